@@ -1,14 +1,16 @@
 #pragma once
-// Test stand-ins for the player view and the window services: a player of
-// the test's own numbers, and windows that only record what they were asked
-// to show. Each installs itself for its lifetime and puts back what was
+// Test stand-ins for the player view, the window services and the screens: a
+// player of the test's own numbers, and windows and screens that only record
+// what they were asked to show. Each installs itself for its lifetime and puts back what was
 // installed before. Test helper; main thread.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_window_services.h"
 
 namespace testkit {
@@ -86,6 +88,44 @@ class FakeWindowServices : public QVWindowServices {
 
  private:
   QVWindowServices* previous_;
+};
+
+class FakeScreens : public QVScreens {
+ public:
+  FakeScreens() : previous_(QVScreens::Installed() ? &QVScreens::Get() : nullptr) { QVScreens::Install(this); }
+  ~FakeScreens() override { QVScreens::Install(previous_); }
+  FakeScreens(const FakeScreens&) = delete;
+  FakeScreens& operator=(const FakeScreens&) = delete;
+
+  void OpenPlayerInfo(const protocol::ChallengeTarget& player) override { playerInfos.push_back(player); }
+  void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) override {
+    playerCards.emplace_back(player, isStatue);
+  }
+  void ShowBuyAp() override { ++buyAp; }
+  void GotoRecharge() override { ++recharges; }
+  void OpenAccountUpgrade() override { ++accountUpgrades; }
+  void OpenHonourShop() override { ++honourShops; }
+  void ChooseFruit(const protocol::Card& card) override { fruits.push_back(card); }
+  void OpenTaskWindow() override { ++taskWindows; }
+  void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override {
+    submits.push_back({petId, count, taskId});
+  }
+
+  struct Submit {
+    int32_t petId, count, taskId;
+  };
+  std::vector<protocol::ChallengeTarget> playerInfos;
+  std::vector<std::pair<protocol::ChallengeTarget, bool>> playerCards;
+  int buyAp = 0;
+  int recharges = 0;
+  int accountUpgrades = 0;
+  int honourShops = 0;
+  std::vector<protocol::Card> fruits;
+  int taskWindows = 0;
+  std::vector<Submit> submits;
+
+ private:
+  QVScreens* previous_;
 };
 
 }  // namespace testkit

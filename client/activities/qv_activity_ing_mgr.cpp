@@ -60,7 +60,7 @@ void QVActivityIng::SetUIData() {
 
 // ---- manager ----
 
-QVActivityIngMgr::~QVActivityIngMgr() { Subscribe(false); }
+QVActivityIngMgr::~QVActivityIngMgr() = default;
 
 QVActivityIngMgr* QVActivityIngMgr::Instance() {
   QVUISystem* ui = UI();
@@ -68,10 +68,10 @@ QVActivityIngMgr* QVActivityIngMgr::Instance() {
 }
 
 void QVActivityIngMgr::Subscribe(bool on) {
-  if (on == subscribed_) return;
-  if (on) events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnActivityIngResp(r); });
-  else events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  subscribed_ = on;
+  if (!on) return m_replies.Stop();
+  if (m_replies.Listening()) return;
+  DeclareReplies();
+  m_replies.Listen();
 }
 
 void QVActivityIngMgr::Init() {
@@ -407,62 +407,55 @@ void QVActivityIngMgr::EndClaim() {
   m_bCanGetRward = true;
 }
 
-void QVActivityIngMgr::OnActivityIngResp(const Rsp& rsp) {
-  if (!UI()->m_bResp) return;
-  const int id = static_cast<int>(rsp.msgType);
-  if (id == Id(ProtocolId::E_GET_CHARACTER_LIST_1401)) return OnNewCreatures(rsp);
-  const bool ours = id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502) ||
-                    id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505) ||
-                    id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506) ||
-                    id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6509) ||
-                    id == Id(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7160);
-  if (!ours) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    if (id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505) || id == Id(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7160)) {
-      // The loop-recharge memo goes with its refused claim too.
-      if (!ActivityIdGetButton) {
-        QVUIDataMgr::Instance()->m_awlyersActivity = 0;
-        QVUIDataMgr::Instance()->m_awlyersNum = 0;
-      }
-      EndClaim();
+void QVActivityIngMgr::DeclareReplies() {
+  const auto claimRefused = [this](const Rsp& rsp) {
+    QVReplyTable::ShowRefusal(rsp);
+    // The loop-recharge memo goes with its refused claim too.
+    if (!ActivityIdGetButton) {
+      QVUIDataMgr::Instance()->m_awlyersActivity = 0;
+      QVUIDataMgr::Instance()->m_awlyersNum = 0;
     }
-    if (id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6509)) fundInFlight_ = false;
-    return;
-  }
-  if (id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502)) {
-    protocol::GetActivityListSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVActivityIngMgr: the activity list does not decode; the records stay");
-    m_ActivityIngXml_1 = qvui::BuildActivityIngRows(msg, false);
-    if (!msg.activityList.empty()) {
-      UI()->m_ActivityOverData = true;
-      SetResp(2);
-    }
-  } else if (id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506)) {
-    protocol::GetActivityStateSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVActivityIngMgr: the activity states do not decode; the records stay");
-    m_ActivityIngXml_3 = qvui::BuildActivityIngStates(msg);
-    if (m_JiJinGo) {
-      SetActivityRedTip();
-      SetActivityShow(UI()->m_ActivityingStyle, m_JiJinId);
-      m_bRendShow = true;
-      m_JiJinGo = false;
-      fundInFlight_ = false;
-    } else {
-      SetActivityList();
-    }
-  } else if (id == Id(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505)) {
-    OnClaimReply(rsp);
-  } else if (id == Id(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7160)) {
-    OnExchangeReply(rsp);
+    EndClaim();
+  };
+  m_replies.When([] { return UI()->m_bResp; })
+      .On<protocol::GetCardsSC>(
+          ProtocolId::E_GET_CHARACTER_LIST_1401, [this](const protocol::GetCardsSC& msg) { OnNewCreatures(msg); },
+          [](const Rsp&) {})
+      .On<protocol::GetActivityListSC>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502,
+                                       [this](const protocol::GetActivityListSC& msg) {
+                                         m_ActivityIngXml_1 = qvui::BuildActivityIngRows(msg, false);
+                                         if (msg.activityList.empty()) return;
+                                         UI()->m_ActivityOverData = true;
+                                         SetResp(2);
+                                       })
+      .On<protocol::GetActivityStateSC>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506,
+                                        [this](const protocol::GetActivityStateSC& msg) { OnStates(msg); })
+      .OnDone(
+          ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505, [this] { OnClaimReply(); }, claimRefused)
+      .OnFrame(
+          ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7160, [this](const Rsp& rsp) { OnExchangeReply(rsp); }, claimRefused)
+      .OnDone(
+          ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6509, [this] { OnFundReply(); },
+          [this](const Rsp& rsp) {
+            QVReplyTable::ShowRefusal(rsp);
+            fundInFlight_ = false;
+          });
+}
+
+void QVActivityIngMgr::OnStates(const protocol::GetActivityStateSC& msg) {
+  m_ActivityIngXml_3 = qvui::BuildActivityIngStates(msg);
+  if (m_JiJinGo) {
+    SetActivityRedTip();
+    SetActivityShow(UI()->m_ActivityingStyle, m_JiJinId);
+    m_bRendShow = true;
+    m_JiJinGo = false;
+    fundInFlight_ = false;
   } else {
-    OnFundReply(rsp);
+    SetActivityList();
   }
 }
 
-void QVActivityIngMgr::OnClaimReply(const Rsp&) {
+void QVActivityIngMgr::OnClaimReply() {
   engine::GameObject* button = ActivityIdGetButton.Get();
   const int n = ActivityIdNum;
   ActivityIngXml_3* state = qvui::FindActivityRecord(m_ActivityIngXml_3, ActivityId);
@@ -606,7 +599,7 @@ void QVActivityIngMgr::OnExchangeReply(const Rsp& rsp) {
   EndClaim();
 }
 
-void QVActivityIngMgr::OnFundReply(const Rsp&) {
+void QVActivityIngMgr::OnFundReply() {
   for (auto& [key, h] : m_DicCardShow) {
     qvui::Show(h.Get(), "Tip5/Bg1", false);
     qvui::Show(h.Get(), "Tip5/Bg", true);
@@ -615,11 +608,7 @@ void QVActivityIngMgr::OnFundReply(const Rsp&) {
   SetResp(2);
 }
 
-void QVActivityIngMgr::OnNewCreatures(const Rsp& rsp) {
-  if (rsp.code != 0) return;
-  protocol::GetCardsSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-    return engine::Debug::LogError("QVActivityIngMgr: the creature announcement does not decode");
+void QVActivityIngMgr::OnNewCreatures(const protocol::GetCardsSC& msg) {
   const bool shown = Root() && Root()->activeInHierarchy();
   for (const protocol::Card& card : msg.cards) {
     if (m_DicCard.count(card.id)) continue;

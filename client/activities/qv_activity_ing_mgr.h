@@ -15,6 +15,7 @@
 
 #include "client/config/qv_data_holders.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -91,7 +92,6 @@ class QVActivityIngMgr : public QVBaseUIMgr {
   // Kind 3: the claim 6505 (activity, 1-based tier); kind 2: the states
   // 6506. Both with the waiting window; other kinds send nothing.
   void SetResp(int kind, int data1 = 0, int data2 = 0);
-  void OnActivityIngResp(const Rsp& rsp);
 
   std::unique_ptr<QVActivityIng> m_QVActivityIng;
   ObjectMap m_DicCardIcon;         // list rows by row number
@@ -142,11 +142,14 @@ class QVActivityIngMgr : public QVBaseUIMgr {
   void Place(float y, float clip);
   void FocusRow(int i, int variant, int activityId);
 
-  void OnClaimReply(const Rsp& rsp);
+  void DeclareReplies();
+  void OnStates(const protocol::GetActivityStateSC& msg);
+  void OnClaimReply();
+  // A body that does not decode still ends the claim.
   void OnExchangeReply(const Rsp& rsp);
-  void OnFundReply(const Rsp& rsp);
-  void OnNewCreatures(const Rsp& rsp);
+  void OnFundReply();
+  void OnNewCreatures(const protocol::GetCardsSC& msg);
 
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVActivityIngMgr"};
   bool fundInFlight_ = false;
 };

@@ -4,17 +4,13 @@
 
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
-#include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/protocol/codec.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 
@@ -50,12 +46,20 @@ void QVActivityLoopCharingRewardItem::Start() {
 }
 
 void QVActivityLoopCharingRewardItem::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
+  // Refusals are shown once, by the window and the panel: a row only frees
+  // its own claim and takes its own activity's update.
+  m_replies
+      .OnDone(
+          kClaim, [] {},
+          [this](const Rsp&) {
+            if (m_claiming) UpdateBtnState(m_count);
+          })
+      .On<protocol::UpdateActivityStateSC>(
+          kStateUpdate, [this](const protocol::UpdateActivityStateSC& msg) { UpdateBtnState(msg); }, [](const Rsp&) {})
+      .Listen(this);
 }
 
-void QVActivityLoopCharingRewardItem::OnDisable() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVActivityLoopCharingRewardItem::OnDisable() { m_replies.Stop(); }
 
 void QVActivityLoopCharingRewardItem::Show(int activityId, int index, const protocol::DropItems& bundle,
                                            const protocol::ActivityState* state, int threshold) {
@@ -97,17 +101,6 @@ void QVActivityLoopCharingRewardItem::OnReceiveBtnEvent() {
   // Unusable until the update for this row arrives: one claim per tap.
   uikit::UIButton::SetUIButtonUsable(m_receiveBtn.Get(), false);
   HttpMgr::HttpCmdWaitingRequest(kClaim, req);
-}
-
-void QVActivityLoopCharingRewardItem::NetworkProc(const Rsp& rsp) {
-  // A refused claim of this row gives the button back (the window shows the refusal).
-  if (static_cast<int>(rsp.msgType) == kClaim && rsp.code != 0 && m_claiming) return UpdateBtnState(m_count);
-  // Refusals are shown once by the panel; a row takes only its own activity's update.
-  if (static_cast<int>(rsp.msgType) != kStateUpdate || rsp.code != 0) return;
-  protocol::UpdateActivityStateSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-    return engine::Debug::LogError("QVActivityLoopCharingRewardItem: the state update does not decode");
-  UpdateBtnState(msg);
 }
 
 // ---- panel ----
@@ -162,20 +155,11 @@ void QVActivityLoopChargingPanel::Awake() {
   m_ballSpriteGo = At(go, "BallSprite");
   m_rewardItemPref = At(go, "RewardItem");
   m_uiTableCS = qvui::Part<uikit::UITable>(go, "RewardTable");
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnReply(r); });
-  subscribed_ = true;
-}
-
-void QVActivityLoopChargingPanel::OnDestroy() {
-  if (subscribed_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  subscribed_ = false;
-}
-
-void QVActivityLoopChargingPanel::OnReply(const Rsp& rsp) {
   // One popup for a refused update, whatever the number of rows.
-  if (static_cast<int>(rsp.msgType) == kStateUpdate && rsp.code != 0)
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+  m_replies.OnDone(kStateUpdate, [] {}).Listen(this);
 }
+
+void QVActivityLoopChargingPanel::OnDestroy() { m_replies.Stop(); }
 
 void QVActivityLoopChargingPanel::Show(const protocol::Activity& activity, const protocol::ActivityState* state) {
   uikit::UIProgressBar* bar = m_uiSliderCS.Get();

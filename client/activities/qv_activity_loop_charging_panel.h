@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -43,7 +44,7 @@ class QVActivityLoopCharingRewardItem : public engine::Component {
   void OnDisable() override;
 
  private:
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVActivityLoopCharingRewardItem"};
 };
 
 class QVActivityLoopChargingPanel : public engine::Component {
@@ -72,6 +73,5 @@ class QVActivityLoopChargingPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnReply(const Rsp& rsp);
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVActivityLoopChargingPanel"};
 };

@@ -100,9 +100,7 @@ void QVActivity::SetUIData() {
 
 // ---- manager ----
 
-QVActivityMgr::~QVActivityMgr() {
-  if (subscribed_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-}
+QVActivityMgr::~QVActivityMgr() = default;
 
 QVActivityMgr* QVActivityMgr::Instance() {
   QVUISystem* ui = UI();
@@ -121,9 +119,9 @@ void QVActivityMgr::LoadTempleXmlData() {
 }
 
 void QVActivityMgr::Init() {
-  if (!subscribed_) {
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnActivityResp(r); });
-    subscribed_ = true;
+  if (!m_replies.Listening()) {
+    DeclareReplies();
+    m_replies.Listen();
   }
   engine::GameObject* parent = UI()->parentTran.Get();
   m_QVActivity = std::make_unique<QVActivity>(parent ? parent->FindChild(kUIName) : nullptr);
@@ -134,10 +132,7 @@ void QVActivityMgr::Init() {
 }
 
 void QVActivityMgr::Close() {
-  if (subscribed_) {
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-    subscribed_ = false;
-  }
+  m_replies.Stop();
   if (QVShowItemInfoWindow* info = QVShowItemInfoWindow::GetInstance()) info->gameObject()->SetActive(true);
   m_QVActivity.reset();
   ClearLists();
@@ -289,29 +284,24 @@ void QVActivityMgr::SetResp(int kind, int data1, int data2) {
   }
 }
 
-void QVActivityMgr::OnActivityResp(const Rsp& rsp) {
-  if (!UI()->m_bResp) return;
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != Id(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241) && id != Id(ProtocolId::E_RECHARGE_STAR_MSG_1261) &&
-      id != Id(ProtocolId::E_RECHARGE_STAR_MSG_1262) && id != Id(ProtocolId::E_RECHARGE_STAR_MSG_1263))
-    return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == Id(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241)) {
-    protocol::GetDragonRaidInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVActivityMgr: the dragon raid info does not decode; kept as it was");
-    QVFillDragonRaid(m_DragonDate1, msg, "QVActivityMgr");
-    UI()->m_bEnterDragon = false;
-    engine::GameObject* parent = UI()->parentTran.Get();
-    if (parent && parent->FindChild(QVFourkingsMgr::kUIName))
-      if (QVFourkingsMgr* kings = QVFourkingsMgr::Instance()) {
-        kings->SetWebUI1();
-        kings->SetWebUI2();
-      }
-  } else if (id == Id(ProtocolId::E_RECHARGE_STAR_MSG_1261)) {
-    protocol::ZodiacInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) engine::Debug::LogError("QVActivityMgr: the zodiac info does not decode");
-  }
+void QVActivityMgr::DeclareReplies() {
+  m_replies.When([] { return UI()->m_bResp; })
+      .On<protocol::GetDragonRaidInfoSC>(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241,
+                                         [this](const protocol::GetDragonRaidInfoSC& msg) { OnDragonRaid(msg); })
+      .On<protocol::ZodiacInfoSC>(ProtocolId::E_RECHARGE_STAR_MSG_1261, [](const protocol::ZodiacInfoSC&) {})
+      .OnDone(ProtocolId::E_RECHARGE_STAR_MSG_1262, [] {})
+      .OnDone(ProtocolId::E_RECHARGE_STAR_MSG_1263, [] {});
+}
+
+void QVActivityMgr::OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
+  QVFillDragonRaid(m_DragonDate1, msg, "QVActivityMgr");
+  UI()->m_bEnterDragon = false;
+  engine::GameObject* parent = UI()->parentTran.Get();
+  if (parent && parent->FindChild(QVFourkingsMgr::kUIName))
+    if (QVFourkingsMgr* kings = QVFourkingsMgr::Instance()) {
+      kings->SetWebUI1();
+      kings->SetWebUI2();
+    }
 }
 
 void QVActivityMgr::OnClickGoToPveBtn(engine::GameObject* card) {

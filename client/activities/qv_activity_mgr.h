@@ -15,7 +15,9 @@
 #include "client/config/qv_data_holders.h"
 #include "client/config/qv_text_tables.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
@@ -72,7 +74,6 @@ class QVActivityMgr : public QVBaseUIMgr {
   // reward (1262); 4: a zodiac reset (1263). Sent with the waiting window.
   void SetResp(int kind, int data1 = 0, int data2 = 0);
   void InitDateHttp() { SetResp(1); }
-  void OnActivityResp(const Rsp& rsp);
 
   void OnClickPveButton() { SetActivityEnterPve(); }
   void OnClickPvpButton() { SetActivityEnterPvp(); }
@@ -119,5 +120,7 @@ class QVActivityMgr : public QVBaseUIMgr {
                     const std::string& picture);
   static void MakePlaceholder(engine::GameObject* card);
   void ClearLists();
-  bool subscribed_ = false;
+  void DeclareReplies();
+  void OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg);
+  QVReplyTable m_replies{"QVActivityMgr"};
 };

@@ -99,13 +99,18 @@ void QVFlickerWin::Awake() {
 }
 
 void QVFlickerWin::OnEnable() {
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::GetCardsSC>(
+          kCards, [](const protocol::GetCardsSC& cards) { ShowNewCards(cards); }, [](const Rsp&) {})
+      .Always(kClaim, [this] { m_claiming = false; })
+      .OnDone(kClaim, [this] { OnClaimed(); })
+      .Listen(this);
   Messenger::AddListener<QVFlickerTypeBtn*>(QVMacro::CST_FLICTER_SELECT_ITEM, this,
                                             [this](QVFlickerTypeBtn* tab) { InitWin(tab); });
 }
 
 void QVFlickerWin::OnDisable() {
-  Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<QVFlickerTypeBtn*>(QVMacro::CST_FLICTER_SELECT_ITEM, this);
   CancelInvoke("TimeGoFun");
 }
@@ -226,24 +231,16 @@ void QVFlickerWin::OptionBtnClick() {
   }
 }
 
-void QVFlickerWin::NetworkProc(const Rsp& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == kCards) {
-    if (rsp.code != 0) return;
-    protocol::GetCardsSC cards;
-    if (!QVProtocol::PBDeserialize(cards, rsp.cmd) || !cards.isAdd) return;
-    for (const protocol::Card& card : cards.cards) {
-      auto owned = QVCharacterDataMgr::SharedInstance()->GetPbCard(card.id);
-      const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(owned ? owned->cardId : card.cardId);
-      QVGetCharacterWindow::Create(card, species ? species->m_name : std::string(), nullptr, nullptr);
-    }
-    return;
+void QVFlickerWin::ShowNewCards(const protocol::GetCardsSC& cards) {
+  if (!cards.isAdd) return;
+  for (const protocol::Card& card : cards.cards) {
+    auto owned = QVCharacterDataMgr::SharedInstance()->GetPbCard(card.id);
+    const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(owned ? owned->cardId : card.cardId);
+    QVGetCharacterWindow::Create(card, species ? species->m_name : std::string(), nullptr, nullptr);
   }
-  if (id != kClaim) return;
-  m_claiming = false;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::AccPayGetAwardSC award;
-  if (!QVProtocol::PBDeserialize(award, rsp.cmd)) engine::Debug::LogWarning("QVFlickerWin: the claim's reply does not decode");
+}
+
+void QVFlickerWin::OnClaimed() {
   QVFlickerTypeBtn* tab = m_curSelect.Get();
   FlickerItemData* record = tab ? tab->Data() : nullptr;
   if (!record) return;
@@ -257,7 +254,11 @@ void QVFlickerWin::NetworkProc(const Rsp& rsp) {
 
 void QVFlickerBtn::Awake() {
   BindMethod("TimeGoFunBtn", &QVFlickerBtn::TimeGoFunBtn);
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::AccPaGetEventSC>(
+          kPaidEvent,
+          [this](const protocol::AccPaGetEventSC& info) { Init(std::make_shared<protocol::AccPaGetEventSC>(info)); })
+      .Listen(this);
   Messenger::AddListener<>(QVMacro::CST_CLOSE_MIANUI_ICON, this, [this] { CloseTheIcon(); });
   if (QVFlickerWin::s_eventInfo) Init(QVFlickerWin::s_eventInfo);
   else CloseTheIcon();
@@ -269,7 +270,7 @@ void QVFlickerBtn::Start() {
 }
 
 void QVFlickerBtn::OnDestroy() {
-  Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<>(QVMacro::CST_CLOSE_MIANUI_ICON, this);
 }
 
@@ -304,11 +305,4 @@ void QVFlickerBtn::IsShowBtn(bool show) {
 void QVFlickerBtn::FlickerBtnClick() {
   if (!QVFlickerWin::s_eventInfo) return;
   if (QVFlickerWin* win = QVFlickerWin::Create()) win->InitTypeBtns(QVFlickerWin::s_eventInfo);
-}
-
-void QVFlickerBtn::NetworkProc(const Rsp& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kPaidEvent) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  auto info = std::make_shared<protocol::AccPaGetEventSC>();
-  if (QVProtocol::PBDeserialize(*info, rsp.cmd)) Init(std::move(info));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -60,7 +61,6 @@ class QVFlickerWin : public QVUIWindow {
   void InitOptionBtn(const FlickerItemData& record);
   void OptionBtnClick();
   void TimeGoFun();
-  void NetworkProc(const Rsp& rsp);
 
   engine::Handle<engine::GameObject> TypeBtn, TypeBtnGrid, RewardItem, RewardGrid, CloseBtn, OptionBtn;
   engine::Handle<uikit::UISprite> SpBtn;
@@ -78,7 +78,10 @@ class QVFlickerWin : public QVUIWindow {
   void OnDestroy() override;
 
  private:
+  static void ShowNewCards(const protocol::GetCardsSC& cards);
+  void OnClaimed();
   bool m_claiming = false;
+  QVReplyTable m_replies{"QVFlickerWin"};
 };
 
 // The paid event's entry icon: shown while an event with time left is
@@ -93,7 +96,6 @@ class QVFlickerBtn : public engine::Component {
   void IsShowBtn(bool show);
   void TimeGoFunBtn();
   void FlickerBtnClick();
-  void NetworkProc(const Rsp& rsp);
 
   engine::Handle<engine::GameObject> m_parentRootGrid;
 
@@ -101,4 +103,8 @@ class QVFlickerBtn : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // The server's push of the paid event.
+  QVReplyTable m_replies{"QVFlickerBtn"};
 };

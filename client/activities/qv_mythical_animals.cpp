@@ -11,6 +11,7 @@
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/ui/qv_drama_window.h"
@@ -19,7 +20,6 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
-#include "client/world/qv_npc.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -140,11 +140,17 @@ void QVMythicalAnimalsWindow::Awake() {
 }
 
 void QVMythicalAnimalsWindow::OnEnable() {
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::CrRankSC>(kRanking,
+                              [this](const protocol::CrRankSC& rank) {
+                                m_rankingInfo = rank;
+                                ShowScoreList(m_rankingInfo);
+                              })
+      .Listen(this);
   HttpMgr::HttpCmdWaitingRequest(kRanking, 0);
 }
 
-void QVMythicalAnimalsWindow::OnDisable() { Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVMythicalAnimalsWindow::OnDisable() { m_replies.Stop(); }
 
 void QVMythicalAnimalsWindow::Start() {
   if (uikit::UITexture* bg = m_bgTexture.Get())
@@ -264,15 +270,6 @@ void QVMythicalAnimalsWindow::CloseWin() {
   if (fromQueue) QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
 }
 
-void QVMythicalAnimalsWindow::NetworkProc(const Rsp& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kRanking) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::CrRankSC rank;
-  if (!QVProtocol::PBDeserialize(rank, rsp.cmd)) return;
-  m_rankingInfo = rank;
-  ShowScoreList(m_rankingInfo);
-}
-
 // ---- score sources ----
 
 void QVMythAnGetScoreItem::Awake() {
@@ -311,8 +308,7 @@ void QVMythAnGetScoreItem::ShowTexture(int type) {
 void QVMythAnGetScoreItem::HandleGetScore() {
   switch (m_type) {
     case 1:
-      if (QVNpc::GetHooks().showBuyApWindow) QVNpc::GetHooks().showBuyApWindow();
-      else engine::Debug::LogWarning("QVMythAnGetScoreItem: no stamina purchase to open");
+      QVScreens::Get().ShowBuyAp();
       break;
     case 2: QVBuyGoldWindow::_Create(); break;
     case 3: QVUIDataMgr::Instance()->OpenUI(kEggGoTo); break;
@@ -328,14 +324,20 @@ QVMythAnGetScoresWindow* QVMythAnGetScoresWindow::CreateWindow() {
 void QVMythAnGetScoresWindow::Awake() {
   m_closeBtn = qvui::At(gameObject(), "CloseBtn");
   m_grid = qvui::At(gameObject(), "Grid");
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::CrPointsGainSC>(kPoints,
+                                    [this](const protocol::CrPointsGainSC& points) {
+                                      m_pointsList = points;
+                                      Show();
+                                    })
+      .Listen(this);
   qvui::OnClick(m_closeBtn.Get(),
                  [](GO*) { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_LIMITMONSTER_GETSCORE_WIN); });
 }
 
 void QVMythAnGetScoresWindow::Start() { HttpMgr::HttpCmdWaitingRequest(kPoints, 0); }
 
-void QVMythAnGetScoresWindow::OnDestroy() { Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVMythAnGetScoresWindow::OnDestroy() { m_replies.Stop(); }
 
 int QVMythAnGetScoresWindow::GetCountByType(int type) const {
   for (const protocol::CrPointsInfo& p : m_pointsList.crPointsInfo)
@@ -360,13 +362,4 @@ void QVMythAnGetScoresWindow::Show() {
   for (size_t i = 0; i < m_limMonScoreItemList.size() && i < m_limMonActScoreList.size(); ++i)
     if (m_limMonScoreItemList[i])
       m_limMonScoreItemList[i]->Show(m_limMonActScoreList[i], GetCountByType(m_limMonActScoreList[i].m_type));
-}
-
-void QVMythAnGetScoresWindow::NetworkProc(const Rsp& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kPoints) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::CrPointsGainSC points;
-  if (!QVProtocol::PBDeserialize(points, rsp.cmd)) return;
-  m_pointsList = points;
-  Show();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -57,7 +58,6 @@ class QVMythicalAnimalsWindow : public QVUIWindow {
   void HandleGetScoreWindow();
   void ShowHelp();
   void CloseWin();
-  void NetworkProc(const Rsp& rsp);
 
   engine::Handle<engine::GameObject> m_closeBtn, m_getScoreBtn, m_helpBtn, m_avatarParent, m_giftGrid, m_scoreGrid,
       m_avatar;
@@ -83,6 +83,7 @@ class QVMythicalAnimalsWindow : public QVUIWindow {
   static engine::Handle<QVMythicalAnimalsWindow> s_self;
   bool m_fromQueue = false;
   bool m_closed = false;
+  QVReplyTable m_replies{"QVMythicalAnimalsWindow"};
 };
 
 class QVMythAnGetScoreItem : public engine::Component {
@@ -110,7 +111,6 @@ class QVMythAnGetScoresWindow : public QVUIWindow {
   static QVMythAnGetScoresWindow* CreateWindow();
   void Show();
   int GetCountByType(int type) const;
-  void NetworkProc(const Rsp& rsp);
 
   engine::Handle<engine::GameObject> m_closeBtn, m_grid;
   std::vector<LocalDataProto::QVLimMonActGetScore> m_limMonActScoreList;
@@ -121,4 +121,7 @@ class QVMythAnGetScoresWindow : public QVUIWindow {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  QVReplyTable m_replies{"QVMythAnGetScoresWindow"};
 };

@@ -6,18 +6,15 @@
 #include "client/activities/qv_newbie_privilege_window.h"
 #include "client/activities/qv_preferential_market_window.h"
 #include "client/activities/qv_wheel_mg.h"
-#include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
-#include "platform/events/messenger.h"
 
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
-using Rsp = QVProtocol::RspMsgCntx;
 
 const char kOwner = 0;
 constexpr int kMarket = static_cast<int>(ProtocolId::E_PREFERENTIAL_MARKET_DATA_7144);
@@ -28,13 +25,11 @@ constexpr const char* kOpenMarket = "QVActivityPreferentialMarketWindow.Create";
 constexpr const char* kOpenWheel = "QVWheelMG.CreatWindow";
 
 // Keeps every successful gift-pack reply: subscribed at start-up, it hears
-// the reply before the city's handler opens the window with it.
-void KeepGiftPacks(const Rsp& rsp) {
-  if (static_cast<int>(rsp.msgType) != kGiftPacks || rsp.code != 0) return;
-  protocol::DdGiftPackSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-    return engine::Debug::LogError("QVEveryPackageWindow: the packs (7112) do not decode; the last ones are kept");
-  QVEveryPackageWindow::LastReply() = std::move(msg);
+// the reply before the city's handler opens the window with it. Never
+// destroyed: it outlives the broadcaster at exit.
+QVReplyTable& GiftPackReplies() {
+  static auto* table = new QVReplyTable("QVEveryPackageWindow");
+  return *table;
 }
 
 }  // namespace
@@ -53,7 +48,11 @@ void QVOffersPart::Install() {
     if (QVReplyRoutes::Decode(frame, *msg, "QVActivityPreferentialMarketWindow", "market offers"))
       QVActivityPreferentialMarketWindow::m_activityData = std::move(msg);
   });
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kOwner, [](const Rsp& r) { KeepGiftPacks(r); });
+  GiftPackReplies()
+      .On<protocol::DdGiftPackSC>(
+          kGiftPacks, [](const protocol::DdGiftPackSC& msg) { QVEveryPackageWindow::LastReply() = msg; },
+          [](const QVReplyTable::Frame&) {})
+      .Listen();
 }
 
 void QVOffersPart::Uninstall() {
@@ -61,7 +60,7 @@ void QVOffersPart::Uninstall() {
   for (const char* a : {kOpenNewbie, kOpenGiftPacks, kOpenMarket, kOpenWheel, QVUIDataMgr::kActionWheelMGUpdataMesg})
     actions.erase(a);
   QVReplyRoutes::Remove(kMarket, &kOwner);
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kOwner);
+  GiftPackReplies().Clear();
   QVEveryPackageWindow::LastReply().reset();
   QVActivityPreferentialMarketWindow::m_activityData.reset();
 }

@@ -199,7 +199,7 @@ void QVQuarterlyPass::OnEnable() {
     UpDataTask();
   }
   if (!subscribed_) {
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnNETWORKResp(r); });
+    DeclareReplies();
     events::Messenger::AddListener<int>(QVMacro::CAST_SHOW_QUARTERLY_COIN, this, [this](int d) { GetQuarterlyData(d); });
     subscribed_ = true;
   }
@@ -207,7 +207,7 @@ void QVQuarterlyPass::OnEnable() {
 
 void QVQuarterlyPass::OnDisable() {
   if (!subscribed_) return;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<int>(QVMacro::CAST_SHOW_QUARTERLY_COIN, this);
   subscribed_ = false;
 }
@@ -235,59 +235,62 @@ bool QVQuarterlyPass::StartOrder(const QVPassGoods& goods) {
   return true;
 }
 
-void QVQuarterlyPass::OnNETWORKResp(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  const bool ours = id == kInfo || id == kClaimAll || id == kMall || id == kBought || id == kTaskClaim;
-  if (ours && rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == kInfo) {
-    protocol::BattlePassInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVQuarterlyPass: the pass state does not decode; kept as it was");
-    Pass() = std::move(msg);
-    m_awaitingCredit = false;
-    SetWebData();
-    if (m_isUpDataTaskUI) {
-      MakeTask();
-      m_isUpDataTaskUI = false;
-    }
-  } else if (id == kClaimAll) {
-    MarkClaimed();
-    getCanGetReard();
-    SetCityMainPassRedShow();
-    QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
-  } else if (id == kMall) {
-    protocol::BattlePassMallInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVQuarterlyPass: the pass goods do not decode; none added");
-    for (const protocol::MallPageModel& m : msg.pageList) {
-      if (m.costType == kPassCost) m_passShopData.push_back(QVPassGoods::From(m));
-      else if (m.costType == kExpCost) m_expShopData.push_back(QVPassGoods::From(m));
-    }
-  } else if (id == kBought) {
-    protocol::BattlePassStateSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVQuarterlyPass: the pass purchase notice does not decode");
-    m_awaitingCredit = false;
-    if (msg.isBuyPass) {
-      if (protocol::BattlePassInfo* info = Info()) info->isBuyPass = true;
-      QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1125"));
-    }
-  } else if (id == kTaskClaim) {
-    UpDataTask();
-    QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
-  } else if (id == kBuyGold) {
-    if (rsp.code == 0) UpDataTask();
-  } else if (id == kCards) {
-    // An error body is no card list.
-    if (rsp.code != 0) return;
-    protocol::GetCardsSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd) || !msg.isAdd || msg.cards.empty()) return;
-    const protocol::Card& card = msg.cards.front();
-    auto* creatures = QVCharacterDataMgr::SharedInstance();
-    const auto* species = creatures->GetLocalCharacter(static_cast<int64_t>(card.id));
-    if (!species || !creatures->GetPbCard(card.id)) return;
-    QVGetCharacterWindow::Create(card, species->m_name, nullptr, nullptr);
+void QVQuarterlyPass::DeclareReplies() {
+  // An error body of the gold or card pushes is no answer of this window's.
+  const auto quiet = [](const Rsp&) {};
+  m_replies.On<protocol::BattlePassInfoSC>(kInfo, [this](const protocol::BattlePassInfoSC& msg) { OnPassState(msg); })
+      .OnDone(kClaimAll,
+              [this] {
+                MarkClaimed();
+                getCanGetReard();
+                SetCityMainPassRedShow();
+                QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
+              })
+      .On<protocol::BattlePassMallInfoSC>(kMall,
+                                          [this](const protocol::BattlePassMallInfoSC& msg) {
+                                            for (const protocol::MallPageModel& m : msg.pageList) {
+                                              if (m.costType == kPassCost)
+                                                m_passShopData.push_back(QVPassGoods::From(m));
+                                              else if (m.costType == kExpCost)
+                                                m_expShopData.push_back(QVPassGoods::From(m));
+                                            }
+                                          })
+      .On<protocol::BattlePassStateSC>(kBought,
+                                       [this](const protocol::BattlePassStateSC& msg) {
+                                         m_awaitingCredit = false;
+                                         if (!msg.isBuyPass) return;
+                                         if (protocol::BattlePassInfo* info = Info()) info->isBuyPass = true;
+                                         QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1125"));
+                                       })
+      .OnDone(kTaskClaim,
+              [this] {
+                UpDataTask();
+                QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
+              })
+      .OnDone(
+          kBuyGold, [this] { UpDataTask(); }, quiet)
+      .On<protocol::GetCardsSC>(
+          kCards, [](const protocol::GetCardsSC& msg) { ShowNewCard(msg); }, quiet)
+      .Listen(this);
+}
+
+void QVQuarterlyPass::OnPassState(const protocol::BattlePassInfoSC& msg) {
+  Pass() = msg;
+  m_awaitingCredit = false;
+  SetWebData();
+  if (m_isUpDataTaskUI) {
+    MakeTask();
+    m_isUpDataTaskUI = false;
   }
+}
+
+void QVQuarterlyPass::ShowNewCard(const protocol::GetCardsSC& msg) {
+  if (!msg.isAdd || msg.cards.empty()) return;
+  const protocol::Card& card = msg.cards.front();
+  auto* creatures = QVCharacterDataMgr::SharedInstance();
+  const auto* species = creatures->GetLocalCharacter(static_cast<int64_t>(card.id));
+  if (!species || !creatures->GetPbCard(card.id)) return;
+  QVGetCharacterWindow::Create(card, species->m_name, nullptr, nullptr);
 }
 
 void QVQuarterlyPass::SetWebData() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -109,7 +110,6 @@ class QVQuarterlyPass : public engine::Component {
   void SetCityMainPassRedShow();
   void GetQuarterlyData(int data);
   void SetAllUIShow();
-  void OnNETWORKResp(const Rsp& rsp);
   void MakeTask();
   void UpDataTask();
   void SetNowPage();
@@ -166,11 +166,15 @@ class QVQuarterlyPass : public engine::Component {
   // Starts a paid order unless one waits for the server's credit.
   bool StartOrder(const QVPassGoods& goods);
   engine::GameObject* At(std::string_view path) const;
+  void DeclareReplies();
+  void OnPassState(const protocol::BattlePassInfoSC& msg);
+  static void ShowNewCard(const protocol::GetCardsSC& msg);
 
   static engine::Handle<QVQuarterlyPass> s_instance;
   bool m_awaitingCredit = false;
   bool m_orderStarted = false;
   bool subscribed_ = false;
+  QVReplyTable m_replies{"QVQuarterlyPass"};
 };
 
 // One task row ("GetBtn", "NoRewardBtn" with "Bg", "GoBtn", "Exp", "Des",

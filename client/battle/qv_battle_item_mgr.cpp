@@ -37,14 +37,20 @@ void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization
 void QVBattleItemMgr::OnEnable() {
   using events::Messenger;
   Messenger::AddListener(QVMacro::CST_BATTLE_PRE_USING_ITEM, this, &QVBattleItemMgr::PreUsingItem);
-  Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                     [this](const RspMsgCntx& reply) { NetworkProc(reply); });
+  m_replies
+      .OnFrame(
+          kCatchPet, [this](const QVReplyTable::Frame& reply) { OnCatchVerdict(reply); },
+          [this](const QVReplyTable::Frame& reply) {
+            QVReplyTable::ShowRefusal(reply);
+            CatchFailed("refused with code " + std::to_string(reply.code));
+          })
+      .Listen(this);
 }
 
 void QVBattleItemMgr::OnDisable() {
   using events::Messenger;
   Messenger::RemoveListener(QVMacro::CST_BATTLE_PRE_USING_ITEM, this, &QVBattleItemMgr::PreUsingItem);
-  Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
@@ -158,13 +164,7 @@ void QVBattleItemMgr::CatchFailed(const std::string& why) {
     events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
 }
 
-void QVBattleItemMgr::NetworkProc(const RspMsgCntx& reply) {
-  if (static_cast<std::int32_t>(reply.msgType) != kCatchPet) return;
-  if (reply.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(reply));
-    CatchFailed("refused with code " + std::to_string(reply.code));
-    return;
-  }
+void QVBattleItemMgr::OnCatchVerdict(const RspMsgCntx& reply) {
   // A verdict after the time-out would take a turn the player has already
   // been given back.
   if (!m_isWaitingCatchReply) {

@@ -14,6 +14,7 @@
 #include "client/battle/qv_item_types.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
@@ -28,7 +29,6 @@ class QVBattleItemMgr : public engine::Component {
 
   void PreUsingItem(QVUIBattleUsingItemSlot* slot);
   void DoUsingPetball();
-  void NetworkProc(const RspMsgCntx& reply);
 
   // What other areas provide; unset, the fallback beside each serves.
   // The item-use window over the whole team: nothing opens.
@@ -54,4 +54,7 @@ class QVBattleItemMgr : public engine::Component {
   engine::Routine CatchReplyTimeOut();
   // A throw that got no verdict: the choice is the player's again.
   void CatchFailed(const std::string& why);
+  // An accepted verdict; one that does not decode gives the turn back.
+  void OnCatchVerdict(const RspMsgCntx& reply);
+  QVReplyTable m_replies{"QVBattleItemMgr"};
 };

@@ -98,8 +98,6 @@ std::vector<engine::GameObject*> InstantiateFromBundle(const std::string& bundle
   return made;
 }
 
-void ShowError(const QVProtocol::RspMsgCntx& rsp) { QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp)); }
-
 }  // namespace
 
 // ---- lifecycle ----
@@ -113,7 +111,7 @@ void QVBattleManager::Awake() {
   Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVBattleManager::CloseScene);
   Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING, this,
                          &QVBattleManager::CloseSceneWithoutCheckFormation);
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleManager::NetworkProc);
+  DeclareReplies();
   m_flashScreenScript = QVTriggerVxScreenFlash::Create(nullptr);
   m_flashScreenScript->Hide();
 }
@@ -125,7 +123,7 @@ void QVBattleManager::OnDestroy() {
   Messenger::RemoveListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVBattleManager::CloseScene);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING, this,
                             &QVBattleManager::CloseSceneWithoutCheckFormation);
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleManager::NetworkProc);
+  m_replies.Stop();
 }
 
 // ---- static entries ----
@@ -398,71 +396,47 @@ void QVBattleManager::UnionPveFlashEnd() {
 
 // ---- replies ----
 
-void QVBattleManager::NetworkProc(RspMsgCntx rsp) {
-  const ProtocolId id = rsp.msgType;
-  switch (id) {
-    case ProtocolId::E_START_BATTLE_1202:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1603:
-    case ProtocolId::E_START_PLUNDER_MSG_1623:
-    case ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632:
-    case ProtocolId::E_APPEAR_PET_2007:
-    case ProtocolId::E_HUNTDETECT_BATTLE_2022:
-    case ProtocolId::E_CHAMPION_BATTLE_START_2502:
-      break;
-    default:
-      return;
-  }
-  if (rsp.code != 0) {
-    ShowError(rsp);
-    return;
-  }
-  switch (id) {
-    case ProtocolId::E_APPEAR_PET_2007: {
-      protocol::EnemyAppearedSC reply;
-      if (!protocol::Decode(rsp.cmd.value_or(std::string()), reply)) {
-        engine::Debug::LogError("Wild encounter reply could not be read; no battle");
-        return;
-      }
-      m_currAppearedVxInfo = std::move(reply);
-      if (Store().m_isNeedToCheckLastFieldBattle) {
-        // A field battle left unfinished before this start of the program.
-        Store().m_isNeedToCheckLastFieldBattle = false;
-        Invoke("AskLastFieldBattle", kAskLastFieldBattleDelay);
-      } else if (!m_isStartFlashScreen) {
-        HideFlashScreen();
-        LaunchFieldBattle();
-      }
-      return;
-    }
-    case ProtocolId::E_HUNTDETECT_BATTLE_2022:
-      if (!m_isStartFlashScreen && m_currHuntingVxInfo) HuntingFlashEnd();
-      return;
-    case ProtocolId::E_START_BATTLE_1202: {
-      protocol::StartLevelSC reply;
-      if (!protocol::Decode(rsp.cmd.value_or(std::string()), reply)) {
-        engine::Debug::LogError("Level start reply could not be read; no battle");
-        return;
-      }
-      m_startLevelInfo = std::move(reply);
-      if (!m_isStartFlashScreen && m_currBattleNpc) LaunchNpcBattle();
-      return;
-    }
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1603:
-    case ProtocolId::E_START_PLUNDER_MSG_1623:
-    case ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632: {
-      QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_INSTANCE_DESC);
-      HideFlashScreen();
-      if (!m_currInstanceInfo) return;
-      QVInstanceItemInfo info = std::move(*m_currInstanceInfo);
-      m_currInstanceInfo.reset();
-      QVInstanceItem::GoBattle(std::move(info));
-      return;
-    }
-    case ProtocolId::E_CHAMPION_BATTLE_START_2502:
-      if (!m_isStartFlashScreen && m_playerCardList) LaunchChampionBattle();
-      return;
-    default:
-      return;
+void QVBattleManager::DeclareReplies() {
+  // The starts of the other kinds take the instance the player chose.
+  const auto goBattle = [this] {
+    QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_INSTANCE_DESC);
+    HideFlashScreen();
+    if (!m_currInstanceInfo) return;
+    QVInstanceItemInfo info = std::move(*m_currInstanceInfo);
+    m_currInstanceInfo.reset();
+    QVInstanceItem::GoBattle(std::move(info));
+  };
+  m_replies
+      .On<protocol::EnemyAppearedSC>(ProtocolId::E_APPEAR_PET_2007,
+                                     [this](const protocol::EnemyAppearedSC& reply) { OnEnemyAppeared(reply); })
+      .OnDone(ProtocolId::E_HUNTDETECT_BATTLE_2022,
+              [this] {
+                if (!m_isStartFlashScreen && m_currHuntingVxInfo) HuntingFlashEnd();
+              })
+      .On<protocol::StartLevelSC>(ProtocolId::E_START_BATTLE_1202,
+                                  [this](const protocol::StartLevelSC& reply) {
+                                    m_startLevelInfo = reply;
+                                    if (!m_isStartFlashScreen && m_currBattleNpc) LaunchNpcBattle();
+                                  })
+      .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1603, goBattle)
+      .OnDone(ProtocolId::E_START_PLUNDER_MSG_1623, goBattle)
+      .OnDone(ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632, goBattle)
+      .OnDone(ProtocolId::E_CHAMPION_BATTLE_START_2502,
+              [this] {
+                if (!m_isStartFlashScreen && m_playerCardList) LaunchChampionBattle();
+              })
+      .Listen(this);
+}
+
+void QVBattleManager::OnEnemyAppeared(const protocol::EnemyAppearedSC& reply) {
+  m_currAppearedVxInfo = reply;
+  if (Store().m_isNeedToCheckLastFieldBattle) {
+    // A field battle left unfinished before this start of the program.
+    Store().m_isNeedToCheckLastFieldBattle = false;
+    Invoke("AskLastFieldBattle", kAskLastFieldBattleDelay);
+  } else if (!m_isStartFlashScreen) {
+    HideFlashScreen();
+    LaunchFieldBattle();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_trigger_vx_screen_flash.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -52,7 +53,8 @@ class QVBattleManager : public engine::Component {
   void OpenScene();
   void CloseScene();
   void CloseSceneWithoutCheckFormation();
-  void NetworkProc(RspMsgCntx rsp);
+  // The battle starts the server answers; a refusal shows its toast.
+  QVReplyTable m_replies{"QVBattleManager"};
   void HideFlashScreen();
 
 #ifndef NDEBUG
@@ -126,6 +128,8 @@ class QVBattleManager : public engine::Component {
   void _OnMythicalAnimalBattle(const protocol::DogzTrialStartBattleSC& info);
   void _OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record);
 
+  void DeclareReplies();
+  void OnEnemyAppeared(const protocol::EnemyAppearedSC& reply);
   void ShowFlash(void (QVBattleManager::*onFinished)());
   void FieldFlashEnd();
   void HuntingFlashEnd();

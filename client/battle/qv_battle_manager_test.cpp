@@ -379,7 +379,7 @@ TEST_F(BattleEntry, WildReplyBeforeTheFlashEndWaitsAndAfterItLaunchesAtOnce) {
   server.On(2007, ScriptReply::Frames({ScriptFrame::Ok(9999)}));  // the real reply is fed by hand
 
   QVBattleManager::OnTriggerVX("grass");
-  manager->NetworkProc(rsp);
+  manager->m_replies.Run(rsp);
   EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
   engine::Engine::RunFor(QVTriggerVxScreenFlash::kFinishSeconds + 0.1);
   ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
@@ -391,7 +391,7 @@ TEST_F(BattleEntry, WildReplyBeforeTheFlashEndWaitsAndAfterItLaunchesAtOnce) {
   engine::Engine::RunFor(QVTriggerVxScreenFlash::kFinishSeconds + 0.1);
   EXPECT_FALSE(manager->m_isStartFlashScreen);
   EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
-  manager->NetworkProc(rsp);
+  manager->m_replies.Run(rsp);
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
 }
 
@@ -402,7 +402,7 @@ TEST_F(BattleEntry, FirstEncounterReplyOfTheProgramAsksBeforeResumingAFieldBattl
   rsp.msgType = QVNetworkProtocol::ProtocolId::E_APPEAR_PET_2007;
   rsp.cmd = protocol::Encode(appeared);
   ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_isNeedToCheckLastFieldBattle);
-  manager->NetworkProc(rsp);
+  manager->m_replies.Run(rsp);
   EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_isNeedToCheckLastFieldBattle);
   EXPECT_TRUE(manager->m_currAppearedVxInfo);
   EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);  // waits for the player's answer

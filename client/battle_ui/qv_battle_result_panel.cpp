@@ -13,6 +13,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_player.h"
@@ -328,8 +329,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
   }
   QVLockScreenWindow::Hide();
   if (m_lastPlayerLv < shownLv) {
-    if (const auto& open = QVBattleResultSources::Current().openAccountUpgradeWindow) open();
-    else engine::Debug::Log("Account level-up window not available; level " + std::to_string(shownLv));
+    QVScreens::Get().OpenAccountUpgrade();
   }
   co_await engine::WaitForSeconds(0.1f);
 
@@ -426,7 +426,7 @@ engine::Routine QVBattleResultPvePanel::DelayToShowPlayerData() {
   if (m_playerExpSlider) m_playerExpSlider->set_value(ExpFraction(player->GetCurrExp(), needed, level));
   if (m_lastPlayerLv < level) {
     co_await engine::WaitForSeconds(0.3f);
-    if (const auto& open = QVBattleResultSources::Current().openAccountUpgradeWindow) open();
+    QVScreens::Get().OpenAccountUpgrade();
   }
   QVLockScreenWindow::Hide();
   const auto& info = Store().m_currInstanceInfo;

@@ -40,6 +40,7 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -79,7 +80,6 @@ class ResultPanels : public ::testing::Test {
     server_.OnAny([](const testkit::ReceivedRequest&) { return ScriptReply::Frames({}); });
     QVBattleResultSources::Current() = {};
     QVBattleResultSources::Current().lvNeedExp = [](std::int32_t) { return 100; };
-    QVBattleResultSources::Current().openAccountUpgradeWindow = [this] { ++upgradeWindows_; };
   }
 
   void TearDown() override {
@@ -138,7 +138,7 @@ class ResultPanels : public ::testing::Test {
   testkit::LoopbackHttpServer server_;
   std::unique_ptr<battle_sim::Session> session_;
   int closed_ = 0;
-  int upgradeWindows_ = 0;
+  testkit::FakeScreens screens_;
   engine::LogCapture quiet_;
 };
 
@@ -179,7 +179,7 @@ TEST_F(ResultPanels, AWonBattleShowsTheServersRewardsAndTheAccountLevelUps) {
   EXPECT_EQ(pve->m_playerLvLabel->text(), uikit::Localization::Format("LEVEL", 32));
   EXPECT_NEAR(pve->m_playerExpSlider->value(), 0.25f, 1e-4);
   EXPECT_EQ(pve->m_playerCurrExpLabel->text(), "25/100");
-  EXPECT_EQ(upgradeWindows_, 1);
+  EXPECT_EQ(screens_.accountUpgrades, 1);
   // An ordinary chapter keeps the player area hidden and lights no stars.
   EXPECT_FALSE(pve->m_playerDataPanel->activeSelf());
   for (const auto& star : pve->m_starItemArr) EXPECT_FALSE(star->activeSelf());
@@ -218,7 +218,7 @@ TEST_F(ResultPanels, AnNpcWinLightsTheServersStars) {
   EXPECT_FALSE(pve->m_starItemArr[2]->activeSelf());
   EXPECT_TRUE(pve->m_playerDataPanel->activeSelf());
   EXPECT_EQ(starsRecorded, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10101, 2}}));
-  EXPECT_EQ(upgradeWindows_, 0);  // the record did not change: no level-up window
+  EXPECT_EQ(screens_.accountUpgrades, 0);  // the record did not change: no level-up window
   // No reward list for this kind from this reply: logged, no slots.
   EXPECT_TRUE(pve->RewardSlots().empty());
 }

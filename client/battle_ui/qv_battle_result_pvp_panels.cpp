@@ -15,7 +15,6 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"
@@ -30,7 +29,6 @@ using qvui::Show;
 using qvui::SetText;
 using events::Messenger;
 using QVNetworkProtocol::ProtocolId;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using L = uikit::Localization;
 
 namespace {
@@ -61,10 +59,6 @@ std::string ScoreText(std::int32_t score) { return L::Format("BATTLE_RS_SCORE_TI
 bool IsPrivatePvp() {
   const auto& info = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
   return info && info->m_isPrivatePvp;
-}
-
-void ShowErrorOf(const RspMsgCntx& rsp) {
-  QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
 }
 
 }  // namespace
@@ -168,29 +162,15 @@ void QVBattleResultRealPvpPanel::Awake() {
   m_rankChangeSet = At(gameObject(), "DataSet/RankChangeSet");
   m_notInTimeTip = At(gameObject(), "NotInTimeTip");
   if (IsPrivatePvp()) Show(At(gameObject(), "DataSet"), false);
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultRealPvpPanel::NetworkProc);
-  m_listening = true;
-}
-
-void QVBattleResultRealPvpPanel::OnDestroy() {
-  if (m_listening) Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultRealPvpPanel::NetworkProc);
-  m_listening = false;
-}
-
-void QVBattleResultRealPvpPanel::NetworkProc(RspMsgCntx rsp) {
-  if (rsp.msgType != ProtocolId::E_REAL_PVP_GET_INFO_1911) return;
-  if (rsp.code != 0) {
-    ShowErrorOf(rsp);
-    return;
-  }
   // The season record itself is the real-time PvP data's; the tip follows it.
-  protocol::PVPBattleSC season;
-  if (!protocol::Decode(rsp.cmd.value_or(std::string()), season)) {
-    engine::Debug::LogError("Real-time season reply could not be read; the settlement tip stays as it is");
-    return;
-  }
-  Show(m_notInTimeTip.Get(), !season.isSettlementTime);
+  m_replies
+      .On<protocol::PVPBattleSC>(
+          ProtocolId::E_REAL_PVP_GET_INFO_1911,
+          [this](const protocol::PVPBattleSC& season) { Show(m_notInTimeTip.Get(), !season.isSettlementTime); })
+      .Listen(this);
 }
+
+void QVBattleResultRealPvpPanel::OnDestroy() { m_replies.Stop(); }
 
 void QVBattleResultRealPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
   gameObject()->SetActive(true);
@@ -317,26 +297,13 @@ void QVBattleResultPlunderPanel::Awake() {
 }
 
 void QVBattleResultPlunderPanel::OnEnable() {
-  if (m_listening) return;
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultPlunderPanel::NetworkProc);
-  m_listening = true;
+  m_replies
+      .On<protocol::MainCitySC>(ProtocolId::E_GET_FRIENDCITY_MSG_1111,
+                                [this](const protocol::MainCitySC& reply) { m_mainCitySC = reply; })
+      .Listen(this);
 }
 
-void QVBattleResultPlunderPanel::OnDisable() {
-  if (!m_listening) return;
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultPlunderPanel::NetworkProc);
-  m_listening = false;
-}
-
-void QVBattleResultPlunderPanel::NetworkProc(RspMsgCntx rsp) {
-  if (rsp.msgType != ProtocolId::E_GET_FRIENDCITY_MSG_1111) return;
-  if (rsp.code != 0) {
-    ShowErrorOf(rsp);
-    return;
-  }
-  protocol::MainCitySC reply;
-  if (protocol::Decode(rsp.cmd.value_or(std::string()), reply)) m_mainCitySC = std::move(reply);
-}
+void QVBattleResultPlunderPanel::OnDisable() { m_replies.Stop(); }
 
 void QVBattleResultPlunderPanel::CheckPlunderPlay() {
   protocol::GetMainCityCS msg;

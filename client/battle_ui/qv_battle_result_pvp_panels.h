@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/uikit/ui_widget.h"
@@ -76,11 +77,11 @@ class QVBattleResultRealPvpPanel : public QVBattleResultPvpPanelBase {
  protected:
   void Awake() override;
   void OnDestroy() override;
-  void NetworkProc(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
   void SetRankIcon(std::int32_t level);
   std::string RightHint(std::int32_t score, std::int32_t level) const;
 
-  bool m_listening = false;
+  // The season reply; its settlement flag shows the out-of-time tip.
+  QVReplyTable m_replies{"QVBattleResultRealPvpPanel"};
 };
 
 class QVBattleResultRoadMuseumPvpPanel : public QVBattleResultPvpPanelBase {
@@ -128,6 +129,6 @@ class QVBattleResultPlunderPanel : public QVBattleResultPvpPanelBase {
   void OnDisable() override;
 
  private:
-  void NetworkProc(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
-  bool m_listening = false;
+  // The friend city reply a revenge look is made from.
+  QVReplyTable m_replies{"QVBattleResultPlunderPanel"};
 };

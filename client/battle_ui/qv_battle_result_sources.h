@@ -37,8 +37,6 @@ struct QVBattleResultSources {
   std::function<std::vector<LocalDataProto::QVLocalRoyalDataInfo>()> royalLevels;
   // QVTaskController.IsShowBackCityBtn (true).
   std::function<bool()> isShowBackCityBtn;
-  // QVUserAccountUpgradeWindow.Create (logged).
-  std::function<void()> openAccountUpgradeWindow;
   // QVCharacterLevelUpUnlockSkill.CheckAndDoReplaceSkill with each team card
   // and its level before the battle (nothing).
   std::function<void(const std::vector<std::pair<protocol::Card, std::int32_t>>&)> checkAndDoReplaceSkill;

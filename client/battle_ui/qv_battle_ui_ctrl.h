@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -80,8 +81,9 @@ class QVBattleUICtrl : public engine::Component {
   void BackToCity();
   void Rechallenge();
   void GotoNextStage();
-  // The result replies of every battle kind.
-  void NetworkProc(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
+  // The result replies of every battle kind: a body that does not decode
+  // still shows its page, a refusal leaves through the loss page.
+  QVReplyTable m_resultReplies{"QVBattleUICtrl"};
   void ShowLostPanel();
   QVBattleResultPanel* ResultPanel() const;
 
@@ -103,6 +105,8 @@ class QVBattleUICtrl : public engine::Component {
   engine::Routine DoGoldLabelAnim();
   void AttachResultPanels();
   void DetachResultPanels();
+  void OnResultReply(const QVReplyTable::Frame& rsp);
+  void OnResultRefused(const QVReplyTable::Frame& rsp);
   void ShowResultReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp, QVBattleResultPanel* panel);
   // The loss page as the way out of a battle whose result has no page.
   void ShowExitPage();

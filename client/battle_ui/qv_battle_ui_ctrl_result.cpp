@@ -19,7 +19,6 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -71,7 +70,14 @@ void QVBattleUICtrl::AttachResultPanels() {
       camera && !qvui::At(camera, "RoyalResultPanel")) {
     if (engine::GameObject* royal = BuildUnder(kRoyalAsset, camera)) royal->set_name("RoyalResultPanel");
   }
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleUICtrl::NetworkProc);
+  for (ProtocolId id : {ProtocolId::E_BATTLE_RESULT_1203, ProtocolId::E_RECHARGE_ARENAS_MSG_1604,
+                        ProtocolId::E_END_PLUNDER_1624, ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904,
+                        ProtocolId::E_CHAMPION_BATTLE_END_2503, ProtocolId::E_UNION_PVE_RESULT_9046,
+                        ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011, ProtocolId::E_CRYSTAL_MSG_9610})
+    m_resultReplies.OnFrame(
+        id, [this](const RspMsgCntx& rsp) { OnResultReply(rsp); },
+        [this](const RspMsgCntx& rsp) { OnResultRefused(rsp); });
+  m_resultReplies.Listen(this);
   Messenger::AddListener(QVMacro::CST_BATTLE_SHOW_LOST_PANEL, this, &QVBattleUICtrl::ShowLostPanel);
   Messenger::AddListener(QVMacro::CST_BATTLE_REWARD_ITEM, this, &QVBattleUICtrl::RewardItem);
   m_resultListening = true;
@@ -79,7 +85,7 @@ void QVBattleUICtrl::AttachResultPanels() {
 
 void QVBattleUICtrl::DetachResultPanels() {
   if (!m_resultListening) return;
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleUICtrl::NetworkProc);
+  m_resultReplies.Stop();
   Messenger::RemoveListener(QVMacro::CST_BATTLE_SHOW_LOST_PANEL, this, &QVBattleUICtrl::ShowLostPanel);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_REWARD_ITEM, this, &QVBattleUICtrl::RewardItem);
   m_resultListening = false;
@@ -98,37 +104,18 @@ void QVBattleUICtrl::GotoNextStage() { BackToMap(); }
 
 // ---- result replies ----
 
-void QVBattleUICtrl::NetworkProc(RspMsgCntx rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_BATTLE_RESULT_1203:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1604:
-    case ProtocolId::E_END_PLUNDER_1624:
-    case ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904:
-    case ProtocolId::E_CHAMPION_BATTLE_END_2503:
-    case ProtocolId::E_UNION_PVE_RESULT_9046:
-    case ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011:
-    case ProtocolId::E_CRYSTAL_MSG_9610:
-      break;
-    default:
-      return;
-  }
-  QVBattleDataMgr& store = Store();
-  if (rsp.msgType == ProtocolId::E_BATTLE_RESULT_1203 && store.m_isEscapeBattle) {
-    if (rsp.code != 0) QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+namespace {
+
+// After a flee the result reply, whatever its outcome, only closes the battle.
+bool FledResult(const RspMsgCntx& rsp) {
+  return rsp.msgType == ProtocolId::E_BATTLE_RESULT_1203 && Store().m_isEscapeBattle;
+}
+
+}  // namespace
+
+void QVBattleUICtrl::OnResultReply(const RspMsgCntx& rsp) {
+  if (FledResult(rsp)) {
     Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
-    return;
-  }
-  if (rsp.code != 0) {
-    // The server refused the result, but the battle is over: the loss page
-    // is the way out, its buttons close the battle.
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    engine::Debug::LogError(fmt::format("Battle result {} refused with code {}; leaving through the loss page",
-                                        static_cast<std::int32_t>(rsp.msgType), static_cast<int>(rsp.code)));
-    if (rsp.msgType == ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904) {
-      Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
-      Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, false);
-    }
-    ShowExitPage();
     return;
   }
   qvui::Show(m_battleResultPanel.Get(), true);
@@ -140,6 +127,23 @@ void QVBattleUICtrl::NetworkProc(RspMsgCntx rsp) {
     engine::Debug::LogError("Battle result arrived; the screen has no result panel to show it, closing the battle");
     Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
   }
+}
+
+void QVBattleUICtrl::OnResultRefused(const RspMsgCntx& rsp) {
+  QVReplyTable::ShowRefusal(rsp);
+  if (FledResult(rsp)) {
+    Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+    return;
+  }
+  // The server refused the result, but the battle is over: the loss page
+  // is the way out, its buttons close the battle.
+  engine::Debug::LogError(fmt::format("Battle result {} refused with code {}; leaving through the loss page",
+                                      static_cast<std::int32_t>(rsp.msgType), static_cast<int>(rsp.code)));
+  if (rsp.msgType == ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904) {
+    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, false);
+  }
+  ShowExitPage();
 }
 
 void QVBattleUICtrl::ShowResultReply(const RspMsgCntx& rsp, QVBattleResultPanel* panel) {

@@ -12,21 +12,18 @@
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_city_reward_btn.h"
+#include "client/city/qv_city_screens.h"
 #include "client/city/qv_profile_part.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_task_part.h"
 #include "client/city/qv_top_grade_win.h"
 #include "client/city/qv_tutorial_part.h"
 #include "client/city/qv_ui_button_fold.h"
-#include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/items_ui/qv_choose_equipment_window.h"
-#include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/shop/qv_real_pvp_shop.h"
-#include "client/shop/qv_risker_shop.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -35,7 +32,6 @@
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/chat/qv_city_last_chat.h"
@@ -92,13 +88,7 @@ void InstallRoutes() {
 
 void InstallHooks() {
   QVCityMainUICtrl::s_create = &AddCityScreen;
-  QVBattleResultSources::Current().openAccountUpgradeWindow = [] { QVUserAccountUpgradeWindow::Create(); };
-
-  QVPveHooks& pve = QVPveHooks::Get();
-  pve.showBuyApWindow = [] { QVCurrencyController::GetInstance()->ShowBuyApWindow(); };
-  QVNpc::GetHooks().showBuyApWindow = [] { QVCurrencyController::GetInstance()->ShowBuyApWindow(); };
-  pve.openAccountUpgradeWindow = [] { QVUserAccountUpgradeWindow::Create(); };
-  pve.gotoRechargeWindow = [] { QVCurrencyController::GetInstance()->GotoRechargeWindow(); };
+  QVScreens::Install(&QVCityScreens::Instance());
 
   QVShopCityHooks& shop = QVShopHooks::City();
   shop.cityExists = [] { return QVCityMainScreen::Get() != nullptr; };
@@ -170,13 +160,6 @@ void InstallPvpWays() {
     QVActivityMgr* entry = QVActivityMgr::Instance();
     return entry ? entry->m_PvpTimes : 0;
   };
-  arena.openHonourShop = [] { QVRiskerShopWindow::CreateArenaShop(); };
-  arena.chooseFruit = [](const protocol::Card& card) {
-    QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, [] {}, [] {}, std::make_shared<protocol::Card>(card), 1);
-  };
-  QVArenaChartMgr::hooks().showProfile = [](const protocol::ChallengeTarget& playerInfo) {
-    PlayerInfoPanel::CreatePlayerInfoWin(playerInfo);
-  };
   QVRealPvpShopPanel::CloseHonorShop() = [] {
     if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
   };
@@ -213,11 +196,8 @@ void UninstallPvpWays() {
   gym.getNpcInfo = nullptr;
   gym.placePlayerInfo = nullptr;
   QVRealPvpShopPanel::CloseHonorShop() = nullptr;
-  QVArenaChartMgr::hooks().showProfile = nullptr;
   QVArenaMgr::Hooks& arena = QVArenaMgr::hooks();
   arena.resetAllowance = nullptr;
-  arena.openHonourShop = nullptr;
-  arena.chooseFruit = nullptr;
 }
 
 }  // namespace
@@ -245,7 +225,7 @@ void QVCityArea::Uninstall() {
   UninstallPvpWays();
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
-  QVNpc::GetHooks().showBuyApWindow = nullptr;
+  QVScreens::Install(nullptr);
   QVTutorialPart::Uninstall();
   QVProfilePart::Uninstall();
   QVTaskPart::Uninstall();

@@ -78,7 +78,6 @@
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::QVProtocol;
 using GO = engine::GameObject;
 using Handle = engine::Handle<engine::GameObject>;
 
@@ -231,7 +230,8 @@ void QVCityMainScreen::Awake() {
     if (GO* tips = qvui::InstantiateAsset(QVFriendFightTips::kAsset, "QVCityMainScreen", panel))
       tips->AddComponent<QVFriendFightTips>();
   ChangePlayerExpSprite();
-  m_lifeListeners.Add<Rsp>(QVMacro::CST_NETWORK_CMD, [this](const Rsp& r) { NetworkProc(r); });
+  DeclareReplies();
+  m_replies.Listen(this);
   m_lifeListeners.Add<>(QVMacro::CST_BATTLE_OPEN_SCENE, [this] {
     if (GO* c = m_cityCamera.Get())
       if (auto* cam = c->GetComponent<engine::Camera>()) cam->set_enabled(false);
@@ -551,6 +551,7 @@ void QVCityMainScreen::OnDisable() {
 
 void QVCityMainScreen::OnDestroy() {
   m_lifeListeners.Clear();
+  m_replies.Stop();
   m_enabledListeners.Clear();
   QVCityMainUICtrl::OnDestroy();
   QVUISystemRun::Instance()->m_BackAttack = false;
@@ -680,75 +681,56 @@ void QVCityMainScreen::PetRecover() {
 
 // ---- replies ----
 
-void QVCityMainScreen::NetworkProc(const Rsp& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  static const int32_t kIds[] = {1111, 1422, 2008, 5003, 5203, 6003, 6004, 7002, 7101,
-                                 7108, 7112, 7130, 7140, 7144, 7401, 251106};
-  if (std::find(std::begin(kIds), std::end(kIds), id) == std::end(kIds)) return;
-  if (rsp.code != 0) {
-    if (id != 7140) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  switch (id) {
-    case 1422:
-      if (!QVUISystem::Instance()->IsOpening("QVCharacterWindow")) {
-        m_pveCardList = PveCards(false);
-        for (const protocol::Card& c : m_pveCardList) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(c);
-      }
-      break;
-    case 2008: {
-      protocol::ChangeFollowingPetSC follow;
-      if (!QVProtocol::PBDeserialize(follow, rsp.cmd)) {
-        engine::Debug::LogError("QVCityMainScreen: unreadable follower change (2008)");
-        break;
-      }
-      if (follow.playerId != Player().GetId()) {
-        if (QVSceneMgr::Instance) QVSceneMgr::Instance->ChangeOtherFollowPet(&follow);
-        break;
-      }
-      if (QVPlayerControllerEntity* self = QVPlayerControllerEntity::SharedInstance())
-        self->ChangeFollowPet(follow.followingPetId);
-      Player().SetFollowPetId(follow.followingPetId);
-      break;
-    }
-    case 5003: QVPopupWindow::ShowPopupWindow(T("LIST_SUCCEED")); break;
-    case 5203: QVPopupWindow::ShowPopupWindow(T("ADD_FRIEND_SUCCESS")); break;
-    case 6003: {
-      QVSystemSettingWindow* setting = QVSystemSettingWindow::m_self;
-      const std::string name = setting ? setting->m_portraitName : Player().GetPortrait();
-      Player().SetPortrait(name);
-      if (uikit::UISprite* p = m_portrait.Get()) p->set_spriteName(name);
-      QVPopupWindow::ShowPopupWindow(T("MODIFY_PORTRAIT_SUCC"));
-      break;
-    }
-    case 7002: ChangePlayerExpSprite(); break;
-    case 7101:
-      if (QVRiskerShopWindow* shop = QVRiskerShopWindow::GetInstance()) shop->ShowVipShopBtn();
-      break;
-    case 7108:
-      if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) ShowUpdateRechargePanel();
-      break;
-    case 7112: RunAction("QVEveryPackageWindow.CreateWindow"); break;
-    case 7144: {
-      protocol::DiscountMallSC market;
-      if (!QVProtocol::PBDeserialize(market, rsp.cmd)) {
-        engine::Debug::LogError("QVCityMainScreen: unreadable market offers (7144)");
-        break;
-      }
-      ShowMarketBtn(&market);
-      break;
-    }
-    case 7130: RunAction("QVMythicalAnimalsWindow.CreateWindow"); break;
-    case 7401: HttpMgr::HttpCmdRequest(kApOffer, 0, false); break;
-    case 251106: {
-      protocol::TargetActivityRedPointSC msg;
-      if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) break;
-      if (GO* seven = m_sevenTargetBtn.Get())
-        if (GO* dot = seven->Find("Background/RedPos")) dot->SetActive(msg.show);
-      break;
-    }
-    default: break;
-  }
+// The activity switches (7140) are the activities area's, refused or not.
+void QVCityMainScreen::DeclareReplies() {
+  auto toast = [](const char* key) {
+    return [key] { QVPopupWindow::ShowPopupWindow(T(key)); };
+  };
+  m_replies.OnDone(1111, [] {})
+      .OnDone(1422,
+              [this] {
+                if (QVUISystem::Instance()->IsOpening("QVCharacterWindow")) return;
+                m_pveCardList = PveCards(false);
+                for (const protocol::Card& c : m_pveCardList) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(c);
+              })
+      .On<protocol::ChangeFollowingPetSC>(2008,
+                                          [](const protocol::ChangeFollowingPetSC& follow) {
+                                            if (follow.playerId != Player().GetId()) {
+                                              if (QVSceneMgr::Instance) QVSceneMgr::Instance->ChangeOtherFollowPet(&follow);
+                                              return;
+                                            }
+                                            if (QVPlayerControllerEntity* self = QVPlayerControllerEntity::SharedInstance())
+                                              self->ChangeFollowPet(follow.followingPetId);
+                                            Player().SetFollowPetId(follow.followingPetId);
+                                          })
+      .OnDone(5003, toast("LIST_SUCCEED"))
+      .OnDone(5203, toast("ADD_FRIEND_SUCCESS"))
+      .OnDone(6003,
+              [this] {
+                QVSystemSettingWindow* setting = QVSystemSettingWindow::m_self;
+                const std::string name = setting ? setting->m_portraitName : Player().GetPortrait();
+                Player().SetPortrait(name);
+                if (uikit::UISprite* p = m_portrait.Get()) p->set_spriteName(name);
+                QVPopupWindow::ShowPopupWindow(T("MODIFY_PORTRAIT_SUCC"));
+              })
+      .OnDone(6004, [] {})
+      .OnDone(7002, [this] { ChangePlayerExpSprite(); })
+      .OnDone(7101,
+              [] {
+                if (QVRiskerShopWindow* shop = QVRiskerShopWindow::GetInstance()) shop->ShowVipShopBtn();
+              })
+      .OnDone(7108,
+              [this] {
+                if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) ShowUpdateRechargePanel();
+              })
+      .OnDone(7112, [this] { RunAction("QVEveryPackageWindow.CreateWindow"); })
+      .On<protocol::DiscountMallSC>(7144, [this](const protocol::DiscountMallSC& market) { ShowMarketBtn(&market); })
+      .OnDone(7130, [this] { RunAction("QVMythicalAnimalsWindow.CreateWindow"); })
+      .OnDone(7401, [] { HttpMgr::HttpCmdRequest(kApOffer, 0, false); })
+      .On<protocol::TargetActivityRedPointSC>(251106, [this](const protocol::TargetActivityRedPointSC& msg) {
+        if (GO* seven = m_sevenTargetBtn.Get())
+          if (GO* dot = seven->Find("Background/RedPos")) dot->SetActive(msg.show);
+      });
 }
 
 // ---- new-function windows ----

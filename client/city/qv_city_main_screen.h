@@ -12,7 +12,7 @@
 
 #include "client/city/qv_city_listeners.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -155,7 +155,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void BindButtons();
   void SetRankBtn();
   void SetUiBySceneType();
-  void NetworkProc(const Rsp& rsp);
+  void DeclareReplies();
   void UIWindowEmpty();
   void ShowFoldBtnList();
   void HideFoldBtnList();
@@ -176,6 +176,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
 
   QVCityListeners m_lifeListeners;     // creation to destruction
   QVCityListeners m_enabledListeners;  // while enabled
+  QVReplyTable m_replies{"QVCityMainScreen"};
   bool m_tiredCounting = false;
   bool m_shopCounting = false;
 };

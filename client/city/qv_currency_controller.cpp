@@ -30,7 +30,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 
 constexpr int32_t kGetAp = 9101, kApOffer = 7104, kBuyAp = 7103, kBuyOre = 1163, kBuyGold = 1224, kCardData = 1400;
 constexpr const char* kApRoutine = "ApCountDown";
@@ -110,10 +109,10 @@ void QVCurrencyController::Awake() {
   ApContext().m_maxAp = QVUserDataMgr::SharedInstance()->GetCurrLvMaxAp(Player().GetLv());
   UpdateAllCurrency();
 
-  using Rsp = QVProtocol::RspMsgCntx;
+  DeclareReplies();
+  m_replies.Listen(this);
   m_listeners.Add<int32_t, int32_t>(QVMacro::CST_UPDATE_CURRENCY,
                                     [this](int32_t id, int32_t last) { UpdateCurrencyById(id, last); });
-  m_listeners.Add<Rsp>(QVMacro::CST_NETWORK_CMD, [this](const Rsp& r) { NetworkProc(r); });
   auto onBool = [this](QVMacro id, void (QVCurrencyController::*fn)(bool)) {
     m_listeners.Add<bool>(id, [this, fn](bool on) { (this->*fn)(on); });
   };
@@ -168,6 +167,7 @@ void QVCurrencyController::OnDisable() { m_isApCountDown = false; }
 
 void QVCurrencyController::OnDestroy() {
   m_listeners.Clear();
+  m_replies.Stop();
   if (m_self == this) m_self = nullptr;
 }
 
@@ -289,36 +289,39 @@ engine::Routine QVCurrencyController::ApCountDown() {
   m_isApCountDown = false;
 }
 
-void QVCurrencyController::NetworkProc(const Rsp& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != kGetAp && id != kApOffer && id != kBuyAp && id != kBuyOre && id != kBuyGold && id != kCardData) return;
-  if (id == kBuyAp) m_apBuyPending = false;
-  if (id == kBuyOre) m_oreBuyPending = false;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  ActionPowerCntx& c = ApContext();
-  if (id == kGetAp) {
-    protocol::GetActionPowerSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return engine::Debug::LogError("QVCurrencyController: 9101 does not decode");
-    c.m_currAp = msg.power;
-    c.m_countDownTime = static_cast<float>(msg.countTime) + 5;
-    c.m_maxAp = msg.maxPower;
-    c.m_lastRealTime = Now();
-    Player().SetAp(msg.power);
-    UpdateAllCurrency();
-  } else if (id == kApOffer) {
-    protocol::GetBugPowerInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return engine::Debug::LogError("QVCurrencyController: 7104 does not decode");
-    c.m_leftBuyTime = msg.buyCount;
-    c.m_needCrystal = msg.needCrystal;
-    c.m_sellingApAmount = msg.addPower;
-  } else if (id == kBuyAp) {
-    protocol::BugPowerSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return engine::Debug::LogError("QVCurrencyController: 7103 does not decode");
-    c.m_currAp = msg.nowPower;
-    c.m_leftBuyTime = msg.buyCount;
-    // The bought points show at once.
-    Player().SetAp(msg.nowPower);
-  }
+void QVCurrencyController::DeclareReplies() {
+  m_replies
+      .On<protocol::GetActionPowerSC>(kGetAp,
+                                      [this](const protocol::GetActionPowerSC& msg) {
+                                        ActionPowerCntx& c = ApContext();
+                                        c.m_currAp = msg.power;
+                                        c.m_countDownTime = static_cast<float>(msg.countTime) + 5;
+                                        c.m_maxAp = msg.maxPower;
+                                        c.m_lastRealTime = Now();
+                                        Player().SetAp(msg.power);
+                                        UpdateAllCurrency();
+                                      })
+      .On<protocol::GetBugPowerInfoSC>(kApOffer,
+                                       [](const protocol::GetBugPowerInfoSC& msg) {
+                                         ActionPowerCntx& c = ApContext();
+                                         c.m_leftBuyTime = msg.buyCount;
+                                         c.m_needCrystal = msg.needCrystal;
+                                         c.m_sellingApAmount = msg.addPower;
+                                       })
+      // Any answer to a purchase lets the next one go.
+      .Always(kBuyAp, [this] { m_apBuyPending = false; })
+      .On<protocol::BugPowerSC>(kBuyAp,
+                                [](const protocol::BugPowerSC& msg) {
+                                  ActionPowerCntx& c = ApContext();
+                                  c.m_currAp = msg.nowPower;
+                                  c.m_leftBuyTime = msg.buyCount;
+                                  // The bought points show at once.
+                                  Player().SetAp(msg.nowPower);
+                                })
+      .Always(kBuyOre, [this] { m_oreBuyPending = false; })
+      .OnDone(kBuyOre, [] {})
+      .OnDone(kBuyGold, [] {})
+      .OnDone(kCardData, [] {});
 }
 
 // One purchase per confirmation: another waits for the reply, or for the

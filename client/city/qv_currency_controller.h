@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "client/city/qv_city_listeners.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
@@ -74,8 +74,7 @@ class QVCurrencyController : public engine::Component {
   void OnDestroy() override;
 
  private:
-  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
-  void NetworkProc(const Rsp& rsp);
+  void DeclareReplies();
   void StartApCountDown();
   void StopApCountDown();
   engine::Routine ApCountDown();
@@ -95,4 +94,5 @@ class QVCurrencyController : public engine::Component {
   bool m_started = false;
   bool m_inApStep = false;
   QVCityListeners m_listeners;
+  QVReplyTable m_replies{"QVCurrencyController"};
 };

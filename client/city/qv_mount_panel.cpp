@@ -32,7 +32,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 
@@ -235,7 +234,15 @@ void QVMountTab<Entry>::FollowSelection() {
 
 template <class Entry>
 void QVMountTab<Entry>::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::MountSC>(ProtocolId::E_MOUNT_1440,
+                             [this](const protocol::MountSC& ride) {
+                               TakeRide(ride);
+                               SuccessCompoundSoon();
+                             })
+      .OnDone(ProtocolId::E_FORGING_EQUIPMENT_1141, [this] { SuccessCompoundSoon(); });
+  DeclareReplies();
+  m_replies.Listen(this);
   if (engine::GameObject* mount = m_preview.mount.Get()) {
     QVModelUtils::PlayAnimation(mount, "mounts_idle", true);
     if (m_preview.rider) QVMountShared::RebuildRider(AvataRoot.Get(), m_preview, Pose());
@@ -244,7 +251,7 @@ void QVMountTab<Entry>::OnEnable() {
 
 template <class Entry>
 void QVMountTab<Entry>::OnDisable() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 template <class Entry>
@@ -275,15 +282,9 @@ void QVMountTab<Entry>::SelectFirstSoon() {
 }
 
 template <class Entry>
-bool QVMountTab<Entry>::TakeRide(const Rsp& rsp) {
-  protocol::MountSC ride;
-  if (!QVProtocol::PBDeserialize(ride, rsp.cmd)) {
-    engine::Debug::LogError(std::string(owner_) + ": the ride reply does not decode; the panel stays as it was");
-    return false;
-  }
+void QVMountTab<Entry>::TakeRide(const protocol::MountSC& ride) {
   QVMountShared::ShowRideTip(ride.mountingPetId, m_curMountId);
   m_curMountId = ride.mountingPetId;
-  return true;
 }
 
 template <class Entry>
@@ -551,13 +552,10 @@ void MountPanel::RideBtnClick() {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MOUNT_1440), ask, true);
 }
 
-void MountPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (id != ToInt(ProtocolId::E_MOUNT_1440) && id != ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141)) return;
-  m_sending = false;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == ToInt(ProtocolId::E_MOUNT_1440) && !TakeRide(rsp)) return;
-  SuccessCompoundSoon();
+void MountPanel::DeclareReplies() {
+  // Any answer to a ride or a forging frees the buttons again.
+  m_replies.Always(ProtocolId::E_MOUNT_1440, [this] { m_sending = false; })
+      .Always(ProtocolId::E_FORGING_EQUIPMENT_1141, [this] { m_sending = false; });
 }
 
 template engine::GameObject* QVMountShared::CreateTab<MountPanel>(const char*, const char*, engine::GameObject*);

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "client/core/qv_macro.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
+#include "generated/protocol/messages.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -80,8 +81,6 @@ class QVMountEntry : public engine::Component {
 template <class Entry>
 class QVMountTab : public engine::Component {
  public:
-  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
-
   engine::Handle<engine::GameObject> MountItemModel, AvataRoot, m_avatarCollider, RideBtn, CancelRideBtn;
   engine::Handle<uikit::UIGrid> MountGrid;
   QVMountShared::Preview m_preview;
@@ -94,7 +93,7 @@ class QVMountTab : public engine::Component {
   void AvatarOnDrag(float dx) { QVMountShared::TurnPreview(m_preview, dx); }
 
  protected:
-  explicit QVMountTab(const char* owner) : owner_(owner) {}
+  explicit QVMountTab(const char* owner) : owner_(owner), m_replies(owner) {}
 
   // Finds the list, its template entry and the preview root.
   void FindList();
@@ -110,16 +109,17 @@ class QVMountTab : public engine::Component {
   Entry* AddEntry();
   // Selects the first entry a moment after the list is laid out.
   void SelectFirstSoon();
-  // The ride reply: its notice and the mount now ridden; false when it does
-  // not decode.
-  bool TakeRide(const Rsp& rsp);
+  // The ride reply: its notice and the mount now ridden.
+  void TakeRide(const protocol::MountSC& ride);
   // Shows the selected entry again a moment later.
   void SuccessCompoundSoon();
 
   virtual std::string Pose() const = 0;
-  virtual void NetworkProc(const Rsp& rsp) = 0;
+  // A tab's replies beyond the ride (1440) and forging (1141) ones.
+  virtual void DeclareReplies() = 0;
 
   const char* owner_;
+  QVReplyTable m_replies;
 };
 
 
@@ -196,7 +196,7 @@ class MountPanel : public QVMountTab<MountItem> {
   void Start() override;
 
  private:
-  void NetworkProc(const Rsp& rsp) override;
+  void DeclareReplies() override;
   std::string Pose() const override;
   bool m_started = false;
   bool m_sending = false;

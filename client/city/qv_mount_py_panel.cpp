@@ -29,7 +29,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 using Step = LocalDataProto::QVMountUpgradeConditionsInfo;
@@ -366,38 +365,20 @@ void MountPyPanel::AddPowerWindow() {
   m_oldPowerValue = m_newPowerValue;
 }
 
-void MountPyPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  const bool mine = id == ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141) || id == ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401) ||
-                    id == ToInt(ProtocolId::E_MOUNT_1440) || id == ToInt(ProtocolId::E_GET_MOUNT_INFO_251008) ||
-                    id == ToInt(ProtocolId::E_MOUNT_UPGRADE_MSG_266000);
-  if (!mine) return;
-  if (id == ToInt(ProtocolId::E_MOUNT_UPGRADE_MSG_266000)) m_sending = false;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+void MountPyPanel::DeclareReplies() {
   engine::Handle<MountPyPanel> self(this);
-  auto later = [self](void (MountPyPanel::*fn)()) {
-    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.02f, [self, fn] {
-      if (MountPyPanel* p = self.Get()) (p->*fn)();
-    });
-  };
-  if (id == ToInt(ProtocolId::E_GET_MOUNT_INFO_251008)) {
-    protocol::MountListSC list;
-    if (!QVProtocol::PBDeserialize(list, rsp.cmd)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the owned mounts do not decode; none shown as owned");
-      list.m.clear();
-    }
-    m_canRideMountId = list.m;
-    return Init();
-  }
-  if (id == ToInt(ProtocolId::E_MOUNT_UPGRADE_MSG_266000)) {
-    protocol::MountLevelUpSC up;
-    if (!QVProtocol::PBDeserialize(up, rsp.cmd)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the upgrade reply does not decode; the panel stays as it was");
-      return;
-    }
-    return UpgradeAction(up);
-  }
-  if (id == ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401)) return later(&MountPyPanel::AddPowerWindow);
-  if (id == ToInt(ProtocolId::E_MOUNT_1440) && !TakeRide(rsp)) return;
-  SuccessCompoundSoon();
+  m_replies
+      .On<protocol::MountListSC>(ProtocolId::E_GET_MOUNT_INFO_251008,
+                                 [this](const protocol::MountListSC& list) {
+                                   m_canRideMountId = list.m;
+                                   Init();
+                                 })
+      .Always(ProtocolId::E_MOUNT_UPGRADE_MSG_266000, [this] { m_sending = false; })
+      .On<protocol::MountLevelUpSC>(ProtocolId::E_MOUNT_UPGRADE_MSG_266000,
+                                    [this](const protocol::MountLevelUpSC& up) { UpgradeAction(up); })
+      .OnDone(ProtocolId::E_GET_CHARACTER_LIST_1401, [self] {
+        QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.02f, [self] {
+          if (MountPyPanel* p = self.Get()) p->AddPowerWindow();
+        });
+      });
 }

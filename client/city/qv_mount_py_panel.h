@@ -85,7 +85,7 @@ class MountPyPanel : public QVMountTab<MountPyItem> {
   void Start() override;
 
  private:
-  void NetworkProc(const Rsp& rsp) override;
+  void DeclareReplies() override;
   std::string Pose() const override;
   bool m_sending = false;
 };

@@ -7,6 +7,7 @@
 #include "client/city/city_test_support.h"
 #include "client/city/peak_test_support.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_screens.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/player/qv_player_info_frame.h"
 #include "client/city/qv_player_select_run.h"
@@ -113,13 +114,12 @@ class ProfileTest : public city_test::CityTest {
     events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &got);
     return got;
   }
-  // What the map's figure does: asks for the profile, hands the reply to the hook.
+  // What the map's figure does: asks for the profile, hands the reply to the screens.
   QVShowPlayerInfoWindow* OpenFromMap() {
     const std::optional<protocol::ChallengeTarget> got = FetchProfile();
     if (!got) return nullptr;
-    const auto& hook = QVOtherControllerEntity::GetHooks().showPlayerInfoWindow;
-    if (!hook) return nullptr;
-    hook(*got, false);
+    if (!QVScreens::Installed()) return nullptr;
+    QVScreens::Get().ShowPlayerCard(*got, false);
     engine::GameObject* go = QVUISystem::Instance()->parentTran.Get()->FindChild("ShowPlayerInfoWindow(Clone)");
     return go ? go->GetComponent<QVShowPlayerInfoWindow>() : nullptr;
   }
@@ -221,9 +221,8 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
     data->m_AreaChartLookPet.clear();
     for (const auto& c : target.defCards) data->m_AreaChartLookPet[c.id] = c;
     data->m_ShowName = target.name.value_or("");
-    const auto& hook = QVSocialHooks::Current().openPlayerInfoWin;
-    if (!hook) return nullptr;
-    hook(target);
+    if (!QVScreens::Installed()) return nullptr;
+    QVScreens::Get().OpenPlayerInfo(target);
     engine::Engine::RunFor(0.25);  // first active, scaled in
     return QVUISystem::Instance()->parentTran.Get()->FindChild("QVArenaRoleDetailed(Clone)");
   };

@@ -29,7 +29,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 
@@ -105,20 +104,29 @@ void QVPlayerSelectRun::Start() {
 }
 
 void QVPlayerSelectRun::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { OnPlayerSelectResp(rsp); });
+  m_replies
+      .On<protocol::SkinInfoSyncS>(
+          ProtocolId::E_PLAYERSELECT_2300,
+          [this](const protocol::SkinInfoSyncS& sync) {
+            TakeSkins(sync, true);
+            FirstPlayers();
+          },
+          [this](const QVReplyTable::Frame& frame) {
+            QVReplyTable::ShowRefusal(frame);
+            FirstPlayers();
+          })
+      .Always(ProtocolId::E_PLAYERSELECT_2301, [this] { m_buying = false; })
+      .On<protocol::SkinInfoSyncS>(ProtocolId::E_PLAYERSELECT_2301,
+                                   [this](const protocol::SkinInfoSyncS& sync) { TakeSkins(sync, false); })
+      .Listen(this);
   StopCoroutine("Runing");
   StartCoroutine("Runing");
   if (!m_outTimeOver) RestartOutTime();  // shown again during a cooldown: it begins again
 }
 
-void QVPlayerSelectRun::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVPlayerSelectRun::OnDisable() { m_replies.Stop(); }
 
-void QVPlayerSelectRun::OnDestroy() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVPlayerSelectRun::OnDestroy() { m_replies.Stop(); }
 
 void QVPlayerSelectRun::RestartOutTime() {
   StopCoroutine("OutTimeGo");
@@ -282,19 +290,8 @@ void QVPlayerSelectRun::OnClickOutButton() {
   RestartOutTime();
 }
 
-void QVPlayerSelectRun::OnPlayerSelectResp(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  const bool full = id == ToInt(ProtocolId::E_PLAYERSELECT_2300);
-  if (!full && id != ToInt(ProtocolId::E_PLAYERSELECT_2301)) return;
-  if (!full) m_buying = false;
-  protocol::SkinInfoSyncS sync;
-  bool ok = rsp.code == 0 && QVProtocol::PBDeserialize(sync, rsp.cmd);
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  } else if (!ok) {
-    engine::Debug::LogError(std::string(kOwner) + ": the skin state does not decode; kept as it was");
-  }
-  if (ok && sync.skinInfo) {
+void QVPlayerSelectRun::TakeSkins(const protocol::SkinInfoSyncS& sync, bool full) {
+  if (sync.skinInfo) {
     protocol::SkinInfo& mine = Skins();
     if (full) mine.skinIds.clear();
     for (int32_t s : sync.skinInfo->skinIds)
@@ -309,10 +306,12 @@ void QVPlayerSelectRun::OnPlayerSelectResp(const QVProtocol::RspMsgCntx& rsp) {
       StartCoroutine("ChangeRightUIs");
     }
   }
-  if (full && m_FistGetData) {
-    SetPlayers();
-    m_FistGetData = false;
-  }
+}
+
+void QVPlayerSelectRun::FirstPlayers() {
+  if (!m_FistGetData) return;
+  SetPlayers();
+  m_FistGetData = false;
 }
 
 engine::Routine QVPlayerSelectRun::OutTimeGo() {

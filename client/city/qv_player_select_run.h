@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <map>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -52,7 +53,11 @@ class QVPlayerSelectRun : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnPlayerSelectResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  // The skins of a state reply: the whole list (`full`) or the ones added.
+  void TakeSkins(const protocol::SkinInfoSyncS& sync, bool full);
+  // The list again after the first state reply, whatever it said.
+  void FirstPlayers();
+  QVReplyTable m_replies{"QVPlayerSelectRun"};
   engine::Routine OutTimeGo();
   engine::Routine Runing();
   engine::Routine ChangeRightUIs();

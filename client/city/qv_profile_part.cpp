@@ -4,14 +4,12 @@
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_mount_py_panel.h"
 #include "client/city/qv_new_character_checker.h"
-#include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_show_elf.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
-#include "client/world/qv_other_controller_entity.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -31,12 +29,6 @@ void QVProfilePart::Install() {
   QVFunCollectWin::s_createMountPage = [](engine::GameObject* root) { return MountPanel::Create(root); };
   QVFunCollectWin::s_createMountPyPage = [](engine::GameObject* root) { return MountPyPanel::Create(root); };
   QVFunCollectWin::s_createCharacterPage = &SkinScreen;
-  QVSocialHooks::Current().openPlayerInfoWin = [](const protocol::ChallengeTarget& info) {
-    PlayerInfoPanel::CreatePlayerInfoWin(info);
-  };
-  QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = [](const protocol::ChallengeTarget& info, bool isStatue) {
-    QVShowPlayerInfoWindow::Create(info, isStatue);
-  };
 #ifdef QV_DEVELOPER_TOOLS
   QVSocialHooks::Current().openModelBrowser = [] { QVNewCharacterChecker::Create(); };
   QVSocialHooks::Current().openItemBrowser = [] { QVItemIconCheck::Create(); };
@@ -54,10 +46,8 @@ void QVProfilePart::Uninstall() {
   QVFunCollectWin::s_createMountPage = nullptr;
   QVFunCollectWin::s_createMountPyPage = nullptr;
   QVFunCollectWin::s_createCharacterPage = nullptr;
-  QVSocialHooks::Current().openPlayerInfoWin = nullptr;
   QVSocialHooks::Current().openModelBrowser = nullptr;
   QVSocialHooks::Current().openItemBrowser = nullptr;
   QVSocialHooks::Current().openNpcBrowser = nullptr;
   QVSocialHooks::Current().openHeroBrowser = nullptr;
-  QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = nullptr;
 }

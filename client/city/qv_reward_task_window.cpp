@@ -6,7 +6,6 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 QVTaskController* Ctl() { return QVTaskController::Get(); }
 
 void OnTap(engine::GameObject* go, std::function<void()> fn) {
@@ -65,15 +63,13 @@ void QVRewardTaskWindow::Awake() {
 void QVRewardTaskWindow::OnEnable() {
   events::Messenger::AddListener<std::vector<protocol::TaskData>>(
       QVMacro::CST_UPDATE_REWARD_TASK, this, [this](const std::vector<protocol::TaskData>& l) { ShowOrUpdateTaskItem(l); });
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [](const Rsp& rsp) {
-    if (static_cast<int32_t>(rsp.msgType) == QVTaskController::kRefreshReward && rsp.code != 0)
-      QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-  });
+  // A refused refresh shows the server's text; the list comes from the controller.
+  m_replies.OnDone(QVTaskController::kRefreshReward, [] {}).Listen(this);
 }
 
 void QVRewardTaskWindow::OnDisable() {
   events::Messenger::RemoveListener<std::vector<protocol::TaskData>>(QVMacro::CST_UPDATE_REWARD_TASK, this);
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVRewardTaskWindow::Show() { ShowOrUpdateTaskItem(Ctl()->GetAllRewardTask()); }

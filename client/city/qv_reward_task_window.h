@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -67,4 +68,7 @@ class QVRewardTaskWindow : public QVUIWindow {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  QVReplyTable m_replies{"QVRewardTaskWindow"};
 };

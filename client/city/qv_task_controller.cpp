@@ -145,28 +145,32 @@ static bool RowBefore(const protocol::TaskData& a, const protocol::TaskData& b) 
 // ---- controller ----
 
 QVTaskController::QVTaskController() {
-  events::Messenger::AddListener<QVTaskRsp>(QVMacro::CST_NETWORK_CMD, this,
-                                            [this](const QVTaskRsp& rsp) { NetworkProc(rsp); });
-  auto& p = processor();
-  auto list = [this](const QVTaskRsp& rsp, protocol::GetTaskListSC* reply) { return OnTaskUpdate(rsp, reply); };
-  p.AddEvent<protocol::GetTaskListSC>(kTaskList, list);
-  p.AddEvent<protocol::GetTaskListSC>(kTaskPush, list);
-  p.AddEvent<protocol::GetTaskTotalAwardSC>(kDayAward, [this](const QVTaskRsp& r, protocol::GetTaskTotalAwardSC* m) {
-    return OnGetTaskAward(r, m);
-  });
-  p.AddEvent<protocol::GetAchTotalAwardSC>(kAchAward, [this](const QVTaskRsp& r, protocol::GetAchTotalAwardSC* m) {
-    return OnGetAchAward(r, m);
-  });
-  p.AddEvent<protocol::CompleteTaskSC>(kComplete, [this](const QVTaskRsp& r, protocol::CompleteTaskSC* m) {
-    return OnCompleteTesk(r, m);
-  });
-  auto reward = [this](const QVTaskRsp& r, protocol::CompleteOptionalTaskSC* m) { return OnGetRewardAward(r, m); };
-  p.AddEvent<protocol::CompleteOptionalTaskSC>(kFinishReward, reward);
-  p.AddEvent<protocol::CompleteOptionalTaskSC>(kQuickFinish, reward);
+  m_replies
+      .On<protocol::GetTaskListSC>(kTaskList, [this](const protocol::GetTaskListSC& m) { OnTaskUpdate(m, true); })
+      .On<protocol::GetTaskListSC>(kTaskPush, [this](const protocol::GetTaskListSC& m) { OnTaskUpdate(m, false); })
+      .On<protocol::GetTaskTotalAwardSC>(kDayAward, [this](const protocol::GetTaskTotalAwardSC& m) { OnGetTaskAward(m); })
+      .On<protocol::GetAchTotalAwardSC>(kAchAward, [this](const protocol::GetAchTotalAwardSC& m) { OnGetAchAward(m); })
+      .On<protocol::CompleteTaskSC>(
+          kComplete, [this](const protocol::CompleteTaskSC&) { OnCompleteTesk(); },
+          [this](const QVReplyTable::Frame& frame) {
+            TakeHandIn();
+            QVSceneDataMgr::playerState = State::Normal;
+            m_isActive = false;  // a refused hand-in must not hold the city's tutorials
+            QVReplyTable::ShowRefusal(frame);
+          });
+  auto reward = [this](const protocol::CompleteOptionalTaskSC&) { OnGetRewardAward(); };
+  m_replies.On<protocol::CompleteOptionalTaskSC>(kFinishReward, reward)
+      .On<protocol::CompleteOptionalTaskSC>(kQuickFinish, reward);
+  // Any answer to the bounty request in flight lets the next one go.
+  for (int32_t id : {kAcceptReward, kFinishReward, kRefreshReward, kQuickFinish})
+    m_replies.Always(id, [this, id] {
+      if (m_bountyWaiting == id) m_bountyWaiting = 0;
+    });
+  m_replies.Listen();
   RegisterTabNodes();
 }
 
-QVTaskController::~QVTaskController() { events::Messenger::RemoveListener<QVTaskRsp>(QVMacro::CST_NETWORK_CMD, this); }
+QVTaskController::~QVTaskController() { m_replies.Stop(); }
 
 void QVTaskController::RegisterTabNodes() {
   for (Key k : {Key::taskMainBtn, Key::taskDayBtn, Key::taskAchBtn, Key::taskRewardBtn})
@@ -226,11 +230,6 @@ void QVTaskController::RequestListOnce() {
   if (m_listAsked) return;
   m_listAsked = true;
   SendUpdataTaskList();
-}
-
-void QVTaskController::NetworkProc(const QVTaskRsp& rsp) {
-  if (m_bountyWaiting != 0 && static_cast<int32_t>(rsp.msgType) == m_bountyWaiting) m_bountyWaiting = 0;
-  QVController::NetworkProc(rsp);
 }
 
 bool QVTaskController::SendBounty(int32_t msgId) {
@@ -393,18 +392,17 @@ void QVTaskController::CheckRedPoint() {
 
 // ---- replies ----
 
-bool QVTaskController::OnTaskUpdate(const QVTaskRsp& rsp, protocol::GetTaskListSC* reply) {
-  if (!reply) return false;
+void QVTaskController::OnTaskUpdate(const protocol::GetTaskListSC& reply, bool whole) {
   m_listAsked = true;
   // The tree is dropped at logout: the first list of the next login puts
   // the tab nodes back, so the tabs light the entry icon again.
   if (!QVRedPoint::GetInstance()->Get(std::string(QVRedPoint::KeyName(Key::taskMainBtn)))) RegisterTabNodes();
-  if (static_cast<int32_t>(rsp.msgType) == kTaskList) ClearDatas();
+  if (whole) ClearDatas();
   const auto main = getCurrentMainTesk();
   const int32_t mainId = main ? main->id : 0;
   m_RewardTaskDataList.clear();
   bool mainChange = false, dayChange = false, achChange = false, rewardChange = false, hadMain = false;
-  for (const protocol::TaskData& t : reply->taskList) {
+  for (const protocol::TaskData& t : reply.taskList) {
     taskList.AddOrReplace(t);
     switch (t.type) {
       case 1: mainChange = true; break;
@@ -419,8 +417,8 @@ bool QVTaskController::OnTaskUpdate(const QVTaskRsp& rsp, protocol::GetTaskListS
     }
     if (mainId != 0 && t.id == mainId) hadMain = true;
   }
-  m_rewardTaskDoneCount = reply->optionalCount;
-  m_refreshCount = reply->optionalRefreshCount;
+  m_rewardTaskDoneCount = reply.optionalCount;
+  m_refreshCount = reply.optionalRefreshCount;
   CheckRedPoint();
   if (QVCityTaskWindow* tracker = QVCityTaskWindow::getInstance()) {
     if (hadMain) tracker->ShowCityTaskPanel(getCurrentMainTesk());
@@ -429,35 +427,31 @@ bool QVTaskController::OnTaskUpdate(const QVTaskRsp& rsp, protocol::GetTaskListS
     QVCityTaskWindow::Create(getCurrentMainTesk());
   }
   taskList.Sort();
-  taskCount = reply->taskCount;
-  taskIndex = reply->taskIndex;
-  achCount = reply->achCount;
-  achIndex = reply->achIndex;
-  QVServerTime::getInstance().SetServerTime(reply->serverTime);
+  taskCount = reply.taskCount;
+  taskIndex = reply.taskIndex;
+  achCount = reply.achCount;
+  achIndex = reply.achIndex;
+  QVServerTime::getInstance().SetServerTime(reply.serverTime);
   UpdataRedPoint();
   if (rewardChange)
     events::Messenger::Broadcast<std::vector<protocol::TaskData>>(QVMacro::CST_UPDATE_REWARD_TASK, m_RewardTaskDataList);
   ResetView(mainChange, dayChange, achChange, rewardChange);
-  return true;
 }
 
-bool QVTaskController::OnCompleteTesk(const QVTaskRsp&, protocol::CompleteTaskSC* reply) {
-  std::shared_ptr<HandIn> handIn;
-  if (!m_sent.empty()) {
-    handIn = m_sent.front();
-    m_sent.erase(m_sent.begin());
-  }
-  if (!reply) {
-    QVSceneDataMgr::playerState = State::Normal;
-    m_isActive = false;  // a refused hand-in must not hold the city's tutorials
-    return false;
-  }
+std::shared_ptr<QVTaskController::HandIn> QVTaskController::TakeHandIn() {
+  if (m_sent.empty()) return nullptr;
+  std::shared_ptr<HandIn> handIn = m_sent.front();
+  m_sent.erase(m_sent.begin());
+  return handIn;
+}
+
+void QVTaskController::OnCompleteTesk() {
+  std::shared_ptr<HandIn> handIn = TakeHandIn();
   if (!handIn) {
     engine::Debug::LogWarning("QVTaskController: a hand-in reply nobody asked for; ignored");
-    return true;
+    return;
   }
   FinishTaskItem(handIn);
-  return true;
 }
 
 void QVTaskController::FinishTaskItem(std::shared_ptr<HandIn> handIn) {
@@ -545,12 +539,11 @@ void QVTaskController::AfterTaskDialog(const std::shared_ptr<HandIn>& handIn) {
   QVSceneDataMgr::isAfterDialog = true;
 }
 
-bool QVTaskController::OnGetRewardAward(const QVTaskRsp&, protocol::CompleteOptionalTaskSC* reply) {
-  if (!reply) return false;
+void QVTaskController::OnGetRewardAward() {
   QVLockScreenWindow::Hide();
   if (!m_TaskDropList) {
     engine::Debug::LogWarning("QVTaskController: a bounty reward without its drop; nothing shown");
-    return false;
+    return;
   }
   QVEventQueue::GetInstance()->Push([this] {
     std::vector<LocalDataProto::QVLocalItemDrop::DropInfo> items;
@@ -558,28 +551,23 @@ bool QVTaskController::OnGetRewardAward(const QVTaskRsp&, protocol::CompleteOpti
     QVTaskRewardWindow::Create(items, [] { QVEventQueue::GetInstance()->FinishToNext(); });
     return true;
   });
-  return true;
 }
 
-bool QVTaskController::OnGetTaskAward(const QVTaskRsp&, protocol::GetTaskTotalAwardSC* reply) {
-  if (!reply) return false;
-  taskCount = reply->taskCount;
+void QVTaskController::OnGetTaskAward(const protocol::GetTaskTotalAwardSC& reply) {
+  taskCount = reply.taskCount;
   ResetView();
   Popup("TASK_TIP_01");
   QVRedPoint::Register(Key::taskDayGet, Key::taskDayBtn, QVTaskPanel::CheckDayCanGet(taskCount));
   CheckRedPoint();
-  return true;
 }
 
-bool QVTaskController::OnGetAchAward(const QVTaskRsp&, protocol::GetAchTotalAwardSC* reply) {
-  if (!reply) return false;
-  achCount = reply->achCount;
-  achIndex = reply->achIndex;
+void QVTaskController::OnGetAchAward(const protocol::GetAchTotalAwardSC& reply) {
+  achCount = reply.achCount;
+  achIndex = reply.achIndex;
   ResetView();
   Popup("TASK_TIP_02");
   QVRedPoint::Register(Key::taskAchGet, Key::taskAchBtn, QVAchPanel::CheckAchCanGet(achCount, achIndex));
   CheckRedPoint();
-  return true;
 }
 
 // ---- the window ----

@@ -18,6 +18,7 @@
 #include "client/core/qv_data_list.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_task_data_mgr.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
@@ -54,7 +55,6 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   // The shared instance (made on first use).
   static QVTaskController* Get() { return GetInstance().get(); }
 
-  void NetworkProc(const QVTaskRsp& rsp) override;
   bool Open() override;
   bool Close() override;
   bool ResetView() override { return ResetView(true, true, true, true); }
@@ -133,11 +133,14 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
     std::vector<int64_t> usingIds;
   };
 
-  bool OnTaskUpdate(const QVTaskRsp& rsp, protocol::GetTaskListSC* reply);
-  bool OnCompleteTesk(const QVTaskRsp& rsp, protocol::CompleteTaskSC* reply);
-  bool OnGetTaskAward(const QVTaskRsp& rsp, protocol::GetTaskTotalAwardSC* reply);
-  bool OnGetAchAward(const QVTaskRsp& rsp, protocol::GetAchTotalAwardSC* reply);
-  bool OnGetRewardAward(const QVTaskRsp& rsp, protocol::CompleteOptionalTaskSC* reply);
+  // A task list: the whole list (`whole`, 8001) or the changed tasks.
+  void OnTaskUpdate(const protocol::GetTaskListSC& reply, bool whole);
+  // The oldest hand-in still waiting for its answer, or null.
+  std::shared_ptr<HandIn> TakeHandIn();
+  void OnCompleteTesk();
+  void OnGetTaskAward(const protocol::GetTaskTotalAwardSC& reply);
+  void OnGetAchAward(const protocol::GetAchTotalAwardSC& reply);
+  void OnGetRewardAward();
   bool InitView();
   void FinishTaskItem(std::shared_ptr<HandIn> handIn);
   void CreateRewardPanel(std::shared_ptr<HandIn> handIn);
@@ -152,4 +155,5 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   int32_t m_bountyWaiting = 0;  // the bounty request in flight, 0: none
   std::vector<std::shared_ptr<HandIn>> m_sent;     // 8002 sent, reply awaited, in order
   std::shared_ptr<HandIn> m_afterDialog;             // the hand-in whose level-up window is open
+  QVReplyTable m_replies{"QVTaskController"};
 };

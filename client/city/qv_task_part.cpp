@@ -4,7 +4,6 @@
 #include "client/city/qv_event_queue.h"
 #include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
-#include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -39,8 +38,6 @@ void QVTaskPart::Install() {
     return out;
   };
   npc.completeTask = [](const protocol::TaskData& task) { Ctl()->CompleteTask(task); };
-  npc.submitPetWindow = [](int32_t petId, int32_t count, int32_t taskId) { QVTaskSubmitWindow::Create(petId, count, taskId); };
-  npc.openTaskWindow = [] { Ctl()->Open(); };
   QVSceneDataMgr::currentMainTaskId = []() -> std::optional<int32_t> {
     auto task = Ctl()->getCurrentMainTesk();
     return task ? std::optional<int32_t>(task->taskId) : std::nullopt;
@@ -77,8 +74,6 @@ void QVTaskPart::Uninstall() {
   QVNpcHooks& npc = QVNpc::GetHooks();
   npc.currentMainTask = nullptr;
   npc.completeTask = nullptr;
-  npc.submitPetWindow = nullptr;
-  npc.openTaskWindow = nullptr;
   QVSceneDataMgr::currentMainTaskId = nullptr;
   QVSceneMgr::s_checkTaskRedPoint = nullptr;
   QVSceneMgr::s_mainTaskPathFinding = nullptr;

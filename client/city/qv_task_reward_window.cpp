@@ -2,20 +2,15 @@
 
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_items_support.h"
-#include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
-#include "client/net/qv_protocol.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 
 namespace {
-using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 constexpr int32_t kCreatures = 1401;
 constexpr float kRevealStep = 0.2f;
 }  // namespace
@@ -48,28 +43,19 @@ void QVTaskRewardWindow::Awake() {
 }
 
 void QVTaskRewardWindow::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) {
-    if (static_cast<int32_t>(rsp.msgType) != kCreatures) return;
-    if (rsp.code != 0) {
-      QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-      return;
-    }
-    protocol::GetCardsSC cards;
-    try {
-      NetworlEventProcessorHooks::Decode(rsp.cmd, cards, "GetCardsSC");
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("QVTaskRewardWindow: ") + e.what());
-      return;
-    }
-    if (cards.cards.empty()) m_updateCard.reset();
-    else m_updateCard = cards.cards.front();
-  });
+  m_replies
+      .On<protocol::GetCardsSC>(kCreatures,
+                                [this](const protocol::GetCardsSC& cards) {
+                                  if (cards.cards.empty()) m_updateCard.reset();
+                                  else m_updateCard = cards.cards.front();
+                                })
+      .Listen(this);
 }
 
-void QVTaskRewardWindow::OnDisable() { events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVTaskRewardWindow::OnDisable() { m_replies.Stop(); }
 
 void QVTaskRewardWindow::OnDestroy() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   // Gone other than by its cover: the queue must not wait on it for good.
   RunFinished();
   if (s_current.Get() == this) s_current.Reset();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -49,5 +50,6 @@ class QVTaskRewardWindow : public engine::Component {
  private:
   engine::Routine _DelayShowItem();
   void RunFinished();
+  QVReplyTable m_replies{"QVTaskRewardWindow"};
   static inline engine::Handle<QVTaskRewardWindow> s_current;
 };

@@ -8,7 +8,6 @@
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_common.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
@@ -21,7 +20,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 
@@ -227,14 +225,18 @@ void TitlePanel::Awake() {
 void TitlePanel::OnEnable() {
   events::Messenger::AddListener<TitleTypeBtn*>(QVMacro::CST_CHARACTER_TITLE_TYPE, this,
                                                 [this](TitleTypeBtn* tab) { ChangeType(tab); });
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::TitleInfoSyncS>(ProtocolId::E_CHARACTER_TITLE_INFO,
+                                    [this](const protocol::TitleInfoSyncS& state) { SetDataByServer(state); })
+      .On<protocol::ChooseTitleIdCS>(ProtocolId::E_CHARACTER_TITLE_CHOOSETITLE,
+                                     [this](const protocol::ChooseTitleIdCS& choice) { ChangeUseTitle(choice); })
+      .Listen(this);
   Init();
 }
 
 void TitlePanel::OnDisable() {
   events::Messenger::RemoveListener<TitleTypeBtn*>(QVMacro::CST_CHARACTER_TITLE_TYPE, this);
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void TitlePanel::Reset() {
@@ -308,24 +310,4 @@ void TitlePanel::ChangeUseTitle(const protocol::ChooseTitleIdCS& choice) {
 void TitlePanel::SetDataByServer(const protocol::TitleInfoSyncS& state) {
   m_titleInfoSyncS = state;
   Init();
-}
-
-void TitlePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (id != ToInt(ProtocolId::E_CHARACTER_TITLE_INFO) && id != ToInt(ProtocolId::E_CHARACTER_TITLE_CHOOSETITLE)) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == ToInt(ProtocolId::E_CHARACTER_TITLE_INFO)) {
-    protocol::TitleInfoSyncS state;
-    if (!QVProtocol::PBDeserialize(state, rsp.cmd)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the title state does not decode; kept as it was");
-      return;
-    }
-    return SetDataByServer(state);
-  }
-  protocol::ChooseTitleIdCS choice;
-  if (!QVProtocol::PBDeserialize(choice, rsp.cmd)) {
-    engine::Debug::LogError(std::string(kOwner) + ": the title choice does not decode; kept as it was");
-    return;
-  }
-  ChangeUseTitle(choice);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_type_base_btn.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -119,5 +120,5 @@ class TitlePanel : public engine::Component {
   void OnDisable() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"TitlePanel"};
 };

@@ -35,7 +35,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 using ConfigLookup::FindPeakAttribute;
@@ -369,13 +368,18 @@ void QVTopUpgradeExpAdd::Awake() {
 }
 
 void QVTopUpgradeExpAdd::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .OnDone(
+          ProtocolId::E_TOP_GRADE_UPGRADE_266005, [this] { HidePanel(); },
+          [this](const QVReplyTable::Frame& frame) {
+            QVReplyTable::ShowRefusal(frame);
+            ShowServerExp();
+            HidePanel();
+          })
+      .Listen(this);
 }
 
-void QVTopUpgradeExpAdd::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVTopUpgradeExpAdd::OnDisable() { m_replies.Stop(); }
 
 void QVTopUpgradeExpAdd::Show(int32_t level, int32_t exp) {
   m_curLv = m_shownLv = level;
@@ -488,21 +492,15 @@ void QVTopUpgradeExpAdd::FinishedProc() {
   HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_TOP_GRADE_UPGRADE_266005), ask);
 }
 
-void QVTopUpgradeExpAdd::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_TOP_GRADE_UPGRADE_266005) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    // The server kept its state: the block shows it again, not the preview.
-    if (TopUpgradePanel) {
-      const auto* row = FindPeakLevel(Property(), m_shownLv);
-      TopUpgradePanel->SetExpInfo(m_shownExp, row ? row->m_requiredExperience : m_currNeedExp, m_shownLv);
-      if (TopUpgradePanel->ExpSlider && row)
-        TopUpgradePanel->ExpSlider->set_value(row->m_requiredExperience > 0
-                                                  ? static_cast<float>(m_shownExp) / static_cast<float>(row->m_requiredExperience)
-                                                  : 1.0f);
-    }
-  }
-  HidePanel();
+void QVTopUpgradeExpAdd::ShowServerExp() {
+  // The server kept its state: the block shows it again, not the preview.
+  if (!TopUpgradePanel) return;
+  const auto* row = FindPeakLevel(Property(), m_shownLv);
+  TopUpgradePanel->SetExpInfo(m_shownExp, row ? row->m_requiredExperience : m_currNeedExp, m_shownLv);
+  if (TopUpgradePanel->ExpSlider && row)
+    TopUpgradePanel->ExpSlider->set_value(row->m_requiredExperience > 0
+                                              ? static_cast<float>(m_shownExp) / static_cast<float>(row->m_requiredExperience)
+                                              : 1.0f);
 }
 
 void QVTopUpgradeExpAdd::HidePanel() {
@@ -781,8 +779,8 @@ void QVTopGradeWin::Awake() {
   OnClick(m_ruleBtn.Get(), [this] { Show(m_rule, true); });
   OnClick(m_ruleCloseBtn.Get(), [this] { Show(m_rule, false); });
   OnClick(m_closeBtn.Get(), [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TOPUPGRADE); });
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  DeclareReplies();
+  m_replies.Listen(this);
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_GET_INFO_266001), 0, true);
   QVUIDataMgr::Instance()->m_topGadeisShow = true;
   // No tab shows before the first state arrives.
@@ -793,7 +791,7 @@ void QVTopGradeWin::Awake() {
 
 void QVTopGradeWin::OnDestroy() {
   QVUIDataMgr::Instance()->m_topGadeisShow = false;
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVTopGradeWin::Init(const protocol::PeakLevelSC& data) {
@@ -892,65 +890,35 @@ void QVTopGradeWin::RewardBack(const protocol::PeakLevelChangeData& data) {
   ShowRewardRed();
 }
 
-void QVTopGradeWin::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  auto change = [&](auto msg) -> std::optional<protocol::PeakLevelChangeData> {
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd) || !msg.changeData) {
-      engine::Debug::LogError(std::string(kOwner) + ": reply " + std::to_string(id) + " does not decode; kept as it was");
-      return std::nullopt;
-    }
-    return *msg.changeData;
-  };
-  const bool failed = rsp.code != 0;
-  switch (id) {
-    case 266001: {
-      if (failed) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-      protocol::PeakLevelSC msg;
-      if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-        engine::Debug::LogError(std::string(kOwner) + ": the peak state does not decode");
-        return;
-      }
-      return Init(msg);
-    }
-    case 266002:
-    case 266003:
-    case 266004:
-    case 266005: {
-      if (failed) {
-        if (id != 266005) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-        return;
-      }
+void QVTopGradeWin::DeclareReplies() {
+  // The change a point, reward or upgrade reply carries, once the state is in.
+  using Apply = void (QVTopGradeWin::*)(const protocol::PeakLevelChangeData&);
+  auto change = [this](Apply apply) {
+    return [this, apply](const auto& msg) {
       if (!m_data) return;
-      if (id == 266002) {
-        if (auto d = change(protocol::PeakRestSC{})) ResetAddPoint(*d);
-      } else if (id == 266003) {
-        if (auto d = change(protocol::PeakRewardSC{})) RewardBack(*d);
-      } else if (id == 266004) {
-        if (auto d = change(protocol::AddPointSC{})) SaveBack(*d);
-      } else if (auto d = change(protocol::PeakUpSC{})) {
-        UpgradeBack(*d);
-      }
-      return;
-    }
-    case 2400:
-      if (failed) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-      if (TopSelePanel && TopSelePanel->m_isSelectName) {
-        TopSelePanel->SetSelectNameData();
-        Popup("ACTIVITY_TITLE_1214");
-        TopSelePanel->m_isSelectName = false;
-      }
-      return;
-    case 2401:
-      if (failed) {
-        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-        if (TopSelePanel) TopSelePanel->m_isSelectName = false;  // the wear may be tried again
-      }
-      return;
-    case 1401:
-      if (failed) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-      events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TEAM_FORMATION);
-      return;
-    default:
-      return;
-  }
+      if (!msg.changeData)
+        return engine::Debug::LogError(std::string(kOwner) + ": a peak reply without its change; kept as it was");
+      (this->*apply)(*msg.changeData);
+    };
+  };
+  m_replies.On<protocol::PeakLevelSC>(266001, [this](const protocol::PeakLevelSC& msg) { Init(msg); })
+      .On<protocol::PeakRestSC>(266002, change(&QVTopGradeWin::ResetAddPoint))
+      .On<protocol::PeakRewardSC>(266003, change(&QVTopGradeWin::RewardBack))
+      .On<protocol::AddPointSC>(266004, change(&QVTopGradeWin::SaveBack))
+      // The experience block shows a refused upgrade.
+      .On<protocol::PeakUpSC>(266005, change(&QVTopGradeWin::UpgradeBack), [](const QVReplyTable::Frame&) {})
+      .OnDone(2400,
+              [this] {
+                if (!TopSelePanel || !TopSelePanel->m_isSelectName) return;
+                TopSelePanel->SetSelectNameData();
+                Popup("ACTIVITY_TITLE_1214");
+                TopSelePanel->m_isSelectName = false;
+              })
+      .OnDone(
+          2401, [] {},
+          [this](const QVReplyTable::Frame& frame) {
+            QVReplyTable::ShowRefusal(frame);
+            if (TopSelePanel) TopSelePanel->m_isSelectName = false;  // the wear may be tried again
+          })
+      .OnDone(1401, [] { events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TEAM_FORMATION); });
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -118,9 +118,10 @@ class QVTopUpgradeExpAdd : public engine::Component {
   void OnDisable() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void ShowServerExp();
   engine::Routine MoveExpSlider();
   bool m_waiting = false;
+  QVReplyTable m_replies{"QVTopUpgradeExpAdd"};
 };
 
 class QVTopRewardItem : public engine::Component {
@@ -221,7 +222,8 @@ class QVTopGradeWin : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  QVReplyTable m_replies{"QVTopGradeWin"};
   void PowerPopup(const protocol::PeakLevelChangeData& next);
   // The chosen tab's panel shows, the others hide.
   void ShowTabPanel(int32_t n);

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "client/core/networl_event_processor.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_story_window.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -21,7 +19,6 @@
 namespace {
 using GO = engine::GameObject;
 using QVNetworkProtocol::HttpMgr;
-using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 constexpr int32_t kGuideDone = 6604, kKeyStep = 6605, kStepLog = 6606;
 
@@ -296,11 +293,12 @@ void QVTutorialMgr::Awake() {
   BindMethod("PathLockCeiling", &QVTutorialMgr::PathLockCeiling);
   BindRoutine("WatchPathLock", &QVTutorialMgr::WatchPathLock);
   m_self = this;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  DeclareReplies();
+  m_replies.Listen(this);
 }
 
 void QVTutorialMgr::OnDestroy() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   if (pathLock_ || m_isCanHideLockScreenAtferNetwork) QVLockScreenWindow::Hide();
   QVTutorialMachine::OnDestroy();
   if (m_self == this) {
@@ -459,29 +457,40 @@ engine::Routine QVTutorialMgr::RecordKeyStep(QVTutorialStep& step) {
   co_await engine::PollUntil([this] { return !m_isWaitingForNetwork; });
 }
 
-void QVTutorialMgr::NetworkProc(const Rsp& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != kGuideDone && id != kKeyStep && id != kStepLog) return;
-  if (id == kGuideDone) return ShowWaiting(false);
+void QVTutorialMgr::DeclareReplies() {
+  auto refused = [this](int32_t id) {
+    return [this, id](const QVReplyTable::Frame& frame) {
+      if (Settled(id)) OfferAgain(frame);
+    };
+  };
+  m_replies.OnFrame(kGuideDone, [this](const QVReplyTable::Frame&) { ShowWaiting(false); })
+      .OnDone(kKeyStep, [this] { Settled(kKeyStep); }, refused(kKeyStep))
+      .OnDone(
+          kStepLog,
+          [this] {
+            if (!Settled(kStepLog) || !m_isNeedToCheckStepAtferNetwork) return;
+            m_isNeedToCheckStepAtferNetwork = false;
+            StopCoroutine("DoNextStep");
+            StartCoroutine("DoNextStep");
+          },
+          refused(kStepLog));
+}
+
+bool QVTutorialMgr::Settled(int32_t id) {
   // Late (the step was offered again), or the weak machine's.
-  if (!m_isWaitingForNetwork || id != waitingFor_) return;
+  if (!m_isWaitingForNetwork || id != waitingFor_) return false;
   ShowWaiting(false);
   CancelInvoke("ReplyTimedOut");
   m_isWaitingForNetwork = false;
   HideLockedScreen();
-  if (rsp.code != 0) {
-    // Refused: the server's text, and the same step offered again.
-    const std::string text = NetworlEventProcessorHooks::ErrorText(rsp.cmd);
-    if (!text.empty()) QVPopupWindow::ShowPopupWindow(text);
-    m_isNeedToCheckStepAtferNetwork = false;
-    CheckAndDoCurrStep();
-    return;
-  }
-  if (id == kStepLog && m_isNeedToCheckStepAtferNetwork) {
-    m_isNeedToCheckStepAtferNetwork = false;
-    StopCoroutine("DoNextStep");
-    StartCoroutine("DoNextStep");
-  }
+  return true;
+}
+
+void QVTutorialMgr::OfferAgain(const QVReplyTable::Frame& frame) {
+  // Refused: the server's text, and the same step offered again.
+  if (!QVNetworkProtocol::QVProtocol::GetErrorMsg(frame).empty()) QVReplyTable::ShowRefusal(frame);
+  m_isNeedToCheckStepAtferNetwork = false;
+  CheckAndDoCurrStep();
 }
 
 // ---- the weak machine ----

@@ -11,7 +11,7 @@
 
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_overlay.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/routine.h"
 
 // What both machines share: the guide, the step routines and the overlay.
@@ -88,7 +88,10 @@ class QVTutorialMgr : public QVTutorialMachine {
   void DelayTime();
   void ExitTutrialBtnClick();
   void HideLockedScreen();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  // The wait for the step's answer `id` ends; false when none was waiting for it.
+  bool Settled(int32_t id);
+  void OfferAgain(const QVReplyTable::Frame& frame);
 
   static QVTutorialMgr* m_self;
   static QVTutorialInfo* m_forFirstTutorialInfo;
@@ -98,6 +101,7 @@ class QVTutorialMgr : public QVTutorialMachine {
   bool m_isCanHideLockScreenAtferNetwork = false;
   engine::Handle<engine::GameObject> m_waitingGo;
   engine::Handle<engine::GameObject> ExitTutorial;
+  QVReplyTable m_replies{"QVTutorialMgr"};
 
  protected:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "client/items_ui/qv_choose_equipment_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -70,13 +71,18 @@ void QVChooseEquipmentWindow::OnDestroy() {
 }
 
 void QVChooseEquipmentWindow::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  // Only the answer to this window's own put-on, whatever its outcome, ends the wait.
+  m_replies.When([this] { return m_sentId != 0; })
+      .OnDone(
+          ProtocolId::E_EQUIP_1411, [this] { Worn(std::exchange(m_sentId, 0)); },
+          [this](const RspMsgCntx& rsp) {
+            m_sentId = 0;
+            if (QVUISystem::Instance()->m_bResp) QVReplyTable::ShowRefusal(rsp);
+          })
+      .Listen(this);
 }
 
-void QVChooseEquipmentWindow::OnDisable() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVChooseEquipmentWindow::OnDisable() { m_replies.Stop(); }
 
 void QVChooseEquipmentWindow::Show(EquipmentType type, Callback confirmBack, Callback cancelBack,
                                    std::shared_ptr<protocol::Card> card, int32_t pos) {
@@ -165,17 +171,8 @@ void QVChooseEquipmentWindow::CancelListen() {
   engine::Destroy(gameObject());
 }
 
-void QVChooseEquipmentWindow::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_EQUIP_1411) || m_sentId == 0) return;
-  const int32_t sent = m_sentId;
-  m_sentId = 0;
+void QVChooseEquipmentWindow::Worn(int32_t sent) {
   if (!QVUISystem::Instance()->m_bResp) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::PutOnEquipmentSC msg;
-  QVProtocol::PBDeserialize(msg, rsp.cmd);
   events::Messenger::Broadcast<int32_t>(QVMacro::CAST_WEAR_ITEM, sent);
   if (m_confirmBack) m_confirmBack();
   engine::Destroy(gameObject());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -61,7 +62,8 @@ class QVChooseEquipmentWindow : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const RspMsgCntx& rsp);
+  void Worn(int32_t sent);
+  QVReplyTable m_replies{"QVChooseEquipmentWindow"};
   static QVChooseEquipmentWindow* m_self;
   engine::Handle<QVUIItemBaseSlot> m_template;
   int32_t m_sentId = 0;  // the put-on waiting for its reply

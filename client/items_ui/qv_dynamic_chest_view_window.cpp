@@ -75,12 +75,16 @@ void QVDynamicChestViewWindow::Awake() {
     if (!QVUIDataMgr::Instance()->m_isShopBuyBox) SetNumLabel(m_chestNum);
   });
   OnClick(r->Find("ConfirmBtn"), [this] { m_type == E_TYPE_BUY ? BuyChestEvent() : OpenChestEvent(); });
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVDynamicChestViewWindow::NetworkProc);
+  // The backpack answer to this window's own open, whatever its outcome, ends the wait.
+  m_replies.When([this] { return m_pending; })
+      .Always(E_UPDATE_BACKPACK_7002, [this] { m_pending = false; })
+      .OnDone(E_UPDATE_BACKPACK_7002, [this] { CloseWindow(); })
+      .Listen(this);
   Messenger::AddListener(QVMacro::CST_BACKPACK_REWARD_ITEM_ON_CHECK, this, &QVDynamicChestViewWindow::ItemOnCheck);
 }
 
 void QVDynamicChestViewWindow::OnDestroy() {
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVDynamicChestViewWindow::NetworkProc);
+  m_replies.Stop();
   Messenger::RemoveListener(QVMacro::CST_BACKPACK_REWARD_ITEM_ON_CHECK, this, &QVDynamicChestViewWindow::ItemOnCheck);
   QVUIDataMgr::Instance()->m_isShopBuyBox = false;
 }
@@ -175,14 +179,4 @@ void QVDynamicChestViewWindow::BuyChestEvent() {
     BuyFromShop()(m_buyChestSlot.Get());
   else
     engine::Debug::LogWarning("QVDynamicChestViewWindow: no shop entry to buy the chest from");
-}
-
-void QVDynamicChestViewWindow::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != E_UPDATE_BACKPACK_7002 || !m_pending) return;
-  m_pending = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  CloseWindow();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -54,9 +55,9 @@ class QVDynamicChestViewWindow : public engine::Component {
   void ItemOnCheck(QVUIItemRewardSlot* slot, bool ticked);
   void OpenChestEvent();
   void BuyChestEvent();
-  void NetworkProc(const RspMsgCntx& rsp);
   bool ChoiceChest() const { return m_currChest.chestType == 2 || m_currChest.chestType == 5; }
 
   ShowType m_type = E_TYPE_OPEN;
   bool m_pending = false;
+  QVReplyTable m_replies{"QVDynamicChestViewWindow"};
 };

@@ -215,7 +215,26 @@ void QVEquipmentCompoundPanel::OnEnable() {
   s_live = this;
   Messenger::AddListener(QVMacro::CST_NEED_COMPOUND_EQUIPMENTCLICK, this,
                          &QVEquipmentCompoundPanel::CompoundNeedEquipmentListen);
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVEquipmentCompoundPanel::NetworkProc);
+  m_replies
+      .On<protocol::UpdataItemMsgSC>(
+          E_UPDATE_BACKPACK_7002, [this](const protocol::UpdataItemMsgSC& change) { OnBackpackChanged(change); },
+          [](const RspMsgCntx&) {})
+      .Always(E_FORGING_EQUIPMENT_1141,
+              [this] {
+                m_forgeInFlight = false;
+                CancelInvoke("ForgingTimedOut");
+              })
+      .OnDone(
+          E_FORGING_EQUIPMENT_1141,
+          [this] {
+            FinishCompoundEquipment();
+            QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_EQUIPMENT_FORGING);
+          },
+          [this](const RspMsgCntx& rsp) {
+            m_forgeConfirmed = false;
+            QVReplyTable::ShowRefusal(rsp);
+          })
+      .Listen(this);
   // Made after the panel listens, so the panel sees each reply before the chain moves on.
   if (!m_oneKey) {
     m_oneKey = gameObject()->AddComponent<QVOneKeyCompound>();
@@ -234,7 +253,7 @@ void QVEquipmentCompoundPanel::OnEnable() {
 void QVEquipmentCompoundPanel::OnDisable() {
   Messenger::RemoveListener(QVMacro::CST_NEED_COMPOUND_EQUIPMENTCLICK, this,
                             &QVEquipmentCompoundPanel::CompoundNeedEquipmentListen);
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVEquipmentCompoundPanel::NetworkProc);
+  m_replies.Stop();
 }
 
 void QVEquipmentCompoundPanel::OnDestroy() {
@@ -502,36 +521,16 @@ void QVEquipmentCompoundPanel::ForgingTimedOut() {
   m_forgeInFlight = false;
 }
 
-void QVEquipmentCompoundPanel::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == E_UPDATE_BACKPACK_7002) {
-    if (rsp.code != 0) return;
-    protocol::UpdataItemMsgSC change;
-    if (!QVNetworkProtocol::QVProtocol::PBDeserialize(change, rsp.cmd)) return;
-    for (const protocol::ItemMsg& item : change.itemList) {
-      auto owned = std::find_if(m_haveMateraialNumList.begin(), m_haveMateraialNumList.end(),
-                                [&](const auto& r) { return r && r->itemId == item.itemId; });
-      if (owned != m_haveMateraialNumList.end()) (*owned)->itemCount = Store().GetPbItemCount(item.itemId);
-    }
-    if (m_forgeInFlight || m_forgeConfirmed) {
-      m_backpackChanged = true;
-      if (m_forgeConfirmed) MaterialsAfterForging();
-    }
-    return;
+void QVEquipmentCompoundPanel::OnBackpackChanged(const protocol::UpdataItemMsgSC& change) {
+  for (const protocol::ItemMsg& item : change.itemList) {
+    auto owned = std::find_if(m_haveMateraialNumList.begin(), m_haveMateraialNumList.end(),
+                              [&](const auto& r) { return r && r->itemId == item.itemId; });
+    if (owned != m_haveMateraialNumList.end()) (*owned)->itemCount = Store().GetPbItemCount(item.itemId);
   }
-  if (id != E_FORGING_EQUIPMENT_1141) return;
-  m_forgeInFlight = false;
-  CancelInvoke("ForgingTimedOut");
-  if (rsp.code != 0) {
-    m_forgeConfirmed = false;
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
+  if (m_forgeInFlight || m_forgeConfirmed) {
+    m_backpackChanged = true;
+    if (m_forgeConfirmed) MaterialsAfterForging();
   }
-  protocol::StartForgingSC done;
-  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(done, rsp.cmd))
-    engine::Debug::LogWarning("QVEquipmentCompoundPanel: the forging reply does not decode");
-  FinishCompoundEquipment();
-  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_EQUIPMENT_FORGING);
 }
 
 void QVEquipmentCompoundPanel::FinishCompoundEquipment() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -180,7 +181,9 @@ class QVEquipmentCompoundPanel : public engine::Component {
   void UpdateArrows();
   void ShowSelected(QVUIItemBaseSlot* cell);
   void DestroyWayRows();
-  void NetworkProc(const RspMsgCntx& rsp);
+  // A refused backpack change is not this panel's to show.
+  void OnBackpackChanged(const protocol::UpdataItemMsgSC& change);
+  QVReplyTable m_replies{"QVEquipmentCompoundPanel"};
   void SentForging(int32_t itemId);
   void FinishCompoundEquipment();
   void MaterialsAfterForging();

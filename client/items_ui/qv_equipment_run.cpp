@@ -145,8 +145,20 @@ void qvEquipmentRun::Awake() {
 void qvEquipmentRun::OnEnable() {
   SetShown(m_effextLv, false);
   SetShown(m_effectSmelt, false);
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { OnEquipmentResp(rsp); });
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
+      .On<protocol::EquipmentSC>(
+          ProtocolId::E_DEVICE_EQUIPMENT_22005, [this](const protocol::EquipmentSC& msg) { OnPositions(msg); },
+          [this](const RspMsgCntx& rsp) {
+            m_bEqLv = false;
+            QVReplyTable::ShowRefusal(rsp);
+          })
+      .On<protocol::EquipmentExchangeSC>(ProtocolId::E_DEVICE_EQUIPMENT_22006,
+                                         [this](const protocol::EquipmentExchangeSC& msg) {
+                                           m_smelt.ShowResult(msg.equipmentId);
+                                           StopCoroutine("UpSmeltDataUI");
+                                           StartCoroutine("UpSmeltDataUI", UpSmeltDataUI());
+                                         })
+      .Listen(this);
   events::Messenger::AddListener<bool>(QVMacro::BUY_GOLD_OVER, this, [this](bool back) { GoldBought(back); });
   if (!m_playerObj) {
     SetPlayerAvacter();
@@ -157,7 +169,7 @@ void qvEquipmentRun::OnEnable() {
 }
 
 void qvEquipmentRun::OnDisable() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<bool>(QVMacro::BUY_GOLD_OVER, this);
 }
 
@@ -513,32 +525,7 @@ void qvEquipmentRun::OnClickEqLvButton() {
 
 // ---- replies and refreshes ----
 
-void qvEquipmentRun::OnEquipmentResp(const RspMsgCntx& rsp) {
-  if (!QVUISystem::Instance()->m_bResp) return;
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  const bool smelt = id == ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22006);
-  if (id != ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22005) && !smelt) return;
-  if (rsp.code != 0) {
-    if (id == ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22005)) m_bEqLv = false;
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (smelt) {
-    protocol::EquipmentExchangeSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError(std::string(kOwner) + ": undecodable smelting reply");
-      return;
-    }
-    m_smelt.ShowResult(msg.equipmentId);
-    StopCoroutine("UpSmeltDataUI");
-    StartCoroutine("UpSmeltDataUI", UpSmeltDataUI());
-    return;
-  }
-  protocol::EquipmentSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError(std::string(kOwner) + ": undecodable position reply");
-    return;
-  }
+void qvEquipmentRun::OnPositions(const protocol::EquipmentSC& msg) {
   for (const auto& record : msg.equipments) {
     auto held = std::find_if(m_playerEquipmentData.begin(), m_playerEquipmentData.end(),
                              [&](const protocol::PlayerEquipment& r) { return r.pos == record.pos; });

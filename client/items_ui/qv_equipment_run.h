@@ -15,6 +15,7 @@
 
 #include "client/items_ui/qv_equipment_tray.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -78,7 +79,7 @@ class qvEquipmentRun : public engine::Component {
   void OnClickEqUpButton();
   void SetChangeOldEq();
   void OnClickEqLvButton();
-  void OnEquipmentResp(const RspMsgCntx& msgCntx);
+  void OnPositions(const protocol::EquipmentSC& msg);
   void BackSkillUIData(bool isBack);
   void ChangeUI();
   // Smelting.
@@ -101,6 +102,8 @@ class qvEquipmentRun : public engine::Component {
   void OnDisable() override;
 
  private:
+  // The position and smelting replies, while the UI takes replies.
+  QVReplyTable m_replies{"qvEquipmentRun"};
   void SetEqUpData();
   void SetEqLvData();
   void FillPositionCell(engine::GameObject* cell, const protocol::PlayerEquipment& eqData, int iconDepth);

@@ -1,5 +1,7 @@
 #include "client/items_ui/qv_item_attr_show_panel.h"
 
+#include <utility>
+
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -100,7 +102,19 @@ void QVItemAttrShowPanel::OnEnable() {
   Messenger::AddListener(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, this,
                          &QVItemAttrShowPanel::UpdateSlotItemAmount);
   Messenger::AddListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this, &QVItemAttrShowPanel::UpdateInstanceAmount);
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVItemAttrShowPanel::NetworkProc);
+  // Only the backpack answer to this panel's own chest opening, whatever its outcome.
+  const auto opened = [this] { return std::exchange(m_isOpenChest, false); };
+  m_replies.OnDone(E_FORGING_EQUIPMENT_1141, [this] { Invoke("DelayUpdateForing", 0.1f); })
+      .OnDone(E_GET_CHARACTER_LIST_1401, [this] { Invoke("DelayUpdateUseItem", 0.1f); })
+      .OnFrame(
+          E_UPDATE_BACKPACK_7002,
+          [this, opened](const RspMsgCntx& rsp) {
+            if (opened()) OnChestOpened(rsp);
+          },
+          [opened](const RspMsgCntx& rsp) {
+            if (opened()) QVReplyTable::ShowRefusal(rsp);
+          })
+      .Listen(this);
   if (m_springPosition) m_springPosition->set_enabled(true);
   if (m_item && m_item->m_pbItem) SetAmountText(m_item->m_pbItem->itemCount);
 }
@@ -110,7 +124,7 @@ void QVItemAttrShowPanel::OnDisable() {
                             &QVItemAttrShowPanel::UpdateSlotItemAmount);
   Messenger::RemoveListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this,
                             &QVItemAttrShowPanel::UpdateInstanceAmount);
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVItemAttrShowPanel::NetworkProc);
+  m_replies.Stop();
 }
 
 void QVItemAttrShowPanel::SetAmountText(int32_t amount) {
@@ -295,26 +309,7 @@ void QVItemAttrShowPanel::ShowItemListen() {
   QVUIDataMgr::Instance()->m_bShowPetItem = true;
 }
 
-void QVItemAttrShowPanel::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if ((id == E_GET_CHARACTER_LIST_1401 || id == E_FORGING_EQUIPMENT_1141) && rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == E_FORGING_EQUIPMENT_1141) {
-    Invoke("DelayUpdateForing", 0.1f);
-    return;
-  }
-  if (id == E_GET_CHARACTER_LIST_1401) {
-    Invoke("DelayUpdateUseItem", 0.1f);
-    return;
-  }
-  if (id != E_UPDATE_BACKPACK_7002 || !m_isOpenChest) return;
-  m_isOpenChest = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVItemAttrShowPanel::OnChestOpened(const RspMsgCntx& rsp) {
   m_itemAmount -= m_openChestNum;
   if (m_item)
     Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, m_item->m_id, m_itemAmount);
@@ -364,11 +359,13 @@ void QVItemSellPanel::OnDestroy() {
 }
 
 void QVItemSellPanel::OnEnable() {
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVItemSellPanel::NetworkProc);
+  // Only the answer to this panel's own sale, whatever its outcome, ends the wait.
+  m_replies.When([this] { return m_pending; })
+      .Always(E_SELL_ITEM_7003, [this] { m_pending = false; })
+      .OnDone(E_SELL_ITEM_7003, [this] { Sold(); })
+      .Listen(this);
 }
-void QVItemSellPanel::OnDisable() {
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVItemSellPanel::NetworkProc);
-}
+void QVItemSellPanel::OnDisable() { m_replies.Stop(); }
 
 void QVItemSellPanel::Show(QVUIItemBaseSlot* slot) {
   if (m_self && slot) m_self->Show(slot->m_itemData);
@@ -414,13 +411,7 @@ void QVItemSellPanel::Sell() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(E_SELL_ITEM_7003, sell);
 }
 
-void QVItemSellPanel::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != E_SELL_ITEM_7003 || !m_pending) return;
-  m_pending = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVItemSellPanel::Sold() {
   gameObject()->SetActive(false);
   if (!m_item) return;
   // The merge has run: the shared entry holds what is left.

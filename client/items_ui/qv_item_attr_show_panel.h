@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/component.h"
@@ -55,7 +56,8 @@ class QVItemSellPanel : public engine::Component {
   void SetSellAmount(int32_t amount);
   void UpdatePriceLabels();
   void Sell();
-  void NetworkProc(const RspMsgCntx& rsp);
+  void Sold();
+  QVReplyTable m_replies{"QVItemSellPanel"};
 
   std::shared_ptr<QVUIItemBaseItem> m_item;
   int32_t m_currSellAmount = 1;
@@ -101,7 +103,9 @@ class QVItemAttrShowPanel : public engine::Component {
   void UpdateSlotItemAmount(int64_t serId, int32_t amount);
   void UpdateInstanceAmount(int64_t id, int32_t amount);
   void SetAmountText(int32_t amount);
-  void NetworkProc(const RspMsgCntx& rsp);
+  // The chest's backpack change: the amount left, and a creature card's showing.
+  void OnChestOpened(const RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVItemAttrShowPanel"};
   void UsingItem();
   void GoDetailPanel();
   void DelayUpdateForing();

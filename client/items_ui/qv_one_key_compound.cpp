@@ -45,20 +45,7 @@ void QVOneKeyCompound::Send(int32_t itemId) {
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(E_FORGING_EQUIPMENT_1141, request, true);
 }
 
-void QVOneKeyCompound::NetworkProc(const RspMsgCntx& rsp) {
-  if (!m_running || m_forging == 0) return;
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == E_FORGING_EQUIPMENT_1141) {
-    if (rsp.code != 0) {
-      End(false, "the server refused: " + QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-      return;
-    }
-    m_forgeConfirmed = true;
-  } else if (id == E_UPDATE_BACKPACK_7002 && rsp.code == 0) {
-    m_backpackChanged = true;
-  } else {
-    return;
-  }
+void QVOneKeyCompound::Advance() {
   if (!m_forgeConfirmed || !m_backpackChanged) return;
   const int32_t forged = m_forging;
   m_forging = 0;
@@ -85,9 +72,25 @@ void QVOneKeyCompound::End(bool forged, const std::string& why) {
 }
 
 void QVOneKeyCompound::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVOneKeyCompound::NetworkProc);
+  // The panel shows the refusal; the chain only ends.
+  m_replies.When([this] { return m_running && m_forging != 0; })
+      .OnDone(
+          E_FORGING_EQUIPMENT_1141,
+          [this] {
+            m_forgeConfirmed = true;
+            Advance();
+          },
+          [this](const RspMsgCntx& rsp) {
+            End(false, "the server refused: " + QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+          })
+      .OnDone(
+          E_UPDATE_BACKPACK_7002,
+          [this] {
+            m_backpackChanged = true;
+            Advance();
+          },
+          [](const RspMsgCntx&) {})
+      .Listen(this);
 }
 
-void QVOneKeyCompound::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVOneKeyCompound::NetworkProc);
-}
+void QVOneKeyCompound::OnDisable() { m_replies.Stop(); }

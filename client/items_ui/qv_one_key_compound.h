@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 
 class QVOneKeyCompound : public engine::Component {
@@ -39,7 +40,9 @@ class QVOneKeyCompound : public engine::Component {
   void Update() override;
 
  private:
-  void NetworkProc(const RspMsgCntx& rsp);
+  // The next step once the forging and its backpack change are both in.
+  void Advance();
+  QVReplyTable m_replies{"QVOneKeyCompound"};
   // Decides afresh what to forge next and sends it, or ends the chain.
   void Next();
   void Send(int32_t itemId);

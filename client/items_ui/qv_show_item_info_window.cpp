@@ -192,12 +192,12 @@ void QVShowItemInfoWindow::Awake() {
 }
 
 void QVShowItemInfoWindow::OnEnable() {
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVShowItemInfoWindow::NetworkProc);
+  m_replies.OnDone(E_FORGING_EQUIPMENT_1141, [this] { Invoke("DelayForging", 0.01f); }).Listen(this);
   if (m_leftItemSlot && m_leftItemSlot->m_itemData) Invoke("DelayForging", 0.1f);
 }
 
 void QVShowItemInfoWindow::OnDisable() {
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVShowItemInfoWindow::NetworkProc);
+  m_replies.Stop();
   if (m_compoundPanel && m_compoundPanel->m_backCompoundBtn && m_compoundPanel->m_backCompoundBtn->activeSelf()) {
     m_compoundPanel->BackCompoundBtnListen();
     return;
@@ -259,18 +259,6 @@ void QVShowItemInfoWindow::DelayForging() {
   } else {
     SetText(m_leftHaveNumLabel, uikit::Localization::Format("AMOUNT_EX", 0));
   }
-}
-
-void QVShowItemInfoWindow::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != E_FORGING_EQUIPMENT_1141) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::StartForgingSC done;
-  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(done, rsp.cmd))
-    engine::Debug::LogWarning("QVShowItemInfoWindow: the forging reply does not decode");
-  Invoke("DelayForging", 0.01f);
 }
 
 void QVShowItemInfoWindow::CloseListen() {

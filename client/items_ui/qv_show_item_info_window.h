@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
@@ -105,7 +106,8 @@ class QVShowItemInfoWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const RspMsgCntx& rsp);
+  // A forging done here or in the compound panel refreshes the held amounts.
+  QVReplyTable m_replies{"QVShowItemInfoWindow"};
   void Close();
   bool m_closing = false;
 };

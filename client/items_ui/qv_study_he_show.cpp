@@ -54,11 +54,13 @@ void QVStudyHeShow::Awake() {
 
 void QVStudyHeShow::OnEnable() {
   if (m_effectStudyHe) m_effectStudyHe->SetActive(false);
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { OnStudyResp(rsp); });
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
+      .On<protocol::ItemExchangeSC>(ProtocolId::E_DEVICE_EQUIPMENT_22007,
+                                    [this](const protocol::ItemExchangeSC& msg) { OnExchanged(msg); })
+      .Listen(this);
 }
 
-void QVStudyHeShow::OnDisable() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVStudyHeShow::OnDisable() { m_replies.Stop(); }
 
 void QVStudyHeShow::Start() {
   qvui::OnClick(m_eqSmeltBtn.Get(), [this] { OnClickSmeltButton(); });
@@ -126,18 +128,7 @@ void QVStudyHeShow::OnClickSmeltButton() {
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22007), req, true);
 }
 
-void QVStudyHeShow::OnStudyResp(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22007)) return;
-  if (!QVUISystem::Instance()->m_bResp) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::ItemExchangeSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError("QVStudyHeShow: undecodable exchange reply");
-    return;
-  }
+void QVStudyHeShow::OnExchanged(const protocol::ItemExchangeSC& msg) {
   m_tray.ShowResult(msg.itemId);
   StopCoroutine("UpSmeltDataUI");
   StartCoroutine("UpSmeltDataUI", UpSmeltDataUI());

@@ -8,6 +8,8 @@
 
 #include "client/items_ui/qv_equipment_tray.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
@@ -30,7 +32,7 @@ class QVStudyHeShow : public engine::Component {
   void SetLocalData() { SetEqSmeltData(); }
   void SetEqSmeltData();
   void OnClickSmeltButton();
-  void OnStudyResp(const RspMsgCntx& rsp);
+  void OnExchanged(const protocol::ItemExchangeSC& msg);
 
  protected:
   void Awake() override;
@@ -40,4 +42,5 @@ class QVStudyHeShow : public engine::Component {
 
  private:
   engine::Routine UpSmeltDataUI();
+  QVReplyTable m_replies{"QVStudyHeShow"};
 };

@@ -222,13 +222,12 @@ void QVUIBackpackUseExpPanel::Awake() {
 }
 
 void QVUIBackpackUseExpPanel::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies.Always(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402, [this] { m_sent = false; })
+      .OnDone(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402, [this] { Fed(); })
+      .Listen(this);
 }
 
-void QVUIBackpackUseExpPanel::OnDisable() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVUIBackpackUseExpPanel::OnDisable() { m_replies.Stop(); }
 
 void QVUIBackpackUseExpPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& potion) {
   if (!potion || !potion->m_pbItem) return;
@@ -279,13 +278,7 @@ void QVUIBackpackUseExpPanel::ClosePanel() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402), req);
 }
 
-void QVUIBackpackUseExpPanel::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402)) return;
-  m_sent = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVUIBackpackUseExpPanel::Fed() {
   const int32_t id = m_itemData && m_itemData->m_pbItem ? m_itemData->m_pbItem->itemId : 0;
   Hide();
   // The server's count, merged before this frame.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -99,7 +100,6 @@ class QVUIBackpackUseExpPanel : public engine::Component {
 
   void Show(const std::shared_ptr<QVUIItemBaseItem>& potion);
   void ClosePanel();
-  void NetworkProc(const RspMsgCntx& rsp);
 
  protected:
   void Awake() override;
@@ -108,6 +108,8 @@ class QVUIBackpackUseExpPanel : public engine::Component {
 
  private:
   void Hide();
+  void Fed();
+  QVReplyTable m_replies{"QVUIBackpackUseExpPanel"};
   std::vector<int64_t> m_rowCards;  // the creature of each row
   bool m_sent = false;  // the totals went out; one request per closing
 };

@@ -29,7 +29,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 
@@ -108,27 +107,20 @@ void QVAnimalTrialRank::Start() {
 }
 
 void QVAnimalTrialRank::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVAnimalTrialRank::OnRankResp);
+  m_replies.On<protocol::RankInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22009, [this](const protocol::RankInfoSC& msg) { TakeRank(msg); })
+      .Listen(this);
 }
-void QVAnimalTrialRank::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVAnimalTrialRank::OnRankResp);
-}
+void QVAnimalTrialRank::OnDisable() { m_replies.Stop(); }
 void QVAnimalTrialRank::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
-void QVAnimalTrialRank::OnRankResp(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_DEVICE_ANIMAT_22009) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::RankInfoSC msg;
-  if (!protocol::Decode(rsp.cmd.value_or(""), msg) || !msg.typeItems) {
+void QVAnimalTrialRank::TakeRank(const protocol::RankInfoSC& msg) {
+  if (!msg.typeItems) {
     engine::Debug::LogError(std::string(kRankOwner) + ": a rank reply without a readable list");
     return;
   }
-  protocol::RankingsOneTypeListInfo& list = *msg.typeItems;
+  protocol::RankingsOneTypeListInfo list = *msg.typeItems;
   if (list.type == m_localRankType) {
     m_localRankData = list;
     SetRankData(m_localRankData);
@@ -346,49 +338,31 @@ void MythicalAnimalTrial::Start() {
 }
 
 void MythicalAnimalTrial::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &MythicalAnimalTrial::OnAnimatResp);
+  auto state = [this](const protocol::DogzTrialInfoSC& msg) {
+    CopyState(m_animaData, msg);
+    SetWebData();
+  };
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
+      .On<protocol::DogzTrialInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22008, state)
+      .On<protocol::DogzTrialInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22012, state)
+      .On<protocol::DogzTrialStartBattleSC>(ProtocolId::E_DEVICE_ANIMAT_22010,
+                                            [this](const protocol::DogzTrialStartBattleSC& msg) {
+                                              m_isGoAnimal = true;
+                                              QVUIDataMgr::Instance()->m_animalTrialFloor = msg.floor;
+                                              QVBattleManager::OnMythicalAnimalBattle(msg);
+                                            })
+      .Listen(this);
   if (m_isGoAnimal) {
     m_isGoAnimal = false;
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_DEVICE_ANIMAT_22008), protocol::DogzTrialInfoCS(), true);
   }
 }
 
-void MythicalAnimalTrial::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &MythicalAnimalTrial::OnAnimatResp);
-}
+void MythicalAnimalTrial::OnDisable() { m_replies.Stop(); }
 
 void MythicalAnimalTrial::OnDestroy() {
   events::Messenger::RemoveListener(QVMacro::CAST_GOGAME_ANIMAT_FORMATION, this, &MythicalAnimalTrial::BackChangeTeamData);
   if (m_self == this) m_self = nullptr;
-}
-
-void MythicalAnimalTrial::OnAnimatResp(const QVProtocol::RspMsgCntx& rsp) {
-  if (!QVUISystem::Instance()->m_bResp) return;
-  const ProtocolId id = rsp.msgType;
-  const bool state = id == ProtocolId::E_DEVICE_ANIMAT_22008 || id == ProtocolId::E_DEVICE_ANIMAT_22012;
-  if (!state && id != ProtocolId::E_DEVICE_ANIMAT_22010) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (state) {
-    protocol::DogzTrialInfoSC msg;
-    if (!protocol::Decode(rsp.cmd.value_or(""), msg)) {
-      engine::Debug::LogError(std::string(kTrialOwner) + ": the trial state does not decode");
-      return;
-    }
-    CopyState(m_animaData, msg);
-    SetWebData();
-    return;
-  }
-  protocol::DogzTrialStartBattleSC msg;
-  if (!protocol::Decode(rsp.cmd.value_or(""), msg)) {
-    engine::Debug::LogError(std::string(kTrialOwner) + ": the run's start does not decode");
-    return;
-  }
-  m_isGoAnimal = true;
-  QVUIDataMgr::Instance()->m_animalTrialFloor = msg.floor;
-  QVBattleManager::OnMythicalAnimalBattle(msg);
 }
 
 void MythicalAnimalTrial::SetWebData() {

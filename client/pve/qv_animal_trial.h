@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -29,7 +29,8 @@ class QVAnimalTrialRank : public engine::Component {
   void OnClickLocalBtn();
   void OnClickAllBtn();
   void OnClickCloseBtn();
-  void OnRankResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void TakeRank(const protocol::RankInfoSC& msg);
+  QVReplyTable m_replies{"QVAnimalTrialRank"};
 
   engine::Handle<engine::GameObject> m_closeBtn;
   engine::Handle<engine::GameObject> m_localBtn;
@@ -110,7 +111,7 @@ class MythicalAnimalTrial : public engine::Component {
   void OnClicCloseRuleButton();
   void OnClicCloseUIButton();
   void BackChangeTeamData(const std::string& team);
-  void OnAnimatResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"MythicalAnimalTrial"};
 
   engine::Handle<engine::GameObject> m_ruleBtn, m_ruleCloseBtn, m_ruleWindow, m_CloseBtn;
   engine::Handle<engine::GameObject> m_noAnimaItem, m_goAnima, m_rankBtn, m_ChangeFormation, m_getRewardBtn;

@@ -44,7 +44,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
 
@@ -289,7 +288,8 @@ void QVChampionLoadMgr::Start() {
 
 void QVChampionLoadMgr::OnEnable() {
   using events::Messenger;
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVChampionLoadMgr::NetworkProc);
+  DeclareReplies();
+  m_replies.Listen(this);
   Messenger::AddListener<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, this,
                                       [this](const std::string& map) { LoadSceneFinished(map); });
   Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {
@@ -305,7 +305,7 @@ void QVChampionLoadMgr::OnEnable() {
 
 void QVChampionLoadMgr::OnDisable() {
   using events::Messenger;
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVChampionLoadMgr::NetworkProc);
+  m_replies.Stop();
   Messenger::RemoveListener<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, this);
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this);
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
@@ -344,78 +344,38 @@ bool QVChampionLoadMgr::IsAllPetIsDeath() const {
   return std::none_of(cardList.begin(), cardList.end(), [](const protocol::Card& c) { return c.hp > 0; });
 }
 
-void QVChampionLoadMgr::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_CHAMPION_INFO_2501:
-    case ProtocolId::E_CHAMPION_BATTLE_END_2503:
-    case ProtocolId::E_CHAMPION_REWARD_GET_2504:
-    case ProtocolId::E_CHAMPION_RESET_2506:
-    case ProtocolId::E_CHAMPION_RESET_FORMATION_2507:
-    case ProtocolId::E_CHAMPION_ACTIVE_BLACKMAN_2508:
-      break;
-    default:
-      return;
-  }
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    // A refused drag leaves its items where they were dropped: draw the team the road still has.
-    if (rsp.msgType == ProtocolId::E_CHAMPION_RESET_FORMATION_2507 && isDragChange) {
-      isDragChange = false;
-      CreatePetOnCard(CurrentFormation());
-    }
-    return;
-  }
-  const std::string body = rsp.cmd.value_or("");
-  auto decodeInfo = [&](protocol::GetChampionInfoSC& msg) {
-    if (protocol::Decode(body, msg)) return true;
-    engine::Debug::LogError(std::string(kOwner) + ": an unreadable road state under " + std::to_string(ToInt(rsp.msgType)));
-    return false;
-  };
-  switch (rsp.msgType) {
-    case ProtocolId::E_CHAMPION_INFO_2501: {
-      protocol::GetChampionInfoSC msg;
-      if (decodeInfo(msg)) Init(msg);
-      break;
-    }
-    case ProtocolId::E_CHAMPION_BATTLE_END_2503: {
-      protocol::GetChampionInfoSC msg;
-      if (!decodeInfo(msg)) break;
-      m_data = msg;
-      if (m_data.tartget) mChampionTarget = *m_data.tartget;
-      CreatePetOnCard(CurrentFormation());
-      RefreshLabels();
-      break;
-    }
-    case ProtocolId::E_CHAMPION_REWARD_GET_2504: {
-      protocol::GetChampionChestsSC msg;
-      if (!protocol::Decode(body, msg)) engine::Debug::LogError(std::string(kOwner) + ": an unreadable chest reply");
-      break;
-    }
-    case ProtocolId::E_CHAMPION_RESET_2506: {
-      protocol::GetChampionInfoSC msg;
-      if (decodeInfo(msg)) ResetReturn(msg);
-      break;
-    }
-    case ProtocolId::E_CHAMPION_RESET_FORMATION_2507: {
-      protocol::UpdateMyChampionFormationSC msg;
-      if (!protocol::Decode(body, msg) || !msg.formation || !msg.formation->info) {
-        engine::Debug::LogError(std::string(kOwner) + ": a formation reply without a formation");
-        break;
-      }
-      ChangeFormation(*msg.formation->info);
-      QVTeamsData::SharedInstance()->ParseFormationInfo(QVTeamsData::SharedInstance()->GetChampionTeamInfo(),
-                                                        *msg.formation->info);
-      break;
-    }
-    case ProtocolId::E_CHAMPION_ACTIVE_BLACKMAN_2508: {
-      protocol::ChampionBroadCastSC msg;
-      if (protocol::Decode(body, msg)) SetBlackManActive(msg.blackmanShow);
-      else engine::Debug::LogError(std::string(kOwner) + ": an unreadable merchant notice");
-      break;
-    }
-    default:
-      break;
-  }
+void QVChampionLoadMgr::DeclareReplies() {
+  m_replies.On<protocol::GetChampionInfoSC>(ProtocolId::E_CHAMPION_INFO_2501, [this](const protocol::GetChampionInfoSC& msg) { Init(msg); })
+      .On<protocol::GetChampionInfoSC>(ProtocolId::E_CHAMPION_BATTLE_END_2503,
+                                       [this](const protocol::GetChampionInfoSC& msg) {
+                                         m_data = msg;
+                                         if (m_data.tartget) mChampionTarget = *m_data.tartget;
+                                         CreatePetOnCard(CurrentFormation());
+                                         RefreshLabels();
+                                       })
+      .OnDone(ProtocolId::E_CHAMPION_REWARD_GET_2504, [] {})
+      .On<protocol::GetChampionInfoSC>(ProtocolId::E_CHAMPION_RESET_2506,
+                                       [this](const protocol::GetChampionInfoSC& msg) { ResetReturn(msg); })
+      .On<protocol::UpdateMyChampionFormationSC>(
+          ProtocolId::E_CHAMPION_RESET_FORMATION_2507,
+          [this](const protocol::UpdateMyChampionFormationSC& msg) {
+            if (!msg.formation || !msg.formation->info) {
+              engine::Debug::LogError(std::string(kOwner) + ": a formation reply without a formation");
+              return;
+            }
+            ChangeFormation(*msg.formation->info);
+            QVTeamsData::SharedInstance()->ParseFormationInfo(QVTeamsData::SharedInstance()->GetChampionTeamInfo(),
+                                                              *msg.formation->info);
+          },
+          [this](const QVReplyTable::Frame& frame) {
+            QVReplyTable::ShowRefusal(frame);
+            // A refused drag leaves its items where they were dropped: draw the team the road still has.
+            if (!isDragChange) return;
+            isDragChange = false;
+            CreatePetOnCard(CurrentFormation());
+          })
+      .On<protocol::ChampionBroadCastSC>(ProtocolId::E_CHAMPION_ACTIVE_BLACKMAN_2508,
+                                         [this](const protocol::ChampionBroadCastSC& msg) { SetBlackManActive(msg.blackmanShow); });
 }
 
 void QVChampionLoadMgr::ClearPlaced() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_npc.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -113,7 +113,7 @@ class QVChampionLoadMgr : public engine::Component {
   void ReqChampionInfo();
   void LoadSceneFinished(const std::string& mapName);
   void Init(const protocol::GetChampionInfoSC& data);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
   void ResetChampionBtnClick();
   void SendResetMsg();
   void ExitChampionBtnClick();
@@ -147,6 +147,7 @@ class QVChampionLoadMgr : public engine::Component {
   std::vector<engine::Handle<qvChamPetItem>> petItems;
   std::vector<protocol::Card> cardList;
   bool isDragChange = false;
+  QVReplyTable m_replies{"QVChampionLoadMgr"};
   protocol::ChampionTarget mChampionTarget;
   engine::Handle<engine::GameObject> MapParent;
   protocol::GetChampionInfoSC m_data;

@@ -32,9 +32,10 @@ using QVNetworkProtocol::ToInt;
 
 constexpr const char* kOwner = "QVDefendCrystalMgr";
 
+// Never destroyed at exit: its replies must not outlive the broadcaster.
 std::unique_ptr<QVDefendCrystalMgr>& Slot() {
-  static std::unique_ptr<QVDefendCrystalMgr> self;
-  return self;
+  static auto* self = new std::unique_ptr<QVDefendCrystalMgr>();
+  return *self;
 }
 
 const LocalDataProto::QVPersonalityInfo* Table() { return QVConfigTables::Instance().personality.get(); }
@@ -93,10 +94,9 @@ void QVDefendCrystalMgr::Init() {
   m_canUseCardList.clear();
   m_hasUseCardList.clear();
   m_teamCardList.clear();
-  // Once per listener list: a reset broadcaster (tests) forgets the old one.
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVDefendCrystalMgr::NetworkProc);
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVDefendCrystalMgr::NetworkProc);
-  m_subscribed = true;
+  // Listening again subscribes anew after a reset broadcaster (tests).
+  DeclareReplies();
+  m_replies.Listen();
   // Start-up runs before any login: the main screen asks again when it opens.
   if (!QVProtocol::HasSession())
     engine::Debug::Log(std::string(kOwner) + ": no game session yet, the mine list waits for the mine screen");
@@ -113,8 +113,7 @@ void QVDefendCrystalMgr::Destroy() {
   m_teamCardList.clear();
   m_curMine.reset();
   m_lootPlayer.reset();
-  if (m_subscribed) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVDefendCrystalMgr::NetworkProc);
-  m_subscribed = false;
+  m_replies.Stop();
 }
 
 void QVDefendCrystalMgr::GetMineCs() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_CRYSTAL_MSG_9601), 0, true); }
@@ -313,96 +312,62 @@ void QVDefendCrystalMgr::ReplaceMine(const protocol::Mine& mine) {
   engine::Debug::LogWarning(std::string(kOwner) + ": a reply for mine " + std::to_string(mine.id) + ", not in the list");
 }
 
-void QVDefendCrystalMgr::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  const bool mine = id == 9601 || id == 9602 || (id >= 9604 && id <= 9606) || id == 9608 || id == 9610 || id == 9611;
-  if (!mine && id != ToInt(ProtocolId::E_GET_FORMATIONS_1501)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  const std::string body = rsp.cmd.value_or(std::string());
-  auto decode = [&](auto& msg) {
-    if (protocol::Decode(body, msg)) return true;
-    engine::Debug::LogError(std::string(kOwner) + ": reply " + std::to_string(id) + " does not decode");
-    return false;
-  };
-  switch (id) {
-    case 9601: {
-      protocol::GetMinesSC msg;
-      if (!decode(msg)) return;
-      SetMineData(msg);
-      Broadcast(MineEventType::UpdateMinePanel);
-      return;
-    }
-    case 9602: {
-      protocol::RefreshMineralSC msg;
-      if (!decode(msg)) return;
+void QVDefendCrystalMgr::DeclareReplies() {
+  m_replies
+      .On<protocol::GetMinesSC>(9601,
+                                [this](const protocol::GetMinesSC& msg) {
+                                  SetMineData(msg);
+                                  Broadcast(MineEventType::UpdateMinePanel);
+                                })
+      .On<protocol::RefreshMineralSC>(9602,
+                                      [this](const protocol::RefreshMineralSC& msg) {
+                                        if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
+                                        if (msg.mine) ReplaceMine(*msg.mine);
+                                        Broadcast(MineEventType::UpdateMineData);
+                                      })
+      .On<protocol::BeginMinerSC>(9604,
+                                  [this](const protocol::BeginMinerSC& msg) {
+                                    if (msg.mine) ReplaceMine(*msg.mine);
+                                    m_hasUseCardList = msg.usedCardPIds;
+                                    Broadcast(MineEventType::StartExploit);
+                                  })
+      .On<protocol::StopMinerSC>(9605,
+                                 [this](const protocol::StopMinerSC& msg) {
+                                   if (msg.mine) ReplaceMine(*msg.mine);
+                                   if (!msg.isGetAward) return Broadcast(MineEventType::ShowMineRewardWindow);
+                                   RemovePets(msg.mineCardsList);
+                                   Broadcast(MineEventType::UpdateMineData);
+                                 })
+      .On<protocol::MineLuckPlayerSC>(9606,
+                                      [this](const protocol::MineLuckPlayerSC& msg) {
+                                        if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
+                                        Broadcast(MineEventType::ShowLootMineList);
+                                      });
+  for (const auto [id, event] : {std::pair{9608, MineEventType::StartLootBattle}, std::pair{9610, MineEventType::UpdateLootCount}})
+    m_replies.On<protocol::BobMineSC>(id, [this, event](const protocol::BobMineSC& msg) {
       if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
-      if (msg.mine) ReplaceMine(*msg.mine);
-      Broadcast(MineEventType::UpdateMineData);
-      return;
-    }
-    case 9604: {
-      protocol::BeginMinerSC msg;
-      if (!decode(msg)) return;
-      if (msg.mine) ReplaceMine(*msg.mine);
-      m_hasUseCardList = msg.usedCardPIds;
-      Broadcast(MineEventType::StartExploit);
-      return;
-    }
-    case 9605: {
-      protocol::StopMinerSC msg;
-      if (!decode(msg)) return;
-      if (msg.mine) ReplaceMine(*msg.mine);
-      if (msg.isGetAward) {
-        RemovePets(msg.mineCardsList);
-        Broadcast(MineEventType::UpdateMineData);
-      } else {
-        Broadcast(MineEventType::ShowMineRewardWindow);
-      }
-      return;
-    }
-    case 9606: {
-      protocol::MineLuckPlayerSC msg;
-      if (!decode(msg)) return;
-      if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
-      Broadcast(MineEventType::ShowLootMineList);
-      return;
-    }
-    case 9608:
-    case 9610: {
-      protocol::BobMineSC msg;
-      if (!decode(msg)) return;
-      if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
-      Broadcast(id == 9608 ? MineEventType::StartLootBattle : MineEventType::UpdateLootCount);
-      return;
-    }
-    case 9611: {
-      protocol::refreshMineItemSC msg;
-      if (!decode(msg)) return;
-      if (MinePtr m = GetMineByID(msg.id)) {
-        m->itemRefreshTimes = msg.itemRefreshTimes;
-        m->itemIdList = msg.itemId;
-      }
-      Broadcast(MineEventType::UpdateMineItemInfo);
-      return;
-    }
-    default: {
-      protocol::GetFormationsSC msg;
-      if (!decode(msg)) return;
-      for (const auto& f : msg.formations) {
-        if (f.type != FORMATION_MINE) continue;
-        const std::string info = f.info.value_or(Formationinfo::kEmptyTeam);
-        QVUIDataMgr::Instance()->F_SetMineTeam(info);
-        QVTeamsData* teams = QVTeamsData::SharedInstance();
-        teams->ParseFormationInfo(teams->GetCrystalMineTeamInfo(), info);
-        Broadcast(MineEventType::TeamChange);
-        return;
-      }
-      return;
-    }
-  }
+      Broadcast(event);
+    });
+  m_replies
+      .On<protocol::refreshMineItemSC>(9611,
+                                       [this](const protocol::refreshMineItemSC& msg) {
+                                         if (MinePtr m = GetMineByID(msg.id)) {
+                                           m->itemRefreshTimes = msg.itemRefreshTimes;
+                                           m->itemIdList = msg.itemId;
+                                         }
+                                         Broadcast(MineEventType::UpdateMineItemInfo);
+                                       })
+      .On<protocol::GetFormationsSC>(ProtocolId::E_GET_FORMATIONS_1501, [this](const protocol::GetFormationsSC& msg) {
+        for (const auto& f : msg.formations) {
+          if (f.type != FORMATION_MINE) continue;
+          const std::string info = f.info.value_or(Formationinfo::kEmptyTeam);
+          QVUIDataMgr::Instance()->F_SetMineTeam(info);
+          QVTeamsData* teams = QVTeamsData::SharedInstance();
+          teams->ParseFormationInfo(teams->GetCrystalMineTeamInfo(), info);
+          Broadcast(MineEventType::TeamChange);
+          return;
+        }
+      });
 }
 
 // ---- the mine level table ----

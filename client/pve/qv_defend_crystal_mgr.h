@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/formationinfo.h"
 #include "generated/protocol/messages.h"
 
@@ -95,7 +95,7 @@ class QVDefendCrystalMgr {
   bool IsPetInDefend(const protocol::Card& card) const;
   void RemovePets(const std::vector<int64_t>& ids);
 
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
 
   std::optional<protocol::MineLuckPlayer> m_lootPlayer;
 
@@ -110,7 +110,7 @@ class QVDefendCrystalMgr {
   Formationinfo* m_curFormation = nullptr;
   std::vector<protocol::Card> m_teamCardList;
   MinePtr m_curMine;
-  bool m_subscribed = false;
+  QVReplyTable m_replies{"QVDefendCrystalMgr"};
 };
 
 // The mine level table: the most ore of each mine level.

@@ -25,7 +25,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 // The kind's icon: one sprite per kind, the advanced one for any other value.
@@ -254,27 +253,13 @@ void CanDetectWin::Start() {
 }
 
 void CanDetectWin::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &CanDetectWin::NetworkProc);
+  m_replies
+      .On<protocol::GetHuntSC>(ProtocolId::E_HUNTDETECT_PREVIEW, [this](const protocol::GetHuntSC& hunt) { Init(hunt); })
+      .Listen(this);
 }
-void CanDetectWin::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &CanDetectWin::NetworkProc);
-}
+void CanDetectWin::OnDisable() { m_replies.Stop(); }
 void CanDetectWin::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
-}
-
-void CanDetectWin::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_HUNTDETECT_PREVIEW) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::GetHuntSC hunt;
-  if (!protocol::Decode(rsp.cmd.value_or(""), hunt)) {
-    engine::Debug::LogError("CanDetectWin: an unreadable hunt preview");
-    return;
-  }
-  Init(hunt);
 }
 
 void CanDetectWin::Reset() {
@@ -469,13 +454,13 @@ void BeastCompound::Start() {
 }
 
 void BeastCompound::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &BeastCompound::NetworkProc);
+  m_replies.OnDone(ProtocolId::E_FORGING_EQUIPMENT_1141, [this] { Invoke("SuccessCompound", kRefreshDelay); }).Listen(this);
   events::Messenger::AddListener<BeastItem*>(QVMacro::CST_Beast_Compound_Choose, this,
                                              [this](BeastItem* e) { InitChipPanel(e); });
 }
 
 void BeastCompound::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &BeastCompound::NetworkProc);
+  m_replies.Stop();
   events::Messenger::RemoveListener<BeastItem*>(QVMacro::CST_Beast_Compound_Choose, this);
 }
 
@@ -553,15 +538,6 @@ void BeastCompound::CompoundBtnClick() {
   protocol::StartForgingCS forge;
   forge.itemId = BeastItemCompound->Data()->m_id;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141), forge, true);
-}
-
-void BeastCompound::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_FORGING_EQUIPMENT_1141) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  Invoke("SuccessCompound", kRefreshDelay);
 }
 
 void BeastCompound::SuccessCompound() {

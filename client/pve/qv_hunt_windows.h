@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/items/qv_item_data_mgr.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -86,7 +86,7 @@ class CanDetectWin : public engine::Component {
   void Reset();
   void EnterHuntBtnClick();
   void CloseBtnClick();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"CanDetectWin"};
   std::vector<CanDetectItem*> Entries() const;
 
   engine::GameObject* CanDetectModel = nullptr;
@@ -180,7 +180,7 @@ class BeastCompound : public engine::Component {
   static std::int32_t IsMeetNum(const LocalDataProto::QVLocalItemInfo& row);
   static std::int32_t MaterialCount(const LocalDataProto::QVLocalItemInfo& row);
   void CompoundBtnClick();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"BeastCompound"};
   void SuccessCompound();
   std::vector<BeastItem*> Entries() const;
   std::size_t EffectCount() const;

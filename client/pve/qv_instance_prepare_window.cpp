@@ -5,6 +5,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -14,7 +15,6 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/pve/qv_instance_data_mgr.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_pve_widgets.h"
 #include "client/pve/qv_sweep.h"
@@ -34,7 +34,6 @@
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::QVProtocol;
 using uikit::Localization;
 
 constexpr std::int32_t E_BUY_NPC_TIMES_1204 = 1204;
@@ -143,7 +142,8 @@ void QVInstancePrepareWindow::Start() {
 }
 
 void QVInstancePrepareWindow::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVInstancePrepareWindow::NetworkProc);
+  DeclareReplies();
+  m_replies.Listen(this);
   if (m_npcItemNode)
     if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>())
       centre->onCenter.Add([this](engine::GameObject* go) { PageOnCenter(go); });
@@ -156,7 +156,7 @@ void QVInstancePrepareWindow::OnEnable() {
 }
 
 void QVInstancePrepareWindow::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVInstancePrepareWindow::NetworkProc);
+  m_replies.Stop();
   if (m_npcItemNode)
     if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>()) centre->onCenter.Clear();
 }
@@ -333,7 +333,7 @@ void QVInstancePrepareWindow::ChallengeNpcListen() {
   auto challenge = [this] { QVBattleManager::OnNpcBattle(*m_challengelocalNpc); };
   if (limit < 0) {
     if (PlayerAp() < m_needApNum)
-      QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+      QVScreens::Get().ShowBuyAp();
     else
       challenge();
     return;
@@ -378,12 +378,12 @@ void QVInstancePrepareWindow::BuyNpcChallengeTimes() {
 }
 
 void QVInstancePrepareWindow::GotoRechargeWindow() {
-  QVPveHooks::Run(QVPveHooks::Get().gotoRechargeWindow, "the shop's diamond tab");
+  QVScreens::Get().GotoRecharge();
 }
 
 void QVInstancePrepareWindow::SweepbtnListen() {
   if (PlayerAp() < m_needApNum) {
-    QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+    QVScreens::Get().ShowBuyAp();
   } else if (m_sweepMoreNum < 1) {
     qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
   } else {
@@ -395,7 +395,7 @@ void QVInstancePrepareWindow::sweepMoreListen() {
   // The count the button shows: the level's runs left, capped by the sweeps left.
   const std::int32_t runs = std::min(m_sweepMoreNum, m_sweepNum);
   if (PlayerAp() < runs * m_needApNum) {
-    QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+    QVScreens::Get().ShowBuyAp();
   } else if (runs < 1) {
     qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
   } else {
@@ -426,51 +426,42 @@ void QVInstancePrepareWindow::CloseListen() {
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE);
 }
 
-void QVInstancePrepareWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<std::int32_t>(rsp.msgType);
-  if (id != E_BUY_NPC_TIMES_1204 && id != E_GET_SWEEP_MSG_1212 && id != E_START_SWEEP_MSG_1213) return;
-  if (id == E_BUY_NPC_TIMES_1204) m_buying = false;
-  std::optional<std::pair<std::int32_t, std::int32_t>> swept;
-  if (id == E_START_SWEEP_MSG_1213) swept = std::exchange(m_pendingSweep, std::nullopt);
-  if (rsp.code != 0) {
-    qvpve::ShowPopup(QVProtocol::GetErrorMsg(rsp));
-    return;
+void QVInstancePrepareWindow::DeclareReplies() {
+  m_replies.Always(E_BUY_NPC_TIMES_1204, [this] { m_buying = false; })
+      .OnDone(E_BUY_NPC_TIMES_1204,
+              [this] {
+                Store().BuyChallengeTimes(m_challengeNpcId);
+                m_sweepMoreNum = DailyLimit();
+                SetBuyNpcState();
+              })
+      // Any answer ends the sweep asked for.
+      .Always(E_START_SWEEP_MSG_1213, [this] { m_answeredSweep = std::exchange(m_pendingSweep, std::nullopt); })
+      .On<protocol::StartWipeSC>(E_START_SWEEP_MSG_1213,
+                                 [this](const protocol::StartWipeSC& reply) {
+                                   // The runs count once, on the level they were asked for.
+                                   if (const auto swept = std::exchange(m_answeredSweep, std::nullopt))
+                                     Store().AddChallengeNum(swept->first, swept->second);
+                                   m_startWipe = reply;
+                                   QVSweep::Create(reply, gameObject());
+                                   SetCollider(m_sweepBtn.Get(), false);
+                                   SetCollider(m_sweepMoreBtn.Get(), false);
+                                 })
+      .On<protocol::WipeInfoSC>(E_GET_SWEEP_MSG_1212, [this](const protocol::WipeInfoSC& info) { TakeSweepInfo(info); });
+}
+
+void QVInstancePrepareWindow::TakeSweepInfo(const protocol::WipeInfoSC& info) {
+  m_vipUseNum = info.wipeTimes;
+  RefreshSweepsLeft();
+  if (isclickNpc) {
+    QVPveEnemySlot* first = nullptr;
+    if (m_createType == E_ASSIGN_NPC)
+      first = m_assignNpcInfo ? EntryOf(m_assignNpcInfo->m_id) : nullptr;
+    else if (!m_npcItemList.empty() && m_npcItemList.front())
+      first = m_npcItemList.front()->GetComponent<QVPveEnemySlot>();
+    if (first) first->OnClick();
+    isclickNpc = false;
   }
-  if (id == E_BUY_NPC_TIMES_1204) {
-    Store().BuyChallengeTimes(m_challengeNpcId);
-    m_sweepMoreNum = DailyLimit();
-    SetBuyNpcState();
-  } else if (id == E_START_SWEEP_MSG_1213) {
-    protocol::StartWipeSC reply;
-    if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the sweep reply does not decode");
-      return;
-    }
-    // The runs count once, on the level they were asked for.
-    if (swept) Store().AddChallengeNum(swept->first, swept->second);
-    m_startWipe = reply;
-    QVSweep::Create(reply, gameObject());
-    SetCollider(m_sweepBtn.Get(), false);
-    SetCollider(m_sweepMoreBtn.Get(), false);
-  } else {
-    protocol::WipeInfoSC info;
-    if (rsp.cmd && !protocol::Decode(*rsp.cmd, info)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the sweep info does not decode");
-      return;
-    }
-    m_vipUseNum = info.wipeTimes;
-    RefreshSweepsLeft();
-    if (isclickNpc) {
-      QVPveEnemySlot* first = nullptr;
-      if (m_createType == E_ASSIGN_NPC)
-        first = m_assignNpcInfo ? EntryOf(m_assignNpcInfo->m_id) : nullptr;
-      else if (!m_npcItemList.empty() && m_npcItemList.front())
-        first = m_npcItemList.front()->GetComponent<QVPveEnemySlot>();
-      if (first) first->OnClick();
-      isclickNpc = false;
-    }
-    events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, m_challengeNpcId);
-  }
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, m_challengeNpcId);
 }
 
 void QVInstancePrepareWindow::ResetSweepButtons() {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -84,7 +84,8 @@ class QVInstancePrepareWindow : public QVUIWindow {
   void CloseListen();
   // The sweep results window closed: the sweep buttons take taps again.
   void ResetSweepButtons();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  void TakeSweepInfo(const protocol::WipeInfoSC& info);
 
   // The VIP allowances of the player's VIP level.
   static std::int32_t VipSweepAllowance();
@@ -158,6 +159,8 @@ class QVInstancePrepareWindow : public QVUIWindow {
 
   // The level and run count of the sweep asked for and not answered yet.
   std::optional<std::pair<std::int32_t, std::int32_t>> m_pendingSweep;
+  std::optional<std::pair<std::int32_t, std::int32_t>> m_answeredSweep;  // the sweep of the answer in hand
+  QVReplyTable m_replies{"QVInstancePrepareWindow"};
   bool m_buying = false;
   static QVInstancePrepareWindow* m_self;
 };

@@ -17,7 +17,6 @@
 #include "client/pve/qv_defend_crystal_panel.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_npc.h"
@@ -112,5 +111,4 @@ void QVPveArea::Uninstall() {
   QVSceneMgr::s_setUpChampionRoad = nullptr;
   QVNpc::GetHooks().championHasPet = nullptr;
   QVNpc::GetHooks().championAllDead = nullptr;
-  QVPveHooks::Get() = {};
 }

@@ -22,7 +22,6 @@
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::QVProtocol;
 using uikit::Localization;
 
 constexpr std::int32_t E_RECEIVE_CHAPTER_REWARD_1211 = 1211;
@@ -77,11 +76,17 @@ void QVPvePrePareWindow::Start() {
 }
 
 void QVPvePrePareWindow::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVPvePrePareWindow::NetworkProc);
+  // Any answer ends the chest request; only an accepted one marks it received.
+  m_replies
+      .OnDone(
+          E_RECEIVE_CHAPTER_REWARD_1211, [] { ChestReceived(std::exchange(QVPveChestRequest::Pending(), std::nullopt)); },
+          [](const QVReplyTable::Frame& frame) {
+            QVPveChestRequest::Pending().reset();
+            QVReplyTable::ShowRefusal(frame);
+          })
+      .Listen(this);
 }
-void QVPvePrePareWindow::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVPvePrePareWindow::NetworkProc);
-}
+void QVPvePrePareWindow::OnDisable() { m_replies.Stop(); }
 void QVPvePrePareWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
@@ -92,16 +97,7 @@ void QVPvePrePareWindow::Show(const LocalDataProto::QVLocalNpc* showNpc) {
 
 void QVPvePrePareWindow::CloseListen() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_PVE_PREPARE); }
 
-void QVPvePrePareWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<std::int32_t>(rsp.msgType) != E_RECEIVE_CHAPTER_REWARD_1211) return;
-  std::optional<QVPveChestRequest> asked = std::exchange(QVPveChestRequest::Pending(), std::nullopt);
-  if (rsp.code != 0) {
-    qvpve::ShowPopup(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::ReceiveChapterRewardSC reply;
-  if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply))
-    engine::Debug::LogError(std::string(kOwner) + ": the chest reply does not decode");
+void QVPvePrePareWindow::ChestReceived(const std::optional<QVPveChestRequest>& asked) {
   // The chest asked for, not whatever entry and row are shared by now.
   if (!asked) {
     engine::Debug::LogWarning(std::string(kOwner) + ": a chest reply nobody here asked for");

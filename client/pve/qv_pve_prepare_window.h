@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
@@ -18,6 +18,7 @@
 
 class QVPveChapterPanel;
 class QVPveRewardPanel;
+struct QVPveChestRequest;
 
 class QVPvePrePareWindow : public QVUIWindow {
  public:
@@ -28,7 +29,8 @@ class QVPvePrePareWindow : public QVUIWindow {
   static QVPvePrePareWindow* GetInstance() { return m_self; }
   void Show(const LocalDataProto::QVLocalNpc* showNpc = nullptr);
   void CloseListen();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  static void ChestReceived(const std::optional<QVPveChestRequest>& asked);
+  QVReplyTable m_replies{"QVPvePrePareWindow"};
 
   QVPveChapterPanel* ChapterPanel() const { return m_preparePanel.Get(); }
   QVPveRewardPanel* RewardPanel() const { return m_rewardPanel.Get(); }

@@ -13,7 +13,6 @@
 #include "client/player/qv_player.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_sweep.h"
 #include "client/ui/qv_overlay.h"
@@ -25,6 +24,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -79,7 +79,6 @@ class PveWindowsTest : public testing::Test {
     root->AddComponent<QVUIWindowMgr>();
   }
   void TearDown() override {
-    QVPveHooks::Get() = {};
     engine::Engine::Reset();
     QVConfigTables::Instance().scene.reset();
     QVConfigTables::Instance().items.reset();
@@ -157,7 +156,6 @@ class SweepResultsTest : public PveWindowsTest {
     PveWindowsTest::SetUp();
     QVPlayer::sharedInstance()->SetLv(12);
     QVSweep::ResetStandIn(12);
-    QVPveHooks::Get().openAccountUpgradeWindow = [this] { ++levelUps; };
   }
   static protocol::StartWipeSC Runs(int n) {
     protocol::StartWipeSC reply;
@@ -176,7 +174,7 @@ class SweepResultsTest : public PveWindowsTest {
   }
   static bool Shown(const engine::Handle<engine::GameObject>& go) { return go && go->activeSelf(); }
   static QVSweepItem* Row(size_t i) { return QVSweep::Rows().at(i)->GetComponent<QVSweepItem>(); }
-  int levelUps = 0;
+  testkit::FakeScreens screens;
 };
 
 TEST_F(SweepResultsTest, OneRunRevealsItsRowThenConfirmAndSweepAgain) {
@@ -195,7 +193,7 @@ TEST_F(SweepResultsTest, OneRunRevealsItsRowThenConfirmAndSweepAgain) {
   EXPECT_TRUE(Shown(w->m_sweepAgainBtn));
   EXPECT_EQ(Row(0)->m_goldLabel->text(), "X 120") << "the later gold entry holds";
   EXPECT_EQ(Row(0)->m_sweepNumLabel->text(), "Sweep 1");
-  EXPECT_EQ(levelUps, 1);
+  EXPECT_EQ(screens.accountUpgrades, 1);
 
   ASSERT_EQ(uikit::TouchDriver::Press(w->m_confirmBtn.Get()), w->m_confirmBtn.Get());
   engine::Engine::RunFrame();
@@ -222,7 +220,7 @@ TEST_F(SweepResultsTest, SeveralRunsIgnoreTheCoverBelowSixAndSkipFromSix) {
   engine::Engine::RunFrame();
   EXPECT_EQ(QVSweep::GetInstance(), nullptr);
   EXPECT_TRUE(QVSweep::Rows().empty());
-  EXPECT_EQ(levelUps, 0) << "no level gained";
+  EXPECT_EQ(screens.accountUpgrades, 0) << "no level gained";
 
   // Six runs: a cover tap during the reveal shows every row at once.
   QVPlayer::sharedInstance()->SetLv(14);
@@ -233,7 +231,7 @@ TEST_F(SweepResultsTest, SeveralRunsIgnoreTheCoverBelowSixAndSkipFromSix) {
   ASSERT_EQ(QVSweep::Rows().size(), 6u);
   for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(Shown(Row(i)->m_addGold) && Shown(Row(i)->m_addExp)) << i;
   EXPECT_TRUE(Shown(w->m_confirmBtn));
-  EXPECT_EQ(levelUps, 1) << "the skip's level check";
+  EXPECT_EQ(screens.accountUpgrades, 1) << "the skip's level check";
   engine::Engine::RunFor(0.5);
   EXPECT_TRUE(w->stopAnimation);
   ASSERT_EQ(uikit::TouchDriver::Press(w->m_coverSprite.Get()), w->m_coverSprite.Get());

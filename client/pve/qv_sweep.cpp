@@ -1,3 +1,4 @@
+#include "client/core/qv_screens.h"
 #include "client/pve/qv_sweep.h"
 
 #include <fmt/format.h>
@@ -6,7 +7,6 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_instance_prepare_window.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/pve/qv_pve_widgets.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -63,7 +63,7 @@ void Activate(const engine::Handle<engine::GameObject>& go, bool on = true) {
 void LevelCheck(std::int32_t lastLv) {
   const std::int32_t now = QVPlayer::sharedInstance()->GetLv();
   if (lastLv >= now) return;
-  QVPveHooks::Run(QVPveHooks::Get().openAccountUpgradeWindow, "the account level-up window");
+  QVScreens::Get().OpenAccountUpgrade();
   *Owner().lastLv = now;
 }
 

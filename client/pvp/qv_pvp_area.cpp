@@ -8,7 +8,6 @@
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
-#include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
@@ -76,7 +75,6 @@ void QVPvpArea::Uninstall() {
   QVRealPvpHooks::Current() = QVRealPvpHooks();
   QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
   QVArenaMgr::hooks() = QVArenaMgr::Hooks();
-  QVArenaChartMgr::hooks() = QVArenaChartMgr::Hooks();
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

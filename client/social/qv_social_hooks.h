@@ -59,8 +59,6 @@ struct QVSocialHooks {
   std::function<void(const protocol::PVPPlayer*, const std::string&, int32_t, bool)> openRingPvpRoom;
   // An emoticon over the map figure of a player (nothing when not on the map).
   std::function<void(int32_t, const std::string&)> showTargetEmoticon;
-  // The other player's detail window (PlayerInfoPanel) for an 8100 reply.
-  std::function<void(const protocol::ChallengeTarget&)> openPlayerInfoWin;
   // A world chat line as a bubble over the sender's map figure (player id,
   // text, chat time; nothing when that player is not shown on the map).
   std::function<void(int32_t, const std::string&, uint64_t)> showPlayerDialog;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_ui_equipment_panel.h"
@@ -48,6 +47,7 @@
 #include "client/player/qv_player.h"
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -82,7 +82,6 @@
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
-#include "client/world/qv_other_controller_entity.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_story_chat_data_mgr.h"
@@ -95,7 +94,6 @@
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_cursor.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -277,11 +275,9 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
-      {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
       {"QVCreatureSceneHooks", FunctionsSet(QVCreatureSceneHooks::Current())},
       {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
-      {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
@@ -290,7 +286,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
       {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
       {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
-      {"QVArenaChartMgr::Hooks", FunctionsSet(QVArenaChartMgr::hooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
@@ -407,9 +402,10 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   }
 }
 
-// The player view reads the record and the window services open the common
-// windows while the client is assembled; taken apart, both are neutral again.
-TEST_F(ClientStartupTest, ThePlayerViewAndTheWindowServicesServeUntilUninstall) {
+// The player view reads the record, the window services open the common
+// windows and the screens are the city's while the client is assembled; taken
+// apart, all three are neutral again.
+TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVPlayer::sharedInstance()->SetName("Orvelle");
   QVPlayer::sharedInstance()->SetLv(17);
@@ -419,9 +415,12 @@ TEST_F(ClientStartupTest, ThePlayerViewAndTheWindowServicesServeUntilUninstall) 
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Gate closed");
 
+  EXPECT_TRUE(QVScreens::Installed());
+
   QVClientStartup::Uninstall();
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
+  EXPECT_FALSE(QVScreens::Installed());
   EXPECT_EQ(QVPlayerView::Get().Level(), 0);
   QVClientStartup::Install();  // for the fixture's own uninstall
 }

@@ -58,6 +58,9 @@ class QVReplyTable {
   }
   // The whole frame, refused or not, for an entry that reads the code itself.
   QVReplyTable& OnFrame(int32_t id, FrameFn fn);
+  // The accepted frame undecoded to `fn` (an entry that reads a body that may
+  // not decode its own way), a refused one to `refused`.
+  QVReplyTable& OnFrame(int32_t id, FrameFn fn, FrameFn refused) { return Put(id, std::move(fn), std::move(refused)); }
   // `fn()` first for every frame of the id, refused, undecodable or not (frees
   // a one-shot button). Alone it adds no outcome: a refusal shows nothing.
   QVReplyTable& Always(int32_t id, std::function<void()> fn);
@@ -79,6 +82,9 @@ class QVReplyTable {
     return OnDone(QVNetworkProtocol::ToInt(id), std::forward<F>(fn), std::forward<R>(refused));
   }
   QVReplyTable& OnFrame(Id id, FrameFn fn) { return OnFrame(QVNetworkProtocol::ToInt(id), std::move(fn)); }
+  QVReplyTable& OnFrame(Id id, FrameFn fn, FrameFn refused) {
+    return OnFrame(QVNetworkProtocol::ToInt(id), std::move(fn), std::move(refused));
+  }
   QVReplyTable& Always(Id id, std::function<void()> fn) { return Always(QVNetworkProtocol::ToInt(id), std::move(fn)); }
 
   // Frames pass only while `open()` answers true (a window that ignores its

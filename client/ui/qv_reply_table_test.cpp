@@ -97,6 +97,16 @@ TEST_F(ReplyTableTest, SeveralIdsDoneAndWholeFrameEntries) {
   Reply(kTitle, 0);
   EXPECT_EQ(seen.back(), "done again");
   EXPECT_EQ(seen.size(), 4u);
+
+  // Split by outcome: the accepted frame comes undecoded, even one that does not decode.
+  seen.clear();
+  table.OnFrame(
+      kOther, [&](const Frame& f) { seen.push_back("body " + std::to_string(f.cmd ? f.cmd->size() : 0)); },
+      [&](const Frame& f) { seen.push_back("refused " + std::to_string(f.code)); });
+  Reply(kOther, 0, std::string("\xff\xff", 2));
+  Reply(kOther, 6, Refusal("busy"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"body 2", "refused 6"}));
+  EXPECT_EQ(Popup(), "");
 }
 
 // A one-shot button is freed by every answer, whatever came of it.

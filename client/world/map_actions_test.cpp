@@ -47,6 +47,7 @@
 #include "client/world/qv_npc.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_statue_controller_entity.h"
+#include "testkit/fake_providers.h"
 #include "testkit/dev_stock_accounts.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_pet_controller_entity.h"
@@ -433,8 +434,8 @@ TEST_P(MapBlocker, TheBlockerComesAndAfterALossOrRefusalTheTrainerIsPushedBack) 
   Enter(kField);
   SetTeam(1, false);
   QVPlayer::sharedInstance()->SetAp(c.ap);
-  int buyOffers = 0;
-  QVNpc::GetHooks().showBuyApWindow = [&] { ++buyOffers; };
+  testkit::FakeScreens screens;
+  const int& buyOffers = screens.buyAp;
   QVNpc* npc = Npc(20002);
   ASSERT_NE(npc, nullptr);
   ASSERT_NE(npc->BlockTrigger(), nullptr);
@@ -909,16 +910,16 @@ TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelT
   QVSceneMgr* scene = QVSceneMgr::Instance;
   ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->GetOtherPlayerForId(801) != nullptr; }, 5.0));
   QVOtherControllerEntity* rook = scene->GetOtherPlayerForId(801);
-  std::optional<protocol::ChallengeTarget> shown;
-  QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = [&](const protocol::ChallengeTarget& t, bool) { shown = t; };
+  testkit::FakeScreens screens;
   engine::BoxCollider* trigger = Trigger(rook->gameObject(), "InteractionCollider", "OtherPlayer", rook->transform().position());
   Trainer()->OnTriggerEnter(*trigger);
   QVInteractionController* menu = QVInteractionController::Instance();
   Press(ShownButton(menu, Kind::AddFriend), "add friend");
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(5203) == 1; }, 5.0));
   Press(ShownButton(menu, Kind::CheckPlayerInfo), "the profile");
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown.has_value(); }, 5.0));
-  EXPECT_EQ(shown->playerId, 801);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !screens.playerCards.empty(); }, 5.0));
+  EXPECT_EQ(screens.playerCards.front().first.playerId, 801);
+  EXPECT_FALSE(screens.playerCards.front().second) << "a player met on the map, not a statue";
   QVPlayer::sharedInstance()->SetLv(11);
   Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("CANT_PRIVATE_FIGHT_TIP"));
@@ -928,7 +929,6 @@ TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelT
   engine::Engine::RunFor(1.0);
   EXPECT_EQ(Sent(5230), 1u) << "a pending challenge is not sent twice";
   QVInteractionDataMgr::isRequest = false;
-  QVOtherControllerEntity::GetHooks() = {};
 }
 
 // The overhead HUD over the players of the loaded map: the server's ranking

@@ -70,8 +70,7 @@ class PatrolNpcTest : public MapHudServerTest {
     area->transform().SetPosition({20, 0, -10});
     area->transform().localScale = {8, 1, 6};
     mgr->m_PatrolAreaDict[area->name()] = area;
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, mgr, [this](const QVProtocol::RspMsgCntx& r) { mgr->GuardianNetworkProc(r); });
+    mgr->ListenGuardians();
   }
   void TearDown() override {
     QVAvatarMgr::SetEnvironment({});

@@ -36,7 +36,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kRecover = ToInt(ProtocolId::E_PET_RECOVER_1422);
@@ -197,13 +196,21 @@ void QVFieldStatePanel::OnEnable() {
     QVMapHudOnTap(m_showHideBtn, [this] { FoldBtnOnClick(); });
   }
   events::Messenger::AddListener<>(QVMacro::CST_UPDATE_FIELD_STATE, this, [this] { Show(); });
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies.Always(kRecover, [this] { m_recoverPending = false; })
+      .OnDone(kRecover, [this] { Recovered(); })
+      .OnDone(kSaveTeam,
+              [this] {
+                QVTeamsData::SharedInstance()->UpdateAllRealData();
+                Show();
+                Invoke("ResetGrid", 0.01f);
+              })
+      .OnDone(kCreatureList, [this] { Invoke("BroadcastRecoverField", 0.1f); })
+      .Listen(this);
 }
 
 void QVFieldStatePanel::OnDisable() {
   events::Messenger::RemoveListener<>(QVMacro::CST_UPDATE_FIELD_STATE, this);
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   ResetGrid();
 }
 
@@ -347,31 +354,16 @@ void QVFieldStatePanel::BroadcastRecoverField() {
                                                              QVTeamsData::SharedInstance()->GetPveTeamCardList());
 }
 
-void QVFieldStatePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id != kRecover && id != kSaveTeam && id != kCreatureList) return;
-  if (id == kRecover) m_recoverPending = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == kRecover) {
-    for (const auto& card : m_pveCardList) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(*card);
-    BroadcastRecoverField();
-    Invoke("RefreshRecoverLabel", 0.01f);
-    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
-    for (auto& h : m_haveCardItemList) {
-      auto* item = h.Get() ? h.Get()->GetComponent<QVFieldCardItem>() : nullptr;
-      if (!item || !item->m_petSlot) continue;
-      if (engine::GameObject* fx = qvui::InstantiateAsset(kRecoverEffect, "QVFieldStatePanel", item->m_petSlot))
-        engine::Destroy(fx, 2.0f);
-    }
-  } else if (id == kSaveTeam) {
-    QVTeamsData::SharedInstance()->UpdateAllRealData();
-    Show();
-    Invoke("ResetGrid", 0.01f);
-  } else {
-    Invoke("BroadcastRecoverField", 0.1f);
+void QVFieldStatePanel::Recovered() {
+  for (const auto& card : m_pveCardList) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(*card);
+  BroadcastRecoverField();
+  Invoke("RefreshRecoverLabel", 0.01f);
+  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
+  for (auto& h : m_haveCardItemList) {
+    auto* item = h.Get() ? h.Get()->GetComponent<QVFieldCardItem>() : nullptr;
+    if (!item || !item->m_petSlot) continue;
+    if (engine::GameObject* fx = qvui::InstantiateAsset(kRecoverEffect, "QVFieldStatePanel", item->m_petSlot))
+      engine::Destroy(fx, 2.0f);
   }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_field_recovery.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/component.h"
@@ -116,7 +116,8 @@ class QVFieldStatePanel : public engine::Component {
  private:
   void MakeCard(int index, std::shared_ptr<protocol::Card> card);
   void MakeRecoverButton();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void Recovered();
+  QVReplyTable m_replies{"QVFieldStatePanel"};
   void BroadcastRecoverField();
   void OnBackpack();
 

@@ -29,7 +29,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using State = QVSceneDataMgr::PlayerState;
 
@@ -191,8 +190,15 @@ void HuntPanel::Awake() {
 
 void HuntPanel::OnEnable() {
   using events::Messenger;
-  Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                 [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies
+      .On<protocol::SceneEnemyUpdateSC>(ProtocolId::E_SceneEnemyUpdateSC_2012,
+                                        [this](const protocol::SceneEnemyUpdateSC& report) { CreateDetectModel(report); })
+      .OnDone(ProtocolId::E_HUNTDETECT_USEDETECT, [] {})
+      // Item changes update the detectors' counts; a refused one says nothing here.
+      .On<protocol::UpdataItemMsgSC>(
+          ProtocolId::E_UPDATE_BACKPACK_7002, [this](const protocol::UpdataItemMsgSC& change) { ShowCounts(change); },
+          [](const QVReplyTable::Frame&) {})
+      .Listen(this);
   Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {
     if (ChildRoot) ChildRoot->SetActive(false);
   });
@@ -209,7 +215,7 @@ void HuntPanel::OnEnable() {
 
 void HuntPanel::OnDisable() {
   using events::Messenger;
-  Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this);
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
   Messenger::RemoveListener<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, this);
@@ -291,26 +297,12 @@ void HuntPanel::CreateDetectModel(const protocol::SceneEnemyUpdateSC& report) {
   }
 }
 
-void HuntPanel::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
-  const auto id = static_cast<ProtocolId>(msgCntx.msgType);
-  if (id == ProtocolId::E_SceneEnemyUpdateSC_2012 || id == ProtocolId::E_HUNTDETECT_USEDETECT) {
-    if (msgCntx.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(msgCntx));
-    if (id != ProtocolId::E_SceneEnemyUpdateSC_2012) return;
-    protocol::SceneEnemyUpdateSC report;
-    if (!QVProtocol::PBDeserialize(report, msgCntx.cmd)) {
-      engine::Debug::LogError("HuntPanel: a beast report that does not decode; the stage stays");
-      return;
-    }
-    CreateDetectModel(report);
-  } else if (id == ProtocolId::E_UPDATE_BACKPACK_7002 && msgCntx.code == 0) {
-    protocol::UpdataItemMsgSC change;
-    if (!QVProtocol::PBDeserialize(change, msgCntx.cmd)) return;
-    for (const protocol::ItemMsg& item : change.itemList) {
-      DetectItem* d = Detector(item.itemId);
-      if (!d) continue;
-      const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(item.itemId);
-      d->ShowCount(owned ? owned->itemCount : 0);
-    }
+void HuntPanel::ShowCounts(const protocol::UpdataItemMsgSC& change) {
+  for (const protocol::ItemMsg& item : change.itemList) {
+    DetectItem* d = Detector(item.itemId);
+    if (!d) continue;
+    const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(item.itemId);
+    d->ShowCount(owned ? owned->itemCount : 0);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -78,7 +78,8 @@ class HuntPanel : public engine::Component {
   void ExitScene();
   void Catch();
   void Exit();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
+  void ShowCounts(const protocol::UpdataItemMsgSC& change);
+  QVReplyTable m_replies{"HuntPanel"};
 
   engine::GameObject* model() const { return m_avatar.Get(); }
   const std::optional<protocol::Enemy>& enemy() const { return m_enemyData; }

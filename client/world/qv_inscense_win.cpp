@@ -35,7 +35,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kInfo = ToInt(ProtocolId::E_INSCENSE_INFO_1461);
@@ -173,8 +172,8 @@ void QVInscenseWin::Awake() {
   if (!InsPetModel || !InsPetList || !InsModel || !InsList)
     engine::Debug::LogWarning("QVInscenseWin: the layout lacks a grid or a cell template");
 
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  DeclareReplies();
+  m_replies.Listen(this);
   QVMapHudOnTap(CloseBtn, [this] { CloseWin(); });
   QVMapHudOnTap(OneKillBtn, [this] { OneKillBtnClick(); });
   QVMapHudOnTap(OneCatchBtn, [this] { OneCatchBtnClick(); });
@@ -198,7 +197,7 @@ void QVInscenseWin::OnDisable() {
 }
 
 void QVInscenseWin::OnDestroy() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Unlock();
   QVInsItem::CurInsItem = nullptr;
   if (s_instance == this) s_instance = nullptr;
@@ -245,27 +244,20 @@ bool QVInscenseWin::SendOnce(int32_t msgId, const protocol::IncenseUsingItemCS* 
   return true;
 }
 
-void QVInscenseWin::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id != kInfo && id != kUseItem && id != kOneKill && id != kOneCatch && id != kBuyTired) return;
-  std::erase(m_pending, id);
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == kInfo) {
-    protocol::IncenseInfoSC info;
-    if (!QVProtocol::PBDeserialize(info, rsp.cmd)) {
-      engine::Debug::LogError("QVInscenseWin: an incense state that does not decode; the list stays");
-      return;
-    }
-    if (gameObject()->activeInHierarchy()) InsPetInit(info);
-    else mIncenseInfoSC = std::move(info);
-  } else if (id == kUseItem) {
-    Invoke("ChangeCurNum", 0.2f);
-  } else if (id == kBuyTired) {
-    Invoke("ShowTotalTired", 0.2f);
-  }
+void QVInscenseWin::DeclareReplies() {
+  // Any answer lets its request go again.
+  for (const int32_t id : {kInfo, kUseItem, kOneKill, kOneCatch, kBuyTired})
+    m_replies.Always(id, [this, id] { std::erase(m_pending, id); });
+  m_replies
+      .On<protocol::IncenseInfoSC>(kInfo,
+                                   [this](const protocol::IncenseInfoSC& info) {
+                                     if (gameObject()->activeInHierarchy()) InsPetInit(info);
+                                     else mIncenseInfoSC = info;
+                                   })
+      .OnDone(kUseItem, [this] { Invoke("ChangeCurNum", 0.2f); })
+      .OnDone(kOneKill, [] {})
+      .OnDone(kOneCatch, [] {})
+      .OnDone(kBuyTired, [this] { Invoke("ShowTotalTired", 0.2f); });
 }
 
 void QVInscenseWin::ChangeCurNum() {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -107,7 +107,8 @@ class QVInscenseWin : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  QVReplyTable m_replies{"QVInscenseWin"};
   void ResetPetList();
   void RebuildIncenseCells();
   void DoClose();

@@ -14,7 +14,6 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_common.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -40,7 +39,6 @@
 
 namespace {
 
-using QVNetworkProtocol::QVProtocol;
 using Kind = QVSceneDataMgr::TargetType;
 
 constexpr int32_t kHandBook = QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_ELF_CENTER_1660);
@@ -256,8 +254,10 @@ void QVMapWindow::ClearMapItem(engine::Transform* target, std::int32_t) {
 void QVMapWindow::OnEnable() {
   using events::Messenger;
   Messenger::AddListener<>(QVMacro::CST_SWITCH_SCENE, this, [this] { CloseWindow(); });
-  Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                 [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies
+      .On<protocol::GetPetIllustrationsSC>(kHandBook,
+                                           [this](const protocol::GetPetIllustrationsSC& msg) { TakeHandBook(msg); })
+      .Listen(this);
   Messenger::AddListener<engine::Transform*, Kind>(QVMacro::CST_ROLE_CREATE, this,
                                                    [this](engine::Transform* t, Kind k) { CreateMapItem(t, k); });
   Messenger::AddListener<engine::Transform*, std::int32_t>(
@@ -268,7 +268,7 @@ void QVMapWindow::OnEnable() {
 void QVMapWindow::OnDisable() {
   using events::Messenger;
   Messenger::RemoveListener<>(QVMacro::CST_SWITCH_SCENE, this);
-  Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<engine::Transform*, Kind>(QVMacro::CST_ROLE_CREATE, this);
   Messenger::RemoveListener<engine::Transform*, std::int32_t>(QVMacro::CST_ROLE_DESTROY, this);
 }
@@ -404,17 +404,7 @@ void QVMapWindow::FeedHandBook() {
   if (auto* panel = m_HandBookPanel->GetComponent<QVHandBookPanel>()) panel->m_area = {m_LocalAreaPetList, m_AreaPetIdList};
 }
 
-void QVMapWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kHandBook) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::GetPetIllustrationsSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogWarning("QVMapWindow: undecodable handbook reply");
-    return;
-  }
+void QVMapWindow::TakeHandBook(const protocol::GetPetIllustrationsSC& msg) {
   for (const std::string& id : msg.petIds)
     if (const std::int32_t v = QVUtils::ParseInt(id)) m_AreaPetIdList.push_back(v);
   for (std::int32_t v : msg.caughtPetIds)

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/component.h"
@@ -129,7 +129,8 @@ class QVMapWindow : public QVUIWindow {
   void LoadAreaPicture();
   void CreateInitialMarkers();
   void CollectTransmitPoints();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void TakeHandBook(const protocol::GetPetIllustrationsSC& msg);
+  QVReplyTable m_replies{"QVMapWindow"};
   void FeedHandBook();
   std::vector<engine::Handle<engine::GameObject>> m_tips;
 };

@@ -8,6 +8,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
@@ -36,7 +37,6 @@
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using State = QVSceneDataMgr::PlayerState;
 using Kind = QVInteractionBase::InteractionType;
 
@@ -481,21 +481,15 @@ void QVNpc::SendVisit() { QVSceneDataMgr::SendVisitNpcMessage(m_LocalNpcData ? m
 void QVNpc::ListenVisit(bool on) {
   if (on == m_listeningVisit) return;
   m_listeningVisit = on;
-  if (on)
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                           [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
-  else
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
-
-void QVNpc::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_VisitNPCCS_2010) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;  // keeps listening for the next visit reply
-  }
-  ShowDialog(m_CurrentDialog, [this] { OnHandleVisitNpc(); });
-  ListenVisit(false);
+  if (!on) return m_visitReply.Stop();
+  // A refused visit keeps listening for the next visit reply.
+  m_visitReply
+      .OnDone(ProtocolId::E_VisitNPCCS_2010,
+              [this] {
+                ShowDialog(m_CurrentDialog, [this] { OnHandleVisitNpc(); });
+                ListenVisit(false);
+              })
+      .Listen(this);
 }
 
 void QVNpc::DelaySetPlayerState() { StartCoroutine(DelaySetPlayerStateRoutine()); }
@@ -518,8 +512,7 @@ void QVNpc::OnHandleSubmitPet() {
   std::optional<QVNpcTask> task = GetHooks().currentMainTask ? GetHooks().currentMainTask() : std::nullopt;
   if (!task) return;
   if (!task->done) return DelaySetPlayerState();
-  if (GetHooks().submitPetWindow) GetHooks().submitPetWindow(task->task.targetId, task->task.target, task->task.id);
-  else Missing("creature hand-in window");
+  QVScreens::Get().SubmitCreatures(task->task.targetId, task->task.target, task->task.id);
 }
 
 void QVNpc::OnHandleOpenActive() {
@@ -643,12 +636,10 @@ void QVNpc::BattleOver() {
 void QVNpc::PlayerBackToBasePos() {
   if (!m_LocalNpcData) return;
   if (QVPlayer::sharedInstance()->GetAp() < m_LocalNpcData->m_apCost) {
-    if (GetHooks().showBuyApWindow) GetHooks().showBuyApWindow();
-    else Missing("action-point purchase window");
+    QVScreens::Get().ShowBuyAp();
     return;
   }
   if (!BarrierMet() && std::to_string(m_NpcId).starts_with("1105")) {
-    if (GetHooks().openTaskWindow) GetHooks().openTaskWindow();
-    else Missing("task window");
+    QVScreens::Get().OpenTaskWindow();
   }
 }

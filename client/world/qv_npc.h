@@ -15,7 +15,7 @@
 
 #include "client/core/qv_state_machine.h"
 #include "client/core/qv_entity_messaging.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_controller_base.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -61,9 +61,6 @@ struct QVNpcTask {
 struct QVNpcHooks {
   std::function<std::optional<QVNpcTask>()> currentMainTask;  // unset: no task
   std::function<void(const protocol::TaskData&)> completeTask;
-  std::function<void(std::int32_t petId, std::int32_t count, std::int32_t taskId)> submitPetWindow;
-  std::function<void()> openTaskWindow;
-  std::function<void()> showBuyApWindow;
   std::function<void()> closeNoticesWindow;  // unset: nothing is open
   // The champion road's team: a creature placed, all of them down.
   std::function<bool()> championHasPet;
@@ -103,7 +100,6 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   void OnHandleVisitNpc();
   void OnHandleSubmitPet();
   void OnHandleOpenActive();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   virtual void BattleOver();
 
   // States (the state classes forward to these).
@@ -182,6 +178,7 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   QVAnimation* m_Animation = nullptr;
   engine::GameObject* m_AvatarGo = nullptr;
   bool m_listeningVisit = false;
+  QVReplyTable m_visitReply{"QVNpc"};
   bool m_listeningBattle = false;
   bool m_announced = false;
 };

@@ -7,6 +7,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -29,7 +30,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using Other = QVOtherControllerEntity;
 using Kind = QVInteractionBase::InteractionType;
@@ -61,11 +61,6 @@ std::int32_t CurrentAreaType() {
 QVOtherPlayer* QVOtherPlayer::SharedInstance() {
   static QVOtherPlayer instance;
   return &instance;
-}
-
-QVOtherPlayerHooks& Other::GetHooks() {
-  static QVOtherPlayerHooks hooks;
-  return hooks;
 }
 
 template <class S>
@@ -316,26 +311,19 @@ void Other::InteractionVs() {
 void Other::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  if (on)
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                           [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
-  else
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  if (!on) return m_profileReply.Stop();
+  // One profile answer, whatever it says, ends the wait.
+  m_profileReply.Always(ProtocolId::E_PLAYER_INFO_8100, [this] { Listen(false); })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,
+                                            [this](const protocol::HPSeeOtherPlayerInfoSC& msg) { ShowProfile(msg); })
+      .Listen(this);
 }
 
-void Other::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_PLAYER_INFO_8100) return;
-  Listen(false);
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::HPSeeOtherPlayerInfoSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd) || !msg.playerInfo) {
-    engine::Debug::LogError("QVOtherControllerEntity: the profile reply (8100) does not decode");
+void Other::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg) {
+  if (!msg.playerInfo) {
+    engine::Debug::LogError("QVOtherControllerEntity: the profile reply (8100) has no profile");
     return;
   }
   QVOtherPlayer::SharedInstance()->SetPlayerInfo(*msg.playerInfo);
-  if (auto& show = GetHooks().showPlayerInfoWindow) show(*msg.playerInfo, false);
-  else engine::Debug::Log("QVOtherControllerEntity: no player profile window is installed");
+  QVScreens::Get().ShowPlayerCard(*msg.playerInfo, false);
 }

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "client/core/qv_state_machine.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/world/qv_controller_base.h"
 #include "generated/protocol/messages.h"
@@ -24,11 +24,6 @@ class QVOtherPlayer {
   std::optional<protocol::ChallengeTarget> m_PlayerInfo;
 };
 
-// Services of higher areas the menu opens; logged when unset.
-struct QVOtherPlayerHooks {
-  std::function<void(const protocol::ChallengeTarget&, bool isStatue)> showPlayerInfoWindow;
-};
-
 class QVOtherControllerEntity : public QVControllerBase {
  public:
   using StateT = MyStateMachine::State<QVOtherControllerEntity>;
@@ -38,7 +33,6 @@ class QVOtherControllerEntity : public QVControllerBase {
   static constexpr float kMapExtent = 100000.0f;
 
   QVOtherControllerEntity() : m_stateMachine(this) { m_MovePos = {1, 1, 1}; }
-  static QVOtherPlayerHooks& GetHooks();
 
   void Init(const protocol::PlayerSceneInfo& info);
   // Whether a reported position lies on the map: finite and within
@@ -57,7 +51,7 @@ class QVOtherControllerEntity : public QVControllerBase {
   void CheckPlayerInfo();
   void AddFriend();
   void InteractionVs();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg);
 
   void IdleStateEnter();
   void IdleStateExit();
@@ -101,4 +95,5 @@ class QVOtherControllerEntity : public QVControllerBase {
   OtherPlayerState m_State = OtherPlayerState::Idle;
   engine::GameObject* m_FishingGo = nullptr;
   bool m_listening = false;
+  QVReplyTable m_profileReply{"QVOtherControllerEntity"};
 };

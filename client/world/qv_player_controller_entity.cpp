@@ -44,7 +44,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using QVNetworkProtocol::QVProtocol;
 using State = QVSceneDataMgr::PlayerState;
 using Trainer = QVPlayerControllerEntity;
 
@@ -620,43 +619,20 @@ void Trainer::TriggerTransmit(const std::string& portalName) {
 void Trainer::ListenNetwork(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  if (on) {
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
-  } else {
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  }
-}
-
-void Trainer::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const bool info = rsp.msgType == ProtocolId::E_GET_TIRED_INFO_9103;
-  const bool buy = rsp.msgType == ProtocolId::E_BUY_TIRED_INFO_9104;
-  if (!info && !buy) return;
-  ListenNetwork(false);
-  if (rsp.code != 0) {
-    protocol::ErrSC err;
-    QVProtocol::PBDeserialize(err, rsp.cmd);
-    QVPopupWindow::ShowPopupWindow(err.msg.value_or(""));
-    return;
-  }
-  if (info) {
-    protocol::GetBuyFatigueInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVPlayerControllerEntity: the fatigue offer (9103) does not decode");
-      return;
-    }
-    m_leaveTime = msg.remainingBuyTimes;
-    m_needCrystal = msg.needCrystal;
-    m_sellingTiredNum = msg.addFatigue;
-    ShowBuyApWindow();
-    return;
-  }
-  protocol::BugFatigueSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError("QVPlayerControllerEntity: the fatigue purchase (9104) does not decode");
-    return;
-  }
-  m_leaveTime = msg.remainingBuyTimes;
+  if (!on) return m_tiredReplies.Stop();
+  // The offer or the purchase answer, whatever it says, ends the wait.
+  m_tiredReplies.Always(ProtocolId::E_GET_TIRED_INFO_9103, [this] { ListenNetwork(false); })
+      .Always(ProtocolId::E_BUY_TIRED_INFO_9104, [this] { ListenNetwork(false); })
+      .On<protocol::GetBuyFatigueInfoSC>(ProtocolId::E_GET_TIRED_INFO_9103,
+                                         [this](const protocol::GetBuyFatigueInfoSC& msg) {
+                                           m_leaveTime = msg.remainingBuyTimes;
+                                           m_needCrystal = msg.needCrystal;
+                                           m_sellingTiredNum = msg.addFatigue;
+                                           ShowBuyApWindow();
+                                         })
+      .On<protocol::BugFatigueSC>(ProtocolId::E_BUY_TIRED_INFO_9104,
+                                  [this](const protocol::BugFatigueSC& msg) { m_leaveTime = msg.remainingBuyTimes; })
+      .Listen(this);
 }
 
 void Trainer::ShowBuyApWindow() {

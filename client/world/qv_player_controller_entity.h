@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "client/core/qv_state_machine.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_controller_base.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -89,7 +89,6 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
 
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void ShowBuyApWindow();
   // Asks the server for the fatigue purchase offer (9103) and shows it when
   // it comes; map windows that find fatigue short use it too.
@@ -208,6 +207,7 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   StateKind m_stateKind = StateKind::None;
   bool m_isRun = false;
   bool m_listening = false;
+  QVReplyTable m_tiredReplies{"QVPlayerControllerEntity"};
   bool m_subscribed = false;
   bool m_listeningFishBattle = false;
 };

@@ -16,7 +16,6 @@
 
 namespace {
 
-using QVNetworkProtocol::QVProtocol;
 
 constexpr int32_t kRecover = QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_PET_RECOVER_1422);
 
@@ -45,14 +44,11 @@ void QVQuickRecoveryWindow::Awake() {
 }
 
 void QVQuickRecoveryWindow::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies.Always(kRecover, [this] { m_sent = false; }).OnDone(kRecover, [this] { Recovered(); }).Listen(this);
   Init();
 }
 
-void QVQuickRecoveryWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVQuickRecoveryWindow::OnDisable() { m_replies.Stop(); }
 
 void QVQuickRecoveryWindow::Init() {
   const QVRecoverCounters c = QVRecoverCounters::Read();
@@ -97,13 +93,7 @@ void QVQuickRecoveryWindow::Recover(bool paid) {
   }
 }
 
-void QVQuickRecoveryWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kRecover) return;
-  m_sent = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVQuickRecoveryWindow::Recovered() {
   Invoke("Init", 0.1f);
   QVPopupWindow::ShowPopupWindow(T("RECOVERY_SUCC"));
   if (QVCharacterWindow::GetInstance()) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_field_recovery.h"
 
@@ -40,6 +40,7 @@ class QVQuickRecoveryWindow : public QVUIWindow {
 
  private:
   void Recover(bool paid);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void Recovered();
+  QVReplyTable m_replies{"QVQuickRecoveryWindow"};
   bool m_sent = false;
 };

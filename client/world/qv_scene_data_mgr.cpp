@@ -28,18 +28,17 @@
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ProtocolId;
 using LocalDataProto::QVLocalNpc;
 using LocalDataProto::QVLocalVXAreaInfo;
 
 namespace {
 
+// Never destroyed at exit: its replies must not outlive the broadcaster.
 std::unique_ptr<QVSceneDataMgr>& Slot() {
-  static std::unique_ptr<QVSceneDataMgr> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<QVSceneDataMgr>();
+  return *instance;
 }
-const int kListenerOwner = 0;
 
 engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
 
@@ -73,14 +72,13 @@ QVSceneDataMgr* QVSceneDataMgr::SharedInstance() {
 }
 
 void QVSceneDataMgr::Release() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &kListenerOwner);
   Slot().reset();
 }
 
 QVSceneDataMgr::QVSceneDataMgr() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, &kListenerOwner,
-      [](const QVProtocol::RspMsgCntx& rsp) { SharedInstance()->NetworkProc(rsp); });
+  DeclareMapReplies();
+  DeclareReplies();
+  m_replies.Listen();
   m_IsJoystick = Store().GetInt(SaveType_Joystick) == 0;
   m_isShowTransmitTips = Store().GetInt(SaveType_TransmitTips) == 0;
   LoadLocalSceneData();
@@ -416,50 +414,47 @@ void QVSceneDataMgr::TakeSceneReply(const protocol::SceneSC& reply) {
   AsyncLoadingScene::LoadingScene(std::to_string(m_CurrentSceneId), true);
 }
 
-void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
-  TakeMapReply(msgCntx);
-  const auto id = static_cast<std::int32_t>(msgCntx.msgType);
-  const bool sceneSwitch = id == Id(ProtocolId::E_GetSceneCS_2001);
-  const bool enterScene = id == Id(ProtocolId::E_EnterSceneCS_2005);
-  const bool areaReward = id == Id(ProtocolId::E_ReceiveAreaRewardCS_2011);
-  if (id == Id(ProtocolId::E_SceneEnemyUpdateSC_2012)) {
-    if (msgCntx.code != 0) {
-      // A live panel shows the failure itself.
-      if (!HuntPanel::Instance()) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(msgCntx));
-      return;
-    }
-    // Kept for a hunting panel that is not up yet; a live panel takes it itself.
-    protocol::SceneEnemyUpdateSC report;
-    if (QVProtocol::PBDeserialize(report, msgCntx.cmd)) HuntPanel::SceneEnemyUpdateSC = std::move(report);
-    else engine::Debug::LogError("QVSceneDataMgr: a beast report that does not decode; not kept");
-    return;
-  }
-  if (!sceneSwitch && !enterScene && !areaReward) return;
-  if (msgCntx.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(msgCntx));
-    if (sceneSwitch || enterScene) playerState = PlayerState::Normal;
-    return;
-  }
-  if (sceneSwitch) {
-    protocol::SceneSC reply;
-    if (!QVProtocol::PBDeserialize(reply, msgCntx.cmd)) {
-      engine::Debug::LogError("QVSceneDataMgr: a scene reply that does not decode; the scene stays");
-      playerState = PlayerState::Normal;
-      return;
-    }
-    TakeSceneReply(reply);
-  } else if (areaReward) {
-    protocol::ReceiveAreaRewardSC reply;
-    if (!QVProtocol::PBDeserialize(reply, msgCntx.cmd)) return;
-    GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
-    if (QVHandBookPanel* panel = QVHandBookPanel::Instance(); panel && CheckReceiveAreaReward()) {
-      panel->SetRewardStateGray();
-      if (QVHandBookPanel::s_clearRedPoint) QVHandBookPanel::s_clearRedPoint();
-      else engine::Debug::Log("QVSceneDataMgr: no map window red point to clear");
-    }
-  }
-  // A successful 2005 is not acted on: the server's 2001 drives the switch.
+void QVSceneDataMgr::DeclareReplies() {
+  using Frame = QVReplyTable::Frame;
+  m_replies
+      // Kept for a hunting panel that is not up yet; a live panel takes it,
+      // and shows its refusal, itself.
+      .On<protocol::SceneEnemyUpdateSC>(
+          ProtocolId::E_SceneEnemyUpdateSC_2012,
+          [](const protocol::SceneEnemyUpdateSC& report) { HuntPanel::SceneEnemyUpdateSC = report; },
+          [](const Frame& rsp) {
+            if (!HuntPanel::Instance()) QVReplyTable::ShowRefusal(rsp);
+          })
+      // A refused or unreadable scene leaves the trainer free on the old one.
+      .OnFrame(ProtocolId::E_GetSceneCS_2001,
+               [this](const Frame& rsp) {
+                 if (rsp.code != 0) QVReplyTable::ShowRefusal(rsp);
+                 protocol::SceneSC reply;
+                 if (rsp.code != 0 || !QVReplyTable::Decode(rsp, reply, "QVSceneDataMgr")) {
+                   playerState = PlayerState::Normal;
+                   return;
+                 }
+                 TakeSceneReply(reply);
+               })
+      // A successful 2005 is not acted on: the server's 2001 drives the switch.
+      .OnDone(
+          ProtocolId::E_EnterSceneCS_2005, [] {},
+          [](const Frame& rsp) {
+            QVReplyTable::ShowRefusal(rsp);
+            playerState = PlayerState::Normal;
+          })
+      .On<protocol::ReceiveAreaRewardSC>(ProtocolId::E_ReceiveAreaRewardCS_2011,
+                                         [this](const protocol::ReceiveAreaRewardSC& reply) {
+                                           GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
+                                           QVHandBookPanel* panel = QVHandBookPanel::Instance();
+                                           if (!panel || !CheckReceiveAreaReward()) return;
+                                           panel->SetRewardStateGray();
+                                           if (QVHandBookPanel::s_clearRedPoint) QVHandBookPanel::s_clearRedPoint();
+                                           else engine::Debug::Log("QVSceneDataMgr: no map window red point to clear");
+                                         });
 }
+
+void QVSceneDataMgr::NetworkProc(const QVReplyTable::Frame& frame) { m_replies.Run(frame); }
 
 bool QVSceneDataMgr::IsContentCondition(std::int32_t conditionId) const {
   if (conditionId == 0) return true;

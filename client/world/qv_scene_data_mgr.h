@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/object.h"
 
 class QVNpc;
+class QVSceneMgr;
 namespace engine {
 class GameObject;
 }
@@ -190,10 +191,8 @@ class QVSceneDataMgr {
   void TransmitNearByTown();
   void SendTransmitMessage(std::int32_t sceneId, const std::array<float, 3>& point, std::int32_t buildingCategory);
 
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
-  // The replies of the loaded map: other players (2004, 2002), their pushed
-  // mounts (1440) and skins (2301), the fishing catch (2041).
-  static void TakeMapReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
+  // A reply frame through the manager's replies, as the broadcast hands it.
+  void NetworkProc(const QVReplyTable::Frame& frame);
 
   // Whether an unlock condition is met (0 always; a missing row never).
   bool IsContentCondition(std::int32_t conditionId) const;
@@ -208,6 +207,14 @@ class QVSceneDataMgr {
  private:
   QVSceneDataMgr();
   void TakeSceneReply(const protocol::SceneSC& reply);
+  // The scene's switch (2001, 2005), beast report (2012) and area reward (2011).
+  void DeclareReplies();
+  // The replies of the loaded map: statues (2014, 9022), other players (2004,
+  // 2002), their pushed mounts (1440) and skins (2301), ranking titles (2203),
+  // renames (6002), the fishing catch (2041).
+  void DeclareMapReplies();
+  static void TakeSkin(const protocol::SkinInfoSyncS& msg, QVSceneMgr* scene);
+  QVReplyTable m_replies{"QVSceneDataMgr"};
   static void CloseGuildWindows(bool learningMachineToo = false);
   std::optional<std::int32_t> ReturnAreaForLeaving();
 

@@ -170,7 +170,7 @@ void QVSceneMgr::OnDisable() { events::Messenger::RemoveListener<>(QVMacro::CST_
 
 void QVSceneMgr::OnDestroy() {
   CancelInvoke("UpdatePlayer");
-  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_guardianReply.Stop();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -501,8 +501,7 @@ void QVSceneMgr::Init() {
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_STATUE_INFO_2014), std::int32_t{0}, false);
   if (m_AreaId == QVStatueControllerEntity::kGuildScene) {
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_SOCIATY_STATUE_9022), protocol::GetAllianceStatueCS{}, false);
-    events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& r) { GuardianNetworkProc(r); });
+    ListenGuardians();
     protocol::ListGuardianCardCS ask;
     ask.sort = true;
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), ask, false);
@@ -599,19 +598,15 @@ std::optional<uikit::Vector2> QVSceneMgr::GetPatrolPoint() const {
   return uikit::Vector2{at.x + engine::Random::Range(-size.x / 2, size.x / 2), at.z + engine::Random::Range(-size.z / 2, size.z / 2)};
 }
 
-void QVSceneMgr::GuardianNetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9025) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::ListGuardianCardSC reply;
-  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(reply, rsp.cmd)) {
-    engine::Debug::LogWarning("QVSceneMgr: undecodable guardian list (9025)");
-    return;
-  }
-  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  CreatePatrolNpc(reply);
+void QVSceneMgr::ListenGuardians() {
+  // Until a list comes in: a refused or unreadable one leaves it listening.
+  m_guardianReply
+      .On<protocol::ListGuardianCardSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9025,
+                                        [this](const protocol::ListGuardianCardSC& reply) {
+                                          m_guardianReply.Stop();
+                                          CreatePatrolNpc(reply);
+                                        })
+      .Listen(this);
 }
 
 void QVSceneMgr::CreatePatrolNpc(const protocol::ListGuardianCardSC& reply) {

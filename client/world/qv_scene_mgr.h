@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/core/qv_model_parts.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_npc.h"
 #include "generated/config/records.h"
@@ -117,7 +118,8 @@ class QVSceneMgr : public engine::Component {
   // The guild's guardians (9025): one patrol creature per guardian of a
   // known species, under "PatrolNpcParent".
   void CreatePatrolNpc(const protocol::ListGuardianCardSC& reply);
-  void GuardianNetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  // The guild scene's guardians (9025) become patrolling creatures.
+  void ListenGuardians();
 
   // Sets the healing sequence's times apart (the nurse's ball gap).
   static constexpr float kBallGap = 0.5f;
@@ -147,6 +149,7 @@ class QVSceneMgr : public engine::Component {
   void OnDestroy() override;
 
  private:
+  QVReplyTable m_guardianReply{"QVSceneMgr"};
   engine::Routine LoadMapTiles(LocalDataProto::VxLocalMap map, std::string mapName);
   void BuildTile(const LocalDataProto::VxLocalMapTileData& tile);
   void Batch();

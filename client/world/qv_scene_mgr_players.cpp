@@ -35,18 +35,11 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using State = QVSceneDataMgr::PlayerState;
 
 std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
 
-template <class T>
-bool Decode(T& msg, const QVProtocol::RspMsgCntx& rsp, const char* what) {
-  if (QVProtocol::PBDeserialize(msg, rsp.cmd)) return true;
-  engine::Debug::LogError(std::string("QVSceneMgr: ") + what + " does not decode; nothing changes");
-  return false;
-}
 
 void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, false, 1.0f); }
 
@@ -54,120 +47,91 @@ void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimati
 
 // ---- replies of the map ----
 
-void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
-  QVSceneMgr* scene = QVSceneMgr::Instance;
-  // The map's own requests have no window to show their failure: the
-  // server's text is shown here. Mounts, skins and renames are asked for by
-  // windows that show it themselves.
-  if (rsp.code != 0) {
-    switch (rsp.msgType) {
-      case ProtocolId::E_STATUE_INFO_2014:
-      case ProtocolId::E_SOCIATY_STATUE_9022:
-      case ProtocolId::E_GetScenePosInfoCS_2004:
-      case ProtocolId::E_GetScenePlayerInfoCS_2002:
-      case ProtocolId::E_RANKING_TITLE_LIST_2203:
-        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-        return;
-      default:
-        break;
-    }
+void QVSceneDataMgr::DeclareMapReplies() {
+  using Frame = QVReplyTable::Frame;
+  auto scene = [] { return QVSceneMgr::Instance; };
+  // Mounts, skins and renames are asked for by windows that show their
+  // refusal themselves; the map's own requests show it here.
+  auto quiet = [](const Frame&) {};
+  m_replies
+      .On<protocol::GetStatuesSC>(ProtocolId::E_STATUE_INFO_2014,
+                                  [this](const protocol::GetStatuesSC& msg) {
+                                    if (currentSceneId() == QVStatueControllerEntity::kMainCity)
+                                      QVStatueControllerEntity::CreateStatue(msg.infos);
+                                  })
+      .On<protocol::GetAllianceStatueSC>(ProtocolId::E_SOCIATY_STATUE_9022,
+                                         [this](const protocol::GetAllianceStatueSC& msg) {
+                                           if (currentSceneId() == QVStatueControllerEntity::kGuildScene)
+                                             QVStatueControllerEntity::CreateStatue(msg.infos);
+                                         })
+      .On<protocol::ScenePosInfoSC>(ProtocolId::E_GetScenePosInfoCS_2004,
+                                    [scene](const protocol::ScenePosInfoSC& msg) {
+                                      if (QVSceneMgr* s = scene()) s->UpdateOtherPlayerInfo(msg.playerPosInfo);
+                                    })
+      .On<protocol::ScenePlayerInfoSC>(ProtocolId::E_GetScenePlayerInfoCS_2002,
+                                       [scene](const protocol::ScenePlayerInfoSC& msg) {
+                                         if (QVSceneMgr* s = scene()) s->UpdatePlayerShowInfo(msg.playerSceneInfo);
+                                       })
+      .On<protocol::MountSC>(
+          ProtocolId::E_MOUNT_1440,
+          [scene](const protocol::MountSC& msg) {
+            if (msg.playerId != QVPlayer::sharedInstance()->GetId()) {
+              if (QVSceneMgr* s = scene()) s->ChangeOtherMountPet(&msg);
+              return;
+            }
+            // The own mount is kept off the map too (a battle, a window scene).
+            QVPlayer::sharedInstance()->SetMountPetId(msg.mountingPetId);
+            if (CheckAreaTypeIfSociaty(0)) return;
+            if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->ChangeRide(msg.mountingPetId);
+          },
+          quiet)
+      .On<protocol::SkinInfoSyncS>(ProtocolId::E_PLAYERSELECT_2301, [scene](const protocol::SkinInfoSyncS& msg) { TakeSkin(msg, scene()); },
+                                   quiet)
+      .On<protocol::RankingTitleListSC>(ProtocolId::E_RANKING_TITLE_LIST_2203,
+                                        [this](const protocol::RankingTitleListSC& msg) {
+                                          rangKingList = msg.titles;
+                                          events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TITLE);
+                                        })
+      .On<protocol::ResetNameSC>(
+          ProtocolId::E_CONFIRM_RENAME_MSG_6002,
+          [](const protocol::ResetNameSC& msg) {
+            if (QVShowPlayerInfo::Instance)
+              QVShowPlayerInfo::Instance->ChangeShowName(msg.resetName.value_or(""), msg.playerId);
+          },
+          quiet)
+      // The trainer stops fishing on a refused or unreadable catch.
+      .OnFrame(ProtocolId::E_FISHINGCS_2041, [](const Frame& rsp) {
+        auto* trainer = QVPlayerControllerEntity::SharedInstance();
+        if (rsp.code != 0) QVReplyTable::ShowRefusal(rsp);
+        protocol::FishingSC msg;
+        if (rsp.code != 0 || !QVReplyTable::Decode(rsp, msg, "QVSceneMgr")) {
+          if (trainer) trainer->FishingDone();
+          return;
+        }
+        if (!CheckAreaTypeIfFishing(0) || !trainer) return;
+        trainer->HandleFishingMessage(msg);
+      });
+}
+
+void QVSceneDataMgr::TakeSkin(const protocol::SkinInfoSyncS& msg, QVSceneMgr* scene) {
+  if (!msg.skinInfo) return;
+  const std::string name = QVUIDataMgr::Instance()->GetPlayerAvatarName(msg.skinInfo->titleId);
+  // "0" is the skin table's answer for an unknown skin: no model to show.
+  if (name.empty() || name == "0") {
+    if (!name.empty())
+      engine::Debug::LogWarning("QVSceneMgr: skin " + std::to_string(msg.skinInfo->titleId) +
+                                " has no model; the trainer keeps its look");
+    return;
   }
-  switch (rsp.msgType) {
-    case ProtocolId::E_STATUE_INFO_2014: {
-      protocol::GetStatuesSC msg;
-      if (rsp.code != 0 || QVSceneDataMgr::SharedInstance()->currentSceneId() != QVStatueControllerEntity::kMainCity ||
-          !Decode(msg, rsp, "a statue list (2014)"))
-        return;
-      QVStatueControllerEntity::CreateStatue(msg.infos);
-      return;
-    }
-    case ProtocolId::E_SOCIATY_STATUE_9022: {
-      protocol::GetAllianceStatueSC msg;
-      if (rsp.code != 0 || QVSceneDataMgr::SharedInstance()->currentSceneId() != QVStatueControllerEntity::kGuildScene ||
-          !Decode(msg, rsp, "a guild statue list (9022)"))
-        return;
-      QVStatueControllerEntity::CreateStatue(msg.infos);
-      return;
-    }
-    case ProtocolId::E_GetScenePosInfoCS_2004: {
-      protocol::ScenePosInfoSC msg;
-      if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a position poll reply (2004)")) return;
-      scene->UpdateOtherPlayerInfo(msg.playerPosInfo);
-      return;
-    }
-    case ProtocolId::E_GetScenePlayerInfoCS_2002: {
-      protocol::ScenePlayerInfoSC msg;
-      if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a player details reply (2002)")) return;
-      scene->UpdatePlayerShowInfo(msg.playerSceneInfo);
-      return;
-    }
-    case ProtocolId::E_MOUNT_1440: {
-      protocol::MountSC msg;
-      if (rsp.code != 0 || !Decode(msg, rsp, "a mount push (1440)")) return;
-      if (msg.playerId != QVPlayer::sharedInstance()->GetId()) {
-        if (scene) scene->ChangeOtherMountPet(&msg);
-        return;
-      }
-      // The own mount is kept off the map too (a battle, a window scene).
-      QVPlayer::sharedInstance()->SetMountPetId(msg.mountingPetId);
-      if (CheckAreaTypeIfSociaty(0)) return;
-      if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->ChangeRide(msg.mountingPetId);
-      return;
-    }
-    case ProtocolId::E_PLAYERSELECT_2301: {
-      protocol::SkinInfoSyncS msg;
-      if (rsp.code != 0 || !Decode(msg, rsp, "a skin push (2301)") || !msg.skinInfo) return;
-      const std::string name = QVUIDataMgr::Instance()->GetPlayerAvatarName(msg.skinInfo->titleId);
-      // "0" is the skin table's answer for an unknown skin: no model to show.
-      if (name.empty() || name == "0") {
-        if (!name.empty())
-          engine::Debug::LogWarning("QVSceneMgr: skin " + std::to_string(msg.skinInfo->titleId) +
-                                    " has no model; the trainer keeps its look");
-        return;
-      }
-      QVPlayer* player = QVPlayer::sharedInstance();
-      if (msg.playerId != player->GetId()) {
-        if (scene) scene->ChangeOtherPlayerAvatar(msg.playerId, name);
-        return;
-      }
-      auto* trainer = QVPlayerControllerEntity::SharedInstance();
-      if (!trainer || !trainer->ChangeAvatar(name)) return;
-      player->m_avatarName = name;
-      trainer->EnterFishingArea();
-      return;
-    }
-    case ProtocolId::E_RANKING_TITLE_LIST_2203: {
-      protocol::RankingTitleListSC msg;
-      if (rsp.code != 0 || !Decode(msg, rsp, "a ranking title list (2203)")) return;
-      QVSceneDataMgr::SharedInstance()->rangKingList = std::move(msg.titles);
-      events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TITLE);
-      return;
-    }
-    case ProtocolId::E_CONFIRM_RENAME_MSG_6002: {
-      protocol::ResetNameSC msg;
-      if (rsp.code != 0 || !QVShowPlayerInfo::Instance || !Decode(msg, rsp, "a rename (6002)")) return;
-      QVShowPlayerInfo::Instance->ChangeShowName(msg.resetName.value_or(""), msg.playerId);
-      return;
-    }
-    case ProtocolId::E_FISHINGCS_2041: {
-      auto* trainer = QVPlayerControllerEntity::SharedInstance();
-      if (rsp.code != 0) {
-        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-        if (trainer) trainer->FishingDone();
-        return;
-      }
-      protocol::FishingSC msg;
-      if (!Decode(msg, rsp, "a fishing reply (2041)")) {
-        if (trainer) trainer->FishingDone();
-        return;
-      }
-      if (!CheckAreaTypeIfFishing(0) || !trainer) return;
-      trainer->HandleFishingMessage(msg);
-      return;
-    }
-    default:
-      return;
+  QVPlayer* player = QVPlayer::sharedInstance();
+  if (msg.playerId != player->GetId()) {
+    if (scene) scene->ChangeOtherPlayerAvatar(msg.playerId, name);
+    return;
   }
+  auto* trainer = QVPlayerControllerEntity::SharedInstance();
+  if (!trainer || !trainer->ChangeAvatar(name)) return;
+  player->m_avatarName = name;
+  trainer->EnterFishingArea();
 }
 
 // ---- other players ----

@@ -4,6 +4,7 @@
 
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -23,7 +24,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using Kind = QVInteractionBase::InteractionType;
 
@@ -144,18 +144,17 @@ void QVStatueControllerEntity::OpenInteractionUI() {
 
 void QVStatueControllerEntity::CheckInfo() {
   if (!m_data || !m_data->target) return;
-  if (const auto& open = GetHooks().showPlayerInfoWindow)
-    open(*m_data->target, true);
-  else
-    engine::Debug::LogWarning("QVStatueControllerEntity: no profile window to open");
+  QVScreens::Get().ShowPlayerCard(*m_data->target, true);
   OpenInteractionUI();
 }
 
 void QVStatueControllerEntity::MakePoint() {
   if (!m_data || m_listening) return;  // one like in flight
   m_listening = true;
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { StatueNetworkProc(r); });
+  // Either answer, whatever it says, lets the next like go.
+  for (const std::int32_t id : {kWorship, kLike})
+    m_likeReply.Always(id, [this] { StopLikeReply(); }).OnDone(id, [this] { Liked(); });
+  m_likeReply.Listen(this);
   const std::int32_t playerId = m_data->playerSceneInfo->id;
   if (m_data->type == 10 || m_data->type == 9) {
     protocol::StatueWorshipCS worship;
@@ -170,23 +169,19 @@ void QVStatueControllerEntity::MakePoint() {
   HttpMgr::HttpCmdWaitingRequest(kLike, like);
 }
 
-void QVStatueControllerEntity::StatueNetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<std::int32_t>(rsp.msgType);
-  if (id != kWorship && id != kLike) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  } else {
-    QVPopupWindow::ShowPopupWindow(QVLocalization::GetLangText("ACTIVITY_TITLE_170"));
-    if (engine::GameObject* old = PointEffect.Get()) engine::DestroyImmediate(old);
-    PointEffect = {};
-    if (engine::GameObject* pedestal = statueDi.Get()) PointEffect = AddAt(kLikeEffect, pedestal);
-  }
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+void QVStatueControllerEntity::Liked() {
+  QVPopupWindow::ShowPopupWindow(QVLocalization::GetLangText("ACTIVITY_TITLE_170"));
+  if (engine::GameObject* old = PointEffect.Get()) engine::DestroyImmediate(old);
+  PointEffect = {};
+  if (engine::GameObject* pedestal = statueDi.Get()) PointEffect = AddAt(kLikeEffect, pedestal);
+}
+
+void QVStatueControllerEntity::StopLikeReply() {
+  m_likeReply.Stop();
   m_listening = false;
 }
 
 void QVStatueControllerEntity::OnBaseDestroy() {
-  if (m_listening) events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
+  StopLikeReply();
   QVOtherControllerEntity::OnBaseDestroy();
 }

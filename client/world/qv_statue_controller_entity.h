@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "generated/protocol/messages.h"
 
@@ -31,7 +31,6 @@ class QVStatueControllerEntity : public QVOtherControllerEntity {
   void OpenInteractionUI() override;
   void MakePoint();
   void CheckInfo();
-  void StatueNetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
 
   const std::optional<protocol::StatueInfo>& data() const { return m_data; }
   engine::GameObject* pedestal() const { return statueDi.Get(); }
@@ -42,9 +41,12 @@ class QVStatueControllerEntity : public QVOtherControllerEntity {
   void OnBaseDestroy() override;
 
  private:
+  void Liked();
+  void StopLikeReply();
   std::optional<protocol::StatueInfo> m_data;
   engine::Handle<engine::GameObject> statueDi;
   engine::Handle<engine::GameObject> PointEffect;
   QVShowNameController* nameController = nullptr;
-  bool m_listening = false;
+  bool m_listening = false;  // a like sent, its answer not in yet
+  QVReplyTable m_likeReply{"QVStatueControllerEntity"};
 };

@@ -26,7 +26,6 @@
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using LocalDataProto::QVLocalCharacterInfo;
 using LocalDataProto::QVLocalCombineSkillInfo;
 
@@ -79,10 +78,16 @@ void QVCharacterFetterItem::Start() {
 }
 
 void QVCharacterFetterItem::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this, [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  // Every item hears an upgrade's answer; the one that sent takes it.
+  auto mine = [this] { return m_staCurrUpgradeGroupId == m_skillInfo.m_groupId; };
+  m_replies.OnDone(ProtocolId::E_UPDATE_BACKPACK_7002, [this] { CheckRedPoint(); }, [](const QVReplyTable::Frame&) {})
+      .OnDone(
+          ProtocolId::E_UPGRADE_COMBINE_SKILL_1432, [this, mine] { if (mine()) LevelUp(); },
+          [mine](const QVReplyTable::Frame& rsp) { if (mine()) QVReplyTable::ShowRefusal(rsp); })
+      .Listen(this);
 }
 
-void QVCharacterFetterItem::OnDisable() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVCharacterFetterItem::OnDisable() { m_replies.Stop(); }
 
 void QVCharacterFetterItem::Show(const QVLocalCombineSkillInfo& skill, const QVLocalCharacterInfo* first,
                                  const QVLocalCharacterInfo* second) {
@@ -180,21 +185,6 @@ void QVCharacterFetterItem::LevelUp() {
   Effect(m_skillIconSprite ? m_skillIconSprite->gameObject() : nullptr, "Effects/UI/JW_Eff_UI_PetUI_CombineSkillIncreaseIcon");
 }
 
-void QVCharacterFetterItem::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == ToInt(ProtocolId::E_UPDATE_BACKPACK_7002)) {
-    if (rsp.code == 0) CheckRedPoint();
-    return;
-  }
-  if (id != ToInt(ProtocolId::E_UPGRADE_COMBINE_SKILL_1432)) return;
-  if (rsp.code != 0) {
-    // Every item hears the refusal; the one that sent shows it.
-    if (m_staCurrUpgradeGroupId == m_skillInfo.m_groupId) qvexchange::ShowError(rsp);
-    return;
-  }
-  if (m_staCurrUpgradeGroupId == m_skillInfo.m_groupId) LevelUp();
-}
-
 // ---- page ----
 
 void QVCharacterFetterPanel::Awake() {
@@ -212,10 +202,12 @@ void QVCharacterFetterPanel::Start() {
   CreateFetterItems();
   if (m_matSprite) m_matSprite->set_spriteName(std::to_string(QVCharacterFetterItem::kMaterial));
   UpdateUpgradeMat();
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this, [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .OnDone(ProtocolId::E_UPDATE_BACKPACK_7002, [this] { UpdateUpgradeMat(); }, [](const QVReplyTable::Frame&) {})
+      .Listen(this);
 }
 
-void QVCharacterFetterPanel::OnDestroy() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVCharacterFetterPanel::OnDestroy() { m_replies.Stop(); }
 
 void QVCharacterFetterPanel::CreateFetterItems() {
   if (!m_itemGrid) return;
@@ -269,6 +261,3 @@ void QVCharacterFetterPanel::CheckAndUpdateRedPoint() {
   events::Messenger::Broadcast(QVMacro::CST_CITY_UPDATE_HEROES_BTN_RED_POINT);
 }
 
-void QVCharacterFetterPanel::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) == ToInt(ProtocolId::E_UPDATE_BACKPACK_7002) && rsp.code == 0) UpdateUpgradeMat();
-}

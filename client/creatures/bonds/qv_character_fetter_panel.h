@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -47,7 +47,7 @@ class QVCharacterFetterItem : public engine::Component {
   void OnDisable() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVCharacterFetterItem"};
 };
 
 class QVCharacterFetterPanel : public engine::Component {
@@ -70,6 +70,6 @@ class QVCharacterFetterPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVCharacterFetterPanel"};
   bool m_built = false;
 };

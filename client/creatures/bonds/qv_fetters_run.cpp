@@ -30,7 +30,6 @@
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using namespace LocalDataProto;
 
 namespace {
@@ -275,14 +274,14 @@ void QVFettersRun::Start() {
 }
 
 void QVFettersRun::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this, [this](const RspMsgCntx& rsp) { OnFettersResp(rsp); });
+  m_replies.OnDone(ProtocolId::E_FETTERS_MSG_1742, [this] { GroupRaised(); }).Listen(this);
   if (m_FirstEnter) {
     StopCoroutine("ElfCenterRuning");
     StartCoroutine("ElfCenterRuning", ElfCenterRuning());
   }
 }
 
-void QVFettersRun::OnDisable() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVFettersRun::OnDisable() { m_replies.Stop(); }
 
 void QVFettersRun::OnDestroy() {
   if (m_self == this) m_self = nullptr;
@@ -694,9 +693,7 @@ void QVFettersRun::OnClickRightBtn() {
   SetRightDownIconUI(m_nowGrounpId);
 }
 
-void QVFettersRun::OnFettersResp(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_FETTERS_MSG_1742)) return;
-  if (rsp.code != 0) return qvexchange::ShowError(rsp);
+void QVFettersRun::GroupRaised() {
   QVUIDataMgr* d = QVUIDataMgr::Instance();
   protocol::Group g;
   g.groupId = m_nowGrounpId;

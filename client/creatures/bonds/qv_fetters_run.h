@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -97,7 +97,7 @@ class QVFettersRun : public engine::Component {
   void Update() override;
 
  private:
-  void OnFettersResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void GroupRaised();
   void Send(std::string text);
   engine::Routine ElfCenterRuning();
   engine::GameObject* Layout() const;
@@ -109,4 +109,5 @@ class QVFettersRun : public engine::Component {
   void OpenPicker();
   // The owned creature standing in the selected position; none when empty.
   std::shared_ptr<protocol::Card> SelectedMember() const;
+  QVReplyTable m_replies{"QVFettersRun"};
 };

@@ -24,7 +24,6 @@
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using LocalDataProto::QVLocalZMoveInfo;
 
 namespace {
@@ -138,8 +137,14 @@ void ZSkillWin::Awake() {
   SkillToggleSource = qvui::DeepPart<ZSkillToggle>(r, "SkillToggleSource", "ZSkillWin");
   qvui::OnClick(CloseBtn.Get(), [this] { CloseBtnClick(); });
   qvui::OnClick(UpBtn.Get(), [this] { UpBtnClick(); });
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .OnDone(ProtocolId::E_Z_SKILL_UPGRADE_22014,
+              [this] {
+                m_upgrade = true;
+                RedrawLater();
+              })
+      .OnDone(ProtocolId::E_Z_SKILL_CHOOSEBUFF_22015, [this] { RedrawLater(); })
+      .Listen(this);
   events::Messenger::AddListener(QVMacro::CloseBack_Compound, this, [this] { CloseWin(); });
 }
 
@@ -148,7 +153,7 @@ void ZSkillWin::Start() {
 }
 
 void ZSkillWin::OnDestroy() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener(QVMacro::CloseBack_Compound, this);
   if (m_self == this) m_self = nullptr;
 }
@@ -349,12 +354,7 @@ void ZSkillWin::UpBtnClick() {
   }
 }
 
-void ZSkillWin::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  const bool upgrade = id == ToInt(ProtocolId::E_Z_SKILL_UPGRADE_22014);
-  if (!upgrade && id != ToInt(ProtocolId::E_Z_SKILL_CHOOSEBUFF_22015)) return;
-  if (rsp.code != 0) return qvexchange::ShowError(rsp);
-  if (upgrade) m_upgrade = true;
+void ZSkillWin::RedrawLater() {
   StopCoroutine("DelayShowWin");
   StartCoroutine("DelayShowWin", DelayShowWin());
 }

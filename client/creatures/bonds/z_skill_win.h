@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -109,8 +109,9 @@ class ZSkillWin : public engine::Component {
   void CreateUpgradeItems(const LocalDataProto::QVLocalZMoveInfo& row);
   void ShowSkillNode(int32_t lv);
   void ShowLittleArrow(const LocalDataProto::QVLocalZMoveInfo* row);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void RedrawLater();
   engine::Routine DelayShowWin();
   int32_t Grade(const LocalDataProto::QVLocalZMoveInfo* row) const { return row ? row->m_skillGrade : 0; }
   bool m_shown = false;
+  QVReplyTable m_replies{"ZSkillWin"};
 };

@@ -35,7 +35,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 QVUISystem& UI() { return *QVUISystem::Instance(); }
@@ -364,10 +363,7 @@ void ElfCenterRun::OpenElfCenterRun3() {
 ElfCenterMgr::ElfCenterMgr() : QVBaseUIMgr(ElfCenter::UIName()) {}
 
 ElfCenterMgr::~ElfCenterMgr() {
-  if (m_listening) {
-    events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-    events::Messenger::RemoveListener<>(QVMacro::CST_UPDATE_TEAM_FORMATION, this);
-  }
+  if (m_listening) events::Messenger::RemoveListener<>(QVMacro::CST_UPDATE_TEAM_FORMATION, this);
 }
 
 void ElfCenterMgr::Install() {
@@ -403,9 +399,9 @@ void ElfCenterMgr::Init() {
   }
   ElfCenterRun* run = w->GetComponent<ElfCenterRun>();
   m_ElfCenterRun = run ? run : w->AddComponent<ElfCenterRun>();
+  DeclareReplies();
+  m_replies.Listen();
   if (!m_listening) {
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                      [this](const RspMsgCntx& rsp) { OnElfCenterResp(rsp); });
     events::Messenger::AddListener<>(QVMacro::CST_UPDATE_TEAM_FORMATION, this, [this] { UpdateFormation(); });
     m_listening = true;
   }
@@ -413,8 +409,8 @@ void ElfCenterMgr::Init() {
 }
 
 void ElfCenterMgr::Close() {
+  m_replies.Stop();
   if (m_listening) {
-    events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
     events::Messenger::RemoveListener<>(QVMacro::CST_UPDATE_TEAM_FORMATION, this);
     m_listening = false;
   }
@@ -594,136 +590,119 @@ void ElfCenterMgr::SetElfReleaserUI() {
 
 // ---- replies ----
 
-void ElfCenterMgr::OnElfCenterResp(const RspMsgCntx& rsp) {
-  if (!UI().m_bResp) return;
-  const int32_t id = ToInt(rsp.msgType);
-  static constexpr int32_t kIds[] = {1681, 1682, 1683, 1660, 7002, 7006, 1406, 1421, 1429, 1502};
-  if (std::find(std::begin(kIds), std::end(kIds), id) == std::end(kIds)) return;
-  if (rsp.code != 0) {
-    if (id == 1502) {
-      // The server kept the old team: show it again.
-      // Drawn without a new save: a server that keeps refusing is not asked again.
-      m_PveChangeStr = Data().GetFormationPVE().m_FormationInfo;
-      m_saveRefused = true;
-      if (m_ElfCenter && Obj(20) && Obj(20)->activeSelf()) {
-        SetMyComputerLeftUI();
-        SetMyComputerRightUI();
-      }
-      m_saveRefused = false;
-      return;  // the core shows the error
-    }
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
+void ElfCenterMgr::DeclareReplies() {
+  using Trainings = protocol::GetTrainingsSC;
+  m_replies.When([] { return UI().m_bResp; })
+      .On<Trainings>(ProtocolId::E_ELF_CENTER_1681, [this](const Trainings& msg) { TrainingsIn(1681, msg); })
+      .On<Trainings>(ProtocolId::E_ELF_CENTER_1682, [this](const Trainings& msg) { TrainingsIn(1682, msg); })
+      .OnDone(ProtocolId::E_ELF_CENTER_1683,
+              [this] {
+                auto& slots = Data().m_ElfCenterTraining;
+                int32_t level = 0;
+                if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
+                OnTrainingSlotRaised(level);
+              })
+      .On<protocol::GetPetIllustrationsSC>(ProtocolId::E_ELF_CENTER_1660,
+                                           [this](const protocol::GetPetIllustrationsSC& msg) { SeenIn(msg); })
+      .OnDone(ProtocolId::E_ELF_CENTER_7006,
+              [this] {
+                if (const VxStoreXml* tier = NextTier(m_OldPetPackNum)) m_NewPetPackNum = tier->m_StoreContent;
+                m_PetPackNumType = 1;
+              })
+      .OnDone(ProtocolId::E_UPDATE_BACKPACK_7002,
+              [this] {
+                if (m_PetPackNumType != 1) return;
+                ClearSelection();
+                SetMyComputerRightUI();
+                m_PetPackNumType = 0;
+              })
+      .OnDone(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406, [this] { Released(); })
+      .OnDone(ProtocolId::E_ELF_CENTER_1421, [this] { LocksSwitched(); })
+      .On<protocol::CardResetSC>(ProtocolId::E_ELF_CENTER_1429, [this](const protocol::CardResetSC& msg) { ResetIn(msg); })
+      // A refused save is shown by the core; the old team is drawn again.
+      .OnDone(ProtocolId::E_UPDATE_FORMATION_1502, [] {}, [this](const QVReplyTable::Frame&) { SaveRefused(); });
+}
+
+void ElfCenterMgr::SaveRefused() {
+  // The server kept the old team: show it again.
+  // Drawn without a new save: a server that keeps refusing is not asked again.
+  m_PveChangeStr = Data().GetFormationPVE().m_FormationInfo;
+  m_saveRefused = true;
+  if (m_ElfCenter && Obj(20) && Obj(20)->activeSelf()) {
+    SetMyComputerLeftUI();
+    SetMyComputerRightUI();
   }
-  const std::string body = rsp.cmd.value_or("");
-  switch (id) {
-    case 1681:
-    case 1682: {
-      protocol::GetTrainingsSC msg;
-      if (!QVProtocol::PBDeserialize(msg, body)) {
-        engine::Debug::LogError("ElfCenterMgr: unreadable training slots");
-        return;
-      }
-      if (id == 1681 && m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-      auto& slots = Data().m_ElfCenterTraining;
-      slots.clear();
-      for (const protocol::TrainingItem& item : msg.items) slots[item.itemId] = item;
-      OnTrainingReply(id);
-      if (id == 1681) {
-        if (Data().m_ElfState == ElfState::ELF_GO_Training && m_ElfCenter) {
-          for (auto [i, on] : {std::pair{0, false}, {4, false}, {2, false}, {3, true}})
-            if (uikit::UIToggle* t = m_ElfCenter->m_Toggle[i].Get()) t->Set(on, false);
-          if (engine::GameObject* go = Obj(23)) go->SetActive(true);
-          SetElfTrainingUI();
-          Data().m_ElfState = ElfState::ELF_GO_MyComputer;
-        }
-      } else {
-        if (m_ElfCenterRun) {
-          m_ElfCenterRun->CloseElfCenterRune2();
-          m_ElfCenterRun->OpenElfCenterRun2();
-        }
-        m_OldVales = TeamPower(Data().GetFormationPVE().m_FormationInfo);
-      }
-      break;
+  m_saveRefused = false;
+}
+
+void ElfCenterMgr::TrainingsIn(int32_t id, const protocol::GetTrainingsSC& msg) {
+  if (id == 1681 && m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
+  auto& slots = Data().m_ElfCenterTraining;
+  slots.clear();
+  for (const protocol::TrainingItem& item : msg.items) slots[item.itemId] = item;
+  OnTrainingReply(id);
+  if (id == 1681) {
+    if (Data().m_ElfState == ElfState::ELF_GO_Training && m_ElfCenter) {
+      for (auto [i, on] : {std::pair{0, false}, {4, false}, {2, false}, {3, true}})
+        if (uikit::UIToggle* t = m_ElfCenter->m_Toggle[i].Get()) t->Set(on, false);
+      if (engine::GameObject* go = Obj(23)) go->SetActive(true);
+      SetElfTrainingUI();
+      Data().m_ElfState = ElfState::ELF_GO_MyComputer;
     }
-    case 1683: {
-      auto& slots = Data().m_ElfCenterTraining;
-      int32_t level = 0;
-      if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
-      OnTrainingSlotRaised(level);
-      break;
+  } else {
+    if (m_ElfCenterRun) {
+      m_ElfCenterRun->CloseElfCenterRune2();
+      m_ElfCenterRun->OpenElfCenterRun2();
     }
-    case 1660: {
-      protocol::GetPetIllustrationsSC msg;
-      if (!QVProtocol::PBDeserialize(msg, body)) {
-        engine::Debug::LogError("ElfCenterMgr: unreadable seen species");
-        return;
-      }
-      m_PetFind.clear();
-      for (size_t i = 0; i < msg.petIds.size(); ++i) {
-        int32_t v = 0;
-        const std::string& t = msg.petIds[i];
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || end != t.data() + t.size())
-          engine::Debug::LogWarning("ElfCenterMgr: seen species \"" + t + "\" is not a number; kept as 0");
-        m_PetFind[static_cast<int32_t>(i)] = v;
-      }
-      break;
+    m_OldVales = TeamPower(Data().GetFormationPVE().m_FormationInfo);
+  }
+}
+
+void ElfCenterMgr::SeenIn(const protocol::GetPetIllustrationsSC& msg) {
+  m_PetFind.clear();
+  for (size_t i = 0; i < msg.petIds.size(); ++i) {
+    int32_t v = 0;
+    const std::string& t = msg.petIds[i];
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size())
+      engine::Debug::LogWarning("ElfCenterMgr: seen species \"" + t + "\" is not a number; kept as 0");
+    m_PetFind[static_cast<int32_t>(i)] = v;
+  }
+}
+
+void ElfCenterMgr::Released() {
+  ClearMyComputerBetweenUI();
+  for (auto [cid, cell] : LiveSelection())
+    if (!Shown(cell, "IconLock")) Store().RemovePbCard(cid);
+  ClearSelection();
+  SetMyComputerRightUI();
+}
+
+void ElfCenterMgr::LocksSwitched() {
+  const auto live = LiveSelection();
+  const bool unlock = std::none_of(live.begin(), live.end(), [](auto& e) { return !Shown(e.second, "IconLock"); });
+  for (auto [cid, cell] : live) {
+    const bool wasLocked = Shown(cell, "IconLock");
+    if (unlock || !wasLocked)
+      for (const auto& c : Store().GetPbCharacterList())
+        if (c && c->id == cid) c->locked = !unlock;
+    if (unlock) Show(cell, "IconLock", false);
+    else if (!wasLocked) Show(cell, "IconLock", true);
+    Show(cell, "Select", false);
+  }
+  ClearSelection();
+}
+
+void ElfCenterMgr::ResetIn(const protocol::CardResetSC& msg) {
+  m_ItemMsg = msg.reward;
+  if (m_bResetStyles) {
+    if (m_ElfCenterRun) {
+      m_ElfCenterRun->CloseElfCenterRune3();
+      m_ElfCenterRun->OpenElfCenterRun3();
     }
-    case 7006: {
-      if (const VxStoreXml* tier = NextTier(m_OldPetPackNum)) m_NewPetPackNum = tier->m_StoreContent;
-      m_PetPackNumType = 1;
-      break;
-    }
-    case 7002:
-      if (m_PetPackNumType == 1) {
-        ClearSelection();
-        SetMyComputerRightUI();
-        m_PetPackNumType = 0;
-      }
-      break;
-    case 1406: {
-      ClearMyComputerBetweenUI();
-      for (auto [cid, cell] : LiveSelection())
-        if (!Shown(cell, "IconLock")) Store().RemovePbCard(cid);
-      ClearSelection();
-      SetMyComputerRightUI();
-      break;
-    }
-    case 1421: {
-      const auto live = LiveSelection();
-      const bool unlock = std::none_of(live.begin(), live.end(), [](auto& e) { return !Shown(e.second, "IconLock"); });
-      for (auto [cid, cell] : live) {
-        const bool wasLocked = Shown(cell, "IconLock");
-        if (unlock || !wasLocked)
-          for (const auto& c : Store().GetPbCharacterList())
-            if (c && c->id == cid) c->locked = !unlock;
-        if (unlock) Show(cell, "IconLock", false);
-        else if (!wasLocked) Show(cell, "IconLock", true);
-        Show(cell, "Select", false);
-      }
-      ClearSelection();
-      break;
-    }
-    case 1429: {
-      protocol::CardResetSC msg;
-      if (!QVProtocol::PBDeserialize(msg, body)) {
-        engine::Debug::LogError("ElfCenterMgr: unreadable reset reply");
-        return;
-      }
-      m_ItemMsg = msg.reward;
-      if (m_bResetStyles) {
-        if (m_ElfCenterRun) {
-          m_ElfCenterRun->CloseElfCenterRune3();
-          m_ElfCenterRun->OpenElfCenterRun3();
-        }
-      } else {
-        m_resetPreviewReady = true;
-        SetResetAwardUI(2);
-      }
-      break;
-    }
-    default: break;
+  } else {
+    m_resetPreviewReady = true;
+    SetResetAwardUI(2);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
@@ -85,7 +86,6 @@ class ElfCenterRun : public engine::Component {
 class ElfCenterMgr : public QVBaseUIMgr {
  public:
   using Widget = engine::Handle<engine::GameObject>;
-  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
   ElfCenterMgr();
   ~ElfCenterMgr() override;
@@ -100,7 +100,6 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void CloseUI();
   void OnClickCloseButton();
   void OnClickStudyBtn();
-  void OnElfCenterResp(const RspMsgCntx& rsp);
   void UpdateFormation();
   void ShowPage(int pageObj);
 
@@ -262,4 +261,12 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void ClearResetPreview();
   bool m_saveRefused = false;  // redrawing after a refused team save
   bool m_listening = false;
+  QVReplyTable m_replies{"ElfCenterMgr"};
+  void DeclareReplies();
+  void SaveRefused();
+  void TrainingsIn(int32_t id, const protocol::GetTrainingsSC& msg);
+  void SeenIn(const protocol::GetPetIllustrationsSC& msg);
+  void Released();
+  void LocksSwitched();
+  void ResetIn(const protocol::CardResetSC& msg);
 };

@@ -31,7 +31,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using ItemInfo = LocalDataProto::QVLocalItemInfo;
 
@@ -215,11 +214,10 @@ void QVLearningMachine::Awake() {
 }
 
 void QVLearningMachine::OnEnable() {
-  if (!m_listening) {
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                               [this](const RspMsgCntx& rsp) { OnLMachineResp(rsp); });
-    m_listening = true;
-  }
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
+      .On<protocol::GetPetIllustrationsSC>(ProtocolId::E_ELF_CENTER_1660,
+                                           [this](const protocol::GetPetIllustrationsSC& msg) { SeenIn(msg); })
+      .Listen(this);
   // Shown again: the current item is redrawn, the learners list kept in place while searching.
   if (m_shownOnce && m_isEnable) {
     if (m_isFindStyle) {
@@ -236,24 +234,11 @@ void QVLearningMachine::OnEnable() {
   m_shownOnce = true;
 }
 
-void QVLearningMachine::OnDisable() {
-  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
-}
+void QVLearningMachine::OnDisable() { m_replies.Stop(); }
 
 void QVLearningMachine::OnDestroy() { OnDisable(); }
 
-void QVLearningMachine::OnLMachineResp(const RspMsgCntx& rsp) {
-  if (!QVUISystem::Instance()->m_bResp || ToInt(rsp.msgType) != ToInt(ProtocolId::E_ELF_CENTER_1660)) return;
-  if (rsp.code != 0) {
-    Popup(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::GetPetIllustrationsSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError("QVLearningMachine: a seen-species reply that does not decode; the list stays");
-    return;
-  }
+void QVLearningMachine::SeenIn(const protocol::GetPetIllustrationsSC& msg) {
   m_PetFind.clear();
   for (size_t i = 0; i < msg.petIds.size(); ++i) {
     int32_t v = 0;

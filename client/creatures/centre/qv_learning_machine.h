@@ -13,9 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/config/records.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -29,14 +30,13 @@ class QVLearningMachine : public engine::Component {
   ENGINE_CLONEABLE(QVLearningMachine)
   using Widget = engine::Handle<engine::GameObject>;
   using ObjMap = std::unordered_map<int32_t, Widget>;
-  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* UIName() { return "QVLearningMachine"; }
   static constexpr int kObjs = 32, kLabels = 25;
 
   // Registers the window's manager with the UI system in place of its placeholder.
   static void Install();
 
-  void OnLMachineResp(const RspMsgCntx& rsp);
+  void SeenIn(const protocol::GetPetIllustrationsSC& msg);
   void OnClickCloseBtn();
   void OnClickGlBtn();
   void OnClickZyBtn();
@@ -105,6 +105,6 @@ class QVLearningMachine : public engine::Component {
   void FillGuide(engine::GameObject* entry, int32_t guideId);
   void Fold(engine::GameObject* button, bool expand);
   void ShowItemRow(engine::GameObject* row, const LocalDataProto::QVLocalItemInfo& item);
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVLearningMachine"};
   bool m_shownOnce = false;
 };

@@ -51,15 +51,9 @@ void QVPropertyBreakRun::Start() {
 }
 
 void QVPropertyBreakRun::OnEnable() {
-  if (m_listening) return;
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { OnPropertyBreakResp(rsp); });
-  m_listening = true;
+  m_replies.OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9507, [this] { Broken(); }).Listen(this);
 }
-void QVPropertyBreakRun::OnDisable() {
-  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
-}
+void QVPropertyBreakRun::OnDisable() { m_replies.Stop(); }
 
 void QVPropertyBreakRun::SetLabel(int i, const std::string& text) {
   if (m_Label[i]) m_Label[i]->set_text(text);
@@ -208,9 +202,7 @@ void QVPropertyBreakRun::BreakStone() {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9507), req, true);
 }
 
-void QVPropertyBreakRun::OnPropertyBreakResp(const RspMsgCntx& rsp) {
-  if (ToInt(rsp.msgType) != 9507) return;
-  if (rsp.code != 0) return ShowRefusal(rsp);
+void QVPropertyBreakRun::Broken() {
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyBreakRun>(this)] {
                    if (!h) return;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "client/creatures/centre/qv_property_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
@@ -28,7 +29,7 @@ class QVPropertyBreakRun : public engine::Component {
   void OnClickStoneCloseBtn();
   void OnClickStoneFenBtn();
   void BreakStone();
-  void OnPropertyBreakResp(const qv_property::RspMsgCntx& rsp);
+  void Broken();
   void OnClickCloseBtn();
 
   using Widget = engine::Handle<engine::GameObject>;
@@ -52,5 +53,5 @@ class QVPropertyBreakRun : public engine::Component {
   void ShowCount();
   void SetLabel(int i, const std::string& text);
   std::string LabelText(int i) const;
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVPropertyBreakRun"};
 };

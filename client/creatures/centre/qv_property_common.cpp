@@ -77,10 +77,6 @@ engine::Routine After(float seconds, std::function<void()> step) {
   step();
 }
 
-void ShowRefusal(const RspMsgCntx& rsp) {
-  QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-}
-
 void RegisterKinds() {
   Kind<QVPropertyRun>("QVPropertyRun");
   Kind<QVPropertyBreakRun>("QVPropertyBreakRun");

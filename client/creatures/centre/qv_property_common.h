@@ -5,17 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "client/net/qv_protocol.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 
 namespace qv_property {
-
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 // The first characteristic with the id, or of the stone; nullptr when none.
 const LocalDataProto::QVVxAbilityData* ById(int32_t characteristicId);
@@ -32,8 +30,6 @@ std::string PiecesLabel(int32_t owned, int32_t needed);
 engine::GameObject* ItemIcon(int32_t itemId, engine::GameObject* parent, float scale);
 // Waits `seconds` of game time, then runs the step.
 engine::Routine After(float seconds, std::function<void()> step);
-// Shows the server's refusal text.
-void ShowRefusal(const RspMsgCntx& rsp);
 
 // The layout kinds of the characteristic windows and the study page.
 void RegisterKinds();

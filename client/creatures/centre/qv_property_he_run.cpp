@@ -68,17 +68,10 @@ void QVPropertyHeRun::Start() {
 }
 
 void QVPropertyHeRun::OnEnable() {
-  if (!m_listening) {
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                               [this](const RspMsgCntx& rsp) { OnPropertyHeResp(rsp); });
-    m_listening = true;
-  }
+  m_replies.OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9508, [this] { Merged(); }).Listen(this);
   if (m_HeId != 0) RedrawCounts();
 }
-void QVPropertyHeRun::OnDisable() {
-  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
-}
+void QVPropertyHeRun::OnDisable() { m_replies.Stop(); }
 
 void QVPropertyHeRun::SetLabel(int i, const std::string& text) {
   if (m_Label[i]) m_Label[i]->set_text(text);
@@ -263,9 +256,7 @@ void QVPropertyHeRun::Hetone() {
 
 void QVPropertyHeRun::OnClickGoFenBtn() { QVUISystem::Instance()->ShowUI("QVPropertyBreak"); }
 
-void QVPropertyHeRun::OnPropertyHeResp(const RspMsgCntx& rsp) {
-  if (ToInt(rsp.msgType) != 9508) return;
-  if (rsp.code != 0) return ShowRefusal(rsp);
+void QVPropertyHeRun::Merged() {
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyHeRun>(this)] {
                    if (h) h->RedrawCounts();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/creatures/centre/qv_property_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"
@@ -33,7 +34,7 @@ class QVPropertyHeRun : public engine::Component {
   void OnClickHeBtn();
   void Hetone();
   void OnClickGoFenBtn();
-  void OnPropertyHeResp(const qv_property::RspMsgCntx& rsp);
+  void Merged();
   void OnClickCloseBtn();
 
   using Widget = engine::Handle<engine::GameObject>;
@@ -59,5 +60,5 @@ class QVPropertyHeRun : public engine::Component {
   void RedrawCounts();
   void SetLabel(int i, const std::string& text);
   engine::GameObject* MakeCell(engine::GameObject* grid, int number, int32_t stoneId);
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVPropertyHeRun"};
 };

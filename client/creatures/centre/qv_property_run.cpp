@@ -72,11 +72,20 @@ void QVPropertyRun::Start() {
 }
 
 void QVPropertyRun::OnEnable() {
-  if (!m_listening) {
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                               [this](const RspMsgCntx& rsp) { OnPropertyResp(rsp); });
-    m_listening = true;
-  }
+  m_replies
+      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9501,
+              [this] {
+                StopCoroutine("ElfCenterRuning");
+                StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
+                                 if (h) h->Redraw();
+                               }));
+              })
+      .OnDone(ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011,
+              [this] {
+                SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
+                QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
+              })
+      .Listen(this);
   for (auto& entry : m_entries)
     if (entry)
       if (const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(entry.Get(), "JhBtn/data")))))
@@ -84,10 +93,7 @@ void QVPropertyRun::OnEnable() {
   Relayout();
 }
 
-void QVPropertyRun::OnDisable() {
-  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
-}
+void QVPropertyRun::OnDisable() { m_replies.Stop(); }
 
 void QVPropertyRun::Relayout() {
   engine::GameObject* row = m_decomposeBtn ? m_decomposeBtn->parent() : nullptr;
@@ -240,21 +246,6 @@ void QVPropertyRun::OnClickYanBtn() {
 }
 
 void QVPropertyRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI(kUIName); }
-
-void QVPropertyRun::OnPropertyResp(const RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (id != 9501 && id != 95011) return;
-  if (rsp.code != 0) return ShowRefusal(rsp);
-  if (id == 95011) {
-    qvui::SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
-    QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
-    return;
-  }
-  StopCoroutine("ElfCenterRuning");
-  StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
-                   if (h) h->Redraw();
-                 }));
-}
 
 void QVPropertyRun::Redraw() {
   if (!m_cardInfo) return;

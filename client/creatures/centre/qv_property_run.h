@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/creatures/centre/qv_property_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -33,7 +34,6 @@ class QVPropertyRun : public engine::Component {
   void OnClickFenBtn();
   void OnClickYanBtn();
   void OnClickCloseBtn();
-  void OnPropertyResp(const qv_property::RspMsgCntx& rsp);
   void Redraw();  // after an activation, from the mirror
 
   using Widget = engine::Handle<engine::GameObject>;
@@ -61,5 +61,5 @@ class QVPropertyRun : public engine::Component {
 
  private:
   void Relayout();
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVPropertyRun"};
 };

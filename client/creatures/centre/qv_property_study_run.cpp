@@ -91,15 +91,18 @@ void QVPropertyStudyRun::Start() {
 void QVPropertyStudyRun::OnEnable() {
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", Timer());
-  if (m_listening) return;
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { OnPropertyStudyResp(rsp); });
-  m_listening = true;
+  // 9502 to 9504 carry the columns too; the page does not use them.
+  m_replies
+      .On<protocol::RoughTrainingColumnListSC>(ProtocolId::E_RECHARGE_PROPERTY_MSG_9500,
+                                               [this](const protocol::RoughTrainingColumnListSC& msg) { ColumnsIn(msg); })
+      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9502, [this] { Unlocked(); })
+      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9503, [this] { Started(); })
+      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9504, [this] { Finished(); })
+      .On<protocol::GetFeatureStoneSC>(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506,
+                                       [this](const protocol::GetFeatureStoneSC& msg) { StoneGot(msg); })
+      .Listen(this);
 }
-void QVPropertyStudyRun::OnDisable() {
-  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
-}
+void QVPropertyStudyRun::OnDisable() { m_replies.Stop(); }
 
 void QVPropertyStudyRun::OnClickOpenRuleBtn() { qvui::Show(m_Obj[0].Get(), "", true); }
 void QVPropertyStudyRun::OnClickCloseRuleBtn() { qvui::Show(m_Obj[0].Get(), "", false); }
@@ -357,92 +360,68 @@ void QVPropertyStudyRun::OpenGetWindow() {
     engine::Debug::LogError("QVPropertyStudyRun: missing window asset Windows/QVPropertyStudySan2 (the stone-got window)");
 }
 
-void QVPropertyStudyRun::OnPropertyStudyResp(const RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (id < 9500 || id > 9506 || id == 9501 || id == 9505) return;
-  if (rsp.code != 0) return ShowRefusal(rsp);
-  const std::string body = rsp.cmd.value_or("");
-  QVUIDataMgr& data = *QVUIDataMgr::Instance();
-  switch (id) {
-    case 9500: {
-      protocol::RoughTrainingColumnListSC msg;
-      if (!QVProtocol::PBDeserialize(msg, body)) {
-        engine::Debug::LogError("QVPropertyStudyRun: unreadable column list");
-        return;
-      }
-      data.m_RoughData = msg;
-      if (m_IsFirstEnterGame) {
-        m_IsFirstEnterGame = false;
-        SetUIData();
-        // Passes fall a whole second after the times were taken.
-        StopCoroutine("ElfCenterRuning");
-        StartCoroutine("ElfCenterRuning", Timer());
-      }
-      break;
-    }
-    case 9502: {
-      if (engine::GameObject* cell = Cell(m_TrainingLockId)) {
-        qvui::Show(cell, "LockBtn", false);
-        qvui::Show(cell, "Pos/Lock", false);
-        qvui::Show(cell, "StartBtn", true);
-        qvui::Show(cell, "Pos/NullItem", true);
-      }
-      break;
-    }
-    case 9503: {
-      engine::GameObject* cell = Cell(m_StarLan);
-      if (!cell) break;
-      for (const char* b : {"LockBtn", "StartBtn", "CloseBtn", "OpenBtn"}) qvui::Show(cell, b, false);
-      qvui::Show(cell, "OverBtn", true);
-      if (const auto* m = Material(m_StarItemId)) Keep(cell, m_StarLan, int64_t{m->m_researchTime} * 3600);
-      qvui::SetText(cell, "OverBtn/data", std::to_string(m_StarLan));
-      engine::GameObject* over = cell->Find("OverBtn");
-      qvui::OnClick(over, [this, h = Widget(over)] {
-        if (h) OnClickOverBtn(h.Get());
-      });
-      ++data.m_RoughData.hasTrainingTimes;
-      ShowStudiesLeft();
-      break;
-    }
-    case 9504: {
-      m_StudyTime[m_StarLan] = 0;
-      m_StudyFrom[m_StarLan] = Now();
-      if (auto l = m_DicLabe2.find(m_StarLan); l != m_DicLabe2.end() && l->second) l->second->set_text("00:00:00");
-      if (engine::GameObject* cell = Cell(m_StarLan)) ShowCollect(cell, m_StarLan);
-      protocol::GetFeatureStoneCS req;
-      req.itemId = m_StarLan;
-      HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506), req, true);
-      break;
-    }
-    case 9506: {
-      protocol::GetFeatureStoneSC msg;
-      if (!QVProtocol::PBDeserialize(msg, body)) {
-        engine::Debug::LogError("QVPropertyStudyRun: unreadable stone reply");
-        return;
-      }
-      if (auto held = m_DicObjIcon3.find(m_StarLan); held != m_DicObjIcon3.end()) {
-        if (held->second) engine::DestroyImmediate(held->second.Get());
-        m_DicObjIcon3.erase(held);
-      }
-      m_DicLabe2.erase(m_StarLan);
-      m_StudyTime.erase(m_StarLan);
-      m_StudyFrom.erase(m_StarLan);
-      if (engine::GameObject* cell = Cell(m_StarLan)) {
-        for (const char* b : {"LockBtn", "CloseBtn", "OpenBtn", "Pos/Studly", "OverBtn"}) qvui::Show(cell, b, false);
-        qvui::Show(cell, "StartBtn", true);
-        qvui::Show(cell, "Pos/NullItem", true);
-      }
-      data.m_GetWindItem = protocol::ItemMsg();
-      data.m_GetWindItem.itemId = msg.stoneId;
-      data.m_GetWindItem.itemCount = 1;
-      OpenGetWindow();
-      break;
-    }
-    default: {
-      // 9502 to 9504 carry the columns; the page does not use them.
-      break;
-    }
+void QVPropertyStudyRun::ColumnsIn(const protocol::RoughTrainingColumnListSC& msg) {
+  QVUIDataMgr::Instance()->m_RoughData = msg;
+  if (!m_IsFirstEnterGame) return;
+  m_IsFirstEnterGame = false;
+  SetUIData();
+  // Passes fall a whole second after the times were taken.
+  StopCoroutine("ElfCenterRuning");
+  StartCoroutine("ElfCenterRuning", Timer());
+}
+
+void QVPropertyStudyRun::Unlocked() {
+  engine::GameObject* cell = Cell(m_TrainingLockId);
+  if (!cell) return;
+  qvui::Show(cell, "LockBtn", false);
+  qvui::Show(cell, "Pos/Lock", false);
+  qvui::Show(cell, "StartBtn", true);
+  qvui::Show(cell, "Pos/NullItem", true);
+}
+
+void QVPropertyStudyRun::Started() {
+  engine::GameObject* cell = Cell(m_StarLan);
+  if (!cell) return;
+  for (const char* b : {"LockBtn", "StartBtn", "CloseBtn", "OpenBtn"}) qvui::Show(cell, b, false);
+  qvui::Show(cell, "OverBtn", true);
+  if (const auto* m = Material(m_StarItemId)) Keep(cell, m_StarLan, int64_t{m->m_researchTime} * 3600);
+  qvui::SetText(cell, "OverBtn/data", std::to_string(m_StarLan));
+  engine::GameObject* over = cell->Find("OverBtn");
+  qvui::OnClick(over, [this, h = Widget(over)] {
+    if (h) OnClickOverBtn(h.Get());
+  });
+  ++QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes;
+  ShowStudiesLeft();
+}
+
+void QVPropertyStudyRun::Finished() {
+  m_StudyTime[m_StarLan] = 0;
+  m_StudyFrom[m_StarLan] = Now();
+  if (auto l = m_DicLabe2.find(m_StarLan); l != m_DicLabe2.end() && l->second) l->second->set_text("00:00:00");
+  if (engine::GameObject* cell = Cell(m_StarLan)) ShowCollect(cell, m_StarLan);
+  protocol::GetFeatureStoneCS req;
+  req.itemId = m_StarLan;
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506), req, true);
+}
+
+void QVPropertyStudyRun::StoneGot(const protocol::GetFeatureStoneSC& msg) {
+  if (auto held = m_DicObjIcon3.find(m_StarLan); held != m_DicObjIcon3.end()) {
+    if (held->second) engine::DestroyImmediate(held->second.Get());
+    m_DicObjIcon3.erase(held);
   }
+  m_DicLabe2.erase(m_StarLan);
+  m_StudyTime.erase(m_StarLan);
+  m_StudyFrom.erase(m_StarLan);
+  if (engine::GameObject* cell = Cell(m_StarLan)) {
+    for (const char* b : {"LockBtn", "CloseBtn", "OpenBtn", "Pos/Studly", "OverBtn"}) SetShown(cell, b, false);
+    SetShown(cell, "StartBtn", true);
+    SetShown(cell, "Pos/NullItem", true);
+  }
+  QVUIDataMgr& data = *QVUIDataMgr::Instance();
+  data.m_GetWindItem = protocol::ItemMsg();
+  data.m_GetWindItem.itemId = msg.stoneId;
+  data.m_GetWindItem.itemCount = 1;
+  OpenGetWindow();
 }
 
 engine::Routine QVPropertyStudyRun::Timer() {

@@ -11,6 +11,8 @@
 #include <map>
 
 #include "client/creatures/centre/qv_property_common.h"
+#include "client/ui/qv_reply_table.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
@@ -31,7 +33,11 @@ class QVPropertyStudyRun : public engine::Component {
   void OnClickOverBtn(engine::GameObject* button);
   void OverProperty();
   void OnClickOpenBtn(engine::GameObject* button);
-  void OnPropertyStudyResp(const qv_property::RspMsgCntx& rsp);
+  void ColumnsIn(const protocol::RoughTrainingColumnListSC& msg);
+  void Unlocked();
+  void Started();
+  void Finished();
+  void StoneGot(const protocol::GetFeatureStoneSC& msg);
   // The remaining seconds of a column in study by the clock; nullopt when none.
   std::optional<int64_t> Remaining(int32_t column) const;
   // "h:m:s" without leading zeros.
@@ -69,6 +75,6 @@ class QVPropertyStudyRun : public engine::Component {
   void ShowCollect(engine::GameObject* cell, int32_t column);
   void Keep(engine::GameObject* cell, int32_t column, int64_t seconds);
   engine::GameObject* Cell(int32_t column) const;
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVPropertyStudyRun"};
   bool m_listBuilt = false;
 };

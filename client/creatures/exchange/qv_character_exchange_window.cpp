@@ -28,7 +28,6 @@
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 namespace {
 constexpr int32_t E_ORDINARY_EXCHANGE_2101 = 2101;
@@ -40,14 +39,6 @@ constexpr int32_t E_EXCHANGE_CONFIRM_2105 = 2105;
 constexpr int kFlickerExchange = 11, kWonderExchange = 12, kShinningExchange = 20;
 
 bool FeatureOpen(int type, bool tip) { return QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(type, tip); }
-
-template <class T>
-bool DecodeReply(const RspMsgCntx& rsp, T& msg) {
-  if (rsp.cmd && !rsp.cmd->empty() && protocol::Decode(*rsp.cmd, msg)) return true;
-  engine::Debug::LogError("QVCharacterExchangeWindow: reply " + std::to_string(static_cast<int>(rsp.msgType)) +
-                          " does not decode; ignored");
-  return false;
-}
 }  // namespace
 
 QVCharacterExchangeWindow* QVCharacterExchangeWindow::m_self = nullptr;
@@ -209,11 +200,42 @@ void QVCharacterExchangeWindow::Awake() {
 }
 
 void QVCharacterExchangeWindow::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  using Refreshed = protocol::staticExchangeRefreshSC;
+  m_replies
+      .On<protocol::ordinaryExchangeSC>(E_ORDINARY_EXCHANGE_2101,
+                                        [this](const protocol::ordinaryExchangeSC& reply) {
+                                          if (m_exchangeType == E_EXCHANGE) StartCoroutine(DelayExchangeSucc(reply));
+                                          else if (m_cultivatePanel) StartCoroutine(DelayCultivateSucc(reply));
+                                        })
+      .On<protocol::staticExchangeSC>(E_RESET_EXCHANGE_2102,
+                                      [this](const protocol::staticExchangeSC& reply) {
+                                        ShowPersonalityChoice(reply.newPersonalityId);
+                                      })
+      .On<Refreshed>(E_REFRESH_EXCHANGE_2103,
+                     [this](const Refreshed& reply) {
+                       if (!reply.cardTypeItems) return;
+                       QVCharacterExchangeData::GetInstance()->ChangeStaticExchangeItem(*reply.cardTypeItems);
+                       if (m_refreshType != E_REFRESH_SINGLE) {
+                         if (m_resetPanel) m_resetPanel->RefreshSucc(*reply.cardTypeItems);
+                       } else if (m_resetExchangePanel) {
+                         m_resetExchangePanel->Show(*reply.cardTypeItems, false);
+                         qvexchange::Popup("REFRESH_SUCC");
+                       }
+                     })
+      .On<Refreshed>(E_SUPPLICATION_2104,
+                     [this](const Refreshed& reply) {
+                       if (!reply.cardTypeItems) return;
+                       QVCharacterExchangeData::GetInstance()->ChangeStaticExchangeItem(*reply.cardTypeItems);
+                       if (m_resetPanel) m_resetPanel->RefreshSucc(*reply.cardTypeItems);
+                     })
+      .On<protocol::staticExchangeConfirmSC>(E_EXCHANGE_CONFIRM_2105,
+                                             [this](const protocol::staticExchangeConfirmSC& reply) {
+                                               if (m_resetExchangePanel) m_resetExchangePanel->ExchangeSucc(reply.getPetId != 0);
+                                             })
+      .Listen(this);
 }
 
-void QVCharacterExchangeWindow::OnDisable() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVCharacterExchangeWindow::OnDisable() { m_replies.Stop(); }
 
 void QVCharacterExchangeWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
@@ -263,50 +285,6 @@ void QVCharacterExchangeWindow::DelayShowTex(uikit::UITexture* texture, engine::
   if (!texture || !camera) return;
   texture->textureWidth = width;
   texture->textureHeight = height;
-}
-
-void QVCharacterExchangeWindow::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id < E_ORDINARY_EXCHANGE_2101 || id > E_EXCHANGE_CONFIRM_2105) return;
-  if (rsp.code != 0) return qvexchange::ShowError(rsp);
-  switch (id) {
-    case E_ORDINARY_EXCHANGE_2101: {
-      protocol::ordinaryExchangeSC reply;
-      if (!DecodeReply(rsp, reply)) break;
-      if (m_exchangeType == E_EXCHANGE) StartCoroutine(DelayExchangeSucc(reply));
-      else if (m_cultivatePanel) StartCoroutine(DelayCultivateSucc(reply));
-      break;
-    }
-    case E_RESET_EXCHANGE_2102: {
-      protocol::staticExchangeSC reply;
-      if (DecodeReply(rsp, reply)) ShowPersonalityChoice(reply.newPersonalityId);
-      break;
-    }
-    case E_REFRESH_EXCHANGE_2103: {
-      protocol::staticExchangeRefreshSC reply;
-      if (!DecodeReply(rsp, reply) || !reply.cardTypeItems) break;
-      QVCharacterExchangeData::GetInstance()->ChangeStaticExchangeItem(*reply.cardTypeItems);
-      if (m_refreshType != E_REFRESH_SINGLE) {
-        if (m_resetPanel) m_resetPanel->RefreshSucc(*reply.cardTypeItems);
-      } else if (m_resetExchangePanel) {
-        m_resetExchangePanel->Show(*reply.cardTypeItems, false);
-        qvexchange::Popup("REFRESH_SUCC");
-      }
-      break;
-    }
-    case E_SUPPLICATION_2104: {
-      protocol::staticExchangeRefreshSC reply;
-      if (!DecodeReply(rsp, reply) || !reply.cardTypeItems) break;
-      QVCharacterExchangeData::GetInstance()->ChangeStaticExchangeItem(*reply.cardTypeItems);
-      if (m_resetPanel) m_resetPanel->RefreshSucc(*reply.cardTypeItems);
-      break;
-    }
-    case E_EXCHANGE_CONFIRM_2105: {
-      protocol::staticExchangeConfirmSC reply;
-      if (DecodeReply(rsp, reply) && m_resetExchangePanel) m_resetExchangePanel->ExchangeSucc(reply.getPetId != 0);
-      break;
-    }
-  }
 }
 
 engine::Routine QVCharacterExchangeWindow::DelayExchangeSucc(protocol::ordinaryExchangeSC reply) {

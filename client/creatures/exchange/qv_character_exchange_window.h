@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -84,7 +84,6 @@ class QVCharacterExchangeWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   static QVCharacterExchangeWindow* MakeWindow();
   engine::Routine DelayOpenUI();
   void ShowPersonalityChoice(int32_t newPersonalityId);
@@ -92,4 +91,5 @@ class QVCharacterExchangeWindow : public QVUIWindow {
   engine::Routine DelayExchangeSucc(protocol::ordinaryExchangeSC reply);
   void SendConfirm(int64_t serialId);
   engine::Routine DelayCultivateSucc(protocol::ordinaryExchangeSC reply);
+  QVReplyTable m_replies{"QVCharacterExchangeWindow"};
 };

@@ -126,7 +126,19 @@ void QVShinningExchangePanel::Start() {
 }
 
 void QVShinningExchangePanel::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this, [this](const RspMsgCntx& r) { NetworkProc(r); });
+  m_replies
+      .On<protocol::BlinkExchangeListSC>(E_SHINNING_EXC_DATA_2110,
+                                         [this](const protocol::BlinkExchangeListSC& list) { Show(list); })
+      .Always(E_SHINNING_EXC_DO_EXC_2111, [this] { m_exchanging = false; })
+      .OnDone(E_SHINNING_EXC_DO_EXC_2111,
+              [this] {
+                for (const auto& card : {m_leftSelectedCard, m_rightSelectedCard})
+                  if (card) Mgr().RemovePbCard(card->id);
+                m_leftSelectedCard = m_rightSelectedCard = nullptr;
+                FillPlaceholders();
+              })
+      .On<protocol::GetCardsSC>(E_GET_CHARACTER_LIST_1401, [this](const protocol::GetCardsSC& cards) { Gained(cards); })
+      .Listen(this);
   events::Messenger::AddListener<int32_t>(QVMacro::OPEN_SHINNING_MAT_SELECT_PANEL, this,
                                           [this](int32_t place) { OpenPicker(place); });
   events::Messenger::AddListener<std::shared_ptr<protocol::Card>>(
@@ -136,7 +148,7 @@ void QVShinningExchangePanel::OnEnable() {
 }
 
 void QVShinningExchangePanel::OnDisable() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<int32_t>(QVMacro::OPEN_SHINNING_MAT_SELECT_PANEL, this);
   events::Messenger::RemoveListener<std::shared_ptr<protocol::Card>>(QVMacro::DO_SHINNING_MAT_SELECTING, this);
   events::Messenger::Broadcast<bool>(QVMacro::SHOW_SHINNING_EXCHANGE, false);
@@ -294,25 +306,9 @@ void QVShinningExchangePanel::SendExchange() {
   HttpMgr::HttpCmdWaitingRequest(E_SHINNING_EXC_DO_EXC_2111, msg);
 }
 
-void QVShinningExchangePanel::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != E_SHINNING_EXC_DATA_2110 && id != E_SHINNING_EXC_DO_EXC_2111 && id != E_GET_CHARACTER_LIST_1401) return;
-  if (id == E_SHINNING_EXC_DO_EXC_2111) m_exchanging = false;
-  if (rsp.code != 0) return qvexchange::ShowError(rsp);
-  if (id == E_SHINNING_EXC_DATA_2110) {
-    protocol::BlinkExchangeListSC list;
-    if (rsp.cmd && !rsp.cmd->empty() && !protocol::Decode(*rsp.cmd, list))
-      return engine::Debug::LogError("QVShinningExchangePanel: the offer list does not decode");
-    return Show(list);
-  }
-  if (id == E_SHINNING_EXC_DO_EXC_2111) {
-    for (const auto& card : {m_leftSelectedCard, m_rightSelectedCard})
-      if (card) Mgr().RemovePbCard(card->id);
-    m_leftSelectedCard = m_rightSelectedCard = nullptr;
-    return FillPlaceholders();
-  }
-  protocol::GetCardsSC cards;
-  if (!rsp.cmd || rsp.cmd->empty() || !protocol::Decode(*rsp.cmd, cards) || !cards.isAdd || !m_currExchangeItem) return;
+void QVShinningExchangePanel::Gained(const protocol::GetCardsSC& cards) {
+  if (!cards.isAdd || !m_currExchangeItem) return;
   for (const protocol::Card& c : cards.cards)
     if (c.cardId == m_currExchangeItem->blinkCardId) return QVExchangeHooks::GetCharacterWindow(c, "", nullptr, nullptr);
 }
+

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -82,8 +82,9 @@ class QVShinningExchangePanel : public engine::Component {
  private:
   void ResetPage();
   void FillPlaceholders();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void Gained(const protocol::GetCardsSC& cards);
   void SendExchange();
   bool m_requested = false;
   bool m_exchanging = false;  // its exchange request is out: the confirm sends once
+  QVReplyTable m_replies{"QVShinningExchangePanel"};
 };

@@ -33,7 +33,6 @@
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using NodeBonus = LocalDataProto::QVLocalCharacterEvoNodeAbility;
 
@@ -142,11 +141,10 @@ void QVCharacterMageRun::Awake() {
 void QVCharacterMageRun::Start() { SetLocalUIData(); }
 
 void QVCharacterMageRun::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { OnGuildCharacterMageResp(rsp); });
+  m_replies.OnDone(ProtocolId::E_MEGA_MSG_1430, [this] { Evolved(); }).Listen(this);
 }
 
-void QVCharacterMageRun::OnDisable() { events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVCharacterMageRun::OnDisable() { m_replies.Stop(); }
 
 void QVCharacterMageRun::OnDestroy() {
   m_card = protocol::Card{};
@@ -264,9 +262,7 @@ void QVCharacterMageRun::OnClickDrag(float dx, float) {
   if (auto it = m_DicPetObj.find(0); it != m_DicPetObj.end()) QVTurnModel(it->second.Get(), dx);
 }
 
-void QVCharacterMageRun::OnGuildCharacterMageResp(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_MEGA_MSG_1430)) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+void QVCharacterMageRun::Evolved() {
   QVCharacterEvolutionWindow::Create(m_card, [] {
     // The screen may be gone by the tap: the static steps only.
     if (QVUISystem* ui = QVUISystem::Instance()) ui->DelUI(kUIName);
@@ -331,11 +327,37 @@ void QVLastEvolutionPanel::Awake() {
 }
 
 void QVLastEvolutionPanel::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { OnNETWORKResp(rsp); });
+  m_replies
+      .On<protocol::EvolutionNodeInfoSC>(ProtocolId::E_EVO_NODE_1470,
+                                         [this](const protocol::EvolutionNodeInfoSC& msg) {
+                                           m_allNodeData = msg.nodeInfos;
+                                           if (m_isNodeLvSuccess) m_isNodeLvSuccess = false;
+                                           else SetNodeData();
+                                           SetAllProgress();
+                                         })
+      .On<protocol::EvolutionNodeUpgradeSC>(ProtocolId::E_EVO_NODE_1471,
+                                            [this](const protocol::EvolutionNodeUpgradeSC& msg) { NodeRaised(msg); })
+      .OnDone(ProtocolId::E_EVO_NODE_1472,
+              [this] {
+                QVCharacterEvolutionWindow::Create(m_CurrentCard, [] {
+                  if (QVUISystem* ui = QVUISystem::Instance()) ui->DelUI(QVCharacterMageRun::kUIName);
+                  if (QVCharacterWindow* w = QVCharacterWindow::GetInstance()) w->FinishEvolution();
+                });
+              })
+      .On<protocol::EvolutionAttrSC>(ProtocolId::E_EVO_NODE_1473,
+                                     [this](const protocol::EvolutionAttrSC& msg) { SetAllShow(msg); })
+      .OnDone(ProtocolId::E_LASTEVO_LV_3002, [] { Popup("LAST_EVOLUTION_37"); })
+      .On<protocol::GetCardsSC>(ProtocolId::E_GET_CHARACTER_LIST_1401,
+                                [this](const protocol::GetCardsSC& msg) {
+                                  if (!msg.cards.empty() && msg.cards.front().id == m_CurrentCard.id)
+                                    m_CurrentCard.megaInfo = msg.cards.front().megaInfo;
+                                  StopCoroutine("PageRoutine");
+                                  StartCoroutine("PageRoutine", PageRoutine());
+                                })
+      .Listen(this);
 }
 
-void QVLastEvolutionPanel::OnDisable() { events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVLastEvolutionPanel::OnDisable() { m_replies.Stop(); }
 
 void QVLastEvolutionPanel::ShowModel(int32_t speciesId) {
   DestroyAll(m_DicPetObj);
@@ -628,70 +650,23 @@ engine::Routine QVLastEvolutionPanel::PageRoutine() {
   ReportPower();
 }
 
-void QVLastEvolutionPanel::OnNETWORKResp(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  static const int32_t kIds[] = {1470, 1471, 1472, 1473, 1401, 3002};
-  if (std::find(std::begin(kIds), std::end(kIds), id) == std::end(kIds)) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  switch (id) {
-    case 1470: {
-      protocol::EvolutionNodeInfoSC msg;
-      if (!rsp.cmd || !protocol::Decode(*rsp.cmd, msg)) return engine::Debug::LogError("QVLastEvolutionPanel: a node list that does not decode");
-      m_allNodeData = msg.nodeInfos;
-      if (m_isNodeLvSuccess) {
-        m_isNodeLvSuccess = false;
-        SetAllProgress();
-      } else {
-        SetNodeData();
-        SetAllProgress();
-      }
-      return;
-    }
-    case 1471: {
-      protocol::EvolutionNodeUpgradeSC msg;
-      if (!rsp.cmd || !protocol::Decode(*rsp.cmd, msg) || !msg.nodeInfos)
-        return engine::Debug::LogError("QVLastEvolutionPanel: a node answer that does not decode");
-      for (protocol::NodeInfos& n : m_allNodeData)
-        if (n.nodeId == msg.nodeInfos->nodeId) n.progress = msg.nodeInfos->progress;
-      StopCoroutine("ItemRoutine");
-      StartCoroutine("ItemRoutine", ItemRoutine());
-      if (msg.nodeInfos->progress < GetNodeLvMaxExp(m_nowNodeNum)) {
-        SetAllProgress();
-        return;
-      }
-      SetActive(m_nodeLvBtn, false);
-      SetActive(m_nodeNoLvBtn, true);
-      m_isNodeLvSuccess = true;
-      if (m_abilityShow_other) m_abilityShow_other->set_text("[00FF00FF]" + m_abilityShow_other->text() + "[-]");
-      protocol::EvolutionNodeInfoCS req;
-      req.cardId = m_CurrentCard.id;
-      HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_EVO_NODE_1470), req, true);
-      return;
-    }
-    case 1472:
-      QVCharacterEvolutionWindow::Create(m_CurrentCard, [] {
-        if (QVUISystem* ui = QVUISystem::Instance()) ui->DelUI(QVCharacterMageRun::kUIName);
-        if (QVCharacterWindow* w = QVCharacterWindow::GetInstance()) w->FinishEvolution();
-      });
-      return;
-    case 1473: {
-      protocol::EvolutionAttrSC msg;
-      if (rsp.cmd && !protocol::Decode(*rsp.cmd, msg)) return engine::Debug::LogError("QVLastEvolutionPanel: an overview that does not decode");
-      SetAllShow(msg);
-      return;
-    }
-    case 3002:
-      Popup("LAST_EVOLUTION_37");
-      return;
-    case 1401: {
-      protocol::GetCardsSC msg;
-      if (rsp.cmd && protocol::Decode(*rsp.cmd, msg) && !msg.cards.empty() && msg.cards.front().id == m_CurrentCard.id)
-        m_CurrentCard.megaInfo = msg.cards.front().megaInfo;
-      StopCoroutine("PageRoutine");
-      StartCoroutine("PageRoutine", PageRoutine());
-      return;
-    }
+void QVLastEvolutionPanel::NodeRaised(const protocol::EvolutionNodeUpgradeSC& msg) {
+  if (!msg.nodeInfos) return engine::Debug::LogError("QVLastEvolutionPanel: a node answer without its node");
+  for (protocol::NodeInfos& n : m_allNodeData)
+    if (n.nodeId == msg.nodeInfos->nodeId) n.progress = msg.nodeInfos->progress;
+  StopCoroutine("ItemRoutine");
+  StartCoroutine("ItemRoutine", ItemRoutine());
+  if (msg.nodeInfos->progress < GetNodeLvMaxExp(m_nowNodeNum)) {
+    SetAllProgress();
+    return;
   }
+  SetActive(m_nodeLvBtn, false);
+  SetActive(m_nodeNoLvBtn, true);
+  m_isNodeLvSuccess = true;
+  if (m_abilityShow_other) m_abilityShow_other->set_text("[00FF00FF]" + m_abilityShow_other->text() + "[-]");
+  protocol::EvolutionNodeInfoCS req;
+  req.cardId = m_CurrentCard.id;
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_EVO_NODE_1470), req, true);
 }
 
 void QVLastEvolutionPanel::SetMage() {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -106,7 +106,8 @@ class QVLastEvolutionPanel : public engine::Component {
   void OnClickOpenAllShowButton();
   void OnClickm2LvButton();
   void OnClickCloseButton();
-  void OnNETWORKResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void NodeRaised(const protocol::EvolutionNodeUpgradeSC& msg);
+  QVReplyTable m_replies{"QVLastEvolutionPanel"};
   void SetMage();
   void SetAllShow(const protocol::EvolutionAttrSC& msg);
 
@@ -154,7 +155,8 @@ class QVCharacterMageRun : public engine::Component {
   void OnClickCloseButton();
   void OnClickMageButton();
   void OnClickDrag(float dx, float dy);
-  void OnGuildCharacterMageResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void Evolved();
+  QVReplyTable m_replies{"QVCharacterMageRun"};
   void SetMage();
 
  protected:

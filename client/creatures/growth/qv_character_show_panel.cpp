@@ -40,7 +40,6 @@
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -249,8 +248,9 @@ void QVCharacterShowPanel::Start() {
 }
 
 void QVCharacterShowPanel::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies.OnDone(ProtocolId::E_EQUIP_ALL_1412, [this] { EquipAllSucc(); })
+      .OnDone(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414, [this] { ImproveAllSuccProc(); })
+      .Listen(this);
   events::Messenger::AddListener<int64_t>(QVMacro::CST_CHARACTER_IMPROVE_LV_UP, this, [this](int64_t) {
     if (m_characterSlotData) LightPips(m_characterSlotData->GetImproveLv());
   });
@@ -266,7 +266,7 @@ void QVCharacterShowPanel::OnEnable() {
 }
 
 void QVCharacterShowPanel::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<int64_t>(QVMacro::CST_CHARACTER_IMPROVE_LV_UP, this);
   events::Messenger::RemoveListener<int32_t>(QVMacro::CST_CHARACTER_DO_IMPROVE_LV_UP_ANIM, this);
   events::Messenger::RemoveListener<int64_t>(QVMacro::CST_CHARACTER_UPGRADE_SUCC, this);
@@ -680,17 +680,6 @@ void QVCharacterShowPanel::ImproveAllSuccProc() {
   events::Messenger::Broadcast(QVMacro::CST_UPDATE_EQUIPMENT_IMPROVE_LV);
   const int32_t after = species ? mgr->GetCombatPowerValue(mgr->GetCharacterAbility(card, *species), card) : 0;
   QVCombatPowerUpdateWindow::Create(before, after);
-}
-
-void QVCharacterShowPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != ToInt(ProtocolId::E_EQUIP_ALL_1412) && id != ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_EQUIP_ALL_1412)) EquipAllSucc();
-  else ImproveAllSuccProc();
 }
 
 void QVCharacterShowPanel::AddBreakEff() {

@@ -12,7 +12,7 @@
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
@@ -112,7 +112,7 @@ class QVCharacterShowPanel : public engine::Component {
   void SetTakeItem(const protocol::Card& card);
   void ShowTakeItem(bool left, int32_t itemId);
   void ShowTakeBtn(bool left);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVCharacterShowPanel"};
   void EquipAllSucc();
   void ImproveAllSuccProc();
   // The worn equipment improve-all raises: below the top level, with its current level.

@@ -22,7 +22,6 @@
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -141,13 +140,12 @@ void QVCharacterUnLockSkillWindow::Awake() {
 }
 
 void QVCharacterUnLockSkillWindow::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .OnDone(ProtocolId::E_STUDY_SKILL_1423, [this] { StartCoroutine(After(0.1f, [this] { MoveOn(true); })); })
+      .Listen(this);
 }
 
-void QVCharacterUnLockSkillWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVCharacterUnLockSkillWindow::OnDisable() { m_replies.Stop(); }
 
 void QVCharacterUnLockSkillWindow::OnDestroy() {
   QVReplyRoutes::Remove(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), this);
@@ -197,15 +195,6 @@ void QVCharacterUnLockSkillWindow::Finish() {
   auto back = std::move(m_finishBack);
   engine::Destroy(gameObject());
   if (back) back();
-}
-
-void QVCharacterUnLockSkillWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_STUDY_SKILL_1423)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  StartCoroutine(After(0.1f, [this] { MoveOn(true); }));
 }
 
 engine::Routine QVCharacterUnLockSkillWindow::After(float seconds, std::function<void()> step) {

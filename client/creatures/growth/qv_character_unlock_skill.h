@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -82,7 +82,7 @@ class QVCharacterUnLockSkillWindow : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVCharacterUnLockSkillWindow"};
   engine::Routine After(float seconds, std::function<void()> step);
   bool m_finished = false;
 };

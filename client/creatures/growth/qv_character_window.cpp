@@ -30,7 +30,6 @@
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -220,8 +219,8 @@ void QVCharacterWindow::OnShown() {
   }
   if (!m_subscribed) {
     m_subscribed = true;
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+    DeclareReplies();
+    m_replies.Listen(this);
     events::Messenger::AddListener<int64_t>(QVMacro::CST_EATING_CHARACTER, this,
                                             [this](int64_t serId) { RemoveSlot(serId); });
     events::Messenger::AddListener<QVUIChooseCardItem*>(QVMacro::CST_CHOOSEiTEM_SORT_SKILL, this,
@@ -233,7 +232,7 @@ void QVCharacterWindow::OnShown() {
 void QVCharacterWindow::OnHidden() {
   if (!m_subscribed) return;
   m_subscribed = false;
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<int64_t>(QVMacro::CST_EATING_CHARACTER, this);
   events::Messenger::RemoveListener<QVUIChooseCardItem*>(QVMacro::CST_CHOOSEiTEM_SORT_SKILL, this);
 }
@@ -582,74 +581,67 @@ engine::Routine QVCharacterWindow::After(float seconds, std::function<void()> st
   step();
 }
 
-void QVCharacterWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  auto error = [&] { QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp)); };
-  switch (id) {
-    case 1401: {
-      if (rsp.code != 0 || !m_currCharacterData || !rsp.cmd) return;
-      protocol::GetCardsSC msg;
-      if (!protocol::Decode(*rsp.cmd, msg)) {
-        engine::Debug::LogError(std::string(kOwner) + ": a creature list that does not decode; ignored");
-        return;
-      }
-      // The frame may carry several creatures: only the shown one's counts.
-      const int64_t shown = m_currCharacterData->GetSerId();
-      auto it = std::find_if(msg.cards.begin(), msg.cards.end(), [&](const protocol::Card& c) { return c.id == shown; });
-      if (it == msg.cards.end()) return;
-      QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
-      mgr->UpdatePbCard(*it);
-      if (CardPtr stored = mgr->GetPbCard(shown)) m_currCharacterData->UpdatePbCharacter(stored);
-      return;
-    }
-    case 1402:
-      if (rsp.code == 0 && m_currCharacterData) Show(m_currCharacterData);
-      return;
-    case 1422:
-      if (rsp.code != 0) return error();
-      RecoverSequence();
-      return;
-    case 1425:
-      if (rsp.code != 0) return error();
-      StartCoroutine(After(0.1f, [this] {
-        if (m_skillPanel) m_skillPanel->ClearPendingSkillOrder();
-        if (m_sortSkillType == E_CHANGE) {
-          if (m_currCharacterData)
-            events::Messenger::Broadcast<CardPtr>(QVMacro::CST_SORT_SKILL, m_currCharacterData->m_pbCharacter);
-          if (QVUIChooseCardItem* row = m_cardItem.Get()) {
-            row->ChooseState();
-            m_followPet = row->m_followPet;
-            Show(MakeItem(row->m_characterBaseItem));
-          }
-        } else {
-          QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_CHARACTER);
-          QVTeamsData::SharedInstance()->UpdateAllRealData();
-        }
-      }));
-      return;
-    case 1502:
-      if (rsp.code != 0) return error();
-      if (m_sortSkillType == E_CLOSE) return;
-      QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_CHARACTER);
-      QVTeamsData::SharedInstance()->UpdateAllRealData();
-      events::Messenger::Broadcast(QVMacro::CST_UPDATE_FIELD_STATE);
-      return;
-    case 1224:
+void QVCharacterWindow::DeclareReplies() {
+  // Answers other screens refused are theirs to show.
+  const auto quiet = [](const QVReplyTable::Frame&) {};
+  m_replies.Clear();
+  m_replies
+      .On<protocol::GetCardsSC>(
+          ProtocolId::E_GET_CHARACTER_LIST_1401, [this](const protocol::GetCardsSC& msg) { CardsIn(msg); }, quiet)
+      .OnDone(
+          ProtocolId::E_CHARACTER_USING_EXP_POTION_1402,
+          [this] {
+            if (m_currCharacterData) Show(m_currCharacterData);
+          },
+          quiet)
+      .OnDone(ProtocolId::E_PET_RECOVER_1422, [this] { RecoverSequence(); })
+      .OnDone(ProtocolId::E_SORT_SKILL_1425,
+              [this] {
+                StartCoroutine(After(0.1f, [this] {
+                  if (m_skillPanel) m_skillPanel->ClearPendingSkillOrder();
+                  if (m_sortSkillType == E_CHANGE) {
+                    if (m_currCharacterData)
+                      events::Messenger::Broadcast<CardPtr>(QVMacro::CST_SORT_SKILL, m_currCharacterData->m_pbCharacter);
+                    if (QVUIChooseCardItem* row = m_cardItem.Get()) {
+                      row->ChooseState();
+                      m_followPet = row->m_followPet;
+                      Show(MakeItem(row->m_characterBaseItem));
+                    }
+                  } else {
+                    QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_CHARACTER);
+                    QVTeamsData::SharedInstance()->UpdateAllRealData();
+                  }
+                }));
+              })
+      .OnDone(ProtocolId::E_UPDATE_FORMATION_1502,
+              [this] {
+                if (m_sortSkillType == E_CLOSE) return;
+                QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_CHARACTER);
+                QVTeamsData::SharedInstance()->UpdateAllRealData();
+                events::Messenger::Broadcast(QVMacro::CST_UPDATE_FIELD_STATE);
+              })
       // Gold bought (from the star tab's shortfall, say): looked at once the
       // answer's backpack update is in.
-      if (rsp.code == 0) StartCoroutine(After(0.1f, [this] { DelayGoldSlot(); }));
-      return;
-    case 1406: case 1407: case 1408: case 1424:
-      return;
-    default: break;
-  }
-  if (GrowthReply(id, rsp)) return;
-  // The replies of the tabs' own requests go to their panels.
+      .OnDone(
+          ProtocolId::E_BUY_GOLD_1224, [this] { StartCoroutine(After(0.1f, [this] { DelayGoldSlot(); })); }, quiet);
+  DeclareGrowthReplies();
+  // The replies of the tabs' own requests go to their panels; one without its
+  // panel shows a refusal and is noted.
+  for (int32_t id : {1403, 1405, 1423})
+    m_replies.OnDone(id, [id] {
+      engine::Debug::Log(std::string(kOwner) + ": no panel takes reply " + std::to_string(id) + "; ignored");
+    });
   for (auto* panel : Panels())
-    if (*panel && (*panel)->OnReply(id, rsp)) return;
-  static const int32_t kTabReplies[] = {1403, 1404, 1405, 1409, 1410, 1423, 1426, 1427};
-  if (std::find(std::begin(kTabReplies), std::end(kTabReplies), id) != std::end(kTabReplies)) {
-    if (rsp.code != 0) return error();
-    engine::Debug::Log(std::string(kOwner) + ": no panel takes reply " + std::to_string(id) + "; ignored");
-  }
+    if (*panel) (*panel)->DeclareReplies(m_replies);
+}
+
+void QVCharacterWindow::CardsIn(const protocol::GetCardsSC& msg) {
+  if (!m_currCharacterData) return;
+  // The frame may carry several creatures: only the shown one's counts.
+  const int64_t shown = m_currCharacterData->GetSerId();
+  auto it = std::find_if(msg.cards.begin(), msg.cards.end(), [&](const protocol::Card& c) { return c.id == shown; });
+  if (it == msg.cards.end()) return;
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  mgr->UpdatePbCard(*it);
+  if (CardPtr stored = mgr->GetPbCard(shown)) m_currCharacterData->UpdatePbCharacter(stored);
 }

@@ -15,7 +15,7 @@
 
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -36,8 +36,9 @@ struct QVCharacterAbility;
 class QVCharacterTabPanel : public engine::Component {
  public:
   virtual void Show(const std::shared_ptr<QVUICharacterBaseItem>& /*item*/) {}
-  // The window passes on the reply of a request the panel sent; true when taken.
-  virtual bool OnReply(int32_t /*msgId*/, const QVNetworkProtocol::QVProtocol::RspMsgCntx& /*rsp*/) { return false; }
+  // The replies to the panel's own requests, declared into the window's table
+  // while the window shows.
+  virtual void DeclareReplies(QVReplyTable& /*replies*/) {}
   // The skill tab's reordered skills waiting to be saved; none elsewhere.
   virtual const std::vector<int32_t>* PendingSkillOrder() const { return nullptr; }
   virtual void ClearPendingSkillOrder() {}
@@ -174,15 +175,17 @@ class QVCharacterWindow : public QVUIWindow {
   void MakeLevelPanels();
   void OnShown();
   void OnHidden();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  void CardsIn(const protocol::GetCardsSC& msg);
   void RecoverSequence();
   void SendSkillOrder();
   engine::Routine After(float seconds, std::function<void()> step);
   engine::Routine OrderGridByHeight();
   engine::Routine ElfMySelftRuning();
   std::vector<engine::Handle<QVCharacterTabPanel>*> Panels();
-  bool GrowthReply(int32_t id, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareGrowthReplies();
 
   bool m_subscribed = false;
   bool m_listensEvoData = false;
+  QVReplyTable m_replies{"QVCharacterWindow"};
 };

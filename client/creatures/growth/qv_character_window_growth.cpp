@@ -13,7 +13,6 @@
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
-#include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/log.h"
@@ -21,8 +20,6 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
-
-using QVNetworkProtocol::QVProtocol;
 
 namespace {
 
@@ -33,26 +30,12 @@ T* PanelOf(const engine::Handle<QVCharacterTabPanel>& h) {
 
 }  // namespace
 
-bool QVCharacterWindow::GrowthReply(int32_t id, const QVProtocol::RspMsgCntx& rsp) {
-  if (id != 1404 && id != 1409 && id != 1410 && id != 1426 && id != 1427) return false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return true;
-  }
-  switch (id) {
-    case 1404: StartCoroutine(After(0.1f, [this] { UpgradeBreakSucc(); })); break;
-    case 1409: UpgradeQualitySucc(); break;
-    case 1410: {
-      protocol::CardResetIndividualAbilitySC msg;
-      if (rsp.cmd && !protocol::Decode(*rsp.cmd, msg))
-        engine::Debug::LogWarning("QVCharacterWindow: a reroll reply that does not decode");
-      StartCoroutine(After(0.1f, [this] { ResetSucc(); }));
-      break;
-    }
-    case 1426: StartCoroutine(After(0.01f, [this] { DelayCopyAbility(); })); break;
-    case 1427: StartCoroutine(After(0.1f, [this] { DelayRestoreAbility(); })); break;
-  }
-  return true;
+void QVCharacterWindow::DeclareGrowthReplies() {
+  m_replies.OnDone(1404, [this] { StartCoroutine(After(0.1f, [this] { UpgradeBreakSucc(); })); })
+      .OnDone(1409, [this] { UpgradeQualitySucc(); })
+      .OnDone(1410, [this] { StartCoroutine(After(0.1f, [this] { ResetSucc(); })); })
+      .OnDone(1426, [this] { StartCoroutine(After(0.01f, [this] { DelayCopyAbility(); })); })
+      .OnDone(1427, [this] { StartCoroutine(After(0.1f, [this] { DelayRestoreAbility(); })); });
 }
 
 void QVCharacterWindow::UpgradeBreakSucc() {

@@ -748,4 +748,25 @@ TEST_F(CharacterWindowTest, BoughtGoldLightsTheStarDotAndTheTeamEntriesLookAgain
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 11000);
 }
 
+// The window shows the refusals of its own requests (its tabs', the growth
+// steps', the recovery, the skill order and the team save), not those of the
+// creature list, potions and gold other screens ask for, nor of a release.
+TEST_F(CharacterWindowTest, TheWindowShowsTheRefusalsOfItsOwnRequestsOnly) {
+  ASSERT_NE(OpenTeam(), nullptr);
+  struct Case {
+    int32_t id;
+    bool shown;
+  };
+  const Case cases[] = {{1401, false}, {1402, false}, {1224, false}, {1406, false}, {1403, true},
+                        {1404, true},  {1405, true},  {1409, true},  {1410, true},  {1422, true},
+                        {1423, true},  {1425, true},  {1426, true},  {1427, true},  {1502, true}};
+  for (const Case& c : cases) {
+    const std::string text = "Not now (" + std::to_string(c.id) + ").";
+    dev_.RefuseNext(c.id, text);
+    HttpMgr::HttpCmdRequest(c.id, 0, true);
+    ASSERT_TRUE(Replied(c.id)) << c.id;
+    EXPECT_EQ(Popup() == text, c.shown) << c.id;
+  }
+}
+
 }  // namespace

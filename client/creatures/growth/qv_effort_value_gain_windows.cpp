@@ -24,7 +24,6 @@
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 QVForcePropGainWindow* s_itemGain = nullptr;
@@ -154,13 +153,12 @@ void QVForcePropGainWindow::Awake() {
 }
 
 void QVForcePropGainWindow::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies.Always(ProtocolId::E_BATCH_USING_ITEM_7007, [this] { m_waiting = false; })
+      .OnDone(ProtocolId::E_BATCH_USING_ITEM_7007, [this] { Used(); })
+      .Listen(this);
 }
 
-void QVForcePropGainWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVForcePropGainWindow::OnDisable() { m_replies.Stop(); }
 
 void QVForcePropGainWindow::OnDestroy() {
   if (s_itemGain == this) s_itemGain = nullptr;
@@ -232,13 +230,7 @@ void QVForcePropGainWindow::OnConfirm() {
 
 void QVForcePropGainWindow::OnCloseWindow() { engine::Destroy(gameObject()); }
 
-void QVForcePropGainWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_BATCH_USING_ITEM_7007)) return;
-  m_waiting = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVForcePropGainWindow::Used() {
   OpenItemDict.clear();
   for (auto& [type, slot] : m_ItemSlotDict)
     if (slot) engine::Destroy(slot->gameObject());

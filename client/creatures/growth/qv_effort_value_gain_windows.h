@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
@@ -97,8 +97,9 @@ class QVForcePropGainWindow : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void Used();
   bool m_waiting = false;  // a batch is out; confirm waits for its answer
+  QVReplyTable m_replies{"QVForcePropGainWindow"};
 };
 
 // The stat gain window: one row per effort entry.

@@ -29,7 +29,6 @@
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -130,20 +129,23 @@ void QVGetCharacterWindow::Awake() {
 }
 
 void QVGetCharacterWindow::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) {
-    if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406)) return;
-    // Only the window whose release is the oldest one waiting takes the answer.
-    auto& q = Releases();
-    if (!m_releaseSent || q.empty() || q.front() != this) return;
-    q.pop_front();
-    m_releaseSent = false;
-    OnReleaseReply(rsp.code, rsp.code != 0 ? QVProtocol::GetErrorMsg(rsp) : std::string());
-  });
+  // Only the window whose release is the oldest one waiting takes the answer;
+  // a refusal keeps the creature and the window.
+  m_replies
+      .When([this] {
+        const auto& q = Releases();
+        return m_releaseSent && !q.empty() && q.front() == this;
+      })
+      .Always(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406,
+              [this] {
+                Releases().pop_front();
+                m_releaseSent = false;
+              })
+      .OnDone(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406, [this] { Released(); })
+      .Listen(this);
 }
 
-void QVGetCharacterWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVGetCharacterWindow::OnDisable() { m_replies.Stop(); }
 
 void QVGetCharacterWindow::OnDestroy() {
   std::erase(Releases(), this);
@@ -281,12 +283,7 @@ void QVGetCharacterWindow::OnRelease() {
                                  [] {});
 }
 
-void QVGetCharacterWindow::OnReleaseReply(int32_t code, const std::string& error) {
-  if (code != 0) {
-    // Refused: the creature stays and so does the window.
-    QVPopupWindow::ShowPopupWindow(error);
-    return;
-  }
+void QVGetCharacterWindow::Released() {
   QVCharacterDataMgr::SharedInstance()->RemovePbCard(m_cardInfo.id);
   OnClose();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/config/qv_data_holders.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -81,7 +82,8 @@ class QVGetCharacterWindow : public engine::Component {
   void FillSkills();
   void FillElements();
   void CreateSkillItem(const protocol::Skill& skill, bool locked, int32_t lockLv);
-  void OnReleaseReply(int32_t code, const std::string& error);
+  void Released();
   // The windows whose releases await their answers, oldest first.
   static std::deque<QVGetCharacterWindow*>& Releases();
+  QVReplyTable m_replies{"QVGetCharacterWindow"};
 };

@@ -27,7 +27,6 @@
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using qvui::OnClick;
 using Ability = LocalDataProto::QVLocalSuperPetStoneAbility;
@@ -915,8 +914,26 @@ void QVPetStonePanel::Awake() {
   OnClick(m_propertyBtn.Get(), [this] { ShowTab(m_propertyBtn.Get()); });
   OnClick(m_smeltBtn.Get(), [this] { ShowTab(m_smeltBtn.Get()); });
   OnClick(m_strengthenBtn.Get(), [this] { ShowTab(m_strengthenBtn.Get()); });
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  // An inset or strengthen answer frees its button whatever came of it.
+  m_replies
+      .Always(ProtocolId::E_INSET_PSTONE_270001,
+              [this] {
+                if (m_propertyPanel && m_propertyPanel->m_petStoneAddItemPanel)
+                  m_propertyPanel->m_petStoneAddItemPanel->m_waiting = false;
+              })
+      .On<protocol::SetPStoneCS>(ProtocolId::E_INSET_PSTONE_270001,
+                                 [this](const protocol::SetPStoneCS& msg) {
+                                   m_currSetPStoneSC = msg;
+                                   StartCoroutine(After(0.02f, &QVPetStonePanel::InSetPStone));
+                                 })
+      .OnDone(ProtocolId::E_SMELT_PSTONE_270002, [this] { StartCoroutine(After(0.02f, &QVPetStonePanel::SmeltSucc)); })
+      .Always(ProtocolId::E_STRENGTHEN_PSTONE_270003,
+              [this] {
+                if (m_strengthenPanel) m_strengthenPanel->m_waiting = false;
+              })
+      .OnDone(ProtocolId::E_STRENGTHEN_PSTONE_270003,
+              [this] { StartCoroutine(After(0.02f, &QVPetStonePanel::StrengthenSucc)); })
+      .Listen(this);
 }
 
 // One tab panel shown at a time; the smelting and strengthening tabs load their lists.
@@ -928,9 +945,7 @@ void QVPetStonePanel::ShowTab(engine::GameObject* tab) {
   if (tab == m_strengthenBtn.Get() && m_strengthenPanel) m_strengthenPanel->LoadPStone();
 }
 
-void QVPetStonePanel::OnDestroy() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVPetStonePanel::OnDestroy() { m_replies.Stop(); }
 
 void QVPetStonePanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
   m_currBaseItem = std::move(item);
@@ -942,33 +957,6 @@ void QVPetStonePanel::AddPowerWindow(int32_t oldPowerValue) { QVCombatPowerUpdat
 engine::Routine QVPetStonePanel::After(float seconds, void (QVPetStonePanel::*step)()) {
   co_await engine::WaitForSeconds(seconds);
   (this->*step)();
-}
-
-void QVPetStonePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != ToInt(ProtocolId::E_INSET_PSTONE_270001) && id != ToInt(ProtocolId::E_SMELT_PSTONE_270002) &&
-      id != ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003))
-    return;
-  if (id == ToInt(ProtocolId::E_INSET_PSTONE_270001) && m_propertyPanel && m_propertyPanel->m_petStoneAddItemPanel)
-    m_propertyPanel->m_petStoneAddItemPanel->m_waiting = false;
-  if (id == ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003) && m_strengthenPanel) m_strengthenPanel->m_waiting = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_INSET_PSTONE_270001)) {
-    protocol::SetPStoneCS msg;
-    if (!rsp.cmd || !protocol::Decode(*rsp.cmd, msg)) {
-      engine::Debug::LogError(std::string(kOwner) + ": a stone reply that does not decode; ignored");
-      return;
-    }
-    m_currSetPStoneSC = msg;
-    StartCoroutine(After(0.02f, &QVPetStonePanel::InSetPStone));
-  } else if (id == ToInt(ProtocolId::E_SMELT_PSTONE_270002)) {
-    StartCoroutine(After(0.02f, &QVPetStonePanel::SmeltSucc));
-  } else {
-    StartCoroutine(After(0.02f, &QVPetStonePanel::StrengthenSucc));
-  }
 }
 
 void QVPetStonePanel::StrengthenSucc() {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -287,7 +287,7 @@ class QVPetStonePanel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVPetStonePanel"};
   void InSetPStone();
   void SmeltSucc();
   void StrengthenSucc();

@@ -24,7 +24,6 @@
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -144,8 +143,9 @@ void QVPotentialRun::Awake() {
 void QVPotentialRun::OnEnable() {
   for (auto& [id, node] : m_DicObj)
     if (node) Shown(node->Find("Effect"), false);
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { OnPotentialResp(rsp); });
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
+      .On<protocol::TalentsSC>(ProtocolId::E_DEVICE_POTENTIA_22003, [this](const protocol::TalentsSC& msg) { TalentsIn(msg); })
+      .Listen(this);
   events::Messenger::AddListener<bool>(QVMacro::BUY_GOLD_OVER, this, [this](bool) { BackSkillUIData(); });
   if (m_built) return;
   m_built = true;
@@ -163,7 +163,7 @@ void QVPotentialRun::OnEnable() {
 }
 
 void QVPotentialRun::OnDisable() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<bool>(QVMacro::BUY_GOLD_OVER, this);
 }
 
@@ -376,18 +376,7 @@ void QVPotentialRun::PressLevelUp() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003), msg);
 }
 
-void QVPotentialRun::OnPotentialResp(const RspMsgCntx& rsp) {
-  if (!QVUISystem::Instance()->m_bResp || static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_DEVICE_POTENTIA_22003))
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::TalentsSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError(std::string(kOwner) + ": a talent reply that does not decode; ignored");
-    return;
-  }
+void QVPotentialRun::TalentsIn(const protocol::TalentsSC& msg) {
   for (const protocol::Talent& t : msg.talents) {
     auto held = std::find_if(m_talent.begin(), m_talent.end(), [&](const protocol::Talent& h) { return h.skillId == t.skillId; });
     if (held == m_talent.end()) m_talent.push_back(t);

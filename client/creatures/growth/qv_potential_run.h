@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -22,7 +22,6 @@
 class QVPotentialRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVPotentialRun)
-  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* kNodeAsset = "Windows/QVPotentialSan";
   static constexpr const char* kContentAsset = "Windows/QVPotentialScrollSan";
   static constexpr int32_t kTalentPoint = 100400024;
@@ -50,7 +49,7 @@ class QVPotentialRun : public engine::Component {
   void SetSkillRightUI(int32_t skillId);
   void ChangeRightUI();
   void BackSkillUIData();
-  void OnPotentialResp(const RspMsgCntx& rsp);
+  void TalentsIn(const protocol::TalentsSC& msg);
   void PressLevelUp();
   // The record of the talent, or null.
   const protocol::Talent* Record(int32_t skillId) const;
@@ -66,4 +65,5 @@ class QVPotentialRun : public engine::Component {
   void MarkRed(int32_t skillId, bool on);
   engine::Routine ChangeRightUIs();
   bool m_built = false;
+  QVReplyTable m_replies{"QVPotentialRun"};
 };

@@ -26,7 +26,6 @@
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using Tier = QVEffortValueDataMgr::EffortValue;
 
@@ -280,8 +279,26 @@ void QVSuperTrainingWindow::Awake() {
 }
 
 void QVSuperTrainingWindow::OnEnable() {
-  using Rsp = QVProtocol::RspMsgCntx;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
+  m_replies
+      .OnDone(
+          ProtocolId::E_EFFORT_VALUE_ADD_1451, [this] { m_InFlight.clear(); },
+          [this](const QVReplyTable::Frame& rsp) {
+            // Refused: the sent steps wait again, ahead of newer ones.
+            std::vector<std::pair<int32_t, int32_t>> back = std::move(m_InFlight);
+            m_InFlight.clear();
+            for (const auto& [type, count] : m_CurrentPlusValue) Merge(back, type, count);
+            m_CurrentPlusValue = std::move(back);
+            QVReplyTable::ShowRefusal(rsp);
+          })
+      .OnDone(ProtocolId::E_EFFORT_VALUE_UNLOCK_1452, [] {})
+      .OnDone(ProtocolId::E_EFFORT_VALUE_RESET_1453, [] {})
+      .On<protocol::GetCardsSC>(
+          ProtocolId::E_GET_CHARACTER_LIST_1401, [this](const protocol::GetCardsSC& msg) { CardsIn(msg); },
+          [this](const QVReplyTable::Frame& rsp) {
+            QVReplyTable::ShowRefusal(rsp);
+            if (m_OpenType == OpenWindowType::CloseWindow) QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_SUPER_TRAINING);
+          })
+      .Listen(this);
   events::Messenger::AddListener<int32_t, int32_t, bool>(
       QVMacro::PLUS_EFFORT_VALUE, this, [this](int32_t t, int32_t own, bool plus) { PlusEffortValue(t, own, plus); });
   events::Messenger::AddListener<>(QVMacro::UP_LOAD_PLUS_CALUE, this, [this] { UploadPlusValue(); });
@@ -295,7 +312,7 @@ void QVSuperTrainingWindow::OnEnable() {
 }
 
 void QVSuperTrainingWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<int32_t, int32_t, bool>(QVMacro::PLUS_EFFORT_VALUE, this);
   events::Messenger::RemoveListener<>(QVMacro::UP_LOAD_PLUS_CALUE, this);
   if (HasPending()) UploadPlusValue();
@@ -483,36 +500,7 @@ void QVSuperTrainingWindow::ShowWastage() {
                           refund, [id = m_CardInfo.id] { QVEffortValueDataMgr::SendResetEffortValueMessage(id); });
 }
 
-void QVSuperTrainingWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == ToInt(ProtocolId::E_EFFORT_VALUE_ADD_1451)) {
-    if (rsp.code == 0) {
-      m_InFlight.clear();
-      return;
-    }
-    // Refused: the sent steps wait again, ahead of newer ones.
-    std::vector<std::pair<int32_t, int32_t>> back = std::move(m_InFlight);
-    m_InFlight.clear();
-    for (const auto& [type, count] : m_CurrentPlusValue) Merge(back, type, count);
-    m_CurrentPlusValue = std::move(back);
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_EFFORT_VALUE_UNLOCK_1452) || id == ToInt(ProtocolId::E_EFFORT_VALUE_RESET_1453)) {
-    if (rsp.code != 0) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id != ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    if (m_OpenType == OpenWindowType::CloseWindow) QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_SUPER_TRAINING);
-    return;
-  }
-  protocol::GetCardsSC msg;
-  if (!rsp.cmd || !protocol::Decode(*rsp.cmd, msg)) {
-    engine::Debug::LogError(std::string(kOwner) + ": a creature list that does not decode; ignored");
-    return;
-  }
+void QVSuperTrainingWindow::CardsIn(const protocol::GetCardsSC& msg) {
   // Only this creature's refresh counts: another creature's leaves the window alone.
   auto it = std::find_if(msg.cards.begin(), msg.cards.end(), [&](const protocol::Card& c) { return c.id == m_CardInfo.id; });
   if (it == msg.cards.end()) return;

@@ -15,7 +15,7 @@
 
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
@@ -130,7 +130,8 @@ class QVSuperTrainingWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void CardsIn(const protocol::GetCardsSC& msg);
+  QVReplyTable m_replies{"QVSuperTrainingWindow"};
   void ShowWastage();
   void WriteSum();
   bool HasPending() const { return !m_CurrentPlusValue.empty(); }

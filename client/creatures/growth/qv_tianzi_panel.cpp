@@ -28,7 +28,6 @@
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using qvui::OnClick;
 
@@ -302,15 +301,20 @@ void QVTianziPanel::OnEnable() {
     events::Messenger::AddListener<int32_t, int32_t>(QVMacro::E_TIANZI_LOCK, this,
                                                      [this](int32_t a, int32_t p) { UpdateLockTianZi(a, p); });
   }
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& r) { OnNETWORKResp(r); });
+  // The open, refine and replace answers bring nothing: the aptitude list that follows does.
+  m_replies
+      .On<protocol::PetTalentInfoSC>(E_TIANZI_266020, [this](const protocol::PetTalentInfoSC& msg) { AptitudesIn(msg); })
+      .OnDone(E_TIANZI_266021, [] {})
+      .OnDone(E_TIANZI_266022, [] {})
+      .OnDone(E_TIANZI_266023, [] {})
+      .Listen(this);
   m_oldPower = PveCombatPower();
   events::Messenger::Broadcast<bool>(QVMacro::E_PET_EMBLEM_CLOSE, false);
   if (m_hasPet) Fetch();
 }
 
 void QVTianziPanel::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TEAM_FORMATION);
 }
 
@@ -505,21 +509,9 @@ void QVTianziPanel::RefillRefineRows() {
     if (row) row->Show(Slot(pos));
 }
 
-void QVTianziPanel::OnNETWORKResp(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id < E_TIANZI_266020 || id > E_TIANZI_266023) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id != E_TIANZI_266020) return;
-  protocol::PetTalentInfoSC msg;
-  if (!rsp.cmd || !protocol::Decode(*rsp.cmd, msg)) {
-    engine::Debug::LogError(std::string(kOwner) + ": an aptitude list that does not decode; ignored");
-    return;
-  }
+void QVTianziPanel::AptitudesIn(const protocol::PetTalentInfoSC& msg) {
   Ui().m_isCanTianZiChange = msg.replaced;
-  m_tianziData = std::move(msg.petTalent);
+  m_tianziData = msg.petTalent;
   m_nowAllLockTianZiNum = static_cast<int32_t>(
       std::count_if(m_tianziData.begin(), m_tianziData.end(), [](const protocol::PetTalent& t) { return t.locked; }));
   const bool allOpen = m_nowAllLockTianZiNum == static_cast<int32_t>(m_tianziData.size());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -111,7 +111,7 @@ class QVTianziPanel : public engine::Component {
   void Fetch();
   template <class T>
   void Send(int32_t style, int32_t id, const T& msg);
-  void OnNETWORKResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void AptitudesIn(const protocol::PetTalentInfoSC& msg);
   void ShowAllTianZiData();
   void ShowSmileAllTianZiData();
   void SetSmlieLitemData();
@@ -119,4 +119,5 @@ class QVTianziPanel : public engine::Component {
   void RefillRefineRows();
   engine::Routine UpDataFight();
   bool m_subscribedLock = false;
+  QVReplyTable m_replies{"QVTianziPanel"};
 };

@@ -22,7 +22,6 @@
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 namespace {
 
@@ -139,17 +138,19 @@ void QVUIEquipmentPanel::Awake() {
 }
 
 void QVUIEquipmentPanel::OnEnable() {
-  if (m_listening) return;
-  m_listening = true;
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this + 1,
-                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  // A put-on answer is ours only while this panel's put-on is out.
+  m_replies
+      .OnDone(
+          ProtocolId::E_EQUIP_1411, [this] { if (TakePutOn()) PutOnSucceeded(); },
+          [this](const QVReplyTable::Frame& rsp) { if (TakePutOn()) QVReplyTable::ShowRefusal(rsp); })
+      .OnDone(
+          ProtocolId::E_FORGING_EQUIPMENT_1141,
+          [this] { StartCoroutine(After(0.1f, [this] { CompoundEqupmentSuccProc(); })); },
+          [](const QVReplyTable::Frame&) {})
+      .Listen(this);
 }
 
-void QVUIEquipmentPanel::OnDisable() {
-  if (!m_listening) return;
-  m_listening = false;
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this + 1);
-}
+void QVUIEquipmentPanel::OnDisable() { m_replies.Stop(); }
 
 void QVUIEquipmentPanel::OnDestroy() {
   OnDisable();
@@ -289,19 +290,10 @@ void QVUIEquipmentPanel::DoEquipEvent() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_EQUIP_1411), put);
 }
 
-void QVUIEquipmentPanel::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == ToInt(ProtocolId::E_EQUIP_1411)) {
-    if (!m_waitingPutOn) return;  // another screen's put-on
-    m_waitingPutOn = false;
-    if (rsp.code != 0) {
-      QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-      return;
-    }
-    PutOnSucceeded();
-  } else if (id == ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141) && rsp.code == 0) {
-    StartCoroutine(After(0.1f, [this] { CompoundEqupmentSuccProc(); }));
-  }
+bool QVUIEquipmentPanel::TakePutOn() {
+  if (!m_waitingPutOn) return false;  // another screen's put-on
+  m_waitingPutOn = false;
+  return true;
 }
 
 void QVUIEquipmentPanel::PutOnSucceeded() {

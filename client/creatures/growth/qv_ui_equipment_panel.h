@@ -10,7 +10,7 @@
 #include <string>
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
@@ -76,11 +76,11 @@ class QVUIEquipmentPanel : public engine::Component {
 
  private:
   static QVUIEquipmentPanel* Open(QVCharacterEquipmentSlot* slot);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  bool TakePutOn();
   void ShowReviewOfSlot(QVCharacterEquipmentSlot* slot);
   void PutOnSucceeded();
   engine::Routine After(float seconds, std::function<void()> step);
   bool m_waitingPutOn = false;  // a put-on is out: no second one, and only its answer counts
   bool m_hiding = false;
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVUIEquipmentPanel"};
 };

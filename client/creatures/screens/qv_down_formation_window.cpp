@@ -18,25 +18,17 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 
 namespace {
 
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
 constexpr int32_t E_GET_FORMATIONS_1501 = 1501;
 constexpr int32_t E_DOWN_FORMATION_1503 = 1503;
-
-template <class T>
-bool DecodeFrame(const QVProtocol::RspMsgCntx& rsp, T& msg) {
-  if (!rsp.cmd || rsp.cmd->empty() || protocol::Decode(*rsp.cmd, msg)) return true;
-  engine::Debug::LogError("QVDownFormationWindow: frame " + std::to_string(static_cast<int>(rsp.msgType)) +
-                          " does not decode; ignored");
-  return false;
-}
 
 }  // namespace
 
@@ -71,13 +63,39 @@ void QVDownFormationWindow::Awake() {
 }
 
 void QVDownFormationWindow::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  // Only its own answer counts: the reply to its take-out, and the frames
+  // that follow that reply in the same frame. Its messages go through the
+  // window services, refusals too.
+  const auto refused = [](const QVReplyTable::Frame& rsp) {
+    QVWindowServices::Get().ShowPopup(uikit::EscapeMarkup(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp)));
+  };
+  m_replies
+      .When([this] { return (m_waiting || m_answerFrame == engine::Time::frameCount()) && m_cardInfo; })
+      .On<protocol::GetFormationsSC>(
+          E_GET_FORMATIONS_1501,
+          [this](const protocol::GetFormationsSC& msg) {
+            QVTeamsData::SharedInstance()->SetTeams(msg);
+            QVTeamsData::SharedInstance()->UpdateAllRealData();
+            StartCoroutine(CompleteLater("DOWN_FORMATION_SUCC"));
+          },
+          refused)
+      .On<protocol::GetCardsSC>(
+          E_GET_CHARACTER_LIST_1401, [this](const protocol::GetCardsSC& msg) { LeaveTraining(msg); }, refused)
+      // A refused take-out ends this request; the player may try again.
+      .Always(E_DOWN_FORMATION_1503, [this] { m_waiting = false; })
+      .OnDone(
+          E_DOWN_FORMATION_1503,
+          [this] {
+            m_answerFrame = engine::Time::frameCount();
+            protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->m_AllianceInfo;
+            if (guild.guardianId == m_cardInfo->id) guild.guardianId = 0;
+            StartCoroutine(CompleteLater("DOWN_UNION"));
+          },
+          refused)
+      .Listen(this);
 }
 
-void QVDownFormationWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVDownFormationWindow::OnDisable() { m_replies.Stop(); }
 
 void QVDownFormationWindow::Show(std::shared_ptr<protocol::Card> card) {
   m_cardInfo = std::move(card);
@@ -102,50 +120,15 @@ void QVDownFormationWindow::OnConfirm() {
   HttpMgr::HttpCmdRequest(E_DOWN_FORMATION_1503, req, true);
 }
 
-void QVDownFormationWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != E_GET_FORMATIONS_1501 && id != E_GET_CHARACTER_LIST_1401 && id != E_DOWN_FORMATION_1503) return;
-  const bool ownAnswer = m_waiting || m_answerFrame == engine::Time::frameCount();
-  if (!ownAnswer || !m_cardInfo) return;  // another screen's frame
-  if (rsp.code != 0) {
-    QVWindowServices::Get().ShowPopup(QVProtocol::GetErrorMsg(rsp));
-    // A refused take-out ends this request; the player may try again.
-    if (id == E_DOWN_FORMATION_1503) m_waiting = false;
-    return;
-  }
-  switch (id) {
-    case E_GET_FORMATIONS_1501: {
-      protocol::GetFormationsSC msg;
-      if (!DecodeFrame(rsp, msg)) return;
-      QVTeamsData::SharedInstance()->SetTeams(msg);
-      QVTeamsData::SharedInstance()->UpdateAllRealData();
-      StartCoroutine(CompleteLater("DOWN_FORMATION_SUCC"));
-      break;
-    }
-    case E_GET_CHARACTER_LIST_1401: {
-      protocol::GetCardsSC msg;
-      if (!DecodeFrame(rsp, msg)) return;
-      // Only the entry of this creature tells that it left training.
-      auto it = std::find_if(msg.cards.begin(), msg.cards.end(),
-                             [&](const protocol::Card& c) { return c.id == m_cardInfo->id; });
-      if (it == msg.cards.end()) return;
-      QVCharacterDataMgr::SharedInstance()->UpdatePbCharacterList(*it);
-      std::vector<protocol::Card>& training = QVUIDataMgr::Instance()->GetTrainingCards();
-      auto t = std::find_if(training.begin(), training.end(), [&](const protocol::Card& c) { return c.id == it->id; });
-      if (t != training.end()) training.erase(t);
-      StartCoroutine(CompleteLater("DOWN_TRAINING"));
-      break;
-    }
-    case E_DOWN_FORMATION_1503: {
-      m_waiting = false;
-      m_answerFrame = engine::Time::frameCount();
-      protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->m_AllianceInfo;
-      if (guild.guardianId == m_cardInfo->id) guild.guardianId = 0;
-      StartCoroutine(CompleteLater("DOWN_UNION"));
-      break;
-    }
-    default: break;
-  }
+void QVDownFormationWindow::LeaveTraining(const protocol::GetCardsSC& msg) {
+  // Only the entry of this creature tells that it left training.
+  auto it = std::find_if(msg.cards.begin(), msg.cards.end(), [&](const protocol::Card& c) { return c.id == m_cardInfo->id; });
+  if (it == msg.cards.end()) return;
+  QVCharacterDataMgr::SharedInstance()->UpdatePbCharacterList(*it);
+  std::vector<protocol::Card>& training = QVUIDataMgr::Instance()->GetTrainingCards();
+  auto t = std::find_if(training.begin(), training.end(), [&](const protocol::Card& c) { return c.id == it->id; });
+  if (t != training.end()) training.erase(t);
+  StartCoroutine(CompleteLater("DOWN_TRAINING"));
 }
 
 engine::Routine QVDownFormationWindow::CompleteLater(const char* key) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -39,7 +39,7 @@ class QVDownFormationWindow : public engine::Component {
   void OnDisable() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void LeaveTraining(const protocol::GetCardsSC& msg);
   void Complete(const char* key);
   engine::Routine CompleteLater(const char* key);
 
@@ -47,4 +47,5 @@ class QVDownFormationWindow : public engine::Component {
   // The frame its take-out reply arrived in: the answer's other frames may
   // follow that reply in the same frame.
   int m_answerFrame = -1;
+  QVReplyTable m_replies{"QVDownFormationWindow"};
 };

@@ -192,7 +192,7 @@ void QVEnterGameUIRun::SetUIData(int32_t sendTaskId, const std::vector<protocol:
 
 QVEnterGameUIMgr::QVEnterGameUIMgr() : QVBaseUIMgr(kUIName) {}
 
-QVEnterGameUIMgr::~QVEnterGameUIMgr() { Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+QVEnterGameUIMgr::~QVEnterGameUIMgr() = default;
 
 QVEnterGameUIMgr* QVEnterGameUIMgr::Current() {
   return dynamic_cast<QVEnterGameUIMgr*>(QVUISystem::Instance()->GetUIMgr(kUIName));
@@ -200,9 +200,9 @@ QVEnterGameUIMgr* QVEnterGameUIMgr::Current() {
 
 void QVEnterGameUIMgr::Init() {
   m_view = std::make_unique<QVEnterGameUI>();
-  Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                 [this](const QVProtocol::RspMsgCntx& r) { OnEnterGameUIResp(r); });
+  m_replies.When([] { return UI().m_bResp; })
+      .OnDone(ProtocolId::E_EQUIP_1411, [this] { HeldItemEquipped(); })
+      .Listen();
   if (m_view->m_root) {
     m_sendInfo = nullptr;
     if (engine::GameObject* send = m_view->m_root->Find("Body/SendUI")) {
@@ -218,7 +218,7 @@ void QVEnterGameUIMgr::Init() {
 }
 
 void QVEnterGameUIMgr::Close() {
-  Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   m_view.reset();
 }
 
@@ -680,12 +680,7 @@ void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
   RefreshSendLater();
 }
 
-void QVEnterGameUIMgr::OnEnterGameUIResp(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_EQUIP_1411) || !UI().m_bResp) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVEnterGameUIMgr::HeldItemEquipped() {
   QVUIDataMgr& d = Data();
   if (d.m_GetItemId == 0) return;
   if (m_GetItemIds >= 1 && m_GetItemIds <= 6) {

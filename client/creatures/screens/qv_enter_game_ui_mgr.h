@@ -19,6 +19,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/ui/formationinfo.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -113,7 +114,8 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
   std::unique_ptr<QVEnterGameUI> m_view;
 
  private:
-  void OnEnterGameUIResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVEnterGameUIMgr"};
+  void HeldItemEquipped();
   bool IsChampionRoad() const;
   bool IsDefend() const;
   const std::vector<protocol::Card>& Source(std::vector<protocol::Card>& all) const;

@@ -1,6 +1,5 @@
 #include "client/creatures/screens/qv_rename_window.h"
 
-#include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -9,12 +8,10 @@
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 engine::GameObject* QVRenameWindow::Create(int64_t cardId, std::optional<std::string> oldName, Callback confirmCallback,
@@ -47,13 +44,12 @@ void QVRenameWindow::Awake() {
     engine::Debug::LogError("QVRenameWindow: the layout lacks a button or the name input");
   if (m_confirmBtn) uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
   if (m_cancelBtn) uikit::UIEventListener::Get(m_cancelBtn.Get())->onClick = [this](engine::GameObject*) { OnCancel(); };
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies.Always(ProtocolId::E_CHARACTER_RENAME_1424, [this] { m_waiting = false; })
+      .OnDone(ProtocolId::E_CHARACTER_RENAME_1424, [this] { Finish(m_confirmCallback); })
+      .Listen(this);
 }
 
-void QVRenameWindow::OnDestroy() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVRenameWindow::OnDestroy() { m_replies.Stop(); }
 
 void QVRenameWindow::Finish(const Callback& callback) {
   if (callback) callback();
@@ -80,13 +76,3 @@ void QVRenameWindow::OnConfirm() {
 }
 
 void QVRenameWindow::OnCancel() { Finish(m_cancelCallback); }
-
-void QVRenameWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_CHARACTER_RENAME_1424)) return;
-  m_waiting = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  Finish(m_confirmCallback);
-}

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"
@@ -42,7 +42,7 @@ class QVRenameWindow : public engine::Component {
   void OnConfirm();
   void OnCancel();
   void Finish(const Callback& callback);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVRenameWindow"};
 
   bool m_waiting = false;  // a rename is out; a second press waits for its answer
 };

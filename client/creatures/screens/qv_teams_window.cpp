@@ -362,52 +362,45 @@ void QVTeamsWindow::StartBattleReq() {
 void QVTeamsWindow::OnEnable() {
   m_isClosed = false;
   m_isGoToBattle = false;
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  // A start reply is ours only while this window's start is out.
+  for (ProtocolId start : {ProtocolId::E_START_BATTLE_1202, ProtocolId::E_RECHARGE_ARENAS_MSG_1603,
+                           ProtocolId::E_START_PLUNDER_MSG_1623, ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632})
+    m_replies.OnDone(
+        start, [this] { if (TakeStart()) LaunchBattle(); },
+        [this](const QVReplyTable::Frame& rsp) { if (TakeStart()) QVReplyTable::ShowRefusal(rsp); });
+  m_replies.Always(ProtocolId::E_UPDATE_FORMATION_1502, [this] { m_saving = false; })
+      .OnDone(
+          ProtocolId::E_UPDATE_FORMATION_1502,
+          [this] {
+            if (m_isClosed)
+              QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TEAMS);
+            else if (m_isGoToBattle)
+              StartBattleReq();
+          },
+          [this](const QVReplyTable::Frame& rsp) {
+            QVReplyTable::ShowRefusal(rsp);
+            m_isClosed = false;
+          })
+      .Listen(this);
 }
 
-void QVTeamsWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVTeamsWindow::OnDisable() { m_replies.Stop(); }
 
 void QVTeamsWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
-void QVTeamsWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  switch (id) {
-    case ToInt(ProtocolId::E_START_BATTLE_1202):
-    case ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1603):
-    case ToInt(ProtocolId::E_START_PLUNDER_MSG_1623):
-    case ToInt(ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632):
-      if (!m_starting) return;  // another screen's start
-      m_starting = false;
-      if (rsp.code != 0) {
-        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-        return;
-      }
-      if (!m_currSelectedInstance) return;
-      {
-        // The launcher closes this window: keep what it needs first.
-        QVInstanceItem::Info battle = *m_currSelectedInstance;
-        QVStatisticsSdk::LevelStart(battle.m_id);
-        QVInstanceItem::GoBattle(std::move(battle));
-      }
-      return;
-    case ToInt(ProtocolId::E_UPDATE_FORMATION_1502):
-      m_saving = false;
-      if (rsp.code != 0) {
-        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-        m_isClosed = false;
-        return;
-      }
-      if (m_isClosed)
-        QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TEAMS);
-      else if (m_isGoToBattle)
-        StartBattleReq();
-      return;
-    default:
-      return;
-  }
+bool QVTeamsWindow::TakeStart() {
+  if (!m_starting) return false;  // another screen's start
+  m_starting = false;
+  return true;
 }
+
+void QVTeamsWindow::LaunchBattle() {
+  if (!m_currSelectedInstance) return;
+  // The launcher closes this window: keep what it needs first.
+  QVInstanceItem::Info battle = *m_currSelectedInstance;
+  QVStatisticsSdk::LevelStart(battle.m_id);
+  QVInstanceItem::GoBattle(std::move(battle));
+}
+

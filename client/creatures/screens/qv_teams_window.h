@@ -14,6 +14,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
@@ -89,9 +90,11 @@ class QVTeamsWindow : public QVUIWindow {
   void AfterSort();
   void RenameSlots();
   void UsePveFormationOnToggle();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  bool TakeStart();
+  void LaunchBattle();
 
   // A save or a battle start is out: further presses wait for its answer.
   bool m_saving = false;
   bool m_starting = false;
+  QVReplyTable m_replies{"QVTeamsWindow"};
 };

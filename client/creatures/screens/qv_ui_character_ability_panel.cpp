@@ -19,8 +19,6 @@
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::ToInt;
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 namespace {
 
@@ -168,24 +166,21 @@ void QVUICharacterAbilityPanel::Awake() {
 
 void QVUICharacterAbilityPanel::OnDestroy() {
   events::Messenger::RemoveListener<>(QVMacro::CST_EQUIP_SUCC, this);
-  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this + 1);
-  m_listening = false;
+  m_replies.Stop();
 }
 
 void QVUICharacterAbilityPanel::OnEnable() {
   ShowAbility();
-  if (!m_listening) {
-    m_listening = true;
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this + 1,
-                                               [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
-  }
+  // A refused equip-all or improve-all says nothing here; a refused combined
+  // skill shows the server's text.
+  const auto quiet = [](const QVReplyTable::Frame&) {};
+  m_replies.OnDone(ProtocolId::E_EQUIP_ALL_1412, [this] { StartCoroutine(UpdateLater()); }, quiet)
+      .OnDone(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414, [this] { StartCoroutine(UpdateLater()); }, quiet)
+      .OnDone(ProtocolId::E_UPGRADE_COMBINE_SKILL_1432, [] {})
+      .Listen(this);
 }
 
-void QVUICharacterAbilityPanel::OnDisable() {
-  if (!m_listening) return;
-  m_listening = false;
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this + 1);
-}
+void QVUICharacterAbilityPanel::OnDisable() { m_replies.Stop(); }
 
 void QVUICharacterAbilityPanel::Show(const std::shared_ptr<QVUICharacterBaseItem>&) {
   ShowAbility(m_characterWindow ? m_characterWindow->m_isShowEquipAllBtn : m_isShowEquipAllBtn);
@@ -324,11 +319,3 @@ void QVUICharacterAbilityPanel::UpdateAbility() {
   if (m_currCombatPower > before) QVCombatPowerUpdateWindow::Create(before, m_currCombatPower);
 }
 
-void QVUICharacterAbilityPanel::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == ToInt(ProtocolId::E_EQUIP_ALL_1412) || id == ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414)) {
-    if (rsp.code == 0) StartCoroutine(UpdateLater());
-  } else if (id == ToInt(ProtocolId::E_UPGRADE_COMBINE_SKILL_1432) && rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-  }
-}

@@ -14,6 +14,7 @@
 
 #include "client/config/qv_data_holders.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
@@ -83,7 +84,6 @@ class QVUICharacterAbilityPanel : public QVCharacterTabPanel {
   void ShowAbility(bool isShowEquipAllBtn);
   void ShowAbility() { ShowAbility(m_isShowEquipAllBtn); }
   void UpdateAbility();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void ClearAbilityItemList();
   void SetCharacterProperty(int32_t speciesId);
   void SetCharacterPerson(const protocol::Card& card);
@@ -102,5 +102,5 @@ class QVUICharacterAbilityPanel : public QVCharacterTabPanel {
   engine::Routine RetryLater();
   engine::Routine UpdateLater();
   engine::Routine DelayPropertyNode();
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVUICharacterAbilityPanel"};
 };

@@ -258,14 +258,10 @@ void QVUICharacterBreakPanel::DoBreakEvent() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405), req);
 }
 
-bool QVUICharacterBreakPanel::OnReply(int32_t msgId, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
-  if (msgId != ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405)) return false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return true;
-  }
-  StarLvUp();
-  return true;
+void QVUICharacterBreakPanel::DeclareReplies(QVReplyTable& replies) {
+  replies.OnDone(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405, [h = engine::Handle<QVUICharacterBreakPanel>(this)] {
+    if (h) h->StarLvUp();
+  });
 }
 
 void QVUICharacterBreakPanel::StarLvUp() {

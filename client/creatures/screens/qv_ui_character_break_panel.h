@@ -66,7 +66,7 @@ class QVUICharacterBreakPanel : public QVCharacterTabPanel {
   std::vector<engine::Handle<QVUICharacterAbilityItem>> m_abilityItemList;
 
   void Show(const std::shared_ptr<QVUICharacterBaseItem>& item) override;
-  bool OnReply(int32_t msgId, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
+  void DeclareReplies(QVReplyTable& replies) override;
   void SetUpgradeStarRedPoint(const protocol::Card& card);
   void DoBreakEvent();
   void StarLvUp();

@@ -22,7 +22,6 @@
 #include "platform/uikit/text_format.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -301,14 +300,10 @@ void QVUICharacterImprovePanel::DoImproveEvent() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHARACTER_IMPROVE_1403), req);
 }
 
-bool QVUICharacterImprovePanel::OnReply(int32_t msgId, const QVProtocol::RspMsgCntx& rsp) {
-  if (msgId != ToInt(ProtocolId::E_CHARACTER_IMPROVE_1403)) return false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return true;
-  }
-  UsingAllEatingItem();
-  return true;
+void QVUICharacterImprovePanel::DeclareReplies(QVReplyTable& replies) {
+  replies.OnDone(ProtocolId::E_CHARACTER_IMPROVE_1403, [h = engine::Handle<QVUICharacterImprovePanel>(this)] {
+    if (h) h->UsingAllEatingItem();
+  });
 }
 
 void QVUICharacterImprovePanel::UsingAllEatingItem() {

@@ -53,7 +53,7 @@ class QVUICharacterImprovePanel : public QVCharacterTabPanel, public QVUICharact
   int m_flying = 0;
 
   void Show(const std::shared_ptr<QVUICharacterBaseItem>& item) override;
-  bool OnReply(int32_t msgId, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
+  void DeclareReplies(QVReplyTable& replies) override;
   void UsingAllEatingItem();
   void OpenImproveConfirmPanel();
   void DoImproveEvent();

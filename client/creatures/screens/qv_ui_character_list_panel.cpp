@@ -240,13 +240,13 @@ void QVUICharacterListPanel::Start() {
 }
 
 void QVUICharacterListPanel::OnEnable() {
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this, [this](const RspMsgCntx& r) { NetworkProc(r); });
+  m_replies.OnDone(E_CHARACTER_SUMMON_1408, [this] { StartCoroutine(DelaySummonSucc()); }).Listen(this);
   if (!m_started) return;
   UpdateUnsummonItemPieces();
   ResetAllItemsPosition();
 }
 
-void QVUICharacterListPanel::OnDisable() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+void QVUICharacterListPanel::OnDisable() { m_replies.Stop(); }
 
 bool QVUICharacterListPanel::IsCollected(int32_t key) const {
   return std::find(m_existCharacterKeyList.begin(), m_existCharacterKeyList.end(), key) != m_existCharacterKeyList.end();
@@ -346,12 +346,6 @@ void QVUICharacterListPanel::UpdateRedPoint() {
     lit = std::any_of(m_unsummonItemList.begin(), m_unsummonItemList.end(),
                       [](const auto& e) { return e && e->BarValue() >= 1.0f; });
   m_redPoint->SetActive(lit);
-}
-
-void QVUICharacterListPanel::NetworkProc(const RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != E_CHARACTER_SUMMON_1408) return;
-  if (rsp.code != 0) return qvexchange::ShowError(rsp);
-  StartCoroutine(DelaySummonSucc());
 }
 
 engine::Routine QVUICharacterListPanel::DelaySummonSucc() {

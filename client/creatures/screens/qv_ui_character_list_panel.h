@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -94,7 +94,7 @@ class QVUICharacterListPanel : public engine::Component {
   void SortSummonedItems();
   void SortUnsummonItems();
   void UpdateRedPoint();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVUICharacterListPanel"};
   void DoSummonSuccProc();
 
  protected:

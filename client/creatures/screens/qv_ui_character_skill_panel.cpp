@@ -26,7 +26,6 @@
 #include "platform/uikit/ui_spring.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -468,13 +467,20 @@ void QVUICharacterSkillPanel::Awake() {
 }
 
 void QVUICharacterSkillPanel::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  // The backpack's answer may change the count of skill books; a refusal is
+  // another screen's to show.
+  m_replies
+      .OnDone(
+          ProtocolId::E_UPDATE_BACKPACK_7002,
+          [this] {
+            UpdateSkillBookInfo();
+            StartCoroutine(After(0.3f, [this] { CheckRedPoint(); }));
+          },
+          [](const QVReplyTable::Frame&) {})
+      .Listen(this);
 }
 
-void QVUICharacterSkillPanel::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVUICharacterSkillPanel::OnDisable() { m_replies.Stop(); }
 
 protocol::Card* QVUICharacterSkillPanel::Card() const {
   return m_currCharacterSlotData ? m_currCharacterSlotData->m_pbCharacter.get() : nullptr;
@@ -639,12 +645,6 @@ void QVUICharacterSkillPanel::CheckRedPoint() {
   if (m_redPoint) m_redPoint->SetActive(false);
 }
 
-void QVUICharacterSkillPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_UPDATE_BACKPACK_7002) || rsp.code != 0) return;
-  UpdateSkillBookInfo();
-  StartCoroutine(After(0.3f, [this] { CheckRedPoint(); }));
-}
-
 void QVUICharacterSkillPanel::SendStudy(int32_t studySkillId, int32_t replaceSkillId) {
   protocol::Card* card = Card();
   if (!card) return;
@@ -655,15 +655,16 @@ void QVUICharacterSkillPanel::SendStudy(int32_t studySkillId, int32_t replaceSki
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_STUDY_SKILL_1423), req);
 }
 
-bool QVUICharacterSkillPanel::OnReply(int32_t msgId, const QVProtocol::RspMsgCntx& rsp) {
-  if (msgId != ToInt(ProtocolId::E_STUDY_SKILL_1423)) return false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return true;
-  }
+void QVUICharacterSkillPanel::DeclareReplies(QVReplyTable& replies) {
+  replies.OnDone(ProtocolId::E_STUDY_SKILL_1423, [h = engine::Handle<QVUICharacterSkillPanel>(this)] {
+    if (h) h->Studied();
+  });
+}
+
+void QVUICharacterSkillPanel::Studied() {
   QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("REPLACE_SUCC"));
   // The offers window refreshes its own way.
-  if (QVCharacterUnLockSkillWindow::GetInstance()) return true;
+  if (QVCharacterUnLockSkillWindow::GetInstance()) return;
   StartCoroutine(After(0.1f, [this] {
     if (m_replaceSkillPanel) {
       m_replaceSkillPanel->m_replaceSkillId = 0;
@@ -680,7 +681,6 @@ bool QVUICharacterSkillPanel::OnReply(int32_t msgId, const QVProtocol::RspMsgCnt
     if (m_currCharacterSlotData)
       events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, m_currCharacterSlotData->GetSerId());
   }));
-  return true;
 }
 
 engine::Routine QVUICharacterSkillPanel::After(float seconds, std::function<void()> step) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/uikit/touch.h"
@@ -190,7 +191,9 @@ class QVUICharacterSkillPanel : public QVCharacterTabPanel {
   uikit::Vector2 m_studyRestOffset;
 
   void Show(const std::shared_ptr<QVUICharacterBaseItem>& item) override;
-  bool OnReply(int32_t msgId, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
+  void DeclareReplies(QVReplyTable& replies) override;
+  // The server took the learned or replaced skill.
+  void Studied();
   const std::vector<int32_t>* PendingSkillOrder() const override { return &m_sortSkillIdList; }
   void ClearPendingSkillOrder() override { m_sortSkillIdList.clear(); }
 
@@ -216,8 +219,8 @@ class QVUICharacterSkillPanel : public QVCharacterTabPanel {
  private:
   void BuildStudyBox();
   void FillStudyRow(engine::GameObject* row, int index);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   engine::Routine After(float seconds, std::function<void()> step);
+  QVReplyTable m_replies{"QVUICharacterSkillPanel"};
 };
 
 // Skills the creature knew and gave up (recalled for a cost), its unlocked

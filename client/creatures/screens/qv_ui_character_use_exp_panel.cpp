@@ -25,7 +25,6 @@
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
@@ -76,13 +75,8 @@ void QVUICharacterUseExpPanel::OnDestroy() {
 }
 
 void QVUICharacterUseExpPanel::Listen(bool on) {
-  if (on == m_listening) return;
-  m_listening = on;
-  if (on)
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
-  else
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  if (!on) return m_replies.Stop();
+  m_replies.OnDone(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402, [this] { Eaten(); }).Listen(this);
 }
 
 void QVUICharacterUseExpPanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
@@ -208,12 +202,7 @@ void QVUICharacterUseExpPanel::FinishedProc() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402), req);
 }
 
-void QVUICharacterUseExpPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVUICharacterUseExpPanel::Eaten() {
   // The answer stands: the preview is the creature's own now.
   m_previewPending = false;
   for (QVUIExpPotionSlot* slot : m_usingPotionList)

@@ -12,7 +12,7 @@
 
 #include "client/creatures/qv_character_ability.h"
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "generated/protocol/messages.h"
@@ -57,7 +57,6 @@ class QVUICharacterUseExpPanel : public engine::Component {
   void HidePanel();
   bool EatExpPotionProc(QVUIExpPotionSlot* slot);
   void UpdateCharacterData();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void DelayCharacterEatExp();
   void SetlChooseCardItemRed();
   // After a success: tells the screens the creature ate, then rechecks the
@@ -75,10 +74,12 @@ class QVUICharacterUseExpPanel : public engine::Component {
   // Puts back the level and experience of the showing when no answer took them.
   void RestorePreview();
   void Listen(bool on);
+  // The server took the potions.
+  void Eaten();
   engine::Routine SlideShowPanelBar();
   engine::Routine After(float seconds, std::function<void()> step);
 
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVUICharacterUseExpPanel"};
   bool m_previewPending = false;
 };
 

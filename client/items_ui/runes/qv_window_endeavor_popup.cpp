@@ -70,14 +70,13 @@ void QVWindowEndeavorPopUp::Awake() {
   }
   Click(Child(r, "btn_close"), [this] { F_Close(); });
   Click(Child(r, "EndeavorPopUpRightPanel/Wear/EndeavorEquiped/OneKeyEquip"), [this] { OnClickOneKey(); });
-  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+  DeclareReplies();
   m_self = this;
   HttpMgr::HttpCmdWaitingRequest(kGetList, 0);
 }
 
 void QVWindowEndeavorPopUp::OnDestroy() {
-  events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   if (m_self == this) m_self = nullptr;
 }
 
@@ -235,61 +234,62 @@ void QVWindowEndeavorPopUp::RestoreServerLists() {
   if (m_PanelState == PanelState::Normal) SetMode();
 }
 
-void QVWindowEndeavorPopUp::NetworkProc(const RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (id < kGetList || id > kFuse || !m_Data) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    // A refused move leaves the lists as the server has them, not as moved here.
-    if (id == kWear || id == kDown) RestoreServerLists();
-    if (id == kOneKey) m_IsClickOneKey = false;
-    return;
+void QVWindowEndeavorPopUp::DeclareReplies() {
+  // A refused move leaves the lists as the server has them, not as moved here.
+  const auto restore = [this](const RspMsgCntx& rsp) {
+    QVReplyTable::ShowRefusal(rsp);
+    RestoreServerLists();
+  };
+  m_replies.When([this] { return m_Data != nullptr; })
+      .On<protocol::RuneListSC>(kGetList, [this](const protocol::RuneListSC& msg) { OnRuneList(msg); })
+      .OnDone(
+          kWear, [] {}, restore)
+      .OnDone(
+          kDown, [] {}, restore)
+      .On<protocol::StrengthenRuneSC>(kStrong, [this](const protocol::StrengthenRuneSC& msg) { OnStrengthened(msg); })
+      .OnDone(
+          kOneKey, [] {},
+          [this](const RspMsgCntx& rsp) {
+            QVReplyTable::ShowRefusal(rsp);
+            m_IsClickOneKey = false;
+          })
+      .OnDone(kFuse, [] {})
+      .Listen(this);
+}
+
+void QVWindowEndeavorPopUp::OnRuneList(const protocol::RuneListSC& msg) {
+  m_LastBag = msg.runes;
+  m_Data->v_List = EndeavorData::F_TransformData(msg.runes);
+  EndeavorList current = m_Data->v_CurrentCard ? EndeavorData::F_GetWaarData(*m_Data->v_CurrentCard) : EndeavorList{};
+  if (m_IsClickOneKey) {
+    const auto& before = m_Data->v_WearList;
+    bool same = current.size() == before.size();
+    for (size_t i = 0; same && i < current.size(); ++i) same = current[i]->RuneUid() == before[i]->RuneUid();
+    if (same)
+      QVPopupWindow::ShowPopupWindow(Localization::Get(current.size() >= 6 ? "OneKeyEquip_Lull" : "OneKeyEquip_Null"));
   }
-  const std::string body = rsp.cmd.value_or("");
-  if (id == kGetList) {
-    protocol::RuneListSC msg;
-    if (!protocol::Decode(body, msg)) {
-      engine::Debug::LogError("QVWindowEndeavorPopUp: the rune list does not decode");
-      return;
-    }
-    m_LastBag = msg.runes;
-    m_Data->v_List = EndeavorData::F_TransformData(msg.runes);
-    EndeavorList current = m_Data->v_CurrentCard ? EndeavorData::F_GetWaarData(*m_Data->v_CurrentCard) : EndeavorList{};
-    if (m_IsClickOneKey) {
-      const auto& before = m_Data->v_WearList;
-      bool same = current.size() == before.size();
-      for (size_t i = 0; same && i < current.size(); ++i) same = current[i]->RuneUid() == before[i]->RuneUid();
-      if (same)
-        QVPopupWindow::ShowPopupWindow(Localization::Get(current.size() >= 6 ? "OneKeyEquip_Lull" : "OneKeyEquip_Null"));
-    }
-    m_IsClickOneKey = false;
-    m_Data->v_WearList = std::move(current);
-    if (m_StrengthItemMode)
-      OnClickStrengthen(m_StrengthItemMode);
-    else if (m_PanelState == PanelState::Fuse)
-      SetFuseMode();
-    else
-      SetMode();
-    m_StrengthItemMode = nullptr;
-    QVCombatPowerUpdateWindow::Create();
-    return;
-  }
-  if (id == kStrong) {
-    protocol::StrengthenRuneSC msg;
-    if (!protocol::Decode(body, msg)) {
-      engine::Debug::LogError("QVWindowEndeavorPopUp: the strengthen reply does not decode");
-      return;
-    }
-    auto rune = msg.rune ? std::make_shared<protocol::Rune>(*msg.rune) : std::make_shared<protocol::Rune>();
-    m_StrengthItemMode = std::make_shared<EndeavorItemMode>(rune);
-    UIStrengthenPanel* panel = m_RightPanel ? m_RightPanel->F_GetStrengthenPanel() : nullptr;
-    if (msg.isUpLv && panel)
-      panel->F_OpenEffect([rune] {
-        auto record = std::make_shared<WP_EndeavorStrengthSuccessData>();
-        record->v_Rune = rune;
-        WindowPopupBase::F_Create<UIEndeavorStrengthenSuccessPanel>(record);
-        QVCombatPowerUpdateWindow::Create();
-      });
-    if (panel) panel->ResetCost();
-  }
+  m_IsClickOneKey = false;
+  m_Data->v_WearList = std::move(current);
+  if (m_StrengthItemMode)
+    OnClickStrengthen(m_StrengthItemMode);
+  else if (m_PanelState == PanelState::Fuse)
+    SetFuseMode();
+  else
+    SetMode();
+  m_StrengthItemMode = nullptr;
+  QVCombatPowerUpdateWindow::Create();
+}
+
+void QVWindowEndeavorPopUp::OnStrengthened(const protocol::StrengthenRuneSC& msg) {
+  auto rune = msg.rune ? std::make_shared<protocol::Rune>(*msg.rune) : std::make_shared<protocol::Rune>();
+  m_StrengthItemMode = std::make_shared<EndeavorItemMode>(rune);
+  UIStrengthenPanel* panel = m_RightPanel ? m_RightPanel->F_GetStrengthenPanel() : nullptr;
+  if (msg.isUpLv && panel)
+    panel->F_OpenEffect([rune] {
+      auto record = std::make_shared<WP_EndeavorStrengthSuccessData>();
+      record->v_Rune = rune;
+      WindowPopupBase::F_Create<UIEndeavorStrengthenSuccessPanel>(record);
+      QVCombatPowerUpdateWindow::Create();
+    });
+  if (panel) panel->ResetCost();
 }

@@ -10,6 +10,7 @@
 #include "client/items_ui/runes/endeavor_panels.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 
 class QVWindowEndeavorPopUp : public WindowPopupBase {
  public:
@@ -44,13 +45,16 @@ class QVWindowEndeavorPopUp : public WindowPopupBase {
   void OnClickFuseEvent();
   void OnSelectFuseTargetBack(int32_t star);
   void OnFuseBtnBack(int32_t targetStar);
-  void NetworkProc(const RspMsgCntx& rsp);
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  void DeclareReplies();
+  void OnRuneList(const protocol::RuneListSC& msg);
+  void OnStrengthened(const protocol::StrengthenRuneSC& msg);
+  QVReplyTable m_replies{"QVWindowEndeavorPopUp"};
   void StrengthenLists(const EndeavorItemModePtr& rune);
   void RestoreServerLists();
   void StartFuse(int32_t targetStar);

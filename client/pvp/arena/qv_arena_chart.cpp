@@ -7,6 +7,7 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -108,16 +109,9 @@ void QVArenaChart::SetUIData() {
 
 // ---- manager ----
 
-QVArenaChartMgr::Hooks& QVArenaChartMgr::hooks() {
-  static Hooks h;
-  return h;
-}
-
 QVArenaChartMgr::QVArenaChartMgr() : QVBaseUIMgr(kUIName) {}
 
-QVArenaChartMgr::~QVArenaChartMgr() {
-  if (listening_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-}
+QVArenaChartMgr::~QVArenaChartMgr() = default;
 
 QVArenaChartMgr* QVArenaChartMgr::Instance() {
   QVUISystem* ui = UI();
@@ -144,9 +138,9 @@ QVArenaChartMgr::ChartList* QVArenaChartMgr::ListOf(int style) {
 }
 
 void QVArenaChartMgr::Init() {
-  if (!listening_) {
-    listening_ = true;
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { OnArenaChartResp(rsp); });
+  if (!m_replies.Listening()) {
+    DeclareReplies();
+    m_replies.Listen();
   }
   engine::GameObject* parent = UI()->parentTran.Get();
   engine::GameObject* root = parent ? parent->FindChild(kUIName) : nullptr;
@@ -180,48 +174,28 @@ void QVArenaChartMgr::InitData() {
   if (w->m_Camera) w->m_Camera->transform().localPosition = {0, 4991, -4000};
 }
 
-void QVArenaChartMgr::OnArenaChartResp(const Rsp& rsp) {
-  if (!m_QVArenaChart || !UI()->m_bResp) return;
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1607:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1626:
-    case ProtocolId::E_PLAYER_INFO_8100:
-      break;
-    default:
-      return;
+void QVArenaChartMgr::DeclareReplies() {
+  m_replies.When([this] { return m_QVArenaChart && UI()->m_bResp; })
+      .On<protocol::RankingsSC>(ProtocolId::E_RECHARGE_ARENAS_MSG_1607,
+                                [this](const protocol::RankingsSC& rankings) {
+                                  StoreRankings(rankings);
+                                  if (m_bChartData_1 >= 1) SetChartSub(2);
+                                })
+      .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1626, [] { QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_170")); })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,
+                                            [](const protocol::HPSeeOtherPlayerInfoSC& see) { ShowProfile(see); });
+}
+
+void QVArenaChartMgr::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& see) {
+  if (!see.playerInfo) {
+    engine::Debug::LogError("QVArenaChartMgr: the profile reply names no player; no profile");
+    return;
   }
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  const std::string body = rsp.cmd.value_or(std::string());
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1607: {
-      protocol::RankingsSC rankings;
-      if (!protocol::Decode(body, rankings)) {
-        engine::Debug::LogError("QVArenaChartMgr: the rankings reply could not be read; nothing shown");
-        return;
-      }
-      StoreRankings(rankings);
-      if (m_bChartData_1 >= 1) SetChartSub(2);
-      return;
-    }
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1626:
-      return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_170"));
-    case ProtocolId::E_PLAYER_INFO_8100: {
-      protocol::HPSeeOtherPlayerInfoSC see;
-      if (!protocol::Decode(body, see) || !see.playerInfo) {
-        engine::Debug::LogError("QVArenaChartMgr: the profile reply could not be read; no profile");
-        return;
-      }
-      QVUIDataMgr* data = QVUIDataMgr::Instance();
-      data->m_AreaChartLookPet.clear();
-      for (const protocol::Card& card : see.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
-      data->m_ShowName = see.playerInfo->name.value_or(std::string());
-      if (hooks().showProfile) hooks().showProfile(*see.playerInfo);
-      else engine::Debug::LogWarning("QVArenaChartMgr: no profile panel to show");
-      return;
-    }
-    default:
-      return;
-  }
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  data->m_AreaChartLookPet.clear();
+  for (const protocol::Card& card : see.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
+  data->m_ShowName = see.playerInfo->name.value_or(std::string());
+  QVScreens::Get().OpenPlayerInfo(*see.playerInfo);
 }
 
 void QVArenaChartMgr::StoreRankings(const protocol::RankingsSC& rankings) {
@@ -486,10 +460,7 @@ void QVArenaChartMgr::OnClickCloseButton() {
 }
 
 void QVArenaChartMgr::CloseArenaUI() {
-  if (listening_) {
-    listening_ = false;
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  }
+  m_replies.Stop();
   ClearDictionaryDate();
   DestroyTab();
   m_QVArenaChart.reset();

@@ -15,6 +15,7 @@
 
 #include "client/config/qv_data_holders.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -47,13 +48,6 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   static constexpr const char* kUIName = "QVArenaChart";
   static constexpr int kMaxRowKey = 50;
 
-  // What the leaderboards ask of areas above them.
-  struct Hooks {
-    // The profile panel of a looked-at player (the city's).
-    std::function<void(const protocol::ChallengeTarget& playerInfo)> showProfile;
-  };
-  static Hooks& hooks();
-
   QVArenaChartMgr();
   ~QVArenaChartMgr() override;
   static QVArenaChartMgr* Instance();
@@ -63,7 +57,6 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   void Close() override;
 
   void SetResp(int id, int date_1, int date_2);
-  void OnArenaChartResp(const Rsp& rsp);
   void SetChartSub(int Style);
   void OnClickChartButton(engine::GameObject* tab);
   void OnClickMoreBtn();
@@ -88,6 +81,8 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   bool m_ArenaOpen = false;
 
  private:
+  void DeclareReplies();
+  static void ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& see);
   void InitData();
   void StoreRankings(const protocol::RankingsSC& rankings);
   void SetChartData(engine::GameObject* row, const ArenaChartData& entry, int key);
@@ -95,7 +90,7 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   void FillPlace(int place, const ArenaChartData& entry);
   void SendLook(int32_t playerId, int32_t serverId);
   void DestroyTab();
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVArenaChartMgr"};
 };
 
 namespace arena {

@@ -16,6 +16,7 @@
 #include "client/world/qv_entity_appearence.h"
 #include "platform/uikit/markup.h"
 #include "testkit/dev_arena.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ class ArenaChartTest : public ActivitiesTest {
  protected:
   void SetUp() override {
     ActivitiesTest::SetUp();
-    savedHooks = QVArenaChartMgr::hooks();
   }
   void TearDown() override {
-    QVArenaChartMgr::hooks() = savedHooks;
     QVLoginWindow::m_currSelectedServerInfo.reset();
     ActivitiesTest::TearDown();
   }
@@ -82,7 +81,6 @@ class ArenaChartTest : public ActivitiesTest {
     for (const auto& [k, v] : m) keys.push_back(k);
     return keys;
   }
-  QVArenaChartMgr::Hooks savedHooks;
   std::vector<protocol::SeeOtherPlayerInfoCS> looks;
   int32_t ownId = 0;
 };
@@ -247,10 +245,7 @@ TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNo
 
 TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePanel) {
   LogInBoards();
-  std::vector<std::string> shown;
-  QVArenaChartMgr::hooks().showProfile = [&](const protocol::ChallengeTarget& p) {
-    shown.push_back(p.name.value_or(""));
-  };
+  testkit::FakeScreens screens;
   // The server the login window logged in to.
   const int32_t server = 7;
   QVLoginWindow::m_currSelectedServerInfo.emplace().srvId = server;
@@ -265,7 +260,8 @@ TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePane
   EXPECT_EQ(looks[0].playerId, ownId);
   EXPECT_EQ(looks[1].playerId, 810001);
   for (const auto& l : looks) EXPECT_EQ(l.serverId, server);
-  EXPECT_EQ(shown.back(), "Looked 1");
+  ASSERT_FALSE(screens.playerInfos.empty());
+  EXPECT_EQ(screens.playerInfos.back().name.value_or(""), "Looked 1");
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "Looked 1");
 }
 

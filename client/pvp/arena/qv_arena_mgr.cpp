@@ -15,6 +15,7 @@
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -246,9 +247,7 @@ QVArenaMgr::Hooks& QVArenaMgr::hooks() {
 
 QVArenaMgr::QVArenaMgr() : QVBaseUIMgr(kUIName) {}
 
-QVArenaMgr::~QVArenaMgr() {
-  if (listening_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-}
+QVArenaMgr::~QVArenaMgr() = default;
 
 QVArenaMgr* QVArenaMgr::Instance() {
   QVUISystem* ui = UI();
@@ -289,9 +288,9 @@ engine::GameObject* QVArenaMgr::Obj(int n) const {
 }
 
 void QVArenaMgr::Init() {
-  if (!listening_) {
-    listening_ = true;
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { OnArenaIngResp(rsp); });
+  if (!m_replies.Listening()) {
+    DeclareReplies();
+    m_replies.Listen();
   }
   engine::GameObject* parent = UI()->parentTran.Get();
   engine::GameObject* root = parent ? parent->FindChild(kUIName) : nullptr;
@@ -363,78 +362,54 @@ void QVArenaMgr::SetResp(int id, int date_1, int /*date_2*/) {
   }
 }
 
-void QVArenaMgr::OnArenaIngResp(const Rsp& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1601:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1602:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1604:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1605:
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1611:
-    case ProtocolId::E_EQUIP_1411:
-      break;
-    default:
-      return;
-  }
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  const std::string body = rsp.cmd.value_or(std::string());
-  auto decode = [&body](auto& msg, const char* what) {
-    if (protocol::Decode(body, msg)) return true;
-    engine::Debug::LogError(std::string("QVArenaMgr: the ") + what + " reply could not be read; nothing changes");
-    return false;
-  };
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1601: {
-      if (m_bGetHonorData) {
-        m_bGetHonorData = false;
-        return;
-      }
-      protocol::ArenaInfoSC info;
-      if (!decode(info, "arena info")) return;
-      StoreInfo(info);
-      InitDateHttp1();
-      if (m_QVArenaRun) m_QVArenaRun->InitUIData();
-      return;
-    }
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1602: {
-      protocol::ChallengeTargetsSC targets;
-      if (!decode(targets, "rival list")) return;
-      StoreRivals(targets);
-      SetRefreshRival();
-      return;
-    }
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1604:
-      ClearUpDataRiva();
-      SetResp(1, 0, 0);
-      SetResp(4, 1, 0);
-      SetResp(2, 0, 0);
-      return;
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1605: {
-      protocol::BattleRecordsSC records;
-      if (!decode(records, "battle records")) return;
-      StoreRecords(records);
-      return;
-    }
-    case ProtocolId::E_RECHARGE_ARENAS_MSG_1611: {
-      auto& info = m_ArenaXmlData.XmlData;
-      ++info[ArenaInfo::ResetTimes];
-      info[ArenaInfo::RemainingChallengeTime] = 0;
-      if (m_QVArenaRun) m_QVArenaRun->InitUIData();
-      if (m_QVArena) SetLabel(m_QVArena->m_ArenaLabel[19], "00:00");
-      return;
-    }
-    case ProtocolId::E_EQUIP_1411: {
-      QVUIDataMgr* data = QVUIDataMgr::Instance();
-      engine::GameObject* parent = UI()->parentTran.Get();
-      if (data->m_GetItemId == 0 || (parent && parent->FindChild("QVEnterGameUI"))) return;
-      if (m_GetItemIds >= 1 && m_GetItemIds <= kTeamSize)
-        ShowCarriedItem(m_GetItemIds, static_cast<int32_t>(data->m_GetItemId));
-      data->m_GetItemId = 0;
-      m_GetItemIds = 0;
-      return;
-    }
-    default:
-      return;
-  }
+void QVArenaMgr::DeclareReplies() {
+  m_replies
+      .OnFrame(
+          ProtocolId::E_RECHARGE_ARENAS_MSG_1601,
+          [this](const Rsp& rsp) {
+            // The honour page's own ask for the info: its answer is not the arena's.
+            if (m_bGetHonorData) {
+              m_bGetHonorData = false;
+              return;
+            }
+            protocol::ArenaInfoSC info;
+            if (!QVReplyTable::Decode(rsp, info, "QVArenaMgr")) return;
+            StoreInfo(info);
+            InitDateHttp1();
+            if (m_QVArenaRun) m_QVArenaRun->InitUIData();
+          },
+          &QVReplyTable::ShowRefusal)
+      .On<protocol::ChallengeTargetsSC>(ProtocolId::E_RECHARGE_ARENAS_MSG_1602,
+                                        [this](const protocol::ChallengeTargetsSC& targets) {
+                                          StoreRivals(targets);
+                                          SetRefreshRival();
+                                        })
+      .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1604,
+              [this] {
+                ClearUpDataRiva();
+                SetResp(1, 0, 0);
+                SetResp(4, 1, 0);
+                SetResp(2, 0, 0);
+              })
+      .On<protocol::BattleRecordsSC>(ProtocolId::E_RECHARGE_ARENAS_MSG_1605,
+                                     [this](const protocol::BattleRecordsSC& records) { StoreRecords(records); })
+      .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1611,
+              [this] {
+                auto& info = m_ArenaXmlData.XmlData;
+                ++info[ArenaInfo::ResetTimes];
+                info[ArenaInfo::RemainingChallengeTime] = 0;
+                if (m_QVArenaRun) m_QVArenaRun->InitUIData();
+                if (m_QVArena) SetLabel(m_QVArena->m_ArenaLabel[19], "00:00");
+              })
+      .OnDone(ProtocolId::E_EQUIP_1411, [this] {
+        QVUIDataMgr* data = QVUIDataMgr::Instance();
+        engine::GameObject* parent = UI()->parentTran.Get();
+        if (data->m_GetItemId == 0 || (parent && parent->FindChild("QVEnterGameUI"))) return;
+        if (m_GetItemIds >= 1 && m_GetItemIds <= kTeamSize)
+          ShowCarriedItem(m_GetItemIds, static_cast<int32_t>(data->m_GetItemId));
+        data->m_GetItemId = 0;
+        m_GetItemIds = 0;
+      });
 }
 
 void QVArenaMgr::StoreInfo(const protocol::ArenaInfoSC& info) {
@@ -851,8 +826,7 @@ void QVArenaMgr::OnClickGetFruitBtn(engine::GameObject* button) {
       n >= 1 && n <= kTeamSize && fields[n - 1] != "0" ? OwnCard(SerialOf(fields[n - 1])) : nullptr;
   if (!card) return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_171"));
   m_GetItemIds = n;
-  if (hooks().chooseFruit) hooks().chooseFruit(*card);
-  else engine::Debug::LogWarning("QVArenaMgr: no carried-item chooser to open");
+  QVScreens::Get().ChooseFruit(*card);
 }
 
 // ---- closing ----
@@ -864,10 +838,7 @@ void QVArenaMgr::OnClickCloseButton() {
 }
 
 void QVArenaMgr::CloseArenaUI() {
-  if (listening_) {
-    listening_ = false;
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  }
+  m_replies.Stop();
   ClearDictionaryDate();
   m_QVArena.reset();
   UI()->DelUI(kUIName);

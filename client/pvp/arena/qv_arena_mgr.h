@@ -19,6 +19,7 @@
 #include "client/config/qv_text_tables.h"
 #include "generated/config/records.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
@@ -98,10 +99,6 @@ class QVArenaMgr : public QVBaseUIMgr {
     // In place of the creature viewer "QVShowElf" for a rival's defence
     // creature (unset: the viewer).
     std::function<void(const protocol::Card& card, const std::string& ownerName)> showCreature;
-    // The carried-item chooser for a team creature (kind fruit, position 1).
-    std::function<void(const protocol::Card& card)> chooseFruit;
-    // The honour shop (the refreshing shop's arena tab).
-    std::function<void()> openHonourShop;
   };
   static Hooks& hooks();
 
@@ -120,7 +117,6 @@ class QVArenaMgr : public QVBaseUIMgr {
   const ArenaXml* LevelRow(int key) const;
   void SetResp(int id, int date_1, int date_2);
   void InitDateHttp1();
-  void OnArenaIngResp(const Rsp& msgCntx);
 
   // Rivals and challenge.
   void SetRefreshRival();
@@ -199,7 +195,8 @@ class QVArenaMgr : public QVBaseUIMgr {
   void ShowCarriedItem(int position, int32_t itemId);
   // The reset offer's text and confirm action; `prefix` goes before it.
   void OfferReset(const std::string& prefix);
-  bool listening_ = false;
+  void DeclareReplies();
+  QVReplyTable m_replies{"QVArenaMgr"};
 };
 
 // The real-time PvP level rewards ("QVArenaReward", stack window 134), the

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -273,8 +274,7 @@ void QVArenaMgr::OnClickGetChart() {
 }
 
 void QVArenaMgr::OnClickHonerShop() {
-  if (hooks().openHonourShop) return hooks().openHonourShop();
-  engine::Debug::LogWarning("QVArenaMgr: no honour shop to open");
+  QVScreens::Get().OpenHonourShop();
 }
 
 // ---- real-time PvP rewards ----

@@ -133,8 +133,8 @@ void QVJdlsWindowRun::Awake() {
 }
 
 void QVJdlsWindowRun::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& r) { OnJdlsMageResp(r); });
+  DeclareReplies();
+  m_replies.Listen(this);
   if (m_bGameOver) {
     m_bGameOver = false;
     HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_MEGA_JDLS_2701), protocol::GetPvpleagueInfoCS{});
@@ -147,12 +147,10 @@ void QVJdlsWindowRun::Start() {
   SetTeamUIData();
 }
 
-void QVJdlsWindowRun::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+void QVJdlsWindowRun::OnDisable() { m_replies.Stop(); }
 
 void QVJdlsWindowRun::OnDestroy() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::RemoveListener<MsgNode>(QVMacro::TCPLC_NETWORK_CMD, this);
   events::Messenger::RemoveListener<std::string>(QVMacro::CAST_GOGAME_FIGHRLEGUEFORMATION, this);
 }
@@ -332,61 +330,55 @@ engine::Routine QVJdlsWindowRun::ShowOpponentInfoAndStartBattle() {
 
 // ---- replies ----
 
-void QVJdlsWindowRun::OnJdlsMageResp(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  const bool handled = id == Id(ProtocolId::E_MEGA_JDLS_2701) || id == Id(ProtocolId::E_MEGA_JDLS_2703) ||
-                       id == Id(ProtocolId::E_MEGA_JDLS_2704) || id == Id(ProtocolId::E_MEGA_JDLS_2705) ||
-                       id == Id(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902) ||
-                       id == Id(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903);
-  if (!handled) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
+void QVJdlsWindowRun::DeclareReplies() {
+  using Frame = QVReplyTable::Frame;
+  m_replies
+      .On<protocol::GetPvpleagueInfoSC>(ProtocolId::E_MEGA_JDLS_2701,
+                                        [this](const protocol::GetPvpleagueInfoSC& reply) { OnLeagueInfo(reply); })
+      // The claim ends the run: the fresh info moves the panel on.
+      .OnDone(ProtocolId::E_MEGA_JDLS_2703,
+              [] { HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_MEGA_JDLS_2701), protocol::GetPvpleagueInfoCS{}); })
+      .OnDone(ProtocolId::E_MEGA_JDLS_2704, [this] { ToStage(JdlsState::JDLS_WINTIMES); })
+      .OnDone(ProtocolId::E_MEGA_JDLS_2705, [this] { ToStage(JdlsState::JDLS_RECORD); })
+      .OnFrame(
+          ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, [this](const Frame& rsp) { OnMatchResult(rsp); },
+          &QVReplyTable::ShowRefusal)
+      .OnFrame(
+          ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903,
+          [this](const Frame& rsp) {
+            // A body that does not decode reads as "not cancelled yet".
+            protocol::PVPCancelRequestMatchSC reply;
+            QVReplyTable::Decode(rsp, reply, "QVJdlsWindowRun");
+            if (reply.state == 1) {
+              ToStage(JdlsState::JDLS_WINTIMES);
+              QVWaitingWindow::HideWaitingWindow();
+            } else {
+              QVWaitingWindow::ShowWaitingWindow(10);
+            }
+          },
+          &QVReplyTable::ShowRefusal);
+}
+
+void QVJdlsWindowRun::OnLeagueInfo(const protocol::GetPvpleagueInfoSC& reply) {
+  m_pvpleagueData = reply;
+  const int32_t state = reply.info ? reply.info->state : -1;
+  if (state == 0) m_jdlsState = JdlsState::JDLS_BUY;
+  if (state == 1) m_jdlsState = JdlsState::JDLS_WINTIMES;
+  if (state == 2) m_jdlsState = JdlsState::JDLS_REWARD;
+  SetWebUIData();
+}
+
+void QVJdlsWindowRun::OnMatchResult(const QVReplyTable::Frame& rsp) {
+  QVWaitingWindow::HideWaitingWindow();
+  protocol::PVPMatchResultSC match;
+  if (!QVReplyTable::Decode(rsp, match, "QVJdlsWindowRun")) match.code = -1;  // the search ends
+  if (match.code != 0) {
+    TipQuery("MATCH_FAILED");
+  } else {
+    qvrtpvp::EnsureChannel();
+    TcpLcMgr::LuanchTcpLC(match.host.value_or(std::string()), match.port, match.token.value_or(std::string()));
   }
-  const std::string body = rsp.cmd.value_or(std::string());
-  if (id == Id(ProtocolId::E_MEGA_JDLS_2701)) {
-    protocol::GetPvpleagueInfoSC reply;
-    if (!protocol::Decode(body, reply)) {
-      engine::Debug::LogError("QVJdlsWindowRun: a league info that does not decode; the stage stays");
-      return;
-    }
-    m_pvpleagueData = reply;
-    const int32_t state = reply.info ? reply.info->state : -1;
-    if (state == 0) m_jdlsState = JdlsState::JDLS_BUY;
-    if (state == 1) m_jdlsState = JdlsState::JDLS_WINTIMES;
-    if (state == 2) m_jdlsState = JdlsState::JDLS_REWARD;
-    SetWebUIData();
-  } else if (id == Id(ProtocolId::E_MEGA_JDLS_2703)) {
-    // The claim ends the run: the fresh info moves the panel on.
-    HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_MEGA_JDLS_2701), protocol::GetPvpleagueInfoCS{});
-  } else if (id == Id(ProtocolId::E_MEGA_JDLS_2704)) {
-    ToStage(JdlsState::JDLS_WINTIMES);
-  } else if (id == Id(ProtocolId::E_MEGA_JDLS_2705)) {
-    ToStage(JdlsState::JDLS_RECORD);
-  } else if (id == Id(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902)) {
-    QVWaitingWindow::HideWaitingWindow();
-    protocol::PVPMatchResultSC match;
-    if (!protocol::Decode(body, match)) {
-      engine::Debug::LogError("QVJdlsWindowRun: a match result that does not decode; the search ends");
-      match.code = -1;
-    }
-    if (match.code != 0) {
-      TipQuery("MATCH_FAILED");
-    } else {
-      qvrtpvp::EnsureChannel();
-      TcpLcMgr::LuanchTcpLC(match.host.value_or(std::string()), match.port, match.token.value_or(std::string()));
-    }
-    ToStage(JdlsState::JDLS_WINTIMES);
-  } else if (id == Id(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903)) {
-    protocol::PVPCancelRequestMatchSC reply;
-    protocol::Decode(body, reply);
-    if (reply.state == 1) {
-      ToStage(JdlsState::JDLS_WINTIMES);
-      QVWaitingWindow::HideWaitingWindow();
-    } else {
-      QVWaitingWindow::ShowWaitingWindow(10);
-    }
-  }
+  ToStage(JdlsState::JDLS_WINTIMES);
 }
 
 void QVJdlsWindowRun::TcpLcNetworkProc(const MsgNode& node) {

@@ -12,6 +12,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_client.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -98,7 +99,11 @@ class QVJdlsWindowRun : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnJdlsMageResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  void OnLeagueInfo(const protocol::GetPvpleagueInfoSC& reply);
+  // A match result that does not decode ends the search as a failed match.
+  void OnMatchResult(const QVReplyTable::Frame& rsp);
+  QVReplyTable m_replies{"QVJdlsWindowRun"};
   void TcpLcNetworkProc(const QVNetworkProtocol::MsgNode& node);
   void ClearOtherModel();
   void SetRewardList();

@@ -112,16 +112,9 @@ void QVPrivatePvpWindow::EndWithQuery(const char* key) {
 
 // ---- replies ----
 
-bool QVPrivatePvpWindow::Handles(int32_t id) const {
-  switch (id) {
-    case ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902):
-    case ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911):
-    case ToInt(ProtocolId::E_FRIEND_FIGHT_STATES_5231):
-    case ToInt(ProtocolId::E_FRIEND_FIGHT_REPLY_5232):
-      return true;
-    default:
-      return false;
-  }
+std::vector<int32_t> QVPrivatePvpWindow::Replies() const {
+  return {ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902), ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911),
+          ToInt(ProtocolId::E_FRIEND_FIGHT_STATES_5231), ToInt(ProtocolId::E_FRIEND_FIGHT_REPLY_5232)};
 }
 
 void QVPrivatePvpWindow::OnReply(int32_t id, const Rsp& rsp) {

@@ -41,7 +41,7 @@ class QVPrivatePvpWindow : public QVRealPvpRoom {
 
   const char* Owner() const override { return "QVPrivatePvpWindow"; }
   void BindRoom() override;
-  bool Handles(int32_t id) const override;
+  std::vector<int32_t> Replies() const override;
   void OnReply(int32_t id, const Rsp& rsp) override;
   void CloseScene() override;
   void OnTeams() override;

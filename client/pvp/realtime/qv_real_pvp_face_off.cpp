@@ -73,8 +73,20 @@ template <class Base>
 void QVRealPvpFaceOff<Base>::Listen(QVMacro formationEvent) {
   using events::Messenger;
   formationEvent_ = formationEvent;
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
-  m_listening = true;
+  const auto refused = [this](const Rsp& rsp) {
+    QVReplyTable::ShowRefusal(rsp);
+    OnRefused(ToInt(rsp.msgType));
+  };
+  m_replies.Clear();
+  for (const int32_t id : Replies()) {
+    if (id == ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902))
+      m_replies.OnFrame(
+          id, [this](const Rsp& rsp) { MatchResult(rsp); }, refused);
+    else
+      m_replies.OnFrame(
+          id, [this, id](const Rsp& rsp) { OnReply(id, rsp); }, refused);
+  }
+  m_replies.Listen(this);
   Messenger::AddListener<MsgNode>(QVMacro::TCPLC_NETWORK_CMD, this, [this](const MsgNode& n) { TcpLcNetworkProc(n); });
   Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] { OpenScene(); });
   Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] {
@@ -99,9 +111,7 @@ void QVRealPvpFaceOff<Base>::StopListening() {
 
 template <class Base>
 void QVRealPvpFaceOff<Base>::StopListeningToServer() {
-  if (!m_listening) return;
-  m_listening = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 template <class Base>
@@ -128,22 +138,6 @@ void QVRealPvpFaceOff<Base>::UpdateSlotsList(const CardList& cardList, bool isSe
 }
 
 // ---- the match ----
-
-template <class Base>
-void QVRealPvpFaceOff<Base>::NetworkProc(const Rsp& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (!Handles(id)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    OnRefused(id);
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902)) {
-    MatchResult(rsp);
-    return;
-  }
-  OnReply(id, rsp);
-}
 
 template <class Base>
 void QVRealPvpFaceOff<Base>::MatchResult(const Rsp& rsp) {

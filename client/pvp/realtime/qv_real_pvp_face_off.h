@@ -15,6 +15,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_client.h"
 #include "client/pvp/realtime/qv_real_pvp_boards.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/routine.h"
 
@@ -72,7 +73,7 @@ class QVRealPvpFaceOff : public Base {
   // The window's name in log lines.
   virtual const char* Owner() const = 0;
   // The game-server replies the window reacts to; each refusal shows its error.
-  virtual bool Handles(int32_t id) const = 0;
+  virtual std::vector<int32_t> Replies() const = 0;
   virtual void OnRefused(int32_t /*id*/) {}
   // A handled reply with code 0, other than the match reply.
   virtual void OnReply(int32_t id, const Rsp& rsp) = 0;
@@ -113,12 +114,11 @@ class QVRealPvpFaceOff : public Base {
 
  private:
   static void BindClick(engine::GameObject* go, std::function<void()> action);
-  void NetworkProc(const Rsp& rsp);
   void TcpLcNetworkProc(const QVNetworkProtocol::MsgNode& node);
   engine::Routine ShowOpponentInfoAndStartBattle(protocol::PVPGetBattleSC instance);
 
   Setup setup_;
   QVMacro formationEvent_ = QVMacro::CAST_GOGAME_FORMATION;
   bool m_presenting = false;  // the teams are in; the battle is about to start
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVRealPvpFaceOff"};
 };

@@ -101,8 +101,8 @@ void QVRealPvpWindow::DoStartMatchEvent() {
 
 void QVRealPvpWindow::DoCancelMatchEvent() { QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kCancel, 0); }
 
-bool QVRealPvpWindow::Handles(int32_t id) const {
-  return id == kSeasonInfo || id == ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902) || id == kCancel || id == kMatch;
+std::vector<int32_t> QVRealPvpWindow::Replies() const {
+  return {kSeasonInfo, ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902), kCancel, kMatch};
 }
 
 void QVRealPvpWindow::OnRefused(int32_t id) {

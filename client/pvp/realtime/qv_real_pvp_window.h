@@ -63,7 +63,7 @@ class QVRealPvpWindow : public QVRealPvpMatchWindow {
   QVWindowID WindowId() const override { return QVWindowID::E_WINDOW_ID_REAL_PVP; }
   QVMacro FormationEvent() const override { return QVMacro::CAST_GOGAME_FORMATION; }
   void BindOwn() override;
-  bool Handles(int32_t id) const override;
+  std::vector<int32_t> Replies() const override;
   void OnRefused(int32_t id) override;
   void OnReply(int32_t id, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
 };

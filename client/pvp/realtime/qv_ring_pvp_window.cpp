@@ -185,19 +185,11 @@ void QVRingPvpWindow::StartCountDown() {
 
 // ---- replies ----
 
-bool QVRingPvpWindow::Handles(int32_t id) const {
-  switch (id) {
-    case ToInt(ProtocolId::E_RING_PLAYER_ENTER_5257):
-    case ToInt(ProtocolId::E_RING_READY_STATUS_5259):
-    case ToInt(ProtocolId::E_RING_READY_5260):
-    case ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902):
-    case ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911):
-    case ToInt(ProtocolId::E_FRIEND_FIGHT_REPLY_5232):
-    case ToInt(ProtocolId::E_QUIT_RING_5253):
-      return true;
-    default:
-      return false;
-  }
+std::vector<int32_t> QVRingPvpWindow::Replies() const {
+  return {ToInt(ProtocolId::E_RING_PLAYER_ENTER_5257), ToInt(ProtocolId::E_RING_READY_STATUS_5259),
+          ToInt(ProtocolId::E_RING_READY_5260),        ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902),
+          ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), ToInt(ProtocolId::E_FRIEND_FIGHT_REPLY_5232),
+          ToInt(ProtocolId::E_QUIT_RING_5253)};
 }
 
 void QVRingPvpWindow::OnReply(int32_t id, const Rsp& rsp) {

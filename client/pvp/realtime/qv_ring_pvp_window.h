@@ -70,7 +70,7 @@ class QVRingPvpWindow : public QVRealPvpRoom {
 
   const char* Owner() const override { return "QVRingPvpWindow"; }
   void BindRoom() override;
-  bool Handles(int32_t id) const override;
+  std::vector<int32_t> Replies() const override;
   void OnReply(int32_t id, const Rsp& rsp) override;
   void OpenScene() override;
   void CloseScene() override;

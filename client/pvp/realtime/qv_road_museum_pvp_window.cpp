@@ -107,9 +107,9 @@ void QVRoadMuseumPvpWindow::DoCancelMatchEvent() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903), 0);
 }
 
-bool QVRoadMuseumPvpWindow::Handles(int32_t id) const {
-  return id == kGymInfo || id == kMatch || id == ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911) ||
-         id == ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902);
+std::vector<int32_t> QVRoadMuseumPvpWindow::Replies() const {
+  return {kGymInfo, kMatch, ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911),
+          ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902)};
 }
 
 void QVRoadMuseumPvpWindow::OnRefused(int32_t id) {

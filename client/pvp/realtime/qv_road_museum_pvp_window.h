@@ -40,7 +40,7 @@ class QVRoadMuseumPvpWindow : public QVRealPvpMatchWindow {
   const char* Owner() const override { return "QVRoadMuseumPvpWindow"; }
   QVWindowID WindowId() const override { return QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP; }
   QVMacro FormationEvent() const override { return QVMacro::CAST_GOGAME_MUSEUM_FORMATION; }
-  bool Handles(int32_t id) const override;
+  std::vector<int32_t> Replies() const override;
   void OnRefused(int32_t id) override;
   void OnReply(int32_t id, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
 

@@ -1,3 +1,4 @@
+#include "client/core/qv_screens.h"
 #include "client/social/friends/qv_friend_list_window.h"
 
 #include <algorithm>
@@ -426,8 +427,7 @@ void QVFriendListWindow::ShowOtherPlayer(const protocol::HPSeeOtherPlayerInfoSC&
   data->m_AreaChartLookPet.clear();
   for (const protocol::Card& card : reply.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
   data->m_ShowName = reply.playerInfo->name.value_or("");
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (QVSocialHooks::Has(bool(hooks.openPlayerInfoWin), "player detail window")) hooks.openPlayerInfoWin(*reply.playerInfo);
+  QVScreens::Get().OpenPlayerInfo(*reply.playerInfo);
 }
 
 void QVFriendListWindow::CloseFriendListen() {

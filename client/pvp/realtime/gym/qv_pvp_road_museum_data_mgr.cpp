@@ -4,19 +4,13 @@
 
 #include "client/battle/qv_vx_element.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_macro.h"
 #include "client/net/protocol_id.h"
-#include "client/protocol/codec.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
-#include "platform/events/messenger.h"
 
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
-using QVNetworkProtocol::ToInt;
 using E = QVVXElementTypes;
 
 std::unique_ptr<QVPVPRoadMuseumDataMgr>& Self() {
@@ -41,12 +35,16 @@ void QVPVPRoadMuseumDataMgr::Release() {
 }
 
 void QVPVPRoadMuseumDataMgr::OnCreate() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  m_replies
+      .On<protocol::GetGymInfo>(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721,
+                                [this](const protocol::GetGymInfo& gym) { m_GymInfo = gym; })
+      .On<protocol::GymRankingsSC>(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723,
+                                   [this](const protocol::GymRankingsSC& rankings) { UpdateRankingInfo(rankings); })
+      .Listen();
 }
 
 void QVPVPRoadMuseumDataMgr::OnRemove() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   m_AllRankingDict.clear();
   m_GymInfo.reset();
 }
@@ -127,30 +125,4 @@ std::string QVPVPRoadMuseumDataMgr::GetPlayerShowName(int32_t serverId, const st
     return name.substr(0, name.find('-')) + "-" + playerName;
   }
   return playerName;
-}
-
-void QVPVPRoadMuseumDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  const bool info = id == ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721);
-  if (!info && id != ToInt(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723)) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  const std::string body = rsp.cmd.value_or(std::string());
-  if (info) {
-    protocol::GetGymInfo gym;
-    if (!protocol::Decode(body, gym)) {
-      engine::Debug::LogError("QVPVPRoadMuseumDataMgr: a gym info that does not decode; the last one is kept");
-      return;
-    }
-    m_GymInfo = std::move(gym);
-    return;
-  }
-  protocol::GymRankingsSC rankings;
-  if (!protocol::Decode(body, rankings)) {
-    engine::Debug::LogError("QVPVPRoadMuseumDataMgr: gym rankings that do not decode; the stored ones are kept");
-    return;
-  }
-  UpdateRankingInfo(rankings);
 }

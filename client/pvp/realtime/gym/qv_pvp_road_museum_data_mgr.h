@@ -14,6 +14,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/ui/formationinfo.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
@@ -47,5 +48,5 @@ class QVPVPRoadMuseumDataMgr {
   QVPVPRoadMuseumDataMgr() = default;
   void OnCreate();
   void OnRemove();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVPVPRoadMuseumDataMgr"};
 };

@@ -137,26 +137,39 @@ void QVPVPRoadMuseumWindow::Bind() {
 
 void QVPVPRoadMuseumWindow::OnEnable() {
   using events::Messenger;
-  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVPVPRoadMuseumWindow::LocalNetworkProc);
+  m_replies
+      .On<protocol::GymRankingsSC>(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723,
+                                   [this](const protocol::GymRankingsSC& reply) { UpdateRankingInfo(reply); })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(
+          ProtocolId::E_PLAYER_INFO_8100,
+          [this](const protocol::HPSeeOtherPlayerInfoSC& see) {
+            if (see.playerInfo)
+              ShowPlayerInfo(*see.playerInfo);
+            else
+              engine::Debug::LogError(fmt::format("{}: player information without a player; ignored", kOwner));
+          })
+      .Listen(this);
   Messenger::AddListener(QVMacro::CAST_GOGAME_MUSEUM_FORMATION, this, &QVPVPRoadMuseumWindow::UpdateSelfFormation);
   if (m_Gyminfo && m_Gyminfo->remainingTime >= 1) RestartCountDown();
 }
 
 void QVPVPRoadMuseumWindow::Start() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVPVPRoadMuseumWindow::NetworkProc);
-  m_started = true;
+  m_infoReplies
+      .On<protocol::GetGymInfo>(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721,
+                                [this](const protocol::GetGymInfo& info) { InitInfo(info); })
+      .Listen(this);
   HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721), protocol::GetGymInfoCS{});
 }
 
 void QVPVPRoadMuseumWindow::OnDisable() {
   StopCountDown();
   using events::Messenger;
-  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVPVPRoadMuseumWindow::LocalNetworkProc);
+  m_replies.Stop();
   Messenger::RemoveListener(QVMacro::CAST_GOGAME_MUSEUM_FORMATION, this, &QVPVPRoadMuseumWindow::UpdateSelfFormation);
 }
 
 void QVPVPRoadMuseumWindow::OnDestroy() {
-  if (m_started) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVPVPRoadMuseumWindow::NetworkProc);
+  m_infoReplies.Stop();
   CancelInvoke(kRefresh);
   const auto pools = QVObjectPoolMgr::GetInstance();
   pools->ClearPool(Pool::Character);
@@ -219,17 +232,6 @@ int32_t QVPVPRoadMuseumWindow::FirstGymId() const {
 }
 
 // ---- gym info and timing ----
-
-void QVPVPRoadMuseumWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::GetGymInfo info;
-  if (!protocol::Decode(rsp.cmd.value_or(std::string()), info)) {
-    engine::Debug::LogError(fmt::format("{}: a gym info that does not decode; ignored", kOwner));
-    return;
-  }
-  InitInfo(info);
-}
 
 void QVPVPRoadMuseumWindow::InitInfo(const protocol::GetGymInfo& info) {
   m_Gyminfo = info;
@@ -319,27 +321,6 @@ void QVPVPRoadMuseumWindow::SendRefreshRanking() {
   // The player's own gym, whichever is viewed; a player without one has
   // no rankings to follow.
   if (m_Gyminfo && m_Gyminfo->gymId != 0) SendGetRankingInfoMessage(m_Gyminfo->gymId);
-}
-
-void QVPVPRoadMuseumWindow::LocalNetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const bool rankings = rsp.msgType == ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723;
-  if (!rankings && rsp.msgType != ProtocolId::E_PLAYER_INFO_8100) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (rankings) {
-    protocol::GymRankingsSC reply;
-    if (!protocol::Decode(rsp.cmd.value_or(std::string()), reply)) {
-      engine::Debug::LogError(fmt::format("{}: rankings that do not decode; ignored", kOwner));
-      return;
-    }
-    UpdateRankingInfo(reply);
-    return;
-  }
-  protocol::HPSeeOtherPlayerInfoSC see;
-  if (!protocol::Decode(rsp.cmd.value_or(std::string()), see) || !see.playerInfo) {
-    engine::Debug::LogError(fmt::format("{}: player information without a player; ignored", kOwner));
-    return;
-  }
-  ShowPlayerInfo(*see.playerInfo);
 }
 
 void QVPVPRoadMuseumWindow::ShowPlayerInfo(const protocol::ChallengeTarget& playerInfo) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -108,8 +109,6 @@ class QVPVPRoadMuseumWindow : public QVUIWindow {
 
  private:
   void Bind();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  void LocalNetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void ShowPlayerInfo(const protocol::ChallengeTarget& playerInfo);
   void FillNpc(QVCharacterShowItem* slot, const LocalDataProto::QVLocalRoadMuseumSpecial* row, int32_t gymId);
   void RestartCountDown();
@@ -118,5 +117,8 @@ class QVPVPRoadMuseumWindow : public QVUIWindow {
   int32_t FirstGymId() const;
 
   bool m_countingDown = false;
-  bool m_started = false;  // the 1721 listener is subscribed
+  // The gym info from the first frame to the window's end; the rankings and
+  // player looks while shown.
+  QVReplyTable m_infoReplies{"QVPVPRoadMuseumWindow"};
+  QVReplyTable m_replies{"QVPVPRoadMuseumWindow"};
 };

@@ -142,14 +142,20 @@ void QVRoadMuseumChartWindow::Awake() {
   if (chartTypeItem) chartTypeItem->SetActive(false);
   if (auto* listener = closeBtn ? uikit::UIEventListener::Get(closeBtn.Get()) : nullptr)
     listener->onClick = [this](engine::GameObject* g) { OnCloseWindow(g); };
-  listening_ = true;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .OnFrame(
+          ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723, [this](const Rsp& rsp) { OnRankings(rsp); },
+          [this](const Rsp& rsp) {
+            // A refusal names no gym: every gym may be asked again.
+            asking_.clear();
+            QVReplyTable::ShowRefusal(rsp);
+          })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,
+                                            [this](const protocol::HPSeeOtherPlayerInfoSC& see) { ShowPlayer(see); })
+      .Listen(this);
 }
 
-void QVRoadMuseumChartWindow::OnDestroy() {
-  if (listening_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  listening_ = false;
-}
+void QVRoadMuseumChartWindow::OnDestroy() { m_replies.Stop(); }
 
 void QVRoadMuseumChartWindow::Show(int32_t gymId) {
   // Loaded by the gym window already; a window opened elsewhere first reads it here.
@@ -224,31 +230,19 @@ void QVRoadMuseumChartWindow::OnCloseWindow(engine::GameObject* /*touched*/) {
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_CHART);
 }
 
-void QVRoadMuseumChartWindow::NetworkProc(const Rsp& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  const bool rankings = id == ToInt(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723);
-  if (!rankings && id != ToInt(ProtocolId::E_PLAYER_INFO_8100)) return;
-  if (rsp.code != 0) {
-    // A refusal names no gym: every gym may be asked again.
-    if (rankings) asking_.clear();
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+void QVRoadMuseumChartWindow::OnRankings(const Rsp& rsp) {
+  protocol::GymRankingsSC reply;
+  if (!QVReplyTable::Decode(rsp, reply, "QVRoadMuseumChartWindow")) {
+    asking_.clear();
     return;
   }
-  const std::string body = rsp.cmd.value_or(std::string());
-  if (rankings) {
-    protocol::GymRankingsSC reply;
-    if (!protocol::Decode(body, reply)) {
-      engine::Debug::LogError("QVRoadMuseumChartWindow: gym rankings that do not decode; the rows are kept");
-      asking_.clear();
-      return;
-    }
-    asking_.erase(reply.gymId);
-    UpdateRanking(reply.itmes, reply.gymId);
-    return;
-  }
-  protocol::HPSeeOtherPlayerInfoSC see;
-  if (!protocol::Decode(body, see) || !see.playerInfo) {
-    engine::Debug::LogError("QVRoadMuseumChartWindow: a player information reply that does not decode; not shown");
+  asking_.erase(reply.gymId);
+  UpdateRanking(reply.itmes, reply.gymId);
+}
+
+void QVRoadMuseumChartWindow::ShowPlayer(const protocol::HPSeeOtherPlayerInfoSC& see) {
+  if (!see.playerInfo) {
+    engine::Debug::LogError("QVRoadMuseumChartWindow: a player information reply that names no player; not shown");
     return;
   }
   auto& hooks = QVRealPvpHooks::Current();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -61,7 +62,6 @@ class QVRoadMuseumChartWindow : public QVUIWindow {
   void UpdateRanking(const std::vector<protocol::RankingsItem>& list, int32_t gymId);
   void OnClickChartTypeItem(engine::GameObject* tab);
   void OnCloseWindow(engine::GameObject* touched);
-  void NetworkProc(const Rsp& rsp);
 
   // The tab of a gym; nullptr when there is none.
   engine::GameObject* TabOf(int32_t gymId) const;
@@ -78,7 +78,10 @@ class QVRoadMuseumChartWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  // Rankings that do not decode free every gym to be asked again.
+  void OnRankings(const Rsp& rsp);
+  void ShowPlayer(const protocol::HPSeeOtherPlayerInfoSC& see);
+  QVReplyTable m_replies{"QVRoadMuseumChartWindow"};
   // Gyms asked for and not answered yet: asked once however often touched.
   std::set<int32_t> asking_;
 };

@@ -65,10 +65,10 @@ std::vector<std::string> SplitTeam(const std::string& team) {
   return places;
 }
 
-void ShowError(const QVProtocol::RspMsgCntx& rsp, bool log) {
-  const std::string text = QVProtocol::GetErrorMsg(rsp);
-  QVPopupWindow::ShowPopupWindow(text);
-  if (log) engine::Debug::LogError(fmt::format("{}: errSC.msg:{}", kOwner, text));
+// The shared toast, and the server's text in the log.
+void ShowLoggedRefusal(const QVReplyTable::Frame& rsp) {
+  QVReplyTable::ShowRefusal(rsp);
+  engine::Debug::LogError(fmt::format("{}: errSC.msg:{}", kOwner, QVProtocol::GetErrorMsg(rsp)));
 }
 
 }  // namespace
@@ -120,8 +120,7 @@ void QVUIRoyalPvpWindow::Awake() {
   Messenger::AddListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, this,
                                                    [this](const protocol::PVPGetBattleSC& b) { OnTeams(b); });
   Messenger::AddListener<>(QVMacro::E_REAL_PVP_EXIT_MATCH, this, [this] { OnExitMatch(); });
-  Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                 [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+  DeclareReplies();
   // The match-failure dialog closed: leave matching as the exit button does.
   Messenger::AddListener<>(QVMacro::E_CLOSE_MATCH_TIMEOUT, this, [this] { OnClickExitMatch(); });
 
@@ -153,7 +152,7 @@ void QVUIRoyalPvpWindow::OnDestroy() {
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903), 0);
   Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, this);
   Messenger::RemoveListener<>(QVMacro::E_REAL_PVP_EXIT_MATCH, this);
-  Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<>(QVMacro::E_CLOSE_MATCH_TIMEOUT, this);
 }
 
@@ -188,48 +187,40 @@ void QVUIRoyalPvpWindow::ShowChallengeLine() {
   SetText(m_MatchTips, L::Format("ACTIVITY_TITLE_316", m_ChallengeTime));
 }
 
-void QVUIRoyalPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
-  if (id == ToInt(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922)) {
-    if (rsp.code != 0) return ShowError(rsp, false);
-    protocol::RoyalSDBattleSC line;
-    if (!protocol::Decode(rsp.cmd.value_or(std::string()), line)) {
-      engine::Debug::LogError(fmt::format("{}: a season line that does not decode; ignored", kOwner));
-      return;
-    }
-    const QVPlayer* me = QVPlayer::sharedInstance();
-    m_allPlayer[0]->F_SetPlayerInfo(me->GetPortrait(), me->GetName(), QVLoginWindow::serverName, line.ranking,
-                                    line.score, line.level, kOwnSeatBeforeMatch);
-    m_ChallengeTime = line.remainingChallengeTimes;
-    ShowChallengeLine();
-    if (!line.isSettlementTime && m_FristNeedTips && gameObject()->activeInHierarchy()) {
-      m_FristNeedTips = false;
-      qvrtpvp::TipQuery("BATTLE_TIP_0016");
-    }
-    return;
+void QVUIRoyalPvpWindow::DeclareReplies() {
+  m_replies
+      .On<protocol::RoyalSDBattleSC>(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922,
+                                     [this](const protocol::RoyalSDBattleSC& line) { OnSeasonLine(line); })
+      .On<protocol::RoyalLimitTimeSC>(
+          ProtocolId::E_ROYAL_LIMIT_TIME_251048,
+          [this](const protocol::RoyalLimitTimeSC& limit) {
+            OnExitMatch();
+            QVUIRoyalTips::F_Create(limit.time);
+          },
+          &ShowLoggedRefusal)
+      .OnDone(
+          ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001, [] {}, &ShowLoggedRefusal)
+      .Always(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903, [this] { m_cancelPending = false; })
+      // A refused match request leaves nothing to wait for (the dispatcher
+      // shows its text): the lobby goes back to idle.
+      .OnDone(
+          ProtocolId::E_REAL_PVP_MATCH_1901, [] {},
+          [this](const QVReplyTable::Frame&) {
+            if (m_isInMatching && !m_matched) BackToIdle();
+          })
+      .Listen(this);
+}
+
+void QVUIRoyalPvpWindow::OnSeasonLine(const protocol::RoyalSDBattleSC& line) {
+  const QVPlayer* me = QVPlayer::sharedInstance();
+  m_allPlayer[0]->F_SetPlayerInfo(me->GetPortrait(), me->GetName(), QVLoginWindow::serverName, line.ranking, line.score,
+                                  line.level, kOwnSeatBeforeMatch);
+  m_ChallengeTime = line.remainingChallengeTimes;
+  ShowChallengeLine();
+  if (!line.isSettlementTime && m_FristNeedTips && gameObject()->activeInHierarchy()) {
+    m_FristNeedTips = false;
+    qvrtpvp::TipQuery("BATTLE_TIP_0016");
   }
-  if (id == ToInt(ProtocolId::E_ROYAL_LIMIT_TIME_251048)) {
-    if (rsp.code != 0) return ShowError(rsp, true);
-    protocol::RoyalLimitTimeSC limit;
-    if (!protocol::Decode(rsp.cmd.value_or(std::string()), limit)) {
-      engine::Debug::LogError(fmt::format("{}: an escape penalty that does not decode; ignored", kOwner));
-      return;
-    }
-    OnExitMatch();
-    QVUIRoyalTips::F_Create(limit.time);
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001)) {
-    if (rsp.code != 0) ShowError(rsp, true);
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903)) {
-    m_cancelPending = false;
-    return;
-  }
-  // A refused match request leaves nothing to wait for (the dispatcher
-  // shows its text): the lobby goes back to idle.
-  if (id == ToInt(ProtocolId::E_REAL_PVP_MATCH_1901) && rsp.code != 0 && m_isInMatching && !m_matched) BackToIdle();
 }
 
 // ---- matching ----

@@ -14,6 +14,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_match.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/routine.h"
@@ -84,7 +85,8 @@ class QVUIRoyalPvpWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  void OnSeasonLine(const protocol::RoyalSDBattleSC& line);
   void OnTeams(const protocol::PVPGetBattleSC& battle);
   void OnExitMatch();
   // The lobby back at idle, whichever way it got there.
@@ -96,4 +98,5 @@ class QVUIRoyalPvpWindow : public QVUIWindow {
   bool m_matched = false;        // the teams are in
   bool m_launching = false;      // the battle opens at the illustration's end
   bool m_cancelPending = false;  // a cancel was sent and not answered yet
+  QVReplyTable m_replies{"QVUIRoyalPvpWindow"};
 };

@@ -1,0 +1,20 @@
+#pragma once
+// The city's answer to the lower areas' screen requests: each opens the
+// window of the area that owns it.
+
+#include "client/core/qv_screens.h"
+
+class QVCityScreens final : public QVScreens {
+ public:
+  static QVCityScreens& Instance();
+
+  void OpenPlayerInfo(const protocol::ChallengeTarget& player) override;
+  void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) override;
+  void ShowBuyAp() override;
+  void GotoRecharge() override;
+  void OpenAccountUpgrade() override;
+  void OpenHonourShop() override;
+  void ChooseFruit(const protocol::Card& card) override;
+  void OpenTaskWindow() override;
+  void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
+};

@@ -1,0 +1,51 @@
+#include "client/core/qv_screens.h"
+
+#include <bitset>
+#include <string>
+
+#include "platform/engine/log.h"
+
+namespace {
+
+class NeutralScreens final : public QVScreens {
+ public:
+  void OpenPlayerInfo(const protocol::ChallengeTarget&) override { Note(0, "player detail window"); }
+  void ShowPlayerCard(const protocol::ChallengeTarget&, bool) override { Note(1, "player card"); }
+  void ShowBuyAp() override { Note(2, "stamina purchase window"); }
+  void GotoRecharge() override { Note(3, "shop's diamond tab"); }
+  void OpenAccountUpgrade() override { Note(4, "account level-up window"); }
+  void OpenHonourShop() override { Note(5, "honour shop"); }
+  void ChooseFruit(const protocol::Card&) override { Note(6, "carried-item chooser"); }
+  void OpenTaskWindow() override { Note(7, "task window"); }
+  void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
+
+  std::bitset<9> asked;
+
+ private:
+  void Note(int screen, const char* what) {
+    if (asked.test(screen)) return;
+    asked.set(screen);
+    engine::Debug::Log(std::string("screens: none installed; the ") + what + " does not open");
+  }
+};
+
+NeutralScreens& Neutral() {
+  static NeutralScreens screens;
+  return screens;
+}
+
+QVScreens*& Current() {
+  static QVScreens* screens = nullptr;
+  return screens;
+}
+
+}  // namespace
+
+QVScreens& QVScreens::Get() { return Current() ? *Current() : Neutral(); }
+
+void QVScreens::Install(QVScreens* screens) {
+  Current() = screens;
+  Neutral().asked.reset();
+}
+
+bool QVScreens::Installed() { return Current() != nullptr; }

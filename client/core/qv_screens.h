@@ -1,0 +1,37 @@
+#pragma once
+// The screens of the upper areas as the areas below them open them: the
+// profile windows of another player, the stamina purchase, the recharge page,
+// the account level-up window, the honour shop, the carried-item chooser and
+// the task screens. The top area installs them; until then neutral ones log
+// the first request of each kind and open nothing. Main thread only.
+
+#include <cstdint>
+
+#include "generated/protocol/messages.h"
+
+class QVScreens {
+ public:
+  virtual ~QVScreens() = default;
+
+  // The detail window of another player (an 8100 reply, a leaderboard row).
+  virtual void OpenPlayerInfo(const protocol::ChallengeTarget& player) = 0;
+  // The card of a player met on the map, or of a statue's trainer.
+  virtual void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) = 0;
+  virtual void ShowBuyAp() = 0;
+  // The shop on its diamond tab.
+  virtual void GotoRecharge() = 0;
+  virtual void OpenAccountUpgrade() = 0;
+  // The refreshing shop's arena tab.
+  virtual void OpenHonourShop() = 0;
+  // The carried-item chooser for a team creature (kind fruit, position 1).
+  virtual void ChooseFruit(const protocol::Card& card) = 0;
+  virtual void OpenTaskWindow() = 0;
+  // The hand-in window of a task that asks for `count` creatures of `petId`.
+  virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;
+
+  // The installed screens, or the neutral ones.
+  static QVScreens& Get();
+  // `screens` serve from now on (kept, not owned); nullptr brings back the neutral ones.
+  static void Install(QVScreens* screens);
+  static bool Installed();
+};
