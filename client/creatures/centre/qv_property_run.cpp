@@ -82,7 +82,7 @@ void QVPropertyRun::OnEnable() {
               })
       .OnDone(ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011,
               [this] {
-                SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
+                qvui::SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
                 QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
               })
       .Listen(this);

@@ -413,9 +413,9 @@ void QVPropertyStudyRun::StoneGot(const protocol::GetFeatureStoneSC& msg) {
   m_StudyTime.erase(m_StarLan);
   m_StudyFrom.erase(m_StarLan);
   if (engine::GameObject* cell = Cell(m_StarLan)) {
-    for (const char* b : {"LockBtn", "CloseBtn", "OpenBtn", "Pos/Studly", "OverBtn"}) SetShown(cell, b, false);
-    SetShown(cell, "StartBtn", true);
-    SetShown(cell, "Pos/NullItem", true);
+    for (const char* b : {"LockBtn", "CloseBtn", "OpenBtn", "Pos/Studly", "OverBtn"}) qvui::Show(cell, b, false);
+    qvui::Show(cell, "StartBtn", true);
+    qvui::Show(cell, "Pos/NullItem", true);
   }
   QVUIDataMgr& data = *QVUIDataMgr::Instance();
   data.m_GetWindItem = protocol::ItemMsg();
