@@ -7,7 +7,7 @@
 
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"

@@ -21,7 +21,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "platform/engine/scene_manager.h"
 #include "testkit/dev_server.h"
 

@@ -32,7 +32,7 @@
 #include "app/demo_creature_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"

@@ -6,7 +6,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_item.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/qv_login_window.h"

@@ -26,7 +26,7 @@
 #include "client/config/config_codec.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
@@ -401,7 +401,7 @@ void BuildFixture() {
 
   engine::Engine::Reset();
   uikit::Localization::Reset();
-  QVAppManager::ResetForTests();
+  QVAppState::ResetForTests();
   engine::Application::set_persistentDataPath((f.root / "data").string());
   engine::Application::set_streamingAssetsPath((f.root / "package").string());
   QVConfigLoad::ResetForTests();

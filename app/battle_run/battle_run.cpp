@@ -23,7 +23,7 @@
 #include "client/config/chapter_lookup.h"
 #include "client/config/skill_lookup.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -57,8 +57,21 @@ std::optional<SampleData>& Data() {
 const char* const kClips[] = {"idle", "hit", "crash", "wing", "tail", "gush", "snarl", "buffact", "debuffact",
                               "hurt", "speact", "appear", "die", "Attack01", "Attack02", "Skill01", "Skill02"};
 
+// Without a pacing profile nothing plays: the clips of the sample's stand-in
+// models go too, so that no clip paces the battle.
+void DropModelClips(QVCharacterEntity* creature) {
+  engine::GameObject* object = creature ? creature->gameObject() : nullptr;
+  if (!object) return;
+  for (QVAnimation* animation : object->GetComponentsInChildren<QVAnimation>(true)) engine::DestroyImmediate(animation);
+  creature->m_animation = nullptr;
+}
+
 void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
-  if (!creature || clipSeconds <= 0 || creature->m_animation) return;
+  if (clipSeconds <= 0) {
+    DropModelClips(creature);
+    return;
+  }
+  if (!creature || creature->m_animation) return;
   // The clip lists are made once per length; the names are copied, the
   // lengths shared.
   struct Clips {
@@ -230,7 +243,7 @@ void ResetForBattle() { ResetBattleState(true); }
 
 bool LoadSampleData(const std::string& dataDir) {
   if (Data()) return true;
-  QVAppManager::mStaDataPath = dataDir;
+  QVAppState::mStaDataPath = dataDir;
   engine::Application::set_streamingAssetsPath(dataDir + "/no-package");
   QVFileUtils::SetTableKeys(QVTableKeys());
   QVCharacterDataMgr::Install();

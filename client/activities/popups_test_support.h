@@ -12,7 +12,7 @@
 #include "client/activities/qv_flicker_win.h"
 #include "client/activities/qv_notices_window.h"
 #include "client/activities/qv_popup_chain.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_string_utils.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "testkit/dev_stock_accounts.h"

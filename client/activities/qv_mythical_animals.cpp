@@ -9,7 +9,7 @@
 #include "client/protocol/codec.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"

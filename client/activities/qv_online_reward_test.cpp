@@ -6,7 +6,7 @@
 
 #include "client/activities/qv_online_reward.h"
 #include "client/activities/signin_pass_test_support.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/scheduler.h"
 

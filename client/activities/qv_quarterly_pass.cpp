@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/app/qv_app_manager.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/ui/qv_widget_paths.h"
-#include "client/core/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_string_utils.h"

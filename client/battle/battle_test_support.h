@@ -22,7 +22,7 @@
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"

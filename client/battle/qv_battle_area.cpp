@@ -12,7 +12,7 @@
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_marquee_window.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
@@ -57,15 +58,12 @@ void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
 }
 
 void QVBattleEntityManager::SettleStatusBeforeChoice(QVCharacterEntity* creature) {
-  creature->CheckAndResetSubstitute();
-  creature->StautsNeedSkipRound();
+  SettleChoiceStatus(*creature);
   creature->SelectSkillByBuff();
 }
 
 void QVBattleEntityManager::SelectEnemySkill(QVCharacterEntity* enemy) {
-  enemy->CheckAndResetSubstitute();
-  enemy->SetSkipThisTurn(false);
-  enemy->StautsNeedSkipRound();
+  SettleChoiceStatus(*enemy);
   QVCharacterEntity* target = m_staCurrHeroEntity;
   if (!target && !HeroEntityList().empty()) target = HeroEntityList().front();
   enemy->SelectSkillByAuto(target);
@@ -112,7 +110,6 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
           // The opponent's client settles this creature's status as its own
           // hero's below; so does this one, or a spent recharge or
           // substitute would stay here only.
-          m_staCurrEnemyEntity->SetSkipThisTurn(false);
           SettleStatusBeforeChoice(m_staCurrEnemyEntity);
         }
       }

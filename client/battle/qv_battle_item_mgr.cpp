@@ -5,7 +5,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_ui_battle_using_item_slot.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"

@@ -10,7 +10,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "client/config/qv_scene_rows.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"

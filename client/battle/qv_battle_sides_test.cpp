@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "testkit/fake_providers.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "client/battle/characteristic_test_support.h"
+#include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_item_types.h"
@@ -455,5 +456,46 @@ TEST_F(ActionTest, ASpentDollGoesAtTheEndOfTheAction) {
   EXPECT_FALSE(hero_->IsHaveSubstitute());
   EXPECT_FALSE(hero_->m_SubstituteAvatar);
 }
+
+
+// ---- the status settled before a turn's choice ----
+
+struct SettleCase {
+  const char* name;
+  int dollHp;  // below 0: no substitute
+  bool skippedLastTurn;
+  bool recharging;
+  bool dollAfter;
+  bool skipsThisTurn;
+  std::vector<std::string> tips;
+};
+class SettleTest : public ActionTest, public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(SettleTest, SubstituteSkipAndRecharge) {
+  const SettleCase& c = GetParam();
+  if (c.dollHp >= 0) {
+    GiveBuffer(hero_, BT::Substitute);
+    hero_->m_SubstituteAvatar = engine::GameObject::Create("VX_Pet", hero_->gameObject());
+    hero_->SubstituteHp(c.dollHp);
+  }
+  if (c.recharging) GiveBuffer(hero_, BT::Stiff);
+  hero_->SetSkipThisTurn(c.skippedLastTurn);
+  lines_.clear();
+  SettleChoiceStatus(*hero_);
+  EXPECT_EQ(hero_->IsHaveSubstitute(), c.dollAfter);
+  EXPECT_EQ(static_cast<bool>(hero_->m_SubstituteAvatar), c.dollAfter);
+  EXPECT_EQ(hero_->IsSkipThisTurn(), c.skipsThisTurn);
+  EXPECT_FALSE(hero_->IsExistBuffer(BT::Stiff));
+  EXPECT_EQ(lines_, c.tips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettleTest,
+    ::testing::Values(SettleCase{"SpentDollGoes", 0, false, false, false, false, {}},
+                      SettleCase{"DollWithHpStays", 5, false, false, true, false, {}},
+                      SettleCase{"LastSkipIsCleared", -1, true, false, false, false, {}},
+                      SettleCase{"RechargeSkips", -1, false, true, false, true, {"BATTLE_TIP_016"}},
+                      SettleCase{"RechargeAfterASkipSkipsAgain", 5, true, true, true, true, {"BATTLE_TIP_016"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
@@ -90,6 +91,12 @@ void QVCharacterEntity::StautsNeedSkipRound() {
   RemoveBuffer(BT::Stiff);
   m_isSkipThisTurn = true;
   QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_016", MarkupName()), this);
+}
+
+void SettleChoiceStatus(QVCharacterEntity& creature) {
+  creature.CheckAndResetSubstitute();
+  creature.SetSkipThisTurn(false);
+  creature.StautsNeedSkipRound();
 }
 
 void QVCharacterEntity::DoActiveSkillToDefault() { m_activeSkillInfoList = m_defaultSkillInfoList; }

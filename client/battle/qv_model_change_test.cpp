@@ -6,7 +6,7 @@
 #include <random>
 
 #include "client/battle/characteristic_test_support.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_utils.h"
 #include "platform/zip/zip_archive.h"

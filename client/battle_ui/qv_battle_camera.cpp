@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/battle/qv_combatant_seams.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/component_registry.h"

@@ -2,7 +2,7 @@
 
 #include "client/activities/qv_notices_window.h"
 #include "client/city/qv_tutorial_mgr.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/net/http_mgr.h"

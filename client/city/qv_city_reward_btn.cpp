@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_utils.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_city_stores.h"

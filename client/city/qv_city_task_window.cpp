@@ -1,6 +1,6 @@
 #include "client/city/qv_city_task_window.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/camera.h"

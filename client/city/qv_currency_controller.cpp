@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"

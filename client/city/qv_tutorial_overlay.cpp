@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "client/city/qv_tutorial_data_mgr.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/camera.h"

@@ -18,7 +18,7 @@
 #include "client/config/config_codec.h"
 #include "client/config/qv_encrypt.h"
 #include "client/config/qv_pb_file.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "testkit/hex.h"
 
@@ -85,10 +85,10 @@ void Unknown(T& record, std::string_view hex) {
 // was read: nothing the schema does not know, nothing the packer added.
 template <class T>
 void ReadSampleTable(const std::string& name, T& into) {
-  QVAppManager::ResetForTests();
-  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+  QVAppState::ResetForTests();
+  QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR;
   const bool read = LocalDataProto::ReadPbFile(name, into);
-  QVAppManager::ResetForTests();
+  QVAppState::ResetForTests();
   ASSERT_TRUE(read) << name;
   std::ifstream in(std::filesystem::path(QV_SAMPLE_DATA_DIR).string() + name, std::ios::binary);
   const std::string file(std::istreambuf_iterator<char>(in), {});

@@ -15,7 +15,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/config/sample_data_test_support.h"

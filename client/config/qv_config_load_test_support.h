@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_answers.h"
@@ -21,7 +21,7 @@ class ConfigDataFolder : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     uikit::Localization::Reset();
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     root_ = std::filesystem::temp_directory_path() /
             ("qv-config-" + std::to_string(std::random_device{}()));
     data_ = root_ / "data";
@@ -31,7 +31,7 @@ class ConfigDataFolder : public ::testing::Test {
     engine::Application::set_streamingAssetsPath((root_ / "package").string());
   }
   void TearDown() override {
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     uikit::Localization::Reset();
     engine::Engine::Reset();
     std::filesystem::remove_all(root_);

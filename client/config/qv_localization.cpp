@@ -2,7 +2,7 @@
 
 #include "client/config/config_codec.h"
 #include "client/config/qv_config_load_error.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -88,7 +88,7 @@ void QVLocalization::LoadAllLanguageInfos() {
 }
 
 void QVLocalization::UpdateLanguage() {
-  const std::string table = QVAppManager::IsApCheck() ? std::string("Chinese")
+  const std::string table = QVAppState::IsApCheck() ? std::string("Chinese")
                                                       : "Localization_" + GetLocale().value_or("");
   const std::string fileName = "/Xml/RC2/" + table + ".rc2";
   const std::string path = QVFileUtils::GetFilePath(fileName);

@@ -127,8 +127,8 @@ TEST_F(Localization, UpdateLanguageRegistersTheLocaleTable) {
   EXPECT_EQ(QVLocalization::GetLanguageList().size(), 3u);
 
   // Review mode reads "Chinese" whatever the locale (from the review folder).
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 1; });
-  QVAppManager::SetForApCheck(true);
+  QVAppState::SetReviewSources([] { return true; }, [] { return 1; });
+  QVAppState::SetForApCheck(true);
   WriteRaw("/Xml/RC3/Chinese.rc2", "TIP=审\n");
   WriteRaw("/Xml/Characters/Data/Lang.cfg", "zh_CN,中文\n");
   QVLocalization::UpdateLanguage();

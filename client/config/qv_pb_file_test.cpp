@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/config/qv_encrypt.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "generated/config/records.h"
 #include "generated/config_cases/records.h"
@@ -43,16 +43,16 @@ class PbFile : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    QVAppManager::ResetForTests();
-    QVAppManager::mStaDataPath = dir_.string();
+    QVAppState::ResetForTests();
+    QVAppState::mStaDataPath = dir_.string();
     QVFileUtils::SetTableKeys(QVTableKeys());
   }
   void TearDown() override {
     QVFileUtils::SetTableKeys(QVTableKeys());
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     fs::remove_all(dir_);
   }
-  void UseSampleData() { QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR; }
+  void UseSampleData() { QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR; }
 
   fs::path dir_;
 };

@@ -31,13 +31,13 @@ class VipTables : public ConfigDataFolder {
   void TearDown() override {
     Mgr::ResetForTests();
     QVConfigLoad::ResetForTests();
-    QVAppManager::mStaDataPath.clear();
+    QVAppState::mStaDataPath.clear();
     ConfigDataFolder::TearDown();
   }
   // Load step 10 alone, as the load pass runs it.
   static void RunVipStep() { QVConfigLoad::Steps()[kVipStep - 1].run(); }
   void UseSampleTables() {
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR;
     RunVipStep();
   }
   // A small table of our own in the temporary data folder.

@@ -15,7 +15,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
@@ -27,7 +27,7 @@ class SampleDataFolder : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     uikit::Localization::Reset();
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     QVConfigLoad::ResetForTests();
     QVVipLocalDataMgr::ResetForTests();
     QVLocalization::ResetForTests();
@@ -41,7 +41,7 @@ class SampleDataFolder : public ::testing::Test {
     QVVipLocalDataMgr::ResetForTests();
     QVLocalization::ResetForTests();
     QVAtlasResMgr::Release();
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     uikit::Localization::Reset();
     engine::Engine::Reset();
     if (!copy_.empty()) std::filesystem::remove_all(copy_);
@@ -49,7 +49,7 @@ class SampleDataFolder : public ::testing::Test {
 
   void UseDataFolder(const std::string& dir) {
     dataDir_ = dir;
-    QVAppManager::mStaDataPath = dir;
+    QVAppState::mStaDataPath = dir;
     // Nothing may come from the package instead.
     engine::Application::set_streamingAssetsPath(dir + "/no-package");
   }

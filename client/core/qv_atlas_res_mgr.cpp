@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/asset_bundle.h"
@@ -154,8 +154,8 @@ void QVAtlasResMgr::InstallSpriteHooks() {
   hooks.nameSubstitution = []() -> std::optional<std::string> {
     const Environment& env = Env();
     const bool fake = env.isFakeModel && env.isFakeModel();
-    if (!QVAppManager::IsApCheck() && !fake) return std::nullopt;
-    return QVAppManager::GetPrefabReviewAffix();
+    if (!QVAppState::IsApCheck() && !fake) return std::nullopt;
+    return QVAppState::GetPrefabReviewAffix();
   };
   uikit::UISprite::SetHooks(std::move(hooks));
 }

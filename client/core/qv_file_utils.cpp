@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/ui_widget.h"
@@ -56,13 +56,13 @@ const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
 std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
   // Each answer is built in one string (asked for every model a battle
   // makes); the data folder's answer is kept until files are written there.
-  std::string path = QVAppManager::GetDataPath();
-  if (QVAppManager::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
+  std::string path = QVAppState::GetDataPath();
+  if (QVAppState::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
     path += ReplaceAll(std::string(fileName), "RC2", "RC3");
   else
     path += fileName;
   if (engine::Resources::IsFile(path)) return path;
-  path = QVAppManager::GetInnerDataPath();
+  path = QVAppState::GetInnerDataPath();
   path.append("!assets").append(fileName);
   return path;
 }
@@ -149,7 +149,7 @@ std::shared_ptr<engine::AssetBundle> QVFileUtils::CreateAssetBundle(std::string_
 
 std::string QVFileUtils::GetTextureFilePath(std::string_view fileName) {
   std::string_view base = fileName.substr(0, fileName.find('.'));
-  return QVAppManager::GetDataPath() + "/AssetBundles/Textures/" + std::string(base);
+  return QVAppState::GetDataPath() + "/AssetBundles/Textures/" + std::string(base);
 }
 
 namespace {

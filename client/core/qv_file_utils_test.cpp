@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_system_info.h"
 #include "platform/engine/application.h"
@@ -24,7 +24,7 @@ class DataFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     root_ = fs::temp_directory_path() / ("qv-core-" + std::to_string(std::random_device{}()));
     // The data folder's own path holds "RC2": review mode must not touch it.
     data_ = root_ / "RC2data";
@@ -35,7 +35,7 @@ class DataFolders : public ::testing::Test {
     engine::Application::set_streamingAssetsPath(package_.string());
   }
   void TearDown() override {
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     QVFileUtils::SetTableKeys({});
     engine::Engine::Reset();
     fs::remove_all(root_);
@@ -46,26 +46,26 @@ class DataFolders : public ::testing::Test {
     engine::FileAnswers::NoteFilesWritten();  // as a download that lands it
   }
   void Review(bool sdk, bool server) {
-    QVAppManager::SetReviewSources([sdk] { return sdk; }, [] { return 2; });
-    QVAppManager::SetForApCheck(server);
+    QVAppState::SetReviewSources([sdk] { return sdk; }, [] { return 2; });
+    QVAppState::SetForApCheck(server);
   }
   fs::path root_, data_, package_;
 };
 
 TEST_F(DataFolders, FoldersAreCachedAndReviewNeedsBothFlags) {
-  EXPECT_EQ(QVAppManager::GetDataPath(), data_.string());
+  EXPECT_EQ(QVAppState::GetDataPath(), data_.string());
   engine::Application::set_persistentDataPath("elsewhere");
-  EXPECT_EQ(QVAppManager::GetDataPath(), data_.string());  // cached
-  EXPECT_EQ(QVAppManager::GetInnerDataPath(), package_.string());
+  EXPECT_EQ(QVAppState::GetDataPath(), data_.string());  // cached
+  EXPECT_EQ(QVAppState::GetInnerDataPath(), package_.string());
 
   Review(false, true);
-  EXPECT_FALSE(QVAppManager::IsApCheck());
-  EXPECT_EQ(QVAppManager::GetPrefabReviewAffix(), "");
+  EXPECT_FALSE(QVAppState::IsApCheck());
+  EXPECT_EQ(QVAppState::GetPrefabReviewAffix(), "");
   Review(true, false);
-  EXPECT_FALSE(QVAppManager::IsApCheck());
+  EXPECT_FALSE(QVAppState::IsApCheck());
   Review(true, true);
-  EXPECT_TRUE(QVAppManager::IsApCheck());
-  EXPECT_EQ(QVAppManager::GetPrefabReviewAffix(), "_2");
+  EXPECT_TRUE(QVAppState::IsApCheck());
+  EXPECT_EQ(QVAppState::GetPrefabReviewAffix(), "_2");
 }
 
 TEST_F(DataFolders, LookupOrderAndReviewRename) {

@@ -8,12 +8,20 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "client/core/qv_app_hooks.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+
+// One reply frame as the manager's handlers see it (a copy of the HTTP
+// layer's frame): message id, result code (0 is success) and body.
+struct QVReplyFrame {
+  int32_t msgType = 0;
+  uint8_t code = 0;
+  std::optional<std::string> cmd;
+};
 
 class QVReplyRoutes {
  public:

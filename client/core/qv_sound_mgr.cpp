@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -148,12 +148,12 @@ void QVSoundMgr::StopBgMusic() {
 
 void QVSoundMgr::Start() {
   m_self = this;
-  if (QVAppManager::m_musicVolumeSize != 0 && m_bgAudioSource)
-    m_bgAudioSource->set_volume(QVAppManager::m_musicVolumeSize);
-  if (QVAppManager::m_soundVolumeSize != 0 && m_seAudioSource)
-    m_seAudioSource->set_volume(QVAppManager::m_soundVolumeSize);
-  if (QVAppManager::m_musicSwitch != 0) SetMusicMute(true);
-  if (QVAppManager::m_soundSwitch != 0) SetSoundMute(true);
+  if (QVAppState::m_musicVolumeSize != 0 && m_bgAudioSource)
+    m_bgAudioSource->set_volume(QVAppState::m_musicVolumeSize);
+  if (QVAppState::m_soundVolumeSize != 0 && m_seAudioSource)
+    m_seAudioSource->set_volume(QVAppState::m_soundVolumeSize);
+  if (QVAppState::m_musicSwitch != 0) SetMusicMute(true);
+  if (QVAppState::m_soundSwitch != 0) SetSoundMute(true);
   events::Messenger::AddListener(QVMacro::CST_CLEAR_AUDIO_AB, this, &QVSoundMgr::ClearSeAbDict);
   events::Messenger::AddListener(QVMacro::DISABLE_GAME_SOUND, this, &QVSoundMgr::DisableGameSound);
   subscribed_ = true;
@@ -217,7 +217,7 @@ void QVSoundMgr::PlayOn(engine::AudioSource* channel, std::shared_ptr<engine::Au
 }
 
 void QVSoundMgr::_PlaySEByAB(const std::string& abPath, bool loop) {
-  if (abPath.empty() || QVAppManager::IsApCheck()) return;
+  if (abPath.empty() || QVAppState::IsApCheck()) return;
   std::shared_ptr<engine::AudioClip> clip = GetAbAudioClip(abPath);
   if (!clip) return;
   const bool ui = abPath.find("/UI/") != std::string::npos || abPath.find("/Dialog/") != std::string::npos;
@@ -225,7 +225,7 @@ void QVSoundMgr::_PlaySEByAB(const std::string& abPath, bool loop) {
 }
 
 void QVSoundMgr::_PlaySE(const std::string& name, bool loop) {
-  if (name.empty() || QVAppManager::IsApCheck()) return;
+  if (name.empty() || QVAppState::IsApCheck()) return;
   std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(name);
   if (!clip) return;
   PlayOn(m_seAudioSource.Get(), std::move(clip), loop);
@@ -246,10 +246,10 @@ void QVSoundMgr::DisableGameSound() { gameObject()->SetActive(false); }
 // ---- music ----
 
 void QVSoundMgr::_PlayBgMsc(const std::string& name) {
-  if (name.empty() || QVAppManager::m_musicSwitch != 0 || QVAppManager::IsApCheck()) return;
+  if (name.empty() || QVAppState::m_musicSwitch != 0 || QVAppState::IsApCheck()) return;
   std::string abPath = kUiAbFormat + name;
   // Only the data folder is asked: a theme downloaded later replaces the stand-in.
-  if (!engine::Resources::IsFile(QVAppManager::GetDataPath() + "/AssetBundles/" + abPath + ".assetbundle")) {
+  if (!engine::Resources::IsFile(QVAppState::GetDataPath() + "/AssetBundles/" + abPath + ".assetbundle")) {
     abPath = ReplaceAll(abPath, "field_victory", "npc_victory");
     for (const char* theme : {"VX_Music_Wild_01", "VX_Music_Wild_02", "VX_Music_TownMusic", "VX_Music_Dojo"})
       abPath = ReplaceAll(abPath, theme, kTownTheme);
@@ -274,11 +274,11 @@ engine::Routine QVSoundMgr::FadeInOutBgMsc() {
     bg->loop = true;
     bg->Play();
   };
-  if (QVAppManager::m_musicVolumeSize <= 0) {
+  if (QVAppState::m_musicVolumeSize <= 0) {
     swap();
     co_return;
   }
-  float level = QVAppManager::m_musicVolumeSize;
+  float level = QVAppState::m_musicVolumeSize;
   for (;;) {
     level -= engine::Time::deltaTime() * kFadeSpeed;
     if (level <= 0) break;
@@ -293,8 +293,8 @@ engine::Routine QVSoundMgr::FadeInOutBgMsc() {
   level = 0;
   for (;;) {
     level += engine::Time::deltaTime() * kFadeSpeed;
-    if (level >= QVAppManager::m_musicVolumeSize) {
-      bg->set_volume(QVAppManager::m_musicVolumeSize);
+    if (level >= QVAppState::m_musicVolumeSize) {
+      bg->set_volume(QVAppState::m_musicVolumeSize);
       co_return;
     }
     bg->set_volume(level);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_test_bundles.h"
 #include "platform/engine/engine.h"
@@ -18,13 +18,13 @@ class SoundTest : public qvtest::BundleFolders {
   void SetUp() override {
     BundleFolders::SetUp();
     events::Messenger::Reset();
-    QVAppManager::m_musicSwitch = 0;
-    QVAppManager::m_soundSwitch = 0;
-    QVAppManager::m_musicVolumeSize = 1.0f;
-    QVAppManager::m_soundVolumeSize = 1.0f;
+    QVAppState::m_musicSwitch = 0;
+    QVAppState::m_soundSwitch = 0;
+    QVAppState::m_musicVolumeSize = 1.0f;
+    QVAppState::m_soundVolumeSize = 1.0f;
   }
   void TearDown() override {
-    QVAppManager::SetReviewSources(nullptr, nullptr);
+    QVAppState::SetReviewSources(nullptr, nullptr);
     events::Messenger::Reset();
     BundleFolders::TearDown();
   }
@@ -73,10 +73,10 @@ TEST_F(SoundTest, StartAppliesTheLaunchSwitchesAndVolumes) {
   for (Case c : {Case{0, 0, 0.4f, 0.3f}, Case{1, 0, 0, 0.3f}, Case{0, 1, 0.4f, 0}}) {
     SCOPED_TRACE(testing::Message() << c.music << c.sound << c.musicVol << c.soundVol);
     engine::Engine::Reset();
-    QVAppManager::m_musicSwitch = c.music;
-    QVAppManager::m_soundSwitch = c.sound;
-    QVAppManager::m_musicVolumeSize = c.musicVol;
-    QVAppManager::m_soundVolumeSize = c.soundVol;
+    QVAppState::m_musicSwitch = c.music;
+    QVAppState::m_soundSwitch = c.sound;
+    QVAppState::m_musicVolumeSize = c.musicVol;
+    QVAppState::m_soundVolumeSize = c.soundVol;
     EXPECT_EQ(QVSoundMgr::SharedInstance(), nullptr);
     Start();
     EXPECT_EQ(QVSoundMgr::SharedInstance(), mgr);
@@ -161,7 +161,7 @@ TEST_F(SoundTest, UnknownUiSoundTypeIsLoggedAndSilent) {
 TEST_F(SoundTest, MusicSwitchFadesOutAndBackInAtTheSetVolume) {
   WriteMusic("A");
   WriteMusic("B");
-  QVAppManager::m_musicVolumeSize = 0.5f;
+  QVAppState::m_musicVolumeSize = 0.5f;
   Start();
   QVSoundMgr::PlayBgMsc("A", false);  // the flag has no effect: music loops
   RunUntil([&] { return ClipOf(bg()) == "A" && bg().volume() == 0.5f; });
@@ -181,13 +181,13 @@ TEST_F(SoundTest, MusicSwitchFadesOutAndBackInAtTheSetVolume) {
 
   // The level the fade-in ends at is read at every step.
   engine::Engine::RunFrame();
-  QVAppManager::m_musicVolumeSize = 0.8f;
+  QVAppState::m_musicVolumeSize = 0.8f;
   RunUntil([&] { return bg().volume() == 0.8f; });
   engine::Engine::RunFor(1);
   EXPECT_FLOAT_EQ(bg().volume(), 0.8f);
 
   // At volume 0 the clip changes at once.
-  QVAppManager::m_musicVolumeSize = 0;
+  QVAppState::m_musicVolumeSize = 0;
   QVSoundMgr::PlayBgMsc("A");
   EXPECT_EQ(ClipOf(bg()), "A");
 }
@@ -199,7 +199,7 @@ TEST_F(SoundTest, MusicOffNeitherLoadsNorPlays) {
   QVSoundMgr::PlayBgMsc("A");
   RunUntil([&] { return ClipOf(bg()) == "A"; });
 
-  QVAppManager::m_musicSwitch = 1;
+  QVAppState::m_musicSwitch = 1;
   QVSoundMgr::SetMusicMute(true);
   const int opened = engine::AssetBundle::FilesOpened();
   QVSoundMgr::PlayBgMsc("B");
@@ -207,7 +207,7 @@ TEST_F(SoundTest, MusicOffNeitherLoadsNorPlays) {
   EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened);
   EXPECT_EQ(ClipOf(bg()), "A");
 
-  QVAppManager::m_musicSwitch = 0;
+  QVAppState::m_musicSwitch = 0;
   QVSoundMgr::SetMusicMute(false);
   EXPECT_EQ(ClipOf(bg()), "A");  // heard again until the next request
   EXPECT_FALSE(bg().mute);
@@ -218,7 +218,7 @@ TEST_F(SoundTest, MissingThemesFallBackToTheirStandIns) {
   WriteSound(package_, "Sounds/SoundEffect/UI/npc_victory");
   WriteSound(package_, std::string("Sounds/SoundEffect/UI/") + QVSoundMgr::kTownTheme);
   WriteMusic("VX_Music_Dojo");
-  QVAppManager::m_musicVolumeSize = 0;  // no fade
+  QVAppState::m_musicVolumeSize = 0;  // no fade
   Start();
 
   QVSoundMgr::PlayBgMsc("field_victory");  // only in the package
@@ -254,9 +254,9 @@ TEST_F(SoundTest, ReviewModeSilencesAllButBigPackageEffects) {
   WriteBundle(data_ / "AssetBundles" / "AllABS" / "shout",
               {{"007", "bytes", engine::AudioClip::MakeWav(1)}, {"008", "bytes", engine::AudioClip::MakeWav(1)}});
   engine::Resources::UnloadUnusedAssets();
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 1; });
-  QVAppManager::SetForApCheck(true);
-  ASSERT_TRUE(QVAppManager::IsApCheck());
+  QVAppState::SetReviewSources([] { return true; }, [] { return 1; });
+  QVAppState::SetForApCheck(true);
+  ASSERT_TRUE(QVAppState::IsApCheck());
   Start();
 
   QVSoundMgr::PlaySeByAbName("Hit");

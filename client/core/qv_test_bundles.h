@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/resources.h"
@@ -38,11 +38,11 @@ class BundleFolders : public ::testing::Test {
     std::filesystem::create_directories(package_);
     engine::Application::set_persistentDataPath(data_.string());
     engine::Application::set_streamingAssetsPath(package_.string());
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
   }
   void TearDown() override {
     engine::Engine::Reset();
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_utils.h"
@@ -122,9 +122,9 @@ engine::Routine ResourceMgr::LoadAllBundleManifest() {
 
 std::string ResourceMgr::GetBundlePath(std::string_view name, bool toLower) {
   const std::string file = mAssetBundlePath + (toLower ? Lower(name) : std::string(name));
-  const std::string pathA = QVAppManager::GetDataPath() + file;
+  const std::string pathA = QVAppState::GetDataPath() + file;
   if (engine::Resources::IsFile(pathA)) return pathA;  // the answer is kept till files are written
-  return QVAppManager::GetInnerDataPath() + "!assets" + file;
+  return QVAppState::GetInnerDataPath() + "!assets" + file;
 }
 
 engine::GameObject* ResourceMgr::CreateEffectByAb(std::string_view effectName) {
@@ -352,7 +352,7 @@ void ResourceMgr::Init() {
 }
 
 void ResourceMgr::DeleteOutSideBundle() {
-  const std::filesystem::path folder = QVAppManager::GetDataPath() + mAssetBundlePath;
+  const std::filesystem::path folder = QVAppState::GetDataPath() + mAssetBundlePath;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     engine::Debug::LogError("DeleteOutSideBundle no bundle dir");

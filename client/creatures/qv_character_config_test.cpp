@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/login/qv_login_hooks.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"

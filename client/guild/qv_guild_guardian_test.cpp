@@ -3,7 +3,7 @@
 // guardian preselected, its sorts, posting by confirm and by closing.
 #include <gtest/gtest.h>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/guild_test_support.h"

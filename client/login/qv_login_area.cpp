@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 
+#include "client/ui/qv_waiting_window.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_app_area.h"
+#include "client/app/qv_app_manager.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -16,7 +18,7 @@
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
-#include "client/core/qv_res_unpack.h"
+#include "client/app/qv_res_unpack.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_app_bridge.h"
@@ -259,6 +261,7 @@ class LoginWithAppManagerTest : public LoginSceneTest {
     LoginSceneTest::SetUp();
     QVAppManager::ResetAppStateForTests();
     QVUiArea::Install();
+    QVAppArea::Install();
     QVAppBridge::Install();
     engine::SceneManager::RegisterScene("LoginWindow", [] {});
     auto* mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
@@ -269,6 +272,7 @@ class LoginWithAppManagerTest : public LoginSceneTest {
   void TearDown() override {
     LoginSceneTest::TearDown();
     QVAppBridge::Uninstall();
+    QVAppArea::Uninstall();
     QVUiArea::Uninstall();
     QVAppManager::ResetAppStateForTests();
   }

@@ -1,6 +1,6 @@
 #include "client/login/qv_server_select.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/login/qv_login_labels.h"

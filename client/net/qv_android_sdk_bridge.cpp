@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"
@@ -74,7 +74,7 @@ void SendEncoded(int32_t msgId, std::string body, bool needNetWait) {
 bool IsYingYongBao() { return QVPlatformDataMgr::SharedInstance()->GetID() == PlatformID::E_YING_YONG_BAO; }
 
 bool AtLoginScene() {
-  return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName() &&
+  return engine::SceneManager::activeSceneName() == QVAppState::GetLoginWindowSceneName() &&
          !QVLoginWindow::m_staIsInCreatePlayerPanel;
 }
 
@@ -139,7 +139,7 @@ void QVAndroidSdkMgr::ResVersionNotify(const std::string& resVerType) {
   m_initFin = true;
   const bool review = resVerType == "0";
   m_isResNeedSwitch = review;
-  QVAppManager::SetForApCheck(review);
+  QVAppState::SetForApCheck(review);
 }
 
 // ---- login and logout ----
@@ -152,7 +152,7 @@ void QVAndroidSdkMgr::LoginNotify(const std::string& param) {
     if (parts.size() >= 2) QVSdkMgr::m_staAdultState = parts[1];
     if (!AtLoginScene()) {
       engine::Debug::Log("当前不在登录界面, 优先返回登录界面");
-      QVAppManager::GobackToLoginWindow();
+      QVAppState::GobackToLoginWindow();
     }
     StopCoroutine("Login3rdPartySuccProc");
     StartCoroutine("Login3rdPartySuccProc", Login3rdPartySuccProc());
@@ -171,8 +171,8 @@ void QVAndroidSdkMgr::LogoutNotify(const std::string& param) {
     m_haveLogined = false;
     engine::Debug::Log("登出成功回调");
     const std::string& scene = engine::SceneManager::activeSceneName();
-    if (scene != "main" && scene != QVAppManager::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
-    if (scene != "main") QVAppManager::GobackToLoginWindow();
+    if (scene != "main" && scene != QVAppState::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
+    if (scene != "main") QVAppState::GobackToLoginWindow();
   } else if (param == "Failed") {
     ShowPopup(Localize("LOGOUT_FAILED"));
     events::Messenger::Broadcast<>(QVMacro::CST_3RD_PARTY_LOGOUT_FAIL);
@@ -258,7 +258,7 @@ void QVAndroidSdkMgr::GetPushKeyNotify(const std::string& pushKey) {
 }
 
 void QVAndroidSdkMgr::SendPushKey() {
-  if (m_pushKey.empty() || !QVAppManager::m_staHadLogined) return;
+  if (m_pushKey.empty() || !QVAppState::m_staHadLogined) return;
   protocol::UpChannelIdCS msg;
   msg.channelId = m_pushKey;
   HttpMgr::HttpCmdRequest(kSendPushKey, msg, false);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -29,7 +29,7 @@ void QVNetArea::Install() {
   atlas.isDoubleModels = [] { return Platform().IsDoubleModels(); };
   atlas.isFakeModel = [] { return Platform().IsFakeModel(); };
   atlas.getLanguageLocale = [] { return Platform().GetLanguageLocale(); };
-  atlas.getInnerDataPath = &QVAppManager::GetInnerDataPath;
+  atlas.getInnerDataPath = &QVAppState::GetInnerDataPath;
   QVAtlasResMgr::SetEnvironment(std::move(atlas));
   QVFileUtils::s_languageLocale = [] { return Platform().GetLanguageLocale(); };
   QVFileUtils::s_innerAssetFile = [](const std::string& name) -> std::optional<std::string> {

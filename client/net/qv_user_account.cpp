@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings_store.h"
 
@@ -32,7 +32,7 @@ void QVUserAccount::DestroyInstance() { Self().reset(); }
 void QVUserAccount::SetCredentialFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
 
 std::filesystem::path QVUserAccount::CredentialFile() {
-  std::filesystem::path folder = Folder().empty() ? std::filesystem::path(QVAppManager::GetDataPath()) : Folder();
+  std::filesystem::path folder = Folder().empty() ? std::filesystem::path(QVAppState::GetDataPath()) : Folder();
   return folder / kPasswordEntry;
 }
 

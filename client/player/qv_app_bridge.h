@@ -1,27 +1,17 @@
 #pragma once
-// Connects the application manager of the core to the layers above it (the
-// HTTP manager's replies and requests, the channel SDK bridge, the platform
-// configuration) and gives the areas below the player view. The headless
-// client installs it once before it creates the manager. Main thread only.
+// The player's part of the start-up: the player record's reply routes,
+// loaders, the player view of the areas below and the SDK's player state.
+// The client's start-up installs it before the areas and takes it away
+// after them. Main thread only.
 
-#include <filesystem>
+#include <string>
 
 #include "platform/engine/component.h"
 
-struct QVAppBridgeOptions {
-  // The platform configuration file of the package (platforms without the
-  // SDK); empty: <package folder>/PlatformConfig.txt.
-  std::filesystem::path platformConfigFile;
-};
-
 class QVAppBridge {
  public:
-  // Installs the manager's hooks, the HTTP manager's (a failed waiting
-  // request offers a retry while logged in or while the launch
-  // function-switch check is pending), the review sources, the player
-  // record's reply routes and its player view.
-  static void Install(const QVAppBridgeOptions& options = {});
-  // Removes what Install put in place (tests).
+  static void Install();
+  // Removes what Install put in place, and every reply route (tests).
   static void Uninstall();
 };
 

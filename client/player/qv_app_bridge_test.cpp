@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_hooks.h"
+#include "client/app/qv_app_area.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
@@ -44,11 +45,13 @@ class StartUpTest : public testing::Test {
   void TearDown() override {
     ResetAll();
     QVAppBridge::Uninstall();
+    QVAppArea::Uninstall();
   }
   static void ResetAll() {
     engine::Engine::Reset();  // stops the HTTP workers
     events::Messenger::Reset();
     QVAppBridge::Uninstall();
+    QVAppArea::Uninstall();
     QVUiArea::Uninstall();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
@@ -73,6 +76,7 @@ class StartUpTest : public testing::Test {
     qvui::RegisterLayoutKinds();
     engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
     QVUiArea::Install();
+    QVAppArea::Install();
     QVAppBridge::Install();
     engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
     engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();

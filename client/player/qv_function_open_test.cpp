@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_reply_routes.h"

@@ -6,7 +6,8 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/player/player_test_support.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_area.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -47,6 +48,7 @@ class PlayerLogin : public testing::Test {
     qvui::RegisterLayoutKinds();
     engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
     QVUiArea::Install();
+    QVAppArea::Install();
     QVAppBridge::Install();
     // The sample level table, as the login's config load reads it.
     QVFileUtils::SetTableKeys(QVTableKeys());
@@ -64,6 +66,7 @@ class PlayerLogin : public testing::Test {
     engine::Engine::Reset();  // stops the HTTP workers
     events::Messenger::Reset();
     QVAppBridge::Uninstall();
+    QVAppArea::Uninstall();
     QVUiArea::Uninstall();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/player/player_test_support.h"

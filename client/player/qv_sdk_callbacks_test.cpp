@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -71,7 +70,6 @@ class SdkCallbackTest : public testing::Test {
   static void ResetAll() {
     engine::Engine::Reset();
     events::Messenger::Reset();
-    QVAppHooks::Reset();
     QVAppManager::SetReviewSources(nullptr, nullptr);
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();

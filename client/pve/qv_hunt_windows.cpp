@@ -1,7 +1,7 @@
 #include "client/pve/qv_hunt_windows.h"
 
 #include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "client/activities/activities_test_support.h"
-#include "client/core/qv_ext_res_download.h"
-#include "client/core/qv_res_download_hooks.h"
+#include "client/app/qv_ext_res_download.h"
+#include "client/app/qv_res_download_hooks.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_hunt_windows.h"
 #include "client/world/qv_scene_data_mgr.h"

@@ -4,7 +4,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_teams_window.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"

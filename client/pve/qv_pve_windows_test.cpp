@@ -8,7 +8,7 @@
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_instance_data_mgr.h"

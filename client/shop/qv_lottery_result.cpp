@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"

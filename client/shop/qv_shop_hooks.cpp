@@ -1,6 +1,6 @@
 #include "client/shop/qv_shop_hooks.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_string_utils.h"
 #include "client/net/http_mgr.h"

@@ -13,7 +13,7 @@
 
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_file_utils.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"

@@ -9,6 +9,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "client/ui/qv_waiting_window.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/core/qv_window_services.h"
@@ -21,7 +22,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/login/qv_login_scene.h"

@@ -8,20 +8,14 @@
 #include "client/battle/qv_battle_area.h"
 #include "client/battle_ui/qv_battle_ui_area.h"
 #include "client/city/qv_city_area.h"
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/qv_creatures_area.h"
 #include "client/guild/qv_guild_area.h"
 #include "client/items/qv_items_area.h"
 #include "client/items_ui/qv_items_ui_area.h"
 #include "client/login/qv_login_area.h"
-#include "client/net/http_mgr.h"
 #include "client/net/qv_net_area.h"
-#include "client/net/qv_platform_data_mgr.h"
-#include "client/net/qv_sdk_mgr.h"
-#include "client/player/qv_player.h"
+#include "client/player/qv_app_bridge.h"
 #include "client/player/qv_player_area.h"
-#include "client/protocol/codec.h"
 #include "client/pve/qv_pve_area.h"
 #include "client/pvp/qv_pvp_area.h"
 #include "client/shop/qv_shop_area.h"
@@ -34,27 +28,13 @@
 
 namespace {
 
-using QVNetworkProtocol::HttpMgr;
-
-QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
-
-// Unpacking and downloads: their statistics, the platform values and the
-// hand-over of a finished update to the running login.
-void InstallResources() {
-  QVResHooks& res = QVResHooks::Get();
-  res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
-  res.isSmallPackage = [] { return Platform().IsSmallPackage(); };
-  res.platformName = [] { return Platform().GetName(); };
-  res.gameVersion = [] { return Platform().GetGameVersion(); };
-  res.osName = &QVPlatformDataMgr::GetOsName;
-  res.sendVersionSmall = [](const protocol::VersionSmallWCS& req) {
-    HttpMgr::HttpCmdRequest(Platform().GetLoginUrl(), 16002, req, true);
-  };
-  // The next version check of this run sends the version just installed.
-  res.setRunningResVersion = [](int version) { QVAppManager::m_staResVersion = version; };
+// The application layer's options of this start-up.
+QVAppOptions& AppOptions() {
+  static QVAppOptions options;
+  return options;
 }
 
-void UninstallResources() { QVResHooks::Reset(); }
+void InstallApp() { QVAppArea::Install(AppOptions()); }
 
 // One area's installer and its undo.
 struct Area {
@@ -68,10 +48,10 @@ const std::vector<Area>& Areas() {
   static const std::vector<Area> areas = {
       {&QVNetArea::Install, &QVNetArea::Uninstall},
       {&QVUiArea::Install, &QVUiArea::Uninstall},
+      {&InstallApp, &QVAppArea::Uninstall},
       {&QVItemsArea::Install, &QVItemsArea::Uninstall},
       {&QVLoginArea::Install, &QVLoginArea::Uninstall},
       {&QVPlayerArea::Install, &QVPlayerArea::Uninstall},
-      {&InstallResources, &UninstallResources},
       {&QVBattleArea::Install, &QVBattleArea::Uninstall},
       {&QVCreaturesArea::Install, &QVCreaturesArea::Uninstall},
       {&QVItemsUiArea::Install, &QVItemsUiArea::Uninstall},
@@ -107,8 +87,9 @@ std::vector<std::string> KindsAddedBy(void (*install)()) {
 
 }  // namespace
 
-void QVClientStartup::Install(const QVAppBridgeOptions& options) {
-  QVAppBridge::Install(options);
+void QVClientStartup::Install(const QVAppOptions& options) {
+  AppOptions() = options;
+  QVAppBridge::Install();
   AddedKinds().clear();
   for (const Area& area : Areas()) AddedKinds().push_back(KindsAddedBy(area.install));
   engine::Debug::Log("client start-up: hooks and reply routes installed");

@@ -4,11 +4,12 @@
 // The headless client installs this once before it creates the application
 // manager; the assembly test installs exactly the same. Main thread only.
 
+#include "client/app/qv_app_area.h"
 #include "client/player/qv_app_bridge.h"
 
 class QVClientStartup {
  public:
-  static void Install(const QVAppBridgeOptions& options = {});
+  static void Install(const QVAppOptions& options = {});
   // Removes what Install put in place (tests).
   static void Uninstall();
 };

@@ -18,7 +18,7 @@
 #include "client/ui/qv_ui_data_goto.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_field_state_panel.h"

@@ -4,7 +4,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_item.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "platform/engine/log.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_sound_mgr.h"
@@ -104,7 +104,7 @@ QVSystemSettingWindow* QVSystemSettingWindow::CreateSettingPanel() {
 
 void QVSystemSettingWindow::SetCombineSkillAnimClose() {
   Store().SetInt(QVSettingKeys::kTripleAttackShow, 1);
-  QVAppManager::m_tripleAttackShow = 1;
+  QVAppState::m_tripleAttackShow = 1;
 }
 
 // ---- set-up ----
@@ -208,7 +208,7 @@ void QVSystemSettingWindow::Start() {
   const int count = Ask(TheHooks().playerDisplayCount, 0);
   if (m_playerAmountLabel) m_playerAmountLabel->set_text(uikit::Localization::Format("AMOUNT_EX_2", count));
   if (m_playerAmountSlider) {
-    m_playerAmountSlider->set_value(float(count) / float(QVAppManager::CST_MAX_PLAYER_AMOUNT));
+    m_playerAmountSlider->set_value(float(count) / float(QVAppState::CST_MAX_PLAYER_AMOUNT));
     m_playerAmountSlider->onChange.Add([this] { PlayerAmountSlider(); });
   }
   if (m_showOrHideControllerLabel) m_showOrHideControllerLabel->set_text(uikit::Localization::Get("Controller_Touch"));
@@ -226,7 +226,7 @@ void QVSystemSettingWindow::Start() {
 
   auto* platform = QVPlatformDataMgr::SharedInstance();
   if (m_logOutBtn && platform && !platform->IsExistLogout()) m_logOutBtn->SetActive(false);
-  const bool review = QVAppManager::IsApCheck();
+  const bool review = QVAppState::IsApCheck();
   auto open = [](int id) { return Ask(TheHooks().isFuncOpen, true, id); };
   if (!open(E_OFFICE_WEBSITE) || review) HideParent(m_jumpGameUrlBtn);
   if (!open(E_SERVICE_CENTER) || review) HideParent(m_serviceBtn);
@@ -280,30 +280,30 @@ void QVSystemSettingWindow::BindClicks() {
   on(m_closeBlackListBtn, [this] { CancelBlackListPanel(); });
 
   onToggle(m_activityPushBtn, [this] {
-    FlipSwitch(QVAppManager::m_actPushNum, QVSettingKeys::kActivityPush, m_activityPushBtn.Get(), nullptr);
+    FlipSwitch(QVAppState::m_actPushNum, QVSettingKeys::kActivityPush, m_activityPushBtn.Get(), nullptr);
   });
   onToggle(m_routinePushBtn, [this] {
-    FlipSwitch(QVAppManager::m_nolPushNum, QVSettingKeys::kRoutinePush, m_routinePushBtn.Get(), nullptr);
+    FlipSwitch(QVAppState::m_nolPushNum, QVSettingKeys::kRoutinePush, m_routinePushBtn.Get(), nullptr);
   });
   onToggle(m_musicBtn, [this] {
-    FlipSwitch(QVAppManager::m_musicSwitch, QVSettingKeys::kMusicOpenOrClose, m_musicBtn.Get(),
+    FlipSwitch(QVAppState::m_musicSwitch, QVSettingKeys::kMusicOpenOrClose, m_musicBtn.Get(),
                [](bool off) { QVSoundMgr::SetMusicMute(off); });
   });
   onToggle(m_soundBtn, [this] {
-    FlipSwitch(QVAppManager::m_soundSwitch, QVSettingKeys::kSoundOpenOrClose, m_soundBtn.Get(),
+    FlipSwitch(QVAppState::m_soundSwitch, QVSettingKeys::kSoundOpenOrClose, m_soundBtn.Get(),
                [](bool off) { QVSoundMgr::SetSoundMute(off); });
   });
   onToggle(m_lowFrames, [this] { SetFrameRate(30, m_lowFrames.Get()); });
   onToggle(m_middleFrames, [this] { SetFrameRate(40, m_middleFrames.Get()); });
   onToggle(m_highFrames, [this] { SetFrameRate(50, m_highFrames.Get()); });
   onToggle(m_haemalSwtichBtn, [this] {
-    if (QVAppManager::IsShowtripleAttack()) {
+    if (QVAppState::IsShowtripleAttack()) {
       m_haemalSwtichBtn->Set(false);
       SetCombineSkillAnimClose();
     } else {
       m_haemalSwtichBtn->Set(true);
       Store().SetInt(QVSettingKeys::kTripleAttackShow, 0);
-      QVAppManager::m_tripleAttackShow = 0;
+      QVAppState::m_tripleAttackShow = 0;
     }
   });
 
@@ -344,7 +344,7 @@ void QVSystemSettingWindow::BindClicks() {
             });
 
   on(m_serviceBtn, [] {
-    QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("SERVICE"), QVAppManager::m_serviceContent,
+    QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("SERVICE"), QVAppState::m_serviceContent,
                                    uikit::Localization::Get("CLOSE"), "", nullptr, nullptr, true);
   });
   on(m_closeServiceBtn, [this] { SetActive(m_servicePannel, false); });
@@ -370,8 +370,8 @@ void QVSystemSettingWindow::FillAccount() {
   // A level without a need (the table's last) reads as full rather than dividing by 0.
   if (m_expProgress) m_expProgress->set_value(need > 0 ? float(exp) / float(need) : 1.0f);
   if (m_accountPortrait) {
-    m_accountPortrait->set_spriteName(QVAppManager::IsApCheck() ? QVAppManager::GetReviewPortrait()
-                                                                : QVPlayerView::Get().Portrait());
+    m_accountPortrait->set_spriteName(QVAppState::IsApCheck() ? QVAppState::GetReviewPortrait()
+                                                              : QVPlayerView::Get().Portrait());
     m_accountPortrait->MakePixelPerfect();
   }
 }
@@ -403,15 +403,15 @@ void QVSystemSettingWindow::ShowOtherPage() {
 
 void QVSystemSettingWindow::ShowSettingPage() {
   ShowPage(1);
-  if (m_musicBtn) m_musicBtn->Set(QVAppManager::m_musicSwitch == 0, false);
-  if (m_soundBtn) m_soundBtn->Set(QVAppManager::m_soundSwitch == 0, false);
-  if (m_activityPushBtn) m_activityPushBtn->Set(QVAppManager::m_actPushNum == 0, false);
-  if (m_routinePushBtn) m_routinePushBtn->Set(QVAppManager::m_nolPushNum == 0, false);
-  if (m_haemalSwtichBtn) m_haemalSwtichBtn->Set(QVAppManager::IsShowtripleAttack(), false);
-  const float music = QVAppManager::m_musicVolumeSize, sound = QVAppManager::m_soundVolumeSize;
+  if (m_musicBtn) m_musicBtn->Set(QVAppState::m_musicSwitch == 0, false);
+  if (m_soundBtn) m_soundBtn->Set(QVAppState::m_soundSwitch == 0, false);
+  if (m_activityPushBtn) m_activityPushBtn->Set(QVAppState::m_actPushNum == 0, false);
+  if (m_routinePushBtn) m_routinePushBtn->Set(QVAppState::m_nolPushNum == 0, false);
+  if (m_haemalSwtichBtn) m_haemalSwtichBtn->Set(QVAppState::IsShowtripleAttack(), false);
+  const float music = QVAppState::m_musicVolumeSize, sound = QVAppState::m_soundVolumeSize;
   if (m_musicRegulation) m_musicRegulation->set_value(music);
   if (m_soundRegulation) m_soundRegulation->set_value(sound);
-  switch (QVAppManager::m_frameRankNum) {
+  switch (QVAppState::m_frameRankNum) {
     case 30: SetFrameRate(30, m_lowFrames.Get()); break;
     case 40: SetFrameRate(40, m_middleFrames.Get()); break;
     case 50: SetFrameRate(50, m_highFrames.Get()); break;
@@ -434,15 +434,15 @@ void QVSystemSettingWindow::FlipSwitch(int& field, const char* key, uikit::UITog
 void QVSystemSettingWindow::SetFrameRate(int fps, uikit::UIToggle* toggle) {
   if (toggle) toggle->Set(true);
   engine::Application::set_targetFrameRate(fps);
-  QVAppManager::m_frameRankNum = engine::Application::targetFrameRate();
-  Store().SetInt(QVSettingKeys::kFramesRank, QVAppManager::m_frameRankNum);
+  QVAppState::m_frameRankNum = engine::Application::targetFrameRate();
+  Store().SetInt(QVSettingKeys::kFramesRank, QVAppState::m_frameRankNum);
 }
 
 void QVSystemSettingWindow::MusicSide() {
   if (!m_musicRegulation) return;
   if (m_musicRegulation->value() == 0) m_musicRegulation->set_value(QVStoredSettings::kMinVolume);  // re-enters
   const float v = m_musicRegulation->value();
-  QVAppManager::m_musicVolumeSize = v;
+  QVAppState::m_musicVolumeSize = v;
   Store().SetFloat(QVSettingKeys::kMusicSize, v);
   QVSoundMgr::SetMusicVolume(v);
 }
@@ -451,14 +451,14 @@ void QVSystemSettingWindow::SoundSide() {
   if (!m_soundRegulation) return;
   if (m_soundRegulation->value() == 0) m_soundRegulation->set_value(QVStoredSettings::kMinVolume);
   const float v = m_soundRegulation->value();
-  QVAppManager::m_soundVolumeSize = v;
+  QVAppState::m_soundVolumeSize = v;
   Store().SetFloat(QVSettingKeys::kSoundSize, v);
   QVSoundMgr::SetSoundVolume(v);
 }
 
 void QVSystemSettingWindow::PlayerAmountSlider() {
   if (!m_playerAmountSlider) return;
-  const int count = int(m_playerAmountSlider->value() * float(QVAppManager::CST_MAX_PLAYER_AMOUNT));
+  const int count = int(m_playerAmountSlider->value() * float(QVAppState::CST_MAX_PLAYER_AMOUNT));
   if (m_playerAmountLabel) m_playerAmountLabel->set_text(uikit::Localization::Format("AMOUNT_EX_2", count));
   if (TheHooks().setPlayerDisplayCount) TheHooks().setPlayerDisplayCount(count);
   QVStoredSettings::StorePlayerDisplayCount(Store(), count);
@@ -475,8 +475,8 @@ void QVSystemSettingWindow::JoystickOnToggle() {
 
 void QVSystemSettingWindow::CloseWindow() {
   protocol::SettingCS req;
-  req.actPush = QVAppManager::m_actPushNum;
-  req.nolPush = QVAppManager::m_nolPushNum;
+  req.actPush = QVAppState::m_actPushNum;
+  req.nolPush = QVAppState::m_nolPushNum;
   Send(int32_t(ProtocolId::E_SETTING_PUSH_MSG_6001), req, true);
   const int count = Ask(TheHooks().playerDisplayCount, 0);
   if (count != m_oldPlayerCount) {

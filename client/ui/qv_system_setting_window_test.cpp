@@ -1,6 +1,6 @@
 #include "client/ui/qv_system_setting_window.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/protocol/codec.h"
@@ -27,10 +27,10 @@ class SettingWindowTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     engine::SettingsStore::Shared().DeleteAll();
-    QVAppManager::ResetAppStateForTests();
-    QVAppManager::m_musicVolumeSize = 0.6f;
-    QVAppManager::m_soundVolumeSize = 0.7f;
-    QVAppManager::m_frameRankNum = 30;
+    QVAppState::ResetAppStateForTests();
+    QVAppState::m_musicVolumeSize = 0.6f;
+    QVAppState::m_soundVolumeSize = 0.7f;
+    QVAppState::m_frameRankNum = 30;
     Texts({{"AMOUNT_EX_2", "{0} players"}, {"PLESSE_INPUT_BUG", "type a bug"}, {"SUBMIT_BUG_SUCCESS", "thanks"}});
     QVSystemSettingWindow::Hooks hooks;
     hooks.send = [this](int32_t id, std::string body, bool wait) { sent.push_back({id, std::move(body), wait}); };
@@ -79,10 +79,10 @@ TEST_F(SettingWindowTest, SwitchTogglesFlipTheStoredSettingsAndTheSound) {
     int* field;
     const char* key;
   };
-  for (Case c : {Case{w->m_musicBtn.Get(), &QVAppManager::m_musicSwitch, QVSettingKeys::kMusicOpenOrClose},
-                 Case{w->m_soundBtn.Get(), &QVAppManager::m_soundSwitch, QVSettingKeys::kSoundOpenOrClose},
-                 Case{w->m_activityPushBtn.Get(), &QVAppManager::m_actPushNum, QVSettingKeys::kActivityPush},
-                 Case{w->m_routinePushBtn.Get(), &QVAppManager::m_nolPushNum, QVSettingKeys::kRoutinePush}}) {
+  for (Case c : {Case{w->m_musicBtn.Get(), &QVAppState::m_musicSwitch, QVSettingKeys::kMusicOpenOrClose},
+                 Case{w->m_soundBtn.Get(), &QVAppState::m_soundSwitch, QVSettingKeys::kSoundOpenOrClose},
+                 Case{w->m_activityPushBtn.Get(), &QVAppState::m_actPushNum, QVSettingKeys::kActivityPush},
+                 Case{w->m_routinePushBtn.Get(), &QVAppState::m_nolPushNum, QVSettingKeys::kRoutinePush}}) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(c.toggle);
     EXPECT_TRUE(c.toggle->value());
@@ -96,13 +96,13 @@ TEST_F(SettingWindowTest, SwitchTogglesFlipTheStoredSettingsAndTheSound) {
 
   uikit::Press(w->m_musicBtn->gameObject());
   EXPECT_TRUE(w->m_musicBtn->value());
-  EXPECT_EQ(QVAppManager::m_musicSwitch, 0);
+  EXPECT_EQ(QVAppState::m_musicSwitch, 0);
   EXPECT_EQ(Stored(QVSettingKeys::kMusicOpenOrClose), 0);
   EXPECT_FALSE(sound->m_bgAudioSource->mute);
   EXPECT_TRUE(sent.empty());  // nothing goes to the server before closing
 
   uikit::Press(w->m_haemalSwtichBtn->gameObject());
-  EXPECT_FALSE(QVAppManager::IsShowtripleAttack());
+  EXPECT_FALSE(QVAppState::IsShowtripleAttack());
   EXPECT_EQ(Stored(QVSettingKeys::kTripleAttackShow), 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(SettingWindowTest, FrameRateTogglesSetAndStoreTheRate) {
 
   // An odd stored rate: no toggle marked, nothing stored.
   engine::SettingsStore::Shared().DeleteAll();
-  QVAppManager::m_frameRankNum = 25;
+  QVAppState::m_frameRankNum = 25;
   QVSystemSettingWindow* w2 = QVSystemSettingWindow::CreateSettingPanel();
   ASSERT_TRUE(w2);
   EXPECT_FALSE(w2->m_lowFrames->value() || w2->m_middleFrames->value() || w2->m_highFrames->value());
@@ -133,7 +133,7 @@ TEST_F(SettingWindowTest, SlidersStoreVolumesAndTheShownPlayerCount) {
   const auto at = uikit::TouchDriver::ScreenPointOf(music);
   uikit::TouchDriver::Drag(at, {at.x - 400, at.y});
   EXPECT_FLOAT_EQ(w->m_musicRegulation->value(), 0.01f);
-  EXPECT_FLOAT_EQ(QVAppManager::m_musicVolumeSize, 0.01f);
+  EXPECT_FLOAT_EQ(QVAppState::m_musicVolumeSize, 0.01f);
   EXPECT_FLOAT_EQ(engine::SettingsStore::Shared().GetFloat(QVSettingKeys::kMusicSize), 0.01f);
   EXPECT_FLOAT_EQ(sound->m_bgAudioSource->volume(), 0.01f);
 

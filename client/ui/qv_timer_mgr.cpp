@@ -11,6 +11,7 @@ QVTimerMgr* QVTimerMgr::m_self = nullptr;
 void QVTimerMgr::Awake() {
   m_self = this;
   engine::DontDestroyOnLoad(gameObject());
+  UpdateWants();
 }
 
 void QVTimerMgr::OnDestroy() {
@@ -69,8 +70,10 @@ void QVTimerMgr::Stop(QVTimerID id) {
 void QVTimerMgr::UpdateWants() {
   // Timers count frames' time steps: every frame must be stepped while any
   // runs, but one in which none fires need not run. Asked only on a change.
+  // With nothing running or left to drop, the update walk leaves it out.
   const bool wanted = !m_timerList.empty();
   if (countsFrames() != wanted) SetCountsFrames(wanted);
+  SetUpdatePaused(!wanted && m_endedList.empty());
 }
 
 // The same float sums as Update's.

@@ -186,6 +186,48 @@ TEST_F(TimerTest, TimersFireOnTheFrameTheyWouldWithEveryFrameRun) {
   }
 }
 
+// Starts a timer from its Update in the frame it is told to.
+class StartsInUpdate : public engine::Component {
+ public:
+  int atFrame = -1;
+  std::vector<int>* fired = nullptr;
+
+ protected:
+  void Awake() override { SetWantsEveryFrame(true); }
+  void Update() override {
+    if (engine::Time::frameCount() != atFrame) return;
+    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0, [this] { fired->push_back(engine::Time::frameCount()); });
+  }
+};
+
+// A timer started by another component's Update is counted in that frame
+// when the manager updates after it, else from the next frame; an idle
+// manager keeps its place in the update order.
+TEST(TimerFromAnUpdate, CountsFromTheFrameTheManagerUpdatesNext) {
+  struct Case {
+    const char* name;
+    bool starterFirst;
+    int firedIn;
+  };
+  const Case cases[] = {{"starter before the manager", true, 3}, {"starter after the manager", false, 4}};
+  for (const Case& c : cases) {
+    engine::Engine::Reset();
+    std::vector<int> fired;
+    StartsInUpdate* starter = nullptr;
+    auto makeStarter = [&] {
+      starter = engine::GameObject::Create("Starter")->AddComponent<StartsInUpdate>();
+      starter->atFrame = 3;
+      starter->fired = &fired;
+    };
+    if (c.starterFirst) makeStarter();
+    engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
+    if (!c.starterFirst) makeStarter();
+    for (int i = 0; i < 6; ++i) engine::Engine::RunFrame();
+    EXPECT_EQ(fired, std::vector<int>{c.firedIn}) << c.name;
+  }
+  engine::Engine::Reset();
+}
+
 TEST(TimerWithoutManager, LogsAndDoesNothing) {
   engine::Engine::Reset();
   engine::LogCapture log;

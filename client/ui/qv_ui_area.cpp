@@ -7,7 +7,6 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_window_services.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -46,7 +45,6 @@ void QVUiArea::Install() {
   qvui::RegisterLayoutKinds();
   engine::RegisterWorldComponentKinds();
   QVModelUtils::EnsureComponentKinds();
-  QVExternalResDownloadWindow::RegisterKind();
 
   // Load step 9 fills the config layer's copies of the UI text tables; the UI
   // system then reads its own tables and runs the loads the feature areas hook

@@ -6,7 +6,7 @@
 #include "client/config/qv_pb_file.h"
 #include "client/config/qv_text_tables.h"
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_server_time.h"
 #include "client/net/http_mgr.h"
@@ -32,7 +32,7 @@ class LookupsTest : public UIDataTest {
   void SetUp() override {
     UIDataTest::SetUp();
     QVFileUtils::SetTableKeys(QVTableKeys());
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR;
     ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
     arena_ = QVTextTable::ReadMap<ArenaXml>();
     QVVipLocalDataMgr::ResetForTests();
@@ -44,7 +44,7 @@ class LookupsTest : public UIDataTest {
   void TearDown() override {
     QVServerTime::SetDeviceClock(nullptr);
     QVUIConfigTables::SetCurrent(nullptr);
-    QVAppManager::mStaDataPath.clear();
+    QVAppState::mStaDataPath.clear();
     QVUISystem::hooks() = {};
     QVVipLocalDataMgr::ResetForTests();
     UIDataTest::TearDown();

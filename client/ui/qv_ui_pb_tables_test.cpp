@@ -5,7 +5,7 @@
 #include <random>
 
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/ui_test_support.h"
@@ -28,12 +28,12 @@ class UIPbTablesTest : public UiTest {
     QVUIConfigTables::SetCurrent(nullptr);
     QVUIConfigTables::SetHooks({});
     QVLocalization::ResetForTests();
-    QVAppManager::mStaDataPath.clear();
+    QVAppState::mStaDataPath.clear();
     if (!copy_.empty()) fs::remove_all(copy_);
     UiTest::TearDown();
   }
   void UseDataFolder(const std::string& dir) {
-    QVAppManager::mStaDataPath = dir;
+    QVAppState::mStaDataPath = dir;
     engine::Application::set_streamingAssetsPath(dir + "/no-package");
   }
   // Uses a copy of the sample folder in which one table is cut short.

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/ui_test_support.h"
@@ -149,10 +149,10 @@ class TextureFolderTest : public UIHelpersTest {
     UIHelpersTest::SetUp();
     root_ = fs::temp_directory_path() / ("qv-ui-tex-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "AssetBundles/Textures");
-    QVAppManager::mStaDataPath = root_.string();
+    QVAppState::mStaDataPath = root_.string();
   }
   void TearDown() override {
-    QVAppManager::mStaDataPath.clear();
+    QVAppState::mStaDataPath.clear();
     fs::remove_all(root_);
     UIHelpersTest::TearDown();
   }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_mgr.h"

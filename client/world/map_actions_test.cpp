@@ -14,7 +14,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_utils.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "platform/engine/component_registry.h"

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_test_bundles.h"

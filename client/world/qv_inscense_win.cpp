@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/battle/qv_instance_item.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"

@@ -1,6 +1,6 @@
 #include "client/world/qv_map_touch.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_app_manager.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_data_hooks.h"

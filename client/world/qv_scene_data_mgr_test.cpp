@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"

@@ -7,7 +7,7 @@
 
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/player/qv_player.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_name_random.h"
 #include "client/creatures/growth/qv_character_window.h"

@@ -7,7 +7,7 @@
 #include "client/battle/qv_skill_preview.h"
 #include "platform/engine/scene_manager.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -91,7 +91,7 @@ void Install() {
     QVSceneDataMgr::SeekNpc(static_cast<std::int32_t>(npc));
   };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
-  QVAppHooks::Get().loadingScene = load;
+  QVAppState::s_loadingScene = load;
   // Leaving the skill preview goes back to the map the trainer stood on: the
   // city here is a map scene named by its area id.
   QVSkillActionReviewMgr::s_loadingScene = [load](const std::string& scene, bool isLoadTileMap) {
@@ -162,7 +162,7 @@ void Uninstall() {
   QVSceneDataMgr::isMultiLang = nullptr;
   QVSceneDataMgr::isFakeModel = nullptr;
   QVSceneDataMgr::GetHooks() = QVSceneDataMgr::Hooks();
-  QVAppHooks::Get().loadingScene = nullptr;
+  QVAppState::s_loadingScene = nullptr;
 }
 
 }  // namespace QVWorldHooks

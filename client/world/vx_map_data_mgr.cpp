@@ -8,7 +8,7 @@
 #include "client/config/config_codec.h"
 #include "client/config/qv_encrypt.h"
 #include "client/config/qv_pb_file.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_model_parts.h"

@@ -7,7 +7,7 @@
 
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_preview.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <sstream>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/qv_property_common.h"
 #include "client/creatures/qv_character_data_mgr.h"

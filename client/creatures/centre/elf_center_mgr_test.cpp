@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_utils.h"

@@ -1,6 +1,6 @@
 #include "client/creatures/growth/qv_character_evolution_window.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"

@@ -4,7 +4,7 @@
 
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_ability_charts.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/creatures/screens/team_screens_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/config/qv_local_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
 #include "client/items_ui/qv_show_item_info_window.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/pvp/realtime/qv_real_pvp_face_off.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"

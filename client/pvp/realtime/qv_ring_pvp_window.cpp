@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"

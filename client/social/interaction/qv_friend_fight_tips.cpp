@@ -1,6 +1,6 @@
 #include "client/social/interaction/qv_friend_fight_tips.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"

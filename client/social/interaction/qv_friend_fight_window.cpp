@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/player/qv_player.h"

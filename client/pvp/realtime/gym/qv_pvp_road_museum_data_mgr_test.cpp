@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/protocol/codec.h"

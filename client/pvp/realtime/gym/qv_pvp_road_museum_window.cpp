@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_app_manager.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_object_pool_mgr.h"
 #include "client/creatures/qv_teams_data.h"

@@ -11,6 +11,7 @@
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_relayed_action_check.h"
 #include "client/battle/qv_skill_info.h"
@@ -226,10 +227,8 @@ void QVRoyalPvpEntityMgr::OverRound() {
 QVRoyalPvpEntityMgr::StatusDecision QVRoyalPvpEntityMgr::DecideByStatus(QVBattlePlayerEntity* side) {
   QVCharacterEntity* actor = ActiveOf(side);
   if (!actor) return StatusDecision::kNoCreature;
-  actor->CheckAndResetSubstitute();
   // A relayed skip of the last round does not carry over.
-  actor->SetSkipThisTurn(false);
-  actor->StautsNeedSkipRound();
+  SettleChoiceStatus(*actor);
   if (actor->IsSkipThisTurn()) {
     side->SetBattleCmdInfo(T::USE_SKILL, QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
     return StatusDecision::kSkip;

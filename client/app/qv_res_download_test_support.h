@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_res_download_hooks.h"
+#include "client/app/qv_res_download_hooks.h"
+#include "client/core/qv_app_state.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/uikit.h"
@@ -59,7 +59,7 @@ class ResTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    QVAppManager::ResetForTests();
+    QVAppState::ResetForTests();
     QVResHooks::Reset();
     uikit::Localization::Reset();
     root = fs::temp_directory_path() /
@@ -76,6 +76,7 @@ class ResTest : public testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     QVResHooks::Reset();
+    QVAppState::ResetAppStateForTests();
     engine::SettingsStore::Shared().Close();
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "client/core/qv_res_download.h"
+#include "client/app/qv_res_download.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/uikit.h"
 

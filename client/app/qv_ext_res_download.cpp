@@ -1,7 +1,7 @@
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 
+#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_player_view.h"
-#include "client/core/qv_res_download_hooks.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/qv_res_download.h"
-#include "client/core/qv_update_panel.h"
+#include "client/app/qv_res_download.h"
+#include "client/app/qv_update_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/uikit.h"
 

@@ -1,8 +1,8 @@
-#include "client/core/qv_res_download.h"
+#include "client/app/qv_res_download.h"
 
 #include <unistd.h>
 
-#include "client/core/qv_res_download_test_support.h"
+#include "client/app/qv_res_download_test_support.h"
 #include "testkit/loopback_resource_host.h"
 #include "testkit/poll.h"
 

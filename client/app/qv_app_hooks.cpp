@@ -1,4 +1,4 @@
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 
 QVAppHooks& QVAppHooks::Get() {
   static auto* hooks = new QVAppHooks();

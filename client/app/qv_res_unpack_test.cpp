@@ -1,8 +1,8 @@
-#include "client/core/qv_res_unpack.h"
+#include "client/app/qv_res_unpack.h"
 
 #include <unistd.h>
 
-#include "client/core/qv_res_download_test_support.h"
+#include "client/app/qv_res_download_test_support.h"
 #include "client/core/qv_utils.h"
 #include "platform/zip/zip_fixture.h"
 #include "testkit/fake_providers.h"

@@ -21,8 +21,6 @@ struct QVResHooks {
   // Sends the extra-resource version check (16002) to the account server,
   // with the waiting window.
   std::function<void(const protocol::VersionSmallWCS&)> sendVersionSmall;
-  // The resource version the next login version check sends.
-  std::function<void(int)> setRunningResVersion;
 
   static QVResHooks& Get();
   static void Reset();  // tests

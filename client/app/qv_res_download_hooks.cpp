@@ -1,4 +1,4 @@
-#include "client/core/qv_res_download_hooks.h"
+#include "client/app/qv_res_download_hooks.h"
 
 QVResHooks& QVResHooks::Get() {
   static auto* hooks = new QVResHooks();

@@ -1,11 +1,11 @@
-#include "client/core/qv_res_download.h"
+#include "client/app/qv_res_download.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_res_unpack.h"
+#include "client/app/qv_res_unpack.h"
+#include "client/core/qv_app_state.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/work_signal.h"
@@ -83,7 +83,7 @@ void DownloadMgr::Main(const std::vector<protocol::VersionItem>& res) {
     return;
   }
   Join();
-  const std::string dataPath = QVAppManager::GetDataPath();
+  const std::string dataPath = QVAppState::GetDataPath();
   dataPath_ = dataPath;
   std::vector<UrlInfo> list;
   for (size_t i = 0; i < res.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "client/core/qv_res_unpack.h"
+#include "client/app/qv_res_unpack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_res_download_hooks.h"
+#include "client/app/qv_res_download_hooks.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"
 #include "platform/engine/file_answers.h"
@@ -233,7 +233,7 @@ void QVUnzipInnerResource::OnEnable() {
 }
 
 void QVUnzipInnerResource::OnDisable() {
-  if (QVAppManager::IsApCheck()) QVWindowServices::Get().HideWaitingWindow();
+  if (QVAppState::IsApCheck()) QVWindowServices::Get().HideWaitingWindow();
 }
 
 void QVUnzipInnerResource::OnDestroy() {
@@ -255,8 +255,8 @@ void QVUnzipInnerResource::Begin() {
   mPreUnzipPercent = 0;
   mStaPercent = 0;
   if (QVResHooks::Get().submitEvent) QVResHooks::Get().submitEvent("czUnzipStart");
-  mInnerDataPath = QVAppManager::GetInnerDataPath();
-  dataPath_ = QVAppManager::GetDataPath();
+  mInnerDataPath = QVAppState::GetInnerDataPath();
+  dataPath_ = QVAppState::GetDataPath();
   config_ = Config();
   if (mSlider) mSlider->set_value(0);
   if (mPercentLabel) mPercentLabel->set_text(uikit::Localization::Format("PRE_OPTIMIZE_RESOURCE", 0));
@@ -276,7 +276,7 @@ void QVUnzipInnerResource::Begin() {
     working_ = false;
     engine::WorkSignal::Done();
   });
-  if (QVAppManager::IsApCheck()) {
+  if (QVAppState::IsApCheck()) {
     if (mSlider) mSlider->gameObject()->SetActive(false);
     QVWindowServices::Get().ShowWaitingWindow(60.0f);
   }

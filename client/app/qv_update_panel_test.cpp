@@ -1,10 +1,10 @@
-#include "client/core/qv_update_panel.h"
+#include "client/app/qv_update_panel.h"
 
 #include <unistd.h>
 
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_res_download_test_support.h"
+#include "client/app/qv_res_download_test_support.h"
 #include "client/core/qv_stored_settings.h"
 #include "platform/events/messenger.h"
 #include "testkit/fake_providers.h"
@@ -128,8 +128,7 @@ TEST_F(PanelTest, LoginPanelStoresTheVersionAfterTheEventAndRetriesAFailedFetch)
   events::Messenger::AddListener<>(QVMacro::CST_DOWNLOAD_FINISHED, this, [&] {
     seenVersion = engine::SettingsStore::Shared().GetInt(QVSettingKeys::kResVersion);
   });
-  int running = 0;
-  QVResHooks::Get().setRunningResVersion = [&](int v) { running = v; };
+  QVAppState::m_staResVersion = 0;
 
   engine::GameObject* go = engine::GameObject::Create("UpdateResPanel");
   go->SetActive(false);
@@ -150,7 +149,7 @@ TEST_F(PanelTest, LoginPanelStoresTheVersionAfterTheEventAndRetriesAFailedFetch)
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return seenVersion != -1; }, 30));
   EXPECT_EQ(seenVersion, 5);  // listeners still read the old value
   EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kResVersion), 7);
-  EXPECT_EQ(running, 7);
+  EXPECT_EQ(QVAppState::m_staResVersion, 7);  // what the next version check sends
   EXPECT_TRUE(fs::exists(data / "b.txt"));
   EXPECT_EQ(dialogs.size(), 1u);
   events::Messenger::RemoveListener<>(QVMacro::CST_DOWNLOAD_FINISHED, this);

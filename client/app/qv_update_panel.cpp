@@ -1,7 +1,8 @@
-#include "client/core/qv_update_panel.h"
+#include "client/app/qv_update_panel.h"
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_res_download_hooks.h"
+#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"
@@ -111,7 +112,7 @@ void QVUpdateResPanel::FinishedStep() {
   // Listeners still read the old stored version.
   events::Messenger::Broadcast<>(QVMacro::CST_DOWNLOAD_FINISHED);
   engine::SettingsStore::Shared().SetInt(QVSettingKeys::kResVersion, version);
-  if (QVResHooks::Get().setRunningResVersion) QVResHooks::Get().setRunningResVersion(version);
+  QVAppState::m_staResVersion = version;  // the next version check of this run sends it
 }
 
 engine::Routine QVUpdateResPanel::UpdateProgress() {

@@ -2,16 +2,20 @@
 // routine, the global reply handler, heartbeat, shut-down count-down and the
 // player data routing.
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 
 #include <gtest/gtest.h>
 
+#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
@@ -49,8 +53,6 @@ class AppManagerTest : public testing::Test {
     engine::SceneManager::RegisterScene("LoginWindow", [] {});
 
     QVAppHooks& h = QVAppHooks::Get();
-    h.subscribeGlobalReplies = [this](QVAppHooks::ReplyHandler f) { replies = std::move(f); };
-    h.unsubscribeGlobalReplies = [this] { replies = nullptr; };
     h.sendToAccountServer = [this](int32_t id, std::string b, bool w) { sent.push_back({true, id, b, w}); };
     h.sendToGameServer = [this](int32_t id, std::string b, bool w) { sent.push_back({false, id, b, w}); };
     h.isSdkInitFin = [this] { return sdkReady; };
@@ -60,13 +62,17 @@ class AppManagerTest : public testing::Test {
     h.loadPlatformInfoFromSdk = [this] { ++configLoads; };
     h.subChannelId = [] { return std::string("Quelda_Simu"); };
     h.osName = [] { return std::string("Android"); };
-    h.statisticsHeartbeat = [this] { ++statsBeats; };
+    // The statistics service counts once the device has booted there.
+    QVStatisticsSdk::deviceId = 1;
+    QVStatisticsSdk::SetTransport([this](const std::string& action, const QVStatisticsSdk::Values&,
+                                         const QVStatisticsSdk::CallBack&) { statsBeats += action == "heartbeat"; });
   }
   void TearDown() override {
     engine::Engine::Reset();
     QVAppHooks::Reset();
     QVReplyRoutes::Reset();
     QVServerTime::SetDeviceClock(nullptr);
+    QVStatisticsSdk::Reset();
     QVAppManager::ResetAppStateForTests();
     QVAppManager::ResetForTests();
     engine::SettingsStore::Shared().DeleteAll();
@@ -85,9 +91,13 @@ class AppManagerTest : public testing::Test {
     sent.clear();
     return mgr;
   }
-  void Reply(int32_t id, uint8_t code = 0, std::optional<std::string> body = std::nullopt) {
-    ASSERT_TRUE(replies) << "the manager did not subscribe";
-    replies(QVReplyFrame{id, code, std::move(body)});
+  // One reply frame as the HTTP manager raises it.
+  static void Reply(int32_t id, uint8_t code = 0, std::optional<std::string> body = std::nullopt) {
+    QVNetworkProtocol::QVProtocol::RspMsgCntx rsp;
+    rsp.msgType = static_cast<QVNetworkProtocol::ProtocolId>(id);
+    rsp.code = code;
+    rsp.cmd = std::move(body);
+    QVNetworkProtocol::HttpMgr::RaiseReply(rsp);
   }
   static std::string Err(const std::string& text) {
     protocol::ErrSC e;
@@ -101,7 +111,6 @@ class AppManagerTest : public testing::Test {
   }
 
   QVAppManager* mgr = nullptr;
-  QVAppHooks::ReplyHandler replies;
   std::vector<Sent> sent;
   bool sdkReady = false;
   bool phone = false;

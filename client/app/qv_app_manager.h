@@ -9,17 +9,19 @@
 // shut-down, the switched-off functions, device registration, and the player
 // data the server pushes (handed to the data managers through
 // QVReplyRoutes). What it needs from the HTTP, SDK and window layers comes
-// through QVAppHooks.
+// through QVAppHooks (client/app/qv_app_hooks.h).
 //
-// The data folders and review mode are class-wide operations that every part
-// of the client uses before the manager exists. Main thread only.
+// The data folders, review mode and the process-wide state are class-wide
+// (QVAppState, in the core), used by every part of the client before the
+// manager exists. Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_state.h"
+#include "client/core/qv_reply_routes.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
@@ -33,32 +35,16 @@ struct QVAppSettings {
   std::string deviceRegistrationKey = "QVDevReg#2017";
 };
 
-class QVAppManager : public engine::Component {
+class QVAppManager : public engine::Component, public QVAppState {
  public:
   static constexpr const char* CST_GAME_VERSION = "2.2.2";
-  static constexpr const char* CST_SHOW_PLAYER_AMOUNT_TAG = "ShowPlayerAmount";
-  static constexpr int CST_MAX_PLAYER_AMOUNT = 30;
   static constexpr float kHeartBeatSeconds = 10.0f;
   // Statistics heartbeats are reported at most this often (ms of the local clock).
   static constexpr int64_t kStatisticsHeartbeatMs = 180000;
 
   static QVAppSettings& Settings();
 
-  // ---- data folders and review mode ----
-  // The writable data folder (unpacked and downloaded files) and the installed
-  // package's folder, read from the engine once and cached (an empty cache is
-  // filled again).
-  static std::string GetDataPath();
-  static std::string GetInnerDataPath();
-
-  // Review mode: on only while both the channel SDK's resource-switch flag
-  // and the flag set here are true.
-  static bool IsApCheck();
-  static void SetForApCheck(bool yes);
-  // "" outside review mode, else "_" and the platform's review UI number.
-  static std::string GetPrefabReviewAffix();
-  // The portrait id shown in place of the player's in review mode.
-  static std::string GetReviewPortrait() { return "23"; }
+  // The data folders, review mode and the process-wide state are QVAppState's.
   // Every reply id whose success the manager hands to QVReplyRoutes.
   static std::vector<int32_t> RoutedReplyIds();
   // Review mode's ball: every mesh and then skinned-mesh material under `go`
@@ -67,39 +53,12 @@ class QVAppManager : public engine::Component {
   static constexpr const char* kReviewBallTexture = "Texture/Character/VX_Other_ZumiBall_01";
   static void SetBallTexForReview(engine::GameObject* go);
 
-  // Where the SDK's resource-switch flag and the platform's review UI number
-  // come from (the SDK bridge installs these; unset reads false and 0).
-  static void SetReviewSources(std::function<bool()> sdkResNeedSwitch,
-                               std::function<int()> reviewUiType);
-  // Forgets the cached folders and the review flag (tests).
-  static void ResetForTests();
-
-  static std::string mStaDataPath;
-  static std::string m_staInnerDataPath;
-  static bool m_staIsApCheck;
-
-  // ---- process-wide state ----
-  static int m_staResVersion;
-  static bool m_staHadLogined;
-  static bool m_isCheckingFunctionSwitch;
-  static int m_musicSwitch;
-  static int m_soundSwitch;
-  static int m_actPushNum;
-  static int m_nolPushNum;
-  static float m_musicVolumeSize;
-  static float m_soundVolumeSize;
-  static int m_frameRankNum;
-  static int m_tripleAttackShow;
-  static float m_staScrHeightScale;
-  static bool m_staIsFirstBattle;
-  static std::string m_serviceContent;
   static QVAppManager* v_Instance;
-  // Back to the values at process start (tests); leaves the data folders alone.
+  // Back to the values at process start, the instance too (tests); leaves
+  // the data folders alone.
   static void ResetAppStateForTests();
 
   // ---- class-wide operations ----
-  static std::string GetLoginWindowSceneName() { return "LoginWindow"; }
-  static void GobackToLoginWindow();
   static void GobackToLoginWindowAndLogoutSDK();
   static void SetScreenResolution(bool fullScr);
   // The class of a screen of that size, and the height scale it gets (1.0
@@ -108,7 +67,6 @@ class QVAppManager : public engine::Component {
   static void SetCameraViewportRect(engine::Camera* camera, float defaultY);
   static void SetCameraViewportRect(const std::vector<engine::Camera*>* cameraArr);
   static void SetCameraViewportRect(engine::GameObject* cameraParentRoot, bool includeHiden);
-  static bool IsShowtripleAttack() { return m_tripleAttackShow == 0; }
   static void ReleaseUnusedMem();
   // The local clock's ticks: 100 ns since 0001-01-01 of the local calendar.
   static int64_t LocalClockTicks();

@@ -1,4 +1,5 @@
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
+#include "client/app/qv_app_hooks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_sdk_mgr.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -19,36 +23,9 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 
-std::string QVAppManager::mStaDataPath;
-std::string QVAppManager::m_staInnerDataPath;
-bool QVAppManager::m_staIsApCheck = false;
-
-int QVAppManager::m_staResVersion = 0;
-bool QVAppManager::m_staHadLogined = false;
-bool QVAppManager::m_isCheckingFunctionSwitch = false;
-int QVAppManager::m_musicSwitch = 0;
-int QVAppManager::m_soundSwitch = 0;
-int QVAppManager::m_actPushNum = 0;
-int QVAppManager::m_nolPushNum = 0;
-float QVAppManager::m_musicVolumeSize = 0;
-float QVAppManager::m_soundVolumeSize = 0;
-int QVAppManager::m_frameRankNum = 0;
-int QVAppManager::m_tripleAttackShow = 0;
-float QVAppManager::m_staScrHeightScale = 1.0f;
-bool QVAppManager::m_staIsFirstBattle = false;
-std::string QVAppManager::m_serviceContent;
 QVAppManager* QVAppManager::v_Instance = nullptr;
 
 namespace {
-std::function<bool()>& SdkSwitch() {
-  static auto* f = new std::function<bool()>();
-  return *f;
-}
-std::function<int()>& ReviewUi() {
-  static auto* f = new std::function<int()>();
-  return *f;
-}
-
 QVAppHooks& Hooks() { return QVAppHooks::Get(); }
 
 QVAppPlatformView Platform() { return Hooks().platform ? Hooks().platform() : QVAppPlatformView{}; }
@@ -73,72 +50,16 @@ QVAppSettings& QVAppManager::Settings() {
   return *settings;
 }
 
-// ---- data folders and review mode ----
-
-std::string QVAppManager::GetDataPath() {
-  if (mStaDataPath.empty()) mStaDataPath = engine::Application::persistentDataPath();
-  return mStaDataPath;
-}
-
-std::string QVAppManager::GetInnerDataPath() {
-  if (m_staInnerDataPath.empty()) m_staInnerDataPath = engine::Application::streamingAssetsPath();
-  return m_staInnerDataPath;
-}
-
-bool QVAppManager::IsApCheck() {
-  const bool sdk = SdkSwitch() && SdkSwitch()();
-  return sdk && m_staIsApCheck;
-}
-
-void QVAppManager::SetForApCheck(bool yes) { m_staIsApCheck = yes; }
-
-std::string QVAppManager::GetPrefabReviewAffix() {
-  if (!IsApCheck()) return "";
-  return "_" + std::to_string(ReviewUi() ? ReviewUi()() : 0);
-}
-
-void QVAppManager::SetReviewSources(std::function<bool()> sdkResNeedSwitch,
-                                    std::function<int()> reviewUiType) {
-  SdkSwitch() = std::move(sdkResNeedSwitch);
-  ReviewUi() = std::move(reviewUiType);
-}
-
-void QVAppManager::ResetForTests() {
-  mStaDataPath.clear();
-  m_staInnerDataPath.clear();
-  m_staIsApCheck = false;
-  SdkSwitch() = nullptr;
-  ReviewUi() = nullptr;
-}
-
 void QVAppManager::ResetAppStateForTests() {
-  m_staResVersion = 0;
-  m_staHadLogined = false;
-  m_isCheckingFunctionSwitch = false;
-  m_musicSwitch = m_soundSwitch = m_actPushNum = m_nolPushNum = 0;
-  m_musicVolumeSize = m_soundVolumeSize = 0;
-  m_frameRankNum = 0;
-  m_tripleAttackShow = 0;
-  m_staScrHeightScale = 1.0f;
-  m_staIsFirstBattle = false;
-  m_serviceContent.clear();
+  QVAppState::ResetAppStateForTests();
   v_Instance = nullptr;
-  QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;
 }
 
 // ---- class-wide operations ----
 
-void QVAppManager::GobackToLoginWindow() {
-  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING);
-  if (Hooks().loadingScene)
-    Hooks().loadingScene(GetLoginWindowSceneName(), false);
-  else
-    engine::SceneManager::LoadScene(GetLoginWindowSceneName());
-}
-
 void QVAppManager::GobackToLoginWindowAndLogoutSDK() {
   if (Hooks().sdkLogout) Hooks().sdkLogout();
-  if (Hooks().statisticsLogout) Hooks().statisticsLogout();
+  QVStatisticsSdk::Logout();
   GobackToLoginWindow();
 }
 
@@ -234,10 +155,10 @@ void QVAppManager::Awake() {
   BindRoutine("LoadPlatformInfoProc", &QVAppManager::LoadPlatformInfoProc);
 
   v_Instance = this;
-  if (Hooks().subscribeGlobalReplies)
-    Hooks().subscribeGlobalReplies([this](const QVReplyFrame& f) { GlobalNetworkProc(f); });
-  else
-    engine::Debug::LogWarning("QVAppManager: no reply source; the global reply handler hears nothing");
+  events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD_GLOBAL, this, [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+        GlobalNetworkProc(QVReplyFrame{static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
+      });
   engine::DontDestroyOnLoad(gameObject());
 
   QVSystemInfo::GetInfo();
@@ -276,7 +197,7 @@ void QVAppManager::Awake() {
 }
 
 void QVAppManager::OnDestroy() {
-  if (Hooks().unsubscribeGlobalReplies) Hooks().unsubscribeGlobalReplies();
+  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, this);
   if (v_Instance == this) v_Instance = nullptr;
 }
 
@@ -390,7 +311,7 @@ void QVAppManager::SendDeviceActiveMsg() {
   msg.adPlatform = platform.adPlatform;
   msg.adSubPlatform = platform.adSubPlatform;
   msg.adVersion = platform.adVersion;
-  msg.idfa = HookText(Hooks().idfa);
+  msg.idfa = QVSdkMgr::GetIdfa();
   msg.imei = HookText(Hooks().imei);
   engine::Debug::Log("QVAppManager: registering this device");
   SendToAccountServer(E_DEVICE_ACTIVE_21000, protocol::Encode(msg), false);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_app_manager.h"
+#include "client/app/qv_app_hooks.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings_store.h"
@@ -239,7 +241,7 @@ void QVAppManager::SendHeartBeat() {
   const int64_t now = LocalClockTicks();
   if ((now - prevTime) / 10000 > kStatisticsHeartbeatMs) {
     prevTime = now;
-    if (Hooks().statisticsHeartbeat) Hooks().statisticsHeartbeat();
+    QVStatisticsSdk::Heartbeat();
   }
 }
 
