@@ -57,8 +57,21 @@ std::optional<SampleData>& Data() {
 const char* const kClips[] = {"idle", "hit", "crash", "wing", "tail", "gush", "snarl", "buffact", "debuffact",
                               "hurt", "speact", "appear", "die", "Attack01", "Attack02", "Skill01", "Skill02"};
 
+// Without a pacing profile nothing plays: the clips of the sample's stand-in
+// models go too, so that no clip paces the battle.
+void DropModelClips(QVCharacterEntity* creature) {
+  engine::GameObject* object = creature ? creature->gameObject() : nullptr;
+  if (!object) return;
+  for (QVAnimation* animation : object->GetComponentsInChildren<QVAnimation>(true)) engine::DestroyImmediate(animation);
+  creature->m_animation = nullptr;
+}
+
 void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
-  if (!creature || clipSeconds <= 0 || creature->m_animation) return;
+  if (clipSeconds <= 0) {
+    DropModelClips(creature);
+    return;
+  }
+  if (!creature || creature->m_animation) return;
   // The clip lists are made once per length; the names are copied, the
   // lengths shared.
   struct Clips {

@@ -16,6 +16,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
 #include "platform/events/messenger.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -128,6 +129,33 @@ TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
 // battle after the answers were dropped asks the disk and logs each missing
 // asset; the next battle in the process asks the disk nothing and logs no
 // missing asset again.
+// Without a pacing profile no creature has a clip to play, not even those
+// of the sample's stand-in models; with one, every creature has the profile's.
+TEST_F(WholeBattle, OnlyAPacingProfileGivesTheCreaturesClips) {
+  const struct {
+    float clipSeconds;
+    bool clips;
+  } cases[] = {{0.0f, false}, {0.25f, true}};
+  for (const auto& c : cases) {
+    const char owner = 0;
+    int looked = 0;
+    int withClips = 0;
+    events::Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, &owner, [&](std::int32_t) {
+      for (QVCharacterEntity* creature : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+        ++looked;
+        if (!creature->gameObject()->GetComponentsInChildren<QVAnimation>(true).empty()) ++withClips;
+      }
+    });
+    battle_sim::Options options = SmallBattle();
+    options.clipSeconds = c.clipSeconds;
+    const battle_sim::Result result = battle_sim::Run(options);
+    events::Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, &owner);
+    ASSERT_TRUE(result.finished) << c.clipSeconds;
+    ASSERT_GT(looked, 0) << c.clipSeconds;
+    EXPECT_EQ(withClips, c.clips ? looked : 0) << c.clipSeconds;
+  }
+}
+
 TEST_F(WholeBattle, ASecondBattleAsksTheDiskNothingAndLogsNoMissingAssetAgain) {
   battle_sim::Options options = SmallBattle();
   options.levelId = 10104;

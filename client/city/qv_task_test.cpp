@@ -20,6 +20,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_top_dialog.h"
+#include "platform/uikit/markup.h"
 #include "testkit/dev_tasks.h"
 
 class QVTutorialInfo;
@@ -630,6 +631,36 @@ TEST_F(BountyTest, AcceptingWhileAnotherRunsNamesBothRunningFirst) {
   ASSERT_TRUE(FramesUntil([] { return Ctl()->IsAcceptRewardTask() && Ctl()->IsAcceptRewardTask()->id == 2; }));
   EXPECT_EQ(Sent(8006), 2u);
 
+}
+
+// A refused bounty request lets the next one go; the board shows a refused
+// refresh in the server's own words.
+TEST_F(BountyTest, ARefusedRequestLetsTheNextOneGo) {
+  QVRewardTaskWindow* wnd = OpenBounties();
+  const std::string refusal = "Board [b]closed[/b] <i>today</i>";
+  auto refresh = [&] {
+    ASSERT_TRUE(Tap(wnd->refreshBtn.Get()));
+    ASSERT_TRUE(FramesUntil([] { return QueryConfirm() != nullptr; }));
+    engine::Engine::RunFor(1);  // the dialog's opening
+    ASSERT_TRUE(Tap(QueryConfirm()));
+  };
+  auto accept = [&] { Press(wnd, 1); };
+  struct Case {
+    int32_t id;
+    std::function<void()> ask;
+    const char* shown;  // the toast after the refusal, null: not the board's to show
+  };
+  const Case cases[] = {{QVTaskController::kRefreshReward, refresh, "Board [b]closed[/b] <i>today</i>"},
+                        {QVTaskController::kAcceptReward, accept, nullptr}};
+  for (const Case& c : cases) {
+    dev.RefuseNext(c.id, refusal);
+    c.ask();
+    ASSERT_TRUE(Answered(c.id, 1)) << c.id;
+    if (c.shown) EXPECT_EQ(PopupText(), uikit::EscapeMarkup(c.shown)) << c.id;
+    EXPECT_FALSE(Ctl()->IsBountyWaiting()) << c.id;
+    c.ask();
+    ASSERT_TRUE(Answered(c.id, 2)) << c.id << ": the request after a refusal is sent";
+  }
 }
 
 TEST_F(BountyTest, RefreshOffersFreeRefreshesFirstThenThePrice) {
