@@ -69,7 +69,6 @@ void InstallManagerHooks(const std::filesystem::path& configFile) {
 // account server.
 void InstallResourceHooks() {
   QVResHooks& res = QVResHooks::Get();
-  res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
   res.isSmallPackage = [] { return PlatformData().IsSmallPackage(); };
   res.platformName = [] { return PlatformData().GetName(); };
   res.gameVersion = [] { return PlatformData().GetGameVersion(); };
