@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_get_character_window.h"
@@ -27,8 +27,8 @@ namespace {
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using actui::At;
-using actui::T;
+using qvui::At;
+using qvui::T;
 
 QVUISystem* UI() { return QVUISystem::Instance(); }
 int Id(ProtocolId id) { return static_cast<int>(id); }
@@ -82,7 +82,7 @@ void QVActivityIngMgr::Init() {
   if (engine::GameObject* view = m_QVActivityIng->m_ShowScrollViewList.Get()) view->transform().localPosition = {-322, 355, 0};
   if (uikit::UIPanel* panel = m_QVActivityIng->m_ShowScreenPanelList.Get()) panel->clipOffset = {0, -386};
   if (UI()->m_ActivityOverData) SetResp(2);
-  actui::OnClick(m_QVActivityIng->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+  qvui::OnClick(m_QVActivityIng->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
   m_bCanGetRward = true;
   m_bRendShow = true;
   fundInFlight_ = false;
@@ -95,8 +95,8 @@ void QVActivityIngMgr::Close() {
 }
 
 void QVActivityIngMgr::ClearDictionaryDate() {
-  actui::DestroyAll(m_DicCardIcon);
-  actui::DestroyAll(m_DicCardScrollView);
+  qvui::DestroyAll(m_DicCardIcon);
+  qvui::DestroyAll(m_DicCardScrollView);
   m_QVActivityIng.reset();
   ActivityId = 0;
   ActivityIdNum = 0;
@@ -104,7 +104,7 @@ void QVActivityIngMgr::ClearDictionaryDate() {
 }
 
 void QVActivityIngMgr::InitShowDate() {
-  actui::DestroyAll(m_DicCardScrollView);
+  qvui::DestroyAll(m_DicCardScrollView);
   engine::GameObject* show = m_QVActivityIng ? m_QVActivityIng->m_ActivityIngObj[0].Get() : nullptr;
   engine::GameObject* asset = engine::Resources::Load(kScrollAsset);
   if (!show || !asset) return engine::Debug::LogError("QVActivityIngMgr: no panel scroll view (no \"ActivityShow\" or template)");
@@ -134,7 +134,7 @@ void QVActivityIngMgr::CloseActivityIngUI() {
 // ---- list ----
 
 void QVActivityIngMgr::SetActivityList() {
-  actui::DestroyAll(m_DicCardIcon);
+  qvui::DestroyAll(m_DicCardIcon);
   const engine::GameObject* asset = engine::Resources::Load(kRowAsset);
   const int tab = UI()->m_ActivityingStyle;
   if (m_QVActivityIng) {
@@ -158,9 +158,9 @@ void QVActivityIngMgr::SetActivityList() {
         engine::GameObject* row = QVUISystem::InstantiateObject(asset, grid);
         row->transform().localPosition = {45, -225.0f - 100.0f * static_cast<float>(n - 1), 0};
         row->set_name(std::to_string(rec.activityId));
-        actui::SetText(row, "Make", std::to_string(n));
-        actui::OnClick(row, [this](engine::GameObject* tapped) { OnClickActivityList(tapped); });
-        QVUISystem::SetAbTxture(actui::TextureAt(row, "Texture"), rec.activityIcon);
+        qvui::SetText(row, "Make", std::to_string(n));
+        qvui::OnClick(row, [this](engine::GameObject* tapped) { OnClickActivityList(tapped); });
+        QVUISystem::SetAbTxture(qvui::TextureAt(row, "Texture"), rec.activityIcon);
         m_DicCardIcon[n] = row;
       }
     }
@@ -212,8 +212,8 @@ engine::GameObject* QVActivityIngMgr::AddTierTip(engine::GameObject* parent, eng
 }
 
 void QVActivityIngMgr::SetActivityRedTip() {
-  actui::DestroyAll(m_DicCardRedTipList);
-  actui::DestroyAll(m_DicCardRedTipListNew);
+  qvui::DestroyAll(m_DicCardRedTipList);
+  qvui::DestroyAll(m_DicCardRedTipListNew);
   const int vipLv = UI()->m_Vip.vipLv;
   const auto& vipRewards = QVUIDataMgr::Instance()->m_VipReward;
   const bool vipDue = std::any_of(vipRewards.begin(), vipRewards.end(),
@@ -282,7 +282,7 @@ void QVActivityIngMgr::RemoveRowTip(int activityId, bool bothTabs) {
 // ---- taps ----
 
 void QVActivityIngMgr::OnClickActivityList(engine::GameObject* row) {
-  SetActivityShow(UI()->m_ActivityingStyle, actui::IntAt(row, "Make"));
+  SetActivityShow(UI()->m_ActivityingStyle, qvui::IntAt(row, "Make"));
   m_bRendShow = true;
 }
 
@@ -322,18 +322,18 @@ void QVActivityIngMgr::OnClickGoToMap() {
 
 void QVActivityIngMgr::OnClickCloseButton() {
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_WINDOW_CLOSE);
-  actui::DestroyAll(m_DicCardRedTipList);
-  actui::DestroyAll(m_DicCardRedTipShow);
+  qvui::DestroyAll(m_DicCardRedTipList);
+  qvui::DestroyAll(m_DicCardRedTipShow);
   if (m_QVActivityIng) m_QVActivityIng->SetUIData();
   CloseActivityIngUI();
 }
 
 void QVActivityIngMgr::OnClickGetRewardButton(engine::GameObject* button) {
   if (!m_bCanGetRward || !button) return;
-  const int activity = actui::IntAt(button, "Id");
-  const int num = actui::IntAt(button, "Num");
-  const int stare = actui::IntAt(button, "Stare");
-  const int kind = actui::IntAt(button, "ActivityStyle");
+  const int activity = qvui::IntAt(button, "Id");
+  const int num = qvui::IntAt(button, "Num");
+  const int stare = qvui::IntAt(button, "Stare");
+  const int kind = qvui::IntAt(button, "ActivityStyle");
   auto claim = [&] {
     ActivityIdGetButton = button;
     ActivityId = activity;
@@ -354,7 +354,7 @@ void QVActivityIngMgr::OnClickGetRewardButton(engine::GameObject* button) {
     return;
   }
   if (kind == 12) {
-    if (actui::Shown(button, "Get")) return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_643"));
+    if (qvui::Shown(button, "Get")) return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_643"));
     if (stare >= 1) return claim();
     return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_15"));
   }
@@ -372,8 +372,8 @@ void QVActivityIngMgr::OnClickGetRewardButton(engine::GameObject* button) {
 }
 
 void QVActivityIngMgr::OnClickBuyJiJin(engine::GameObject* box) {
-  if (!box || !actui::Shown(box, "Bg1") || fundInFlight_) return;
-  m_BuyJiJinId = actui::IntAt(box, "Mark");
+  if (!box || !qvui::Shown(box, "Bg1") || fundInFlight_) return;
+  m_BuyJiJinId = qvui::IntAt(box, "Mark");
   UI()->m_BuyGetMoneyBack = [this] { BuyJiJin(); };
   UI()->GetBuyDiamond(kFundPrice, uikit::Localization::Format("SHOP_TITLE_27", kFundPrice));
 }
@@ -461,8 +461,8 @@ void QVActivityIngMgr::OnClaimReply() {
   ActivityIngXml_3* state = qvui::FindActivityRecord(m_ActivityIngXml_3, ActivityId);
   const bool tierOk = n >= 1 && n <= static_cast<int>(qvui::kActivityTiers);
   auto times = [&](int shown, int limit) {
-    actui::Show(button, "Times", true);
-    actui::SetText(button, "Times/Tip1", uikit::Localization::Format("ACTIVITY_TITLE_633", shown, limit));
+    qvui::Show(button, "Times", true);
+    qvui::SetText(button, "Times/Tip1", uikit::Localization::Format("ACTIVITY_TITLE_633", shown, limit));
   };
   auto dropTierTip = [&](int key) {
     if (auto it = m_DicCardRedTipShow.find(key); it != m_DicCardRedTipShow.end()) {
@@ -473,42 +473,42 @@ void QVActivityIngMgr::OnClaimReply() {
   };
   if (button && state && tierOk) {
     const size_t t = static_cast<size_t>(n - 1);
-    const std::string kind = actui::TextAt(button, "ActivityStyle");
+    const std::string kind = qvui::TextAt(button, "ActivityStyle");
     if (kind == "12") {
       state->awardState[t] -= 1;
       const int limit = At(state->maxTimes, t);
       int done = 0;
       if (t < state->getTimes.size()) done = ++state->getTimes[t];
       if (limit - done < 0) {
-        actui::SetText(button, "Bg/Label", T("HAD_RECEIVED"));
+        qvui::SetText(button, "Bg/Label", T("HAD_RECEIVED"));
         times(0, limit);
       } else if (limit <= 99) {
         times(limit - done, limit);
       }
       if (limit - done < 1) {
-        actui::Show(button, "Bg", false);
-        actui::Show(button, "Get", true);
-        actui::Gray(button, "Get");
+        qvui::Show(button, "Bg", false);
+        qvui::Show(button, "Get", true);
+        qvui::Gray(button, "Get");
       }
       if (state->awardState[t] == 0) {
         dropTierTip(static_cast<int>(t));
         if (At(button, "Get")) {
-          actui::Gray(button, "Bg");
-          actui::Gray(button, "Sprite");
-          actui::SetText(button, "Stare", "0");
+          qvui::Gray(button, "Bg");
+          qvui::Gray(button, "Sprite");
+          qvui::SetText(button, "Stare", "0");
         }
       }
     } else if (kind == "14") {
       if (state->awardState[t] == 1 && At(button, "Get")) {
-        actui::Show(button, "Bg", false);
-        actui::Show(button, "Sprite", false);
-        actui::Show(button, "Get", true);
-        actui::SetText(button, "Stare", "2");
+        qvui::Show(button, "Bg", false);
+        qvui::Show(button, "Sprite", false);
+        qvui::Show(button, "Get", true);
+        qvui::SetText(button, "Stare", "2");
       }
       state->awardState[t] -= 1;
       const int limit = At(state->maxTimes, t);
       if (state->awardState[t] < 0) {
-        actui::SetText(button, "Bg/Label", T("HAD_RECEIVED"));
+        qvui::SetText(button, "Bg/Label", T("HAD_RECEIVED"));
         times(0, limit);
       } else if (state->awardState[t] <= 99) {
         times(state->awardState[t], limit);
@@ -523,10 +523,10 @@ void QVActivityIngMgr::OnClaimReply() {
       state->awardState[t] = 2;
       dropTierTip(static_cast<int>(t));
       if (At(button, "Get")) {
-        actui::Show(button, "Bg", false);
-        actui::Show(button, "Sprite", false);
-        actui::Show(button, "Get", true);
-        actui::SetText(button, "Stare", "2");
+        qvui::Show(button, "Bg", false);
+        qvui::Show(button, "Sprite", false);
+        qvui::Show(button, "Get", true);
+        qvui::SetText(button, "Stare", "2");
       }
     }
   } else if (!button) {
@@ -562,8 +562,8 @@ void QVActivityIngMgr::OnExchangeReply(const Rsp& rsp) {
     state->ext = msg.integration;
   }
   engine::GameObject* panel = Panel();
-  actui::SetText(panel, "Tip6/Tip", std::to_string(msg.integration));
-  actui::DestroyAll(m_DicCardRedTipShow);
+  qvui::SetText(panel, "Tip6/Tip", std::to_string(msg.integration));
+  qvui::DestroyAll(m_DicCardRedTipShow);
   const ActivityIngXml_1* rec = qvui::FindActivityRecord(m_ActivityIngXml_1, msg.activityId);
   if (rec && state && panel) {
     for (int c = 0; c < m_maxNum && c < static_cast<int>(qvui::kActivityTiers); ++c) {
@@ -573,24 +573,24 @@ void QVActivityIngMgr::OnExchangeReply(const Rsp& rsp) {
       const size_t i = static_cast<size_t>(c);
       const int limit = At(state->maxTimes, i), done = At(state->getTimes, i);
       auto times = [&](int shown) {
-        actui::Show(tier, "GetButton/Times", true);
-        actui::SetText(tier, "GetButton/Times/Tip1", uikit::Localization::Format("ACTIVITY_TITLE_633", shown, limit));
+        qvui::Show(tier, "GetButton/Times", true);
+        qvui::SetText(tier, "GetButton/Times/Tip1", uikit::Localization::Format("ACTIVITY_TITLE_633", shown, limit));
       };
       if (limit - done < 1) {
-        actui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
-        actui::SetText(tier, "GetButton/Stare", "-1");
-        actui::Gray(tier, "GetButton/Bg");
-        actui::Gray(tier, "GetButton/Sprite");
+        qvui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
+        qvui::SetText(tier, "GetButton/Stare", "-1");
+        qvui::Gray(tier, "GetButton/Bg");
+        qvui::Gray(tier, "GetButton/Sprite");
         times(0);
         continue;
       }
       if (state->ext < rec->rewardRequire[i]) {
-        actui::Gray(tier, "GetButton/Bg");
-        actui::Gray(tier, "GetButton/Sprite");
-        actui::SetText(tier, "GetButton/Stare", "0");
+        qvui::Gray(tier, "GetButton/Bg");
+        qvui::Gray(tier, "GetButton/Sprite");
+        qvui::SetText(tier, "GetButton/Stare", "0");
       } else {
         AddTierTip(tier, {225, 0, 0}, c);
-        actui::SetText(tier, "GetButton/Stare", "1");
+        qvui::SetText(tier, "GetButton/Stare", "1");
       }
       if (state->awardState[i] <= 99) times(limit - done);
     }
@@ -601,8 +601,8 @@ void QVActivityIngMgr::OnExchangeReply(const Rsp& rsp) {
 
 void QVActivityIngMgr::OnFundReply() {
   for (auto& [key, h] : m_DicCardShow) {
-    actui::Show(h.Get(), "Tip5/Bg1", false);
-    actui::Show(h.Get(), "Tip5/Bg", true);
+    qvui::Show(h.Get(), "Tip5/Bg1", false);
+    qvui::Show(h.Get(), "Tip5/Bg", true);
   }
   m_JiJinGo = true;
   SetResp(2);

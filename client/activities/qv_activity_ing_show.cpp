@@ -7,7 +7,8 @@
 
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_loop_charging_panel.h"
-#include "client/activities/qv_activity_widgets.h"
+#include "client/core/qv_utils.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_string_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_activity_ing_records.h"
@@ -18,11 +19,12 @@
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
-using actui::At;
-using actui::T;
+using qvui::At;
+using qvui::T;
 using uikit::Localization;
 
 int At(const std::vector<int>& list, size_t i) { return i < list.size() ? list[i] : 0; }
@@ -52,7 +54,7 @@ void AddIcon(const engine::GameObject* asset, engine::GameObject* parent, engine
   auto* slot = icon->GetComponent<QVRegnRun>();
   if (!slot) return engine::Debug::LogWarning("QVActivityIngMgr: the icon template has no item slot");
   slot->Create(itemId);
-  if (slot->GetIconSetCS()) actui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(amount));
+  if (slot->GetIconSetCS()) qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(amount));
 }
 
 // Display-only: the button's faces shrink to nothing and it takes no taps.
@@ -81,8 +83,8 @@ std::string TimeText(const ActivityIngXml_1& row) {
 
 void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
   InitShowDate();
-  actui::DestroyAll(m_DicCardRedTipShow);
-  actui::DestroyAll(m_DicCardShow);
+  qvui::DestroyAll(m_DicCardRedTipShow);
+  qvui::DestroyAll(m_DicCardShow);
   if (m_loopChargingPanel) engine::DestroyImmediate(m_loopChargingPanel.Get());
   m_loopChargingPanel.Reset();
 
@@ -104,16 +106,16 @@ void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
       return;
     }
     engine::GameObject* panel = QVUISystem::InstantiateObject(panelAsset, grid);
-    actui::Gray(panel, "ActivityStyle/Activity2/GetButton/Get");
-    actui::SetText(panel, "Tip4", T("ACTIVITY_TITLE_31"));
-    actui::SetText(panel, "Name", uikit::EscapeMarkup(row.activityName));  // the server's texts
+    qvui::Gray(panel, "ActivityStyle/Activity2/GetButton/Get");
+    qvui::SetText(panel, "Tip4", T("ACTIVITY_TITLE_31"));
+    qvui::SetText(panel, "Name", uikit::EscapeMarkup(row.activityName));  // the server's texts
     panel->transform().localPosition = {72, -420, 0};
-    actui::SetText(panel, "Tip1", T("ACTIVITY_TITLE_2"));
-    actui::SetText(panel, "Tip1/Label", TimeText(row));
-    actui::SetText(panel, "Tip2", T("ACTIVITY_TITLE_4"));
-    actui::SetText(panel, "Tip2/Label", uikit::EscapeMarkup(row.activityIntro));
-    actui::SetText(panel, "Tip3", T("ACTIVITY_TITLE_5"));
-    actui::SetText(panel, "Tip3/Label", uikit::EscapeMarkup(row.activityTips));
+    qvui::SetText(panel, "Tip1", T("ACTIVITY_TITLE_2"));
+    qvui::SetText(panel, "Tip1/Label", TimeText(row));
+    qvui::SetText(panel, "Tip2", T("ACTIVITY_TITLE_4"));
+    qvui::SetText(panel, "Tip2/Label", uikit::EscapeMarkup(row.activityIntro));
+    qvui::SetText(panel, "Tip3", T("ACTIVITY_TITLE_5"));
+    qvui::SetText(panel, "Tip3/Label", uikit::EscapeMarkup(row.activityTips));
     switch (row.panelStyle) {
       case 3: BuildTierPanel(panel, row, Style1, tierAsset, iconAsset, tipAsset); break;
       case 2: BuildSingleRewardPanel(panel, row, iconAsset, tipAsset); break;
@@ -126,7 +128,7 @@ void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
 }
 
 void QVActivityIngMgr::BuildGoToPanel(engine::GameObject* panel, const ActivityIngXml_1& row) {
-  actui::Show(panel, "ActivityStyle/Activity1", true);
+  qvui::Show(panel, "ActivityStyle/Activity1", true);
   engine::GameObject* button = At(panel, "ActivityStyle/Activity1/GetButton");
   std::function<void()> go;
   switch (row.activityType) {
@@ -138,13 +140,13 @@ void QVActivityIngMgr::BuildGoToPanel(engine::GameObject* panel, const ActivityI
     case 41: case 42: go = [this] { OnClickGoToMap(); }; break;
     default: return;
   }
-  actui::OnClick(button, [go](engine::GameObject*) { go(); });
+  qvui::OnClick(button, [go](engine::GameObject*) { go(); });
 }
 
 void QVActivityIngMgr::BuildSingleRewardPanel(engine::GameObject* panel, const ActivityIngXml_1& row,
                                               const engine::GameObject* icon, const engine::GameObject* tip) {
-  actui::Show(panel, "ActivityStyle/Activity2", true);
-  actui::Show(panel, "Progress", false);
+  qvui::Show(panel, "ActivityStyle/Activity2", true);
+  qvui::Show(panel, "Progress", false);
   engine::GameObject* button = At(panel, "ActivityStyle/Activity2/GetButton");
   if (const auto* drop = QVItemDataMgr::GetDropInfo(row.activitySpeArgs)) {
     int k = 0;
@@ -159,27 +161,27 @@ void QVActivityIngMgr::BuildSingleRewardPanel(engine::GameObject* panel, const A
   }
   if (const ActivityIngXml_3* state = qvui::FindActivityRecord(m_ActivityIngXml_3, row.activityId)) {
     const int s = state->awardState[0];
-    actui::SetText(button, "Id", std::to_string(row.activityId));
-    actui::SetText(button, "Num", "0");
-    actui::SetText(button, "Stare", std::to_string(s));
+    qvui::SetText(button, "Id", std::to_string(row.activityId));
+    qvui::SetText(button, "Num", "0");
+    qvui::SetText(button, "Stare", std::to_string(s));
     if (s == 1 && state->isOpen) {
       if (tip) AddTierTip(button, {38, 16, 0}, 0);
     } else if (s == 1) {
-      actui::Gray(button, "Bg");
-      actui::SetText(button, "Stare", "3");
+      qvui::Gray(button, "Bg");
+      qvui::SetText(button, "Stare", "3");
     } else if (s == 2) {
-      actui::Show(button, "Bg", false);
-      actui::Show(button, "Get", true);
+      qvui::Show(button, "Bg", false);
+      qvui::Show(button, "Get", true);
     } else if (row.activityType == 8 || row.activityType == 25) {
-      actui::Show(button, "Sprite", true);
-      actui::Show(button, "Bg/Label", false);
-      actui::SetText(button, "Stare", "4");
+      qvui::Show(button, "Sprite", true);
+      qvui::Show(button, "Bg/Label", false);
+      qvui::SetText(button, "Stare", "4");
     } else {
-      actui::Gray(button, "Bg");
-      actui::SetText(button, "Stare", "3");
+      qvui::Gray(button, "Bg");
+      qvui::SetText(button, "Stare", "3");
     }
   }
-  actui::OnClick(button, [this](engine::GameObject* b) { OnClickGetRewardButton(b); });
+  qvui::OnClick(button, [this](engine::GameObject* b) { OnClickGetRewardButton(b); });
 }
 
 void QVActivityIngMgr::Place(float y, float clip) {
@@ -214,10 +216,10 @@ void QVActivityIngMgr::FocusRow(int i, int variant, int activityId) {
 void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityIngXml_1& row, int Style1,
                                       const engine::GameObject* tierAsset, const engine::GameObject* icon,
                                       const engine::GameObject* tip) {
-  actui::Show(panel, "Progress", true);
+  qvui::Show(panel, "Progress", true);
   m_bRendShow = true;
   m_ActivityLastNum = 0;
-  actui::Show(panel, "ActivityStyle/Activity3", true);
+  qvui::Show(panel, "ActivityStyle/Activity3", true);
   const ActivityIngXml_3* state = qvui::FindActivityRecord(m_ActivityIngXml_3, row.activityId);
   if (!state) return;
   const int kind = row.activityType;
@@ -234,41 +236,41 @@ void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityI
     case 13: caption = "ACTIVITY_TITLE_27"; break;
     default: break;
   }
-  if (caption) actui::SetText(panel, "Progress/Tip", Localization::Format(caption, p));
+  if (caption) qvui::SetText(panel, "Progress/Tip", Localization::Format(caption, p));
   if (kind == 12 || kind >= 14) {
-    actui::Show(panel, "Progress", false);
-    actui::Show(panel, "Tip4", true);
+    qvui::Show(panel, "Progress", false);
+    qvui::Show(panel, "Tip4", true);
   }
   if (row.activityId == kBottomFocusId) {
-    actui::Show(panel, "Progress", true);
-    actui::Show(panel, "Tip4", false);
-    actui::SetText(panel, "Progress/Tip", Localization::Format("ACTIVITY_TITLE_34", p));
+    qvui::Show(panel, "Progress", true);
+    qvui::Show(panel, "Tip4", false);
+    qvui::SetText(panel, "Progress/Tip", Localization::Format("ACTIVITY_TITLE_34", p));
   }
   if (kind == 22) {
-    actui::Show(panel, "Progress", true);
-    actui::Show(panel, "Tip4", false);
+    qvui::Show(panel, "Progress", true);
+    qvui::Show(panel, "Tip4", false);
     Move(panel, "Tip5", {0, -180, 0});
     Move(panel, "Progress", {0, -300, 0});
-    actui::SetText(panel, "Progress/Tip", Localization::Format("ACTIVITY_TITLE_11", p));
-    actui::Gray(panel, "Tip5/Bg");
-    actui::SetText(panel, "Tip5/Name", T("BUY"));
-    actui::SetText(panel, "Tip5/Tip", T("ACTIVITY_TITLE_35"));
+    qvui::SetText(panel, "Progress/Tip", Localization::Format("ACTIVITY_TITLE_11", p));
+    qvui::Gray(panel, "Tip5/Bg");
+    qvui::SetText(panel, "Tip5/Name", T("BUY"));
+    qvui::SetText(panel, "Tip5/Tip", T("ACTIVITY_TITLE_35"));
     if (state->ext != 0) {
-      actui::Show(panel, "Tip5/Name", false);
-      actui::Show(panel, "Tip5/Bg1", false);
-      actui::Show(panel, "Tip5/Bg", true);
+      qvui::Show(panel, "Tip5/Name", false);
+      qvui::Show(panel, "Tip5/Bg1", false);
+      qvui::Show(panel, "Tip5/Bg", true);
     } else {
-      actui::OnClick(At(panel, "Tip5"), [this](engine::GameObject* box) { OnClickBuyJiJin(box); });
-      actui::SetText(panel, "Tip5/Mark", std::to_string(row.activityId));
+      qvui::OnClick(At(panel, "Tip5"), [this](engine::GameObject* box) { OnClickBuyJiJin(box); });
+      qvui::SetText(panel, "Tip5/Mark", std::to_string(row.activityId));
     }
-    actui::SetText(panel, "Tip5/Num", std::to_string(row.activitySpeArgs));
-    actui::Show(panel, "Tip5", true);
+    qvui::SetText(panel, "Tip5/Num", std::to_string(row.activitySpeArgs));
+    qvui::Show(panel, "Tip5", true);
     m_JiJinId = Style1;
   }
   if (kind == 39 || kind == 40) {
-    actui::Show(panel, "Tip4", false);
-    actui::Show(panel, "Tip6", true);
-    actui::SetText(panel, "Tip6/Tip", std::to_string(state->ext));
+    qvui::Show(panel, "Tip4", false);
+    qvui::Show(panel, "Tip6", true);
+    qvui::SetText(panel, "Tip6/Tip", std::to_string(state->ext));
   }
 
   // The bar moves in whole percent: integer product and quotient. Only a set
@@ -276,17 +278,17 @@ void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityI
   const auto next =
       std::find_if(row.rewardRequire.begin(), row.rewardRequire.end(), [p](int r) { return r > 0 && p < r; });
   if (next != row.rewardRequire.end()) {
-    actui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", std::to_string(*next));
+    qvui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", std::to_string(*next));
     const std::int64_t done = std::clamp<std::int64_t>(p, 0, *next);
     SetBar(panel, "Progress/VipProgress", 0.01f * static_cast<float>((done * 100) / *next));
   } else if (m_maxNum == 0) {
     engine::Debug::LogWarning("QVActivityIngMgr: activity " + std::to_string(row.activityId) +
                               " has no tiers; its bar stays empty");
-    actui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", "0");
+    qvui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", "0");
     SetBar(panel, "Progress/VipProgress", 0.0f);
   } else {
     if (c < 1) c = 1;
-    actui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num",
+    qvui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num",
                    std::to_string(row.rewardRequire[static_cast<size_t>(c - 1)]));
     SetBar(panel, "Progress/VipProgress", 1.0f);
   }
@@ -309,13 +311,13 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
   const int award = state.awardState[t];
   engine::GameObject* tier = QVUISystem::InstantiateObject(tierAsset, panel);
   engine::GameObject* button = At(tier, "GetButton");
-  actui::OnClick(button, [this](engine::GameObject* b) { OnClickGetRewardButton(b); });
-  actui::SetText(tier, "GetButton/Bg/Label", T("MAILBOX_TITLE_5"));
-  actui::SetText(tier, "GetButton/Id", std::to_string(row.activityId));
-  actui::Gray(tier, "GetButton/Get");
-  actui::SetText(tier, "GetButton/Num", std::to_string(i));
-  actui::SetText(tier, "GetButton/Stare", std::to_string(award));
-  actui::SetText(tier, "GetButton/ActivityStyle", std::to_string(kind));
+  qvui::OnClick(button, [this](engine::GameObject* b) { OnClickGetRewardButton(b); });
+  qvui::SetText(tier, "GetButton/Bg/Label", T("MAILBOX_TITLE_5"));
+  qvui::SetText(tier, "GetButton/Id", std::to_string(row.activityId));
+  qvui::Gray(tier, "GetButton/Get");
+  qvui::SetText(tier, "GetButton/Num", std::to_string(i));
+  qvui::SetText(tier, "GetButton/Stare", std::to_string(award));
+  qvui::SetText(tier, "GetButton/ActivityStyle", std::to_string(kind));
   tier->transform().localPosition = {20, -145.0f * static_cast<float>(i) - (kind == 22 ? 438.0f : 238.0f), 0};
   tier->set_name(std::to_string(i));
 
@@ -335,8 +337,8 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
     case 13: text = Localization::Format("ACTIVITY_TITLE_28", req); break;
     case 14:
       text = T("ACTIVITY_TITLE_33");
-      actui::SetText(tier, "GetButton/Bg/Label", T("ACTIVITY_TITLE_218"));
-      actui::SetText(tier, "GetButton/Stare", award == -1 ? "0" : award == 0 ? "2" : "1");
+      qvui::SetText(tier, "GetButton/Bg/Label", T("ACTIVITY_TITLE_218"));
+      qvui::SetText(tier, "GetButton/Stare", award == -1 ? "0" : award == 0 ? "2" : "1");
       break;
     case 15:
       text = req <= 1 ? Localization::Format("ACTIVITY_TITLE_29", req)
@@ -357,7 +359,7 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
     DisplayOnly(tier);
     m_ActivityLastNum = req;
   }
-  if (setText) actui::SetText(tier, "Tip", text);
+  if (setText) qvui::SetText(tier, "Tip", text);
 
   // Reward icons under the button's anchor.
   engine::GameObject* pos = At(tier, "GetButton/Pos");
@@ -379,17 +381,17 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
       go->transform().localScale = {0.7f, 0.7f, 0.7f};
       if (auto* slot = go->GetComponent<QVRegnRun>()) {
         slot->Create(part(s, 1));
-        if (slot->GetIconSetCS()) actui::SetText(go, "UIItemIconSet(Clone)/AmountLabel", std::to_string(part(s, 2)));
+        if (slot->GetIconSetCS()) qvui::SetText(go, "UIItemIconSet(Clone)/AmountLabel", std::to_string(part(s, 2)));
       }
     };
     if (second == "1") {
       extra("get1/Pos1", first);
-      actui::Show(pos, "get1", true);
+      qvui::Show(pos, "get1", true);
       offset = -27;
     } else {
       extra("get2/Pos1", first);
       extra("get2/Pos2", second);
-      actui::Show(pos, "get2", true);
+      qvui::Show(pos, "get2", true);
       offset = 65;
     }
   }
@@ -405,12 +407,12 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
   // The button's look and state code.
   const int limit = At(state.maxTimes, t), got = At(state.getTimes, t), remaining = limit - got;
   auto times = [&](int shown) {
-    actui::Show(tier, "GetButton/Times", true);
-    actui::SetText(tier, "GetButton/Times/Tip1", Localization::Format("ACTIVITY_TITLE_633", shown, limit));
+    qvui::Show(tier, "GetButton/Times", true);
+    qvui::SetText(tier, "GetButton/Times/Tip1", Localization::Format("ACTIVITY_TITLE_633", shown, limit));
   };
   auto grey = [&] {
-    actui::Gray(tier, "GetButton/Bg");
-    actui::Gray(tier, "GetButton/Sprite");
+    qvui::Gray(tier, "GetButton/Bg");
+    qvui::Gray(tier, "GetButton/Sprite");
   };
   auto mark = [&](int variant) {
     if (tip) AddTierTip(tier, {225, 0, 0}, i);
@@ -420,12 +422,12 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
     if (remaining >= 1 && award >= 1) mark(1);
     else if (remaining >= 1) grey();
     else {
-      actui::Show(tier, "GetButton/Bg", false);
-      actui::Show(tier, "GetButton/Get", true);
-      actui::Gray(tier, "GetButton/Get");
+      qvui::Show(tier, "GetButton/Bg", false);
+      qvui::Show(tier, "GetButton/Get", true);
+      qvui::Gray(tier, "GetButton/Get");
     }
     if (remaining < 0) {
-      actui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
+      qvui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
       times(0);
     } else if (limit <= 99) {
       times(remaining);
@@ -434,12 +436,12 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
     Place(495, -245);
     if (award == -1) grey();
     else if (award == 0) {
-      actui::Show(tier, "GetButton/Bg", false);
-      actui::Show(tier, "GetButton/Sprite", false);
-      actui::Show(tier, "GetButton/Get", true);
+      qvui::Show(tier, "GetButton/Bg", false);
+      qvui::Show(tier, "GetButton/Sprite", false);
+      qvui::Show(tier, "GetButton/Get", true);
     }
     if (award < 0) {
-      actui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
+      qvui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
       times(0);
     } else if (award <= 99) {
       times(award);
@@ -448,24 +450,24 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
     if (remaining >= 1) {
       if (state.ext < req) {
         grey();
-        actui::SetText(tier, "GetButton/Stare", "0");
+        qvui::SetText(tier, "GetButton/Stare", "0");
       } else {
         mark(2);
-        actui::SetText(tier, "GetButton/Stare", "1");
+        qvui::SetText(tier, "GetButton/Stare", "1");
       }
       if (award <= 99) times(remaining);
     } else {
-      actui::SetText(tier, "GetButton/Stare", "-1");
+      qvui::SetText(tier, "GetButton/Stare", "-1");
       grey();
-      actui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
+      qvui::SetText(tier, "GetButton/Bg/Label", T("HAD_RECEIVED"));
       times(0);
     }
   } else {
     if (award == 1) mark(0);
     else if (award == 2) {
-      actui::Show(tier, "GetButton/Bg", false);
-      actui::Show(tier, "GetButton/Sprite", false);
-      actui::Show(tier, "GetButton/Get", true);
+      qvui::Show(tier, "GetButton/Bg", false);
+      qvui::Show(tier, "GetButton/Sprite", false);
+      qvui::Show(tier, "GetButton/Get", true);
     } else {
       grey();
     }

@@ -2,14 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
-#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
@@ -19,7 +18,8 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using actui::At;
+using QVNetworkProtocol::QVProtocol;
+using qvui::At;
 
 constexpr int kLoopCharging = 33;
 constexpr int kStateUpdate = static_cast<int>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503);
@@ -42,7 +42,7 @@ void QVActivityLoopCharingRewardItem::Awake() {
 }
 
 void QVActivityLoopCharingRewardItem::Start() {
-  actui::OnClick(m_receiveBtn.Get(), [this](engine::GameObject*) { OnReceiveBtnEvent(); });
+  qvui::OnClick(m_receiveBtn.Get(), [this](engine::GameObject*) { OnReceiveBtnEvent(); });
 }
 
 void QVActivityLoopCharingRewardItem::OnEnable() {

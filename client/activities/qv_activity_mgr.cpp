@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/config/qv_config_load_error.h"
 #include "client/config/qv_vip_local_data_mgr.h"
@@ -29,8 +29,8 @@ namespace {
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using actui::At;
-using actui::T;
+using qvui::At;
+using qvui::T;
 
 QVUISystem* UI() { return QVUISystem::Instance(); }
 int Id(ProtocolId id) { return static_cast<int>(id); }
@@ -160,9 +160,9 @@ void QVActivityMgr::InitData() {
   m_DragonfreeTimes = 0;
   engine::GameObject* root = Root();
   if (m_QVActivity) {
-    actui::OnClick(m_QVActivity->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
-    actui::OnClick(m_QVActivity->m_Obj[0].Get(), [this](engine::GameObject*) { OnClickPveButton(); });
-    actui::OnClick(m_QVActivity->m_Obj[1].Get(), [this](engine::GameObject*) { OnClickPvpButton(); });
+    qvui::OnClick(m_QVActivity->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+    qvui::OnClick(m_QVActivity->m_Obj[0].Get(), [this](engine::GameObject*) { OnClickPveButton(); });
+    qvui::OnClick(m_QVActivity->m_Obj[1].Get(), [this](engine::GameObject*) { OnClickPvpButton(); });
   }
   for (const auto& row : QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList) {
     if (row.m_eliteFourRaidPrice >= 1) break;
@@ -172,8 +172,8 @@ void QVActivityMgr::InitData() {
 }
 
 void QVActivityMgr::ClearLists() {
-  actui::DestroyAll(m_DicCardIcon);
-  actui::DestroyAll(m_ScrollViewobj);
+  qvui::DestroyAll(m_DicCardIcon);
+  qvui::DestroyAll(m_ScrollViewobj);
 }
 
 engine::GameObject* QVActivityMgr::NewScrollView(engine::Vector3 position, float clipHeight,
@@ -203,19 +203,19 @@ engine::GameObject* QVActivityMgr::NewCard(engine::GameObject* scrollView) {
 void QVActivityMgr::FillModeCard(engine::GameObject* card, int id, int count, const std::string& titleKey,
                                  const std::string& picture) {
   card->set_name(std::to_string(count));
-  actui::SetText(card, "data", std::to_string(id));
+  qvui::SetText(card, "data", std::to_string(id));
   const std::string title = T(titleKey);
-  actui::SetText(card, "TitleName", title);
-  actui::LoadPicture(actui::TextureAt(card, "Bg/Bg"), picture);
-  if (const SystemActiveXml* row = FeatureRowOf(title)) actui::Show(card, "Lock", PlayerLv() < row->XnlDate_2);
-  actui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPveBtn(tapped); });
+  qvui::SetText(card, "TitleName", title);
+  qvui::LoadPicture(qvui::TextureAt(card, "Bg/Bg"), picture);
+  if (const SystemActiveXml* row = FeatureRowOf(title)) qvui::Show(card, "Lock", PlayerLv() < row->XnlDate_2);
+  qvui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPveBtn(tapped); });
 }
 
 void QVActivityMgr::MakePlaceholder(engine::GameObject* card) {
-  actui::SetText(card, "data", std::to_string(kPlaceholderId));
-  actui::SetText(card, "Tip", T("ACTIVITY_TITLE_129"));
-  actui::Show(card, "EnterButton", false);
-  actui::Show(card, "Bg/Texture1", false);
+  qvui::SetText(card, "data", std::to_string(kPlaceholderId));
+  qvui::SetText(card, "Tip", T("ACTIVITY_TITLE_129"));
+  qvui::Show(card, "EnterButton", false);
+  qvui::Show(card, "Bg/Texture1", false);
 }
 
 void QVActivityMgr::SetActivityEnterPve() {
@@ -250,15 +250,15 @@ void QVActivityMgr::SetActivityEnterPvp() {
   for (int i = 1; i <= 6; ++i) {
     engine::GameObject* card = NewCard(view);
     if (!card) return;
-    actui::SetText(card, "data", std::to_string(i));
+    qvui::SetText(card, "data", std::to_string(i));
     if (i <= 3) {
-      actui::SetText(card, "TitleName", T(kTitles[i - 1]));
-      actui::LoadPicture(actui::TextureAt(card, "Bg/Bg"), kPictures[i - 1]);
+      qvui::SetText(card, "TitleName", T(kTitles[i - 1]));
+      qvui::LoadPicture(qvui::TextureAt(card, "Bg/Bg"), kPictures[i - 1]);
     } else {
       MakePlaceholder(card);
-      actui::SetText(card, "data", std::to_string(i));
+      qvui::SetText(card, "data", std::to_string(i));
     }
-    actui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPvpBtn(tapped); });
+    qvui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPvpBtn(tapped); });
   }
   Reposition(view);
 }
@@ -305,12 +305,12 @@ void QVActivityMgr::OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
 }
 
 void QVActivityMgr::OnClickGoToPveBtn(engine::GameObject* card) {
-  const std::string title = actui::TextAt(card, "TitleName");
-  GoPveGame(title, actui::IntAt(card, "data"));
+  const std::string title = qvui::TextAt(card, "TitleName");
+  GoPveGame(title, qvui::IntAt(card, "data"));
 }
 
 void QVActivityMgr::OnClickGoToPvpBtn(engine::GameObject* card) {
-  if (actui::IntAt(card, "data") == 1) UI()->ShowUI("QVArena");
+  if (qvui::IntAt(card, "data") == 1) UI()->ShowUI("QVArena");
 }
 
 void QVActivityMgr::OnClickCloseButton() {

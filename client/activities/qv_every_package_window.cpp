@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/core/qv_file_utils.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_string_utils.h"
 #include "client/net/http_mgr.h"
@@ -16,6 +18,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
 
 namespace {
 
@@ -62,29 +65,29 @@ void QVEveryPackageWindow::Awake() {
   m_self = engine::Handle<QVEveryPackageWindow>(this);
   GO* root = gameObject();
   for (int i = 0; i < kMarkers; ++i)
-    if (GO* m = actui::At(root, "Days/Day" + std::to_string(i))) m_highLightDaySprite[static_cast<size_t>(i)] = m->GetComponent<uikit::UISprite>();
-  m_daysDes = shopui::LabelAt(root, "DaysDes");
-  m_allCharageDes = shopui::LabelAt(root, "AllChargeDes");
-  m_activityTimeDes = shopui::LabelAt(root, "TimeDes");
-  m_detailDes = shopui::LabelAt(root, "DetailDes");
-  m_detailDes2 = shopui::LabelAt(root, "DetailDes2");
+    if (GO* m = qvui::At(root, "Days/Day" + std::to_string(i))) m_highLightDaySprite[static_cast<size_t>(i)] = m->GetComponent<uikit::UISprite>();
+  m_daysDes = qvui::LabelAt(root, "DaysDes");
+  m_allCharageDes = qvui::LabelAt(root, "AllChargeDes");
+  m_activityTimeDes = qvui::LabelAt(root, "TimeDes");
+  m_detailDes = qvui::LabelAt(root, "DetailDes");
+  m_detailDes2 = qvui::LabelAt(root, "DetailDes2");
   for (int k = 0; k < kPacks; ++k) {
     const std::string pack = std::string("Packs/") + kPackNames[k];
     const auto kk = static_cast<size_t>(k);
-    m_getGiftBtn[kk] = actui::At(root, pack + "/GetBtn");
-    if (GO* bg = actui::At(root, pack + "/GetBtn/Bg")) m_getGiftBg[kk] = bg->GetComponent<uikit::UISprite>();
-    for (int i = 0; i < kHolders; ++i) m_slotsParent[kk][static_cast<size_t>(i)] = actui::At(root, pack + "/Slot" + std::to_string(i));
-    m_title[kk] = shopui::LabelAt(root, pack + "/Title");
-    actui::OnClick(m_getGiftBtn[kk].Get(), [this, k](GO*) { Claim(k); });
+    m_getGiftBtn[kk] = qvui::At(root, pack + "/GetBtn");
+    if (GO* bg = qvui::At(root, pack + "/GetBtn/Bg")) m_getGiftBg[kk] = bg->GetComponent<uikit::UISprite>();
+    for (int i = 0; i < kHolders; ++i) m_slotsParent[kk][static_cast<size_t>(i)] = qvui::At(root, pack + "/Slot" + std::to_string(i));
+    m_title[kk] = qvui::LabelAt(root, pack + "/Title");
+    qvui::OnClick(m_getGiftBtn[kk].Get(), [this, k](GO*) { Claim(k); });
   }
-  m_closeBtn = actui::At(root, "CloseBtn");
-  m_recharageBtn = actui::At(root, "RechargeBtn");
-  actui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWin(); });
-  actui::OnClick(m_recharageBtn.Get(), [this](GO*) { GoRecharge(); });
+  m_closeBtn = qvui::At(root, "CloseBtn");
+  m_recharageBtn = qvui::At(root, "RechargeBtn");
+  qvui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWin(); });
+  qvui::OnClick(m_recharageBtn.Get(), [this](GO*) { GoRecharge(); });
 }
 
 void QVEveryPackageWindow::Start() {
-  if (auto* bg = actui::TextureAt(gameObject(), "BgTexture"))
+  if (auto* bg = qvui::TextureAt(gameObject(), "BgTexture"))
     if (auto picture = QVFileUtils::CreateTextureFromFile("everypackage_bg.png", false)) {
       picture->ShowOn(*bg);
       bg->MakePixelPerfect();

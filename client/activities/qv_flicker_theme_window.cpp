@@ -1,9 +1,12 @@
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_utils.h"
 #include "client/protocol/codec.h"
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -39,7 +42,7 @@ using uikit::Localization;
 
 constexpr int32_t kInfo = 7420, kClaim = 7421, kCards = 1401;
 
-using actui::Reposition;
+using qvui::Reposition;
 
 // A server picture name used as a plain file name only.
 bool PlainName(const std::string& name) {
@@ -53,7 +56,7 @@ std::string Decimal(double v) { return shopui::Decimal(v); }
 QVFlickerThemeWindow* QVFlickerThemeWindow::Create() {
   if (QVAppManager::IsApCheck()) return nullptr;
   const QVPlayer* player = QVPlayer::sharedInstance();
-  if (!player || player->GetLv() < QVUtils::ParseInt(actui::T("ACTIVITY_OPEN_LV"))) return nullptr;
+  if (!player || player->GetLv() < QVUtils::ParseInt(qvui::T("ACTIVITY_OPEN_LV"))) return nullptr;
   auto* win = qvui::OpenStackWindow<QVFlickerThemeWindow>(kAsset, QVWindowID::E_WINDOW_ID_FLICKER_THEME_WINDOW,
                                                           "QVFlickerThemeWindow");
   if (win) win->Show();
@@ -78,35 +81,35 @@ std::optional<std::string> QVFlickerThemeWindow::ConfirmText(int actType, int re
 
 void QVFlickerThemeWindow::Awake() {
   GO* root = gameObject();
-  bgTexture = actui::TextureAt(root, "BgTexture");
-  closeBtn = actui::At(root, "CloseBtn");
-  receiveRewardBtn = actui::At(root, "ReceiveRewardBtn");
-  checkaBilityBtn = actui::At(root, "CheckaBilityBtn");
-  checkSkillBtn = actui::At(root, "CheckSkillBtn");
-  chooseGrid = actui::At(root, "ChooseGrid");
-  choosePetItem = actui::At(root, "ChooseItem");
-  rewardGrid = actui::At(root, "RewardGrid");
-  choosePet = actui::At(root, "ChoosePet");
-  petCreatePoint = actui::At(root, "PetCreatePoint");
+  bgTexture = qvui::TextureAt(root, "BgTexture");
+  closeBtn = qvui::At(root, "CloseBtn");
+  receiveRewardBtn = qvui::At(root, "ReceiveRewardBtn");
+  checkaBilityBtn = qvui::At(root, "CheckaBilityBtn");
+  checkSkillBtn = qvui::At(root, "CheckSkillBtn");
+  chooseGrid = qvui::At(root, "ChooseGrid");
+  choosePetItem = qvui::At(root, "ChooseItem");
+  rewardGrid = qvui::At(root, "RewardGrid");
+  choosePet = qvui::At(root, "ChoosePet");
+  petCreatePoint = qvui::At(root, "PetCreatePoint");
   if (GO* b = receiveRewardBtn.Get()) {
     receiveBtnSprite = b->GetComponent<uikit::UISprite>();
     receiveCollider = b->GetComponent<uikit::BoxCollider>();
   }
-  rewardLabel = shopui::LabelAt(root, "ReceiveRewardBtn/Label");
-  overTimeLabel = shopui::LabelAt(root, "OverTimeLabel");
-  desLabel = shopui::LabelAt(root, "DesLabel");
+  rewardLabel = qvui::LabelAt(root, "ReceiveRewardBtn/Label");
+  overTimeLabel = qvui::LabelAt(root, "OverTimeLabel");
+  desLabel = qvui::LabelAt(root, "DesLabel");
 
-  actui::OnClick(closeBtn.Get(), [](GO*) {
+  qvui::OnClick(closeBtn.Get(), [](GO*) {
     QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
     QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_FLICKER_THEME_WINDOW);
   });
-  actui::OnClick(receiveRewardBtn.Get(), [this](GO*) { OnReceiveReward(); });
-  actui::OnClick(checkaBilityBtn.Get(), [this](GO*) {
+  qvui::OnClick(receiveRewardBtn.Get(), [this](GO*) { OnReceiveReward(); });
+  qvui::OnClick(checkaBilityBtn.Get(), [this](GO*) {
     protocol::Card card;
     card.cardId = m_CurrentShowPet;
     QVCharacterShowAbilityWindow::Create(card);
   });
-  actui::OnClick(checkSkillBtn.Get(), [this](GO*) { QVSkillShowWindow::Create(m_CurrentShowPet); });
+  qvui::OnClick(checkSkillBtn.Get(), [this](GO*) { QVSkillShowWindow::Create(m_CurrentShowPet); });
   if (auto* l = uikit::UIEventListener::Get(choosePet.Get()))
     l->onDrag = [this](GO*, uikit::Vector2 delta) {
       if (GO* p = petCreatePoint.Get()) {
@@ -159,7 +162,7 @@ void QVFlickerThemeWindow::Show() { HttpMgr::HttpCmdWaitingRequest(kInfo, 0); }
 void QVFlickerThemeWindow::ShowLeftTime(int t) {
   uikit::UILabel* label = overTimeLabel.Get();
   if (!label) return;
-  if (t < 1) return label->set_text(actui::T("ACTIVITY_END"));
+  if (t < 1) return label->set_text(qvui::T("ACTIVITY_END"));
   label->set_text("   " + Localization::Format("ACTIVITY_TITLE_321", std::to_string(t / 86400),
                                                std::to_string(t % 86400 / 3600), std::to_string(t % 3600 / 60),
                                                std::to_string(t % 60)));
@@ -197,9 +200,9 @@ void QVFlickerThemeWindow::Init(const protocol::ThemespriteInfoSC& info) {
     const std::string image = entry.adImage.value_or("");
     if (PlainName(image))
       if (auto picture = QVFileUtils::CreateTextureFromFile(image + ".png", false))
-        if (uikit::UITexture* bg = actui::TextureAt(cell, "Bg")) bg->mainTexture = picture->name;
+        if (uikit::UITexture* bg = qvui::TextureAt(cell, "Bg")) bg->mainTexture = picture->name;
     cell->SetActive(true);
-    actui::OnClick(cell, [this](GO* go) { OnClickItem(go); });
+    qvui::OnClick(cell, [this](GO* go) { OnClickItem(go); });
     GO* model = QVAvatarMgr::SharedInstance()->CreateAvatarWithEffects(entry.petId);
     if (!model) {
       modelMissing = true;
@@ -260,9 +263,9 @@ void QVFlickerThemeWindow::SetButtonState(int status, float needNum) {
   uikit::UILabel* label = rewardLabel.Get();
   std::string text;
   switch (status) {
-    case m_RewardState_0: text = actui::T("ACTIVITY_TITLE_587"); break;
-    case m_RewardState_3: text = actui::T("HAD_RECEIVED"); break;
-    case m_RewardState_1: text = actui::T("PROMPTLY_GET"); break;
+    case m_RewardState_0: text = qvui::T("ACTIVITY_TITLE_587"); break;
+    case m_RewardState_3: text = qvui::T("HAD_RECEIVED"); break;
+    case m_RewardState_1: text = qvui::T("PROMPTLY_GET"); break;
     case m_RewardState_2: text = Localization::Format("PROMPTLY_PAY", shopui::Money(static_cast<double>(needNum))); break;
     default: return;
   }
@@ -314,7 +317,7 @@ void QVFlickerThemeWindow::OnReceiveReward() {
   const std::string name = species ? species->m_name : std::string();
   const std::optional<std::string> text = ConfirmText(m_ThemeInfo.actType, received, name, entry->totalNeedNum);
   if (!text) return ConfirmReceive();
-  QVQueryWindow::ShowQueryWindow(actui::T("TIP"), *text, actui::T("CONFIRM"), actui::T("CANCEL"),
+  QVQueryWindow::ShowQueryWindow(qvui::T("TIP"), *text, qvui::T("CONFIRM"), qvui::T("CANCEL"),
                                  [this] { ConfirmReceive(); }, nullptr);
 }
 

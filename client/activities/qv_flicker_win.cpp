@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/protocol/codec.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/core/qv_macro.h"
@@ -28,9 +29,9 @@ using events::Messenger;
 
 constexpr int32_t kClaim = 7111, kCards = 1401, kPaidEvent = 7110;
 
-using actui::AddFrom;
-using actui::ClearChildren;
-using actui::Reposition;
+using qvui::AddFrom;
+using qvui::ClearChildren;
+using qvui::Reposition;
 
 std::string Hms(int64_t t) { return fmt::format("{:02}:{:02}:{:02}", t / 3600, t % 3600 / 60, t % 60); }
 
@@ -50,15 +51,15 @@ size_t QVFlickerTierCount(const protocol::AccPaGetEventSC& info) {
 engine::Handle<QVFlickerTypeBtn> QVFlickerTypeBtn::m_curTypeBtn;
 
 void QVFlickerTypeBtn::Awake() {
-  LbValue = shopui::LabelAt(gameObject(), "LbValue");
-  SpSelect = actui::At(gameObject(), "SpSelect");
-  actui::OnClick(gameObject(), [this](GO*) { ClickObj(); });
+  LbValue = qvui::LabelAt(gameObject(), "LbValue");
+  SpSelect = qvui::At(gameObject(), "SpSelect");
+  qvui::OnClick(gameObject(), [this](GO*) { ClickObj(); });
 }
 
 void QVFlickerTypeBtn::Init(const FlickerItemData* record) {
   if (!record) return;
   m_data = *record;
-  if (uikit::UILabel* l = LbValue.Get()) l->set_text(std::to_string(record->NeedMoney) + actui::T("TXT_RMB_NAME"));
+  if (uikit::UILabel* l = LbValue.Get()) l->set_text(std::to_string(record->NeedMoney) + qvui::T("TXT_RMB_NAME"));
 }
 
 void QVFlickerTypeBtn::ClickObj() {
@@ -79,21 +80,21 @@ QVFlickerWin* QVFlickerWin::Create() {
 std::string QVFlickerWin::TimeLabel(int64_t t) {
   const int64_t days = t / 86400;
   if (days < 1) return Hms(t);
-  return std::to_string(days) + actui::T("REGN_TITLE_16") + Hms(t % 86400);
+  return std::to_string(days) + qvui::T("REGN_TITLE_16") + Hms(t % 86400);
 }
 
 void QVFlickerWin::Awake() {
   GO* root = gameObject();
-  TypeBtn = actui::At(root, "TypeBtn");
-  TypeBtnGrid = actui::At(root, "TypeBtnGrid");
-  RewardItem = actui::At(root, "RewardItem");
-  RewardGrid = actui::At(root, "RewardGrid");
-  CloseBtn = actui::At(root, "CloseBtn");
-  OptionBtn = actui::At(root, "OptionBtn");
+  TypeBtn = qvui::At(root, "TypeBtn");
+  TypeBtnGrid = qvui::At(root, "TypeBtnGrid");
+  RewardItem = qvui::At(root, "RewardItem");
+  RewardGrid = qvui::At(root, "RewardGrid");
+  CloseBtn = qvui::At(root, "CloseBtn");
+  OptionBtn = qvui::At(root, "OptionBtn");
   if (GO* o = OptionBtn.Get()) SpBtn = o->GetComponent<uikit::UISprite>();
-  LbBtn = shopui::LabelAt(root, "OptionBtn/LbBtn");
-  LbTimeOver = shopui::LabelAt(root, "LbTimeOver");
-  TexBlock = actui::TextureAt(root, "TexBlock");
+  LbBtn = qvui::LabelAt(root, "OptionBtn/LbBtn");
+  LbTimeOver = qvui::LabelAt(root, "LbTimeOver");
+  TexBlock = qvui::TextureAt(root, "TexBlock");
   BindMethod("TimeGoFun", &QVFlickerWin::TimeGoFun);
 }
 
@@ -115,11 +116,11 @@ void QVFlickerWin::OnDisable() {
 }
 
 void QVFlickerWin::Start() {
-  actui::OnClick(CloseBtn.Get(), [](GO*) {
+  qvui::OnClick(CloseBtn.Get(), [](GO*) {
     QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_FLICKER);
     QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
   });
-  actui::OnClick(OptionBtn.Get(), [this](GO*) { OptionBtnClick(); });
+  qvui::OnClick(OptionBtn.Get(), [this](GO*) { OptionBtnClick(); });
   Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, true);
 }
 
@@ -155,7 +156,7 @@ void QVFlickerWin::InitTypeBtns(std::shared_ptr<protocol::AccPaGetEventSC> info)
   const std::string icon = m_data->icon.value_or("");
   if (uikit::UITexture* t = TexBlock.Get()) {
     t->mainTexture.clear();
-    if (icon.find("..") == std::string::npos) actui::LoadPicture(t, icon + ".png");
+    if (icon.find("..") == std::string::npos) qvui::LoadPicture(t, icon + ".png");
   }
 }
 
@@ -181,8 +182,8 @@ void QVFlickerWin::InitWin(QVFlickerTypeBtn* tab) {
   for (size_t i = 0; i < items.size(); ++i) {
     GO* cell = AddFrom(RewardItem.Get(), grid, "item" + std::to_string(i));
     if (!cell) break;
-    actui::SetText(cell, "Id", std::to_string(items[i].itemId));
-    actui::SetText(cell, "Num", std::to_string(items[i].itemCount));
+    qvui::SetText(cell, "Id", std::to_string(items[i].itemId));
+    qvui::SetText(cell, "Num", std::to_string(items[i].itemCount));
   }
   Reposition(grid);
   InitOptionBtn(*record);
@@ -194,7 +195,7 @@ void QVFlickerWin::InitOptionBtn(const FlickerItemData& record) {
   switch (record.BtnState) {
     case 2:
       if (sprite) sprite->SetGray();
-      if (label) label->set_text(actui::T("QVDRAGONCORRIDOR_TITLE_29"));
+      if (label) label->set_text(qvui::T("QVDRAGONCORRIDOR_TITLE_29"));
       break;
     case 1:
       if (sprite) sprite->ResetOriginAtlas();
@@ -203,7 +204,7 @@ void QVFlickerWin::InitOptionBtn(const FlickerItemData& record) {
       break;
     case 0:
       if (sprite) sprite->ResetOriginAtlas();
-      if (label) label->set_text(actui::T("PROMPTLY_GET"));
+      if (label) label->set_text(qvui::T("PROMPTLY_GET"));
       break;
     default: break;
   }
@@ -264,7 +265,7 @@ void QVFlickerBtn::Awake() {
 }
 
 void QVFlickerBtn::Start() {
-  actui::OnClick(gameObject(), [this](GO*) { FlickerBtnClick(); });
+  qvui::OnClick(gameObject(), [this](GO*) { FlickerBtnClick(); });
   m_parentRootGrid = gameObject()->parent();
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "client/activities/qv_activity_mgr.h"
-#include "client/activities/qv_activity_widgets.h"
+#include "client/core/qv_utils.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-using actui::At;
-using actui::T;
+using qvui::At;
+using qvui::T;
 
 constexpr const char* kItemIcon = "Windows/QVItemIcon";
 constexpr int kKings = 4;
@@ -61,7 +62,7 @@ const LocalDataProto::QVLocalNpc* NpcOf(int k, int style) {
 }
 
 void GreySprites(engine::GameObject* root, std::initializer_list<const char*> names) {
-  for (const char* name : names) actui::Gray(root, name);
+  for (const char* name : names) qvui::Gray(root, name);
 }
 
 // The day's counts of the entry manager; zeros without it.
@@ -94,7 +95,7 @@ QVFourkings::QVFourkings(engine::GameObject* root) : m_root(root) {
     m_Tran[k + 1] = obj(king);
     m_Label[2 * k] = label(king + "/Name");
     m_Label[2 * k + 1] = label(king + "/Desc");
-    m_Texture[k] = engine::Handle<uikit::UITexture>(actui::TextureAt(root, king + "/Icon"));
+    m_Texture[k] = engine::Handle<uikit::UITexture>(qvui::TextureAt(root, king + "/Icon"));
     m_Obj[7 + k] = obj("Body/LvPanel/Grid/" + std::to_string(k + 1));
   }
   m_Obj[4] = obj("Body/LvButton");
@@ -150,19 +151,19 @@ void QVFourkingsMgr::InitData() {
   MaxlV = 0;
   QVFourkings* w = m_QVFourkings.get();
   if (!w || !w->m_root) return engine::Debug::LogError("QVFourkingsMgr: the window object is missing");
-  actui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
-  actui::OnClick(w->m_Obj[0].Get(), [this](engine::GameObject* g) { OnClicGoToGameOne(g); });
-  actui::OnClick(w->m_Obj[1].Get(), [this](engine::GameObject* g) { OnClicGoToGameTwo(g); });
-  actui::OnClick(w->m_Obj[2].Get(), [this](engine::GameObject* g) { OnClicGoToGameThree(g); });
-  actui::OnClick(w->m_Obj[3].Get(), [this](engine::GameObject* g) { OnClicGoToGameFour(g); });
-  actui::OnClick(w->m_Obj[4].Get(), [this](engine::GameObject*) { OnClicChanggeLv(); });
-  actui::OnClick(w->m_Obj[5].Get(), [this](engine::GameObject*) { OnClicCloseLvUI(); });
+  qvui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+  qvui::OnClick(w->m_Obj[0].Get(), [this](engine::GameObject* g) { OnClicGoToGameOne(g); });
+  qvui::OnClick(w->m_Obj[1].Get(), [this](engine::GameObject* g) { OnClicGoToGameTwo(g); });
+  qvui::OnClick(w->m_Obj[2].Get(), [this](engine::GameObject* g) { OnClicGoToGameThree(g); });
+  qvui::OnClick(w->m_Obj[3].Get(), [this](engine::GameObject* g) { OnClicGoToGameFour(g); });
+  qvui::OnClick(w->m_Obj[4].Get(), [this](engine::GameObject*) { OnClicChanggeLv(); });
+  qvui::OnClick(w->m_Obj[5].Get(), [this](engine::GameObject*) { OnClicCloseLvUI(); });
   for (int n = 7; n <= 10; ++n)
-    actui::OnClick(w->m_Obj[n].Get(), [this](engine::GameObject* g) { OnClicChanggeLvBtn(g); });
-  actui::OnClick(w->m_Obj[11].Get(), [this](engine::GameObject*) { OnClicAddTimesBtn(); });
+    qvui::OnClick(w->m_Obj[n].Get(), [this](engine::GameObject* g) { OnClicChanggeLvBtn(g); });
+  qvui::OnClick(w->m_Obj[11].Get(), [this](engine::GameObject*) { OnClicAddTimesBtn(); });
 
   for (int k = 0; k < kKings; ++k) {
-    actui::LoadPicture(w->m_Texture[k].Get(), fmt::format("fourKings_bg0{}.png", k + 1));
+    qvui::LoadPicture(w->m_Texture[k].Get(), fmt::format("fourKings_bg0{}.png", k + 1));
     const ActivityXml* row = KingRow(k);
     if (!row) engine::Debug::LogWarning(fmt::format("QVFourkingsMgr: no elite-four row for king {}", k + 1));
     if (uikit::UILabel* name = w->m_Label[2 * k].Get()) name->set_text(row ? row->XnlDate_2 : std::string());
@@ -177,7 +178,7 @@ void QVFourkingsMgr::InitData() {
       const int* at = std::find(std::begin(conditions), std::end(conditions), unlock.XnlDate_1);
       if (at == std::end(conditions)) continue;
       needs.push_back(unlock.XnlDate_2);
-      actui::SetText(w->m_Obj[7 + (at - std::begin(conditions))].Get(), "data1", std::to_string(unlock.XnlDate_2));
+      qvui::SetText(w->m_Obj[7 + (at - std::begin(conditions))].Get(), "data1", std::to_string(unlock.XnlDate_2));
     }
   }
   const int lv = QVPlayer::sharedInstance()->GetLv();
@@ -186,9 +187,9 @@ void QVFourkingsMgr::InitData() {
   if (MaxlV >= 1 && MaxlV <= 3)
     for (int n = MaxlV + 1; n <= 4; ++n) {
       engine::GameObject* entry = w->m_Obj[6 + n].Get();
-      actui::GrayPicture(entry, "Icon");
-      actui::Gray(entry, "EnterButton");
-      actui::SetText(entry, "data", "0");
+      qvui::GrayPicture(entry, "Icon");
+      qvui::Gray(entry, "EnterButton");
+      qvui::SetText(entry, "data", "0");
     }
   SetFourKingsItem();
   SetWebUI1();
@@ -196,7 +197,7 @@ void QVFourkingsMgr::InitData() {
 }
 
 void QVFourkingsMgr::SetFourKingsItem() {
-  actui::DestroyAll(m_DicFourkings);
+  qvui::DestroyAll(m_DicFourkings);
   QVFourkings* w = m_QVFourkings.get();
   if (!w) return;
   engine::GameObject* asset = engine::Resources::Load(kItemIcon);
@@ -224,9 +225,9 @@ void QVFourkingsMgr::SetFourKingsItem() {
       icon->transform().localPosition = engine::Vector3{};
       icon->transform().localScale = engine::Vector3::one();
       if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->Create(drop->m_dropInfoList[i].m_itemId);
-      actui::Show(icon, "Name", false);
+      qvui::Show(icon, "Name", false);
       for (engine::GameObject* child : icon->children())
-        if (child->name() == "UIItemIconSet(Clone)") actui::Show(child, "AmountLabel", false);
+        if (child->name() == "UIItemIconSet(Clone)") qvui::Show(child, "AmountLabel", false);
       m_DicFourkings[++key] = icon;
     }
   }
@@ -242,12 +243,12 @@ void QVFourkingsMgr::SetWebUI1() {
       engine::Debug::LogWarning(fmt::format("QVFourkingsMgr: the server opens king {}, which does not exist", id));
       continue;
     }
-    actui::SetText(w->m_Obj[id - 1].Get(), "data", "1");
+    qvui::SetText(w->m_Obj[id - 1].Get(), "data", "1");
   }
   for (int k = 0; k < kKings; ++k) {
     engine::GameObject* king = w->m_Obj[k].Get();
-    if (actui::TextAt(king, "data") != "0") continue;
-    actui::GrayPicture(king, "Icon");
+    if (qvui::TextAt(king, "data") != "0") continue;
+    qvui::GrayPicture(king, "Icon");
     GreySprites(king, {"Tip", "Sprite1", "Sprite", "EnterButton"});
   }
 }
@@ -263,7 +264,7 @@ void QVFourkingsMgr::SetWebUI2() {
 }
 
 void QVFourkingsMgr::OnClicGoToGame(int n, engine::GameObject* king) {
-  if (actui::TextAt(king, "data") == "0") {
+  if (qvui::TextAt(king, "data") == "0") {
     QVPopupWindow::ShowPopupWindow(T(fmt::format("ACTIVITY_TITLE_{}", 140 + n)));
     return;
   }
@@ -306,22 +307,22 @@ void QVFourkingsMgr::StartBattle(int style) {
 }
 
 void QVFourkingsMgr::OnClicChanggeLv() {
-  if (m_QVFourkings) actui::Show(m_QVFourkings->m_Obj[6].Get(), "", true);
+  if (m_QVFourkings) qvui::Show(m_QVFourkings->m_Obj[6].Get(), "", true);
 }
 
 void QVFourkingsMgr::OnClicCloseLvUI() {
-  if (m_QVFourkings) actui::Show(m_QVFourkings->m_Obj[6].Get(), "", false);
+  if (m_QVFourkings) qvui::Show(m_QVFourkings->m_Obj[6].Get(), "", false);
 }
 
 void QVFourkingsMgr::OnClicChanggeLvBtn(engine::GameObject* entry) {
-  const std::string state = actui::TextAt(entry, "data");
+  const std::string state = qvui::TextAt(entry, "data");
   if (state == "1") {
     const int n = QVUtils::ParseInt(entry ? entry->name() : std::string());
     if (n >= 1 && n <= 4) SetChosen(n - 1);
     SetFourKingsItem();
     OnClicCloseLvUI();
   } else if (state == "0") {
-    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_145", actui::TextAt(entry, "data1")));
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_145", qvui::TextAt(entry, "data1")));
   }
 }
 

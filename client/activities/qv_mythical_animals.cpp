@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/core/qv_file_utils.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/protocol/codec.h"
@@ -37,7 +38,7 @@ using uikit::Localization;
 constexpr int32_t kRanking = 7131, kPoints = 7132;
 constexpr int kEggGoTo = 800300013;
 
-using actui::Reposition;
+using qvui::Reposition;
 
 template <class T>
 T* AddRow(const char* asset, GO* grid, const char* owner) {
@@ -60,8 +61,8 @@ RankRow RowOf(const protocol::RankInfo& info) { return {info.name.value_or(""), 
 }  // namespace
 
 std::string QVMythicalLeftTime(int t) {
-  if (t < 1) return actui::T("ACTIVITY_END");
-  return uikit::Format(actui::T("ACTIVITY_LEFT_TIME") + actui::T("ACTIVITY_TITLE_321"),
+  if (t < 1) return qvui::T("ACTIVITY_END");
+  return uikit::Format(qvui::T("ACTIVITY_LEFT_TIME") + qvui::T("ACTIVITY_TITLE_321"),
                        {std::to_string(t / 86400), std::to_string(t % 86400 / 3600), std::to_string(t % 3600 / 60),
                         std::to_string(t % 60)});
 }
@@ -70,10 +71,10 @@ std::string QVMythicalLeftTime(int t) {
 
 void QVMythicalAnimalsGiftItem::Awake() {
   GO* root = gameObject();
-  m_rankDes = shopui::LabelAt(root, "RankDes");
-  if (GO* s = actui::At(root, "RankSprite")) m_rankSprte = s->GetComponent<uikit::UISprite>();
+  m_rankDes = qvui::LabelAt(root, "RankDes");
+  if (GO* s = qvui::At(root, "RankSprite")) m_rankSprte = s->GetComponent<uikit::UISprite>();
   for (size_t i = 0; i < kSlots; ++i)
-    if (GO* holder = actui::At(root, "Slot" + std::to_string(i))) m_slotParent.push_back(holder);
+    if (GO* holder = qvui::At(root, "Slot" + std::to_string(i))) m_slotParent.push_back(holder);
 }
 
 void QVMythicalAnimalsGiftItem::Show(const protocol::RankReward& reward) {
@@ -118,22 +119,22 @@ QVMythicalAnimalsWindow* QVMythicalAnimalsWindow::CreateWindow() {
 void QVMythicalAnimalsWindow::Awake() {
   s_self = this;
   GO* root = gameObject();
-  m_closeBtn = actui::At(root, "CloseBtn");
-  m_getScoreBtn = actui::At(root, "GetScoreBtn");
-  m_helpBtn = actui::At(root, "HelpBtn");
-  m_avatarParent = actui::At(root, "AvatarParent");
-  m_giftGrid = actui::At(root, "GiftGrid");
-  m_scoreGrid = actui::At(root, "ScoreGrid");
-  m_activityTimeDes = shopui::LabelAt(root, "TimeLabel");
-  m_activityDes = shopui::LabelAt(root, "DesLabel");
-  m_mySocre = shopui::LabelAt(root, "MyScore");
-  m_myRanking = shopui::LabelAt(root, "MyRanking");
-  m_bgTexture = actui::TextureAt(root, "BgTexture");
+  m_closeBtn = qvui::At(root, "CloseBtn");
+  m_getScoreBtn = qvui::At(root, "GetScoreBtn");
+  m_helpBtn = qvui::At(root, "HelpBtn");
+  m_avatarParent = qvui::At(root, "AvatarParent");
+  m_giftGrid = qvui::At(root, "GiftGrid");
+  m_scoreGrid = qvui::At(root, "ScoreGrid");
+  m_activityTimeDes = qvui::LabelAt(root, "TimeLabel");
+  m_activityDes = qvui::LabelAt(root, "DesLabel");
+  m_mySocre = qvui::LabelAt(root, "MyScore");
+  m_myRanking = qvui::LabelAt(root, "MyRanking");
+  m_bgTexture = qvui::TextureAt(root, "BgTexture");
   if (GO* holder = m_avatarParent.Get())
     if (!holder->GetComponent<QVAvatarRoation>()) holder->AddComponent<QVAvatarRoation>();
-  actui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWin(); });
-  actui::OnClick(m_getScoreBtn.Get(), [this](GO*) { HandleGetScoreWindow(); });
-  actui::OnClick(m_helpBtn.Get(), [this](GO*) { ShowHelp(); });
+  qvui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWin(); });
+  qvui::OnClick(m_getScoreBtn.Get(), [this](GO*) { HandleGetScoreWindow(); });
+  qvui::OnClick(m_helpBtn.Get(), [this](GO*) { ShowHelp(); });
   // Opened for the pop-up queue: closing goes on with the chain.
   m_fromQueue = QVCheckActivityPanelMgr::GetInstance()->TakeMythicalFromQueue();
 }
@@ -200,7 +201,7 @@ void QVMythicalAnimalsWindow::ShowLeftTime(int t) {
 void QVMythicalAnimalsWindow::ShowScoreList(const protocol::CrRankSC& rank) {
   if (uikit::UILabel* l = m_mySocre.Get()) l->set_text(Localization::Format("MY_SCORES", std::to_string(rank.myPoints)));
   if (uikit::UILabel* l = m_myRanking.Get())
-    l->set_text(rank.myRanking == -1 ? actui::T("SCORES_IS_NOT_ENOUGH")
+    l->set_text(rank.myRanking == -1 ? qvui::T("SCORES_IS_NOT_ENOUGH")
                                      : Localization::Format("MY_SCORES_RANKING", std::to_string(rank.myRanking)));
   m_scoreItemList.erase(std::remove_if(m_scoreItemList.begin(), m_scoreItemList.end(), [](auto& h) { return !h; }),
                         m_scoreItemList.end());
@@ -252,12 +253,12 @@ GO* QVMythicalAnimalsWindow::ShowAvatar(int petId) {
 }
 
 void QVMythicalAnimalsWindow::HandleGetScoreWindow() {
-  if (m_leftTime < 1) return QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_END"));
+  if (m_leftTime < 1) return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_END"));
   QVMythAnGetScoresWindow::CreateWindow();
 }
 
 void QVMythicalAnimalsWindow::ShowHelp() {
-  QVQuestTipsWindow::ShowQuestTipsWindow(actui::T("QVLIGHTTEMPLE_TITLE_26"), m_saveHelpString);
+  QVQuestTipsWindow::ShowQuestTipsWindow(qvui::T("QVLIGHTTEMPLE_TITLE_26"), m_saveHelpString);
 }
 
 void QVMythicalAnimalsWindow::CloseWin() {
@@ -273,12 +274,12 @@ void QVMythicalAnimalsWindow::CloseWin() {
 
 void QVMythAnGetScoreItem::Awake() {
   GO* root = gameObject();
-  m_getBtn = actui::At(root, "GetBtn");
-  m_des = shopui::LabelAt(root, "Des");
-  m_currCount = shopui::LabelAt(root, "CurrCount");
-  m_extraScore = shopui::LabelAt(root, "ExtraScore");
-  m_texture = actui::TextureAt(root, "Texture");
-  actui::OnClick(m_getBtn.Get(), [this](GO*) { HandleGetScore(); });
+  m_getBtn = qvui::At(root, "GetBtn");
+  m_des = qvui::LabelAt(root, "Des");
+  m_currCount = qvui::LabelAt(root, "CurrCount");
+  m_extraScore = qvui::LabelAt(root, "ExtraScore");
+  m_texture = qvui::TextureAt(root, "Texture");
+  qvui::OnClick(m_getBtn.Get(), [this](GO*) { HandleGetScore(); });
 }
 
 void QVMythAnGetScoreItem::Show(const LocalDataProto::QVLimMonActGetScore& row, int count) {
@@ -301,7 +302,7 @@ void QVMythAnGetScoreItem::ShowTexture(int type) {
   uikit::UITexture* t = m_texture.Get();
   if (!t) return;
   t->mainTexture.clear();
-  if (name) actui::LoadPicture(t, name);
+  if (name) qvui::LoadPicture(t, name);
 }
 
 void QVMythAnGetScoreItem::HandleGetScore() {
@@ -321,8 +322,8 @@ QVMythAnGetScoresWindow* QVMythAnGetScoresWindow::CreateWindow() {
 }
 
 void QVMythAnGetScoresWindow::Awake() {
-  m_closeBtn = actui::At(gameObject(), "CloseBtn");
-  m_grid = actui::At(gameObject(), "Grid");
+  m_closeBtn = qvui::At(gameObject(), "CloseBtn");
+  m_grid = qvui::At(gameObject(), "Grid");
   m_replies
       .On<protocol::CrPointsGainSC>(kPoints,
                                     [this](const protocol::CrPointsGainSC& points) {
@@ -330,7 +331,7 @@ void QVMythAnGetScoresWindow::Awake() {
                                       Show();
                                     })
       .Listen(this);
-  actui::OnClick(m_closeBtn.Get(),
+  qvui::OnClick(m_closeBtn.Get(),
                  [](GO*) { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_LIMITMONSTER_GETSCORE_WIN); });
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
@@ -50,12 +50,12 @@ QVNewbiePrivilegeWindow* QVNewbiePrivilegeWindow::Create() {
 void QVNewbiePrivilegeWindow::Awake() {
   s_self = engine::Handle<QVNewbiePrivilegeWindow>(this);
   GO* root = gameObject();
-  m_purhcaseBtn = actui::At(root, "PurchaseBtn");
-  m_closeBtn = actui::At(root, "CloseBtn");
-  m_itemGridCS = actui::At(root, "ItemGrid");
-  m_bgTex = actui::At(root, "BgTex");
-  actui::OnClick(m_purhcaseBtn.Get(), [this](GO*) { PurchaseBtnOnClick(); });
-  actui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseBtnOnClick(); });
+  m_purhcaseBtn = qvui::At(root, "PurchaseBtn");
+  m_closeBtn = qvui::At(root, "CloseBtn");
+  m_itemGridCS = qvui::At(root, "ItemGrid");
+  m_bgTex = qvui::At(root, "BgTex");
+  qvui::OnClick(m_purhcaseBtn.Get(), [this](GO*) { PurchaseBtnOnClick(); });
+  qvui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseBtnOnClick(); });
   m_replies
       .OnDone(kClaim,
               [this] {
@@ -80,7 +80,7 @@ void QVNewbiePrivilegeWindow::Awake() {
       .Listen(this);
   m_order.Listen();
   if (GO* b = m_purhcaseBtn.Get()) b->SetActive(false);
-  actui::LoadPicture(actui::TextureAt(root, "BgTex"), "newbie_privilege_bg");
+  qvui::LoadPicture(qvui::TextureAt(root, "BgTex"), "newbie_privilege_bg");
 }
 
 void QVNewbiePrivilegeWindow::OnDestroy() {
@@ -105,7 +105,7 @@ void QVNewbiePrivilegeWindow::SetPurchaseBtnState(int state) {
   if (protocol::ZqflDisposerInfoSC* offer = Offer()) offer->isGetReward = state;
   GO* button = m_purhcaseBtn.Get();
   const char* key = state == 1 ? "RECEIVE_REWARD" : state == 2 ? "HAD_RECEIVED" : "BUY";
-  actui::SetText(button, "Label", actui::T(key));
+  qvui::SetText(button, "Label", qvui::T(key));
   if (state == 2 && button) uikit::UIButton::SetUIButtonUsable(button, false);
 }
 
@@ -117,7 +117,7 @@ void QVNewbiePrivilegeWindow::PurchaseBtnOnClick() {
   } else if (state == 1) {
     HttpMgr::HttpCmdRequest(kClaim, 0, true);
   } else {
-    QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_14"));
+    QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_14"));
   }
 }
 

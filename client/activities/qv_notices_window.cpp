@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/protocol/codec.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/core/qv_macro.h"
@@ -93,10 +93,10 @@ void QVNoticesWindow::CloseNitoceWindow() {
 void QVNoticesWindow::Awake() {
   s_self = this;
   GO* root = gameObject();
-  m_noticeBackGround = actui::At(root, "Camera/Panel/BackGround");
-  m_noticesNode = actui::At(root, "Camera/Panel/NoticesNode");
-  m_noticeItem = actui::At(root, "Camera/Panel/NoticeItem");
-  m_camera = actui::At(root, "Camera");
+  m_noticeBackGround = qvui::At(root, "Camera/Panel/BackGround");
+  m_noticesNode = qvui::At(root, "Camera/Panel/NoticesNode");
+  m_noticeItem = qvui::At(root, "Camera/Panel/NoticeItem");
+  m_camera = qvui::At(root, "Camera");
 }
 
 void QVNoticesWindow::OnEnable() {
@@ -129,8 +129,8 @@ void QVNoticesWindow::GetNoticeTextureList(const std::vector<protocol::Advertise
 
 void QVNoticesWindow::ShowNoticeItem() {
   if (m_closing) return;
-  actui::Show(m_noticesNode.Get(), "", true);
-  actui::Show(m_noticeBackGround.Get(), "", true);
+  qvui::Show(m_noticesNode.Get(), "", true);
+  qvui::Show(m_noticeBackGround.Get(), "", true);
   while (!m_noticeList.empty()) {
     QVWaitingWindow::HideWaitingWindow();
     const protocol::Advertisement advert = m_noticeList.front();
@@ -154,13 +154,13 @@ void QVNoticesWindow::ShowNoticeItem() {
     page->transform().localPosition = engine::Vector3{-87, 60, 0};
     page->transform().localScale = engine::Vector3::one();
     auto* item = page->AddComponent<QVNoticeItem>();
-    item->m_camera = actui::At(page, "Camera");
-    item->m_noticeBtn = actui::At(page, "Camera/NoticeTexture");
-    item->m_cancelBtn = actui::At(page, "Camera/UnEventState/CancelBtn");
-    item->m_buyBtn = actui::At(page, "Camera/EventState/BuyBtn");
-    item->m_unEventState = actui::At(page, "Camera/UnEventState");
-    item->m_eventState = actui::At(page, "Camera/EventState");
-    item->m_noticeTexture = actui::TextureAt(page, "Camera/NoticeTexture");
+    item->m_camera = qvui::At(page, "Camera");
+    item->m_noticeBtn = qvui::At(page, "Camera/NoticeTexture");
+    item->m_cancelBtn = qvui::At(page, "Camera/UnEventState/CancelBtn");
+    item->m_buyBtn = qvui::At(page, "Camera/EventState/BuyBtn");
+    item->m_unEventState = qvui::At(page, "Camera/UnEventState");
+    item->m_eventState = qvui::At(page, "Camera/EventState");
+    item->m_noticeTexture = qvui::TextureAt(page, "Camera/NoticeTexture");
     item->m_noticeTexture2D = *picture;
     if (uikit::UITexture* t = item->m_noticeTexture.Get()) {
       t->mainTexture = picture->name;
@@ -186,8 +186,8 @@ void QVNoticesWindow::ForgetTexture(const std::string& name) {
 void QVNoticesWindow::CloseNotice() {
   if (m_closing) return;
   m_closing = true;
-  actui::Show(m_noticesNode.Get(), "", false);
-  actui::Show(m_noticeBackGround.Get(), "", false);
+  qvui::Show(m_noticesNode.Get(), "", false);
+  qvui::Show(m_noticeBackGround.Get(), "", false);
   engine::Destroy(gameObject());
   if (s_self.Get() == this) s_self = nullptr;
   GoOnWithChain();
@@ -202,12 +202,12 @@ void QVNoticesWindow::EndOnBuy() {
 // ---- page ----
 
 void QVNoticeItem::Start() {
-  actui::OnClick(m_noticeBtn.Get(), [this](GO* go) { NoticeBtnListen(go); });
-  actui::OnClick(m_cancelBtn.Get(), [this](GO* go) { NoticeBtnListen(go); });
-  actui::OnClick(m_buyBtn.Get(), [this](GO* go) { BuyBtnListen(go); });
+  qvui::OnClick(m_noticeBtn.Get(), [this](GO* go) { NoticeBtnListen(go); });
+  qvui::OnClick(m_cancelBtn.Get(), [this](GO* go) { NoticeBtnListen(go); });
+  qvui::OnClick(m_buyBtn.Get(), [this](GO* go) { BuyBtnListen(go); });
   const bool plain = m_noticeIdType == 1;
-  actui::Show(m_unEventState.Get(), "", plain);
-  actui::Show(m_eventState.Get(), "", !plain);
+  qvui::Show(m_unEventState.Get(), "", plain);
+  qvui::Show(m_eventState.Get(), "", !plain);
   StartCoroutine("ShowWindow", QVPopInRoutine(m_camera));
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
@@ -15,7 +15,6 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
-#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -68,8 +67,8 @@ engine::Handle<QVOnLineRewardBtn> QVOnLineRewardBtn::s_instance;
 void QVOnLineRewardBtn::Awake() {
   s_instance = this;
   countDownLabel = qvui::Part<uikit::UILabel>(gameObject(), "CountDownLabel");
-  effGo = actui::At(gameObject(), "EffGo");
-  actui::OnClick(gameObject(), [this](engine::GameObject* go) { OpenOnlineRewardWindow(go); });
+  effGo = qvui::At(gameObject(), "EffGo");
+  qvui::OnClick(gameObject(), [this](engine::GameObject* go) { OpenOnlineRewardWindow(go); });
   m_replies
       .On<protocol::OnlineGiftInfoSC>(kInfo,
                                       [this](const protocol::OnlineGiftInfoSC& msg) {
@@ -125,7 +124,7 @@ engine::Routine QVOnLineRewardBtn::PrepareCountDown() {
     m_elapsedTime = Now() - m_lastRealTime;
     const int left = QVOnLineSecondsLeft(m_RemainingTime, m_elapsedTime);
     if (left < 0) {
-      SetLabel(countDownLabel, actui::T("PROMPTLY_GET"));
+      SetLabel(countDownLabel, qvui::T("PROMPTLY_GET"));
       if (effGo) effGo->SetActive(true);
       co_return;
     }
@@ -144,7 +143,7 @@ void QVOnLineRewardBtn::OnClaimed(const protocol::GetOnlineGiftSC& msg) {
     gameObject()->SetActive(false);
     if (engine::GameObject* window = m_OnLineWindow.Get()) engine::Destroy(window);
     m_OnLineWindow.Reset();
-    return QVPopupWindow::ShowPopupWindow(actui::T("ALL_RECEIVE"));
+    return QVPopupWindow::ShowPopupWindow(qvui::T("ALL_RECEIVE"));
   }
   if (effGo) effGo->SetActive(false);
   SetOnlineInfo(*msg.next);
@@ -169,20 +168,20 @@ void QVOnLineRewardWindow::Awake() {
   countDownLabel = qvui::Part<uikit::UILabel>(root, "CountDownLabel");
   tipsLabel = qvui::Part<uikit::UILabel>(root, "TipsLabel");
   otherLabel = qvui::Part<uikit::UILabel>(root, "OtherLabel");
-  rewardGrid = actui::At(root, "RewardGrid");
-  receiveBtn = actui::At(root, "ReceiveBtn");
+  rewardGrid = qvui::At(root, "RewardGrid");
+  receiveBtn = qvui::At(root, "ReceiveBtn");
   receiveBgSprite = qvui::Part<uikit::UISprite>(root, "ReceiveBtn");
   receiveBoxCillider = qvui::Part<uikit::BoxCollider>(root, "ReceiveBtn");
   receiveLabel = qvui::Part<uikit::UILabel>(root, "ReceiveBtn/Label");
-  leftBtn = actui::At(root, "LeftBtn");
-  rightBtn = actui::At(root, "RightBtn");
-  bgClose = actui::At(root, "BgClose");
-  closeBtn = actui::At(root, "CloseBtn");
-  actui::OnClick(receiveBtn.Get(), [this](engine::GameObject*) { OnReceiveReward(); });
-  actui::OnClick(leftBtn.Get(), [this](engine::GameObject*) { OnPrevReward(); });
-  actui::OnClick(rightBtn.Get(), [this](engine::GameObject*) { OnNextReward(); });
-  actui::OnClick(bgClose.Get(), [this](engine::GameObject*) { OnCloseWindow(); });
-  actui::OnClick(closeBtn.Get(), [this](engine::GameObject*) { OnCloseWindow(); });
+  leftBtn = qvui::At(root, "LeftBtn");
+  rightBtn = qvui::At(root, "RightBtn");
+  bgClose = qvui::At(root, "BgClose");
+  closeBtn = qvui::At(root, "CloseBtn");
+  qvui::OnClick(receiveBtn.Get(), [this](engine::GameObject*) { OnReceiveReward(); });
+  qvui::OnClick(leftBtn.Get(), [this](engine::GameObject*) { OnPrevReward(); });
+  qvui::OnClick(rightBtn.Get(), [this](engine::GameObject*) { OnNextReward(); });
+  qvui::OnClick(bgClose.Get(), [this](engine::GameObject*) { OnCloseWindow(); });
+  qvui::OnClick(closeBtn.Get(), [this](engine::GameObject*) { OnCloseWindow(); });
 }
 
 void QVOnLineRewardWindow::Show(int onLineTime) {
@@ -209,7 +208,7 @@ int QVOnLineRewardWindow::SecondsLeft() {
 void QVOnLineRewardWindow::SetWaiting() {
   if (receiveBgSprite) receiveBgSprite->SetGray();
   if (receiveBoxCillider) receiveBoxCillider->set_enabled(false);
-  SetLabel(receiveLabel, actui::T("LATER_RECEIVE"));
+  SetLabel(receiveLabel, qvui::T("LATER_RECEIVE"));
 }
 
 void QVOnLineRewardWindow::SetClaimable() {
@@ -218,13 +217,13 @@ void QVOnLineRewardWindow::SetClaimable() {
     receiveBgSprite->color = uikit::Color::white();
   }
   if (receiveBoxCillider) receiveBoxCillider->set_enabled(true);
-  SetLabel(receiveLabel, actui::T("PROMPTLY_GET"));
+  SetLabel(receiveLabel, qvui::T("PROMPTLY_GET"));
 }
 
 void QVOnLineRewardWindow::SetOtherTier() {
   if (receiveBgSprite) receiveBgSprite->SetGray();
   if (receiveBoxCillider) receiveBoxCillider->set_enabled(false);
-  SetLabel(receiveLabel, actui::T("NO_RECEIVE"));
+  SetLabel(receiveLabel, qvui::T("NO_RECEIVE"));
 }
 
 void QVOnLineRewardWindow::CreateRewardItem(int dropId) {
@@ -242,7 +241,7 @@ void QVOnLineRewardWindow::CreateRewardItem(int dropId) {
     if (auto* layout = grid->GetComponent<uikit::UIGrid>()) layout->Reposition();
   }
   if (SecondsLeft() >= 1) SetWaiting();
-  else SetLabel(receiveLabel, actui::T("PROMPTLY_GET"));
+  else SetLabel(receiveLabel, qvui::T("PROMPTLY_GET"));
 }
 
 void QVOnLineRewardWindow::CheckPage(int page) {
@@ -254,7 +253,7 @@ void QVOnLineRewardWindow::CheckPage(int page) {
   if (!current) return SetOtherTier();
   StartCoroutine("CountDown", CountDown());
   if (SecondsLeft() >= 1) SetWaiting();
-  else SetLabel(receiveLabel, actui::T("PROMPTLY_GET"));
+  else SetLabel(receiveLabel, qvui::T("PROMPTLY_GET"));
 }
 
 void QVOnLineRewardWindow::OnNextReward() {

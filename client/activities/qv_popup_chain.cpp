@@ -8,7 +8,7 @@
 #include "client/protocol/codec.h"
 #include "client/activities/qv_flicker_win.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/net/http_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -168,9 +168,9 @@ QVActiveRechargeWindow* QVActiveRechargeWindow::Create() {
     panel->transform().localScale = engine::Vector3::one();
     auto* item = panel->AddComponent<QVActiveRechargeItem>();
     item->m_textrueLoad = "active_bg" + std::to_string(i);
-    item->m_closeBtn = actui::At(panel, "Camera/CloseBtn");
-    item->m_camera = actui::At(panel, "Camera");
-    item->m_activeTex = actui::TextureAt(panel, "Camera/ActiveTex");
+    item->m_closeBtn = qvui::At(panel, "Camera/CloseBtn");
+    item->m_camera = qvui::At(panel, "Camera");
+    item->m_activeTex = qvui::TextureAt(panel, "Camera/ActiveTex");
     win->m_activePanelList.push_back(panel);
   }
   win->ShowActivePanel();
@@ -182,8 +182,8 @@ QVActiveRechargeWindow* QVActiveRechargeWindow::Create() {
 
 void QVActiveRechargeWindow::Awake() {
   s_self = this;
-  m_activeNode = actui::At(gameObject(), "Camera/Panel/ActiveNode");
-  m_activePanel = actui::At(gameObject(), "Camera/Panel/ActivePanel");
+  m_activeNode = qvui::At(gameObject(), "Camera/Panel/ActiveNode");
+  m_activePanel = qvui::At(gameObject(), "Camera/Panel/ActivePanel");
 }
 
 void QVActiveRechargeWindow::OnDestroy() {
@@ -206,7 +206,7 @@ void QVActiveRechargeWindow::ShowActivePanel() {
 void QVActiveRechargeItem::Start() {
   const std::string picture = "Texture/FirstRecharge/" + m_textrueLoad;
   if (uikit::UITexture* t = m_activeTex.Get()) t->mainTexture = picture;
-  actui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) {
+  qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) {
     if (m_closed) return;
     m_closed = true;
     if (QVActiveRechargeWindow* win = QVActiveRechargeWindow::GetInstance()) win->ShowActivePanel();

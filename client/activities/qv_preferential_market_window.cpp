@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/core/qv_utils.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
@@ -63,7 +65,7 @@ std::string Number(float v) { return shopui::Decimal(static_cast<double>(v)); }
 int Position(GO* button) { return button ? QVUtils::ParseInt(button->name()) : -1; }
 
 void SetSprite(GO* root, std::string_view path, const std::string& name) {
-  GO* go = actui::At(root, path);
+  GO* go = qvui::At(root, path);
   if (auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr) s->set_spriteName(name);
 }
 
@@ -81,14 +83,14 @@ QVActivityPreferentialMarketWindow* QVActivityPreferentialMarketWindow::Create()
 void QVActivityPreferentialMarketWindow::Awake() {
   s_self = engine::Handle<QVActivityPreferentialMarketWindow>(this);
   GO* root = gameObject();
-  m_closeBtn = actui::At(root, "CloseBtn");
-  m_activityItemPref = actui::At(root, "ActivityItem");
-  m_activityItemGrid = actui::At(root, "ItemGrid");
-  m_ruleLabel = shopui::LabelAt(root, "RuleLabel");
-  m_countDownLabel = shopui::LabelAt(root, "CountDownLabel");
+  m_closeBtn = qvui::At(root, "CloseBtn");
+  m_activityItemPref = qvui::At(root, "ActivityItem");
+  m_activityItemGrid = qvui::At(root, "ItemGrid");
+  m_ruleLabel = qvui::LabelAt(root, "RuleLabel");
+  m_countDownLabel = qvui::LabelAt(root, "CountDownLabel");
   if (GO* pref = m_activityItemPref.Get()) pref->SetActive(false);
-  actui::LoadPicture(actui::TextureAt(root, "Root/BgPanel/BgTexture"), "preferential_market_bg.png");
-  actui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWindow(); });
+  qvui::LoadPicture(qvui::TextureAt(root, "Root/BgPanel/BgTexture"), "preferential_market_bg.png");
+  qvui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWindow(); });
   auto quiet = [](const Rsp&) {};
   m_replies
       .OnDone(
@@ -177,22 +179,22 @@ ActivityCntx QVActivityPreferentialMarketWindow::CreateActivityCntx(const protoc
   switch (offer.type) {
     case 1:
       r.m_type = Kind::E_CONSUME_CRYSTAL_RECEIVE;
-      r.m_title = actui::T("PREFERENTIAL_MARKET_TITLE_04");
+      r.m_title = qvui::T("PREFERENTIAL_MARKET_TITLE_04");
       r.m_state = offer.getReward;
       break;
     case 2:
       r.m_type = all ? Kind::E_ALL_SERVER_LIMIT_MONEY_TO_BUY : Kind::E_SINGLE_SERVER_LIMIT_MONEY_TO_BUY;
-      r.m_title = actui::T("PREFERENTIAL_MARKET_TITLE_02");
+      r.m_title = qvui::T("PREFERENTIAL_MARKET_TITLE_02");
       r.m_state = purchase;
       break;
     case 3:
       r.m_type = all ? Kind::E_ALL_SERVER_LIMIT_CRYSTAL_TO_BUY : Kind::E_SINGLE_SERVER_LIMIT_CRYSTAL_TO_BUY;
-      r.m_title = actui::T("PREFERENTIAL_MARKET_TITLE_03");
+      r.m_title = qvui::T("PREFERENTIAL_MARKET_TITLE_03");
       r.m_state = purchase;
       break;
     case 4:
       r.m_type = Kind::E_TOTAL_RECHARGE_RECEIVE;
-      r.m_title = actui::T("PREFERENTIAL_MARKET_TITLE_01");
+      r.m_title = qvui::T("PREFERENTIAL_MARKET_TITLE_01");
       r.m_state = offer.getReward;
       break;
     default:
@@ -205,49 +207,49 @@ ActivityCntx QVActivityPreferentialMarketWindow::CreateActivityCntx(const protoc
 
 void QVActivityPreferentialMarketWindow::SetActivityItemContent(GO* item, const ActivityCntx& r) {
   if (!item) return;
-  actui::SetText(item, "TitleLabel", r.m_title);
-  if (GO* grid = actui::At(item, "ItemsPanel/Grid")) {
+  qvui::SetText(item, "TitleLabel", r.m_title);
+  if (GO* grid = qvui::At(item, "ItemsPanel/Grid")) {
     for (GO* child : std::vector<GO*>(grid->children())) engine::DestroyImmediate(child);
     for (const protocol::ItemMsg& i : r.m_itemList)
       QVUIItemReviewSlot::Create(grid, {0, 0, 0}, false, std::make_shared<protocol::ItemMsg>(i), false);
     if (auto* layout = grid->GetComponent<uikit::UIGrid>()) layout->Reposition();
   }
-  actui::Show(item, "FlagSprite", false);
+  qvui::Show(item, "FlagSprite", false);
   // The button carries the offer's position as its name once drawn.
-  GO* buttons = actui::At(item, "Btns");
-  GO* button = actui::At(item, "Btns/DoButton");
+  GO* buttons = qvui::At(item, "Btns");
+  GO* button = qvui::At(item, "Btns/DoButton");
   if (!button && buttons && buttons->childCount() > 0) button = buttons->children().front();
   SetBtnData(button, r.m_type, r.m_id, r.m_state);
-  auto* bg = actui::TextureAt(item, "Texture");
+  auto* bg = qvui::TextureAt(item, "Texture");
   if (r.m_type == Kind::E_CONSUME_CRYSTAL_RECEIVE || r.m_type == Kind::E_TOTAL_RECHARGE_RECEIVE) {
     const bool spend = r.m_type == Kind::E_CONSUME_CRYSTAL_RECEIVE;
     std::string tip = Localization::Format(spend ? "PREFERENTIAL_MARKET_TIP_02" : "PREFERENTIAL_MARKET_TIP_01",
                                            r.m_catchValue, r.m_conditionValue);
     if (r.m_rewardTime > 0) tip += "\n" + Localization::Format("PREFERENTIAL_MARKET_TIP_05", r.m_rewardTime);
-    actui::SetText(item, "OtherDatas/TipLabel", tip);
-    actui::Show(item, "BuyDatas", false);
-    actui::Show(item, "OtherDatas", true);
-    actui::LoadPicture(bg, spend ? "preferential_item_bg_green.png" : "preferential_item_bg_blue.png");
+    qvui::SetText(item, "OtherDatas/TipLabel", tip);
+    qvui::Show(item, "BuyDatas", false);
+    qvui::Show(item, "OtherDatas", true);
+    qvui::LoadPicture(bg, spend ? "preferential_item_bg_green.png" : "preferential_item_bg_blue.png");
   } else if (const SaleLook* look = LookOf(r.m_type)) {
     const bool withTotal = r.m_totalTime >= 1 && r.m_totalTime < CST_TOTAL_GIFT_NUM_NEED_SHOW;
-    actui::SetText(item, "BuyDatas/LeftTimeLabel",
+    qvui::SetText(item, "BuyDatas/LeftTimeLabel",
                    withTotal ? Localization::Format("PREFERENTIAL_MARKET_TIP_04", r.m_leftTime, r.m_totalTime)
                              : Localization::Format("PREFERENTIAL_MARKET_TIP_03", r.m_leftTime));
-    actui::Show(item, "FlagSprite", true);
+    qvui::Show(item, "FlagSprite", true);
     SetSprite(item, "FlagSprite", look->flag);
-    actui::SetText(item, "BuyDatas/OldPriceLabel", Localization::Format(look->oldKey, Number(r.m_oldPrice)));
-    actui::SetText(item, "BuyDatas/NowPriceLabel", Localization::Format(look->newKey, Number(r.m_newPrice)));
-    actui::Show(item, "BuyDatas", true);
-    actui::Show(item, "OtherDatas", false);
-    actui::LoadPicture(bg, look->bg);
+    qvui::SetText(item, "BuyDatas/OldPriceLabel", Localization::Format(look->oldKey, Number(r.m_oldPrice)));
+    qvui::SetText(item, "BuyDatas/NowPriceLabel", Localization::Format(look->newKey, Number(r.m_newPrice)));
+    qvui::Show(item, "BuyDatas", true);
+    qvui::Show(item, "OtherDatas", false);
+    qvui::LoadPicture(bg, look->bg);
   }
   if (bg) bg->gameObject()->SetActive(true);
   if (r.m_state == static_cast<int>(State::E_RECEIVED)) {
     SetSprite(item, "FinishedSprite", "preferential_mark_received");
-    actui::Show(item, "FinishedSprite", true);
+    qvui::Show(item, "FinishedSprite", true);
   } else if (r.m_state == static_cast<int>(State::E_SOLD_OUT)) {
     SetSprite(item, "FinishedSprite", "preferential_mark_sold");
-    actui::Show(item, "FinishedSprite", true);
+    qvui::Show(item, "FinishedSprite", true);
   }
 }
 
@@ -268,17 +270,17 @@ void QVActivityPreferentialMarketWindow::SetBtnData(GO* button, Kind kind, int p
     default: break;
   }
   if (text) {
-    actui::SetText(button, "Label", actui::T(text));
-    actui::OnClick(button, [this, action](GO* go) { (this->*action)(go); });
+    qvui::SetText(button, "Label", qvui::T(text));
+    qvui::OnClick(button, [this, action](GO* go) { (this->*action)(go); });
   }
-  actui::Show(button, "RedPoint", state == static_cast<int>(State::E_RECEIVABLE));
+  qvui::Show(button, "RedPoint", state == static_cast<int>(State::E_RECEIVABLE));
   if (state >= 0 && state <= 4)
     uikit::UIButton::SetUIButtonUsable(button, state == static_cast<int>(State::E_RECEIVABLE) ||
                                                    state == static_cast<int>(State::E_BUYABLE));
 }
 
 bool QVActivityPreferentialMarketWindow::Over() {
-  if (m_isActivityOver) QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_330"));
+  if (m_isActivityOver) QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_330"));
   return m_isActivityOver;
 }
 
@@ -309,7 +311,7 @@ void QVActivityPreferentialMarketWindow::CloseWindow() {
 void QVActivityPreferentialMarketWindow::SetCountDownLabel(int s) {
   uikit::UILabel* label = m_countDownLabel.Get();
   if (!label) return;
-  if (s < 1) return label->set_text(actui::T("ACTIVITY_TITLE_330"));
+  if (s < 1) return label->set_text(qvui::T("ACTIVITY_TITLE_330"));
   label->set_text(Localization::Format("ACTIVITY_LEFT_TIME_1", s / 86400, s % 86400 / 3600, s % 3600 / 60, s % 60));
 }
 

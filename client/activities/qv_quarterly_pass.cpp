@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/activities/qv_activity_widgets.h"
 #include "client/app/qv_app_manager.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_string_utils.h"
@@ -60,7 +61,7 @@ protocol::BattlePassInfo* Info() {
   return pass && pass->info ? &*pass->info : nullptr;
 }
 
-void SetLabel(GO* root, std::string_view path, std::string text) { actui::SetText(root, path, std::move(text)); }
+void SetLabel(GO* root, std::string_view path, std::string text) { qvui::SetText(root, path, std::move(text)); }
 
 void SendInfo() { HttpMgr::HttpCmdWaitingRequest(kInfo, int32_t{0}); }
 
@@ -156,30 +157,30 @@ QVQuarterlyPass* QVQuarterlyPass::CreatWindow() {
   return qvui::OpenStackWindow<QVQuarterlyPass>(kAsset, QVWindowID::E_WINDOW_ID_QUARTERLYPASS, "QVQuarterlyPass");
 }
 
-GO* QVQuarterlyPass::At(std::string_view path) const { return actui::At(gameObject(), path); }
+GO* QVQuarterlyPass::At(std::string_view path) const { return qvui::At(gameObject(), path); }
 
 void QVQuarterlyPass::Awake() {
   s_instance = this;
-  actui::OnClick(At("RuleBtn"), [this](GO*) { actui::Show(gameObject(), "RulePanel", true); });
-  actui::OnClick(At("RulePanel/CloseBtn"), [this](GO*) { actui::Show(gameObject(), "RulePanel", false); });
-  actui::OnClick(At("CloseBtn"), [this](GO*) { OnClickClose(); });
-  actui::OnClick(At("Main/RewardTab"), [this](GO*) { ShowTab(true); });
-  actui::OnClick(At("Main/TaskTab"), [this](GO*) { ShowTab(false); });
-  actui::OnClick(At("Main/Rewards/LeftBtn"), [this](GO*) { OnClickPageLeft(); });
-  actui::OnClick(At("Main/Rewards/RightBtn"), [this](GO*) { OnClickPageRight(); });
-  actui::OnClick(At("Main/Tasks/LeftBtn"), [this](GO*) { OnClickTaskLeft(); });
-  actui::OnClick(At("Main/Tasks/RightBtn"), [this](GO*) { OnClickTaskRight(); });
-  actui::OnClick(At("Main/Rewards/GetAllBtn"), [this](GO*) { OnClickGetAll(); });
-  actui::OnClick(At("Main/Rewards/PassShopBtn"), [this](GO*) { OnClickPassShop(); });
-  actui::OnClick(At("Main/Rewards/ExpShopBtn"), [this](GO*) { OnClickExpShop(); });
+  qvui::OnClick(At("RuleBtn"), [this](GO*) { qvui::Show(gameObject(), "RulePanel", true); });
+  qvui::OnClick(At("RulePanel/CloseBtn"), [this](GO*) { qvui::Show(gameObject(), "RulePanel", false); });
+  qvui::OnClick(At("CloseBtn"), [this](GO*) { OnClickClose(); });
+  qvui::OnClick(At("Main/RewardTab"), [this](GO*) { ShowTab(true); });
+  qvui::OnClick(At("Main/TaskTab"), [this](GO*) { ShowTab(false); });
+  qvui::OnClick(At("Main/Rewards/LeftBtn"), [this](GO*) { OnClickPageLeft(); });
+  qvui::OnClick(At("Main/Rewards/RightBtn"), [this](GO*) { OnClickPageRight(); });
+  qvui::OnClick(At("Main/Tasks/LeftBtn"), [this](GO*) { OnClickTaskLeft(); });
+  qvui::OnClick(At("Main/Tasks/RightBtn"), [this](GO*) { OnClickTaskRight(); });
+  qvui::OnClick(At("Main/Rewards/GetAllBtn"), [this](GO*) { OnClickGetAll(); });
+  qvui::OnClick(At("Main/Rewards/PassShopBtn"), [this](GO*) { OnClickPassShop(); });
+  qvui::OnClick(At("Main/Rewards/ExpShopBtn"), [this](GO*) { OnClickExpShop(); });
   if (GO* shop = At("PassShop"); shop && !shop->GetComponent<QVQuarterlyPassShop>()) shop->AddComponent<QVQuarterlyPassShop>();
   if (GO* shop = At("ExpShop"); shop && !shop->GetComponent<QVQuarterlyExpShop>()) shop->AddComponent<QVQuarterlyExpShop>();
   if (GO* show = At("Main/Rewards/ItemShow"); show && !show->GetComponent<QVTreasureItemShow>())
     show->AddComponent<QVTreasureItemShow>();
   if (GO* show = At("Main/Rewards/PetShow"); show && !show->GetComponent<QVComePetShow>()) show->AddComponent<QVComePetShow>();
   SetLabel(gameObject(), "Main/Time", uikit::Localization::Format("ACTIVITY_TITLE_1053", "0", "00", "00", "00"));
-  actui::Gray(gameObject(), "Main/Rewards/GetAllBtn/No/Bg");
-  if (QVAppManager::IsApCheck()) actui::Show(gameObject(), "RuleBtn", false);
+  qvui::Gray(gameObject(), "Main/Rewards/GetAllBtn/No/Bg");
+  if (QVAppManager::IsApCheck()) qvui::Show(gameObject(), "RuleBtn", false);
   events::Messenger::AddListener<>(QVMacro::CST_3RD_PARTY_CHARGING_SUCC, this, [this] { OnPaymentReported(); });
   events::Messenger::AddListener<>(QVMacro::CST_3RD_PARTY_CHARGING_FAIL, this, [this] { m_orderStarted = false; });
 }
@@ -243,7 +244,7 @@ void QVQuarterlyPass::DeclareReplies() {
                 MarkClaimed();
                 getCanGetReard();
                 SetCityMainPassRedShow();
-                QVPopupWindow::ShowPopupWindow(actui::T("UNION_TIP52"));
+                QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
               })
       .On<protocol::BattlePassMallInfoSC>(kMall,
                                           [this](const protocol::BattlePassMallInfoSC& msg) {
@@ -259,12 +260,12 @@ void QVQuarterlyPass::DeclareReplies() {
                                          m_awaitingCredit = false;
                                          if (!msg.isBuyPass) return;
                                          if (protocol::BattlePassInfo* info = Info()) info->isBuyPass = true;
-                                         QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_1125"));
+                                         QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1125"));
                                        })
       .OnDone(kTaskClaim,
               [this] {
                 UpDataTask();
-                QVPopupWindow::ShowPopupWindow(actui::T("UNION_TIP52"));
+                QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
               })
       .OnDone(
           kBuyGold, [this] { UpDataTask(); }, quiet)
@@ -300,13 +301,13 @@ void QVQuarterlyPass::SetWebData() {
   m_lastPageNum = maxLevel > 0 ? maxLevel % kPerPage : 0;
   GO* root = gameObject();
   if (protocol::BattlePassInfo* info = Info()) {
-    const std::string tip = actui::T(info->isBuyPass ? "ACTIVITY_TITLE_500" : "UN_FINISH");
+    const std::string tip = qvui::T(info->isBuyPass ? "ACTIVITY_TITLE_500" : "UN_FINISH");
     SetLabel(root, "Main/Rewards/ActiviteTip", "(" + tip + ")");
     SetLabel(root, "Main/Tasks/TaskPassTip", tip);
     const uikit::Color effect = info->isBuyPass ? uikit::Color{58 / 255.0f, 174 / 255.0f, 158 / 255.0f, 1}
                                                 : uikit::Color{192 / 255.0f, 96 / 255.0f, 65 / 255.0f, 1};
     for (const char* path : {"Main/Rewards/ActiviteTip", "Main/Tasks/TaskPassTip"})
-      if (uikit::UILabel* l = shopui::LabelAt(root, path)) l->effectColor = effect;
+      if (uikit::UILabel* l = qvui::LabelAt(root, path)) l->effectColor = effect;
     SetLabel(root, "Main/Rewards/Des", uikit::EscapeMarkup(pass->tips.value_or("")));
     SetLabel(root, "Main/Rewards/NowLv", std::to_string(info->level));
     SetLabel(root, "Main/Tasks/TaskLv", std::to_string(info->level));
@@ -332,7 +333,7 @@ void QVQuarterlyPass::SetWebData() {
     GO* barGo = At("Main/Rewards/ExpBar");
     if (auto* progress = barGo ? barGo->GetComponent<uikit::UIProgressBar>() : nullptr) progress->set_value(bar);
     getCanGetReard();
-    actui::Show(root, "Main/TaskTab/Red", AnyTaskClaimable());
+    qvui::Show(root, "Main/TaskTab/Red", AnyTaskClaimable());
     SetCityMainPassRedShow();
   }
   if (m_makeData) BuildRewardPages();
@@ -356,8 +357,8 @@ bool QVQuarterlyPass::getCanGetReard() {
                        [](const protocol::BattlePassReward& r) { return r.state == 1 && r.item && r.item->itemId != 0; });
   };
   const bool can = due(info->rewards) || due(info->passRewards);
-  actui::Show(gameObject(), "Main/Rewards/GetAllBtn/Yes", can);
-  actui::Show(gameObject(), "Main/Rewards/GetAllBtn/No", !can);
+  qvui::Show(gameObject(), "Main/Rewards/GetAllBtn/Yes", can);
+  qvui::Show(gameObject(), "Main/Rewards/GetAllBtn/No", !can);
   return can;
 }
 
@@ -399,13 +400,13 @@ void QVQuarterlyPass::BuildRewardPages() {
   for (auto& h : m_showItemList) {
     GO* column = h.Get();
     const int level = QVUtils::ParseInt(column->name());
-    actui::Show(column, "NoLvTip", info->level < level);
+    qvui::Show(column, "NoLvTip", info->level < level);
     for (const protocol::BattlePassReward& r : info->rewards)
       if (r.level == level) AddCell(column, r, 0);
     for (const protocol::BattlePassReward& r : info->passRewards)
       if (r.level == level) AddCell(column, r, 1);
   }
-  for (auto& h : m_allItemObj) actui::OnClick(h.Get(), [this](GO* cell) { OnClickItemShowBtn(cell); });
+  for (auto& h : m_allItemObj) qvui::OnClick(h.Get(), [this](GO* cell) { OnClickItemShowBtn(cell); });
   if (!m_allItemObj.empty()) OnClickItemShowBtn(m_allItemObj.front().Get());
   SetLabel(gameObject(), "Main/Tasks/TaskTip_", uikit::Localization::Format("ACTIVITY_TITLE_1116", Pass()->missionDate));
   m_makeData = false;
@@ -414,8 +415,8 @@ void QVQuarterlyPass::BuildRewardPages() {
 void QVQuarterlyPass::AddCell(GO* column, const protocol::BattlePassReward& r, int track) {
   const int itemId = r.item ? r.item->itemId : 0;
   if (itemId == 0) return;
-  GO* cellAsset = actui::At(column, "Cell");
-  GO* parent = actui::At(column, track == 0 ? "NoPassTran" : "PassTran");
+  GO* cellAsset = qvui::At(column, "Cell");
+  GO* parent = qvui::At(column, track == 0 ? "NoPassTran" : "PassTran");
   if (!cellAsset || !parent) return;
   GO* cell = QVUISystem::InstantiateObject(cellAsset, parent);
   SetLabel(column, "Lv", std::to_string(r.level));
@@ -423,10 +424,10 @@ void QVQuarterlyPass::AddCell(GO* column, const protocol::BattlePassReward& r, i
   cell->transform().localScale = engine::Vector3{0.55f, 0.55f, 1};
   // Cells of one track stack downwards.
   cell->transform().localPosition = engine::Vector3{0, -60.0f * static_cast<float>(parent->children().size() - 1), 0};
-  actui::Show(column, track == 0 ? "NoPassNullTip" : "PassNullTip", false);
+  qvui::Show(column, track == 0 ? "NoPassNullTip" : "PassNullTip", false);
   cell->set_name(QVPassCellKey(itemId, r.level, track, r.state, r.index));
-  FillSlot(actui::At(cell, "Item"), itemId, r.item->itemCount);
-  actui::Show(cell, "HasRewardTip", r.state == 2);
+  FillSlot(qvui::At(cell, "Item"), itemId, r.item->itemCount);
+  qvui::Show(cell, "HasRewardTip", r.state == 2);
   m_allItemObj.emplace_back(cell);
 }
 
@@ -442,7 +443,7 @@ void QVQuarterlyPass::RefreshRewardPages() {
       cell->set_name(QVPassCellKey(itemId, level, track, r->state, index));
   }
   for (auto& h : m_showItemList)
-    if (GO* column = h.Get()) actui::Show(column, "NoLvTip", info->level < QVUtils::ParseInt(column->name()));
+    if (GO* column = h.Get()) qvui::Show(column, "NoLvTip", info->level < QVUtils::ParseInt(column->name()));
   OnClickItemShowBtn(m_nowClickItem.Get());
 }
 
@@ -453,7 +454,7 @@ void QVQuarterlyPass::MarkClaimed() {
     auto key = cell ? QVPassParseKey(cell->name()) : std::nullopt;
     if (!key || (*key)[3] != 1) continue;
     const auto [itemId, level, track, state, index] = *key;
-    actui::Show(cell, "HasRewardTip", true);
+    qvui::Show(cell, "HasRewardTip", true);
     protocol::BattlePassReward* r = info ? FindReward(*info, track, level, itemId) : nullptr;
     if (!r) continue;
     r->state = 2;
@@ -512,14 +513,14 @@ void QVQuarterlyPass::OnClickGetAll() { HttpMgr::HttpCmdWaitingRequest(kClaimAll
 void QVQuarterlyPass::OnClickClose() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_QUARTERLYPASS); }
 
 void QVQuarterlyPass::ShowTab(bool rewards) {
-  actui::Show(gameObject(), "Main/Rewards", rewards);
-  actui::Show(gameObject(), "Main/Tasks", !rewards);
+  qvui::Show(gameObject(), "Main/Rewards", rewards);
+  qvui::Show(gameObject(), "Main/Tasks", !rewards);
 }
 
 void QVQuarterlyPass::OnClickPassShop() {
   protocol::BattlePassInfo* info = Info();
   if (!info) return;
-  if (info->isBuyPass) return QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_1120"));
+  if (info->isBuyPass) return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1120"));
   m_quarterlyPassStyle = QuarterlyPassStyle::PASS_SHOP;
   SetAllUIShow();
 }
@@ -532,9 +533,9 @@ void QVQuarterlyPass::OnClickExpShop() {
 void QVQuarterlyPass::SetAllUIShow() {
   GO* root = gameObject();
   const auto style = m_quarterlyPassStyle;
-  actui::Show(root, "Main", style == QuarterlyPassStyle::PASS_MAIN);
-  actui::Show(root, "PassShop", style == QuarterlyPassStyle::PASS_SHOP);
-  actui::Show(root, "ExpShop", style != QuarterlyPassStyle::PASS_MAIN && style != QuarterlyPassStyle::PASS_SHOP);
+  qvui::Show(root, "Main", style == QuarterlyPassStyle::PASS_MAIN);
+  qvui::Show(root, "PassShop", style == QuarterlyPassStyle::PASS_SHOP);
+  qvui::Show(root, "ExpShop", style != QuarterlyPassStyle::PASS_MAIN && style != QuarterlyPassStyle::PASS_SHOP);
   if (style == QuarterlyPassStyle::PASS_SHOP) {
     if (auto* shop = At("PassShop")->GetComponent<QVQuarterlyPassShop>()) shop->InitData(m_passShopData);
   } else if (style != QuarterlyPassStyle::PASS_MAIN) {
@@ -685,7 +686,7 @@ void QVTreasureItemShow::InitData(int itemId) {
   const auto* item = QVItemDataMgr::GetLocalItemInfo(itemId);
   if (!item) return;
   m_itemId = itemId;
-  FillSlot(actui::At(gameObject(), "Item"), itemId, std::nullopt);
+  FillSlot(qvui::At(gameObject(), "Item"), itemId, std::nullopt);
   SetLabel(gameObject(), "Name", QVUIDataMgr::GetItemNameColor(item));
   SetLabel(gameObject(), "Name1", uikit::EscapeMarkup(item->m_name) + ":");
   SetLabel(gameObject(), "Des", uikit::EscapeMarkup(item->m_desc));
@@ -698,8 +699,8 @@ void QVTreasureItemShow::UpItemData() {
 }
 
 void QVComePetShow::Awake() {
-  actui::OnClick(actui::At(gameObject(), "RaceBtn"), [](GO*) {});
-  actui::OnClick(actui::At(gameObject(), "SkillBtn"), [](GO*) {});
+  qvui::OnClick(qvui::At(gameObject(), "RaceBtn"), [](GO*) {});
+  qvui::OnClick(qvui::At(gameObject(), "SkillBtn"), [](GO*) {});
 }
 
 void QVComePetShow::InitPetData(int speciesId) {
@@ -722,18 +723,18 @@ void QVComePetShow::InitPetData(int speciesId) {
     m_petObj.emplace_back(model);
   }
   auto badge = [root](const char* name, int type) {
-    actui::Show(root, name, true);
-    GO* go = actui::At(root, std::string(name) + "/Bg");
+    qvui::Show(root, name, true);
+    GO* go = qvui::At(root, std::string(name) + "/Bg");
     if (auto* sprite = go ? go->GetComponent<uikit::UISprite>() : nullptr)
       sprite->set_spriteName("element_type_" + std::to_string(type));
-    SetLabel(root, std::string(name) + "/Label", actui::T("ELEMENT_TYPE_EX_" + std::to_string(type)));
+    SetLabel(root, std::string(name) + "/Label", qvui::T("ELEMENT_TYPE_EX_" + std::to_string(type)));
   };
-  actui::Show(root, "Element1", false);
-  actui::Show(root, "Element2", false);
+  qvui::Show(root, "Element1", false);
+  qvui::Show(root, "Element2", false);
   if (species->m_elementType1 > 0) badge("Element1", species->m_elementType1);
   const bool two = species->m_elementType2 >= 1;
   if (two) badge("Element2", species->m_elementType2);
-  if (GO* first = actui::At(root, "Element1")) first->transform().localPosition = engine::Vector3{two ? -60.0f : 0.0f, -60, 0};
+  if (GO* first = qvui::At(root, "Element1")) first->transform().localPosition = engine::Vector3{two ? -60.0f : 0.0f, -60, 0};
 }
 
 // ---- task rows ----
@@ -744,9 +745,9 @@ int QVQuarterlyTask::KindOf(const LocalDataProto::QVLocalTaskInfo& config) {
 }
 
 void QVQuarterlyTask::Awake() {
-  actui::OnClick(actui::At(gameObject(), "GetBtn"), [this](GO*) { OnClaim(); });
-  actui::OnClick(actui::At(gameObject(), "GoBtn"), [this](GO*) { OnGo(); });
-  actui::Gray(gameObject(), "NoRewardBtn/Bg");
+  qvui::OnClick(qvui::At(gameObject(), "GetBtn"), [this](GO*) { OnClaim(); });
+  qvui::OnClick(qvui::At(gameObject(), "GoBtn"), [this](GO*) { OnGo(); });
+  qvui::Gray(gameObject(), "NoRewardBtn/Bg");
 }
 
 void QVQuarterlyTask::InitData(const protocol::TaskData& task, const LocalDataProto::QVLocalTaskInfo* config, int state,
@@ -755,12 +756,12 @@ void QVQuarterlyTask::InitData(const protocol::TaskData& task, const LocalDataPr
   m_localTaskInfo = config;
   GO* root = gameObject();
   root->set_name(std::to_string(task.id));
-  actui::Show(root, "GetBtn", state == 2);
-  actui::Show(root, "NoRewardBtn", state == 3);
+  qvui::Show(root, "GetBtn", state == 2);
+  qvui::Show(root, "NoRewardBtn", state == 3);
   static constexpr int kNoGo[] = {19, 20, 22, 96, 97, 107, 115};
   const int kind = KindOf(*config);
   const bool go = state == 1 && !QVAppManager::IsApCheck() && std::find(std::begin(kNoGo), std::end(kNoGo), kind) == std::end(kNoGo);
-  actui::Show(root, "GoBtn", go);
+  qvui::Show(root, "GoBtn", go);
   if (state == 1) SetLabel(root, "Progress", fmt::format("({}/{})", task.progress, goal));
   if (task.item && !task.item->rewardItems.empty()) SetLabel(root, "Exp", std::to_string(task.item->rewardItems[0].itemCount));
   SetLabel(root, "Des", uikit::EscapeMarkup(config->questDescription));
@@ -832,13 +833,13 @@ void QVQuarterlyTask::OnGo() {
 // ---- shops ----
 
 void QVQuarterlyPassShop::Awake() {
-  actui::OnClick(actui::At(gameObject(), "CloseBtn"), [this](GO*) { OnClose(); });
-  actui::OnClick(actui::At(gameObject(), "BuyBtn"), [this](GO*) { OnBuy(); });
+  qvui::OnClick(qvui::At(gameObject(), "CloseBtn"), [this](GO*) { OnClose(); });
+  qvui::OnClick(qvui::At(gameObject(), "BuyBtn"), [this](GO*) { OnBuy(); });
 }
 
 void QVQuarterlyPassShop::OnEnable() { m_isGoSdk = 1; }
 
-void QVQuarterlyPassShop::Start() { actui::LoadPicture(actui::TextureAt(gameObject(), "Bg"), "quarterlyPass_bg_01.png"); }
+void QVQuarterlyPassShop::Start() { qvui::LoadPicture(qvui::TextureAt(gameObject(), "Bg"), "quarterlyPass_bg_01.png"); }
 
 void QVQuarterlyPassShop::InitData(const std::vector<QVPassGoods>& goods) {
   if (goods.empty()) return;
@@ -849,7 +850,7 @@ void QVQuarterlyPassShop::InitData(const std::vector<QVPassGoods>& goods) {
 void QVQuarterlyPassShop::OnBuy() {
   if (shopData.mallGoodsId == 0) return;
   protocol::BattlePassInfo* info = Info();
-  if (info && info->isBuyPass) return QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_1120"));
+  if (info && info->isBuyPass) return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1120"));
   QVQuarterlyPass* window = QVQuarterlyPass::Instance();
   if (window && !window->StartOrder(shopData)) return;
   if (!window) QVAndroidSdkMgr::GetOrderId(shopData.mallGoodsId, shopData.costCount, shopData.titleContent, "");
@@ -859,19 +860,19 @@ void QVQuarterlyPassShop::OnBuy() {
 void QVQuarterlyPassShop::OnClose() { Talk(m_isGoSdk); }
 
 void QVQuarterlyExpShop::Awake() {
-  actui::OnClick(actui::At(gameObject(), "CloseBtn"), [this](GO*) { OnClose(); });
+  qvui::OnClick(qvui::At(gameObject(), "CloseBtn"), [this](GO*) { OnClose(); });
 }
 
 void QVQuarterlyExpShop::OnEnable() { m_isGoSdk = 1; }
 
 void QVQuarterlyExpShop::InitData(const std::vector<QVPassGoods>& goods) {
   m_expShopData = goods;
-  actui::DestroyAll(m_shopDic);
+  qvui::DestroyAll(m_shopDic);
   GO* root = gameObject();
   GO* view = QVUISystem::Instance()->AddScrollView(1, root, {20, -50, 0}, uikit::ClipRegion{0, -29, 750, 398}, {0, 80, 0},
                                                    3, 240, 180, m_shopDic, 0);
   GO* grid = view ? view->FindChild("Grid") : nullptr;
-  GO* cardAsset = actui::At(root, "Card");
+  GO* cardAsset = qvui::At(root, "Card");
   if (!grid || !cardAsset) return engine::Debug::LogError("QVQuarterlyExpShop: no grid or card template");
   for (int n = 1; n <= 19; ++n) {
     auto it = std::find_if(m_expShopData.begin(), m_expShopData.end(), [n](const QVPassGoods& g) { return g.orderId == n; });
@@ -879,14 +880,14 @@ void QVQuarterlyExpShop::InitData(const std::vector<QVPassGoods>& goods) {
     GO* card = QVUISystem::InstantiateObject(cardAsset, grid);
     card->set_name(std::to_string(n));
     card->SetActive(true);
-    GO* buy = actui::At(card, "BuyBtn");
+    GO* buy = qvui::At(card, "BuyBtn");
     if (buy) buy->set_name(std::to_string(it->mallGoodsId));
     SetLabel(card, "Price", uikit::Localization::Format("ACTIVITY_TITLE_773", shopui::Money(it->costCount)));
     if (const auto* drop = QVItemDataMgr::GetDropInfo(it->dropId); drop && !drop->m_dropInfoList.empty()) {
       const auto& first = drop->m_dropInfoList.front();
-      if (QVItemDataMgr::GetLocalItemInfo(first.m_itemId)) FillSlot(actui::At(card, "Item"), first.m_itemId, first.m_amount);
+      if (QVItemDataMgr::GetLocalItemInfo(first.m_itemId)) FillSlot(qvui::At(card, "Item"), first.m_itemId, first.m_amount);
     }
-    actui::OnClick(buy, [this](GO* b) { OnBuy(b); });
+    qvui::OnClick(buy, [this](GO* b) { OnBuy(b); });
   }
   if (auto* layout = grid->GetComponent<uikit::UIGrid>()) layout->Reposition();
 }

@@ -11,10 +11,13 @@
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/protocol/codec.h"
 #include "client/items/qv_item_data_mgr.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/ui_controls.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace {

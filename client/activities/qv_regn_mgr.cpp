@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_text_tables.h"
 #include "client/core/qv_macro.h"
@@ -25,6 +25,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ int VipNeedOf(const engine::GameObject* row) {
 }
 
 void CompleteLook(engine::GameObject* row) {
-  actui::Show(row, "Bg/Bg", true);
-  actui::Show(row, "Bg/Bg1", false);
-  actui::Show(row, "Bg/Bg2", false);
-  actui::Show(row, "Bg/Bg3", true);
+  qvui::Show(row, "Bg/Bg", true);
+  qvui::Show(row, "Bg/Bg1", false);
+  qvui::Show(row, "Bg/Bg2", false);
+  qvui::Show(row, "Bg/Bg3", true);
 }
 
 // An item icon under `parent` at scale 0.9 showing the item; false when
@@ -75,7 +76,7 @@ engine::GameObject* NewIcon(engine::GameObject* asset, engine::GameObject* paren
 }
 
 void SetDepth(engine::GameObject* root, std::string_view path, int depth) {
-  engine::GameObject* go = actui::At(root, path);
+  engine::GameObject* go = qvui::At(root, path);
   if (auto* w = go ? go->GetComponent<uikit::UIWidget>() : nullptr) w->depth = depth;
 }
 
@@ -91,8 +92,8 @@ engine::GameObject* IconSetOf(engine::GameObject* icon) {
 // ---- widget table ----
 
 QVRegn::QVRegn(engine::GameObject* root) : m_root(root) {
-  auto obj = [root](std::string_view path) { return engine::Handle<engine::GameObject>(actui::At(root, path)); };
-  auto label = [root](std::string_view path) { return engine::Handle<uikit::UILabel>(shopui::LabelAt(root, path)); };
+  auto obj = [root](std::string_view path) { return engine::Handle<engine::GameObject>(qvui::At(root, path)); };
+  auto label = [root](std::string_view path) { return engine::Handle<uikit::UILabel>(qvui::LabelAt(root, path)); };
   m_CloseButton = obj("CloseButton");
   m_RuleButton = obj("RuleButton");
   m_UILabel_1 = label("RuleButton/Label");
@@ -167,21 +168,21 @@ void QVRegnMgr::Init() {
   SetResp(3);
   QVRegn* w = m_QVReg.get();
   if (!w->m_root) return engine::Debug::LogError("QVRegnMgr: the window object is missing");
-  actui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
-  actui::OnClick(w->m_RuleButton.Get(), [this](engine::GameObject*) { OnClickRuleButton(); });
-  actui::OnClick(w->m_Obj[2].Get(), [this](engine::GameObject*) { OnClickCloseRuleBtn(); });
-  actui::OnClick(w->m_Obj[6].Get(), [this](engine::GameObject*) { OnClickGetSureButton(); });
-  actui::OnClick(w->m_Obj[8].Get(), [this](engine::GameObject*) { OnClickYesButton(); });
-  actui::OnClick(w->m_Obj[9].Get(), [this](engine::GameObject*) { OnClickNoButton(); });
-  SetLabel(w->m_UILabel_1.Get(), actui::T("REGN_TITLE_4"));
-  SetLabel(w->m_Label[0].Get(), actui::T("REGN_TITLE_4"));
-  SetLabel(w->m_Label[1].Get(), actui::T("REGN_TITLE_14"));
-  SetLabel(w->m_Label[2].Get(), actui::T("CONFIRM"));
-  SetLabel(w->m_Label[3].Get(), actui::T("REGN_TITLE_5"));
-  SetLabel(w->m_Label[4].Get(), actui::T("REGN_TITLE_6"));
-  SetLabel(w->m_Label[8].Get(), actui::T("CONFIRM"));
-  SetLabel(w->m_Label[9].Get(), actui::T("CANCEL"));
-  SetLabel(w->m_Label[10].Get(), actui::T("TIP"));
+  qvui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+  qvui::OnClick(w->m_RuleButton.Get(), [this](engine::GameObject*) { OnClickRuleButton(); });
+  qvui::OnClick(w->m_Obj[2].Get(), [this](engine::GameObject*) { OnClickCloseRuleBtn(); });
+  qvui::OnClick(w->m_Obj[6].Get(), [this](engine::GameObject*) { OnClickGetSureButton(); });
+  qvui::OnClick(w->m_Obj[8].Get(), [this](engine::GameObject*) { OnClickYesButton(); });
+  qvui::OnClick(w->m_Obj[9].Get(), [this](engine::GameObject*) { OnClickNoButton(); });
+  SetLabel(w->m_UILabel_1.Get(), qvui::T("REGN_TITLE_4"));
+  SetLabel(w->m_Label[0].Get(), qvui::T("REGN_TITLE_4"));
+  SetLabel(w->m_Label[1].Get(), qvui::T("REGN_TITLE_14"));
+  SetLabel(w->m_Label[2].Get(), qvui::T("CONFIRM"));
+  SetLabel(w->m_Label[3].Get(), qvui::T("REGN_TITLE_5"));
+  SetLabel(w->m_Label[4].Get(), qvui::T("REGN_TITLE_6"));
+  SetLabel(w->m_Label[8].Get(), qvui::T("CONFIRM"));
+  SetLabel(w->m_Label[9].Get(), qvui::T("CANCEL"));
+  SetLabel(w->m_Label[10].Get(), qvui::T("TIP"));
 }
 
 void QVRegnMgr::Close() { m_QVReg.reset(); }
@@ -211,8 +212,8 @@ void QVRegnMgr::CompleteDayTexts() {
 }
 
 void QVRegnMgr::SetRegn() {
-  actui::DestroyAll(m_DicCardIcon);
-  actui::DestroyAll(m_DicAwardIcon);
+  qvui::DestroyAll(m_DicCardIcon);
+  qvui::DestroyAll(m_DicAwardIcon);
   QVRegn* w = m_QVReg.get();
   if (!w || !w->m_root) return;
   engine::GameObject* rowAsset = engine::Resources::Load(kRowTemplate);
@@ -233,10 +234,10 @@ void QVRegnMgr::SetRegn() {
     engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
     if (!row) continue;
     row->set_name(std::to_string(d));
-    actui::SetText(row, "Num", std::to_string(d));
+    qvui::SetText(row, "Num", std::to_string(d));
     if (data.vipLvNeed != 0) {
-      actui::Show(row, "Vip", true);
-      engine::GameObject* vip = actui::At(row, "Vip/VipNum");
+      qvui::Show(row, "Vip", true);
+      engine::GameObject* vip = qvui::At(row, "Vip/VipNum");
       if (auto* sprite = vip ? vip->GetComponent<uikit::UISprite>() : nullptr) {
         sprite->set_spriteName("v" + std::to_string(data.vipLvNeed));
         sprite->MakePixelPerfect();
@@ -245,32 +246,32 @@ void QVRegnMgr::SetRegn() {
     engine::GameObject* icon = nullptr;
     if (iconAsset) {
       bool filled = false;
-      icon = NewIcon(iconAsset, actui::At(row, "Pos"), data.signInItems, &filled);
+      icon = NewIcon(iconAsset, qvui::At(row, "Pos"), data.signInItems, &filled);
       if (engine::GameObject* set = filled ? IconSetOf(icon) : nullptr) {
-        actui::SetText(set, "AmountLabel", std::to_string(data.signInItemCount));
+        qvui::SetText(set, "AmountLabel", std::to_string(data.signInItemCount));
         SetDepth(icon, "BgSprite", 5);
         SetDepth(set, "IconSprite", 6);
         SetDepth(set, "AmountLabel", 7);
         SetDepth(set, "FlagSprite", 7);
       }
     }
-    if (d < today) actui::Show(row, "Bg/Bg3", true);
+    if (d < today) qvui::Show(row, "Bg/Bg3", true);
     if (d == today) {
       if (auto* collider = icon ? icon->GetComponent<uikit::BoxCollider>() : nullptr) collider->set_enabled(false);
       const bool vipDay = data.vipLvNeed != 0;
       if (state == 0 || (state == 1 && vipDay)) {
-        actui::Show(row, "Bg/Bg", false);
-        actui::Show(row, state == 0 ? "Bg/Bg1" : "Bg/Bg2", true);
+        qvui::Show(row, "Bg/Bg", false);
+        qvui::Show(row, state == 0 ? "Bg/Bg1" : "Bg/Bg2", true);
         Status() = state == 1 ? RegnStatus::REGN_YES_YESVIP
                               : vipDay ? RegnStatus::REGN_NO_YESVIP : RegnStatus::REGN_NO_NOVIP;
         row->set_name(std::to_string(data.vipLvNeed) + "+" + std::to_string(d));
       } else {
-        actui::Show(row, "Bg/Bg3", true);
+        qvui::Show(row, "Bg/Bg3", true);
         Status() = state == 1 ? RegnStatus::REGN_OVER_NOVIP : RegnStatus::REGN_OVER_YESVIP;
         row->set_name("0+0");
         CompleteDayTexts();
       }
-      actui::OnClick(row, [this](engine::GameObject* tapped) { OnClickVip(tapped); });
+      qvui::OnClick(row, [this](engine::GameObject* tapped) { OnClickVip(tapped); });
     }
     m_DicCardIcon[d] = row;
   }
@@ -278,9 +279,9 @@ void QVRegnMgr::SetRegn() {
 }
 
 void QVRegnMgr::ClearDictionaryDate() {
-  actui::DestroyAll(m_DicCardIcon);
-  actui::DestroyAll(m_DicCardIcon1);
-  actui::DestroyAll(m_DicAwardIcon);
+  qvui::DestroyAll(m_DicCardIcon);
+  qvui::DestroyAll(m_DicCardIcon1);
+  qvui::DestroyAll(m_DicAwardIcon);
   m_RegnObj.Reset();
 }
 
@@ -310,7 +311,7 @@ void QVRegnMgr::OnClickVip(engine::GameObject* row) {
 
 void QVRegnMgr::OnClaim(const protocol::GetLoginAwardSC& msg) {
   UI()->m_Rengn.getState = msg.getState;
-  actui::DestroyAll(m_DicCardIcon1);
+  qvui::DestroyAll(m_DicCardIcon1);
   engine::GameObject* row = m_RegnObj.Get();
   QVRegn* w = m_QVReg.get();
   if (!row || !w) return;
@@ -330,11 +331,11 @@ void QVRegnMgr::OnClaim(const protocol::GetLoginAwardSC& msg) {
         complete(RegnStatus::REGN_OVER_YESVIP);
       } else {
         Status() = RegnStatus::REGN_YES_YESVIP;
-        actui::Show(row, "Bg/Bg", false);
-        actui::Show(row, "Bg/Bg1", false);
-        actui::Show(row, "Bg/Bg3", false);
-        actui::Show(row, "Bg/Bg2", true);
-        SetLabel(w->m_Label[5].Get(), uikit::Localization::Format("VIP_LV", need) + actui::T("REGN_TITLE_7"));
+        qvui::Show(row, "Bg/Bg", false);
+        qvui::Show(row, "Bg/Bg1", false);
+        qvui::Show(row, "Bg/Bg3", false);
+        qvui::Show(row, "Bg/Bg2", true);
+        SetLabel(w->m_Label[5].Get(), uikit::Localization::Format("VIP_LV", need) + qvui::T("REGN_TITLE_7"));
       }
       break;
     case RegnStatus::REGN_YES_YESVIP:
@@ -348,7 +349,7 @@ void QVRegnMgr::OnClaim(const protocol::GetLoginAwardSC& msg) {
     bool filled = false;
     engine::GameObject* icon = NewIcon(asset, w->m_Obj[10].Get(), item.itemId, &filled);
     if (engine::GameObject* set = filled ? IconSetOf(icon) : nullptr) {
-      actui::Show(set, "AmountLabel", false);
+      qvui::Show(set, "AmountLabel", false);
       SetDepth(icon, "BgSprite", 4);
       SetDepth(set, "IconSprite", 5);
     } else {

@@ -7,7 +7,7 @@
 #include "client/activities/qv_regn_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_other_data_mgr.h"
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_set_red_point.h"
 
 namespace {
@@ -58,7 +58,7 @@ class SignInTest : public SignInPassTest {
     Open("QVRegn");
     ASSERT_TRUE(RepliedSince(from, {6301, 7401}));
   }
-  static bool Shown(engine::GameObject* row, const char* path) { return actui::Shown(row, path); }
+  static bool Shown(engine::GameObject* row, const char* path) { return qvui::Shown(row, path); }
   // A city badge for the sign-in button, to see it go.
   void LightTheDot() {
     badgeHolder = engine::GameObject::Create("SignInButton");

@@ -1,11 +1,12 @@
 #include "client/activities/qv_reward_show.h"
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/ui_layout.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void Fill(GO* icon, const protocol::ItemMsg& item) {
   auto* slot = icon->GetComponent<QVRegnRun>();
   if (!slot) return engine::Debug::LogWarning("qvReWardShow: the icon template has no item slot");
   slot->Create(item.itemId);
-  if (slot->GetIconSetCS()) actui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
+  if (slot->GetIconSetCS()) qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
 }
 
 }  // namespace
@@ -38,21 +39,21 @@ qvReWardShow* qvReWardShow::CreatWindow(GO* parent, const std::vector<protocol::
 }
 
 void qvReWardShow::Awake() {
-  actui::LoadPicture(actui::TextureAt(gameObject(), "BgTexture"), m_bgName);
-  actui::LoadPicture(actui::TextureAt(gameObject(), "BgTexture_"), m_bgName_);
+  qvui::LoadPicture(qvui::TextureAt(gameObject(), "BgTexture"), m_bgName);
+  qvui::LoadPicture(qvui::TextureAt(gameObject(), "BgTexture_"), m_bgName_);
 }
 
 void qvReWardShow::Start() {
-  actui::OnClick(actui::At(gameObject(), "CloseBtn"), [this](GO*) { OnClickCloseBtn(); });
+  qvui::OnClick(qvui::At(gameObject(), "CloseBtn"), [this](GO*) { OnClickCloseBtn(); });
 }
 
 void qvReWardShow::OnClickCloseBtn() { engine::Destroy(gameObject()); }
 
-void qvReWardShow::OnDestroy() { actui::DestroyAll(m_DicObjIcon); }
+void qvReWardShow::OnDestroy() { qvui::DestroyAll(m_DicObjIcon); }
 
 void qvReWardShow::SetLocalData(const std::vector<protocol::ItemMsg>& itemList) {
   if (itemList.size() > 1) {
-    QVUISystem::Instance()->AddScrollView(1, actui::At(gameObject(), "Body"), {0, -16, 0}, {0, 9, 700, 308},
+    QVUISystem::Instance()->AddScrollView(1, qvui::At(gameObject(), "Body"), {0, -16, 0}, {0, 9, 700, 308},
                                           {0, 120, 0}, 5, 100, 110, m_DicObjIcon);
     auto view = m_DicObjIcon.find(0);
     if (view == m_DicObjIcon.end() || !view->second) return;
@@ -63,7 +64,7 @@ void qvReWardShow::SetLocalData(const std::vector<protocol::ItemMsg>& itemList) 
     if (auto* layout = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) layout->Reposition();
     return;
   }
-  GO* anchor = actui::At(gameObject(), "ItemTran");
+  GO* anchor = qvui::At(gameObject(), "ItemTran");
   for (const protocol::ItemMsg& item : itemList) {
     GO* icon = anchor ? QVUISystem::GetResourcesObj(kItemIcon, anchor) : nullptr;
     if (!icon) return;
@@ -71,8 +72,8 @@ void qvReWardShow::SetLocalData(const std::vector<protocol::ItemMsg>& itemList) 
       engine::Debug::LogWarning("qvReWardShow: item " + std::to_string(item.itemId) + " is not in the catalogue");
       return;
     }
-    actui::SetText(icon, "ReWardName", QVItemDataMgr::GetItemNameByQuality(item.itemId));
-    actui::Show(icon, "ReWardName", true);
+    qvui::SetText(icon, "ReWardName", QVItemDataMgr::GetItemNameByQuality(item.itemId));
+    qvui::Show(icon, "ReWardName", true);
     Fill(icon, item);
   }
 }

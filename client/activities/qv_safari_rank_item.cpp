@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/config/property_lookup.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
@@ -35,18 +35,18 @@ void SafariRankItem::RegisterKind() {
 void SafariRankItem::Awake() {
   engine::GameObject* root = gameObject();
   auto sprite = [root](const char* path) -> uikit::UISprite* {
-    engine::GameObject* go = actui::At(root, path);
+    engine::GameObject* go = qvui::At(root, path);
     return go ? go->GetComponent<uikit::UISprite>() : nullptr;
   };
   if (!RankNumUI) RankNumUI = sprite("RankNumUI");
   if (!Icon) Icon = sprite("Icon");
   if (!TopTitle) TopTitle = sprite("TopTitle");
-  if (!RankNumUI_) RankNumUI_ = actui::At(root, "RankNumUI_");
-  if (!RanNumLb) RanNumLb = shopui::LabelAt(root, "RanNumLb");
-  if (!Name) Name = shopui::LabelAt(root, "Name");
-  if (!Local) Local = shopui::LabelAt(root, "Local");
-  if (!JiFen) JiFen = shopui::LabelAt(root, "JiFen");
-  if (!TopNoTip) TopNoTip = shopui::LabelAt(root, "TopNoTip");
+  if (!RankNumUI_) RankNumUI_ = qvui::At(root, "RankNumUI_");
+  if (!RanNumLb) RanNumLb = qvui::LabelAt(root, "RanNumLb");
+  if (!Name) Name = qvui::LabelAt(root, "Name");
+  if (!Local) Local = qvui::LabelAt(root, "Local");
+  if (!JiFen) JiFen = qvui::LabelAt(root, "JiFen");
+  if (!TopNoTip) TopNoTip = qvui::LabelAt(root, "TopNoTip");
 }
 
 void SafariRankItem::Init(const protocol::RankingsItem& data, bool isTopGrade) {
@@ -89,5 +89,5 @@ void SafariRankItem::SetNullInfo() {
   SetLabel(Name.Get(), player->GetName());
   SetLabel(JiFen.Get(), "");
   if (QVLoginWindow::m_currSelectedServerInfo) SetLabel(Local.Get(), QVLoginWindow::m_currSelectedServerInfo->srvName.value_or(""));
-  SetLabel(RanNumLb.Get(), actui::T("SAFARI_CANT_IN_RANK"));
+  SetLabel(RanNumLb.Get(), qvui::T("SAFARI_CANT_IN_RANK"));
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -25,6 +25,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ std::string Fmt(const char* key, const std::string& a, const std::string& b = {}
 }
 
 std::string RunningText(int64_t t) {
-  return t == 0 ? std::string("00:00:00") : QVUIDataMgr::GetTimeForCome(t) + actui::T("ACTIVITY_TITLE_933");
+  return t == 0 ? std::string("00:00:00") : QVUIDataMgr::GetTimeForCome(t) + qvui::T("ACTIVITY_TITLE_933");
 }
 std::string ExpiryText(int64_t t) {
-  return t == 0 ? actui::T("ACTIVITY_TITLE_1085") : QVUIDataMgr::GetTimeForCome(t) + actui::T("ACTIVITY_TITLE_934");
+  return t == 0 ? qvui::T("ACTIVITY_TITLE_1085") : QVUIDataMgr::GetTimeForCome(t) + qvui::T("ACTIVITY_TITLE_934");
 }
 
 bool IsLimited(const LocalDataProto::QVSendData& row) { return row.m_sendType != 1; }
@@ -137,13 +138,13 @@ void qvSendTaskMain::CreatWindow() {
   if (!go->GetComponent<qvSendTaskMain>()) go->AddComponent<qvSendTaskMain>();
 }
 
-GO* qvSendTaskMain::At(std::string_view path) const { return actui::At(gameObject(), path); }
+GO* qvSendTaskMain::At(std::string_view path) const { return qvui::At(gameObject(), path); }
 
 void qvSendTaskMain::Awake() {
   s_instance = this;
-  actui::OnClick(At("Body/RuleBtn"), [this](GO*) { actui::Show(gameObject(), "Rule", true); });
-  actui::OnClick(At("Rule/CloseBtn"), [this](GO*) { actui::Show(gameObject(), "Rule", false); });
-  actui::OnClick(At("Body/CloseBtn"), [](GO*) { QVUISystem::Instance()->DelUI(kUIName); });
+  qvui::OnClick(At("Body/RuleBtn"), [this](GO*) { qvui::Show(gameObject(), "Rule", true); });
+  qvui::OnClick(At("Rule/CloseBtn"), [this](GO*) { qvui::Show(gameObject(), "Rule", false); });
+  qvui::OnClick(At("Body/CloseBtn"), [](GO*) { QVUISystem::Instance()->DelUI(kUIName); });
   m_sendMaxTimes = Data().GetSendTimesMax();
 }
 
@@ -185,7 +186,7 @@ void qvSendTaskMain::OnDestroy() {
   if (s_instance.Get() == this) s_instance = nullptr;
 }
 
-void qvSendTaskMain::BackSendTask() { actui::Show(gameObject(), "Body", true); }
+void qvSendTaskMain::BackSendTask() { qvui::Show(gameObject(), "Body", true); }
 
 int64_t qvSendTaskMain::GetTaskTime(int32_t sendTaskId) const {
   for (const auto& t : m_sendData)
@@ -301,8 +302,8 @@ void qvSendTaskMain::upData() {
       row->SetUpEffectShow();
     }
   }
-  actui::Show(gameObject(), "Body/NoTaskTip", m_sendData.empty());
-  actui::SetText(gameObject(), "Body/NumTip",
+  qvui::Show(gameObject(), "Body/NoTaskTip", m_sendData.empty());
+  qvui::SetText(gameObject(), "Body/NumTip",
                  Fmt("ACTIVITY_TITLE_923", std::to_string(m_maxNum - m_dailyOverNum), std::to_string(m_maxNum)));
 }
 
@@ -313,7 +314,7 @@ void qvSendTaskMain::SendTaskBtn(int32_t sendTaskId) {
   if (it == m_sendData.end()) return;
   m_sendTaskinfo = *it;
   if (QVSendTask* old = m_SendTask.Get()) engine::DestroyImmediate(old->gameObject());
-  actui::Show(gameObject(), "Body", false);
+  qvui::Show(gameObject(), "Body", false);
   GO* go = Instantiate(At("CardTemplate"), gameObject());
   if (!go) return engine::Debug::LogError("qvSendTaskMain: no task card template");
   go->set_name("SendTask");
@@ -337,91 +338,91 @@ void QVSendTaskMainSan::SetSendSkillData(const protocol::SendTaskInfo& task, int
   m_maxTimes = maxTimes;
   m_dataInfo = task;
   m_nowTaskId = row->m_sendId;
-  actui::LoadPicture(actui::TextureAt(r, "Icon"), row->m_sendIcon);
-  actui::SetText(r, "Name", uikit::EscapeMarkup(row->m_sendName));
+  qvui::LoadPicture(qvui::TextureAt(r, "Icon"), row->m_sendIcon);
+  qvui::SetText(r, "Name", uikit::EscapeMarkup(row->m_sendName));
   for (const char* b : {"SendBtn", "LookBtn", "RewardBtn", "UpdataBtn", "HasGetRewardBtn"})
-    actui::SetText(r, std::string(b) + "/data", std::to_string(m_nowTaskId));
+    qvui::SetText(r, std::string(b) + "/data", std::to_string(m_nowTaskId));
   for (const char* p : {"Lock", "SendBtn", "LookBtn", "RewardBtn", "UpdataBtn", "HasGetRewardBtn", "LimitedTime",
                         "NoLimitedTime", "TaskSuccess", "TaskLose", "TaskGoingTip", "NeedTimeObj", "SendGoingPet"})
-    actui::Show(r, p, false);
+    qvui::Show(r, p, false);
   if (!IsLimited(*row)) {
-    if (task.disappearTime == 0) actui::SetText(r, "LimitedTime/OverLimitedTime", actui::T("ACTIVITY_TITLE_1085"));
+    if (task.disappearTime == 0) qvui::SetText(r, "LimitedTime/OverLimitedTime", qvui::T("ACTIVITY_TITLE_1085"));
   } else {
-    actui::Show(r, "Lock", true);
-    actui::Show(r, "LimitedTime", true);
+    qvui::Show(r, "Lock", true);
+    qvui::Show(r, "LimitedTime", true);
   }
-  actui::SetText(r, "NeedTimeObj/NeedTime",
+  qvui::SetText(r, "NeedTimeObj/NeedTime",
                  Fmt("ACTIVITY_TITLE_929", std::to_string(row->m_endTime / 60), std::to_string(row->m_endTime % 60)));
-  actui::SetText(r, "NeedFight", std::to_string(QVSendTaskRequiredPower(*row)));
+  qvui::SetText(r, "NeedFight", std::to_string(QVSendTaskRequiredPower(*row)));
   switch (task.state) {
     case 0:
-      actui::Show(r, "NoLimitedTime", true);
-      actui::Show(r, "LookBtn", true);
-      actui::Show(r, "TaskGoingTip", true);
-      actui::Show(r, "SendGoingPet", true);
+      qvui::Show(r, "NoLimitedTime", true);
+      qvui::Show(r, "LookBtn", true);
+      qvui::Show(r, "TaskGoingTip", true);
+      qvui::Show(r, "SendGoingPet", true);
       SetNolimitedTime(task.remainTime);
-      if (GO* area = actui::At(r, "SendGoingPet")) {
+      if (GO* area = qvui::At(r, "SendGoingPet")) {
         auto* going = area->GetComponent<QVSendGoingPetRun>();
         if (!going) going = area->AddComponent<QVSendGoingPetRun>();
         going->SetData(task);
       }
       break;
     case 1:
-      actui::Show(r, "TaskSuccess", true);
-      actui::Show(r, "RewardBtn", true);
-      actui::Show(r, "NeedTimeObj", true);
+      qvui::Show(r, "TaskSuccess", true);
+      qvui::Show(r, "RewardBtn", true);
+      qvui::Show(r, "NeedTimeObj", true);
       break;
     case 2:
-      actui::Show(r, "TaskLose", true);
-      actui::Show(r, "LookBtn", true);
-      actui::Show(r, "UpdataBtn", true);
-      actui::Show(r, "NeedTimeObj", true);
+      qvui::Show(r, "TaskLose", true);
+      qvui::Show(r, "LookBtn", true);
+      qvui::Show(r, "UpdataBtn", true);
+      qvui::Show(r, "NeedTimeObj", true);
       break;
     case 3:
-      actui::Show(r, "SendBtn", true);
-      actui::Show(r, "UpdataBtn", true);
-      actui::Show(r, "NeedTimeObj", true);
+      qvui::Show(r, "SendBtn", true);
+      qvui::Show(r, "UpdataBtn", true);
+      qvui::Show(r, "NeedTimeObj", true);
       if (IsLimited(*row)) SetlimitedTime(task.disappearTime);
       break;
     case 4:
-      actui::Show(r, "TaskSuccess", true);
-      actui::Show(r, "HasGetRewardBtn", true);
-      actui::Show(r, "UpdataBtn", true);
-      actui::Show(r, "NeedTimeObj", true);
+      qvui::Show(r, "TaskSuccess", true);
+      qvui::Show(r, "HasGetRewardBtn", true);
+      qvui::Show(r, "UpdataBtn", true);
+      qvui::Show(r, "NeedTimeObj", true);
       break;
     default: break;
   }
   for (const char* b : {"SendBtn", "LookBtn", "RewardBtn"})
-    actui::OnClick(actui::At(r, b), [this](GO* button) { OpenTask(button); });
-  actui::OnClick(actui::At(r, "HasGetRewardBtn"),
-                 [](GO*) { QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_1089")); });
-  actui::OnClick(actui::At(r, "UpdataBtn"), [this](GO*) { AskRefresh(); });
+    qvui::OnClick(qvui::At(r, b), [this](GO* button) { OpenTask(button); });
+  qvui::OnClick(qvui::At(r, "HasGetRewardBtn"),
+                 [](GO*) { QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1089")); });
+  qvui::OnClick(qvui::At(r, "UpdataBtn"), [this](GO*) { AskRefresh(); });
 }
 
 void QVSendTaskMainSan::SetNolimitedTime(int64_t seconds) {
-  actui::SetText(gameObject(), "NoLimitedTime/AllTime", RunningText(seconds));
+  qvui::SetText(gameObject(), "NoLimitedTime/AllTime", RunningText(seconds));
 }
 
 void QVSendTaskMainSan::SetlimitedTime(int64_t seconds) {
-  actui::SetText(gameObject(), "LimitedTime/OverLimitedTime", ExpiryText(seconds));
+  qvui::SetText(gameObject(), "LimitedTime/OverLimitedTime", ExpiryText(seconds));
 }
 
 void QVSendTaskMainSan::SetUpEffectShow() {
-  actui::Show(gameObject(), "UpEffect", false);
-  actui::Show(gameObject(), "UpEffect", true);
+  qvui::Show(gameObject(), "UpEffect", false);
+  qvui::Show(gameObject(), "UpEffect", true);
   StopCoroutine("HideEffect");
   StartCoroutine("HideEffect", [](QVSendTaskMainSan* self) -> engine::Routine {
     co_await engine::WaitForSeconds(2);
-    actui::Show(self->gameObject(), "UpEffect", false);
+    qvui::Show(self->gameObject(), "UpEffect", false);
   }(this));
 }
 
-void QVSendTaskMainSan::OnDisable() { actui::Show(gameObject(), "UpEffect", false); }
+void QVSendTaskMainSan::OnDisable() { qvui::Show(gameObject(), "UpEffect", false); }
 
 void QVSendTaskMainSan::OpenTask(GO* button) {
-  if (m_dataInfo.disappearTime == 0 && actui::Shown(gameObject(), "Lock") && m_dataInfo.state == 3)
-    return QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_1086"));
-  const int id = actui::IntAt(button, "data");
+  if (m_dataInfo.disappearTime == 0 && qvui::Shown(gameObject(), "Lock") && m_dataInfo.state == 3)
+    return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1086"));
+  const int id = qvui::IntAt(button, "data");
   if (id != 0) Messenger::Broadcast<int>(QVMacro::CST_CLICK_SENDTASK_BTN, id);
 }
 
@@ -432,7 +433,7 @@ void QVSendTaskMainSan::AskRefresh() {
                                : Fmt("ACTIVITY_TITLE_1079", std::to_string(Data().GetSendTimesPrice(used + 1)));
   const int32_t taskId = m_nowTaskId;
   const int32_t index = m_dataInfo.index;
-  QVQueryWindow::ShowQueryWindow(actui::T("QVDRAGONCORRIDOR_TITLE_6"), text, actui::T("CONFIRM"), actui::T("CANCEL"),
+  QVQueryWindow::ShowQueryWindow(qvui::T("QVDRAGONCORRIDOR_TITLE_6"), text, qvui::T("CONFIRM"), qvui::T("CANCEL"),
                                  [taskId, index] {
                                    if (qvSendTaskMain* main = qvSendTaskMain::SharedInstance()) {
                                      main->isShowEffect = true;
@@ -455,20 +456,20 @@ void QVSendGoingPetRun::SetData(const protocol::SendTaskInfo& task) {
 
 engine::Handle<QVSendTask> QVSendTask::s_instance;
 
-GO* QVSendTask::At(std::string_view path) const { return actui::At(gameObject(), path); }
+GO* QVSendTask::At(std::string_view path) const { return qvui::At(gameObject(), path); }
 
 void QVSendTask::Awake() {
   s_instance = this;
   for (const char* p : {"LookWin/LookBtn/Sprite", "LoseWin/LoseBtn/Sprite", "RewardWin/NoRewardBtn/Sprite"})
-    actui::Gray(gameObject(), p);
+    qvui::Gray(gameObject(), p);
 }
 
 void QVSendTask::Start() {
-  actui::OnClick(At("CloseBtn"), [this](GO*) { Close(); });
-  actui::OnClick(At("SendWin/ChangeTeamBtn"), [this](GO*) { PickTeam(); });
-  actui::OnClick(At("SendWin/StartBtn"), [this](GO*) { StartTask(); });
-  actui::OnClick(At("RewardWin/GetRewardBtn"), [this](GO*) { ClaimReward(); });
-  actui::OnClick(At("LoseWin/LoseNoBtn"), [this](GO*) { actui::Show(gameObject(), "LoseWin/LoseRule", false); });
+  qvui::OnClick(At("CloseBtn"), [this](GO*) { Close(); });
+  qvui::OnClick(At("SendWin/ChangeTeamBtn"), [this](GO*) { PickTeam(); });
+  qvui::OnClick(At("SendWin/StartBtn"), [this](GO*) { StartTask(); });
+  qvui::OnClick(At("RewardWin/GetRewardBtn"), [this](GO*) { ClaimReward(); });
+  qvui::OnClick(At("LoseWin/LoseNoBtn"), [this](GO*) { qvui::Show(gameObject(), "LoseWin/LoseRule", false); });
   Messenger::AddListener<std::string>(QVMacro::CAST_GOGAME_SEND_TASK, this,
                                       [this](const std::string& team) { BackChangeTeamData(team); });
   Messenger::AddListener<bool>(QVMacro::CAST_GOGAME_SEND_TASK_GO, this, [this](bool) { GoBtn(); });
@@ -481,7 +482,7 @@ void QVSendTask::OnEnable() {
 }
 
 void QVSendTask::OnDestroy() {
-  actui::DestroyAll(m_DicObjIcon);
+  qvui::DestroyAll(m_DicObjIcon);
   Messenger::RemoveListener<std::string>(QVMacro::CAST_GOGAME_SEND_TASK, this);
   Messenger::RemoveListener<bool>(QVMacro::CAST_GOGAME_SEND_TASK_GO, this);
   Messenger::RemoveListener<bool>(QVMacro::CAST_GOGAME_SEND_TASK_REWARD, this);
@@ -496,17 +497,17 @@ void QVSendTask::SetLocalData(const protocol::SendTaskInfo& task) {
   m_info = task;
   const LocalDataProto::QVSendData* row = QVSendTaskRow(task.sendTaskId);
   if (!row) return engine::Debug::LogWarning("QVSendTask: no dispatch row for task " + std::to_string(task.sendTaskId));
-  actui::LoadPicture(actui::TextureAt(gameObject(), "Icon"), row->m_sendIcon);
-  actui::SetText(gameObject(), "Name", uikit::EscapeMarkup(row->m_sendName));
+  qvui::LoadPicture(qvui::TextureAt(gameObject(), "Icon"), row->m_sendIcon);
+  qvui::SetText(gameObject(), "Name", uikit::EscapeMarkup(row->m_sendName));
   newCard = task.cards;
   newCardList.clear();
   for (const auto& c : newCard) newCardList.push_back(c.id);
   if (!IsLimited(*row)) {
-    actui::Show(gameObject(), "Lock", false);
+    qvui::Show(gameObject(), "Lock", false);
   } else {
-    actui::Show(gameObject(), "Lock", true);
+    qvui::Show(gameObject(), "Lock", true);
     if (task.state == 3) RestartExpiry();
-    else actui::Show(gameObject(), "LockTime", false);
+    else qvui::Show(gameObject(), "LockTime", false);
   }
   if (const auto* drop = QVItemDataMgr::GetDropInfo(row->m_basicDrop); drop && rewards) {
     int n = 0;
@@ -527,12 +528,12 @@ void QVSendTask::SetLocalData(const protocol::SendTaskInfo& task) {
   for (int k = 0; k < 4; ++k) {
     if (needs[k] == 0) continue;
     const std::string place = "Req" + std::to_string(k + 1);
-    actui::Show(gameObject(), place, true);
-    actui::SetText(gameObject(), place + "/data", std::to_string(needs[k]));
+    qvui::Show(gameObject(), place, true);
+    qvui::SetText(gameObject(), place + "/data", std::to_string(needs[k]));
     if (const auto* skill = SkillRow(needs[k])) {
       if (GO* icon = At(place + "/NoSelect"))
         if (auto* s = icon->GetComponent<uikit::UISprite>()) s->set_spriteName(skill->m_sendSkillIcon);
-      actui::SetText(gameObject(), place + "/Des", uikit::EscapeMarkup(skill->m_sendSkillDescribe));
+      qvui::SetText(gameObject(), place + "/Des", uikit::EscapeMarkup(skill->m_sendSkillDescribe));
     }
   }
   SetBtnStat(task.state);
@@ -541,18 +542,18 @@ void QVSendTask::SetLocalData(const protocol::SendTaskInfo& task) {
 
 void QVSendTask::SetBtnStat(int32_t state) {
   if (state == 3) m_startSent = false;
-  for (const char* p : {"SendWin", "LookWin", "RewardWin", "LoseWin"}) actui::Show(gameObject(), p, false);
+  for (const char* p : {"SendWin", "LookWin", "RewardWin", "LoseWin"}) qvui::Show(gameObject(), p, false);
   m_info.state = state;
   switch (state) {
     case 0:
-      actui::Show(gameObject(), "LookWin", true);
+      qvui::Show(gameObject(), "LookWin", true);
       RestartRunning();
       break;
-    case 1: actui::Show(gameObject(), "RewardWin", true); break;
-    case 2: actui::Show(gameObject(), "LoseWin", true); break;
+    case 1: qvui::Show(gameObject(), "RewardWin", true); break;
+    case 2: qvui::Show(gameObject(), "LoseWin", true); break;
     case 3:
-      actui::Show(gameObject(), "SendWin", true);
-      actui::Show(gameObject(), "SendWin/ChangeTeamBtn", true);
+      qvui::Show(gameObject(), "SendWin", true);
+      qvui::Show(gameObject(), "SendWin/ChangeTeamBtn", true);
       break;
     default: break;
   }
@@ -569,14 +570,14 @@ void QVSendTask::UpSendData() {
   if (!row) return;
   GO* root = gameObject();
   for (int k = 1; k <= 4; ++k) {
-    actui::Show(root, "Req" + std::to_string(k) + "/NoSelect", false);
-    actui::Show(root, "Req" + std::to_string(k) + "/Select", false);
+    qvui::Show(root, "Req" + std::to_string(k) + "/NoSelect", false);
+    qvui::Show(root, "Req" + std::to_string(k) + "/Select", false);
   }
   const int32_t need = QVSendTaskRequiredPower(*row);
   const int32_t now = GetAllPower(newCard);
-  actui::SetText(root, "NeedFight", std::to_string(need));
-  actui::SetText(root, "NowFight", std::to_string(now));
-  actui::DestroyAll(m_DicObjPet);
+  qvui::SetText(root, "NeedFight", std::to_string(need));
+  qvui::SetText(root, "NowFight", std::to_string(now));
+  qvui::DestroyAll(m_DicObjPet);
   m_allSkillList.clear();
   int32_t extra = 0;
   GO* petTran = At("PetTran");
@@ -599,9 +600,9 @@ void QVSendTask::UpSendData() {
   for (int k = 0; k < 4; ++k) {
     if (needs[k] == 0) continue;
     const std::string place = "Req" + std::to_string(k + 1);
-    actui::Show(root, place + "/NoSelect", true);
+    qvui::Show(root, place + "/NoSelect", true);
     if (std::find(m_allSkillList.begin(), m_allSkillList.end(), needs[k]) == m_allSkillList.end()) continue;
-    actui::Show(root, place + "/Select", true);
+    qvui::Show(root, place + "/Select", true);
     const auto* skill = SkillRow(needs[k]);
     if (!skill) continue;
     if (skill->m_effectType == 1) bonus += skill->m_effectParameter;
@@ -609,11 +610,11 @@ void QVSendTask::UpSendData() {
     else if (skill->m_effectType == 3) extra += static_cast<int32_t>(skill->m_effectParameter);
   }
   const QVSendChance chance = QVSendTaskChance(now, need, bonus, newCard.empty());
-  for (int b = 0; b < 4; ++b) actui::Show(root, "Success" + std::to_string(b), b == chance.band);
-  actui::SetText(root, "Success" + std::to_string(chance.band), chance.text);
-  actui::SetText(root, "OverTime", QVUIDataMgr::GetTimeForCome(QVSendTaskDuration(row->m_endTime, cut)));
+  for (int b = 0; b < 4; ++b) qvui::Show(root, "Success" + std::to_string(b), b == chance.band);
+  qvui::SetText(root, "Success" + std::to_string(chance.band), chance.text);
+  qvui::SetText(root, "OverTime", QVUIDataMgr::GetTimeForCome(QVSendTaskDuration(row->m_endTime, cut)));
   m_doubleReWard = extra;
-  actui::SetText(root, "DoubleShow", std::to_string(extra));
+  qvui::SetText(root, "DoubleShow", std::to_string(extra));
 }
 
 void QVSendTask::PickTeam() {
@@ -642,8 +643,8 @@ void QVSendTask::BackChangeTeamData(const std::string& team) {
 
 void QVSendTask::StartTask() {
   qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
-  if (main && !main->GetCanStarTask()) return QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_935"));
-  if (newCard.empty()) return QVPopupWindow::ShowPopupWindow(actui::T("ACTIVITY_TITLE_927"));
+  if (main && !main->GetCanStarTask()) return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_935"));
+  if (newCard.empty()) return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_927"));
   // One start per card while its panel stays the team panel.
   if (m_startSent) return;
   m_startSent = true;
@@ -670,15 +671,15 @@ void QVSendTask::Close() {
 }
 
 void QVSendTask::GoBtn() {
-  actui::Show(gameObject(), "SendWin", false);
-  actui::Show(gameObject(), "LookWin", true);
-  actui::Show(gameObject(), "LockTime", false);
+  qvui::Show(gameObject(), "SendWin", false);
+  qvui::Show(gameObject(), "LookWin", true);
+  qvui::Show(gameObject(), "LockTime", false);
   RestartRunning();
 }
 
 void QVSendTask::GetReWard() {
-  actui::Show(gameObject(), "RewardWin/GetRewardBtn", false);
-  actui::Show(gameObject(), "RewardWin/NoRewardBtn", true);
+  qvui::Show(gameObject(), "RewardWin/GetRewardBtn", false);
+  qvui::Show(gameObject(), "RewardWin/NoRewardBtn", true);
 }
 
 void QVSendTask::RestartRunning() {
@@ -696,7 +697,7 @@ engine::Routine QVSendTask::RunningCountDown() {
     qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
     if (!main) co_return;
     const int64_t t = main->GetTaskTime(m_info.sendTaskId);
-    actui::SetText(gameObject(), "LookWin/NowTime", QVUIDataMgr::GetTimeForCome(t));
+    qvui::SetText(gameObject(), "LookWin/NowTime", QVUIDataMgr::GetTimeForCome(t));
     co_await engine::WaitForSeconds(1);
     if (t < 1) co_return;
   }
@@ -707,8 +708,8 @@ engine::Routine QVSendTask::ExpiryCountDown() {
     qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
     if (!main) co_return;
     const int64_t t = main->GetLimitedTaskTime(m_info.sendTaskId);
-    actui::SetText(gameObject(), "LockTime/OverLimitedTime",
-                   QVUIDataMgr::GetTimeForCome(t) + actui::T("ACTIVITY_TITLE_934"));
+    qvui::SetText(gameObject(), "LockTime/OverLimitedTime",
+                   QVUIDataMgr::GetTimeForCome(t) + qvui::T("ACTIVITY_TITLE_934"));
     co_await engine::WaitForSeconds(1);
     if (t < 1) co_return;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_get_character_window.h"
@@ -21,6 +21,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ constexpr int kUpdate = Id(ProtocolId::E_SEVEN_TARGET_UPDATE_TASK_251105);
 constexpr int kRed = Id(ProtocolId::E_SEVEN_TARGET_MAIN_RED_251106);
 constexpr int kCards = Id(ProtocolId::E_GET_CHARACTER_LIST_1401);
 
-void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(actui::T(key)); }
+void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(qvui::T(key)); }
 
-using actui::AddFrom;
-using actui::ClearChildren;
+using qvui::AddFrom;
+using qvui::ClearChildren;
 
 // Children laid out in a row (the grid's reposition).
 void RowOut(GO* grid, float step, bool vertical = false) {
@@ -55,7 +56,7 @@ void RowOut(GO* grid, float step, bool vertical = false) {
 }
 
 void SetBackground(GO* root, bool normal) {
-  GO* bg = actui::At(root, "Bg");
+  GO* bg = qvui::At(root, "Bg");
   auto* sprite = bg ? bg->GetComponent<uikit::UISprite>() : nullptr;
   if (!sprite) return;
   if (normal) sprite->ResetOriginAtlas();
@@ -82,26 +83,26 @@ std::string QVSevenFormatDhms(const char* key, int64_t s) {
 
 // ---- day item ----
 
-void QVSevenDayItem::Awake() { actui::OnClick(gameObject(), [this](GO*) { CurItemClick(); }); }
+void QVSevenDayItem::Awake() { qvui::OnClick(gameObject(), [this](GO*) { CurItemClick(); }); }
 
 void QVSevenDayItem::Init(const protocol::TargetActivityTask& day, bool open) {
   m_data = day;
   m_isOpen = open;
-  actui::SetText(gameObject(), "LbName", uikit::Localization::Format("SEVEN_DAYS_SHOW", std::to_string(day.day)));
+  qvui::SetText(gameObject(), "LbName", uikit::Localization::Format("SEVEN_DAYS_SHOW", std::to_string(day.day)));
   SetBackground(gameObject(), open);
   if (open) SetRedPoint();
 }
 
-void QVSevenDayItem::SetRedPoint() { actui::Show(gameObject(), "RedPoint", QVSevenAnyClaimable(m_data.tasks)); }
+void QVSevenDayItem::SetRedPoint() { qvui::Show(gameObject(), "RedPoint", QVSevenAnyClaimable(m_data.tasks)); }
 
-void QVSevenDayItem::SetSelectObj(bool on) { actui::Show(gameObject(), "SelectObj", on); }
+void QVSevenDayItem::SetSelectObj(bool on) { qvui::Show(gameObject(), "SelectObj", on); }
 
 void QVSevenDayItem::CurItemClick() {
   if (!m_isOpen) return Popup("SEVEN_DAYS_UN_OPEN");
   if (CurSelectItem.Get() == this) {
     SetSelectObj(true);
     QVSevenTargetWin* win = QVSevenTargetWin::instance();
-    if (win && actui::Shown(win->gameObject(), "EndGiftPanel")) win->SelectDayAction(m_data);
+    if (win && qvui::Shown(win->gameObject(), "EndGiftPanel")) win->SelectDayAction(m_data);
     return;
   }
   if (QVSevenDayItem* old = CurSelectItem.Get()) old->SetSelectObj(false);
@@ -112,22 +113,22 @@ void QVSevenDayItem::CurItemClick() {
 
 // ---- tag item ----
 
-void QVSevenTagItem::Awake() { actui::OnClick(gameObject(), [this](GO*) { CurItemClick(); }); }
+void QVSevenTagItem::Awake() { qvui::OnClick(gameObject(), [this](GO*) { CurItemClick(); }); }
 
 void QVSevenTagItem::Init(const std::vector<protocol::TaskData>& tasks, int32_t label) {
   m_data = tasks;
   m_label = label;
-  actui::SetText(gameObject(), "LbName", actui::T("SEVEN_TAG_NAME_" + std::to_string(label)));
+  qvui::SetText(gameObject(), "LbName", qvui::T("SEVEN_TAG_NAME_" + std::to_string(label)));
   SetRedPoint();
 }
 
-void QVSevenTagItem::SetRedPoint() { actui::Show(gameObject(), "RedPoint", QVSevenAnyClaimable(m_data)); }
+void QVSevenTagItem::SetRedPoint() { qvui::Show(gameObject(), "RedPoint", QVSevenAnyClaimable(m_data)); }
 
 void QVSevenTagItem::CurItemClick() {
   if (CurSelectItem.Get() == this) return;
-  if (QVSevenTagItem* old = CurSelectItem.Get()) actui::Show(old->gameObject(), "SelectObj", false);
+  if (QVSevenTagItem* old = CurSelectItem.Get()) qvui::Show(old->gameObject(), "SelectObj", false);
   CurSelectItem = this;
-  actui::Show(gameObject(), "SelectObj", true);
+  qvui::Show(gameObject(), "SelectObj", true);
   Messenger::Broadcast<QVSevenTagItem*>(QVMacro::E_SEVEN_TARGET_TAG_SELECT, this);
 }
 
@@ -140,18 +141,18 @@ bool QVSevenTaskItem::CheckIsUnGetType(const std::string& kind) {
 }
 
 void QVSevenTaskItem::Awake() {
-  actui::OnClick(actui::At(gameObject(), "GoBtn"), [this](GO*) {
+  qvui::OnClick(qvui::At(gameObject(), "GoBtn"), [this](GO*) {
     if (m_model) QVUIDataHooks::Run("QVTaskController.JumpToTaskTarget", m_model->questId);
   });
-  actui::OnClick(actui::At(gameObject(), "LinQuBtn"), [this](GO*) {
+  qvui::OnClick(qvui::At(gameObject(), "LinQuBtn"), [this](GO*) {
     if (m_claimSent) return;
     m_claimSent = true;
     protocol::TargetActivityGetTaskRewardCS ask;
     ask.taskId = m_data.id;
     HttpMgr::HttpCmdWaitingRequest(kTaskClaim, ask);
   });
-  actui::OnClick(actui::At(gameObject(), "ReadyLinQuBtn"), [this](GO*) {
-    Popup(actui::TextAt(gameObject(), "ReadyLinQuBtn/Label") == actui::T("HAD_RECEIVED") ? "ACTIVITY_TITLE_14"
+  qvui::OnClick(qvui::At(gameObject(), "ReadyLinQuBtn"), [this](GO*) {
+    Popup(qvui::TextAt(gameObject(), "ReadyLinQuBtn/Label") == qvui::T("HAD_RECEIVED") ? "ACTIVITY_TITLE_14"
                                                                                          : "CONDITION_NOT_ARRIVE");
   });
 }
@@ -163,7 +164,7 @@ void QVSevenTaskItem::Init(const protocol::TaskData& task, bool isReNew) {
   if (!m_model) return engine::Debug::LogWarning("QVSevenTaskItem: no task model " + std::to_string(task.taskId));
   GO* r = gameObject();
   if (!isReNew) {
-    GO* grid = actui::At(r, "RewardGrid");
+    GO* grid = qvui::At(r, "RewardGrid");
     ClearChildren(grid);
     if (grid && task.item) {
       for (const protocol::ItemMsg& item : task.item->rewardItems) {
@@ -174,22 +175,22 @@ void QVSevenTaskItem::Init(const protocol::TaskData& task, bool isReNew) {
       RowOut(grid, 80);
     }
   }
-  actui::SetText(r, "LbProgress", "(" + std::to_string(task.progress) + "/" + std::to_string(task.target) + ")");
-  actui::SetText(r, "LbName", uikit::EscapeMarkup(m_model->questDescription));
-  for (const char* b : {"GoBtn", "LinQuBtn", "ReadyLinQuBtn"}) actui::Show(r, b, false);
+  qvui::SetText(r, "LbProgress", "(" + std::to_string(task.progress) + "/" + std::to_string(task.target) + ")");
+  qvui::SetText(r, "LbName", uikit::EscapeMarkup(m_model->questDescription));
+  for (const char* b : {"GoBtn", "LinQuBtn", "ReadyLinQuBtn"}) qvui::Show(r, b, false);
   if (task.state == 1) {
-    actui::Show(r, "ReadyLinQuBtn", true);
-    actui::Gray(r, "ReadyLinQuBtn");
-    actui::SetText(r, "ReadyLinQuBtn/Label", actui::T("HAD_RECEIVED"));
+    qvui::Show(r, "ReadyLinQuBtn", true);
+    qvui::Gray(r, "ReadyLinQuBtn");
+    qvui::SetText(r, "ReadyLinQuBtn/Label", qvui::T("HAD_RECEIVED"));
   } else if (CheckTaskComplete(&task)) {
-    actui::Show(r, "LinQuBtn", true);
-    actui::SetText(r, "LinQuBtn/Label", actui::T("RECEIVE_REWARD"));
+    qvui::Show(r, "LinQuBtn", true);
+    qvui::SetText(r, "LinQuBtn/Label", qvui::T("RECEIVE_REWARD"));
   } else if (CheckIsUnGetType(m_model->conditionType)) {
-    actui::Show(r, "ReadyLinQuBtn", true);
-    actui::Gray(r, "ReadyLinQuBtn");
-    actui::SetText(r, "ReadyLinQuBtn/Label", actui::T("NO_REACH"));
+    qvui::Show(r, "ReadyLinQuBtn", true);
+    qvui::Gray(r, "ReadyLinQuBtn");
+    qvui::SetText(r, "ReadyLinQuBtn/Label", qvui::T("NO_REACH"));
   } else {
-    actui::Show(r, "GoBtn", true);
+    qvui::Show(r, "GoBtn", true);
   }
 }
 
@@ -203,7 +204,7 @@ void QVDayPanel::Awake() {
 void QVDayPanel::OnDestroy() { Messenger::RemoveListener<QVSevenTagItem*>(QVMacro::E_SEVEN_TARGET_TAG_SELECT, this); }
 
 void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
-  GO* grid = actui::At(gameObject(), "TagGrid");
+  GO* grid = qvui::At(gameObject(), "TagGrid");
   ClearChildren(grid);
   m_tags.clear();
   QVSevenTagItem::CurSelectItem = nullptr;
@@ -215,7 +216,7 @@ void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
     groups[label].push_back(t);
   }
   for (int32_t label : labels) {
-    GO* go = AddFrom(actui::At(gameObject(), "TagItem"), grid, "Day" + std::to_string(label));
+    GO* go = AddFrom(qvui::At(gameObject(), "TagItem"), grid, "Day" + std::to_string(label));
     if (!go) break;
     auto* tag = go->GetComponent<QVSevenTagItem>();
     if (!tag) tag = go->AddComponent<QVSevenTagItem>();
@@ -224,7 +225,7 @@ void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
   }
   RowOut(grid, 130);
   if (m_tags.empty()) {
-    ClearChildren(actui::At(gameObject(), "TaskGrid"));
+    ClearChildren(qvui::At(gameObject(), "TaskGrid"));
     m_rows.clear();
   } else {
     m_tags.front()->CurItemClick();
@@ -233,7 +234,7 @@ void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
 
 void QVDayPanel::OnTagSelect(QVSevenTagItem* tag) {
   if (!tag) return;
-  GO* grid = actui::At(gameObject(), "TaskGrid");
+  GO* grid = qvui::At(gameObject(), "TaskGrid");
   ClearChildren(grid);
   m_rows.clear();
   std::vector<const protocol::TaskData*> order;
@@ -244,7 +245,7 @@ void QVDayPanel::OnTagSelect(QVSevenTagItem* tag) {
   for (const auto& t : tag->GetCurData())
     if (t.state == 1) order.push_back(&t);
   for (const protocol::TaskData* t : order) {
-    GO* go = AddFrom(actui::At(gameObject(), "TaskItem"), grid, "task" + std::to_string(m_rows.size()));
+    GO* go = AddFrom(qvui::At(gameObject(), "TaskItem"), grid, "task" + std::to_string(m_rows.size()));
     if (!go) break;
     auto* row = go->GetComponent<QVSevenTaskItem>();
     if (!row) row = go->AddComponent<QVSevenTaskItem>();
@@ -271,10 +272,10 @@ void QVDayPanel::UpdateData(const protocol::TargetActivityTaskUpdateSC& update) 
 
 void QVGiftSolt::InitSolt(const protocol::TargetActivityReward& tier, int32_t currentCount) {
   GO* r = gameObject();
-  actui::Show(r, "CanGetFlag", tier.state == 1);
-  actui::Show(r, "ReadyGetFlag", tier.state == 2);
-  actui::SetText(r, "LbNum", std::to_string(std::min(currentCount, tier.count)) + "/" + std::to_string(tier.count));
-  GO* item = actui::At(r, "Item");
+  qvui::Show(r, "CanGetFlag", tier.state == 1);
+  qvui::Show(r, "ReadyGetFlag", tier.state == 2);
+  qvui::SetText(r, "LbNum", std::to_string(std::min(currentCount, tier.count)) + "/" + std::to_string(tier.count));
+  GO* item = qvui::At(r, "Item");
   GO* icon = item && item->childCount() > 0 ? item->children().front() : nullptr;
   if (item && !icon) icon = qvui::InstantiateAsset("Windows/QVItemIcon", "QVGiftSolt", item);
   auto* slot = icon ? icon->GetComponent<QVRegnRun>() : nullptr;
@@ -286,15 +287,15 @@ void QVGiftSolt::InitSolt(const protocol::TargetActivityReward& tier, int32_t cu
 }
 
 void QVGiftRewardPanel::Awake() {
-  actui::OnClick(actui::At(gameObject(), "LinquBtn"), [this](GO*) { OnClaim(); });
-  actui::OnClick(actui::At(gameObject(), "SkillBtn"), [this](GO*) {
+  qvui::OnClick(qvui::At(gameObject(), "LinquBtn"), [this](GO*) { OnClaim(); });
+  qvui::OnClick(qvui::At(gameObject(), "SkillBtn"), [this](GO*) {
     if (m_data && m_data->petId > 0) QVSkillShowWindow::Create(m_data->petId);
   });
-  actui::OnClick(actui::At(gameObject(), "RaceBtn"), [this](GO*) {
+  qvui::OnClick(qvui::At(gameObject(), "RaceBtn"), [this](GO*) {
     if (m_data && m_data->petId > 0) QVUIDataHooks::Run("QVCharacterShowAbilityWindow.Create", m_data->petId);
   });
   Messenger::AddListener<bool>(QVMacro::HideAvatarNode, this,
-                               [this](bool on) { actui::Show(gameObject(), "CharacterNode", on); });
+                               [this](bool on) { qvui::Show(gameObject(), "CharacterNode", on); });
 }
 
 void QVGiftRewardPanel::OnDestroy() { Messenger::RemoveListener<bool>(QVMacro::HideAvatarNode, this); }
@@ -302,8 +303,8 @@ void QVGiftRewardPanel::OnDestroy() { Messenger::RemoveListener<bool>(QVMacro::H
 void QVGiftRewardPanel::Init(const protocol::TargetActivityTopRewardInfo* record, int32_t totalTasks) {
   if (!record) return;
   m_data = record;
-  actui::SetText(gameObject(), "DescLb", uikit::EscapeMarkup(record->desc.value_or("")));
-  actui::SetText(gameObject(), "CurProgress",
+  qvui::SetText(gameObject(), "DescLb", uikit::EscapeMarkup(record->desc.value_or("")));
+  qvui::SetText(gameObject(), "CurProgress",
                  "(" + std::to_string(record->currentCount) + "/" + std::to_string(totalTasks) + ")");
   SetCharacterReward(record->petId);
   SetRewardState();
@@ -317,9 +318,9 @@ void QVGiftRewardPanel::SetCharacterReward(int32_t petId) {
     engine::Debug::LogWarning("QVGiftRewardPanel: no species " + std::to_string(petId) + "; the shown creature stays");
     return;
   }
-  actui::SetText(gameObject(), "LvLabel", uikit::Localization::Format("LEVEL", std::to_string(1)));
-  actui::SetText(gameObject(), "NameLabel", species->m_name);
-  GO* node = actui::At(gameObject(), "CharacterNode");
+  qvui::SetText(gameObject(), "LvLabel", uikit::Localization::Format("LEVEL", std::to_string(1)));
+  qvui::SetText(gameObject(), "NameLabel", species->m_name);
+  GO* node = qvui::At(gameObject(), "CharacterNode");
   ClearChildren(node);
   if (node) {
     if (GO* model = QVAvatarMgr::SharedInstance()->CreateAvatar(species->m_modelName, 0)) {
@@ -331,17 +332,17 @@ void QVGiftRewardPanel::SetCharacterReward(int32_t petId) {
   }
   const int32_t e1 = creatures->GetCharacterElement1(petId), e2 = creatures->GetCharacterElement2(petId);
   auto chip = [this](const char* path, int32_t e) {
-    GO* go = actui::At(gameObject(), path);
+    GO* go = qvui::At(gameObject(), path);
     if (!go) return;
     go->SetActive(e >= 0);
     if (e < 0) return;
-    actui::SetText(go, "Label", actui::T("ELEMENT_TYPE_EX_" + std::to_string(e)));
-    if (GO* bg = actui::At(go, "Bg"))
+    qvui::SetText(go, "Label", qvui::T("ELEMENT_TYPE_EX_" + std::to_string(e)));
+    if (GO* bg = qvui::At(go, "Bg"))
       if (auto* s = bg->GetComponent<uikit::UISprite>()) s->set_spriteName("element_type_" + std::to_string(e));
   };
   chip("PropertyGrid/Element1", e1);
   chip("PropertyGrid/Element2", e2);
-  GO* first = actui::At(gameObject(), "PropertyGrid/Element1");
+  GO* first = qvui::At(gameObject(), "PropertyGrid/Element1");
   if (e2 < 0) {
     StopCoroutine("Centre");
     StartCoroutine("Centre", [](engine::Handle<GO> chipGo) -> engine::Routine {
@@ -349,13 +350,13 @@ void QVGiftRewardPanel::SetCharacterReward(int32_t petId) {
       if (chipGo) chipGo->transform().localPosition = {0, 0, 0};
     }(engine::Handle<GO>(first)));
   } else {
-    RowOut(actui::At(gameObject(), "PropertyGrid"), 120);
+    RowOut(qvui::At(gameObject(), "PropertyGrid"), 120);
   }
 }
 
 void QVGiftRewardPanel::SetStar(const protocol::Card& card) {
-  GO* node = actui::At(gameObject(), "StarNode");
-  GO* star = actui::At(gameObject(), "StarItem");
+  GO* node = qvui::At(gameObject(), "StarNode");
+  GO* star = qvui::At(gameObject(), "StarItem");
   ClearChildren(node);
   for (int32_t i = 0; i < card.star; ++i)
     if (GO* go = AddFrom(star, node, "Star" + std::to_string(i))) {
@@ -365,11 +366,11 @@ void QVGiftRewardPanel::SetStar(const protocol::Card& card) {
 }
 
 void QVGiftRewardPanel::SetRewardState() {
-  GO* grid = actui::At(gameObject(), "RewardGrid");
+  GO* grid = qvui::At(gameObject(), "RewardGrid");
   ClearChildren(grid);
   if (!m_data) return SetLinquBtnState();
   for (size_t i = 0; i < m_data->rewards.size(); ++i) {
-    GO* go = AddFrom(actui::At(gameObject(), "Reward"), grid, "reward" + std::to_string(i));
+    GO* go = AddFrom(qvui::At(gameObject(), "Reward"), grid, "reward" + std::to_string(i));
     if (!go) break;
     go->transform().localScale = {0.75f, 0.75f, 0.75f};
     auto* solt = go->GetComponent<QVGiftSolt>();
@@ -386,15 +387,15 @@ void QVGiftRewardPanel::SetLinquBtnState() {
   const bool claimable = m_data && std::any_of(m_data->rewards.begin(), m_data->rewards.end(),
                                                [](const protocol::TargetActivityReward& r) { return r.state == 1; });
   m_btnState = waiting ? 0 : claimable ? 1 : 2;
-  GO* btn = actui::At(gameObject(), "LinquBtn");
+  GO* btn = qvui::At(gameObject(), "LinquBtn");
   auto* sprite = btn ? btn->GetComponent<uikit::UISprite>() : nullptr;
   if (sprite) {
     if (m_btnState == 1) sprite->ResetOriginAtlas();
     else sprite->SetGray();
   }
-  if (uikit::UILabel* label = shopui::LabelAt(btn, "Label"))
+  if (uikit::UILabel* label = qvui::LabelAt(btn, "Label"))
     label->effectStyle = m_btnState == 1 ? uikit::UILabel::Effect::None : uikit::UILabel::Effect::Outline;
-  actui::Show(btn, "RedPoint", m_btnState == 1);
+  qvui::Show(btn, "RedPoint", m_btnState == 1);
 }
 
 void QVGiftRewardPanel::OnClaim() {
@@ -410,7 +411,7 @@ void QVGiftRewardPanel::OnClaim() {
 }
 
 void QVGiftRewardPanel::OnDrag(uikit::Vector2 delta) {
-  GO* node = actui::At(gameObject(), "CharacterNode");
+  GO* node = qvui::At(gameObject(), "CharacterNode");
   if (!node) return;
   engine::Vector3 angles = node->transform().localEulerAngles();
   angles.y -= delta.x;
@@ -430,7 +431,7 @@ void QVSevenTargetWin::CloseBtnClick() {
   HttpMgr::HttpCmdRequest(kRed, int32_t{0});
 }
 
-GO* QVSevenTargetWin::At(std::string_view path) const { return actui::At(gameObject(), path); }
+GO* QVSevenTargetWin::At(std::string_view path) const { return qvui::At(gameObject(), path); }
 
 void QVSevenTargetWin::Awake() {
   s_instance = this;
@@ -444,8 +445,8 @@ void QVSevenTargetWin::Awake() {
       QVMacro::E_SEVEN_TARGET_DAY_SELECT, this, [this](const protocol::TargetActivityTask* day) {
         if (day) SelectDayAction(*day);
       });
-  actui::OnClick(At("EndGiftBtn"), [this](GO*) { EndGiftBtnClick(); });
-  actui::OnClick(At("CloseBtn"), [](GO*) { CloseBtnClick(); });
+  qvui::OnClick(At("EndGiftBtn"), [this](GO*) { EndGiftBtnClick(); });
+  qvui::OnClick(At("CloseBtn"), [](GO*) { CloseBtnClick(); });
   HttpMgr::HttpCmdWaitingRequest(kInfo, protocol::TargetActivityGetRewardCS{});
 }
 
@@ -463,8 +464,8 @@ void QVSevenTargetWin::Init(const protocol::TargetActivityInfoSC& info) {
   m_data = info;
   m_hasData = true;
   LeaveGetGiftTime = 0;
-  actui::Show(gameObject(), "DayPanel", true);
-  actui::Show(gameObject(), "EndGiftPanel", false);
+  qvui::Show(gameObject(), "DayPanel", true);
+  qvui::Show(gameObject(), "EndGiftPanel", false);
   m_curDayItems.clear();
   m_totalTask = 0;
   m_leaveTime = info.remainTime;
@@ -495,8 +496,8 @@ void QVSevenTargetWin::Init(const protocol::TargetActivityInfoSC& info) {
 engine::Routine QVSevenTargetWin::ActivityClock() {
   for (;;) {
     const bool over = m_leaveTime < 0;
-    actui::SetText(gameObject(), "LbLeaveTime",
-                   over ? actui::T("ACTIVITY_TITLE_329") : QVSevenFormatDhms("SEVEN_LEAVE_TIME_TIP", m_leaveTime));
+    qvui::SetText(gameObject(), "LbLeaveTime",
+                   over ? qvui::T("ACTIVITY_TITLE_329") : QVSevenFormatDhms("SEVEN_LEAVE_TIME_TIP", m_leaveTime));
     m_leaveTime -= 1;
     if (over) co_return;
     co_await engine::WaitForSeconds(1);
@@ -516,8 +517,8 @@ engine::Routine QVSevenTargetWin::GiftClock() {
 }
 
 void QVSevenTargetWin::SelectDayAction(const protocol::TargetActivityTask& day) {
-  actui::Show(gameObject(), "EndGiftPanel", false);
-  actui::Show(gameObject(), "DayPanel", true);
+  qvui::Show(gameObject(), "EndGiftPanel", false);
+  qvui::Show(gameObject(), "DayPanel", true);
   if (GO* panel = At("DayPanel"))
     if (auto* days = panel->GetComponent<QVDayPanel>()) days->Init(day);
 }
@@ -527,12 +528,12 @@ void QVSevenTargetWin::SetGiftRedPoint() {
   const bool lit = gift && LeaveGetGiftTime < 1 &&
                    std::any_of(gift->rewards.begin(), gift->rewards.end(),
                                [](const protocol::TargetActivityReward& r) { return r.state == 1; });
-  actui::Show(gameObject(), "EndGiftBtn/RedPoint", lit);
+  qvui::Show(gameObject(), "EndGiftBtn/RedPoint", lit);
 }
 
 void QVSevenTargetWin::EndGiftBtnClick() {
-  actui::Show(gameObject(), "DayPanel", false);
-  actui::Show(gameObject(), "EndGiftPanel", true);
+  qvui::Show(gameObject(), "DayPanel", false);
+  qvui::Show(gameObject(), "EndGiftPanel", true);
   if (GO* panel = At("EndGiftPanel"))
     if (auto* gift = panel->GetComponent<QVGiftRewardPanel>()) gift->Init(Gift(), m_totalTask);
   if (QVSevenDayItem* day = QVSevenDayItem::CurSelectItem.Get()) day->SetSelectObj(false);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/activities/qv_activity_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_reward_show.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
@@ -19,6 +19,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void FillIcon(GO* icon, const protocol::ItemMsg& item) {
   auto* slot = icon ? icon->GetComponent<QVRegnRun>() : nullptr;
   if (!slot) return;
   slot->Create(item.itemId);
-  if (slot->GetIconSetCS()) actui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
+  if (slot->GetIconSetCS()) qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
 }
 
 std::string Two(int v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
@@ -75,29 +76,29 @@ QVWheelMG* QVWheelMG::SharedInstance() {
 void QVWheelMG::Awake() {
   m_self = engine::Handle<QVWheelMG>(this);
   GO* root = gameObject();
-  m_closeBtn = actui::At(root, "CloseBtn");
-  m_buyOneBtn = actui::At(root, "BuyOneBtn");
-  m_buyTenBtn = actui::At(root, "BuyTenBtn");
-  m_buyDiamondBtn = actui::At(root, "BuyDiamondBtn");
-  m_time = shopui::LabelAt(root, "Time");
-  m_timesMf = shopui::LabelAt(root, "TimesMf");
-  m_timesCj = shopui::LabelAt(root, "TimesCj");
-  m_ruleDes = shopui::LabelAt(root, "RuleDes");
-  m_careDec = shopui::LabelAt(root, "CareDec");
-  m_showTip = shopui::LabelAt(root, "ShowTip");
-  m_oneTimeNum = shopui::LabelAt(root, "OneTimeNum");
-  m_tenTimeNum = shopui::LabelAt(root, "TenTimeNum");
-  if (GO* lights = actui::At(root, "Lights"))
+  m_closeBtn = qvui::At(root, "CloseBtn");
+  m_buyOneBtn = qvui::At(root, "BuyOneBtn");
+  m_buyTenBtn = qvui::At(root, "BuyTenBtn");
+  m_buyDiamondBtn = qvui::At(root, "BuyDiamondBtn");
+  m_time = qvui::LabelAt(root, "Time");
+  m_timesMf = qvui::LabelAt(root, "TimesMf");
+  m_timesCj = qvui::LabelAt(root, "TimesCj");
+  m_ruleDes = qvui::LabelAt(root, "RuleDes");
+  m_careDec = qvui::LabelAt(root, "CareDec");
+  m_showTip = qvui::LabelAt(root, "ShowTip");
+  m_oneTimeNum = qvui::LabelAt(root, "OneTimeNum");
+  m_tenTimeNum = qvui::LabelAt(root, "TenTimeNum");
+  if (GO* lights = qvui::At(root, "Lights"))
     for (GO* light : lights->children()) m_effectObj.emplace_back(light);
   if (m_effectObj.size() < kLights)
     engine::Debug::LogWarning("QVWheelMG: the layout has " + std::to_string(m_effectObj.size()) + " of " +
                               std::to_string(kLights) + " lights; only those light up");
-  if (GO* prizes = actui::At(root, "Prizes"))
+  if (GO* prizes = qvui::At(root, "Prizes"))
     for (GO* holder : prizes->children()) {
       GO* icon = holder->childCount() > 0 ? holder->children().front() : qvui::InstantiateAsset(kItemIcon, kWho, holder);
       if (auto* slot = icon ? icon->GetComponent<QVRegnRun>() : nullptr) m_itemList.emplace_back(slot);
     }
-  actui::LoadPicture(actui::TextureAt(root, "BgTexture"), m_bgName);
+  qvui::LoadPicture(qvui::TextureAt(root, "BgTexture"), m_bgName);
 }
 
 void QVWheelMG::OnEnable() {
@@ -118,10 +119,10 @@ void QVWheelMG::OnEnable() {
   if (shownOnce_) return;
   shownOnce_ = true;
   HttpMgr::HttpCmdRequest(kInfo, protocol::NewTurntableInfoCS{}, true);
-  actui::OnClick(m_closeBtn.Get(), [this](GO*) { OnClickCloseButton(); });
-  actui::OnClick(m_buyOneBtn.Get(), [this](GO*) { OnClickBuyOneButton(); });
-  actui::OnClick(m_buyTenBtn.Get(), [this](GO*) { OnClickBuyTenButton(); });
-  actui::OnClick(m_buyDiamondBtn.Get(), [this](GO*) { OnClickShopButton(); });
+  qvui::OnClick(m_closeBtn.Get(), [this](GO*) { OnClickCloseButton(); });
+  qvui::OnClick(m_buyOneBtn.Get(), [this](GO*) { OnClickBuyOneButton(); });
+  qvui::OnClick(m_buyTenBtn.Get(), [this](GO*) { OnClickBuyTenButton(); });
+  qvui::OnClick(m_buyDiamondBtn.Get(), [this](GO*) { OnClickShopButton(); });
   UpdataMesg();
 }
 
@@ -132,8 +133,8 @@ void QVWheelMG::OnDisable() {
 
 void QVWheelMG::OnDestroy() {
   OnDisable();
-  actui::DestroyAll(m_iconObj_);
-  actui::DestroyAll(m_iconObj);
+  qvui::DestroyAll(m_iconObj_);
+  qvui::DestroyAll(m_iconObj);
   if (m_self.Get() == this) m_self = {};
 }
 
@@ -143,7 +144,7 @@ bool QVWheelMG::HasClaimable() const {
 }
 
 void QVWheelMG::ShowOneDrawPrice() {
-  SetLabel(m_oneTimeNum.Get(), m_WheelMgData.countSurplus >= 1 ? actui::T("ACTIVITY_TITLE_734")
+  SetLabel(m_oneTimeNum.Get(), m_WheelMgData.countSurplus >= 1 ? qvui::T("ACTIVITY_TITLE_734")
                                                                : std::to_string(m_WheelMgData.cost1));
 }
 
@@ -215,12 +216,12 @@ void QVWheelMG::SetLocalData() {
   StopCoroutine("RecordTimeGo");
   StartCoroutine("RecordTimeGo", RecordTimeGo());
   SetReWardList();
-  if (d.countSurplus >= 1) SetLabel(m_oneTimeNum.Get(), actui::T("ACTIVITY_TITLE_734"));
+  if (d.countSurplus >= 1) SetLabel(m_oneTimeNum.Get(), qvui::T("ACTIVITY_TITLE_734"));
   Light(0, true);
 }
 
 void QVWheelMG::SetReWardList() {
-  actui::DestroyAll(m_iconObj_);
+  qvui::DestroyAll(m_iconObj_);
   engine::Vector3 pos = kListPos;
   uikit::Vector2 clip = kListClipOffset;
   engine::Vector3 gridPos = kListGridPos;
@@ -240,8 +241,8 @@ void QVWheelMG::SetReWardList() {
   } else if (!found) {
     remember();
   }
-  actui::DestroyAll(m_iconObj);
-  QVUISystem::Instance()->AddScrollView(1, actui::At(gameObject(), "Window"), pos, kListClip, gridPos, 1, 70, 300,
+  qvui::DestroyAll(m_iconObj);
+  QVUISystem::Instance()->AddScrollView(1, qvui::At(gameObject(), "Window"), pos, kListClip, gridPos, 1, 70, 300,
                                         m_iconObj);
   auto view = m_iconObj.find(0);
   if (view == m_iconObj.end() || !view->second) return;
@@ -259,14 +260,14 @@ void QVWheelMG::SetReWardList() {
   for (size_t d = 0; d < rows.size() && grid && rowAsset; ++d) {
     const protocol::AchRewardList& entry = rows[d];
     GO* row = QVUISystem::InstantiateObject(rowAsset, grid);
-    actui::SetText(row, "Title", Localization::Format("ACTIVITY_TITLE_739", uikit::EscapeMarkup(entry.title.value_or(""))));
+    qvui::SetText(row, "Title", Localization::Format("ACTIVITY_TITLE_739", uikit::EscapeMarkup(entry.title.value_or(""))));
     const int state = entry.getReward;
     if (state == 2) {
-      actui::Show(row, "HasBtn", true);
-      actui::Gray(row, "HasBtn/Sprite");
+      qvui::Show(row, "HasBtn", true);
+      qvui::Gray(row, "HasBtn/Sprite");
     } else if (state == 1) {
-      actui::Show(row, "YesBtn", true);
-      actui::SetText(row, "YesBtn/data", std::to_string(d));
+      qvui::Show(row, "YesBtn", true);
+      qvui::SetText(row, "YesBtn/data", std::to_string(d));
       if (pendingScroll && !(m_firstGoGame != 0 && m_getRewardBtn != 1 && m_lastRewardStat)) {
         const float shift = static_cast<float>(d) * kRowHeight;
         list->transform().localPosition = {pos.x, pos.y + shift, pos.z};
@@ -274,11 +275,11 @@ void QVWheelMG::SetReWardList() {
         pendingScroll = false;
       }
     } else if (state == 0) {
-      actui::Show(row, "NoBtn", true);
-      actui::Gray(row, "NoBtn/Sprite");
+      qvui::Show(row, "NoBtn", true);
+      qvui::Gray(row, "NoBtn/Sprite");
     }
     m_iconObj_[static_cast<int>(d)] = row;
-    actui::OnClick(actui::At(row, "YesBtn"), [this](GO* b) { OnClickGetReWardButton(b); });
+    qvui::OnClick(qvui::At(row, "YesBtn"), [this](GO* b) { OnClickGetReWardButton(b); });
     const size_t shown = std::min<size_t>(kRowItems, entry.itemAwardList.size());
     for (size_t i = 0; i < shown && iconAsset; ++i) {
       GO* icon = QVUISystem::InstantiateObject(iconAsset, row);
@@ -356,9 +357,9 @@ void QVWheelMG::OnClickBuyOneButton() {
     if (!QVUISystem::Instance()->OpenRechargeDiamond(m_WheelMgData.cost1)) return;
     text = Localization::Format("ACTIVITY_TITLE_736", m_WheelMgData.cost1, 1);
   } else {
-    text = actui::T("ACTIVITY_TITLE_735");
+    text = qvui::T("ACTIVITY_TITLE_735");
   }
-  QVQueryWindow::ShowQueryWindow(actui::T("QVDRAGONCORRIDOR_TITLE_6"), text, actui::T("CONFIRM"), actui::T("CANCEL"),
+  QVQueryWindow::ShowQueryWindow(qvui::T("QVDRAGONCORRIDOR_TITLE_6"), text, qvui::T("CONFIRM"), qvui::T("CANCEL"),
                                  [this] { GoWheel(); }, nullptr);
 }
 
@@ -366,9 +367,9 @@ void QVWheelMG::OnClickBuyTenButton() {
   if (m_wheelTimeIng == 1) return;
   if (!QVUISystem::Instance()->OpenRechargeDiamond(m_WheelMgData.cost100)) return;
   m_wheelstyle = 10;
-  QVQueryWindow::ShowQueryWindow(actui::T("QVDRAGONCORRIDOR_TITLE_6"),
+  QVQueryWindow::ShowQueryWindow(qvui::T("QVDRAGONCORRIDOR_TITLE_6"),
                                  Localization::Format("ACTIVITY_TITLE_736", m_WheelMgData.cost100, 10),
-                                 actui::T("CONFIRM"), actui::T("CANCEL"), [this] { GoWheel(); }, nullptr);
+                                 qvui::T("CONFIRM"), qvui::T("CANCEL"), [this] { GoWheel(); }, nullptr);
 }
 
 void QVWheelMG::GoWheel() {
@@ -379,7 +380,7 @@ void QVWheelMG::GoWheel() {
 
 void QVWheelMG::OnClickGetReWardButton(GO* button) {
   m_getRewardBtn = 1;
-  const int d = actui::IntAt(button, "data");
+  const int d = qvui::IntAt(button, "data");
   protocol::GetAchRewardCS ask;
   ask.index = d;
   HttpMgr::HttpCmdRequest(kClaim, ask, true);

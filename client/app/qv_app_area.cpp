@@ -59,14 +59,6 @@ void InstallManagerHooks(const std::filesystem::path& configFile) {
     Send(HttpMgr::CmdUrl(), msgId, std::move(body), needNetWait);
   };
 
-  h.isSdkInitFin = &QVAndroidSdkMgr::IsInitFin;
-  h.isPhoneSdk = &QVAndroidSdkMgr::IsOnDevice;
-  h.subChannelId = &QVSdkMgr::GetSubChannelId;
-  h.imei = &QVSdkMgr::GetImei;
-  h.openWebview = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  h.sdkLogout = &QVAndroidSdkMgr::SdkLogout;
-  h.submitExtendData = &QVAndroidSdkMgr::SdkSubmitExtendData;
-
   h.loadPlatformConfig = [configFile] { PlatformData().LoadConfig(configFile); };
   h.loadPlatformInfoFromSdk = [] { PlatformData().ParseConfig(QVSdkMgr::GetPlatformData()); };
   h.platform = &PlatformView;
@@ -77,7 +69,6 @@ void InstallManagerHooks(const std::filesystem::path& configFile) {
 // account server.
 void InstallResourceHooks() {
   QVResHooks& res = QVResHooks::Get();
-  res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
   res.isSmallPackage = [] { return PlatformData().IsSmallPackage(); };
   res.platformName = [] { return PlatformData().GetName(); };
   res.gameVersion = [] { return PlatformData().GetGameVersion(); };

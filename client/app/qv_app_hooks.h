@@ -1,6 +1,6 @@
 #pragma once
-// What the application manager needs from the HTTP manager, the channel SDK
-// and the platform configuration.
+// What the application manager needs from the HTTP manager, the platform
+// configuration and the areas above it (the world map, the crystal mine).
 // The client's start-up code installs them; an unset hook does nothing and
 // answers its default. Main thread only.
 
@@ -32,15 +32,6 @@ struct QVAppHooks {
   // the game server.
   std::function<void(int32_t msgId, std::string body, bool needNetWait)> sendToAccountServer;
   std::function<void(int32_t msgId, std::string body, bool needNetWait)> sendToGameServer;
-
-  // Channel SDK.
-  std::function<bool()> isSdkInitFin;
-  std::function<bool()> isPhoneSdk;  // the Android path of the start-up
-  std::function<std::string()> subChannelId;
-  std::function<std::string()> imei;
-  std::function<void(const std::string& url)> openWebview;
-  std::function<void()> sdkLogout;
-  std::function<void()> submitExtendData;
 
   // Platform configuration: loaded from the package file (other platforms)
   // or from the SDK's text (Android), then read.

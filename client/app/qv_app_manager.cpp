@@ -10,6 +10,7 @@
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
@@ -58,7 +59,7 @@ void QVAppManager::ResetAppStateForTests() {
 // ---- class-wide operations ----
 
 void QVAppManager::GobackToLoginWindowAndLogoutSDK() {
-  if (Hooks().sdkLogout) Hooks().sdkLogout();
+  QVAndroidSdkMgr::SdkLogout();
   QVStatisticsSdk::Logout();
   GobackToLoginWindow();
 }
@@ -202,7 +203,7 @@ void QVAppManager::OnDestroy() {
 }
 
 void QVAppManager::DelayToSubmitData() {
-  if (Hooks().submitExtendData) Hooks().submitExtendData();
+  QVAndroidSdkMgr::SdkSubmitExtendData();
 }
 
 void QVAppManager::LoadLoginBackground() {
@@ -223,13 +224,13 @@ engine::Routine QVAppManager::CheckIfCanStart() {
   QVWindowServices::Get().ShowWaitingWindow(0);
 
   engine::Debug::Log("QVAppManager: waiting for the channel SDK");
-  while (!(Hooks().isSdkInitFin && Hooks().isSdkInitFin())) co_await engine::NextFrame();
+  while (!QVAndroidSdkMgr::IsInitFin()) co_await engine::NextFrame();
   engine::Debug::Log(std::string("QVAppManager: the channel SDK is ready; review mode ") +
                      (IsApCheck() ? "on" : "off"));
 
   QVWindowServices::Get().HideWaitingWindow();
 
-  if (Hooks().isPhoneSdk && Hooks().isPhoneSdk()) {
+  if (QVAndroidSdkMgr::IsOnDevice()) {
     StartCoroutine("LoadPlatformInfoProc");
     co_return;
   }
@@ -272,7 +273,7 @@ engine::Routine QVAppManager::LoadPlatformInfoProc() {
 void QVAppManager::DoCheckingFuncSwitchReq(engine::GameObject*) {
   protocol::CheckShieldSysWCS req;
   req.version = Platform().gameVersion;
-  req.subPlatform = HookText(Hooks().subChannelId);
+  req.subPlatform = QVSdkMgr::GetSubChannelId();
   engine::Debug::Log("QVAppManager: asking for the switched-off functions");
   SendToAccountServer(E_GET_SERVER_FUNC_SWITCH_10009, protocol::Encode(req), true);
 }
@@ -291,7 +292,7 @@ void QVAppManager::ContinueStartUp() {
   Invoke("SendDeviceActiveMsg", 0.1f);
   CancelInvoke("ActiveRetryCheckingFuncSwitchBtn");
   if (Platform().openWebviewGame && IsApCheck()) {
-    if (Hooks().openWebview) Hooks().openWebview("");
+    QVSdkMgr::OpenWebview("");
     return;
   }
   engine::SceneManager::LoadScene(GetLoginWindowSceneName());
@@ -306,13 +307,13 @@ void QVAppManager::SendDeviceActiveMsg() {
   const std::string sys = QVSystemInfo::GetInfo();
   msg.sys = sys;
   msg.md5 = QVUtils::GetMD5(sys + std::to_string(msg.regTime) + Settings().deviceRegistrationKey);
-  msg.subPlatform = HookText(Hooks().subChannelId);
+  msg.subPlatform = QVSdkMgr::GetSubChannelId();
   msg.games = HookText(Hooks().osName);
   msg.adPlatform = platform.adPlatform;
   msg.adSubPlatform = platform.adSubPlatform;
   msg.adVersion = platform.adVersion;
   msg.idfa = QVSdkMgr::GetIdfa();
-  msg.imei = HookText(Hooks().imei);
+  msg.imei = QVSdkMgr::GetImei();
   engine::Debug::Log("QVAppManager: registering this device");
   SendToAccountServer(E_DEVICE_ACTIVE_21000, protocol::Encode(msg), false);
 }

@@ -14,11 +14,14 @@
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
 #include "client/net/http_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_protocol.h"
+#include "client/net/qv_sdk_settings.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
+#include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -40,6 +43,7 @@ class AppManagerTest : public testing::Test {
     events::Messenger::Reset();
     QVAppHooks::Reset();
     QVReplyRoutes::Reset();
+    ResetSdk();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVAppManager::Settings() = QVAppSettings{};
@@ -55,12 +59,9 @@ class AppManagerTest : public testing::Test {
     QVAppHooks& h = QVAppHooks::Get();
     h.sendToAccountServer = [this](int32_t id, std::string b, bool w) { sent.push_back({true, id, b, w}); };
     h.sendToGameServer = [this](int32_t id, std::string b, bool w) { sent.push_back({false, id, b, w}); };
-    h.isSdkInitFin = [this] { return sdkReady; };
-    h.isPhoneSdk = [this] { return phone; };
     h.platform = [this] { return platform; };
     h.loadPlatformConfig = [this] { ++configLoads; };
     h.loadPlatformInfoFromSdk = [this] { ++configLoads; };
-    h.subChannelId = [] { return std::string("Quelda_Simu"); };
     h.osName = [] { return std::string("Android"); };
     // The statistics service counts once the device has booted there.
     QVStatisticsSdk::deviceId = 1;
@@ -73,10 +74,21 @@ class AppManagerTest : public testing::Test {
     QVReplyRoutes::Reset();
     QVServerTime::SetDeviceClock(nullptr);
     QVStatisticsSdk::Reset();
+    ResetSdk();
     QVAppManager::ResetAppStateForTests();
     QVAppManager::ResetForTests();
     engine::SettingsStore::Shared().DeleteAll();
   }
+
+  // Off the phone unless a test says so.
+  static void ResetSdk() {
+    SdkSettings() = QVSdkSettings{};
+    SdkSettings().platformKind = QVPlatformKind::E_OTHER;
+    sdk::ChannelSdk::Shared().Reset();
+    QVAndroidSdkMgr::ResetSdkState();
+  }
+  // The client runs on the phone: the channel SDK answers from its script.
+  static void OnPhone() { SdkSettings().platformKind = QVPlatformKind::E_PHONE_SDK; }
 
   QVAppManager* Create() {
     mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
@@ -112,8 +124,8 @@ class AppManagerTest : public testing::Test {
 
   QVAppManager* mgr = nullptr;
   std::vector<Sent> sent;
-  bool sdkReady = false;
-  bool phone = false;
+  // The SDK bridge's own flag: the SDK reported it is ready.
+  bool& sdkReady = QVAndroidSdkMgr::m_initFin;
   QVAppPlatformView platform;
   int configLoads = 0;
   struct Tip {
@@ -264,7 +276,7 @@ TEST_F(AppManagerTest, FailedRegistrationIsSentAgainNextLaunch) {
 }
 
 TEST_F(AppManagerTest, PhonePathRegistersAtOnce) {
-  phone = true;
+  OnPhone();
   sdkReady = true;
   Create();
   ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
@@ -277,7 +289,11 @@ TEST_F(AppManagerTest, DeviceRegistrationDigestUsesTheSettingAndNeverLogsIt) {
   QVAppManager::Settings().deviceRegistrationKey = "Secret-Key-13";
   platform.name = "Quelda";
   platform.adPlatform = "ad";
-  QVAppHooks::Get().imei = [] { return std::string("860000000000001"); };
+  OnPhone();
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) {
+    s.answers["GetImei"] = "860000000000001";
+    s.answers["GetChannelId"] = "Quelda_Simu";
+  });
   engine::LogCapture log;
   Started();
   mgr->SendDeviceActiveMsg();
@@ -328,7 +344,7 @@ TEST_F(FunctionSwitchTest, RetriedCheckContinuesTheStartUpOnce) {
   protocol::CheckShieldSysWCS req;
   ASSERT_TRUE(protocol::Decode(sent[0].body, req));
   EXPECT_EQ(req.version, "2.2.2");
-  EXPECT_EQ(req.subPlatform, "Quelda_Simu");
+  EXPECT_EQ(req.subPlatform, "Quelda");  // the SDK bridge's channel id off the phone
 
   engine::Engine::RunFor(5.1);
   ASSERT_TRUE(retry->activeSelf());  // shown 5 s after launch
@@ -363,14 +379,13 @@ TEST_F(FunctionSwitchTest, FailedCheckStillContinuesWithTheListAsItWas) {
 TEST_F(FunctionSwitchTest, WebViewInReviewInsteadOfTheLoginScene) {
   platform.openWebviewGame = true;
   QVAppManager::SetReviewSources([] { return true; }, nullptr);
-  std::vector<std::string> opened;
-  QVAppHooks::Get().openWebview = [&](const std::string& url) { opened.push_back(url); };
+  engine::LogCapture log;
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
   protocol::CheckShieldSysWSC list;
   list.shieldSys = {6};
   Reply(10009, 0, protocol::Encode(list));
   engine::Engine::RunFor(1);
-  EXPECT_EQ(opened, std::vector<std::string>{""});
+  EXPECT_TRUE(log.Contains("OpenWebview , url = "));
   EXPECT_NE(engine::SceneManager::activeSceneName(), "LoginWindow");
 }
 
@@ -443,15 +458,14 @@ TEST_F(AppManagerTest, SessionErrorStopsTheHeartbeat) {
   EXPECT_EQ(Count(1000), 1u);
 
   // Confirming goes back to the login scene after logging out.
-  int logouts = 0;
-  QVAppHooks::Get().sdkLogout = [&] { ++logouts; };
+  QVAndroidSdkMgr::SetLoginState(true);
   int closes = 0;
   events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING, &closes, [&] { ++closes; });
   const int loads = engine::SceneManager::loadedCount();
   EXPECT_TRUE(queries[0].oneButton);
   queries[0].onOk();
   engine::Engine::RunFor(0.1);
-  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(engine::SceneManager::loadedCount(), loads + 1);
 }
@@ -577,17 +591,18 @@ TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
 }
 
 TEST_F(AppManagerTest, FirstVipReplyAfterReadingAllDataSubmitsOnce) {
+  OnPhone();
   Started();
-  int submits = 0;
-  QVAppHooks::Get().submitExtendData = [&] { ++submits; };
+  sdk::ChannelSdk& sdk = sdk::ChannelSdk::Shared();
+  sdk.ClearCalls();
   Reply(7401);
-  EXPECT_EQ(submits, 1);  // true since construction
+  EXPECT_EQ(sdk.CountCalls("SendPlayerExtendData"), 1u);  // true since construction
   Reply(7401);
-  EXPECT_EQ(submits, 1);
+  EXPECT_EQ(sdk.CountCalls("SendPlayerExtendData"), 1u);
   Reply(1005);
   EXPECT_TRUE(mgr->isFirstEnterGame);
   Reply(7401);
-  EXPECT_EQ(submits, 2);
+  EXPECT_EQ(sdk.CountCalls("SendPlayerExtendData"), 2u);
 }
 
 TEST_F(AppManagerTest, BadBodiesAreLoggedAndSkipped) {

@@ -1,8 +1,7 @@
 #pragma once
-// What resource unpacking and downloading need from the layers above the core
-// (the channel SDK, the platform configuration and the account server; the
-// dialogs and the player's level are the window services' and the player
-// view's). The layer that owns each installs its hook;
+// What the extra-resource download needs from the platform configuration and
+// the account server (the dialogs and the player's level are the window
+// services' and the player view's; statistics events go to the SDK bridge). The layer that owns each installs its hook;
 // an unset hook does nothing and answers its default. Main thread only.
 
 #include <functional>
@@ -13,7 +12,6 @@ class VersionSmallWCS;
 }
 
 struct QVResHooks {
-  std::function<void(const std::string& eventName)> submitEvent;      // statistics event
   std::function<bool()> isSmallPackage;
   std::function<std::string()> platformName;
   std::function<std::string()> gameVersion;

@@ -10,6 +10,7 @@
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/qv_sdk_mgr.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/work_signal.h"
 
@@ -254,7 +255,7 @@ void QVUnzipInnerResource::Begin() {
   mIsPreUnzip = true;
   mPreUnzipPercent = 0;
   mStaPercent = 0;
-  if (QVResHooks::Get().submitEvent) QVResHooks::Get().submitEvent("czUnzipStart");
+  QVSdkMgr::SubmitEvent("czUnzipStart");
   mInnerDataPath = QVAppState::GetInnerDataPath();
   dataPath_ = QVAppState::GetDataPath();
   config_ = Config();
@@ -449,7 +450,7 @@ void QVUnzipInnerResource::UpdateProgress() {
   if (state == 1) {
     CancelInvoke("UpdateProgress");
     StopWorker();
-    if (QVResHooks::Get().submitEvent) QVResHooks::Get().submitEvent("czUnzipEnd");
+    QVSdkMgr::SubmitEvent("czUnzipEnd");
     if (mOnUnzipFinished) mOnUnzipFinished();
   } else if (state < 0) {
     CancelInvoke("UpdateProgress");

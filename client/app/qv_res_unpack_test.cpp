@@ -4,12 +4,28 @@
 
 #include "client/app/qv_res_download_test_support.h"
 #include "client/core/qv_utils.h"
+#include "client/net/qv_sdk_settings.h"
+#include "platform/sdk/channel_sdk.h"
 #include "platform/zip/zip_fixture.h"
 #include "testkit/fake_providers.h"
 
 namespace {
 
 using namespace qvrestest;
+
+// The statistics events handed to the channel SDK, by name, in order.
+std::vector<std::string> SubmittedEvents() {
+  const std::string key = "\"eventName\":\"";
+  std::vector<std::string> names;
+  for (const sdk::RecordedCall& call : sdk::ChannelSdk::Shared().CallsTo("SdkSubmitEvent")) {
+    const std::string& text = std::get<std::string>(call.args.at(0));
+    const size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    const size_t from = at + key.size();
+    names.push_back(text.substr(from, text.find('"', from) - from));
+  }
+  return names;
+}
 
 std::string Scramble(std::string bytes, const std::string& key) {
   const std::string pad = QVUtils::GetMD5(key);
@@ -26,9 +42,12 @@ class InnerResTest : public ResTest {
                                     {"NOW_OPTIMIZE_RESOURCE", "Unpacking {0}%"},
                                     {"UNZIP_FAILED", "Unpacking failed"}});
     uikit::Localization::set_language("en");
-    QVResHooks::Get().submitEvent = [this](const std::string& e) { events.push_back(e); };
+    // On the phone, where the events reach the SDK.
+    SdkSettings() = QVSdkSettings{};
+    sdk::ChannelSdk::Shared().Reset();
   }
   void TearDown() override {
+    sdk::ChannelSdk::Shared().Reset();
     QVUnzipInnerResource::SetConfig({});
     ResTest::TearDown();
   }
@@ -49,7 +68,6 @@ class InnerResTest : public ResTest {
     return engine::Engine::RunUntil([&] { return finished > 0 || (!dialogs.empty() && !c->IsWorking()); }, 120);
   }
 
-  std::vector<std::string> events;
   testkit::FakeWindowServices windows;
   std::vector<QVQueryRequest>& dialogs = windows.queries;
   uikit::UILabel* label = nullptr;
@@ -77,7 +95,7 @@ TEST_F(InnerResTest, CopiesThePackagedArchiveOutAndUnpacksIt) {
   EXPECT_EQ(ReadAll(data / "Xml/t.rc2"), "table");
   EXPECT_EQ(ReadAll(data / "assets/ARes/InnerRes.zip"), inner);  // the copy stays
   EXPECT_FALSE(fs::exists(data / "assets/ARes/Second.zip"));
-  EXPECT_EQ(events, (std::vector<std::string>{"czUnzipStart", "czUnzipEnd"}));
+  EXPECT_EQ(SubmittedEvents(), (std::vector<std::string>{"czUnzipStart", "czUnzipEnd"}));
   EXPECT_EQ(label->text(), "Unpacking 100%");
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
   EXPECT_FALSE(log.Contains("s3cret"));

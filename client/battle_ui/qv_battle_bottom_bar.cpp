@@ -20,6 +20,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -30,8 +31,8 @@
 namespace {
 
 using events::Messenger;
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
+using qvui::At;
+using qvui::Get;
 
 constexpr std::int32_t kMythicalBattleItem = 32;  // QVItem::E_MYTHICAL_BATTLE_ITEM
 
@@ -60,9 +61,9 @@ std::string SlotName(std::size_t index) {
 // ---- bar ----
 
 QVBattleBottomRightBarPanel* QVBattleBottomRightBarPanel::Attach(engine::GameObject* screenRoot) {
-  engine::GameObject* camera = ChildAt(screenRoot, "Camera");
+  engine::GameObject* camera = At(screenRoot, "Camera");
   if (!camera) return nullptr;
-  if (auto* bar = FindIn<QVBattleBottomRightBarPanel>(camera, "BattleBottomRightBar")) return bar;
+  if (auto* bar = Get<QVBattleBottomRightBarPanel>(camera, "BattleBottomRightBar")) return bar;
   RegisterBottomBarKinds();
   const engine::GameObject* tpl = engine::Resources::Load(kAsset);
   if (!tpl) {
@@ -77,12 +78,12 @@ QVBattleBottomRightBarPanel* QVBattleBottomRightBarPanel::Attach(engine::GameObj
 void QVBattleBottomRightBarPanel::Awake() {
   m_staIsShown = true;
   engine::GameObject* go = gameObject();
-  m_root = ChildAt(go, "Root");
-  m_skillPanelToggle = FindIn<uikit::UIToggle>(go, "Root/SkillTab");
-  m_bagPanelToggle = FindIn<uikit::UIToggle>(go, "Root/BagTab");
-  m_zSkillBtn = ChildAt(go, "Root/ZSkillBtn");
-  m_zSkillSpt = FindIn<uikit::UISprite>(go, "Root/ZSkillBtn/Sprite");
-  m_bagPanel = ChildAt(go, "Root/BagPanel");
+  m_root = At(go, "Root");
+  m_skillPanelToggle = Get<uikit::UIToggle>(go, "Root/SkillTab");
+  m_bagPanelToggle = Get<uikit::UIToggle>(go, "Root/BagTab");
+  m_zSkillBtn = At(go, "Root/ZSkillBtn");
+  m_zSkillSpt = Get<uikit::UISprite>(go, "Root/ZSkillBtn/Sprite");
+  m_bagPanel = At(go, "Root/BagPanel");
   if (m_root) m_root->transform().localPosition = m_starPos;
   if (!m_zSkillPanel && m_root) {
     if (QVBattleZSkillPanel* panel = QVBattleZSkillPanel::Create(m_root.Get())) {
@@ -92,7 +93,7 @@ void QVBattleBottomRightBarPanel::Awake() {
   }
   // The party list rides on the bar: its cells refresh each time the bar comes up.
   if (m_root) {
-    m_vxListPanel = FindIn<QVBattleVxListPanel>(m_root.Get(), "VxListPanel");
+    m_vxListPanel = Get<QVBattleVxListPanel>(m_root.Get(), "VxListPanel");
     if (!m_vxListPanel) {
       if (const engine::GameObject* tpl = engine::Resources::Load(QVBattleVxListPanel::kAsset)) {
         engine::GameObject* list = engine::Instantiate(tpl, m_root.Get());
@@ -129,16 +130,16 @@ void QVBattleBottomRightBarPanel::Awake() {
     QVItemDataMgr::SharedInstance()->RemovePbItem(stack);
   };
 
-  if (QVAppManager::IsApCheck()) battle_ui::SetActive(m_zSkillBtn.Get(), false);
+  if (QVAppManager::IsApCheck()) qvui::Show(m_zSkillBtn.Get(), false);
   // Outside the PvE kinds there is no bag: the Z-skill button takes its place.
   if (Store().m_currInstanceInfo && !Store().IsPveCurrInstance() && m_bagPanelToggle) {
     engine::GameObject* bagTab = m_bagPanelToggle->gameObject();
     bagTab->SetActive(false);
     if (m_zSkillBtn) m_zSkillBtn->transform().localPosition = bagTab->transform().localPosition;
   }
-  battle_ui::SetActive(m_bagPanel.Get(), false);
-  battle_ui::SetActive(m_root.Get(), false);
-  battle_ui::SetActive(m_zSkillBtn.Get(), false);
+  qvui::Show(m_bagPanel.Get(), false);
+  qvui::Show(m_root.Get(), false);
+  qvui::Show(m_zSkillBtn.Get(), false);
 }
 
 void QVBattleBottomRightBarPanel::Start() {
@@ -188,13 +189,13 @@ void QVBattleBottomRightBarPanel::ShowSkillPanel(bool show) {
   if (!panel) return;
   if (auto* p = panel->GetComponent<uikit::UIPanel>()) p->alpha = show ? 1.0f : 0.0f;
   SetBoxCollidersUsableInChildren(panel, show && m_staIsShown);
-  battle_ui::SetActive(m_bagPanel.Get(), !show);
+  qvui::Show(m_bagPanel.Get(), !show);
 }
 
 void QVBattleBottomRightBarPanel::ShowPanel() {
   SetBoxCollidersUsableInChildren(SkillPanelObject(), false);
   SetBoxCollidersUsableInChildren(m_root.Get(), false);
-  battle_ui::SetActive(m_root.Get(), true);
+  qvui::Show(m_root.Get(), true);
   m_staIsShown = false;
   engine::Handle<QVBattleBottomRightBarPanel> self = this;
   if (m_root)
@@ -234,7 +235,7 @@ void QVBattleBottomRightBarPanel::HidePanel() {
   QVLockScreenWindow::Create(kLockSeconds);
 }
 
-void QVBattleBottomRightBarPanel::HideFin() { battle_ui::SetActive(m_root.Get(), false); }
+void QVBattleBottomRightBarPanel::HideFin() { qvui::Show(m_root.Get(), false); }
 
 void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
   QVCharacterEntity* current = m_owner.Get();
@@ -251,23 +252,23 @@ void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
     if (!hasZ) toggle->Set(false, false);
     toggle->set_enabled(hasZ);
   }
-  battle_ui::SetActive(m_zSkillBtn.Get(), hasZ && !QVAppManager::IsApCheck());
+  qvui::Show(m_zSkillBtn.Get(), hasZ && !QVAppManager::IsApCheck());
 }
 
 void QVBattleBottomRightBarPanel::HandleZSkillBtn() {
   QVCharacterEntity* entity = m_owner.Get();
   if (!entity || !entity->m_zSkillInfo) {
     Popup("ZSKILL_NOT_HAVE");
-    battle_ui::SetActive(m_zSkillPanel.Get(), false);
+    qvui::Show(m_zSkillPanel.Get(), false);
     return;
   }
   if (QVBattleDataMgr::GetIsAutoPlay()) {
     Popup("BATTLE_TIP_006");
-    battle_ui::SetActive(m_zSkillPanel.Get(), false);
+    qvui::Show(m_zSkillPanel.Get(), false);
     return;
   }
   m_currentBtnType = kZSkillBtnType;
-  battle_ui::SetActive(m_zSkillPanel.Get(), true);
+  qvui::Show(m_zSkillPanel.Get(), true);
 }
 
 void QVBattleBottomRightBarPanel::HandleSkillBtn() {
@@ -278,12 +279,12 @@ void QVBattleBottomRightBarPanel::HandleSkillBtn() {
     return;
   }
   m_currentBtnType = kSkillBtnType;
-  battle_ui::SetActive(m_zSkillPanel.Get(), false);
+  qvui::Show(m_zSkillPanel.Get(), false);
   ShowSkillPanel(true);
 }
 
 void QVBattleBottomRightBarPanel::HandleBagBtn() {
-  battle_ui::SetActive(m_zSkillPanel.Get(), false);
+  qvui::Show(m_zSkillPanel.Get(), false);
   ShowSkillPanel(false);
 }
 
@@ -292,14 +293,14 @@ void QVBattleBottomRightBarPanel::HandleBagBtn() {
 void QVBattleBackpackPanel::Awake() {
   Store().m_isLastTimeUsePetball = false;
   engine::GameObject* go = gameObject();
-  m_typesMenuRoot = ChildAt(go, "Menu");
-  m_itemListRoot = ChildAt(go, "List");
-  m_ppHpTypeBtn = ChildAt(go, "Menu/HpPpBtn");
-  m_statusTypeBtn = ChildAt(go, "Menu/StatusBtn");
-  m_battleTypeBtn = ChildAt(go, "Menu/BattleBtn");
-  m_zumiballTypeBtn = ChildAt(go, "Menu/BallBtn");
-  m_itemBackBtn = ChildAt(go, "List/BackBtn");
-  m_itemGrisCS = FindIn<uikit::UIGrid>(go, "List/Grid");
+  m_typesMenuRoot = At(go, "Menu");
+  m_itemListRoot = At(go, "List");
+  m_ppHpTypeBtn = At(go, "Menu/HpPpBtn");
+  m_statusTypeBtn = At(go, "Menu/StatusBtn");
+  m_battleTypeBtn = At(go, "Menu/BattleBtn");
+  m_zumiballTypeBtn = At(go, "Menu/BallBtn");
+  m_itemBackBtn = At(go, "List/BackBtn");
+  m_itemGrisCS = Get<uikit::UIGrid>(go, "List/Grid");
   BindClick(m_ppHpTypeBtn.Get(), [this] { ShowItemList(QVItem::E_HP_PP); });
   BindClick(m_statusTypeBtn.Get(), [this] { ShowItemList(QVItem::E_STATUS); });
   BindClick(m_battleTypeBtn.Get(), [this] { ShowItemList(QVItem::E_BATTLE); });
@@ -325,8 +326,8 @@ void QVBattleBackpackPanel::OnEnable() {
 }
 
 bool QVBattleBackpackPanel::ShowItemList(std::int32_t useType) {
-  battle_ui::SetActive(m_typesMenuRoot.Get(), false);
-  battle_ui::SetActive(m_itemListRoot.Get(), true);
+  qvui::Show(m_typesMenuRoot.Get(), false);
+  qvui::Show(m_itemListRoot.Get(), true);
   for (auto& slot : m_slotsList)
     if (QVUIBattleUsingItemSlot* s = slot.Get()) engine::DestroyImmediate(s->gameObject());
   m_slotsList.clear();
@@ -371,8 +372,8 @@ void QVBattleBackpackPanel::SortSlots() {
 }
 
 void QVBattleBackpackPanel::BackToMenu() {
-  battle_ui::SetActive(m_typesMenuRoot.Get(), true);
-  battle_ui::SetActive(m_itemListRoot.Get(), false);
+  qvui::Show(m_typesMenuRoot.Get(), true);
+  qvui::Show(m_itemListRoot.Get(), false);
 }
 
 void QVBattleBackpackPanel::PreUsingItem(QVUIBattleUsingItemSlot* slot) {

@@ -28,6 +28,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -35,6 +36,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -96,7 +98,7 @@ class BattleBag : public ::testing::Test {
     return engine::Engine::RunUntil([] { return QVBattleBottomRightBarPanel::m_staIsShown; }, 5) &&
            (battle_ui_test::WaitForBarToSettle(), true);
   }
-  static engine::GameObject* At(const std::string& path) { return battle_ui::ChildAt(QVBattleScreen::Root(), path); }
+  static engine::GameObject* At(const std::string& path) { return qvui::At(QVBattleScreen::Root(), path); }
   static bool Tap(const std::string& path) {
     engine::GameObject* go = At(path);
     return go && TouchDriver::Press(go) == go;
@@ -139,7 +141,7 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   QVUICharacterUseItemWindow* window = QVBattleScreen::BottomBar()->UseItemWindow();
   ASSERT_TRUE(window && window->gameObject()->activeSelf());
   ASSERT_EQ(window->Rows().size(), 1u);
-  const auto* rowName = battle_ui::FindIn<uikit::UILabel>(window->Rows()[0], "NameLabel");
+  const auto* rowName = qvui::Get<uikit::UILabel>(window->Rows()[0], "NameLabel");
   ASSERT_NE(rowName, nullptr);
   EXPECT_EQ(rowName->plainText().rfind("[ff0000]Ruddle[-]", 0), 0u) << rowName->plainText();
   engine::Handle<engine::GameObject> windowGo = window->gameObject();

@@ -8,6 +8,7 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -23,12 +24,12 @@ float Item::Info::GetFuryPercent() const {
 
 void Item::Awake() {
   engine::GameObject* go = gameObject();
-  m_itemRoot = battle_ui::ChildAt(go, "ItemRoot");
-  m_portraitTex1 = battle_ui::FindIn<uikit::UITexture>(go, "ItemRoot/Portrait1");
-  m_portraitTex2 = battle_ui::FindIn<uikit::UITexture>(go, "ItemRoot/Portrait2");
-  m_spBarSprite = battle_ui::FindIn<uikit::UISprite>(go, "ItemRoot/SpBar");
-  m_fetterNameLabel = battle_ui::FindIn<uikit::UILabel>(go, "ItemRoot/FetterNameLabel");
-  m_spFullEff = battle_ui::ChildAt(go, "ItemRoot/FullEff");
+  m_itemRoot = qvui::At(go, "ItemRoot");
+  m_portraitTex1 = qvui::Get<uikit::UITexture>(go, "ItemRoot/Portrait1");
+  m_portraitTex2 = qvui::Get<uikit::UITexture>(go, "ItemRoot/Portrait2");
+  m_spBarSprite = qvui::Get<uikit::UISprite>(go, "ItemRoot/SpBar");
+  m_fetterNameLabel = qvui::Get<uikit::UILabel>(go, "ItemRoot/FetterNameLabel");
+  m_spFullEff = qvui::At(go, "ItemRoot/FullEff");
   Listen(true);
 }
 
@@ -84,11 +85,11 @@ void Item::Show(std::int32_t groupId, const std::vector<QVCharacterEntity*>& cha
                                  : nullptr;
   if (record) {
     m_info.m_groupSkillInfo = *record;
-    battle_ui::SetText(m_fetterNameLabel.Get(), battle_ui::SafeName(record->m_name));
+    qvui::SetText(m_fetterNameLabel.Get(), battle_ui::SafeName(record->m_name));
   } else {
     engine::Debug::LogError(fmt::format("combination group {}: no combination record for its first member", groupId));
   }
-  battle_ui::SetActive(m_itemRoot.Get(), isShow);
+  qvui::Show(m_itemRoot.Get(), isShow);
 }
 
 bool Item::IsFull() const { return m_spBarSprite && m_spBarSprite->fillAmount == 1.0f; }
@@ -98,7 +99,7 @@ void Item::DrawGaugeAndReadiness() {
   if (!IsFull()) return;
   for (const auto& member : m_info.m_characterList)
     if (QVCharacterEntity* c = member.Get()) c->m_isCombineSkillReady = true;
-  if (!isHide) battle_ui::SetActive(m_spFullEff.Get(), true);
+  if (!isHide) qvui::Show(m_spFullEff.Get(), true);
 }
 
 void Item::UpdateFury(std::int64_t creatureId, std::int32_t furyType) {
@@ -131,7 +132,7 @@ void Item::ClearFury(QVCharacterEntity* creature) {
   if (MemberIndex(creature) < 0) return;
   m_info.ResetCSkillFury();
   if (m_spBarSprite) m_spBarSprite->fillAmount = 0;
-  battle_ui::SetActive(m_spFullEff.Get(), false);
+  qvui::Show(m_spFullEff.Get(), false);
 }
 
 void Item::CharacterDead(QVCharacterEntity* creature) {
@@ -139,7 +140,7 @@ void Item::CharacterDead(QVCharacterEntity* creature) {
   if (index < 0) return;
   uikit::UITexture* portrait = index == 0 ? m_portraitTex1.Get() : m_portraitTex2.Get();
   if (portrait) portrait->color = uikit::Color{0.313f, 0.313f, 0.313f, 1};
-  battle_ui::SetActive(m_spFullEff.Get(), false);
+  qvui::Show(m_spFullEff.Get(), false);
   isDead = true;
   if (QVCharacterEntity* partner = creature->m_fetterEntity) {
     partner->m_isCombineSkillReady = false;
@@ -150,13 +151,13 @@ void Item::CharacterDead(QVCharacterEntity* creature) {
 void Item::HideEffects(bool hide, bool /*other*/) {
   if (isDead) return;
   isHide = hide;
-  battle_ui::SetActive(m_spFullEff.Get(), IsFull() && !hide);
+  qvui::Show(m_spFullEff.Get(), IsFull() && !hide);
 }
 
 // ---- the stack of bars ----
 
 void QVBattleCombineGroupMgr::Awake() {
-  if (!m_groupItemPrefab) m_groupItemPrefab = battle_ui::ChildAt(gameObject(), "GroupItem");
+  if (!m_groupItemPrefab) m_groupItemPrefab = qvui::At(gameObject(), "GroupItem");
   Messenger::AddListener(QVMacro::CST_UI_ADD_COMBINE_GROUP, this, &QVBattleCombineGroupMgr::AddGroup);
 }
 

@@ -5,6 +5,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_xml_reader.h"
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -12,7 +13,7 @@
 // ---- dialog line ----
 
 void QVBattleDialogPanel::Awake() {
-  m_contentLabel = battle_ui::FindIn<uikit::UILabel>(gameObject(), "ContentLabel");
+  m_contentLabel = qvui::Get<uikit::UILabel>(gameObject(), "ContentLabel");
   m_uiPanel = gameObject()->GetComponent<uikit::UIPanel>();
   if (m_contentLabel) {
     m_twEffect = m_contentLabel->gameObject()->GetComponent<QVTypewriterEffect>();
@@ -66,7 +67,7 @@ engine::Routine QVBattleDialogPanel::TypeDialogs() {
       std::string text = std::move(m_dialogList.front());
       m_dialogList.pop_front();
       co_await engine::WaitForSeconds(0.5f);
-      battle_ui::SetText(m_contentLabel.Get(), text);
+      qvui::SetText(m_contentLabel.Get(), text);
       const auto length = static_cast<float>(QVXmlUtf8ToUtf16(text).size());
       if (m_twEffect) {
         m_twEffect->charsPerSecond = length > 20 ? length : 20;

@@ -6,6 +6,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -97,7 +98,7 @@ void QVBattleDroppingItem::DoDisappearAnim() {
 
 engine::Routine QVBattleDroppingItem::PickUpRoutine(bool needFlying, bool announce) {
   if (m_animation) m_animation->Play("Get");
-  battle_ui::SetActive(m_takeEff.Get(), true);
+  qvui::Show(m_takeEff.Get(), true);
   engine::GameObject* go = gameObject();
   if (m_droppingType != E_GOLD) {
     QVGOKillSelf::Create(go, 1);
@@ -113,7 +114,7 @@ engine::Routine QVBattleDroppingItem::PickUpRoutine(bool needFlying, bool announ
     co_return;
   }
   if (announce) Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_BATTLE_REWARD_ITEM, E_GOLD, m_amount);
-  battle_ui::SetActive(battle_ui::ChildAt(go, "Shadow"), false);
+  qvui::Show(qvui::At(go, "Shadow"), false);
   engine::Vector3 target = go->transform().position();
   target.y += 3;
   QVMoveTowards::Create(go, 3, 0, target, [](engine::GameObject* moved) { engine::Destroy(moved); }, false);
@@ -138,8 +139,8 @@ engine::Routine QVBattleDroppingItem::FadeRoutine() {
 void QVBattleDroppingItem::HideItem(bool hide, bool hideDroppingItem) {
   if (!hideDroppingItem) return;
   m_color = {1, 1, 1, hide ? 0.0f : 1.0f};
-  battle_ui::SetActive(battle_ui::ChildAt(gameObject(), "Shadow"), !hide);
-  battle_ui::SetActive(m_dropEff.Get(), !hide);
+  qvui::Show(qvui::At(gameObject(), "Shadow"), !hide);
+  qvui::Show(m_dropEff.Get(), !hide);
 }
 
 void QVBattleDroppingItem::DestroySelf() { engine::Destroy(gameObject()); }

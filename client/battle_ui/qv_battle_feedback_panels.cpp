@@ -12,6 +12,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_floating_text.h"
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -124,7 +125,7 @@ void OpenFeedbackPanels(engine::GameObject* screenRoot) {
   if (!screenRoot) return;
   CloseFeedbackPanels();
   Panels& p = Open();
-  engine::GameObject* camera = ChildAt(screenRoot, "Camera");
+  engine::GameObject* camera = qvui::At(screenRoot, "Camera");
   if (!camera) camera = screenRoot;
   if (engine::GameObject* npc = Place(QVBattleNpcIllustration::kAsset, camera))
     p.npc = npc->GetComponent<QVBattleNpcIllustration>();

@@ -14,13 +14,14 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 using events::Messenger;
 using L = uikit::Localization;
 using Pools = std::vector<std::unique_ptr<QVBattleWavesPool>>;
@@ -54,28 +55,28 @@ std::string StatusBg(std::int32_t type) { return fmt::format("debuff_bg_{}", typ
 
 void QVBattleHpBar::Awake() {
   engine::GameObject* go = gameObject();
-  m_hpSlider = FindIn<uikit::UIProgressBar>(go, "HpSlider");
-  m_hpLabel = FindIn<uikit::UILabel>(go, "HpLabel");
-  m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
-  m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
-  m_expSlider = FindIn<uikit::UIProgressBar>(go, "ExpSlider");
+  m_hpSlider = Get<uikit::UIProgressBar>(go, "HpSlider");
+  m_hpLabel = Get<uikit::UILabel>(go, "HpLabel");
+  m_nameLabel = Get<uikit::UILabel>(go, "NameLabel");
+  m_lvLabel = Get<uikit::UILabel>(go, "LvLabel");
+  m_expSlider = Get<uikit::UIProgressBar>(go, "ExpSlider");
   m_twPos = go->GetComponent<tween::TweenPosition>();
-  m_ballGridCS = FindIn<uikit::UIGrid>(go, "BallGrid");
-  m_ballSprite = battle_ui::ChildAt(go, "BallSprite");
+  m_ballGridCS = Get<uikit::UIGrid>(go, "BallGrid");
+  m_ballSprite = qvui::At(go, "BallSprite");
   for (int i = 0; i < 3; ++i) {
-    m_elementSprite[i] = FindIn<uikit::UISprite>(go, fmt::format("Element{}/Sprite", i + 1));
-    m_elementLabel[i] = FindIn<uikit::UILabel>(go, fmt::format("Element{}/Label", i + 1));
+    m_elementSprite[i] = Get<uikit::UISprite>(go, fmt::format("Element{}/Sprite", i + 1));
+    m_elementLabel[i] = Get<uikit::UILabel>(go, fmt::format("Element{}/Label", i + 1));
   }
-  m_debuffLabel = FindIn<uikit::UILabel>(go, "Debuff/Label");
-  m_debuffSprite = FindIn<uikit::UISprite>(go, "Debuff/Sprite");
-  m_debuffGridCS = FindIn<uikit::UIGrid>(go, "DebuffGrid");
-  m_debuffSetPrefab = battle_ui::ChildAt(go, "DebuffItem");
-  m_rareLabel = FindIn<uikit::UILabel>(go, "RareLabel");
-  m_rareSprite = FindIn<uikit::UISprite>(go, "RareSprite");
-  m_sexSprite = FindIn<uikit::UISprite>(go, "SexSprite");
-  m_AnimalTrialEnemyBall = battle_ui::ChildAt(go, "AnimalTrialEnemyBall");
-  m_SelectTargetObj = battle_ui::ChildAt(go, "SelectTarget");
-  m_TeamLeader = battle_ui::ChildAt(go, "TeamLeader");
+  m_debuffLabel = Get<uikit::UILabel>(go, "Debuff/Label");
+  m_debuffSprite = Get<uikit::UISprite>(go, "Debuff/Sprite");
+  m_debuffGridCS = Get<uikit::UIGrid>(go, "DebuffGrid");
+  m_debuffSetPrefab = qvui::At(go, "DebuffItem");
+  m_rareLabel = Get<uikit::UILabel>(go, "RareLabel");
+  m_rareSprite = Get<uikit::UISprite>(go, "RareSprite");
+  m_sexSprite = Get<uikit::UISprite>(go, "SexSprite");
+  m_AnimalTrialEnemyBall = qvui::At(go, "AnimalTrialEnemyBall");
+  m_SelectTargetObj = qvui::At(go, "SelectTarget");
+  m_TeamLeader = qvui::At(go, "TeamLeader");
 
   if (m_twPos) m_twPos->set_enabled(false);
   Messenger::AddListener(QVMacro::CST_UPDATE_HP, this, &QVBattleHpBar::UpdateHpBar);
@@ -102,12 +103,12 @@ void QVBattleHpBar::Awake() {
     item->SetActive(false);
     m_debuffSetPrefab->SetActive(false);
   }
-  battle_ui::SetActive(m_ballSprite.Get(), false);
+  qvui::Show(m_ballSprite.Get(), false);
   if (m_AnimalTrialEnemyBall)
     m_AnimalTrialEnemyBall->SetActive(QVBattleDataMgr::SharedInstance()->GetCurrInstanceType() !=
                                       QVInstanceType::E_TYPE_MYTHICAL);
   if (m_SelectTargetObj) {
-    if (engine::GameObject* tap = battle_ui::ChildAt(m_SelectTargetObj.Get(), "Root/Sprite_out"))
+    if (engine::GameObject* tap = qvui::At(m_SelectTargetObj.Get(), "Root/Sprite_out"))
       uikit::UIEventListener::Get(tap)->onClick = [this](engine::GameObject*) { OnClickSelectTarget(); };
   }
   OnSetSelectTargetVisible(nullptr, false);
@@ -162,7 +163,7 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
     const QVBattlePlayerEntity* side = entity->GetPlayerEntity();
     if (m_posIndex == 1 && side && side->m_posIndex == 1 &&
         QVBattleDataMgr::SharedInstance()->GetCurrInstanceType() == QVInstanceType::E_PVE_DOUBLE)
-      battle_ui::SetActive(m_TeamLeader.Get(), show);
+      qvui::Show(m_TeamLeader.Get(), show);
     takes = side && side->m_posIndex == m_posIndex;
   } else {
     takes = entity->GetCampType() == m_campType;
@@ -175,11 +176,11 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
     gameObject()->SetActive(true);
     m_owner = entity;
     const std::int32_t rare = entity->m_localCharacter.m_rare;
-    battle_ui::SetText(m_rareLabel.Get(), std::to_string(rare));
-    battle_ui::SetSprite(m_rareSprite.Get(), fmt::format("rare_{:02d}", rare));
+    qvui::SetText(m_rareLabel.Get(), std::to_string(rare));
+    qvui::SetSprite(m_rareSprite.Get(), fmt::format("rare_{:02d}", rare));
     battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
-    battle_ui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
-    battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
+    qvui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+    qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
     ShowHpText();
     if (m_sexSprite) {
       const bool noGender = entity->m_localCharacter.m_isNullSex;
@@ -203,7 +204,7 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
 }
 
 void QVBattleHpBar::ShowHpText() {
-  if (m_owner) battle_ui::SetText(m_hpLabel.Get(), battle_ui::Fraction(m_owner->GetCurrHp(), m_owner->GetDefaultHp()));
+  if (m_owner) qvui::SetText(m_hpLabel.Get(), battle_ui::Fraction(m_owner->GetCurrHp(), m_owner->GetDefaultHp()));
 }
 
 void QVBattleHpBar::SetElementBadge(int slot, std::int32_t element, bool hideNone) {
@@ -211,12 +212,12 @@ void QVBattleHpBar::SetElementBadge(int slot, std::int32_t element, bool hideNon
   if (!sprite) return;
   engine::GameObject* badge = sprite->gameObject()->parent();
   if (element == -1 && hideNone) {
-    battle_ui::SetActive(badge, false);
+    qvui::Show(badge, false);
     return;
   }
-  battle_ui::SetActive(badge, true);
+  qvui::Show(badge, true);
   sprite->set_spriteName(fmt::format("element_type_{}", element));
-  battle_ui::SetText(m_elementLabel[slot].Get(), L::Get(fmt::format("ELEMENT_TYPE_{}", element)));
+  qvui::SetText(m_elementLabel[slot].Get(), L::Get(fmt::format("ELEMENT_TYPE_{}", element)));
 }
 
 void QVBattleHpBar::ChangeFirstElement(std::int32_t slot, std::int32_t element, QVCharacterEntity* entity) {
@@ -251,7 +252,7 @@ engine::Routine QVBattleHpBar::RunHpBarSlider() {
       co_return;
     }
     battle_ui::SetHpSlider(m_hpSlider.Get(), value);
-    battle_ui::SetText(m_hpLabel.Get(),
+    qvui::SetText(m_hpLabel.Get(),
                        battle_ui::Fraction(static_cast<std::int32_t>(static_cast<double>(m_owner->GetDefaultHp()) * value),
                                            m_owner->GetDefaultHp()));
     co_await engine::NextFrame();
@@ -326,8 +327,8 @@ void QVBattleHpBar::AddDebuffItem(std::int32_t type) {
   go->transform().localScale = {1, 1, 1};
   go->SetActive(true);
   go->set_name(fmt::format("buffItem_{}", debuffCount++));
-  battle_ui::SetSprite(go->GetComponentInChildren<uikit::UISprite>(), StatusBg(type));
-  battle_ui::SetText(go->GetComponentInChildren<uikit::UILabel>(), StatusText(type));
+  qvui::SetSprite(go->GetComponentInChildren<uikit::UISprite>(), StatusBg(type));
+  qvui::SetText(go->GetComponentInChildren<uikit::UILabel>(), StatusText(type));
   m_debuffItemList.push_back({go, type});
   m_debuffGridCS->Reposition();
 }
@@ -336,8 +337,8 @@ void QVBattleHpBar::UpdateDebuffText(QVCharacterEntity* entity, std::int32_t typ
   if (!IsOwner(entity)) return;
   const bool main = QVCharacterBuffer::IsExceptionBuffer(type);
   if (!m_owner->HaveExceptionBuffer() || main) {
-    battle_ui::SetText(m_debuffLabel.Get(), StatusText(type));
-    battle_ui::SetSprite(m_debuffSprite.Get(), StatusBg(type));
+    qvui::SetText(m_debuffLabel.Get(), StatusText(type));
+    qvui::SetSprite(m_debuffSprite.Get(), StatusBg(type));
   }
   if (main) {
     for (std::size_t i = 0; i < m_debuffItemList.size(); ++i) {
@@ -379,7 +380,7 @@ engine::Routine QVBattleHpBar::CheckAndUpdateAbilityLv() {
         m_currAbilityShowIndex = next;
         const std::int32_t v = values[next];
         m_abilityLvItem->SetActive(true);
-        battle_ui::SetText(m_abilityLvLabel.Get(), fmt::format("{}{}{}[-]", L::Get(kStages[next].nameKey),
+        qvui::SetText(m_abilityLvLabel.Get(), fmt::format("{}{}{}[-]", L::Get(kStages[next].nameKey),
                                                                v < 0 ? "[ff0000]-" : "[00ff00]+", std::abs(v)));
       }
       if (m_debuffGridCS) m_debuffGridCS->Reposition();
@@ -413,7 +414,7 @@ engine::Routine QVBattleHpBar::DoAddExpAnim(std::int32_t currentLevel, std::int3
       // The battle has applied the new level; the bar only shows it.
       if (shownLevel < QVCharacterDataMgr::SharedInstance()->m_maxLv) {
         ++shownLevel;
-        battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", shownLevel));
+        qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", shownLevel));
         levelUp = true;
       }
     }

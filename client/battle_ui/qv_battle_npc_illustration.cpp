@@ -11,6 +11,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -38,12 +39,12 @@ QVBattleNpcIllustration::Lines QVBattleNpcIllustration::StoryLines(std::int32_t 
 
 void QVBattleNpcIllustration::Awake() {
   engine::GameObject* go = gameObject();
-  m_contentLabel = battle_ui::FindIn<uikit::UILabel>(go, "PanelRoot/ContentLabel");
-  m_arrowGo = battle_ui::ChildAt(go, "PanelRoot/Arrow");
-  m_illustrationTex = battle_ui::FindIn<uikit::UITexture>(go, "Illustration");
-  m_bgEffect = battle_ui::ChildAt(go, "BgEffect");
-  m_panelRoot = battle_ui::ChildAt(go, "PanelRoot");
-  m_fadeOverlay = battle_ui::FindIn<uikit::UITexture>(go, "FadeOverlay");
+  m_contentLabel = qvui::Get<uikit::UILabel>(go, "PanelRoot/ContentLabel");
+  m_arrowGo = qvui::At(go, "PanelRoot/Arrow");
+  m_illustrationTex = qvui::Get<uikit::UITexture>(go, "Illustration");
+  m_bgEffect = qvui::At(go, "BgEffect");
+  m_panelRoot = qvui::At(go, "PanelRoot");
+  m_fadeOverlay = qvui::Get<uikit::UITexture>(go, "FadeOverlay");
   BindMethod("DialogFinished", &QVBattleNpcIllustration::DialogFinished);
   if (m_contentLabel) {
     m_twEffect = m_contentLabel->gameObject()->GetComponent<QVTypewriterEffect>();
@@ -54,7 +55,7 @@ void QVBattleNpcIllustration::Awake() {
   }
   if (engine::GameObject* arrow = m_arrowGo.Get())
     uikit::UIEventListener::Get(arrow)->onClick = [this](engine::GameObject*) { DialogFinishedOnClick(); };
-  battle_ui::SetActive(m_bgEffect.Get(), true);
+  qvui::Show(m_bgEffect.Get(), true);
 }
 
 void QVBattleNpcIllustration::Start() {
@@ -121,8 +122,8 @@ void QVBattleNpcIllustration::UpdateDialog(const std::string& content) { ShowTex
 
 void QVBattleNpcIllustration::ShowText(const std::string& text) {
   CancelInvoke("DialogFinished");
-  battle_ui::SetActive(m_arrowGo.Get(), false);
-  battle_ui::SetText(m_contentLabel.Get(), text);
+  qvui::Show(m_arrowGo.Get(), false);
+  qvui::SetText(m_contentLabel.Get(), text);
   float seconds = 0;
   if (m_twEffect) {
     // 20 a second for short lines; a long line always takes one second.
@@ -138,11 +139,11 @@ void QVBattleNpcIllustration::ShowText(const std::string& text) {
 void QVBattleNpcIllustration::DialogFinished() {
   CancelInvoke("DialogFinished");
   if (m_isDialogFinished) return;
-  battle_ui::SetActive(m_arrowGo.Get(), true);
+  qvui::Show(m_arrowGo.Get(), true);
 }
 
 void QVBattleNpcIllustration::DialogFinishedOnClick() {
-  battle_ui::SetActive(m_arrowGo.Get(), false);
+  qvui::Show(m_arrowGo.Get(), false);
   if (!m_currStoryInfoList.empty()) {
     ShowNextLine();
     return;
@@ -178,7 +179,7 @@ engine::Routine QVBattleNpcIllustration::DoLeave() {
 
 void QVBattleNpcIllustration::DialogEnd() {
   m_isDialogFinished = true;
-  battle_ui::SetActive(m_panelRoot.Get(), false);
+  qvui::Show(m_panelRoot.Get(), false);
   events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
   StopCoroutine(kFade);
   StartCoroutine(kFade, FadeOut());
@@ -216,8 +217,8 @@ void QVBattleNpcIllustration::DoBattleEndDialog(Lines storyInfoList) {
   m_isDialogFinished = false;
   isBattleEndDialog = true;
   gameObject()->SetActive(true);
-  battle_ui::SetActive(m_panelRoot.Get(), true);
-  battle_ui::SetActive(m_bgEffect.Get(), false);
+  qvui::Show(m_panelRoot.Get(), true);
+  qvui::Show(m_bgEffect.Get(), false);
   UpdateDialog(std::move(storyInfoList));
   if (m_isDialogFinished) return;
   if (m_illustrationTex) {

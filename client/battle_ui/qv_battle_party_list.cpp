@@ -14,12 +14,13 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 using events::Messenger;
 using L = uikit::Localization;
 using State = QVUICharacterBattleSlot::State;
@@ -68,14 +69,14 @@ void QVUICharacterBattleSlot::Awake() {
 
 void QVUICharacterBattleSlot::FindParts() {
   engine::GameObject* go = gameObject();
-  if (!bg) bg = FindIn<uikit::UISprite>(go, "BgSprite");
-  if (!depthBg) depthBg = FindIn<uikit::UISprite>(go, "BgSprite1");
-  if (!m_hpSlider) m_hpSlider = FindIn<uikit::UIProgressBar>(go, "HpSlider");
-  if (!m_expSlider) m_expSlider = FindIn<uikit::UIProgressBar>(go, "ExpSlider");
-  if (!m_upDownSprite) m_upDownSprite = FindIn<uikit::UISprite>(go, "UpDownSprite");
-  if (!m_nameLabel) m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
-  if (!m_lvLabel) m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
-  if (!m_statusSprite) m_statusSprite = FindIn<uikit::UISprite>(go, "StatusSprite");
+  if (!bg) bg = qvui::Get<uikit::UISprite>(go, "BgSprite");
+  if (!depthBg) depthBg = qvui::Get<uikit::UISprite>(go, "BgSprite1");
+  if (!m_hpSlider) m_hpSlider = qvui::Get<uikit::UIProgressBar>(go, "HpSlider");
+  if (!m_expSlider) m_expSlider = qvui::Get<uikit::UIProgressBar>(go, "ExpSlider");
+  if (!m_upDownSprite) m_upDownSprite = qvui::Get<uikit::UISprite>(go, "UpDownSprite");
+  if (!m_nameLabel) m_nameLabel = qvui::Get<uikit::UILabel>(go, "NameLabel");
+  if (!m_lvLabel) m_lvLabel = qvui::Get<uikit::UILabel>(go, "LvLabel");
+  if (!m_statusSprite) m_statusSprite = qvui::Get<uikit::UISprite>(go, "StatusSprite");
 }
 
 void QVUICharacterBattleSlot::Init() {
@@ -117,7 +118,7 @@ void QVUICharacterBattleSlot::Show(const protocol::Card& card, std::int32_t inde
     m_nameLabel->set_text(battle_ui::SafeName(entity ? entity->m_characterName : card.name.value_or("")));
     m_nameLabel->gameObject()->SetActive(false);
   }
-  battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity ? entity->GetLv() : card.level));
+  qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity ? entity->GetLv() : card.level));
   if (card.hp == 0) m_state = State::E_DEAD;
   UpdateInfo();
 }
@@ -131,7 +132,7 @@ void QVUICharacterBattleSlot::UpdateInfo() {
   battle_ui::SetHpSlider(m_hpSlider.Get(), entity ? entity->GetHpLeftPercent() : 0.0f);
   if (m_expSlider)
     m_expSlider->set_value(QVCharacterDataMgr::SharedInstance()->GetCurrCardExpPercent(*card));
-  if (entity) battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
+  if (entity) qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
   if (m_state == State::E_DEAD && m_hpSlider && m_hpSlider->value() > 0) m_state = State::E_NORMAL;
   UpdateState(m_state);
 
@@ -145,7 +146,7 @@ void QVUICharacterBattleSlot::UpdateInfo() {
 void QVUICharacterBattleSlot::UpdateState(State state) {
   m_state = state;
   if (state != State::E_NORMAL && state != State::E_BATTLE && state != State::E_DEAD) return;
-  battle_ui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(state, m_owerEntity.Get()));
+  qvui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(state, m_owerEntity.Get()));
 }
 
 void QVUICharacterBattleSlot::ClickHandler() {
@@ -176,7 +177,7 @@ void QVUICharacterBattleSlot::ChangeVX(QVCharacterEntity* /*src*/, QVCharacterEn
 void QVBattleVxListPanel::Awake() { FindGrid(); }
 
 void QVBattleVxListPanel::FindGrid() {
-  if (!m_gridCS) m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
+  if (!m_gridCS) m_gridCS = qvui::Get<uikit::UIGrid>(gameObject(), "Grid");
   if (!m_gridCS) m_gridCS = gameObject()->GetComponent<uikit::UIGrid>();
 }
 

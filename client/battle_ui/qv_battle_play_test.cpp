@@ -28,6 +28,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -90,7 +91,7 @@ class PlayedOnScreen : public ::testing::Test {
   bool RunToCommand() { return battle_ui_test::RunToCommand(commands_); }
   static bool Tap(engine::GameObject* go) { return go && TouchDriver::Press(go) == go; }
   static bool TapPath(const engine::GameObject* root, const std::string& path) {
-    return Tap(battle_ui::ChildAt(root, path));
+    return Tap(qvui::At(root, path));
   }
   static bool TapScreen(const std::string& path) { return TapPath(QVBattleScreen::Root(), path); }
   static QVCharacterEntity* Hero() { return QVBattleEntityManager::GetCurrPlayerEntity(); }

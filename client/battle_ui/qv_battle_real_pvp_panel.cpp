@@ -5,19 +5,20 @@
 
 #include "client/battle/qv_real_pvp_turn_clock.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 
 namespace {
 
 // 6 and more in yellow, 5 and less in red; a count run out reads "0".
 void ShowCount(uikit::UILabel* yellow, uikit::UILabel* red, std::int32_t count) {
   if (count >= 6) {
-    battle_ui::SetText(yellow, std::to_string(count));
-    battle_ui::SetText(red, "");
+    qvui::SetText(yellow, std::to_string(count));
+    qvui::SetText(red, "");
   } else {
-    battle_ui::SetText(red, std::to_string(std::max(count, 0)));
-    battle_ui::SetText(yellow, "");
+    qvui::SetText(red, std::to_string(std::max(count, 0)));
+    qvui::SetText(yellow, "");
   }
 }
 
@@ -25,12 +26,12 @@ void ShowCount(uikit::UILabel* yellow, uikit::UILabel* red, std::int32_t count) 
 
 void QVBattleRealPvpPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_selfWaitingSet = battle_ui::ChildAt(go, "SelfWaitingSet");
-  m_opponentWaitingSet = battle_ui::ChildAt(go, "OpponentWaitingSet");
-  m_selfRedTimeLabel = FindIn<uikit::UILabel>(go, "SelfWaitingSet/RedTimeLabel");
-  m_selfYellowTimeLabel = FindIn<uikit::UILabel>(go, "SelfWaitingSet/YellowTimeLabel");
-  m_opponentRedTimeLabel = FindIn<uikit::UILabel>(go, "OpponentWaitingSet/RedTimeLabel");
-  m_opponentYellowTimeLabel = FindIn<uikit::UILabel>(go, "OpponentWaitingSet/YellowTimeLabel");
+  m_selfWaitingSet = qvui::At(go, "SelfWaitingSet");
+  m_opponentWaitingSet = qvui::At(go, "OpponentWaitingSet");
+  m_selfRedTimeLabel = Get<uikit::UILabel>(go, "SelfWaitingSet/RedTimeLabel");
+  m_selfYellowTimeLabel = Get<uikit::UILabel>(go, "SelfWaitingSet/YellowTimeLabel");
+  m_opponentRedTimeLabel = Get<uikit::UILabel>(go, "OpponentWaitingSet/RedTimeLabel");
+  m_opponentYellowTimeLabel = Get<uikit::UILabel>(go, "OpponentWaitingSet/YellowTimeLabel");
 }
 
 void QVBattleRealPvpPanel::Start() {
@@ -44,8 +45,8 @@ void QVBattleRealPvpPanel::Refresh() {
   if (!clock) return;
   const bool self = clock->window() == QVRealPvpTurnClock::Window::Self;
   const bool opponent = clock->opponentShown();
-  battle_ui::SetActive(m_selfWaitingSet.Get(), self);
-  battle_ui::SetActive(m_opponentWaitingSet.Get(), opponent);
+  qvui::Show(m_selfWaitingSet.Get(), self);
+  qvui::Show(m_opponentWaitingSet.Get(), opponent);
   if (self) ShowCount(m_selfYellowTimeLabel.Get(), m_selfRedTimeLabel.Get(), clock->countDown());
   if (opponent) ShowCount(m_opponentYellowTimeLabel.Get(), m_opponentRedTimeLabel.Get(), clock->countDown());
 }

@@ -22,6 +22,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -29,9 +30,9 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
-using battle_ui::SetActive;
+using qvui::At;
+using qvui::Get;
+using qvui::Show;
 using L = uikit::Localization;
 
 namespace {
@@ -87,13 +88,13 @@ void RegisterResultPanelKinds() {
 
 void QVBattleResultPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_pvePanel = FindIn<QVBattleResultPvePanel>(go, "PvePanel");
-  m_arenaPanel = FindIn<QVBattleResultArenaPanel>(go, "ArenaPanel");
-  m_realPvpPanel = FindIn<QVBattleResultRealPvpPanel>(go, "RealPvpPanel");
-  m_roadMuseumPvpPanel = FindIn<QVBattleResultRoadMuseumPvpPanel>(go, "RoadMuseumPanel");
-  m_plunderPanel = FindIn<QVBattleResultPlunderPanel>(go, "PlunderPanel");
+  m_pvePanel = Get<QVBattleResultPvePanel>(go, "PvePanel");
+  m_arenaPanel = Get<QVBattleResultArenaPanel>(go, "ArenaPanel");
+  m_realPvpPanel = Get<QVBattleResultRealPvpPanel>(go, "RealPvpPanel");
+  m_roadMuseumPvpPanel = Get<QVBattleResultRoadMuseumPvpPanel>(go, "RoadMuseumPanel");
+  m_plunderPanel = Get<QVBattleResultPlunderPanel>(go, "PlunderPanel");
   // The royal panel waits out of view beside the container, listening.
-  if (engine::GameObject* root = go->root()) m_royalPvpPanel = FindIn<QVBattleResultRoyalPvpPanel>(root, "Camera/RoyalResultPanel");
+  if (engine::GameObject* root = go->root()) m_royalPvpPanel = Get<QVBattleResultRoyalPvpPanel>(root, "Camera/RoyalResultPanel");
 }
 
 void QVBattleResultPanel::ShowPveResultPanel(const protocol::PassLevelSC& reply, bool isWin,
@@ -140,37 +141,37 @@ void QVBattleResultPanel::ShowCommonResultPanel(bool isWin) {
 
 void QVBattleResultPvePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_winPanel = ChildAt(go, "WinPanel");
-  m_losePanel = ChildAt(go, "LosePanel");
-  m_winStarPanel = ChildAt(go, "WinPanel/StarPanel");
-  m_grayStarsSet = ChildAt(go, "WinPanel/StarPanel/GrayStars");
+  m_winPanel = At(go, "WinPanel");
+  m_losePanel = At(go, "LosePanel");
+  m_winStarPanel = At(go, "WinPanel/StarPanel");
+  m_grayStarsSet = At(go, "WinPanel/StarPanel/GrayStars");
   for (std::size_t i = 0; i < m_starItemArr.size(); ++i)
-    m_starItemArr[i] = ChildAt(go, "WinPanel/StarPanel/Star" + std::to_string(i));
-  m_playerDataPanel = ChildAt(go, "WinPanel/PlayerData");
-  m_playerPortrait = FindIn<uikit::UISprite>(go, "WinPanel/PlayerData/Portrait");
-  m_playerNameLabel = FindIn<uikit::UILabel>(go, "WinPanel/PlayerData/NameLabel");
-  m_playerLvLabel = FindIn<uikit::UILabel>(go, "WinPanel/PlayerData/LvLabel");
-  m_playerExpLabel = FindIn<uikit::UILabel>(go, "WinPanel/PlayerData/ExpLabel");
-  m_playerCurrExpLabel = FindIn<uikit::UILabel>(go, "WinPanel/PlayerData/CurrExpLabel");
-  m_playerExpSlider = FindIn<uikit::UIProgressBar>(go, "WinPanel/PlayerData/ExpSlider");
-  m_goldLabel = FindIn<uikit::UILabel>(go, "WinPanel/GoldLabel");
-  m_lootPanel = ChildAt(go, "WinPanel/LootPanel");
-  m_rewardItemsGrid = FindIn<uikit::UIGrid>(go, "WinPanel/LootPanel/Grid");
-  m_characterPanel = ChildAt(go, "WinPanel/CharacterPanel");
-  m_charactersGrid = FindIn<uikit::UIGrid>(go, "WinPanel/CharacterPanel/Grid");
-  m_normalInstanceBtns = ChildAt(go, "WinPanel/NormalBtns");
-  m_backToCityBtn = ChildAt(go, "WinPanel/NormalBtns/BackToCityBtn");
-  m_backToMapBtn = ChildAt(go, "WinPanel/NormalBtns/BackToMapBtn");
-  m_restartBtn = ChildAt(go, "WinPanel/NormalBtns/RestartBtn");
-  m_nextStageBtn = ChildAt(go, "WinPanel/NormalBtns/NextStageBtn");
-  m_dragonInstanceBtns = ChildAt(go, "WinPanel/DragonBtns");
-  m_backToDragonBtn = ChildAt(go, "WinPanel/DragonBtns/BackToDragonBtn");
-  m_loseNormalInstanceBtns = ChildAt(go, "LosePanel/NormalBtns");
-  m_loseBackToCityBtn = ChildAt(go, "LosePanel/NormalBtns/BackToCityBtn");
-  m_loseBackToMapBtn = ChildAt(go, "LosePanel/NormalBtns/BackToMapBtn");
-  m_loseRestartBtn = ChildAt(go, "LosePanel/NormalBtns/RestartBtn");
-  m_loseDragonInstanceBtns = ChildAt(go, "LosePanel/DragonBtns");
-  m_loseBackToDragonBtn = ChildAt(go, "LosePanel/DragonBtns/BackToDragonBtn");
+    m_starItemArr[i] = At(go, "WinPanel/StarPanel/Star" + std::to_string(i));
+  m_playerDataPanel = At(go, "WinPanel/PlayerData");
+  m_playerPortrait = Get<uikit::UISprite>(go, "WinPanel/PlayerData/Portrait");
+  m_playerNameLabel = Get<uikit::UILabel>(go, "WinPanel/PlayerData/NameLabel");
+  m_playerLvLabel = Get<uikit::UILabel>(go, "WinPanel/PlayerData/LvLabel");
+  m_playerExpLabel = Get<uikit::UILabel>(go, "WinPanel/PlayerData/ExpLabel");
+  m_playerCurrExpLabel = Get<uikit::UILabel>(go, "WinPanel/PlayerData/CurrExpLabel");
+  m_playerExpSlider = Get<uikit::UIProgressBar>(go, "WinPanel/PlayerData/ExpSlider");
+  m_goldLabel = Get<uikit::UILabel>(go, "WinPanel/GoldLabel");
+  m_lootPanel = At(go, "WinPanel/LootPanel");
+  m_rewardItemsGrid = Get<uikit::UIGrid>(go, "WinPanel/LootPanel/Grid");
+  m_characterPanel = At(go, "WinPanel/CharacterPanel");
+  m_charactersGrid = Get<uikit::UIGrid>(go, "WinPanel/CharacterPanel/Grid");
+  m_normalInstanceBtns = At(go, "WinPanel/NormalBtns");
+  m_backToCityBtn = At(go, "WinPanel/NormalBtns/BackToCityBtn");
+  m_backToMapBtn = At(go, "WinPanel/NormalBtns/BackToMapBtn");
+  m_restartBtn = At(go, "WinPanel/NormalBtns/RestartBtn");
+  m_nextStageBtn = At(go, "WinPanel/NormalBtns/NextStageBtn");
+  m_dragonInstanceBtns = At(go, "WinPanel/DragonBtns");
+  m_backToDragonBtn = At(go, "WinPanel/DragonBtns/BackToDragonBtn");
+  m_loseNormalInstanceBtns = At(go, "LosePanel/NormalBtns");
+  m_loseBackToCityBtn = At(go, "LosePanel/NormalBtns/BackToCityBtn");
+  m_loseBackToMapBtn = At(go, "LosePanel/NormalBtns/BackToMapBtn");
+  m_loseRestartBtn = At(go, "LosePanel/NormalBtns/RestartBtn");
+  m_loseDragonInstanceBtns = At(go, "LosePanel/DragonBtns");
+  m_loseBackToDragonBtn = At(go, "LosePanel/DragonBtns/BackToDragonBtn");
 
   Bind(m_backToCityBtn.Get(), [this] { BackToCity(); });
   Bind(m_loseBackToCityBtn.Get(), [this] { BackToCity(); });
@@ -185,7 +186,7 @@ void QVBattleResultPvePanel::Awake() {
   m_battleUICtrl = QVBattleUICtrl::SharedInstance();
   if (m_playerExpSlider) m_playerExpSlider->set_value(0);
   for (engine::GameObject* area : {m_winStarPanel.Get(), m_characterPanel.Get(), m_lootPanel.Get(), m_playerDataPanel.Get()})
-    SetActive(area, false);
+    Show(area, false);
   if (m_playerPortrait) {
     m_playerPortrait->set_spriteName(QVPlayer::sharedInstance()->GetPortrait());
     m_playerPortrait->MakePixelPerfect();
@@ -243,12 +244,12 @@ void QVBattleResultPvePanel::NoteDroppingCard(std::int32_t itemId) {
 
 void QVBattleResultPvePanel::ShowWinPanel(const protocol::PassLevelSC& reply) {
   const std::optional<std::vector<protocol::ItemMsg>>& rewards = Store().GetRewardList();
-  SetActive(m_winPanel.Get(), true);
-  SetActive(m_losePanel.Get(), false);
-  SetActive(m_winStarPanel.Get(), true);
+  Show(m_winPanel.Get(), true);
+  Show(m_losePanel.Get(), false);
+  Show(m_winStarPanel.Get(), true);
   for (engine::GameObject* go : {m_characterPanel.Get(), m_lootPanel.Get(), m_restartBtn.Get(), m_nextStageBtn.Get()})
-    SetActive(go, false);
-  SetActive(m_grayStarsSet.Get(), Kind() == QVInstanceType::E_TYPE_NPC);
+    Show(go, false);
+  Show(m_grayStarsSet.Get(), Kind() == QVInstanceType::E_TYPE_NPC);
   QVLockScreenWindow::Create(5);
 
   RewardDisplay display;
@@ -261,8 +262,8 @@ void QVBattleResultPvePanel::ShowWinPanel(const protocol::PassLevelSC& reply) {
     if (m_rewardItemsGrid) m_rewardItemsGrid->Reposition();
   }
   QVPlayer* player = QVPlayer::sharedInstance();
-  battle_ui::SetText(m_playerNameLabel.Get(), battle_ui::SafeName(player->GetName()));
-  battle_ui::SetText(m_playerExpLabel.Get(), uikit::Format("+{0}", display.exp));
+  qvui::SetText(m_playerNameLabel.Get(), battle_ui::SafeName(player->GetName()));
+  qvui::SetText(m_playerExpLabel.Get(), uikit::Format("+{0}", display.exp));
   m_lastPlayerLv = player->GetLv();
   m_lastPlayerExpPercent = ExpFraction(player->GetCurrExp(), LvNeedExp(m_lastPlayerLv), m_lastPlayerLv);
   m_winDone = false;
@@ -271,33 +272,33 @@ void QVBattleResultPvePanel::ShowWinPanel(const protocol::PassLevelSC& reply) {
 }
 
 void QVBattleResultPvePanel::ShowLosePanel() {
-  SetActive(m_winPanel.Get(), false);
-  SetActive(m_losePanel.Get(), true);
-  SetActive(m_loseNormalInstanceBtns.Get(), true);
+  Show(m_winPanel.Get(), false);
+  Show(m_losePanel.Get(), true);
+  Show(m_loseNormalInstanceBtns.Get(), true);
 }
 
 engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std::vector<protocol::ItemMsg> display) {
   co_await engine::NextFrame();
   // Asked, as the task controller may react to it; the button shows either way.
   if (const auto& ask = QVBattleResultSources::Current().isShowBackCityBtn) ask();
-  SetActive(m_backToCityBtn.Get(), true);
+  Show(m_backToCityBtn.Get(), true);
   co_await engine::WaitForSeconds(0.1f);
 
   if (Kind() == QVInstanceType::E_TYPE_NPC) {
     for (std::int32_t i = 0; i < score; ++i) {
-      SetActive(m_starItemArr[static_cast<std::size_t>(i)].Get(), true);
+      Show(m_starItemArr[static_cast<std::size_t>(i)].Get(), true);
       co_await engine::WaitForSeconds(0.2f);
     }
   }
 
   // The player's experience bar: one whole bar per level gained.
-  if (Kind() != QVInstanceType::E_TYPE_NORMAL) SetActive(m_playerDataPanel.Get(), true);
+  if (Kind() != QVInstanceType::E_TYPE_NORMAL) Show(m_playerDataPanel.Get(), true);
   QVPlayer* player = QVPlayer::sharedInstance();
   const std::int32_t level = player->GetLv();
   const std::int32_t needed = LvNeedExp(level);
   const std::int32_t current = player->GetCurrExp();
-  battle_ui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(current, needed));
-  battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", m_lastPlayerLv));
+  qvui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(current, needed));
+  qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", m_lastPlayerLv));
   float running = m_lastPlayerExpPercent;
   const float target = ExpFraction(current, needed, level) + static_cast<float>(level - m_lastPlayerLv);
   std::int32_t crossed = 0;
@@ -321,7 +322,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
     if (pendingLevelUp && shownLv < maxLv) {
       pendingLevelUp = false;
       ++shownLv;
-      battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", shownLv));
+      qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", shownLv));
     }
     if (running == target) break;
     co_await engine::NextFrame();
@@ -333,7 +334,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
   co_await engine::WaitForSeconds(0.1f);
 
   // The rewards, one by one.
-  SetActive(m_lootPanel.Get(), true);
+  Show(m_lootPanel.Get(), true);
   m_rewardSlots.clear();
   engine::GameObject* grid = m_rewardItemsGrid ? m_rewardItemsGrid->gameObject() : m_lootPanel.Get();
   for (const protocol::ItemMsg& item : display) {
@@ -362,7 +363,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
   co_await engine::WaitForSeconds(0.1f);
 
   QVLockScreenWindow::Hide();
-  SetActive(m_normalInstanceBtns.Get(), true);
+  Show(m_normalInstanceBtns.Get(), true);
   const QVInstanceType kind = Kind();
   if (kind != QVInstanceType::E_CHAMPION && kind != QVInstanceType::E_TYPE_MYTHICAL &&
       kind != QVInstanceType::E_MINE_FIGHT)
@@ -420,8 +421,8 @@ engine::Routine QVBattleResultPvePanel::DelayToShowPlayerData() {
   QVPlayer* player = QVPlayer::sharedInstance();
   const std::int32_t level = player->GetLv();
   const std::int32_t needed = LvNeedExp(level);
-  battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", level));
-  battle_ui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(player->GetCurrExp(), needed));
+  qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", level));
+  qvui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(player->GetCurrExp(), needed));
   if (m_playerExpSlider) m_playerExpSlider->set_value(ExpFraction(player->GetCurrExp(), needed, level));
   if (m_lastPlayerLv < level) {
     co_await engine::WaitForSeconds(0.3f);
@@ -430,17 +431,17 @@ engine::Routine QVBattleResultPvePanel::DelayToShowPlayerData() {
   QVLockScreenWindow::Hide();
   const auto& info = Store().m_currInstanceInfo;
   const bool ordinary = info && (info->m_type == QVInstanceType::E_TYPE_NORMAL || info->m_type == QVInstanceType::E_TYPE_NPC);
-  SetActive(ordinary ? m_normalInstanceBtns.Get() : m_dragonInstanceBtns.Get(), true);
+  Show(ordinary ? m_normalInstanceBtns.Get() : m_dragonInstanceBtns.Get(), true);
 }
 
 // ---- creature result item ----
 
 void QVBattleResultCharacterItem::Awake() {
   engine::GameObject* go = gameObject();
-  m_expSlider = FindIn<uikit::UIProgressBar>(go, "ExpSlider");
-  m_expLabel = FindIn<uikit::UILabel>(go, "ExpLabel");
-  m_intimacyLabel = FindIn<uikit::UILabel>(go, "IntimacyLabel");
-  m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
+  m_expSlider = Get<uikit::UIProgressBar>(go, "ExpSlider");
+  m_expLabel = Get<uikit::UILabel>(go, "ExpLabel");
+  m_intimacyLabel = Get<uikit::UILabel>(go, "IntimacyLabel");
+  m_lvLabel = Get<uikit::UILabel>(go, "LvLabel");
   if (m_expSlider) {
     m_thumbEff = QVEffectProperty::CreateUiEffect(m_expSlider->gameObject(), "Effects/UI/JW_Eff_BattleCompleteUI_expAdd");
     if (m_thumbEff) {
@@ -448,11 +449,11 @@ void QVBattleResultCharacterItem::Awake() {
       m_thumbEff->transform().localScale = {1, 1, 1};
     }
   }
-  SetActive(m_thumbEff.Get(), false);
+  Show(m_thumbEff.Get(), false);
 }
 
 void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::int32_t exp, std::int32_t intimacy) {
-  battle_ui::SetText(m_expLabel.Get(), L::Format("EXP_ADD", exp));
+  qvui::SetText(m_expLabel.Get(), L::Format("EXP_ADD", exp));
   const QVCharacterDataMgr& mgr = *QVCharacterDataMgr::SharedInstance();
   const protocol::Card card = entity.m_cardInfo.value_or(protocol::Card{});
   const protocol::Card old = entity.m_oldCardInfo.value_or(card);
@@ -460,12 +461,12 @@ void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::
   if (need <= 0) {
     // The last level (or one the table lacks): no division by its need.
     if (need < 0) engine::Debug::LogWarning("No experience figure for creature level " + std::to_string(card.level));
-    battle_ui::SetText(m_expLabel.Get(), L::Get("MAX_LEVEL"));
+    qvui::SetText(m_expLabel.Get(), L::Get("MAX_LEVEL"));
     if (m_expSlider) m_expSlider->set_value(1);
   } else {
     const std::int32_t oldNeed = mgr.GetCurrLvNeedExp(old.level);
     m_oldLv = old.level;
-    battle_ui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
+    qvui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
     const float target = static_cast<float>(card.exp) / static_cast<float>(need) + static_cast<float>(card.level - old.level);
     if (target > 0) {
       const float from = oldNeed > 0 ? static_cast<float>(old.exp) / static_cast<float>(oldNeed) : 0.0f;
@@ -475,12 +476,12 @@ void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::
       m_expSlider->set_value(static_cast<float>(card.exp) / static_cast<float>(need));
     }
   }
-  if (intimacy >= 1) battle_ui::SetText(m_intimacyLabel.Get(), uikit::Format("{0}+{1}", L::Get("INTIMACY_VALUE"), intimacy));
-  else if (intimacy == -1) battle_ui::SetText(m_intimacyLabel.Get(), L::Get("INTIMACY_IS_FULL"));
+  if (intimacy >= 1) qvui::SetText(m_intimacyLabel.Get(), uikit::Format("{0}+{1}", L::Get("INTIMACY_VALUE"), intimacy));
+  else if (intimacy == -1) qvui::SetText(m_intimacyLabel.Get(), L::Get("INTIMACY_IS_FULL"));
 }
 
 engine::Routine QVBattleResultCharacterItem::DoExpUpdateAnim(float oldValue, float newValue) {
-  SetActive(m_thumbEff.Get(), true);
+  Show(m_thumbEff.Get(), true);
   float running = oldValue;
   std::int32_t shown = 0;
   const std::int32_t maxLv = QVCharacterDataMgr::SharedInstance()->m_maxLv;
@@ -495,7 +496,7 @@ engine::Routine QVBattleResultCharacterItem::DoExpUpdateAnim(float oldValue, flo
                 QVEffectProperty::CreateUiEffect(gameObject(), "Effects/UI/JW_Eff_BattleCompleteUI_CharacterLvUp"))
           QVGOKillSelf::Create(eff, 3);
         ++m_oldLv;
-        battle_ui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
+        qvui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
       }
     } else if (m_expSlider) {
       m_expSlider->set_value(running);
@@ -503,5 +504,5 @@ engine::Routine QVBattleResultCharacterItem::DoExpUpdateAnim(float oldValue, flo
     if (running == newValue) break;
     co_await engine::NextFrame();
   }
-  SetActive(m_thumbEff.Get(), false);
+  Show(m_thumbEff.Get(), false);
 }

@@ -30,6 +30,7 @@
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -37,6 +38,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_widget.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
@@ -483,7 +486,7 @@ TEST_F(ResultPanels, RoyalResultPicksThePlayersLineAndABadFormatShowsRaw) {
   mine.result = 2;
   result.items = {other, mine};
   Messenger::Broadcast<protocol::PVPBattleResult2>(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, result);
-  auto* royal = battle_ui::FindIn<QVBattleResultRoyalPvpPanel>(QVBattleScreen::Root(), "Camera/RoyalResultPanel");
+  auto* royal = qvui::Get<QVBattleResultRoyalPvpPanel>(QVBattleScreen::Root(), "Camera/RoyalResultPanel");
   ASSERT_NE(royal, nullptr);
   EXPECT_EQ(royal->gameObject()->transform().localPosition.y, 0);
   EXPECT_TRUE(royal->m_losePanel->activeSelf());

@@ -17,15 +17,16 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
-using battle_ui::SetActive;
-using battle_ui::SetText;
+using qvui::At;
+using qvui::Get;
+using qvui::Show;
+using qvui::SetText;
 using events::Messenger;
 using QVNetworkProtocol::ProtocolId;
 using L = uikit::Localization;
@@ -82,12 +83,12 @@ std::string SignedLoseScoreLine(std::int32_t score, std::int32_t change) {
 
 void QVBattleResultPvpPanelBase::Awake() {
   engine::GameObject* go = gameObject();
-  m_winPanel = ChildAt(go, "WinPanel");
-  m_losePanel = ChildAt(go, "LosePanel");
-  m_backBtn = ChildAt(go, "BackBtn");
-  m_scoreLabel = FindIn<uikit::UILabel>(go, "DataSet/ScoreLabel");
-  m_leftTipLabel = FindIn<uikit::UILabel>(go, "DataSet/LeftTipLabel");
-  m_rightTipLabel = FindIn<uikit::UILabel>(go, "DataSet/RightTipLabel");
+  m_winPanel = At(go, "WinPanel");
+  m_losePanel = At(go, "LosePanel");
+  m_backBtn = At(go, "BackBtn");
+  m_scoreLabel = Get<uikit::UILabel>(go, "DataSet/ScoreLabel");
+  m_leftTipLabel = Get<uikit::UILabel>(go, "DataSet/LeftTipLabel");
+  m_rightTipLabel = Get<uikit::UILabel>(go, "DataSet/RightTipLabel");
   m_battleUICtrl = QVBattleUICtrl::SharedInstance();
   if (m_backBtn) uikit::UIEventListener::Get(m_backBtn.Get())->onClick = [this](engine::GameObject*) { Goback(); };
 }
@@ -97,17 +98,17 @@ void QVBattleResultPvpPanelBase::Goback() {
 }
 
 void QVBattleResultPvpPanelBase::ShowPage(bool win) {
-  SetActive(m_winPanel.Get(), win);
-  SetActive(m_losePanel.Get(), !win);
+  Show(m_winPanel.Get(), win);
+  Show(m_losePanel.Get(), !win);
 }
 
 // ---- arena ----
 
 void QVBattleResultArenaPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  m_honorLabel = FindIn<uikit::UILabel>(gameObject(), "DataSet/HonorLabel");
-  m_currRankSprite = FindIn<uikit::UISprite>(gameObject(), "DataSet/RankSprite");
-  m_rankChangeSet = ChildAt(gameObject(), "DataSet/RankChangeSet");
+  m_honorLabel = Get<uikit::UILabel>(gameObject(), "DataSet/HonorLabel");
+  m_currRankSprite = Get<uikit::UISprite>(gameObject(), "DataSet/RankSprite");
+  m_rankChangeSet = At(gameObject(), "DataSet/RankChangeSet");
 }
 
 void QVBattleResultArenaPanel::ShowResult(const protocol::EndChallengeSC& reply, bool isWin) {
@@ -127,10 +128,10 @@ void QVBattleResultArenaPanel::ShowWinPanel(const protocol::EndChallengeSC& repl
   SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
   if (arena.m_Dan < reply.level) {
     SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
   } else {
     SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
   }
   SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(reply.score, reply.score - arena.m_ArenaIntegral));
   SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - Read<std::int32_t>(Sources().pvpBook, 0)));
@@ -144,11 +145,11 @@ void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& rep
   if (reply.level < arena.m_Dan) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
     SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
   } else {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
     SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
   }
 }
 
@@ -156,16 +157,16 @@ void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& rep
 
 void QVBattleResultRealPvpPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  m_honorLabel = FindIn<uikit::UILabel>(gameObject(), "DataSet/MedalLabel");
-  m_currRankSprite = FindIn<uikit::UITexture>(gameObject(), "DataSet/RankIcon");
-  m_rankChangeSet = ChildAt(gameObject(), "DataSet/RankChangeSet");
-  m_notInTimeTip = ChildAt(gameObject(), "NotInTimeTip");
-  if (IsPrivatePvp()) SetActive(ChildAt(gameObject(), "DataSet"), false);
+  m_honorLabel = Get<uikit::UILabel>(gameObject(), "DataSet/MedalLabel");
+  m_currRankSprite = Get<uikit::UITexture>(gameObject(), "DataSet/RankIcon");
+  m_rankChangeSet = At(gameObject(), "DataSet/RankChangeSet");
+  m_notInTimeTip = At(gameObject(), "NotInTimeTip");
+  if (IsPrivatePvp()) Show(At(gameObject(), "DataSet"), false);
   // The season record itself is the real-time PvP data's; the tip follows it.
   m_replies
       .On<protocol::PVPBattleSC>(
           ProtocolId::E_REAL_PVP_GET_INFO_1911,
-          [this](const protocol::PVPBattleSC& season) { SetActive(m_notInTimeTip.Get(), !season.isSettlementTime); })
+          [this](const protocol::PVPBattleSC& season) { Show(m_notInTimeTip.Get(), !season.isSettlementTime); })
       .Listen(this);
 }
 
@@ -218,7 +219,7 @@ void QVBattleResultRealPvpPanel::ShowLosePanel(const protocol::PVPBattleResult& 
 
 void QVBattleResultRoadMuseumPvpPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  if (IsPrivatePvp()) SetActive(ChildAt(gameObject(), "DataSet"), false);
+  if (IsPrivatePvp()) Show(At(gameObject(), "DataSet"), false);
 }
 
 void QVBattleResultRoadMuseumPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
@@ -233,7 +234,7 @@ void QVBattleResultRoadMuseumPvpPanel::ShowResult(const protocol::PVPBattleResul
 
 void QVBattleResultRoyalPvpPanel::Awake() {
   QVBattleResultRealPvpPanel::Awake();
-  m_avatarRoot = ChildAt(gameObject(), "AvatarRoot");
+  m_avatarRoot = At(gameObject(), "AvatarRoot");
   Messenger::AddListener(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this, &QVBattleResultRoyalPvpPanel::OnRoyalResult);
 }
 
@@ -289,8 +290,8 @@ void QVBattleResultRoyalPvpPanel::SetData(const protocol::PVPBattleResultItem& i
 
 void QVBattleResultPlunderPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  m_failedPunishLabel = FindIn<uikit::UILabel>(gameObject(), "LosePanel/PunishLabel");
-  m_checkOtherBtn = ChildAt(gameObject(), "CheckOtherBtn");
+  m_failedPunishLabel = Get<uikit::UILabel>(gameObject(), "LosePanel/PunishLabel");
+  m_checkOtherBtn = At(gameObject(), "CheckOtherBtn");
   if (m_checkOtherBtn)
     uikit::UIEventListener::Get(m_checkOtherBtn.Get())->onClick = [this](engine::GameObject*) { CheckOtherListen(); };
 }

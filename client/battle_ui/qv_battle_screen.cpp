@@ -15,6 +15,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -93,16 +94,16 @@ engine::GameObject* QVBattleScreen::Root() { return Screen().Get(); }
 
 QVBattleUICtrl* QVBattleScreen::Hud() { return Root() ? Root()->GetComponent<QVBattleUICtrl>() : nullptr; }
 QVBattleHpBar* QVBattleScreen::PlayerBar() {
-  return battle_ui::FindIn<QVBattleHpBar>(Root(), "Camera/HpBars/PlayerHpBar");
+  return qvui::Get<QVBattleHpBar>(Root(), "Camera/HpBars/PlayerHpBar");
 }
 QVBattleHpBar* QVBattleScreen::EnemyBar() {
-  return battle_ui::FindIn<QVBattleHpBar>(Root(), "Camera/HpBars/EnemyHpBar");
+  return qvui::Get<QVBattleHpBar>(Root(), "Camera/HpBars/EnemyHpBar");
 }
 QVBattleSkillPanel* QVBattleScreen::SkillPanel() {
-  return battle_ui::FindIn<QVBattleSkillPanel>(Root(), "Camera/SkillPanel");
+  return qvui::Get<QVBattleSkillPanel>(Root(), "Camera/SkillPanel");
 }
 QVBattleDialogPanel* QVBattleScreen::Dialog() {
-  return battle_ui::FindIn<QVBattleDialogPanel>(Root(), "Camera/Dialogs/DialogPanel");
+  return qvui::Get<QVBattleDialogPanel>(Root(), "Camera/Dialogs/DialogPanel");
 }
 
 // ---- party list and switch window ----
@@ -113,7 +114,7 @@ QVBattleVxListPanel* QVBattleScreen::PartyList() {
 QVUICharacterChangeWindow* QVBattleScreen::SwitchWindow() { return QVUICharacterChangeWindow::Current(); }
 // ---- bottom-right bar and bag ----
 QVBattleBottomRightBarPanel* QVBattleScreen::BottomBar() {
-  return battle_ui::FindIn<QVBattleBottomRightBarPanel>(Root(), kBottomBarPath);
+  return qvui::Get<QVBattleBottomRightBarPanel>(Root(), kBottomBarPath);
 }
 QVBattleBackpackPanel* QVBattleScreen::Bag() {
   QVBattleBottomRightBarPanel* bar = BottomBar();

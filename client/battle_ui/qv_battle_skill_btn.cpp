@@ -10,11 +10,12 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 using events::Messenger;
 using L = uikit::Localization;
 
@@ -42,14 +43,14 @@ QVCharacterEntity* FirstOpponentOnField() {
 
 void QVBattleSkillBtn::Awake() {
   engine::GameObject* go = gameObject();
-  m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
-  m_ppValLabel = FindIn<uikit::UILabel>(go, "PPLabel");
-  m_ppValSlider = FindIn<uikit::UIProgressBar>(go, "PPSlider");
-  m_skillTypeSprite = FindIn<uikit::UISprite>(go, "SkillTypeSprite");
-  m_eleTypeSprite = FindIn<uikit::UISprite>(go, "EleTypeSprite");
-  m_eleTypeLabel = FindIn<uikit::UILabel>(go, "EleTypeLabel");
-  m_upDownSprite = FindIn<uikit::UISprite>(go, "UpDownSprite");
-  m_attackInvalidFlag = battle_ui::ChildAt(go, "InvalidFlag");
+  m_nameLabel = Get<uikit::UILabel>(go, "NameLabel");
+  m_ppValLabel = Get<uikit::UILabel>(go, "PPLabel");
+  m_ppValSlider = Get<uikit::UIProgressBar>(go, "PPSlider");
+  m_skillTypeSprite = Get<uikit::UISprite>(go, "SkillTypeSprite");
+  m_eleTypeSprite = Get<uikit::UISprite>(go, "EleTypeSprite");
+  m_eleTypeLabel = Get<uikit::UILabel>(go, "EleTypeLabel");
+  m_upDownSprite = Get<uikit::UISprite>(go, "UpDownSprite");
+  m_attackInvalidFlag = qvui::At(go, "InvalidFlag");
 }
 
 void QVBattleSkillBtn::OnDestroy() { UnRegMsg(); }
@@ -58,7 +59,7 @@ void QVBattleSkillBtn::Show(std::int32_t index) {
   m_index = index;
   const QVBattleDataMgr& store = *QVBattleDataMgr::SharedInstance();
   if (IsTeamLockstep(store) && m_upDownSprite) m_upDownSprite->gameObject()->SetActive(false);
-  if (IsRoyal(store)) m_SelectEffect = battle_ui::ChildAt(gameObject(), "VX2_UI_RoyalBattleSkill");
+  if (IsRoyal(store)) m_SelectEffect = qvui::At(gameObject(), "VX2_UI_RoyalBattleSkill");
   RegMsg();
 }
 
@@ -106,28 +107,28 @@ void QVBattleSkillBtn::UpdateOwner(QVCharacterEntity* entity) {
   }
   if (!m_skillInfo) {
     if (m_ppValLabel) {
-      battle_ui::SetText(m_nameLabel.Get(), L::Get("NONE"));
+      qvui::SetText(m_nameLabel.Get(), L::Get("NONE"));
       if (m_ppValSlider) m_ppValSlider->gameObject()->SetActive(false);
-      battle_ui::SetText(m_eleTypeLabel.Get(), "");
+      qvui::SetText(m_eleTypeLabel.Get(), "");
       if (m_eleTypeSprite) m_eleTypeSprite->set_enabled(false);
       if (m_upDownSprite) m_upDownSprite->set_enabled(false);
-      battle_ui::SetActive(m_attackInvalidFlag.Get(), false);
-      battle_ui::SetSprite(m_skillTypeSprite.Get(), "null");
+      qvui::Show(m_attackInvalidFlag.Get(), false);
+      qvui::SetSprite(m_skillTypeSprite.Get(), "null");
     }
     return;
   }
   if (m_ppValSlider) {
     m_ppValSlider->gameObject()->SetActive(true);
-    battle_ui::SetText(m_nameLabel.Get(), m_skillInfo->m_name);
+    qvui::SetText(m_nameLabel.Get(), m_skillInfo->m_name);
     UpdatePPValue(entity->GetId());
     if (m_eleTypeSprite) m_eleTypeSprite->set_enabled(true);
     if (m_isStruggleFallback) {
-      battle_ui::SetText(m_eleTypeLabel.Get(), L::Get("NONE"));
-      battle_ui::SetText(m_ppValLabel.Get(), "");
+      qvui::SetText(m_eleTypeLabel.Get(), L::Get("NONE"));
+      qvui::SetText(m_ppValLabel.Get(), "");
     } else {
       DrawElement();
     }
-    battle_ui::SetSprite(m_skillTypeSprite.Get(), fmt::format("skill_class_{}", m_skillInfo->m_classType));
+    qvui::SetSprite(m_skillTypeSprite.Get(), fmt::format("skill_class_{}", m_skillInfo->m_classType));
   }
   if (!IsRoyal(*QVBattleDataMgr::SharedInstance())) {
     if (QVCharacterEntity* opponent = FirstOpponentOnField()) UpdateElementInfo(opponent);
@@ -142,8 +143,8 @@ std::int32_t QVBattleSkillBtn::ShownElement() const {
 
 void QVBattleSkillBtn::DrawElement() {
   const std::int32_t element = ShownElement();
-  battle_ui::SetSprite(m_eleTypeSprite.Get(), fmt::format("element_type_{}", element));
-  battle_ui::SetText(m_eleTypeLabel.Get(), L::Get(fmt::format("ELEMENT_TYPE_EX_{}", element)));
+  qvui::SetSprite(m_eleTypeSprite.Get(), fmt::format("element_type_{}", element));
+  qvui::SetText(m_eleTypeLabel.Get(), L::Get(fmt::format("ELEMENT_TYPE_EX_{}", element)));
 }
 
 void QVBattleSkillBtn::UpdateElementInfo(QVCharacterEntity* target) {
@@ -155,10 +156,10 @@ void QVBattleSkillBtn::UpdateElementInfo(QVCharacterEntity* target) {
   if (QVBattleDataMgr::SharedInstance()->IsMythicalPveImmuneSkill(m_skillInfo->m_id, CampType::E_ENEMY)) factor = 0;
   if (!m_upDownSprite) return;
   m_upDownSprite->set_enabled(true);
-  battle_ui::SetActive(m_attackInvalidFlag.Get(), false);
+  qvui::Show(m_attackInvalidFlag.Get(), false);
   if (factor == 0) {
     m_upDownSprite->set_enabled(false);
-    battle_ui::SetActive(m_attackInvalidFlag.Get(), true);
+    qvui::Show(m_attackInvalidFlag.Get(), true);
   } else if (factor == 1) {
     m_upDownSprite->set_enabled(false);
   } else {
@@ -214,16 +215,16 @@ void QVBattleSkillBtn::OnClickEvent() {
 
 void QVBattleSkillBtn::SetSelectVisible(bool visible) {
   if (!IsRoyal(*QVBattleDataMgr::SharedInstance())) return;
-  battle_ui::SetActive(m_SelectEffect.Get(), visible);
+  qvui::Show(m_SelectEffect.Get(), visible);
   if (visible) SkillSelectEffectMgr::F_SetSelectObj(m_SelectEffect.Get());
 }
 
 // ---- panel ----
 
 void QVBattleSkillPanel::Awake() {
-  m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
-  m_skillBtnPreb = battle_ui::ChildAt(gameObject(), "SkillBtn");
-  m_reloadDataBtn = battle_ui::ChildAt(gameObject(), "ReloadBtn");
+  m_gridCS = Get<uikit::UIGrid>(gameObject(), "Grid");
+  m_skillBtnPreb = qvui::At(gameObject(), "SkillBtn");
+  m_reloadDataBtn = qvui::At(gameObject(), "ReloadBtn");
   if (m_skillBtnPreb) m_skillBtnPreb->SetActive(false);
   if (m_reloadDataBtn) {
     uikit::UIEventListener::Get(m_reloadDataBtn.Get())->onClick = [](engine::GameObject*) {
@@ -261,9 +262,9 @@ QVBattleSkillBtn* QVBattleSkillPanel::Button(int index) const {
 
 void QVBattleSkillDescPanel::Awake() {
   m_uiPanel = gameObject()->GetComponent<uikit::UIPanel>();
-  m_descLabel = FindIn<uikit::UILabel>(gameObject(), "Root/DescLabel");
-  m_skillNameLabel = FindIn<uikit::UILabel>(gameObject(), "Root/TitleSet/Label");
-  m_skillIconSprite = FindIn<uikit::UISprite>(gameObject(), "Root/SkillIconSprite");
+  m_descLabel = Get<uikit::UILabel>(gameObject(), "Root/DescLabel");
+  m_skillNameLabel = Get<uikit::UILabel>(gameObject(), "Root/TitleSet/Label");
+  m_skillIconSprite = Get<uikit::UISprite>(gameObject(), "Root/SkillIconSprite");
 }
 
 void QVBattleSkillDescPanel::Show(const LocalDataProto::QVLocalActiveSkillInfo& skillInfo, std::int32_t skillLv,
@@ -273,9 +274,9 @@ void QVBattleSkillDescPanel::Show(const LocalDataProto::QVLocalActiveSkillInfo& 
   gameObject()->transform().localPosition = {0, 0, 0};
   gameObject()->transform().localScale = {1, 1, 1};
   const QVSkillDataMgr& skills = *QVSkillDataMgr::SharedInstance();
-  battle_ui::SetText(m_descLabel.Get(), isCombineSkill ? skills.GetCombineSkillDesc(skillInfo, skillLv)
+  qvui::SetText(m_descLabel.Get(), isCombineSkill ? skills.GetCombineSkillDesc(skillInfo, skillLv)
                                                        : skills.GetSkillDesc(skillInfo, skillLv));
-  battle_ui::SetText(m_skillNameLabel.Get(), skillInfo.m_name);
+  qvui::SetText(m_skillNameLabel.Get(), skillInfo.m_name);
   if (m_skillIconSprite) {
     m_skillIconSprite->set_spriteName(iconName);
     m_skillIconSprite->MakePixelPerfect();

@@ -14,13 +14,14 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 using events::Messenger;
 using L = uikit::Localization;
 
@@ -52,13 +53,13 @@ void Bind(engine::GameObject* button, std::function<void()> action) {
 
 void QVUICharacterItemUsingListItem::Awake() {
   engine::GameObject* go = gameObject();
-  m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
-  m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
-  m_hpSlider = FindIn<uikit::UIProgressBar>(go, "HpSlider");
-  m_hpLabel = FindIn<uikit::UILabel>(go, "HpLabel");
-  m_statusSprite = FindIn<uikit::UISprite>(go, "StatusSprite");
+  m_nameLabel = qvui::Get<uikit::UILabel>(go, "NameLabel");
+  m_lvLabel = qvui::Get<uikit::UILabel>(go, "LvLabel");
+  m_hpSlider = qvui::Get<uikit::UIProgressBar>(go, "HpSlider");
+  m_hpLabel = qvui::Get<uikit::UILabel>(go, "HpLabel");
+  m_statusSprite = qvui::Get<uikit::UISprite>(go, "StatusSprite");
   m_slotsRoot = go->Find("SlotsRoot");
-  m_upDownSprite = FindIn<uikit::UISprite>(go, "UpDownSprite");
+  m_upDownSprite = qvui::Get<uikit::UISprite>(go, "UpDownSprite");
 }
 
 QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharacterEntity* entity,
@@ -87,11 +88,11 @@ void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, std::shared
   m_enemyEntity = enemyEntity;
   m_currItemInfo = std::move(itemInfo);
   if (!entity) return;
-  battle_ui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
-  battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
+  qvui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+  qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
   battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
-  battle_ui::SetText(m_hpLabel.Get(), battle_ui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
-  battle_ui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
+  qvui::SetText(m_hpLabel.Get(), battle_ui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
+  qvui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
   if (m_slotsRoot && entity->m_cardInfo) {
     if (m_slotCS) engine::DestroyImmediate(m_slotCS->gameObject());
     m_slotCS = QVUICharacterBaseSlot::Create(std::make_shared<protocol::Card>(*entity->m_cardInfo), m_slotsRoot.Get());
@@ -156,9 +157,9 @@ void QVUICharacterItemUsingListItem::UseItem() {
 // ---- skill panel ----
 
 void QVUICharacterUseItemSkillPanel::Awake() {
-  m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
-  m_skillItem = battle_ui::ChildAt(gameObject(), "SkillItem");
-  m_nameLabel = FindIn<uikit::UILabel>(gameObject(), "NameLabel");
+  m_gridCS = qvui::Get<uikit::UIGrid>(gameObject(), "Grid");
+  m_skillItem = qvui::At(gameObject(), "SkillItem");
+  m_nameLabel = qvui::Get<uikit::UILabel>(gameObject(), "NameLabel");
   if (m_skillItem) m_skillItem->SetActive(false);
 }
 
@@ -172,7 +173,7 @@ void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, std::shared
   for (engine::GameObject* child : std::vector<engine::GameObject*>(m_gridCS->gameObject()->children()))
     engine::DestroyImmediate(child);
   if (!entity) return;
-  battle_ui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+  qvui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
   int shown = 0;
   for (const auto& skill : entity->m_activeSkillInfoList) {
     if (!skill || shown == kMaxRows) continue;
@@ -196,13 +197,13 @@ std::vector<QVShowSkillItem*> QVUICharacterUseItemSkillPanel::Rows() const {
 
 void QVUICharacterChangeWindow::Awake() {
   engine::GameObject* go = gameObject();
-  m_camera = battle_ui::ChildAt(go, "Camera");
-  m_gridCS = FindIn<uikit::UIGrid>(go, "Camera/VxListPanel/Grid");
-  m_vxListPanel = battle_ui::ChildAt(go, "Camera/VxListPanel");
-  m_closeBtn = battle_ui::ChildAt(go, "Camera/CloseBtn");
-  m_skillPanelCS = FindIn<QVUICharacterUseItemSkillPanel>(go, "Camera/SkillPanel");
-  m_skillPanelCloseBtn = battle_ui::ChildAt(go, "Camera/SkillPanel/CloseBtn");
-  m_skillPanelReplaceBtn = battle_ui::ChildAt(go, "Camera/SkillPanel/ReplaceBtn");
+  m_camera = qvui::At(go, "Camera");
+  m_gridCS = qvui::Get<uikit::UIGrid>(go, "Camera/VxListPanel/Grid");
+  m_vxListPanel = qvui::At(go, "Camera/VxListPanel");
+  m_closeBtn = qvui::At(go, "Camera/CloseBtn");
+  m_skillPanelCS = qvui::Get<QVUICharacterUseItemSkillPanel>(go, "Camera/SkillPanel");
+  m_skillPanelCloseBtn = qvui::At(go, "Camera/SkillPanel/CloseBtn");
+  m_skillPanelReplaceBtn = qvui::At(go, "Camera/SkillPanel/ReplaceBtn");
   Bind(m_closeBtn.Get(), [this] { CloseWindow(); });
   Bind(m_skillPanelCloseBtn.Get(), [this] { CloseSkillPanel(); });
   Bind(m_skillPanelReplaceBtn.Get(), [this] { ReplaceEvent(); });
@@ -242,7 +243,7 @@ void QVUICharacterChangeWindow::Show(QVCharacterEntity* src, const EntityList& e
   m_srcEntity = src;
   m_batonPassEntity = batonPassEntity;
   // A Baton Pass must hand over: no way out of the choice.
-  if (batonPassEntity) battle_ui::SetActive(m_closeBtn.Get(), false);
+  if (batonPassEntity) qvui::Show(m_closeBtn.Get(), false);
   if (!m_gridCS) {
     engine::Debug::LogError("QVUICharacterChangeWindow: no candidate grid in its layout");
     return;
@@ -268,7 +269,7 @@ void QVUICharacterChangeWindow::ShowSkillPanel(QVCharacterEntity* entity, std::s
     QVPopupWindow::ShowPopupWindow(L::Get("BATTLE_TIP_004"));
     return;
   }
-  battle_ui::SetActive(m_vxListPanel.Get(), false);
+  qvui::Show(m_vxListPanel.Get(), false);
   if (!m_skillPanelCS) {
     engine::Debug::LogError("QVUICharacterChangeWindow: no skill panel in its layout");
     return;
@@ -306,7 +307,7 @@ void QVUICharacterChangeWindow::CloseSkillPanel() {
     return;
   }
   if (m_skillPanelCS) m_skillPanelCS->gameObject()->SetActive(false);
-  battle_ui::SetActive(m_vxListPanel.Get(), true);
+  qvui::Show(m_vxListPanel.Get(), true);
 }
 
 void QVUICharacterChangeWindow::ReplaceEvent() {

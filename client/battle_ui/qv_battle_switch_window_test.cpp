@@ -28,6 +28,7 @@
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -35,6 +36,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -450,7 +452,7 @@ TEST_F(SwitchScreen, TheSkillListWindowShowsItsRowsAndAnswersOnce) {
     }
     EXPECT_EQ(rows[i]->m_attackInvalidSprite->activeSelf(), expected[i].invalid);
   }
-  EXPECT_EQ(battle_ui::FindIn<uikit::UILabel>(window->m_rightBtn.Get(), "Label")->text(), "Yes");
+  EXPECT_EQ(qvui::Get<uikit::UILabel>(window->m_rightBtn.Get(), "Label")->text(), "Yes");
 
   TapPath(window->gameObject(), "Camera/RightBtn");
   EXPECT_EQ(right, 1);

@@ -19,6 +19,7 @@
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -26,8 +27,8 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
+using qvui::At;
+using qvui::Get;
 using events::Messenger;
 using L = uikit::Localization;
 
@@ -53,7 +54,7 @@ void Unbind(engine::GameObject* go) {
 // Places a short-lived effect under a child of the display (nothing when the
 // asset is missing).
 void PlaceEffect(engine::GameObject* root, const char* parentPath, const char* asset) {
-  engine::GameObject* parent = ChildAt(root, parentPath);
+  engine::GameObject* parent = At(root, parentPath);
   if (!parent) return;
   if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(parent, asset)) QVGOKillSelf::Create(eff, 3);
 }
@@ -63,37 +64,37 @@ void PlaceEffect(engine::GameObject* root, const char* parentPath, const char* a
 void QVBattleUICtrl::Awake() {
   engine::GameObject* go = gameObject();
   const std::string top = "Camera/BattlePanel/";
-  m_camera = FindIn<engine::Camera>(go, "Camera");
-  m_battleUiPanel = FindIn<uikit::UIPanel>(go, "Camera/BattlePanel");
-  m_battleUIPanel = ChildAt(go, "Camera/BattlePanel");
-  m_pauseBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/PauseBtn");
-  m_speedBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/SpeedBtn");
-  m_autoPlayBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn");
-  m_speedLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/SpeedBtn/Label");
-  m_speedUpEff = ChildAt(go, top + "Anchor-TopRight/Btns/SpeedBtn/SpeedUpEff");
-  m_autoPlayLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Label");
-  m_autoPlayBtnLight = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Light");
-  m_autoPlayEff = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/AutoPlayEff");
-  m_btnsTw = FindIn<tween::TweenPosition>(go, top + "Anchor-TopRight/Btns");
-  m_timeLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/TimeLabel");
-  m_lootPanel = ChildAt(go, top + "Anchor-TopLeft/LootPanel");
-  m_goldAmountLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/GoldLabel");
-  m_itemAmountLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/ItemSet/Label");
-  m_stageNameLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/StageName/Label");
-  m_animalTrialUI = ChildAt(go, top + "Anchor-TopLeft/AnimalTrial");
-  m_animalTrialNum = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/AnimalTrial/Label");
-  m_weatherSprite = FindIn<uikit::UISprite>(go, top + "Anchor-TopLeft/Weather/Sprite");
-  m_weatherLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/Weather/Label");
-  m_dialogsTw = FindIn<tween::TweenPosition>(go, "Camera/Dialogs");
-  m_readyBattleSet = ChildAt(go, "Camera/ReadySet");
-  m_battleEndWinEff = ChildAt(go, "Camera/WinEff");
-  m_battleEndLostEff = ChildAt(go, "Camera/LostEff");
-  m_battleResultPanel = ChildAt(go, "Camera/ResultPanel");
-  m_pausePanel = ChildAt(go, "Camera/PausePanel");
-  m_continueBtn = ChildAt(go, "Camera/PausePanel/ContinueBtn");
-  m_settingBtn = ChildAt(go, "Camera/PausePanel/SettingBtn");
-  m_backToCityBtn = ChildAt(go, "Camera/PausePanel/BackToCityBtn");
-  m_backToMapBtn = ChildAt(go, "Camera/PausePanel/BackToMapBtn");
+  m_camera = Get<engine::Camera>(go, "Camera");
+  m_battleUiPanel = Get<uikit::UIPanel>(go, "Camera/BattlePanel");
+  m_battleUIPanel = At(go, "Camera/BattlePanel");
+  m_pauseBtnGO = At(go, top + "Anchor-TopRight/Btns/PauseBtn");
+  m_speedBtnGO = At(go, top + "Anchor-TopRight/Btns/SpeedBtn");
+  m_autoPlayBtnGO = At(go, top + "Anchor-TopRight/Btns/AutoPlayBtn");
+  m_speedLabel = Get<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/SpeedBtn/Label");
+  m_speedUpEff = At(go, top + "Anchor-TopRight/Btns/SpeedBtn/SpeedUpEff");
+  m_autoPlayLabel = Get<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Label");
+  m_autoPlayBtnLight = At(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Light");
+  m_autoPlayEff = At(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/AutoPlayEff");
+  m_btnsTw = Get<tween::TweenPosition>(go, top + "Anchor-TopRight/Btns");
+  m_timeLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/TimeLabel");
+  m_lootPanel = At(go, top + "Anchor-TopLeft/LootPanel");
+  m_goldAmountLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/GoldLabel");
+  m_itemAmountLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/ItemSet/Label");
+  m_stageNameLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/StageName/Label");
+  m_animalTrialUI = At(go, top + "Anchor-TopLeft/AnimalTrial");
+  m_animalTrialNum = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/AnimalTrial/Label");
+  m_weatherSprite = Get<uikit::UISprite>(go, top + "Anchor-TopLeft/Weather/Sprite");
+  m_weatherLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/Weather/Label");
+  m_dialogsTw = Get<tween::TweenPosition>(go, "Camera/Dialogs");
+  m_readyBattleSet = At(go, "Camera/ReadySet");
+  m_battleEndWinEff = At(go, "Camera/WinEff");
+  m_battleEndLostEff = At(go, "Camera/LostEff");
+  m_battleResultPanel = At(go, "Camera/ResultPanel");
+  m_pausePanel = At(go, "Camera/PausePanel");
+  m_continueBtn = At(go, "Camera/PausePanel/ContinueBtn");
+  m_settingBtn = At(go, "Camera/PausePanel/SettingBtn");
+  m_backToCityBtn = At(go, "Camera/PausePanel/BackToCityBtn");
+  m_backToMapBtn = At(go, "Camera/PausePanel/BackToMapBtn");
 
   Messenger::AddListener(QVMacro::CST_BATTLE_FINISHED, this, &QVBattleUICtrl::BattleFinished);
   Messenger::AddListener(QVMacro::CST_HIDE_BATTLE_UI, this, &QVBattleUICtrl::HideBattleUI);
@@ -127,8 +128,8 @@ void QVBattleUICtrl::Start() {
   if (QVAppManager::m_staIsFirstBattle) {
     QVBattleDataMgr::SetIsAutoPlay(false);
     for (engine::GameObject* go : {m_pauseBtnGO.Get(), m_speedBtnGO.Get(), m_autoPlayBtnGO.Get(), m_lootPanel.Get()})
-      battle_ui::SetActive(go, false);
-    if (m_stageNameLabel) battle_ui::SetActive(m_stageNameLabel->gameObject()->parent(), false);
+      qvui::Show(go, false);
+    if (m_stageNameLabel) qvui::Show(m_stageNameLabel->gameObject()->parent(), false);
   } else {
     const std::int32_t level = QVPlayer::sharedInstance()->GetLv();
     bool autoPlay = Settings().GetInt(kAutoPlayKey) > 0;
@@ -207,7 +208,7 @@ void QVBattleUICtrl::UnRegBtnsEvent() {
 void QVBattleUICtrl::PauseBtnEvent() { Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, 0); }
 
 void QVBattleUICtrl::ContinuePlayBtnEvent() {
-  battle_ui::SetActive(m_pausePanel.Get(), false);
+  qvui::Show(m_pausePanel.Get(), false);
   engine::Time::set_timeScale(m_currSpeed);
 }
 
@@ -217,13 +218,13 @@ void QVBattleUICtrl::SystemSettingBtnEvent() { QVSystemSettingWindow::CreateSett
 
 void QVBattleUICtrl::BackToCityBtnEvent() {
   InterruptNetworkProc();
-  battle_ui::SetActive(m_pausePanel.Get(), false);
+  qvui::Show(m_pausePanel.Get(), false);
   BackToCity();
 }
 
 void QVBattleUICtrl::BackToMapBtnEvent() {
   InterruptNetworkProc();
-  battle_ui::SetActive(m_pausePanel.Get(), false);
+  qvui::Show(m_pausePanel.Get(), false);
   BackToMap();
 }
 
@@ -253,16 +254,16 @@ void QVBattleUICtrl::CreateAvatarFail(std::string assetPath) {
 void QVBattleUICtrl::SetBattleSpeed() {
   if (Store().IsRealPvp()) {
     engine::Time::set_timeScale(CST_GAME_SPEED_X2);
-    battle_ui::SetText(m_speedLabel.Get(), "2");
+    qvui::SetText(m_speedLabel.Get(), "2");
     return;
   }
   engine::Time::set_timeScale(m_currSpeed);
-  if (m_currSpeed == 1) battle_ui::SetText(m_speedLabel.Get(), "1");
-  else if (m_currSpeed == CST_GAME_SPEED_X2) battle_ui::SetText(m_speedLabel.Get(), "2");
+  if (m_currSpeed == 1) qvui::SetText(m_speedLabel.Get(), "1");
+  else if (m_currSpeed == CST_GAME_SPEED_X2) qvui::SetText(m_speedLabel.Get(), "2");
   else if (m_currSpeed == CST_GAME_SPEED_X3 && QVPlayer::sharedInstance()->GetVipLv() >= 3)
-    battle_ui::SetText(m_speedLabel.Get(), "3");
+    qvui::SetText(m_speedLabel.Get(), "3");
   if (QVSoundMgr* sound = QVSoundMgr::SharedInstance()) sound->SetAudioPitch(m_currSpeed);
-  battle_ui::SetActive(m_speedUpEff.Get(), m_currSpeed > 1);
+  qvui::Show(m_speedUpEff.Get(), m_currSpeed > 1);
   if (!QVAppManager::m_staIsFirstBattle) Settings().SetFloat(kSpeedKey, m_currSpeed);
 }
 
@@ -284,10 +285,10 @@ void QVBattleUICtrl::SpeedBtnEvent() {
 }
 
 void QVBattleUICtrl::ShowAutoPlay(bool on) {
-  battle_ui::SetText(m_autoPlayLabel.Get(), on ? uikit::Format("[a8ffff]{0}[-]", L::Get("AUTO"))
+  qvui::SetText(m_autoPlayLabel.Get(), on ? uikit::Format("[a8ffff]{0}[-]", L::Get("AUTO"))
                                                 : uikit::Format("[fffad0]{0}[-]", L::Get("MANUAL")));
-  battle_ui::SetActive(m_autoPlayBtnLight.Get(), on);
-  battle_ui::SetActive(m_autoPlayEff.Get(), on);
+  qvui::Show(m_autoPlayBtnLight.Get(), on);
+  qvui::Show(m_autoPlayEff.Get(), on);
 }
 
 void QVBattleUICtrl::AutoPlayBtnEvent() {
@@ -312,7 +313,7 @@ engine::Routine QVBattleUICtrl::CalcTime() {
   for (;;) {
     co_await engine::WaitForSeconds(1.0f);
     ++m_elapsedTime;
-    battle_ui::SetText(m_timeLabel.Get(), uikit::Format("{0:D2}:{1:D2}", m_elapsedTime / 60, m_elapsedTime % 60));
+    qvui::SetText(m_timeLabel.Get(), uikit::Format("{0:D2}:{1:D2}", m_elapsedTime / 60, m_elapsedTime % 60));
   }
 }
 
@@ -331,11 +332,11 @@ void QVBattleUICtrl::BattleFinished(bool /*lost*/) {
 void QVBattleUICtrl::HideBattleUI(bool hide, bool /*hideDroppingItem*/) {
   if (hide) UnRegBtnsEvent();
   else RegBtnsEvent();
-  if (QVBattleDataMgr::GetIsAutoPlay()) battle_ui::SetActive(m_autoPlayEff.Get(), !hide);
-  if (m_currSpeed > 1) battle_ui::SetActive(m_speedUpEff.Get(), !hide);
+  if (QVBattleDataMgr::GetIsAutoPlay()) qvui::Show(m_autoPlayEff.Get(), !hide);
+  if (m_currSpeed > 1) qvui::Show(m_speedUpEff.Get(), !hide);
   m_staIsHide = hide;
   StopCoroutine("HideBattleUIProc");
-  battle_ui::SetActive(m_lootPanel.Get(), !hide);
+  qvui::Show(m_lootPanel.Get(), !hide);
   if (gameObject()->activeInHierarchy()) StartCoroutine("HideBattleUIProc", HideBattleUIProc());
 }
 
@@ -380,8 +381,8 @@ void QVBattleUICtrl::BattleReadyStart() {
 }
 
 void QVBattleUICtrl::ShowBattleEndIllustration(bool isWin) {
-  battle_ui::SetActive(m_battleUIPanel.Get(), false);
-  battle_ui::SetActive(isWin ? m_battleEndWinEff.Get() : m_battleEndLostEff.Get(), true);
+  qvui::Show(m_battleUIPanel.Get(), false);
+  qvui::Show(isWin ? m_battleEndWinEff.Get() : m_battleEndLostEff.Get(), true);
 }
 
 // ---- loot ----
@@ -434,28 +435,28 @@ void QVBattleUICtrl::WeatherProc(std::int32_t current, std::int32_t /*effective*
                                  std::int32_t duration) {
   engine::GameObject* badge = m_weatherSprite ? m_weatherSprite->gameObject()->parent() : nullptr;
   if (current == 0) {
-    battle_ui::SetActive(badge, false);
+    qvui::Show(badge, false);
     return;
   }
-  battle_ui::SetActive(badge, true);
+  qvui::Show(badge, true);
   UpdateWeatherInfo(current, duration - 1);
 }
 
 void QVBattleUICtrl::UpdateWeatherInfo(std::int32_t current, std::int32_t turnsLeft) {
-  battle_ui::SetSprite(m_weatherSprite.Get(), fmt::format("weather_{}", current));
-  battle_ui::SetText(m_weatherLabel.Get(), L::Format(fmt::format("WEATHER_TIP_{}", current), turnsLeft));
+  qvui::SetSprite(m_weatherSprite.Get(), fmt::format("weather_{}", current));
+  qvui::SetText(m_weatherLabel.Get(), L::Format(fmt::format("WEATHER_TIP_{}", current), turnsLeft));
 }
 
 void QVBattleUICtrl::SetAnimalTrialUI() {
   const bool trial = Kind() == QVInstanceType::E_TYPE_MYTHICAL;
-  battle_ui::SetActive(m_animalTrialUI.Get(), trial);
-  if (trial) battle_ui::SetText(m_animalTrialNum.Get(), std::to_string(QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
+  qvui::Show(m_animalTrialUI.Get(), trial);
+  if (trial) qvui::SetText(m_animalTrialNum.Get(), std::to_string(QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
 }
 
 void QVBattleUICtrl::WaveClear(std::int32_t waveIndex) {
   if (!m_animalTrialUI || !m_animalTrialUI->activeSelf()) return;
   if (waveIndex < 10)
-    battle_ui::SetText(m_animalTrialNum.Get(),
+    qvui::SetText(m_animalTrialNum.Get(),
                        std::to_string(waveIndex + QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
   else
     m_animalTrialUI->SetActive(false);

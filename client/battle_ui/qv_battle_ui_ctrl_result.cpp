@@ -20,6 +20,7 @@
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -65,8 +66,8 @@ void QVBattleUICtrl::AttachResultPanels() {
   if (m_battleResultPanel && !m_battleResultPanel->GetComponentInChildren<QVBattleResultPanel>(true)) {
     if (engine::GameObject* set = BuildUnder(kResultAsset, m_battleResultPanel.Get())) set->set_name("ResultSet");
   }
-  if (engine::GameObject* camera = battle_ui::ChildAt(gameObject(), "Camera");
-      camera && !battle_ui::ChildAt(camera, "RoyalResultPanel")) {
+  if (engine::GameObject* camera = qvui::At(gameObject(), "Camera");
+      camera && !qvui::At(camera, "RoyalResultPanel")) {
     if (engine::GameObject* royal = BuildUnder(kRoyalAsset, camera)) royal->set_name("RoyalResultPanel");
   }
   for (ProtocolId id : {ProtocolId::E_BATTLE_RESULT_1203, ProtocolId::E_RECHARGE_ARENAS_MSG_1604,
@@ -117,7 +118,7 @@ void QVBattleUICtrl::OnResultReply(const RspMsgCntx& rsp) {
     Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     return;
   }
-  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  qvui::Show(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
   ShowResultReply(rsp, panel);
   if (!panel) {
@@ -210,7 +211,7 @@ void QVBattleUICtrl::ShowResultReply(const RspMsgCntx& rsp, QVBattleResultPanel*
 }
 
 void QVBattleUICtrl::ShowExitPage() {
-  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  qvui::Show(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
   if (panel && panel->m_pvePanel) {
     panel->m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
@@ -225,7 +226,7 @@ void QVBattleUICtrl::ShowLostPanel() {
   if (kind != QVInstanceType::E_TYPE_NORMAL && kind != QVInstanceType::E_TYPE_DRAGON_CORRIDOR &&
       kind != QVInstanceType::E_STAR_PALACE)
     return;
-  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  qvui::Show(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
   if (panel && panel->m_pvePanel) panel->m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
 }

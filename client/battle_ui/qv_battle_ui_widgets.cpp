@@ -5,18 +5,6 @@
 
 namespace battle_ui {
 
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-void SetText(uikit::UILabel* label, std::string text) {
-  if (label) label->set_text(std::move(text));
-}
-
-void SetSprite(uikit::UISprite* sprite, std::string name) {
-  if (sprite) sprite->set_spriteName(std::move(name));
-}
-
 const char* HpSpriteName(float fraction) {
   if (fraction >= 0.45f) return "hp_bar_green";
   if (fraction < 0.15f) return "hp_bar_red";

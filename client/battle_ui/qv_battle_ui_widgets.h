@@ -1,36 +1,20 @@
 #pragma once
-// Small helpers the battle screen's components share: finding their widgets
-// by path below their object, the HP bar colours, and text the server sends
-// made safe for markup labels. Main thread only.
+// What the battle screen's components share beside the ui kit: the HP bar
+// colours, text the server sends made safe for markup labels, and windows
+// made as overlays. Main thread only.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace battle_ui {
-
-// The component on the object at `path` below `root`; nullptr when either
-// is missing.
-template <class T>
-T* FindIn(const engine::GameObject* root, std::string_view path) {
-  if (!root) return nullptr;
-  engine::GameObject* go = root->Find(std::string(path));
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
-inline engine::GameObject* ChildAt(const engine::GameObject* root, std::string_view path) {
-  return root ? root->Find(std::string(path)) : nullptr;
-}
-
-void SetActive(engine::GameObject* go, bool on);
-void SetText(uikit::UILabel* label, std::string text);
-void SetSprite(uikit::UISprite* sprite, std::string name);
 
 // The bar's value and its colour: green from 0.45, red below 0.15, yellow
 // in between.

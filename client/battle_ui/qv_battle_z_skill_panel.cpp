@@ -5,12 +5,13 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 using L = uikit::Localization;
 
 void RegisterZSkillPanelKinds() {
@@ -37,11 +38,11 @@ QVBattleZSkillPanel* QVBattleZSkillPanel::Create(engine::GameObject* parent) {
 
 void QVBattleZSkillPanel::Awake() {
   engine::GameObject* go = gameObject();
-  ZSkillBtn = FindIn<QVBattleSkillBtn>(go, "ZSkillBtn");
-  LbType = FindIn<uikit::UILabel>(go, "LbType");
-  LbPower = FindIn<uikit::UILabel>(go, "LbPower");
-  LbHitRate = FindIn<uikit::UILabel>(go, "LbHitRate");
-  LbDesc = FindIn<uikit::UILabel>(go, "LbDesc");
+  ZSkillBtn = Get<QVBattleSkillBtn>(go, "ZSkillBtn");
+  LbType = Get<uikit::UILabel>(go, "LbType");
+  LbPower = Get<uikit::UILabel>(go, "LbPower");
+  LbHitRate = Get<uikit::UILabel>(go, "LbHitRate");
+  LbDesc = Get<uikit::UILabel>(go, "LbDesc");
 }
 
 void QVBattleZSkillPanel::Init(std::shared_ptr<QVSkillInfo> zSkillInfo, QVCharacterEntity* ownEntity) {
@@ -59,9 +60,9 @@ void QVBattleZSkillPanel::Init(std::shared_ptr<QVSkillInfo> zSkillInfo, QVCharac
       buffNames += (buffNames.empty() ? " " : "; ") + buff->m_name;
     }
   }
-  battle_ui::SetText(LbPower.Get(), fmt::format("{}", zSkillInfo->m_skillPower));
-  battle_ui::SetText(LbHitRate.Get(), fmt::format("{}%", static_cast<std::int32_t>(zSkillInfo->m_hitRate * 100)));
-  battle_ui::SetText(LbType.Get(), L::Get(fmt::format("VX_MOVE_SKILL_MODE{}", zSkillInfo->m_classType)));
+  qvui::SetText(LbPower.Get(), fmt::format("{}", zSkillInfo->m_skillPower));
+  qvui::SetText(LbHitRate.Get(), fmt::format("{}%", static_cast<std::int32_t>(zSkillInfo->m_hitRate * 100)));
+  qvui::SetText(LbType.Get(), L::Get(fmt::format("VX_MOVE_SKILL_MODE{}", zSkillInfo->m_classType)));
   if (uikit::UILabel* desc = LbDesc.Get()) {
     desc->spacingY = kDescLineSpacing;
     std::string text = zSkillInfo->m_curLocalZMoveInfo ? zSkillInfo->m_curLocalZMoveInfo->m_skillDesc : std::string();
@@ -70,7 +71,7 @@ void QVBattleZSkillPanel::Init(std::shared_ptr<QVSkillInfo> zSkillInfo, QVCharac
       if (!text.empty()) text += "\n";
       text += L::Get("ZSKILL_DES_TIPS") + buffNames + ")";
     }
-    battle_ui::SetText(desc, std::move(text));
+    qvui::SetText(desc, std::move(text));
   }
   if (QVBattleSkillBtn* btn = ZSkillBtn.Get()) btn->SetZSkillBtn(std::move(zSkillInfo));
 }

@@ -6,6 +6,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
@@ -164,7 +165,7 @@ engine::GameObject* QVFloatingText::CreateBattleStateValueText(engine::GameObjec
   QVFloatingText* text =
       IconText(kTemplates[static_cast<std::size_t>(colourIndex)], parent, std::to_string(stateId), position, flyingTime);
   if (!text) return nullptr;
-  battle_ui::SetText(text->m_textLabel.Get(), valueText);
+  qvui::SetText(text->m_textLabel.Get(), valueText);
   return text->gameObject();
 }
 
@@ -177,16 +178,16 @@ engine::GameObject* QVSpeDmgFloatingText::Create(engine::GameObject* parent, con
     if (base) engine::Debug::LogError("floating text: the absorbed-damage template has no QVSpeDmgFloatingText");
     return base ? base->gameObject() : nullptr;
   }
-  battle_ui::SetText(text->m_textLabel.Get(), damageText);
-  battle_ui::SetText(text->m_buffValueLabel.Get(), valueText);
+  qvui::SetText(text->m_textLabel.Get(), damageText);
+  qvui::SetText(text->m_buffValueLabel.Get(), valueText);
   return text->gameObject();
 }
 
 // ---- one text ----
 
 void QVFloatingText::Awake() {
-  m_textLabel = battle_ui::FindIn<uikit::UILabel>(gameObject(), "TextLabel");
-  m_textSprite = battle_ui::FindIn<uikit::UISprite>(gameObject(), "TextSprite");
+  m_textLabel = qvui::Get<uikit::UILabel>(gameObject(), "TextLabel");
+  m_textSprite = qvui::Get<uikit::UISprite>(gameObject(), "TextSprite");
 }
 
 void QVFloatingText::Start() {
@@ -221,7 +222,7 @@ void QVFloatingText::ApplyAlpha() {
 
 void QVSpeDmgFloatingText::Awake() {
   QVFloatingText::Awake();
-  m_buffValueLabel = battle_ui::FindIn<uikit::UILabel>(gameObject(), "BuffValueLabel");
+  m_buffValueLabel = qvui::Get<uikit::UILabel>(gameObject(), "BuffValueLabel");
 }
 
 void QVSpeDmgFloatingText::ApplyAlpha() {

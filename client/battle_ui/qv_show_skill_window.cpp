@@ -7,11 +7,13 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 using events::Messenger;
 using L = uikit::Localization;
 
@@ -48,38 +50,38 @@ engine::GameObject* InstantiateUnder(const engine::GameObject* tpl, engine::Game
 
 void QVShowSkillItem::Awake() {
   engine::GameObject* go = gameObject();
-  m_skillTypeSp = FindIn<uikit::UISprite>(go, "SkillTypeSprite");
-  m_skillNameLab = FindIn<uikit::UILabel>(go, "NameLabel");
-  m_selfdomBg = FindIn<uikit::UISprite>(go, "EleTypeSprite");
-  m_selfdomLabel = FindIn<uikit::UILabel>(go, "EleTypeLabel");
-  m_powerLabel = FindIn<uikit::UILabel>(go, "PowerLabel");
-  m_hitLabel = FindIn<uikit::UILabel>(go, "HitLabel");
-  m_ppProgress = FindIn<uikit::UIProgressBar>(go, "PPSlider");
-  m_ppNumLabel = FindIn<uikit::UILabel>(go, "PPLabel");
-  m_upDownSprite = FindIn<uikit::UISprite>(go, "UpDownSprite");
-  m_attackInvalidSprite = battle_ui::ChildAt(go, "InvalidFlag");
+  m_skillTypeSp = qvui::Get<uikit::UISprite>(go, "SkillTypeSprite");
+  m_skillNameLab = qvui::Get<uikit::UILabel>(go, "NameLabel");
+  m_selfdomBg = qvui::Get<uikit::UISprite>(go, "EleTypeSprite");
+  m_selfdomLabel = qvui::Get<uikit::UILabel>(go, "EleTypeLabel");
+  m_powerLabel = qvui::Get<uikit::UILabel>(go, "PowerLabel");
+  m_hitLabel = qvui::Get<uikit::UILabel>(go, "HitLabel");
+  m_ppProgress = qvui::Get<uikit::UIProgressBar>(go, "PPSlider");
+  m_ppNumLabel = qvui::Get<uikit::UILabel>(go, "PPLabel");
+  m_upDownSprite = qvui::Get<uikit::UISprite>(go, "UpDownSprite");
+  m_attackInvalidSprite = qvui::At(go, "InvalidFlag");
 }
 
 void QVShowSkillItem::Create(const QVSkillInfo& skill) { Fill(skill, battle_ui::FirstOpponentOnField()); }
 
 void QVShowSkillItem::Fill(const QVSkillInfo& skill, const QVCharacterEntity* opponent) {
-  battle_ui::SetSprite(m_skillTypeSp.Get(), fmt::format("skill_class_{}", skill.m_classType));
-  battle_ui::SetText(m_skillNameLab.Get(), battle_ui::SafeName(skill.m_name));
-  battle_ui::SetSprite(m_selfdomBg.Get(), fmt::format("element_type_{}", skill.m_elementType));
-  battle_ui::SetText(m_selfdomLabel.Get(), L::Get(fmt::format("ELEMENT_TYPE_EX_{}", skill.m_elementType)));
-  battle_ui::SetText(m_powerLabel.Get(), battle_ui::ShortNumber(skill.m_skillPower));
-  battle_ui::SetText(m_hitLabel.Get(), battle_ui::ShortNumber(skill.m_hitRate * 100) + "%");
-  battle_ui::SetText(m_ppNumLabel.Get(), battle_ui::Fraction(skill.m_currPPVal, skill.m_maxPPVal));
+  qvui::SetSprite(m_skillTypeSp.Get(), fmt::format("skill_class_{}", skill.m_classType));
+  qvui::SetText(m_skillNameLab.Get(), battle_ui::SafeName(skill.m_name));
+  qvui::SetSprite(m_selfdomBg.Get(), fmt::format("element_type_{}", skill.m_elementType));
+  qvui::SetText(m_selfdomLabel.Get(), L::Get(fmt::format("ELEMENT_TYPE_EX_{}", skill.m_elementType)));
+  qvui::SetText(m_powerLabel.Get(), battle_ui::ShortNumber(skill.m_skillPower));
+  qvui::SetText(m_hitLabel.Get(), battle_ui::ShortNumber(skill.m_hitRate * 100) + "%");
+  qvui::SetText(m_ppNumLabel.Get(), battle_ui::Fraction(skill.m_currPPVal, skill.m_maxPPVal));
   if (m_ppProgress)
     m_ppProgress->set_value(skill.m_maxPPVal > 0 ? static_cast<float>(skill.m_currPPVal) / skill.m_maxPPVal : 0.0f);
   if (QVBattleDataMgr::SharedInstance()->IsRoyalPvp()) return;
   const float factor = battle_ui::SkillFactorAgainst(skill, opponent);
   if (m_upDownSprite) m_upDownSprite->gameObject()->SetActive(true);
-  battle_ui::SetActive(m_attackInvalidSprite.Get(), false);
+  qvui::Show(m_attackInvalidSprite.Get(), false);
   if (!m_upDownSprite) return;
   if (factor == 0) {
     m_upDownSprite->gameObject()->SetActive(false);
-    battle_ui::SetActive(m_attackInvalidSprite.Get(), true);
+    qvui::Show(m_attackInvalidSprite.Get(), true);
   } else if (factor == 1) {
     m_upDownSprite->gameObject()->SetActive(false);
   } else {
@@ -91,12 +93,12 @@ void QVShowSkillItem::Fill(const QVSkillInfo& skill, const QVCharacterEntity* op
 
 void QVShowSkillWindow::Awake() {
   engine::GameObject* go = gameObject();
-  m_tipsLabel = FindIn<uikit::UILabel>(go, "Camera/TitleLabel");
-  m_windowLabel = FindIn<uikit::UILabel>(go, "Camera/ContentLabel");
-  m_leftBtn = battle_ui::ChildAt(go, "Camera/LeftBtn");
-  m_rightBtn = battle_ui::ChildAt(go, "Camera/RightBtn");
-  m_skillItemNode = FindIn<uikit::UIGrid>(go, "Camera/Grid");
-  m_skillItem = battle_ui::ChildAt(go, "Camera/SkillItem");
+  m_tipsLabel = qvui::Get<uikit::UILabel>(go, "Camera/TitleLabel");
+  m_windowLabel = qvui::Get<uikit::UILabel>(go, "Camera/ContentLabel");
+  m_leftBtn = qvui::At(go, "Camera/LeftBtn");
+  m_rightBtn = qvui::At(go, "Camera/RightBtn");
+  m_skillItemNode = qvui::Get<uikit::UIGrid>(go, "Camera/Grid");
+  m_skillItem = qvui::At(go, "Camera/SkillItem");
   if (m_skillItem) m_skillItem->SetActive(false);
   if (m_leftBtn) uikit::UIEventListener::Get(m_leftBtn.Get())->onClick = [this](engine::GameObject*) { OnLeftBtn(); };
   if (m_rightBtn)
@@ -129,10 +131,10 @@ void QVShowSkillWindow::Show(const std::vector<std::shared_ptr<QVSkillInfo>>& sk
                              const std::string& rightBtnContext, Callback leftCallBack, Callback rightCallBack) {
   m_leftCallBack = std::move(leftCallBack);
   m_rightCallBack = std::move(rightCallBack);
-  battle_ui::SetText(m_tipsLabel.Get(), title);
-  battle_ui::SetText(m_windowLabel.Get(), content);
-  battle_ui::SetText(FindIn<uikit::UILabel>(m_leftBtn.Get(), "Label"), leftBtnContext);
-  battle_ui::SetText(FindIn<uikit::UILabel>(m_rightBtn.Get(), "Label"), rightBtnContext);
+  qvui::SetText(m_tipsLabel.Get(), title);
+  qvui::SetText(m_windowLabel.Get(), content);
+  qvui::SetText(qvui::Get<uikit::UILabel>(m_leftBtn.Get(), "Label"), leftBtnContext);
+  qvui::SetText(qvui::Get<uikit::UILabel>(m_rightBtn.Get(), "Label"), rightBtnContext);
   if (!m_skillItem || !m_skillItemNode) {
     engine::Debug::LogError("QVShowSkillWindow: no row template or grid in its layout");
     return;

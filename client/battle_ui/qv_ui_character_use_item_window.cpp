@@ -8,10 +8,11 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/items/qv_item.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 
-using battle_ui::FindIn;
+using qvui::Get;
 
 namespace {
 
@@ -47,7 +48,7 @@ void QVUICharacterUseItemSkillItem::Show(QVCharacterEntity* entity, const std::s
   }
   // Whole per cent, cut not rounded.
   const double percent = std::trunc(static_cast<double>(skill->m_hitRate) * 100.0);
-  battle_ui::SetText(m_hitLabel.Get(), fmt::format("{}%", static_cast<long long>(percent)));
+  qvui::SetText(m_hitLabel.Get(), fmt::format("{}%", static_cast<long long>(percent)));
 }
 
 void QVUICharacterUseItemSkillItem::OnClick() {
@@ -81,11 +82,11 @@ QVUICharacterUseItemWindow* QVUICharacterUseItemWindow::Current() {
 
 void QVUICharacterUseItemWindow::Awake() {
   engine::GameObject* go = gameObject();
-  m_gridCS = FindIn<uikit::UIGrid>(go, "Camera/VxListPanel/Grid");
-  m_vxListPanel = battle_ui::ChildAt(go, "Camera/VxListPanel");
-  m_closeBtn = battle_ui::ChildAt(go, "Camera/CloseBtn");
-  m_skillPanelCS = FindIn<QVUICharacterUseItemSkillPanel>(go, "Camera/SkillPanel");
-  m_skillPanelCloseBtn = battle_ui::ChildAt(go, "Camera/SkillPanel/CloseBtn");
+  m_gridCS = qvui::Get<uikit::UIGrid>(go, "Camera/VxListPanel/Grid");
+  m_vxListPanel = qvui::At(go, "Camera/VxListPanel");
+  m_closeBtn = qvui::At(go, "Camera/CloseBtn");
+  m_skillPanelCS = qvui::Get<QVUICharacterUseItemSkillPanel>(go, "Camera/SkillPanel");
+  m_skillPanelCloseBtn = qvui::At(go, "Camera/SkillPanel/CloseBtn");
   Bind(m_closeBtn.Get(), [this] { CloseWindow(); });
   Bind(m_skillPanelCloseBtn.Get(), [this] { CloseSkillPanel(); });
 }
@@ -109,14 +110,14 @@ void QVUICharacterUseItemWindow::ShowSkillPanel(QVCharacterEntity* entity, std::
     engine::Debug::LogError("QVUICharacterUseItemWindow: no skill chooser in its layout");
     return;
   }
-  battle_ui::SetActive(m_vxListPanel.Get(), false);
+  qvui::Show(m_vxListPanel.Get(), false);
   m_skillPanelCS->gameObject()->SetActive(true);
   m_skillPanelCS->Show(entity, std::move(item), false, nullptr);
 }
 
 void QVUICharacterUseItemWindow::CloseSkillPanel() {
   if (m_skillPanelCS) m_skillPanelCS->gameObject()->SetActive(false);
-  battle_ui::SetActive(m_vxListPanel.Get(), true);
+  qvui::Show(m_vxListPanel.Get(), true);
 }
 
 void QVUICharacterUseItemWindow::CloseWindow() {

@@ -2,6 +2,8 @@
 
 #include "client/guild/qv_guild_common.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
 
@@ -39,7 +41,7 @@ void QVGuildApplicationMgr::SetUIData() {
   engine::GameObject* w = m_QVGuildApplication ? m_QVGuildApplication->window() : nullptr;
   if (!w) return;
   auto click = [w](const char* path, std::function<void()> fn) {
-    qvguild::OnClick(w, path, [fn = std::move(fn)](engine::GameObject*) { fn(); });
+    qvui::OnClick(w, path, [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
   click("Body/CloseButton", [this] { OnClickCloseButton(); });
   click("Body/NoGuild/Button/GuildBackBtn", [this] { OnClickCloseButton(); });
@@ -65,16 +67,16 @@ void QVGuildApplicationMgr::SetUIData() {
 
 void QVGuildApplicationMgr::ShowLevel() {
   if (m_QVGuildApplication)
-    qvguild::SetText(m_QVGuildApplication->window(), "Body/NoGuild/Tip/Lable1", std::to_string(m_ApplyLv));
+    qvui::SetText(m_QVGuildApplication->window(), "Body/NoGuild/Tip/Lable1", std::to_string(m_ApplyLv));
 }
 
 void QVGuildApplicationMgr::SetWebUIData() {
   engine::GameObject* w = m_QVGuildApplication ? m_QVGuildApplication->window() : nullptr;
   if (!w) return;
-  qvguild::DestroyAll(m_DicObjIcon1);
-  qvguild::DestroyAll(m_DicObjIcon2);
-  qvguild::SetShown(w, "Body/NoGuild/Tip/Tip7", false);
-  QVUISystem::Instance()->AddScrollView(1, qvguild::Child(w, "Body/NoGuild"), {-184, -58, 0}, {16, -15, 732, 480},
+  qvui::DestroyAllLater(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon2);
+  qvui::Show(w, "Body/NoGuild/Tip/Tip7", false);
+  QVUISystem::Instance()->AddScrollView(1, qvui::Child(w, "Body/NoGuild", "guild"), {-184, -58, 0}, {16, -15, 732, 480},
                                          {0, 160, 0}, 1, 105, 105, m_DicObjIcon1);
   engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
@@ -84,21 +86,21 @@ void QVGuildApplicationMgr::SetWebUIData() {
     engine::GameObject* row = qvguild::Place("QVGuildIcon2", grid, std::to_string(i + 1));
     if (!row) break;
     const int dan = a.dan;
-    qvguild::SetSprite(row, "Icon", dan == 0 ? "400100002" : std::to_string(dan));
-    qvguild::SetPlainText(row, "Name", a.playerName);
-    qvguild::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
-    qvguild::SetText(row, "Flighting", std::to_string(a.fightingCapacity));
-    for (const char* data : {"data1", "YesBtn/data1", "NoBtn/data1"}) qvguild::SetText(row, data, std::to_string(a.playerId));
-    qvguild::OnClick(row, "YesBtn", [this](engine::GameObject* b) { OnClickAnswer(b, true); });
-    qvguild::OnClick(row, "NoBtn", [this](engine::GameObject* b) { OnClickAnswer(b, false); });
+    qvui::SetSprite(row, "Icon", dan == 0 ? "400100002" : std::to_string(dan));
+    qvui::SetPlainText(row, "Name", a.playerName);
+    qvui::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
+    qvui::SetText(row, "Flighting", std::to_string(a.fightingCapacity));
+    for (const char* data : {"data1", "YesBtn/data1", "NoBtn/data1"}) qvui::SetText(row, data, std::to_string(a.playerId));
+    qvui::OnClick(row, "YesBtn", [this](engine::GameObject* b) { OnClickAnswer(b, true); });
+    qvui::OnClick(row, "NoBtn", [this](engine::GameObject* b) { OnClickAnswer(b, false); });
   }
   if (grid)
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
-  if (items.empty()) qvguild::SetShown(w, "Body/NoGuild/Tip/Tip7", true);
+  if (items.empty()) qvui::Show(w, "Body/NoGuild/Tip/Tip7", true);
 }
 
 void QVGuildApplicationMgr::OnClickAnswer(engine::GameObject* button, bool accept) {
-  const int playerId = qvguild::DataOf(button, "data1");
+  const int playerId = qvui::IntAt(button, "data1");
   if (playerId == 0) return;
   protocol::ApplyForAllianceRetCS answer;
   answer.targetId = playerId;

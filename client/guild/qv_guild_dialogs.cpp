@@ -5,6 +5,7 @@
 
 #include "client/guild/qv_guild_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
@@ -36,9 +37,9 @@ std::string QVGuildLogsRun::getShiTime(int64_t logTime) {
 }
 
 void QVGuildLogsRun::SetInitUI() {
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   m_DicObjIcon4.clear();
-  engine::GameObject* body = qvguild::Child(gameObject(), "Body/NoGuild");
+  engine::GameObject* body = qvui::Child(gameObject(), "Body/NoGuild", "guild");
   if (!body) return;
   QVUISystem::Instance()->AddScrollView(1, body, {0, -6, 0}, {0, -15, 600, 380}, {0, 30, 0}, 1, 115, 115,
                                          m_DicObjIcon1);
@@ -60,14 +61,14 @@ void QVGuildLogsRun::SetInitUI() {
     engine::GameObject* r = page ? qvguild::Place(asset, page, std::to_string(n + 1)) : nullptr;
     if (!r) return;
     r->transform().localPosition = {0, 100.0f - 50.0f * static_cast<float>(n), 0};
-    qvguild::SetText(r, "Label", text);
+    qvui::SetText(r, "Label", text);
     ++n;
   };
   for (const auto& [day, lines] : m_DicObjIcon4) {
     row("QVGuildIcon6", uikit::EscapeMarkup(day));
     for (const std::string& line : lines.Log) row("QVGuildIcon7", line);
   }
-  if (n == 0) qvguild::SetShown(body, "Label", true);
+  if (n == 0) qvui::Show(body, "Label", true);
 }
 
 // ---- icon choice ----
@@ -81,9 +82,9 @@ void QVGuildHeadPortraitRun::Start() {
 }
 
 void QVGuildHeadPortraitRun::SetInitUI() {
-  qvguild::DestroyAll(m_DicObjIcon1);
-  qvguild::DestroyAll(m_DicObjIcon2);
-  engine::GameObject* body = qvguild::Child(gameObject(), "Body/NoGuild");
+  qvui::DestroyAllLater(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon2);
+  engine::GameObject* body = qvui::Child(gameObject(), "Body/NoGuild", "guild");
   if (!body) return;
   QVUISystem::Instance()->AddScrollView(1, body, {0, -15, 0}, {0, -15, 500, 220}, {0, 30, 0}, 4, 115, 115,
                                          m_DicObjIcon1);
@@ -94,19 +95,19 @@ void QVGuildHeadPortraitRun::SetInitUI() {
   auto cell = [&](int n) {
     engine::GameObject* c = grid ? qvguild::Place("QVGuildIcon3", grid, std::to_string(n)) : nullptr;
     if (!c) return;
-    qvguild::SetSprite(c, "Icon", std::to_string(n), true);
-    qvguild::SetText(c, "data1", std::to_string(n));
-    qvguild::OnClick(c, [this](engine::GameObject* clicked) { OnClickIconButton(clicked); });
+    qvui::SetSprite(c, "Icon", std::to_string(n), true);
+    qvui::SetText(c, "data1", std::to_string(n));
+    qvui::OnClick(c, [this](engine::GameObject* clicked) { OnClickIconButton(clicked); });
   };
   if (m_StartIcon >= 1 && m_StartIcon <= m_MaxIcon) cell(m_StartIcon);
   for (int n = 1; n <= m_MaxIcon; ++n)
     if (n != m_StartIcon) cell(n);
   if (grid)
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
-  qvguild::OnClick(body, "Button/YesBtn", [this](engine::GameObject*) { OnClickYesButton(); });
+  qvui::OnClick(body, "Button/YesBtn", [this](engine::GameObject*) { OnClickYesButton(); });
 }
 
-void QVGuildHeadPortraitRun::OnClickIconButton(engine::GameObject* cell) { m_SelectNum = qvguild::DataOf(cell, "data1"); }
+void QVGuildHeadPortraitRun::OnClickIconButton(engine::GameObject* cell) { m_SelectNum = qvui::IntAt(cell, "data1"); }
 
 void QVGuildHeadPortraitRun::OnClickYesButton() {
   if (m_SelectNum != m_StartIcon) {

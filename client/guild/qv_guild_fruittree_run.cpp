@@ -12,6 +12,8 @@
 #include "client/guild/qv_guild_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_widget.h"
@@ -100,7 +102,7 @@ void QVGuildFruittreeRun::Awake() {
       }
     }
   auto bind = [this](int index, void (QVGuildFruittreeRun::*fn)()) {
-    qvguild::OnClick(m_Obj[index].Get(), [this, fn](engine::GameObject*) { (this->*fn)(); });
+    qvui::OnClick(m_Obj[index].Get(), [this, fn](engine::GameObject*) { (this->*fn)(); });
   };
   bind(0, &QVGuildFruittreeRun::OnClickShuiBtn);
   bind(1, &QVGuildFruittreeRun::OnClickFeiBtn);
@@ -222,7 +224,7 @@ void QVGuildFruittreeRun::SetUIData() {
       m_AllWatherTimes = rules->m_waterNumer;
       m_AllFeiTimes = rules->m_fertilizerNumber;
     }
-    qvguild::DestroyAll(m_DicObjIcon);
+    qvui::DestroyAllLater(m_DicObjIcon);
     engine::GameObject* body = gameObject()->FindChild("Body");
     QVUISystem::Instance()->AddScrollView(1, body, {365, -251, 0}, {0, 0, 220, 85}, {5, 16, 0}, 4, 50, 50, m_DicObjIcon);
     engine::GameObject* view = m_DicObjIcon.count(0) ? m_DicObjIcon[0].Get() : nullptr;

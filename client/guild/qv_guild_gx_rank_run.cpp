@@ -1,6 +1,8 @@
 #include "client/guild/qv_guild_gx_rank_run.h"
 
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
@@ -14,9 +16,9 @@ void QVGuildGxRankMgr::Init() {
 
 void QVGuildGxRankRun::Awake() {
   qvguild::SendBare(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023, true);
-  qvguild::OnClick(gameObject(), "Body/CloseBtn", [this](engine::GameObject*) { OnClickCloseBtn(); });
-  qvguild::OnClick(gameObject(), "Body/LocalBtn", [this](engine::GameObject*) { SetUIData(1); });
-  qvguild::OnClick(gameObject(), "Body/AllBtn", [this](engine::GameObject*) { SetUIData(2); });
+  qvui::OnClick(gameObject(), "Body/CloseBtn", [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvui::OnClick(gameObject(), "Body/LocalBtn", [this](engine::GameObject*) { SetUIData(1); });
+  qvui::OnClick(gameObject(), "Body/AllBtn", [this](engine::GameObject*) { SetUIData(2); });
 }
 
 void QVGuildGxRankRun::OnEnable() {
@@ -36,9 +38,9 @@ void QVGuildGxRankRun::OnDisable() {
 void QVGuildGxRankRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildGxRank"); }
 
 void QVGuildGxRankRun::SetUIData(int RankStyle) {
-  qvguild::DestroyAll(m_DicObjIcon);
-  qvguild::DestroyAll(m_DicObjIcon1);
-  engine::GameObject* body = qvguild::Child(gameObject(), "Body");
+  qvui::DestroyAllLater(m_DicObjIcon);
+  qvui::DestroyAllLater(m_DicObjIcon1);
+  engine::GameObject* body = qvui::Child(gameObject(), "Body", "guild");
   if (!body) return;
   QVUISystem::Instance()->AddScrollView(1, body, {-30, -152, 0}, {0, -1, 1038, 328}, {0, 96, 0}, 1, 70, 130,
                                          m_DicObjIcon);
@@ -54,12 +56,12 @@ void QVGuildGxRankRun::SetUIData(int RankStyle) {
       row->transform().localPosition = {-30, 75, 0};
       m_DicObjIcon1[0] = row;
     }
-    qvguild::SetText(row, "No", std::to_string(e.sort));
+    qvui::SetText(row, "No", std::to_string(e.sort));
     const protocol::PlayerInfo player = e.player ? *e.player : protocol::PlayerInfo{};
-    qvguild::SetSprite(row, "Icon/Sprite", player.iconUrl.value_or(""), true);
-    qvguild::SetPlainText(row, "Name", player.name);
-    qvguild::SetText(row, "Lv", std::to_string(player.lv));
-    qvguild::SetText(row, "Gx", prefix + std::to_string(e.contribution));
+    qvui::SetSprite(row, "Icon/Sprite", player.iconUrl.value_or(""), true);
+    qvui::SetPlainText(row, "Name", player.name);
+    qvui::SetText(row, "Lv", std::to_string(player.lv));
+    qvui::SetText(row, "Gx", prefix + std::to_string(e.contribution));
   }
   if (grid)
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();

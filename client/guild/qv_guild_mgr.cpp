@@ -16,8 +16,11 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 
 using qvguild::Child;
@@ -110,7 +113,7 @@ void QVGuildMgr::RemoveWebListener() {
 
 void QVGuildMgr::CloseUI() { QVUISystem::Instance()->DelUI("QVGuild"); }
 
-void QVGuildMgr::CloseGuildTransferUI() { qvguild::DestroyAll(m_DicObjIcon3); }
+void QVGuildMgr::CloseGuildTransferUI() { qvui::DestroyAllLater(m_DicObjIcon3); }
 
 void QVGuildMgr::GuildUI() {
   const int open = QVFunctionOpenDataMgr::GetInstance()->GetOpenFunctionLv(kGuildFunction);
@@ -147,14 +150,14 @@ void QVGuildMgr::ReadMakeConfig() {
 
 void QVGuildMgr::BindButtons() {
   auto plain = [this](const char* path, void (QVGuildMgr::*fn)()) {
-    qvguild::OnClick(W(path), [this, fn](engine::GameObject*) { (this->*fn)(); });
+    qvui::OnClick(W(path), [this, fn](engine::GameObject*) { (this->*fn)(); });
   };
   auto close = [this] {
     if (m_QVGuild) m_QVGuild->SetUIData();
     CloseUI();
   };
-  qvguild::OnClick(W("NoGuild/CloseButton"), [close](engine::GameObject*) { close(); });
-  qvguild::OnClick(W("YesGuildPart2/CloseButton"), [close](engine::GameObject*) { close(); });
+  qvui::OnClick(W("NoGuild/CloseButton"), [close](engine::GameObject*) { close(); });
+  qvui::OnClick(W("YesGuildPart2/CloseButton"), [close](engine::GameObject*) { close(); });
   plain("NoGuild/Button/LeftBtn", &QVGuildMgr::OnClickLeftButton);
   plain("NoGuild/Button/RightBtn", &QVGuildMgr::OnClickRightButton);
   plain("NoGuild/Button/GuildRingBtn", &QVGuildMgr::OnClickRankButton);
@@ -166,38 +169,38 @@ void QVGuildMgr::BindButtons() {
   plain("NoGuild/Button/GuildCloseFindBtn", &QVGuildMgr::OnClickCloseFindButton);
   for (const char* screen : {"NoGuild", "YesGuild"}) {
     const std::string s = screen;
-    qvguild::OnClick(W(s + "/Button/GuildRuleBtn"), [this, s](engine::GameObject*) { qvguild::SetShown(W(s), "Rule", true); });
-    qvguild::OnClick(W(s + "/Rule/YesBtn"), [this, s](engine::GameObject*) { qvguild::SetShown(W(s), "Rule", false); });
+    qvui::OnClick(W(s + "/Button/GuildRuleBtn"), [this, s](engine::GameObject*) { qvui::Show(W(s), "Rule", true); });
+    qvui::OnClick(W(s + "/Rule/YesBtn"), [this, s](engine::GameObject*) { qvui::Show(W(s), "Rule", false); });
   }
   plain("YesGuild/LDBtn/IconChangeBtn", &QVGuildMgr::OnClickIconChangeButton);
   plain("YesGuild/LDBtn/GGChangeBtn", &QVGuildMgr::OnClickNoticeButton);
-  qvguild::OnClick(W("YesGuild/Button/GuildApplicationBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuild/Button/GuildApplicationBtn"), [this](engine::GameObject*) {
     if (OwnPosition() < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
     QVUISystem::Instance()->ShowUI("QVGuildApplication");
   });
-  qvguild::OnClick(W("YesGuild/Button/GuildDailyBtn"),
+  qvui::OnClick(W("YesGuild/Button/GuildDailyBtn"),
                    [](engine::GameObject*) { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9013, true); });
   plain("YesGuild/Button/GuildQuitBtn", &QVGuildMgr::OnClickExitButton);
-  qvguild::OnClick(W("YesGuild/Button/GuildLingDiBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuild/Button/GuildLingDiBtn"), [this](engine::GameObject*) {
     if (QVSceneDataMgr::CheckAreaTypeIfSociaty(0))
       return qvguild::Popup(Localization::Get("UNABLE_TRANSMIT_TIPS"));
     QVSceneDataMgr::SharedInstance()->TransmitToTargetForSceneId(kGuildAreaScene, 0);
     CloseUI();
   });
-  qvguild::OnClick(W("YesGuild/Button/GuildOutDiBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuild/Button/GuildOutDiBtn"), [this](engine::GameObject*) {
     CloseUI();
     QVSceneDataMgr::SharedInstance()->TransmitNearByTown();
   });
-  qvguild::OnClick(W("YesGuildPart2/Button/MemberBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuildPart2/Button/MemberBtn"), [this](engine::GameObject*) {
     ShowTab(nullptr);
     if (m_bBackGulidUI) qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9002, protocol::AllianceInfoCS{}, true);
   });
   for (auto [button, panel, asset] : {std::tuple{"ScienceBtn", "Science", "QVGuildScience"},
                                       std::tuple{"StudyBtn", "Study", "QVGuildStudy"}}) {
-    qvguild::OnClick(W(std::string("YesGuildPart2/Button/") + button),
+    qvui::OnClick(W(std::string("YesGuildPart2/Button/") + button),
                      [this, panel = std::string(panel), asset = std::string(asset)](engine::GameObject*) {
                        ShowTab(panel.c_str());
-                       qvguild::DestroyAll(m_DicObjIcon4);
+                       qvui::DestroyAllLater(m_DicObjIcon4);
                        if (engine::GameObject* content =
                                qvguild::Place(asset, W("YesGuildPart2/" + panel), asset)) {
                          content->transform().localPosition = {20, 0, 0};
@@ -205,15 +208,15 @@ void QVGuildMgr::BindButtons() {
                        }
                      });
   }
-  qvguild::OnClick(W("YesGuildPart2/Button/ActivityBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuildPart2/Button/ActivityBtn"), [this](engine::GameObject*) {
     ShowTab("Activity");
     DrawActivityList();
   });
-  qvguild::OnClick(W("YesGuildPart2/Button/FBBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuildPart2/Button/FBBtn"), [this](engine::GameObject*) {
     ShowTab("PvePanel");
     qvguild::SendBare(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, false);
   });
-  qvguild::OnClick(W("YesGuildPart2/Button/JSBtn"), [this](engine::GameObject*) {
+  qvui::OnClick(W("YesGuildPart2/Button/JSBtn"), [this](engine::GameObject*) {
     ShowTab("PrayPanel");
     qvguild::SendBare(ProtocolId::E_UNION_PRAY_MSG_9033, false);
   });
@@ -257,12 +260,12 @@ void QVGuildMgr::DeclareReplies() {
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9009,
                                     [this](const protocol::AllianceInfoSC& msg) {
                                       Data()->m_AllianceInfoSC.iconId = msg.iconId;
-                                      qvguild::SetSprite(W("YesGuild"), "Icon", std::to_string(msg.iconId));
+                                      qvui::SetSprite(W("YesGuild"), "Icon", std::to_string(msg.iconId));
                                     })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9010,
                                     [this](const protocol::AllianceInfoSC& msg) {
                                       Data()->m_AllianceInfoSC.annoucement = msg.annoucement;
-                                      qvguild::SetPlainText(W("YesGuild"), "Tip/Lable1", msg.annoucement);
+                                      qvui::SetPlainText(W("YesGuild"), "Tip/Lable1", msg.annoucement);
                                     })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9011,
                                     [](const protocol::AllianceInfoSC& msg) {
@@ -329,12 +332,12 @@ void QVGuildMgr::OnJoinList(const protocol::AllianceJoinListSC& msg, bool search
   kept.alliances = msg.alliances;
   engine::GameObject* no = W("NoGuild");
   if (search) {
-    qvguild::SetShown(no, "Button/GuildFindBtn", false);
-    qvguild::SetShown(no, "Button/GuildCloseFindBtn", true);
+    qvui::Show(no, "Button/GuildFindBtn", false);
+    qvui::Show(no, "Button/GuildCloseFindBtn", true);
     CloseGuildTransferUI();
   } else {
-    qvguild::SetShown(no, "Button/GuildFindBtn", true);
-    qvguild::SetShown(no, "Button/GuildCloseFindBtn", false);
+    qvui::Show(no, "Button/GuildFindBtn", true);
+    qvui::Show(no, "Button/GuildCloseFindBtn", false);
     kept.curPage = msg.curPage;
     kept.hasApply = msg.hasApply;
     kept.maxPage = msg.maxPage;
@@ -351,8 +354,8 @@ void QVGuildMgr::SetWebUI1Data() {
   no->SetActive(true);
   if (engine::GameObject* yes = W("YesGuild")) yes->SetActive(false);
   if (engine::GameObject* part2 = W("YesGuildPart2")) part2->SetActive(false);
-  qvguild::SetShown(no, "Tip/Tip7", false);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::Show(no, "Tip/Tip7", false);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   m_SelectObj = nullptr;
   QVUISystem::Instance()->AddScrollView(2, no, {-184, -58, 0}, {19, 0, 754, 450}, {19, 0, 0}, 1, 700, 95,
                                          m_DicObjIcon1);
@@ -364,46 +367,46 @@ void QVGuildMgr::SetWebUI1Data() {
     engine::GameObject* row = qvguild::Place("QVGuildIcon", page, std::to_string(i + 1));
     if (!row) break;
     row->transform().localPosition = {0, 163.0f - 110.0f * static_cast<float>(i), 0};
-    qvguild::SetPlainText(row, "Name1", g.name);
-    qvguild::SetPlainText(row, "Name2", g.handName);
-    qvguild::SetText(row, "LV", std::to_string(g.level));
-    qvguild::SetText(row, "Num", std::to_string(g.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
-    qvguild::SetText(row, "data1", std::to_string(g.id));
-    qvguild::SetText(row, "data2", std::to_string(g.applyLimit));
-    qvguild::SetPlainText(row, "data3", g.notice);
-    qvguild::SetSprite(row, "Icon", std::to_string(g.iconId));
-    qvguild::SetShown(row, "IsAdd", g.applyed);
-    qvguild::OnClick(row, [this](engine::GameObject* r) { OnClickAllianceJoinButton(r); });
+    qvui::SetPlainText(row, "Name1", g.name);
+    qvui::SetPlainText(row, "Name2", g.handName);
+    qvui::SetText(row, "LV", std::to_string(g.level));
+    qvui::SetText(row, "Num", std::to_string(g.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
+    qvui::SetText(row, "data1", std::to_string(g.id));
+    qvui::SetText(row, "data2", std::to_string(g.applyLimit));
+    qvui::SetPlainText(row, "data3", g.notice);
+    qvui::SetSprite(row, "Icon", std::to_string(g.iconId));
+    qvui::Show(row, "IsAdd", g.applyed);
+    qvui::OnClick(row, [this](engine::GameObject* r) { OnClickAllianceJoinButton(r); });
     if (i == 0) OnClickAllianceJoinButton(row);
   }
-  qvguild::SetText(no, "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", Data()->m_AllianceJoinListSC.hasApply));
+  qvui::SetText(no, "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", Data()->m_AllianceJoinListSC.hasApply));
   SetPageUI();
-  if (list.empty()) qvguild::SetShown(no, "Tip/Tip7", true);
+  if (list.empty()) qvui::Show(no, "Tip/Tip7", true);
 }
 
 void QVGuildMgr::SetPageUI() {
-  qvguild::SetText(W("NoGuild"), "Tip/Lable2", std::to_string(NowPage) + "/" + std::to_string(AllPage));
+  qvui::SetText(W("NoGuild"), "Tip/Lable2", std::to_string(NowPage) + "/" + std::to_string(AllPage));
 }
 
 void QVGuildMgr::OnClickAllianceJoinButton(engine::GameObject* row) {
-  m_ClickGHid = qvguild::DataOf(row, "data1");
+  m_ClickGHid = qvui::IntAt(row, "data1");
   // data3 holds the notice escaped already.
-  SetGoGuild(qvguild::DataOf(row, "data2"), qvguild::TextOf(row, "data3"));
+  SetGoGuild(qvui::IntAt(row, "data2"), qvui::TextAt(row, "data3"));
   m_SelectObj = row;
-  SetApplyButtons(qvguild::IsShown(row, "IsAdd"));
+  SetApplyButtons(qvui::Shown(row, "IsAdd"));
 }
 
 void QVGuildMgr::SetApplyButtons(bool applied) {
   engine::GameObject* no = W("NoGuild");
-  qvguild::SetShown(no, "Button/GuildAddBtn", !applied);
-  qvguild::SetShown(no, "Button/GuildNoAddBtn", applied);
+  qvui::Show(no, "Button/GuildAddBtn", !applied);
+  qvui::Show(no, "Button/GuildNoAddBtn", applied);
 }
 
 void QVGuildMgr::SetGoGuild(int joinLevel, const std::string& escapedNotice) {
   engine::GameObject* no = W("NoGuild");
-  qvguild::SetText(no, "Button/GuildAddBtn/data", std::to_string(joinLevel));
-  qvguild::SetText(no, "Tip/Tip1", Localization::Format("ACTIVITY_TITLE_226", joinLevel));
-  qvguild::SetText(no, "Tip/Lable1", escapedNotice);
+  qvui::SetText(no, "Button/GuildAddBtn/data", std::to_string(joinLevel));
+  qvui::SetText(no, "Tip/Tip1", Localization::Format("ACTIVITY_TITLE_226", joinLevel));
+  qvui::SetText(no, "Tip/Lable1", escapedNotice);
 }
 
 void QVGuildMgr::OnClickFindButton() {
@@ -413,8 +416,8 @@ void QVGuildMgr::OnClickFindButton() {
   m_DicObjIcon3[0] = dialog;
   engine::GameObject* input = Child(dialog, "Body/NoGuild/Name");
   m_GuildFindNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickFindYesButton(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickFindYesButton(); });
 }
 
 void QVGuildMgr::OnClickFindYesButton() {
@@ -428,8 +431,8 @@ void QVGuildMgr::OnClickFindYesButton() {
 
 void QVGuildMgr::OnClickCloseFindButton() {
   engine::GameObject* no = W("NoGuild");
-  qvguild::SetShown(no, "Button/GuildFindBtn", true);
-  qvguild::SetShown(no, "Button/GuildCloseFindBtn", false);
+  qvui::Show(no, "Button/GuildFindBtn", true);
+  qvui::Show(no, "Button/GuildCloseFindBtn", false);
   SendPage();
 }
 
@@ -438,11 +441,11 @@ void QVGuildMgr::OnClickMakeButton() {
   engine::GameObject* dialog = qvguild::Place("QVGuildMake", W("NoGuild"), "QVGuildMake");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
-  qvguild::SetText(dialog, "Body/NoGuild/Tip/Tip1", Localization::Format("ACTIVITY_TITLE_243", m_MakeLv, m_MakeNum));
+  qvui::SetText(dialog, "Body/NoGuild/Tip/Tip1", Localization::Format("ACTIVITY_TITLE_243", m_MakeLv, m_MakeNum));
   engine::GameObject* input = Child(dialog, "Body/NoGuild/Name");
   m_GuildMakeNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/NoBtn", [this](engine::GameObject*) { CloseGuildTransferUI(); });
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickMakeYesButton(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/NoBtn", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickMakeYesButton(); });
 }
 
 void QVGuildMgr::OnClickMakeYesButton() {
@@ -458,7 +461,7 @@ void QVGuildMgr::OnClickMakeYesButton() {
 }
 
 void QVGuildMgr::OnClickAddButton() {
-  const int joinLevel = qvguild::DataOf(W("NoGuild"), "Button/GuildAddBtn/data");
+  const int joinLevel = qvui::IntAt(W("NoGuild"), "Button/GuildAddBtn/data");
   if (Data()->m_AllianceJoinListSC.hasApply >= m_MaxApply)
     return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_267", m_MaxApply));
   if (PlayerLevel() < joinLevel) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_282", joinLevel));
@@ -485,8 +488,8 @@ void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied
     if (it != kept.alliances.end()) it->applyed = msg.changeItem->applyed;
   }
   kept.hasApply = msg.hasApply;
-  if (m_SelectObj) qvguild::SetShown(m_SelectObj.Get(), "IsAdd", applied);
-  qvguild::SetText(W("NoGuild"), "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", kept.hasApply));
+  if (m_SelectObj) qvui::Show(m_SelectObj.Get(), "IsAdd", applied);
+  qvui::SetText(W("NoGuild"), "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", kept.hasApply));
   SetApplyButtons(applied);
 }
 
@@ -523,25 +526,25 @@ void QVGuildMgr::SetWebUI2Data() {
   if (engine::GameObject* part2 = W("YesGuildPart2")) part2->SetActive(true);
   if (engine::GameObject* no = W("NoGuild")) no->SetActive(false);
   const bool inGuildArea = QVSceneDataMgr::CheckAreaTypeIfSociaty(0);
-  qvguild::SetShown(yes, "Button/GuildOutDiBtn", inGuildArea);
-  qvguild::SetShown(yes, "Button/GuildLingDiBtn", !inGuildArea);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::Show(yes, "Button/GuildOutDiBtn", inGuildArea);
+  qvui::Show(yes, "Button/GuildLingDiBtn", !inGuildArea);
+  qvui::DestroyAllLater(m_DicObjIcon1);
 
   const protocol::AllianceInfoSC& g = Data()->m_AllianceInfoSC;
-  qvguild::SetText(yes, "Tip/Lable2", Localization::Get("ACTIVITY_TITLE_240") + ": " + uikit::EscapeMarkup(qvguild::Str(g.name)));
-  qvguild::SetText(yes, "Tip/Lable4", Localization::Get("ACTIVITY_TITLE_231") + ": " + std::to_string(g.currentPop) +
+  qvui::SetText(yes, "Tip/Lable2", Localization::Get("ACTIVITY_TITLE_240") + ": " + uikit::EscapeMarkup(qvguild::Str(g.name)));
+  qvui::SetText(yes, "Tip/Lable4", Localization::Get("ACTIVITY_TITLE_231") + ": " + std::to_string(g.currentPop) +
                                           "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
-  qvguild::SetText(yes, "Tip/Lable6", Localization::Format("GUILD_ID", g.id));
-  qvguild::SetSprite(yes, "Icon", std::to_string(g.iconId));
-  qvguild::SetPlainText(yes, "Tip/Lable1", g.annoucement);
+  qvui::SetText(yes, "Tip/Lable6", Localization::Format("GUILD_ID", g.id));
+  qvui::SetSprite(yes, "Icon", std::to_string(g.iconId));
+  qvui::SetPlainText(yes, "Tip/Lable1", g.annoucement);
   DrawHeaderProgress();
 
   const int own = OwnPosition();
   if (own < 2) {
-    qvguild::SetGray(yes, "LDBtn/IconChangeBtn");
-    qvguild::SetGray(yes, "LDBtn/GGChangeBtn");
+    qvui::Gray(yes, "LDBtn/IconChangeBtn");
+    qvui::Gray(yes, "LDBtn/GGChangeBtn");
   }
-  if (own < 1) qvguild::SetGray(yes, "Button/GuildApplicationBtn/Sprite");
+  if (own < 1) qvui::Gray(yes, "Button/GuildApplicationBtn/Sprite");
   DrawMembers();
   if (own > 0 && QVUISystem::Instance()->m_guildRed)
     QVSetRedPoint::GetInstance()->SetCityRedPoint(RenPointStyle::E_REDPOINT_GUILDBTN,
@@ -549,7 +552,7 @@ void QVGuildMgr::SetWebUI2Data() {
   if (Data()->m_bGoGulidStudyUI) {
     Data()->m_bGoGulidStudyUI = false;
     ShowTab("Study");
-    qvguild::DestroyAll(m_DicObjIcon4);
+    qvui::DestroyAllLater(m_DicObjIcon4);
     if (engine::GameObject* content = qvguild::Place("QVGuildStudy", W("YesGuildPart2/Study"), "QVGuildStudy")) {
       content->transform().localPosition = {20, 0, 0};
       m_DicObjIcon4[0] = content;
@@ -561,8 +564,8 @@ void QVGuildMgr::DrawHeaderProgress() {
   engine::GameObject* yes = W("YesGuild");
   const protocol::AllianceInfoSC& g = Data()->m_AllianceInfoSC;
   const int limit = Data()->GetGuildMaxExp(g.level);
-  qvguild::SetText(yes, "Tip/Lable3", Localization::Get("ACTIVITY_TITLE_230") + ": " + std::to_string(g.level));
-  qvguild::SetText(yes, "Tip/Lable5", std::to_string(g.exp) + "/" + std::to_string(limit));
+  qvui::SetText(yes, "Tip/Lable3", Localization::Get("ACTIVITY_TITLE_230") + ": " + std::to_string(g.level));
+  qvui::SetText(yes, "Tip/Lable5", std::to_string(g.exp) + "/" + std::to_string(limit));
   engine::GameObject* bar = Child(yes, "Lv");
   if (auto* progress = bar ? bar->GetComponent<uikit::UIProgressBar>() : nullptr) {
     const int64_t percent = limit > 0 ? static_cast<int64_t>(g.exp) * 100 / limit : 0;
@@ -580,20 +583,20 @@ void QVGuildMgr::DrawMembers() {
     const protocol::AllianceMember& m = members[i];
     engine::GameObject* row = qvguild::Place("QVGuildIcon1", grid, std::to_string(i + 1));
     if (!row) break;
-    qvguild::SetText(row, "Lv", Localization::Format("LEVEL", m.level));
-    qvguild::SetPlainText(row, "Name", m.name);
-    qvguild::SetText(row, "Finghting", std::to_string(m.fightingCapacity));
-    qvguild::SetText(row, "Hstory", Localization::Format("ACTIVITY_TITLE_250", m.contribution));
-    qvguild::SetSprite(row, "Who", "0" + std::to_string(24 - m.postion));
-    qvguild::SetSprite(row, "Icon/Sprite", qvguild::Str(m.iconUrl));
-    qvguild::SetText(row, "data1", std::to_string(m.id));
-    qvguild::SetText(row, "data2", std::to_string(m.postion));
-    qvguild::SetText(row, "Vip/Label", std::to_string(m.vipLv));
-    qvguild::SetText(row, "LeaguePoints", Localization::Format("ACTIVITY_TITLE_328", m.pvpScore));
-    qvguild::SetText(row, "ArenaPoints", Localization::Format("ACTIVITY_TITLE_327", m.arenaScore));
+    qvui::SetText(row, "Lv", Localization::Format("LEVEL", m.level));
+    qvui::SetPlainText(row, "Name", m.name);
+    qvui::SetText(row, "Finghting", std::to_string(m.fightingCapacity));
+    qvui::SetText(row, "Hstory", Localization::Format("ACTIVITY_TITLE_250", m.contribution));
+    qvui::SetSprite(row, "Who", "0" + std::to_string(24 - m.postion));
+    qvui::SetSprite(row, "Icon/Sprite", qvguild::Str(m.iconUrl));
+    qvui::SetText(row, "data1", std::to_string(m.id));
+    qvui::SetText(row, "data2", std::to_string(m.postion));
+    qvui::SetText(row, "Vip/Label", std::to_string(m.vipLv));
+    qvui::SetText(row, "LeaguePoints", Localization::Format("ACTIVITY_TITLE_328", m.pvpScore));
+    qvui::SetText(row, "ArenaPoints", Localization::Format("ACTIVITY_TITLE_327", m.arenaScore));
     const int days = QVUIDataMgr::GetDays(m.lastOnlineTime);
-    qvguild::SetText(row, "LastDay", days >= 1 ? Localization::Format("ACTIVITY_TITLE_299", days) : std::string());
-    qvguild::OnClick(row, [this](engine::GameObject* r) { OnClickGongHuiCYButton(r); });
+    qvui::SetText(row, "LastDay", days >= 1 ? Localization::Format("ACTIVITY_TITLE_299", days) : std::string());
+    qvui::OnClick(row, [this](engine::GameObject* r) { OnClickGongHuiCYButton(r); });
   }
   Reposition(m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr);
 }
@@ -602,11 +605,11 @@ void QVGuildMgr::ShowTab(const char* panel) {
   if (engine::GameObject* part2 = W("YesGuildPart2")) part2->SetActive(true);
   if (engine::GameObject* yes = W("YesGuild")) yes->SetActive(panel == nullptr);
   for (const char* p : {"Science", "Study", "Activity", "PvePanel", "PrayPanel"})
-    qvguild::SetShown(W("YesGuildPart2"), p, panel && std::string_view(panel) == p);
+    qvui::Show(W("YesGuildPart2"), p, panel && std::string_view(panel) == p);
 }
 
 void QVGuildMgr::DrawActivityList() {
-  qvguild::DestroyAll(m_DicObjIcon4);
+  qvui::DestroyAllLater(m_DicObjIcon4);
   engine::GameObject* panel = W("YesGuildPart2/Activity");
   QVUISystem::Instance()->AddScrollView(1, panel, {0, -84, 0}, {0, 25, 1080, 510}, {0, 210, 0}, 1, 70, 130,
                                          m_DicObjIcon4);
@@ -635,16 +638,16 @@ void QVGuildMgr::DrawActivityList() {
     const Entry& e = entries[k];
     engine::GameObject* item = grid ? qvguild::Place("QVGuildActivity", grid, std::to_string(k + 1)) : nullptr;
     if (!item) break;
-    qvguild::SetSprite(item, "Icon", std::to_string(101 + k));
-    qvguild::SetText(item, "OpenBtn/data1", std::to_string(k + 1));
-    qvguild::SetText(item, "GoBtn/data1", std::to_string(k + 1));
+    qvui::SetSprite(item, "Icon", std::to_string(101 + k));
+    qvui::SetText(item, "OpenBtn/data1", std::to_string(k + 1));
+    qvui::SetText(item, "GoBtn/data1", std::to_string(k + 1));
     const bool open = std::string_view(e.button) == "OpenBtn";
-    qvguild::SetShown(item, "OpenBtn", open);
-    qvguild::SetShown(item, "GoBtn", !open);
-    qvguild::SetText(item, "Tip", e.tip);
-    qvguild::SetText(item, "Name", e.name);
+    qvui::Show(item, "OpenBtn", open);
+    qvui::Show(item, "GoBtn", !open);
+    qvui::SetText(item, "Tip", e.tip);
+    qvui::SetText(item, "Name", e.name);
     const int npc = e.npc;
-    qvguild::OnClick(item, e.button, [npc](engine::GameObject*) {
+    qvui::OnClick(item, e.button, [npc](engine::GameObject*) {
       if (npc == 0) return qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9013, true);
       QVSceneDataMgr::SeekNpc(npc);
     });
@@ -658,7 +661,7 @@ void QVGuildMgr::OnClickIconChangeButton() {
   engine::GameObject* dialog = qvguild::Place("QVGuildHeadPortrait", W("YesGuild"), "QVGuildHeadPortrait");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }
 
 void QVGuildMgr::OnClickNoticeButton() {
@@ -669,8 +672,8 @@ void QVGuildMgr::OnClickNoticeButton() {
   m_DicObjIcon3[0] = dialog;
   if (engine::GameObject* input = Child(dialog, "Body/NoGuild/Name"))
     if (auto* in = input->GetComponent<uikit::UIInput>()) in->set_value(qvguild::Str(Data()->m_AllianceInfoSC.annoucement));
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickNoticeYesButton(); });
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickNoticeYesButton(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }
 
 void QVGuildMgr::OnClickNoticeYesButton() {
@@ -690,8 +693,8 @@ void QVGuildMgr::OnClickNoticeYesButton() {
 // ---- members and positions ----
 
 void QVGuildMgr::OnClickGongHuiCYButton(engine::GameObject* row) {
-  const int memberId = qvguild::DataOf(row, "data1");
-  const int memberPosition = qvguild::DataOf(row, "data2");
+  const int memberId = qvui::IntAt(row, "data1");
+  const int memberPosition = qvui::IntAt(row, "data2");
   m_GhPlayerId = memberId;
   const int own = OwnPosition();
   std::vector<const char*> buttons;
@@ -707,12 +710,12 @@ void QVGuildMgr::OnClickGongHuiCYButton(engine::GameObject* row) {
   auto m = std::find_if(members.begin(), members.end(), [&](const auto& x) { return x.id == memberId; });
   if (m != members.end()) {
     m_GhPlayerName = qvguild::Str(m->name);
-    qvguild::SetPlainText(dialog, "Body/NoGuild/Tip/Lable1", m->name);
-    qvguild::SetText(dialog, "Body/NoGuild/Tip/Lable2", Localization::Get("ACTIVITY_TITLE_2" + std::to_string(m->postion + 69)));
-    qvguild::SetSprite(dialog, "Body/NoGuild/Icon/Sprite", qvguild::Str(m->iconUrl));
+    qvui::SetPlainText(dialog, "Body/NoGuild/Tip/Lable1", m->name);
+    qvui::SetText(dialog, "Body/NoGuild/Tip/Lable2", Localization::Get("ACTIVITY_TITLE_2" + std::to_string(m->postion + 69)));
+    qvui::SetSprite(dialog, "Body/NoGuild/Icon/Sprite", qvguild::Str(m->iconUrl));
   }
   for (const char* b : {"TransferBtn", "UpBtn", "DownBtn", "OutBtn", "OutBtnFu"})
-    qvguild::SetShown(dialog, std::string("Body/NoGuild/Button/") + b, false);
+    qvui::Show(dialog, std::string("Body/NoGuild/Button/") + b, false);
   auto ask = [this](const char* key, int operType) {
     return [this, key, operType](engine::GameObject*) {
       qvguild::Confirm(Localization::Format(key, uikit::EscapeMarkup(m_GhPlayerName)),
@@ -721,14 +724,14 @@ void QVGuildMgr::OnClickGongHuiCYButton(engine::GameObject* row) {
   };
   for (const char* b : buttons) {
     const std::string path = std::string("Body/NoGuild/Button/") + b;
-    qvguild::SetShown(dialog, path, true);
+    qvui::Show(dialog, path, true);
     const std::string_view name = b;
-    if (name == "TransferBtn") qvguild::OnClick(dialog, path, ask("ACTIVITY_TITLE_272", 1));
-    else if (name == "UpBtn") qvguild::OnClick(dialog, path, [this](engine::GameObject*) { OnClickUpButton(); });
-    else if (name == "DownBtn") qvguild::OnClick(dialog, path, ask("ACTIVITY_TITLE_274", 4));
-    else qvguild::OnClick(dialog, path, ask("ACTIVITY_TITLE_275", 5));
+    if (name == "TransferBtn") qvui::OnClick(dialog, path, ask("ACTIVITY_TITLE_272", 1));
+    else if (name == "UpBtn") qvui::OnClick(dialog, path, [this](engine::GameObject*) { OnClickUpButton(); });
+    else if (name == "DownBtn") qvui::OnClick(dialog, path, ask("ACTIVITY_TITLE_274", 4));
+    else qvui::OnClick(dialog, path, ask("ACTIVITY_TITLE_275", 5));
   }
-  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }
 
 void QVGuildMgr::OnClickUpButton() {
@@ -786,5 +789,5 @@ void QVGuildMgr::OnLogs(const protocol::AllianceLogListSC& msg) {
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
   for (const char* b : {"Body/NoGuild/Button/CloseButton", "Body/NoGuild/Button/YesBtn"})
-    qvguild::OnClick(dialog, b, [this](engine::GameObject*) { CloseGuildTransferUI(); });
+    qvui::OnClick(dialog, b, [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }

@@ -8,6 +8,8 @@
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -56,12 +58,12 @@ engine::GameObject* GuardianCell(engine::GameObject* grid, int place, const std:
 
 // ---- the guardian window ----
 
-void QVGuildPutPetRun::SetLabel(int index, const std::string& text) { qvguild::SetLabel(m_Label[index].Get(), text); }
+void QVGuildPutPetRun::SetLabel(int index, const std::string& text) { qvui::SetLabel(m_Label[index].Get(), text); }
 
 void QVGuildPutPetRun::Awake() {
   engine::GameObject* go = gameObject();
-  qvguild::FindAll(go, kObj, m_Obj);
-  qvguild::FindAll(go, kLabel, m_Label);
+  qvui::FindAll(go, kObj, m_Obj);
+  qvui::FindAll(go, kLabel, m_Label);
   if (engine::GameObject* preview = go->Find(kPreview)) m_Texture[0] = preview->GetComponent<uikit::UITexture>();
   // The preview camera: the layout's, given a camera when it has none, or a
   // new one beside the model holder when the layout has no such object.
@@ -76,8 +78,8 @@ void QVGuildPutPetRun::Awake() {
     auto* cam = camera->GetComponent<engine::Camera>();
     m_Camera = cam ? cam : camera->AddComponent<engine::Camera>();
   }
-  qvguild::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
-  qvguild::OnClick(m_Obj[11].Get(), [this](engine::GameObject*) { OnClickYesBtn(); });
+  qvui::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[11].Get(), [this](engine::GameObject*) { OnClickYesBtn(); });
   if (m_Obj[6])
     uikit::UIEventListener::Get(m_Obj[6].Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
       OnClickDrag(d.x);
@@ -114,13 +116,13 @@ void QVGuildPutPetRun::ClearAvaterUI() {
   SetLabel(5, Localization::Get("ACTIVITY_TITLE_107"));
   for (int i : {3, 4, 5, 7, 8, 9, 10}) Shown(m_Obj[i], false);
   for (int i : {6, 7, 8}) SetLabel(i, "");
-  qvguild::DestroyAll(m_DicObjIcon2);
-  qvguild::DestroyAll(m_DicObjIcon3);
+  qvui::DestroyAllLater(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon3);
 }
 
 void QVGuildPutPetRun::SetUIData() {
-  qvguild::DestroyAll(m_DicObjIcon);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   QVUISystem::Instance()->AddScrollView(1, gameObject()->Find("Body"), {215, 7, 0}, {0, 0, 500, 250}, {0, 80, 0}, 4,
                                         110, 130, m_DicObjIcon);
   const auto& guardians = Data()->m_ListGuardianCardSC.guardians;
@@ -150,14 +152,14 @@ void QVGuildPutPetRun::SetUIData() {
       if (!owner.guardian || owner.guardian->id != card->id) continue;
       const std::string name = qvguild::Str(owner.playerName);
       const char* path = name == me ? "Name1" : "Name";
-      qvguild::SetShown(cell, path, true);
-      qvguild::SetPlainText(cell, path, std::string_view(name));
+      qvui::Show(cell, path, true);
+      qvui::SetPlainText(cell, path, std::string_view(name));
       break;
     }
-    qvguild::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
+    qvui::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
     m_DicObjIcon1[card->id] = cell;
   }
-  qvguild::Reposition(grid);
+  qvui::Reposition(grid);
   Shown(m_Obj[12], m_DicObjIcon1.empty());
 }
 
@@ -167,11 +169,11 @@ void QVGuildPutPetRun::OnClickRightIconButton(engine::GameObject* cell) {
   for (const protocol::GuardianCardInfo& g : Data()->m_ListGuardianCardSC.guardians) {
     if (!g.guardian || g.guardian->id != id) continue;
     if (m_SelectPetId != 0 && m_DicObjIcon1.count(m_SelectPetId))
-      qvguild::SetShown(m_DicObjIcon1[m_SelectPetId].Get(), "Select", false);
+      qvui::Show(m_DicObjIcon1[m_SelectPetId].Get(), "Select", false);
     const protocol::Card card = *g.guardian;
     SetAvaterUI(card);
     m_SelectPetId = card.id;
-    if (m_DicObjIcon1.count(m_SelectPetId)) qvguild::SetShown(m_DicObjIcon1[m_SelectPetId].Get(), "Select", true);
+    if (m_DicObjIcon1.count(m_SelectPetId)) qvui::Show(m_DicObjIcon1[m_SelectPetId].Get(), "Select", true);
     return;
   }
 }
@@ -198,20 +200,20 @@ void QVGuildPutPetRun::SetAvaterUI(const protocol::Card& card) {
   const std::string nick = qvguild::Str(card.name);
   const std::string name = nick.empty() || nick == " " ? std::string(species->m_name) : nick;
   if (card.quality == 1) {
-    qvguild::SetPlainText(gameObject(), kLabel[4], std::string_view(name));
+    qvui::SetPlainText(gameObject(), kLabel[4], std::string_view(name));
   } else if (auto* label = m_Label[5] ? m_Label[5]->GetComponent<uikit::UILabel>() : nullptr) {
     QVCharacterDataMgr::SetNameByQuality(uikit::EscapeMarkup(name), card.quality, label);
   }
   const int32_t t1 = species->m_elementType1, t2 = species->m_elementType2;
   if (t1 >= 0 && t2 < 0) {
     Shown(m_Obj[5], true);
-    qvguild::SetSprite(gameObject(), kObj[5], "element_type_" + std::to_string(t1));
+    qvui::SetSprite(gameObject(), kObj[5], "element_type_" + std::to_string(t1));
     SetLabel(8, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(t1)));
   } else if (t1 >= 0) {
     Shown(m_Obj[3], true);
     Shown(m_Obj[4], true);
-    qvguild::SetSprite(gameObject(), kObj[3], "element_type_" + std::to_string(t1));
-    qvguild::SetSprite(gameObject(), kObj[4], "element_type_" + std::to_string(t2));
+    qvui::SetSprite(gameObject(), kObj[3], "element_type_" + std::to_string(t1));
+    qvui::SetSprite(gameObject(), kObj[4], "element_type_" + std::to_string(t2));
     SetLabel(6, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(t1)));
     SetLabel(7, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(t2)));
   }
@@ -231,10 +233,10 @@ void QVGuildPutPetRun::SetAvaterUI(const protocol::Card& card) {
     if (!info) continue;
     engine::GameObject* r = m_Obj[row++].Get();
     if (!r) continue;
-    qvguild::SetSprite(r, "SkillIcon1", "skill_class_" + std::to_string(info->m_classType), true);
-    qvguild::SetText(r, "SkillILabel1", std::string(info->m_name));
-    qvguild::SetSprite(r, "SkillIcon2", "element_type_" + std::to_string(info->m_elementType));
-    qvguild::SetText(r, "SkillILabel2", Localization::Get("ELEMENT_TYPE_" + std::to_string(info->m_elementType)));
+    qvui::SetSprite(r, "SkillIcon1", "skill_class_" + std::to_string(info->m_classType), true);
+    qvui::SetText(r, "SkillILabel1", std::string(info->m_name));
+    qvui::SetSprite(r, "SkillIcon2", "element_type_" + std::to_string(info->m_elementType));
+    qvui::SetText(r, "SkillILabel2", Localization::Get("ELEMENT_TYPE_" + std::to_string(info->m_elementType)));
     r->SetActive(true);
   }
   ShowPreview();
@@ -269,20 +271,20 @@ void QVGuildPutPetRun::OnGuardianPut() {
 
 bool QVGuildPutPetShowRun::Selected() const {
   auto it = m_DicObjIcon2.find(0);
-  return it != m_DicObjIcon2.end() && it->second && !qvguild::TextOf(m_Obj[3].Get(), "data1").empty();
+  return it != m_DicObjIcon2.end() && it->second && !qvui::TextAt(m_Obj[3].Get(), "data1").empty();
 }
 
 void QVGuildPutPetShowRun::Mark(int64_t id, bool shown) {
   auto it = m_DicObjIcon1.find(id);
-  if (it != m_DicObjIcon1.end() && it->second) qvguild::SetShown(it->second.Get(), "Select", shown);
+  if (it != m_DicObjIcon1.end() && it->second) qvui::Show(it->second.Get(), "Select", shown);
 }
 
 void QVGuildPutPetShowRun::Awake() {
   engine::GameObject* go = gameObject();
-  qvguild::FindAll(go, kShowObj, m_Obj);
+  qvui::FindAll(go, kShowObj, m_Obj);
   m_Label[0] = go->Find("Body/Selected/data1");
   auto bind = [this](int index, std::function<void()> fn) {
-    qvguild::OnClick(m_Obj[index].Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
+    qvui::OnClick(m_Obj[index].Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
   bind(0, [this] { OnClickCloseBtn(); });
   bind(1, [this] { OnClickYesBtn(); });
@@ -299,8 +301,8 @@ void QVGuildPutPetShowRun::Awake() {
 void QVGuildPutPetShowRun::Start() { SetUIData(1); }
 
 void QVGuildPutPetShowRun::SetUIData(int sort) {
-  qvguild::DestroyAll(m_DicObjIcon);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   QVUISystem::Instance()->AddScrollView(1, gameObject()->Find("Body"), {120, -80, 0}, {0, 0, 500, 360}, {0, 135, 0}, 4,
                                         105, 105, m_DicObjIcon);
   if (auto it = m_DicObjIcon.find(0); it != m_DicObjIcon.end() && it->second)
@@ -329,12 +331,12 @@ void QVGuildPutPetShowRun::SetUIData(int sort) {
     if (!card || !grid || mgr->IsImprMat(card.get())) continue;
     engine::GameObject* cell = GuardianCell(grid, place, card);
     if (!cell) break;
-    qvguild::SetShown(cell, "Name", true);
-    qvguild::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
+    qvui::Show(cell, "Name", true);
+    qvui::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
     m_DicObjIcon1[card->id] = cell;
     if (card->id == guardian && guardian != 0) current.push_back(cell);
   }
-  qvguild::Reposition(grid);
+  qvui::Reposition(grid);
   for (engine::GameObject* cell : current) {
     // The current guardian replaces any other selection.
     if (Selected() && m_SelectPetId != guardian) OnClickSelectBtn();
@@ -347,20 +349,20 @@ void QVGuildPutPetShowRun::OnClickRightIconButton(engine::GameObject* cell) {
   const int64_t id = qvguild::CellId(cell);
   if (id == 0 || (Selected() && id == m_SelectPetId)) return;
   Mark(m_SelectPetId, false);
-  qvguild::DestroyAll(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon2);
   auto card = Creatures()->GetPbCard(id);
   if (!card) return;
   if (engine::GameObject* slot = qvguild::ReviewSlot(card, m_Obj[3].Get(), 0.85f)) m_DicObjIcon2[0] = slot;
-  qvguild::SetText(m_Obj[3].Get(), "data1", std::to_string(id));
+  qvui::SetText(m_Obj[3].Get(), "data1", std::to_string(id));
   m_SelectPetId = id;
   Mark(id, true);
 }
 
 void QVGuildPutPetShowRun::OnClickSelectBtn() {
   if (!Selected()) return;
-  qvguild::DestroyAll(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon2);
   Mark(m_SelectPetId, false);
-  qvguild::SetText(m_Obj[3].Get(), "data1", "");
+  qvui::SetText(m_Obj[3].Get(), "data1", "");
   m_SelectPetId = 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include "client/guild/qv_guild_common.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
@@ -45,12 +47,12 @@ void QVGuildRankMgr::SetUIData() {
   engine::GameObject* w = m_QVGuildRank ? m_QVGuildRank->window() : nullptr;
   if (!w) return;
   auto tab = [this, w](const char* path, int* field, int value) {
-    qvguild::OnClick(w, path, [this, field, value](engine::GameObject*) {
+    qvui::OnClick(w, path, [this, field, value](engine::GameObject*) {
       *field = value;
       SetWebUIData();
     });
   };
-  qvguild::OnClick(w, "Body/CloseButton", [this](engine::GameObject*) { OnClickCloseButton(); });
+  qvui::OnClick(w, "Body/CloseButton", [this](engine::GameObject*) { OnClickCloseButton(); });
   tab("Body/NoGuild/Button/ReanlPvpBtn", &m_RankStyle_1, 1);
   tab("Body/NoGuild/Button/PvpBtn", &m_RankStyle_1, 2);
   tab("Body/NoGuild/Button/LocalRankBtn", &m_RankStyle, 0);
@@ -63,11 +65,11 @@ void QVGuildRankMgr::OnClickCloseButton() {
 }
 
 void QVGuildRankMgr::FillCommon(engine::GameObject* row, const protocol::AllianceRanking& r) const {
-  qvguild::SetSprite(row, "Icon", std::to_string(r.iconId), true);
-  qvguild::SetPlainText(row, "Name2", r.handName);
-  qvguild::SetText(row, "LV", std::to_string(r.level));
-  qvguild::SetText(row, "Num", std::to_string(r.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(r.level)));
-  qvguild::SetText(row, "JiFen", std::to_string(r.rankScore));
+  qvui::SetSprite(row, "Icon", std::to_string(r.iconId), true);
+  qvui::SetPlainText(row, "Name2", r.handName);
+  qvui::SetText(row, "LV", std::to_string(r.level));
+  qvui::SetText(row, "Num", std::to_string(r.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(r.level)));
+  qvui::SetText(row, "JiFen", std::to_string(r.rankScore));
 }
 
 engine::GameObject* QVGuildRankMgr::FixedRow(engine::GameObject* parent) {
@@ -75,7 +77,7 @@ engine::GameObject* QVGuildRankMgr::FixedRow(engine::GameObject* parent) {
   if (!row) return nullptr;
   row->transform().localPosition = {-29, 63, 0};
   if (auto* drag = row->GetComponent<uikit::UIDragScrollView>()) drag->set_enabled(false);
-  qvguild::SetShown(row, "No", false);
+  qvui::Show(row, "No", false);
   m_DicObjIcon4[0] = row;
   return row;
 }
@@ -100,10 +102,10 @@ void QVGuildRankMgr::SetWebUIData() {
     }
   }
 
-  qvguild::DestroyAll(m_DicObjIcon1);
-  qvguild::DestroyAll(m_DicObjIcon2);
-  qvguild::DestroyAll(m_DicObjIcon4);
-  engine::GameObject* parent = qvguild::Child(w, "Body/NoGuild");
+  qvui::DestroyAllLater(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon4);
+  engine::GameObject* parent = qvui::Child(w, "Body/NoGuild", "guild");
   if (inGuild)
     QVUISystem::Instance()->AddScrollView(1, parent, {-24, -82, 0}, {0, -53, 1000, 294}, {-5, 36, 0}, 1, 100, 105,
                                            m_DicObjIcon1);
@@ -112,21 +114,21 @@ void QVGuildRankMgr::SetWebUIData() {
                                            m_DicObjIcon1);
   engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
-  qvguild::SetShown(parent, "Tip/Tip7", m_RankStyle_1 == 1);
-  qvguild::SetShown(parent, "Tip/Tip9", m_RankStyle_1 != 1);
+  qvui::Show(parent, "Tip/Tip7", m_RankStyle_1 == 1);
+  qvui::Show(parent, "Tip/Tip9", m_RankStyle_1 != 1);
 
   auto listRow = [&](size_t i, const protocol::AllianceRanking& r) {
     engine::GameObject* row = grid ? qvguild::Place("QVGuildIcon4", grid, std::to_string(i + 1)) : nullptr;
     if (!row) return;
-    qvguild::SetText(row, "No", std::to_string(r.sort));
+    qvui::SetText(row, "No", std::to_string(r.sort));
     if (m_RankStyle == 0) {
-      qvguild::SetPlainText(row, "Name1", r.name);
+      qvui::SetPlainText(row, "Name1", r.name);
     } else {
-      qvguild::SetShown(row, "Name3", true);
-      qvguild::SetPlainText(row, "Name3", r.name);
+      qvui::Show(row, "Name3", true);
+      qvui::SetPlainText(row, "Name3", r.name);
       if (auto text = ServerText(r.areaId)) {
-        qvguild::SetShown(row, "Where", true);
-        qvguild::SetText(row, "Where", *text);
+        qvui::Show(row, "Where", true);
+        qvui::SetText(row, "Where", *text);
       }
     }
     FillCommon(row, r);
@@ -142,9 +144,9 @@ void QVGuildRankMgr::SetWebUIData() {
         if (i == 0) {
           m_AllianceRanking = r;
           if (engine::GameObject* row = FixedRow(parent)) {
-            qvguild::SetShown(row, "NoOwn", true);
-            qvguild::SetText(row, "NoOwn", std::to_string(r.sort));
-            qvguild::SetPlainText(row, "Name1", r.name);
+            qvui::Show(row, "NoOwn", true);
+            qvui::SetText(row, "NoOwn", std::to_string(r.sort));
+            qvui::SetPlainText(row, "Name1", r.name);
             FillCommon(row, r);
           }
         } else {
@@ -155,16 +157,16 @@ void QVGuildRankMgr::SetWebUIData() {
           fixedMade = true;
           if (engine::GameObject* row = FixedRow(parent)) {
             if (m_allLv != 0) {
-              qvguild::SetShown(row, "NoOwn", true);
-              qvguild::SetText(row, "NoOwn", std::to_string(m_allLv));
+              qvui::Show(row, "NoOwn", true);
+              qvui::SetText(row, "NoOwn", std::to_string(m_allLv));
             } else {
-              qvguild::SetShown(row, "NoOwn1", true);
-              qvguild::SetText(row, "NoOwn1", Localization::Get("ACTIVITY_TITLE_512"));
+              qvui::Show(row, "NoOwn1", true);
+              qvui::SetText(row, "NoOwn1", Localization::Get("ACTIVITY_TITLE_512"));
             }
-            qvguild::SetShown(row, "Name3", true);
-            qvguild::SetPlainText(row, "Name3", m_AllianceRanking.name);
-            qvguild::SetShown(row, "Where", true);
-            qvguild::SetText(row, "Where", m_strName);
+            qvui::Show(row, "Name3", true);
+            qvui::SetPlainText(row, "Name3", m_AllianceRanking.name);
+            qvui::Show(row, "Where", true);
+            qvui::SetText(row, "Where", m_strName);
             FillCommon(row, m_AllianceRanking);
           }
         }

@@ -7,6 +7,7 @@
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_widget.h"
@@ -43,7 +44,7 @@ void ShowCosts(engine::GameObject* root, const std::string& prefix, const Condit
   const int32_t amounts[4] = {cost ? cost->m_item_1 : 0, cost ? cost->m_item_2 : 0, cost ? cost->m_item_3 : 0,
                               cost ? cost->m_item_4 : 0};
   for (int i = 0; i < 4; ++i)
-    qvguild::SetText(root, prefix + std::to_string(i + 1),
+    qvui::SetText(root, prefix + std::to_string(i + 1),
                      std::to_string(ids[i] == QVGuildScienceRun::kMaterials[i] ? amounts[i] : 0));
 }
 
@@ -74,9 +75,9 @@ void QVGuildScienceRun::Awake() {
     }
   }
   m_NowSelectId = m_OneSelectId;
-  qvguild::OnClick(gameObject(), "TyBtn", [this](engine::GameObject*) { OnClickTyBtn(); });
-  qvguild::OnClick(gameObject(), "Details/Locked/LockBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
-  qvguild::OnClick(gameObject(), "Details/Unlocked/UpBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
+  qvui::OnClick(gameObject(), "TyBtn", [this](engine::GameObject*) { OnClickTyBtn(); });
+  qvui::OnClick(gameObject(), "Details/Locked/LockBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
+  qvui::OnClick(gameObject(), "Details/Unlocked/UpBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
   SetTyUI();
   qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9030, true);
 }
@@ -101,7 +102,7 @@ void QVGuildScienceRun::OnDisable() {
 }
 
 void QVGuildScienceRun::ShowTab(int32_t tab) {
-  for (int32_t t = 1; t <= 3; ++t) qvguild::SetShown(gameObject(), "Tab" + std::to_string(t), t == tab);
+  for (int32_t t = 1; t <= 3; ++t) qvui::Show(gameObject(), "Tab" + std::to_string(t), t == tab);
   AllUIData(tab);
   m_NowSelectId = tab == 1 ? m_OneSelectId : tab == 2 ? m_TwoSelectId : m_ThreeSelectId;
   m_NowCliockStyle = tab;
@@ -110,15 +111,15 @@ void QVGuildScienceRun::ShowTab(int32_t tab) {
 }
 
 void QVGuildScienceRun::AllUIData(int32_t tab) {
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   for (auto& part : m_TreeParts)
     if (part) {
       part->SetActive(false);
       engine::Destroy(part.Get());
     }
   m_TreeParts.clear();
-  qvguild::DestroyAll(m_DicObjIcon);
-  engine::GameObject* container = qvguild::Child(gameObject(), "Tab" + std::to_string(tab));
+  qvui::DestroyAllLater(m_DicObjIcon);
+  engine::GameObject* container = qvui::Child(gameObject(), "Tab" + std::to_string(tab), "guild");
   if (!container) return;
   QVUISystem::Instance()->AddScrollView(2, container, {-194, -140, 0}, {0, 0, 700, 400}, {0, 0, 0}, 1, 95, 95,
                                         m_DicObjIcon);
@@ -150,9 +151,9 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
       if (u.iconPosY >= 1 && u.iconPosY <= 3)
         node->transform().localPosition = {20.0f + 100.0f * static_cast<float>(u.iconPosY - 1),
                                            145.0f - 135.0f * static_cast<float>(r - 1), 0};
-      qvguild::SetSprite(node, "Icon", id);
-      qvguild::SetText(node, "data1", id);
-      qvguild::OnClick(node, [this](engine::GameObject* go) { OnClickObjIconBtn(go); });
+      qvui::SetSprite(node, "Icon", id);
+      qvui::SetText(node, "data1", id);
+      qvui::OnClick(node, [this](engine::GameObject* go) { OnClickObjIconBtn(go); });
       m_DicObjIcon1[u.m_scienceIconId] = node;
       firstRow += r == 1;
     }
@@ -163,7 +164,7 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
     m_TreeParts.push_back(label);
     for (const Condition& c : elf->m_QVGuildSConditionDataList)
       if (c.m_exclusiveScienceId == first->m_scienceId) {
-        qvguild::SetLabel(label, Localization::Format("ACTIVITY_TITLE_483", c.m_unlockCondition));
+        qvui::SetLabel(label, Localization::Format("ACTIVITY_TITLE_483", c.m_unlockCondition));
         break;
       }
   }
@@ -173,8 +174,8 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
     engine::GameObject* line = qvguild::Place("QVGuildScienceSan", back, "Link" + std::to_string(k++));
     if (!line) break;
     line->transform().localPosition = {120, c.y, 0};
-    qvguild::SetShown(line, "Style01", c.first);
-    qvguild::SetShown(line, "Style02", !c.first);
+    qvui::Show(line, "Style01", c.first);
+    qvui::Show(line, "Style02", !c.first);
     m_TreeParts.push_back(line);
   }
 }
@@ -185,11 +186,11 @@ void QVGuildScienceRun::SetLeftUI() {
     if (it == m_DicObjIcon1.end() || !it->second) continue;
     engine::GameObject* node = it->second.Get();
     if (t.level > 0) {
-      qvguild::SetShown(node, "Lock", false);
-      qvguild::SetShown(node, "Label", true);
-      qvguild::SetText(node, "Label", Localization::Format("LEVEL", t.level));
+      qvui::Show(node, "Lock", false);
+      qvui::Show(node, "Label", true);
+      qvui::SetText(node, "Label", Localization::Format("LEVEL", t.level));
     } else {
-      qvguild::SetShown(node, "Lock", true);
+      qvui::Show(node, "Lock", true);
     }
   }
 }
@@ -197,23 +198,23 @@ void QVGuildScienceRun::SetLeftUI() {
 void QVGuildScienceRun::SetMuUI() {
   const auto& counts = m_AllianceTecInfoSC.resNums;
   for (size_t i = 0; i < counts.size() && i < 4; ++i)
-    qvguild::SetText(gameObject(), "Res" + std::to_string(i + 1), std::to_string(counts[i]));
+    qvui::SetText(gameObject(), "Res" + std::to_string(i + 1), std::to_string(counts[i]));
 }
 
 void QVGuildScienceRun::OnClickObjIconBtn(engine::GameObject* node) {
-  const int id = qvguild::DataOf(node, "data1");
+  const int id = qvui::IntAt(node, "data1");
   if (id == 0) return;
   m_NowSelectId = id;
   SetRightUI(id);
 }
 
 void QVGuildScienceRun::SetRightUI(int32_t id) {
-  engine::GameObject* d = qvguild::Child(gameObject(), "Details");
+  engine::GameObject* d = qvui::Child(gameObject(), "Details", "guild");
   if (!d) return;
   const bool president = IsPresident();
   // Only the president is ever offered the button.
-  qvguild::SetShown(d, "Unlocked/UpBtn", president);
-  qvguild::SetShown(d, "Unlocked/TopMark", false);
+  qvui::Show(d, "Unlocked/UpBtn", president);
+  qvui::Show(d, "Unlocked/TopMark", false);
   const protocol::AllianceTecItem* tec = nullptr;
   for (const protocol::AllianceTecItem& t : m_AllianceTecInfoSC.tecs)
     if (t.tecId == id) {
@@ -224,21 +225,21 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
   const int32_t level = tec->level;
   const Unlock* u = UnlockOf(id);
   if (level == 0) {
-    qvguild::SetShown(d, "Locked", true);
-    qvguild::SetShown(d, "Unlocked", false);
-    qvguild::SetShown(d, "Other", false);
-    if (u) qvguild::SetText(d, "Locked/Describe", u->m_unlockDescribe);
+    qvui::Show(d, "Locked", true);
+    qvui::Show(d, "Unlocked", false);
+    qvui::Show(d, "Other", false);
+    if (u) qvui::SetText(d, "Locked/Describe", u->m_unlockDescribe);
     ShowCosts(d, "Locked/Cost", ConditionOf(u ? u->m_scienceUnlockId : 0));
-    qvguild::SetText(d, "Locked/LockBtn/data1", std::to_string(id));
-    qvguild::SetText(d, "Locked/LockBtn/data2", "0");
-    qvguild::SetShown(d, "Locked/LockBtn", president);
-    qvguild::SetShown(d, "Locked/LockNotice", !president);
+    qvui::SetText(d, "Locked/LockBtn/data1", std::to_string(id));
+    qvui::SetText(d, "Locked/LockBtn/data2", "0");
+    qvui::Show(d, "Locked/LockBtn", president);
+    qvui::Show(d, "Locked/LockNotice", !president);
     return;
   }
   if (m_NowCliockStyle > 1) return;
-  qvguild::SetShown(d, "Unlocked", true);
-  qvguild::SetShown(d, "Locked", false);
-  qvguild::SetShown(d, "Other", false);
+  qvui::Show(d, "Unlocked", true);
+  qvui::Show(d, "Locked", false);
+  qvui::Show(d, "Other", false);
   const std::string describe = u ? u->m_updataDescribe : std::string();
   const std::string name = u ? u->m_scienceName : std::string();
 
@@ -276,26 +277,26 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
     effect += Localization::Get("ACTIVITY_TITLE_505") + "\n" + prefix + shown(next) + suffix;
   else
     effect += Localization::Get("ACTIVITY_TITLE_506");
-  qvguild::SetText(d, "Unlocked/Effect", effect);
+  qvui::SetText(d, "Unlocked/Effect", effect);
   ShowCosts(d, "Unlocked/Cost", condition != 0 ? ConditionOf(condition) : nullptr);
-  qvguild::SetText(d, "Unlocked/NameLv", name + "  " + Localization::Format("LEVEL", level));
+  qvui::SetText(d, "Unlocked/NameLv", name + "  " + Localization::Format("LEVEL", level));
   if (president) {
-    qvguild::SetText(d, "Unlocked/UpBtn/data1", std::to_string(id));
-    qvguild::SetText(d, "Unlocked/UpBtn/data2", std::to_string(level));
-    qvguild::SetShown(d, "Unlocked/UpBtn", condition != 0);
-    qvguild::SetShown(d, "Unlocked/UpNotice", false);
-    qvguild::SetShown(d, "Unlocked/TopMark", condition == 0);
+    qvui::SetText(d, "Unlocked/UpBtn/data1", std::to_string(id));
+    qvui::SetText(d, "Unlocked/UpBtn/data2", std::to_string(level));
+    qvui::Show(d, "Unlocked/UpBtn", condition != 0);
+    qvui::Show(d, "Unlocked/UpNotice", false);
+    qvui::Show(d, "Unlocked/TopMark", condition == 0);
   } else {
-    qvguild::SetShown(d, "Unlocked/UpBtn", false);
-    qvguild::SetShown(d, "Unlocked/UpNotice", true);
+    qvui::Show(d, "Unlocked/UpBtn", false);
+    qvui::Show(d, "Unlocked/UpNotice", true);
   }
 }
 
 void QVGuildScienceRun::OnClickLockBtn(engine::GameObject* button) {
   protocol::UnlockAllianceTecCS ask;
   ask.allianceId = QVUIDataMgr::Instance()->m_AllianceInfo.allianceId;
-  ask.tecId = qvguild::DataOf(button, "data1");
-  const int32_t level = qvguild::DataOf(button, "data2");
+  ask.tecId = qvui::IntAt(button, "data1");
+  const int32_t level = qvui::IntAt(button, "data2");
   m_LvStyle = level != 0 ? 2 : 1;
   ask.level = level + 1;
   qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9031, ask, true);

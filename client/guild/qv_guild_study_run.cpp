@@ -8,6 +8,8 @@
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -40,7 +42,7 @@ void ElementIcon(engine::GameObject* row, int32_t itemId) {
     slot->Create(itemId);
     slot->HideAmountLabel(true);
   }
-  qvguild::SetShown(icon, "BgSprite", false);
+  qvui::Show(icon, "BgSprite", false);
   if (auto* box = icon->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
 }
 
@@ -59,8 +61,8 @@ int32_t QVGuildStudyRun::GradeNeed(int32_t grade) {
 }
 
 void QVGuildStudyRun::Awake() {
-  qvguild::OnClick(gameObject(), "RuleBtn", [this](engine::GameObject*) { OnClickOpenRuleBtn(); });
-  qvguild::OnClick(gameObject(), "RulePanel/CloseBtn", [this](engine::GameObject*) { OnClickCloseRuleBtn(); });
+  qvui::OnClick(gameObject(), "RuleBtn", [this](engine::GameObject*) { OnClickOpenRuleBtn(); });
+  qvui::OnClick(gameObject(), "RulePanel/CloseBtn", [this](engine::GameObject*) { OnClickCloseRuleBtn(); });
 }
 
 void QVGuildStudyRun::OnEnable() {
@@ -75,8 +77,8 @@ void QVGuildStudyRun::OnDisable() {
   m_replies.Stop();
 }
 
-void QVGuildStudyRun::OnClickOpenRuleBtn() { qvguild::SetShown(gameObject(), "RulePanel", true); }
-void QVGuildStudyRun::OnClickCloseRuleBtn() { qvguild::SetShown(gameObject(), "RulePanel", false); }
+void QVGuildStudyRun::OnClickOpenRuleBtn() { qvui::Show(gameObject(), "RulePanel", true); }
+void QVGuildStudyRun::OnClickCloseRuleBtn() { qvui::Show(gameObject(), "RulePanel", false); }
 
 void QVGuildStudyRun::RememberGrades() {
   engine::GameObject* view = ViewOf(m_DicObjIcon);
@@ -100,8 +102,8 @@ void QVGuildStudyRun::GuildStudyResp(const protocol::AllianceResearchInfoSC& msg
 }
 
 void QVGuildStudyRun::SetUIData() {
-  qvguild::DestroyAll(m_DicObjIcon);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   QVUISystem* ui = QVUISystem::Instance();
   ui->AddScrollView(1, gameObject(), m_LvPos1, {0, 0, 1050, 350}, {0, 85, 0}, 5, 195, 195, m_DicObjIcon);
   if (engine::GameObject* view = ViewOf(m_DicObjIcon))
@@ -116,16 +118,16 @@ void QVGuildStudyRun::SetUIData() {
     if (!row) break;
     if (a.attrId >= 0 && a.attrId < static_cast<int32_t>(GulidItemID.size())) ElementIcon(row, GulidItemID[a.attrId]);
     else engine::Debug::LogWarning("guild study: element " + std::to_string(a.attrId) + " has no icon");
-    qvguild::SetText(row, "Name",
+    qvui::SetText(row, "Name",
                      Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(a.attrId)) +
                          Localization::Get("ACTIVITY_TITLE_484"));
-    qvguild::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
-    qvguild::SetText(row, "data1", std::to_string(a.attrId));
+    qvui::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
+    qvui::SetText(row, "data1", std::to_string(a.attrId));
     const int32_t need = GradeNeed(a.level);
-    qvguild::SetText(row, "Progress/Label", need != 0 ? std::to_string(a.exp) + "/" + std::to_string(need) : "");
-    qvguild::SetShown(row, "Progress/Label1", need == 0);
-    qvguild::SetBar(row, "Progress", qvguild::StudyBar(a.exp, need));
-    qvguild::OnClick(row, [this](engine::GameObject* go) { OnClickLVObjIconBtn(go); });
+    qvui::SetText(row, "Progress/Label", need != 0 ? std::to_string(a.exp) + "/" + std::to_string(need) : "");
+    qvui::Show(row, "Progress/Label1", need == 0);
+    qvui::SetBar(row, "Progress", qvguild::StudyBar(a.exp, need));
+    qvui::OnClick(row, [this](engine::GameObject* go) { OnClickLVObjIconBtn(go); });
   }
   Reposition(grades);
 
@@ -137,12 +139,12 @@ void QVGuildStudyRun::SetUIData() {
     const auto& entry = elf->m_QVPResarchScienceData[i];
     engine::GameObject* row = qvguild::Place("QVGuildStudySan2", entries, std::to_string(++n));
     if (!row) break;
-    qvguild::SetSprite(row, "Icon", std::to_string(entry.m_researchIconId));
-    qvguild::SetText(row, "data1", std::to_string(entry.m_researchId));
+    qvui::SetSprite(row, "Icon", std::to_string(entry.m_researchIconId));
+    qvui::SetText(row, "data1", std::to_string(entry.m_researchId));
     const bool unlocked = std::find(store.unlockIds.begin(), store.unlockIds.end(), entry.m_researchId) !=
                           store.unlockIds.end();
-    qvguild::SetShown(row, "Lock", !unlocked);
-    qvguild::OnClick(row, [this](engine::GameObject* go) { OnClickJNObjIconBtn(go); });
+    qvui::Show(row, "Lock", !unlocked);
+    qvui::OnClick(row, [this](engine::GameObject* go) { OnClickJNObjIconBtn(go); });
     if (!first) first = row;
   }
   Reposition(entries);
@@ -150,16 +152,16 @@ void QVGuildStudyRun::SetUIData() {
 }
 
 void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row) {
-  const int id = qvguild::DataOf(row, "data1");
+  const int id = qvui::IntAt(row, "data1");
   if (id == 0) return;
-  const bool locked = qvguild::IsShown(row, "Lock");
+  const bool locked = qvui::Shown(row, "Lock");
   const auto* elf = qvguild::ElfCenter();
   if (!elf) return;
   for (const auto& entry : elf->m_QVPResarchScienceData) {
     if (entry.m_researchId != id) continue;
-    qvguild::SetText(gameObject(), "EntryName", entry.m_researchName);
-    qvguild::SetText(gameObject(), "EntryDescribe", entry.m_researchDescribe);
-    qvguild::SetText(gameObject(), "EntryLock",
+    qvui::SetText(gameObject(), "EntryName", entry.m_researchName);
+    qvui::SetText(gameObject(), "EntryDescribe", entry.m_researchDescribe);
+    qvui::SetText(gameObject(), "EntryLock",
                      locked ? Localization::Get("ACTIVITY_TITLE_485") + " " + entry.m_unlockResearchDes
                             : Localization::Get("ACTIVITY_TITLE_500"));
     return;
@@ -168,8 +170,8 @@ void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row) {
 
 void QVGuildStudyRun::OnClickLVObjIconBtn(engine::GameObject* row) {
   RememberGrades();
-  const std::string text = qvguild::TextOf(row, "data1");
+  const std::string text = qvui::TextAt(row, "data1");
   if (text.empty() || text == "-1") return;
-  QVUIDataMgr::Instance()->m_StudyUpElf = qvguild::DataOf(row, "data1");
+  QVUIDataMgr::Instance()->m_StudyUpElf = qvui::IntAt(row, "data1");
   QVUISystem::Instance()->ShowUI("QVGuildStudyUpElf");
 }

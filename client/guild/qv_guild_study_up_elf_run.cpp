@@ -11,6 +11,8 @@
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -45,9 +47,9 @@ const LocalDataProto::QVResearchSysData* WorthOf(int32_t rarity) {
 // The element badge of a cell ("NewIcon/Style01" or "Style02").
 void Badge(engine::GameObject* cell, const std::string& style, int32_t element) {
   const std::string path = "NewIcon/" + style;
-  qvguild::SetShown(cell, path, true);
-  qvguild::SetSprite(cell, path + "/SkillIcon", "element_type_" + std::to_string(element));
-  qvguild::SetText(cell, path + "/SkillILabel", Localization::Get("ELEMENT_TYPE_" + std::to_string(element)));
+  qvui::Show(cell, path, true);
+  qvui::SetSprite(cell, path + "/SkillIcon", "element_type_" + std::to_string(element));
+  qvui::SetText(cell, path + "/SkillILabel", Localization::Get("ELEMENT_TYPE_" + std::to_string(element)));
 }
 
 }  // namespace
@@ -58,14 +60,14 @@ bool QVGuildStudyUpElfRun::OfElement(const LocalDataProto::QVLocalCharacterInfo&
   return species.m_elementType1 == Element() || species.m_elementType2 == Element();
 }
 
-void QVGuildStudyUpElfRun::SetLabel(int index, const std::string& text) { qvguild::SetLabel(m_Label[index].Get(), text); }
+void QVGuildStudyUpElfRun::SetLabel(int index, const std::string& text) { qvui::SetLabel(m_Label[index].Get(), text); }
 
 void QVGuildStudyUpElfRun::Awake() {
   engine::GameObject* go = gameObject();
-  qvguild::FindAll(go, kObj, m_Obj);
-  qvguild::FindAll(go, kLabel, m_Label);
-  qvguild::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
-  qvguild::OnClick(m_Obj[4].Get(), [this](engine::GameObject*) { OnClickUpElfBtn(); });
+  qvui::FindAll(go, kObj, m_Obj);
+  qvui::FindAll(go, kLabel, m_Label);
+  qvui::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[4].Get(), [this](engine::GameObject*) { OnClickUpElfBtn(); });
 
   const int32_t element = Element();
   const auto& items = QVGuildStudyRun::GulidItemID;
@@ -77,7 +79,7 @@ void QVGuildStudyUpElfRun::Awake() {
       else engine::Debug::LogWarning("study-up: element " + std::to_string(element) + " has no icon");
       slot->HideAmountLabel(true);
     }
-    qvguild::SetShown(icon, "BgSprite", false);
+    qvui::Show(icon, "BgSprite", false);
     if (auto* box = icon->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
   }
   SetLabel(0, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(element)) + Localization::Get("ACTIVITY_TITLE_484"));
@@ -122,7 +124,7 @@ void QVGuildStudyUpElfRun::SetUIData1() {
   SetLabel(1, Localization::Format("LEVEL", it->level));
   const int32_t need = QVGuildStudyRun::GradeNeed(it->level);
   SetLabel(4, need != 0 ? std::to_string(it->exp) + "/" + std::to_string(need) : Localization::Get("LEVEL_TOP"));
-  qvguild::SetBar(gameObject(), kObj[1], qvguild::StudyBar(it->exp, need));
+  qvui::SetBar(gameObject(), kObj[1], qvguild::StudyBar(it->exp, need));
 }
 
 void QVGuildStudyUpElfRun::ClearSelectElfUI() {
@@ -138,8 +140,8 @@ void QVGuildStudyUpElfRun::ShowTotals() {
 }
 
 void QVGuildStudyUpElfRun::SetUIData() {
-  qvguild::DestroyAll(m_DicObjIcon);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon);
+  qvui::DestroyAllLater(m_DicObjIcon1);
   ClearSelectElfUI();
   QVUISystem::Instance()->AddScrollView(1, m_Obj[2].Get(), {0, -56, 0}, {0, 0, 1050, 270}, {0, 75, 0}, 7, 130, 130,
                                         m_DicObjIcon);
@@ -169,16 +171,16 @@ void QVGuildStudyUpElfRun::SetUIData() {
     if (!grid || QVCharacterDataMgr::IsImprMat(species)) continue;
     engine::GameObject* cell = qvguild::CreatureCell(grid, std::to_string(place), card, 1.0f);
     if (!cell) break;
-    qvguild::SetShown(cell, "Name", true);
+    qvui::Show(cell, "Name", true);
     if (auto* box = cell->GetComponent<engine::BoxCollider>()) box->size = {130, 130, 1};
     if (species->m_elementType1 >= 0) {
       Badge(cell, "Style01", species->m_elementType1);
       if (species->m_elementType2 >= 0) Badge(cell, "Style02", species->m_elementType2);
     }
-    qvguild::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
+    qvui::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
     m_DicObjIcon1[card->id] = cell;
   }
-  qvguild::Reposition(grid);
+  qvui::Reposition(grid);
   if (m_Obj[3]) m_Obj[3]->SetActive(m_DicObjIcon1.empty());
 }
 
@@ -188,7 +190,7 @@ void QVGuildStudyUpElfRun::OnClickRightIconButton(engine::GameObject* cell) {
   const auto* species = Creatures()->GetLocalCharacter(id);
   auto at = std::find(m_SelectPet.begin(), m_SelectPet.end(), id);
   const bool adding = at == m_SelectPet.end();
-  qvguild::SetShown(cell, "Select", adding);
+  qvui::Show(cell, "Select", adding);
   if (adding) m_SelectPet.push_back(id);
   else m_SelectPet.erase(at);
   if (const auto* worth = species ? WorthOf(species->m_rare) : nullptr) {
@@ -208,13 +210,13 @@ void QVGuildStudyUpElfRun::OnClickUpElfBtn() {
     engine::Debug::Log("study-up: a confirmation is open already");
     return;
   }
-  qvguild::DestroyAll(m_DicObjIcon3);
+  qvui::DestroyAllLater(m_DicObjIcon3);
   engine::GameObject* confirm = qvguild::Place("qvGuildPetElfComeUI", m_Obj[2].Get(), "qvGuildPetElfComeUI");
   if (!confirm) return;
   m_DicObjIcon2[0] = confirm;
-  qvguild::SetText(confirm, "Body/Tip/Tip1", Localization::Get("ACTIVITY_TITLE_494"));
-  qvguild::SetText(confirm, "Body/Tip/Tip3", std::to_string(m_AllExp));
-  qvguild::SetText(confirm, "Body/Tip/Tip4", std::to_string(m_AllGx));
+  qvui::SetText(confirm, "Body/Tip/Tip1", Localization::Get("ACTIVITY_TITLE_494"));
+  qvui::SetText(confirm, "Body/Tip/Tip3", std::to_string(m_AllExp));
+  qvui::SetText(confirm, "Body/Tip/Tip4", std::to_string(m_AllGx));
   engine::GameObject* body = confirm->Find("Body");
   QVUISystem::Instance()->AddScrollView(1, body, {0, -56, 0}, {0, 39, 1050, 192}, {0, 75, 0}, 5, 110, 110,
                                         m_DicObjIcon3);
@@ -222,10 +224,10 @@ void QVGuildStudyUpElfRun::OnClickUpElfBtn() {
   if (engine::GameObject* grid = qvguild::GridOf(m_DicObjIcon3)) {
     for (int64_t id : m_SelectPet)
       if (auto card = Creatures()->GetPbCard(id)) qvguild::ReviewSlot(card, grid, 0.9f);
-    qvguild::Reposition(grid);
+    qvui::Reposition(grid);
   }
-  qvguild::OnClick(confirm, "Body/Btn/YesBtn", [this](engine::GameObject*) { OnClickUpElfYesBtn(); });
-  qvguild::OnClick(confirm, "Body/Btn/NoBtn", [this](engine::GameObject*) { OnClickUpElfNoBtn(); });
+  qvui::OnClick(confirm, "Body/Btn/YesBtn", [this](engine::GameObject*) { OnClickUpElfYesBtn(); });
+  qvui::OnClick(confirm, "Body/Btn/NoBtn", [this](engine::GameObject*) { OnClickUpElfNoBtn(); });
   if (body) QVUISystem::AddTweenSprint("TweenScale", body, 0.2f);
 }
 
@@ -241,16 +243,16 @@ void QVGuildStudyUpElfRun::OnClickUpElfYesBtn() {
 
 void QVGuildStudyUpElfRun::OnClickUpElfNoBtn() {
   if (!m_Sent.empty()) return;  // answered first
-  qvguild::DestroyAll(m_DicObjIcon3);
-  qvguild::DestroyAll(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon3);
+  qvui::DestroyAllLater(m_DicObjIcon2);
 }
 
 void QVGuildStudyUpElfRun::OnSent() {
   std::vector<int64_t> sent = std::move(m_Sent);
   m_Sent.clear();
   qvguild::Popup(Localization::Format("ACTIVITY_TITLE_495", m_AllExp, m_AllGx));
-  qvguild::DestroyAll(m_DicObjIcon3);
-  qvguild::DestroyAll(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon3);
+  qvui::DestroyAllLater(m_DicObjIcon2);
   for (int64_t id : sent) Creatures()->RemovePbCard(id);
   SetUIData();
   if (QVGuildMgr* guild = QVGuildMgr::Current()) guild->SetActivityFreeUI(true);

@@ -14,6 +14,8 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -61,9 +63,9 @@ void QVGuildTaskRun::Awake() {
   for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = go->Find(kLabel[i]);
   m_Sprite[0] = go->Find("Body/Icon");
   m_Transform[0] = go->Find("Body/UpRoot");
-  qvguild::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
-  qvguild::OnClick(m_Obj[1].Get(), [this](engine::GameObject*) { OnClickGoBtn(); });
-  qvguild::OnClick(m_Obj[2].Get(), [this](engine::GameObject*) { OnClickUpBtn(); });
+  qvui::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[1].Get(), [this](engine::GameObject*) { OnClickGoBtn(); });
+  qvui::OnClick(m_Obj[2].Get(), [this](engine::GameObject*) { OnClickUpBtn(); });
   if (auto* sprite = m_Sprite[0] ? m_Sprite[0]->GetComponent<uikit::UISprite>() : nullptr) sprite->SetGray();
 }
 
@@ -116,7 +118,7 @@ void QVGuildTaskRun::OnHandedIn() {
 }
 
 void QVGuildTaskRun::SetUIData() {
-  qvguild::DestroyAll(m_DicObjIcon);
+  qvui::DestroyAllLater(m_DicObjIcon);
   if (model.conditionType == kNoHandIn) {
     Show(m_Obj[1], false);
     Show(m_Obj[4], true);
@@ -172,9 +174,9 @@ void QVGuildTaskRun::OnClickGoBtn() {
 engine::GameObject* QVGuildTaskRun::Popup() { return First(m_DicObjIcon1); }
 
 void QVGuildTaskRun::ClosePopup() {
-  qvguild::DestroyAll(m_DicObjIcon3);
-  qvguild::DestroyAll(m_DicObjIcon2);
-  qvguild::DestroyAll(m_DicObjIcon1);
+  qvui::DestroyAllLater(m_DicObjIcon3);
+  qvui::DestroyAllLater(m_DicObjIcon2);
+  qvui::DestroyAllLater(m_DicObjIcon1);
 }
 
 void QVGuildTaskRun::OnClickUpBtn() {
@@ -182,21 +184,21 @@ void QVGuildTaskRun::OnClickUpBtn() {
   m_AllUpPet.clear();
   engine::GameObject* popup = qvguild::Place("QVGuildTaskUp", m_Transform[0].Get(), "QVGuildTaskUp");
   if (!popup) return;
-  qvguild::OnClick(popup, "Body/CloseButton", [this](engine::GameObject*) { OnClickUpCloseBtn(); });
-  qvguild::OnClick(popup, "Body/Button/NoBtn", [this](engine::GameObject*) { OnClickUpNoBtn(); });
-  qvguild::OnClick(popup, "Body/Button/YesBtn", [this](engine::GameObject*) { OnClickUpYesBtn(); });
+  qvui::OnClick(popup, "Body/CloseButton", [this](engine::GameObject*) { OnClickUpCloseBtn(); });
+  qvui::OnClick(popup, "Body/Button/NoBtn", [this](engine::GameObject*) { OnClickUpNoBtn(); });
+  qvui::OnClick(popup, "Body/Button/YesBtn", [this](engine::GameObject*) { OnClickUpYesBtn(); });
   if (model.conditionType == kNoHandIn) {
-    qvguild::SetShown(popup, "Body/Tip1", false);
-    qvguild::SetShown(popup, "Body/Tip3", true);
+    qvui::Show(popup, "Body/Tip1", false);
+    qvui::Show(popup, "Body/Tip3", true);
   } else if (model.conditionType == kHandIn) {
-    qvguild::SetShown(popup, "Body/Tip1", true);
-    qvguild::SetShown(popup, "Body/Tip3", false);
+    qvui::Show(popup, "Body/Tip1", true);
+    qvui::Show(popup, "Body/Tip3", false);
     engine::GameObject* view = QVUISystem::Instance()->AddScrollView(
-        1, qvguild::Child(popup, "Body"), {1, -26, 0}, {0, -3, 550, 354}, {0, 120, 0}, 2, 250, 110, m_DicObjIcon2, 0);
+        1, qvui::Child(popup, "Body", "guild"), {1, -26, 0}, {0, -3, 550, 354}, {0, 120, 0}, 2, 250, 110, m_DicObjIcon2, 0);
     if (auto* panel = view ? view->GetComponent<uikit::UIPanel>() : nullptr) panel->depth = 130;
     FillCandidates();
   }
-  if (m_DicObjIcon3.empty()) qvguild::SetShown(popup, "Body/Tip2", true);
+  if (m_DicObjIcon3.empty()) qvui::Show(popup, "Body/Tip2", true);
   m_DicObjIcon1[0] = popup;
 }
 
@@ -214,18 +216,18 @@ void QVGuildTaskRun::FillCandidates() {
     engine::GameObject* row = qvguild::Place("QVGuildTaskUpSan", grid, std::to_string(place + 1));
     if (!row) return;
     const auto* species = creatures->GetLocalCharacter(*card);
-    qvguild::SetText(row, "NameLabel", species ? species->m_name : std::string());
+    qvui::SetText(row, "NameLabel", species ? species->m_name : std::string());
     const int32_t hpMax = species ? creatures->GetCharacterAbility(*card, *species).m_hp : 0;
-    qvguild::SetBar(row, "Progress", hpMax > 0 ? static_cast<float>(card->hp) / static_cast<float>(hpMax) : 0.0f);
-    qvguild::SetText(row, "Progress/Label", "HP:" + std::to_string(card->hp) + "/" + std::to_string(hpMax));
+    qvui::SetBar(row, "Progress", hpMax > 0 ? static_cast<float>(card->hp) / static_cast<float>(hpMax) : 0.0f);
+    qvui::SetText(row, "Progress/Label", "HP:" + std::to_string(card->hp) + "/" + std::to_string(hpMax));
     if (engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(card, false, row)) {
       slot->transform().localPosition = {-70, 0, 0};
       slot->transform().localScale = {0.85f, 0.85f, 0.85f};
       if (auto* box = slot->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
       if (engine::GameObject* name = slot->Find("UICharacterIconSet(Clone)/NameLabel")) name->SetActive(false);
     }
-    qvguild::SetText(row, "data", std::to_string(card->id));
-    qvguild::OnClick(row, [this](engine::GameObject* tapped) { OnClickUpObjSanBtn(tapped); });
+    qvui::SetText(row, "data", std::to_string(card->id));
+    qvui::OnClick(row, [this](engine::GameObject* tapped) { OnClickUpObjSanBtn(tapped); });
     m_DicObjIcon3[place++] = row;
   }
   if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
@@ -233,15 +235,15 @@ void QVGuildTaskRun::FillCandidates() {
 
 void QVGuildTaskRun::OnClickUpObjSanBtn(engine::GameObject* row) {
   if (!row) return;
-  const int64_t id = QVUtils::ParseLong(qvguild::TextOf(row, "data"));
-  if (qvguild::IsShown(row, "Choose")) {
-    qvguild::SetShown(row, "Choose", false);
-    qvguild::SetShown(row, "UnChoose", true);
+  const int64_t id = QVUtils::ParseLong(qvui::TextAt(row, "data"));
+  if (qvui::Shown(row, "Choose")) {
+    qvui::Show(row, "Choose", false);
+    qvui::Show(row, "UnChoose", true);
     m_AllUpPet.erase(std::remove(m_AllUpPet.begin(), m_AllUpPet.end(), id), m_AllUpPet.end());
     return;
   }
-  qvguild::SetShown(row, "UnChoose", false);
-  qvguild::SetShown(row, "Choose", true);
+  qvui::Show(row, "UnChoose", false);
+  qvui::Show(row, "Choose", true);
   if (std::find(m_AllUpPet.begin(), m_AllUpPet.end(), id) == m_AllUpPet.end()) m_AllUpPet.push_back(id);
 }
 

@@ -7,6 +7,8 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_controls.h"
@@ -48,7 +50,7 @@ void UnionPrayItem::Show(const LocalDataProto::QVGuildBuildingData& row, int32_t
   const Look look = kind == UnionPrayPanel::E_Low      ? Look{{1, 1, 1, 1}, {0.22f, 0.30f, 0.39f, 1}}
                     : kind == UnionPrayPanel::E_Middle ? Look{{0.93f, 0.38f, 0.99f, 1}, {0.29f, 0.02f, 0.27f, 1}}
                                                        : Look{{0.97f, 0.95f, 0.18f, 1}, {0.37f, 0.11f, 0.02f, 1}};
-  qvguild::SetText(go, "NameLabel", Localization::Get("UNION_TIP" + std::to_string(kind + 44)));
+  qvui::SetText(go, "NameLabel", Localization::Get("UNION_TIP" + std::to_string(kind + 44)));
   if (engine::GameObject* name = Child(go, "NameLabel"))
     if (auto* label = name->GetComponent<uikit::UILabel>()) {
       label->color = look.text;
@@ -56,11 +58,11 @@ void UnionPrayItem::Show(const LocalDataProto::QVGuildBuildingData& row, int32_t
     }
   SetTexture(go, "PortraitBg", "pray_item_bg" + std::to_string(kind) + ".png");
   SetTexture(go, "Portrait", "pray_bg" + std::to_string(kind) + ".png", 0.7f);
-  qvguild::SetText(go, "AddPropertyLabel",
+  qvui::SetText(go, "AddPropertyLabel",
                    Localization::Format("UNION_TIP42", row.m_guildExp, row.m_guildContribution, row.m_guildActive));
   const char* icon = row.m_costItemId == kGold ? "common_icon_gold" : row.m_costItemId == kCrystal ? "common_icon_crystal" : "";
-  qvguild::SetSprite(go, "ExpendIcon", icon, true);
-  qvguild::SetText(go, "ExpendNumLabel", std::to_string(row.m_itemNum));
+  qvui::SetSprite(go, "ExpendIcon", icon, true);
+  qvui::SetText(go, "ExpendNumLabel", std::to_string(row.m_itemNum));
 }
 
 void UnionPrayItem::OnClick() {
@@ -80,13 +82,13 @@ void UnionPrayRewardItem::Show(const protocol::AllianceBlessAward* state,
                                const LocalDataProto::QVGuildBuildingRewardData& row) {
   engine::GameObject* go = gameObject();
   m_currLocalRewardInfo = row;
-  qvguild::SetText(go, "NeedTimesLabel", std::to_string(row.m_buildingTime));
+  qvui::SetText(go, "NeedTimesLabel", std::to_string(row.m_buildingTime));
   std::string sprite = "box_close";
   if (state) {
     m_isGetReward = state->isGetAward;
     if (m_isGetReward) sprite = "box_open";
   }
-  qvguild::SetSprite(go, "Icon", sprite, true);
+  qvui::SetSprite(go, "Icon", sprite, true);
 }
 
 void UnionPrayRewardItem::OnClick() {
@@ -115,8 +117,8 @@ int32_t UnionPrayPanel::LastThreshold() const {
 void UnionPrayPanel::OnEnable() {
   if (m_built) return;
   m_built = true;
-  qvguild::OnClick(gameObject(), "RewardPanel/CloseBtn", [this](engine::GameObject*) { CloseRewardBtnListen(); });
-  qvguild::OnClick(gameObject(), "PrayBtn", [this](engine::GameObject*) { PrayBtnListen(); });
+  qvui::OnClick(gameObject(), "RewardPanel/CloseBtn", [this](engine::GameObject*) { CloseRewardBtnListen(); });
+  qvui::OnClick(gameObject(), "PrayBtn", [this](engine::GameObject*) { PrayBtnListen(); });
   SetPrayItem();
   LoadRewardItem();
   m_replies
@@ -149,7 +151,7 @@ void UnionPrayPanel::SetPrayItem() {
     auto* item = go->GetComponent<UnionPrayItem>();
     if (!item) item = go->AddComponent<UnionPrayItem>();
     item->Show(elf->m_guildBuildingData[i], static_cast<int32_t>(i) + 1);
-    qvguild::OnClick(go, [item](engine::GameObject*) { item->OnClick(); });
+    qvui::OnClick(go, [item](engine::GameObject*) { item->OnClick(); });
   }
   if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
 }
@@ -171,7 +173,7 @@ void UnionPrayPanel::LoadRewardItem() {
     auto* box = go->GetComponent<UnionPrayRewardItem>();
     if (!box) box = go->AddComponent<UnionPrayRewardItem>();
     box->m_prayPanel = gameObject();
-    qvguild::OnClick(go, "Icon", [box](engine::GameObject*) { box->OnClick(); });
+    qvui::OnClick(go, "Icon", [box](engine::GameObject*) { box->OnClick(); });
     go->SetActive(false);
     m_rewardItemList.push_back(go);
   }
@@ -202,10 +204,10 @@ void UnionPrayPanel::SetPrayReward(const std::vector<protocol::AllianceBlessAwar
     go->SetActive(true);
   }
   const int32_t last = LastThreshold();
-  qvguild::SetBar(gameObject(), "RewardProgress",
+  qvui::SetBar(gameObject(), "RewardProgress",
                   last > 0 ? static_cast<float>(BlessTotal()) / static_cast<float>(last) : 0.0f);
-  qvguild::SetText(gameObject(), "RemainTimesLabel", Localization::Format("UNION_TIP43", m_remainPrayTimes));
-  qvguild::SetText(gameObject(), "TotalPrayTimesLabel", Localization::Format("UNION_TIP44", BlessTotal()));
+  qvui::SetText(gameObject(), "RemainTimesLabel", Localization::Format("UNION_TIP43", m_remainPrayTimes));
+  qvui::SetText(gameObject(), "TotalPrayTimesLabel", Localization::Format("UNION_TIP44", BlessTotal()));
 }
 
 void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingRewardData& row, engine::GameObject* parent) {
@@ -215,7 +217,7 @@ void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingReward
   if (parent && panel->parent() != parent) panel->SetParent(parent, false);
   engine::GameObject* grid = Child(panel, "RewardNode");
   if (!grid) return;
-  qvguild::ClearChildren(grid);
+  qvui::ClearChildrenLater(grid);
   qvguild::FillDrop(grid, row.m_buildingReward);
 }
 

@@ -25,6 +25,8 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_controls.h"
@@ -82,31 +84,31 @@ void UnionPveItem::Show(const protocol::AllianceDungeonInfo& info, engine::GameO
   m_transformParent = parent;
   if (!m_wired) {
     m_wired = true;
-    qvguild::OnClick(go, "ChallengeBtn", [this](engine::GameObject*) { ChallengeBtnListen(); });
+    qvui::OnClick(go, "ChallengeBtn", [this](engine::GameObject*) { ChallengeBtnListen(); });
   }
   const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(info.dungeonId);
   if (row) {
-    qvguild::SetText(go, "NameLabel", row->m_boosName);
+    qvui::SetText(go, "NameLabel", row->m_boosName);
     if (!row->m_bossListId.empty()) {
       const auto* enemy = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(row->m_bossListId.front());
       if (enemy) {
-        qvguild::SetSprite(go, "CharacterSlot", enemy->m_modelName);
-        qvguild::SetText(go, "LvLabel", std::to_string(enemy->m_lv));
+        qvui::SetSprite(go, "CharacterSlot", enemy->m_modelName);
+        qvui::SetText(go, "LvLabel", std::to_string(enemy->m_lv));
         m_showPetId = enemy->m_petId;
         SetPropertyItem(enemy->m_petId);
       }
       LoadRewardItem(*row);
     }
-    qvguild::SetShown(go, "ChallengeBtn", true);
+    qvui::Show(go, "ChallengeBtn", true);
   }
   // 0 locked, 1 open, anything else killed.
-  qvguild::SetShown(go, "UnLockState", info.type == 0);
-  qvguild::SetShown(go, "LockState", info.type != 0 && info.type != 1);
+  qvui::Show(go, "UnLockState", info.type == 0);
+  qvui::Show(go, "LockState", info.type != 0 && info.type != 1);
   if (info.type == 0) {
-    qvguild::SetText(go, "UnLockState/Label", Localization::Format("UNION_TIP58", row ? row->m_unLockGuildLv : 0));
-    qvguild::SetShown(go, "ChallengeBtn", false);
+    qvui::SetText(go, "UnLockState/Label", Localization::Format("UNION_TIP58", row ? row->m_unLockGuildLv : 0));
+    qvui::Show(go, "ChallengeBtn", false);
   } else if (info.type != 1) {
-    qvguild::SetText(go, "LockState/Label", Localization::Get("UNION_TIP60"));
+    qvui::SetText(go, "LockState/Label", Localization::Get("UNION_TIP60"));
   }
 }
 
@@ -236,7 +238,7 @@ void UnionPveInstanceWindow::Wire() {
   m_wired = true;
   engine::GameObject* go = gameObject();
   auto bind = [this, go](const char* path, void (UnionPveInstanceWindow::*fn)()) {
-    qvguild::OnClick(go, path, [this, fn](engine::GameObject*) { (this->*fn)(); });
+    qvui::OnClick(go, path, [this, fn](engine::GameObject*) { (this->*fn)(); });
   };
   bind("RefreshBtn", &UnionPveInstanceWindow::RefreshBtnListen);
   bind("ResetBtn", &UnionPveInstanceWindow::ResetBtnListen);
@@ -248,7 +250,7 @@ void UnionPveInstanceWindow::Wire() {
   if (engine::GameObject* panel = Child(go, "RewardPanel")) {
     auto* reward = panel->GetComponent<UnionPveRewardPanel>();
     if (!reward) reward = panel->AddComponent<UnionPveRewardPanel>();
-    qvguild::OnClick(panel, "CloseBtn", [reward](engine::GameObject*) { reward->CloseBtnListen(); });
+    qvui::OnClick(panel, "CloseBtn", [reward](engine::GameObject*) { reward->CloseBtnListen(); });
   }
 }
 
@@ -270,7 +272,7 @@ void UnionPveInstanceWindow::OnEnable() {
                                                if (!m_currPbBossInfo) return;
                                                m_currPbBossInfo->challengeNum = msg.challengeNum;
                                                m_currPbBossInfo->buyTimes += 1;
-                                               qvguild::SetText(gameObject(), "RemainTimesLabel",
+                                               qvui::SetText(gameObject(), "RemainTimesLabel",
                                                                 Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
                                              })
       .Listen(this);
@@ -297,11 +299,11 @@ void UnionPveInstanceWindow::SendUnionPbData(const protocol::AllianceDungeonInfo
 
 void UnionPveInstanceWindow::SetUnionPvePbData(const protocol::AllianceDungeonBossSC& msg) {
   engine::GameObject* go = gameObject();
-  qvguild::SetShown(go, "KillState", false);
+  qvui::Show(go, "KillState", false);
   m_currPbBossInfo = msg;
   localInfo = m_currPveItemPbInfo ? UnionPveRow(m_currPveItemPbInfo->dungeonId) : nullptr;
   if (localInfo) {
-    qvguild::SetText(go, "NameLabel", localInfo->m_boosName);
+    qvui::SetText(go, "NameLabel", localInfo->m_boosName);
     engine::GameObject* portrait = Child(go, "Portrait");
     if (auto* tex = portrait ? portrait->GetComponent<uikit::UITexture>() : nullptr) {
       if (auto file = QVFileUtils::CreateTextureFromFile(localInfo->m_bossRes + ".png", false)) tex->mainTexture = file->name;
@@ -309,31 +311,31 @@ void UnionPveInstanceWindow::SetUnionPvePbData(const protocol::AllianceDungeonBo
     }
   }
   protocol::AllianceDungeonInfo* boss = Boss();
-  if (boss && boss->type == 2) qvguild::SetShown(go, "KillState", true);
+  if (boss && boss->type == 2) qvui::Show(go, "KillState", true);
   float progress = m_currPbBossInfo->dungeonProgress;
   if (progress <= 0) {
     engine::Debug::LogError("当前实际的进度是" + std::to_string(progress));
     progress = 0;
     m_currPbBossInfo->dungeonProgress = 0;
-    qvguild::SetShown(go, "KillState", true);
+    qvui::Show(go, "KillState", true);
     if (boss) boss->type = 2;
   }
-  qvguild::SetBar(go, "Slider", progress / 100.0f);
-  qvguild::SetText(go, "Slider/Label", fmt::format("{}", progress) + "%");
-  qvguild::SetText(go, "RemainTimesLabel", Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
-  qvguild::SetText(go, "ActivenessLabel", Localization::Format("UNION_TIP65", msg.guildActive));
+  qvui::SetBar(go, "Slider", progress / 100.0f);
+  qvui::SetText(go, "Slider/Label", fmt::format("{}", progress) + "%");
+  qvui::SetText(go, "RemainTimesLabel", Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
+  qvui::SetText(go, "ActivenessLabel", Localization::Format("UNION_TIP65", msg.guildActive));
   SetRankItem(*m_currPbBossInfo);
   CreateAvatar(m_showPetId);
 }
 
 void UnionPveInstanceWindow::SetRankItem(const protocol::AllianceDungeonBossSC& msg) {
   engine::GameObject* go = gameObject();
-  qvguild::DestroyAll(m_rankRows);
+  qvui::DestroyAllLater(m_rankRows);
   if (msg.allianceDungeonRank.empty()) {
-    qvguild::SetShown(go, "NullRankItemState", true);
+    qvui::Show(go, "NullRankItemState", true);
     return;
   }
-  qvguild::SetShown(go, "NullRankItemState", false);
+  qvui::Show(go, "NullRankItemState", false);
   engine::GameObject* grid = Child(go, "RankScroll/Grid");
   if (engine::GameObject* scroll = Child(go, "RankScroll")) scroll->transform().localPosition = {16, 6, 0};
   int key = 0;
@@ -441,19 +443,19 @@ void UnionPveInstanceWindow::OnBoss(ProtocolId id, const protocol::AllianceDunge
 
 void UnionPveRankItem::Show(const protocol::AllianceDungeonRank& rank) {
   engine::GameObject* go = gameObject();
-  qvguild::SetShown(go, "SortIcon", false);
-  qvguild::SetText(go, "SortLabel", std::to_string(rank.ranking));
-  qvguild::SetSprite(go, "Portrait", qvguild::Str(rank.iconUrl));
-  qvguild::SetPlainText(go, "NameLabel", rank.name);
-  qvguild::SetText(go, "LvLabel", Localization::Format("UNION_TIP21", rank.level));
-  qvguild::SetText(go, "HurtLabel", std::to_string(rank.hurtTotal));
-  qvguild::SetText(go, "FightLabel", std::to_string(rank.fightPower));
+  qvui::Show(go, "SortIcon", false);
+  qvui::SetText(go, "SortLabel", std::to_string(rank.ranking));
+  qvui::SetSprite(go, "Portrait", qvguild::Str(rank.iconUrl));
+  qvui::SetPlainText(go, "NameLabel", rank.name);
+  qvui::SetText(go, "LvLabel", Localization::Format("UNION_TIP21", rank.level));
+  qvui::SetText(go, "HurtLabel", std::to_string(rank.hurtTotal));
+  qvui::SetText(go, "FightLabel", std::to_string(rank.fightPower));
 }
 
 void UnionPveRewardItem::Show(const LocalDataProto::QVLocalGuildPveRewardData& row) {
   engine::GameObject* go = gameObject();
-  qvguild::SetShown(go, "SortIcon", false);
-  qvguild::SetText(go, "SortLabel", row.m_rankRangeMax == row.m_rankRangeLess
+  qvui::Show(go, "SortIcon", false);
+  qvui::SetText(go, "SortLabel", row.m_rankRangeMax == row.m_rankRangeLess
                                         ? Localization::Format("ACTIVITY_TITLE_29", row.m_rankRangeLess)
                                         : Localization::Format("ACTIVITY_TITLE_30", row.m_rankRangeLess, row.m_rankRangeMax));
   FillDrop(Child(go, "ItemNode"), row.m_rewardId);
@@ -467,7 +469,7 @@ void UnionPveRewardPanel::Show(const protocol::AllianceDungeonInfo& info) {
   const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(info.dungeonId);
   if (!row) return;
   engine::GameObject* every = Child(go, "EveryTimeNode");
-  qvguild::ClearChildren(every);
+  qvui::ClearChildrenLater(every);
   FillDrop(every, row->m_bossChallengeReward);
   std::vector<const LocalDataProto::QVLocalGuildPveRewardData*> rows;
   if (const auto* elf = qvguild::ElfCenter())
@@ -511,7 +513,7 @@ UnionPveResultPanel* UnionPveResultPanel::Find() {
   auto* panel = go->GetComponent<UnionPveResultPanel>();
   if (!panel) {
     panel = go->AddComponent<UnionPveResultPanel>();
-    qvguild::OnClick(go, "CloseBtn", [panel](engine::GameObject*) { panel->CloseBtnListen(); });
+    qvui::OnClick(go, "CloseBtn", [panel](engine::GameObject*) { panel->CloseBtnListen(); });
   }
   return panel;
 }
@@ -522,15 +524,15 @@ void UnionPveResultPanel::Show(const protocol::endAllianceFightSC& reply, int32_
   QVPlayer* player = QVPlayer::sharedInstance();
   const int32_t lv = player->GetLv();
   const int32_t need = QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv);
-  qvguild::SetText(go, "PlayerLvLabel", std::to_string(lv));
-  qvguild::SetText(go, "PlayerExpLabel", std::to_string(player->GetCurrExp()) + "/" + std::to_string(need));
-  qvguild::SetPlainText(go, "PlayerNameLabel", std::string_view(player->GetName()));
-  qvguild::SetBar(go, "PlayerExpSlider", need > 0 ? static_cast<float>(player->GetCurrExp()) / static_cast<float>(need) : 0.0f);
-  qvguild::SetSprite(go, "PlayerPortrait", player->GetPortrait());
-  qvguild::SetText(go, "HurtLabel", Localization::Format("UNION_TIP79", hurt));
-  qvguild::SetText(go, "RankLabel", Localization::Format("UNION_TIP80", reply.ranking));
+  qvui::SetText(go, "PlayerLvLabel", std::to_string(lv));
+  qvui::SetText(go, "PlayerExpLabel", std::to_string(player->GetCurrExp()) + "/" + std::to_string(need));
+  qvui::SetPlainText(go, "PlayerNameLabel", std::string_view(player->GetName()));
+  qvui::SetBar(go, "PlayerExpSlider", need > 0 ? static_cast<float>(player->GetCurrExp()) / static_cast<float>(need) : 0.0f);
+  qvui::SetSprite(go, "PlayerPortrait", player->GetPortrait());
+  qvui::SetText(go, "HurtLabel", Localization::Format("UNION_TIP79", hurt));
+  qvui::SetText(go, "RankLabel", Localization::Format("UNION_TIP80", reply.ranking));
   engine::GameObject* grid = Child(go, "RewardItemNode");
-  qvguild::ClearChildren(grid);
+  qvui::ClearChildrenLater(grid);
   for (const auto& item : reply.itemsList) QVUIItemRewardSlot::Create(item.itemId, item.itemCount, grid);
   Relay(grid);
 }

@@ -13,6 +13,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/events/messenger.h"
@@ -59,10 +60,10 @@ void QVChooseEquipmentWindow::Awake() {
   m_confirmBtn = r->Find("ConfirmBtn");
   m_nullState = r->Find("NullState");
   m_itemNode = r->Find("ItemNode");
-  m_template = items_ui::ComponentAt<QVUIItemBaseSlot>(r, "ItemSlot");
+  m_template = qvui::Part<QVUIItemBaseSlot>(r, "ItemSlot");
   m_itemSlot = m_template;
-  items_ui::OnClick(m_confirmBtn.Get(), [this] { ConfirmListen(); });
-  items_ui::OnClick(m_cancelBtn.Get(), [this] { CancelListen(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { ConfirmListen(); });
+  qvui::OnClick(m_cancelBtn.Get(), [this] { CancelListen(); });
 }
 
 void QVChooseEquipmentWindow::OnDestroy() {

@@ -13,17 +13,19 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 namespace {
 
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetText;
+using qvui::Part;
+using qvui::OnClick;
+using qvui::SetText;
 
 using events::Messenger;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
@@ -58,10 +60,10 @@ void QVDynamicChestViewWindow::Awake() {
   engine::GameObject* r = gameObject();
   engine::GameObject* grid = r->Find("Grid");
   m_gridCS = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr;
-  m_titleLabel = LabelAt(r, "TitleLabel");
-  m_tipLabel = LabelAt(r, "TipLabel");
-  m_numLabel = LabelAt(r, "NumLabel");
-  m_confirmBtnLabel = LabelAt(r, "ConfirmBtn/Label");
+  m_titleLabel = Part<uikit::UILabel>(r, "TitleLabel");
+  m_tipLabel = Part<uikit::UILabel>(r, "TipLabel");
+  m_numLabel = Part<uikit::UILabel>(r, "NumLabel");
+  m_confirmBtnLabel = Part<uikit::UILabel>(r, "ConfirmBtn/Label");
   OnClick(r->Find("CancelBtn"), [this] { CloseWindow(); });
   OnClick(r->Find("SubBtn"), [this] {
     if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum > 1) SetNumLabel(m_openChestNum - 1);

@@ -13,6 +13,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -22,12 +23,10 @@
 namespace {
 
 using events::Messenger;
-using items_ui::ComponentAt;
+using qvui::Part;
 using items_ui::ItemDataOf;
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetShown;
-using items_ui::SetText;
+using qvui::OnClick;
+using qvui::SetText;
 
 const uikit::Color kCostColour{0.9f, 0.8f, 0.7f, 1};
 
@@ -124,9 +123,9 @@ void QVMateralForgingSlot::OnEnableProc() { Listen(); }
 
 void QVCompoundStageShortcutItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_iconSprite = ComponentAt<uikit::UISprite>(r, "IconSprite");
-  m_itemBg = ComponentAt<uikit::UISprite>(r, "ItemBg");
-  m_nameLabel = LabelAt(r, "NameLabel");
+  m_iconSprite = Part<uikit::UISprite>(r, "IconSprite");
+  m_itemBg = Part<uikit::UISprite>(r, "ItemBg");
+  m_nameLabel = Part<uikit::UILabel>(r, "NameLabel");
 }
 
 void QVCompoundStageShortcutItem::Start() {
@@ -174,23 +173,23 @@ QVEquipmentCompoundPanel* QVEquipmentCompoundPanel::CreateEquipmentCompound(engi
 
 void QVEquipmentCompoundPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_currEquipmentSlot = ComponentAt<QVEquipmentCompoundSlot>(r, "CompoundNode/CurrEquipmentSlot");
-  m_compoundNodeGrid = ComponentAt<uikit::UIGrid>(r, "CompoundNode");
+  m_currEquipmentSlot = Part<QVEquipmentCompoundSlot>(r, "CompoundNode/CurrEquipmentSlot");
+  m_compoundNodeGrid = Part<uikit::UIGrid>(r, "CompoundNode");
   m_twoArrow = r->Find("TwoArrow");
   m_threeArrow = r->Find("ThreeArrow");
   m_compoundState = r->Find("CompoundState");
-  m_needCompoundEquipmentSlot = ComponentAt<QVUIItemBaseSlot>(r, "CompoundState/NeedSlot");
-  m_needCompoundEquipmentName = LabelAt(r, "CompoundState/NeedNameLabel");
-  m_compoundMateralNodeGrid = ComponentAt<uikit::UIGrid>(r, "CompoundState/MaterialGrid");
-  m_expendGoldLabel = LabelAt(r, "CompoundState/GoldLabel");
-  m_expendOreLabel = LabelAt(r, "CompoundState/OreLabel");
+  m_needCompoundEquipmentSlot = Part<QVUIItemBaseSlot>(r, "CompoundState/NeedSlot");
+  m_needCompoundEquipmentName = Part<uikit::UILabel>(r, "CompoundState/NeedNameLabel");
+  m_compoundMateralNodeGrid = Part<uikit::UIGrid>(r, "CompoundState/MaterialGrid");
+  m_expendGoldLabel = Part<uikit::UILabel>(r, "CompoundState/GoldLabel");
+  m_expendOreLabel = Part<uikit::UILabel>(r, "CompoundState/OreLabel");
   m_oneLine = r->Find("CompoundState/OneLine");
   m_twoLine = r->Find("CompoundState/TwoLine");
   m_threeLine = r->Find("CompoundState/ThreeLine");
   m_fourLine = r->Find("CompoundState/FourLine");
   m_GetEquipmentState = r->Find("GetState");
-  m_needGetEquipmentName = LabelAt(r, "GetState/NameLabel");
-  m_gotWayGrid = ComponentAt<uikit::UIGrid>(r, "GetState/WayGrid");
+  m_needGetEquipmentName = Part<uikit::UILabel>(r, "GetState/NameLabel");
+  m_gotWayGrid = Part<uikit::UIGrid>(r, "GetState/WayGrid");
   m_nullCompoundStage = r->Find("GetState/NullStage");
   m_compoundBtn = r->Find("CompoundBtn");
   m_oneKeyCompoundBtn = r->Find("OneKeyBtn");
@@ -207,9 +206,9 @@ void QVEquipmentCompoundPanel::Awake() {
 
 void QVEquipmentCompoundPanel::Start() {
   s_live = this;
-  OnClick(m_compoundBtn.Get(), [this] { CompoundEquipment(); });
-  OnClick(m_backCompoundBtn.Get(), [this] { BackCompoundBtnListen(); });
-  OnClick(m_oneKeyCompoundBtn.Get(), [this] { OneKeyCompoundListen(); });
+  qvui::OnClick(m_compoundBtn.Get(), [this] { CompoundEquipment(); });
+  qvui::OnClick(m_backCompoundBtn.Get(), [this] { BackCompoundBtnListen(); });
+  qvui::OnClick(m_oneKeyCompoundBtn.Get(), [this] { OneKeyCompoundListen(); });
 }
 
 void QVEquipmentCompoundPanel::OnEnable() {
@@ -239,7 +238,7 @@ void QVEquipmentCompoundPanel::OnEnable() {
   // Made after the panel listens, so the panel sees each reply before the chain moves on.
   if (!m_oneKey) {
     m_oneKey = gameObject()->AddComponent<QVOneKeyCompound>();
-    m_oneKey->onCover = [this](bool shown) { SetShown(m_oneKeyCoverBg.Get(), shown); };
+    m_oneKey->onCover = [this](bool shown) { qvui::Show(m_oneKeyCoverBg.Get(), shown); };
     m_oneKey->onSend = [this](int32_t id) { SentForging(id); };
     m_oneKey->onForged = [this](int32_t id) {
       // The material is made: back to the target, rebuilt from the backpack.
@@ -301,8 +300,8 @@ void QVEquipmentCompoundPanel::Show(QVUIItemBaseSlot* cell) {
 }
 
 void QVEquipmentCompoundPanel::ShowCompoundButton(bool oneKey) {
-  SetShown(m_compoundBtn.Get(), !oneKey);
-  SetShown(m_oneKeyCompoundBtn.Get(), oneKey);
+  qvui::Show(m_compoundBtn.Get(), !oneKey);
+  qvui::Show(m_oneKeyCompoundBtn.Get(), oneKey);
 }
 
 // One-key only when the target can be made now by first making a short
@@ -366,10 +365,10 @@ void QVEquipmentCompoundPanel::InitCompoundEquipment(const std::shared_ptr<QVUII
   if (m_compoundMateralNodeGrid) m_compoundMateralNodeGrid->Reposition();
   const size_t n = recipe->m_matItemList.size();
   if (n >= 1 && n <= 4) {
-    SetShown(m_oneLine.Get(), n == 1);
-    SetShown(m_twoLine.Get(), n == 2);
-    SetShown(m_threeLine.Get(), n == 3);
-    SetShown(m_fourLine.Get(), n == 4);
+    qvui::Show(m_oneLine.Get(), n == 1);
+    qvui::Show(m_twoLine.Get(), n == 2);
+    qvui::Show(m_threeLine.Get(), n == 3);
+    qvui::Show(m_fourLine.Get(), n == 4);
   }
 }
 
@@ -380,17 +379,17 @@ void QVEquipmentCompoundPanel::DestroyWayRows() {
 }
 
 void QVEquipmentCompoundPanel::GetEquipmentWay(const std::shared_ptr<QVUIItemBaseItem>& item) {
-  SetShown(m_compoundState.Get(), false);
-  SetShown(m_GetEquipmentState.Get(), true);
-  if (Verdict(TargetId()) == QVItemDataMgr::E_WHITE_EQUIPMENT) SetShown(m_backCompoundBtn.Get(), false);
+  qvui::Show(m_compoundState.Get(), false);
+  qvui::Show(m_GetEquipmentState.Get(), true);
+  if (Verdict(TargetId()) == QVItemDataMgr::E_WHITE_EQUIPMENT) qvui::Show(m_backCompoundBtn.Get(), false);
   if (!item || !item->m_localItem) return;
   const auto& info = *item->m_localItem;
   SetText(m_needGetEquipmentName, QVGetItemNameByQuality(info));
   if (info.m_droppingLevelList.empty()) {
-    SetShown(m_nullCompoundStage.Get(), true);
+    qvui::Show(m_nullCompoundStage.Get(), true);
     return;
   }
-  SetShown(m_nullCompoundStage.Get(), false);
+  qvui::Show(m_nullCompoundStage.Get(), false);
   engine::GameObject* grid = m_gotWayGrid ? m_gotWayGrid->gameObject() : nullptr;
   for (int32_t place : info.m_droppingLevelList) {
     engine::GameObject* go = grid ? items_ui::InstantiateUnder(kWayAsset, grid) : nullptr;
@@ -404,14 +403,14 @@ void QVEquipmentCompoundPanel::GetEquipmentWay(const std::shared_ptr<QVUIItemBas
 void QVEquipmentCompoundPanel::UpdateArrows() {
   const size_t n = m_compoundEquipmentList.size();
   if (n == 1) {
-    SetShown(m_twoArrow.Get(), false);
-    SetShown(m_threeArrow.Get(), false);
+    qvui::Show(m_twoArrow.Get(), false);
+    qvui::Show(m_threeArrow.Get(), false);
   } else if (n == 2) {
-    SetShown(m_twoArrow.Get(), true);
-    SetShown(m_threeArrow.Get(), false);
+    qvui::Show(m_twoArrow.Get(), true);
+    qvui::Show(m_threeArrow.Get(), false);
   } else if (n == 3) {
-    SetShown(m_twoArrow.Get(), true);
-    SetShown(m_threeArrow.Get(), true);
+    qvui::Show(m_twoArrow.Get(), true);
+    qvui::Show(m_threeArrow.Get(), true);
   }
 }
 
@@ -443,8 +442,8 @@ void QVEquipmentCompoundPanel::OnBreadcrumbClick(QVUIItemBaseSlot* cell) {
   if (it == m_compoundEquipmentList.begin()) ChooseActionButton();
   if (it + 1 == m_compoundEquipmentList.end()) return;
   DestroyWayRows();
-  SetShown(m_compoundState.Get(), true);
-  SetShown(m_GetEquipmentState.Get(), false);
+  qvui::Show(m_compoundState.Get(), true);
+  qvui::Show(m_GetEquipmentState.Get(), false);
   InitCompoundEquipment(cell->m_itemData);
   auto* crumb = dynamic_cast<QVEquipmentCompoundSlot*>(cell);
   Messenger::Broadcast<QVUIItemBaseSlot*>(QVMacro::CST_BACKPACK_HIDE_SELECTED_FRAME,
@@ -556,7 +555,7 @@ void QVEquipmentCompoundPanel::MaterialsAfterForging() {
 }
 
 void QVEquipmentCompoundPanel::DelayOneKeyCoverBg() {
-  if (!IsOneKeyRunning()) SetShown(m_oneKeyCoverBg.Get(), false);
+  if (!IsOneKeyRunning()) qvui::Show(m_oneKeyCoverBg.Get(), false);
 }
 
 void QVEquipmentCompoundPanel::DelayOneKey() {

@@ -19,6 +19,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/events/messenger.h"
@@ -43,7 +44,7 @@ void SetShown(engine::GameObject* go, bool shown) {
 void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) { SetShown(go.Get(), shown); }
 
 void SetLabel(engine::GameObject* root, const char* path, const std::string& text) {
-  if (auto label = items_ui::LabelAt(root, path)) label->set_text(text);
+  if (auto label = qvui::Part<uikit::UILabel>(root, path)) label->set_text(text);
 }
 
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
@@ -104,8 +105,8 @@ qvEquipmentRun* qvEquipmentRun::Create(engine::GameObject* parent) {
 void qvEquipmentRun::Awake() {
   engine::GameObject* r = gameObject();
   m_playerTran = r->Find("PlayerTran");
-  m_fright = items_ui::LabelAt(r, "FightLabel");
-  m_playerName = items_ui::LabelAt(r, "PlayerName");
+  m_fright = qvui::Part<uikit::UILabel>(r, "FightLabel");
+  m_playerName = qvui::Part<uikit::UILabel>(r, "PlayerName");
   m_eqShow = r->Find("EqShow");
   m_equipmentTran = r->Find("EqShow/EquipmentTran");
   m_noEquipmenTip = r->Find("EqShow/NoEquipmentTip");
@@ -117,16 +118,16 @@ void qvEquipmentRun::Awake() {
   m_eqUpShow = r->Find("EqUpShow");
   for (const char* p : {"EqUpShow/Cell", "EqUpShow/SmeltBtn", "EqUpShow/WearBtn"}) m_eqUpObj.emplace_back(r->Find(p));
   for (const char* p : {"EqUpShow/NameLv", "EqUpShow/Name", "EqUpShow/Desc", "EqUpShow/Attr"})
-    m_eqUpLable.push_back(items_ui::LabelAt(r, p));
+    m_eqUpLable.push_back(qvui::Part<uikit::UILabel>(r, p));
   m_eqLvShow = r->Find("EqLvShow");
   for (const char* p : {"EqLvShow/Cell", "EqLvShow/Mat1", "EqLvShow/Mat2", "EqLvShow/LvUpBtn"})
     m_eqLvObj.emplace_back(r->Find(p));
   for (const char* p : {"EqLvShow/NameLv", "EqLvShow/Name", "EqLvShow/Desc", "EqLvShow/Attr", "EqLvShow/NextAttr",
                         "EqLvShow/Mat1Num", "EqLvShow/Mat2Num"})
-    m_eqLvLable.push_back(items_ui::LabelAt(r, p));
+    m_eqLvLable.push_back(qvui::Part<uikit::UILabel>(r, p));
   m_effextLv = r->Find("EqLvShow/EffectLv");
   m_eqDataWinShow = r->Find("EqDataWinShow");
-  m_eqDataShow = items_ui::LabelAt(r, "EqDataWinShow/DataLabel");
+  m_eqDataShow = qvui::Part<uikit::UILabel>(r, "EqDataWinShow/DataLabel");
   m_eqSmeltShow = r->Find("EqSmeltShow");
   m_eqSmeltCloseBtn = r->Find("EqSmeltShow/CloseBtn");
   m_eqSmeltBtn = r->Find("EqSmeltShow/SmeltBtn");
@@ -174,23 +175,23 @@ void qvEquipmentRun::OnDisable() {
 
 void qvEquipmentRun::Start() {
   SendEquipment(0, 0);
-  for (auto& b : m_nullEquipmentBtn) items_ui::OnClick(b.Get(), [this] { OnClicknullEqButton(); });
+  for (auto& b : m_nullEquipmentBtn) qvui::OnClick(b.Get(), [this] { OnClicknullEqButton(); });
   // A filled cell answers once SetLeftEq binds it.
-  for (auto& b : m_EquipmentBtn) items_ui::OnClick(b.Get(), [] {});
+  for (auto& b : m_EquipmentBtn) qvui::OnClick(b.Get(), [] {});
   for (auto& bg : {m_eqUpShow, m_eqLvShow, m_eqDataWinShow})
-    items_ui::OnClick(bg.Get(), [this] { OnClickCloseEqOtherButton(); });
+    qvui::OnClick(bg.Get(), [this] { OnClickCloseEqOtherButton(); });
   if (m_eqUpObj.size() > 2) {
-    items_ui::OnClick(m_eqUpObj[1].Get(), [this] { OnClickEqSmeltButton(); });
-    items_ui::OnClick(m_eqUpObj[2].Get(), [this] { OnClickEqUpButton(); });
+    qvui::OnClick(m_eqUpObj[1].Get(), [this] { OnClickEqSmeltButton(); });
+    qvui::OnClick(m_eqUpObj[2].Get(), [this] { OnClickEqUpButton(); });
   }
-  if (m_eqLvObj.size() > 3) items_ui::OnClick(m_eqLvObj[3].Get(), [this] { OnClickEqLvButton(); });
-  items_ui::OnClick(m_eqLookBtn.Get(), [this] { OnClickCloseEqLookButton(); });
-  items_ui::OnClick(m_eqSmeltCloseBtn.Get(), [this] { OnClickCloseSmeltButton(); });
-  items_ui::OnClick(m_eqSmeltBtn.Get(), [this] { OnClickSmeltButton(); });
-  items_ui::OnClick(m_eqSmeltUpBtn.Get(), [this] { m_smelt.Fill(); });
+  if (m_eqLvObj.size() > 3) qvui::OnClick(m_eqLvObj[3].Get(), [this] { OnClickEqLvButton(); });
+  qvui::OnClick(m_eqLookBtn.Get(), [this] { OnClickCloseEqLookButton(); });
+  qvui::OnClick(m_eqSmeltCloseBtn.Get(), [this] { OnClickCloseSmeltButton(); });
+  qvui::OnClick(m_eqSmeltBtn.Get(), [this] { OnClickSmeltButton(); });
+  qvui::OnClick(m_eqSmeltUpBtn.Get(), [this] { m_smelt.Fill(); });
   for (int i = 0; i < m_smelt.Places() && i < static_cast<int>(m_smelt.m_trayCells.size()); ++i) {
     engine::GameObject* tray = m_smelt.m_trayCells[static_cast<size_t>(i)].Get();
-    items_ui::OnClick(tray, [this, tray] { m_smelt.Unchoose(tray); });
+    qvui::OnClick(tray, [this, tray] { m_smelt.Unchoose(tray); });
   }
   SetLocalData();
 }
@@ -323,7 +324,7 @@ void qvEquipmentRun::SetEqBackPack() {
     panel->startingRenderQueue = 2800;
   }
   const int n = PieceCells(view, [this](engine::GameObject* cell, int number) {
-    items_ui::OnClick(cell, [this, cell] { OnClickRightEqButton(cell); });
+    qvui::OnClick(cell, [this, cell] { OnClickRightEqButton(cell); });
     m_DicObj[number] = cell;
   });
   SetShown(m_noEquipmenTip, n == 0);
@@ -380,7 +381,7 @@ void qvEquipmentRun::SetLeftEq(const protocol::PlayerEquipment& eqData) {
   if (GetEquipmentCanLv(eqData.posGrade)) MarkLeftRed(cell, eqData.pos, true);
   cell->SetActive(true);
   SetShown(m_nullEquipmentBtn[static_cast<size_t>(eqData.pos - 1)], false);
-  items_ui::OnClick(cell, [this, cell] { OnClickLeftEqButton(cell); });
+  qvui::OnClick(cell, [this, cell] { OnClickLeftEqButton(cell); });
   m_leftDicObj[eqData.pos] = cell;
 }
 
@@ -614,7 +615,7 @@ void qvEquipmentRun::SetEqSmeltData() {
   engine::GameObject* view = m_DicSmeltScroll.count(0) ? m_DicSmeltScroll[0].Get() : nullptr;
   const int n = PieceCells(view, [this](engine::GameObject* cell, int number) {
     cell->set_name(std::to_string(number - 1));
-    items_ui::OnClick(cell, [this, cell] { m_smelt.Toggle(cell); });
+    qvui::OnClick(cell, [this, cell] { m_smelt.Toggle(cell); });
     m_smelt.m_listCells[number] = cell;
   });
   SetShown(m_noEquipmenSmentTip, n == 0);

@@ -16,6 +16,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetText;
+using qvui::Part;
+using qvui::OnClick;
+using qvui::SetText;
 
 using events::Messenger;
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
@@ -56,11 +57,11 @@ void QVItemAttrShowPanel::Awake() {
   BindMethod("DelayUpdateForing", &QVItemAttrShowPanel::DelayUpdateForing);
   BindMethod("DelayUpdateUseItem", &QVItemAttrShowPanel::DelayUpdateUseItem);
   engine::GameObject* r = gameObject();
-  m_itemNameLabel = LabelAt(r, "NameLabel");
-  m_itemAmountLabel = LabelAt(r, "AmountLabel");
-  m_itemDescLabel = LabelAt(r, "DescLabel");
-  m_eqDescLabel = LabelAt(r, "EqDescLabel");
-  m_itemPriceLabel = LabelAt(r, "PriceLabel");
+  m_itemNameLabel = Part<uikit::UILabel>(r, "NameLabel");
+  m_itemAmountLabel = Part<uikit::UILabel>(r, "AmountLabel");
+  m_itemDescLabel = Part<uikit::UILabel>(r, "DescLabel");
+  m_eqDescLabel = Part<uikit::UILabel>(r, "EqDescLabel");
+  m_itemPriceLabel = Part<uikit::UILabel>(r, "PriceLabel");
   m_sellBtn = r->Find("SellBtn");
   m_detailBtn = r->Find("DetailBtn");
   m_useBtn = r->Find("UseBtn");
@@ -158,7 +159,7 @@ void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
   if (m_detailBtn && !usable && !onCreature) {
     const bool white =
         QVItemDataMgr::SharedInstance()->IsCompoundEquipment(info.m_id) == QVItemDataMgr::E_WHITE_EQUIPMENT;
-    SetText(LabelAt(m_detailBtn.Get(), "Label"),
+    SetText(Part<uikit::UILabel>(m_detailBtn.Get(), "Label"),
             uikit::Localization::Get(white && !info.m_isPiece ? "GET_LEVEL" : "COMPOUND"));
   }
 }
@@ -331,11 +332,11 @@ QVItemSellPanel* QVItemSellPanel::m_self = nullptr;
 void QVItemSellPanel::Awake() {
   engine::GameObject* r = gameObject();
   m_self = this;
-  m_sellAmountLabel = LabelAt(r, "CountLabel");
-  m_totalPriceLabel = LabelAt(r, "TotalLabel");
-  m_unitPriceLabel = LabelAt(r, "UnitPriceLabel");
-  m_itemNameLabel = LabelAt(r, "NameLabel");
-  m_itemAmountLabel = LabelAt(r, "AmountLabel");
+  m_sellAmountLabel = Part<uikit::UILabel>(r, "CountLabel");
+  m_totalPriceLabel = Part<uikit::UILabel>(r, "TotalLabel");
+  m_unitPriceLabel = Part<uikit::UILabel>(r, "UnitPriceLabel");
+  m_itemNameLabel = Part<uikit::UILabel>(r, "NameLabel");
+  m_itemAmountLabel = Part<uikit::UILabel>(r, "AmountLabel");
   m_subAmountBtn = r->Find("SubBtn");
   m_addAmountBtn = r->Find("AddBtn");
   m_maxAmountBtn = r->Find("MaxBtn");

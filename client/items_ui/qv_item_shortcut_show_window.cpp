@@ -8,6 +8,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetText;
+using qvui::Part;
+using qvui::OnClick;
+using qvui::SetText;
 
 }  // namespace
 
@@ -56,11 +57,11 @@ void QVItemShortcutShowWindow::Awake() {
   m_bgCollider = r->Find("BgCollider");
   m_amountSet = r->Find("ShowPanel/AmountSet");
   m_priceSet = r->Find("ShowPanel/PriceSet");
-  m_itemNameLabel = LabelAt(r, "ShowPanel/NameLabel");
-  m_itemRqrLvLabel = LabelAt(r, "ShowPanel/RqrLvLabel");
-  m_keepAmountLabel = LabelAt(r, "ShowPanel/AmountSet/AmountLabel");
-  m_itemPriceLabel = LabelAt(r, "ShowPanel/PriceSet/PriceLabel");
-  m_itemDescLabel = LabelAt(r, "ShowPanel/DescLabel");
+  m_itemNameLabel = Part<uikit::UILabel>(r, "ShowPanel/NameLabel");
+  m_itemRqrLvLabel = Part<uikit::UILabel>(r, "ShowPanel/RqrLvLabel");
+  m_keepAmountLabel = Part<uikit::UILabel>(r, "ShowPanel/AmountSet/AmountLabel");
+  m_itemPriceLabel = Part<uikit::UILabel>(r, "ShowPanel/PriceSet/PriceLabel");
+  m_itemDescLabel = Part<uikit::UILabel>(r, "ShowPanel/DescLabel");
   if (m_slotRootTrans) m_slotCS = QVUIItemReviewSlot::Create(m_slotRootTrans.Get(), {7, 0, 0}, true);
   engine::DontDestroyOnLoad(r);
   m_self = this;

@@ -8,14 +8,15 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 
 namespace {
 
-using items_ui::ComponentAt;
-using items_ui::OnClick;
-using items_ui::SetShown;
+using qvui::Part;
+using qvui::OnClick;
+using qvui::Show;
 
 std::string Numbered(const char* format, size_t i) {
   char name[24];
@@ -47,9 +48,9 @@ void QVItemShowDetailPanel::Awake() {
   m_canSynthesisPanel = r->Find("SynthesisPanel");
   m_canEquipPanel = r->Find("EquipPanel");
   m_gotWayPanel = r->Find("GotWayPanel");
-  m_synthesisGrid = ComponentAt<uikit::UIGrid>(r, "SynthesisPanel/Grid");
-  m_equipGrid = ComponentAt<uikit::UIGrid>(r, "EquipPanel/Grid");
-  m_gotWayGrid = ComponentAt<uikit::UIGrid>(r, "GotWayPanel/Grid");
+  m_synthesisGrid = Part<uikit::UIGrid>(r, "SynthesisPanel/Grid");
+  m_equipGrid = Part<uikit::UIGrid>(r, "EquipPanel/Grid");
+  m_gotWayGrid = Part<uikit::UIGrid>(r, "GotWayPanel/Grid");
   m_closeBtn = r->Find("CloseBtn");
   m_bgCollider = r->Find("BgCollider");
   OnClick(m_closeBtn.Get(), [this] { ClosePanel(); });
@@ -61,7 +62,7 @@ void QVItemShowDetailPanel::ClosePanel() { engine::Destroy(gameObject()); }
 void QVItemShowDetailPanel::Fill(const LocalDataProto::QVLocalItemInfo& info) {
   const bool synthesis = !info.m_compoundItemList.empty();
   if (synthesis && m_canSynthesisPanel) {
-    SetShown(m_canSynthesisPanel.Get(), true);
+    Show(m_canSynthesisPanel.Get(), true);
     m_canSynthesisPanel->transform().localPosition = {0, -113, 0};
     for (size_t i = 0; i < info.m_compoundItemList.size(); ++i) {
       engine::GameObject* go = items_ui::InstantiateUnder("Backpack/UIReviewSlot", GridObject(m_synthesisGrid));
@@ -72,7 +73,7 @@ void QVItemShowDetailPanel::Fill(const LocalDataProto::QVLocalItemInfo& info) {
     if (m_synthesisGrid) m_synthesisGrid->Reposition();
   }
   if (!info.m_droppingAreaList.empty() && m_gotWayPanel) {
-    SetShown(m_gotWayPanel.Get(), true);
+    Show(m_gotWayPanel.Get(), true);
     m_gotWayPanel->transform().localPosition = synthesis ? engine::Vector3{0, -242, 0} : engine::Vector3{0, -25, 0};
     for (int32_t place : info.m_droppingAreaList) {
       engine::GameObject* go = items_ui::InstantiateUnder("CommonWindows/LevelItem", GridObject(m_gotWayGrid));
@@ -83,7 +84,7 @@ void QVItemShowDetailPanel::Fill(const LocalDataProto::QVLocalItemInfo& info) {
   }
   if (!info.m_equipableCharacterList.empty() && m_canEquipPanel) {
     QVCreatureWidgetKinds::Register();
-    SetShown(m_canEquipPanel.Get(), true);
+    Show(m_canEquipPanel.Get(), true);
     m_canEquipPanel->transform().localPosition = {};
     for (size_t i = 0; i < info.m_equipableCharacterList.size(); ++i) {
       engine::GameObject* go = items_ui::InstantiateUnder("Characters/UICharacterReviewSlot", GridObject(m_equipGrid));
@@ -93,9 +94,9 @@ void QVItemShowDetailPanel::Fill(const LocalDataProto::QVLocalItemInfo& info) {
       if (auto* cell = go->GetComponent<QVUICharacterBaseSlot>()) {
         cell->m_slotIndex = static_cast<int32_t>(i);
         cell->Create(info.m_equipableCharacterList[i]);
-        if (auto* icons = cell->GetIconSetCS(); icons && icons->m_lvLabel) SetShown(icons->m_lvLabel->gameObject(), false);
+        if (auto* icons = cell->GetIconSetCS(); icons && icons->m_lvLabel) Show(icons->m_lvLabel->gameObject(), false);
       }
-      SetShown(go->Find("LevelLabel"), false);
+      Show(go->Find("LevelLabel"), false);
     }
     if (m_equipGrid) m_equipGrid->Reposition();
   }

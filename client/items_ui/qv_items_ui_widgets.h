@@ -1,45 +1,17 @@
 #pragma once
-// Small widget helpers the item windows share.
+// What the item windows share beside the ui kit: templates placed under a
+// parent, item slot data and their layout kinds.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "client/ui/qv_ui_item_slot.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace items_ui {
-
-// The label at a path under root, or an empty handle.
-inline engine::Handle<uikit::UILabel> LabelAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? engine::Handle<uikit::UILabel>(go->GetComponent<uikit::UILabel>()) : engine::Handle<uikit::UILabel>();
-}
-
-// The component of a kind on the object at a path under root, or an empty handle.
-template <class T>
-engine::Handle<T> ComponentAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
-
-inline void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
-  if (label) label->set_text(text);
-}
-
-inline void SetShown(engine::GameObject* go, bool shown) {
-  if (go) go->SetActive(shown);
-}
-
-// Binds a tap on the object (none: nothing).
-inline void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 // Instantiates a packaged template under the parent at local position zero
 // and unit scale; nullptr (logged) when the template is missing.

@@ -4,16 +4,17 @@
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 
 void QVShowChestPanel::Awake() {
   engine::GameObject* r = gameObject();
   m_confirmBtn = r->Find("ConfirmBtn");
   m_bgCollider = r->Find("BgCollider");
-  m_slotsGrid = items_ui::ComponentAt<uikit::UIGrid>(r, "SlotsGrid");
+  m_slotsGrid = qvui::Part<uikit::UIGrid>(r, "SlotsGrid");
   itemAttrShowPanel = r->GetComponentInParent<QVItemAttrShowPanel>();
-  items_ui::OnClick(m_confirmBtn.Get(), [this] { ConfirmUseListen(); });
-  items_ui::OnClick(m_bgCollider.Get(), [this] { ClosePanel(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { ConfirmUseListen(); });
+  qvui::OnClick(m_bgCollider.Get(), [this] { ClosePanel(); });
 }
 
 void QVShowChestPanel::DestroySlots() {

@@ -16,6 +16,7 @@
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -25,11 +26,10 @@
 namespace {
 
 using events::Messenger;
-using items_ui::ComponentAt;
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetShown;
-using items_ui::SetText;
+using qvui::Part;
+using qvui::OnClick;
+using qvui::Show;
+using qvui::SetText;
 
 const uikit::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
@@ -62,11 +62,11 @@ QVItemInfoSources& QVItemInfoSources::Get() {
 
 void QVShowInfoItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_areaIcon = ComponentAt<uikit::UISprite>(r, "AreaIcon");
-  m_iconBg = ComponentAt<uikit::UISprite>(r, "IconBg");
-  m_itemBg = ComponentAt<uikit::UISprite>(r, "ItemBg");
-  m_areaNameLabel = LabelAt(r, "AreaNameLabel");
-  m_npcNameLabel = LabelAt(r, "NpcNameLabel");
+  m_areaIcon = Part<uikit::UISprite>(r, "AreaIcon");
+  m_iconBg = Part<uikit::UISprite>(r, "IconBg");
+  m_itemBg = Part<uikit::UISprite>(r, "ItemBg");
+  m_areaNameLabel = Part<uikit::UILabel>(r, "AreaNameLabel");
+  m_npcNameLabel = Part<uikit::UILabel>(r, "NpcNameLabel");
 }
 
 void QVShowInfoItem::Create(int32_t npcId, const LocalDataProto::QVLocalItemInfo*) {
@@ -172,23 +172,23 @@ QVShowItemInfoWindow* QVShowItemInfoWindow::Create(const std::shared_ptr<QVUIIte
 void QVShowItemInfoWindow::Awake() {
   engine::GameObject* r = gameObject();
   m_self = this;
-  m_leftItemSlot = ComponentAt<QVUIItemBaseSlot>(r, "Left/ItemSlot");
-  m_leftNameLabel = LabelAt(r, "Left/NameLabel");
-  m_leftHaveNumLabel = LabelAt(r, "Left/HaveNumLabel");
-  m_leftItemDecLabel = LabelAt(r, "Left/DescLabel");
+  m_leftItemSlot = Part<QVUIItemBaseSlot>(r, "Left/ItemSlot");
+  m_leftNameLabel = Part<uikit::UILabel>(r, "Left/NameLabel");
+  m_leftHaveNumLabel = Part<uikit::UILabel>(r, "Left/HaveNumLabel");
+  m_leftItemDecLabel = Part<uikit::UILabel>(r, "Left/DescLabel");
   m_getBtn = r->Find("Left/GetBtn");
   m_coverBg = r->Find("CoverBg");
-  m_rightItemSlot = ComponentAt<QVUIItemBaseSlot>(r, "Right/ItemSlot");
-  m_rightNameLabel = LabelAt(r, "Right/NameLabel");
-  m_rightHaveNumLabel = LabelAt(r, "Right/HaveNumLabel");
-  m_showItemNode = ComponentAt<uikit::UIGrid>(r, "Right/ShowItemNode");
+  m_rightItemSlot = Part<QVUIItemBaseSlot>(r, "Right/ItemSlot");
+  m_rightNameLabel = Part<uikit::UILabel>(r, "Right/NameLabel");
+  m_rightHaveNumLabel = Part<uikit::UILabel>(r, "Right/HaveNumLabel");
+  m_showItemNode = Part<uikit::UIGrid>(r, "Right/ShowItemNode");
   m_showItem = r->Find("Right/ShowItem");
-  m_newBaseSlot = ComponentAt<QVUIItemBaseSlot>(r, "NewBaseSlot");
+  m_newBaseSlot = Part<QVUIItemBaseSlot>(r, "NewBaseSlot");
   BindMethod("DelayForging", &QVShowItemInfoWindow::DelayForging);
-  OnClick(m_coverBg.Get(), [this] { CloseListen(); });
-  OnClick(m_getBtn.Get(), [] {});  // the get button does nothing
-  OnClick(r->Find("Left/WaysBtn"), [this] { ShowGetLevelPanel(); });
-  OnClick(r->Find("Left/CompoundSideBtn"), [this] { ShowGetPanel(); });
+  qvui::OnClick(m_coverBg.Get(), [this] { CloseListen(); });
+  qvui::OnClick(m_getBtn.Get(), [] {});  // the get button does nothing
+  qvui::OnClick(r->Find("Left/WaysBtn"), [this] { ShowGetLevelPanel(); });
+  qvui::OnClick(r->Find("Left/CompoundSideBtn"), [this] { ShowGetPanel(); });
 }
 
 void QVShowItemInfoWindow::OnEnable() {
@@ -240,7 +240,7 @@ void QVShowItemInfoWindow::SetGetBtnState(QVUIItemBaseSlot* slot) {
   if (!slot || !slot->m_itemData || !m_getBtn) return;
   const bool white = QVItemDataMgr::SharedInstance()->IsCompoundEquipment(slot->m_itemData->m_id) ==
                      QVItemDataMgr::E_WHITE_EQUIPMENT;
-  SetText(LabelAt(m_getBtn.Get(), "Label"), uikit::Localization::Get(white ? "GET_LEVEL" : "COMPOUND"));
+  SetText(Part<uikit::UILabel>(m_getBtn.Get(), "Label"), uikit::Localization::Get(white ? "GET_LEVEL" : "COMPOUND"));
 }
 
 void QVShowItemInfoWindow::CreateCompoundPanel(QVUIItemBaseSlot* slot) {

@@ -8,12 +8,14 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
@@ -61,11 +63,11 @@ void QVStudyHeShow::OnEnable() {
 void QVStudyHeShow::OnDisable() { m_replies.Stop(); }
 
 void QVStudyHeShow::Start() {
-  items_ui::OnClick(m_eqSmeltBtn.Get(), [this] { OnClickSmeltButton(); });
-  items_ui::OnClick(m_eqSmeltUpBtn.Get(), [this] { m_tray.Fill(); });
+  qvui::OnClick(m_eqSmeltBtn.Get(), [this] { OnClickSmeltButton(); });
+  qvui::OnClick(m_eqSmeltUpBtn.Get(), [this] { m_tray.Fill(); });
   for (int i = 0; i < m_tray.Places() && i < static_cast<int>(m_tray.m_trayCells.size()); ++i) {
     engine::GameObject* tray = m_tray.m_trayCells[static_cast<size_t>(i)].Get();
-    items_ui::OnClick(tray, [this, tray] { m_tray.Unchoose(tray); });
+    qvui::OnClick(tray, [this, tray] { m_tray.Unchoose(tray); });
   }
   SetEqSmeltData();
 }
@@ -94,7 +96,7 @@ void QVStudyHeShow::SetEqSmeltData() {
       cell->set_name(std::to_string(n));
       ++n;
       if (auto* box = cell->GetComponent<uikit::BoxCollider>()) box->size = {130, 130, 1};
-      if (auto name = items_ui::LabelAt(cell, "Name")) {
+      if (auto name = qvui::Part<uikit::UILabel>(cell, "Name")) {
         name->set_text(uikit::EscapeMarkup(WithoutText(info->m_name, cut)));
         name->gameObject()->SetActive(true);
       }
@@ -104,9 +106,9 @@ void QVStudyHeShow::SetEqSmeltData() {
         slot->HideAmountLabel(false);
         slot->SetAmountLabelText(entry->itemCount);
       }
-      if (auto id = items_ui::LabelAt(cell, "Id")) id->set_text(std::to_string(entry->itemId));
-      if (auto num = items_ui::LabelAt(cell, "Num")) num->set_text(std::to_string(n));
-      items_ui::OnClick(cell, [this, cell] { m_tray.Toggle(cell); });
+      if (auto id = qvui::Part<uikit::UILabel>(cell, "Id")) id->set_text(std::to_string(entry->itemId));
+      if (auto num = qvui::Part<uikit::UILabel>(cell, "Num")) num->set_text(std::to_string(n));
+      qvui::OnClick(cell, [this, cell] { m_tray.Toggle(cell); });
       m_tray.m_listCells[n] = cell;
     }
   }

@@ -14,6 +14,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/events/messenger.h"
@@ -45,12 +46,12 @@ void Reposition(engine::GameObject* go) {
 void QVBackCardUseItem::Awake() {
   engine::GameObject* r = gameObject();
   m_cardSlot = r->Find("CardSlot");
-  m_nameLabel = items_ui::LabelAt(r, "NameLabel");
-  m_hpLabel = items_ui::LabelAt(r, "HpLabel");
-  m_hpProgress = items_ui::ComponentAt<uikit::UIProgressBar>(r, "HpProgress");
-  m_statusSprite = items_ui::ComponentAt<uikit::UISprite>(r, "StatusSprite");
-  m_statusLabel = items_ui::LabelAt(r, "StatusSprite/StatusLabel");
-  items_ui::OnClick(r, [this] { OnClick(); });
+  m_nameLabel = qvui::Part<uikit::UILabel>(r, "NameLabel");
+  m_hpLabel = qvui::Part<uikit::UILabel>(r, "HpLabel");
+  m_hpProgress = qvui::Part<uikit::UIProgressBar>(r, "HpProgress");
+  m_statusSprite = qvui::Part<uikit::UISprite>(r, "StatusSprite");
+  m_statusLabel = qvui::Part<uikit::UILabel>(r, "StatusSprite/StatusLabel");
+  qvui::OnClick(r, [this] { OnClick(); });
 }
 
 void QVBackCardUseItem::Show(std::shared_ptr<protocol::Card> card, int32_t itemId) {
@@ -102,8 +103,8 @@ void QVUseItemShowPetSkillPanel::Awake() {
   m_skillNode = r->Find("SkillNode");
   m_cancelRecoverBtn = r->Find("CancelBtn");
   m_confirmRecoverBtn = r->Find("ConfirmBtn");
-  items_ui::OnClick(m_cancelRecoverBtn.Get(), [this] { CancelRecoverListen(); });
-  items_ui::OnClick(m_confirmRecoverBtn.Get(), [this] { ConfirmRecoverListen(); });
+  qvui::OnClick(m_cancelRecoverBtn.Get(), [this] { CancelRecoverListen(); });
+  qvui::OnClick(m_confirmRecoverBtn.Get(), [this] { ConfirmRecoverListen(); });
 }
 
 void QVUseItemShowPetSkillPanel::Show(std::shared_ptr<protocol::Card> card) {
@@ -156,8 +157,8 @@ void QVUIBackUseItemWindow::Awake() {
   m_closeBtn = r->Find("CloseBtn");
   m_cardNode = r->Find("CardNode");
   m_cardItem = r->Find("CardItem");
-  m_showPetSkillPanel = items_ui::ComponentAt<QVUseItemShowPetSkillPanel>(r, "SkillPanel");
-  items_ui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  m_showPetSkillPanel = qvui::Part<QVUseItemShowPetSkillPanel>(r, "SkillPanel");
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
 }
 
 void QVUIBackUseItemWindow::OnDestroy() {
@@ -217,7 +218,7 @@ QVUIBackpackUseExpPanel* QVUIBackpackUseExpPanel::Create(engine::GameObject* par
 void QVUIBackpackUseExpPanel::Awake() {
   m_grid = gameObject()->Find("Grid");
   m_closeBtn = gameObject()->Find("CloseBtn");
-  items_ui::OnClick(m_closeBtn.Get(), [this] { ClosePanel(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { ClosePanel(); });
 }
 
 void QVUIBackpackUseExpPanel::OnEnable() {

@@ -17,11 +17,13 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
-void SetLabel(engine::GameObject* root, const char* path, const std::string& text) { qvpve::SetLabel(root, path, text); }
+void SetLabel(engine::GameObject* root, const char* path, const std::string& text) { qvui::SetText(root, path, text); }
 
 void SetTexture(const engine::Handle<uikit::UITexture>& tex, const char* file) {
   if (!tex) return;
@@ -85,18 +87,18 @@ QVAnimalTrialRank* QVAnimalTrialRank::CreatWindow() {
 void QVAnimalTrialRank::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  m_closeBtn = qvpve::Child(r, "CloseBtn", kRankOwner);
-  m_localBtn = qvpve::Child(r, "LocalBtn", kRankOwner);
-  m_wordBtn = qvpve::Child(r, "WordBtn", kRankOwner);
-  m_noDataTip = qvpve::Child(r, "NoDataTip", kRankOwner);
+  m_closeBtn = qvui::Child(r, "CloseBtn", kRankOwner);
+  m_localBtn = qvui::Child(r, "LocalBtn", kRankOwner);
+  m_wordBtn = qvui::Child(r, "WordBtn", kRankOwner);
+  m_noDataTip = qvui::Child(r, "NoDataTip", kRankOwner);
   m_localRankData.type = m_localRankType;
   m_wordRankData.type = m_wordRankType;
 }
 
 void QVAnimalTrialRank::Start() {
-  qvpve::OnClick(m_closeBtn.Get(), [this] { OnClickCloseBtn(); });
-  qvpve::OnClick(m_localBtn.Get(), [this] { OnClickLocalBtn(); });
-  qvpve::OnClick(m_wordBtn.Get(), [this] { OnClickAllBtn(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { OnClickCloseBtn(); });
+  qvui::OnClick(m_localBtn.Get(), [this] { OnClickLocalBtn(); });
+  qvui::OnClick(m_wordBtn.Get(), [this] { OnClickAllBtn(); });
   for (int32_t type : {m_localRankType, m_wordRankType}) {
     protocol::RankInfoCS msg;
     msg.type = type;
@@ -216,7 +218,7 @@ QVAnimalTrialReward* QVAnimalTrialReward::CreatWindow(const protocol::DogzTrialI
 
 void QVAnimalTrialReward::Awake() {
   engine::GameObject* r = gameObject();
-  auto c = [r](const char* path) { return engine::Handle<engine::GameObject>(qvpve::Child(r, path, kTrialOwner)); };
+  auto c = [r](const char* path) { return engine::Handle<engine::GameObject>(qvui::Child(r, path, kTrialOwner)); };
   m_getRewardWindow = c("GetReward");
   m_lookRewardWindow = c("LookReward");
   m_twoItems = c("GetReward/Two");
@@ -228,17 +230,17 @@ void QVAnimalTrialReward::Awake() {
   m_oneGetReward = c("GetReward/One/GetBtn");
   m_twoLvLock = c("GetReward/Two/LockBtn");
   m_twoLvItem = c("GetReward/Two/Item");
-  m_twoRewardLvNum = qvpve::At<uikit::UILabel>(r, "GetReward/Two/LvNum", kTrialOwner);
-  m_oneRewardLvNum = qvpve::At<uikit::UILabel>(r, "GetReward/One/LvNum", kTrialOwner);
-  m_bg = qvpve::At<uikit::UITexture>(r, "Bg", kTrialOwner);
+  m_twoRewardLvNum = qvui::Part<uikit::UILabel>(r, "GetReward/Two/LvNum", kTrialOwner);
+  m_oneRewardLvNum = qvui::Part<uikit::UILabel>(r, "GetReward/One/LvNum", kTrialOwner);
+  m_bg = qvui::Part<uikit::UITexture>(r, "Bg", kTrialOwner);
   SetTexture(m_bg, "animal_bg01.png");
   Show(m_lookRewardWindow, false);
-  qvpve::OnClick(m_twoLookReward.Get(), [this] { OnClicLookRewardButton(); });
-  qvpve::OnClick(m_oneLookReward.Get(), [this] { OnClicLookRewardButton(); });
-  qvpve::OnClick(m_closeLookWindow.Get(), [this] { OnClicCloseLookButton(); });
-  qvpve::OnClick(m_twoGetReward.Get(), [this] { OnClicGetRewardButton(); });
-  qvpve::OnClick(m_oneGetReward.Get(), [this] { OnClicGetRewardButton(); });
-  qvpve::OnClick(m_twoLvLock.Get(), [this] { OnClicLvLockButton(); });
+  qvui::OnClick(m_twoLookReward.Get(), [this] { OnClicLookRewardButton(); });
+  qvui::OnClick(m_oneLookReward.Get(), [this] { OnClicLookRewardButton(); });
+  qvui::OnClick(m_closeLookWindow.Get(), [this] { OnClicCloseLookButton(); });
+  qvui::OnClick(m_twoGetReward.Get(), [this] { OnClicGetRewardButton(); });
+  qvui::OnClick(m_oneGetReward.Get(), [this] { OnClicGetRewardButton(); });
+  qvui::OnClick(m_twoLvLock.Get(), [this] { OnClicLvLockButton(); });
 }
 
 void QVAnimalTrialReward::SetLocalData(const protocol::DogzTrialInfoSC& state) {
@@ -309,7 +311,7 @@ MythicalAnimalTrial* MythicalAnimalTrial::CreatWindow() {
 void MythicalAnimalTrial::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  auto c = [r](const char* path) { return engine::Handle<engine::GameObject>(qvpve::Child(r, path, kTrialOwner)); };
+  auto c = [r](const char* path) { return engine::Handle<engine::GameObject>(qvui::Child(r, path, kTrialOwner)); };
   m_ruleBtn = c("RuleBtn");
   m_ruleWindow = c("RuleWindow");
   m_ruleCloseBtn = c("RuleWindow/CloseBtn");
@@ -320,18 +322,18 @@ void MythicalAnimalTrial::Awake() {
   m_ChangeFormation = c("ChangeBtn");
   m_getRewardBtn = c("RewardBtn");
   m_rewardWindowTran = c("RewardRoot");
-  m_animaTestBg = qvpve::At<uikit::UITexture>(r, "Bg", kTrialOwner);
+  m_animaTestBg = qvui::Part<uikit::UITexture>(r, "Bg", kTrialOwner);
 }
 
 void MythicalAnimalTrial::Start() {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_DEVICE_ANIMAT_22008), protocol::DogzTrialInfoCS(), true);
-  qvpve::OnClick(m_ruleBtn.Get(), [this] { OnClicRuleButton(); });
-  qvpve::OnClick(m_ruleCloseBtn.Get(), [this] { OnClicCloseRuleButton(); });
-  qvpve::OnClick(m_CloseBtn.Get(), [this] { OnClicCloseUIButton(); });
-  qvpve::OnClick(m_goAnima.Get(), [this] { OnClicGoButton(); });
-  qvpve::OnClick(m_rankBtn.Get(), [this] { OnClicRankButton(); });
-  qvpve::OnClick(m_ChangeFormation.Get(), [this] { OnClicChangeButton(); });
-  qvpve::OnClick(m_getRewardBtn.Get(), [this] { OnClicRewardButton(); });
+  qvui::OnClick(m_ruleBtn.Get(), [this] { OnClicRuleButton(); });
+  qvui::OnClick(m_ruleCloseBtn.Get(), [this] { OnClicCloseRuleButton(); });
+  qvui::OnClick(m_CloseBtn.Get(), [this] { OnClicCloseUIButton(); });
+  qvui::OnClick(m_goAnima.Get(), [this] { OnClicGoButton(); });
+  qvui::OnClick(m_rankBtn.Get(), [this] { OnClicRankButton(); });
+  qvui::OnClick(m_ChangeFormation.Get(), [this] { OnClicChangeButton(); });
+  qvui::OnClick(m_getRewardBtn.Get(), [this] { OnClicRewardButton(); });
   events::Messenger::AddListener(QVMacro::CAST_GOGAME_ANIMAT_FORMATION, this, &MythicalAnimalTrial::BackChangeTeamData);
 }
 
@@ -420,7 +422,7 @@ engine::Routine MythicalAnimalTrial::SetDataUI() {
     SetLabel(e, "NameAnimat", t.name);
     if (engine::GameObject* select = e->FindChild("Select")) select->SetActive(false);
     m_DicObj[t.id] = e;
-    qvpve::OnClick(e, [this, h = engine::Handle<engine::GameObject>(e)] {
+    qvui::OnClick(e, [this, h = engine::Handle<engine::GameObject>(e)] {
       if (h) OnClicItemButton(h.Get());
     });
     if (!choice || t.id == m_selectObjId) choice = e;

@@ -277,12 +277,12 @@ void QVChampionLoadMgr::Awake() {
 
 void QVChampionLoadMgr::Start() {
   instance = this;
-  qvpve::OnClick(ExitChampionBtn, [this] { ExitChampionBtnClick(); });
-  qvpve::OnClick(ResetChampionBtn, [this] { ResetChampionBtnClick(); });
-  qvpve::OnClick(ReJustBtn, [this] { ReJustClick(); });
-  qvpve::OnClick(RuleBtn, [this] { RulePanelOpen(); });
-  qvpve::OnClick(RuleCloseBtn, [this] { RulePanelClose(); });
-  qvpve::OnClick(RuleComfirm, [this] { RulePanelClose(); });
+  qvui::OnClick(ExitChampionBtn, [this] { ExitChampionBtnClick(); });
+  qvui::OnClick(ResetChampionBtn, [this] { ResetChampionBtnClick(); });
+  qvui::OnClick(ReJustBtn, [this] { ReJustClick(); });
+  qvui::OnClick(RuleBtn, [this] { RulePanelOpen(); });
+  qvui::OnClick(RuleCloseBtn, [this] { RulePanelClose(); });
+  qvui::OnClick(RuleComfirm, [this] { RulePanelClose(); });
   if (engine::GameObject* tasks = engine::GameObject::FindInScene("CityTaskWindow_UI Root(Clone)")) tasks->SetActive(false);
 }
 

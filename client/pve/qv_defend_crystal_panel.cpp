@@ -95,21 +95,21 @@ QVDCExploitItem::QVDCExploitItem(engine::GameObject* row, QVDefendCrystalPanel* 
     : m_row(row),
       m_topTips(qvui::Part<uikit::UILabel>(row, "UnLock/TopTitle", kOwner)),
       m_remindRefreshLb(qvui::Part<uikit::UILabel>(row, "UnLock/RemindCount", kOwner)),
-      m_consumeGroup(qvpve::Child(row, "UnLock/RefreshGroup", kOwner)),
+      m_consumeGroup(qvui::Child(row, "UnLock/RefreshGroup", kOwner)),
       m_consumeLb(qvui::Part<uikit::UILabel>(row, "UnLock/RefreshGroup/Count", kOwner)),
       m_lockDescLb(qvui::Part<uikit::UILabel>(row, "Lock/Desc", kOwner)),
-      m_refreshBtn(qvpve::Child(row, "UnLock/RefreshBtn", kOwner)),
-      m_startBtn(qvpve::Child(row, "UnLock/StartBtn", kOwner)),
-      m_stopBtn(qvpve::Child(row, "UnLock/StopBtn", kOwner)),
-      m_getRewardBtn(qvpve::Child(row, "UnLock/GetRewardBtn", kOwner)),
-      m_unLock(qvpve::Child(row, "UnLock", kOwner)),
-      m_lock(qvpve::Child(row, "Lock", kOwner)),
-      m_gainItemPos(qvpve::Child(row, "UnLock/ItemShow/Pos", kOwner)),
+      m_refreshBtn(qvui::Child(row, "UnLock/RefreshBtn", kOwner)),
+      m_startBtn(qvui::Child(row, "UnLock/StartBtn", kOwner)),
+      m_stopBtn(qvui::Child(row, "UnLock/StopBtn", kOwner)),
+      m_getRewardBtn(qvui::Child(row, "UnLock/GetRewardBtn", kOwner)),
+      m_unLock(qvui::Child(row, "UnLock", kOwner)),
+      m_lock(qvui::Child(row, "Lock", kOwner)),
+      m_gainItemPos(qvui::Child(row, "UnLock/ItemShow/Pos", kOwner)),
       m_rewardGrid(qvui::Part<uikit::UIGrid>(row, "ScrollView/Grid", kOwner)),
       m_mineName(qvui::Part<uikit::UILabel>(row, "Bg/Title", kOwner)),
       m_mineralIcon(qvui::Part<uikit::UISprite>(row, "UnLock/MineralIcon", kOwner)),
       m_mineBg(qvui::Part<uikit::UITexture>(row, "Bg/Texture", kOwner)),
-      m_petItem(qvpve::Child(row, "UnLock/PetItem", kOwner)),
+      m_petItem(qvui::Child(row, "UnLock/PetItem", kOwner)),
       m_petGrid(qvui::Part<uikit::UIGrid>(row, "UnLock/PetGrid", kOwner)),
       m_screen(screen) {}
 
@@ -169,10 +169,10 @@ void QVDCExploitItem::Init(QVDefendCrystalMgr::MinePtr mine) {
   if (m_petGrid) {
     ClearChildren(m_petGrid->gameObject());
     if (!m.pets.empty()) {
-      qvpve::DestroyAll(m_petObj);
+      qvui::DestroyAllLater(m_petObj);
       int32_t i = 0;
       for (const auto& pet : m.pets) {
-        engine::GameObject* cell = qvpve::CopyUnder(m_petItem.Get(), m_petGrid->gameObject(), std::to_string(i++));
+        engine::GameObject* cell = qvui::CopyUnder(m_petItem.Get(), m_petGrid->gameObject(), std::to_string(i++));
         if (!cell) continue;
         if (engine::GameObject* slot =
                 QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(pet), true, cell)) {
@@ -185,10 +185,10 @@ void QVDCExploitItem::Init(QVDefendCrystalMgr::MinePtr mine) {
       m_petGrid->repositionNow = true;
     }
   }
-  qvpve::OnClick(m_startBtn.Get(), [this] { StartExploit(); });
-  qvpve::OnClick(m_stopBtn.Get(), [this] { StopExploitBtn(); });
-  qvpve::OnClick(m_getRewardBtn.Get(), [this] { GetReward(); });
-  qvpve::OnClick(m_refreshBtn.Get(), [this] { RefreshMine(); });
+  qvui::OnClick(m_startBtn.Get(), [this] { StartExploit(); });
+  qvui::OnClick(m_stopBtn.Get(), [this] { StopExploitBtn(); });
+  qvui::OnClick(m_getRewardBtn.Get(), [this] { GetReward(); });
+  qvui::OnClick(m_refreshBtn.Get(), [this] { RefreshMine(); });
 }
 
 void QVDCExploitItem::StartExploit() { Mgr().OpenExploitWindow(m_curMine); }
@@ -291,12 +291,12 @@ QVDCExploitPanel::QVDCExploitPanel(engine::GameObject* w)
       m_gainItemDesc(qvui::Part<uikit::UILabel>(w, "Left/Desc", kOwner)),
       m_remainRefreshLb(qvui::Part<uikit::UILabel>(w, "Left/RemindRefresh", kOwner)),
       m_consumeLb(qvui::Part<uikit::UILabel>(w, "Left/RefreshLb/Count", kOwner)),
-      m_refreshBtn(qvpve::Child(w, "Left/RefreshBtn", kOwner)),
+      m_refreshBtn(qvui::Child(w, "Left/RefreshBtn", kOwner)),
       m_myPetGrid(qvui::Part<uikit::UIGrid>(w, "RightTop/ScrollView/Grid", kOwner)),
       m_teamGrid(qvui::Part<uikit::UIGrid>(w, "RightBottom/TeamGroup", kOwner)),
       m_defendPower(qvui::Part<uikit::UILabel>(w, "RightBottom/DefendPower/Num", kOwner)),
-      m_confirmBtn(qvpve::Child(w, "RightBottom/ComfirmBtn", kOwner)),
-      m_mask(qvpve::Child(w, "Mask", kOwner)),
+      m_confirmBtn(qvui::Child(w, "RightBottom/ComfirmBtn", kOwner)),
+      m_mask(qvui::Child(w, "Mask", kOwner)),
       m_trans(w),
       m_rightTopDesc(qvui::Part<uikit::UILabel>(w, "RightTop/Desc", kOwner)) {}
 
@@ -314,9 +314,9 @@ void QVDCExploitPanel::Init() {
   if (m_teamGrid) ClearChildren(m_teamGrid->gameObject());
   SetText(m_rightTopDesc, Localization::Format("CryStal_Desc13", 10));
   m_confirmMineId = m_curMine ? m_curMine->id : 0;
-  qvpve::OnClick(m_refreshBtn.Get(), [this] { RefreshItem(); });
-  qvpve::OnClick(m_confirmBtn.Get(), [this] { OnConfirmExploit(); });
-  qvpve::OnClick(m_mask.Get(), [this] { CloseWindow(); });
+  qvui::OnClick(m_refreshBtn.Get(), [this] { RefreshItem(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { OnConfirmExploit(); });
+  qvui::OnClick(m_mask.Get(), [this] { CloseWindow(); });
 }
 
 void QVDCExploitPanel::UpdateGainItemInfo() {
@@ -337,7 +337,7 @@ void QVDCExploitPanel::UpdateGainItemInfo() {
                                                       : go->AddComponent<QVUIMineItemSlot>();
     slot->Init(id);
     Show(slot->selectObj, false);
-    qvpve::OnClick(go, [this, h = engine::Handle<engine::GameObject>(go)] {
+    qvui::OnClick(go, [this, h = engine::Handle<engine::GameObject>(go)] {
       if (h) OnSelectGainItem(h.Get());
     });
     if (!first) first = go;
@@ -372,7 +372,7 @@ void QVDCExploitPanel::ShowAllDefendPet() {
     engine::GameObject* go = QVUIDCPetItem::Create(card, i++, m_myPetGrid->gameObject());
     if (!go) continue;
     go->GetComponent<QVUIDCPetItem>()->Init(card);
-    qvpve::OnClick(go, [this, h = engine::Handle<engine::GameObject>(go)] {
+    qvui::OnClick(go, [this, h = engine::Handle<engine::GameObject>(go)] {
       if (h) OnClickPetItem(h.Get());
     });
   }
@@ -391,7 +391,7 @@ void QVDCExploitPanel::UpdateReadyDefendTeam() {
     auto* entry = go->GetComponent<QVUIDCPetItem>();
     entry->Init(card);
     entry->SetItemType(QVUIDCPetItem::InTeam);
-    qvpve::OnClick(go, [this, h = engine::Handle<engine::GameObject>(go)] {
+    qvui::OnClick(go, [this, h = engine::Handle<engine::GameObject>(go)] {
       if (h) OnClickPetItem(h.Get());
     });
   }
@@ -475,11 +475,11 @@ void QVDCExploitPanel::Destroy() {
 void QVDCLootSelectPanel::Awake() {
   engine::GameObject* r = gameObject();
   m_grid = qvui::Part<uikit::UIGrid>(r, "Grid", kOwner);
-  m_mask = qvpve::Child(r, "Mask", kOwner);
-  m_refreshBtn = qvpve::Child(r, "RefreshBtn", kOwner);
+  m_mask = qvui::Child(r, "Mask", kOwner);
+  m_refreshBtn = qvui::Child(r, "RefreshBtn", kOwner);
   m_remindTimeLb = qvui::Part<uikit::UILabel>(r, "RemindCount", kOwner);
-  qvpve::OnClick(m_mask.Get(), [this] { ClosePanel(); });
-  qvpve::OnClick(m_refreshBtn.Get(), [this] { RefreshLootPanel(); });
+  qvui::OnClick(m_mask.Get(), [this] { ClosePanel(); });
+  qvui::OnClick(m_refreshBtn.Get(), [this] { RefreshLootPanel(); });
 }
 
 void QVDCLootSelectPanel::Init() {
@@ -519,8 +519,8 @@ void QVDCLootTargetItem::Init(engine::GameObject* e, const protocol::MineLuckPla
   m_lv = qvui::Part<uikit::UILabel>(e, "Lv/Num", kOwner);
   m_power = qvui::Part<uikit::UILabel>(e, "Power/Num", kOwner);
   m_rewardGrid = qvui::Part<uikit::UIGrid>(e, "RewardGrid", kOwner);
-  m_lootBtn = qvpve::Child(e, "LootBtn", kOwner);
-  m_hasLootBtn = qvpve::Child(e, "HasLootBtn", kOwner);
+  m_lootBtn = qvui::Child(e, "LootBtn", kOwner);
+  m_hasLootBtn = qvui::Child(e, "HasLootBtn", kOwner);
   m_playerInfo = player;
   SetText(m_name, uikit::EscapeMarkup(player.name.value_or("")));
   SetText(m_lv, std::to_string(player.level));
@@ -529,7 +529,7 @@ void QVDCLootTargetItem::Init(engine::GameObject* e, const protocol::MineLuckPla
   FillItemGrid(m_rewardGrid, Mgr().GetGrabReward(player.mineralId));
   Show(m_hasLootBtn, player.isSantch == 1);
   Show(m_lootBtn, player.isSantch == 0);
-  qvpve::OnClick(m_lootBtn.Get(), [this] { StartLoot(); });
+  qvui::OnClick(m_lootBtn.Get(), [this] { StartLoot(); });
 }
 
 int32_t QVDCLootTargetItem::CalcPlayerPetPower(const std::vector<protocol::Card>& pets) {
@@ -568,8 +568,8 @@ void QVStopExploitPopupWindow::Awake() {
   engine::GameObject* r = gameObject();
   m_desc = qvui::Part<uikit::UILabel>(r, "Desc", kOwner);
   m_rewardGrid = qvui::Part<uikit::UIGrid>(r, "RewardGrid", kOwner);
-  m_confirmBtn = qvpve::Child(r, "ConfirmBtn", kOwner);
-  m_cancelBtn = qvpve::Child(r, "CancelBtn", kOwner);
+  m_confirmBtn = qvui::Child(r, "ConfirmBtn", kOwner);
+  m_cancelBtn = qvui::Child(r, "CancelBtn", kOwner);
 }
 
 void QVStopExploitPopupWindow::Init() {
@@ -578,8 +578,8 @@ void QVStopExploitPopupWindow::Init() {
   SetText(m_desc, Localization::Format("CryStal_Desc24", uikit::EscapeMarkup(Mgr().GetMineName(mine->mineId))));
   m_mineOnlyID = mine->id;
   FillItemGrid(m_rewardGrid, mine->itemMsg);
-  qvpve::OnClick(m_confirmBtn.Get(), [this] { OnConfirm(); });
-  qvpve::OnClick(m_cancelBtn.Get(), [this] { OnCancel(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { OnConfirm(); });
+  qvui::OnClick(m_cancelBtn.Get(), [this] { OnCancel(); });
 }
 
 void QVStopExploitPopupWindow::OnConfirm() {
@@ -596,8 +596,8 @@ void QVDCMineRewardWindow::Awake() {
   m_successDfEarningLB = qvui::Part<uikit::UILabel>(r, "Num1", kOwner);
   m_gainItemEarningLB = qvui::Part<uikit::UILabel>(r, "Num2", kOwner);
   m_lootEarningLB = qvui::Part<uikit::UILabel>(r, "Num3", kOwner);
-  m_closeBtn = qvpve::Child(r, "CancelBtn", kOwner);
-  m_confirmBtn = qvpve::Child(r, "ConfirmBtn", kOwner);
+  m_closeBtn = qvui::Child(r, "CancelBtn", kOwner);
+  m_confirmBtn = qvui::Child(r, "ConfirmBtn", kOwner);
   m_desc = qvui::Part<uikit::UILabel>(r, "Desc", kOwner);
   m_rewardGrid = qvui::Part<uikit::UIGrid>(r, "RewardGrid", kOwner);
 }
@@ -609,8 +609,8 @@ void QVDCMineRewardWindow::Init() {
   SetText(m_gainItemEarningLB, "+" + std::to_string(mine->itemAdd) + "%");
   SetText(m_lootEarningLB, std::to_string(mine->defendFailAdd) + "%");
   SetText(m_desc, Localization::Format("CryStal_Desc21", uikit::EscapeMarkup(Mgr().GetMineName(mine->mineId))));
-  qvpve::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
-  qvpve::OnClick(m_confirmBtn.Get(), [this] { GetReward(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { GetReward(); });
   if (!mine->itemMsg.empty()) FillItemGrid(m_rewardGrid, mine->itemMsg);
 }
 
@@ -641,23 +641,23 @@ QVDefendCrystalPanel* QVDefendCrystalPanel::Create() {
 void QVDefendCrystalPanel::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  m_closeBtn = qvpve::Child(r, "Button_close", kOwner);
-  m_lootBtn = qvpve::Child(r, "Bottom/LootBtn", kOwner);
-  m_adjustBtn = qvpve::Child(r, "Bottom/AdjustBtn", kOwner);
+  m_closeBtn = qvui::Child(r, "Button_close", kOwner);
+  m_lootBtn = qvui::Child(r, "Bottom/LootBtn", kOwner);
+  m_adjustBtn = qvui::Child(r, "Bottom/AdjustBtn", kOwner);
   m_myTeamGroup = qvui::Part<uikit::UIGrid>(r, "Window1/TeamGroup", kOwner);
-  m_crystalGroup = qvpve::Child(r, "Window1/Top", kOwner);
-  m_mainGroup = qvpve::Child(r, "Window1", kOwner);
-  m_lootSelectPanel = qvpve::Child(r, "Window3", kOwner);
-  if (engine::GameObject* w2 = qvpve::Child(r, "Window2", kOwner)) m_exploitPanel = std::make_shared<QVDCExploitPanel>(w2);
+  m_crystalGroup = qvui::Child(r, "Window1/Top", kOwner);
+  m_mainGroup = qvui::Child(r, "Window1", kOwner);
+  m_lootSelectPanel = qvui::Child(r, "Window3", kOwner);
+  if (engine::GameObject* w2 = qvui::Child(r, "Window2", kOwner)) m_exploitPanel = std::make_shared<QVDCExploitPanel>(w2);
   if (m_lootSelectPanel) {
     m_lootPanel = m_lootSelectPanel->GetComponent<QVDCLootSelectPanel>();
     if (!m_lootPanel) m_lootPanel = m_lootSelectPanel->AddComponent<QVDCLootSelectPanel>();
   }
   m_grabRemainCount = qvui::Part<uikit::UILabel>(r, "Bottom/RemindCount", kOwner);
   m_teamFightCount = qvui::Part<uikit::UILabel>(r, "Bottom/TeamFightCount", kOwner);
-  qvpve::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
-  qvpve::OnClick(m_adjustBtn.Get(), [this] { AdjustTeamGroup(); });
-  qvpve::OnClick(m_lootBtn.Get(), [this] { GetLootListMsg(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  qvui::OnClick(m_adjustBtn.Get(), [this] { AdjustTeamGroup(); });
+  qvui::OnClick(m_lootBtn.Get(), [this] { GetLootListMsg(); });
   events::Messenger::AddListener(QVMacro::CrystalEvent, this, &QVDefendCrystalPanel::CrystalEventProc);
   events::Messenger::AddListener(QVMacro::CAST_GOGAME_MINE_FORMATION, this, &QVDefendCrystalPanel::SendChangeFormation);
 }

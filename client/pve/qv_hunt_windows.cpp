@@ -243,9 +243,9 @@ void CanDetectWin::Awake() {
 
 void CanDetectWin::Start() {
   s_instance = this;
-  qvpve::OnClick(EnterHuntBtn, [this] { EnterHuntBtnClick(); });
-  qvpve::OnClick(CloseBtn, [this] { CloseBtnClick(); });
-  qvpve::OnClick(QueDingBtn, [this] { CloseBtnClick(); });
+  qvui::OnClick(EnterHuntBtn, [this] { EnterHuntBtnClick(); });
+  qvui::OnClick(CloseBtn, [this] { CloseBtnClick(); });
+  qvui::OnClick(QueDingBtn, [this] { CloseBtnClick(); });
   const bool inZone = QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == kHuntingZone;
   if (EnterHuntBtn) EnterHuntBtn->SetActive(!inZone);
   if (QueDingBtn) QueDingBtn->SetActive(inZone);
@@ -317,8 +317,8 @@ void BeastItem::Awake() {
   UseBtn = go->FindDeep("UseBtn");
   Effect = go->FindDeep("Effect");
   if (Effect) Effect->SetActive(false);
-  qvpve::OnClick(UseBtn, [this] { UseBtnClick(); });
-  qvpve::OnClick(go, [this] { CurItemClick(); });
+  qvui::OnClick(UseBtn, [this] { UseBtnClick(); });
+  qvui::OnClick(go, [this] { CurItemClick(); });
 }
 
 void BeastItem::Init(std::int32_t itemId) {
@@ -385,8 +385,8 @@ void BeastFind::Awake() {
 }
 
 void BeastFind::Start() {
-  qvpve::OnClick(GoCompoundBtn, [] { QVUISystem::Instance()->ShowUI(BeastCompound::kUIName); });
-  qvpve::OnClick(CloseBtn, [] { QVUISystem::Instance()->DelUI(kUIName); });
+  qvui::OnClick(GoCompoundBtn, [] { QVUISystem::Instance()->ShowUI(BeastCompound::kUIName); });
+  qvui::OnClick(CloseBtn, [] { QVUISystem::Instance()->DelUI(kUIName); });
 }
 
 void BeastFind::OnEnable() { Init(); }
@@ -447,8 +447,8 @@ void BeastCompound::Awake() {
 
 void BeastCompound::Start() {
   s_instance = this;
-  qvpve::OnClick(CompoundBtn, [this] { CompoundBtnClick(); });
-  qvpve::OnClick(CloseBtn, [] { QVUISystem::Instance()->DelUI(kUIName); });
+  qvui::OnClick(CompoundBtn, [this] { CompoundBtnClick(); });
+  qvui::OnClick(CloseBtn, [] { QVUISystem::Instance()->DelUI(kUIName); });
   BindMethod("SuccessCompound", &BeastCompound::SuccessCompound);
   Init();
 }

@@ -24,6 +24,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -105,39 +106,39 @@ QVInstancePrepareWindow* QVInstancePrepareWindow::Create(const LocalDataProto::Q
 void QVInstancePrepareWindow::Awake() {
   BindMethod("DelayReposition", &QVInstancePrepareWindow::DelayReposition);
   engine::GameObject* r = gameObject();
-  m_enemySlot = qvpve::Child(r, "LevelRow/EnemySlot", kOwner);
+  m_enemySlot = qvui::Child(r, "LevelRow/EnemySlot", kOwner);
   if (m_enemySlot) m_enemySlot->SetActive(false);
-  m_scrollView = qvpve::At<uikit::UIPanel>(r, "LevelRow", kOwner);
-  m_npcItemNode = qvpve::At<uikit::UIGrid>(r, "LevelRow/Grid", kOwner);
-  m_closeBtn = qvpve::Child(r, "CloseBtn", kOwner);
-  m_enemyNode = qvpve::At<uikit::UIGrid>(r, "EnemyNode", kOwner);
-  m_dropNode = qvpve::At<uikit::UIGrid>(r, "DropNode", kOwner);
-  m_emptyItemNode = qvpve::At<uikit::UIGrid>(r, "EmptyItemNode", kOwner);
-  m_emptyPetNode = qvpve::At<uikit::UIGrid>(r, "EmptyPetNode", kOwner);
-  m_emptyPetItem = qvpve::Child(r, "EmptyPetItem", kOwner);
+  m_scrollView = qvui::Part<uikit::UIPanel>(r, "LevelRow", kOwner);
+  m_npcItemNode = qvui::Part<uikit::UIGrid>(r, "LevelRow/Grid", kOwner);
+  m_closeBtn = qvui::Child(r, "CloseBtn", kOwner);
+  m_enemyNode = qvui::Part<uikit::UIGrid>(r, "EnemyNode", kOwner);
+  m_dropNode = qvui::Part<uikit::UIGrid>(r, "DropNode", kOwner);
+  m_emptyItemNode = qvui::Part<uikit::UIGrid>(r, "EmptyItemNode", kOwner);
+  m_emptyPetNode = qvui::Part<uikit::UIGrid>(r, "EmptyPetNode", kOwner);
+  m_emptyPetItem = qvui::Child(r, "EmptyPetItem", kOwner);
   if (m_emptyPetItem) m_emptyPetItem->SetActive(false);
-  m_expendApLabel = qvpve::At<uikit::UILabel>(r, "ExpendApLabel", kOwner);
-  m_getGoldLabel = qvpve::At<uikit::UILabel>(r, "GoldLabel", kOwner);
-  m_getExpLabel = qvpve::At<uikit::UILabel>(r, "ExpLabel", kOwner);
-  m_sweepNumLabel = qvpve::At<uikit::UILabel>(r, "SweepNumLabel", kOwner);
-  m_leftTurnBtn = qvpve::Child(r, "LeftTurnBtn", kOwner);
-  m_rightTurnBtn = qvpve::Child(r, "RightTurnBtn", kOwner);
-  m_challengeNpcBtn = qvpve::Child(r, "ChallengeBtn", kOwner);
-  m_sweepBtn = qvpve::Child(r, "SweepBtn", kOwner);
-  m_sweepMoreBtn = qvpve::Child(r, "SweepMoreBtn", kOwner);
-  m_sweepMoreLabel = qvpve::At<uikit::UILabel>(r, "SweepMoreBtn/Label", kOwner);
-  m_npcPortrait = qvpve::At<uikit::UISprite>(r, "NpcPortrait", kOwner);
+  m_expendApLabel = qvui::Part<uikit::UILabel>(r, "ExpendApLabel", kOwner);
+  m_getGoldLabel = qvui::Part<uikit::UILabel>(r, "GoldLabel", kOwner);
+  m_getExpLabel = qvui::Part<uikit::UILabel>(r, "ExpLabel", kOwner);
+  m_sweepNumLabel = qvui::Part<uikit::UILabel>(r, "SweepNumLabel", kOwner);
+  m_leftTurnBtn = qvui::Child(r, "LeftTurnBtn", kOwner);
+  m_rightTurnBtn = qvui::Child(r, "RightTurnBtn", kOwner);
+  m_challengeNpcBtn = qvui::Child(r, "ChallengeBtn", kOwner);
+  m_sweepBtn = qvui::Child(r, "SweepBtn", kOwner);
+  m_sweepMoreBtn = qvui::Child(r, "SweepMoreBtn", kOwner);
+  m_sweepMoreLabel = qvui::Part<uikit::UILabel>(r, "SweepMoreBtn/Label", kOwner);
+  m_npcPortrait = qvui::Part<uikit::UISprite>(r, "NpcPortrait", kOwner);
   m_self = this;
 }
 
 void QVInstancePrepareWindow::Start() {
   m_self = this;
-  qvpve::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
-  qvpve::OnClick(m_leftTurnBtn.Get(), [this] { LeftTurnListen(); });
-  qvpve::OnClick(m_rightTurnBtn.Get(), [this] { RightTurnListn(); });
-  qvpve::OnClick(m_challengeNpcBtn.Get(), [this] { ChallengeNpcListen(); });
-  qvpve::OnClick(m_sweepBtn.Get(), [this] { SweepbtnListen(); });
-  qvpve::OnClick(m_sweepMoreBtn.Get(), [this] { sweepMoreListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  qvui::OnClick(m_leftTurnBtn.Get(), [this] { LeftTurnListen(); });
+  qvui::OnClick(m_rightTurnBtn.Get(), [this] { RightTurnListn(); });
+  qvui::OnClick(m_challengeNpcBtn.Get(), [this] { ChallengeNpcListen(); });
+  qvui::OnClick(m_sweepBtn.Get(), [this] { SweepbtnListen(); });
+  qvui::OnClick(m_sweepMoreBtn.Get(), [this] { sweepMoreListen(); });
 }
 
 void QVInstancePrepareWindow::OnEnable() {
@@ -184,11 +185,11 @@ void QVInstancePrepareWindow::Show(const LocalDataProto::QVLocalNpc& npc) {
 }
 
 void QVInstancePrepareWindow::FillEntries() {
-  qvpve::DestroyAll(m_npcItemList);
+  qvui::DestroyAllLater(m_npcItemList);
   const auto npcs = Scene().GetChapterNpcList(m_areaInfo.m_id);
   if (m_npcItemNode) {
     for (std::size_t i = 0; i < npcs.size(); ++i) {
-      engine::GameObject* go = qvpve::CopyUnder(m_enemySlot.Get(), m_npcItemNode->gameObject(), std::to_string(i));
+      engine::GameObject* go = qvui::CopyUnder(m_enemySlot.Get(), m_npcItemNode->gameObject(), std::to_string(i));
       if (!go) break;
       m_npcItemList.emplace_back(go);
       auto* entry = go->AddComponent<QVPveEnemySlot>();
@@ -246,7 +247,7 @@ void QVInstancePrepareWindow::RightTurnListn() {
 // ---- the selected level ----
 
 void QVInstancePrepareWindow::SetButtonText(engine::GameObject* button, const std::string& key) {
-  qvpve::SetLabel(button, "Label", Localization::Get(key));
+  qvui::SetText(button, "Label", Localization::Get(key));
 }
 
 void QVInstancePrepareWindow::RefreshSweepsLeft() {
@@ -256,8 +257,8 @@ void QVInstancePrepareWindow::RefreshSweepsLeft() {
 
 void QVInstancePrepareWindow::SelectLevel(QVPveEnemySlot& entry) {
   const LocalDataProto::QVLocalNpc& npc = entry.m_localNpc;
-  qvpve::DestroyAll(m_enemySlotList);
-  qvpve::DestroyAll(m_dropItemList);
+  qvui::DestroyAllLater(m_enemySlotList);
+  qvui::DestroyAllLater(m_dropItemList);
   if (m_npcPortrait) m_npcPortrait->set_spriteName(npc.m_NpcResName);
   m_challengeNpcId = npc.m_id;
   m_challengelocalNpc = npc;
@@ -289,7 +290,7 @@ void QVInstancePrepareWindow::SelectLevel(QVPveEnemySlot& entry) {
   });
   if (m_emptyPetNode) {
     DestroyChildren(m_emptyPetNode->gameObject());
-    for (int i = 0; i < kBackdropCells; ++i) qvpve::CopyUnder(m_emptyPetItem.Get(), m_emptyPetNode->gameObject(), std::to_string(i));
+    for (int i = 0; i < kBackdropCells; ++i) qvui::CopyUnder(m_emptyPetItem.Get(), m_emptyPetNode->gameObject(), std::to_string(i));
     m_emptyPetNode->Reposition();
   }
   if (m_emptyItemNode) {
@@ -472,16 +473,16 @@ void QVInstancePrepareWindow::ResetSweepButtons() {
 
 void QVPveEnemySlot::Awake() {
   engine::GameObject* r = gameObject();
-  m_starNode = qvpve::At<uikit::UIGrid>(r, "StarNode", "QVPveEnemySlot");
-  m_starItem = qvpve::At<uikit::UISprite>(r, "StarItem", "QVPveEnemySlot");
+  m_starNode = qvui::Part<uikit::UIGrid>(r, "StarNode", "QVPveEnemySlot");
+  m_starItem = qvui::Part<uikit::UISprite>(r, "StarItem", "QVPveEnemySlot");
   if (m_starItem) m_starItem->gameObject()->SetActive(false);
-  m_nameLabel = qvpve::At<uikit::UILabel>(r, "NameLabel", "QVPveEnemySlot");
-  m_portraitSp = qvpve::At<uikit::UISprite>(r, "Portrait", "QVPveEnemySlot");
-  m_checkState = qvpve::Child(r, "CheckState", "QVPveEnemySlot");
+  m_nameLabel = qvui::Part<uikit::UILabel>(r, "NameLabel", "QVPveEnemySlot");
+  m_portraitSp = qvui::Part<uikit::UISprite>(r, "Portrait", "QVPveEnemySlot");
+  m_checkState = qvui::Child(r, "CheckState", "QVPveEnemySlot");
   if (m_checkState) m_checkState->SetActive(false);
 }
 
-void QVPveEnemySlot::Start() { qvpve::OnClick(gameObject(), [this] { OnClick(); }); }
+void QVPveEnemySlot::Start() { qvui::OnClick(gameObject(), [this] { OnClick(); }); }
 
 void QVPveEnemySlot::OnEnable() {
   events::Messenger::AddListener(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, this, &QVPveEnemySlot::OnSweepMoreNum);
@@ -519,16 +520,16 @@ void QVPveEnemySlot::Create(const LocalDataProto::QVLocalNpc& npc, std::int32_t 
 
 void QVPveEnemySlot::InstanceStar(bool lit) {
   if (!m_starItem || !m_starNode) return;
-  engine::GameObject* star = qvpve::CopyUnder(m_starItem->gameObject(), m_starNode->gameObject(),
+  engine::GameObject* star = qvui::CopyUnder(m_starItem->gameObject(), m_starNode->gameObject(),
                                               "star" + std::to_string(m_npcStarList.size()));
   if (!star) return;
   if (auto* sprite = star->GetComponent<uikit::UISprite>()) sprite->set_spriteName(lit ? "star_01" : "star_05");
   m_npcStarList.emplace_back(star);
 }
 
-void QVPveEnemySlot::ClearStarList() { qvpve::DestroyAll(m_npcStarList); }
+void QVPveEnemySlot::ClearStarList() { qvui::DestroyAllLater(m_npcStarList); }
 void QVPveEnemySlot::ClearNpcPetList() {
-  if (m_prePareWindow) qvpve::DestroyAll(m_prePareWindow->m_enemySlotList);
+  if (m_prePareWindow) qvui::DestroyAllLater(m_prePareWindow->m_enemySlotList);
 }
 
 void QVPveEnemySlot::UpdateStarsState() {

@@ -12,6 +12,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -56,12 +57,12 @@ QVPvePrePareWindow* QVPvePrePareWindow::Create(const LocalDataProto::QVLocalNpc*
 
 void QVPvePrePareWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_closeBtn = qvpve::Child(r, "CloseBtn", kOwner);
-  if (engine::GameObject* panel = qvpve::Child(r, "ChapterPanel", kOwner)) {
+  m_closeBtn = qvui::Child(r, "CloseBtn", kOwner);
+  if (engine::GameObject* panel = qvui::Child(r, "ChapterPanel", kOwner)) {
     m_preparePanel = panel->AddComponent<QVPveChapterPanel>();
     m_preparePanel->m_window = this;
   }
-  if (engine::GameObject* panel = qvpve::Child(r, "RewardPanel", kOwner)) {
+  if (engine::GameObject* panel = qvui::Child(r, "RewardPanel", kOwner)) {
     m_rewardPanel = panel->AddComponent<QVPveRewardPanel>();
     if (m_preparePanel) m_rewardPanel->m_chapterPanel = m_preparePanel;
     panel->SetActive(false);
@@ -71,7 +72,7 @@ void QVPvePrePareWindow::Awake() {
 
 void QVPvePrePareWindow::Start() {
   m_self = this;
-  qvpve::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
 }
 
 void QVPvePrePareWindow::OnEnable() {
@@ -111,29 +112,29 @@ void QVPvePrePareWindow::ChestReceived(const std::optional<QVPveChestRequest>& a
 
 void QVPveChapterPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_world01Btn = qvpve::Child(r, "World01Btn", kOwner);
-  m_chapter_01Panel = qvpve::Child(r, "Chapter01Panel", kOwner);
-  m_chapterItem = qvpve::Child(r, "Chapter01Panel/ChapterItem", kOwner);
+  m_world01Btn = qvui::Child(r, "World01Btn", kOwner);
+  m_chapter_01Panel = qvui::Child(r, "Chapter01Panel", kOwner);
+  m_chapterItem = qvui::Child(r, "Chapter01Panel/ChapterItem", kOwner);
   if (m_chapterItem) m_chapterItem->SetActive(false);
-  m_chapter_01Node = qvpve::At<uikit::UIGrid>(r, "Chapter01Panel/Grid", kOwner);
+  m_chapter_01Node = qvui::Part<uikit::UIGrid>(r, "Chapter01Panel/Grid", kOwner);
 }
 
 void QVPveChapterPanel::Show(const LocalDataProto::QVLocalNpc*) {
   m_worldList = Scene().GetVxWorldList();
   if (m_worldList.empty()) {
     engine::Debug::LogWarning(std::string(kOwner) + ": the scene table lists no world; no chapters");
-    qvpve::DestroyAll(m_chapterNodeList);
+    qvui::DestroyAllLater(m_chapterNodeList);
     return;
   }
-  qvpve::SetLabel(m_world01Btn.Get(), "Label", m_worldList.front().m_worldName);
+  qvui::SetText(m_world01Btn.Get(), "Label", m_worldList.front().m_worldName);
   std::vector<LocalDataProto::QVLocalVXAreaInfo> areas;
   for (auto& area : Scene().GetVxAreaList(m_worldList.front().m_id))
     if (area.m_uiOrder != 0) areas.push_back(std::move(area));
-  qvpve::DestroyAll(m_chapterNodeList);
+  qvui::DestroyAllLater(m_chapterNodeList);
   std::stable_sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) { return a.m_uiOrder < b.m_uiOrder; });
   if (!m_chapter_01Node) return;
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    engine::GameObject* go = qvpve::CopyUnder(m_chapterItem.Get(), m_chapter_01Node->gameObject(), std::to_string(i));
+    engine::GameObject* go = qvui::CopyUnder(m_chapterItem.Get(), m_chapter_01Node->gameObject(), std::to_string(i));
     if (!go) break;
     m_chapterNodeList.emplace_back(go);
     auto* entry = go->AddComponent<QVPveChapterItem>();
@@ -152,16 +153,16 @@ void QVPveChapterItem::Awake() { FindWidgets(); }
 void QVPveChapterItem::FindWidgets() {
   if (m_enterBtn) return;
   engine::GameObject* r = gameObject();
-  m_chapterPortrait = qvpve::At<uikit::UISprite>(r, "Portrait", kOwner);
-  m_chapterNameLabel = qvpve::At<uikit::UILabel>(r, "NameLabel", kOwner);
-  m_chapterBoxBtn = qvpve::Child(r, "BoxBtn", kOwner);
-  m_enterBtn = qvpve::Child(r, "EnterBtn", kOwner);
-  m_redPoint = qvpve::Child(r, "RedPoint", kOwner);
+  m_chapterPortrait = qvui::Part<uikit::UISprite>(r, "Portrait", kOwner);
+  m_chapterNameLabel = qvui::Part<uikit::UILabel>(r, "NameLabel", kOwner);
+  m_chapterBoxBtn = qvui::Child(r, "BoxBtn", kOwner);
+  m_enterBtn = qvui::Child(r, "EnterBtn", kOwner);
+  m_redPoint = qvui::Child(r, "RedPoint", kOwner);
 }
 
 void QVPveChapterItem::Start() {
-  qvpve::OnClick(m_chapterBoxBtn.Get(), [this] { ChapterBoxListen(); });
-  qvpve::OnClick(m_enterBtn.Get(), [this] { EnterChapterListen(); });
+  qvui::OnClick(m_chapterBoxBtn.Get(), [this] { ChapterBoxListen(); });
+  qvui::OnClick(m_enterBtn.Get(), [this] { EnterChapterListen(); });
 }
 
 void QVPveChapterItem::OnDestroy() {
@@ -225,24 +226,24 @@ void QVPveChapterItem::EnterChapterListen() {
 
 void QVPveRewardPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_closeBtn = qvpve::Child(r, "CloseBtn", kOwner);
-  m_starNumLabel = qvpve::At<uikit::UILabel>(r, "StarNumLabel", kOwner);
-  m_rewardItem = qvpve::Child(r, "RewardItem", kOwner);
+  m_closeBtn = qvui::Child(r, "CloseBtn", kOwner);
+  m_starNumLabel = qvui::Part<uikit::UILabel>(r, "StarNumLabel", kOwner);
+  m_rewardItem = qvui::Child(r, "RewardItem", kOwner);
   if (m_rewardItem) m_rewardItem->SetActive(false);
-  m_rewardItemNode = qvpve::At<uikit::UIGrid>(r, "Grid", kOwner);
+  m_rewardItemNode = qvui::Part<uikit::UIGrid>(r, "Grid", kOwner);
 }
 
-void QVPveRewardPanel::Start() { qvpve::OnClick(m_closeBtn.Get(), [this] { CloseListen(); }); }
+void QVPveRewardPanel::Start() { qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); }); }
 
 void QVPveRewardPanel::Show(const LocalDataProto::QVLocalVXAreaInfo& area) {
   m_areaInfo = area;
   m_chapterStarNum = Store().GetChapterStarNum(area.m_id);
   if (m_starNumLabel) m_starNumLabel->set_text(std::to_string(m_chapterStarNum));
-  qvpve::DestroyAll(m_rewardItemList);
+  qvui::DestroyAllLater(m_rewardItemList);
   const auto* chests = Scene().GetAreaRewardInfo(area.m_AreaRewardId);
   if (!chests || !m_rewardItemNode) return;
   for (std::size_t k = 0; k < chests->m_resetItemList.size(); ++k) {
-    engine::GameObject* go = qvpve::CopyUnder(m_rewardItem.Get(), m_rewardItemNode->gameObject(), std::to_string(k));
+    engine::GameObject* go = qvui::CopyUnder(m_rewardItem.Get(), m_rewardItemNode->gameObject(), std::to_string(k));
     if (!go) break;
     m_rewardItemList.emplace_back(go);
     auto* row = go->AddComponent<QVPveRewardItem>();
@@ -265,14 +266,14 @@ void QVPveRewardPanel::CloseListen() {
 
 void QVPveRewardItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_needStarLabel = qvpve::At<uikit::UILabel>(r, "NeedStarLabel", kOwner);
-  m_rewardNode = qvpve::At<uikit::UIGrid>(r, "RewardNode", kOwner);
-  m_getRewardBtn = qvpve::Child(r, "GetRewardBtn", kOwner);
-  m_getRewardLabel = qvpve::At<uikit::UILabel>(r, "GetRewardBtn/Label", kOwner);
-  m_boxSprite = qvpve::At<uikit::UISprite>(r, "BoxSprite", kOwner);
+  m_needStarLabel = qvui::Part<uikit::UILabel>(r, "NeedStarLabel", kOwner);
+  m_rewardNode = qvui::Part<uikit::UIGrid>(r, "RewardNode", kOwner);
+  m_getRewardBtn = qvui::Child(r, "GetRewardBtn", kOwner);
+  m_getRewardLabel = qvui::Part<uikit::UILabel>(r, "GetRewardBtn/Label", kOwner);
+  m_boxSprite = qvui::Part<uikit::UISprite>(r, "BoxSprite", kOwner);
 }
 
-void QVPveRewardItem::Start() { qvpve::OnClick(m_getRewardBtn.Get(), [this] { GetRewardListen(); }); }
+void QVPveRewardItem::Start() { qvui::OnClick(m_getRewardBtn.Get(), [this] { GetRewardListen(); }); }
 
 void QVPveRewardItem::OnDestroy() {
   if (m_self == this) m_self = nullptr;
@@ -280,7 +281,7 @@ void QVPveRewardItem::OnDestroy() {
 
 void QVPveRewardItem::Create(const LocalDataProto::QVLocalVXAreaRewardInfo_Reward& chest, bool received,
                              std::int32_t step) {
-  qvpve::DestroyAll(m_rewardItemslotList);
+  qvui::DestroyAllLater(m_rewardItemslotList);
   m_needStarNum = chest.m_needStars;
   if (m_needStarLabel) m_needStarLabel->set_text(std::to_string(m_needStarNum));
   m_stepIndex = step;

@@ -4,44 +4,9 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
-#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace qvpve {
-
-engine::GameObject* Child(engine::GameObject* root, const char* path, const char* owner) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  if (!go) engine::Debug::LogWarning(std::string(owner) + ": no " + path + " in the layout");
-  return go;
-}
-
-void OnClick(engine::GameObject* go, std::function<void()> action) {
-  if (!go) return;
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
-}
-
-engine::GameObject* CopyUnder(engine::GameObject* tpl, engine::GameObject* parent, const std::string& name) {
-  if (!tpl || !parent) return nullptr;
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  go->SetParent(parent);
-  go->transform().localPosition = {0, 0, 0};
-  go->transform().localScale = {1, 1, 1};
-  go->set_name(name);
-  go->SetActive(true);
-  return go;
-}
-
-void DestroyAll(std::vector<engine::Handle<engine::GameObject>>& objects) {
-  for (auto& h : objects)
-    if (h) engine::Destroy(h.Get());
-  objects.clear();
-}
-
-void SetLabel(engine::GameObject* root, const char* path, const std::string& text) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  if (auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr) label->set_text(text);
-}
 
 std::vector<engine::Handle<engine::GameObject>> AddDropIcons(
     std::int32_t dropId, uikit::UIGrid* grid,

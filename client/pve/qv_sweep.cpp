@@ -12,6 +12,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/tween/tween.h"
@@ -83,13 +84,13 @@ void QVSweepItem::Awake() {
   BindMethod("DelayEffect", &QVSweepItem::DelayEffect);
   BindMethod("StartMoveResult", &QVSweepItem::StartMoveResult);
   engine::GameObject* r = gameObject();
-  m_goldLabel = qvpve::At<uikit::UILabel>(r, "GoldLabel", kOwner);
-  m_expLabel = qvpve::At<uikit::UILabel>(r, "ExpLabel", kOwner);
-  m_sweepNumLabel = qvpve::At<uikit::UILabel>(r, "SweepNumLabel", kOwner);
-  m_addGold = qvpve::Child(r, "AddGold", kOwner);
-  m_addExp = qvpve::Child(r, "AddExp", kOwner);
-  m_sweepRewardNode = qvpve::At<uikit::UIGrid>(r, "RewardNode", kOwner);
-  m_nullItemSate = qvpve::Child(r, "NullItemState", kOwner);
+  m_goldLabel = qvui::Part<uikit::UILabel>(r, "GoldLabel", kOwner);
+  m_expLabel = qvui::Part<uikit::UILabel>(r, "ExpLabel", kOwner);
+  m_sweepNumLabel = qvui::Part<uikit::UILabel>(r, "SweepNumLabel", kOwner);
+  m_addGold = qvui::Child(r, "AddGold", kOwner);
+  m_addExp = qvui::Child(r, "AddExp", kOwner);
+  m_sweepRewardNode = qvui::Part<uikit::UIGrid>(r, "RewardNode", kOwner);
+  m_nullItemSate = qvui::Child(r, "NullItemState", kOwner);
 }
 
 void QVSweepItem::Start() {
@@ -174,13 +175,13 @@ void QVSweep::Awake() {
   BindMethod("DelaySweepGridPos", &QVSweep::DelaySweepGridPos);
   BindMethod("DelayTenSweepPos", &QVSweep::DelayTenSweepPos);
   engine::GameObject* r = gameObject();
-  m_confirmBtn = qvpve::Child(r, "ConfirmBtn", kOwner);
-  m_sweepAgainBtn = qvpve::Child(r, "SweepAgainBtn", kOwner);
-  m_coverSprite = qvpve::Child(r, "Cover", kOwner);
-  m_sweepScrollView = qvpve::At<uikit::UIPanel>(r, "ScrollView", kOwner);
-  m_sweepGrid = qvpve::At<uikit::UIGrid>(r, "ScrollView/Grid", kOwner);
-  m_oneSweepState = qvpve::Child(r, "OneSweepState", kOwner);
-  m_moreSweepState = qvpve::Child(r, "MoreSweepState", kOwner);
+  m_confirmBtn = qvui::Child(r, "ConfirmBtn", kOwner);
+  m_sweepAgainBtn = qvui::Child(r, "SweepAgainBtn", kOwner);
+  m_coverSprite = qvui::Child(r, "Cover", kOwner);
+  m_sweepScrollView = qvui::Part<uikit::UIPanel>(r, "ScrollView", kOwner);
+  m_sweepGrid = qvui::Part<uikit::UIGrid>(r, "ScrollView/Grid", kOwner);
+  m_oneSweepState = qvui::Child(r, "OneSweepState", kOwner);
+  m_moreSweepState = qvui::Child(r, "MoreSweepState", kOwner);
   m_self = this;
 }
 
@@ -188,9 +189,9 @@ void QVSweep::OnEnable() { m_self = this; }
 
 void QVSweep::Start() {
   m_self = this;
-  qvpve::OnClick(m_confirmBtn.Get(), [this] { ConfirmListen(); });
-  qvpve::OnClick(m_sweepAgainBtn.Get(), [this] { SweepAgainListen(); });
-  qvpve::OnClick(m_coverSprite.Get(), [this] { CoverListen(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { ConfirmListen(); });
+  qvui::OnClick(m_sweepAgainBtn.Get(), [this] { SweepAgainListen(); });
+  qvui::OnClick(m_coverSprite.Get(), [this] { CoverListen(); });
 }
 
 void QVSweep::OnDestroy() {
@@ -319,7 +320,7 @@ void QVSweep::ClearSweepPrefreb() {
   }
   lists.rows->clear();
   lists.queued->clear();  // the same rows, destroyed above
-  qvpve::DestroyAll(*lists.rewards);
+  qvui::DestroyAllLater(*lists.rewards);
   if (m_sweepGrid) m_sweepGrid->gameObject()->transform().localPosition = {0, 40, 0};
 }
 

@@ -10,7 +10,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/shop/qv_shop_mgr.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
@@ -19,13 +19,14 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using shopui::T;
+using qvui::T;
 
 int32_t GoldLimit() {
   QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
@@ -57,15 +58,15 @@ QVBuyGoldWindow* QVBuyGoldWindow::_Create() {
 void QVBuyGoldWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
-  m_camera = shopui::At(go, "Camera");
-  m_title = shopui::LabelAt(go, "Camera/Title");
-  m_content = shopui::LabelAt(go, "Camera/Content");
-  m_twoBtnLeftGo = shopui::At(go, "Camera/TwoBtnLeft");
-  m_twoBtnRightGo = shopui::At(go, "Camera/TwoBtnRight");
-  m_twoBtnLeftLabel = shopui::LabelAt(go, "Camera/TwoBtnLeft/Label");
-  m_twoBtnRightLabel = shopui::LabelAt(go, "Camera/TwoBtnRight/Label");
+  m_camera = qvui::At(go, "Camera");
+  m_title = qvui::LabelAt(go, "Camera/Title");
+  m_content = qvui::LabelAt(go, "Camera/Content");
+  m_twoBtnLeftGo = qvui::At(go, "Camera/TwoBtnLeft");
+  m_twoBtnRightGo = qvui::At(go, "Camera/TwoBtnRight");
+  m_twoBtnLeftLabel = qvui::LabelAt(go, "Camera/TwoBtnLeft/Label");
+  m_twoBtnRightLabel = qvui::LabelAt(go, "Camera/TwoBtnRight/Label");
   for (engine::GameObject* b : {m_twoBtnLeftGo.Get(), m_twoBtnRightGo.Get()})
-    shopui::OnClick(b, [this](engine::GameObject* clicked) { BtnOnClickHandler(clicked); });
+    qvui::OnClick(b, [this](engine::GameObject* clicked) { BtnOnClickHandler(clicked); });
 }
 
 void QVBuyGoldWindow::OnEnable() {
@@ -191,7 +192,7 @@ engine::Routine QVBuyGoldWindow::HideWindow() {
 
 // ---- stamina ----
 
-void QVAddTiredBtn::Awake() { shopui::OnClick(gameObject(), [this](engine::GameObject*) { AddTiredClick(); }); }
+void QVAddTiredBtn::Awake() { qvui::OnClick(gameObject(), [this](engine::GameObject*) { AddTiredClick(); }); }
 void QVAddTiredBtn::OnEnable() {
   m_replies
       .On<protocol::GetBuyFatigueInfoSC>(ProtocolId::E_GET_TIRED_INFO_9103,

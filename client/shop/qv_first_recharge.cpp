@@ -14,7 +14,8 @@
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
 #include "client/shop/qv_shop_hooks.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
 
 namespace {
@@ -44,7 +46,7 @@ QVFirstRechargeData* QVFirstRechargeData::GetInstance() {
 
 bool QVFirstRechargeData::IsShowFirstBtn() const {
   if (QVAppManager::IsApCheck()) return false;
-  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(shopui::T("ACTIVITY_OPEN_LV"))) return false;
+  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(qvui::T("ACTIVITY_OPEN_LV"))) return false;
   if (!m_firstPaySC) return true;
   const auto& states = m_firstPaySC->fristpay;
   for (size_t i = 0; i < states.size(); ++i) {
@@ -73,32 +75,32 @@ QVFirstRechargeWindow* QVFirstRechargeWindow::Create() {
 void QVFirstRechargeWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
-  m_firstPanel = shopui::At(go, kPanelPaths[0]);
-  m_secondPanel = shopui::At(go, kPanelPaths[1]);
-  m_thirdPanel = shopui::At(go, kPanelPaths[2]);
-  m_firstBtn = shopui::At(go, kTabPaths[0]);
-  m_secondBtn = shopui::At(go, kTabPaths[1]);
-  m_thirdBtn = shopui::At(go, kTabPaths[2]);
-  m_firstBtnbg = shopui::At(go, kTabBgPaths[0]);
-  m_m_secondBtnbg = shopui::At(go, kTabBgPaths[1]);
-  m_thirdBtnbg = shopui::At(go, kTabBgPaths[2]);
-  m_closeBtn = shopui::At(go, "Camera/CloseBtn");
-  shopui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
+  m_firstPanel = qvui::At(go, kPanelPaths[0]);
+  m_secondPanel = qvui::At(go, kPanelPaths[1]);
+  m_thirdPanel = qvui::At(go, kPanelPaths[2]);
+  m_firstBtn = qvui::At(go, kTabPaths[0]);
+  m_secondBtn = qvui::At(go, kTabPaths[1]);
+  m_thirdBtn = qvui::At(go, kTabPaths[2]);
+  m_firstBtnbg = qvui::At(go, kTabBgPaths[0]);
+  m_m_secondBtnbg = qvui::At(go, kTabBgPaths[1]);
+  m_thirdBtnbg = qvui::At(go, kTabBgPaths[2]);
+  m_closeBtn = qvui::At(go, "Camera/CloseBtn");
+  qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
   engine::GameObject* tabs[3] = {m_firstBtn.Get(), m_secondBtn.Get(), m_thirdBtn.Get()};
-  for (int i = 0; i < 3; ++i) shopui::OnClick(tabs[i], [this, i](engine::GameObject*) { SelectTab(i); });
+  for (int i = 0; i < 3; ++i) qvui::OnClick(tabs[i], [this, i](engine::GameObject*) { SelectTab(i); });
   for (engine::GameObject* p : {m_firstPanel.Get(), m_secondPanel.Get(), m_thirdPanel.Get()}) {
     if (!p) continue;
     auto* panel = p->GetComponent<QVFirstRechargePanel>();
     if (!panel) panel = p->AddComponent<QVFirstRechargePanel>();
     panel->m_rechargeWindow = go;
-    panel->m_rechargeBtn = shopui::At(p, "RechargeBtn");
-    panel->m_rechargeLabel = shopui::LabelAt(p, "RechargeBtn/Label");
+    panel->m_rechargeBtn = qvui::At(p, "RechargeBtn");
+    panel->m_rechargeLabel = qvui::LabelAt(p, "RechargeBtn/Label");
     panel->m_rechargeTextrue = engine::Handle<uikit::UITexture>(
-        shopui::At(p, "Texture") ? shopui::At(p, "Texture")->GetComponent<uikit::UITexture>() : nullptr);
-    panel->m_dropItem = shopui::At(p, "Items/Cell");
-    panel->m_dropItemNode = shopui::At(p, "Items");
+        qvui::At(p, "Texture") ? qvui::At(p, "Texture")->GetComponent<uikit::UITexture>() : nullptr);
+    panel->m_dropItem = qvui::At(p, "Items/Cell");
+    panel->m_dropItemNode = qvui::At(p, "Items");
     if (panel->m_dropItem) panel->m_dropItem->SetActive(false);
-    shopui::OnClick(panel->m_rechargeBtn.Get(), [panel](engine::GameObject*) { panel->RechargeListen(); });
+    qvui::OnClick(panel->m_rechargeBtn.Get(), [panel](engine::GameObject*) { panel->RechargeListen(); });
   }
 }
 
@@ -209,10 +211,10 @@ void QVFirstRechargePanel::initRechargeBtn() {
     if (m_getRecharge == 1) {
       label->set_text(uikit::Localization::Format("PROMPTLY_PAY", shopui::Money(double(m_fristpayNeedMoney - paid))));
     } else if (m_getRecharge == 0) {
-      label->set_text(shopui::T("PROMPTLY_GET"));
+      label->set_text(qvui::T("PROMPTLY_GET"));
     } else {
-      label->set_text(shopui::T("HAD_RECEIVED"));
-      shopui::Gray(m_rechargeBtn.Get(), "");
+      label->set_text(qvui::T("HAD_RECEIVED"));
+      qvui::Gray(m_rechargeBtn.Get(), "");
     }
   }
   engine::GameObject* node = m_dropItemNode.Get();

@@ -10,12 +10,13 @@
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/shop/qv_vip_shop_window.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_widget.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -260,9 +261,9 @@ TEST_F(VipShopTest, BuyingMarksTheTappedSlotAndVipLevelsGate) {
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1232));
   EXPECT_EQ(dev.Account(kAccount)->shop.vipBuys, (std::vector<int32_t>{102}));
-  EXPECT_TRUE(shopui::Shown(Cell(1), "SellNull"));
+  EXPECT_TRUE(qvui::Shown(Cell(1), "SellNull"));
   EXPECT_EQ(Text(Cell(1), "AmountLabel"), "0");
-  EXPECT_FALSE(shopui::Shown(Cell(0), "SellNull"));
+  EXPECT_FALSE(qvui::Shown(Cell(0), "SellNull"));
 
   uikit::TouchDriver::Press(Cell(3)->Find("ItemSlot"));
   EXPECT_EQ(Popup(), "Sold out.");
@@ -342,7 +343,7 @@ TEST_F(ItemShopTest, RealPvpPageRefreshesWithinTheVipAllowanceAtTheZodiacPrice) 
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1614));
   EXPECT_EQ(dev.Account(kAccount)->shop.pvpBuys, (std::vector<int32_t>{40003}));
-  EXPECT_TRUE(shopui::Shown(cell, "SellNull"));
+  EXPECT_TRUE(qvui::Shown(cell, "SellNull"));
   EXPECT_EQ(Text(cell, "AmountLabel"), "0");
 }
 
@@ -387,7 +388,7 @@ class LuckWheelTest : public ItemShopTest {
   static engine::GameObject* Go() { return M()->m_QVluckWheelMgr->m_Obj[0].Get(); }
   static engine::GameObject* Face() { return M()->m_QVluckWheelMgr->m_Obj[1].Get(); }
   static bool Lit(int slot) {  // the highlight holder of an 8-slot wheel
-    return shopui::Shown(M()->m_QVluckWheelMgr->m_Tran.at(static_cast<size_t>(slot - 1)).Get(), "TeXiao");
+    return qvui::Shown(M()->m_QVluckWheelMgr->m_Tran.at(static_cast<size_t>(slot - 1)).Get(), "TeXiao");
   }
 };
 
@@ -402,7 +403,7 @@ TEST_F(LuckWheelTest, AsksAtOnceAndEveryTenSecondsAndBuildsTheSlots) {
   auto sparks = [] {
     std::vector<size_t> n;
     for (int i = 1; i <= 18; ++i) {
-      engine::GameObject* h = shopui::At(M()->m_QVluckWheelMgr->m_Obj[16].Get(), "texiao/texiao" + std::to_string(i) + "/texiao");
+      engine::GameObject* h = qvui::At(M()->m_QVluckWheelMgr->m_Obj[16].Get(), "texiao/texiao" + std::to_string(i) + "/texiao");
       n.push_back(h ? h->childCount() : 0);
     }
     return n;
@@ -447,7 +448,7 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
   EXPECT_TRUE(Lit(3));
   EXPECT_FALSE(Lit(1));
   ASSERT_EQ(M()->m_DicObjIcon6.size(), 1u);  // the highlight sits in the won slot
-  EXPECT_EQ(M()->m_DicObjIcon6.at(0)->parent(), shopui::At(M()->m_QVluckWheelMgr->m_Tran[2].Get(), "TeXiao"));
+  EXPECT_EQ(M()->m_DicObjIcon6.at(0)->parent(), qvui::At(M()->m_QVluckWheelMgr->m_Tran[2].Get(), "TeXiao"));
   EXPECT_TRUE(M()->m_bPause);
   engine::Engine::RunFor(0.5);
   EXPECT_FALSE(M()->m_bPause);
@@ -531,7 +532,7 @@ TEST_F(LuckWheelTest, RankedWheelListsPlayersAndBandsAndARefreshKeepsTheScroll) 
   EXPECT_TRUE(w->m_Obj[2]->activeSelf());
   EXPECT_FALSE(w->m_Obj[5]->activeSelf());
   auto sprite = [](engine::GameObject* row, const char* path) {
-    engine::GameObject* go = shopui::At(row, path);
+    engine::GameObject* go = qvui::At(row, path);
     return go && go->GetComponent<uikit::UISprite>() ? go->GetComponent<uikit::UISprite>()->spriteName() : "?";
   };
   auto view = [] { return M()->m_DicObjIcon2.at(0).Get(); };
@@ -554,15 +555,15 @@ TEST_F(LuckWheelTest, RankedWheelListsPlayersAndBandsAndARefreshKeepsTheScroll) 
       engine::GameObject* row = M()->m_DicObjIcon5.at(static_cast<int>(i)).Get();
       ASSERT_NE(row, nullptr);
       EXPECT_EQ(sprite(row, "Bg"), rows[i].bg) << "row " << i;
-      EXPECT_EQ(shopui::Shown(row, "Icon1"), rows[i].medal) << "row " << i;
+      EXPECT_EQ(qvui::Shown(row, "Icon1"), rows[i].medal) << "row " << i;
       EXPECT_EQ(sprite(row, "Icon1"), rows[i].medalSprite) << "row " << i;
-      EXPECT_EQ(shopui::TextAt(row, "Tip"), players ? rows[i].playerTip : rows[i].bandTip) << "row " << i;
+      EXPECT_EQ(qvui::TextAt(row, "Tip"), players ? rows[i].playerTip : rows[i].bandTip) << "row " << i;
     }
   };
   checkMedals(5, true);
   engine::GameObject* fourth = M()->m_DicObjIcon5.at(3).Get();
-  EXPECT_EQ(shopui::TextAt(fourth, "Name"), uikit::EscapeMarkup("Marrow [b]Fen"));
-  EXPECT_EQ(shopui::TextAt(fourth, "Num"), "29");
+  EXPECT_EQ(qvui::TextAt(fourth, "Name"), uikit::EscapeMarkup("Marrow [b]Fen"));
+  EXPECT_EQ(qvui::TextAt(fourth, "Num"), "29");
   EXPECT_EQ(sprite(fourth, "Icon/Sprite"), "head_4");
   EXPECT_EQ(view()->transform().localPosition, (engine::Vector3{-415, 153, 0}));
 
@@ -582,10 +583,10 @@ TEST_F(LuckWheelTest, RankedWheelListsPlayersAndBandsAndARefreshKeepsTheScroll) 
   EXPECT_EQ(M()->m_ChatStyle, 2);
   checkMedals(4, false);
   EXPECT_EQ(view()->transform().localPosition, (engine::Vector3{-415, 153, 0}));
-  engine::GameObject* pos = shopui::At(M()->m_DicObjIcon5.at(1).Get(), "Pos");
+  engine::GameObject* pos = qvui::At(M()->m_DicObjIcon5.at(1).Get(), "Pos");
   ASSERT_EQ(pos->childCount(), 2u);
   EXPECT_EQ(pos->GetChild(1)->transform().localPosition.x, 98);
-  EXPECT_EQ(shopui::TextAt(pos->GetChild(0), "UIItemIconSet(Clone)/AmountLabel"), "5");
+  EXPECT_EQ(qvui::TextAt(pos->GetChild(0), "UIItemIconSet(Clone)/AmountLabel"), "5");
   // Back to the players.
   ASSERT_EQ(uikit::TouchDriver::Press(w->m_Obj[3].Get()), w->m_Obj[3].Get());
   checkMedals(5, true);

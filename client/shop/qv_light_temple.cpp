@@ -12,7 +12,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -27,7 +27,7 @@
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using shopui::T;
+using qvui::T;
 
 namespace {
 
@@ -42,7 +42,7 @@ std::map<int, MallExpendModel>& Expenses() { return QVUISystem::Instance()->m_Sh
 
 // The number in a button's hidden "data" label; 0 without one.
 int CodeOf(engine::GameObject* button) {
-  return QVUtils::ParseInt(shopui::TextAt(button, "data"));
+  return QVUtils::ParseInt(qvui::TextAt(button, "data"));
 }
 
 int PageNumber(engine::GameObject* page) {
@@ -71,9 +71,9 @@ constexpr const char* kTempleObj[18] = {
 QVLightTemple::QVLightTemple(engine::GameObject* w) : QVNamedShopWidgets(w, kTempleObj) {
   static constexpr const char* kLabel[4] = {"Body/Left/TenBtn/Num", "Body/Between/TenBtn/Num",
                                             "Body/Right/OneBtn/Num", "Body/Right/TenBtn/Num"};
-  for (size_t i = 0; i < 4; ++i) m_Label[i] = shopui::LabelAt(w, kLabel[i]);
+  for (size_t i = 0; i < 4; ++i) m_Label[i] = qvui::LabelAt(w, kLabel[i]);
   for (size_t p = 0; p < 3; ++p) {
-    engine::GameObject* grid = shopui::At(w, std::string(kPools[p]) + "/View/Grid");
+    engine::GameObject* grid = qvui::At(w, std::string(kPools[p]) + "/View/Grid");
     m_Tran[p] = grid;
     m_UICenterOnChild[p] = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr;
     m_Texture[p] = TextureAt(w, std::string(kPools[p]) + "/Bg/Texture");
@@ -96,7 +96,7 @@ void QVLightTempleMgr::Init() {
   AttachShopController(window, m_QVLightTempleRun);
   DeclareReplies();
   m_replies.Listen();
-  shopui::OnClick(m_QVLightTemple->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+  qvui::OnClick(m_QVLightTemple->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
   m_DicCardOne.clear();
   m_DicCardTen.clear();
   m_ItemNum = {1, 1, 1};
@@ -135,13 +135,13 @@ void QVLightTempleMgr::SetUIData() {
       else
         engine::Debug::LogWarning("QVLightTempleMgr: banner \"" + name + "\" is not a plain file name; built-in banner");
     }
-    shopui::LoadPicture(w->m_Texture[static_cast<size_t>(k - 1)].Get(), file);
+    qvui::LoadPicture(w->m_Texture[static_cast<size_t>(k - 1)].Get(), file);
   }
-  for (size_t p = 0; p < 3; ++p) shopui::LoadPicture(w->m_Texture[p + 3].Get(), kBackground[p]);
+  for (size_t p = 0; p < 3; ++p) qvui::LoadPicture(w->m_Texture[p + 3].Get(), kBackground[p]);
   for (size_t i : {3u, 4u, 5u, 6u, 7u, 17u})
-    shopui::OnClick(w->m_Obj[i].Get(), [this](engine::GameObject* b) { OnClickGetPetBtn(b); });
+    qvui::OnClick(w->m_Obj[i].Get(), [this](engine::GameObject* b) { OnClickGetPetBtn(b); });
   for (size_t i = 8; i <= 13; ++i)
-    shopui::OnClick(w->m_Obj[i].Get(), [this](engine::GameObject* b) { OnClickLeftRightBtn(b); });
+    qvui::OnClick(w->m_Obj[i].Get(), [this](engine::GameObject* b) { OnClickLeftRightBtn(b); });
   for (size_t p = 0; p < 3; ++p)
     if (w->m_UICenterOnChild[p])
       w->m_UICenterOnChild[p]->onCenter.Add([this, p](engine::GameObject* c) { UICenterFinished(static_cast<int>(p), c); });
@@ -297,7 +297,7 @@ void QVLightTempleMgr::SetShowItem(int style, engine::GameObject* page, int num)
     go->transform().localPosition = {0, 0, 0};
     go->transform().localScale = {0.8f, 0.8f, 0.8f};
     if (auto* slot = go->GetComponent<QVRegnRun>()) slot->Create(it->second.itemId);
-    shopui::Show(go, "UIItemIconSet(Clone)/AmountLabel", false);
+    qvui::Show(go, "UIItemIconSet(Clone)/AmountLabel", false);
     // The icon takes touches: a drag on it drags the strip, a finger on it
     // holds the paging still.
     if (!go->GetComponent<uikit::BoxCollider>()) go->AddComponent<uikit::BoxCollider>();
@@ -373,7 +373,7 @@ void QVLightTempleRun::Awake() {
   engine::GameObject* r = gameObject();
   static constexpr const char* kLabel[6] = {"Body/Left/Bg/Tip1",    "Body/Left/Bg/Tip2",    "Body/Left/OneBtn/Num",
                                             "Body/Between/Bg/Tip1", "Body/Between/Bg/Tip2", "Body/Between/OneBtn/Num"};
-  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = shopui::LabelAt(r, kLabel[i]);
+  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = qvui::LabelAt(r, kLabel[i]);
   InitUI();
 }
 

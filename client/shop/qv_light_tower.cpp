@@ -4,33 +4,33 @@
 
 #include <fmt/format.h>
 
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
 
 engine::Handle<uikit::UISprite> SpriteAt(engine::GameObject* w, std::string_view path) {
-  engine::GameObject* go = shopui::At(w, path);
+  engine::GameObject* go = qvui::At(w, path);
   return go ? go->GetComponent<uikit::UISprite>() : nullptr;
 }
 
 }  // namespace
 
 QVLightTower::QVLightTower(engine::GameObject* w) {
-  m_CloseButton = shopui::At(w, "CloseButton");
-  m_PutButton = shopui::At(w, "Light/PutButton");
-  m_PutBtn1 = shopui::At(w, "Light/PutButton1");
-  m_EffectTran = shopui::At(w, "Frame/Bg/Bg5");
-  m_TitleName = shopui::LabelAt(w, "Title/Name");
-  m_LightTowerLv = shopui::LabelAt(w, "LightEffect/LightTowerLv");
-  m_Time = shopui::LabelAt(w, "LightEffect/Time");
-  m_Speed = shopui::LabelAt(w, "LightEffect/Speed");
-  m_LightTowerLvName = shopui::LabelAt(w, "LightEffect/LightTowerLv/Num");
-  m_TimeName = shopui::LabelAt(w, "LightEffect/Time/Num");
-  m_SpeedName = shopui::LabelAt(w, "LightEffect/Speed/Num");
-  m_Tip = shopui::LabelAt(w, "Light/Show/Tip");
-  m_LightName1 = shopui::LabelAt(w, "Light/Show/Label1");
-  m_LightName2 = shopui::LabelAt(w, "Light/Show/Label2");
+  m_CloseButton = qvui::At(w, "CloseButton");
+  m_PutButton = qvui::At(w, "Light/PutButton");
+  m_PutBtn1 = qvui::At(w, "Light/PutButton1");
+  m_EffectTran = qvui::At(w, "Frame/Bg/Bg5");
+  m_TitleName = qvui::LabelAt(w, "Title/Name");
+  m_LightTowerLv = qvui::LabelAt(w, "LightEffect/LightTowerLv");
+  m_Time = qvui::LabelAt(w, "LightEffect/Time");
+  m_Speed = qvui::LabelAt(w, "LightEffect/Speed");
+  m_LightTowerLvName = qvui::LabelAt(w, "LightEffect/LightTowerLv/Num");
+  m_TimeName = qvui::LabelAt(w, "LightEffect/Time/Num");
+  m_SpeedName = qvui::LabelAt(w, "LightEffect/Speed/Num");
+  m_Tip = qvui::LabelAt(w, "Light/Show/Tip");
+  m_LightName1 = qvui::LabelAt(w, "Light/Show/Label1");
+  m_LightName2 = qvui::LabelAt(w, "Light/Show/Label2");
   m_Effect[4] = SpriteAt(w, "Light/PutButton/Bg");
   m_Effect[5] = SpriteAt(w, "Light/PutButton/Sprite");
   m_PutBtn1Spritel = SpriteAt(w, "Light/PutButton1/Sprite");
@@ -82,7 +82,7 @@ void QVLightTowerEffect::Update() {
     restart = false;
   }
   if (m_QVLightTower && m_QVLightTower->m_Time) {
-    m_QVLightTower->m_Time->set_text(shopui::T("LIGHTTOWER_TITLE_3"));
+    m_QVLightTower->m_Time->set_text(qvui::T("LIGHTTOWER_TITLE_3"));
     const int s = std::max(t.remainTime, 0);
     if (m_QVLightTower->m_TimeName)
       m_QVLightTower->m_TimeName->set_text(fmt::format("{:02}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60));

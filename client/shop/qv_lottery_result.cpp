@@ -14,7 +14,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_light_temple.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -28,7 +28,7 @@
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using shopui::T;
+using qvui::T;
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string Part(const std::string& name, size_t index) {
 }
 
 uikit::UISprite* SpriteAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = shopui::At(root, path);
+  engine::GameObject* go = qvui::At(root, path);
   return go ? go->GetComponent<uikit::UISprite>() : nullptr;
 }
 
@@ -74,9 +74,9 @@ QVLotteryResult::QVLotteryResult(engine::GameObject* w) {
                                           "Body/Bg1", "Body/Bg"};
   static constexpr const char* kLabel[4] = {"Body/AgainrButton/data", "Body/AgainrButton/BtnName",
                                             "Body/AgainrButton/Num", "Body/ShowLotteryOne/Tip"};
-  m_CloseButton = shopui::At(w, "Body/CloseButton");
-  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = shopui::At(w, kObj[i]);
-  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = shopui::LabelAt(w, kLabel[i]);
+  m_CloseButton = qvui::At(w, "Body/CloseButton");
+  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = qvui::At(w, kObj[i]);
+  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = qvui::LabelAt(w, kLabel[i]);
 }
 
 void QVLotteryResult::SetUIData() {
@@ -122,13 +122,13 @@ void QVLotteryResultMgr::Init() {
   // An earlier screen closed by draw-again never lifted its lock.
   m_Close = true;
   QVLotteryResult* w = m_QVLotteryResult.get();
-  shopui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
-  shopui::OnClick(w->m_Obj[0].Get(), [this](engine::GameObject*) { OnClickAgainButton(); });
+  qvui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+  qvui::OnClick(w->m_Obj[0].Get(), [this](engine::GameObject*) { OnClickAgainButton(); });
   if (auto* l = uikit::UIEventListener::Get(w->m_Obj[7].Get())) {
     l->onClick = [this](engine::GameObject*) { OnClickBgButton(); };
     l->onDoubleClick = [this](engine::GameObject*) { OnClickBgButton(); };
   }
-  shopui::DestroyAll(m_DicObjIcon_Again);
+  qvui::DestroyAll(m_DicObjIcon_Again);
   m_DicObjIcon_Tens.clear();
   if (engine::GameObject* ten = w->m_Obj[4].Get())
     for (int i = 0; i < kPlaces; ++i)
@@ -152,13 +152,13 @@ void QVLotteryResultMgr::SetBallGo() {
   QVUIDataMgr* d = Data();
   const int style = Style();
   if (!d->m_bLotteryResultAgain) {
-    shopui::DestroyAll(m_DicObjIcon1);
+    qvui::DestroyAll(m_DicObjIcon1);
     if (engine::GameObject* asset = engine::Resources::Load("Windows/QVLotteryResultIcon")) {
       engine::GameObject* ball = QVUISystem::InstantiateObject(asset, UIRoot());
       QVAppManager::SetBallTexForReview(ball);
       m_DicObjIcon1[0] = ball;
       QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_LOTTERY);
-      if (KnownStyle(style)) shopui::Show(ball, kBallGlow[style / 2], true);
+      if (KnownStyle(style)) qvui::Show(ball, kBallGlow[style / 2], true);
     }
   }
   events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, true);
@@ -178,7 +178,7 @@ void QVLotteryResultMgr::ClearDictionaryDate() {
 
 void QVLotteryResultMgr::SetBgUI() {
   if (!m_QVLotteryResult) return;
-  shopui::Show(m_QVLotteryResult->m_Obj[6].Get(), "", true);
+  qvui::Show(m_QVLotteryResult->m_Obj[6].Get(), "", true);
   const int style = Style();
   if (!KnownStyle(style)) return;
   if (style % 2 == 0) SetOne();
@@ -204,7 +204,7 @@ engine::GameObject* ItemIcon(engine::GameObject* place, const protocol::LotteryM
   go->transform().localPosition = {0, 0, 0};
   go->transform().localScale = {1, 1, 1};
   if (auto* slot = go->GetComponent<QVRegnRun>()) slot->Create(r.itemId);
-  shopui::SetText(go, "UIItemIconSet(Clone)/AmountLabel", std::to_string(r.count));
+  qvui::SetText(go, "UIItemIconSet(Clone)/AmountLabel", std::to_string(r.count));
   uikit::UISprite* bg = SpriteAt(go, "BgSprite");
   // An icon whose background carries no colour yet takes the item's quality frame.
   if (bg && QVLotteryResultMgr::GlowOfColour(Part(bg->spriteName(), 3)).empty())
@@ -231,16 +231,16 @@ engine::GameObject* CreatureCard(engine::GameObject* place, const protocol::Lott
 void QVLotteryResultMgr::SetOne() {
   QVLotteryResult* w = m_QVLotteryResult.get();
   if (!w) return;
-  shopui::DestroyAll(m_DicObjIcon_One);
+  qvui::DestroyAll(m_DicObjIcon_One);
   engine::GameObject* panel = w->m_Obj[3].Get();
   if (panel) panel->SetActive(true);
-  engine::GameObject* pos = shopui::At(panel, "Pos");
+  engine::GameObject* pos = qvui::At(panel, "Pos");
   const protocol::LotteryMsg& r = Data()->m_LotteryMsgOne;
   if (r.cardId != 0) {
     const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(r.cardId);
     if (w->m_Label[3]) w->m_Label[3]->set_text(T("ITEM_DESC_EX") + "\n" + (species ? species->m_desc : std::string()));
     if (engine::GameObject* card = CreatureCard(pos, r, 0.85f)) {
-      shopui::Show(card, "UICharacterIconSet(Clone)/LvLabel", false);
+      qvui::Show(card, "UICharacterIconSet(Clone)/LvLabel", false);
       DressCard(card, nullptr);
       m_DicObjIcon_One[0] = card;
     }
@@ -254,7 +254,7 @@ void QVLotteryResultMgr::SetOne() {
     if (w->m_Label[3]) w->m_Label[3]->set_text(T("ITEM_DESC_EX") + "\n" + (item ? item->m_desc : std::string()));
     if (engine::GameObject* icon = ItemIcon(pos, r, nullptr)) {
       const std::string* name = QVItemDataMgr::GetItemName(r.itemId);
-      shopui::SetText(icon, "Name", name ? *name : std::string());
+      qvui::SetText(icon, "Name", name ? *name : std::string());
       if (engine::GameObject* label = icon->FindChild("Name")) {
         label->transform().localPosition = {0, -60, 0};
         label->SetActive(true);
@@ -270,7 +270,7 @@ void QVLotteryResultMgr::SetTen() {
   QVLotteryResult* w = m_QVLotteryResult.get();
   if (!w) return;
   if (w->m_Obj[4]) w->m_Obj[4]->SetActive(true);
-  shopui::DestroyAll(m_DicObjIcon_Ten);
+  qvui::DestroyAll(m_DicObjIcon_Ten);
   const auto& results = Data()->m_LotteryMsgTen;
   for (size_t i = 0; i < results.size(); ++i) {
     const protocol::LotteryMsg& r = results[i];
@@ -284,16 +284,16 @@ void QVLotteryResultMgr::SetTen() {
     if (r.cardId != 0) {
       engine::GameObject* card = CreatureCard(place, r, 0.88f);
       if (!card) continue;
-      shopui::Show(card, "UICharacterIconSet(Clone)/NameLabel", false);
-      shopui::Show(card, "UICharacterIconSet(Clone)/LvLabel", false);
+      qvui::Show(card, "UICharacterIconSet(Clone)/NameLabel", false);
+      qvui::Show(card, "UICharacterIconSet(Clone)/LvLabel", false);
       DressCard(card, "TX");
       card->set_name(std::to_string(r.petId));
-      shopui::OnClick(card, [this](engine::GameObject* c) { OnClickTenChangNameButton(c); });
+      qvui::OnClick(card, [this](engine::GameObject* c) { OnClickTenChangNameButton(c); });
       m_DicObjIcon_Ten[index] = card;
     } else if (r.itemId != 0) {
       engine::GameObject* icon = ItemIcon(place, r, "TX");
       if (!icon) continue;
-      shopui::Show(icon, "Name", false);
+      qvui::Show(icon, "Name", false);
       m_DicObjIcon_Ten[index] = icon;
     }
   }
@@ -324,7 +324,7 @@ void QVLotteryResultMgr::OnClickBgButton() {
 }
 
 void QVLotteryResultMgr::OnClickCloseButton() {
-  if (!Data()->m_bLotteryResultAgain) shopui::DestroyAll(m_DicObjIcon1);
+  if (!Data()->m_bLotteryResultAgain) qvui::DestroyAll(m_DicObjIcon1);
   if (!m_Close) return;
   if (m_QVLotteryResult) m_QVLotteryResult->SetUIData();
   CloseUI();
@@ -346,7 +346,7 @@ void QVLotteryResultMgr::AgainButton() {
   // Closing first drops this screen's buttons: the draw goes out once.
   if (m_QVLotteryResult) m_QVLotteryResult->SetUIData();
   CloseUI();
-  shopui::DestroyAll(m_DicObjIcon_Again);
+  qvui::DestroyAll(m_DicObjIcon_Again);
   if (engine::GameObject* asset = engine::Resources::Load("Windows/QVLotteryResultIcon1"))
     m_DicObjIcon_Again[0] = QVUISystem::InstantiateObject(asset, UIRoot());
   if (code < 1 || code > 6) return;

@@ -14,7 +14,8 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -25,13 +26,14 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using shopui::T;
+using qvui::T;
 
 namespace {
 
@@ -105,8 +107,8 @@ QVluckWheel::QVluckWheel(engine::GameObject* w) : QVNamedShopWidgets(w, kWheelOb
   for (const Layout& l : kLayouts)
     for (int i = 0; i < l.slots; ++i)
       m_Tran[static_cast<size_t>(l.firstHolder + i)] =
-          shopui::At(w, fmt::format("Body/Between/Bg/Type{}/ItemPos{}", l.obj - 11, i + 1));
-  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = shopui::LabelAt(w, kLabel[i]);
+          qvui::At(w, fmt::format("Body/Between/Bg/Type{}/ItemPos{}", l.obj - 11, i + 1));
+  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = qvui::LabelAt(w, kLabel[i]);
   m_Texture[0] = TextureAt(w, "Body/Frame/Texture");
   m_Texture[1] = TextureAt(w, "Body/Between/Bg/Bg");
 }
@@ -175,7 +177,7 @@ void QVluckWheelMgr::SetUIData() {
   QVluckWheel* w = m_QVluckWheelMgr.get();
   if (!w) return;
   auto click = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-    shopui::OnClick(go.Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
+    qvui::OnClick(go.Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
   click(w->m_CloseButton, [this] { OnClickCloseButton(); });
   click(w->m_Obj[0], [this] { OnClickGoButton(); });
@@ -185,8 +187,8 @@ void QVluckWheelMgr::SetUIData() {
   click(w->m_Obj[7], [this] { OnClickEggButton(); });
   click(w->m_Obj[11], [this] { OnClickCloseTipButton(); });
   click(w->m_Obj[17], [] { QVUIDataHooks::Run("QVBackpackWindow.Create"); });
-  shopui::LoadPicture(w->m_Texture[0].Get(), "luckWheel_Bg01.png");
-  shopui::LoadPicture(w->m_Texture[1].Get(), "luckWheel_Bg02.png");
+  qvui::LoadPicture(w->m_Texture[0].Get(), "luckWheel_Bg01.png");
+  qvui::LoadPicture(w->m_Texture[1].Get(), "luckWheel_Bg02.png");
 }
 
 void QVluckWheelMgr::OnInfo(const protocol::TurntableInfoSC& msg) {
@@ -258,18 +260,18 @@ void QVluckWheelMgr::BuildSlots() {
     return;
   }
   if (w->m_Obj[static_cast<size_t>(l->obj)]) w->m_Obj[static_cast<size_t>(l->obj)]->SetActive(true);
-  shopui::LoadPicture(w->m_Texture[1].Get(), l->face);
-  shopui::DestroyAll(m_DicObjIcon3);
+  qvui::LoadPicture(w->m_Texture[1].Get(), l->face);
+  qvui::DestroyAll(m_DicObjIcon3);
   engine::GameObject* icon = engine::Resources::Load("Windows/QVItemIcon");
   const auto& prizes = Data()->m_TurntableInfoSC.itemAwardList;
   for (int i = 0; i < m_ItemNum && icon; ++i) {
-    engine::GameObject* pos = shopui::At(w->m_Tran[static_cast<size_t>(l->firstHolder + i)].Get(), "Pos1");
+    engine::GameObject* pos = qvui::At(w->m_Tran[static_cast<size_t>(l->firstHolder + i)].Get(), "Pos1");
     if (!pos) continue;
     engine::GameObject* go = QVUISystem::InstantiateObject(icon, pos);
     go->transform().localScale = {l->iconScale, l->iconScale, l->iconScale};
     if (auto* slot = go->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(prizes[static_cast<size_t>(i)].itemId);
     if (engine::GameObject* set = go->Find("UIItemIconSet(Clone)")) {
-      shopui::SetText(set, "AmountLabel", std::to_string(prizes[static_cast<size_t>(i)].itemCount));
+      qvui::SetText(set, "AmountLabel", std::to_string(prizes[static_cast<size_t>(i)].itemCount));
       set->transform().SetLocalEulerAngles({0, 0, 0});
     }
     m_DicObjIcon3[i + 1] = go;
@@ -317,7 +319,7 @@ void QVluckWheelMgr::MakeRunningSparks() {
     return;
   }
   for (int i = 1; i <= kRunningSparks; ++i) {
-    engine::GameObject* holder = shopui::At(running, fmt::format("texiao/texiao{}/texiao", i));
+    engine::GameObject* holder = qvui::At(running, fmt::format("texiao/texiao{}/texiao", i));
     if (!holder) {
       engine::Debug::LogWarning(fmt::format("QVluckWheelMgr: running effect has no holder {}", i));
       continue;
@@ -343,7 +345,7 @@ void QVluckWheelMgr::SaveListScroll() {
 namespace {
 
 void SetSprite(engine::GameObject* root, std::string_view path, const std::string& name, bool pixelPerfect = false) {
-  engine::GameObject* go = shopui::At(root, path);
+  engine::GameObject* go = qvui::At(root, path);
   auto* sprite = go ? go->GetComponent<uikit::UISprite>() : nullptr;
   if (!sprite) return;
   sprite->set_spriteName(name);
@@ -357,15 +359,15 @@ bool Medal(engine::GameObject* row, size_t index) {
   if (index >= 3) return false;
   SetSprite(row, "Bg", kBg[index]);
   if (kIcon[index]) SetSprite(row, "Icon1", kIcon[index]);
-  shopui::Show(row, "Icon1", true);
+  qvui::Show(row, "Icon1", true);
   return true;
 }
 
 }  // namespace
 
 void QVluckWheelMgr::SetChatUI(int style) {
-  shopui::DestroyAll(m_DicObjIcon5);
-  shopui::DestroyAll(m_DicObjIcon2);
+  qvui::DestroyAll(m_DicObjIcon5);
+  qvui::DestroyAll(m_DicObjIcon2);
   QVluckWheel* w = m_QVluckWheelMgr.get();
   engine::GameObject* panel = w ? w->m_Obj[2].Get() : nullptr;
   if (!panel) return;
@@ -391,10 +393,10 @@ void QVluckWheelMgr::SetChatUI(int style) {
     const auto& players = d->m_TurntableRankSC.turntableRankList;
     for (size_t i = 0; i < players.size(); ++i) {
       engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
-      if (!Medal(row, i)) shopui::SetText(row, "Tip", std::to_string(i + 1));
+      if (!Medal(row, i)) qvui::SetText(row, "Tip", std::to_string(i + 1));
       SetSprite(row, "Icon/Sprite", players[i].iconUrl.value_or(""), true);
-      shopui::SetText(row, "Name", uikit::EscapeMarkup(players[i].name.value_or("")));
-      shopui::SetText(row, "Num", std::to_string(players[i].playCount));
+      qvui::SetText(row, "Name", uikit::EscapeMarkup(players[i].name.value_or("")));
+      qvui::SetText(row, "Num", std::to_string(players[i].playCount));
       m_DicObjIcon5[static_cast<int>(i)] = row;
     }
   } else {
@@ -404,10 +406,10 @@ void QVluckWheelMgr::SetChatUI(int style) {
       const protocol::TurntableRankAward& band = bands[i];
       engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
       if (!Medal(row, i))
-        shopui::SetText(row, "Tip", band.rankStart == band.rankEnd
+        qvui::SetText(row, "Tip", band.rankStart == band.rankEnd
                                         ? std::to_string(band.rankStart)
                                         : fmt::format("{}-{}", band.rankStart, band.rankEnd));
-      engine::GameObject* pos = shopui::At(row, "Pos");
+      engine::GameObject* pos = qvui::At(row, "Pos");
       if (band.dropItemList && pos && icon) {
         int j = 0;
         for (const protocol::ItemMsg& item : band.dropItemList->rewardItems) {
@@ -415,7 +417,7 @@ void QVluckWheelMgr::SetChatUI(int style) {
           go->transform().localPosition = {98.0f * j++, 0, 0};
           if (auto* slot = go->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
           if (engine::GameObject* set = go->Find("UIItemIconSet(Clone)"))
-            shopui::SetText(set, "AmountLabel", std::to_string(item.itemCount));
+            qvui::SetText(set, "AmountLabel", std::to_string(item.itemCount));
         }
       }
       m_DicObjIcon5[static_cast<int>(i)] = row;
@@ -462,7 +464,7 @@ void QVluckWheelMgr::GotoWheel() {
   if (l) {
     m_RotoMove = static_cast<float>(engine::Random::Range(l->offsetMin, l->offsetMax));
     for (int i = 0; i < l->slots; ++i)
-      shopui::Show(w->m_Tran[static_cast<size_t>(l->firstHolder + i)].Get(), "TeXiao", false);
+      qvui::Show(w->m_Tran[static_cast<size_t>(l->firstHolder + i)].Get(), "TeXiao", false);
   }
   m_bPause = true;
   engine::GameObject* face = w->m_Obj[1].Get();
@@ -502,13 +504,13 @@ void QVluckWheelMgr::DesTween() {
 
 void QVluckWheelMgr::ShowTeXiao() {
   QVluckWheel* w = m_QVluckWheelMgr.get();
-  shopui::DestroyAll(m_DicObjIcon6);
+  qvui::DestroyAll(m_DicObjIcon6);
   if (!w) return;
   Restart(w->m_Obj[15].Get());
   const Layout* l = LayoutOf(m_ItemNum);
   // A result that matched no slot highlights nothing.
   if (l && m_resultMatched && m_WhitchOne >= 1 && m_WhitchOne <= l->slots) {
-    engine::GameObject* holder = shopui::At(w->m_Tran[static_cast<size_t>(l->firstHolder + m_WhitchOne - 1)].Get(), "TeXiao");
+    engine::GameObject* holder = qvui::At(w->m_Tran[static_cast<size_t>(l->firstHolder + m_WhitchOne - 1)].Get(), "TeXiao");
     if (holder) {
       if (engine::GameObject* fx = engine::Resources::Load(l->highlight))
         m_DicObjIcon6[0] = QVUISystem::InstantiateObject(fx, holder);
@@ -560,7 +562,7 @@ void QVluckWheelRun::Awake() {
 }
 
 void QVluckWheelRun::OnEnable() {
-  m_TimeLabel = shopui::LabelAt(gameObject(), "Body/Between/Time");
+  m_TimeLabel = qvui::LabelAt(gameObject(), "Body/Between/Time");
   StartCoroutine("ElfCenterRuning", ElfCenterRuning());
   QVluckWheelMgr* mgr = QVluckWheelMgr::Instance();
   if (mgr) mgr->ShowTeXiao2();

@@ -8,7 +8,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_city_stores.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -31,7 +31,7 @@ int32_t Id(ProtocolId id) { return static_cast<int32_t>(id); }
 float Now() { return engine::Time::realtimeSinceStartup(); }
 
 void SetIcon(engine::GameObject* cell, std::string_view path, const char* sprite) {
-  engine::GameObject* go = shopui::At(cell, path);
+  engine::GameObject* go = qvui::At(cell, path);
   if (auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr) {
     s->set_spriteName(sprite);
     s->MakePixelPerfect();
@@ -46,7 +46,7 @@ void SetIcon(engine::GameObject* cell, std::string_view path, const char* sprite
 engine::Handle<QVMysticalItem> QVMysticalItem::m_selectItem;
 
 void QVMysticalItem::Awake() {
-  if (engine::GameObject* slot = shopui::At(gameObject(), "ItemSlot"))
+  if (engine::GameObject* slot = qvui::At(gameObject(), "ItemSlot"))
     if (!slot->GetComponent<QVRiskerItemSlot>()) slot->AddComponent<QVRiskerItemSlot>();
 }
 
@@ -124,10 +124,10 @@ QVMysticalShopPanel* QVMysticalShopPanel::Create() {
 void QVMysticalShopPanel::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  m_closeBtn = shopui::At(r, "CloseBtn");
-  LbTitle = shopui::LabelAt(r, "LbTitle");
-  m_remainCloseTimeLabel = shopui::LabelAt(r, "RemainCloseTimeLabel");
-  m_whiteBackground = shopui::At(r, "WhiteBackground");
+  m_closeBtn = qvui::At(r, "CloseBtn");
+  LbTitle = qvui::LabelAt(r, "LbTitle");
+  m_remainCloseTimeLabel = qvui::LabelAt(r, "RemainCloseTimeLabel");
+  m_whiteBackground = qvui::At(r, "WhiteBackground");
 }
 
 void QVMysticalShopPanel::OnEnable() {
@@ -153,12 +153,12 @@ void QVMysticalShopPanel::OnDestroy() {
 }
 
 void QVMysticalShopPanel::Start() {
-  shopui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
   const LocalDataProto::QVLocalVXAreaInfo* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
   m_areaType = area ? area->m_areaType : 0;
   if (area && area->m_areaType == kChampionAreaType) {
-    if (m_remainCloseTimeLabel) m_remainCloseTimeLabel->set_text(shopui::T("CHAMPION_MYSTICAL_TIP"));
-    if (LbTitle) LbTitle->set_text(shopui::T("CHAMPION_MYSTICAL_TITLE"));
+    if (m_remainCloseTimeLabel) m_remainCloseTimeLabel->set_text(qvui::T("CHAMPION_MYSTICAL_TIP"));
+    if (LbTitle) LbTitle->set_text(qvui::T("CHAMPION_MYSTICAL_TITLE"));
     isChampionBlack = true;
   } else {
     // The shared record holds the time also when no city screen counts it.
@@ -175,7 +175,7 @@ void QVMysticalShopPanel::Start() {
 }
 
 engine::Routine QVMysticalShopPanel::CloseRemainTime() {
-  if (LbTitle) LbTitle->set_text(shopui::T("MYSTICAL_SHOP"));
+  if (LbTitle) LbTitle->set_text(qvui::T("MYSTICAL_SHOP"));
   leftTime = 0;
   co_await engine::NextFrame();
   for (;;) {
@@ -231,8 +231,8 @@ QVMysticalEnterWindow* QVMysticalEnterWindow::Create(engine::GameObject* parent)
 }
 
 void QVMysticalEnterWindow::Start() {
-  m_enterMysticalBtn = shopui::At(gameObject(), "EnterMysticalBtn");
-  shopui::OnClick(m_enterMysticalBtn.Get(), [this](engine::GameObject*) { OpenMySticalListen(); });
+  m_enterMysticalBtn = qvui::At(gameObject(), "EnterMysticalBtn");
+  qvui::OnClick(m_enterMysticalBtn.Get(), [this](engine::GameObject*) { OpenMySticalListen(); });
 }
 
 void QVMysticalEnterWindow::OpenMySticalListen() { QVMysticalShopPanel::Create(); }

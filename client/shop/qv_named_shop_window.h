@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -34,11 +34,11 @@ class QVNamedShopWidgets {
  protected:
   // The close button and the objects by their paths under `window`.
   QVNamedShopWidgets(engine::GameObject* window, const char* const (&objPaths)[NObj]) {
-    m_CloseButton = shopui::At(window, "Body/CloseButton");
-    for (size_t i = 0; i < NObj; ++i) m_Obj[i] = shopui::At(window, objPaths[i]);
+    m_CloseButton = qvui::At(window, "Body/CloseButton");
+    for (size_t i = 0; i < NObj; ++i) m_Obj[i] = qvui::At(window, objPaths[i]);
   }
   static engine::Handle<uikit::UITexture> TextureAt(engine::GameObject* window, const std::string& path) {
-    engine::GameObject* go = shopui::At(window, path);
+    engine::GameObject* go = qvui::At(window, path);
     return engine::Handle<uikit::UITexture>(go ? go->GetComponent<uikit::UITexture>() : nullptr);
   }
 };

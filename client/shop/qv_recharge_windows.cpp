@@ -11,7 +11,8 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 
 namespace {
@@ -26,10 +28,10 @@ namespace {
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using shopui::T;
+using qvui::T;
 
-using shopui::DestroyAll;
-using shopui::LoadPicture;
+using qvui::DestroyAll;
+using qvui::LoadPicture;
 
 // A server's number and name from its display name "number-name".
 std::pair<std::string, std::string> ServerParts(const std::string& srvName) {
@@ -63,10 +65,10 @@ int QVRechargeRankRun::Mode() { return QVUIDataMgr::Instance()->m_rechargeRank; 
 void QVRechargeRankRun::Awake() {
   engine::GameObject* go = gameObject();
   static constexpr const char* kObj[5] = {"CloseButton", "CloseButton1", "Recharge", "Deplete", "ShopButton"};
-  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = shopui::At(go, kObj[i]);
-  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = shopui::LabelAt(go, "Labels/Label" + std::to_string(i));
+  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = qvui::At(go, kObj[i]);
+  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = qvui::LabelAt(go, "Labels/Label" + std::to_string(i));
   for (size_t i = 0; i < m_texture.size(); ++i)
-    if (engine::GameObject* t = shopui::At(go, "Texture" + std::to_string(i)))
+    if (engine::GameObject* t = qvui::At(go, "Texture" + std::to_string(i)))
       m_texture[i] = t->GetComponent<uikit::UITexture>();
 }
 
@@ -95,8 +97,8 @@ void QVRechargeRankRun::OnDisable() {
 }
 
 void QVRechargeRankRun::Start() {
-  for (size_t i : {0u, 1u}) shopui::OnClick(m_Obj[i].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
-  shopui::OnClick(m_Obj[4].Get(), [this](engine::GameObject*) { OnClickShopBtn(); });
+  for (size_t i : {0u, 1u}) qvui::OnClick(m_Obj[i].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[4].Get(), [this](engine::GameObject*) { OnClickShopBtn(); });
   SetLocalUIData();
 }
 
@@ -163,12 +165,12 @@ void QVRechargeRankRun::SetWlanUI() {
     if (grid && rowAsset) {
       engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
       row->transform().localPosition = {0, -40.0f * static_cast<float>(i), 0};
-      if (i % 2 == 0) shopui::Show(row, recharge ? "bg1" : "bg2", true);
-      shopui::SetText(row, "Tip1", std::to_string(item.rank));
-      shopui::SetText(row, "Tip2", name);
-      shopui::SetText(row, "Tip3", shopui::Money(double(item.recharge)));
+      if (i % 2 == 0) qvui::Show(row, recharge ? "bg1" : "bg2", true);
+      qvui::SetText(row, "Tip1", std::to_string(item.rank));
+      qvui::SetText(row, "Tip2", name);
+      qvui::SetText(row, "Tip3", shopui::Money(double(item.recharge)));
       if (const protocol::ServerItem* server = ServerOf(item.serverId))
-        shopui::SetText(row, "Tip2", uikit::EscapeMarkup(ServerParts(server->srvName.value_or("")).first) + "-" + name);
+        qvui::SetText(row, "Tip2", uikit::EscapeMarkup(ServerParts(server->srvName.value_or("")).first) + "-" + name);
     }
     if (item.playerId == player->GetId() && item.name.value_or("") == player->GetName()) m_ownRank = item.rank;
   }
@@ -226,19 +228,19 @@ void QVRechargeRankRun::SetWlanUI1() {
   for (const auto& band : m_awards) {
     engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
     row->transform().localPosition = {0, -100.0f * i++, 0};
-    shopui::Show(row, recharge ? "bg1" : "bg2", true);
-    shopui::SetText(row, recharge ? "Tip1" : "Tip2",
+    qvui::Show(row, recharge ? "bg1" : "bg2", true);
+    qvui::SetText(row, recharge ? "Tip1" : "Tip2",
                     band.lowerRank == band.uperRank
                         ? uikit::Localization::Format("ACTIVITY_TITLE_29", band.lowerRank)
                         : uikit::Localization::Format("ACTIVITY_TITLE_30", band.uperRank, band.lowerRank));
     int j = 0;
     for (const protocol::ItemMsg& item : band.dropItem) {
       if (!iconAsset) break;
-      engine::GameObject* icon = QVUISystem::InstantiateObject(iconAsset, shopui::At(row, "Pos"));
+      engine::GameObject* icon = QVUISystem::InstantiateObject(iconAsset, qvui::At(row, "Pos"));
       icon->transform().localScale = {0.7f, 0.7f, 1};
       icon->transform().localPosition = {70.0f * j++, 0, 0};
       if (auto* slot = icon->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
-      shopui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
+      qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
     }
   }
 }
@@ -258,19 +260,19 @@ void QVRechargeRankRun::OnClickShopBtn() { QVUISystem::Instance()->ShowUI("QVSho
 
 void QVRechargeShopRun::Awake() {
   engine::GameObject* go = gameObject();
-  m_Obj[0] = shopui::At(go, "SpinButton");
-  for (int i = 1; i <= 8; ++i) m_Obj[static_cast<size_t>(i)] = shopui::At(go, "Lights/Light" + std::to_string(i));
-  m_Obj[9] = shopui::At(go, "CloseButton");
-  m_Obj[10] = shopui::At(go, "Running");
-  m_Obj[11] = shopui::At(go, "Stopped");
-  m_Label[0] = shopui::LabelAt(go, "Amount");
+  m_Obj[0] = qvui::At(go, "SpinButton");
+  for (int i = 1; i <= 8; ++i) m_Obj[static_cast<size_t>(i)] = qvui::At(go, "Lights/Light" + std::to_string(i));
+  m_Obj[9] = qvui::At(go, "CloseButton");
+  m_Obj[10] = qvui::At(go, "Running");
+  m_Obj[11] = qvui::At(go, "Stopped");
+  m_Label[0] = qvui::LabelAt(go, "Amount");
   for (int i = 1; i <= 8; ++i) {
     const std::string holder = "Rates/Rate" + std::to_string(i);
-    m_Label[static_cast<size_t>(i)] = shopui::LabelAt(go, holder + "/Label");
-    m_Tran[static_cast<size_t>(11 + i)] = shopui::At(go, holder);
+    m_Label[static_cast<size_t>(i)] = qvui::LabelAt(go, holder + "/Label");
+    m_Tran[static_cast<size_t>(11 + i)] = qvui::At(go, holder);
   }
-  for (int i = 0; i < 12; ++i) m_Tran[static_cast<size_t>(i)] = shopui::At(go, "Effects/Effect" + std::to_string(i));
-  if (engine::GameObject* t = shopui::At(go, "Texture")) m_texture0 = t->GetComponent<uikit::UITexture>();
+  for (int i = 0; i < 12; ++i) m_Tran[static_cast<size_t>(i)] = qvui::At(go, "Effects/Effect" + std::to_string(i));
+  if (engine::GameObject* t = qvui::At(go, "Texture")) m_texture0 = t->GetComponent<uikit::UITexture>();
 }
 
 void QVRechargeShopRun::OnEnable() {
@@ -306,8 +308,8 @@ void QVRechargeShopRun::OnDisable() {
 }
 
 void QVRechargeShopRun::Start() {
-  shopui::OnClick(m_Obj[9].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
-  shopui::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickYesBtn(); });
+  qvui::OnClick(m_Obj[9].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickYesBtn(); });
   SetLocalUIData();
 }
 

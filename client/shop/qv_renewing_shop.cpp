@@ -4,7 +4,7 @@
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/shop/qv_real_pvp_shop.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/log.h"
@@ -25,7 +25,7 @@ int32_t VipLv() {
 // ---- one cell ----
 
 void QVRenewingShopCell::Awake() {
-  if (engine::GameObject* slot = shopui::At(gameObject(), "ItemSlot"))
+  if (engine::GameObject* slot = qvui::At(gameObject(), "ItemSlot"))
     if (!slot->GetComponent<QVRiskerItemSlot>()) slot->AddComponent<QVRiskerItemSlot>();
 }
 
@@ -37,7 +37,7 @@ void QVRenewingShopCell::SetInfo(const protocol::ShopItem& item) {
   m_rankLevel = item.needArenaLevel;
   engine::GameObject* r = gameObject();
   // The sprite names keep their blank after the underscore.
-  if (engine::GameObject* bg = shopui::At(r, "BaseBackground"))
+  if (engine::GameObject* bg = qvui::At(r, "BaseBackground"))
     if (auto* s = bg->GetComponent<uikit::UISprite>()) s->set_spriteName("honour_ base_bg" + std::to_string(item.needArenaLevel));
   if (riskershop::FillGoodsCell(r, item, "PriceLabel", "DisPriceLabel")) isBuyItem = true;
 }
@@ -58,11 +58,11 @@ void QVRenewingShopCell::MarkBought() {
 void QVRenewingShopPage::FirstActivation() {
   BecomeCurrent();
   engine::GameObject* r = gameObject();
-  m_closeBtn = shopui::At(r, "CloseBtn");
-  m_refreshBtn = shopui::At(r, "RefreshBtn");
-  m_refreshTimesLabel = shopui::LabelAt(r, "RefreshTimesLabel");
-  shopui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseBtnListen(); });
-  shopui::OnClick(m_refreshBtn.Get(), [this](engine::GameObject*) { RefreshListen(); });
+  m_closeBtn = qvui::At(r, "CloseBtn");
+  m_refreshBtn = qvui::At(r, "RefreshBtn");
+  m_refreshTimesLabel = qvui::LabelAt(r, "RefreshTimesLabel");
+  qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseBtnListen(); });
+  qvui::OnClick(m_refreshBtn.Get(), [this](engine::GameObject*) { RefreshListen(); });
   m_pages.Bind(r);
   InitItemInfo();
 }

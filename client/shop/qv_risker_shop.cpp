@@ -17,7 +17,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_honor_shop.h"
 #include "client/shop/qv_real_pvp_shop.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/shop/qv_vip_shop_window.h"
 #include "client/shop/qv_zodiac_shop.h"
 #include "client/ui/qv_overlay.h"
@@ -47,7 +47,7 @@ int32_t Id(ProtocolId id) { return static_cast<int32_t>(id); }
 const char* PayIcon(int32_t payType) { return payType == 1 ? kGoldIcon : kCrystalIcon; }
 
 void SetSprite(engine::GameObject* root, std::string_view path, const std::string& name) {
-  engine::GameObject* go = shopui::At(root, path);
+  engine::GameObject* go = qvui::At(root, path);
   if (auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr) s->set_spriteName(name);
 }
 
@@ -172,23 +172,23 @@ void AskBuy(std::function<void()> confirm) {
 bool FillGoodsCell(engine::GameObject* r, const protocol::ShopItem& item, std::string_view priceLabel,
                    std::string_view discountLabel) {
   const bool soldOut = item.num == 0;
-  if (soldOut) shopui::Show(r, "SellNull", true);
-  shopui::SetText(r, priceLabel, std::to_string(item.price));
-  shopui::SetText(r, discountLabel, std::to_string(item.discountPrice));
-  shopui::SetText(r, "AmountLabel", std::to_string(item.num));
+  if (soldOut) qvui::Show(r, "SellNull", true);
+  qvui::SetText(r, priceLabel, std::to_string(item.price));
+  qvui::SetText(r, discountLabel, std::to_string(item.discountPrice));
+  qvui::SetText(r, "AmountLabel", std::to_string(item.num));
   if (auto* slot = r->GetComponentInChildren<QVRiskerItemSlot>(true)) {
     auto msg = std::make_shared<protocol::ItemMsg>();
     msg->itemId = item.itemId;
     msg->itemCount = item.num;
     slot->Create(msg);
   }
-  shopui::SetText(r, "NameLabel", ItemName(item.itemId));
+  qvui::SetText(r, "NameLabel", ItemName(item.itemId));
   return soldOut;
 }
 
 void MarkGoodsBought(engine::GameObject* r) {
-  shopui::Show(r, "SellNull", true);
-  shopui::SetText(r, "AmountLabel", "0");
+  qvui::Show(r, "SellNull", true);
+  qvui::SetText(r, "AmountLabel", "0");
   if (auto* slot = r->GetComponentInChildren<QVRiskerItemSlot>(true)) slot->UpdateSlotItemAmount(0);
 }
 
@@ -248,10 +248,10 @@ void QVRiskerItemSlot::RouteToCell() {
 // ---- paged goods ----
 
 void QVShopPages::Bind(engine::GameObject* root) {
-  engine::GameObject* pages = shopui::At(root, "ScrollView/Pages");
+  engine::GameObject* pages = qvui::At(root, "ScrollView/Pages");
   m_itemNode = pages ? pages->GetComponent<uikit::UIGrid>() : nullptr;
-  m_whitePage = shopui::At(root, "WhitePage");
-  engine::GameObject* dots = shopui::At(root, "WhitePoint");
+  m_whitePage = qvui::At(root, "WhitePage");
+  engine::GameObject* dots = qvui::At(root, "WhitePoint");
   m_whitePointNode = dots ? dots->GetComponent<uikit::UIGrid>() : nullptr;
   if (!m_itemNode || !m_whitePage || !m_whitePointNode)
     engine::Debug::LogError("shop pages: the page node, the dot template or the dot grid is missing");
@@ -372,17 +372,17 @@ void QVRiskerShopItem::OnDestroy() {
 void QVRiskerItem::Awake() {
   BindMethod("AutoReduct", &QVRiskerItem::AutoReduct);
   BindMethod("AutoPlus", &QVRiskerItem::AutoPlus);
-  if (engine::GameObject* item = shopui::At(gameObject(), "Item"))
+  if (engine::GameObject* item = qvui::At(gameObject(), "Item"))
     if (!item->GetComponent<QVRiskerItemSlot>()) item->AddComponent<QVRiskerItemSlot>();
 }
 
 void QVRiskerItem::Start() {
   engine::GameObject* r = gameObject();
-  if (auto* l = uikit::UIEventListener::Get(shopui::At(r, "ReductBtn")))
+  if (auto* l = uikit::UIEventListener::Get(qvui::At(r, "ReductBtn")))
     l->onPress = [this](engine::GameObject*, bool down) { ReductPress(down); };
-  if (auto* l = uikit::UIEventListener::Get(shopui::At(r, "PlusBtn")))
+  if (auto* l = uikit::UIEventListener::Get(qvui::At(r, "PlusBtn")))
     l->onPress = [this](engine::GameObject*, bool down) { PlusPress(down); };
-  shopui::OnClick(shopui::At(r, "BuyBtn"), [this](engine::GameObject*) { BuyBtnClick(); });
+  qvui::OnClick(qvui::At(r, "BuyBtn"), [this](engine::GameObject*) { BuyBtnClick(); });
   ShowNum();
 }
 
@@ -392,15 +392,15 @@ void QVRiskerItem::Init(const protocol::ShopItem* item) {
   m_hasData = true;
   engine::GameObject* r = gameObject();
   if (auto* slot = r->GetComponentInChildren<QVRiskerItemSlot>(true)) slot->Create(item->itemId);
-  shopui::SetText(r, "LbName", ItemName(item->itemId));
-  shopui::SetText(r, "LbTotalPrice", std::to_string(item->price));
+  qvui::SetText(r, "LbName", ItemName(item->itemId));
+  qvui::SetText(r, "LbTotalPrice", std::to_string(item->price));
   SetSprite(r, "SpIcon", PayIcon(item->payType));
 }
 
 void QVRiskerItem::ShowNum() {
-  shopui::SetText(gameObject(), "LbNum", std::to_string(m_curNum));
+  qvui::SetText(gameObject(), "LbNum", std::to_string(m_curNum));
   if (m_hasData)
-    shopui::SetText(gameObject(), "LbTotalPrice", std::to_string(int64_t{m_data.price} * m_curNum));
+    qvui::SetText(gameObject(), "LbTotalPrice", std::to_string(int64_t{m_data.price} * m_curNum));
 }
 
 void QVRiskerItem::BuyBtnClick() {
@@ -447,8 +447,8 @@ void QVRiskerItem::PlusPress(bool pressed) {
 
 void QVRiskerShopPanel::Awake() {
   engine::GameObject* r = gameObject();
-  ItemModel = shopui::At(r, "ItemModel");
-  engine::GameObject* grid = shopui::At(r, "ItemGrid");
+  ItemModel = qvui::At(r, "ItemModel");
+  engine::GameObject* grid = qvui::At(r, "ItemGrid");
   ItemGrid = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr;
   if (!ItemModel || !ItemGrid) engine::Debug::LogError("QVRiskerShopPanel: no row template or grid");
   m_replies
@@ -519,15 +519,15 @@ void QVRiskerShopWindow::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
   auto toggle = [r](const char* path) {
-    engine::GameObject* go = shopui::At(r, path);
+    engine::GameObject* go = qvui::At(r, path);
     return engine::Handle<uikit::UIToggle>(go ? go->GetComponent<uikit::UIToggle>() : nullptr);
   };
-  m_closeRiskerShopPanelBtn = shopui::At(r, "CloseBtn");
-  m_vipEnterBtn = shopui::At(r, "VipEnterBtn");
-  m_riskerShopPanel = shopui::At(r, "RiskerShopPanel");
-  m_arenaShopPanel = shopui::At(r, "ArenaShopPanel");
-  m_QVRealPvpShopPanel = shopui::At(r, "RealPvpShopPanel");
-  m_TwelveStartPanel = shopui::At(r, "TwelveStartPanel");
+  m_closeRiskerShopPanelBtn = qvui::At(r, "CloseBtn");
+  m_vipEnterBtn = qvui::At(r, "VipEnterBtn");
+  m_riskerShopPanel = qvui::At(r, "RiskerShopPanel");
+  m_arenaShopPanel = qvui::At(r, "ArenaShopPanel");
+  m_QVRealPvpShopPanel = qvui::At(r, "RealPvpShopPanel");
+  m_TwelveStartPanel = qvui::At(r, "TwelveStartPanel");
   m_riskerToggle = toggle("Tabs/RiskerToggle");
   m_arenaToggle = toggle("Tabs/ArenaToggle");
   m_realPvpToggle = toggle("Tabs/RealPvpToggle");
@@ -553,12 +553,12 @@ void QVRiskerShopWindow::Awake() {
 }
 
 void QVRiskerShopWindow::Start() {
-  shopui::OnClick(m_closeRiskerShopPanelBtn.Get(), [this](engine::GameObject*) {
+  qvui::OnClick(m_closeRiskerShopPanelBtn.Get(), [this](engine::GameObject*) {
     QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_BUILDING_MENU_CLOSE);
     CloseRiskerShopListen();
   });
   // The VIP shop opens over this window, once.
-  shopui::OnClick(m_vipEnterBtn.Get(), [](engine::GameObject*) {
+  qvui::OnClick(m_vipEnterBtn.Get(), [](engine::GameObject*) {
     if (!QVVipShopWindow::GetInstance()) QVVipShopWindow::Create();
   });
   ShowVipShopBtn();

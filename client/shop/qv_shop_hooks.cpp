@@ -20,19 +20,20 @@
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using shopui::T;
+using qvui::T;
 
 const char kRouteOwner = 0;
 

@@ -17,23 +17,26 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
 #include "client/shop/qv_shop_hooks.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system_run.h"
-#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using shopui::T;
+using qvui::T;
 
 constexpr const char* kCard = "Windows/QVShopSubkey";
 constexpr const char* kGiftCard = "Windows/QVShopSubkeyNew";
@@ -50,10 +53,10 @@ QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
 int Id(ProtocolId id) { return static_cast<int>(id); }
 
 engine::Handle<engine::GameObject> Child(engine::GameObject* root, std::string_view path) {
-  return engine::Handle<engine::GameObject>(shopui::At(root, path));
+  return engine::Handle<engine::GameObject>(qvui::At(root, path));
 }
 
-using shopui::DestroyAll;
+using qvui::DestroyAll;
 
 void SetActiveOf(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
@@ -76,8 +79,8 @@ engine::GameObject* RewardIcon(engine::GameObject* parent, const protocol::ItemM
   icon->transform().localScale = {scale, scale, 1};
   icon->transform().localPosition = position;
   if (auto* slot = icon->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
-  shopui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
-  shopui::SetText(icon, "AmountLabel", std::to_string(item.itemCount));
+  qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
+  qvui::SetText(icon, "AmountLabel", std::to_string(item.itemCount));
   return icon;
 }
 
@@ -127,31 +130,31 @@ void QVShopMgr::Init() {
   engine::GameObject* parent = UI()->parentTran.Get();
   m_QVShop = std::make_unique<QVShop>(parent ? parent->FindChild(kUIName) : nullptr);
   engine::GameObject* root = Root();
-  if (!QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_MONTH_CARD)) shopui::Show(root, "OtherButton", false);
+  if (!QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_MONTH_CARD)) qvui::Show(root, "OtherButton", false);
   m_bVipUI = false;
   m_bUpData = true;
-  shopui::SetText(root, "CrystalButton/ButtonName", T("SHOP_TITLE_8"));
-  shopui::SetText(root, "Gold Button/ButtonName", T("SHOP_TITLE_9"));
-  shopui::SetText(root, "VipPackage/ButtonName", T("SHOP_TITLE_10"));
-  shopui::SetText(root, "OtherButton/ButtonName", T("SHOP_TITLE_11"));
-  shopui::SetText(root, "Title/Name", T("SHOP_TITLE_1"));
+  qvui::SetText(root, "CrystalButton/ButtonName", T("SHOP_TITLE_8"));
+  qvui::SetText(root, "Gold Button/ButtonName", T("SHOP_TITLE_9"));
+  qvui::SetText(root, "VipPackage/ButtonName", T("SHOP_TITLE_10"));
+  qvui::SetText(root, "OtherButton/ButtonName", T("SHOP_TITLE_11"));
+  qvui::SetText(root, "Title/Name", T("SHOP_TITLE_1"));
   if (m_QVShop->m_SprObj) m_QVShop->m_SprObj->set_spriteName("4");
-  shopui::OnClick(m_QVShop->m_CloseButton.Get(), [this](engine::GameObject*) {
+  qvui::OnClick(m_QVShop->m_CloseButton.Get(), [this](engine::GameObject*) {
     if (m_QVShop) m_QVShop->SetUIData();
     CloseUI();
     QVShopHooks::OpenNextActivityPanel();
   });
-  shopui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject*) { DiamondGet(); });
-  shopui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject*) { GoldGet(); });
-  shopui::OnClick(m_QVShop->m_BuyPackageButton.Get(), [this](engine::GameObject*) {
+  qvui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject*) { DiamondGet(); });
+  qvui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject*) { GoldGet(); });
+  qvui::OnClick(m_QVShop->m_BuyPackageButton.Get(), [this](engine::GameObject*) {
     ClearDictionaryDate();
     SetVIPPackage();
   });
-  shopui::OnClick(m_QVShop->m_BuyOtherButton.Get(), [this](engine::GameObject*) {
+  qvui::OnClick(m_QVShop->m_BuyOtherButton.Get(), [this](engine::GameObject*) {
     ClearDictionaryDate();
     SetOther();
   });
-  shopui::OnClick(m_QVShop->m_VipObj.Get(), [this](engine::GameObject*) { OcClickVipBtn(); });
+  qvui::OnClick(m_QVShop->m_VipObj.Get(), [this](engine::GameObject*) { OcClickVipBtn(); });
   m_DiamondObj.Reset();
   m_MouhtsCards = 0;
   m_DiamondNum = 0;
@@ -273,29 +276,29 @@ void QVShopMgr::SetDiamond() {
     const MallPageModel& goods = UI()->m_ShopShowDate[key];
     engine::GameObject* card = NewCard(kCard, grid, 0.9f, {260.0f * r - 314, 15, 0});
     const auto* drop = QVItemDataMgr::GetDropInfo(goods.dropId);
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
-    shopui::OnClick(shopui::At(card, "Move/NoUnfold/BuyButton"),
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
+    qvui::OnClick(qvui::At(card, "Move/NoUnfold/BuyButton"),
                     [this](engine::GameObject* b) { OnClickBuyDianmondButton(b); });
     int amount = 0;
     if (drop)
       for (const auto& e : drop->m_dropInfoList) {
         amount = e.m_amount;
-        shopui::SetText(card, "Move/NoUnfold/Title/Num", std::to_string(amount) + " " + T("SHOP_TITLE_13"));
+        qvui::SetText(card, "Move/NoUnfold/Title/Num", std::to_string(amount) + " " + T("SHOP_TITLE_13"));
       }
-    shopui::Show(card, "Move/NoUnfold/BuyButton/Icon", false);
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + shopui::Money(goods.costCount));
-    shopui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
+    qvui::Show(card, "Move/NoUnfold/BuyButton/Icon", false);
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + shopui::Money(goods.costCount));
+    qvui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
     const std::string note = T("SHOP_TITLE_13") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14");
-    shopui::SetText(card, "Move/NoUnfold/Explanation/Name", note);
+    qvui::SetText(card, "Move/NoUnfold/Explanation/Name", note);
     if (goods.isdouble) {
-      shopui::Show(card, "Move/NoUnfold/BuyButton/Two", true);
-      shopui::Show(card, "Move/NoUnfold/Explanation/Name", false);
-      shopui::SetText(card, "Move/NoUnfold/BuyButton/Name1", note);
+      qvui::Show(card, "Move/NoUnfold/BuyButton/Two", true);
+      qvui::Show(card, "Move/NoUnfold/Explanation/Name", false);
+      qvui::SetText(card, "Move/NoUnfold/BuyButton/Name1", note);
     }
     m_DicCardIcon[r + 1] = card;
     if (engine::GameObject* slot = m_QVShop->m_diamondTransList[r].Get()) {
       slot->SetActive(true);
-      shopui::Show(slot, "Diamond", true);
+      qvui::Show(slot, "Diamond", true);
       const int picture = r < 3 ? r + 1 : r < 5 ? 4 : 5;
       if (auto* sprite = qvui::Part<uikit::UISprite>(slot, "Sprite").Get()) sprite->set_spriteName("diamond_" + std::to_string(picture));
       ShowSlotOnCard(slot, card);
@@ -315,24 +318,24 @@ void QVShopMgr::SetGold() {
     picture = picture + 1 >= 5 ? 5 : picture + 1;
     const MallPageModel& goods = UI()->m_ShopShowDate[key];
     engine::GameObject* card = NewCard(kCard, grid, 0, {260.0f * r - 324, 15, 0});
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
-    shopui::OnClick(shopui::At(card, "Move/NoUnfold/BuyButton"),
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
+    qvui::OnClick(qvui::At(card, "Move/NoUnfold/BuyButton"),
                     [this](engine::GameObject* b) { OnClickBuyGoldButton(b); });
     int amount = 0;
     if (const auto* drop = QVItemDataMgr::GetDropInfo(goods.dropId))
       for (const auto& e : drop->m_dropInfoList) {
         amount = e.m_amount;
-        shopui::SetText(card, "Move/NoUnfold/Title/Num", "[ffea35]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_9"));
+        qvui::SetText(card, "Move/NoUnfold/Title/Num", "[ffea35]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_9"));
       }
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + std::to_string(goods.costCount));
-    shopui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
-    shopui::SetText(card, "Move/NoUnfold/Explanation/Name",
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + std::to_string(goods.costCount));
+    qvui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
+    qvui::SetText(card, "Move/NoUnfold/Explanation/Name",
                     T("SHOP_TITLE_9") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14"));
     m_DicCardIcon[r + 1] = card;
     if (engine::GameObject* slot = r < 6 ? m_QVShop->m_ShopObj[r].Get() : nullptr) {
       slot->SetActive(true);
-      shopui::Show(slot, "Diamond", false);
-      shopui::Show(slot, "Gold", true);
+      qvui::Show(slot, "Diamond", false);
+      qvui::Show(slot, "Gold", true);
       // Slots 5 and 6 keep the pictures of their gold variants.
       if (uikit::UISprite* sprite = m_QVShop->m_ShopSprint[r].Get(); sprite && picture <= 4) {
         sprite->set_spriteName("gold_" + std::to_string(picture));
@@ -353,27 +356,27 @@ void QVShopMgr::SetVIPPackage() {
     ++expected;
     if (gift.lastBuyTimes <= 0) continue;
     engine::GameObject* card = NewCard(kGiftCard, grid, 0.9f, {19, 90.0f - 195 * r, 0});
-    shopui::SetText(card, "Move/NoUnfold/Title/Name",
+    qvui::SetText(card, "Move/NoUnfold/Title/Name",
                     uikit::EscapeMarkup(gift.vipGiftName.value_or("")) +
                         uikit::Localization::Format("SHOP_TITLE_25", gift.giftBuyTimes));
-    shopui::SetText(card, "Move/NoUnfold/Title/Num1", "X" + std::to_string(gift.giftBeforePrice));
-    shopui::SetText(card, "Move/NoUnfold/Title/Num2", "X" + std::to_string(gift.giftAfterPrice));
-    shopui::SetText(card, "Move/NoUnfold/Title/Tip1", T("ACTIVITY_TITLE_37"));
-    shopui::SetText(card, "Move/NoUnfold/Title/Tip2", T("ACTIVITY_TITLE_38"));
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Bg/Name", T("BUY"));
+    qvui::SetText(card, "Move/NoUnfold/Title/Num1", "X" + std::to_string(gift.giftBeforePrice));
+    qvui::SetText(card, "Move/NoUnfold/Title/Num2", "X" + std::to_string(gift.giftAfterPrice));
+    qvui::SetText(card, "Move/NoUnfold/Title/Tip1", T("ACTIVITY_TITLE_37"));
+    qvui::SetText(card, "Move/NoUnfold/Title/Tip2", T("ACTIVITY_TITLE_38"));
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Bg/Name", T("BUY"));
     ++r;
     if (gift.dropItems) {
       int k = 0;
       for (const auto& item : gift.dropItems->rewardItems)
-        RewardIcon(shopui::At(card, "Move/NoUnfold/Title/Pos"), item, 1, {100.0f * k++, 0, 0});
+        RewardIcon(qvui::At(card, "Move/NoUnfold/Title/Pos"), item, 1, {100.0f * k++, 0, 0});
     }
-    engine::GameObject* button = shopui::At(card, "Move/NoUnfold/BuyButton");
+    engine::GameObject* button = qvui::At(card, "Move/NoUnfold/BuyButton");
     if (UI()->m_Vip.vipLv < gift.vipLvRequire) {
-      shopui::Gray(button, "Bg");
-      shopui::Gray(button, "Bg/Sprite");
+      qvui::Gray(button, "Bg");
+      qvui::Gray(button, "Bg/Sprite");
     } else if (button) {
       button->set_name(std::to_string(gift.vipGiftOrder) + "+" + std::to_string(gift.giftAfterPrice));
-      shopui::OnClick(button, [this](engine::GameObject* b) { OnClickBuyPackageButton(b); });
+      qvui::OnClick(button, [this](engine::GameObject* b) { OnClickBuyPackageButton(b); });
     }
     m_DicCardIcon[gift.vipGiftOrder] = card;
   }
@@ -387,17 +390,17 @@ void QVShopMgr::SetOther() {
   for (int key : GoodsOf(5)) {
     const MallPageModel& goods = ui->m_ShopShowDate[key];
     engine::GameObject* card = NewCard(kCard, grid, 0.9f, {260.0f * r - 324, 15, 0});
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
-    shopui::OnClick(shopui::At(card, "Move/NoUnfold/BuyButton"),
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
+    qvui::OnClick(qvui::At(card, "Move/NoUnfold/BuyButton"),
                     [this](engine::GameObject* b) { OnClickBuyMonthCradsButton(b); });
-    shopui::Show(card, "Move/NoUnfold/BuyButton/Icon", false);
-    shopui::SetText(card, "Move/NoUnfold/Title/Num", uikit::EscapeMarkup(goods.titleContent));
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + shopui::Money(goods.costCount));
-    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name1", shopui::Money(goods.costCount));
+    qvui::Show(card, "Move/NoUnfold/BuyButton/Icon", false);
+    qvui::SetText(card, "Move/NoUnfold/Title/Num", uikit::EscapeMarkup(goods.titleContent));
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + shopui::Money(goods.costCount));
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Name1", shopui::Money(goods.costCount));
     std::string tip;
     auto background = [card](const char* sprite) {
-      shopui::Show(card, "ShopBg", true);
-      if (engine::GameObject* bg = shopui::At(card, "ShopBg"))
+      qvui::Show(card, "ShopBg", true);
+      if (engine::GameObject* bg = qvui::At(card, "ShopBg"))
         if (auto* s = bg->GetComponent<uikit::UISprite>()) s->set_spriteName(sprite);
     };
     const auto dayTip = [](int days) -> std::string {
@@ -406,31 +409,31 @@ void QVShopMgr::SetOther() {
       return {};
     };
     if (goods.mallGoodsId == m_normalMonthCardId) {
-      shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "0");
+      qvui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "0");
       background("8001");
       tip = ui->m_MouthDay >= 501 ? T("SHOP_TITLE_17") : dayTip(ui->m_MouthDay);
-      shopui::SetText(card, "Move/NoUnfold/Explanation/Name1",
+      qvui::SetText(card, "Move/NoUnfold/Explanation/Name1",
                       uikit::Localization::Format("SHOP_TITLE_24", ui->m_MouthDayNum));
     } else if (goods.mallGoodsId == m_lifeMonthCardId) {
-      shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "1");
+      qvui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "1");
       background("8002");
       if (ui->m_MouthDay >= 501) tip = T("SHOP_TITLE_17");
-      shopui::SetText(card, "Move/NoUnfold/Explanation/Name1",
+      qvui::SetText(card, "Move/NoUnfold/Explanation/Name1",
                       uikit::Localization::Format("SHOP_TITLE_24", ui->m_MouthDayNum));
     } else if (goods.mallGoodsId == m_vipMonthCardId) {
-      shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "2");
+      qvui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "2");
       background("8003");
       tip = dayTip(ui->m_VipMouthDay);
-      shopui::SetText(card, "Move/NoUnfold/Explanation/Name1",
+      qvui::SetText(card, "Move/NoUnfold/Explanation/Name1",
                       uikit::Localization::Format("SHOP_TITLE_24", ui->m_VipMouthDayNum));
     }
     if (!tip.empty()) {
-      shopui::Show(card, "Move/NoUnfold/BuyButton/Icon1", false);
-      shopui::Show(card, "Move/NoUnfold/BuyButton/Name", false);
-      shopui::Show(card, "Move/NoUnfold/BuyButton/Tip", true);
-      shopui::SetText(card, "Move/NoUnfold/BuyButton/Tip", tip);
+      qvui::Show(card, "Move/NoUnfold/BuyButton/Icon1", false);
+      qvui::Show(card, "Move/NoUnfold/BuyButton/Name", false);
+      qvui::Show(card, "Move/NoUnfold/BuyButton/Tip", true);
+      qvui::SetText(card, "Move/NoUnfold/BuyButton/Tip", tip);
     }
-    shopui::Show(card, "Bg1", true);
+    qvui::Show(card, "Bg1", true);
     m_DicCardIcon[r + 1] = card;
     ++r;
   }
@@ -457,7 +460,7 @@ void QVShopMgr::SetVipDate() {
 // ---- buying ----
 
 void QVShopMgr::OnClickBuyDianmondButton(engine::GameObject* button) {
-  const int key = QVUtils::ParseInt(shopui::TextAt(button, "Mark"));
+  const int key = QVUtils::ParseInt(qvui::TextAt(button, "Mark"));
   auto it = UI()->m_ShopShowDate.find(key);
   if (it == UI()->m_ShopShowDate.end()) {
     engine::Debug::LogWarning("QVShopMgr: no goods under key " + std::to_string(key));
@@ -465,14 +468,14 @@ void QVShopMgr::OnClickBuyDianmondButton(engine::GameObject* button) {
   }
   m_DiamondNum = key;
   m_DiamondObj = button;
-  const std::string name = shopui::TextAt(button ? button->parent() : nullptr, "Title/Num");
+  const std::string name = qvui::TextAt(button ? button->parent() : nullptr, "Title/Num");
   GetOrderId(it->second.mallGoodsId, it->second.costCount, name);
 }
 
 void QVShopMgr::OnClickBuyMonthCradsButton(engine::GameObject* button) {
   QVUISystem* ui = UI();
-  const std::string mark = shopui::TextAt(button, "Mark");
-  const std::string name = shopui::TextAt(button ? button->parent() : nullptr, "Title/Num");
+  const std::string mark = qvui::TextAt(button, "Mark");
+  const std::string name = qvui::TextAt(button ? button->parent() : nullptr, "Title/Num");
   // The card orders with its goods' stored price, as crystal goods do: the
   // label shows the converted price, which is no whole number of cents.
   const auto priceOf = [ui](int goodsId) {
@@ -515,7 +518,7 @@ void QVShopMgr::GetOrderId(int goodId, int price, const std::string& goodName) {
 }
 
 void QVShopMgr::OnClickBuyGoldButton(engine::GameObject* button) {
-  const int key = QVUtils::ParseInt(shopui::TextAt(button, "Mark"));
+  const int key = QVUtils::ParseInt(qvui::TextAt(button, "Mark"));
   auto it = UI()->m_ShopShowDate.find(key);
   if (it == UI()->m_ShopShowDate.end() || m_goldPending) return;
   if (!UI()->OpenRechargeDiamond(it->second.costCount)) return;
@@ -618,8 +621,8 @@ void QVShopMgr::DeclareReplies() {
         if (it != ui->m_ShopShowDate.end() && it->second.displayPage == 2 && it->second.isdouble) {
           it->second.isdouble = false;
           if (engine::GameObject* button = m_DiamondObj.Get()) {
-            shopui::Show(button, "Two", false);
-            shopui::Show(button->parent(), "Explanation/Name", true);
+            qvui::Show(button, "Two", false);
+            qvui::Show(button->parent(), "Explanation/Name", true);
           }
         }
         QVShopHooks::RefreshActivities();
@@ -655,8 +658,8 @@ void QVShopMgr::DeclareReplies() {
       .OnDone(ProtocolId::E_SHOP_VIP_PACKAGE_6304, [this, ui] {
         engine::GameObject* parent = ui->parentTran.Get();
         if (engine::GameObject* panel = parent ? parent->Find("QVShop/QVShopVipTip") : nullptr) {
-          shopui::Show(panel, "Bg/Get/BuyButton/Bg", true);
-          shopui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
+          qvui::Show(panel, "Bg/Get/BuyButton/Bg", true);
+          qvui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
         }
         auto& rewards = Data()->m_VipReward;
         for (auto& [lv, reward] : rewards)
@@ -699,21 +702,21 @@ void QVShopMgr::OcClickVipBtn() {
   VipHeaderTabs(false);
   engine::GameObject* panel = QVUISystem::InstantiateObject(panelAsset, root);
   panel->set_name("QVShopVipTip");
-  shopui::SetText(panel, "Title/ButtonName", "VIP 1 " + T("SHOP_TITLE_4"));
-  shopui::Show(panel, "LeftButton", false);
-  shopui::SetText(panel, "RightButton/Name", T("SHOP_TITLE_2") + "2");
-  engine::GameObject* grid = shopui::At(panel, "QVScrollViewHorizontal/Grid");
+  qvui::SetText(panel, "Title/ButtonName", "VIP 1 " + T("SHOP_TITLE_4"));
+  qvui::Show(panel, "LeftButton", false);
+  qvui::SetText(panel, "RightButton/Name", T("SHOP_TITLE_2") + "2");
+  engine::GameObject* grid = qvui::At(panel, "QVScrollViewHorizontal/Grid");
   const auto& levels = QVVipLocalDataMgr::GetInstance()->m_vipExpDataList;
   for (int p = 0; p < kVipPages && grid; ++p) {
     engine::GameObject* page = QVUISystem::InstantiateObject(pageAsset, grid);
     page->set_name(std::to_string(p));
     page->transform().localPosition = {650.0f * p, -60, 0};
     const size_t entry = static_cast<size_t>(p) + 1;
-    if (entry < levels.size() && levels[entry].m_vipLv == p + 1) shopui::SetText(page, "Name", levels[entry].m_vipDescription);
+    if (entry < levels.size() && levels[entry].m_vipLv == p + 1) qvui::SetText(page, "Name", levels[entry].m_vipDescription);
     m_VipTipSub[p] = page;
   }
-  shopui::OnClick(shopui::At(panel, "LeftButton"), [this](engine::GameObject*) { OnClickVipLeft(); });
-  shopui::OnClick(shopui::At(panel, "RightButton"), [this](engine::GameObject*) { OnClickVipRight(); });
+  qvui::OnClick(qvui::At(panel, "LeftButton"), [this](engine::GameObject*) { OnClickVipLeft(); });
+  qvui::OnClick(qvui::At(panel, "RightButton"), [this](engine::GameObject*) { OnClickVipRight(); });
   QVUISystem::AddTweenSprint("TweenScale", panel, 0.2f);
   m_VipTip[0] = panel;
   m_bVipUI = true;
@@ -724,12 +727,12 @@ void QVShopMgr::OcClickVipBtn() {
     m_VipPage = std::min(vipLv - 1, kVipPages - 1);
     // The strip moves left by the pages before and its clip back right, so the
     // visible region stays where it is and shows the player's own page.
-    if (engine::GameObject* view = shopui::At(panel, "QVScrollViewHorizontal")) {
+    if (engine::GameObject* view = qvui::At(panel, "QVScrollViewHorizontal")) {
       view->transform().localPosition = {-650.0f * m_VipPage - 5, -72, 0};
       if (auto* clip = view->GetComponent<uikit::UIPanel>()) clip->clipOffset = {650.0f * m_VipPage, -5};
     }
-    shopui::Show(panel, "LeftButton", true);
-    shopui::Show(panel, "RightButton", m_VipPage != 14);
+    qvui::Show(panel, "LeftButton", true);
+    qvui::Show(panel, "RightButton", m_VipPage != 14);
   }
   if (center && m_VipTipSub[m_VipPage]) center->CenterOn(m_VipTipSub[m_VipPage].Get());
   if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
@@ -753,27 +756,27 @@ void QVShopMgr::ClearVipDate() {
 void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   DestroyAll(m_VIPGetItems);
   if (!panel) return;
-  shopui::SetText(panel, "Bg/Name", uikit::Localization::Format("VIP_LV", vipLv));
-  shopui::SetText(panel, "Bg/Name2", T("SHOP_TITLE_26"));
-  engine::GameObject* button = shopui::At(panel, "Bg/Get/BuyButton");
-  shopui::Gray(button, "Bg");
-  shopui::Gray(button, "Bg/Sprite");
-  shopui::SetText(button, "Name", T("RECEIVE_REWARD"));
-  shopui::Show(button, "Bg", true);
-  shopui::Show(button, "Bg1", false);
-  shopui::OnClick(button, std::function<void(engine::GameObject*)>());
+  qvui::SetText(panel, "Bg/Name", uikit::Localization::Format("VIP_LV", vipLv));
+  qvui::SetText(panel, "Bg/Name2", T("SHOP_TITLE_26"));
+  engine::GameObject* button = qvui::At(panel, "Bg/Get/BuyButton");
+  qvui::Gray(button, "Bg");
+  qvui::Gray(button, "Bg/Sprite");
+  qvui::SetText(button, "Name", T("RECEIVE_REWARD"));
+  qvui::Show(button, "Bg", true);
+  qvui::Show(button, "Bg1", false);
+  qvui::OnClick(button, std::function<void(engine::GameObject*)>());
   for (const auto& [lv, reward] : Data()->m_VipReward) {
     if (reward.vipId != vipLv) continue;
     int k = 0;
     if (reward.dropItem)
       for (const auto& item : reward.dropItem->rewardItems) {
-        m_VIPGetItems[k] = RewardIcon(shopui::At(panel, "Bg/Pos"), item, 0.8f, {85.0f * k - 250, -143, 0});
+        m_VIPGetItems[k] = RewardIcon(qvui::At(panel, "Bg/Pos"), item, 0.8f, {85.0f * k - 250, -143, 0});
         ++k;
       }
     if (UI()->m_Vip.vipLv >= vipLv && reward.state == 0) {
-      shopui::Show(button, "Bg", false);
-      shopui::Show(button, "Bg1", true);
-      shopui::OnClick(button, [this](engine::GameObject* b) { OnClickVipPackage(b); });
+      qvui::Show(button, "Bg", false);
+      qvui::Show(button, "Bg1", true);
+      qvui::OnClick(button, [this](engine::GameObject* b) { OnClickVipPackage(b); });
       m_GetNowVipLv = vipLv;
     }
   }
@@ -782,7 +785,7 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
 void QVShopMgr::OnClickVipLeft() {
   if (m_VipPage < 1) return;
   --m_VipPage;
-  auto* grid = m_VipTip[0] ? shopui::At(m_VipTip[0].Get(), "QVScrollViewHorizontal/Grid") : nullptr;
+  auto* grid = m_VipTip[0] ? qvui::At(m_VipTip[0].Get(), "QVScrollViewHorizontal/Grid") : nullptr;
   if (auto* center = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr)
     if (m_VipTipSub[m_VipPage]) center->CenterOn(m_VipTipSub[m_VipPage].Get());
   if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
@@ -794,7 +797,7 @@ void QVShopMgr::OnClickVipLeft() {
 void QVShopMgr::OnClickVipRight() {
   if (m_VipPage > 13) return;
   ++m_VipPage;
-  auto* grid = m_VipTip[0] ? shopui::At(m_VipTip[0].Get(), "QVScrollViewHorizontal/Grid") : nullptr;
+  auto* grid = m_VipTip[0] ? qvui::At(m_VipTip[0].Get(), "QVScrollViewHorizontal/Grid") : nullptr;
   if (auto* center = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr)
     if (m_VipTipSub[m_VipPage]) center->CenterOn(m_VipTipSub[m_VipPage].Get());
   if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
@@ -804,7 +807,7 @@ void QVShopMgr::OnClickVipRight() {
 }
 
 void QVShopMgr::OnClickVipPackage(engine::GameObject* button) {
-  if (shopui::Shown(button, "Bg") || m_claimPending) return;
+  if (qvui::Shown(button, "Bg") || m_claimPending) return;
   protocol::VipGetAwardCS claim;
   claim.vipId = m_GetNowVipLv;
   m_claimPending = true;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "client/core/qv_server_time.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 
@@ -32,9 +32,9 @@ void QVShopSubdate::SetTimeGo(int i) {
   const int64_t now = QVServerTime::getInstance().GetServerTime();
   const int64_t left = e.cooldownTime - (now - e.prevTime) / 1000;
   if (left < 1 && e.freeCount > 0)
-    if (uikit::UILabel* price = m_TeroMoney[static_cast<size_t>(i)].Get()) price->set_text(shopui::T("QVLIGHTTEMPLE_TITLE_20"));
+    if (uikit::UILabel* price = m_TeroMoney[static_cast<size_t>(i)].Get()) price->set_text(qvui::T("QVLIGHTTEMPLE_TITLE_20"));
   const int64_t s = std::max<int64_t>(left, 0);
   if (uikit::UILabel* label = m_TeroTimeGo[static_cast<size_t>(i)].Get())
     label->set_text(fmt::format("{:02}:{:02}:{:02}", s / 3600, s % 3600 / 60, s % 60) + " " +
-                    shopui::T("QVLIGHTTEMPLE_TITLE_17"));
+                    qvui::T("QVLIGHTTEMPLE_TITLE_17"));
 }

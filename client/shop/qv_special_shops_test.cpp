@@ -11,10 +11,11 @@
 #include "client/player/qv_city_stores.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_risker_shop.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/shop/qv_zodiac_shop.h"
 #include "client/shop/shop_test_support.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ TEST_F(ZodiacShopTest, RefreshesWithinTheAllowanceAndBuysByItemId) {
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1273));
   EXPECT_EQ(dev.Account(kAccount)->shop.zodiacBuys, (std::vector<int32_t>{40004}));
-  EXPECT_TRUE(shopui::Shown(cell, "SellNull"));
+  EXPECT_TRUE(qvui::Shown(cell, "SellNull"));
   EXPECT_EQ(Text(cell, "AmountLabel"), "0");
-  EXPECT_FALSE(shopui::Shown(Z()->m_pages.m_itemList.at(2).Get(), "SellNull"));
+  EXPECT_FALSE(qvui::Shown(Z()->m_pages.m_itemList.at(2).Get(), "SellNull"));
 }
 
 TEST_F(ZodiacShopTest, NoRefreshLeftOffersTheNextVipLevel) {

@@ -9,7 +9,7 @@
 #include "client/shop/qv_light_temple.h"
 #include "client/shop/qv_light_tower.h"
 #include "client/shop/qv_lottery_result.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -60,7 +60,7 @@ TEST_F(SummonTest, OneDrawShowsTheBallThenTheCreatureAndItsWindow) {
   EXPECT_EQ(QVUIDataMgr::Instance()->m_LotteryResultStyle, LotteryResultStyle::SHOW_GOLD_ONE);
   ASSERT_NE(RW(), nullptr);
   ASSERT_TRUE(R()->m_DicObjIcon1[0]);
-  EXPECT_TRUE(shopui::Shown(R()->m_DicObjIcon1[0].Get(), "TexiaoPos/TexiaoBlue"));
+  EXPECT_TRUE(qvui::Shown(R()->m_DicObjIcon1[0].Get(), "TexiaoPos/TexiaoBlue"));
   ASSERT_TRUE(Saw(1401));  // it rides after the draw reply
   const int64_t petId = QVUIDataMgr::Instance()->m_LotteryMsgOne.petId;
   EXPECT_EQ(M()->m_DicCardOne.count(petId), 1u);
@@ -99,9 +99,9 @@ TEST_F(SummonTest, AnItemOneDrawShowsItsCountNameAndColourGlowAndClosesAtOnce) {
   ASSERT_TRUE(Shown(RW()->m_Obj[3].Get()));
   engine::GameObject* icon = R()->m_DicObjIcon_One[0].Get();
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(shopui::TextAt(icon, "UIItemIconSet(Clone)/AmountLabel"), "25");
-  EXPECT_EQ(shopui::TextAt(icon, "Name"), "Crystal");
-  EXPECT_TRUE(shopui::Shown(icon, "Name"));
+  EXPECT_EQ(qvui::TextAt(icon, "UIItemIconSet(Clone)/AmountLabel"), "25");
+  EXPECT_EQ(qvui::TextAt(icon, "Name"), "Crystal");
+  EXPECT_TRUE(qvui::Shown(icon, "Name"));
   EXPECT_EQ(icon->FindChild("Name")->transform().localPosition, (engine::Vector3{0, -60, 0}));
   EXPECT_EQ(RW()->m_Label[3]->text(), "About:\nA rare gem used for premium purchases.");
   int purple = 0;  // a crystal is of the fourth quality

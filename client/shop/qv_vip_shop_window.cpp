@@ -7,7 +7,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -32,7 +32,7 @@ int32_t VipLv() {
 }
 
 void PayIcon(engine::GameObject* root, std::string_view path, int32_t payType) {
-  engine::GameObject* go = shopui::At(root, path);
+  engine::GameObject* go = qvui::At(root, path);
   auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr;
   if (!s) return;
   s->set_spriteName(payType == 1 ? "common_icon_gold" : "common_icon_crystal");
@@ -47,7 +47,7 @@ void PayIcon(engine::GameObject* root, std::string_view path, int32_t payType) {
 engine::Handle<QVVipShopItem> QVVipShopItem::m_selectItem;
 
 void QVVipShopItem::Awake() {
-  if (engine::GameObject* slot = shopui::At(gameObject(), "ItemSlot"))
+  if (engine::GameObject* slot = qvui::At(gameObject(), "ItemSlot"))
     if (!slot->GetComponent<QVRiskerItemSlot>()) slot->AddComponent<QVRiskerItemSlot>();
 }
 
@@ -62,7 +62,7 @@ void QVVipShopItem::SetInfo(const protocol::ShopItem& item) {
   m_discountItemGold = item.discountPrice;
   engine::GameObject* r = gameObject();
   if (riskershop::FillGoodsCell(r, item, "PriceLabel", "DisPriceLabel")) m_isSellNull = true;
-  shopui::SetText(r, "VipLvLabel", std::to_string(item.vipLevelRequire));
+  qvui::SetText(r, "VipLvLabel", std::to_string(item.vipLevelRequire));
   PayIcon(r, "IconType", item.payType);
   PayIcon(r, "DisIconType", item.payType);
 }
@@ -122,14 +122,14 @@ QVVipShopWindow* QVVipShopWindow::Create() {
 void QVVipShopWindow::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  m_closeBtn = shopui::At(r, "CloseBtn");
-  m_updateBtn = shopui::At(r, "UpdateBtn");
-  m_refreshTimesLabel = shopui::LabelAt(r, "RefreshTimesLabel");
-  m_vipTimeUpdateLabel = shopui::LabelAt(r, "VipTimeUpdateLabel");
+  m_closeBtn = qvui::At(r, "CloseBtn");
+  m_updateBtn = qvui::At(r, "UpdateBtn");
+  m_refreshTimesLabel = qvui::LabelAt(r, "RefreshTimesLabel");
+  m_vipTimeUpdateLabel = qvui::LabelAt(r, "VipTimeUpdateLabel");
   m_pages.scrollHome = {-31, -43, 0};
   m_pages.Bind(r);
-  shopui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
-  shopui::OnClick(m_updateBtn.Get(), [this](engine::GameObject*) { UpdateListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
+  qvui::OnClick(m_updateBtn.Get(), [this](engine::GameObject*) { UpdateListen(); });
   GetVipShopMsg();
 }
 

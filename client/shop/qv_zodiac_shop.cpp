@@ -6,7 +6,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -32,7 +32,7 @@ int32_t VipLv() {
 
 // The currency icons keep the cell asset's picture, at their pixel size scaled down.
 void SizeIcon(engine::GameObject* cell, std::string_view path, float scale) {
-  engine::GameObject* go = shopui::At(cell, path);
+  engine::GameObject* go = qvui::At(cell, path);
   if (auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr) {
     s->MakePixelPerfect();
     go->transform().localScale = {scale, scale, 0};
@@ -46,7 +46,7 @@ void SizeIcon(engine::GameObject* cell, std::string_view path, float scale) {
 engine::Handle<QVTwelveStartShopItem> QVTwelveStartShopItem::m_selectItem;
 
 void QVTwelveStartShopItem::Awake() {
-  if (engine::GameObject* slot = shopui::At(gameObject(), "ItemSlot"))
+  if (engine::GameObject* slot = qvui::At(gameObject(), "ItemSlot"))
     if (!slot->GetComponent<QVRiskerItemSlot>()) slot->AddComponent<QVRiskerItemSlot>();
 }
 
@@ -106,15 +106,15 @@ void QVTwelveStartShopWindow::Awake() {
   m_self = this;
   BindMethod(kTicker, &QVTwelveStartShopWindow::RemainTimeCount);
   engine::GameObject* r = gameObject();
-  m_closeBtn = shopui::At(r, "CloseBtn");
-  m_updateBtn = shopui::At(r, "UpdateBtn");
-  m_freeRefreshLabel = shopui::LabelAt(r, "FreeRefreshLabel");
-  m_whiteBackground = shopui::At(r, "WhiteBackground");
+  m_closeBtn = qvui::At(r, "CloseBtn");
+  m_updateBtn = qvui::At(r, "UpdateBtn");
+  m_freeRefreshLabel = qvui::LabelAt(r, "FreeRefreshLabel");
+  m_whiteBackground = qvui::At(r, "WhiteBackground");
 }
 
 void QVTwelveStartShopWindow::Start() {
-  shopui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
-  shopui::OnClick(m_updateBtn.Get(), [this](engine::GameObject*) { UpdateListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
+  qvui::OnClick(m_updateBtn.Get(), [this](engine::GameObject*) { UpdateListen(); });
   InitItemInfo();
   m_pages.Bind(gameObject());
 }

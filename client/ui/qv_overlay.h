@@ -8,20 +8,15 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/vector_math.h"
 
+// FindDeepComponent, which windows made this way use to find their widgets.
+#include "client/ui/qv_widget_paths.h"
+
 namespace qvui {
 
 // Instantiates the packaged asset at the root of the scene, keeps it across
 // scene loads and puts it at `localPosition`. nullptr (logged) when the asset
 // is missing.
 engine::GameObject* CreateOverlay(std::string_view asset, engine::Vector3 localPosition);
-
-// The component T of the first object named `name` anywhere below `root`;
-// nullptr for none (a window finds its widgets with it).
-template <class T>
-T* FindDeepComponent(const engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root ? root->FindDeep(name) : nullptr;
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 // Registers the component kinds the UI layouts use (the UI kit's and
 // "Camera"); safe to call again.

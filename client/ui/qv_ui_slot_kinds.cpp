@@ -12,6 +12,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 engine::GameObject* InstantiateAsset(const char* asset, engine::GameObject* parent) {

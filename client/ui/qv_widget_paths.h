@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/qv_overlay.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -67,7 +66,12 @@ engine::Handle<T> Part(const engine::GameObject* root, std::string_view path, st
   return engine::Handle<T>(Get<T>(root, path, owner));
 }
 
-// FindDeepComponent (qv_overlay.h) and the same with a logged miss.
+// The component T of the first object named `name` anywhere below `root`.
+template <class T>
+T* FindDeepComponent(const engine::GameObject* root, std::string_view name) {
+  engine::GameObject* go = Deep(root, name);
+  return go ? go->GetComponent<T>() : nullptr;
+}
 template <class T>
 T* FindDeepComponent(const engine::GameObject* root, std::string_view name, std::string_view owner) {
   engine::GameObject* go = Deep(root, name, owner);

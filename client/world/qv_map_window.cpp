@@ -34,6 +34,7 @@
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {

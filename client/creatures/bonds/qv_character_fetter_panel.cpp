@@ -61,16 +61,16 @@ void QVCharacterFetterItem::Awake() {
   m_descLabel = qvui::DeepPart<uikit::UILabel>(r, "DescLabel");
   m_trigLabel = qvui::DeepPart<uikit::UILabel>(r, "TrigLabel");
   m_intimacyPercentLabel = qvui::DeepPart<uikit::UILabel>(r, "IntimacyPercentLabel");
-  m_slotsRoot = qvexchange::Obj(r, "SlotsRoot");
-  m_upgradeBtn = qvexchange::Obj(r, "UpgradeBtn");
-  m_redPoint = qvexchange::Obj(r, "RedPoint");
+  m_slotsRoot = qvui::Deep(r, "SlotsRoot");
+  m_upgradeBtn = qvui::Deep(r, "UpgradeBtn");
+  m_redPoint = qvui::Deep(r, "RedPoint");
   m_intimacySlider = qvui::DeepPart<uikit::UISlider>(r, "IntimacySlider");
   m_skillIconSprite = qvui::DeepPart<uikit::UISprite>(r, "SkillIconSprite");
   m_consumeItemSprite = qvui::DeepPart<uikit::UISprite>(r, "ConsumeItemSprite");
   m_consumeGoldLabel = qvui::DeepPart<uikit::UILabel>(r, "ConsumeGoldLabel");
   m_consumeItemLabel = qvui::DeepPart<uikit::UILabel>(r, "ConsumeItemLabel");
   if (!m_slotsRoot || !m_upgradeBtn) engine::Debug::LogError("QVCharacterFetterItem: its layout lacks the slots or the button");
-  qvexchange::OnClick(m_upgradeBtn.Get(), [this] { DoUpgrade(); });
+  qvui::OnClick(m_upgradeBtn.Get(), [this] { DoUpgrade(); });
 }
 
 void QVCharacterFetterItem::Start() {
@@ -192,7 +192,7 @@ void QVCharacterFetterPanel::Awake() {
   m_itemGrid = qvui::DeepPart<uikit::UIGrid>(r, "ItemGrid");
   m_upgradeMatTotalLabel = qvui::DeepPart<uikit::UILabel>(r, "UpgradeMatTotalLabel");
   m_matSprite = qvui::DeepPart<uikit::UISprite>(r, "MatSprite");
-  m_redPoint = qvexchange::Obj(r, "RedPoint");
+  m_redPoint = qvui::Deep(r, "RedPoint");
   if (!m_itemGrid) engine::Debug::LogError("QVCharacterFetterPanel: its layout has no item grid");
 }
 

@@ -21,6 +21,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -98,7 +99,7 @@ QVCharacterDataMgr::CardPtr Member(const std::string& entry) {
 // A path ("Pos1/data") from the root, or a name anywhere below it.
 engine::GameObject* At(engine::GameObject* root, const std::string& path) {
   if (!root) return nullptr;
-  return path.find('/') != std::string::npos ? root->Find(path) : qvexchange::Obj(root, path);
+  return path.find('/') != std::string::npos ? root->Find(path) : qvui::Deep(root, path);
 }
 void SetText(engine::GameObject* root, const std::string& path, const std::string& text) {
   engine::GameObject* go = At(root, path);
@@ -223,10 +224,10 @@ int32_t QVFettersRun::GetMinStar(int32_t groupId) {
 void QVFettersRun::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  for (int i = 0; i <= 22; ++i) m_Obj.emplace_back(qvexchange::Obj(r, "Obj" + std::to_string(i)));
-  for (int i = 0; i <= 10; ++i) m_Label.emplace_back(qvexchange::Find<uikit::UILabel>(r, "Label" + std::to_string(i)));
-  m_UISprite = qvexchange::Find<uikit::UISprite>(r, "Sprite0");
-  m_listGrid = qvexchange::Find<uikit::UIGrid>(r, "ListGrid");
+  for (int i = 0; i <= 22; ++i) m_Obj.emplace_back(qvui::Deep(r, "Obj" + std::to_string(i)));
+  for (int i = 0; i <= 10; ++i) m_Label.emplace_back(qvui::FindDeepComponent<uikit::UILabel>(r, "Label" + std::to_string(i)));
+  m_UISprite = qvui::FindDeepComponent<uikit::UISprite>(r, "Sprite0");
+  m_listGrid = qvui::FindDeepComponent<uikit::UIGrid>(r, "ListGrid");
   if (!m_listGrid || !m_Obj[12]) engine::Debug::LogError("QVFettersRun: its layout lacks the list or the member layouts");
   // The attack and defence tabs open at a player level, set once.
   m_TwoEnterLv = TabEnterLv(2);
@@ -258,13 +259,13 @@ void QVFettersRun::Start() {
       {21, [this] { OnClickAttack1Btn(); }},
       {22, [this] { OnClickDefense1Btn(); }},
   };
-  for (const auto& [index, fn] : buttons) qvexchange::OnClick(m_Obj[index].Get(), fn);
+  for (const auto& [index, fn] : buttons) qvui::OnClick(m_Obj[index].Get(), fn);
   for (int n = 2; n <= 5; ++n)
     for (int k = 1; k <= n; ++k)
       if (engine::GameObject* pos = m_Obj[static_cast<size_t>(n + 10)] ? m_Obj[static_cast<size_t>(n + 10)]->Find("Pos" + std::to_string(k)) : nullptr) {
         // The position number stands in the cell's "data2"; a layout without it counts by order.
         if (TextOf(pos, "data2").empty()) SetText(pos, "data2", std::to_string(k));
-        qvexchange::OnClick(pos, [this, pos] {
+        qvui::OnClick(pos, [this, pos] {
           m_nowSelectObj = pos;
           OnClickRightIconBtn(static_cast<int32_t>(IdOf(pos, "data2")));
         });
@@ -345,7 +346,7 @@ void QVFettersRun::SetLocalUIData() {
       Show(cell, "LockBtn", true);
       Show(cell, "Select", false);
     }
-    qvexchange::OnClick(cell, [this, cell] { OnClickLeftZhBtn(cell); });
+    qvui::OnClick(cell, [this, cell] { OnClickLeftZhBtn(cell); });
     m_DicObjIcon1[row.m_groupId] = cell;
     if (first) SetRightUI(row.m_groupId, level);
     first = false;
@@ -596,9 +597,9 @@ void QVFettersRun::OpenPicker() {
   engine::GameObject* picker = qvexchange::Spawn(kPickerAsset, gameObject(), {0, 0, 0}, {1, 1, 1}, "QVFettersRun");
   if (!picker) return;
   m_DicObjIcon5[0] = picker;
-  qvexchange::OnClick(picker->Find("Body/Btn/NoBtn"), [this] { OnClickUpElfNoBtn(); });
-  qvexchange::OnClick(picker->Find("Body/Btn/YesBtn"), [this] { OnClickUpElfYesBtn(); });
-  auto* grid = qvexchange::Find<uikit::UIGrid>(picker, "Grid");
+  qvui::OnClick(picker->Find("Body/Btn/NoBtn"), [this] { OnClickUpElfNoBtn(); });
+  qvui::OnClick(picker->Find("Body/Btn/YesBtn"), [this] { OnClickUpElfYesBtn(); });
+  auto* grid = qvui::FindDeepComponent<uikit::UIGrid>(picker, "Grid");
   engine::GameObject* layout = Layout();
   const int64_t species = layout ? IdOf(layout, "Pos" + std::to_string(m_pos) + "/data") : 0;
   const int32_t quality = GetMinQuality(m_nowGrounpId), star = GetMinStar(m_nowGrounpId);
@@ -612,7 +613,7 @@ void QVFettersRun::OpenPicker() {
     Icon(card, cell, {0, 0, 0}, 0.85f, false, true);
     Show(cell, "Formation", mgr->IsAllFormationing(*card));
     SetText(cell, "data", std::to_string(card->id));
-    qvexchange::OnClick(cell, [this, cell] { OnClickUpElfBtn(cell); });
+    qvui::OnClick(cell, [this, cell] { OnClickUpElfBtn(cell); });
     ++shown;
   }
   if (grid) grid->Reposition();

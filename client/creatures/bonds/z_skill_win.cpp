@@ -44,7 +44,7 @@ void ZSkillNode::Awake() {
   if (engine::GameObject* l = go->Find("LvLbl")) mLvLbl = l->GetComponent<uikit::UILabel>();
   if (engine::GameObject* s = go->Find("BgSpt")) mBgSpt = s->GetComponent<uikit::UISprite>();
   mClickObj = go->Find("BgSpt");
-  qvexchange::OnClick(mClickObj.Get(), [this] { HandleClick(); });
+  qvui::OnClick(mClickObj.Get(), [this] { HandleClick(); });
 }
 
 void ZSkillNode::Init(int index, const QVLocalZMoveInfo* row, ZSkillWin* win) {
@@ -118,9 +118,9 @@ ZSkillWin* ZSkillWin::CreatWindow(const protocol::Card* card) {
 void ZSkillWin::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
-  CloseBtn = qvexchange::Obj(r, "CloseBtn");
-  UpBtn = qvexchange::Obj(r, "UpBtn");
-  NodeArrow = qvexchange::Obj(r, "NodeArrow");
+  CloseBtn = qvui::Deep(r, "CloseBtn");
+  UpBtn = qvui::Deep(r, "UpBtn");
+  NodeArrow = qvui::Deep(r, "NodeArrow");
   UpBtnLbl = qvui::DeepPart<uikit::UILabel>(r, "UpBtnLbl", "ZSkillWin");
   SkillName = qvui::DeepPart<uikit::UILabel>(r, "SkillName", "ZSkillWin");
   SkillLv = qvui::DeepPart<uikit::UILabel>(r, "SkillLv", "ZSkillWin");
@@ -135,8 +135,8 @@ void ZSkillWin::Awake() {
   NodeSource = qvui::DeepPart<ZSkillNode>(r, "NodeSource", "ZSkillWin");
   SkillProperty = qvui::DeepPart<PropertyItem>(r, "SkillProperty", "ZSkillWin");
   SkillToggleSource = qvui::DeepPart<ZSkillToggle>(r, "SkillToggleSource", "ZSkillWin");
-  qvexchange::OnClick(CloseBtn.Get(), [this] { CloseBtnClick(); });
-  qvexchange::OnClick(UpBtn.Get(), [this] { UpBtnClick(); });
+  qvui::OnClick(CloseBtn.Get(), [this] { CloseBtnClick(); });
+  qvui::OnClick(UpBtn.Get(), [this] { UpBtnClick(); });
   m_replies
       .OnDone(ProtocolId::E_Z_SKILL_UPGRADE_22014,
               [this] {
@@ -237,7 +237,7 @@ void ZSkillWin::ShowSkillAbility(const QVLocalZMoveInfo& row) {
     show(NormalNodeDes, false);
     std::vector<ZSkillToggle*> toggles;
     if (ToggleGrid) {
-      qvexchange::DestroyChildren(ToggleGrid->gameObject());
+      qvui::ClearChildren(ToggleGrid->gameObject());
       if (SkillToggleSource)
         for (int32_t buff : row.m_buff) {
           engine::GameObject* go =
@@ -285,7 +285,7 @@ void ZSkillWin::CreateUpgradeItems(const QVLocalZMoveInfo& row) {
   if (!MetItemGrid) return;
   const bool change = row.m_skillGrade != TargetLv() || CurrentSkillLv() == MaxSkillLv();
   const auto& costs = change ? row.m_buffMetList : row.m_costMetList;
-  qvexchange::DestroyChildren(MetItemGrid->gameObject());
+  qvui::ClearChildren(MetItemGrid->gameObject());
   for (const auto& cost : costs) {
     if (cost.m_costId == 0) continue;
     engine::GameObject* go = qvexchange::Spawn(kMatSlotAsset, MetItemGrid->gameObject(), {0, 0, 0}, {0.8f, 0.8f, 0.8f},

@@ -9,6 +9,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -43,9 +44,9 @@ void QVPropertyBreakRun::Awake() {
 }
 
 void QVPropertyBreakRun::Start() {
-  OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
-  OnClick(m_Obj[1].Get(), [this] { OnClickCloseBtn(); });
-  OnClick(m_Obj[3].Get(), [this] { OnClickBreakBtn(); });
+  qvui::OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[1].Get(), [this] { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[3].Get(), [this] { OnClickBreakBtn(); });
   SetLocalUIData();
 }
 
@@ -83,16 +84,16 @@ void QVPropertyBreakRun::SetLocalUIData() {
     engine::GameObject* cell = QVUISystem::InstantiateObject(tpl, grid);
     if (!cell) continue;
     if (auto* box = cell->GetComponent<uikit::BoxCollider>()) box->size = {120, 120, 1};
-    SetShown(cell, "Name2", true);
+    qvui::Show(cell, "Name2", true);
     cell->set_name(std::to_string(k + 1));
     if (engine::GameObject* icon = ItemIcon(id, cell, 0.9f); icon && icon->Find("UIItemIconSet(Clone)")) {
-      SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(data.GetPbItemNum(id)));
-      SetText(cell, "Name2", stones[k]->m_name);
+      qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(data.GetPbItemNum(id)));
+      qvui::SetText(cell, "Name2", stones[k]->m_name);
     }
     m_DicObjIcon1[id] = cell;
     if (data.m_PropertyFen ? id == data.m_GetWindItem.itemId : k == 0) SetLeftUI(id);
-    SetText(cell, "data", std::to_string(id));
-    OnClick(cell, [this, h = Widget(cell)] {
+    qvui::SetText(cell, "data", std::to_string(id));
+    qvui::OnClick(cell, [this, h = Widget(cell)] {
       if (h) OnClickRightBtn(h.Get());
     });
   }
@@ -101,7 +102,7 @@ void QVPropertyBreakRun::SetLocalUIData() {
     m_NowSelectId = 0;
     SetClearLeftUI();
   }
-  SetShown(m_Obj[4].Get(), "", stones.empty());
+  qvui::Show(m_Obj[4].Get(), "", stones.empty());
   data.m_PropertyFen = false;
 }
 
@@ -110,7 +111,7 @@ void QVPropertyBreakRun::SetLeftUI(int32_t stoneId) {
   if (const auto* a = ByStone(stoneId)) {
     engine::GameObject* icon = ItemIcon(stoneId, m_Obj[5].Get(), 0.9f);
     if (icon && icon->Find("UIItemIconSet(Clone)")) {
-      SetShown(icon, "UIItemIconSet(Clone)/AmountLabel", false);
+      qvui::Show(icon, "UIItemIconSet(Clone)/AmountLabel", false);
       const auto* info = QVItemDataMgr::GetLocalItemInfo(stoneId);
       const std::string name = info ? QVItemDataMgr::GetItemNameByQuality(info->m_name, info->m_qulity) : std::string();
       SetLabel(1, name);
@@ -118,16 +119,16 @@ void QVPropertyBreakRun::SetLeftUI(int32_t stoneId) {
       m_MaxNum = Owned(stoneId).value_or(0);
       SetLabel(2, uikit::Format(Loc("ACTIVITY_TITLE_535"), m_MaxNum));
       SetLabel(4, Loc("ACTIVITY_TITLE_537") + "\n" + a->m_vxAbilityDescribe);
-      SetText(m_Obj[3].Get(), "data", std::to_string(stoneId));
+      qvui::SetText(m_Obj[3].Get(), "data", std::to_string(stoneId));
     }
     SetLabel(5, uikit::Format(Loc("ACTIVITY_TITLE_545"), a->m_decomposeNumber));
     m_OneNum = a->m_decomposeNumber;
     SetLabel(6, uikit::Format(Loc("ACTIVITY_TITLE_546"), QVUIDataMgr::Instance()->GetUniversalNum()));
     if (icon) m_DicObjIcon2[0] = icon;
   }
-  if (auto old = m_DicObjIcon1.find(m_NowSelectId); old != m_DicObjIcon1.end()) SetShown(old->second.Get(), "Select", false);
+  if (auto old = m_DicObjIcon1.find(m_NowSelectId); old != m_DicObjIcon1.end()) qvui::Show(old->second.Get(), "Select", false);
   m_NowSelectId = stoneId;
-  if (auto now = m_DicObjIcon1.find(stoneId); now != m_DicObjIcon1.end()) SetShown(now->second.Get(), "Select", true);
+  if (auto now = m_DicObjIcon1.find(stoneId); now != m_DicObjIcon1.end()) qvui::Show(now->second.Get(), "Select", true);
 }
 
 void QVPropertyBreakRun::SetClearLeftUI() {
@@ -136,8 +137,8 @@ void QVPropertyBreakRun::SetClearLeftUI() {
 }
 
 void QVPropertyBreakRun::OnClickRightBtn(engine::GameObject* cell) {
-  if (IsShown(cell, "Select")) return;
-  const std::string id = Text(cell, "data");
+  if (qvui::Shown(cell, "Select")) return;
+  const std::string id = qvui::TextAt(cell, "data");
   if (!id.empty()) SetLeftUI(static_cast<int32_t>(elf_center::ReadId(id)));
 }
 
@@ -150,22 +151,22 @@ void QVPropertyBreakRun::OnClickBreakBtn() {
     engine::Debug::LogError("QVPropertyBreakRun: missing window asset Windows/QVPropertyBreakSan");
     return;
   }
-  SetText(popup, "Body/Show/Tip1", LabelText(1));
-  SetText(popup, "Body/Show/Tip2", LabelText(2));
-  SetText(popup, "Body/Show/Get", LabelText(5));
-  SetText(popup, "Body/Show/AllGet", uikit::Format(Loc("ACTIVITY_TITLE_548"), m_OneNum));
-  SetText(popup, "Body/Show/NowNum", "1/" + std::to_string(m_MaxNum));
+  qvui::SetText(popup, "Body/Show/Tip1", LabelText(1));
+  qvui::SetText(popup, "Body/Show/Tip2", LabelText(2));
+  qvui::SetText(popup, "Body/Show/Get", LabelText(5));
+  qvui::SetText(popup, "Body/Show/AllGet", uikit::Format(Loc("ACTIVITY_TITLE_548"), m_OneNum));
+  qvui::SetText(popup, "Body/Show/NowNum", "1/" + std::to_string(m_MaxNum));
   for (int i = 0; i < 2; ++i)
     if (engine::GameObject* go = popup->Find(i == 0 ? "Body/Show/AllGet" : "Body/Show/NowNum"))
       m_FenLabel[i] = go->GetComponent<uikit::UILabel>();
   if (auto icon = m_DicObjIcon2.find(0); icon != m_DicObjIcon2.end() && icon->second)
     QVUISystem::InstantiateObject(icon->second.Get(), popup->Find("Body/Show/Pos"));
-  SetText(popup, "Body/Button/HeBtn/data", Text(m_Obj[3].Get(), "data"));
-  OnClick(popup->Find("Body/Show/DownBtn"), [this] { OnClickStoneDownBtn(); });
-  OnClick(popup->Find("Body/Show/UpBtn"), [this] { OnClickStoneUpBtn(); });
-  OnClick(popup->Find("Body/Show/MaxBtn"), [this] { OnClickStoneMaxBtn(); });
-  OnClick(popup->Find("Body/Button/CloseBtn"), [this] { OnClickStoneCloseBtn(); });
-  OnClick(popup->Find("Body/Button/HeBtn"), [this] { OnClickStoneFenBtn(); });
+  qvui::SetText(popup, "Body/Button/HeBtn/data", qvui::TextAt(m_Obj[3].Get(), "data"));
+  qvui::OnClick(popup->Find("Body/Show/DownBtn"), [this] { OnClickStoneDownBtn(); });
+  qvui::OnClick(popup->Find("Body/Show/UpBtn"), [this] { OnClickStoneUpBtn(); });
+  qvui::OnClick(popup->Find("Body/Show/MaxBtn"), [this] { OnClickStoneMaxBtn(); });
+  qvui::OnClick(popup->Find("Body/Button/CloseBtn"), [this] { OnClickStoneCloseBtn(); });
+  qvui::OnClick(popup->Find("Body/Button/HeBtn"), [this] { OnClickStoneFenBtn(); });
   m_DicObjIcon3[0] = popup;
 }
 
@@ -190,7 +191,7 @@ void QVPropertyBreakRun::OnClickStoneCloseBtn() { DestroyHeld(m_DicObjIcon3); }
 void QVPropertyBreakRun::OnClickStoneFenBtn() {
   auto popup = m_DicObjIcon3.find(0);
   if (popup == m_DicObjIcon3.end() || !popup->second) return;
-  m_FenStoneId = static_cast<int32_t>(elf_center::ReadId(Text(popup->second.Get(), "Body/Button/HeBtn/data")));
+  m_FenStoneId = static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(popup->second.Get(), "Body/Button/HeBtn/data")));
   BreakStone();
 }
 

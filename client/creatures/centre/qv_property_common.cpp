@@ -72,26 +72,6 @@ engine::GameObject* ItemIcon(int32_t itemId, engine::GameObject* parent, float s
   return icon;
 }
 
-void SetText(engine::GameObject* go, std::string_view child, const std::string& text) {
-  engine::GameObject* c = go ? (child.empty() ? go : go->Find(child)) : nullptr;
-  if (auto* l = c ? c->GetComponent<uikit::UILabel>() : nullptr) l->set_text(text);
-}
-std::string Text(const engine::GameObject* go, std::string_view child) {
-  const engine::GameObject* c = go ? (child.empty() ? go : go->Find(child)) : nullptr;
-  const auto* l = c ? c->GetComponent<uikit::UILabel>() : nullptr;
-  return l ? l->text() : std::string();
-}
-void SetShown(engine::GameObject* go, std::string_view child, bool on) {
-  if (engine::GameObject* c = go ? (child.empty() ? go : go->Find(child)) : nullptr) c->SetActive(on);
-}
-bool IsShown(const engine::GameObject* go, std::string_view child) {
-  const engine::GameObject* c = go ? (child.empty() ? go : go->Find(child)) : nullptr;
-  return c && c->activeSelf();
-}
-void OnClick(engine::GameObject* go, std::function<void()> click) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [click = std::move(click)](engine::GameObject*) { click(); };
-}
-
 engine::Routine After(float seconds, std::function<void()> step) {
   co_await engine::WaitForSeconds(seconds);
   step();

@@ -28,11 +28,6 @@ std::string PiecesLabel(int32_t owned, int32_t needed);
 // An item cell ("Windows/QVItemIcon") of the item under `parent`, its own
 // clicks off; nullptr (logged) when the asset is missing.
 engine::GameObject* ItemIcon(int32_t itemId, engine::GameObject* parent, float scale);
-void SetText(engine::GameObject* go, std::string_view child, const std::string& text);
-std::string Text(const engine::GameObject* go, std::string_view child);
-void SetShown(engine::GameObject* go, std::string_view child, bool on);
-bool IsShown(const engine::GameObject* go, std::string_view child);
-void OnClick(engine::GameObject* go, std::function<void()> click);
 // Waits `seconds` of game time, then runs the step.
 engine::Routine After(float seconds, std::function<void()> step);
 

@@ -11,6 +11,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -51,17 +52,17 @@ void QVPropertyHeRun::Awake() {
 }
 
 void QVPropertyHeRun::Start() {
-  OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
-  OnClick(m_Obj[1].Get(), [this] { OnClickCloseBtn(); });
-  OnClick(m_Obj[2].Get(), [this] { OnClickTab(1); });
-  OnClick(m_Obj[3].Get(), [this] { OnClickTab(3); });
-  OnClick(m_Obj[4].Get(), [this] { OnClickTab(2); });
-  OnClick(m_Obj[6].Get(), [this] { ClearLeftUI(); });
-  OnClick(m_Obj[7].Get(), [this] { SouBack(); });
-  OnClick(m_Obj[8].Get(), [this] { OnClickHeBtn(); });
-  OnClick(m_Obj[9].Get(), [this] { OnClickOpenSSBtn(); });
-  OnClick(m_Obj[12].Get(), [this] { OnClickGoFenBtn(); });
-  OnClick(m_Obj[13].Get(), [this] { OnClickSuiBtn(); });
+  qvui::OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[1].Get(), [this] { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[2].Get(), [this] { OnClickTab(1); });
+  qvui::OnClick(m_Obj[3].Get(), [this] { OnClickTab(3); });
+  qvui::OnClick(m_Obj[4].Get(), [this] { OnClickTab(2); });
+  qvui::OnClick(m_Obj[6].Get(), [this] { ClearLeftUI(); });
+  qvui::OnClick(m_Obj[7].Get(), [this] { SouBack(); });
+  qvui::OnClick(m_Obj[8].Get(), [this] { OnClickHeBtn(); });
+  qvui::OnClick(m_Obj[9].Get(), [this] { OnClickOpenSSBtn(); });
+  qvui::OnClick(m_Obj[12].Get(), [this] { OnClickGoFenBtn(); });
+  qvui::OnClick(m_Obj[13].Get(), [this] { OnClickSuiBtn(); });
   SetWanNengUI();
   SetLocalUIData(0);
 }
@@ -85,7 +86,7 @@ void QVPropertyHeRun::SetWanNengUI() {
   const int32_t piece = QVUIDataMgr::Instance()->GetUniversalId();
   engine::GameObject* icon = ItemIcon(piece, m_Tran[0].Get(), 0.9f);
   if (icon && icon->Find("UIItemIconSet(Clone)")) {
-    SetShown(icon, "UIItemIconSet(Clone)/AmountLabel", false);
+    qvui::Show(icon, "UIItemIconSet(Clone)/AmountLabel", false);
     const std::string* name = QVItemDataMgr::GetItemName(piece);
     SetLabel(6, name ? *name : std::string());
   }
@@ -96,12 +97,12 @@ engine::GameObject* QVPropertyHeRun::MakeCell(engine::GameObject* grid, int numb
   engine::GameObject* cell = tpl && grid ? QVUISystem::InstantiateObject(tpl, grid) : nullptr;
   if (!cell) return nullptr;
   if (auto* box = cell->GetComponent<uikit::BoxCollider>()) box->size = {120, 120, 1};
-  SetShown(cell, "Name2", true);
+  qvui::Show(cell, "Name2", true);
   cell->set_name(std::to_string(number));
   if (engine::GameObject* icon = ItemIcon(stoneId, cell, 0.9f); icon && icon->Find("UIItemIconSet(Clone)")) {
-    SetShown(icon, "UIItemIconSet(Clone)/AmountLabel", false);
+    qvui::Show(icon, "UIItemIconSet(Clone)/AmountLabel", false);
     const std::string* name = QVItemDataMgr::GetItemName(stoneId);
-    SetText(cell, "Name2", name ? *name : std::string());
+    qvui::SetText(cell, "Name2", name ? *name : std::string());
   }
   m_DicObjIcon1[stoneId] = cell;
   return cell;
@@ -127,8 +128,8 @@ void QVPropertyHeRun::SetLocalUIData(int32_t stoneId) {
         engine::GameObject* cell = MakeCell(grid, ++n, a.m_vxAbilityStoneId);
         if (!cell) continue;
         if (n == 1) SetLeftUI(a.m_vxAbilityStoneId);
-        SetText(cell, "data", std::to_string(a.m_vxAbilityStoneId));
-        OnClick(cell, [this, h = Widget(cell)] {
+        qvui::SetText(cell, "data", std::to_string(a.m_vxAbilityStoneId));
+        qvui::OnClick(cell, [this, h = Widget(cell)] {
           if (h) OnClickRightBtn(h.Get());
         });
       }
@@ -141,7 +142,7 @@ void QVPropertyHeRun::SetLeftUI(int32_t stoneId) {
   if (const auto* a = ByStone(stoneId)) {
     engine::GameObject* icon = ItemIcon(stoneId, m_Obj[5].Get(), 0.9f);
     if (icon && icon->Find("UIItemIconSet(Clone)")) {
-      SetShown(icon, "UIItemIconSet(Clone)/AmountLabel", false);
+      qvui::Show(icon, "UIItemIconSet(Clone)/AmountLabel", false);
       const auto* info = QVItemDataMgr::GetLocalItemInfo(stoneId);
       const std::string name = info ? QVItemDataMgr::GetItemNameByQuality(info->m_name, info->m_qulity) : std::string();
       SetLabel(1, name);
@@ -160,31 +161,31 @@ void QVPropertyHeRun::SetLeftUI(int32_t stoneId) {
     }
     engine::GameObject* second = ItemIcon(stoneId, m_Tran[1].Get(), 0.9f);
     if (second && second->Find("UIItemIconSet(Clone)")) {
-      SetShown(second, "UIItemIconSet(Clone)/AmountLabel", false);
+      qvui::Show(second, "UIItemIconSet(Clone)/AmountLabel", false);
       const std::string* plain = QVItemDataMgr::GetItemName(stoneId);
       SetLabel(7, plain ? *plain : std::string());
     }
     if (second) m_DicObjIcon2[1] = second;
     if (icon) m_DicObjIcon2[0] = icon;
   }
-  if (auto old = m_DicObjIcon1.find(m_NowSelectId); old != m_DicObjIcon1.end()) SetShown(old->second.Get(), "Select", false);
+  if (auto old = m_DicObjIcon1.find(m_NowSelectId); old != m_DicObjIcon1.end()) qvui::Show(old->second.Get(), "Select", false);
   m_NowSelectId = stoneId;
-  if (auto now = m_DicObjIcon1.find(stoneId); now != m_DicObjIcon1.end()) SetShown(now->second.Get(), "Select", true);
+  if (auto now = m_DicObjIcon1.find(stoneId); now != m_DicObjIcon1.end()) qvui::Show(now->second.Get(), "Select", true);
   ClearLeftUI();
 }
 
 void QVPropertyHeRun::ClearLeftUI() {
-  SetShown(m_Obj[6].Get(), "", false);
-  SetShown(m_Obj[11].Get(), "", false);
-  SetShown(m_Obj[8].Get(), "", true);
-  SetShown(m_Obj[10].Get(), "", true);
+  qvui::Show(m_Obj[6].Get(), "", false);
+  qvui::Show(m_Obj[11].Get(), "", false);
+  qvui::Show(m_Obj[8].Get(), "", true);
+  qvui::Show(m_Obj[10].Get(), "", true);
 }
 
 void QVPropertyHeRun::OnClickSuiBtn() {
-  SetShown(m_Obj[6].Get(), "", true);
-  SetShown(m_Obj[11].Get(), "", true);
-  SetShown(m_Obj[8].Get(), "", false);
-  SetShown(m_Obj[10].Get(), "", false);
+  qvui::Show(m_Obj[6].Get(), "", true);
+  qvui::Show(m_Obj[11].Get(), "", true);
+  qvui::Show(m_Obj[8].Get(), "", false);
+  qvui::Show(m_Obj[10].Get(), "", false);
 }
 
 void QVPropertyHeRun::OnClickTab(int32_t type) {
@@ -193,14 +194,14 @@ void QVPropertyHeRun::OnClickTab(int32_t type) {
 }
 
 void QVPropertyHeRun::SouBack() {
-  SetShown(m_Obj[7].Get(), "", false);
-  SetShown(m_Obj[9].Get(), "", true);
+  qvui::Show(m_Obj[7].Get(), "", false);
+  qvui::Show(m_Obj[9].Get(), "", true);
   SetLocalUIData(0);
 }
 
 void QVPropertyHeRun::OnClickRightBtn(engine::GameObject* cell) {
-  if (IsShown(cell, "Select")) return;
-  const std::string id = Text(cell, "data");
+  if (qvui::Shown(cell, "Select")) return;
+  const std::string id = qvui::TextAt(cell, "data");
   if (!id.empty()) SetLeftUI(static_cast<int32_t>(elf_center::ReadId(id)));
 }
 
@@ -211,8 +212,8 @@ void QVPropertyHeRun::OnClickOpenSSBtn() {
     engine::Debug::LogError("QVPropertyHeRun: missing window asset Windows/QVPropertyFind");
     return;
   }
-  OnClick(popup->Find("Body/NoGuild/Button/CloseButton"), [this] { OnClickCloseSSBtn(); });
-  OnClick(popup->Find("Body/NoGuild/Button/YesBtn"), [this] { OnClickYesBtn(); });
+  qvui::OnClick(popup->Find("Body/NoGuild/Button/CloseButton"), [this] { OnClickCloseSSBtn(); });
+  qvui::OnClick(popup->Find("Body/NoGuild/Button/YesBtn"), [this] { OnClickYesBtn(); });
   if (engine::GameObject* in = popup->Find("Body/NoGuild/Name")) m_UIInput = in->GetComponent<uikit::UIInput>();
   m_DicObjIcon3[0] = popup;
 }
@@ -226,8 +227,8 @@ void QVPropertyHeRun::OnClickYesBtn() {
   const std::string name = input.find(suffix) == std::string::npos ? input + suffix : input;
   for (const auto& item : QVItemDataMgr::GetLocalItemList())
     if (item.m_type == kStone && item.m_name == name) {
-      SetShown(m_Obj[7].Get(), "", true);
-      SetShown(m_Obj[9].Get(), "", false);
+      qvui::Show(m_Obj[7].Get(), "", true);
+      qvui::Show(m_Obj[9].Get(), "", false);
       DestroyHeld(m_DicObjIcon3);
       SetLocalUIData(item.m_id);
       return;

@@ -16,6 +16,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -47,7 +48,7 @@ void QVPropertyRun::Awake() {
   if (!m_GridTrans || !m_secondCharacteristicGrid || !m_titleLb || !m_secondCharacteristicBtn || !m_backBtn)
     engine::Debug::LogError("QVPropertyRun: the window asset lacks a part of its widget table");
   m_cardInfo = QVCharacterDataMgr::SharedInstance()->GetPbCard(QVUIDataMgr::Instance()->m_TeXingCard.id);
-  SetShown(m_backBtn.Get(), "", false);
+  qvui::Show(m_backBtn.Get(), "", false);
   if (m_titleLb) m_titleLb->set_text(Loc("ACTIVITY_TITLE_528"));
 }
 
@@ -59,13 +60,13 @@ void QVPropertyRun::Start() {
     QVUISystem::Instance()->DelUI(kUIName);
     return;
   }
-  OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
-  OnClick(m_Obj[1].Get(), [this] { OnClickHeBtn(); });
-  OnClick(m_Obj[2].Get(), [this] { OnClickFenBtn(); });
-  OnClick(m_Obj[3].Get(), [this] { OnClickYanBtn(); });
-  OnClick(m_backBtn.Get(), [this] { OnClickBackBtn(); });
-  OnClick(m_secondCharacteristicBtn.Get(), [this] { OnClickSecondCharacteristicBtn(); });
-  SetText(m_secondCharacteristicBtn.Get(), "Label",
+  qvui::OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
+  qvui::OnClick(m_Obj[1].Get(), [this] { OnClickHeBtn(); });
+  qvui::OnClick(m_Obj[2].Get(), [this] { OnClickFenBtn(); });
+  qvui::OnClick(m_Obj[3].Get(), [this] { OnClickYanBtn(); });
+  qvui::OnClick(m_backBtn.Get(), [this] { OnClickBackBtn(); });
+  qvui::OnClick(m_secondCharacteristicBtn.Get(), [this] { OnClickSecondCharacteristicBtn(); });
+  qvui::SetText(m_secondCharacteristicBtn.Get(), "Label",
           Loc(m_cardInfo->isSecondCharacteristicOpen ? "SECOND_CHARACTERISTIC" : "SECOND_CHARACTERISTIC_UNLOCK"));
   SetLocalUIData();
 }
@@ -81,14 +82,14 @@ void QVPropertyRun::OnEnable() {
               })
       .OnDone(ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011,
               [this] {
-                SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
+                qvui::SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
                 QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
               })
       .Listen(this);
   for (auto& entry : m_entries)
     if (entry)
-      if (const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(Text(entry.Get(), "JhBtn/data")))))
-        SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
+      if (const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(entry.Get(), "JhBtn/data")))))
+        qvui::SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
   Relayout();
 }
 
@@ -121,7 +122,7 @@ void QVPropertyRun::SetLocalUIData() {
   };
   fill(species->m_characteristic, m_GridTrans.Get(), false);
   if (species->m_secondCharacteristic < 1) {
-    SetShown(m_secondCharacteristicBtn.Get(), "", false);
+    qvui::Show(m_secondCharacteristicBtn.Get(), "", false);
     Relayout();
     return;
   }
@@ -129,16 +130,16 @@ void QVPropertyRun::SetLocalUIData() {
 }
 
 void QVPropertyRun::SetItem(engine::GameObject* entry, const LocalDataProto::QVVxAbilityData& a, bool second) {
-  SetText(entry, "show1", a.m_vxAbilityName);
-  SetText(entry, "show2", a.m_vxAbilityDescribe);
-  SetText(entry, "show3", StoneLabel(a.m_vxAbilityStoneId));
+  qvui::SetText(entry, "show1", a.m_vxAbilityName);
+  qvui::SetText(entry, "show2", a.m_vxAbilityDescribe);
+  qvui::SetText(entry, "show3", StoneLabel(a.m_vxAbilityStoneId));
   const bool inUse = m_cardInfo->characteristicId == a.m_vxAbilityId ||
                      (second && m_cardInfo->secondCharacteristicId == a.m_vxAbilityId);
-  SetShown(entry, "JhBtn", !inUse);
-  SetShown(entry, "Tip", inUse);
-  SetText(entry, "JhBtn/data", std::to_string(a.m_vxAbilityId));
+  qvui::Show(entry, "JhBtn", !inUse);
+  qvui::Show(entry, "Tip", inUse);
+  qvui::SetText(entry, "JhBtn/data", std::to_string(a.m_vxAbilityId));
   engine::GameObject* button = entry->Find("JhBtn");
-  OnClick(button, [this, h = Widget(button)] {
+  qvui::OnClick(button, [this, h = Widget(button)] {
     if (h) OnClickJihuoBtn(h.Get());
   });
   m_DicObjIcon1[a.m_vxAbilityId] = entry;
@@ -146,7 +147,7 @@ void QVPropertyRun::SetItem(engine::GameObject* entry, const LocalDataProto::QVV
 }
 
 void QVPropertyRun::OnClickJihuoBtn(engine::GameObject* button) {
-  const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(Text(button, "data"))));
+  const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(button, "data"))));
   if (!a || !m_cardInfo) return;
   m_featureId = a->m_vxAbilityId;
   m_StoneId = a->m_vxAbilityStoneId;
@@ -196,11 +197,11 @@ void QVPropertyRun::OnClickSecondCharacteristicBtn() {
     return;
   }
   if (m_titleLb) m_titleLb->set_text(Loc("SECOND_CHARACTERISTIC_ACTIVE"));
-  SetShown(m_backBtn.Get(), "", true);
-  SetShown(m_decomposeBtn ? m_decomposeBtn->parent() : nullptr, "", false);
-  SetShown(m_secondCharacteristicBtn.Get(), "", false);
-  SetShown(m_GridTrans.Get(), "", false);
-  SetShown(m_secondCharacteristicGrid.Get(), "", true);
+  qvui::Show(m_backBtn.Get(), "", true);
+  qvui::Show(m_decomposeBtn ? m_decomposeBtn->parent() : nullptr, "", false);
+  qvui::Show(m_secondCharacteristicBtn.Get(), "", false);
+  qvui::Show(m_GridTrans.Get(), "", false);
+  qvui::Show(m_secondCharacteristicGrid.Get(), "", true);
   if (m_scrollView)
     if (auto* s = m_scrollView->GetComponent<uikit::UIScrollView>()) s->ResetPosition();
   m_isInSecondCharacteristicPanel = true;
@@ -214,11 +215,11 @@ void QVPropertyRun::UnlockSecondCharacteristicReq() {
 }
 
 void QVPropertyRun::OnClickBackBtn() {
-  SetShown(m_backBtn.Get(), "", false);
-  SetShown(m_decomposeBtn ? m_decomposeBtn->parent() : nullptr, "", true);
-  SetShown(m_GridTrans.Get(), "", true);
-  SetShown(m_secondCharacteristicBtn.Get(), "", true);
-  SetShown(m_secondCharacteristicGrid.Get(), "", false);
+  qvui::Show(m_backBtn.Get(), "", false);
+  qvui::Show(m_decomposeBtn ? m_decomposeBtn->parent() : nullptr, "", true);
+  qvui::Show(m_GridTrans.Get(), "", true);
+  qvui::Show(m_secondCharacteristicBtn.Get(), "", true);
+  qvui::Show(m_secondCharacteristicGrid.Get(), "", false);
   Relayout();
   if (m_scrollView)
     if (auto* s = m_scrollView->GetComponent<uikit::UIScrollView>()) s->ResetPosition();
@@ -252,11 +253,11 @@ void QVPropertyRun::Redraw() {
   engine::Debug::LogError("m_cardInfo.secondCharacteristicId=" + std::to_string(m_cardInfo->secondCharacteristicId));
   for (auto& entry : m_entries) {
     if (!entry) continue;
-    const int32_t id = static_cast<int32_t>(elf_center::ReadId(Text(entry.Get(), "JhBtn/data")));
+    const int32_t id = static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(entry.Get(), "JhBtn/data")));
     const bool inUse = id == m_cardInfo->characteristicId || id == m_cardInfo->secondCharacteristicId;
-    SetShown(entry.Get(), "JhBtn", !inUse);
-    SetShown(entry.Get(), "Tip", inUse);
+    qvui::Show(entry.Get(), "JhBtn", !inUse);
+    qvui::Show(entry.Get(), "Tip", inUse);
     if (inUse)
-      if (const auto* a = ById(id)) SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
+      if (const auto* a = ById(id)) qvui::SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
   }
 }

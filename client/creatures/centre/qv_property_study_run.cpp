@@ -15,6 +15,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -82,8 +83,8 @@ void QVPropertyStudyRun::Awake() {
 }
 
 void QVPropertyStudyRun::Start() {
-  OnClick(m_Obj[2].Get(), [this] { OnClickOpenRuleBtn(); });
-  OnClick(m_Obj[1].Get(), [this] { OnClickCloseRuleBtn(); });
+  qvui::OnClick(m_Obj[2].Get(), [this] { OnClickOpenRuleBtn(); });
+  qvui::OnClick(m_Obj[1].Get(), [this] { OnClickCloseRuleBtn(); });
   SetLocalUIData();
 }
 
@@ -103,8 +104,8 @@ void QVPropertyStudyRun::OnEnable() {
 }
 void QVPropertyStudyRun::OnDisable() { m_replies.Stop(); }
 
-void QVPropertyStudyRun::OnClickOpenRuleBtn() { SetShown(m_Obj[0].Get(), "", true); }
-void QVPropertyStudyRun::OnClickCloseRuleBtn() { SetShown(m_Obj[0].Get(), "", false); }
+void QVPropertyStudyRun::OnClickOpenRuleBtn() { qvui::Show(m_Obj[0].Get(), "", true); }
+void QVPropertyStudyRun::OnClickCloseRuleBtn() { qvui::Show(m_Obj[0].Get(), "", false); }
 
 void QVPropertyStudyRun::SetLocalUIData() {
   DestroyHeld(m_DicObjIcon1);
@@ -123,8 +124,8 @@ void QVPropertyStudyRun::SetLocalUIData() {
     engine::GameObject* row = QVUISystem::InstantiateObject(tpl, grid);
     if (!row) continue;
     row->set_name(std::to_string(m.m_roughId));
-    SetText(row, "Pos/Tip1", m.m_roughName);
-    SetText(row, "Pos/Label", uikit::Format(Loc("ACTIVITY_TITLE_533"), m.m_researchTime));
+    qvui::SetText(row, "Pos/Tip1", m.m_roughName);
+    qvui::SetText(row, "Pos/Label", uikit::Format(Loc("ACTIVITY_TITLE_533"), m.m_researchTime));
     if (engine::GameObject* icon = ItemIcon(m.m_roughId, row->Find("Pos"), 0.9f)) {
       if (engine::GameObject* amount = icon->Find("UIItemIconSet(Clone)/AmountLabel")) {
         auto* label = amount->GetComponent<uikit::UILabel>();
@@ -133,9 +134,9 @@ void QVPropertyStudyRun::SetLocalUIData() {
       }
     }
     for (const char* b : {"OverBtn", "OverBtn1"}) {
-      SetText(row, std::string(b) + "/data", std::to_string(m.m_roughId));
+      qvui::SetText(row, std::string(b) + "/data", std::to_string(m.m_roughId));
       engine::GameObject* button = row->Find(b);
-      OnClick(button, [this, h = Widget(button)] {
+      qvui::OnClick(button, [this, h = Widget(button)] {
         if (h) OnClickAdddBtn(h.Get());
       });
     }
@@ -165,7 +166,7 @@ void QVPropertyStudyRun::PutMaterial(engine::GameObject* cell, int32_t column, i
   engine::GameObject* icon = ItemIcon(material, cell, 1.0f);
   if (!icon) return;
   icon->transform().localPosition = {-219, 0, 0};
-  SetShown(icon, "UIItemIconSet(Clone)/AmountLabel", false);
+  qvui::Show(icon, "UIItemIconSet(Clone)/AmountLabel", false);
   for (auto [part, depth] : {std::pair{"BgSprite", 10}, {"UIItemIconSet(Clone)/IconSprite", 11}})
     if (engine::GameObject* go = icon->Find(part))
       if (auto* w = go->GetComponent<uikit::UIWidget>()) w->depth = depth;
@@ -173,11 +174,11 @@ void QVPropertyStudyRun::PutMaterial(engine::GameObject* cell, int32_t column, i
 }
 
 void QVPropertyStudyRun::ShowCollect(engine::GameObject* cell, int32_t column) {
-  SetShown(cell, "OverBtn", false);
-  SetText(cell, "OpenBtn/data", std::to_string(column));
-  SetShown(cell, "OpenBtn", true);
+  qvui::Show(cell, "OverBtn", false);
+  qvui::SetText(cell, "OpenBtn/data", std::to_string(column));
+  qvui::Show(cell, "OpenBtn", true);
   engine::GameObject* open = cell->Find("OpenBtn");
-  OnClick(open, [this, h = Widget(open)] {
+  qvui::OnClick(open, [this, h = Widget(open)] {
     if (h) OnClickOpenBtn(h.Get());
   });
 }
@@ -201,42 +202,42 @@ void QVPropertyStudyRun::SetUIData() {
     const int32_t id = col.itemId;
     cell->set_name(std::to_string(id));
     if (col.level < 1) {
-      SetShown(cell, "LockBtn", true);
-      SetShown(cell, "Pos/Lock", true);
-      SetText(cell, "LockBtn/data", std::to_string(id));
-      SetText(cell, "LockBtn/Tip1", std::to_string(settings ? settings->m_roughResearchUnlockCost : 0));
+      qvui::Show(cell, "LockBtn", true);
+      qvui::Show(cell, "Pos/Lock", true);
+      qvui::SetText(cell, "LockBtn/data", std::to_string(id));
+      qvui::SetText(cell, "LockBtn/Tip1", std::to_string(settings ? settings->m_roughResearchUnlockCost : 0));
       engine::GameObject* lock = cell->Find("LockBtn");
-      OnClick(lock, [this, h = Widget(lock)] {
+      qvui::OnClick(lock, [this, h = Widget(lock)] {
         if (h) OnClickLockBtn(h.Get());
       });
     } else if (col.roughId != 0) {
       if (const auto* m = Material(col.roughId)) {
         PutMaterial(cell, id, col.roughId);
         const std::string* name = QVItemDataMgr::GetItemName(col.roughId);
-        SetText(cell, "Pos/Studly/Tip1", name ? *name : std::string());
+        qvui::SetText(cell, "Pos/Studly/Tip1", name ? *name : std::string());
         const int64_t full = int64_t{m->m_researchTime} * 3600;
-        SetShown(cell, "Pos/Studly", true);
+        qvui::Show(cell, "Pos/Studly", true);
         if (col.trainingTime / 1000 < full) {
-          SetShown(cell, "OverBtn", true);
+          qvui::Show(cell, "OverBtn", true);
           Keep(cell, id, full - col.trainingTime / 1000);
-          SetText(cell, "Pos/Studly/Tip2", TimeText(full - col.trainingTime / 1000));
-          SetText(cell, "OverBtn/data", std::to_string(id));
+          qvui::SetText(cell, "Pos/Studly/Tip2", TimeText(full - col.trainingTime / 1000));
+          qvui::SetText(cell, "OverBtn/data", std::to_string(id));
           engine::GameObject* over = cell->Find("OverBtn");
-          OnClick(over, [this, h = Widget(over)] {
+          qvui::OnClick(over, [this, h = Widget(over)] {
             if (h) OnClickOverBtn(h.Get());
           });
         } else {
           ShowCollect(cell, id);
-          SetText(cell, "Pos/Studly/Tip2", "00:00:00");
+          qvui::SetText(cell, "Pos/Studly/Tip2", "00:00:00");
         }
       }
     } else {
-      SetShown(cell, "StartBtn", true);
-      SetShown(cell, "Pos/NullItem", true);
+      qvui::Show(cell, "StartBtn", true);
+      qvui::Show(cell, "Pos/NullItem", true);
     }
-    SetText(cell, "StartBtn/data", std::to_string(id));
+    qvui::SetText(cell, "StartBtn/data", std::to_string(id));
     engine::GameObject* start = cell->Find("StartBtn");
-    OnClick(start, [this, h = Widget(start)] {
+    qvui::OnClick(start, [this, h = Widget(start)] {
       if (h) OnClickStartBtn(h.Get());
     });
     m_DicObjIcon2[id] = cell;
@@ -251,7 +252,7 @@ void QVPropertyStudyRun::ShowStudiesLeft() {
 }
 
 void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
-  const int32_t material = ReadInt(Text(button, "data"));
+  const int32_t material = ReadInt(qvui::TextAt(button, "data"));
   auto label = m_DicLabel.find(material);
   const int32_t owned = label != m_DicLabel.end() && label->second ? ReadInt(label->second->text()) : 0;
   if (owned < 1) return Popup("ACTIVITY_TITLE_549");
@@ -260,7 +261,7 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
   for (const auto& col : QVUIDataMgr::Instance()->m_RoughData.columns) {
     engine::GameObject* c = Cell(col.itemId);
     auto held = m_DicObjIcon3.find(col.itemId);
-    if (c && IsShown(c, "StartBtn") && (held == m_DicObjIcon3.end() || !held->second)) {
+    if (c && qvui::Shown(c, "StartBtn") && (held == m_DicObjIcon3.end() || !held->second)) {
       cell = c;
       column = col.itemId;
       break;
@@ -269,42 +270,42 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
   if (!cell) return Popup("ACTIVITY_TITLE_550");
   PutMaterial(cell, column, material);
   label->second->set_text(std::to_string(owned - 1));
-  SetShown(cell, "CloseBtn", true);
-  SetText(cell, "CloseBtn/data", std::to_string(column));
+  qvui::Show(cell, "CloseBtn", true);
+  qvui::SetText(cell, "CloseBtn/data", std::to_string(column));
   engine::GameObject* back = cell->Find("CloseBtn");
-  OnClick(back, [this, h = Widget(back)] {
+  qvui::OnClick(back, [this, h = Widget(back)] {
     if (h) OnClickDownStoneBtn(h.Get());
   });
-  SetText(cell, "StartBtn/data1", std::to_string(material));
-  SetShown(cell, "Pos/NullItem", false);
-  SetShown(cell, "Pos/Studly", true);
+  qvui::SetText(cell, "StartBtn/data1", std::to_string(material));
+  qvui::Show(cell, "Pos/NullItem", false);
+  qvui::Show(cell, "Pos/Studly", true);
   const auto* m = Material(material);
   const std::string* name = QVItemDataMgr::GetItemName(material);
-  SetText(cell, "Pos/Studly/Tip1", name ? *name : std::string());
-  SetText(cell, "Pos/Studly/Tip2", std::to_string(m ? m->m_researchTime : 0) + ":00:00");
+  qvui::SetText(cell, "Pos/Studly/Tip1", name ? *name : std::string());
+  qvui::SetText(cell, "Pos/Studly/Tip2", std::to_string(m ? m->m_researchTime : 0) + ":00:00");
 }
 
 void QVPropertyStudyRun::OnClickDownStoneBtn(engine::GameObject* button) {
-  const int32_t column = ReadInt(Text(button, "data"));
+  const int32_t column = ReadInt(qvui::TextAt(button, "data"));
   auto held = m_DicObjIcon3.find(column);
   if (held == m_DicObjIcon3.end()) return;
   if (held->second) engine::DestroyImmediate(held->second.Get());
   m_DicObjIcon3.erase(held);
   engine::GameObject* cell = Cell(column);
-  SetShown(cell, "Pos/NullItem", true);
-  SetShown(cell, "Pos/Studly", false);
-  const int32_t material = ReadInt(Text(cell, "StartBtn/data1"));
+  qvui::Show(cell, "Pos/NullItem", true);
+  qvui::Show(cell, "Pos/Studly", false);
+  const int32_t material = ReadInt(qvui::TextAt(cell, "StartBtn/data1"));
   if (auto label = m_DicLabel.find(material); label != m_DicLabel.end() && label->second)
     label->second->set_text(std::to_string(ReadInt(label->second->text()) + 1));
 }
 
 void QVPropertyStudyRun::OnClickStartBtn(engine::GameObject* button) {
   if (m_VipAllTime - QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes < 1) return Popup("ACTIVITY_TITLE_563");
-  const int32_t column = ReadInt(Text(button, "data"));
+  const int32_t column = ReadInt(qvui::TextAt(button, "data"));
   auto held = m_DicObjIcon3.find(column);
   if (held == m_DicObjIcon3.end() || !held->second) return Popup("ACTIVITY_TITLE_551");
   m_StarLan = column;
-  m_StarItemId = ReadInt(Text(button, "data1"));
+  m_StarItemId = ReadInt(qvui::TextAt(button, "data1"));
   protocol::StartRoughTrainingCS req;
   req.roughId = m_StarItemId;
   req.itemId = column;
@@ -312,7 +313,7 @@ void QVPropertyStudyRun::OnClickStartBtn(engine::GameObject* button) {
 }
 
 void QVPropertyStudyRun::OnClickLockBtn(engine::GameObject* button) {
-  m_TrainingLockId = ReadInt(Text(button, "data"));
+  m_TrainingLockId = ReadInt(qvui::TextAt(button, "data"));
   const auto* settings = Settings();
   const int32_t price = settings ? settings->m_roughResearchUnlockCost : 0;
   QVUISystem& ui = *QVUISystem::Instance();
@@ -329,7 +330,7 @@ void QVPropertyStudyRun::TraniningOpenLv() {
 }
 
 void QVPropertyStudyRun::OnClickOverBtn(engine::GameObject* button) {
-  m_StarLan = ReadInt(Text(button, "data"));
+  m_StarLan = ReadInt(qvui::TextAt(button, "data"));
   const std::optional<int64_t> r = Remaining(m_StarLan);
   if (!r) return;
   const auto* settings = Settings();
@@ -348,7 +349,7 @@ void QVPropertyStudyRun::OverProperty() {
 }
 
 void QVPropertyStudyRun::OnClickOpenBtn(engine::GameObject* button) {
-  m_StarLan = ReadInt(Text(button, "data"));
+  m_StarLan = ReadInt(qvui::TextAt(button, "data"));
   protocol::GetFeatureStoneCS req;
   req.itemId = m_StarLan;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506), req, true);
@@ -372,21 +373,21 @@ void QVPropertyStudyRun::ColumnsIn(const protocol::RoughTrainingColumnListSC& ms
 void QVPropertyStudyRun::Unlocked() {
   engine::GameObject* cell = Cell(m_TrainingLockId);
   if (!cell) return;
-  SetShown(cell, "LockBtn", false);
-  SetShown(cell, "Pos/Lock", false);
-  SetShown(cell, "StartBtn", true);
-  SetShown(cell, "Pos/NullItem", true);
+  qvui::Show(cell, "LockBtn", false);
+  qvui::Show(cell, "Pos/Lock", false);
+  qvui::Show(cell, "StartBtn", true);
+  qvui::Show(cell, "Pos/NullItem", true);
 }
 
 void QVPropertyStudyRun::Started() {
   engine::GameObject* cell = Cell(m_StarLan);
   if (!cell) return;
-  for (const char* b : {"LockBtn", "StartBtn", "CloseBtn", "OpenBtn"}) SetShown(cell, b, false);
-  SetShown(cell, "OverBtn", true);
+  for (const char* b : {"LockBtn", "StartBtn", "CloseBtn", "OpenBtn"}) qvui::Show(cell, b, false);
+  qvui::Show(cell, "OverBtn", true);
   if (const auto* m = Material(m_StarItemId)) Keep(cell, m_StarLan, int64_t{m->m_researchTime} * 3600);
-  SetText(cell, "OverBtn/data", std::to_string(m_StarLan));
+  qvui::SetText(cell, "OverBtn/data", std::to_string(m_StarLan));
   engine::GameObject* over = cell->Find("OverBtn");
-  OnClick(over, [this, h = Widget(over)] {
+  qvui::OnClick(over, [this, h = Widget(over)] {
     if (h) OnClickOverBtn(h.Get());
   });
   ++QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes;
@@ -412,9 +413,9 @@ void QVPropertyStudyRun::StoneGot(const protocol::GetFeatureStoneSC& msg) {
   m_StudyTime.erase(m_StarLan);
   m_StudyFrom.erase(m_StarLan);
   if (engine::GameObject* cell = Cell(m_StarLan)) {
-    for (const char* b : {"LockBtn", "CloseBtn", "OpenBtn", "Pos/Studly", "OverBtn"}) SetShown(cell, b, false);
-    SetShown(cell, "StartBtn", true);
-    SetShown(cell, "Pos/NullItem", true);
+    for (const char* b : {"LockBtn", "CloseBtn", "OpenBtn", "Pos/Studly", "OverBtn"}) qvui::Show(cell, b, false);
+    qvui::Show(cell, "StartBtn", true);
+    qvui::Show(cell, "Pos/NullItem", true);
   }
   QVUIDataMgr& data = *QVUIDataMgr::Instance();
   data.m_GetWindItem = protocol::ItemMsg();

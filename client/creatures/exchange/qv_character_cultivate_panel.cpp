@@ -12,6 +12,7 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -19,9 +20,9 @@
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_ORDINARY_EXCHANGE_2101 = 2101;
@@ -53,20 +54,20 @@ void QVExchangeHooks::CharacterDropWindow(int32_t speciesId) {
 
 void QVCharacterCultivatePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_exchangeSlot = Obj(go, "ExchangeSlot");
-  m_leftExchangeSlot = Obj(go, "LeftExchangeSlot");
-  m_petsNode = Obj(go, "PetsNode");
-  m_petsGrid = Find<uikit::UIGrid>(go, "PetsNode");
-  m_petEmptyNode = Find<uikit::UIGrid>(go, "PetEmptyNode");
-  m_emptySlot = Obj(go, "EmptySlot");
-  m_clipPanel = Obj(go, "ClipPanel");
-  m_selfChooseBtn = Obj(go, "SelfChooseBtn");
-  m_confirmExchangeBtn = Obj(go, "ConfirmExchangeBtn");
-  m_questBtn = Obj(go, "QuestBtn");
-  m_manAvatarRoot = Obj(go, "ManAvatarRoot");
-  m_womanAvatarRoot = Obj(go, "WomanAvatarRoot");
-  m_heartEffNode = Obj(go, "HeartEffNode");
-  m_remainCultivateTimesLabel = Find<uikit::UILabel>(go, "RemainCultivateTimesLabel");
+  m_exchangeSlot = Deep(go, "ExchangeSlot");
+  m_leftExchangeSlot = Deep(go, "LeftExchangeSlot");
+  m_petsNode = Deep(go, "PetsNode");
+  m_petsGrid = FindDeepComponent<uikit::UIGrid>(go, "PetsNode");
+  m_petEmptyNode = FindDeepComponent<uikit::UIGrid>(go, "PetEmptyNode");
+  m_emptySlot = Deep(go, "EmptySlot");
+  m_clipPanel = Deep(go, "ClipPanel");
+  m_selfChooseBtn = Deep(go, "SelfChooseBtn");
+  m_confirmExchangeBtn = Deep(go, "ConfirmExchangeBtn");
+  m_questBtn = Deep(go, "QuestBtn");
+  m_manAvatarRoot = Deep(go, "ManAvatarRoot");
+  m_womanAvatarRoot = Deep(go, "WomanAvatarRoot");
+  m_heartEffNode = Deep(go, "HeartEffNode");
+  m_remainCultivateTimesLabel = FindDeepComponent<uikit::UILabel>(go, "RemainCultivateTimesLabel");
   if (!m_exchangeSlot || !m_leftExchangeSlot || !m_petsNode || !m_manAvatarRoot || !m_womanAvatarRoot)
     engine::Debug::LogError("QVCharacterCultivatePanel: its layout lacks a template or a place");
   for (auto* tpl : {m_exchangeSlot.Get(), m_leftExchangeSlot.Get(), m_emptySlot.Get()})
@@ -109,7 +110,7 @@ void QVCharacterCultivatePanel::ClearPetItemList() {
 }
 
 void QVCharacterCultivatePanel::SetSexBg(engine::GameObject* go, int32_t gender) {
-  auto* tex = Find<uikit::UITexture>(go, "SexBg");
+  auto* tex = FindDeepComponent<uikit::UITexture>(go, "SexBg");
   if (!tex) return;
   tex->mainTexture = kSexTexture + std::to_string(gender);
   tex->MakePixelPerfect();
@@ -129,8 +130,8 @@ void QVCharacterCultivatePanel::SetCharacterPb() {
     if (!cell) continue;
     cell->m_cultivatePanel = this;
     cell->m_exchangeWindow = m_exchangeWindow.Get();
-    cell->m_checkBg = Obj(go, "CheckBg");
-    cell->m_formationItem = Obj(go, "FormationItem");
+    cell->m_checkBg = Deep(go, "CheckBg");
+    cell->m_formationItem = Deep(go, "FormationItem");
     if (cell->m_checkBg) cell->m_checkBg->SetActive(false);
     cell->Create(card);
     SetSexBg(go, card->gender);
@@ -140,7 +141,7 @@ void QVCharacterCultivatePanel::SetCharacterPb() {
   }
   if (!m_petItemList.empty()) DelayClipPanel();
   if (m_petEmptyNode) {
-    qvexchange::DestroyChildren(m_petEmptyNode->gameObject());
+    qvui::ClearChildren(m_petEmptyNode->gameObject());
     for (int i = 0; i < 20; ++i) qvexchange::Spawn(m_emptySlot.Get(), m_petEmptyNode->gameObject(), {0, 0, 0}, {0.85f, 0.85f, 0});
     m_petEmptyNode->Reposition();
   }
@@ -183,7 +184,7 @@ engine::GameObject* QVCharacterCultivatePanel::SetAvatar(const std::shared_ptr<p
   if (!avatar) return go;
   avatar->m_cultivatePanel = this;
   avatar->m_exchangeWindow = m_exchangeWindow.Get();
-  avatar->m_nameLabel = Find<uikit::UILabel>(go, "AvatarNameLabel");
+  avatar->m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "AvatarNameLabel");
   avatar->Create(card);
   SetSexBg(go, card->gender);
   Mgr().SetNameByQuality(*card, Mgr().GetLocalCharacter(card->cardId), avatar->m_nameLabel.Get());

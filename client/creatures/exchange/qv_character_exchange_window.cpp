@@ -20,6 +20,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -153,15 +154,15 @@ void QVCharacterExchangeWindow::Awake() {
   m_resetPanel = go->GetComponentInChildren<QVCharacterResetSpritePanel>(true);
   m_resetExchangePanel = go->GetComponentInChildren<QVResetExchangePanel>(true);
   m_shinningPanel = go->GetComponentInChildren<QVShinningExchangePanel>(true);
-  m_questPanel = qvexchange::Obj(go, "QuestPanel");
-  m_questTitleLabel = qvexchange::Find<uikit::UILabel>(go, "QuestTitleLabel");
-  m_questContentLabel = qvexchange::Find<uikit::UILabel>(go, "QuestContentLabel");
-  qvexchange::OnClick(qvexchange::Obj(go, "QuestCloseBtn"), [this] {
+  m_questPanel = qvui::Deep(go, "QuestPanel");
+  m_questTitleLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "QuestTitleLabel");
+  m_questContentLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "QuestContentLabel");
+  qvui::OnClick(qvui::Deep(go, "QuestCloseBtn"), [this] {
     if (m_questPanel) m_questPanel->SetActive(false);
   });
-  m_closeBtn = qvexchange::Obj(go, "CloseBtn");
-  qvexchange::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
-  m_bigTitleLabel = qvexchange::Find<uikit::UILabel>(go, "BigTitleLabel");
+  m_closeBtn = qvui::Deep(go, "CloseBtn");
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  m_bigTitleLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "BigTitleLabel");
   // Tab buttons: the object, its toggle, and what a tap on it does.
   struct Tab {
     engine::Handle<engine::GameObject>* button;
@@ -176,9 +177,9 @@ void QVCharacterExchangeWindow::Awake() {
       {&m_shinningExchangeBtn, &m_shinningToggl, "ShinningTab", &QVCharacterExchangeWindow::ShinningBtnListen},
   };
   for (const Tab& t : tabs) {
-    *t.button = qvexchange::Obj(go, t.name);
+    *t.button = qvui::Deep(go, t.name);
     if (*t.button) *t.toggle = (*t.button)->GetComponent<uikit::UIToggle>();
-    qvexchange::OnClick(t.button->Get(), [this, listen = t.listen] { (this->*listen)(); });
+    qvui::OnClick(t.button->Get(), [this, listen = t.listen] { (this->*listen)(); });
   }
   m_cultivateCheckBg = m_cultivateBtn ? m_cultivateBtn->FindChild("CheckBg") : nullptr;
   m_resetCheckBg = m_resetBtn ? m_resetBtn->FindChild("CheckBg") : nullptr;

@@ -13,14 +13,15 @@
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_REFRESH_EXCHANGE_2103 = 2103;
@@ -50,29 +51,29 @@ const char* AppearOf(int32_t type) {
 
 void QVCharacterResetSpritePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_flickerName = Find<uikit::UILabel>(go, "FlickerName");
-  m_flickerRoot = Obj(go, "FlickerRoot");
-  m_flickerEnterBtn = Obj(go, "FlickerEnterBtn");
-  m_flickerCamera = Obj(go, "FlickerCamera");
-  m_flickerTexture = Find<uikit::UITexture>(go, "FlickerTexture");
+  m_flickerName = FindDeepComponent<uikit::UILabel>(go, "FlickerName");
+  m_flickerRoot = Deep(go, "FlickerRoot");
+  m_flickerEnterBtn = Deep(go, "FlickerEnterBtn");
+  m_flickerCamera = Deep(go, "FlickerCamera");
+  m_flickerTexture = FindDeepComponent<uikit::UITexture>(go, "FlickerTexture");
   for (auto [prefix, w] : {std::pair<std::string, OfferWidgets*>{"Middle", &m_middle}, {"High", &m_high}}) {
-    w->name = Find<uikit::UILabel>(go, prefix + "Name");
-    w->root = Obj(go, prefix + "Root");
-    w->enterBtn = Obj(go, prefix + "EnterBtn");
-    w->refreshBtn = Obj(go, prefix + "RefreshBtn");
-    w->suppBtn = Obj(go, prefix + "SuppBtn");
-    w->previewBtn = Obj(go, prefix + "PreviewBtn");
-    w->energyBar = Find<uikit::UIProgressBar>(go, prefix + "EnergyBar");
-    w->energyLabel = Find<uikit::UILabel>(go, prefix + "EnergyLabel");
-    w->refreshLabel = Find<uikit::UILabel>(go, prefix + "RefreshLabel");
-    w->priceLabel = Find<uikit::UILabel>(go, prefix + "PriceLabel");
-    w->suppPriceLabel = Find<uikit::UILabel>(go, prefix + "SuppPriceLabel");
+    w->name = FindDeepComponent<uikit::UILabel>(go, prefix + "Name");
+    w->root = Deep(go, prefix + "Root");
+    w->enterBtn = Deep(go, prefix + "EnterBtn");
+    w->refreshBtn = Deep(go, prefix + "RefreshBtn");
+    w->suppBtn = Deep(go, prefix + "SuppBtn");
+    w->previewBtn = Deep(go, prefix + "PreviewBtn");
+    w->energyBar = FindDeepComponent<uikit::UIProgressBar>(go, prefix + "EnergyBar");
+    w->energyLabel = FindDeepComponent<uikit::UILabel>(go, prefix + "EnergyLabel");
+    w->refreshLabel = FindDeepComponent<uikit::UILabel>(go, prefix + "RefreshLabel");
+    w->priceLabel = FindDeepComponent<uikit::UILabel>(go, prefix + "PriceLabel");
+    w->suppPriceLabel = FindDeepComponent<uikit::UILabel>(go, prefix + "SuppPriceLabel");
   }
-  m_ruleBtn = Obj(go, "RuleBtn");
-  m_suppPanel = Obj(go, "SuppPanel");
-  m_suppCloseBtn = Obj(go, "SuppCloseBtn");
-  m_suppConfirmBtn = Obj(go, "SuppConfirmBtn");
-  m_suppCardSlot = Obj(go, "SuppCardSlot");
+  m_ruleBtn = Deep(go, "RuleBtn");
+  m_suppPanel = Deep(go, "SuppPanel");
+  m_suppCloseBtn = Deep(go, "SuppCloseBtn");
+  m_suppConfirmBtn = Deep(go, "SuppConfirmBtn");
+  m_suppCardSlot = Deep(go, "SuppCardSlot");
   if (!m_middle.root || !m_high.root || !m_flickerRoot || !m_suppPanel || !m_suppCardSlot)
     engine::Debug::LogError("QVCharacterResetSpritePanel: its layout lacks an offer or the chooser");
   if (m_suppCardSlot) m_suppCardSlot->SetActive(false);
@@ -114,7 +115,7 @@ void QVCharacterResetSpritePanel::Show() {
 engine::GameObject* QVCharacterResetSpritePanel::SetAvatar(int32_t speciesId, engine::GameObject* root,
                                                            uikit::UILabel* nameLabel, int32_t type) {
   if (!root) return nullptr;
-  qvexchange::DestroyChildren(root);
+  qvui::ClearChildren(root);
   root->transform().localScale = {130, 130, 130};
   engine::GameObject* model = nullptr;
   if (const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(speciesId)) {
@@ -137,7 +138,7 @@ void QVCharacterResetSpritePanel::BuildOffer(int32_t type) {
   const protocol::staticExchangeItem* offer = m_exchangeData ? m_exchangeData->GetResetCardInfo(type) : nullptr;
   if (!offer) {
     // No such offer: its place stays empty.
-    qvexchange::DestroyChildren(root);
+    qvui::ClearChildren(root);
     if (label) label->set_text("");
     avatar = nullptr;
     return;
@@ -292,7 +293,7 @@ void QVCharacterResetSpritePanel::RefreshSucc(const protocol::staticExchangeItem
 
 engine::Routine QVCharacterResetSpritePanel::RefreshSuccRoutine(protocol::staticExchangeItem item) {
   engine::GameObject* root = item.type == 2 ? m_middle.root.Get() : m_high.root.Get();
-  qvexchange::DestroyChildren(root);
+  qvui::ClearChildren(root);
   QVLockScreenWindow::Create(2);
   qvexchange::Effect(root, AppearOf(item.type));
   co_await engine::WaitForSeconds(1.5f);

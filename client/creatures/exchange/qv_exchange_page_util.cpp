@@ -12,15 +12,6 @@
 
 namespace qvexchange {
 
-engine::GameObject* Obj(const engine::GameObject* root, std::string_view name) {
-  return root ? root->FindDeep(name) : nullptr;
-}
-
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void Popup(std::string_view key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
 void ShowError(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
@@ -47,12 +38,6 @@ engine::GameObject* Spawn(std::string_view asset, engine::GameObject* parent, en
   }
   return Spawn(tpl, parent, pos, scale);
 }
-
-void DestroyChildren(engine::GameObject* go) {
-  if (!go) return;
-  for (engine::GameObject* c : std::vector<engine::GameObject*>(go->children())) engine::DestroyImmediate(c);
-}
-
 void ResetClip(engine::GameObject* clip, uikit::UIGrid* grid, uikit::Vector2 offset, engine::Vector3 pos) {
   // A scroll spring still running would carry the list away from its start.
   if (clip)

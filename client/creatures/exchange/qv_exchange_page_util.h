@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the exchange pages share: widgets by name, taps, popups of
-// localised keys and templates instantiated in place. Main thread only.
+// What the exchange pages share beside the ui kit: popups of localised keys
+// and templates instantiated in place. Main thread only.
 
 #include <functional>
 #include <string>
@@ -14,14 +14,6 @@
 
 namespace qvexchange {
 
-engine::GameObject* Obj(const engine::GameObject* root, std::string_view name);
-template <class T>
-T* Find(const engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = Obj(root, name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-// Binds a tap on the object; none for no object.
-void OnClick(engine::GameObject* go, std::function<void()> fn);
 // The localised text of the key in the toast.
 void Popup(std::string_view key);
 // The server's error text of a refused reply in the toast.
@@ -32,7 +24,6 @@ engine::GameObject* Spawn(std::string_view asset, engine::GameObject* parent, en
                           engine::Vector3 scale, const char* owner);
 engine::GameObject* Spawn(const engine::GameObject* tpl, engine::GameObject* parent, engine::Vector3 pos,
                           engine::Vector3 scale);
-void DestroyChildren(engine::GameObject* go);
 // Brings a scrolled list back to its start: a running spring is dropped, the
 // grid laid out again and the clip panel put at its offset and place.
 void ResetClip(engine::GameObject* clip, uikit::UIGrid* grid, uikit::Vector2 offset, engine::Vector3 pos);

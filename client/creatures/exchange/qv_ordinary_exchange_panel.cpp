@@ -14,12 +14,13 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Obj;
+using qvui::Deep;
 
 namespace {
 
@@ -43,30 +44,30 @@ void ExchangeSort(std::vector<T>& list, Less less) {
 
 void QVOrdinaryExchangePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_exchangeSlot = Obj(go, "ExchangeSlot");
-  m_leftExchangedSlot = Obj(go, "LeftExchangeSlot");
-  m_petsNode = Obj(go, "PetsNode");
-  m_petsGrid = qvexchange::Find<uikit::UIGrid>(go, "PetsNode");
-  m_petEmptyNode = qvexchange::Find<uikit::UIGrid>(go, "PetEmptyNode");
-  m_emptySlot = Obj(go, "EmptySlot");
-  m_clipPanel = Obj(go, "ClipPanel");
-  m_selfChooseBtn = Obj(go, "SelfChooseBtn");
-  m_confirmExchangeBtn = Obj(go, "ConfirmExchangeBtn");
-  m_questBtn = Obj(go, "QuestBtn");
-  m_avatarRoot = Obj(go, "AvatarRoot");
-  m_camera = Obj(go, "AvatarCamera");
-  m_nameLabel = qvexchange::Find<uikit::UILabel>(go, "NameLabel");
-  m_avatarTexture = qvexchange::Find<uikit::UITexture>(go, "AvatarTexture");
+  m_exchangeSlot = Deep(go, "ExchangeSlot");
+  m_leftExchangedSlot = Deep(go, "LeftExchangeSlot");
+  m_petsNode = Deep(go, "PetsNode");
+  m_petsGrid = qvui::FindDeepComponent<uikit::UIGrid>(go, "PetsNode");
+  m_petEmptyNode = qvui::FindDeepComponent<uikit::UIGrid>(go, "PetEmptyNode");
+  m_emptySlot = Deep(go, "EmptySlot");
+  m_clipPanel = Deep(go, "ClipPanel");
+  m_selfChooseBtn = Deep(go, "SelfChooseBtn");
+  m_confirmExchangeBtn = Deep(go, "ConfirmExchangeBtn");
+  m_questBtn = Deep(go, "QuestBtn");
+  m_avatarRoot = Deep(go, "AvatarRoot");
+  m_camera = Deep(go, "AvatarCamera");
+  m_nameLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "NameLabel");
+  m_avatarTexture = qvui::FindDeepComponent<uikit::UITexture>(go, "AvatarTexture");
   m_exchangeNodeList.clear();
   for (const char* name : {"ExchangeNode01", "ExchangeNode02", "ExchangeNode03", "ExchangeNode04"})
-    m_exchangeNodeList.emplace_back(Obj(go, name));
+    m_exchangeNodeList.emplace_back(Deep(go, name));
   if (!m_exchangeSlot || !m_leftExchangedSlot || !m_petsNode || !m_exchangeNodeList.back())
     engine::Debug::LogError("QVOrdinaryExchangePanel: its layout lacks a template or a node");
   for (auto* tpl : {m_exchangeSlot.Get(), m_leftExchangedSlot.Get(), m_emptySlot.Get()})
     if (tpl) tpl->SetActive(false);
-  qvexchange::OnClick(m_selfChooseBtn.Get(), [this] { SelfChoose(); });
-  qvexchange::OnClick(m_confirmExchangeBtn.Get(), [this] { SendExchange(); });
-  qvexchange::OnClick(m_questBtn.Get(), [this] {
+  qvui::OnClick(m_selfChooseBtn.Get(), [this] { SelfChoose(); });
+  qvui::OnClick(m_confirmExchangeBtn.Get(), [this] { SendExchange(); });
+  qvui::OnClick(m_questBtn.Get(), [this] {
     if (m_exchangeWindow)
       m_exchangeWindow->OpenQuestPanel(uikit::Localization::Get("EXCHANGE_SPRITE_RULE"),
                                        uikit::Localization::Get("PET_EXCHANGE_RULE"));
@@ -138,8 +139,8 @@ void QVOrdinaryExchangePanel::SetCharacterPb() {
     if (!cell) continue;
     cell->m_exchangePanel = this;
     cell->m_exchangeWindow = m_exchangeWindow;
-    cell->m_checkBg = Obj(go, "CheckBg");
-    cell->m_formationItem = Obj(go, "FormationItem");
+    cell->m_checkBg = Deep(go, "CheckBg");
+    cell->m_formationItem = Deep(go, "FormationItem");
     if (cell->m_checkBg) cell->m_checkBg->SetActive(IsAddSameSerdId(card->id));
     cell->Create(card);
     cell->HideNameLabel(true);
@@ -148,7 +149,7 @@ void QVOrdinaryExchangePanel::SetCharacterPb() {
   }
   if (!m_petItemList.empty()) ResetScroll();
   if (m_petEmptyNode) {
-    qvexchange::DestroyChildren(m_petEmptyNode->gameObject());
+    qvui::ClearChildren(m_petEmptyNode->gameObject());
     for (int i = 0; i < 20; ++i) qvexchange::Spawn(m_emptySlot.Get(), m_petEmptyNode->gameObject(), {0, 0, 0}, {0.85f, 0.85f, 1});
     m_petEmptyNode->Reposition();
   }
@@ -165,7 +166,7 @@ bool QVOrdinaryExchangePanel::IsAddSameSerdId(int64_t serialId) const {
 }
 
 void QVOrdinaryExchangePanel::ClearAvatar() {
-  if (m_avatarRoot) qvexchange::DestroyChildren(m_avatarRoot.Get());
+  if (m_avatarRoot) qvui::ClearChildren(m_avatarRoot.Get());
   m_avatar = nullptr;
   if (m_nameLabel) m_nameLabel->set_text("");
 }
@@ -182,7 +183,7 @@ void QVOrdinaryExchangePanel::AddExchangePet(QVUICharacterBaseSlot* slot) {
     if (!chosen) return;
     chosen->m_exchangePanel = this;
     chosen->m_exchangeWindow = m_exchangeWindow;
-    chosen->m_petRankIcon = qvexchange::Find<uikit::UISprite>(go, "PetRankIcon");
+    chosen->m_petRankIcon = qvui::FindDeepComponent<uikit::UISprite>(go, "PetRankIcon");
     chosen->Create(card);
     chosen->SetPetRankIcon();
     chosen->HideNameLabel(true);
@@ -251,7 +252,7 @@ void QVOrdinaryExchangePanel::ExchangeSucc(const protocol::ordinaryExchangeSC& r
 
 engine::GameObject* QVOrdinaryExchangePanel::SetAvatar(int32_t speciesId) {
   if (!m_avatarRoot) return nullptr;
-  qvexchange::DestroyChildren(m_avatarRoot.Get());
+  qvui::ClearChildren(m_avatarRoot.Get());
   m_avatarRoot->transform().localScale = {130, 130, 130};
   const auto* species = Mgr().GetLocalCharacter(speciesId);
   engine::GameObject* model =
@@ -273,7 +274,7 @@ engine::Routine QVOrdinaryExchangePanel::SuccessRoutine(protocol::ordinaryExchan
   co_await engine::WaitForSeconds(2.0f);
   for (int64_t id : Chosen()) Mgr().RemovePbCard(id);
   for (auto& node : m_exchangeNodeList)
-    if (node) qvexchange::DestroyChildren(node.Get());
+    if (node) qvui::ClearChildren(node.Get());
   m_exchangeSlotList.clear();
   SetCharacterPb();
   ResetScroll();

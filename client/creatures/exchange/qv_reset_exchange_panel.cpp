@@ -11,14 +11,15 @@
 #include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_RESET_EXCHANGE_2102 = 2102;
@@ -30,29 +31,29 @@ std::string PlaceName(int k) { return "UIChooseCardSlot (" + std::to_string(k) +
 
 void QVResetExchangePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_backBtn = Obj(go, "BackBtn");
-  m_exchangeBtn = Obj(go, "ResetExchangeBtn");
-  m_modelRoot = Obj(go, "ResetModelRoot");
-  m_nameLabel = Find<uikit::UILabel>(go, "ResetNameLabel");
+  m_backBtn = Deep(go, "BackBtn");
+  m_exchangeBtn = Deep(go, "ResetExchangeBtn");
+  m_modelRoot = Deep(go, "ResetModelRoot");
+  m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "ResetNameLabel");
   for (int k = 0; k < 3; ++k) {
-    m_addBtns[k] = Obj(go, "AddBtn" + std::to_string(k + 1));
-    m_addSlots[k] = Find<QVUICharacterBaseSlot>(go, "AddSlot" + std::to_string(k + 1));
-    m_characterSlots[k] = Find<QVUICharacterBaseSlot>(go, PlaceName(k + 1));
+    m_addBtns[k] = Deep(go, "AddBtn" + std::to_string(k + 1));
+    m_addSlots[k] = FindDeepComponent<QVUICharacterBaseSlot>(go, "AddSlot" + std::to_string(k + 1));
+    m_characterSlots[k] = FindDeepComponent<QVUICharacterBaseSlot>(go, PlaceName(k + 1));
     if (auto* place = m_characterSlots[k] ? dynamic_cast<QVResetChooseSlot*>(m_characterSlots[k].Get()) : nullptr)
       place->m_resetExchangePanel = this;
     OnClick(m_addBtns[k].Get(), [this, k] { OpenChooser(k); });
   }
-  m_choosePanel = Obj(go, "ChoosePanel");
-  m_chooseCloseBtn = Obj(go, "ChooseCloseBtn");
-  m_chooseCardSlot = Obj(go, "ChooseCardSlot");
-  m_chooseGrid = Find<uikit::UIGrid>(go, "ChooseGrid");
+  m_choosePanel = Deep(go, "ChoosePanel");
+  m_chooseCloseBtn = Deep(go, "ChooseCloseBtn");
+  m_chooseCardSlot = Deep(go, "ChooseCardSlot");
+  m_chooseGrid = FindDeepComponent<uikit::UIGrid>(go, "ChooseGrid");
   for (int i = 0; i < 2; ++i) {
-    m_refreshBtns[i] = Obj(go, "RefreshBtn" + std::to_string(i + 1));
-    m_priceIcons[i] = Find<uikit::UISprite>(go, "PriceIcon" + std::to_string(i + 1));
+    m_refreshBtns[i] = Deep(go, "RefreshBtn" + std::to_string(i + 1));
+    m_priceIcons[i] = FindDeepComponent<uikit::UISprite>(go, "PriceIcon" + std::to_string(i + 1));
     OnClick(m_refreshBtns[i].Get(), [this, i] { OnRefresh(i + 1); });
   }
-  m_personalityLabel = Find<uikit::UILabel>(go, "PersonalityLabel");
-  m_personalityGrid = Obj(go, "PersonalityGrid");
+  m_personalityLabel = FindDeepComponent<uikit::UILabel>(go, "PersonalityLabel");
+  m_personalityGrid = Deep(go, "PersonalityGrid");
   if (!m_modelRoot || !m_choosePanel || !m_chooseGrid || !m_chooseCardSlot || !m_characterSlots[0] ||
       !m_characterSlots[1] || !m_characterSlots[2])
     engine::Debug::LogError("QVResetExchangePanel: its layout lacks the places or the chooser");
@@ -68,8 +69,8 @@ void QVResetExchangePanel::Awake() {
     row->SetActive(false);
     auto* item = row->GetComponent<QVCharacterItem>();
     if (!item) continue;
-    item->m_propertyLabel = Find<uikit::UILabel>(row, "PropertyLabel");
-    item->m_arrow = Find<uikit::UISprite>(row, "Arrow");
+    item->m_propertyLabel = FindDeepComponent<uikit::UILabel>(row, "PropertyLabel");
+    item->m_arrow = FindDeepComponent<uikit::UISprite>(row, "Arrow");
     m_personallyItemList.push_back(item);
   }
   ShowPersonality(0);
@@ -107,7 +108,7 @@ void QVResetExchangePanel::Show(const protocol::staticExchangeItem& item, bool f
   SetUpPlaces();
   for (int i = 0; i < 2; ++i) {
     if (engine::GameObject* b = m_refreshBtns[i].Get())
-      if (auto* label = Find<uikit::UILabel>(b, "Label"))
+      if (auto* label = FindDeepComponent<uikit::UILabel>(b, "Label"))
         label->set_text(uikit::Localization::Format("EXPEND_REFRESH", item.refreshSingleCostNum));
     if (item.refreshSingleCostItemId == kCrystal && m_priceIcons[i]) m_priceIcons[i]->set_spriteName("common_icon_crystal");
   }
@@ -152,10 +153,10 @@ void QVResetExchangePanel::OpenChooser(int32_t addType) {
     if (!elsewhere) candidates.push_back(card);
   }
   if (candidates.empty()) return qvexchange::Popup("NO_CHOOSE_CARD");
-  qvexchange::DestroyChildren(m_modelRoot.Get());
+  qvui::ClearChildren(m_modelRoot.Get());
   m_avatar = nullptr;
   m_choosePanel->SetActive(true);
-  qvexchange::DestroyChildren(m_chooseGrid->gameObject());
+  qvui::ClearChildren(m_chooseGrid->gameObject());
   m_cardSlotList.clear();
   for (const auto& card : candidates) {
     engine::GameObject* go = qvexchange::Spawn(m_chooseCardSlot.Get(), m_chooseGrid->gameObject(), {0, 0, 0},
@@ -163,7 +164,7 @@ void QVResetExchangePanel::OpenChooser(int32_t addType) {
     auto* cell = go ? go->GetComponent<QVUIChooseCardSlot>() : nullptr;
     if (!cell) continue;
     cell->m_resetExchangePanel = this;
-    cell->m_formationItem = Obj(go, "FormationItem");
+    cell->m_formationItem = Deep(go, "FormationItem");
     if (cell->m_formationItem) cell->m_formationItem->SetActive(false);
     cell->Create(card);
     cell->HideNameLabel(true);

@@ -14,15 +14,17 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
@@ -42,7 +44,7 @@ QVUICharacterShinningExcSlot* QVUICharacterShinningExcSlot::CreateSlot(engine::G
   engine::GameObject* go = qvexchange::Spawn(kAsset, parent, pos, {1, 1, 1}, "QVUICharacterShinningExcSlot");
   auto* slot = go ? go->GetComponent<QVUICharacterShinningExcSlot>() : nullptr;
   if (!slot) return nullptr;
-  slot->m_addSprite = Obj(go, "AddSprite");
+  slot->m_addSprite = Deep(go, "AddSprite");
   slot->ShowEmpty();
   slot->m_isEmptyCanClick = true;
   return slot;
@@ -71,28 +73,28 @@ void QVUICharacterShinningMatSlot::ClickHandler() {
 
 void QVShinningExchangePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_leftRoot = Obj(go, "LeftRoot");
-  m_rightRoot = Obj(go, "RightRoot");
-  m_modelRoot = Obj(go, "ShinningModelRoot");
-  m_exchangeBtn = Obj(go, "ShinningExchangeBtn");
-  m_leftArrow = Obj(go, "LeftArrow");
-  m_rightArrow = Obj(go, "RightArrow");
-  m_dragArea = Obj(go, "DragArea");
-  m_pickerPanel = Obj(go, "PickerPanel");
-  m_pickerCloseBtn = Obj(go, "PickerCloseBtn");
-  m_pickerGrid = Find<uikit::UIGrid>(go, "PickerGrid");
-  m_slotListPanelCS = Find<uikit::UIPanel>(go, "PickerSlotList");
+  m_leftRoot = Deep(go, "LeftRoot");
+  m_rightRoot = Deep(go, "RightRoot");
+  m_modelRoot = Deep(go, "ShinningModelRoot");
+  m_exchangeBtn = Deep(go, "ShinningExchangeBtn");
+  m_leftArrow = Deep(go, "LeftArrow");
+  m_rightArrow = Deep(go, "RightArrow");
+  m_dragArea = Deep(go, "DragArea");
+  m_pickerPanel = Deep(go, "PickerPanel");
+  m_pickerCloseBtn = Deep(go, "PickerCloseBtn");
+  m_pickerGrid = FindDeepComponent<uikit::UIGrid>(go, "PickerGrid");
+  m_slotListPanelCS = FindDeepComponent<uikit::UIPanel>(go, "PickerSlotList");
   if (m_slotListPanelCS) {
     m_slotListPanelPos = m_slotListPanelCS->transform().localPosition;
     m_slotListPanelClipOffset = m_slotListPanelCS->clipOffset;
     m_slotListPanelClipRange = m_slotListPanelCS->baseClipRegion;
   }
-  m_condLabel = Find<uikit::UILabel>(go, "CondLabel");
-  m_qualityLabel = Find<uikit::UILabel>(go, "QualityLabel");
-  m_starLabel = Find<uikit::UILabel>(go, "StarLabel");
-  m_shiningPriceLabel = Find<uikit::UILabel>(go, "ShiningPriceLabel");
-  m_crystalPriceLabel = Find<uikit::UILabel>(go, "CrystalPriceLabel");
-  m_nameLabel = Find<uikit::UILabel>(go, "ShinningNameLabel");
+  m_condLabel = FindDeepComponent<uikit::UILabel>(go, "CondLabel");
+  m_qualityLabel = FindDeepComponent<uikit::UILabel>(go, "QualityLabel");
+  m_starLabel = FindDeepComponent<uikit::UILabel>(go, "StarLabel");
+  m_shiningPriceLabel = FindDeepComponent<uikit::UILabel>(go, "ShiningPriceLabel");
+  m_crystalPriceLabel = FindDeepComponent<uikit::UILabel>(go, "CrystalPriceLabel");
+  m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "ShinningNameLabel");
   if (!m_leftRoot || !m_rightRoot || !m_modelRoot || !m_pickerPanel || !m_pickerGrid)
     engine::Debug::LogError("QVShinningExchangePanel: its layout lacks a place, the model root or the picker");
   if (m_pickerPanel) m_pickerPanel->SetActive(false);
@@ -233,7 +235,7 @@ void QVShinningExchangePanel::OpenPicker(int32_t place) {
   if (!m_currExchangeItem || !m_pickerGrid) return;
   const protocol::BlinkExchangeItem& offer = *m_currExchangeItem;
   m_currMatIndex = place;
-  qvexchange::DestroyChildren(m_pickerGrid->gameObject());
+  qvui::ClearChildren(m_pickerGrid->gameObject());
   const int32_t species = place == 1 ? offer.sourceCardId1 : offer.sourceCardId2;
   int offered = 0;
   for (const auto& card : Mgr().GetPbCharacterList()) {
@@ -274,7 +276,7 @@ void QVShinningExchangePanel::Pick(const std::shared_ptr<protocol::Card>& card) 
 }
 
 void QVShinningExchangePanel::ClosePicker() {
-  if (m_pickerGrid) qvexchange::DestroyChildren(m_pickerGrid->gameObject());
+  if (m_pickerGrid) qvui::ClearChildren(m_pickerGrid->gameObject());
   if (m_pickerPanel) m_pickerPanel->SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -37,14 +38,14 @@ QVCharacterDropWindow* QVCharacterDropWindow::Create(const LocalDataProto::QVLoc
 
 void QVCharacterDropWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_confirmBtn = growth_ui::Child(r, "Camera/ConfirmBtn", kOwner);
+  m_confirmBtn = qvui::Child(r, "Camera/ConfirmBtn", kOwner);
   m_bgCollider = r->Find("Camera/Bg");
-  m_avatarRootTrans = growth_ui::Child(r, "Camera/AvatarRoot", kOwner);
-  m_nameLabel = growth_ui::Comp<uikit::UILabel>(r, "Camera/NameLabel", kOwner);
-  m_tipLabel = growth_ui::Comp<uikit::UILabel>(r, "Camera/TipLabel", kOwner);
-  m_starGrid = growth_ui::Comp<uikit::UIGrid>(r, "Camera/StarGrid", kOwner);
+  m_avatarRootTrans = qvui::Child(r, "Camera/AvatarRoot", kOwner);
+  m_nameLabel = qvui::Part<uikit::UILabel>(r, "Camera/NameLabel", kOwner);
+  m_tipLabel = qvui::Part<uikit::UILabel>(r, "Camera/TipLabel", kOwner);
+  m_starGrid = qvui::Part<uikit::UIGrid>(r, "Camera/StarGrid", kOwner);
   m_starSprite = r->Find("Camera/StarSprite");
-  for (engine::GameObject* b : {m_confirmBtn.Get(), m_bgCollider.Get()}) growth_ui::OnClick(b, [this] { Close(); });
+  for (engine::GameObject* b : {m_confirmBtn.Get(), m_bgCollider.Get()}) qvui::OnClick(b, [this] { Close(); });
 }
 
 void QVCharacterDropWindow::Close() {

@@ -9,6 +9,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -39,20 +40,20 @@ QVCharacterEvolutionWindow* QVCharacterEvolutionWindow::Create(const protocol::C
 void QVCharacterEvolutionWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
-  m_avtarRoot = qvexchange::Obj(go, "AvtarRoot");
-  m_storyPanel = qvexchange::Obj(go, "StoryPanel");
-  m_storyLabel = qvexchange::Find<uikit::UILabel>(go, "StoryLabel");
-  m_storyBtn = qvexchange::Obj(go, "StoryBtn");
-  m_evolutionEff = qvexchange::Obj(go, "EvolutionEff");
-  m_evolutionEff1 = qvexchange::Obj(go, "EvolutionEff1");
-  m_evolutionEff2 = qvexchange::Obj(go, "EvolutionEff2");
-  m_evolutionEff3 = qvexchange::Obj(go, "EvolutionEff3");
-  m_evolutionNode = qvexchange::Obj(go, "EvolutionNode");
-  m_camera = qvexchange::Obj(go, "Camera");
-  m_fadeOverlay = qvexchange::Obj(go, "FadeOverlay");
+  m_avtarRoot = qvui::Deep(go, "AvtarRoot");
+  m_storyPanel = qvui::Deep(go, "StoryPanel");
+  m_storyLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "StoryLabel");
+  m_storyBtn = qvui::Deep(go, "StoryBtn");
+  m_evolutionEff = qvui::Deep(go, "EvolutionEff");
+  m_evolutionEff1 = qvui::Deep(go, "EvolutionEff1");
+  m_evolutionEff2 = qvui::Deep(go, "EvolutionEff2");
+  m_evolutionEff3 = qvui::Deep(go, "EvolutionEff3");
+  m_evolutionNode = qvui::Deep(go, "EvolutionNode");
+  m_camera = qvui::Deep(go, "Camera");
+  m_fadeOverlay = qvui::Deep(go, "FadeOverlay");
   if (!m_avtarRoot || !m_storyBtn) engine::Debug::LogError("QVCharacterEvolutionWindow: its layout lacks the stage or the tap target");
   // Bound at once: the caller may hand the show a tap before its first frame.
-  qvexchange::OnClick(m_storyBtn.Get(), [this] { OnStoryTap(); });
+  qvui::OnClick(m_storyBtn.Get(), [this] { OnStoryTap(); });
 }
 
 void QVCharacterEvolutionWindow::Start() {

@@ -6,12 +6,12 @@
 #include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_framework.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
 namespace {
 
-using growth_ui::Comp;
 
 void PopIn(engine::GameObject* root) {
   if (engine::GameObject* cam = root->Find("Camera")) QVUIPopupAnimation::Create(cam, nullptr);
@@ -29,14 +29,14 @@ QVCharacterSetShowWindow* QVCharacterSetShowWindow::Create() {
 
 void QVCharacterSetShowWindow::Awake() {
   m_CloseBg = gameObject()->Find("Camera/Bg");
-  m_setTexture = Comp<uikit::UITexture>(gameObject(), "Camera/SetTexture", "QVCharacterSetShowWindow");
+  m_setTexture = qvui::Part<uikit::UITexture>(gameObject(), "Camera/SetTexture", "QVCharacterSetShowWindow");
 }
 
 void QVCharacterSetShowWindow::FirstShow() {
   if (m_shown) return;
   m_shown = true;
   PopIn(gameObject());
-  growth_ui::OnClick(m_CloseBg.Get(), [this] { engine::Destroy(gameObject()); });
+  qvui::OnClick(m_CloseBg.Get(), [this] { engine::Destroy(gameObject()); });
   if (!m_setTexture) return;
   if (auto picture = QVFileUtils::CreateTextureFromFile(kPicture, false))
     m_setTexture->mainTexture = picture->name;
@@ -66,10 +66,10 @@ void QVCharacterShowAbilityWindow::Awake() {
                       {&m_magDefLabel, &m_magDefSlider, "MagDef"}, {&m_speedLabel, &m_speedSlider, "Speed"}};
   for (const Row& row : rows) {
     const std::string base = std::string("Camera/") + row.name;
-    *row.label = Comp<uikit::UILabel>(r, (base + "Label").c_str(), "QVCharacterShowAbilityWindow");
-    *row.slider = Comp<uikit::UIProgressBar>(r, (base + "Slider").c_str(), "QVCharacterShowAbilityWindow");
+    *row.label = qvui::Part<uikit::UILabel>(r, (base + "Label").c_str(), "QVCharacterShowAbilityWindow");
+    *row.slider = qvui::Part<uikit::UIProgressBar>(r, (base + "Slider").c_str(), "QVCharacterShowAbilityWindow");
   }
-  m_powerLabel = Comp<uikit::UILabel>(r, "Camera/PowerLabel", "QVCharacterShowAbilityWindow");
+  m_powerLabel = qvui::Part<uikit::UILabel>(r, "Camera/PowerLabel", "QVCharacterShowAbilityWindow");
 }
 
 void QVCharacterShowAbilityWindow::Close() { engine::Destroy(gameObject()); }
@@ -78,7 +78,7 @@ void QVCharacterShowAbilityWindow::Show(const protocol::Card& card) {
   if (!m_animated) {
     m_animated = true;
     PopIn(gameObject());
-    for (engine::GameObject* b : {m_closeBtn.Get(), m_CloseBgBtn.Get()}) growth_ui::OnClick(b, [this] { Close(); });
+    for (engine::GameObject* b : {m_closeBtn.Get(), m_CloseBgBtn.Get()}) qvui::OnClick(b, [this] { Close(); });
   }
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   const auto* species = mgr->GetLocalCharacter(card.cardId);

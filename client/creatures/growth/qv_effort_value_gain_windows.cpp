@@ -14,6 +14,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -28,7 +29,6 @@ using QVNetworkProtocol::ToInt;
 QVForcePropGainWindow* s_itemGain = nullptr;
 QVPropertyGainWindow* s_propertyGain = nullptr;
 
-using growth_ui::Comp;
 
 // A popup of its own: the layout root at `pos`, scale 1, scaling in.
 template <class T>
@@ -77,17 +77,17 @@ void QVEffortValueGainTipsWindow::Awake() {
   checkItemGain = r->Find("CheckItemGain");
   bgCloseBtn = r->Find("Bg");
   closeBtn = r->Find("CloseBtn");
-  growth_ui::OnClick(checkEnemyGain.Get(), [] { QVGainRoadEnemyWindow::Create(); });
-  growth_ui::OnClick(checkItemGain.Get(), [this] { QVForcePropGainWindow::Create(m_CardId); });
+  qvui::OnClick(checkEnemyGain.Get(), [] { QVGainRoadEnemyWindow::Create(); });
+  qvui::OnClick(checkItemGain.Get(), [this] { QVForcePropGainWindow::Create(m_CardId); });
   for (engine::GameObject* b : {bgCloseBtn.Get(), closeBtn.Get()})
-    growth_ui::OnClick(b, [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_EFFORT_VALUE_GAIN); });
+    qvui::OnClick(b, [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_EFFORT_VALUE_GAIN); });
 }
 
 // ---- enemy gain ----
 
 void QVGainItem::Awake() {
   engine::GameObject* r = gameObject();
-  property_icon = Comp<uikit::UISprite>(r, "Icon");
+  property_icon = qvui::Part<uikit::UISprite>(r, "Icon");
   propertyItemList.clear();  // a copied row starts with the chips of the row it was copied from
   if (engine::GameObject* chips = r->Find("Chips"))
     for (engine::GameObject* c : chips->children())
@@ -115,10 +115,10 @@ QVGainRoadEnemyWindow* QVGainRoadEnemyWindow::Create() {
 
 void QVGainRoadEnemyWindow::Awake() {
   engine::GameObject* r = gameObject();
-  peopertyGrid = Comp<uikit::UIGrid>(r, "Camera/Grid");
+  peopertyGrid = qvui::Part<uikit::UIGrid>(r, "Camera/Grid");
   gainItem = r->Find("Camera/GainItem");
   closeBtn = r->Find("Camera/CloseBtn");
-  growth_ui::OnClick(closeBtn.Get(), [this] { engine::Destroy(gameObject()); });
+  qvui::OnClick(closeBtn.Get(), [this] { engine::Destroy(gameObject()); });
 }
 
 void QVGainRoadEnemyWindow::Show() {
@@ -144,12 +144,12 @@ QVForcePropGainWindow* QVForcePropGainWindow::Create(int64_t cardId) {
 void QVForcePropGainWindow::Awake() {
   s_itemGain = this;
   engine::GameObject* r = gameObject();
-  selectGrid = Comp<uikit::UIGrid>(r, "Camera/SelectGrid");
-  gainGrid = Comp<uikit::UIGrid>(r, "Camera/GainGrid");
+  selectGrid = qvui::Part<uikit::UIGrid>(r, "Camera/SelectGrid");
+  gainGrid = qvui::Part<uikit::UIGrid>(r, "Camera/GainGrid");
   confirmBtn = r->Find("Camera/ConfirmBtn");
   closeBtn = r->Find("Camera/CloseBtn");
-  growth_ui::OnClick(confirmBtn.Get(), [this] { OnConfirm(); });
-  growth_ui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
+  qvui::OnClick(confirmBtn.Get(), [this] { OnConfirm(); });
+  qvui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
 }
 
 void QVForcePropGainWindow::OnEnable() {
@@ -281,18 +281,18 @@ void QVPropertyGainWindow::OnCloseWindow() { engine::Destroy(gameObject()); }
 void QVPropertyGainWindow::Awake() {
   s_propertyGain = this;
   engine::GameObject* r = gameObject();
-  abilityGrid = Comp<uikit::UIGrid>(r, "Camera/Grid");
+  abilityGrid = qvui::Part<uikit::UIGrid>(r, "Camera/Grid");
   changeValueItem = r->Find("Camera/Row");
   closeBtn = r->Find("Camera/CloseBtn");
-  hpValue = Comp<uikit::UILabel>(r, "Camera/Values/HpValue");
-  attackValue = Comp<uikit::UILabel>(r, "Camera/Values/AttackValue");
-  defValue = Comp<uikit::UILabel>(r, "Camera/Values/DefValue");
-  specialAttackValue = Comp<uikit::UILabel>(r, "Camera/Values/SpecialAttackValue");
-  specialDefValue = Comp<uikit::UILabel>(r, "Camera/Values/SpecialDefValue");
-  speedValue = Comp<uikit::UILabel>(r, "Camera/Values/SpeedValue");
+  hpValue = qvui::Part<uikit::UILabel>(r, "Camera/Values/HpValue");
+  attackValue = qvui::Part<uikit::UILabel>(r, "Camera/Values/AttackValue");
+  defValue = qvui::Part<uikit::UILabel>(r, "Camera/Values/DefValue");
+  specialAttackValue = qvui::Part<uikit::UILabel>(r, "Camera/Values/SpecialAttackValue");
+  specialDefValue = qvui::Part<uikit::UILabel>(r, "Camera/Values/SpecialDefValue");
+  speedValue = qvui::Part<uikit::UILabel>(r, "Camera/Values/SpeedValue");
   if (!hpValue || !attackValue || !defValue || !specialAttackValue || !specialDefValue || !speedValue)
     engine::Debug::LogWarning("QVPropertyGainWindow: its layout lacks a value label");
-  growth_ui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
+  qvui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
 }
 
 void QVPropertyGainWindow::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -23,14 +24,14 @@ engine::GameObject* qvGetItemWindRun::Open(engine::GameObject* parent) {
 
 void qvGetItemWindRun::Awake() {
   engine::GameObject* r = gameObject();
-  m_Obj = {growth_ui::Child(r, "KeepBtn", kOwner), growth_ui::Child(r, "BreakBtn", kOwner),
-           growth_ui::Child(r, "IconRoot", kOwner)};
-  m_label = growth_ui::Comp<uikit::UILabel>(r, "Label", kOwner);
+  m_Obj = {qvui::Child(r, "KeepBtn", kOwner), qvui::Child(r, "BreakBtn", kOwner),
+           qvui::Child(r, "IconRoot", kOwner)};
+  m_label = qvui::Part<uikit::UILabel>(r, "Label", kOwner);
 }
 
 void qvGetItemWindRun::Start() {
-  growth_ui::OnClick(m_Obj[0].Get(), [this] { Keep(); });
-  growth_ui::OnClick(m_Obj[1].Get(), [this] { BreakDown(); });
+  qvui::OnClick(m_Obj[0].Get(), [this] { Keep(); });
+  qvui::OnClick(m_Obj[1].Get(), [this] { BreakDown(); });
   Fill();
 }
 
@@ -40,7 +41,7 @@ void qvGetItemWindRun::Fill() {
   m_icon = qv_property::ItemIcon(item.itemId, m_Obj[2].Get(), 0.9f);
   engine::GameObject* set = m_icon ? m_icon->Find("UIItemIconSet(Clone)") : nullptr;
   if (!set) return;
-  qv_property::SetText(set, "AmountLabel", std::to_string(item.itemCount));
+  qvui::SetText(set, "AmountLabel", std::to_string(item.itemCount));
   std::string ability;
   if (const auto& table = QVConfigTables::Instance().property)
     for (const auto& row : table->m_VxAbilityList)

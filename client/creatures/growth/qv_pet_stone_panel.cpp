@@ -18,6 +18,7 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -27,8 +28,7 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using growth_ui::Comp;
-using growth_ui::OnClick;
+using qvui::OnClick;
 using Ability = LocalDataProto::QVLocalSuperPetStoneAbility;
 using Condition = LocalDataProto::QVLocalSuperPetStoneCondition;
 
@@ -161,8 +161,8 @@ std::vector<PStoneItemInfo> BackpackStones(Pred wanted) {
 
 void QVPetStoneGrooveItemSlot::FindWidgets() {
   QVUIItemBaseSlot::FindWidgets();
-  if (!m_qualityBg) m_qualityBg = Comp<uikit::UISprite>(gameObject(), "QualityBg");
-  if (!m_strengthenLabel) m_strengthenLabel = Comp<uikit::UILabel>(gameObject(), "StrengthenLabel");
+  if (!m_qualityBg) m_qualityBg = qvui::Part<uikit::UISprite>(gameObject(), "QualityBg");
+  if (!m_strengthenLabel) m_strengthenLabel = qvui::Part<uikit::UILabel>(gameObject(), "StrengthenLabel");
 }
 
 void QVPetStoneGrooveItemSlot::Create(int32_t itemId, bool isSuper, int32_t lv) {
@@ -187,9 +187,9 @@ void QVPetStoneGrooveItemSlot::ClickHandler() {
 // ---- stat row ----
 
 void QVPetStonePropertyItem::Awake() {
-  m_icon = Comp<uikit::UISprite>(gameObject(), "Icon");
-  m_nameLabel = Comp<uikit::UILabel>(gameObject(), "NameLabel");
-  m_numLabel = Comp<uikit::UILabel>(gameObject(), "NumLabel");
+  m_icon = qvui::Part<uikit::UISprite>(gameObject(), "Icon");
+  m_nameLabel = qvui::Part<uikit::UILabel>(gameObject(), "NameLabel");
+  m_numLabel = qvui::Part<uikit::UILabel>(gameObject(), "NumLabel");
 }
 
 void QVPetStonePropertyItem::Show(int32_t type, int32_t num) {
@@ -207,7 +207,7 @@ void QVPetStonePropertyItem::SetPropertyLabel(float num) {
 void QVPetStoneListSlot::FindWidgets() {
   QVUIItemBaseSlot::FindWidgets();
   if (!m_checkBg) m_checkBg = gameObject()->Find("CheckBg");
-  if (!m_strengthenLvLabel) m_strengthenLvLabel = Comp<uikit::UILabel>(gameObject(), "StrengthenLvLabel");
+  if (!m_strengthenLvLabel) m_strengthenLvLabel = qvui::Part<uikit::UILabel>(gameObject(), "StrengthenLvLabel");
 }
 
 void QVPetStoneListSlot::ShowEntry(const std::vector<PStoneItemInfo>& list, size_t entry) {
@@ -329,15 +329,15 @@ void QVPetStoneAddItemPanel::SortPStoneItemInfoList(int32_t mainType) {
 
 void QVPetStonePropertyPanel::Awake() {
   engine::GameObject* r = gameObject();
-  if (engine::GameObject* grooves = growth_ui::Child(r, "Grooves", kOwner))
+  if (engine::GameObject* grooves = qvui::Child(r, "Grooves", kOwner))
     for (engine::GameObject* g : grooves->children()) m_pStoneGrooveList.emplace_back(g);
-  m_pStoneGrooveItem = growth_ui::Child(r, "GrooveStone", kOwner);
-  m_petStoneAddItemPanel = Comp<QVPetStoneAddItemPanel>(r, "Picker", kOwner);
-  m_pStonePropertyItem = growth_ui::Child(r, "PropertyItem", kOwner);
-  m_pStonePropertyNode = Comp<uikit::UIGrid>(r, "PropertyGrid", kOwner);
-  m_superPStoneConditionLabel = Comp<uikit::UILabel>(r, "ConditionLabel", kOwner);
-  m_superPStoneConditionEffect = growth_ui::Child(r, "EffectLine", kOwner);
-  m_conditionEffectItemNode = Comp<uikit::UIGrid>(r, "EffectGrid", kOwner);
+  m_pStoneGrooveItem = qvui::Child(r, "GrooveStone", kOwner);
+  m_petStoneAddItemPanel = qvui::Part<QVPetStoneAddItemPanel>(r, "Picker", kOwner);
+  m_pStonePropertyItem = qvui::Child(r, "PropertyItem", kOwner);
+  m_pStonePropertyNode = qvui::Part<uikit::UIGrid>(r, "PropertyGrid", kOwner);
+  m_superPStoneConditionLabel = qvui::Part<uikit::UILabel>(r, "ConditionLabel", kOwner);
+  m_superPStoneConditionEffect = qvui::Child(r, "EffectLine", kOwner);
+  m_conditionEffectItemNode = qvui::Part<uikit::UIGrid>(r, "EffectGrid", kOwner);
   m_questBtn = r->Find("QuestBtn");
   m_ruleShow = r->Find("RuleShow");
   m_ruleShowCloseBtn = r->Find("RuleShow/CloseBtn");
@@ -530,7 +530,7 @@ void QVPetStoneSmeltExpendSlot::ClickHandler() {
 
 void QVPetStoneSmeltItemSlot::FindWidgets() {
   QVUIItemBaseSlot::FindWidgets();
-  if (!m_qualityBg) m_qualityBg = Comp<uikit::UISprite>(gameObject(), "QualityBg");
+  if (!m_qualityBg) m_qualityBg = qvui::Part<uikit::UISprite>(gameObject(), "QualityBg");
 }
 
 void QVPetStoneSmeltItemSlot::CreateItem(QVPetStoneSmeltPanel* panel, const protocol::ItemMsg& item) {
@@ -550,13 +550,13 @@ void QVPetStoneSmeltItemSlot::ClickHandler() {
 
 void QVPetStoneSmeltPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_expendItemSlot = growth_ui::Child(r, "Cell", kOwner);
-  m_smeltItemSlot = growth_ui::Child(r, "PlacedStone", kOwner);
-  m_smeltBtn = growth_ui::Child(r, "SmeltBtn", kOwner);
-  if (engine::GameObject* places = growth_ui::Child(r, "Places", kOwner))
+  m_expendItemSlot = qvui::Child(r, "Cell", kOwner);
+  m_smeltItemSlot = qvui::Child(r, "PlacedStone", kOwner);
+  m_smeltBtn = qvui::Child(r, "SmeltBtn", kOwner);
+  if (engine::GameObject* places = qvui::Child(r, "Places", kOwner))
     for (engine::GameObject* p : places->children()) m_smeltItemNodeList.emplace_back(p);
-  m_costItemSlot = growth_ui::Child(r, "CostSlot", kOwner);
-  m_costItemNode = Comp<uikit::UIGrid>(r, "CostGrid", kOwner);
+  m_costItemSlot = qvui::Child(r, "CostSlot", kOwner);
+  m_costItemNode = qvui::Part<uikit::UIGrid>(r, "CostGrid", kOwner);
   m_sortbtn = r->Find("SortBtn");
   m_sortNode = r->Find("SortNode");
   m_closeSortBtn = r->Find("SortNode/CloseBtn");
@@ -719,17 +719,17 @@ void QVPetStoneStrengthenSlot::ClickHandler() {
 
 void QVPetStoneStrengthenPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_superStoneItemSlot = growth_ui::Child(r, "Cell", kOwner);
-  m_canStrengthenState = growth_ui::Child(r, "CanState", kOwner);
-  m_maxStrengthenState = growth_ui::Child(r, "MaxState", kOwner);
-  m_beforeStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "CanState/BeforeSlot", kOwner);
-  m_afterStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "CanState/AfterSlot", kOwner);
-  m_maxStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "MaxState/MaxSlot", kOwner);
-  m_costItemSlot = growth_ui::Child(r, "CostSlot", kOwner);
-  m_costItemNode = Comp<uikit::UIGrid>(r, "CanState/CostGrid", kOwner);
-  m_superPStoneConditionEffect = growth_ui::Child(r, "EffectLine", kOwner);
-  m_conditionEffectItemNode = Comp<uikit::UIGrid>(r, "EffectGrid", kOwner);
-  m_strengthenBtn = growth_ui::Child(r, "StrengthenBtn", kOwner);
+  m_superStoneItemSlot = qvui::Child(r, "Cell", kOwner);
+  m_canStrengthenState = qvui::Child(r, "CanState", kOwner);
+  m_maxStrengthenState = qvui::Child(r, "MaxState", kOwner);
+  m_beforeStrengthenSlot = qvui::Part<QVPetStoneGrooveItemSlot>(r, "CanState/BeforeSlot", kOwner);
+  m_afterStrengthenSlot = qvui::Part<QVPetStoneGrooveItemSlot>(r, "CanState/AfterSlot", kOwner);
+  m_maxStrengthenSlot = qvui::Part<QVPetStoneGrooveItemSlot>(r, "MaxState/MaxSlot", kOwner);
+  m_costItemSlot = qvui::Child(r, "CostSlot", kOwner);
+  m_costItemNode = qvui::Part<uikit::UIGrid>(r, "CanState/CostGrid", kOwner);
+  m_superPStoneConditionEffect = qvui::Child(r, "EffectLine", kOwner);
+  m_conditionEffectItemNode = qvui::Part<uikit::UIGrid>(r, "EffectGrid", kOwner);
+  m_strengthenBtn = qvui::Child(r, "StrengthenBtn", kOwner);
   m_questBtn = r->Find("QuestBtn");
   m_ruleShow = r->Find("RuleShow");
   m_ruleShowCloseBtn = r->Find("RuleShow/CloseBtn");
@@ -904,9 +904,9 @@ void QVPetStonePanel::Awake() {
   m_propertyBtn = r->Find("Tabs/PropertyBtn");
   m_smeltBtn = r->Find("Tabs/SmeltBtn");
   m_strengthenBtn = r->Find("Tabs/StrengthenBtn");
-  m_propertyPanel = Comp<QVPetStonePropertyPanel>(r, "PropertyPanel", kOwner);
-  m_smeltPanel = Comp<QVPetStoneSmeltPanel>(r, "SmeltPanel", kOwner);
-  m_strengthenPanel = Comp<QVPetStoneStrengthenPanel>(r, "StrengthenPanel", kOwner);
+  m_propertyPanel = qvui::Part<QVPetStonePropertyPanel>(r, "PropertyPanel", kOwner);
+  m_smeltPanel = qvui::Part<QVPetStoneSmeltPanel>(r, "SmeltPanel", kOwner);
+  m_strengthenPanel = qvui::Part<QVPetStoneStrengthenPanel>(r, "StrengthenPanel", kOwner);
   OnClick(m_closeBtn.Get(), [this] {
     if (QVCharacterWindow* w = QVCharacterWindow::GetInstance(); w && m_currBaseItem) w->Show(m_currBaseItem);
     engine::Destroy(gameObject());

@@ -35,9 +35,9 @@ QVEffortValueDataMgr& Effort() { return *QVEffortValueDataMgr::GetInstance(); }
 
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
-engine::GameObject* FindGo(engine::GameObject* root, const char* path) { return growth_ui::Child(root, path, kOwner); }
+engine::GameObject* FindGo(engine::GameObject* root, const char* path) { return qvui::Child(root, path, kOwner); }
 
-void Bind(engine::GameObject* go, std::function<void()> fn) { growth_ui::OnClick(go, std::move(fn)); }
+void Bind(engine::GameObject* go, std::function<void()> fn) { qvui::OnClick(go, std::move(fn)); }
 
 void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);

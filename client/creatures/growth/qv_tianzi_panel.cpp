@@ -17,18 +17,19 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
 
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-using growth_ui::Comp;
-using growth_ui::OnClick;
+using qvui::OnClick;
 
 constexpr const char* kOwner = "QVTianziPanel";
 constexpr int32_t E_TIANZI_266020 = 266020;
@@ -149,12 +150,12 @@ std::string QVTianziValueShow(int32_t addType, float value, int32_t valueType, f
 // ---- rows ----
 
 void QvTianziRowParts::FindParts(engine::GameObject* r, const char* owner) {
-  m_lock = growth_ui::Child(r, "Lock", owner);
-  m_unLock = growth_ui::Child(r, "UnLock", owner);
-  m_lockLeftShow = Comp<uikit::UILabel>(r, "Lock/LeftLabel");
-  m_lockRightShow = Comp<uikit::UILabel>(r, "Lock/RightLabel");
-  m_unLockLeftShow = Comp<uikit::UILabel>(r, "UnLock/LeftLabel");
-  m_unLockRightShow = Comp<uikit::UILabel>(r, "UnLock/RightLabel");
+  m_lock = qvui::Child(r, "Lock", owner);
+  m_unLock = qvui::Child(r, "UnLock", owner);
+  m_lockLeftShow = qvui::Part<uikit::UILabel>(r, "Lock/LeftLabel");
+  m_lockRightShow = qvui::Part<uikit::UILabel>(r, "Lock/RightLabel");
+  m_unLockLeftShow = qvui::Part<uikit::UILabel>(r, "UnLock/LeftLabel");
+  m_unLockRightShow = qvui::Part<uikit::UILabel>(r, "UnLock/RightLabel");
 }
 
 void QvTianziRowParts::ShowState(bool open) {
@@ -182,8 +183,8 @@ void QvTianziBaseSan::Show(const protocol::PetTalent* slot) {
 void QvTianziSlimSan::Awake() {
   engine::GameObject* r = gameObject();
   FindParts(r, "QvTianziSlimSan");
-  m_unLockBtn = growth_ui::Child(r, "Lock/UnLockBtn", "QvTianziSlimSan");
-  m_lockBtn = growth_ui::Child(r, "Lock/LockBtn", "QvTianziSlimSan");
+  m_unLockBtn = qvui::Child(r, "Lock/UnLockBtn", "QvTianziSlimSan");
+  m_lockBtn = qvui::Child(r, "Lock/LockBtn", "QvTianziSlimSan");
   OnClick(m_unLockBtn.Get(), [this] { OnLock(); });
   OnClick(m_lockBtn.Get(), [this] { OnFree(); });
 }
@@ -255,7 +256,7 @@ QVTianziPanel* QVTianziPanel::Instantiate(engine::GameObject* parent) {
 
 void QVTianziPanel::Awake() {
   engine::GameObject* r = gameObject();
-  auto child = [&](const char* path) { return engine::Handle<engine::GameObject>(growth_ui::Child(r, path, kOwner)); };
+  auto child = [&](const char* path) { return engine::Handle<engine::GameObject>(qvui::Child(r, path, kOwner)); };
   m_closeBtn = child("CloseBtn");
   m_ruleBtn = child("RuleBtn");
   m_ruleCloseBtn = child("RuleUI/CloseBtn");

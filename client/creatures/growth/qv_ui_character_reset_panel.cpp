@@ -21,6 +21,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;

@@ -12,6 +12,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -103,12 +104,11 @@ QVUIEquipmentPanel* QVUIEquipmentPanel::OpenFor(QVCharacterEquipmentSlot* slot) 
 
 void QVUIEquipmentPanel::Awake() {
   engine::GameObject* r = gameObject();
-  using growth_ui::Comp;
-  m_itemNameLabel = Comp<uikit::UILabel>(r, "NameLabel", kOwner);
-  m_itemAmountLabel = Comp<uikit::UILabel>(r, "AmountLabel", kOwner);
-  m_itemDescLabel = Comp<uikit::UILabel>(r, "AttrPanel/DescLabel", kOwner);
-  m_eqDescLabel = Comp<uikit::UILabel>(r, "AttrPanel/EqDescLabel", kOwner);
-  m_requireLvLabel = Comp<uikit::UILabel>(r, "RequireLvLabel", kOwner);
+  m_itemNameLabel = qvui::Part<uikit::UILabel>(r, "NameLabel", kOwner);
+  m_itemAmountLabel = qvui::Part<uikit::UILabel>(r, "AmountLabel", kOwner);
+  m_itemDescLabel = qvui::Part<uikit::UILabel>(r, "AttrPanel/DescLabel", kOwner);
+  m_eqDescLabel = qvui::Part<uikit::UILabel>(r, "AttrPanel/EqDescLabel", kOwner);
+  m_requireLvLabel = qvui::Part<uikit::UILabel>(r, "RequireLvLabel", kOwner);
   m_equipBtn = r->Find("EquipBtn");
   m_cancelBtn = r->Find("CancelBtn");
   m_useBtn = r->Find("UseBtn");
@@ -120,11 +120,11 @@ void QVUIEquipmentPanel::Awake() {
   m_synthesisBtn = r->Find("SynthesisBtn");
   m_slotRootTrans = r->Find("SlotRoot");
   m_AttrPanelTrans = r->Find("AttrPanel");
-  growth_ui::OnClick(m_equipBtn.Get(), [this] { DoEquipEvent(); });
-  for (auto* b : {&m_cancelBtn, &m_bgCollider, &m_backBtn}) growth_ui::OnClick(b->Get(), [this] { HidePanel(); });
-  growth_ui::OnClick(m_improveBtn.Get(), [this] { GoImproveWindow(); });
-  for (auto* b : {&m_detailBtn, &m_getBtn}) growth_ui::OnClick(b->Get(), [this] { ShowDetailPanel(); });
-  growth_ui::OnClick(m_synthesisBtn.Get(), [this] { ShowSynthesisPanel(); });
+  qvui::OnClick(m_equipBtn.Get(), [this] { DoEquipEvent(); });
+  for (auto* b : {&m_cancelBtn, &m_bgCollider, &m_backBtn}) qvui::OnClick(b->Get(), [this] { HidePanel(); });
+  qvui::OnClick(m_improveBtn.Get(), [this] { GoImproveWindow(); });
+  for (auto* b : {&m_detailBtn, &m_getBtn}) qvui::OnClick(b->Get(), [this] { ShowDetailPanel(); });
+  qvui::OnClick(m_synthesisBtn.Get(), [this] { ShowSynthesisPanel(); });
   if (engine::GameObject* tpl = engine::Resources::Load(kSlotAsset); tpl && m_slotRootTrans) {
     engine::GameObject* go = engine::Instantiate(tpl, m_slotRootTrans.Get());
     go->transform().localPosition = engine::Vector3{-148, -85, 0};

@@ -6,6 +6,7 @@
 #include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
@@ -14,7 +15,6 @@ namespace {
 
 QVWastageWindow* s_last = nullptr;
 
-using growth_ui::Comp;
 
 }  // namespace
 
@@ -30,9 +30,9 @@ QVWastageWindow* QVWastageWindow::Create(const std::string& title, const std::st
 
 void QVWastageWindow::Awake() {
   engine::GameObject* r = gameObject();
-  titleLabel = Comp<uikit::UILabel>(r, "Camera/TitleLabel");
-  contentLabel = Comp<uikit::UILabel>(r, "Camera/ContentLabel");
-  itemGrid = Comp<uikit::UIGrid>(r, "Camera/ItemGrid");
+  titleLabel = qvui::Part<uikit::UILabel>(r, "Camera/TitleLabel");
+  contentLabel = qvui::Part<uikit::UILabel>(r, "Camera/ContentLabel");
+  itemGrid = qvui::Part<uikit::UIGrid>(r, "Camera/ItemGrid");
   confirmBtn = r->Find("Camera/ConfirmBtn");
   cancelBtn = r->Find("Camera/CancelBtn");
   bgClose = r->Find("Camera/Bg");

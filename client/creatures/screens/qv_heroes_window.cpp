@@ -10,6 +10,7 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -56,11 +57,11 @@ void QVHeroesWindow::InstallActions() {
 
 void QVHeroesWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_closeBtn = qvexchange::Obj(r, "CloseBtn");
-  m_titleSprite = qvexchange::Find<uikit::UISprite>(r, "TitleSprite");
-  m_allCollectedToggle = qvexchange::Find<uikit::UIToggle>(r, "AllCollectedToggle");
-  m_handbookToggle = qvexchange::Find<uikit::UIToggle>(r, "HandbookToggle");
-  m_fetterToggle = qvexchange::Find<uikit::UIToggle>(r, "FetterToggle");
+  m_closeBtn = qvui::Deep(r, "CloseBtn");
+  m_titleSprite = qvui::FindDeepComponent<uikit::UISprite>(r, "TitleSprite");
+  m_allCollectedToggle = qvui::FindDeepComponent<uikit::UIToggle>(r, "AllCollectedToggle");
+  m_handbookToggle = qvui::FindDeepComponent<uikit::UIToggle>(r, "HandbookToggle");
+  m_fetterToggle = qvui::FindDeepComponent<uikit::UIToggle>(r, "FetterToggle");
   if (!m_allCollectedToggle || !m_handbookToggle || !m_fetterToggle)
     engine::Debug::LogError(std::string(kOwner) + ": the layout lacks a tab toggle");
   if (engine::GameObject* list = FillPage(r, "Pages/AllCollected", QVUICharacterListPanel::kAsset))
@@ -71,7 +72,7 @@ void QVHeroesWindow::Awake() {
 }
 
 void QVHeroesWindow::Start() {
-  qvexchange::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
   for (uikit::UIToggle* t : {m_allCollectedToggle.Get(), m_handbookToggle.Get(), m_fetterToggle.Get()}) {
     if (!t) continue;
     engine::Handle<uikit::UIToggle> toggle(t);

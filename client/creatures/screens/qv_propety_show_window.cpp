@@ -5,6 +5,7 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 
 QVPropetyShowWindow* QVPropetyShowWindow::Create() {
@@ -19,9 +20,9 @@ QVPropetyShowWindow* QVPropetyShowWindow::Create() {
 
 void QVPropetyShowWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_CloseBg = qvexchange::Obj(r, "CloseBg");
-  m_setTexture = qvexchange::Find<uikit::UITexture>(r, "SetTexture");
-  qvexchange::OnClick(m_CloseBg.Get(), [this] { CloseListen(); });
+  m_CloseBg = qvui::Deep(r, "CloseBg");
+  m_setTexture = qvui::FindDeepComponent<uikit::UITexture>(r, "SetTexture");
+  qvui::OnClick(m_CloseBg.Get(), [this] { CloseListen(); });
   if (engine::GameObject* cam = r->Find("Camera")) QVUIPopupAnimation::Create(cam, nullptr);
   if (!m_setTexture) return engine::Debug::LogError("QVPropetyShowWindow: the layout has no picture");
   if (auto picture = QVFileUtils::CreateTextureFromFile(kPicture, false)) {

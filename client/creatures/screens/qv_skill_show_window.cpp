@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/text_format.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;

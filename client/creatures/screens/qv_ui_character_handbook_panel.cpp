@@ -6,12 +6,13 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
 
-using qvexchange::Find;
-using qvexchange::Obj;
+using qvui::FindDeepComponent;
+using qvui::Deep;
 
 namespace {
 size_t StripesFor(size_t portraits) { return std::max<size_t>(3, (portraits + 5) / 6); }
@@ -43,13 +44,13 @@ bool QVUICharacterHandbookPanel::IsMonster(const LocalDataProto::QVLocalCharacte
 void QVUICharacterHandbookPanel::Awake() {
   QVCreatureWidgetKinds::Register();
   engine::GameObject* go = gameObject();
-  m_slotsGridCS = Find<uikit::UIGrid>(go, "SlotsGrid");
-  m_slotBarsGrid = Find<uikit::UIGrid>(go, "SlotBarsGrid");
-  m_slotBarSprite = Obj(go, "SlotBarSprite");
-  m_allToggle = Find<uikit::UIToggle>(go, "AllToggle");
-  m_heroToggle = Find<uikit::UIToggle>(go, "HeroToggle");
-  m_monsterToggle = Find<uikit::UIToggle>(go, "MonsterToggle");
-  m_clipPanel = Find<uikit::UIPanel>(go, "ClipPanel");
+  m_slotsGridCS = FindDeepComponent<uikit::UIGrid>(go, "SlotsGrid");
+  m_slotBarsGrid = FindDeepComponent<uikit::UIGrid>(go, "SlotBarsGrid");
+  m_slotBarSprite = Deep(go, "SlotBarSprite");
+  m_allToggle = FindDeepComponent<uikit::UIToggle>(go, "AllToggle");
+  m_heroToggle = FindDeepComponent<uikit::UIToggle>(go, "HeroToggle");
+  m_monsterToggle = FindDeepComponent<uikit::UIToggle>(go, "MonsterToggle");
+  m_clipPanel = FindDeepComponent<uikit::UIPanel>(go, "ClipPanel");
   if (!m_slotsGridCS || !m_slotBarsGrid || !m_slotBarSprite)
     engine::Debug::LogError("QVUICharacterHandbookPanel: its layout lacks a grid or the stripe");
   if (m_slotBarSprite) m_slotBarSprite->SetActive(false);
@@ -130,8 +131,8 @@ void QVUICharacterHandbookPanel::ShowMonstersOnly() {
 // ---- element chip ----
 
 void PropertyItem::Init(int32_t elementType) {
-  if (!ElementLabel) ElementLabel = Find<uikit::UILabel>(gameObject(), "ElementLabel");
-  if (!ElementSprite) ElementSprite = Find<uikit::UISprite>(gameObject(), "ElementSprite");
+  if (!ElementLabel) ElementLabel = FindDeepComponent<uikit::UILabel>(gameObject(), "ElementLabel");
+  if (!ElementSprite) ElementSprite = FindDeepComponent<uikit::UISprite>(gameObject(), "ElementSprite");
   if (ElementLabel) ElementLabel->set_text(uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(elementType)));
   if (ElementSprite) ElementSprite->set_spriteName("element_type_" + std::to_string(elementType));
 }

@@ -17,14 +17,16 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
+using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+using qvui::FindDeepComponent;
+using qvui::Deep;
 
 namespace {
 constexpr int32_t E_CHARACTER_SUMMON_1408 = 1408;
@@ -58,9 +60,9 @@ QVUICharacterSummonedItem* QVUICharacterSummonedItem::Create(engine::GameObject*
 
 void QVUICharacterSummonedItem::Awake() {
   engine::GameObject* go = gameObject();
-  m_nameLabel = Find<uikit::UILabel>(go, "NameLabel");
-  m_rareSprite = Find<uikit::UISprite>(go, "RareSprite");
-  m_equipmentsRootTrans = Obj(go, "EquipmentsRoot");
+  m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "NameLabel");
+  m_rareSprite = FindDeepComponent<uikit::UISprite>(go, "RareSprite");
+  m_equipmentsRootTrans = Deep(go, "EquipmentsRoot");
   uikit::UIEventListener::Get(go)->onClick = [this](engine::GameObject*) { OnClick(); };
   CreateEquipmentItems();
 }
@@ -132,14 +134,14 @@ QVUICharacterUnsummonItem* QVUICharacterUnsummonItem::Create(engine::GameObject*
 
 void QVUICharacterUnsummonItem::Awake() {
   engine::GameObject* go = gameObject();
-  m_nameLabel = Find<uikit::UILabel>(go, "NameLabel");
-  m_pieceLabel = Find<uikit::UILabel>(go, "PieceLabel");
-  m_slider = Find<uikit::UIProgressBar>(go, "PieceBar");
-  m_summonBtn = Obj(go, "SummonBtn");
-  m_bgCollider = Obj(go, "BgCollider");
-  m_rareSprite = Find<uikit::UISprite>(go, "RareSprite");
-  qvexchange::OnClick(m_summonBtn.Get(), [this] { DoSummonEvent(); });
-  qvexchange::OnClick(m_bgCollider.Get(), [this] { BgOnClick(); });
+  m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "NameLabel");
+  m_pieceLabel = FindDeepComponent<uikit::UILabel>(go, "PieceLabel");
+  m_slider = FindDeepComponent<uikit::UIProgressBar>(go, "PieceBar");
+  m_summonBtn = Deep(go, "SummonBtn");
+  m_bgCollider = Deep(go, "BgCollider");
+  m_rareSprite = FindDeepComponent<uikit::UISprite>(go, "RareSprite");
+  qvui::OnClick(m_summonBtn.Get(), [this] { DoSummonEvent(); });
+  qvui::OnClick(m_bgCollider.Get(), [this] { BgOnClick(); });
 }
 
 void QVUICharacterUnsummonItem::Show(const LocalDataProto::QVLocalCharacterInfo& species) {
@@ -217,10 +219,10 @@ int32_t QVUICharacterUnsummonItem::GetSummonStar() const {
 
 void QVUICharacterListPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_colletedTitleTrans = Obj(go, "ColletedTitle");
-  m_uncolletedTitleTrans = Obj(go, "UncolletedTitle");
-  m_redPoint = Obj(go, "RedPoint");
-  m_amountLabel = Find<uikit::UILabel>(go, "AmountLabel");
+  m_colletedTitleTrans = Deep(go, "ColletedTitle");
+  m_uncolletedTitleTrans = Deep(go, "UncolletedTitle");
+  m_redPoint = Deep(go, "RedPoint");
+  m_amountLabel = FindDeepComponent<uikit::UILabel>(go, "AmountLabel");
   if (!m_colletedTitleTrans || !m_uncolletedTitleTrans || !m_colletedTitleTrans->parent())
     engine::Debug::LogError("QVUICharacterListPanel: its layout lacks a title");
 }

@@ -15,6 +15,7 @@
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/ui_layout.h"
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;

@@ -5,6 +5,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -28,7 +29,7 @@ void SetText(const LabelHandle& label, const std::string& text) {
   if (label) label->set_text(text);
 }
 
-void Click(engine::GameObject* go, std::function<void()> fn) { items_ui::OnClick(go, std::move(fn)); }
+void Click(engine::GameObject* go, std::function<void()> fn) { qvui::OnClick(go, std::move(fn)); }
 
 void DestroyChildren(engine::GameObject* go) {
   if (!go) return;

@@ -22,7 +22,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
 using namespace arena::ui;
+using namespace qvui;
 
 constexpr const char* kRowAsset = "Windows/QVArenaChartSub";
 constexpr const char* kListAsset = "Windows/QVScrollViewVertical";

@@ -36,6 +36,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
 
 // Field slots of the config layer's rival and record holders:
 //   ArenaPeopleXmlData: XmlData_1 playerId, _2 name, _3 level, _4 iconUrl,
@@ -62,6 +63,7 @@ constexpr int kTeamSize = 6;
 constexpr int kMinTeamLevel = 10;
 
 using namespace arena::ui;
+using namespace qvui;
 
 int Id(ProtocolId id) { return static_cast<int>(id); }
 QVUISystem* UI() { return QVUISystem::Instance(); }

@@ -22,10 +22,12 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
 using namespace arena::ui;
+using namespace qvui;
 
 constexpr const char* kRewardAsset = "Windows/QVArenaReward";
 constexpr const char* kRewardRowAsset = "Windows/QVArenaBattleRecordSub";

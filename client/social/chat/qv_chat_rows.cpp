@@ -11,6 +11,7 @@
 #include "platform/tween/tween.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/ui_controls.h"
 
 namespace {
 constexpr const char* kOwner = "QVPrivateUIListen";
@@ -20,10 +21,10 @@ QVPrivateUIListen* QVPrivateUIListen::Find() {
 void QVPrivateUIListen::Awake() {
   engine::GameObject* r = gameObject();
   m_privateUI = engine::Handle<engine::GameObject>(r);
-  m_closeBtn = social_ui::Node(r, "CloseBtn", kOwner);
-  m_privateBtn = social_ui::Node(r, "Startprivate", kOwner);
-  m_blackListBtn = social_ui::Node(r, "Blacklist", kOwner);
-  m_addFriendBtn = social_ui::Node(r, "AddFriendlist", kOwner);
+  m_closeBtn = qvui::Child(r, "CloseBtn", kOwner);
+  m_privateBtn = qvui::Child(r, "Startprivate", kOwner);
+  m_blackListBtn = qvui::Child(r, "Blacklist", kOwner);
+  m_addFriendBtn = qvui::Child(r, "AddFriendlist", kOwner);
   // One handler for the four buttons, told which one was tapped.
   for (const auto* button : {&m_closeBtn, &m_privateBtn, &m_blackListBtn, &m_addFriendBtn}) {
     if (!*button) continue;  // a missing child was logged when looked up
@@ -47,7 +48,7 @@ void QVPrivateUIListen::ShowFor(int32_t heroId, const std::string& heroName) {
 void QVPrivateUIListen::PrivateUIMessage(engine::GameObject* tapped) {
   const std::string name = tapped ? tapped->name() : std::string();
   if (name == "CloseBtn") {
-    social_ui::SetShown(m_privateUI, false);
+    qvui::Show(m_privateUI, false);
     return;
   }
   if (name != "Startprivate" && name != "Blacklist" && name != "AddFriendlist") return;
@@ -58,12 +59,12 @@ void QVPrivateUIListen::PrivateUIMessage(engine::GameObject* tapped) {
   if (name == "Startprivate") {
     QVChatPanel* chat = QVChatPanel::GetInstance();
     if (!chat) return;
-    social_ui::SetShown(chat->m_worldClick, false);
-    social_ui::SetShown(chat->m_worldUnClick, true);
-    social_ui::SetShown(chat->m_privateClick, true);
-    social_ui::SetShown(chat->m_privateUnClick, false);
+    qvui::Show(chat->m_worldClick, false);
+    qvui::Show(chat->m_worldUnClick, true);
+    qvui::Show(chat->m_privateClick, true);
+    qvui::Show(chat->m_privateUnClick, false);
     chat->PrivateChatting(m_heroId, m_heroName);
-    social_ui::SetShown(m_privateUI, false);
+    qvui::Show(m_privateUI, false);
   } else if (name == "Blacklist") {
     using uikit::Localization;
     QVQueryWindow::ShowQueryWindow(

@@ -3,8 +3,8 @@
 #include "client/net/http_mgr.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 
@@ -29,19 +29,19 @@ QVCheckOtherWindow* QVCheckOtherWindow::Create(const std::string& portrait, cons
 
 void QVCheckOtherWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_portrait = social_ui::Part<uikit::UISprite>(r, "Card/Portrait", kOwner);
-  m_playNameLabel = social_ui::Part<uikit::UILabel>(r, "Card/Name", kOwner);
-  m_playLevelLabel = social_ui::Part<uikit::UILabel>(r, "Card/Level", kOwner);
-  m_privateBtn = social_ui::Node(r, "Card/PrivateBtn", kOwner);
-  m_blackListBtn = social_ui::Node(r, "Card/BlackBtn", kOwner);
-  m_addFriendBtn = social_ui::Node(r, "Card/AddFriendBtn", kOwner);
-  m_checkOtherBtn = social_ui::Node(r, "Card/CheckBtn", kOwner);
-  m_coverBackGround = social_ui::Node(r, "Cover", kOwner);
-  social_ui::Bind(r, "Card/PrivateBtn", kOwner, [this] { PriveteListen(); });
-  social_ui::Bind(r, "Card/BlackBtn", kOwner, [this] { BlackListen(); });
-  social_ui::Bind(r, "Card/AddFriendBtn", kOwner, [this] { AddFriendListen(); });
-  social_ui::Bind(r, "Card/CheckBtn", kOwner, [this] { CheckListen(); });
-  social_ui::Bind(r, "Cover", kOwner, [this] { CloseListen(); });
+  m_portrait = qvui::Part<uikit::UISprite>(r, "Card/Portrait", kOwner);
+  m_playNameLabel = qvui::Part<uikit::UILabel>(r, "Card/Name", kOwner);
+  m_playLevelLabel = qvui::Part<uikit::UILabel>(r, "Card/Level", kOwner);
+  m_privateBtn = qvui::Child(r, "Card/PrivateBtn", kOwner);
+  m_blackListBtn = qvui::Child(r, "Card/BlackBtn", kOwner);
+  m_addFriendBtn = qvui::Child(r, "Card/AddFriendBtn", kOwner);
+  m_checkOtherBtn = qvui::Child(r, "Card/CheckBtn", kOwner);
+  m_coverBackGround = qvui::Child(r, "Cover", kOwner);
+  qvui::Bind(r, "Card/PrivateBtn", kOwner, [this] { PriveteListen(); });
+  qvui::Bind(r, "Card/BlackBtn", kOwner, [this] { BlackListen(); });
+  qvui::Bind(r, "Card/AddFriendBtn", kOwner, [this] { AddFriendListen(); });
+  qvui::Bind(r, "Card/CheckBtn", kOwner, [this] { CheckListen(); });
+  qvui::Bind(r, "Cover", kOwner, [this] { CloseListen(); });
 }
 
 void QVCheckOtherWindow::InitPlayData(const std::string& portrait, const std::string& name, int32_t level,
@@ -50,12 +50,12 @@ void QVCheckOtherWindow::InitPlayData(const std::string& portrait, const std::st
     m_portrait->set_spriteName(portrait);
     m_portrait->MakePixelPerfect();
   }
-  social_ui::SetText(m_playNameLabel, uikit::EscapeMarkup(name));
-  social_ui::SetText(m_playLevelLabel, uikit::Localization::Format("LEVEL", level));
+  qvui::SetText(m_playNameLabel, uikit::EscapeMarkup(name));
+  qvui::SetText(m_playLevelLabel, uikit::Localization::Format("LEVEL", level));
   m_playId = playerId;
   m_playName = name;
-  social_ui::SetShown(m_blackListBtn, type == Type::E_CHAT);
-  social_ui::SetShown(m_checkOtherBtn, type != Type::E_CHAT);
+  qvui::Show(m_blackListBtn, type == Type::E_CHAT);
+  qvui::Show(m_checkOtherBtn, type != Type::E_CHAT);
 }
 
 void QVCheckOtherWindow::PriveteListen() {

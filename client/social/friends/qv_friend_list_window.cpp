@@ -11,11 +11,11 @@
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/friends/qv_friend_data_manager.h"
 #include "client/social/qv_social_hooks.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -54,13 +54,13 @@ constexpr int kFriendFoldDot = 0;  // the city's E_TYPE_FRIEND
 constexpr const char* kOwner = "QVFriendListWindow";
 template <class T>
 engine::Handle<T> Part(GO* root, std::string_view path) {
-  return social_ui::Part<T>(root, path, kOwner);
+  return qvui::Part<T>(root, path, kOwner);
 }
-engine::Handle<GO> Node(GO* root, std::string_view path) { return social_ui::Node(root, path, kOwner); }
-void Bind(GO* root, std::string_view path, std::function<void()> fn) { social_ui::Bind(root, path, kOwner, std::move(fn)); }
-using social_ui::SetShown;
-using social_ui::SetText;
-using social_ui::Shown;
+engine::Handle<GO> Node(GO* root, std::string_view path) { return qvui::Child(root, path, kOwner); }
+void Bind(GO* root, std::string_view path, std::function<void()> fn) { qvui::Bind(root, path, kOwner, std::move(fn)); }
+using qvui::Show;
+using qvui::SetText;
+using qvui::Shown;
 void SetChildName(GO* row, const std::string& name) {
   if (GO* n = row->Find("Name"))
     if (auto* label = n->GetComponent<uikit::UILabel>()) label->set_text(uikit::EscapeMarkup(name));
@@ -131,8 +131,8 @@ void QVFriendListWindow::Start() {
   Bind(r, "CheckPanel/CityBtn", [this] { CheckCityBuildingListen(); });
   Bind(r, "CheckPanel/BlackBtn", [this] { ConfirmBlackListListen(); });
   Bind(r, "FriendPanel/SendAllBtn", [this] { SendFriendsNumListen(); });
-  Bind(r, "FriendPanel/RuleBtn", [this] { SetShown(m_friendRulePanel, true); });
-  Bind(r, "FriendPanel/RulePanel/CloseBtn", [this] { SetShown(m_friendRulePanel, false); });
+  Bind(r, "FriendPanel/RuleBtn", [this] { Show(m_friendRulePanel, true); });
+  Bind(r, "FriendPanel/RulePanel/CloseBtn", [this] { Show(m_friendRulePanel, false); });
   Bind(r, "FriendPanel/PhyBtn", [this] { HandleFriendPhyBtn(); });
   Bind(r, "FriendPanel/DelBtn", [this] { HandleFriendDelBtn(); });
   SetText(m_friendPhyBtnLabel, Localization::Get("PHY_SENDRECEIVE"));
@@ -183,12 +183,12 @@ void QVFriendListWindow::GetFriendsMsg() { HttpMgr::HttpCmdRequest(E_GET_FRIENDS
 void QVFriendListWindow::FriendBtnListen() {
   if (Shown(m_friendPanel)) return;
   GetFriendsMsg();
-  SetShown(m_friendPanel, true);
-  SetShown(m_addFriendPanel, false);
-  SetShown(m_friendListClick, true);
-  SetShown(m_addFriendUnClick, true);
-  SetShown(m_friendListUnClick, false);
-  SetShown(m_addFriendClick, false);
+  Show(m_friendPanel, true);
+  Show(m_addFriendPanel, false);
+  Show(m_friendListClick, true);
+  Show(m_addFriendUnClick, true);
+  Show(m_friendListUnClick, false);
+  Show(m_addFriendClick, false);
 }
 
 void QVFriendListWindow::GetFriendSList(protocol::GetFriendListSC reply) {
@@ -204,7 +204,7 @@ void QVFriendListWindow::GetFriendSList(protocol::GetFriendListSC reply) {
 void QVFriendListWindow::SetRedPoint() {
   const bool any = std::any_of(m_myFriendsData.begin(), m_myFriendsData.end(),
                                [](const protocol::FriendData& f) { return f.vitGainSurplus > 0; });
-  SetShown(m_redPoint, any && m_leftGetPhyPowerCount > 0);
+  Show(m_redPoint, any && m_leftGetPhyPowerCount > 0);
 }
 
 void QVFriendListWindow::ShowFriendNumber(size_t n) {
@@ -226,11 +226,11 @@ void QVFriendListWindow::SortFriendData(std::vector<protocol::FriendData>& list,
 void QVFriendListWindow::ShowFriendList(FriendsShowStates mode) {
   SortFriendData(m_myFriendsData, mode);
   if (m_myFriendsData.empty()) {
-    SetShown(m_nullFriendState, true);
+    Show(m_nullFriendState, true);
     DestroyAll(m_friendList);
     return;
   }
-  SetShown(m_nullFriendState, false);
+  Show(m_nullFriendState, false);
   if (m_friendList.size() != m_myFriendsData.size()) {
     DestroyAll(m_friendList);
     for (size_t i = 0; i < m_myFriendsData.size(); ++i) {
@@ -311,7 +311,7 @@ void QVFriendListWindow::DeleteFriendListen() {
   // Gone from the list too, so no redraw brings the row back.
   std::erase_if(m_myFriendsData, [id](const auto& f) { return f.friendId == id; });
   ShowFriendNumber(m_friendList.size());
-  if (m_friendList.empty()) return SetShown(m_nullFriendState, true);
+  if (m_friendList.empty()) return Show(m_nullFriendState, true);
   Relayout(m_wrapContent);
   std::erase(m_friendIdList, id);
 }
@@ -370,7 +370,7 @@ void QVFriendListWindow::CheckCityBuildingListen() {
   HttpMgr::HttpCmdRequest(E_GET_FRIENDCITY_MSG_1111, visit, true);
 }
 
-void QVFriendListWindow::CloseCheckFriendPanelListen() { SetShown(m_checkFriendPanel, false); }
+void QVFriendListWindow::CloseCheckFriendPanelListen() { Show(m_checkFriendPanel, false); }
 
 void QVFriendListWindow::ConfirmBlackListListen() {
   if (m_friendPrivateChatId == 0) return;
@@ -414,7 +414,7 @@ void QVFriendListWindow::SetBlackListListen() {
     ShowRequestCounter(m_waitReceiveUILable, m_waitReceiveItemList.size());
     Relayout(m_waiReceiveFriendGrid);
   }
-  SetShown(m_checkFriendPanel, false);
+  Show(m_checkFriendPanel, false);
   QVPopupWindow::ShowPopupWindow(Localization::Get("LIST_SUCCEED"));
 }
 
@@ -438,15 +438,15 @@ void QVFriendListWindow::CloseFriendListen() {
 
 void QVFriendListWindow::AddFriendBtnListen() {
   if (Shown(m_addFriendPanel)) return;
-  SetShown(m_addFriendPanel, true);
-  SetShown(m_friendPanel, false);
-  SetShown(m_addFriendClick, true);
-  SetShown(m_friendListUnClick, true);
-  SetShown(m_addFriendUnClick, false);
-  SetShown(m_friendListClick, false);
+  Show(m_addFriendPanel, true);
+  Show(m_friendPanel, false);
+  Show(m_addFriendClick, true);
+  Show(m_friendListUnClick, true);
+  Show(m_addFriendUnClick, false);
+  Show(m_friendListClick, false);
   if (QVAddFriends* panel = m_addFriendPanel ? m_addFriendPanel->GetComponent<QVAddFriends>() : nullptr) {
-    SetShown(panel->m_waitReceivePanel, true);
-    SetShown(panel->m_waitRequestPanel, false);
+    Show(panel->m_waitReceivePanel, true);
+    Show(panel->m_waitRequestPanel, false);
     if (GO* btn = panel->m_waitReceiveBtn.Get())
       if (auto* toggle = btn->GetComponent<uikit::UIToggle>()) toggle->set_value(true);
   }
@@ -461,7 +461,7 @@ void QVFriendListWindow::WaitReceiveFriend() {
   const auto& pending = QVFriendDataManager::GetInstance()->m_waitReceiveFriendList;
   for (const protocol::FriendMsg& msg : pending)
     if (GO* row = MakeRequestRow(msg, false)) m_waitReceiveItemList.emplace_back(row);
-  SetShown(m_nullWaitReceiveState, pending.empty());
+  Show(m_nullWaitReceiveState, pending.empty());
   ShowRequestCounter(m_waitReceiveUILable, pending.size());
 }
 
@@ -473,16 +473,16 @@ void QVFriendListWindow::GetRequestFriend() {
 void QVFriendListWindow::SearchFriendListen() {
   const std::string text = m_searchInput ? m_searchInput->value() : std::string();
   if (text.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("INPUT_NAME_ID"));
-  SetShown(m_searchFriendGrid, true);
-  SetShown(m_recommendFriendGrid, false);
+  Show(m_searchFriendGrid, true);
+  Show(m_recommendFriendGrid, false);
   protocol::FindFriendCS find;
   find.findStr = text;
   HttpMgr::HttpCmdRequest(E_SEARCH_FRIENDS_MSG_5202, find, true);
 }
 
 void QVFriendListWindow::RefreshFriendListen() {
-  SetShown(m_recommendFriendGrid, true);
-  SetShown(m_searchFriendGrid, false);
+  Show(m_recommendFriendGrid, true);
+  Show(m_searchFriendGrid, false);
   HttpMgr::HttpCmdRequest(E_SEARCH_FRIENDS_MSG_5202, protocol::FindFriendCS{}, true);
 }
 
@@ -565,7 +565,7 @@ void QVFriendListWindow::ApplyFriendListen(const protocol::ApplyFriendSC& reply)
     return true;
   });
   Relayout(m_recommendFriendGrid);
-  SetShown(m_nullWaitRequestState, false);
+  Show(m_nullWaitRequestState, false);
 }
 
 void QVFriendListWindow::GetWaitRequestListen(const protocol::GetSendFriendMsgSC& reply) {
@@ -574,9 +574,9 @@ void QVFriendListWindow::GetWaitRequestListen(const protocol::GetSendFriendMsgSC
     for (const auto& msg : reply.msgList)
       if (GO* row = MakeRequestRow(msg, true)) m_waitRequestItemList.emplace_back(row);
     Invoke("DelayNode", 0.03f);
-    SetShown(m_nullWaitRequestState, false);
+    Show(m_nullWaitRequestState, false);
   } else {
-    SetShown(m_nullWaitRequestState, true);
+    Show(m_nullWaitRequestState, true);
   }
   ShowRequestCounter(m_waitRequestUILable, shown ? m_waitRequestItemList.size() : reply.msgList.size());
 }
@@ -585,7 +585,7 @@ void QVFriendListWindow::RejectFriendListen() {
   if (m_waitRequestFriendGrid && m_waitRequestFriendGrid->activeInHierarchy()) {
     if (!RemoveRow(m_waitRequestItemList, QVWaitRequestItem::m_CannelSeleteItem.Get())) return;
     ShowRequestCounter(m_waitRequestUILable, m_waitRequestItemList.size());
-    if (m_waitRequestItemList.empty()) return SetShown(m_nullWaitRequestState, true);
+    if (m_waitRequestItemList.empty()) return Show(m_nullWaitRequestState, true);
     return Relayout(m_waitRequestFriendGrid);
   }
   if (m_waiReceiveFriendGrid && m_waiReceiveFriendGrid->activeInHierarchy()) {
@@ -596,7 +596,7 @@ void QVFriendListWindow::RejectFriendListen() {
     RemoveRow(m_waitReceiveItemList, row);
     ShowRequestCounter(m_waitReceiveUILable, m_waitReceiveItemList.size());
     if (m_waitReceiveItemList.empty())
-      SetShown(m_nullWaitReceiveState, true);
+      Show(m_nullWaitReceiveState, true);
     else
       Relayout(m_waiReceiveFriendGrid);
     DestroyRedPoint();
@@ -671,15 +671,15 @@ void QVAddFriends::DestroyReceiveRedPoint() {
 }
 
 void QVAddFriends::WaitReceiveListen() {
-  SetShown(m_waitReceivePanel, true);
-  SetShown(m_waitRequestPanel, false);
+  Show(m_waitReceivePanel, true);
+  Show(m_waitRequestPanel, false);
 }
 
 void QVAddFriends::WaitRequestListen() {
   if (Shown(m_waitRequestPanel)) return;
   QVFriendListWindow* wnd = QVFriendListWindow::Find();
-  SetShown(m_waitRequestPanel, true);
-  SetShown(m_waitReceivePanel, false);
+  Show(m_waitRequestPanel, true);
+  Show(m_waitReceivePanel, false);
   if (wnd)
     wnd->GetRequestFriend();
   else

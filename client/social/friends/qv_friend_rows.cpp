@@ -8,7 +8,6 @@
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/friends/qv_friend_list_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
@@ -34,9 +33,9 @@ constexpr int32_t kFriendFightLevel = 12;
 constexpr const char* kOwner = "friend row";
 
 void Bind(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
-  social_ui::Bind(root, path, kOwner, std::move(fn));
+  qvui::Bind(root, path, kOwner, std::move(fn));
 }
-using social_ui::SetText;
+using qvui::SetText;
 
 void SetPortrait(const engine::Handle<uikit::UISprite>& sprite, const std::string& name, bool pixelPerfect) {
   if (!sprite) return;

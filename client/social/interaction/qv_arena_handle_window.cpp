@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -18,7 +17,7 @@ std::string Text(const engine::Handle<uikit::UIInput>& in) { return in ? in->val
 void SetText(const engine::Handle<uikit::UIInput>& in, std::string text) {
   if (in) in->set_value(std::move(text));
 }
-using social_ui::SetShown;
+using qvui::Show;
 }  // namespace
 
 int32_t QVArenaHandleWindow::ParseNumber(const std::string& text) {
@@ -57,7 +56,7 @@ void QVArenaHandleWindow::Awake() {
   enterNumberInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Number", "QVArenaHandleWindow");
   enterPasswordInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Password", "QVArenaHandleWindow");
   auto bind = [r](const char* path, std::function<void()> fn) {
-    social_ui::Bind(r, path, "QVArenaHandleWindow", std::move(fn));
+    qvui::Bind(r, path, "QVArenaHandleWindow", std::move(fn));
   };
   bind("Panel/ConfirmBtn", [this] { OnClickComfirmBtn(); });
   bind("Panel/CancelBtn", [this] { CloseWindow(); });
@@ -71,18 +70,18 @@ void QVArenaHandleWindow::OnDestroy() {
 void QVArenaHandleWindow::Show(HandleType type, int32_t ringId, bool needPassWord) {
   m_HandleType = type;
   m_RingId = ringId;
-  SetShown(createGroup, false);
-  SetShown(searchGroup, false);
-  SetShown(enterGroup, false);
+  qvui::Show(createGroup, false);
+  qvui::Show(searchGroup, false);
+  qvui::Show(enterGroup, false);
   std::string title;
   switch (type) {
     case HandleType::Search:
-      SetShown(searchGroup, true);
+      qvui::Show(searchGroup, true);
       SetText(searchNumberInput, "");
       title = uikit::Localization::Get("ARENA_FIGHT_SEACH");
       break;
     case HandleType::Enter:
-      SetShown(enterGroup, true);
+      qvui::Show(enterGroup, true);
       title = uikit::Localization::Get("ARENA_FIGHT_ENTER");
       SetText(enterNumberInput, std::to_string(ringId));
       if (inputTIpsLabel) inputTIpsLabel->gameObject()->SetActive(needPassWord);
@@ -91,7 +90,7 @@ void QVArenaHandleWindow::Show(HandleType type, int32_t ringId, bool needPassWor
         if (auto* c = enterPasswordInput->gameObject()->GetComponent<uikit::BoxCollider>()) c->set_enabled(needPassWord);
       break;
     case HandleType::Create:
-      SetShown(createGroup, true);
+      qvui::Show(createGroup, true);
       title = uikit::Localization::Get("ARENA_FIGHT_CREATE");
       SetText(minLevelInput, "0");
       SetText(maxLevelInput, "100");

@@ -4,7 +4,7 @@
 #include "client/core/qv_macro.h"
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -29,10 +29,10 @@ tween::TweenRotation* Wiggle(engine::GameObject* half, float rest) {
 
 void QVFriendFightTips::Awake() {
   engine::GameObject* r = gameObject();
-  showTipsBtn = social_ui::Node(r, "ShowTipsBtn", kOwner);
-  checkBtn = social_ui::Node(r, "CheckBtn", kOwner);
-  tipsTextLabel = social_ui::Part<uikit::UILabel>(r, "Tips/Label", kOwner);
-  if (engine::GameObject* bubble = social_ui::Child(r, "Tips", kOwner)) {
+  showTipsBtn = qvui::Child(r, "ShowTipsBtn", kOwner);
+  checkBtn = qvui::Child(r, "CheckBtn", kOwner);
+  tipsTextLabel = qvui::Part<uikit::UILabel>(r, "Tips/Label", kOwner);
+  if (engine::GameObject* bubble = qvui::Child(r, "Tips", kOwner)) {
     tween = bubble->GetComponent<tween::TweenPosition>();
     if (!tween) {
       tween = bubble->AddComponent<tween::TweenPosition>();
@@ -41,13 +41,13 @@ void QVFriendFightTips::Awake() {
       tween->duration = 0.2f;
     }
   }
-  m_leftRotation = Wiggle(social_ui::Child(r, "ShowTipsBtn/Left", kOwner), -kRestAngle);
-  m_rightRotation = Wiggle(social_ui::Child(r, "ShowTipsBtn/Right", kOwner), kRestAngle);
+  m_leftRotation = Wiggle(qvui::Child(r, "ShowTipsBtn/Left", kOwner), -kRestAngle);
+  m_rightRotation = Wiggle(qvui::Child(r, "ShowTipsBtn/Right", kOwner), kRestAngle);
 }
 
 void QVFriendFightTips::Start() {
   for (const char* path : {"ShowTipsBtn", "CheckBtn"})
-    social_ui::Bind(gameObject(), path, kOwner, [self = engine::Handle<QVFriendFightTips>(this)] {
+    qvui::Bind(gameObject(), path, kOwner, [self = engine::Handle<QVFriendFightTips>(this)] {
       if (self) self->OnClickCheckInfo();
     });
   if (tween) {
@@ -104,7 +104,7 @@ void QVFriendFightTips::OnClickShowTips() {
   }
   if (tween) tween->Play(true);
   const int n = QVInteractionDataMgr::SharedInstance()->HaveNewInvite();
-  social_ui::SetText(tipsTextLabel, n < 1 ? uikit::Localization::Get("INVITE_TIPS_NONE")
+  qvui::SetText(tipsTextLabel, n < 1 ? uikit::Localization::Get("INVITE_TIPS_NONE")
                                           : uikit::Localization::Format("INVITE_TIPS", n));
   m_IsShow = true;
   if (n == 0) ResetRotation();

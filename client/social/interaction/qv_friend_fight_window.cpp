@@ -10,11 +10,11 @@
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/qv_social_hooks.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -40,11 +40,11 @@ enum : int32_t {
 };
 constexpr int32_t kFriendFightLevel = 12;
 
-using social_ui::Bind;
-using social_ui::Node;
-using social_ui::Part;
-using social_ui::SetShown;
-using social_ui::SetText;
+using qvui::Bind;
+using qvui::Child;
+using qvui::Part;
+using qvui::Show;
+using qvui::SetText;
 QVFriendFightItem* ItemOf(const engine::Handle<GO>& h) { return h ? h->GetComponent<QVFriendFightItem>() : nullptr; }
 
 }  // namespace
@@ -79,12 +79,12 @@ void QVFriendFightItem::Awake() {
   fightingNum = Part<uikit::UILabel>(r, "Fighting", owner);
   headSprite = Part<uikit::UISprite>(r, "Head", owner);
   desLabel = Part<uikit::UILabel>(r, "Des", owner);
-  btnGroupGo = Node(r, "BtnGroup", owner);
-  arenaInfoGo = Node(r, "ArenaInfo", owner);
+  btnGroupGo = Child(r, "BtnGroup", owner);
+  arenaInfoGo = Child(r, "ArenaInfo", owner);
   arenaNmaeLabel = Part<uikit::UILabel>(r, "ArenaInfo/Name", owner);
   limitLevelLabel = Part<uikit::UILabel>(r, "ArenaInfo/Limit", owner);
   arenaNumber = Part<uikit::UILabel>(r, "ArenaInfo/Number", owner);
-  lockGo = Node(r, "ArenaInfo/Lock", owner);
+  lockGo = Child(r, "ArenaInfo/Lock", owner);
   Bind(r, "BtnGroup/State_0/AcceptBtn", owner, [this] { OnClickAccept(); });
   Bind(r, "BtnGroup/State_0/RefuseBtn", owner, [this] { OnClickRefuse(); });
   Bind(r, "BtnGroup/State_1/InviteBtn", owner, [this] { OnClickInteractionVs(); });
@@ -198,10 +198,10 @@ void QVFriendFightItem::ShowOrUpdateRingFight(const protocol::Ring& ring) {
     InitPlayerInfo(ring.playerInfo->name.value_or(""), ring.playerInfo->level, ring.playerInfo->vipLevel,
                    ring.playerInfo->fightingCapacity, ring.playerInfo->iconUrl.value_or(""));
   SetText(arenaNmaeLabel, uikit::EscapeMarkup(ring.ringName.value_or("")));
-  SetShown(arenaInfoGo, true);
+  qvui::Show(arenaInfoGo, true);
   SetText(limitLevelLabel, Localization::Format("LIMIT_LEVEL", ring.levelLimitMin, ring.levelLimitMax));
   SetText(arenaNumber, Localization::Format("ARENA_NUMBER", ring.ringId));
-  SetShown(lockGo, ring.mlock);
+  qvui::Show(lockGo, ring.mlock);
   gameObject()->SetActive(true);
 }
 
@@ -242,20 +242,20 @@ QVFriendFightWindow* QVFriendFightWindow::CtrateRingWindow() {
 void QVFriendFightWindow::Awake() {
   GO* r = gameObject();
   const char* owner = "QVFriendFightWindow";
-  friendFightGrid = Node(r, "FriendFightPanel/Grid", owner);
-  ringFightGrid = Node(r, "ArenaFightPanel/Grid", owner);
-  showNoFight = Node(r, "FriendFightPanel/NoFight", owner);
+  friendFightGrid = Child(r, "FriendFightPanel/Grid", owner);
+  ringFightGrid = Child(r, "ArenaFightPanel/Grid", owner);
+  showNoFight = Child(r, "FriendFightPanel/NoFight", owner);
   shieldInviteToggle = Part<uikit::UIToggle>(r, "FriendFightPanel/ShieldToggle", owner);
   titleLabel = Part<uikit::UILabel>(r, "Title", owner);
-  friendFightCheck = Node(r, "FriendFightBtn/Check", owner);
-  friendFightBg = Node(r, "FriendFightBtn/Bg", owner);
-  friendFightPanel = Node(r, "FriendFightPanel", owner);
-  arenaFightCheck = Node(r, "ArenaFightBtn/Check", owner);
-  arenaFightBg = Node(r, "ArenaFightBtn/Bg", owner);
-  arenaFightPanel = Node(r, "ArenaFightPanel", owner);
-  pageGo = Node(r, "Page", owner);
+  friendFightCheck = Child(r, "FriendFightBtn/Check", owner);
+  friendFightBg = Child(r, "FriendFightBtn/Bg", owner);
+  friendFightPanel = Child(r, "FriendFightPanel", owner);
+  arenaFightCheck = Child(r, "ArenaFightBtn/Check", owner);
+  arenaFightBg = Child(r, "ArenaFightBtn/Bg", owner);
+  arenaFightPanel = Child(r, "ArenaFightPanel", owner);
+  pageGo = Child(r, "Page", owner);
   pageLabel = Part<uikit::UILabel>(r, "Page/Label", owner);
-  refreshBtn = Node(r, "ArenaFightPanel/RefreshBtn", owner);
+  refreshBtn = Child(r, "ArenaFightPanel/RefreshBtn", owner);
   refreshLabel = Part<uikit::UILabel>(r, "ArenaFightPanel/RefreshBtn/Label", owner);
   refreshSprite = Part<uikit::UISprite>(r, "ArenaFightPanel/RefreshBtn/Sprite", owner);
   BindRoutine("RefreshCooling", &QVFriendFightWindow::RefreshCooling);
@@ -311,36 +311,36 @@ void QVFriendFightWindow::ShowPageLabel(int32_t total) {
 void QVFriendFightWindow::Show() {
   const auto& store = Mgr::SharedInstance()->friendFightDict();
   if (!store.empty()) {
-    SetShown(showNoFight, false);
+    qvui::Show(showNoFight, false);
     for (auto it = store.rbegin(); it != store.rend(); ++it) CreateFightItem(it->second);
     Relayout(friendFightGrid);
   } else {
-    SetShown(showNoFight, true);
+    qvui::Show(showNoFight, true);
   }
   ShowPageLabel(m_TotalPage);
   events::Messenger::Broadcast<>(QVMacro::CST_CLOSE_FIGHT_WINDOW);
 }
 
 void QVFriendFightWindow::OnClickFriendFight() {
-  SetShown(arenaFightCheck, true);
-  SetShown(friendFightBg, true);
-  SetShown(friendFightPanel, true);
-  SetShown(arenaFightBg, false);
-  SetShown(arenaFightPanel, false);
-  SetShown(friendFightCheck, false);
-  SetShown(pageGo, false);
+  qvui::Show(arenaFightCheck, true);
+  qvui::Show(friendFightBg, true);
+  qvui::Show(friendFightPanel, true);
+  qvui::Show(arenaFightBg, false);
+  qvui::Show(arenaFightPanel, false);
+  qvui::Show(friendFightCheck, false);
+  qvui::Show(pageGo, false);
   SetText(titleLabel, Localization::Get("INVITE_TITLE"));
 }
 
 void QVFriendFightWindow::OnClickArenaFight() {
   if (!QVUIDataMgr::Instance()->GetIsLockActive(kRingFeature)) return;
-  SetShown(arenaFightCheck, false);
-  SetShown(friendFightBg, false);
-  SetShown(friendFightPanel, false);
-  SetShown(arenaFightBg, true);
-  SetShown(arenaFightPanel, true);
-  SetShown(friendFightCheck, true);
-  SetShown(pageGo, true);
+  qvui::Show(arenaFightCheck, false);
+  qvui::Show(friendFightBg, false);
+  qvui::Show(friendFightPanel, false);
+  qvui::Show(arenaFightBg, true);
+  qvui::Show(arenaFightPanel, true);
+  qvui::Show(friendFightCheck, true);
+  qvui::Show(pageGo, true);
   SetText(titleLabel, Localization::Get("ARENA_FIGHT_TITLE"));
   Mgr::SendGetRingListMessage(1);
 }
@@ -350,7 +350,7 @@ QVFriendFightItem* QVFriendFightWindow::CreateFightItem(const protocol::FriendFi
   if (!item) return nullptr;
   item->gameObject()->set_name(std::to_string(fight.indexId));
   m_FriendFightItem[fight.indexId] = engine::Handle<GO>(item->gameObject());
-  SetShown(showNoFight, false);
+  qvui::Show(showNoFight, false);
   return item;
 }
 
@@ -371,7 +371,7 @@ void QVFriendFightWindow::UpdateFriendFightItem(const protocol::FriendFightMsg& 
 
 void QVFriendFightWindow::InitRingFight(const std::vector<protocol::Ring>& ringList) {
   if (ringList.empty()) {
-    for (auto& h : m_ArenaFightItemList) SetShown(h, false);
+    for (auto& h : m_ArenaFightItemList) qvui::Show(h, false);
     return;
   }
   for (size_t i = 0; i < ringList.size(); ++i) {
@@ -380,7 +380,7 @@ void QVFriendFightWindow::InitRingFight(const std::vector<protocol::Ring>& ringL
     else
       CreateRingFightItem(ringList[i]);
   }
-  for (size_t i = ringList.size(); i < m_ArenaFightItemList.size(); ++i) SetShown(m_ArenaFightItemList[i], false);
+  for (size_t i = ringList.size(); i < m_ArenaFightItemList.size(); ++i) qvui::Show(m_ArenaFightItemList[i], false);
   Relayout(ringFightGrid);
 }
 

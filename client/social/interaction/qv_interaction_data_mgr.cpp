@@ -11,7 +11,6 @@
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_friend_fight_waitting_window.h"
 #include "client/social/qv_social_hooks.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"

@@ -5,7 +5,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_object_pool_mgr.h"
-#include "client/pvp/realtime/gym/qv_gym_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "platform/engine/engine.h"
@@ -52,15 +52,15 @@ void QVCharacterShowItem::RegisterKind() {
 void QVCharacterShowItem::Awake() { Bind(); }
 
 void QVCharacterShowItem::Bind() {
-  using qvgym::FindNamed;
+  using qvui::Deep;
   engine::GameObject* go = gameObject();
-  avatarCreatePoint = FindNamed(go, "avatarCreatePoint", kOwner);
-  petCreatePoint = FindNamed(go, "petCreatePoint", kOwner);
-  nameLabel = FindNamed<uikit::UILabel>(go, "nameLabel", kOwner);
-  titleSprite = FindNamed<uikit::UISprite>(go, "titleSprite", kOwner);
-  firstThreeRankSprite = FindNamed<uikit::UISprite>(go, "firstThreeRankSprite", kOwner);
-  otherRank = FindNamed<uikit::UILabel>(go, "otherRank", kOwner);
-  bottomBgSprite = FindNamed<uikit::UISprite>(go, "bottomBgSprite", kOwner);
+  avatarCreatePoint = qvui::Deep(go, "avatarCreatePoint", kOwner);
+  petCreatePoint = qvui::Deep(go, "petCreatePoint", kOwner);
+  nameLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "nameLabel", kOwner);
+  titleSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "titleSprite", kOwner);
+  firstThreeRankSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "firstThreeRankSprite", kOwner);
+  otherRank = qvui::FindDeepComponent<uikit::UILabel>(go, "otherRank", kOwner);
+  bottomBgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "bottomBgSprite", kOwner);
   uikit::UIEventListener::Get(go)->onClick = [this](engine::GameObject* touched) { OnClickCharacterItem(touched); };
 }
 

@@ -14,7 +14,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
-#include "client/pvp/realtime/gym/qv_gym_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_chart_window.h"
@@ -92,11 +92,11 @@ void QVPVPRoadMuseumWindow::Awake() {
 }
 
 void QVPVPRoadMuseumWindow::Bind() {
-  using qvgym::FindNamed;
+  using qvui::Deep;
   engine::GameObject* go = gameObject();
-  auto find = [&](const char* name) { return FindNamed(go, name, kOwner); };
-  auto label = [&](const char* name) { return FindNamed<uikit::UILabel>(go, name, kOwner); };
-  auto sprite = [&](const char* name) { return FindNamed<uikit::UISprite>(go, name, kOwner); };
+  auto find = [&](const char* name) { return qvui::Deep(go, name, kOwner); };
+  auto label = [&](const char* name) { return qvui::FindDeepComponent<uikit::UILabel>(go, name, kOwner); };
+  auto sprite = [&](const char* name) { return qvui::FindDeepComponent<uikit::UISprite>(go, name, kOwner); };
   auto button = [&](const char* name, void (QVPVPRoadMuseumWindow::*action)()) {
     engine::GameObject* found = find(name);
     if (found) uikit::UIEventListener::Get(found)->onClick = [this, action](engine::GameObject*) { (this->*action)(); };
@@ -118,7 +118,7 @@ void QVPVPRoadMuseumWindow::Bind() {
   roadMuseumLabel = label("roadMuseumLabel");
   iconLabel = label("iconLabel");
   roadMuseumNameLabel = label("roadMuseumNameLabel");
-  roadMuseumGrid = FindNamed<uikit::UIGrid>(go, "roadMuseumGrid", kOwner);
+  roadMuseumGrid = qvui::FindDeepComponent<uikit::UIGrid>(go, "roadMuseumGrid", kOwner);
   if (engine::GameObject* found = find("tweenScale")) {
     tweenScale = found->GetComponent<tween::TweenScale>();
     if (!tweenScale) {
