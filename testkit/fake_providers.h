@@ -5,6 +5,8 @@
 // installed before. Test helper; main thread.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,12 +107,20 @@ class FakeScreens : public QVScreens {
   void GotoRecharge() override { ++recharges; }
   void OpenAccountUpgrade() override { ++accountUpgrades; }
   void OpenHonourShop() override { ++honourShops; }
-  void ChooseFruit(const protocol::Card& card) override { fruits.push_back(card); }
+  void ChooseCarriedItem(int32_t kind, std::function<void()>, std::function<void()>, std::shared_ptr<protocol::Card> card,
+                         int32_t pos) override {
+    choosers.push_back({kind, card ? *card : protocol::Card{}, pos});
+  }
   void OpenTaskWindow() override { ++taskWindows; }
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override {
     submits.push_back({petId, count, taskId});
   }
 
+  struct Chooser {
+    int32_t kind;
+    protocol::Card card;
+    int32_t pos;
+  };
   struct Submit {
     int32_t petId, count, taskId;
   };
@@ -120,7 +130,7 @@ class FakeScreens : public QVScreens {
   int recharges = 0;
   int accountUpgrades = 0;
   int honourShops = 0;
-  std::vector<protocol::Card> fruits;
+  std::vector<Chooser> choosers;
   int taskWindows = 0;
   std::vector<Submit> submits;
 

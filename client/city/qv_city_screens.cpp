@@ -1,6 +1,7 @@
 #include "client/city/qv_city_screens.h"
 
 #include <memory>
+#include <utility>
 
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_player_info_windows.h"
@@ -31,8 +32,10 @@ void QVCityScreens::OpenAccountUpgrade() { QVUserAccountUpgradeWindow::Create();
 
 void QVCityScreens::OpenHonourShop() { QVRiskerShopWindow::CreateArenaShop(); }
 
-void QVCityScreens::ChooseFruit(const protocol::Card& card) {
-  QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, [] {}, [] {}, std::make_shared<protocol::Card>(card), 1);
+void QVCityScreens::ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
+                                      std::shared_ptr<protocol::Card> card, int32_t pos) {
+  QVChooseEquipmentWindow::Create(static_cast<QVChooseEquipmentWindow::EquipmentType>(kind), std::move(confirm),
+                                  std::move(cancel), std::move(card), pos);
 }
 
 void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }

@@ -14,7 +14,8 @@ class QVCityScreens final : public QVScreens {
   void GotoRecharge() override;
   void OpenAccountUpgrade() override;
   void OpenHonourShop() override;
-  void ChooseFruit(const protocol::Card& card) override;
+  void ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
+                         std::shared_ptr<protocol::Card> card, int32_t pos) override;
   void OpenTaskWindow() override;
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
 };

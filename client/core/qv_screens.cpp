@@ -15,7 +15,10 @@ class NeutralScreens final : public QVScreens {
   void GotoRecharge() override { Note(3, "shop's diamond tab"); }
   void OpenAccountUpgrade() override { Note(4, "account level-up window"); }
   void OpenHonourShop() override { Note(5, "honour shop"); }
-  void ChooseFruit(const protocol::Card&) override { Note(6, "carried-item chooser"); }
+  void ChooseCarriedItem(int32_t, std::function<void()>, std::function<void()>, std::shared_ptr<protocol::Card>,
+                         int32_t) override {
+    Note(6, "carried-item chooser");
+  }
   void OpenTaskWindow() override { Note(7, "task window"); }
   void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
 

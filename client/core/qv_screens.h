@@ -6,6 +6,8 @@
 // the first request of each kind and open nothing. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "generated/protocol/messages.h"
 
@@ -23,8 +25,12 @@ class QVScreens {
   virtual void OpenAccountUpgrade() = 0;
   // The refreshing shop's arena tab.
   virtual void OpenHonourShop() = 0;
-  // The carried-item chooser for a team creature (kind fruit, position 1).
-  virtual void ChooseFruit(const protocol::Card& card) = 0;
+  // The carried-item chooser of a creature: kind kFruit (place 1) or
+  // kHeldItem (place 2); the callbacks run on its confirm and cancel.
+  static constexpr int32_t kFruit = 0;
+  static constexpr int32_t kHeldItem = 1;
+  virtual void ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
+                                 std::shared_ptr<protocol::Card> card, int32_t pos) = 0;
   virtual void OpenTaskWindow() = 0;
   // The hand-in window of a task that asks for `count` creatures of `petId`.
   virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;

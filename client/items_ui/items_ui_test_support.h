@@ -13,6 +13,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -26,6 +27,7 @@
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
+#include "testkit/fake_providers.h"
 #include "testkit/poll.h"
 
 namespace items_ui_test {
@@ -130,6 +132,15 @@ class DevItemsTest : public testing::Test {
 
   testkit::DevServer dev;
   std::vector<int32_t> seen;  // ids of the frames the windows saw, in order
+  // The chooser opens as the shipped client's screens open it; the rest records.
+  struct ItemScreens : testkit::FakeScreens {
+    void ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
+                           std::shared_ptr<protocol::Card> card, int32_t pos) override {
+      FakeScreens::ChooseCarriedItem(kind, confirm, cancel, card, pos);
+      QVChooseEquipmentWindow::Create(static_cast<QVChooseEquipmentWindow::EquipmentType>(kind), std::move(confirm),
+                                      std::move(cancel), std::move(card), pos);
+    }
+  } screens;
 };
 
 }  // namespace items_ui_test

@@ -3,13 +3,10 @@
 #include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_character_window.h"
-#include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_backpack_window.h"
-#include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_equipment_run.h"
@@ -40,17 +37,6 @@ void QVItemsUiHooks::Install() {
   QVItemWindowActions::Get().showNewCreature = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
   // The bag: the city's bag button, the field panel and the lucky wheel.
   QVUIDataHooks::Get().actions["QVBackpackWindow.Create"] = [](int64_t) { QVBackpackWindow::Create(); };
-  QVChooseEquipmentHooks::Get().open = [](int32_t type, std::function<void()> confirm, std::function<void()> cancel,
-                                          std::shared_ptr<protocol::Card> card, int32_t pos) {
-    QVChooseEquipmentWindow::Create(static_cast<QVChooseEquipmentWindow::EquipmentType>(type), std::move(confirm),
-                                    std::move(cancel), std::move(card), pos);
-  };
-  // The formation screen follows the put-on reply itself.
-  QVEnterGameUIMgr::s_openHeldItemChooser = [](const protocol::Card& card, int32_t pos) {
-    auto held = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(card.id);
-    QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, nullptr, nullptr,
-                                    held ? held : std::make_shared<protocol::Card>(card), pos);
-  };
   QVFunCollectWin::s_createEquipmentPage = [](engine::GameObject* hub) -> engine::GameObject* {
     qvEquipmentRun* page = qvEquipmentRun::Create(hub);
     return page ? page->gameObject() : nullptr;
@@ -79,8 +65,6 @@ void QVItemsUiHooks::Uninstall() {
   QVItemWindowActions::Get().useOnCreature = nullptr;
   QVItemWindowActions::Get().showNewCreature = nullptr;
   QVUIDataHooks::Get().actions.erase("QVBackpackWindow.Create");
-  QVChooseEquipmentHooks::Get().open = nullptr;
-  QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
   QVFunCollectWin::s_createEquipmentPage = nullptr;
   QVUICharacterReplaceSkillItem::s_itemUseCard = nullptr;
   QVUICharacterReplaceSkillItem::s_itemUseChoose = nullptr;

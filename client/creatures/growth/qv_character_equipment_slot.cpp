@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/log.h"
@@ -15,19 +16,6 @@ void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
 }
 }  // namespace
 
-QVChooseEquipmentHooks& QVChooseEquipmentHooks::Get() {
-  static QVChooseEquipmentHooks hooks;
-  return hooks;
-}
-
-void QVChooseEquipmentHooks::Open(int32_t type, std::function<void()> confirmBack, std::function<void()> cancelBack,
-                                  std::shared_ptr<protocol::Card> card, int32_t pos) {
-  if (!Get().open) {
-    engine::Debug::LogWarning("QVChooseEquipmentHooks: no choose-equipment window to open");
-    return;
-  }
-  Get().open(type, std::move(confirmBack), std::move(cancelBack), std::move(card), pos);
-}
 
 // ---- equipment place ----
 
@@ -169,6 +157,6 @@ void QVCharacterEquipmentSlot::Clear() {
 
 void QVEquipmentTakeSlot::ClickHandler() {
   const bool fruit = m_itemIndex == kFruitPlace;
-  QVChooseEquipmentHooks::Open(fruit ? 0 : 1, fruit ? m_leftTakeFinish : m_rightTakeFinish, nullptr, m_cardInfo,
+  QVScreens::Get().ChooseCarriedItem(fruit ? QVScreens::kFruit : QVScreens::kHeldItem, fruit ? m_leftTakeFinish : m_rightTakeFinish, nullptr, m_cardInfo,
                                m_itemIndex);
 }

@@ -16,18 +16,6 @@
 
 class QVCharacterShowPanel;
 
-// The items' choose window (fruit: type 0, place 1; held item: type 1,
-// place 2), filled at start-up; unset, a press is logged and nothing opens.
-struct QVChooseEquipmentHooks {
-  std::function<void(int32_t type, std::function<void()> confirmBack, std::function<void()> cancelBack,
-                     std::shared_ptr<protocol::Card> card, int32_t pos)>
-      open;
-  static QVChooseEquipmentHooks& Get();
-  // Opens the window through the hook (logged when unset).
-  static void Open(int32_t type, std::function<void()> confirmBack, std::function<void()> cancelBack,
-                   std::shared_ptr<protocol::Card> card, int32_t pos);
-};
-
 class QVCharacterEquipmentSlot : public QVUIItemBaseSlot {
  public:
   ENGINE_CLONEABLE(QVCharacterEquipmentSlot)

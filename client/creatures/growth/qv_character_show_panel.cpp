@@ -9,6 +9,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/bonds/z_skill_win.h"
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
@@ -110,11 +111,11 @@ void QVCharacterShowPanel::Awake() {
   m_rightItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
   Bind(m_leftTakeBtn.Get(), [this] {
     if (m_characterSlotData)
-      QVChooseEquipmentHooks::Open(0, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
+      QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
   });
   Bind(m_rightTakeBtn.Get(), [this] {
     if (m_characterSlotData)
-      QVChooseEquipmentHooks::Open(1, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
+      QVScreens::Get().ChooseCarriedItem(QVScreens::kHeldItem, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
   });
   for (auto* slot : {m_leftItemSlot.Get(), m_rightItemSlot.Get()})
     if (auto* take = dynamic_cast<QVEquipmentTakeSlot*>(slot)) {

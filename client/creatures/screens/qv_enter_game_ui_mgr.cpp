@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
@@ -673,10 +674,10 @@ void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
     return;
   }
   m_GetItemIds = static_cast<int32_t>(s);
-  if (s_openHeldItemChooser)
-    s_openHeldItemChooser(*card, 1);
-  else
-    engine::Debug::LogWarning("QVEnterGameUIMgr: no held-item chooser to open");
+  // The formation screen follows the put-on reply itself.
+  auto held = Mgr().GetPbCharacter(card->id);
+  QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, nullptr, nullptr,
+                                     held ? held : std::make_shared<protocol::Card>(*card), 1);
   RefreshSendLater();
 }
 

@@ -67,7 +67,6 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
   static QVEnterGameUIMgr* Current();
 
   // The held-item chooser (the item screens'): creature, item position; unset, logged.
-  static inline std::function<void(const protocol::Card& card, int32_t itemPos)> s_openHeldItemChooser;
 
   // The task the open dispatch main window staffs (the activities'); none
   // without that window. Unset, logged.

@@ -43,7 +43,6 @@ class FormationScreen : public TeamScreensTest {
                                                   [this, team](const std::string& t) { handed_.emplace_back(team, t); });
   }
   void TearDown() override {
-    QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
     QVEnterGameUIMgr::s_sendTaskId = nullptr;
     QVUIConfigTables::SetCurrent(nullptr);
     QVUISystem::SetHooks({});
@@ -245,17 +244,24 @@ TEST_F(FormationScreen, AHeldItemChosenForAMemberShowsOnItsButton) {
   Own({{41, 1, 10, 1}});
   QVUIDataMgr::Instance()->GetFormationAnimat().m_FormationInfo = "41,0,0,0,0,0";
   std::vector<int64_t> chooserFor;
-  QVEnterGameUIMgr::s_openHeldItemChooser = [&](const protocol::Card& card, int32_t pos) {
-    chooserFor.push_back(card.id);
-    EXPECT_EQ(pos, 1);
-    // The chooser records the item and sends the put-on.
-    QVUIDataMgr::Instance()->m_GetItemId = kBerry;
-    protocol::PutOnEquipmentCS put;
-    put.cardId = card.id;
-    put.itemId = kBerry;
-    put.pos = pos;
-    QVNetworkProtocol::HttpMgr::HttpCmdRequest(1411, put);
-  };
+  // The chooser records the item and sends the put-on.
+  struct Chooser : testkit::FakeScreens {
+    std::vector<int64_t>* chosen = nullptr;
+    void ChooseCarriedItem(int32_t kind, std::function<void()>, std::function<void()>,
+                           std::shared_ptr<protocol::Card> card, int32_t pos) override {
+      ASSERT_TRUE(card);
+      chosen->push_back(card->id);
+      EXPECT_EQ(kind, kFruit);
+      EXPECT_EQ(pos, 1);
+      QVUIDataMgr::Instance()->m_GetItemId = kBerry;
+      protocol::PutOnEquipmentCS put;
+      put.cardId = card->id;
+      put.itemId = kBerry;
+      put.pos = pos;
+      QVNetworkProtocol::HttpMgr::HttpCmdRequest(1411, put);
+    }
+  } screens;
+  screens.chosen = &chooserFor;
   QVEnterGameUIMgr& ui = Open(GOGAME_DEFEND, FORMATION_PVP_ANIMAT);
   Tap(At("Body/PetIcon/Pos2/GetBtn"));  // nobody there
   EXPECT_EQ(Popup(), "No creature in that place.");

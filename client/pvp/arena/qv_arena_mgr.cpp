@@ -826,7 +826,7 @@ void QVArenaMgr::OnClickGetFruitBtn(engine::GameObject* button) {
       n >= 1 && n <= kTeamSize && fields[n - 1] != "0" ? OwnCard(SerialOf(fields[n - 1])) : nullptr;
   if (!card) return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_171"));
   m_GetItemIds = n;
-  QVScreens::Get().ChooseFruit(*card);
+  QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, [] {}, [] {}, std::make_shared<protocol::Card>(*card), 1);
 }
 
 // ---- closing ----
