@@ -90,17 +90,16 @@ void QVGuildApplicationMgr::SetWebUIData() {
     qvui::SetPlainText(row, "Name", a.playerName);
     qvui::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
     qvui::SetText(row, "Flighting", std::to_string(a.fightingCapacity));
-    for (const char* data : {"data1", "YesBtn/data1", "NoBtn/data1"}) qvui::SetText(row, data, std::to_string(a.playerId));
-    qvui::OnClick(row, "YesBtn", [this](engine::GameObject* b) { OnClickAnswer(b, true); });
-    qvui::OnClick(row, "NoBtn", [this](engine::GameObject* b) { OnClickAnswer(b, false); });
+    const int32_t playerId = a.playerId;
+    qvui::OnClick(row, "YesBtn", [this, playerId](engine::GameObject*) { OnClickAnswer(playerId, true); });
+    qvui::OnClick(row, "NoBtn", [this, playerId](engine::GameObject*) { OnClickAnswer(playerId, false); });
   }
   if (grid)
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
   if (items.empty()) qvui::Show(w, "Body/NoGuild/Tip/Tip7", true);
 }
 
-void QVGuildApplicationMgr::OnClickAnswer(engine::GameObject* button, bool accept) {
-  const int playerId = qvui::IntAt(button, "data1");
+void QVGuildApplicationMgr::OnClickAnswer(int32_t playerId, bool accept) {
   if (playerId == 0) return;
   protocol::ApplyForAllianceRetCS answer;
   answer.targetId = playerId;

@@ -37,7 +37,7 @@ class QVGuildApplicationMgr : public QVBaseUIMgr {
   int m_ApplyLv = 0, m_MaxApplyLv = 80, m_MinApplyLv = 0;
 
  private:
-  void OnClickAnswer(engine::GameObject* button, bool accept);
+  void OnClickAnswer(int32_t playerId, bool accept);
   void OnClickLeftButton();
   void OnClickRightButton();
   void OnClickCloseButton();

@@ -1,10 +1,9 @@
 // The guild's creature list cells.
 #include "client/guild/qv_guild_creature_cells.h"
 
-#include "client/core/qv_utils.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/guild/qv_guild_common.h"
-#include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_cell_id.h"
 #include "platform/engine/physics.h"
 
 namespace qvguild {
@@ -23,13 +22,8 @@ engine::GameObject* CreatureCell(engine::GameObject* grid, const std::string& na
   engine::GameObject* cell = Place("ElfCenterIcon", grid, name);
   if (!cell) return nullptr;
   ReviewSlot(card, cell, slotScale);
-  qvui::SetText(cell, "data1", std::to_string(card->id));
+  qvui::SetCellId(cell, card->id);
   return cell;
-}
-
-int64_t CellId(engine::GameObject* cell) {
-  const std::string text = qvui::TextAt(cell, "data1");
-  return text.empty() ? 0 : QVUtils::ParseLong(text);
 }
 
 }  // namespace qvguild

@@ -21,11 +21,9 @@ using CellMap = std::map<int64_t, engine::Handle<engine::GameObject>>;
 // its own name label hidden and its touches off; nullptr when it cannot be
 // made.
 engine::GameObject* ReviewSlot(const std::shared_ptr<protocol::Card>& card, engine::GameObject* parent, float scale);
-// A list cell named `name` under `grid` with the card's slot inside and the
-// card's id in "data1"; nullptr (logged) when the cell asset is missing.
+// A list cell named `name` under `grid` with the card's slot inside, the
+// card's serial id its cell id; nullptr (logged) when the cell asset is missing.
 engine::GameObject* CreatureCell(engine::GameObject* grid, const std::string& name,
                                  const std::shared_ptr<protocol::Card>& card, float slotScale);
-// The serial id in a cell's hidden "data1"; 0 when it holds none.
-int64_t CellId(engine::GameObject* cell);
 
 }  // namespace qvguild

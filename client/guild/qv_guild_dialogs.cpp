@@ -96,8 +96,7 @@ void QVGuildHeadPortraitRun::SetInitUI() {
     engine::GameObject* c = grid ? qvguild::Place("QVGuildIcon3", grid, std::to_string(n)) : nullptr;
     if (!c) return;
     qvui::SetSprite(c, "Icon", std::to_string(n), true);
-    qvui::SetText(c, "data1", std::to_string(n));
-    qvui::OnClick(c, [this](engine::GameObject* clicked) { OnClickIconButton(clicked); });
+    qvui::OnClick(c, [this, n](engine::GameObject*) { OnClickIconButton(n); });
   };
   if (m_StartIcon >= 1 && m_StartIcon <= m_MaxIcon) cell(m_StartIcon);
   for (int n = 1; n <= m_MaxIcon; ++n)
@@ -107,7 +106,7 @@ void QVGuildHeadPortraitRun::SetInitUI() {
   qvui::OnClick(body, "Button/YesBtn", [this](engine::GameObject*) { OnClickYesButton(); });
 }
 
-void QVGuildHeadPortraitRun::OnClickIconButton(engine::GameObject* cell) { m_SelectNum = qvui::IntAt(cell, "data1"); }
+void QVGuildHeadPortraitRun::OnClickIconButton(int icon) { m_SelectNum = icon; }
 
 void QVGuildHeadPortraitRun::OnClickYesButton() {
   if (m_SelectNum != m_StartIcon) {

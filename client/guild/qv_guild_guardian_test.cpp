@@ -8,6 +8,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_put_pet_run.h"
+#include "client/ui/qv_cell_id.h"
 #include "platform/engine/camera.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
@@ -103,7 +104,7 @@ class GuildGuardianTest : public GuildTest {
   }
   std::vector<std::string> Ids(engine::GameObject* grid) {
     std::vector<std::string> out;
-    for (const std::string& n : Names(grid)) out.push_back(Text(grid->FindChild(n), "data1"));
+    for (const std::string& n : Names(grid)) out.push_back(std::to_string(qvui::CellId(grid->FindChild(n))));
     return out;
   }
   QVGuildPutPetShowRun* OpenPanel() {
@@ -223,7 +224,8 @@ TEST_F(GuildGuardianTest, ThePanelPreselectsTheGuardianKeepsItAcrossSortsAndPost
   QVGuildPutPetShowRun* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
   engine::GameObject* p = panel->gameObject();
-  EXPECT_EQ(Text(p, "Body/Selected/data1"), "81001");
+  EXPECT_EQ(panel->m_SelectPetId, kMine);
+  EXPECT_EQ(panel->m_DicObjIcon2.count(0), 1u);
   struct Case {
     const char* button;
     std::vector<std::string> ids;  // the improvement material gets no cell
@@ -238,7 +240,8 @@ TEST_F(GuildGuardianTest, ThePanelPreselectsTheGuardianKeepsItAcrossSortsAndPost
     Tap(p->Find(c.button), c.button);
     EXPECT_FALSE(p->Find("Body/SortMenu")->activeSelf());
     EXPECT_EQ(Ids(Grid(panel->m_DicObjIcon)), c.ids);
-    EXPECT_EQ(Text(p, "Body/Selected/data1"), "81001");
+    EXPECT_EQ(panel->m_SelectPetId, kMine);
+  EXPECT_EQ(panel->m_DicObjIcon2.count(0), 1u);
     EXPECT_TRUE(panel->m_DicObjIcon1.at(kMine)->Find("Select")->activeSelf());
   }
   // The sort reorders the collection itself.
@@ -263,7 +266,8 @@ TEST_F(GuildGuardianTest, ClosingThePanelWithdrawsAClearedSelectionAndAsksForThe
   ASSERT_NE(panel, nullptr);
   engine::GameObject* p = panel->gameObject();
   Tap(p->Find("Body/Selected"), "the selected slot");
-  EXPECT_EQ(Text(p, "Body/Selected/data1"), "");
+  EXPECT_EQ(panel->m_SelectPetId, 0);
+  EXPECT_TRUE(panel->m_DicObjIcon2.empty());
   EXPECT_FALSE(panel->m_DicObjIcon1.at(kMine)->Find("Select")->activeSelf());
   Tap(p->Find("Body/YesBtn"), "confirm without a selection");
   EXPECT_EQ(Popup(), "Choose a creature first");

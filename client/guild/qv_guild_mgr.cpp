@@ -371,13 +371,10 @@ void QVGuildMgr::SetWebUI1Data() {
     qvui::SetPlainText(row, "Name2", g.handName);
     qvui::SetText(row, "LV", std::to_string(g.level));
     qvui::SetText(row, "Num", std::to_string(g.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
-    qvui::SetText(row, "data1", std::to_string(g.id));
-    qvui::SetText(row, "data2", std::to_string(g.applyLimit));
-    qvui::SetPlainText(row, "data3", g.notice);
     qvui::SetSprite(row, "Icon", std::to_string(g.iconId));
     qvui::Show(row, "IsAdd", g.applyed);
-    qvui::OnClick(row, [this](engine::GameObject* r) { OnClickAllianceJoinButton(r); });
-    if (i == 0) OnClickAllianceJoinButton(row);
+    qvui::OnClick(row, [this, g](engine::GameObject* r) { OnClickAllianceJoinButton(r, g); });
+    if (i == 0) OnClickAllianceJoinButton(row, g);
   }
   qvui::SetText(no, "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", Data()->m_AllianceJoinListSC.hasApply));
   SetPageUI();
@@ -388,10 +385,9 @@ void QVGuildMgr::SetPageUI() {
   qvui::SetText(W("NoGuild"), "Tip/Lable2", std::to_string(NowPage) + "/" + std::to_string(AllPage));
 }
 
-void QVGuildMgr::OnClickAllianceJoinButton(engine::GameObject* row) {
-  m_ClickGHid = qvui::IntAt(row, "data1");
-  // data3 holds the notice escaped already.
-  SetGoGuild(qvui::IntAt(row, "data2"), qvui::TextAt(row, "data3"));
+void QVGuildMgr::OnClickAllianceJoinButton(engine::GameObject* row, const protocol::AllianceRanking& guild) {
+  m_ClickGHid = guild.id;
+  SetGoGuild(guild.applyLimit, guild.notice);
   m_SelectObj = row;
   SetApplyButtons(qvui::Shown(row, "IsAdd"));
 }
@@ -402,11 +398,11 @@ void QVGuildMgr::SetApplyButtons(bool applied) {
   qvui::Show(no, "Button/GuildNoAddBtn", applied);
 }
 
-void QVGuildMgr::SetGoGuild(int joinLevel, const std::string& escapedNotice) {
+void QVGuildMgr::SetGoGuild(int joinLevel, const std::optional<std::string>& notice) {
   engine::GameObject* no = W("NoGuild");
   qvui::SetText(no, "Button/GuildAddBtn/data", std::to_string(joinLevel));
   qvui::SetText(no, "Tip/Tip1", Localization::Format("ACTIVITY_TITLE_226", joinLevel));
-  qvui::SetText(no, "Tip/Lable1", escapedNotice);
+  qvui::SetPlainText(no, "Tip/Lable1", notice);
 }
 
 void QVGuildMgr::OnClickFindButton() {
@@ -589,14 +585,14 @@ void QVGuildMgr::DrawMembers() {
     qvui::SetText(row, "Hstory", Localization::Format("ACTIVITY_TITLE_250", m.contribution));
     qvui::SetSprite(row, "Who", "0" + std::to_string(24 - m.postion));
     qvui::SetSprite(row, "Icon/Sprite", qvguild::Str(m.iconUrl));
-    qvui::SetText(row, "data1", std::to_string(m.id));
-    qvui::SetText(row, "data2", std::to_string(m.postion));
     qvui::SetText(row, "Vip/Label", std::to_string(m.vipLv));
     qvui::SetText(row, "LeaguePoints", Localization::Format("ACTIVITY_TITLE_328", m.pvpScore));
     qvui::SetText(row, "ArenaPoints", Localization::Format("ACTIVITY_TITLE_327", m.arenaScore));
     const int days = QVUIDataMgr::GetDays(m.lastOnlineTime);
     qvui::SetText(row, "LastDay", days >= 1 ? Localization::Format("ACTIVITY_TITLE_299", days) : std::string());
-    qvui::OnClick(row, [this](engine::GameObject* r) { OnClickGongHuiCYButton(r); });
+    qvui::OnClick(row, [this, id = m.id, position = m.postion](engine::GameObject*) {
+      OnClickGongHuiCYButton(id, position);
+    });
   }
   Reposition(m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr);
 }
@@ -692,9 +688,7 @@ void QVGuildMgr::OnClickNoticeYesButton() {
 
 // ---- members and positions ----
 
-void QVGuildMgr::OnClickGongHuiCYButton(engine::GameObject* row) {
-  const int memberId = qvui::IntAt(row, "data1");
-  const int memberPosition = qvui::IntAt(row, "data2");
+void QVGuildMgr::OnClickGongHuiCYButton(int32_t memberId, int32_t memberPosition) {
   m_GhPlayerId = memberId;
   const int own = OwnPosition();
   std::vector<const char*> buttons;

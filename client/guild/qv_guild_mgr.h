@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,8 @@ class QVGuildMgr : public QVBaseUIMgr {
   void OnClickAddButton();
   void OnClickAddNoButton();
   void AddNoSQ();
-  void OnClickAllianceJoinButton(engine::GameObject* row);
-  void SetGoGuild(int joinLevel, const std::string& notice);
+  void OnClickAllianceJoinButton(engine::GameObject* row, const protocol::AllianceRanking& guild);
+  void SetGoGuild(int joinLevel, const std::optional<std::string>& notice);
   void SetPageUI();
   void SetApplyButtons(bool applied);
   void OnJoinList(const protocol::AllianceJoinListSC& msg, bool search);
@@ -102,7 +103,7 @@ class QVGuildMgr : public QVBaseUIMgr {
   void OnClickIconChangeButton();
   void OnClickNoticeButton();
   void OnClickNoticeYesButton();
-  void OnClickGongHuiCYButton(engine::GameObject* row);
+  void OnClickGongHuiCYButton(int32_t memberId, int32_t memberPosition);
   void OnClickUpButton();
   void OnClickExitButton();
   void SendOperation(int operType, int targetId);
@@ -146,7 +147,7 @@ class QVGuildHeadPortraitRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVGuildHeadPortraitRun)
   void SetInitUI();
-  void OnClickIconButton(engine::GameObject* cell);
+  void OnClickIconButton(int icon);
   void OnClickYesButton();
 
   int m_StartIcon = 0, m_MaxIcon = 0, m_SelectNum = 0;

@@ -8,6 +8,7 @@
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -164,7 +165,7 @@ void QVGuildPutPetRun::SetUIData() {
 }
 
 void QVGuildPutPetRun::OnClickRightIconButton(engine::GameObject* cell) {
-  const int64_t id = qvguild::CellId(cell);
+  const int64_t id = qvui::CellId(cell);
   if (id == 0) return;
   for (const protocol::GuardianCardInfo& g : Data()->m_ListGuardianCardSC.guardians) {
     if (!g.guardian || g.guardian->id != id) continue;
@@ -271,7 +272,7 @@ void QVGuildPutPetRun::OnGuardianPut() {
 
 bool QVGuildPutPetShowRun::Selected() const {
   auto it = m_DicObjIcon2.find(0);
-  return it != m_DicObjIcon2.end() && it->second && !qvui::TextAt(m_Obj[3].Get(), "data1").empty();
+  return it != m_DicObjIcon2.end() && it->second && m_SelectPetId != 0;
 }
 
 void QVGuildPutPetShowRun::Mark(int64_t id, bool shown) {
@@ -282,7 +283,6 @@ void QVGuildPutPetShowRun::Mark(int64_t id, bool shown) {
 void QVGuildPutPetShowRun::Awake() {
   engine::GameObject* go = gameObject();
   qvui::FindAll(go, kShowObj, m_Obj);
-  m_Label[0] = go->Find("Body/Selected/data1");
   auto bind = [this](int index, std::function<void()> fn) {
     qvui::OnClick(m_Obj[index].Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
@@ -346,14 +346,13 @@ void QVGuildPutPetShowRun::SetUIData(int sort) {
 }
 
 void QVGuildPutPetShowRun::OnClickRightIconButton(engine::GameObject* cell) {
-  const int64_t id = qvguild::CellId(cell);
+  const int64_t id = qvui::CellId(cell);
   if (id == 0 || (Selected() && id == m_SelectPetId)) return;
   Mark(m_SelectPetId, false);
   qvui::DestroyAllLater(m_DicObjIcon2);
   auto card = Creatures()->GetPbCard(id);
   if (!card) return;
   if (engine::GameObject* slot = qvguild::ReviewSlot(card, m_Obj[3].Get(), 0.85f)) m_DicObjIcon2[0] = slot;
-  qvui::SetText(m_Obj[3].Get(), "data1", std::to_string(id));
   m_SelectPetId = id;
   Mark(id, true);
 }
@@ -362,7 +361,6 @@ void QVGuildPutPetShowRun::OnClickSelectBtn() {
   if (!Selected()) return;
   qvui::DestroyAllLater(m_DicObjIcon2);
   Mark(m_SelectPetId, false);
-  qvui::SetText(m_Obj[3].Get(), "data1", "");
   m_SelectPetId = 0;
 }
 

@@ -67,7 +67,6 @@ class QVGuildPutPetShowRun : public engine::Component {
   void SetSelectClose();
 
   std::array<engine::Handle<engine::GameObject>, 11> m_Obj;
-  std::array<engine::Handle<engine::GameObject>, 1> m_Label;
   qvguild::ObjectMap m_DicObjIcon, m_DicObjIcon2;
   qvguild::CellMap m_DicObjIcon1;
   int64_t m_SelectPetId = 0;

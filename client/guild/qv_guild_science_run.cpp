@@ -76,8 +76,8 @@ void QVGuildScienceRun::Awake() {
   }
   m_NowSelectId = m_OneSelectId;
   qvui::OnClick(gameObject(), "TyBtn", [this](engine::GameObject*) { OnClickTyBtn(); });
-  qvui::OnClick(gameObject(), "Details/Locked/LockBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
-  qvui::OnClick(gameObject(), "Details/Unlocked/UpBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
+  qvui::OnClick(gameObject(), "Details/Locked/LockBtn", [this](engine::GameObject*) { OnClickLockBtn(m_LockAsk); });
+  qvui::OnClick(gameObject(), "Details/Unlocked/UpBtn", [this](engine::GameObject*) { OnClickLockBtn(m_UpAsk); });
   SetTyUI();
   qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9030, true);
 }
@@ -152,8 +152,7 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
         node->transform().localPosition = {20.0f + 100.0f * static_cast<float>(u.iconPosY - 1),
                                            145.0f - 135.0f * static_cast<float>(r - 1), 0};
       qvui::SetSprite(node, "Icon", id);
-      qvui::SetText(node, "data1", id);
-      qvui::OnClick(node, [this](engine::GameObject* go) { OnClickObjIconBtn(go); });
+      qvui::OnClick(node, [this, tec = u.m_scienceIconId](engine::GameObject*) { OnClickObjIconBtn(tec); });
       m_DicObjIcon1[u.m_scienceIconId] = node;
       firstRow += r == 1;
     }
@@ -201,8 +200,7 @@ void QVGuildScienceRun::SetMuUI() {
     qvui::SetText(gameObject(), "Res" + std::to_string(i + 1), std::to_string(counts[i]));
 }
 
-void QVGuildScienceRun::OnClickObjIconBtn(engine::GameObject* node) {
-  const int id = qvui::IntAt(node, "data1");
+void QVGuildScienceRun::OnClickObjIconBtn(int32_t id) {
   if (id == 0) return;
   m_NowSelectId = id;
   SetRightUI(id);
@@ -230,8 +228,7 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
     qvui::Show(d, "Other", false);
     if (u) qvui::SetText(d, "Locked/Describe", u->m_unlockDescribe);
     ShowCosts(d, "Locked/Cost", ConditionOf(u ? u->m_scienceUnlockId : 0));
-    qvui::SetText(d, "Locked/LockBtn/data1", std::to_string(id));
-    qvui::SetText(d, "Locked/LockBtn/data2", "0");
+    m_LockAsk = {id, 0};
     qvui::Show(d, "Locked/LockBtn", president);
     qvui::Show(d, "Locked/LockNotice", !president);
     return;
@@ -281,8 +278,7 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
   ShowCosts(d, "Unlocked/Cost", condition != 0 ? ConditionOf(condition) : nullptr);
   qvui::SetText(d, "Unlocked/NameLv", name + "  " + Localization::Format("LEVEL", level));
   if (president) {
-    qvui::SetText(d, "Unlocked/UpBtn/data1", std::to_string(id));
-    qvui::SetText(d, "Unlocked/UpBtn/data2", std::to_string(level));
+    m_UpAsk = {id, level};
     qvui::Show(d, "Unlocked/UpBtn", condition != 0);
     qvui::Show(d, "Unlocked/UpNotice", false);
     qvui::Show(d, "Unlocked/TopMark", condition == 0);
@@ -292,11 +288,11 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
   }
 }
 
-void QVGuildScienceRun::OnClickLockBtn(engine::GameObject* button) {
+void QVGuildScienceRun::OnClickLockBtn(const TecAsk& offered) {
   protocol::UnlockAllianceTecCS ask;
   ask.allianceId = QVUIDataMgr::Instance()->m_AllianceInfo.allianceId;
-  ask.tecId = qvui::IntAt(button, "data1");
-  const int32_t level = qvui::IntAt(button, "data2");
+  ask.tecId = offered.id;
+  const int32_t level = offered.level;
   m_LvStyle = level != 0 ? 2 : 1;
   ask.level = level + 1;
   qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9031, ask, true);

@@ -29,8 +29,13 @@ class QVGuildScienceRun : public engine::Component {
   void SetLeftUI();
   void SetRightUI(int32_t id);
   void SetMuUI();
-  void OnClickObjIconBtn(engine::GameObject* node);
-  void OnClickLockBtn(engine::GameObject* button);
+  // The technology and its level the unlock or upgrade button stands for.
+  struct TecAsk {
+    int32_t id = 0;
+    int32_t level = 0;
+  };
+  void OnClickObjIconBtn(int32_t id);
+  void OnClickLockBtn(const TecAsk& offered);
 
   QVUISystem::ObjectMap m_DicObjIcon, m_DicObjIcon1;
   protocol::AllianceTecInfoSC m_AllianceTecInfoSC{};
@@ -38,6 +43,7 @@ class QVGuildScienceRun : public engine::Component {
   int32_t m_NowCliockStyle = 1;
   int32_t m_OneSelectId = 0, m_TwoSelectId = 0, m_ThreeSelectId = 0;
   int32_t m_LvStyle = 1;
+  TecAsk m_LockAsk, m_UpAsk;
   // The row labels and connectors of the tab shown (destroyed with the tree).
   std::vector<engine::Handle<engine::GameObject>> m_TreeParts;
 

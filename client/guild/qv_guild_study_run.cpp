@@ -122,37 +122,38 @@ void QVGuildStudyRun::SetUIData() {
                      Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(a.attrId)) +
                          Localization::Get("ACTIVITY_TITLE_484"));
     qvui::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
-    qvui::SetText(row, "data1", std::to_string(a.attrId));
     const int32_t need = GradeNeed(a.level);
     qvui::SetText(row, "Progress/Label", need != 0 ? std::to_string(a.exp) + "/" + std::to_string(need) : "");
     qvui::Show(row, "Progress/Label1", need == 0);
     qvui::SetBar(row, "Progress", qvguild::StudyBar(a.exp, need));
-    qvui::OnClick(row, [this](engine::GameObject* go) { OnClickLVObjIconBtn(go); });
+    qvui::OnClick(row, [this, element = a.attrId](engine::GameObject*) { OnClickLVObjIconBtn(element); });
   }
   Reposition(grades);
 
   engine::GameObject* entries = GridOf(m_DicObjIcon1);
   const auto* elf = qvguild::ElfCenter();
   engine::GameObject* first = nullptr;
+  int32_t firstId = 0;
   n = 0;
   for (size_t i = 0; elf && entries && i < elf->m_QVPResarchScienceData.size(); ++i) {
     const auto& entry = elf->m_QVPResarchScienceData[i];
     engine::GameObject* row = qvguild::Place("QVGuildStudySan2", entries, std::to_string(++n));
     if (!row) break;
     qvui::SetSprite(row, "Icon", std::to_string(entry.m_researchIconId));
-    qvui::SetText(row, "data1", std::to_string(entry.m_researchId));
     const bool unlocked = std::find(store.unlockIds.begin(), store.unlockIds.end(), entry.m_researchId) !=
                           store.unlockIds.end();
     qvui::Show(row, "Lock", !unlocked);
-    qvui::OnClick(row, [this](engine::GameObject* go) { OnClickJNObjIconBtn(go); });
-    if (!first) first = row;
+    qvui::OnClick(row, [this, id = entry.m_researchId](engine::GameObject* go) { OnClickJNObjIconBtn(go, id); });
+    if (!first) {
+      first = row;
+      firstId = entry.m_researchId;
+    }
   }
   Reposition(entries);
-  if (first) OnClickJNObjIconBtn(first);
+  if (first) OnClickJNObjIconBtn(first, firstId);
 }
 
-void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row) {
-  const int id = qvui::IntAt(row, "data1");
+void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row, int32_t id) {
   if (id == 0) return;
   const bool locked = qvui::Shown(row, "Lock");
   const auto* elf = qvguild::ElfCenter();
@@ -168,10 +169,9 @@ void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row) {
   }
 }
 
-void QVGuildStudyRun::OnClickLVObjIconBtn(engine::GameObject* row) {
+void QVGuildStudyRun::OnClickLVObjIconBtn(int32_t element) {
   RememberGrades();
-  const std::string text = qvui::TextAt(row, "data1");
-  if (text.empty() || text == "-1") return;
-  QVUIDataMgr::Instance()->m_StudyUpElf = qvui::IntAt(row, "data1");
+  if (element == -1) return;
+  QVUIDataMgr::Instance()->m_StudyUpElf = element;
   QVUISystem::Instance()->ShowUI("QVGuildStudyUpElf");
 }

@@ -28,8 +28,8 @@ class QVGuildStudyRun : public engine::Component {
   void GuildStudyResp(const protocol::AllianceResearchInfoSC& msg);
   QVReplyTable m_replies{"QVGuildStudyRun"};
   void SetUIData();
-  void OnClickLVObjIconBtn(engine::GameObject* row);
-  void OnClickJNObjIconBtn(engine::GameObject* row);
+  void OnClickLVObjIconBtn(int32_t element);
+  void OnClickJNObjIconBtn(engine::GameObject* row, int32_t id);
   void OnClickOpenRuleBtn();
   void OnClickCloseRuleBtn();
 

@@ -11,6 +11,7 @@
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -185,7 +186,7 @@ void QVGuildStudyUpElfRun::SetUIData() {
 }
 
 void QVGuildStudyUpElfRun::OnClickRightIconButton(engine::GameObject* cell) {
-  const int64_t id = qvguild::CellId(cell);
+  const int64_t id = qvui::CellId(cell);
   if (id == 0) return;
   const auto* species = Creatures()->GetLocalCharacter(id);
   auto at = std::find(m_SelectPet.begin(), m_SelectPet.end(), id);

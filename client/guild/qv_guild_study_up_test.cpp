@@ -7,6 +7,7 @@
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_study_run.h"
 #include "client/guild/qv_guild_study_up_elf_run.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(GuildStudyUpTest, ListsTheChosenElementFirstAndLeavesOutWhatCannotBeHande
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(Names(grid), (std::vector<std::string>{"1", "2", "3", "5"}));
   std::vector<std::string> ids;
-  for (const std::string& n : Names(grid)) ids.push_back(Text(grid->FindChild(n), "data1"));
+  for (const std::string& n : Names(grid)) ids.push_back(std::to_string(qvui::CellId(grid->FindChild(n))));
   EXPECT_EQ(ids, (std::vector<std::string>{"81003", "81001", "81004", "81002"}));
   EXPECT_FALSE(Shown("Body/Content/NoPetTip", "QVGuildStudyUpElf"));
   // A second element gets the second badge.

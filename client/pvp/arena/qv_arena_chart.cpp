@@ -16,6 +16,7 @@
 #include "client/net/qv_login_window.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/arena/qv_arena_widgets.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/camera.h"
@@ -313,7 +314,7 @@ void QVArenaChartMgr::SetChartSub(int Style) {
       if (!row) continue;
       SetChartData(row, entry, key);
       SetRowValue(row, entry);
-      if (Style == kCrossServerStyle) SetText(row, "data1", std::to_string(entry.ServerId));
+      if (Style == kCrossServerStyle) qvui::SetCellId(row, entry.ServerId);
       m_DicAwardDrag[key] = row;
     }
   }
@@ -438,7 +439,7 @@ void QVArenaChartMgr::OnClickLookDataBtn(engine::GameObject* button) {
 
 void QVArenaChartMgr::OnClickAwardsButton(engine::GameObject* row) {
   if (!row) return;
-  SendLook(QVUtils::ParseInt(row->name()), QVUtils::ParseInt(TextAt(row, "data1")));
+  SendLook(QVUtils::ParseInt(row->name()), static_cast<int32_t>(qvui::CellId(row)));
 }
 
 void QVArenaChartMgr::SendLook(int32_t playerId, int32_t serverId) {

@@ -24,6 +24,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/formationinfo.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -587,9 +588,8 @@ void QVArenaMgr::ShowRivalData(int Num) {
   for (const auto& [c, card] : rival.m_ArenaCard) {
     engine::GameObject* holder = popup->Find(fmt::format("Bg2/PetIcon/Pos{}", c + 1));
     if (!holder) continue;
-    OnClick(holder, [this](engine::GameObject* g) { OnClickPetBtn(g); });
-    SetText(holder, "data", std::to_string(Num));
-    SetText(holder, "data1", std::to_string(card.id));
+    OnClick(holder, [this, rivalKey = Num](engine::GameObject* g) { OnClickPetBtn(rivalKey, qvui::CellId(g)); });
+    qvui::SetCellId(holder, card.id);
     PutPreviewSlot(card, holder);
   }
   OnClick(popup, [this](engine::GameObject*) { OnClickCloseRivalUI(); });
@@ -602,9 +602,7 @@ void QVArenaMgr::OnClickCloseRivalUI() {
   DestroyAll(m_DicAreaObjs);
 }
 
-void QVArenaMgr::OnClickPetBtn(engine::GameObject* holder) {
-  const int k = QVUtils::ParseInt(TextAt(holder, "data"));
-  const int64_t serial = SerialOf(TextAt(holder, "data1"));
+void QVArenaMgr::OnClickPetBtn(int k, int64_t serial) {
   const protocol::Card* found = nullptr;
   auto it = m_DicPeopleXmlData.find(k);
   if (serial != 0 && it != m_DicPeopleXmlData.end())

@@ -125,7 +125,8 @@ class QVArenaMgr : public QVBaseUIMgr {
   void OnClickUpdataRival();
   void OnClickRivaIcon(engine::GameObject* icon);
   void ShowRivalData(int Num);
-  void OnClickPetBtn(engine::GameObject* holder);
+  // The creature `serial` of the rival held under `k`.
+  void OnClickPetBtn(int k, int64_t serial);
   void OnClickCloseRivalUI();
   void OnClickChallenge(engine::GameObject* button);
   void SetGoGameUI();

@@ -14,6 +14,7 @@
 #include "client/player/qv_player.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_honor_shop.h"
+#include "client/ui/qv_cell_id.h"
 #include "platform/uikit/ui_atlas.h"
 #include "testkit/dev_arena.h"
 
@@ -207,7 +208,7 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   engine::GameObject* popup = Arena()->m_DicAreaObjs.at(0).Get();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Text(popup, "Bg2/Name/Name"), uikit::EscapeMarkup("[ff0000]Dask"));
-  EXPECT_EQ(Text(popup, "Bg2/PetIcon/Pos2/data1"), "70011");
+  EXPECT_EQ(qvui::CellId(popup->Find("Bg2/PetIcon/Pos2")), 70011);
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos2")));
   EXPECT_EQ(shown, std::vector<int64_t>{70011});
   EXPECT_FALSE(popup->activeSelf());

@@ -1,6 +1,5 @@
 #include "client/social/chat/qv_chat_panel.h"
 
-#include <charconv>
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_server_time.h"
@@ -41,19 +40,6 @@ void SetShown(const engine::Handle<engine::GameObject>& go, bool on) {
 
 void OnClick(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
   if (auto* button = qvui::Get<uikit::UIButton>(root, path, "QVChatPanel")) button->onClick.Set(std::move(fn));
-}
-
-std::string LabelText(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
-  return label ? label->text() : std::string();
-}
-
-template <class T>
-bool ReadNumber(const std::string& text, T& value) {
-  if (text.empty() || text == "0") return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
 }
 
 // "/cid", "/cname", "/showpet", "/showitem", "/shownpc" and "/showhero" (or with "\")
@@ -299,24 +285,13 @@ void QVChatPanel::Add(const RowInfo& row) {
   std::string shown = QVChatText::ShownText(row.text, row.msgType, QVChatText::RowClass::ChatWindow);
   if (row.msgType == 1 || row.msgType == 2) {
     if (engine::GameObject* show = go->Find("Show/Show")) {
-      auto set = [show](const char* name, const std::string& text) {
-        if (engine::GameObject* l = show->FindChild(name))
-          if (auto* label = l->GetComponent<uikit::UILabel>()) label->set_text(text);
-      };
-      set("data", row.msgType == 1 ? std::to_string(row.itemId) : std::to_string(row.petId));
-      set("data1", row.sender);
-      set("data2", std::to_string(row.linkOwner));
-      show->SetActive(true);
+      const bool item = row.msgType == 1;
+      BindLink(show, {item, item ? row.itemId : row.petId, row.sender, row.linkOwner});
       if (auto* box = show->GetComponent<uikit::BoxCollider>()) {
         const QVChatText::TapBox tap = QVChatText::LinkTapBox(row.text);
         box->center = {tap.centerX, 0, 0};
         box->size = {tap.width, 40, 0};
       }
-      const bool item1 = row.msgType == 1;
-      uikit::UIEventListener::Get(show)->onClick = [this, item1](engine::GameObject* tapped) {
-        if (item1) OnClickItemBtn(tapped);
-        else OnClickPetBtn(tapped);
-      };
     }
   }
   item->set_text(std::move(shown));
@@ -589,23 +564,28 @@ void QVChatPanel::AppendFace(const std::string& token) {
   if (input) input->set_value(input->value() + token);
 }
 
-void QVChatPanel::OnClickItemBtn(engine::GameObject* tapped) {
-  int32_t itemId = 0;
-  if (!ReadNumber(LabelText(tapped, "data"), itemId)) return;
-  const engine::Vector3 at = tapped->transform().position();
-  QVItemShortcutShowWindow::Create(itemId, at.x, at.y);
+void QVChatPanel::BindLink(engine::GameObject* show, Link link) {
+  if (!show) return;
+  show->SetActive(true);
+  uikit::UIEventListener::Get(show)->onClick = [link = std::move(link)](engine::GameObject* tapped) {
+    if (link.item) OnClickItemBtn(tapped, link.id);
+    else OnClickPetBtn(link);
+  };
 }
 
-void QVChatPanel::OnClickPetBtn(engine::GameObject* tapped) {
+void QVChatPanel::OnClickItemBtn(engine::GameObject* tapped, int64_t itemId) {
+  if (itemId == 0) return;
+  const engine::Vector3 at = tapped->transform().position();
+  QVItemShortcutShowWindow::Create(static_cast<int32_t>(itemId), at.x, at.y);
+}
+
+void QVChatPanel::OnClickPetBtn(const Link& link) {
   QVUIDataMgr& ui = *QVUIDataMgr::Instance();
-  ui.m_ShowName = LabelText(tapped, "data1");
-  int32_t owner = 0;
-  ReadNumber(LabelText(tapped, "data2"), owner);
-  ui.m_ShowPlayerId = owner;
-  int64_t petId = 0;
-  if (!ReadNumber(LabelText(tapped, "data"), petId)) return;
+  ui.m_ShowName = link.owner;
+  ui.m_ShowPlayerId = link.ownerId;
+  if (link.id == 0) return;
   protocol::ItemExhibitionInfoCS req;
-  req.targetId = owner;
-  req.petId = petId;
+  req.targetId = link.ownerId;
+  req.petId = link.id;
   HttpMgr::HttpCmdRequest(5008, req, true);
 }

@@ -50,11 +50,18 @@ class QVChatPanel : public QVUIWindow {
   void CloseChatLis();
   void OpenSpriteListen();
   void CloseSpriteListen();
-  // Link taps (the chat window's rows and the ticker's): "Show/Show" with
-  // its labels data (item or creature id), data1 (owner's name) and data2
-  // (owner's player id).
-  static void OnClickItemBtn(engine::GameObject* tapped);
-  static void OnClickPetBtn(engine::GameObject* tapped);
+  // What a row's link ("Show/Show") stands for: an item, or a creature with
+  // its owner's name and player id.
+  struct Link {
+    bool item = false;
+    int64_t id = 0;
+    std::string owner;
+    int32_t ownerId = 0;
+  };
+  // Shows the link (the chat window's rows and the ticker's) and takes its tap.
+  static void BindLink(engine::GameObject* show, Link link);
+  static void OnClickItemBtn(engine::GameObject* tapped, int64_t itemId);
+  static void OnClickPetBtn(const Link& link);
 
   bool IsWorldShown() const;
   bool IsGuildShown() const;

@@ -138,19 +138,9 @@ void QVCityLastChat::SetCityChatItem() {
       const std::string name = msg.playerInfo ? msg.playerInfo->name.value_or("") : std::string();
       if (msg.msgType == 1 || msg.msgType == 2) {
         if (engine::GameObject* show = go->Find("Show/Show")) {
-          auto set = [show](const char* child, const std::string& text) {
-            if (engine::GameObject* l = show->FindChild(child))
-              if (auto* label = l->GetComponent<uikit::UILabel>()) label->set_text(text);
-          };
-          set("data", msg.msgType == 1 ? std::to_string(msg.itemId) : std::to_string(msg.petId));
-          set("data1", name);
-          set("data2", std::to_string(msg.playerInfo ? msg.playerInfo->id : 0));
-          show->SetActive(true);
           const bool item = msg.msgType == 1;
-          uikit::UIEventListener::Get(show)->onClick = [this, item](engine::GameObject* tapped) {
-            if (item) OnClickItemBtn(tapped);
-            else OnClickPetBtn(tapped);
-          };
+          QVChatPanel::BindLink(show, {item, item ? msg.itemId : msg.petId, name,
+                                       msg.playerInfo ? msg.playerInfo->id : 0});
         }
       }
       go->AddComponent<QVCityLastChatItem>()->Create(
@@ -165,5 +155,3 @@ void QVCityLastChat::RemoveRow(engine::GameObject* row) {
   std::erase_if(m_chatItemList, [row](const engine::Handle<engine::GameObject>& h) { return !h || h.Get() == row; });
 }
 
-void QVCityLastChat::OnClickItemBtn(engine::GameObject* tapped) { QVChatPanel::OnClickItemBtn(tapped); }
-void QVCityLastChat::OnClickPetBtn(engine::GameObject* tapped) { QVChatPanel::OnClickPetBtn(tapped); }

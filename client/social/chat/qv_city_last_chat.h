@@ -27,8 +27,6 @@ class QVCityLastChat : public engine::Component {
   void AddChatListControl(const QVChattingDataMgr::ChatList& list);
   void SetCityChatItem();
   void RemoveRow(engine::GameObject* row);
-  void OnClickItemBtn(engine::GameObject* tapped);
-  void OnClickPetBtn(engine::GameObject* tapped);
 
   engine::Handle<engine::GameObject> m_jumpChatPanel;
   QVChattingDataMgr::ChatList m_chatContentList;
