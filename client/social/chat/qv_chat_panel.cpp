@@ -1,6 +1,5 @@
 #include "client/social/chat/qv_chat_panel.h"
 
-
 #include "client/core/qv_macro.h"
 #include "client/core/qv_server_time.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
