@@ -635,8 +635,6 @@ void QVGuildMgr::DrawActivityList() {
     engine::GameObject* item = grid ? qvguild::Place("QVGuildActivity", grid, std::to_string(k + 1)) : nullptr;
     if (!item) break;
     qvui::SetSprite(item, "Icon", std::to_string(101 + k));
-    qvui::SetText(item, "OpenBtn/data1", std::to_string(k + 1));
-    qvui::SetText(item, "GoBtn/data1", std::to_string(k + 1));
     const bool open = std::string_view(e.button) == "OpenBtn";
     qvui::Show(item, "OpenBtn", open);
     qvui::Show(item, "GoBtn", !open);
