@@ -2,6 +2,7 @@
 // reply route of the built areas may stay unset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -312,6 +313,7 @@ std::map<std::string, bool> SeamSnapshot() {
     if (it != engine::SeamProbes::All().end()) now["setter " + name] = it->second();
   }
   for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
+  for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
   for (const std::string& name : actions) now["action " + name] = QVUIDataHooks::Has(name);
   return now;
 }
@@ -384,6 +386,15 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   }
 
   for (int32_t id : QVAppManager::RoutedReplyIds()) {
+    const std::string route = "reply " + std::to_string(id);
+    checked.insert(route);
+    if (!QVReplyRoutes::Has(id)) unset.insert(route);
+  }
+  // The UI system's shared handler runs the owners' routes of its own ids;
+  // an id both ran would reach its owner twice.
+  const std::vector<int32_t> appIds = QVAppManager::RoutedReplyIds();
+  for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) {
+    EXPECT_EQ(std::count(appIds.begin(), appIds.end(), id), 0) << "reply " << id << " is routed twice";
     const std::string route = "reply " + std::to_string(id);
     checked.insert(route);
     if (!QVReplyRoutes::Has(id)) unset.insert(route);
