@@ -281,7 +281,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
-      {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
       {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
