@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,19 @@ class FakeScreens : public QVScreens {
     submits.push_back({petId, count, taskId});
   }
 
+  CityDots CityScreenDots() override { return city; }
+  void ChangeCityDot(CityDotChange change) override {
+    cityChanges.push_back(change);
+    if (change == CityDotChange::FriendRemind) city.friendDot = true;
+    if (change == CityDotChange::FriendRemove) city.friendDot = false;
+  }
+  void OpenDeveloperBrowser(DeveloperBrowser browser) override { browsers.push_back(browser); }
+  void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override { privateRooms.push_back(fight); }
+  void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                       bool isReady) override {
+    ringRooms.push_back({opponent ? std::optional<protocol::PVPPlayer>(*opponent) : std::nullopt, ringName, ringId, isReady});
+  }
+
   struct Chooser {
     int32_t kind;
     protocol::Card card;
@@ -133,6 +147,19 @@ class FakeScreens : public QVScreens {
   std::vector<Chooser> choosers;
   int taskWindows = 0;
   std::vector<Submit> submits;
+  // The city screen the fake answers with (none unless a test sets one); a
+  // friend-dot change moves its friendDot like the real screen's button.
+  CityDots city;
+  std::vector<CityDotChange> cityChanges;
+  std::vector<DeveloperBrowser> browsers;
+  std::vector<protocol::FriendFightMsg> privateRooms;
+  struct RingRoom {
+    std::optional<protocol::PVPPlayer> opponent;
+    std::string ringName;
+    int32_t ringId;
+    bool isReady;
+  };
+  std::vector<RingRoom> ringRooms;
 
  private:
   QVScreens* previous_;

@@ -18,4 +18,11 @@ class QVCityScreens final : public QVScreens {
                          std::shared_ptr<protocol::Card> card, int32_t pos) override;
   void OpenTaskWindow() override;
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
+
+  CityDots CityScreenDots() override;
+  void ChangeCityDot(CityDotChange change) override;
+  void OpenDeveloperBrowser(DeveloperBrowser browser) override;
+  void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override;
+  void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                       bool isReady) override;
 };

@@ -149,11 +149,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVConfigLoad::SetOnFinished"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
-#ifndef QV_DEVELOPER_TOOLS
-    add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
-    add("the developers' item, NPC and trainer-model browsers (built with the developer option only)",
-        {"QVSocialHooks.openItemBrowser", "QVSocialHooks.openNpcBrowser", "QVSocialHooks.openHeroBrowser"});
-#endif
     return add.m;
   }();
   return pending;

@@ -157,6 +157,7 @@ void Uninstall() {
   QVBattleManager::s_openQuickRecovery = nullptr;
   QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
   QVHandBookPanel::s_clearRedPoint = nullptr;
+  QVSocialHooks::Current() = QVSocialHooks();
   QVSkillActionReviewMgr::s_loadingScene = nullptr;
   AsyncLoadingScene::s_setUpMapScene = nullptr;
   QVSceneDataMgr::isMultiLang = nullptr;

@@ -2,6 +2,7 @@
 
 #include "client/core/qv_reply_routes.h"
 #include "client/social/chat/qv_chat_panel.h"
+#include "client/core/qv_screens.h"
 #include "client/social/qv_social_hooks.h"
 
 namespace {
@@ -73,12 +74,10 @@ void QVChattingDataMgr::UpdateChattingMsgList(const protocol::ChatMsg& msg, Chat
 void QVChattingDataMgr::RedPointDo(ChattingType type, bool on) {
   if (type == E_GUILD) IsGuildChatHaveRed = on;
   else if (type == E_PRIVATE) IsPrivateChatHaveRed = on;
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (hooks.cityScreenExists && hooks.cityScreenExists()) IsRedShow();
+  if (QVScreens::Get().CityScreenDots().screen) IsRedShow();
 }
 
 void QVChattingDataMgr::IsRedShow() {
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (QVSocialHooks::Has(bool(hooks.cityChatIsHaveRed), "city chat red points"))
-    hooks.cityChatIsHaveRed(IsPrivateChatHaveRed || IsGuildChatHaveRed);
+  using Change = QVScreens::CityDotChange;
+  QVScreens::Get().ChangeCityDot(IsPrivateChatHaveRed || IsGuildChatHaveRed ? Change::ChatOn : Change::ChatOff);
 }

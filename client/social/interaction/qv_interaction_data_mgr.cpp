@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
@@ -47,10 +48,6 @@ std::optional<QVInteractionDataMgr>& Instance() {
 }
 
 
-void OpenPrivateRoom(const protocol::FriendFightMsg& fight) {
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (QVSocialHooks::Has(bool(hooks.openPrivatePvpRoom), "private room")) hooks.openPrivatePvpRoom(fight);
-}
 
 }  // namespace
 
@@ -94,9 +91,7 @@ void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
   });
   m_replies.On<protocol::SetupRingSC>(E_CREATE_RING_5252, [](const protocol::SetupRingSC& msg) {
     const protocol::Ring ring = msg.ring ? *msg.ring : protocol::Ring{};
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
-      hooks.openRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
+    QVScreens::Get().OpenRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
     if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
     QVWaitingWindow::HideWaitingWindow();
   });
@@ -229,7 +224,7 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
     if (stored != m_FriendFightDict.end()) {
       stored->second = fight;
       if (fight.status == EnterBattle && fight.pvpInfo) {
-        OpenPrivateRoom(fight);
+        QVScreens::Get().OpenPrivatePvpRoom(fight);
         QVUIWindowMgr::CloseWindow(kFriendFightWindow);
       }
     } else {
@@ -250,7 +245,7 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
       QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("INVITE_BUSY_TIPS"));
       break;
     case EnterBattle:
-      if (fight.pvpInfo) OpenPrivateRoom(fight);
+      if (fight.pvpInfo) QVScreens::Get().OpenPrivatePvpRoom(fight);
       break;
     default:
       return;
