@@ -183,12 +183,25 @@ class FakeMapView : public QVMapView {
     travels.emplace_back(areaId, buildingCategory);
   }
   void PlayCurrentSceneBgm(bool loop) override { bgmPlays.push_back(loop); }
+  void ShowTargetEmoticon(int32_t playerId, const std::string& resName) override {
+    emoticons.emplace_back(playerId, resName);
+  }
+  void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override {
+    chatBubbles.push_back({playerId, text, chatTime});
+  }
 
   int32_t currentSceneId = 0;
   std::set<int32_t> recordedAreas;
   bool areaRewardReceived = false;
   std::vector<std::pair<int32_t, int32_t>> travels;  // area, building category
   std::vector<bool> bgmPlays;                         // the loop flag of each
+  std::vector<std::pair<int32_t, std::string>> emoticons;  // player, emoticon
+  struct ChatBubble {
+    int32_t playerId;
+    std::string text;
+    uint64_t chatTime;
+  };
+  std::vector<ChatBubble> chatBubbles;
 
  private:
   QVMapView* previous_;

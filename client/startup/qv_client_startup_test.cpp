@@ -99,7 +99,6 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -267,7 +266,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
-      {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},

@@ -12,7 +12,6 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
@@ -24,7 +23,6 @@
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
-#include "client/world/qv_show_player_info.h"
 #include "platform/engine/game_object.h"
 
 namespace QVWorldHooks {
@@ -60,14 +58,6 @@ void Install() {
       QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
-  // Another player's emoticon plays over that player's plate on the map.
-  QVSocialHooks::Current().showTargetEmoticon = [](std::int32_t playerId, const std::string& resName) {
-    if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowTargetEmoticon(playerId, resName);
-  };
-  // Other players' world chat lines float over their figures.
-  QVSocialHooks::Current().showPlayerDialog = [](std::int32_t playerId, const std::string& text, std::uint64_t chatTime) {
-    if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowPlayerDialog(playerId, text, chatTime);
-  };
   QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.Create"] = [](int64_t) { QVMapWindow::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.SetWordMapUI"] = [](int64_t) {
@@ -157,7 +147,6 @@ void Uninstall() {
   QVBattleManager::s_openQuickRecovery = nullptr;
   QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
   QVHandBookPanel::s_clearRedPoint = nullptr;
-  QVSocialHooks::Current() = QVSocialHooks();
   QVSkillActionReviewMgr::s_loadingScene = nullptr;
   AsyncLoadingScene::s_setUpMapScene = nullptr;
   QVSceneDataMgr::isMultiLang = nullptr;

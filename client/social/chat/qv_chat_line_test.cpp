@@ -5,7 +5,6 @@
 #include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/localization.h"
 #include "testkit/fake_providers.h"
@@ -160,14 +159,8 @@ TEST_F(ChatLineTest, ARowShowsItsSenderNameLiterally) {
 
 class ChatStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    QVChattingDataMgr::Release();
-    QVSocialHooks::Current() = {};
-  }
-  void TearDown() override {
-    QVChattingDataMgr::Release();
-    QVSocialHooks::Current() = {};
-  }
+  void SetUp() override { QVChattingDataMgr::Release(); }
+  void TearDown() override { QVChattingDataMgr::Release(); }
   static protocol::ChatMsg Msg(uint64_t time, const std::string& text = "x") {
     protocol::ChatMsg m;
     m.chatTime = time;

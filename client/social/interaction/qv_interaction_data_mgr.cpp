@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
@@ -11,7 +12,6 @@
 #include "client/protocol/codec.h"
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_friend_fight_waitting_window.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
@@ -76,9 +76,7 @@ void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
         m_shieldBefore.erase(m_shieldBefore.begin());
       });
   m_replies.On<protocol::BubblingSC>(E_BUBBLING_EMOTICON_5011, [](const protocol::BubblingSC& msg) {
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.showTargetEmoticon), "map emoticon bubble"))
-      hooks.showTargetEmoticon(msg.playerId, msg.bubblingStr.value_or(""));
+    QVMapView::Get().ShowTargetEmoticon(msg.playerId, msg.bubblingStr.value_or(""));
   });
   m_replies.OnDone(
       E_FRIEND_FIGHT_5230, [] {},

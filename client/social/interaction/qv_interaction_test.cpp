@@ -310,8 +310,8 @@ TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
 }
 
 TEST_F(InteractionTest, ThePickerMakesItsIconsOnceAndAnIconSendsItsNameOnce) {
-  std::vector<std::pair<int32_t, std::string>> bubbles;
-  QVSocialHooks::Current().showTargetEmoticon = [&](int32_t id, const std::string& name) { bubbles.emplace_back(id, name); };
+  testkit::FakeMapView map;
+  const auto& bubbles = map.emoticons;
   GO* faces = GO::Create("Faces");
   auto* atlas = faces->AddComponent<uikit::UIAtlas>();
   for (int n = 1; n <= 12; ++n) atlas->spriteList.push_back({std::to_string(n), 0, 0, 64, 64});
