@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "client/activities/qv_notices_window.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_developer_browsers.h"
@@ -14,6 +15,7 @@
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
+#include "client/pve/qv_champion_load_mgr.h"
 #include "client/shop/qv_risker_shop.h"
 #include "platform/engine/log.h"
 
@@ -48,6 +50,19 @@ void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
 
 void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
   QVTaskSubmitWindow::Create(petId, count, taskId);
+}
+
+void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
+
+// Without the road's screen no creature is placed, and none stands.
+bool QVCityScreens::ChampionRoadHasPet() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return road && road->IsHavePetIn();
+}
+
+bool QVCityScreens::ChampionRoadAllDead() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return !road || road->IsAllPetIsDeath();
 }
 
 QVScreens::CityDots QVCityScreens::CityScreenDots() {

@@ -25,4 +25,7 @@ class QVCityScreens final : public QVScreens {
   void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override;
   void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
                        bool isReady) override;
+  void CloseNoticesWindow() override;
+  bool ChampionRoadHasPet() override;
+  bool ChampionRoadAllDead() override;
 };

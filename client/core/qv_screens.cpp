@@ -32,8 +32,16 @@ class NeutralScreens final : public QVScreens {
   void OpenRingPvpRoom(const protocol::PVPPlayer*, const std::string&, int32_t, bool) override {
     Note(13, "ring PvP room");
   }
+  void CloseNoticesWindow() override {}  // nothing is open
+  bool ChampionRoadHasPet() override { return NoTeam(); }
+  bool ChampionRoadAllDead() override { return NoTeam(); }
+  bool NoTeam() {
+    if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
+    asked.set(20);
+    return false;
+  }
 
-  std::bitset<14> asked;
+  std::bitset<32> asked;
 
  private:
   void Note(int screen, const char* what) {

@@ -2,9 +2,9 @@
 // The screens of the upper areas as the areas below them open them: the
 // profile windows of another player, the stamina purchase, the recharge page,
 // the account level-up window, the honour shop, the carried-item chooser, the
-// task screens, the city screen's red dots as chat and friends see them, the
-// developers' browsers and the one-to-one PvP rooms. The top area installs
-// them; until then neutral ones log
+// task screens, the notices window, the champion road screen's team, the city
+// screen's red dots as chat and friends see them, the developers' browsers and
+// the one-to-one PvP rooms. The top area installs them; until then neutral ones log
 // the first request of each kind and open nothing. Main thread only.
 
 #include <cstdint>
@@ -37,6 +37,13 @@ class QVScreens {
   virtual void OpenTaskWindow() = 0;
   // The hand-in window of a task that asks for `count` creatures of `petId`.
   virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;
+
+  // The NPCs' conversations: the notices window closes before one starts;
+  // the champion road screen's team decides whether its keeper fights
+  // (a creature placed, all of them down).
+  virtual void CloseNoticesWindow() = 0;
+  virtual bool ChampionRoadHasPet() = 0;
+  virtual bool ChampionRoadAllDead() = 0;
 
   // The main city screen's red dots as the chat and friend windows see them.
   struct CityDots {
