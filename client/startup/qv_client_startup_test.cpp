@@ -51,6 +51,7 @@
 #include "client/core/qv_screens.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_task_view.h"
 #include "client/app/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -165,7 +166,6 @@ const std::map<std::string, std::string>& Pending() {
 std::map<std::string, bool> StaticSeams() {
   return {
       {"QVAppState::s_loadingScene", bool(QVAppState::s_loadingScene)},
-      {"QVSceneDataMgr::currentMainTaskId", bool(QVSceneDataMgr::currentMainTaskId)},
       {"QVSceneDataMgr::isMultiLang", bool(QVSceneDataMgr::isMultiLang)},
       {"QVSceneDataMgr::isFakeModel", bool(QVSceneDataMgr::isFakeModel)},
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
@@ -256,7 +256,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
       {"QVAppHooks", FunctionsSet(QVAppHooks::Get())},
-      {"QVSceneDataMgr::Hooks", FunctionsSet(QVSceneDataMgr::GetHooks())},
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
       {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},
@@ -278,7 +277,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
-      {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
@@ -413,8 +411,8 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
 }
 
 // The player view reads the record, the window services open the common
-// windows, the screens are the city's and the map view reads the world state
-// while the client is assembled; taken apart, all are neutral again.
+// windows, the screens are the city's, the map view reads the world state and
+// the task view is the city's while the client is assembled; taken apart, all are neutral again.
 TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVPlayer::sharedInstance()->SetName("Orvelle");
@@ -429,6 +427,7 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
 
   QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000204);
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
+  EXPECT_TRUE(QVTaskView::Installed());
 
   protocol::Card owned;
   owned.id = 4401;
@@ -444,6 +443,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVPlayerView::Get().Level(), 0);
   EXPECT_FALSE(QVMapView::Installed());
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);
+  EXPECT_FALSE(QVTaskView::Installed());
+  EXPECT_FALSE(QVTaskView::Get().CurrentMainTask());
   EXPECT_FALSE(QVCreatureView::Installed());
   EXPECT_EQ(QVCreatureView::Get().Card(4401), nullptr);
   QVCharacterDataMgr::SharedInstance()->ClearServerData();
