@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_task_view.h"
@@ -46,6 +48,10 @@ class FakePlayerView : public QVPlayerView {
   }
   int32_t Ap() const override { return ap; }
   int32_t Tired() const override { return tired; }
+  int32_t ItemCount(int32_t itemId) const override {
+    auto it = items.find(itemId);
+    return it == items.end() ? 0 : it->second;
+  }
 
   int64_t id = 0;
   std::string name;
@@ -59,9 +65,41 @@ class FakePlayerView : public QVPlayerView {
   int64_t cityOre = 0;
   int32_t ap = 0;
   int32_t tired = 0;
+  std::map<int32_t, int32_t> items;  // backpack counts by item id
 
  private:
   const QVPlayerView* previous_;
+};
+
+// Owns `cards` (in that order) with the species rarities of `rarities` by serial id.
+class FakeCreatureView : public QVCreatureView {
+ public:
+  FakeCreatureView() : previous_(QVCreatureView::Installed() ? &QVCreatureView::Get() : nullptr) {
+    QVCreatureView::Install(this);
+  }
+  ~FakeCreatureView() override { QVCreatureView::Install(previous_); }
+  FakeCreatureView(const FakeCreatureView&) = delete;
+  FakeCreatureView& operator=(const FakeCreatureView&) = delete;
+
+  const protocol::Card* Card(int64_t serialId) const override {
+    return FindCard([serialId](const protocol::Card& c) { return c.id == serialId; });
+  }
+  const protocol::Card* FindCard(const std::function<bool(const protocol::Card&)>& match) const override {
+    for (const protocol::Card& c : cards)
+      if (match(c)) return &c;
+    return nullptr;
+  }
+  std::optional<int32_t> Rarity(int64_t serialId) const override {
+    auto it = rarities.find(serialId);
+    if (it == rarities.end() || !Card(serialId)) return std::nullopt;
+    return it->second;
+  }
+
+  std::vector<protocol::Card> cards;
+  std::map<int64_t, int32_t> rarities;
+
+ private:
+  const QVCreatureView* previous_;
 };
 
 class FakeWindowServices : public QVWindowServices {

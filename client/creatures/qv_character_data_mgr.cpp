@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
+#include "client/creatures/qv_creature_collection_view.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -17,7 +19,6 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -100,16 +101,8 @@ void QVCharacterDataMgr::Install() {
   };
   QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
-  // The UI data store reads owned creatures and teams through its hooks ...
-  QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.getPbCard = [](int64_t serialId) -> const protocol::Card* { return SharedInstance()->GetPbCard(serialId).get(); };
-  ui.findCard = [](const std::function<bool(const protocol::Card&)>& match) -> const protocol::Card* {
-    for (const CardPtr& c : SharedInstance()->GetPbCharacterList()) {
-      if (match(*c)) return c.get();
-    }
-    return nullptr;
-  };
-  ui.getLocalCharacterOfCard = [](int64_t serialId) { return SharedInstance()->GetLocalCharacter(serialId); };
+  // The areas below read owned creatures through the creature view ...
+  QVCreatureView::Install(&QVCreatureCollectionView::Instance());
   // The login scene empties the server data, shows starter stats and swaps in fake names here.
   QVLoginHooks& login = QVLoginHooks::Get();
   login.clearCreatureServerData = [] {
@@ -151,6 +144,7 @@ void QVCharacterDataMgr::Install() {
 }
 
 void QVCharacterDataMgr::Uninstall() {
+  QVCreatureView::Install(nullptr);
   QVCharacterEntity::s_setEmoji = nullptr;
   QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
   QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;

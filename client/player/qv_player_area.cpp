@@ -5,7 +5,6 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_story_chat_data_mgr.h"
-#include "client/ui/qv_ui_data_hooks.h"
 
 void QVPlayerArea::Install() {
   QVLoginHooks& login = QVLoginHooks::Get();
@@ -15,18 +14,11 @@ void QVPlayerArea::Install() {
     if (releasePlayer) releasePlayer();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
   };
-
-  QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
-  ui.backpackCount = [](int itemId) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId); };
   QVStoryChatDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
 }
 
 // The release chain goes whole with the login hooks.
 void QVPlayerArea::Uninstall() {
   QVStoryChatDataMgr::isMultiLang = nullptr;
-  QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.firstItemIdOfType = nullptr;
-  ui.backpackCount = nullptr;
   QVLoginHooks::Get().changeItemNameToFake = nullptr;
 }

@@ -49,6 +49,7 @@
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_task_view.h"
 #include "client/app/qv_res_download_hooks.h"
@@ -420,6 +421,13 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
   EXPECT_TRUE(QVTaskView::Installed());
 
+  protocol::Card owned;
+  owned.id = 4401;
+  owned.cardId = 1001;
+  QVCharacterDataMgr::SharedInstance()->AddPbCard(std::vector<protocol::Card>{owned});
+  ASSERT_NE(QVCreatureView::Get().Card(4401), nullptr);
+  EXPECT_EQ(QVCreatureView::Get().Card(4401)->cardId, 1001);
+
   QVClientStartup::Uninstall();
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
@@ -429,6 +437,9 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);
   EXPECT_FALSE(QVTaskView::Installed());
   EXPECT_FALSE(QVTaskView::Get().CurrentMainTask());
+  EXPECT_FALSE(QVCreatureView::Installed());
+  EXPECT_EQ(QVCreatureView::Get().Card(4401), nullptr);
+  QVCharacterDataMgr::SharedInstance()->ClearServerData();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
 

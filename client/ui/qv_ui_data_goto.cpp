@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/ui/qv_ui_data_goto.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
@@ -213,10 +214,9 @@ void QVUIDataMgr::ShowElf(int64_t petId) {
   if (petId == 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_333"));
   if (!GetActivityOpenLv(800300014))
     return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_336", GetActivityOpenLvs(800300014)));
-  const auto& species = QVUIDataHooks::Get().getLocalCharacterOfCard;
-  const LocalDataProto::QVLocalCharacterInfo* info = species ? species(petId) : nullptr;
-  if (!info || info->m_rare < 4) {
-    if (!info) engine::Debug::LogWarning("QVUIDataMgr.ShowElf: no species for creature " + std::to_string(petId));
+  const std::optional<int32_t> rarity = QVCreatureView::Get().Rarity(petId);
+  if (!rarity || *rarity < 4) {
+    if (!rarity) engine::Debug::LogWarning("QVUIDataMgr.ShowElf: no species for creature " + std::to_string(petId));
     return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_334"));
   }
   protocol::ItemExhibitionCS show;
