@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,6 +117,27 @@ class FakeScreens : public QVScreens {
     submits.push_back({petId, count, taskId});
   }
 
+  // Creature, arena and shop screens: recorded; no compound panel is made.
+  void OpenRuneWindow(const protocol::Card& card) override { runeWindows.push_back(card.id); }
+  engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
+    ++compoundPanels;
+    return nullptr;
+  }
+  // A bare panel object stands for the one made.
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
+                                          engine::GameObject* panel) override {
+    infoPanels.push_back({player, panel != nullptr});
+    return panel ? panel : engine::GameObject::Create("PlayerInfoPanel", parent);
+  }
+  void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override {
+    infoPanelPlaces.push_back({panel, y, transY});
+  }
+  void RefreshCityRecharge() override { ++cityRechargeRefreshes; }
+  void CountCityTiredTime() override { ++cityTiredCounts; }
+  void OpenNextActivityPanel() override { ++nextActivityPanels; }
+  void RefreshActivityWindows() override { ++activityRefreshes; }
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override { return &activityRedMarks; }
+
   struct Chooser {
     int32_t kind;
     protocol::Card card;
@@ -133,6 +155,24 @@ class FakeScreens : public QVScreens {
   std::vector<Chooser> choosers;
   int taskWindows = 0;
   std::vector<Submit> submits;
+
+  struct InfoPanel {
+    protocol::ChallengeTarget player;
+    bool reused;  // an existing panel shows the new player
+  };
+  struct Place {
+    engine::GameObject* panel;
+    float y, transY;
+  };
+  std::vector<int64_t> runeWindows;
+  int compoundPanels = 0;
+  std::vector<InfoPanel> infoPanels;
+  std::vector<Place> infoPanelPlaces;
+  int cityRechargeRefreshes = 0;
+  int cityTiredCounts = 0;
+  int nextActivityPanels = 0;
+  int activityRefreshes = 0;
+  std::map<int, engine::Handle<engine::GameObject>> activityRedMarks;
 
  private:
   QVScreens* previous_;

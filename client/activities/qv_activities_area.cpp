@@ -15,7 +15,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -93,11 +92,6 @@ void QVActivitiesArea::Install() {
     QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
     return mgr ? &mgr->m_ActivityIngXml_3 : nullptr;
   };
-  QVShopHooks::City().activityRedTips = []() -> std::map<int, engine::Handle<engine::GameObject>>& {
-    static std::map<int, engine::Handle<engine::GameObject>> none;
-    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-    return mgr ? mgr->m_DicCardRedTipList : none;
-  };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
   });
@@ -113,14 +107,6 @@ void QVActivitiesArea::Install() {
       Store()->SetZqflDisposerInfoSC(std::move(msg));
   });
 
-  // After a diamond purchase the VIP level may have risen: the open entry
-  // window recounts and asks for the raid info again.
-  QVShopHooks::City().refreshActivityWindows = [] {
-    QVActivityMgr* entry = QVActivityMgr::Instance();
-    if (!entry || !QVUISystem::Instance()->IsOpened(QVActivityMgr::kUIName)) return;
-    entry->InitVipData();
-    entry->InitDateHttp();
-  };
   QVSignInPassPart::Install();
   QVPopupsPart::Install();
   QVOffersPart::Install();
@@ -139,11 +125,9 @@ void QVActivitiesArea::Uninstall() {
   hooks.setActivityStates = nullptr;
   hooks.activityIngRows = nullptr;
   hooks.activityIngStates = nullptr;
-  QVShopHooks::City().activityRedTips = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
-  QVShopHooks::City().refreshActivityWindows = nullptr;
   QVSignInPassPart::Uninstall();
   QVPopupsPart::Uninstall();
 }

@@ -18,4 +18,15 @@ class QVCityScreens final : public QVScreens {
                          std::shared_ptr<protocol::Card> card, int32_t pos) override;
   void OpenTaskWindow() override;
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
+
+  void OpenRuneWindow(const protocol::Card& card) override;
+  engine::GameObject* CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) override;
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
+                                          engine::GameObject* panel) override;
+  void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override;
+  void RefreshCityRecharge() override;
+  void CountCityTiredTime() override;
+  void OpenNextActivityPanel() override;
+  void RefreshActivityWindows() override;
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override;
 };

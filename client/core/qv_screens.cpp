@@ -22,7 +22,27 @@ class NeutralScreens final : public QVScreens {
   void OpenTaskWindow() override { Note(7, "task window"); }
   void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
 
-  std::bitset<9> asked;
+  void OpenRuneWindow(const protocol::Card&) override { Note(40, "rune window"); }
+  engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
+    Note(41, "equipment compound panel");
+    return nullptr;
+  }
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget&, engine::GameObject*,
+                                          engine::GameObject*) override {
+    Note(42, "player information panel");
+    return nullptr;
+  }
+  void PlacePlayerInfoPanel(engine::GameObject*, float, float) override { Note(43, "player information panel's place"); }
+  void RefreshCityRecharge() override { Note(44, "city's first-recharge refresh"); }
+  void CountCityTiredTime() override { Note(45, "city's stamina countdown"); }
+  void OpenNextActivityPanel() override { Note(46, "activity pop-up queue"); }
+  void RefreshActivityWindows() override { Note(47, "activity windows' refresh"); }
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override {
+    Note(48, "ongoing activities' red marks");
+    return nullptr;
+  }
+
+  std::bitset<64> asked;
 
  private:
   void Note(int screen, const char* what) {

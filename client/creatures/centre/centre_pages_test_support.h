@@ -44,7 +44,6 @@ class CentrePagesTest : public CentreDevTest {
   void SetUp() override {
     CentreDevTest::SetUp();
     QVVipLocalDataMgr::ResetForTests();
-    ElfCenterHooks::Current() = {};
     species = &UseTable();
     AddSpecies(*species, kSpecies).m_name = "Emberkit";
     items = std::make_shared<LocalDataProto::QVLocalItemList>();
@@ -54,7 +53,6 @@ class CentrePagesTest : public CentreDevTest {
   void TearDown() override {
     QVUIDataHooks::Get().firstItemIdOfType = nullptr;
     QVUIDataHooks::Get().backpackCount = nullptr;
-    ElfCenterHooks::Current() = {};
     QVVipLocalDataMgr::ResetForTests();
     CentreDevTest::TearDown();
   }

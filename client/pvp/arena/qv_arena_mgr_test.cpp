@@ -8,6 +8,10 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "client/activities/activities_test_support.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
@@ -29,10 +33,34 @@ constexpr int64_t kA = 91001, kB = 91002, kC = 91003, kD = 91004;
 class ArenaTest : public ActivitiesTest {
  protected:
   void TearDown() override {
-    QVArenaMgr::hooks() = {};
-    QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList.clear();
+    QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
+    vip->m_vipTimeToPriceList.clear();
+    if (savedVip_) {
+      vip->m_vipExpDataList = savedVip_->first;
+      vip->m_vipPrivilegeDataList = savedVip_->second;
+    }
     ActivitiesTest::TearDown();
   }
+
+  // The player's VIP level (4) and its privilege row allowing `resets`
+  // cool-down resets a day.
+  void AllowResets(int32_t resets) {
+    QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
+    if (!savedVip_) savedVip_.emplace(vip->m_vipExpDataList, vip->m_vipPrivilegeDataList);
+    QVVipExpLocalData level;
+    level.m_vipLv = 4;
+    level.m_vipPrivilegeId = 40;
+    vip->m_vipExpDataList = {level};
+    LocalDataProto::QVLocalVipPrivilegeData privilege;
+    privilege.m_privilegeId = 40;
+    privilege.m_arenaResetTimes = resets;
+    vip->m_vipPrivilegeDataList = {privilege};
+    protocol::GetVipInfoSC info;
+    info.vipLv = 4;
+    QVPlayer::sharedInstance()->SetVipInfo(info);
+  }
+  std::optional<std::pair<std::vector<QVVipExpLocalData>, std::vector<LocalDataProto::QVLocalVipPrivilegeData>>>
+      savedVip_;
 
   static QVArenaMgr* Arena() { return QVArenaMgr::Instance(); }
   static engine::GameObject* Root() { return Window("QVArena"); }
@@ -202,15 +230,16 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   EXPECT_EQ(Text(Entry(1), "UpIntegration/Name"), "+15");
 
   // The popup and a look at a defence creature.
-  std::vector<int64_t> shown;
-  QVArenaMgr::hooks().showCreature = [&](const protocol::Card& card, const std::string&) { shown.push_back(card.id); };
   ASSERT_TRUE(Tap(Entry(1)->Find("Icon")));
   engine::GameObject* popup = Arena()->m_DicAreaObjs.at(0).Get();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Text(popup, "Bg2/Name/Name"), uikit::EscapeMarkup("[ff0000]Dask"));
   EXPECT_EQ(qvui::CellId(popup->Find("Bg2/PetIcon/Pos2")), 70011);
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos2")));
-  EXPECT_EQ(shown, std::vector<int64_t>{70011});
+  // The creature viewer is asked for on that creature and its owner.
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 70011);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "[ff0000]Dask");
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShowElf") || QVUISystem::Instance()->IsOpened("QVShowElf"));
   EXPECT_FALSE(popup->activeSelf());
 
   // The rival list is replaced while a popup is open: its cards do nothing.
@@ -275,7 +304,7 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
       row.m_arenaResetPrice = 10 * n;
       rows.push_back(row);
     }
-    QVArenaMgr::hooks().resetAllowance = [&c] { return c.allowance; };
+    AllowResets(c.allowance);
     Arena()->m_ArenaXmlData.XmlData[ArenaInfo::ResetTimes] = c.resetTimes;
     Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] = 900;
     dev.EditAccount(pve_test::kAccount, [&c](testkit::DevAccount& acc) {
@@ -306,7 +335,7 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
 
 TEST_F(ArenaTest, AChallengeNeedsATryAndNoCoolDownAndAnEmptyTeamStartsNothing) {
   LogInArena([](testkit::DevArenaState& a) { a.coolDown = 120; });
-  QVArenaMgr::hooks().resetAllowance = [] { return 5; };
+  AllowResets(5);
   OpenArena();
   ASSERT_TRUE(Tap(Entry(0)->Find("Challenge")));
   EXPECT_FALSE(Obj(7)->activeSelf());
