@@ -21,7 +21,6 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_team_screens.h"
@@ -125,8 +124,6 @@ void QVCreaturesArea::Install() {
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
   QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
-  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
-  QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
   QVFunCollectWin::Uninstall();
   QVTeamScreens::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;

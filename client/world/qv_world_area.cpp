@@ -6,11 +6,10 @@
 
 #include "client/app/qv_app_hooks.h"
 #include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_name_random.h"
-#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
@@ -21,6 +20,7 @@
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
 #include "platform/engine/log.h"
 
@@ -60,14 +60,11 @@ void InstallSettingsWindow() {
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
-// The creature windows' and the creature store's reads of the map, and the
-// trainer models the login and the windows show.
+// The map view of the areas below, the creature windows' and the creature
+// store's reads of the map, and the trainer models the login and the windows
+// show.
 void InstallCreatureWays() {
-  QVSceneDataMgr::InstallCreatureHooks();
-  // The detail window's way back to the world map's nearest creature centre.
-  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
-    QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
-  };
+  QVMapView::Install(&QVWorldMapView::Instance());
   QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
   sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVCharacterDataMgr::SetSources(std::move(sources));
@@ -113,8 +110,7 @@ void QVWorldArea::Uninstall() {
   QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
   sources.currentSceneId = nullptr;
   QVCharacterDataMgr::SetSources(std::move(sources));
-  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
-  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
+  QVMapView::Install(nullptr);
   QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
   QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();

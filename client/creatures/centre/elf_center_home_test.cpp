@@ -163,12 +163,8 @@ class FinderTest : public HomesTest {
     Appear(503, 110000102);
     Appear(503, 110000103);
     Appear(504, 110000102);
-    QVCreatureSceneHooks::Current().checkRecordScene = [](int32_t area) { return area == 110000101; };
-    QVCreatureSceneHooks::Current().transmitToTargetForSceneId = [this](int32_t area, int32_t category) {
-      travelled.emplace_back(area, category);
-    };
+    map.recordedAreas = {110000101};
   }
-  std::vector<std::pair<int32_t, int32_t>> travelled;
 };
 
 TEST_F(FinderTest, AreasFollowEachEnemysLastAppearanceAndOnlyRecordedOnesTakeThePlayerThere) {
@@ -185,17 +181,17 @@ TEST_F(FinderTest, AreasFollowEachEnemysLastAppearanceAndOnlyRecordedOnesTakeThe
   // An area not recorded answers with a message only.
   Tap(FinderRows()->children()[2]);
   EXPECT_EQ(Popup(), "LOCK_CHAPTER");
-  EXPECT_TRUE(travelled.empty());
+  EXPECT_TRUE(map.travels.empty());
   engine::Engine::RunFor(5);
 
   // A recorded one asks first; cancelling stays, confirming closes the centre and travels.
   Tap(FinderRows()->children()[0]);
   Answer(false);
-  EXPECT_TRUE(travelled.empty());
+  EXPECT_TRUE(map.travels.empty());
   engine::Engine::RunFor(1.5);
   Tap(FinderRows()->children()[1]);
   Answer(true);
-  EXPECT_EQ(travelled, (std::vector<std::pair<int32_t, int32_t>>{{110000101, 0}}));
+  EXPECT_EQ(map.travels, (std::vector<std::pair<int32_t, int32_t>>{{110000101, 0}}));
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("ElfCenter"));
   EXPECT_EQ(mgr->m_ElfCenter, nullptr);
 }

@@ -247,9 +247,7 @@ TEST_F(LearningMachineTest, TheCreatureTabShowsTheIndexAndTravelLeavesTheMachine
   Area(110000101, "Ashvale");
   Enemy(501, 1001);
   Appear(501, 110000101);
-  std::vector<int32_t> travelled;
-  QVCreatureSceneHooks::Current().checkRecordScene = [](int32_t) { return true; };
-  QVCreatureSceneHooks::Current().transmitToTargetForSceneId = [&](int32_t area, int32_t) { travelled.push_back(area); };
+  map.recordedAreas = {110000101};
   Models({"pet_1001", "pet_1002"});
   Open();
   Tap(Obj(7));
@@ -265,7 +263,7 @@ TEST_F(LearningMachineTest, TheCreatureTabShowsTheIndexAndTravelLeavesTheMachine
   ASSERT_EQ(rows->children().size(), 1u);
   Tap(rows->children()[0]);
   Answer(true);
-  EXPECT_EQ(travelled, (std::vector<int32_t>{110000101}));
+  EXPECT_EQ(map.travels, (std::vector<std::pair<int32_t, int32_t>>{{110000101, 0}}));
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVLearningMachine"));
 }
 

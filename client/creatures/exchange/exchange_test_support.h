@@ -94,6 +94,13 @@ class ExchangeTest : public TeamScreensTest {
     ASSERT_TRUE(w && w->m_cancelCallback);
     w->m_cancelCallback();
   }
+  // The newest new-creature window kept through its button; the window goes.
+  static void KeepNewCreature() {
+    QVGetCharacterWindow* w = QVGetCharacterWindow::m_self;
+    ASSERT_TRUE(w && w->m_confirmGetBtn);
+    Tap(w->m_confirmGetBtn.Get());
+    engine::Engine::RunFrame();
+  }
   // The names the open new-species popups show.
   static std::vector<std::string> Dropped() {
     std::vector<std::string> names;

@@ -105,7 +105,9 @@ TEST_F(Shining, ThePickerOffersOnlyConsumableCreaturesAboveTheLimitsAndTheExchan
   EXPECT_EQ(Page()->m_leftExcSlotCS->GetItemSerId(), -1);
   EXPECT_TRUE(Page()->m_rightExcSlotCS->m_addSprite->activeSelf());
 
-  // Nothing left that qualifies.
+  // Nothing left that qualifies, once the new creature is kept.
+  KeepNewCreature();
+  EXPECT_TRUE(NewCreatures().empty());
   Tap(Page()->m_leftExcSlotCS->gameObject());
   EXPECT_EQ(Popup(), "EXCHANGE_NO_MAT_TIP");
   EXPECT_FALSE(W("PickerPanel")->activeSelf());

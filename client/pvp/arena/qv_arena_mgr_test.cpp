@@ -8,10 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "client/activities/activities_test_support.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
@@ -33,34 +29,29 @@ constexpr int64_t kA = 91001, kB = 91002, kC = 91003, kD = 91004;
 class ArenaTest : public ActivitiesTest {
  protected:
   void TearDown() override {
-    QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
-    vip->m_vipTimeToPriceList.clear();
-    if (savedVip_) {
-      vip->m_vipExpDataList = savedVip_->first;
-      vip->m_vipPrivilegeDataList = savedVip_->second;
-    }
+    QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList.clear();
     ActivitiesTest::TearDown();
   }
 
-  // The player's VIP level (4) and its privilege row allowing `resets`
-  // cool-down resets a day.
-  void AllowResets(int32_t resets) {
+  // The only VIP level of the tables and its privilege row, to fill.
+  static LocalDataProto::QVLocalVipPrivilegeData& VipPrivilege(int32_t vipLv) {
     QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
-    if (!savedVip_) savedVip_.emplace(vip->m_vipExpDataList, vip->m_vipPrivilegeDataList);
     QVVipExpLocalData level;
-    level.m_vipLv = 4;
-    level.m_vipPrivilegeId = 40;
+    level.m_vipLv = vipLv;
+    level.m_vipPrivilegeId = 100 + vipLv;
     vip->m_vipExpDataList = {level};
     LocalDataProto::QVLocalVipPrivilegeData privilege;
-    privilege.m_privilegeId = 40;
-    privilege.m_arenaResetTimes = resets;
+    privilege.m_privilegeId = level.m_vipPrivilegeId;
     vip->m_vipPrivilegeDataList = {privilege};
+    return vip->m_vipPrivilegeDataList.front();
+  }
+  // The player at VIP 4, whose privilege allows `resets` cool-down resets a day.
+  static void AllowResets(int32_t resets) {
+    VipPrivilege(4).m_arenaResetTimes = resets;
     protocol::GetVipInfoSC info;
     info.vipLv = 4;
     QVPlayer::sharedInstance()->SetVipInfo(info);
   }
-  std::optional<std::pair<std::vector<QVVipExpLocalData>, std::vector<LocalDataProto::QVLocalVipPrivilegeData>>>
-      savedVip_;
 
   static QVArenaMgr* Arena() { return QVArenaMgr::Instance(); }
   static engine::GameObject* Root() { return Window("QVArena"); }
@@ -241,6 +232,12 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "[ff0000]Dask");
   EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShowElf") || QVUISystem::Instance()->IsOpened("QVShowElf"));
   EXPECT_FALSE(popup->activeSelf());
+  // Its close button brings the rival's popup back; a tap on the popup closes it.
+  ASSERT_TRUE(FramesUntil([] { return Window("QVShowElf") && Window("QVShowElf")->Find("Body/CloseButton"); }));
+  ASSERT_TRUE(Tap(Window("QVShowElf")->Find("Body/CloseButton")));
+  ASSERT_TRUE(FramesUntil([popup] { return popup->activeSelf(); }));
+  uikit::TouchDriver::Press(popup);
+  EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
 
   // The rival list is replaced while a popup is open: its cards do nothing.
   ASSERT_TRUE(Tap(Entry(2)->Find("Icon")));
@@ -249,8 +246,9 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   Arena()->SetResp(2, 0, 0);
   ASSERT_TRUE(Replied(1602));
   EXPECT_EQ(Arena()->m_DicCardIcon.size(), 1u);
+  QVUIDataMgr::Instance()->m_ShowCard = {};
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos1")));
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 0) << "no creature shown";
   EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
 }
 
@@ -422,14 +420,7 @@ TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePer
 TEST_F(ArenaTest, TheHonourShopsRenewalIsPricedByItsNumberThenOffersTheNextVipLevelAndSoldOutStaysSoldOut) {
   // VIP 3 allows three renewals; renewal n costs 10n diamonds.
   QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
-  QVVipExpLocalData level;
-  level.m_vipLv = 3;
-  level.m_vipPrivilegeId = 103;
-  vip->m_vipExpDataList = {level};
-  LocalDataProto::QVLocalVipPrivilegeData privilege;
-  privilege.m_privilegeId = 103;
-  privilege.m_arenaShopRefrsshTimes = 3;
-  vip->m_vipPrivilegeDataList = {privilege};
+  VipPrivilege(3).m_arenaShopRefrsshTimes = 3;
   for (int n = 1; n <= 4; ++n) {
     LocalDataProto::QVLocalVipTimeToPriceData row;
     row.m_actionTimes = n;
