@@ -1,13 +1,15 @@
 #pragma once
-// Test stand-ins for the player view, the window services, the screens and the
-// map view: a player and a map of the test's own numbers, and windows, screens
-// and travel that only record what they were asked for. Each installs itself for its lifetime and puts back what was
-// installed before. Test helper; main thread.
+// Test stand-ins for the player view, the window services, the screens, the map
+// view and the task view: a player, a map and a task of the test's own, and
+// windows, screens, travel and hand-ins that only record what they were asked
+// for. Each installs itself for its lifetime and puts back what was installed
+// before. Test helper; main thread.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
 
 namespace testkit {
@@ -139,6 +142,9 @@ class FakeScreens : public QVScreens {
   void OpenNextActivityPanel() override { ++nextActivityPanels; }
   void RefreshActivityWindows() override { ++activityRefreshes; }
   std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override { return &activityRedMarks; }
+  void CloseNoticesWindow() override { ++noticesClosed; }
+  bool ChampionRoadHasPet() override { return championHasPet; }
+  bool ChampionRoadAllDead() override { return championAllDead; }
 
   struct Chooser {
     int32_t kind;
@@ -175,6 +181,9 @@ class FakeScreens : public QVScreens {
   int nextActivityPanels = 0;
   int activityRefreshes = 0;
   std::map<int, engine::Handle<engine::GameObject>> activityRedMarks;
+  int noticesClosed = 0;
+  bool championHasPet = false;
+  bool championAllDead = false;
 
  private:
   QVScreens* previous_;
@@ -207,6 +216,24 @@ class FakeMapView : public QVMapView {
 
  private:
   QVMapView* previous_;
+};
+
+// A current main task of the test's own; hand-ins are only recorded.
+class FakeTaskView : public QVTaskView {
+ public:
+  FakeTaskView() : previous_(QVTaskView::Installed() ? &QVTaskView::Get() : nullptr) { QVTaskView::Install(this); }
+  ~FakeTaskView() override { QVTaskView::Install(previous_); }
+  FakeTaskView(const FakeTaskView&) = delete;
+  FakeTaskView& operator=(const FakeTaskView&) = delete;
+
+  std::optional<QVMainTask> CurrentMainTask() const override { return mainTask; }
+  void CompleteTask(const protocol::TaskData& task) override { completed.push_back(task); }
+
+  std::optional<QVMainTask> mainTask;
+  std::vector<protocol::TaskData> completed;
+
+ private:
+  QVTaskView* previous_;
 };
 
 }  // namespace testkit

@@ -4,6 +4,7 @@
 
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_mgr.h"
+#include "client/activities/qv_activity_replies_part.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_offers_part.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
@@ -53,10 +54,6 @@ void QVActivitiesArea::Install() {
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.dragonRaid = []() -> DragonDate1* {
-    QVActivityMgr* entry = QVActivityMgr::Instance();
-    return entry ? &entry->m_DragonDate1 : nullptr;
-  };
   hooks.activityGoPveGame = [](const std::string& title, int style) {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
   };
@@ -107,6 +104,7 @@ void QVActivitiesArea::Install() {
       Store()->SetZqflDisposerInfoSC(std::move(msg));
   });
 
+  QVActivityRepliesPart::Install();
   QVSignInPassPart::Install();
   QVPopupsPart::Install();
   QVOffersPart::Install();
@@ -115,7 +113,6 @@ void QVActivitiesArea::Install() {
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.dragonRaid = nullptr;
   hooks.activityGoPveGame = nullptr;
   hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
@@ -130,4 +127,5 @@ void QVActivitiesArea::Uninstall() {
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
   QVSignInPassPart::Uninstall();
   QVPopupsPart::Uninstall();
+  QVActivityRepliesPart::Uninstall();
 }

@@ -15,7 +15,6 @@
 #include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
-#include "client/world/qv_npc.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 

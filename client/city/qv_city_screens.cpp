@@ -7,6 +7,7 @@
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/activities/qv_notices_window.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_task_controller.h"
@@ -15,6 +16,7 @@
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
+#include "client/pve/qv_champion_load_mgr.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/ui/qv_ui_system.h"
 
@@ -94,4 +96,15 @@ void QVCityScreens::RefreshActivityWindows() {
 std::map<int, engine::Handle<engine::GameObject>>* QVCityScreens::ActivityRedMarks() {
   QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
   return mgr ? &mgr->m_DicCardRedTipList : nullptr;
+void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
+
+// Without the road's screen no creature is placed, and none stands.
+bool QVCityScreens::ChampionRoadHasPet() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return road && road->IsHavePetIn();
+}
+
+bool QVCityScreens::ChampionRoadAllDead() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return !road || road->IsAllPetIsDeath();
 }

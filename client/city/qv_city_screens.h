@@ -29,4 +29,7 @@ class QVCityScreens final : public QVScreens {
   void OpenNextActivityPanel() override;
   void RefreshActivityWindows() override;
   std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override;
+  void CloseNoticesWindow() override;
+  bool ChampionRoadHasPet() override;
+  bool ChampionRoadAllDead() override;
 };

@@ -42,6 +42,15 @@ class NeutralScreens final : public QVScreens {
     return nullptr;
   }
 
+  void CloseNoticesWindow() override {}  // nothing is open
+  bool ChampionRoadHasPet() override { return NoTeam(); }
+  bool ChampionRoadAllDead() override { return NoTeam(); }
+  bool NoTeam() {
+    if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
+    asked.set(20);
+    return false;
+  }
+
   std::bitset<64> asked;
 
  private:
