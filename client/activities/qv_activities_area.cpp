@@ -74,21 +74,6 @@ void QVActivitiesArea::Install() {
     if (!main) return std::nullopt;
     return main->m_sendTaskinfo.sendTaskId;
   };
-  hooks.setActivityListData = [](const protocol::GetActivityListSC& list) {
-    Store()->SetActivityListData(std::make_shared<protocol::GetActivityListSC>(list));
-  };
-  hooks.setActivityStates = [](const protocol::GetActivityStateSC& states) {
-    Store()->SetActivityStates(std::make_shared<protocol::GetActivityStateSC>(states));
-  };
-  // The ongoing-activities records and row tips live in the window's manager.
-  hooks.activityIngRows = []() -> std::map<int, ActivityIngXml_1>* {
-    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-    return mgr ? &mgr->m_ActivityIngXml_1 : nullptr;
-  };
-  hooks.activityIngStates = []() -> std::map<int, ActivityIngXml_3>* {
-    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-    return mgr ? &mgr->m_ActivityIngXml_3 : nullptr;
-  };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
   });
@@ -118,10 +103,6 @@ void QVActivitiesArea::Uninstall() {
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   QVEnterGameUIMgr::s_sendTaskId = nullptr;
-  hooks.setActivityListData = nullptr;
-  hooks.setActivityStates = nullptr;
-  hooks.activityIngRows = nullptr;
-  hooks.activityIngStates = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
