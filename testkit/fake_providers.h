@@ -171,6 +171,26 @@ class FakeScreens : public QVScreens {
                        bool isReady) override {
     ringRooms.push_back({opponent ? std::optional<protocol::PVPPlayer>(*opponent) : std::nullopt, ringName, ringId, isReady});
   }
+  // Creature, arena and shop screens: recorded; no compound panel is made.
+  void OpenRuneWindow(const protocol::Card& card) override { runeWindows.push_back(card.id); }
+  engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
+    ++compoundPanels;
+    return nullptr;
+  }
+  // A bare panel object stands for the one made.
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
+                                          engine::GameObject* panel) override {
+    infoPanels.push_back({player, panel != nullptr});
+    return panel ? panel : engine::GameObject::Create("PlayerInfoPanel", parent);
+  }
+  void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override {
+    infoPanelPlaces.push_back({panel, y, transY});
+  }
+  void RefreshCityRecharge() override { ++cityRechargeRefreshes; }
+  void CountCityTiredTime() override { ++cityTiredCounts; }
+  void OpenNextActivityPanel() override { ++nextActivityPanels; }
+  void RefreshActivityWindows() override { ++activityRefreshes; }
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override { return &activityRedMarks; }
   void CloseNoticesWindow() override { ++noticesClosed; }
   bool ChampionRoadHasPet() override { return championHasPet; }
   bool ChampionRoadAllDead() override { return championAllDead; }
@@ -206,6 +226,23 @@ class FakeScreens : public QVScreens {
   };
   std::vector<RingRoom> ringRooms;
 
+  struct InfoPanel {
+    protocol::ChallengeTarget player;
+    bool reused;  // an existing panel shows the new player
+  };
+  struct Place {
+    engine::GameObject* panel;
+    float y, transY;
+  };
+  std::vector<int64_t> runeWindows;
+  int compoundPanels = 0;
+  std::vector<InfoPanel> infoPanels;
+  std::vector<Place> infoPanelPlaces;
+  int cityRechargeRefreshes = 0;
+  int cityTiredCounts = 0;
+  int nextActivityPanels = 0;
+  int activityRefreshes = 0;
+  std::map<int, engine::Handle<engine::GameObject>> activityRedMarks;
   int noticesClosed = 0;
   bool championHasPet = false;
   bool championAllDead = false;
@@ -236,6 +273,7 @@ class FakeMapView : public QVMapView {
   void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override {
     chatBubbles.push_back({playerId, text, chatTime});
   }
+  void TransmitNearbyVxCenter() override { ++centreTravels; }
 
   int32_t currentSceneId = 0;
   std::set<int32_t> recordedAreas;
@@ -249,6 +287,7 @@ class FakeMapView : public QVMapView {
     uint64_t chatTime;
   };
   std::vector<ChatBubble> chatBubbles;
+  int centreTravels = 0;
 
  private:
   QVMapView* previous_;

@@ -9,7 +9,7 @@
 #include "client/core/qv_macro.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/shop/qv_luck_wheel.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/core/qv_screens.h"
 #include "platform/engine/camera.h"
 #include "platform/events/messenger.h"
 #include "platform/engine/scheduler.h"
@@ -241,7 +241,7 @@ TEST_F(PopupChainTest, ABattleHidesTheNoticesAndABuyEndsThemForTheShop) {
   ASSERT_TRUE(FramesUntil([] { return Notices() == nullptr; }));
   EXPECT_TRUE(QVUISystem::Instance()->m_isTopMonthCards);
   EXPECT_TRUE(Flags()->IsShowActivePanel());
-  QVShopHooks::OpenNextActivityPanel();  // the shop's close
+  QVScreens::Get().OpenNextActivityPanel();  // the shop's close
   EXPECT_FALSE(Flags()->IsShowActivePanel());
 }
 

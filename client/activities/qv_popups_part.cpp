@@ -12,7 +12,6 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -76,7 +75,7 @@ void QVPopupsPart::Install() {
       QVCheckActivityPanelMgr::GetInstance()->SetActivityIdList(Kind::E_FLASH_THEME, msg);
   });
 
-  QVShopHooks::City().openNextActivityPanel = [] { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
+  QVNpc::GetHooks().closeNoticesWindow = [] { QVNoticesWindow::CloseNitoceWindow(); };
   auto& actions = QVUIDataHooks::Get().actions;
   actions[kOpenTheme] = [](int64_t) { QVFlickerThemeWindow::Create(); };
   actions[kOpenPaid] = [](int64_t) { OpenPaidEvent(); };
@@ -103,7 +102,7 @@ void QVPopupsPart::Install() {
 
 void QVPopupsPart::Uninstall() {
   for (int id : {kAdverts, kPaidEvent, kThemeEvent}) QVReplyRoutes::Remove(id, &kRouteOwner);
-  QVShopHooks::City().openNextActivityPanel = nullptr;
+  QVNpc::GetHooks().closeNoticesWindow = nullptr;
   auto& actions = QVUIDataHooks::Get().actions;
   for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical, kOpenNextPopup}) actions.erase(a);
   MythicalReplies().Clear();

@@ -11,11 +11,9 @@
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
-#include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "platform/engine/log.h"
 
 void QVBattleUiArea::Install() {
   QVBattleScreen::RegisterLayoutKinds();
@@ -35,14 +33,9 @@ void QVBattleUiArea::Install() {
     for (const auto& [card, oldLv] : cards) list.push_back({oldLv, card});
     QVCharacterLevelUpUnlockSkill::CheckAndDoReplaceSkill(std::move(list));
   };
-  ElfCenterHooks::Current().checkAndDoReplaceSkill = [](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
-    if (const auto& offer = QVBattleResultSources::Current().checkAndDoReplaceSkill) offer(cards);
-    else engine::Debug::LogWarning("creature centre: no skill replacement offer yet");
-  };
 }
 
 void QVBattleUiArea::Uninstall() {
-  ElfCenterHooks::Current().checkAndDoReplaceSkill = nullptr;
   QVBattleHpBar::s_openLevelUpWindow = nullptr;
   QVBattleScreen::UninstallFromBattleScene();
   QVBattleResultSources::Current() = QVBattleResultSources();

@@ -32,6 +32,26 @@ class NeutralScreens final : public QVScreens {
   void OpenRingPvpRoom(const protocol::PVPPlayer*, const std::string&, int32_t, bool) override {
     Note(13, "ring PvP room");
   }
+  void OpenRuneWindow(const protocol::Card&) override { Note(40, "rune window"); }
+  engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
+    Note(41, "equipment compound panel");
+    return nullptr;
+  }
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget&, engine::GameObject*,
+                                          engine::GameObject*) override {
+    Note(42, "player information panel");
+    return nullptr;
+  }
+  void PlacePlayerInfoPanel(engine::GameObject*, float, float) override { Note(43, "player information panel's place"); }
+  void RefreshCityRecharge() override { Note(44, "city's first-recharge refresh"); }
+  void CountCityTiredTime() override { Note(45, "city's stamina countdown"); }
+  void OpenNextActivityPanel() override { Note(46, "activity pop-up queue"); }
+  void RefreshActivityWindows() override { Note(47, "activity windows' refresh"); }
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override {
+    Note(48, "ongoing activities' red marks");
+    return nullptr;
+  }
+
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
@@ -41,7 +61,7 @@ class NeutralScreens final : public QVScreens {
     return false;
   }
 
-  std::bitset<32> asked;
+  std::bitset<64> asked;
 
  private:
   void Note(int screen, const char* what) {

@@ -15,14 +15,11 @@
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/centre/qv_property_common.h"
-#include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
-#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
-#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
@@ -81,21 +78,12 @@ void InstallAvatars() {
   QVUIItemSlotHooks::Current().getLocalCharacter = [](int32_t speciesId) { return Store().GetLocalCharacter(speciesId); };
 }
 
-// The creature centre, the learning machine and the exchange window, with
-// their ways to the creature detail, the new-creature and drop windows.
+// The creature centre, the learning machine and the exchange window, and the
+// heroes window's way to the full growth view.
 void InstallCreatureCentre() {
   ElfCenterMgr::Install();
-  ElfCenterMgr::InstallHomePage();
   QVLearningMachine::Install();
   QVCharacterExchangeWindow::InstallActions();
-  QVExchangeHooks::Get().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
-                                                 std::function<void()> confirm, std::function<void()> cancel) {
-    QVGetCharacterWindow::Create(card, name, std::move(confirm), std::move(cancel));
-  };
-  QVExchangeHooks::Get().characterDropWindow = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
-  ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
-    if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
-  };
   QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
                                                           std::vector<QVUICharacterBaseSlot*> list) {
     // From the heroes window: the full growth view with its equip-all and improve-all buttons.
@@ -136,10 +124,6 @@ void QVCreaturesArea::Install() {
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
   QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
-  ElfCenterHooks::Current() = ElfCenterHooks();
-  QVExchangeHooks::Get() = QVExchangeHooks();
-  QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
-  QVEquipmentPanelHooks::Get() = QVEquipmentPanelHooks();
   QVFunCollectWin::Uninstall();
   QVTeamScreens::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;

@@ -9,12 +9,10 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
@@ -61,9 +59,6 @@ void QVPvpArea::Uninstall() {
   QVBattleResultSources::Current().roadMuseumScore = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
-  QVRealPvpHooks::Current() = QVRealPvpHooks();
-  QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
-  QVArenaMgr::hooks() = QVArenaMgr::Hooks();
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

@@ -8,7 +8,7 @@
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/core/qv_screens.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
@@ -241,10 +241,7 @@ void QVGetTiredData::SetTiredRemainTime(int32_t remainTime) {
   m_lastTime = engine::Time::realtimeSinceStartup();
   if (remainTime < 1) return;
   if (QVPlayer::sharedInstance()->GetTired() >= QVUserDataMgr::SharedInstance()->GetMaxTired()) return;
-  const QVShopCityHooks& city = QVShopHooks::City();
-  if (!city.cityExists || !city.cityExists()) return;
-  if (city.countTiredTime) city.countTiredTime();
-  else engine::Debug::Log("QVGetTiredData: the city's stamina countdown is not installed");
+  QVScreens::Get().CountCityTiredTime();
 }
 
 void QVGetTiredData::ResetTiredTime() {

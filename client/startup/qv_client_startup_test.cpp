@@ -78,7 +78,6 @@
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
 #include "client/startup/qv_client_startup.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_scene_mgr.h"
@@ -100,8 +99,6 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -136,8 +133,6 @@ const std::map<std::string, std::string>& Pending() {
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
-    add("a test's own override of the arena's creature viewer; unset, the viewer opens",
-        {"QVArenaMgr::Hooks.showCreature"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -266,16 +261,8 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
-      {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
-      {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
-      {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
-      {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
-      {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
-      {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
-      {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
-      {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},

@@ -8,7 +8,6 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_name_random.h"
-#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
@@ -65,10 +64,6 @@ void InstallSettingsWindow() {
 // show.
 void InstallCreatureWays() {
   QVMapView::Install(&QVWorldMapView::Instance());
-  // The detail window's way back to the world map's nearest creature centre.
-  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
-    QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
-  };
   QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
   sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVCharacterDataMgr::SetSources(std::move(sources));
@@ -110,7 +105,6 @@ void QVWorldArea::Uninstall() {
   QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
   sources.currentSceneId = nullptr;
   QVCharacterDataMgr::SetSources(std::move(sources));
-  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
   QVMapView::Install(nullptr);
   QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
   QVSystemSettingWindow::SetHooks({});

@@ -43,7 +43,6 @@ class CentrePagesTest : public CentreDevTest {
   void SetUp() override {
     CentreDevTest::SetUp();
     QVVipLocalDataMgr::ResetForTests();
-    ElfCenterHooks::Current() = {};
     species = &UseTable();
     AddSpecies(*species, kSpecies).m_name = "Emberkit";
     items = std::make_shared<LocalDataProto::QVLocalItemList>();
@@ -51,7 +50,6 @@ class CentrePagesTest : public CentreDevTest {
     tables = std::make_shared<QVUIConfigTables>();
   }
   void TearDown() override {
-    ElfCenterHooks::Current() = {};
     QVVipLocalDataMgr::ResetForTests();
     CentreDevTest::TearDown();
   }

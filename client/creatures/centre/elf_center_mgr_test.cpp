@@ -16,6 +16,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/centre/centre_test_support.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -58,7 +59,6 @@ class CentreTest : public CentreDevTest {
  protected:
   void SetUp() override {
     CentreDevTest::SetUp();
-    ElfCenterHooks::Current() = {};
     Texts();
 
     auto& t = UseTable();
@@ -95,7 +95,6 @@ class CentreTest : public CentreDevTest {
   void TearDown() override {
     QVAppManager::SetForApCheck(false);
     QVAppManager::SetReviewSources(nullptr, nullptr);
-    ElfCenterHooks::Current() = {};
     CentreDevTest::TearDown();
   }
 
@@ -495,10 +494,12 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   EXPECT_EQ(LabelText(4), "Tidepup");
   EXPECT_EQ(LabelText(3), "22");
   // The raise button opens the creature window on the creature shown.
-  int64_t raised = 0;
-  ElfCenterHooks::Current().openCharacterWindow = [&](std::shared_ptr<protocol::Card> c) { raised = c->id; };
   Tap(Obj(76));
-  EXPECT_EQ(raised, 2);
+  QVCharacterWindow* raised = QVCharacterWindow::GetInstance();
+  ASSERT_NE(raised, nullptr);
+  ASSERT_TRUE(raised->m_currCharacterData && raised->m_currCharacterData->m_pbCharacter);
+  EXPECT_EQ(raised->m_currCharacterData->m_pbCharacter->id, 2);
+  engine::DestroyImmediate(raised->gameObject());
 
   QVAvatarMgr::SetEnvironment({});
   QVAppManager::mStaDataPath.clear();

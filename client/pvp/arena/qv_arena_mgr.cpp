@@ -22,6 +22,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_cell_id.h"
@@ -240,11 +241,6 @@ engine::Routine QVArenaRun::Runing() {
 }
 
 // ---- manager ----
-
-QVArenaMgr::Hooks& QVArenaMgr::hooks() {
-  static Hooks h;
-  return h;
-}
 
 QVArenaMgr::QVArenaMgr() : QVBaseUIMgr(kUIName) {}
 
@@ -609,14 +605,10 @@ void QVArenaMgr::OnClickPetBtn(int k, int64_t serial) {
     for (const auto& [c, card] : it->second.m_ArenaCard)
       if (card.id == serial) found = &card;
   if (!found) return DestroyAll(m_DicAreaObjs);
-  if (hooks().showCreature) {
-    hooks().showCreature(*found, it->second.XmlData_2);
-  } else {
-    QVUIDataMgr* data = QVUIDataMgr::Instance();
-    data->m_ShowCard = *found;
-    data->m_ShowName = it->second.XmlData_2;
-    UI()->ShowUI("QVShowElf");
-  }
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  data->m_ShowCard = *found;
+  data->m_ShowName = it->second.XmlData_2;
+  UI()->ShowUI("QVShowElf");
   for (auto& [key, h] : m_DicAreaObjs)
     if (h) h->SetActive(false);
 }
@@ -790,9 +782,9 @@ void QVArenaMgr::SetOverTime1() { OfferReset(T("ARENA_TITLE_36") + "\n\n"); }
 
 void QVArenaMgr::OfferReset(const std::string& prefix) {
   const int used = m_ArenaXmlData.XmlData[ArenaInfo::ResetTimes];
-  int allowance = 0;
-  if (hooks().resetAllowance) allowance = hooks().resetAllowance();
-  else engine::Debug::LogWarning("QVArenaMgr: no reset allowance known; none offered");
+  // The VIP privilege's cool-down reset allowance.
+  const auto& vip = QVPlayer::sharedInstance()->GetVipInfo();
+  const int allowance = QVVipLocalDataMgr::GetInstance()->GetArenaResetTimes(vip ? vip->vipLv : 0);
   std::string text;
   std::function<void()> confirm;
   if (used < allowance) {
