@@ -56,7 +56,6 @@ class LoginSceneTest : public testing::Test {
     events::Messenger::Reset();
     uikit::TouchDriver::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
     QVLoginWindow::ResetLoginState();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     dir = std::filesystem::temp_directory_path() / ("qv_login_scene_" + std::to_string(::getpid()));
@@ -91,7 +90,6 @@ class LoginSceneTest : public testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks({});
     QVLoginScene::onFirstBattle = nullptr;
     QVLoginScene::quitApplication = nullptr;
     QVLoginScene::openUrl = nullptr;

@@ -42,7 +42,6 @@ class PlayerLogin : public testing::Test {
     ASSERT_TRUE(dev.Start());
     SdkSettings().defaultDomain = dev.http().Url("");
     HttpMgr::SetCmdUrl(dev.GameUrl());
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
     qvui::RegisterLayoutKinds();
@@ -71,7 +70,6 @@ class PlayerLogin : public testing::Test {
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     SdkSettings() = QVSdkSettings{};
     sdk::ChannelSdk::Shared().Reset();
     QVAndroidSdkMgr::ResetSdkState();

@@ -66,7 +66,6 @@ class ShopTest : public testing::Test {
     events::Messenger::Reset();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVVipLocalDataMgr::ResetForTests();
@@ -116,7 +115,6 @@ class ShopTest : public testing::Test {
     QVShopHooks::RedTips().clear();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVVipLocalDataMgr::ResetForTests();
     sdk::ChannelSdk::Shared().Reset();

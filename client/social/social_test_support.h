@@ -46,7 +46,6 @@ class SocialDevTest : public testing::Test {
     events::Messenger::Reset();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVChattingDataMgr::Release();
     QVCharacterDataMgr::ResetForTests();
@@ -83,7 +82,6 @@ class SocialDevTest : public testing::Test {
     QVChattingDataMgr::Release();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVCharacterDataMgr::ResetForTests();
     QVSocialHooks::Current() = {};
