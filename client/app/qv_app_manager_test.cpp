@@ -273,13 +273,13 @@ TEST_F(AppManagerTest, SetUpReadsStoredSettings) {
   store.SetInt(QVSettingKeys::kMusicOpenOrClose, 1);
   // The world map's count, as the areas above hear the launch.
   struct Launch : QVClientEvents {
+    Launch() { Add(this); }
+    ~Launch() override { Remove(this); }
     void Launched(const QVLaunchSettings& s) override { shown = s.playerDisplayCount; }
     int shown = -1;
   } launch;
-  QVClientEvents::Add(&launch);
-  int& shown = launch.shown;
+  const int& shown = launch.shown;
   Create();
-  QVClientEvents::Remove(&launch);
   EXPECT_EQ(QVAppManager::v_Instance, mgr);
   EXPECT_TRUE(mgr->gameObject()->isPersistent());
   EXPECT_EQ(QVAppManager::m_frameRankNum, 30);

@@ -5,7 +5,7 @@
 #include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_user_account_upgrade_window.h"
-#include "client/login/qv_login_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -14,6 +14,16 @@
 
 namespace {
 QVTaskController* Ctl() { return QVTaskController::Get(); }
+
+// Back at the login screen the task controller starts again.
+struct TaskEvents : QVClientEvents {
+  void ReleasePlayerData() override { Ctl()->Reset(); }
+};
+TaskEvents& Events() {
+  static TaskEvents listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVTaskPart::Install() {
@@ -60,15 +70,12 @@ void QVTaskPart::Install() {
     if (!model) return engine::Debug::LogWarning("city: no task model " + std::to_string(questId) + " to jump to");
     Ctl()->JumpToTaskTarget(model.get());
   };
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    Ctl()->Reset();
-  };
+  QVClientEvents::Add(&Events());
   engine::Debug::Log("city: the task controller and its hooks installed");
 }
 
 void QVTaskPart::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
   QVBattleResultSources::Current().isShowBackCityBtn = nullptr;
   QVNpcHooks& npc = QVNpc::GetHooks();

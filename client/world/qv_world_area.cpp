@@ -6,8 +6,8 @@
 
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
-#include "client/core/qv_stored_settings.h"
 #include "client/core/qv_name_random.h"
+#include "client/core/qv_stored_settings.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -36,6 +36,11 @@ struct WorldEvents : QVClientEvents {
   void Launched(const QVLaunchSettings& settings) override {
     QVSceneDataMgr::playerDisplayCount = settings.playerDisplayCount;
   }
+  // After the backpack, the trainer's map state: the next account starts
+  // without this one's walk target, portal or conversation.
+  void ReleasePlayerData() override { QVSceneDataMgr::ClearState(); }
+  // The scene table's NPCs take their stand-in names and models.
+  void UseReviewNames() override { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); }
 };
 WorldEvents& Events() {
   static WorldEvents listener;
@@ -112,19 +117,10 @@ void QVWorldArea::Install() {
   QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
     QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
   };
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
-  // After the backpack, the trainer's map state: the next account starts
-  // without this one's walk target, portal or conversation.
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVSceneDataMgr::ClearState();
-  };
   InstallCreatureWays();
 }
 
-// The scene hooks go whole with the world's own; the login's release chain
-// with the login hooks.
+// The scene hooks go whole with the world's own.
 void QVWorldArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVUISystem::hooks().createAppearence = nullptr;
@@ -134,7 +130,6 @@ void QVWorldArea::Uninstall() {
   QVCharacterDataMgr::SetSources(std::move(sources));
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
   QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
-  QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
   QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }
