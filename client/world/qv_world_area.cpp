@@ -6,12 +6,12 @@
 
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
@@ -23,6 +23,7 @@
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
 #include "platform/engine/log.h"
 
@@ -82,10 +83,11 @@ void InstallSettingsWindow() {
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
-// The creature windows' and the creature store's reads of the map, and the
-// trainer models the login and the windows show.
+// The map view of the areas below, the creature windows' and the creature
+// store's reads of the map, and the trainer models the login and the windows
+// show.
 void InstallCreatureWays() {
-  QVSceneDataMgr::InstallCreatureHooks();
+  QVMapView::Install(&QVWorldMapView::Instance());
   // The detail window's way back to the world map's nearest creature centre.
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
@@ -129,7 +131,7 @@ void QVWorldArea::Uninstall() {
   sources.currentSceneId = nullptr;
   QVCharacterDataMgr::SetSources(std::move(sources));
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
-  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
+  QVMapView::Install(nullptr);
   QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }

@@ -11,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
@@ -199,6 +201,10 @@ class ElfCenterMgr : public QVBaseUIMgr {
   bool _bIsMaxPetPackNum = true;
   std::vector<int64_t> m_lstNoSelPet;
   std::vector<Widget> m_lstResetPet;
+  // The creature shown in the middle of the storage page, 0 for none.
+  int64_t m_shownSerialId = 0;
+  // The next storage size's gold and crystal prices; none at the largest.
+  std::optional<std::pair<int64_t, int64_t>> m_packPrice;
   // The reset preview on show: the creature and level it was asked for; a
   // new choice waits for its own preview before a reset can be confirmed.
   int64_t m_resetPreviewId = 0;
