@@ -476,6 +476,7 @@ TEST_F(AppManagerTest, HeartbeatEveryTenSecondsWhileLoggedIn) {
   Started();
   Reply(1002);
   EXPECT_TRUE(QVAppManager::m_staHadLogined);
+  const size_t waited = Waited();  // the data read (1005) that the login sends
   engine::Engine::RunFor(9.9);
   EXPECT_EQ(Count(1000), 0u);
   engine::Engine::RunFor(0.2);
@@ -487,7 +488,7 @@ TEST_F(AppManagerTest, HeartbeatEveryTenSecondsWhileLoggedIn) {
       EXPECT_FALSE(s.account);
       EXPECT_EQ(s.body, protocol::EncodeBareInteger(0));
     }
-  EXPECT_EQ(Waited(), 0u);
+  EXPECT_EQ(Waited(), waited);  // beats go without the waiting window
 
   // A relogin restarts it: the next beat is 10 s after it.
   engine::Engine::RunFor(5);
