@@ -127,11 +127,6 @@ void QVCharacterDataMgr::Install() {
     return nullptr;
   };
   ui.getLocalCharacterOfCard = [](int64_t serialId) { return SharedInstance()->GetLocalCharacter(serialId); };
-  ui.parseTeamFormation = [](int team, const std::string& formation) {
-    QVTeamsData& teams = *QVTeamsData::SharedInstance();
-    if (team == QVTeamsData::E_TYPE_PVE) teams.ParseFormationInfo(teams.GetPveTeamInfo(), formation);
-    if (team == QVTeamsData::E_TYPE_PVP) teams.ParseFormationInfo(teams.GetPvpTeamInfo(), formation);
-  };
   // The login scene empties the server data and swaps in the stand-in names
   // through the client events, and shows starter stats here.
   QVClientEvents::Add(&LoginEvents());

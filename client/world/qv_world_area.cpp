@@ -17,7 +17,6 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
@@ -115,10 +114,6 @@ void QVWorldArea::Install() {
   QVWorldHooks::Install();
   InstallSettingsWindow();
   QVClientEvents::Add(&Events());
-  // Entering a scene sets up the player interactions its fight rules allow.
-  QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
-    QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
-  };
   InstallCreatureWays();
 }
 

@@ -168,7 +168,8 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void GoElfReleaser();
   void SetElfReleaserUI();
   void SetElfTrainingUI();
-  void OnClickElfTraniningLvBtn(engine::GameObject* button);
+  // A slot's raise (or open) button: the slot and what it costs, none without a cost row.
+  void OnClickElfTraniningLvBtn(engine::GameObject* button, int32_t slotId, std::optional<int64_t> cost);
 
   // ---- state ----
   std::unique_ptr<ElfCenter> m_ElfCenter;
@@ -221,9 +222,11 @@ class ElfCenterMgr : public QVBaseUIMgr {
   engine::GameObject* OnTrainingCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
   void OnClickTrainingRightBtn(engine::GameObject* cell);
   void OnClickNoStartTraniningBtn(engine::GameObject* clone);
-  void OnClickStartTraniningBtn(engine::GameObject* button);
-  void OnClickOverTraniningBtn(engine::GameObject* button);
-  void OnClickBillingTraniningBtn(engine::GameObject* button);
+  void OnClickStartTraniningBtn(int32_t slotId, int64_t cardId);
+  void OnClickOverTraniningBtn(int32_t slotId, int64_t cardId);
+  void OnClickBillingTraniningBtn(int32_t slotId, int64_t cardId);
+  // The creature each training slot last showed as training, by slot.
+  std::map<int32_t, int64_t> m_slotCard;
   void OnClickAllBillingBtn();
   void TraniningOpenLv();
   // Applies the last training request to the page (run 0.1 s after 1682).

@@ -557,7 +557,7 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
           {"name": "Pos", "children": [{"name": "Open_No", "active": false}, {"name": "Close"}]},
           {"name": "Tip1", "components": [{"kind": "UILabel"}]}, {"name": "Tip2", "components": [{"kind": "UILabel"}]},
           {"name": "Btn", "children": [{"name": "Open"}, {"name": "Lv", "active": false, "children": [
-            {"name": "Label", "components": [{"kind": "UILabel"}]}, {"name": "data", "components": [{"kind": "UILabel"}]}]}]},
+            {"name": "Label", "components": [{"kind": "UILabel"}]}]}]},
           {"name": "Deplete", "active": false, "children": [{"name": "Num", "components": [{"kind": "UILabel"}]},
             {"name": "Label1", "components": [{"kind": "UILabel"}]}, {"name": "Icon1", "active": false}]}]})",
       "slot");
@@ -573,7 +573,7 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
   };
   upgrade();
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfCenterTraining.at(3).level, 1);
-  EXPECT_EQ(text("Btn/Lv/data"), "3+300");
+  EXPECT_EQ(text("Deplete/Num"), "300");
   EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_70");
   EXPECT_TRUE(slot->Find("Deplete")->activeSelf());
   upgrade();
