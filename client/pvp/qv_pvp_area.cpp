@@ -6,7 +6,6 @@
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
 #include "client/items_ui/qv_show_item_info_window.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
@@ -14,11 +13,9 @@
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
-#include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
-#include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
@@ -57,11 +54,6 @@ void QVPvpArea::Install() {
   // An item's way to obtain through the gym contest opens its window.
   QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
   QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
-  // The friend and ring screens open the one-to-one rooms.
-  QVSocialHooks& social = QVSocialHooks::Current();
-  social.openPrivatePvpRoom = [](const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); };
-  social.openRingPvpRoom = [](const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
-                              bool isReady) { QVRingPvpWindow::Create(opponent, ringName, ringId, isReady); };
   // The gym contest's store goes with the login's data release.
   QVBattleResultSources::Current().roadMuseumScore = [] {
     return QVPVPRoadMuseumDataMgr::GetInstance()->GetRoadMuseumScore();
@@ -73,9 +65,6 @@ void QVPvpArea::Install() {
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVBattleResultSources::Current().roadMuseumScore = nullptr;
-  QVSocialHooks& social = QVSocialHooks::Current();
-  social.openPrivatePvpRoom = nullptr;
-  social.openRingPvpRoom = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVRealPvpHooks::Current() = QVRealPvpHooks();
