@@ -17,12 +17,12 @@
 #include "client/city/qv_top_grade_win.h"
 #include "client/city/qv_tutorial_part.h"
 #include "client/city/qv_ui_button_fold.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
@@ -33,6 +33,15 @@
 #include "platform/engine/log.h"
 
 namespace {
+
+// Back at the login screen the city's stores start again.
+struct CityEvents : QVClientEvents {
+  void ReleasePlayerData() override { QVCityArea::Release(); }
+};
+CityEvents& Events() {
+  static CityEvents listener;
+  return listener;
+}
 
 const int kOwner = 0;
 constexpr int32_t kMysticalShop = 1221, kHeroState = 6508, kActSwitch = 7140;
@@ -109,11 +118,7 @@ void InstallHooks() {
     city->AnnounceOpenedFunctions(types);
   };
 
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVCityArea::Release();
-  };
+  QVClientEvents::Add(&Events());
 }
 
 // The honour shop's way back to the arena.
@@ -147,6 +152,7 @@ void QVCityArea::Release() {
 }
 
 void QVCityArea::Uninstall() {
+  QVClientEvents::Remove(&Events());
   UninstallPvpWays();
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_file_utils.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/login/qv_login_hooks.h"
@@ -39,7 +40,7 @@ TEST_F(SpeciesTable, LoadsThroughItsConfigLoadStepAndKeepsTheTableWhenTheFileBre
   QVAppManager::ResetForTests();
 }
 
-// The login scene reaches the manager through the hooks that Install fills.
+// The login scene reaches the manager through what Install fills.
 TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
   QVConfigLoad::ResetForTests();
   QVPlatformDataMgr::DestroyInstance();
@@ -67,7 +68,7 @@ TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
 
   Own({MakeCard(1, 1004), MakeCard(2, 1001)});
   Mgr().GetFetterIntimacyList().push_back(std::make_shared<protocol::CombineSkillInfo>());
-  login.clearCreatureServerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_TRUE(Mgr().GetPbCharacterList().empty());
   EXPECT_TRUE(Mgr().GetFetterIntimacyList().empty());
 
@@ -87,7 +88,7 @@ TEST_F(SpeciesTable, FakeNamesAndModelsReplaceTheRealOnesOnlyWhenGiven) {
   enemy.m_nameFake = "Wild fake";
   t.m_enemyList.emplace_back().m_name = "Boss";
   QVCharacterDataMgr::Install();
-  QVLoginHooks::Get().changeCharacterResNameToFake();
+  QVClientEvents::RaiseReviewNames();
   EXPECT_EQ(Mgr().GetLocalCharacter(10)->m_name, "Fake");
   EXPECT_EQ(Mgr().GetLocalCharacterModelName(10), "pet_fake");
   EXPECT_EQ(Mgr().GetLocalCharacter(11)->m_name, "Plain");
@@ -98,7 +99,7 @@ TEST_F(SpeciesTable, FakeNamesAndModelsReplaceTheRealOnesOnlyWhenGiven) {
   // An empty table is loaded first; a table that cannot load leaves it empty.
   UseTable();
   QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR "/missing";
-  EXPECT_NO_THROW(QVLoginHooks::Get().changeCharacterResNameToFake());
+  EXPECT_NO_THROW(QVClientEvents::RaiseReviewNames());
   EXPECT_TRUE(Mgr().GetLocalCharacterList().empty());
   QVAppManager::ResetForTests();
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
@@ -47,6 +48,22 @@ QVCharacterDataSources& MutableSources() {
 template <class T>
 bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
   return QVReplyRoutes::Decode(frame, msg, "QVCharacterDataMgr", what);
+}
+
+// Back at the login screen the creature store's server data empties; the
+// review build takes the species' stand-in names and models.
+struct CreatureLoginEvents : QVClientEvents {
+  void ClearServerData() override {
+    QVCharacterDataMgr::SharedInstance()->ClearServerData();
+    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
+    QVCharacterExchangeData::GetInstance()->ClearExchangeData();
+    QVCharacterExchangeData::GetInstance()->ClearExchangeInfo();
+  }
+  void UseReviewNames() override { QVCharacterDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); }
+};
+CreatureLoginEvents& LoginEvents() {
+  static CreatureLoginEvents listener;
+  return listener;
 }
 
 }  // namespace
@@ -103,14 +120,10 @@ void QVCharacterDataMgr::Install() {
 
   // The areas below read owned creatures through the creature view ...
   QVCreatureView::Install(&QVCreatureCollectionView::Instance());
-  // The login scene empties the server data, shows starter stats and swaps in fake names here.
+  // The login scene empties the server data and swaps in the stand-in names
+  // through the client events, and shows starter stats here.
+  QVClientEvents::Add(&LoginEvents());
   QVLoginHooks& login = QVLoginHooks::Get();
-  login.clearCreatureServerData = [] {
-    SharedInstance()->ClearServerData();
-    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
-    QVCharacterExchangeData::GetInstance()->ClearExchangeData();
-    QVCharacterExchangeData::GetInstance()->ClearExchangeInfo();
-  };
   login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
     const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
     if (!species) return std::nullopt;
@@ -124,7 +137,6 @@ void QVCharacterDataMgr::Install() {
     out.m_speed = a.m_speed;
     return out;
   };
-  login.changeCharacterResNameToFake = [] { SharedInstance()->ChangeCharacterResNameToFake(); };
   // ... and the busy checks read the store's teams, training list and guild record.
   QVCharacterDataSources sources = Sources();
   auto store = [] { return QVUIDataMgr::Instance(); };
@@ -145,6 +157,7 @@ void QVCharacterDataMgr::Install() {
 
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
+  QVClientEvents::Remove(&LoginEvents());
   QVCharacterEntity::s_setEmoji = nullptr;
   QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
   QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;

@@ -4,7 +4,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
-#include "client/app/qv_app_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_teams_window.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
@@ -32,6 +32,15 @@ constexpr const char* kEnterChampionRoad = "QVChampionLoadMgr.EnterScene";
 constexpr const char* kAdventureBattle = "QVInstanceItem.TESTCASE_EnterBattle";
 const char kRouteOwner = 0;
 
+// The crystal mine's manager is set up when the application manager wakes.
+struct MineAtLaunch : QVClientEvents {
+  void Launched(const QVLaunchSettings&) override { QVDefendCrystalMgr::Instance()->Init(); }
+};
+MineAtLaunch& Launch() {
+  static MineAtLaunch listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVPveArea::Install() {
@@ -54,7 +63,7 @@ void QVPveArea::Install() {
   QVUIDataHooks::Get().actions[kCreateTrialWindow] = [](int64_t) { MythicalAnimalTrial::CreatWindow(); };
   QVUIDataHooks::Get().actions[kEnterChampionRoad] = [](int64_t) { QVChampionLoadMgr::EnterScene(); };
   QVUIDataHooks::Get().actions[kAdventureBattle] = [](int64_t) { QVInstanceItem::TESTCASE_EnterBattle(); };
-  QVAppHooks::Get().initCrystalMine = [] { QVDefendCrystalMgr::Instance()->Init(); };
+  QVClientEvents::Add(&Launch());
   QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
   QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
     const auto* chapter = QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
@@ -89,7 +98,7 @@ void QVPveArea::Uninstall() {
   QVUIDataHooks::Get().actions.erase(std::string(kCreateTrialWindow));
   QVUIDataHooks::Get().actions.erase(std::string(kEnterChampionRoad));
   QVUIDataHooks::Get().actions.erase(std::string(kAdventureBattle));
-  QVAppHooks::Get().initCrystalMine = nullptr;
+  QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();
   QVTeamsWindow::sources() = {};
   QVItemInfoSources& ways = QVItemInfoSources::Get();

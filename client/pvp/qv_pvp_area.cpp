@@ -1,7 +1,7 @@
 #include "client/pvp/qv_pvp_area.h"
 
 #include "client/battle_ui/qv_battle_result_sources.h"
-#include "client/login/qv_login_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
@@ -21,6 +21,16 @@
 
 namespace {
 constexpr const char* kOpenRealPvp = "QVRealPvpWindow.Create";
+
+// Back at the login screen the road museum's record goes.
+struct PvpEvents : QVClientEvents {
+  void ReleasePlayerData() override { QVPVPRoadMuseumDataMgr::Release(); }
+};
+PvpEvents& Events() {
+  static PvpEvents listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVPvpArea::Install() {
@@ -46,16 +56,12 @@ void QVPvpArea::Install() {
   QVBattleResultSources::Current().roadMuseumScore = [] {
     return QVPVPRoadMuseumDataMgr::GetInstance()->GetRoadMuseumScore();
   };
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVPVPRoadMuseumDataMgr::Release();
-  };
+  QVClientEvents::Add(&Events());
 }
 
-// The PvP hook structs go whole with their owner here; the login's release
-// chain with the login hooks.
+// The PvP hook structs go whole with their owner here.
 void QVPvpArea::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVBattleResultSources::Current().roadMuseumScore = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;

@@ -66,7 +66,6 @@ class ShopTest : public testing::Test {
     events::Messenger::Reset();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVVipLocalDataMgr::ResetForTests();
@@ -114,7 +113,6 @@ class ShopTest : public testing::Test {
     QVShopArea::Uninstall();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVVipLocalDataMgr::ResetForTests();
     sdk::ChannelSdk::Shared().Reset();

@@ -38,12 +38,13 @@
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_stored_settings.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/player/qv_player.h"
 #include "client/core/qv_window_services.h"
@@ -52,7 +53,6 @@
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_task_view.h"
-#include "client/app/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
@@ -244,19 +244,15 @@ std::map<std::string, bool> AccessorSeams() {
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVAppHooks", FunctionsSet(QVAppHooks::Get())},
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
       {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},
-      {"QVResHooks", FunctionsSet(QVResHooks::Get())},
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
       {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
       {"QVSystemSettingWindow::Hooks", FunctionsSet(QVSystemSettingWindow::GetHooks())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
-      {"HttpMgr::Hooks", FunctionsSet(QVNetworkProtocol::HttpMgr::GetHooks())},
-      {"QVProtocol::LoginHooks", FunctionsSet(QVNetworkProtocol::QVProtocol::GetLoginHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
@@ -403,6 +399,11 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Gate closed");
 
   EXPECT_TRUE(QVScreens::Installed());
+  // The launch reaches the areas that answer it: the world map's shown players.
+  QVLaunchSettings launch;
+  launch.playerDisplayCount = 7;
+  QVClientEvents::RaiseLaunched(launch);
+  EXPECT_EQ(QVSceneDataMgr::playerDisplayCount, 7);
 
   QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000204);
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
@@ -416,6 +417,7 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVCreatureView::Get().Card(4401)->cardId, 1001);
 
   QVClientStartup::Uninstall();
+  EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
   EXPECT_FALSE(QVScreens::Installed());

@@ -28,7 +28,6 @@ class ModifyPortraitTest : public UiTest {
   }
   void TearDown() override {
     engine::Engine::Reset();  // stops the workers
-    HttpMgr::SetHooks({});
     QVNetworkProtocol::QVProtocol::Reset();
     UiTest::TearDown();
   }

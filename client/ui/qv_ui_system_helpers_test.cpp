@@ -253,7 +253,6 @@ TEST_F(UIHelpersTest, RechargeStateRequestsGoToTheServerForKindsOneToSix) {
   }
   EXPECT_EQ(server.RequestCount(), 6u);
   EXPECT_EQ(ids, (std::set<int32_t>{6301, 6506, 7401, 9007, 7120, 1241}));
-  HttpMgr::SetHooks({});
   QVNetworkProtocol::QVProtocol::Reset();
 }
 

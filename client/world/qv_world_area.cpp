@@ -4,13 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "client/app/qv_app_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_name_random.h"
+#include "client/core/qv_stored_settings.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
+#include "client/net/http_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -27,6 +29,23 @@ namespace {
 
 QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 
+// The world map's answers to the client's moments.
+struct WorldEvents : QVClientEvents {
+  // Other players shown, from the stored settings.
+  void Launched(const QVLaunchSettings& settings) override {
+    QVSceneDataMgr::playerDisplayCount = settings.playerDisplayCount;
+  }
+  // After the backpack, the trainer's map state: the next account starts
+  // without this one's walk target, portal or conversation.
+  void ReleasePlayerData() override { QVSceneDataMgr::ClearState(); }
+  // The scene table's NPCs take their stand-in names and models.
+  void UseReviewNames() override { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); }
+};
+WorldEvents& Events() {
+  static WorldEvents listener;
+  return listener;
+}
+
 // The settings window's account page, names and switches.
 void InstallSettingsWindow() {
   QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
@@ -39,7 +58,11 @@ void InstallSettingsWindow() {
   };
   h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
   h.send = [](int32_t msgId, std::string body, bool needNetWait) {
-    if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
+    using QVNetworkProtocol::HttpMgr;
+    if (!HttpMgr::m_self) return;
+    HttpMgr::m_self->_HttpRequest(HttpMgr::CmdUrl(), &HttpMgr::HttpCmdResponse,
+                                  QVNetworkProtocol::QVProtocol::PackEncoded(msgId, HttpMgr::SessionId(), std::move(body)),
+                                  needNetWait, 0.0f, msgId);
   };
   // A gift code's creature: the new-creature window without the release button.
   h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
@@ -55,7 +78,6 @@ void InstallSettingsWindow() {
   };
   h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
   h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
@@ -86,27 +108,19 @@ void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
   InstallSettingsWindow();
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
-  // After the backpack, the trainer's map state: the next account starts
-  // without this one's walk target, portal or conversation.
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVSceneDataMgr::ClearState();
-  };
+  QVClientEvents::Add(&Events());
   InstallCreatureWays();
 }
 
-// The scene hooks go whole with the world's own; the login's release chain
-// with the login hooks.
+// The scene hooks go whole with the world's own.
 void QVWorldArea::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVUISystem::hooks().createAppearence = nullptr;
   QVLoginHooks::Get().createHeroAppearence = nullptr;
   QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
   sources.currentSceneId = nullptr;
   QVCharacterDataMgr::SetSources(std::move(sources));
   QVMapView::Install(nullptr);
-  QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
   QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }

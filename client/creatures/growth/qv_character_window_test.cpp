@@ -66,7 +66,6 @@ class CharacterWindowTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVVipLocalDataMgr::ResetForTests();
     QVCharacterRecoverData::GetInstance()->ClearRecoverData();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -145,7 +144,6 @@ class CharacterWindowTest : public CreaturesTest {
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVVipLocalDataMgr::ResetForTests();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVSkillDataMgr::ResetForTests();
