@@ -101,6 +101,8 @@ void QVCityScreens::RefreshActivityWindows() {
 std::map<int, engine::Handle<engine::GameObject>>* QVCityScreens::ActivityRedMarks() {
   QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
   return mgr ? &mgr->m_DicCardRedTipList : nullptr;
+}
+
 void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
 
 // Without the road's screen no creature is placed, and none stands.
