@@ -116,6 +116,13 @@ class FakeScreens : public QVScreens {
     submits.push_back({petId, count, taskId});
   }
 
+  void OpenBuyGold() override { ++buyGolds; }
+  void ShowShopDiamondTab() override { ++diamondTabs; }
+  void OpenSettingPanel() override { ++settingPanels; }
+  int buyGolds = 0;
+  int diamondTabs = 0;
+  int settingPanels = 0;
+
   struct Chooser {
     int32_t kind;
     protocol::Card card;

@@ -9,7 +9,10 @@
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/shop/qv_shop_mgr.h"
+#include "client/world/qv_system_setting_window.h"
 
 QVCityScreens& QVCityScreens::Instance() {
   static QVCityScreens screens;
@@ -43,3 +46,11 @@ void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
 void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
   QVTaskSubmitWindow::Create(petId, count, taskId);
 }
+
+void QVCityScreens::OpenBuyGold() { QVBuyGoldWindow::_Create(); }
+
+void QVCityScreens::ShowShopDiamondTab() {
+  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
+}
+
+void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPanel(); }

@@ -22,12 +22,19 @@ class NeutralScreens final : public QVScreens {
   void OpenTaskWindow() override { Note(7, "task window"); }
   void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
 
+  void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
+  void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
+  void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
+
   std::bitset<9> asked;
+  std::bitset<3> askedShop;
 
  private:
-  void Note(int screen, const char* what) {
-    if (asked.test(screen)) return;
-    asked.set(screen);
+  void Note(int screen, const char* what) { Note(asked, screen, what); }
+  template <std::size_t N>
+  static void Note(std::bitset<N>& kinds, int screen, const char* what) {
+    if (kinds.test(screen)) return;
+    kinds.set(screen);
     engine::Debug::Log(std::string("screens: none installed; the ") + what + " does not open");
   }
 };
@@ -49,6 +56,7 @@ QVScreens& QVScreens::Get() { return Current() ? *Current() : Neutral(); }
 void QVScreens::Install(QVScreens* screens) {
   Current() = screens;
   Neutral().asked.reset();
+  Neutral().askedShop.reset();
 }
 
 bool QVScreens::Installed() { return Current() != nullptr; }

@@ -35,6 +35,13 @@ class QVScreens {
   // The hand-in window of a task that asks for `count` creatures of `petId`.
   virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;
 
+  // The shop's screens as the UI layer and the map open them.
+  virtual void OpenBuyGold() = 0;
+  // The open shop switches to its diamond tab.
+  virtual void ShowShopDiamondTab() = 0;
+  // The settings window on its settings page (from a battle).
+  virtual void OpenSettingPanel() = 0;
+
   // The installed screens, or the neutral ones.
   static QVScreens& Get();
   // `screens` serve from now on (kept, not owned); nullptr brings back the neutral ones.

@@ -98,15 +98,6 @@ void QVShopHooks::Install() {
     ui->CreateUIMgr<QVRunUIMgr<QVRechargeRankRun>>();
   if (!dynamic_cast<QVRunUIMgr<QVRechargeShopRun>*>(ui->GetUIMgr(QVRechargeShopRun::kUIName)))
     ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
-  QVUISystem::Hooks& h = QVUISystem::hooks();
-  h.openBuyGold = [] { QVBuyGoldWindow::_Create(); };
-  h.shopDiamondGet = [] {
-    if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
-  };
-  h.shopGoldGet = [] {
-    if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
-  };
-  h.shopFunctionOff = [] { return QVFunctionOpen::GetInstance()->m_isOpenShop != 0; };
   QVUIDataHooks::Get().setMonthCardId = [](int kind, int goodsId) {
     if (kind == 1) QVShopMgr::m_normalMonthCardId = goodsId;
     else if (kind == 2) QVShopMgr::m_vipMonthCardId = goodsId;
@@ -153,11 +144,6 @@ void QVShopHooks::Uninstall() {
                         QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})
     QVUIDataHooks::Get().actions.erase(a);
-  QVUISystem::Hooks& h = QVUISystem::hooks();
-  h.openBuyGold = nullptr;
-  h.shopDiamondGet = nullptr;
-  h.shopGoldGet = nullptr;
-  h.shopFunctionOff = nullptr;
   QVUIDataHooks::Get().setMonthCardId = nullptr;
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,

@@ -91,7 +91,6 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -147,8 +146,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVStatisticsSdk::SetTransport"});
     add("no target: the load order's end is only its result",
         {"QVConfigLoad::SetOnFinished"});
-    add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
 #ifndef QV_DEVELOPER_TOOLS
     add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
     add("the developers' item, NPC and trainer-model browsers (built with the developer option only)",
@@ -262,7 +259,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
       {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
-      {"QVSystemSettingWindow::Hooks", FunctionsSet(QVSystemSettingWindow::GetHooks())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"HttpMgr::Hooks", FunctionsSet(QVNetworkProtocol::HttpMgr::GetHooks())},

@@ -1,63 +1,23 @@
 #include "client/world/qv_world_area.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "client/app/qv_app_hooks.h"
-#include "client/core/qv_function_open_data_mgr.h"
-#include "client/core/qv_name_random.h"
 #include "client/creatures/growth/qv_character_window.h"
-#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/login/qv_login_hooks.h"
-#include "client/net/qv_sdk_mgr.h"
-#include "client/player/qv_player.h"
-#include "client/player/qv_user_data_mgr.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
-#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_hooks.h"
-#include "platform/engine/log.h"
 
 namespace {
 
-QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
-
-// The settings window's account page, names and switches.
-void InstallSettingsWindow() {
-  QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
-  h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
-  h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
-  h.randomName = [](const std::string& oldName) {
-    QVNameRandom* names = QVNameRandom::SharedInstance();
-    if (names->m_randNameList.empty()) names->LoadData();
-    return names->GetRandName(oldName);
-  };
-  h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  h.send = [](int32_t msgId, std::string body, bool needNetWait) {
-    if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
-  };
-  // A gift code's creature: the new-creature window without the release button.
-  h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
-    if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
-    if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
-    if (done) done();
-  };
-  h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
-  // The map's controller and shown players: the trainer switches (and stores) its mode only on the map.
-  h.isJoystick = [] { return QVSceneDataMgr::isJoystick(); };
-  h.switchControllerMode = [](bool) {
-    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
-  };
-  h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
-  h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
+// The app manager's stored shown-player count goes to the map.
+void InstallShownPlayerCount() {
   QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
 // The creature windows' and the creature store's reads of the map, and the
@@ -89,7 +49,7 @@ void InstallCreatureWays() {
 void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
-  InstallSettingsWindow();
+  InstallShownPlayerCount();
   // Entering a scene sets up the player interactions its fight rules allow.
   QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
     QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
@@ -116,6 +76,5 @@ void QVWorldArea::Uninstall() {
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
   QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
   QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
-  QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }
