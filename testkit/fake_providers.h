@@ -1,16 +1,18 @@
 #pragma once
-// Test stand-ins for the player view, the window services and the screens: a
-// player of the test's own numbers, and windows and screens that only record
-// what they were asked to show. Each installs itself for its lifetime and puts back what was
+// Test stand-ins for the player view, the window services, the screens and the
+// map view: a player and a map of the test's own numbers, and windows, screens
+// and travel that only record what they were asked for. Each installs itself for its lifetime and puts back what was
 // installed before. Test helper; main thread.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_window_services.h"
@@ -143,6 +145,33 @@ class FakeScreens : public QVScreens {
 
  private:
   QVScreens* previous_;
+};
+
+// The map of the test's own area, recorded areas and reward; travel and music
+// are only recorded.
+class FakeMapView : public QVMapView {
+ public:
+  FakeMapView() : previous_(QVMapView::Installed() ? &QVMapView::Get() : nullptr) { QVMapView::Install(this); }
+  ~FakeMapView() override { QVMapView::Install(previous_); }
+  FakeMapView(const FakeMapView&) = delete;
+  FakeMapView& operator=(const FakeMapView&) = delete;
+
+  int32_t CurrentSceneId() const override { return currentSceneId; }
+  bool CheckRecordScene(int32_t areaId) const override { return recordedAreas.count(areaId) > 0; }
+  bool CheckReceiveAreaReward() const override { return areaRewardReceived; }
+  void TransmitToTargetForSceneId(int32_t areaId, int32_t buildingCategory) override {
+    travels.emplace_back(areaId, buildingCategory);
+  }
+  void PlayCurrentSceneBgm(bool loop) override { bgmPlays.push_back(loop); }
+
+  int32_t currentSceneId = 0;
+  std::set<int32_t> recordedAreas;
+  bool areaRewardReceived = false;
+  std::vector<std::pair<int32_t, int32_t>> travels;  // area, building category
+  std::vector<bool> bgmPlays;                         // the loop flag of each
+
+ private:
+  QVMapView* previous_;
 };
 
 }  // namespace testkit

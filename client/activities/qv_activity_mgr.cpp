@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/config/qv_config_load_error.h"
@@ -203,7 +204,7 @@ engine::GameObject* QVActivityMgr::NewCard(engine::GameObject* scrollView) {
 void QVActivityMgr::FillModeCard(engine::GameObject* card, int id, int count, const std::string& titleKey,
                                  const std::string& picture) {
   card->set_name(std::to_string(count));
-  qvui::SetText(card, "data", std::to_string(id));
+  qvui::SetCellId(card, id);
   const std::string title = T(titleKey);
   qvui::SetText(card, "TitleName", title);
   qvui::LoadPicture(qvui::TextureAt(card, "Bg/Bg"), picture);
@@ -212,7 +213,7 @@ void QVActivityMgr::FillModeCard(engine::GameObject* card, int id, int count, co
 }
 
 void QVActivityMgr::MakePlaceholder(engine::GameObject* card) {
-  qvui::SetText(card, "data", std::to_string(kPlaceholderId));
+  qvui::SetCellId(card, kPlaceholderId);
   qvui::SetText(card, "Tip", T("ACTIVITY_TITLE_129"));
   qvui::Show(card, "EnterButton", false);
   qvui::Show(card, "Bg/Texture1", false);
@@ -250,14 +251,13 @@ void QVActivityMgr::SetActivityEnterPvp() {
   for (int i = 1; i <= 6; ++i) {
     engine::GameObject* card = NewCard(view);
     if (!card) return;
-    qvui::SetText(card, "data", std::to_string(i));
     if (i <= 3) {
       qvui::SetText(card, "TitleName", T(kTitles[i - 1]));
       qvui::LoadPicture(qvui::TextureAt(card, "Bg/Bg"), kPictures[i - 1]);
     } else {
       MakePlaceholder(card);
-      qvui::SetText(card, "data", std::to_string(i));
     }
+    qvui::SetCellId(card, i);
     qvui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPvpBtn(tapped); });
   }
   Reposition(view);
@@ -306,11 +306,11 @@ void QVActivityMgr::OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
 
 void QVActivityMgr::OnClickGoToPveBtn(engine::GameObject* card) {
   const std::string title = qvui::TextAt(card, "TitleName");
-  GoPveGame(title, qvui::IntAt(card, "data"));
+  GoPveGame(title, static_cast<int>(qvui::CellId(card)));
 }
 
 void QVActivityMgr::OnClickGoToPvpBtn(engine::GameObject* card) {
-  if (qvui::IntAt(card, "data") == 1) UI()->ShowUI("QVArena");
+  if (qvui::CellId(card) == 1) UI()->ShowUI("QVArena");
 }
 
 void QVActivityMgr::OnClickCloseButton() {

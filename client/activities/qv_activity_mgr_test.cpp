@@ -6,6 +6,7 @@
 #include "client/activities/activities_test_support.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/events/messenger.h"
@@ -25,12 +26,12 @@ TEST_F(ActivityEntryTest, TheCardsAreTheModesInOrderWithLockMarksByTheirTitlesLe
       {"7", "7"}, {"8", "8"}, {"9", "9"}, {"10", "11"}, {"11", "12"}};
   for (const auto& [name, id] : cards) {
     ASSERT_NE(Card(name), nullptr) << name;
-    EXPECT_EQ(Text(Card(name), "data"), id) << name;
+    EXPECT_EQ(std::to_string(qvui::CellId(Card(name))), id) << name;
   }
   engine::GameObject* grid = Card("1")->parent();
   ASSERT_EQ(grid->children().size(), 12u) << "eleven modes and the placeholder";
   engine::GameObject* placeholder = grid->children().back();
-  EXPECT_EQ(Text(placeholder, "data"), "20");
+  EXPECT_EQ(qvui::CellId(placeholder), 20);
   EXPECT_EQ(Text(placeholder, "Tip"), "More modes soon");
   EXPECT_FALSE(placeholder->Find("EnterButton")->activeSelf());
   EXPECT_EQ(Text(Card("2"), "TitleName"), "Four Kings");

@@ -172,13 +172,15 @@ void QVFourkingsMgr::InitData() {
 
   // The level each difficulty needs, by the first king's unlock conditions.
   std::vector<int> needs;
+  m_lvNeed = {};
+  m_lvLocked = {};
   if (const ActivityXml* first = KingRow(0)) {
     const int conditions[] = {first->XnlDate_9, first->XnlDate_10, first->XnlDate_11, first->XnlDate_12};
     for (const auto& [index, unlock] : QVUIDataMgr::Tables()->m_ActivityunlockXml) {
       const int* at = std::find(std::begin(conditions), std::end(conditions), unlock.XnlDate_1);
       if (at == std::end(conditions)) continue;
       needs.push_back(unlock.XnlDate_2);
-      qvui::SetText(w->m_Obj[7 + (at - std::begin(conditions))].Get(), "data1", std::to_string(unlock.XnlDate_2));
+      m_lvNeed[static_cast<size_t>(at - std::begin(conditions))] = unlock.XnlDate_2;
     }
   }
   const int lv = QVPlayer::sharedInstance()->GetLv();
@@ -189,7 +191,7 @@ void QVFourkingsMgr::InitData() {
       engine::GameObject* entry = w->m_Obj[6 + n].Get();
       qvui::GrayPicture(entry, "Icon");
       qvui::Gray(entry, "EnterButton");
-      qvui::SetText(entry, "data", "0");
+      m_lvLocked[static_cast<size_t>(n - 1)] = true;
     }
   SetFourKingsItem();
   SetWebUI1();
@@ -237,17 +239,18 @@ void QVFourkingsMgr::SetWebUI1() {
   QVFourkings* w = m_QVFourkings.get();
   QVActivityMgr* entry = Entry();
   if (!w || !entry) return;
+  m_kingOpen = {};
   for (int id : entry->m_DragonDate1.openingIds) {
     if (id == kEmptySlot) continue;
     if (id < 1 || id > kKings) {
       engine::Debug::LogWarning(fmt::format("QVFourkingsMgr: the server opens king {}, which does not exist", id));
       continue;
     }
-    qvui::SetText(w->m_Obj[id - 1].Get(), "data", "1");
+    m_kingOpen[static_cast<size_t>(id - 1)] = true;
   }
   for (int k = 0; k < kKings; ++k) {
     engine::GameObject* king = w->m_Obj[k].Get();
-    if (qvui::TextAt(king, "data") != "0") continue;
+    if (m_kingOpen[static_cast<size_t>(k)]) continue;
     qvui::GrayPicture(king, "Icon");
     GreySprites(king, {"Tip", "Sprite1", "Sprite", "EnterButton"});
   }
@@ -263,8 +266,9 @@ void QVFourkingsMgr::SetWebUI2() {
   else line->set_text(T("ACTIVITY_TITLE_179") + "  " + std::to_string(c.allowed - c.used));
 }
 
-void QVFourkingsMgr::OnClicGoToGame(int n, engine::GameObject* king) {
-  if (qvui::TextAt(king, "data") == "0") {
+void QVFourkingsMgr::OnClicGoToGame(int n) {
+  if (n < 1 || n > kKings) return;
+  if (!m_kingOpen[static_cast<size_t>(n - 1)]) {
     QVPopupWindow::ShowPopupWindow(T(fmt::format("ACTIVITY_TITLE_{}", 140 + n)));
     return;
   }
@@ -315,15 +319,17 @@ void QVFourkingsMgr::OnClicCloseLvUI() {
 }
 
 void QVFourkingsMgr::OnClicChanggeLvBtn(engine::GameObject* entry) {
-  const std::string state = qvui::TextAt(entry, "data");
-  if (state == "1") {
-    const int n = QVUtils::ParseInt(entry ? entry->name() : std::string());
-    if (n >= 1 && n <= 4) SetChosen(n - 1);
-    SetFourKingsItem();
-    OnClicCloseLvUI();
-  } else if (state == "0") {
-    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_145", qvui::TextAt(entry, "data1")));
+  // The entries are named by their difficulty, 1 to 4.
+  const int n = QVUtils::ParseInt(entry ? entry->name() : std::string());
+  if (n < 1 || n > 4) return;
+  const auto k = static_cast<size_t>(n - 1);
+  if (m_lvLocked[k]) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_145", m_lvNeed[k]));
+    return;
   }
+  SetChosen(n - 1);
+  SetFourKingsItem();
+  OnClicCloseLvUI();
 }
 
 void QVFourkingsMgr::OnClicAddTimesBtn() { UI()->ShowUI("QVShop"); }

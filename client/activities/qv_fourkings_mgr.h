@@ -65,10 +65,10 @@ class QVFourkingsMgr : public QVBaseUIMgr {
   void SetWebUI2();
 
   void OnClickCloseButton();
-  void OnClicGoToGameOne(engine::GameObject* king) { OnClicGoToGame(1, king); }
-  void OnClicGoToGameTwo(engine::GameObject* king) { OnClicGoToGame(2, king); }
-  void OnClicGoToGameThree(engine::GameObject* king) { OnClicGoToGame(3, king); }
-  void OnClicGoToGameFour(engine::GameObject* king) { OnClicGoToGame(4, king); }
+  void OnClicGoToGameOne(engine::GameObject*) { OnClicGoToGame(1); }
+  void OnClicGoToGameTwo(engine::GameObject*) { OnClicGoToGame(2); }
+  void OnClicGoToGameThree(engine::GameObject*) { OnClicGoToGame(3); }
+  void OnClicGoToGameFour(engine::GameObject*) { OnClicGoToGame(4); }
   void OnClicChanggeLv();
   void OnClicCloseLvUI();
   void OnClicChanggeLvBtn(engine::GameObject* entry);
@@ -81,13 +81,18 @@ class QVFourkingsMgr : public QVBaseUIMgr {
 
   std::unique_ptr<QVFourkings> m_QVFourkings;
   int MaxlV = 0;
+  // By difficulty: the level it opens at and whether the player is below it;
+  // by king: whether the server opens it today.
+  std::array<int, 4> m_lvNeed{};
+  std::array<bool, 4> m_lvLocked{};
+  std::array<bool, 4> m_kingOpen{};
   int m_Style = 0;
   int m_MoneyNum = 0;
   std::map<int, engine::Handle<engine::GameObject>> m_DicFourkings;
 
  private:
   engine::GameObject* Root() const { return m_QVFourkings ? m_QVFourkings->m_root.Get() : nullptr; }
-  void OnClicGoToGame(int n, engine::GameObject* king);
+  void OnClicGoToGame(int n);
   // Starts the battle against king `style` (0-3) at the chosen difficulty.
   void StartBattle(int style);
 };

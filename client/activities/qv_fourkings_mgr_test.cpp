@@ -32,12 +32,11 @@ TEST_F(FourKingsTest, TheLevelUnlocksTheDifficultiesAndEachOpeningStartsAtTheHig
   EXPECT_EQ(Kings()->MaxlV, 2);
   EXPECT_EQ(QVUIDataMgr::Instance()->m_FourKingsLvStyle, FourKingsLvStyle::FOURKINGS_TWO);
   EXPECT_EQ(Text(Window("QVFourkings"), "Body/LvButton/Label"), "Difficulty: Adept");
-  for (int n : {1, 2}) EXPECT_EQ(Text(LvEntry(n), "data"), "1") << n;
+  for (int n : {1, 2}) EXPECT_FALSE(Kings()->m_lvLocked[n - 1]) << n;
   for (int n : {3, 4}) {
-    EXPECT_EQ(Text(LvEntry(n), "data"), "0") << n;
+    EXPECT_TRUE(Kings()->m_lvLocked[n - 1]) << n;
     EXPECT_EQ(Shader(LvEntry(n)), "QV/UI/Transparent GrayColored") << n;
   }
-  EXPECT_EQ(Text(LvEntry(3), "data1"), "30");
 
   ASSERT_TRUE(Tap(Window("QVFourkings")->Find("Body/LvButton")));
   ASSERT_TRUE(Window("QVFourkings")->Find("Body/LvPanel")->activeSelf());
@@ -55,7 +54,7 @@ TEST_F(FourKingsTest, TheLevelUnlocksTheDifficultiesAndEachOpeningStartsAtTheHig
   Open("QVFourkings");
   EXPECT_EQ(Kings()->MaxlV, 0);
   EXPECT_EQ(QVUIDataMgr::Instance()->m_FourKingsLvStyle, FourKingsLvStyle::FOURKINGS_ONE);
-  for (int n = 1; n <= 4; ++n) EXPECT_EQ(Text(LvEntry(n), "data"), "1") << n;
+  for (int n = 1; n <= 4; ++n) EXPECT_FALSE(Kings()->m_lvLocked[n - 1]) << n;
 }
 
 TEST_F(FourKingsTest, KingsNotOpenTodayAreGreyAndRefuseAndTheRewardsAreTheFirstThreeDrops) {
@@ -63,11 +62,11 @@ TEST_F(FourKingsTest, KingsNotOpenTodayAreGreyAndRefuseAndTheRewardsAreTheFirstT
   OpenFourKings();
   EXPECT_TRUE(quiet.Contains("the server opens king 7, which does not exist")) << quiet.Dump();
   for (int n : {1, 3}) {
-    EXPECT_EQ(Text(King(n), "data"), "1") << n;
+    EXPECT_TRUE(Kings()->m_kingOpen[n - 1]) << n;
     EXPECT_EQ(Shader(King(n)), "") << n;
   }
   for (int n : {2, 4}) {
-    EXPECT_EQ(Text(King(n), "data"), "0") << n;
+    EXPECT_FALSE(Kings()->m_kingOpen[n - 1]) << n;
     EXPECT_EQ(Shader(King(n)), "QV/UI/Transparent GrayColored");
   }
   EXPECT_EQ(Text(King(2), "Name"), "Mirewarden Ocho");

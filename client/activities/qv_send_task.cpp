@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
@@ -341,7 +342,7 @@ void QVSendTaskMainSan::SetSendSkillData(const protocol::SendTaskInfo& task, int
   qvui::LoadPicture(qvui::TextureAt(r, "Icon"), row->m_sendIcon);
   qvui::SetText(r, "Name", uikit::EscapeMarkup(row->m_sendName));
   for (const char* b : {"SendBtn", "LookBtn", "RewardBtn", "UpdataBtn", "HasGetRewardBtn"})
-    qvui::SetText(r, std::string(b) + "/data", std::to_string(m_nowTaskId));
+    qvui::SetCellId(qvui::At(r, b), m_nowTaskId);
   for (const char* p : {"Lock", "SendBtn", "LookBtn", "RewardBtn", "UpdataBtn", "HasGetRewardBtn", "LimitedTime",
                         "NoLimitedTime", "TaskSuccess", "TaskLose", "TaskGoingTip", "NeedTimeObj", "SendGoingPet"})
     qvui::Show(r, p, false);
@@ -422,7 +423,7 @@ void QVSendTaskMainSan::OnDisable() { qvui::Show(gameObject(), "UpEffect", false
 void QVSendTaskMainSan::OpenTask(GO* button) {
   if (m_dataInfo.disappearTime == 0 && qvui::Shown(gameObject(), "Lock") && m_dataInfo.state == 3)
     return QVPopupWindow::ShowPopupWindow(qvui::T("ACTIVITY_TITLE_1086"));
-  const int id = qvui::IntAt(button, "data");
+  const auto id = static_cast<int>(qvui::CellId(button));
   if (id != 0) Messenger::Broadcast<int>(QVMacro::CST_CLICK_SENDTASK_BTN, id);
 }
 
@@ -529,7 +530,6 @@ void QVSendTask::SetLocalData(const protocol::SendTaskInfo& task) {
     if (needs[k] == 0) continue;
     const std::string place = "Req" + std::to_string(k + 1);
     qvui::Show(gameObject(), place, true);
-    qvui::SetText(gameObject(), place + "/data", std::to_string(needs[k]));
     if (const auto* skill = SkillRow(needs[k])) {
       if (GO* icon = At(place + "/NoSelect"))
         if (auto* s = icon->GetComponent<uikit::UISprite>()) s->set_spriteName(skill->m_sendSkillIcon);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_reward_show.h"
 #include "client/core/qv_macro.h"
@@ -267,7 +268,7 @@ void QVWheelMG::SetReWardList() {
       qvui::Gray(row, "HasBtn/Sprite");
     } else if (state == 1) {
       qvui::Show(row, "YesBtn", true);
-      qvui::SetText(row, "YesBtn/data", std::to_string(d));
+      qvui::SetCellId(qvui::At(row, "YesBtn"), d);
       if (pendingScroll && !(m_firstGoGame != 0 && m_getRewardBtn != 1 && m_lastRewardStat)) {
         const float shift = static_cast<float>(d) * kRowHeight;
         list->transform().localPosition = {pos.x, pos.y + shift, pos.z};
@@ -380,7 +381,7 @@ void QVWheelMG::GoWheel() {
 
 void QVWheelMG::OnClickGetReWardButton(GO* button) {
   m_getRewardBtn = 1;
-  const int d = qvui::IntAt(button, "data");
+  const auto d = static_cast<int>(qvui::CellId(button));
   protocol::GetAchRewardCS ask;
   ask.index = d;
   HttpMgr::HttpCmdRequest(kClaim, ask, true);

@@ -23,6 +23,7 @@
 #include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -339,19 +340,16 @@ class StockCentreTest : public StockAccountTest {
     auto* l = go ? go->GetComponent<uikit::UILabel>() : nullptr;
     return l ? l->plainText() : std::string("<none>");
   }
-  // The first shown cell under `page` whose hidden id label `data` names a creature.
-  static engine::GameObject* FirstCreatureCell(const char* page, const char* data, int64_t* id) {
+  // The first shown cell under `page` that stands for a creature.
+  static engine::GameObject* FirstCreatureCell(const char* page, int64_t* id) {
     engine::GameObject* root = Window() ? Window()->Find(page) : nullptr;
     std::vector<engine::GameObject*> open = {root};
     while (!open.empty()) {
       engine::GameObject* go = open.front();
       open.erase(open.begin());
       if (!go) continue;
-      engine::GameObject* label = go->FindChild(data);
-      auto* l = label ? label->GetComponent<uikit::UILabel>() : nullptr;
-      if (l && go->activeInHierarchy() && go->GetComponent<uikit::BoxCollider>() && l->text() != "0" &&
-          !l->text().empty()) {
-        *id = std::stoll(l->text());
+      if (go->activeInHierarchy() && go->GetComponent<uikit::BoxCollider>() && qvui::CellId(go) != 0) {
+        *id = qvui::CellId(go);
         return go;
       }
       for (engine::GameObject* c : go->children()) open.push_back(c);
@@ -370,7 +368,7 @@ TEST_F(StockCentreTest, AResetPreviewsEachLevelsReturnAndIsPaidInCrystals) {
   OpenCentre("#Button/ElfResetBtn");
   if (HasFatalFailure()) return;
   int64_t id = 0;
-  engine::GameObject* cell = FirstCreatureCell("Body/Reset", "data", &id);
+  engine::GameObject* cell = FirstCreatureCell("Body/Reset", &id);
   ASSERT_NE(cell, nullptr) << "the reset list is empty";
   auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(id);
   ASSERT_NE(card, nullptr);
@@ -407,7 +405,7 @@ TEST_F(StockCentreTest, AReleasePaysTheReleaseDropTheDialogAnnounced) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 27/30");
   int64_t id = 0;
-  engine::GameObject* cell = FirstCreatureCell("Body/MyComputer/Right", "data1", &id);
+  engine::GameObject* cell = FirstCreatureCell("Body/MyComputer/Right", &id);
   ASSERT_NE(cell, nullptr) << "the box list is empty";
   TapAndWait(cell);
   TapAndWait(Window()->Find("Body/MyComputer/Right/ElfReleaseBtn"));
@@ -599,11 +597,11 @@ TEST_F(StockMachineTest, TheReferenceListsHisStudyItemsWithTheirSkillsAndLearner
   engine::GameObject* grid = machine->m_DicObjIcon2.at(0)->FindChild("Grid");
   ASSERT_EQ(grid->children().size(), fireLine);
   engine::GameObject* first = grid->children().front();
-  const int64_t id = std::stoll(first->Find("data")->GetComponent<uikit::UILabel>()->text());
+  const int64_t id = qvui::CellId(first);
   const auto learnerCard = QVCharacterDataMgr::SharedInstance()->GetPbCard(id);
   ASSERT_TRUE(learnerCard);
   for (engine::GameObject* row : grid->children()) {
-    const auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(std::stoll(row->Find("data")->GetComponent<uikit::UILabel>()->text()));
+    const auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(qvui::CellId(row));
     EXPECT_LE(learnerCard->quality, card->quality) << "the lowest quality comes first";
   }
   const std::string species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(learnerCard->cardId)->m_name;

@@ -16,6 +16,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/social/qv_social_hooks.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -239,9 +240,9 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
   EXPECT_EQ(Label(panel, "Bg2/Integration/Num"), "640");
   EXPECT_FALSE(panel->Find("Bg2/Ranking")->activeSelf());
   EXPECT_FALSE(panel->Find("Bg2/Integration")->activeSelf());
-  const std::vector<std::string> ids = {"901", "902", "0", "0", "0", "0"};
+  const std::vector<int64_t> ids = {901, 902, 0, 0, 0, 0};
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(Label(panel, ("Bg2/PetIcon/Pos" + std::to_string(i + 1) + "/data").c_str()), ids[static_cast<size_t>(i)]);
+    EXPECT_EQ(qvui::CellId(panel->Find("Bg2/PetIcon/Pos" + std::to_string(i + 1))), ids[static_cast<size_t>(i)]);
 
   // A creature place hides the panel behind the detail; closing it shows the panel.
   ASSERT_TRUE(Tap(panel->Find("Bg2/PetIcon/Pos2")));
@@ -317,7 +318,7 @@ TEST_F(ProfileTest, TheEmbeddedViewRefillsAndStaysOverTheDetail) {
   ASSERT_EQ(view->m_SlotGoList.size(), 1u);
   EXPECT_EQ(view->m_PetList.size(), 1u);
   EXPECT_EQ(view->m_PetList.count(951), 1u);
-  EXPECT_EQ(Label(view->gameObject(), "Info/PetIcon/Pos1/data"), "951");
+  EXPECT_EQ(qvui::CellId(view->gameObject()->Find("Info/PetIcon/Pos1")), 951);
 
   // The museum's placement moves the tap areas and the view.
   view->ResetPos(-1100, 1100);

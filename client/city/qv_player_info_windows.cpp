@@ -1,10 +1,9 @@
 #include "client/city/qv_player_info_windows.h"
 
-#include <charconv>
-
 #include "client/city/qv_show_elf.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"
@@ -66,7 +65,7 @@ std::vector<engine::GameObject*> Fill(engine::GameObject* root, const std::strin
     engine::GameObject* place = root ? root->Find(Place(folder, static_cast<int>(i) + 1)) : nullptr;
     if (!place) continue;
     engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(cards[i]), true, place);
-    if (auto label = Part<uikit::UILabel>(place, "data")) label->set_text(std::to_string(cards[i].id));
+    qvui::SetCellId(place, cards[i].id);
     if (!slot) continue;
     slot->transform().localPosition = {};
     slot->transform().localScale = {0.9f, 0.9f, 0.9f};
@@ -81,14 +80,7 @@ std::vector<engine::GameObject*> Fill(engine::GameObject* root, const std::strin
   return made;
 }
 
-int64_t IdOf(engine::GameObject* place) {
-  auto label = Part<uikit::UILabel>(place, "data");
-  if (!label) return 0;
-  const std::string& text = label->text();
-  int64_t id = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  return ec == std::errc() && end == text.data() + text.size() ? id : 0;
-}
+int64_t IdOf(engine::GameObject* place) { return qvui::CellId(place); }
 
 }  // namespace QVPlayerInfoSlots
 

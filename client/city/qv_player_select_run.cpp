@@ -1,7 +1,6 @@
 #include "client/city/qv_player_select_run.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
@@ -11,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -55,15 +55,6 @@ bool Owned(int32_t id) {
 }
 
 int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
-
-int32_t ReadId(engine::GameObject* button) {
-  auto label = Part<uikit::UILabel>(button, "GetBtn/data1");
-  if (!label) return 0;
-  const std::string& t = label->text();
-  int32_t id = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), id);
-  return ec == std::errc() && end == t.data() + t.size() ? id : 0;
-}
 
 }  // namespace
 
@@ -173,7 +164,7 @@ void QVPlayerSelectRun::SetPlayers() {
       engine::GameObject* button = engine::Instantiate(buttonAsset, grid);
       button->set_name(std::to_string(i + 1));
       uikit::UIEventListener::Get(button)->onClick = [this](engine::GameObject* b) { OnClickGetBtn(b); };
-      SetText(Part<uikit::UILabel>(button, "GetBtn/data1"), std::to_string(skin.m_SkinId));
+      qvui::SetCellId(button, skin.m_SkinId);
       SetText(Part<uikit::UILabel>(button, "GetBtn/open"), "0");
       SetText(Part<uikit::UILabel>(slot, "Name"), skin.m_SkinName);
       SetText(Part<uikit::UILabel>(slot, "Name1"), skin.m_SkinName);
@@ -194,7 +185,7 @@ void QVPlayerSelectRun::SetPlayers() {
 }
 
 void QVPlayerSelectRun::OnClickGetBtn(engine::GameObject* button) {
-  const int32_t id = ReadId(button);
+  const auto id = static_cast<int32_t>(qvui::CellId(button));
   for (auto& [skinId, slot] : m_DicObjIcon1) {
     if (!slot) continue;
     const bool chosen = skinId == id;

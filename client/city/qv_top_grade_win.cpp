@@ -668,8 +668,6 @@ void QVTopSelePanel::Init(int32_t level) {
     OnClick(go, [this, go] { TitleClick(go); });
     if (level < row.m_unlockLevel) {
       if (auto* s = go->GetComponent<uikit::UISprite>()) QVCommon::SetAllSpriteGray(s->gameObject(), std::nullopt);
-    } else if (engine::GameObject* d = go->FindChild("data")) {
-      if (auto* l = d->GetComponent<uikit::UILabel>()) l->set_text("1");
     }
     if (!first) first = go;
   }
@@ -684,8 +682,8 @@ void QVTopSelePanel::TitleClick(engine::GameObject* row) {
   if (!row) return;
   m_nowSelectId = QVUtils::ParseInt(row->name());
   bool unlocked = false;
-  if (engine::GameObject* d = row->FindChild("data"))
-    if (auto* l = d->GetComponent<uikit::UILabel>()) unlocked = QVUtils::ParseInt(l->text()) != 0;
+  for (const auto& title : Property().m_QVTopTitleItem)
+    if (title.m_type == 1 && title.m_id == m_nowSelectId) unlocked = m_curLv >= title.m_unlockLevel;
   Show(m_noLockName, !unlocked);
   if (!unlocked) {
     Show(m_selectName, false);

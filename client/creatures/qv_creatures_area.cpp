@@ -24,7 +24,6 @@
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_team_screens.h"
@@ -138,7 +137,6 @@ void QVCreaturesArea::Install() {
 void QVCreaturesArea::Uninstall() {
   QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
   ElfCenterHooks::Current() = ElfCenterHooks();
-  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
   QVExchangeHooks::Get() = QVExchangeHooks();
   QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
   QVEquipmentPanelHooks::Get() = QVEquipmentPanelHooks();

@@ -400,7 +400,7 @@ void QVGuildMgr::SetApplyButtons(bool applied) {
 
 void QVGuildMgr::SetGoGuild(int joinLevel, const std::optional<std::string>& notice) {
   engine::GameObject* no = W("NoGuild");
-  qvui::SetText(no, "Button/GuildAddBtn/data", std::to_string(joinLevel));
+  m_joinLevel = joinLevel;
   qvui::SetText(no, "Tip/Tip1", Localization::Format("ACTIVITY_TITLE_226", joinLevel));
   qvui::SetPlainText(no, "Tip/Lable1", notice);
 }
@@ -457,7 +457,7 @@ void QVGuildMgr::OnClickMakeYesButton() {
 }
 
 void QVGuildMgr::OnClickAddButton() {
-  const int joinLevel = qvui::IntAt(W("NoGuild"), "Button/GuildAddBtn/data");
+  const int joinLevel = m_joinLevel;
   if (Data()->m_AllianceJoinListSC.hasApply >= m_MaxApply)
     return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_267", m_MaxApply));
   if (PlayerLevel() < joinLevel) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_282", joinLevel));
@@ -635,8 +635,6 @@ void QVGuildMgr::DrawActivityList() {
     engine::GameObject* item = grid ? qvguild::Place("QVGuildActivity", grid, std::to_string(k + 1)) : nullptr;
     if (!item) break;
     qvui::SetSprite(item, "Icon", std::to_string(101 + k));
-    qvui::SetText(item, "OpenBtn/data1", std::to_string(k + 1));
-    qvui::SetText(item, "GoBtn/data1", std::to_string(k + 1));
     const bool open = std::string_view(e.button) == "OpenBtn";
     qvui::Show(item, "OpenBtn", open);
     qvui::Show(item, "GoBtn", !open);

@@ -59,6 +59,7 @@ class QVGuildMgr : public QVBaseUIMgr {
   QVUISystem::ObjectMap m_DicObjIcon1, m_DicObjIcon3, m_DicObjIcon4;
   int NowPage = 1, AllPage = 1;
   int m_ClickGHid = 0;
+  int m_joinLevel = 0;  // the level the guild on show asks of joiners
   engine::Handle<engine::GameObject> m_SelectObj;
   int m_MakeLv = 0, m_MakeNum = 0, m_MaxApply = 0;
   engine::Handle<uikit::UIInput> m_GuildMakeNameInput, m_GuildFindNameInput;

@@ -11,6 +11,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -226,7 +227,7 @@ void QVGuildTaskRun::FillCandidates() {
       if (auto* box = slot->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
       if (engine::GameObject* name = slot->Find("UICharacterIconSet(Clone)/NameLabel")) name->SetActive(false);
     }
-    qvui::SetText(row, "data", std::to_string(card->id));
+    qvui::SetCellId(row, card->id);
     qvui::OnClick(row, [this](engine::GameObject* tapped) { OnClickUpObjSanBtn(tapped); });
     m_DicObjIcon3[place++] = row;
   }
@@ -235,7 +236,7 @@ void QVGuildTaskRun::FillCandidates() {
 
 void QVGuildTaskRun::OnClickUpObjSanBtn(engine::GameObject* row) {
   if (!row) return;
-  const int64_t id = QVUtils::ParseLong(qvui::TextAt(row, "data"));
+  const int64_t id = qvui::CellId(row);
   if (qvui::Shown(row, "Choose")) {
     qvui::Show(row, "Choose", false);
     qvui::Show(row, "UnChoose", true);

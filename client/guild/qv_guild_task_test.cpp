@@ -8,6 +8,7 @@
 #include "client/guild/qv_guild_task_run.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/pve/pve_test_support.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -93,7 +94,7 @@ class GuildTaskTest : public pve_test::PveRoadTest {
     std::vector<int64_t> out;
     engine::GameObject* grid = UpPopup() ? UpPopup()->Find("Body/QVScrollViewY(Clone)/Grid") : nullptr;
     for (size_t i = 0; grid && i < grid->childCount(); ++i)
-      if (grid->GetChild(i)->activeSelf()) out.push_back(std::stoll(Text(grid->GetChild(i), "data")));
+      if (grid->GetChild(i)->activeSelf()) out.push_back(qvui::CellId(grid->GetChild(i)));
     return out;
   }
   engine::GameObject* Row(int n) {

@@ -312,7 +312,7 @@ void QVLotteryResultMgr::SetUIData() {
   if (!KnownStyle(style)) return;
   // Gold pays the gold pool; crystals the others.
   if (w->m_Obj[style < 2 ? 2 : 1]) w->m_Obj[style < 2 ? 2 : 1]->SetActive(true);
-  if (w->m_Label[0]) w->m_Label[0]->set_text(std::to_string(style + 1));
+  m_againStyle = style + 1;
   if (w->m_Label[1]) w->m_Label[1]->set_text(T(style % 2 == 0 ? "ACTIVITY_TITLE_119" : "ACTIVITY_TITLE_120"));
   const auto& expenses = QVUISystem::Instance()->m_ShopClickDate;
   if (auto it = expenses.find(style); it != expenses.end() && w->m_Label[2])
@@ -333,7 +333,7 @@ void QVLotteryResultMgr::OnClickCloseButton() {
 void QVLotteryResultMgr::OnClickAgainButton() {
   QVLotteryResult* w = m_QVLotteryResult.get();
   if (!w) return;
-  m_AgainType = QVUtils::ParseInt(w->m_Label[0] ? w->m_Label[0]->text() : "");
+  m_AgainType = m_againStyle;
   const int64_t need = QVUtils::ParseInt(w->m_Label[2] ? w->m_Label[2]->text() : "");
   QVUISystem* ui = QVUISystem::Instance();
   const bool crystals = w->m_Obj[1] && w->m_Obj[1]->activeSelf();

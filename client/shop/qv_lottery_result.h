@@ -66,6 +66,7 @@ class QVLotteryResultMgr : public QVBaseUIMgr {
   std::unique_ptr<QVLotteryResult> m_QVLotteryResult;
   engine::Handle<QVLotteryResultRun> m_QVLotteryResultRun;
   int m_AgainType = 0;
+  int m_againStyle = 0;  // the pool the again button draws from, from 1; 0 before a draw shows
   int64_t m_TenPetId = 0;
   bool m_Close = true;
   std::map<int, engine::Handle<engine::GameObject>> m_DicObjIcon1, m_DicObjIcon_One, m_DicObjIcon_Ten,

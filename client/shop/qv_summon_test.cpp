@@ -74,7 +74,7 @@ TEST_F(SummonTest, OneDrawShowsTheBallThenTheCreatureAndItsWindow) {
   EXPECT_TRUE(R()->m_DicObjIcon_One[0]);
   EXPECT_FALSE(R()->m_DicObjIcon1[0]->activeSelf());
   EXPECT_FALSE(R()->m_Close);
-  EXPECT_EQ(RW()->m_Label[0]->text(), "1");
+  EXPECT_EQ(R()->m_againStyle, 1);
   EXPECT_EQ(RW()->m_Label[2]->text(), "100");
   engine::Engine::RunFor(0.8);
   EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr);
@@ -128,7 +128,7 @@ TEST_F(SummonTest, TenDrawRevealsElevenPlacesAndDrawsAgainStraightToTheReveal) {
   engine::Engine::RunFor(0.3);
   ASSERT_TRUE(Shown(RW()->m_Obj[0].Get()));
   EXPECT_TRUE(Shown(R()->m_DicObjIcon_Tens[10].Get()));  // the boss place, empty, revealed all the same
-  EXPECT_EQ(RW()->m_Label[0]->text(), "2");
+  EXPECT_EQ(R()->m_againStyle, 2);
   EXPECT_EQ(RW()->m_Label[1]->text(), "Ten more");
   EXPECT_TRUE(Shown(RW()->m_Obj[2].Get()));  // gold
 

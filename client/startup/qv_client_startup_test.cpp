@@ -48,6 +48,7 @@
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_map_view.h"
 #include "client/app/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -60,7 +61,6 @@
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/centre/elf_center_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -272,7 +272,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
-      {"QVCreatureSceneHooks", FunctionsSet(QVCreatureSceneHooks::Current())},
       {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
@@ -398,8 +397,8 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
 }
 
 // The player view reads the record, the window services open the common
-// windows and the screens are the city's while the client is assembled; taken
-// apart, all three are neutral again.
+// windows, the screens are the city's and the map view reads the world state
+// while the client is assembled; taken apart, all are neutral again.
 TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVPlayer::sharedInstance()->SetName("Orvelle");
@@ -412,11 +411,16 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
 
   EXPECT_TRUE(QVScreens::Installed());
 
+  QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000204);
+  EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
+
   QVClientStartup::Uninstall();
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
   EXPECT_FALSE(QVScreens::Installed());
   EXPECT_EQ(QVPlayerView::Get().Level(), 0);
+  EXPECT_FALSE(QVMapView::Installed());
+  EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
 

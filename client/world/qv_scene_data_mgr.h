@@ -75,8 +75,6 @@ class QVSceneDataMgr {
   // Closer than this to a sought NPC (on foot, riding), the trainer talks at once.
   static constexpr float kSeekTalkDistance = 1.3f, kSeekTalkDistanceRiding = 2.0f;
   static Hooks& GetHooks();
-  // Fills what the creature screens ask of the world state (QVCreatureSceneHooks).
-  static void InstallCreatureHooks();
 
   // The scene table's load step: reads the table and, on a multi-language
   // platform, replaces the world, area and NPC name keys by their texts.

@@ -1,4 +1,4 @@
-// The chapter lookups of the world state over the loaded scene table.
+// The chapter and creature-appearance lookups of the world state over the loaded scene table.
 #include <algorithm>
 
 #include "client/config/qv_scene_rows.h"
@@ -32,4 +32,12 @@ const std::vector<std::int32_t>* QVSceneDataMgr::GetNpcPetList(std::int32_t petL
     for (const auto& pets : table->m_NpcPetList)
       if (pets.m_petListId == petListId) return &pets.m_pet;
   return nullptr;
+}
+
+const LocalDataProto::QVLocalVXAreaInfo* QVSceneDataMgr::GetEnemyAppearArea(std::int32_t enemyId) const {
+  return QVSceneRows::EnemyAppearArea(enemyId);
+}
+
+std::string QVSceneDataMgr::GetPetAppearTime(const std::vector<std::int32_t>& enemyIds) const {
+  return QVSceneRows::PetAppearTime(enemyIds, m_CurrentSceneId);
 }

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "client/app/qv_app_hooks.h"
+#include "client/core/qv_map_view.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
 
 namespace {
@@ -20,10 +21,11 @@ void InstallShownPlayerCount() {
   QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
 }
 
-// The creature windows' and the creature store's reads of the map, and the
-// trainer models the login and the windows show.
+// The map view of the areas below, the creature windows' and the creature
+// store's reads of the map, and the trainer models the login and the windows
+// show.
 void InstallCreatureWays() {
-  QVSceneDataMgr::InstallCreatureHooks();
+  QVMapView::Install(&QVWorldMapView::Instance());
   // The detail window's way back to the world map's nearest creature centre.
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
@@ -74,7 +76,7 @@ void QVWorldArea::Uninstall() {
   sources.currentSceneId = nullptr;
   QVCharacterDataMgr::SetSources(std::move(sources));
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
-  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
+  QVMapView::Install(nullptr);
   QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
   QVWorldHooks::Uninstall();
 }

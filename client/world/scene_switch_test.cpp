@@ -8,7 +8,7 @@
 
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
+#include "client/core/qv_map_view.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -18,6 +18,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_transmit_tips.h"
+#include "client/world/qv_world_map_view.h"
 #include "client/world/world_test_support.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
@@ -397,7 +398,7 @@ namespace {
 // enter-scene request with the area's born point and the trainer's heading;
 // the handbook's claim is answered with the reward and greys the button.
 TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldState) {
-  QVSceneDataMgr::InstallCreatureHooks();
+  QVMapView::Install(&QVWorldMapView::Instance());
   QVSceneDataMgr::GetHooks().trainerHeading = [] { return 90.0f; };
   dev.EditAccount("orrin", [](testkit::DevAccount& a) {
     a.world.areaRewardItems[kTown] = {testkit::DevItem(100000001, 50)};
@@ -427,14 +428,14 @@ TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldSt
   engine::DestroyImmediate(ui);
 
   const size_t before = Sent(2005);
-  QVCreatureSceneHooks::TransmitToTargetForSceneId(kField, 0);
+  QVMapView::Get().TransmitToTargetForSceneId(kField, 0);
   ASSERT_TRUE(WaitSent(2005, before + 1));
   const protocol::EnterSceneCS enter = LastEnter();
   EXPECT_EQ(enter.sceneId, kField);
   EXPECT_FLOAT_EQ(enter.z, -4.0f) << "the field's born point";
   EXPECT_FLOAT_EQ(enter.dir, 90.0f);
   EXPECT_EQ(enter.buildingCategory, 0);
-  QVCreatureSceneHooks::Current() = {};
+  QVMapView::Install(nullptr);
 }
 
 }  // namespace

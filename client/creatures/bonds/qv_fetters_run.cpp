@@ -17,6 +17,7 @@
 #include "client/player/qv_player.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -263,11 +264,12 @@ void QVFettersRun::Start() {
   for (int n = 2; n <= 5; ++n)
     for (int k = 1; k <= n; ++k)
       if (engine::GameObject* pos = m_Obj[static_cast<size_t>(n + 10)] ? m_Obj[static_cast<size_t>(n + 10)]->Find("Pos" + std::to_string(k)) : nullptr) {
-        // The position number stands in the cell's "data2"; a layout without it counts by order.
-        if (TextOf(pos, "data2").empty()) SetText(pos, "data2", std::to_string(k));
-        qvui::OnClick(pos, [this, pos] {
+        // The layout may number a position in its "data2"; else positions count by order.
+        const int64_t numbered = IdOf(pos, "data2");
+        const auto number = static_cast<int32_t>(numbered > 0 ? numbered : k);
+        qvui::OnClick(pos, [this, pos, number] {
           m_nowSelectObj = pos;
-          OnClickRightIconBtn(static_cast<int32_t>(IdOf(pos, "data2")));
+          OnClickRightIconBtn(number);
         });
       }
   SetLocalUIData();
@@ -299,7 +301,7 @@ void QVFettersRun::Update() {
   if (m_upElfSelectObj) Show(m_upElfSelectObj.Get(), "Select", false);
   m_upElfSelectObj = cell;
   Show(cell, "Select", true);
-  m_selectPetId = IdOf(cell, "data");
+  m_selectPetId = qvui::CellId(cell);
 }
 
 void QVFettersRun::SetLocalUIData() {
@@ -333,22 +335,19 @@ void QVFettersRun::SetLocalUIData() {
             }
       }
     }
-    SetText(cell, "data", std::to_string(row.m_groupId));
-    int32_t level = 1;
     if (const protocol::Group* g = GetGroup(row.m_groupId)) {
       const int32_t lv = GetGroupLv(*g);
       Show(cell, "LvBtn", lv > 0);
       Show(cell, "CanBtn", lv == 0);
       if (lv > 0) SetText(cell, "LvBtn/Label", uikit::Localization::Format("LEVEL", lv));
-      SetText(cell, "data1", std::to_string(lv > 0 ? lv : 1));
-      level = lv > 0 ? lv : 1;
     } else {
       Show(cell, "LockBtn", true);
       Show(cell, "Select", false);
     }
-    qvui::OnClick(cell, [this, cell] { OnClickLeftZhBtn(cell); });
+    const int32_t groupId = row.m_groupId;
+    qvui::OnClick(cell, [this, cell, groupId] { OnClickLeftZhBtn(cell, groupId); });
     m_DicObjIcon1[row.m_groupId] = cell;
-    if (first) SetRightUI(row.m_groupId, level);
+    if (first) SetRightUI(row.m_groupId, ShownLevel(row.m_groupId));
     first = false;
   }
   m_listGrid->Reposition();
@@ -357,10 +356,21 @@ void QVFettersRun::SetLocalUIData() {
 
 void QVFettersRun::OnClickLeftZhBtn(int32_t groupId, int32_t level) { SetRightUI(groupId, level > 0 ? level : 1); }
 
-void QVFettersRun::OnClickLeftZhBtn(engine::GameObject* cell) {
-  const auto groupId = static_cast<int32_t>(IdOf(cell, "data"));
+void QVFettersRun::OnClickLeftZhBtn(engine::GameObject* cell, int32_t groupId) {
   if (Shown(cell, "LockBtn")) return OpenRuleBtn(groupId);
-  OnClickLeftZhBtn(groupId, static_cast<int32_t>(IdOf(cell, "data1")));
+  OnClickLeftZhBtn(groupId, ShownLevel(groupId));
+}
+
+int32_t QVFettersRun::ShownLevel(int32_t groupId) {
+  const protocol::Group* g = GetGroup(groupId);
+  const int32_t lv = g ? GetGroupLv(*g) : 0;
+  return lv > 0 ? lv : 1;
+}
+
+int32_t QVFettersRun::SpeciesAtPos(int32_t pos) const {
+  const QVVxGroupData* row = GroupRow(m_nowGrounpId);
+  const QVVxGroupSetData* set = row ? SetRow(row->m_setId) : nullptr;
+  return set ? SpeciesAt(*set, pos) : 0;
 }
 
 void QVFettersRun::OpenRuleBtn(int32_t groupId) {
@@ -509,7 +519,6 @@ void QVFettersRun::SetRightDownIconUI(int32_t groupId) {
   for (int k = 1; k <= set->m_setNum; ++k) {
     engine::GameObject* pos = layout->Find("Pos" + std::to_string(k));
     if (!pos) continue;
-    SetText(pos, "data", std::to_string(SpeciesAt(*set, k)));
     auto bare = std::make_shared<protocol::Card>();
     bare->cardId = SpeciesAt(*set, k);
     bare->quality = cond ? cond->m_qualityNeed : 0;
@@ -550,8 +559,7 @@ void QVFettersRun::SetRightDownUI(int32_t groupId) {
   for (size_t k = 0; k < entries.size(); ++k) {
     if (entries[k] == "0") continue;
     const auto m = Member(entries[k]);
-    const std::string species = TextOf(layout, "Pos" + std::to_string(k + 1) + "/data");
-    if (m && std::to_string(m->cardId) != species) {
+    if (m && m->cardId != SpeciesAtPos(static_cast<int32_t>(k + 1))) {
       entries[k] = "0";
       return Send(Join(entries));
     }
@@ -561,7 +569,6 @@ void QVFettersRun::SetRightDownUI(int32_t groupId) {
     if (!pos) continue;
     // A member the player does not own is drawn as an empty position.
     const auto m = Member(entries[k]);
-    SetText(pos, "data1", m ? std::to_string(m->id) : "0");
     engine::GameObject* icon = m ? Icon(m, pos, {2, -2, 0}, 0.95f, true, true) : nullptr;
     if (icon) {
       icon->set_name("0");
@@ -584,9 +591,10 @@ void QVFettersRun::OnClickRightIconBtn(int32_t pos) {
 }
 
 std::shared_ptr<protocol::Card> QVFettersRun::SelectedMember() const {
-  engine::GameObject* layout = Layout();
-  const int64_t id = layout ? IdOf(layout, "Pos" + std::to_string(m_pos) + "/data1") : 0;
-  return id ? QVCharacterDataMgr::SharedInstance()->GetPbCard(id) : nullptr;
+  // A member the player does not own counts as an empty position.
+  const std::vector<std::string> entries = Members();
+  if (!Layout() || m_pos < 1 || static_cast<size_t>(m_pos) > entries.size()) return nullptr;
+  return Member(entries[static_cast<size_t>(m_pos - 1)]);
 }
 
 void QVFettersRun::OpenPicker() {
@@ -600,8 +608,7 @@ void QVFettersRun::OpenPicker() {
   qvui::OnClick(picker->Find("Body/Btn/NoBtn"), [this] { OnClickUpElfNoBtn(); });
   qvui::OnClick(picker->Find("Body/Btn/YesBtn"), [this] { OnClickUpElfYesBtn(); });
   auto* grid = qvui::FindDeepComponent<uikit::UIGrid>(picker, "Grid");
-  engine::GameObject* layout = Layout();
-  const int64_t species = layout ? IdOf(layout, "Pos" + std::to_string(m_pos) + "/data") : 0;
+  const int32_t species = Layout() ? SpeciesAtPos(m_pos) : 0;
   const int32_t quality = GetMinQuality(m_nowGrounpId), star = GetMinStar(m_nowGrounpId);
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   int shown = 0;
@@ -612,7 +619,7 @@ void QVFettersRun::OpenPicker() {
     if (!cell) break;
     Icon(card, cell, {0, 0, 0}, 0.85f, false, true);
     Show(cell, "Formation", mgr->IsAllFormationing(*card));
-    SetText(cell, "data", std::to_string(card->id));
+    qvui::SetCellId(cell, card->id);
     qvui::OnClick(cell, [this, cell] { OnClickUpElfBtn(cell); });
     ++shown;
   }
@@ -623,13 +630,13 @@ void QVFettersRun::OpenPicker() {
 void QVFettersRun::OnClickUpElfBtn(engine::GameObject* cell) {
   if (Shown(cell, "Formation")) {
     m_downElfObj = cell;
-    if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(IdOf(cell, "data"))) QVDownFormationWindow::Create(card);
+    if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(qvui::CellId(cell))) QVDownFormationWindow::Create(card);
     return;
   }
   if (m_upElfSelectObj) Show(m_upElfSelectObj.Get(), "Select", false);
   m_upElfSelectObj = cell;
   Show(cell, "Select", true);
-  m_selectPetId = IdOf(cell, "data");
+  m_selectPetId = qvui::CellId(cell);
 }
 
 void QVFettersRun::OnClickUpElfNoBtn() {
@@ -719,7 +726,6 @@ engine::Routine QVFettersRun::ElfCenterRuning() {
       Show(cell, "CanBtn", lv == 0);
       Show(cell, "LvBtn", lv > 0);
       if (lv > 0) SetText(cell, "LvBtn/Label", uikit::Localization::Format("LEVEL", lv));
-      SetText(cell, "data1", std::to_string(lv > 0 ? lv : 1));
     }
     events::Messenger::Broadcast(QVMacro::CST_UPDATE_TEAM_FORMATION);
   }

@@ -74,7 +74,9 @@ class QVFettersRun : public engine::Component {
   void OnClickLeftBtn();
   void OnClickRightBtn();
   void OnClickLeftZhBtn(int32_t groupId, int32_t level);
-  void OnClickLeftZhBtn(engine::GameObject* cell);
+  void OnClickLeftZhBtn(engine::GameObject* cell, int32_t groupId);
+  // The level a group's entry opens at: its level, 1 before it is raised.
+  static int32_t ShownLevel(int32_t groupId);
   void OpenRuleBtn(int32_t groupId);
   void OnClickAllBtn();
   void OnClickSpecialBtn();
@@ -109,5 +111,7 @@ class QVFettersRun : public engine::Component {
   void OpenPicker();
   // The owned creature standing in the selected position; none when empty.
   std::shared_ptr<protocol::Card> SelectedMember() const;
+  // The species the shown group asks for at a position (from 1), 0 when none.
+  int32_t SpeciesAtPos(int32_t pos) const;
   QVReplyTable m_replies{"QVFettersRun"};
 };

@@ -9,6 +9,7 @@
 #include "client/creatures/bonds/qv_fetters_run.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_task_data_mgr.h"
@@ -223,11 +224,15 @@ class BondTabs : public BondWindow {
     auto it = w->m_DicObjIcon5.find(0);
     return it == w->m_DicObjIcon5.end() ? nullptr : it->second.Get();
   }
+  // The creature each picker cell's icon shows, by serial id.
   static std::vector<std::string> Candidates(engine::GameObject* picker) {
     std::vector<std::string> out;
     if (engine::GameObject* grid = picker ? picker->FindDeep("Grid") : nullptr)
-      for (engine::GameObject* cell : grid->children())
-        out.push_back(TextOf(cell->FindChild("data")) + (cell->FindChild("Formation")->activeSelf() ? " in a team" : ""));
+      for (engine::GameObject* cell : grid->children()) {
+        const auto* slot = cell->GetComponentInChildren<QVUICharacterBaseSlot>(true);
+        const int64_t shown = slot && slot->m_itemData ? slot->m_itemData->GetSerId() : 0;
+        out.push_back(std::to_string(shown) + (cell->FindChild("Formation")->activeSelf() ? " in a team" : ""));
+      }
     return out;
   }
 };
@@ -349,8 +354,11 @@ TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) 
   EXPECT_EQ(sent[0].info.value_or(""), "1,6");
   EXPECT_EQ(QVFettersRun::GetGroup(31)->info.value_or(""), "1,6");
   EXPECT_TRUE(QVUIDataMgr::Instance()->GetPetIsFetters(6));
-  ASSERT_NE(pos2->FindChild("0"), nullptr);
-  EXPECT_EQ(TextOf(pos2->FindChild("data1")), "6");
+  engine::GameObject* memberIcon = pos2->FindChild("0");
+  ASSERT_NE(memberIcon, nullptr);
+  auto* memberSlot = memberIcon->GetComponent<QVUICharacterBaseSlot>();
+  ASSERT_TRUE(memberSlot && memberSlot->m_itemData);
+  EXPECT_EQ(memberSlot->m_itemData->GetSerId(), 6);
 
   // A filled position opens no picker; look and train act on its member.
   Tap(pos2);

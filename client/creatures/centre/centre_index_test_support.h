@@ -17,7 +17,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/centre/centre_test_support.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -38,13 +37,13 @@
 #include "platform/zip/zip_archive.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
+#include "testkit/fake_providers.h"
 #include "testkit/poll.h"
 
 class CentreIndexTest : public CentreDevTest {
  protected:
   void SetUp() override {
     CentreDevTest::SetUp();
-    QVCreatureSceneHooks::Current() = {};
     folder = std::filesystem::temp_directory_path() / ("qv-pages-" + std::to_string(::getpid()));
     QVAppManager::mStaDataPath = folder.string();
     QVAvatarMgr::Environment env;
@@ -61,7 +60,6 @@ class CentreIndexTest : public CentreDevTest {
   void TearDown() override {
     QVAvatarMgr::SetEnvironment({});
     QVAvatarMgr::Release();
-    QVCreatureSceneHooks::Current() = {};
     QVConfigTables::Instance().scene.reset();
     QVAppManager::mStaDataPath.clear();
     std::error_code ec;
@@ -133,6 +131,7 @@ class CentreIndexTest : public CentreDevTest {
     engine::Engine::RunFrame();
   }
   std::filesystem::path folder;
+  testkit::FakeMapView map;  // the current area, recorded areas and travel
   std::shared_ptr<LocalDataProto::QVLocalSceneInfo> scene;
   LocalDataProto::QVLocalCharacterList* species = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "client/creatures/centre/centre_index_test_support.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
+#include "client/ui/qv_cell_id.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(HomesTest, TheIndexEndsBeforeTheFirstMissingNumberAndNamesOnlySeenSpecies
     SCOPED_TRACE(number);
     ASSERT_NE(Row(number), nullptr);
     EXPECT_EQ(Text(Row(number), "Name"), name);
-    EXPECT_EQ(Text(Row(number), "data1"), number == 2 ? "0" : std::to_string(1000 + number));
+    EXPECT_EQ(qvui::CellId(Row(number)), 1000 + number);
   }
   // Rows past the end are hidden.
   for (const char* row : {"4", "5", "6"}) EXPECT_FALSE(Active(List()->Find(std::string("QVScrollViewY/Grid/") + row))) << row;
@@ -86,7 +87,7 @@ TEST_F(HomesTest, TheIndexEndsBeforeTheFirstMissingNumberAndNamesOnlySeenSpecies
   EXPECT_TRUE(ModelShown());
   EXPECT_TRUE(Active(Obj(29)));
   EXPECT_FALSE(Active(Obj(30)));
-  EXPECT_EQ(Text(Obj(29), "data"), "1001");
+  EXPECT_EQ(qvui::CellId(Obj(29)), 1001);
   EXPECT_EQ(Label(21), "Emberkit");
   EXPECT_EQ(Label(23), "1.5m");
   EXPECT_EQ(Label(25), "20kg");
@@ -138,7 +139,7 @@ TEST_F(HomesTest, ScrollingRefillsRowsButTheDetailPanelKeepsTheSelectedSpecies) 
   ASSERT_NE(Row(1), nullptr);
   EXPECT_EQ(Text(Row(1), "Name"), "Species1");
   EXPECT_EQ(Label(21), "Species3");
-  EXPECT_EQ(Text(Obj(29), "data"), "1003");
+  EXPECT_EQ(qvui::CellId(Obj(29)), 1003);
   // The refilled rows mark only the selected number.
   EXPECT_FALSE(Active(Row(1)->Find("Select")));
 }
@@ -164,12 +165,8 @@ class FinderTest : public HomesTest {
     Appear(503, 110000102);
     Appear(503, 110000103);
     Appear(504, 110000102);
-    QVCreatureSceneHooks::Current().checkRecordScene = [](int32_t area) { return area == 110000101; };
-    QVCreatureSceneHooks::Current().transmitToTargetForSceneId = [this](int32_t area, int32_t category) {
-      travelled.emplace_back(area, category);
-    };
+    map.recordedAreas = {110000101};
   }
-  std::vector<std::pair<int32_t, int32_t>> travelled;
 };
 
 TEST_F(FinderTest, AreasFollowEachEnemysLastAppearanceAndOnlyRecordedOnesTakeThePlayerThere) {
@@ -186,17 +183,17 @@ TEST_F(FinderTest, AreasFollowEachEnemysLastAppearanceAndOnlyRecordedOnesTakeThe
   // An area not recorded answers with a message only.
   Tap(FinderRows()->children()[2]);
   EXPECT_EQ(Popup(), "LOCK_CHAPTER");
-  EXPECT_TRUE(travelled.empty());
+  EXPECT_TRUE(map.travels.empty());
   engine::Engine::RunFor(5);
 
   // A recorded one asks first; cancelling stays, confirming closes the centre and travels.
   Tap(FinderRows()->children()[0]);
   Answer(false);
-  EXPECT_TRUE(travelled.empty());
+  EXPECT_TRUE(map.travels.empty());
   engine::Engine::RunFor(1.5);
   Tap(FinderRows()->children()[1]);
   Answer(true);
-  EXPECT_EQ(travelled, (std::vector<std::pair<int32_t, int32_t>>{{110000101, 0}}));
+  EXPECT_EQ(map.travels, (std::vector<std::pair<int32_t, int32_t>>{{110000101, 0}}));
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("ElfCenter"));
   EXPECT_EQ(mgr->m_ElfCenter, nullptr);
 }

@@ -17,6 +17,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_popup_window.h"
@@ -754,7 +755,7 @@ void ElfCenterMgr::SortCharacterList(PageState page) {
 }
 
 void ElfCenterMgr::OnClickPYBtn() {
-  const int64_t id = ReadId(ChildText(Obj(76), "data"));
+  const int64_t id = m_shownSerialId;
   if (id == 0) {
     Popup("ACTIVITY_TITLE_203");
     return;
@@ -940,7 +941,7 @@ engine::GameObject* ElfCenterMgr::OnComputerCardItemUpdate(engine::GameObject* r
       Show(cell, "Formation", false);
       Show(cell, "Fetters", true);
     }
-    SetChildText(cell, "data1", std::to_string(c.id));
+    qvui::SetCellId(cell, c.id);
     Show(cell, "IconLock", c.locked);
     Bind(cell, [this, h = engine::Handle<engine::GameObject>(cell)] {
       if (h) OnClickRightIconButton(h.Get());
@@ -954,8 +955,7 @@ engine::GameObject* ElfCenterMgr::OnComputerCardItemUpdate(engine::GameObject* r
     if (engine::GameObject* bg = cell->Find("Bg"))
       if (auto* s = bg->GetComponent<uikit::UISprite>()) s->SetGray();
     Show(cell, "Lock", true);
-    SetChildText(Obj(36), "data", std::to_string(t.m_UnlockGoldCost));
-    SetChildText(Obj(37), "data", std::to_string(t.m_UnlockCrystalCost));
+    m_packPrice = {t.m_UnlockGoldCost, t.m_UnlockCrystalCost};
     SetLabel(43, uikit::Format(Loc("ACTIVITY_TITLE_84"), t.m_UnlockGoldCost, t.m_UnlockCrystalCost, t.m_StoreContent));
     Bind(cell, [this] { OnClickLvPetPackBtn(); });
   }
@@ -963,7 +963,7 @@ engine::GameObject* ElfCenterMgr::OnComputerCardItemUpdate(engine::GameObject* r
 }
 
 void ElfCenterMgr::OnClickRightIconButton(engine::GameObject* cell) {
-  const int64_t id = ReadId(ChildText(cell, "data1"));
+  const int64_t id = qvui::CellId(cell);
   if (id == 0) return;
   if (Shown(cell, "Select")) {
     RemoveComputerRightSelect(id);
@@ -1004,8 +1004,7 @@ void ElfCenterMgr::SetMyComputerBetweenUI(int64_t serialId) {
                      : std::string(static_cast<size_t>(std::max(0, card->star)), '1'));
     SetLabel(49, std::to_string(Store().GetCombatPowerValue(serialId)));
     SetLabel(59, std::to_string(Store().GetLocalAbilityTotal(*card)));
-    SetLabel(58, std::to_string(serialId));
-    SetChildText(Obj(76), "data", std::to_string(serialId));
+    m_shownSerialId = serialId;
     SetLabel(4, "");
     std::string name = card->name.value_or("");
     if (name.empty() || name == " ") name = species ? species->m_name : "";
@@ -1065,8 +1064,7 @@ void ElfCenterMgr::ClearMyComputerBetweenUI() {
   SetLabel(4, Loc("ACTIVITY_TITLE_107"));
   SetLabel(6, Loc("ACTIVITY_TITLE_108"));
   SetLabel(8, Loc("ACTIVITY_TITLE_108"));
-  SetLabel(58, "0");
-  SetChildText(Obj(76), "data", "0");
+  m_shownSerialId = 0;
 }
 
 void ElfCenterMgr::OnClickPutInBackButton() {
@@ -1191,14 +1189,12 @@ void ElfCenterMgr::OnClickDrag(float dx) {
 }
 
 void ElfCenterMgr::OnClickShowComputerBtn() {
-  const uikit::UILabel* l = Label(58);
-  Data().ShowElf(ReadId(l ? l->text() : ""));
+  Data().ShowElf(m_shownSerialId);
 }
 
 void ElfCenterMgr::SetComputerUIData() {
-  const std::string id = ChildText(Obj(76), "data");
-  if (id.empty() || id == "0") return;
-  SetMyComputerBetweenUI(ReadId(id));
+  if (m_shownSerialId == 0) return;
+  SetMyComputerBetweenUI(m_shownSerialId);
   SetMyComputerLeftUI();
   SetMyComputerRightUI();
 }
@@ -1226,7 +1222,7 @@ void ElfCenterMgr::OnClickElfReleaseButton() {
   for (auto [id, cell] : live) {
     if (!Shown(cell, "IconLock")) ++unlocked;
     if (!busy) {
-      const int64_t cid = ReadId(ChildText(cell, "data1"));
+      const int64_t cid = qvui::CellId(cell);
       for (const auto& c : Store().GetPbCharacterList())
         if (c && c->id == cid && Store().IsAllFormationing(*c)) busy = true;
     }
@@ -1305,9 +1301,8 @@ void ElfCenterMgr::OnClickElfPetPackBtn(bool gold) {
   engine::GameObject* dialog = Obj(34);
   if (!dialog || !dialog->activeSelf()) return;  // a second tap of a closed dialog sends nothing
   dialog->SetActive(false);
-  const std::string text = ChildText(Obj(gold ? 36 : 37), "data");
-  if (text.empty()) return;
-  const int64_t price = ReadId(text);
+  if (!m_packPrice) return;  // no larger store to buy
+  const int64_t price = gold ? m_packPrice->first : m_packPrice->second;
   if (gold ? !UI().OpenRechargeGold(price) : !UI().OpenRechargeDiamond(price)) return;
   protocol::ExtendBakcsackCS req;
   req.type = 1;
@@ -1370,7 +1365,7 @@ engine::GameObject* ElfCenterMgr::OnResetCardItemUpdate(engine::GameObject* row,
   const protocol::Card& c = m_cardItemInfoList[i];
   cell->set_name(std::to_string(i + 1));
   Show(cell, "IconLock", c.locked);
-  SetChildText(cell, "data", std::to_string(c.id));
+  qvui::SetCellId(cell, c.id);
   Bind(cell, [this, h = engine::Handle<engine::GameObject>(cell)] {
     if (h) OnClickReseRightBtn(h.Get());
   });
@@ -1380,7 +1375,7 @@ engine::GameObject* ElfCenterMgr::OnResetCardItemUpdate(engine::GameObject* row,
 }
 
 void ElfCenterMgr::OnClickReseRightBtn(engine::GameObject* cell) {
-  const int64_t id = ReadId(ChildText(cell, "data"));
+  const int64_t id = qvui::CellId(cell);
   if (id == 0) return;
   if (Shown(cell, "Select")) {
     ResetNo();
@@ -1402,7 +1397,7 @@ void ElfCenterMgr::OnClickReseRightBtn(engine::GameObject* cell) {
   }
   Show(cell, "Select", true);
   if (auto prev = m_DicObjOther.find(0); prev != m_DicObjOther.end() && prev->second &&
-                                         ChildText(prev->second.Get(), "data") != ChildText(cell, "data"))
+                                         qvui::CellId(prev->second.Get()) != id)
     Show(prev->second.Get(), "Select", false);
   m_DicObjOther.clear();
   m_DicObjOther[0] = cell;
@@ -1422,9 +1417,9 @@ void ElfCenterMgr::ResetNo() {
   DestroyAll(m_DicObjOther2);
   for (auto& [k, w] : m_DicCardIcon) {
     if (!w) continue;
-    const std::string data = ChildText(w.Get(), "data");
+    const int64_t id = qvui::CellId(w.Get());
     for (auto& cell : m_lstResetPet)
-      if (cell && ChildText(cell.Get(), "data") == data) Show(cell.Get(), "Select", false);
+      if (cell && qvui::CellId(cell.Get()) == id) Show(cell.Get(), "Select", false);
     engine::DestroyImmediate(w.Get());
   }
   ClearSelection();
@@ -1444,7 +1439,7 @@ void ElfCenterMgr::OnClickResetLvBtn(int level) {
   for (auto [k, copy] : LiveSelection()) {
     (void)k;
     ClearResetPreview();
-    m_resetPreviewId = ReadId(ChildText(copy, "data"));
+    m_resetPreviewId = qvui::CellId(copy);
     m_resetPreviewLevel = level;
     protocol::CardResetCS req;
     req.cardPId = m_resetPreviewId;
@@ -1506,7 +1501,7 @@ void ElfCenterMgr::GoReset() {
   for (auto [k, copy] : LiveSelection()) {
     (void)k;
     protocol::CardResetCS req;
-    req.cardPId = ReadId(ChildText(copy, "data"));
+    req.cardPId = qvui::CellId(copy);
     req.type = static_cast<int32_t>(Data().m_ResetStyle);
     req.confirm = true;
     m_bResetStyles = true;

@@ -11,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
@@ -166,7 +168,8 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void GoElfReleaser();
   void SetElfReleaserUI();
   void SetElfTrainingUI();
-  void OnClickElfTraniningLvBtn(engine::GameObject* button);
+  // A slot's raise (or open) button: the slot and what it costs, none without a cost row.
+  void OnClickElfTraniningLvBtn(engine::GameObject* button, int32_t slotId, std::optional<int64_t> cost);
 
   // ---- state ----
   std::unique_ptr<ElfCenter> m_ElfCenter;
@@ -199,6 +202,10 @@ class ElfCenterMgr : public QVBaseUIMgr {
   bool _bIsMaxPetPackNum = true;
   std::vector<int64_t> m_lstNoSelPet;
   std::vector<Widget> m_lstResetPet;
+  // The creature shown in the middle of the storage page, 0 for none.
+  int64_t m_shownSerialId = 0;
+  // The next storage size's gold and crystal prices; none at the largest.
+  std::optional<std::pair<int64_t, int64_t>> m_packPrice;
   // The reset preview on show: the creature and level it was asked for; a
   // new choice waits for its own preview before a reset can be confirmed.
   int64_t m_resetPreviewId = 0;
@@ -215,9 +222,11 @@ class ElfCenterMgr : public QVBaseUIMgr {
   engine::GameObject* OnTrainingCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
   void OnClickTrainingRightBtn(engine::GameObject* cell);
   void OnClickNoStartTraniningBtn(engine::GameObject* clone);
-  void OnClickStartTraniningBtn(engine::GameObject* button);
-  void OnClickOverTraniningBtn(engine::GameObject* button);
-  void OnClickBillingTraniningBtn(engine::GameObject* button);
+  void OnClickStartTraniningBtn(int32_t slotId, int64_t cardId);
+  void OnClickOverTraniningBtn(int32_t slotId, int64_t cardId);
+  void OnClickBillingTraniningBtn(int32_t slotId, int64_t cardId);
+  // The creature each training slot last showed as training, by slot.
+  std::map<int32_t, int64_t> m_slotCard;
   void OnClickAllBillingBtn();
   void TraniningOpenLv();
   // Applies the last training request to the page (run 0.1 s after 1682).

@@ -22,6 +22,7 @@
 #include "client/player/qv_player_data_routes.h"
 #include "client/player/qv_player_record_view.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
@@ -149,15 +150,14 @@ class CentreTest : public CentreDevTest {
   }
   engine::GameObject* Obj(int i) const { return mgr->m_ElfCenter->m_Obj[i].Get(); }
   std::string LabelText(int i) const { return mgr->m_ElfCenter->m_Label[i]->text(); }
-  std::string ChildText(int obj) const { return Obj(obj)->Find("data")->GetComponent<uikit::UILabel>()->text(); }
   QVEndlessScrollView* List() const {
     return mgr->m_endlessView ? mgr->m_endlessView->GetComponent<QVEndlessScrollView>() : nullptr;
   }
-  // The built cell of the list whose id label reads the id.
-  engine::GameObject* Cell(int64_t id, const char* label = "data1") const {
+  // The built cell of the list that stands for the creature.
+  engine::GameObject* Cell(int64_t id) const {
     if (!mgr->m_endlessView) return nullptr;
-    for (auto* l : mgr->m_endlessView->GetComponentsInChildren<uikit::UILabel>(true))
-      if (l->gameObject()->name() == label && l->text() == std::to_string(id)) return l->gameObject()->parent();
+    for (auto* held : mgr->m_endlessView->GetComponentsInChildren<qvui::QVCellId>(true))
+      if (held->id == id) return held->gameObject();
     return nullptr;
   }
   engine::GameObject* CellAt(int index) const {
@@ -408,7 +408,7 @@ TEST_F(CentreTest, AResetIsConfirmedOnlyOnThePreviewOfTheChosenCreatureAndLevel)
   EXPECT_EQ(LabelText(55), "10");
   EXPECT_EQ(LabelText(52), "30%");
   EXPECT_EQ(Listed(), (std::vector<int64_t>{1, 2, 3}));
-  Tap(Cell(1, "data"));
+  Tap(Cell(1));
   ASSERT_TRUE(Replied(1429));
   auto previewCount = [&](int i) {
     engine::GameObject* grid = mgr->m_DicObjOther2.at(0)->FindDeep("Grid");
@@ -429,13 +429,13 @@ TEST_F(CentreTest, AResetIsConfirmedOnlyOnThePreviewOfTheChosenCreatureAndLevel)
   EXPECT_EQ(previewCount(1), "9");
 
   // A creature with nothing to return: empty preview, no reset.
-  Tap(Cell(3, "data"));
+  Tap(Cell(3));
   ASSERT_TRUE(Replied(1429));
   EXPECT_TRUE(Obj(61)->Find("Tip3")->activeSelf());
   Tap(Obj(72));
   EXPECT_EQ(Popup(), "ACTIVITY_TITLE_194");
 
-  Tap(Cell(1, "data"));
+  Tap(Cell(1));
   ASSERT_TRUE(Replied(1429));
   Tap(Obj(72));
   ASSERT_NE(QVQueryWindow::m_self, nullptr);
@@ -488,7 +488,7 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   EXPECT_EQ(LabelText(4), uikit::EscapeMarkup("[ff0000]Boss[-]"));
   EXPECT_EQ(LabelText(3), "111");
   EXPECT_EQ(LabelText(2), "Lv.10");
-  EXPECT_EQ(ChildText(76), "1");
+  EXPECT_EQ(mgr->m_shownSerialId, 1);
   Tap(Cell(2));
   EXPECT_EQ(LabelText(4), "Tidepup");
   EXPECT_EQ(LabelText(3), "22");
@@ -555,7 +555,7 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
           {"name": "Pos", "children": [{"name": "Open_No", "active": false}, {"name": "Close"}]},
           {"name": "Tip1", "components": [{"kind": "UILabel"}]}, {"name": "Tip2", "components": [{"kind": "UILabel"}]},
           {"name": "Btn", "children": [{"name": "Open"}, {"name": "Lv", "active": false, "children": [
-            {"name": "Label", "components": [{"kind": "UILabel"}]}, {"name": "data", "components": [{"kind": "UILabel"}]}]}]},
+            {"name": "Label", "components": [{"kind": "UILabel"}]}]}]},
           {"name": "Deplete", "active": false, "children": [{"name": "Num", "components": [{"kind": "UILabel"}]},
             {"name": "Label1", "components": [{"kind": "UILabel"}]}, {"name": "Icon1", "active": false}]}]})",
       "slot");
@@ -571,7 +571,7 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
   };
   upgrade();
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfCenterTraining.at(3).level, 1);
-  EXPECT_EQ(text("Btn/Lv/data"), "3+300");
+  EXPECT_EQ(text("Deplete/Num"), "300");
   EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_70");
   EXPECT_TRUE(slot->Find("Deplete")->activeSelf());
   upgrade();

@@ -15,6 +15,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -203,11 +204,12 @@ void DrawFreeSlot(ElfCenterMgr& m, engine::GameObject* slot, int32_t slotId, int
   const int32_t top = static_cast<int32_t>(QVUIConfigTables::Current()->m_TrainingSysXml.size());
   const TrainingSysXml* row = RowOfLevel(level);
   if (row) SetChildText(slot, "Tip2", uikit::Format(Loc("ACTIVITY_TITLE_66"), row->m_ExpPerSecond));
+  std::optional<int64_t> cost;
   if (level < top) {
     SetChildText(slot, "Btn/Lv/Label", Loc("ACTIVITY_TITLE_70"));
     if (row) {
       SetChildText(slot, "Deplete/Num", std::to_string(row->m_LevelUpCost));
-      SetChildText(slot, "Btn/Lv/data", Join(slotId, row->m_LevelUpCost));
+      cost = row->m_LevelUpCost;
     }
     SetChildText(slot, "Deplete/Label1", Loc("ACTIVITY_TITLE_72"));
     Show(slot, "Deplete/Icon1", true);
@@ -217,7 +219,8 @@ void DrawFreeSlot(ElfCenterMgr& m, engine::GameObject* slot, int32_t slotId, int
     Show(slot, "Deplete", false);
   }
   Show(slot, "Btn/Lv", true);
-  BindClick(slot->Find("Btn/Lv"), [&m](engine::GameObject* b) { m.OnClickElfTraniningLvBtn(b); });
+  BindClick(slot->Find("Btn/Lv"),
+            [&m, slotId, cost](engine::GameObject* b) { m.OnClickElfTraniningLvBtn(b, slotId, cost); });
 }
 
 }  // namespace
@@ -228,11 +231,12 @@ static void DrawTrainingSlot(ElfCenterMgr& m, engine::GameObject* slot, int32_t 
   Show(slot, "Btn/Start", false);
   SetChildText(slot, "Btn/Cancel/Label", Loc("ACTIVITY_TITLE_69"));
   SetChildText(slot, "Btn/Cancel/Billing/Label", Loc("ACTIVITY_TITLE_95"));
-  SetChildText(slot, "Btn/Cancel/data", Join(slotId, card.id));
-  SetChildText(slot, "Btn/Cancel/Billing/data", Join(slotId, card.id));
   Show(slot, "Btn/Cancel", true);
-  BindClick(slot->Find("Btn/Cancel"), [&m](engine::GameObject* b) { m.OnClickOverTraniningBtn(b); });
-  BindClick(slot->Find("Btn/Cancel/Billing"), [&m](engine::GameObject* b) { m.OnClickBillingTraniningBtn(b); });
+  const int64_t cardId = card.id;
+  m.m_slotCard[slotId] = cardId;
+  BindClick(slot->Find("Btn/Cancel"), [&m, slotId, cardId](engine::GameObject*) { m.OnClickOverTraniningBtn(slotId, cardId); });
+  BindClick(slot->Find("Btn/Cancel/Billing"),
+            [&m, slotId, cardId](engine::GameObject*) { m.OnClickBillingTraniningBtn(slotId, cardId); });
   SetChildText(slot, "PetNLv", uikit::Format(Loc("LEVEL"), card.level));
   SetChildText(slot, "PetName", uikit::EscapeMarkup(ShownName(card)));
   SetChildText(slot, "Tip2", "");
@@ -295,14 +299,16 @@ void ElfCenterMgr::SetElfTrainingLeftUI() {
       SetChildText(slot, "Tip1", Loc("ACTIVITY_TITLE_65"));
       SetChildText(slot, "Btn/Open/Label", Loc("ACTIVITY_TITLE_71"));
       Show(slot, "Btn/Open", true);
-      BindClick(slot->Find("Btn/Open"), [this](engine::GameObject* b) { OnClickElfTraniningLvBtn(b); });
       SetChildText(slot, "Deplete/Label1", Loc("ACTIVITY_TITLE_72"));
+      std::optional<int64_t> cost;
       for (const auto& [k, lock] : QVUIConfigTables::Current()->m_TrainingLockXml)
         if (lock.m_TrainingUnitId == slotId) {
           SetChildText(slot, "Deplete/Num", std::to_string(lock.m_UnlockCost));
-          SetChildText(slot, "Btn/Open/data", Join(slotId, lock.m_UnlockCost));
+          cost = lock.m_UnlockCost;
           break;
         }
+      BindClick(slot->Find("Btn/Open"),
+                [this, slotId, cost](engine::GameObject* b) { OnClickElfTraniningLvBtn(b, slotId, cost); });
       Show(slot, "Deplete/Icon1", true);
       Show(slot, "Deplete", true);
       Show(slot, "Pos/Close", true);
@@ -340,7 +346,7 @@ engine::GameObject* ElfCenterMgr::OnTrainingCardItemUpdate(engine::GameObject* r
       m_lstTrainSelPet.push_back(cell);
       break;
     }
-  SetChildText(cell, "data", std::to_string(c.id));
+  qvui::SetCellId(cell, c.id);
   BindClick(cell, [this](engine::GameObject* go) { OnClickTrainingRightBtn(go); });
   PutIcon(cell, c);
   return cell;
@@ -363,9 +369,8 @@ void ElfCenterMgr::OnClickTrainingRightBtn(engine::GameObject* cell) {
   if (!slot) return Popup("ACTIVITY_TITLE_76");
   for (const char* part : {"Pos/Open_No", "Deplete", "Btn/Lv"}) Show(slot, part, false);
   SetChildText(slot, "Btn/Start/Label", Loc("ACTIVITY_TITLE_68"));
-  SetChildText(slot, "Btn/Start/data", Join(slotId, id));
   Show(slot, "Btn/Start", true);
-  BindClick(slot->Find("Btn/Start"), [this](engine::GameObject* b) { OnClickStartTraniningBtn(b); });
+  BindClick(slot->Find("Btn/Start"), [this, slotId, id](engine::GameObject*) { OnClickStartTraniningBtn(slotId, id); });
   if (engine::GameObject* clone = QVUISystem::InstantiateObject(cell, slot->Find("Pos"))) {
     Show(clone, "UICharacterReviewSlot(Clone)/UICharacterIconSet(Clone)/LvLabel", false);
     Show(clone, "Select", false);
@@ -382,7 +387,7 @@ void ElfCenterMgr::OnClickNoStartTraniningBtn(engine::GameObject* clone) {
   const auto [slotText, idText] = SplitData(clone->name());
   const int32_t slotId = static_cast<int32_t>(ReadId(slotText));
   for (auto it = m_lstTrainSelPet.begin(); it != m_lstTrainSelPet.end(); ++it)
-    if (*it && ChildText(it->Get(), "data") == idText) {
+    if (*it && qvui::CellId(it->Get()) == ReadId(idText)) {
       Show(it->Get(), "Select", false);
       m_lstTrainSelPet.erase(it);
       break;
@@ -401,10 +406,9 @@ void ElfCenterMgr::OnClickNoStartTraniningBtn(engine::GameObject* clone) {
 }
 
 namespace {
-void SendTraining(ElfCenterMgr& m, engine::GameObject* button, int32_t type) {
-  const auto [slot, pet] = SplitData(ChildText(button, "data"));
-  m.StarItemId = static_cast<int32_t>(ReadId(slot));
-  m.StarCardId = ReadId(pet);
+void SendTraining(ElfCenterMgr& m, int32_t slotId, int64_t cardId, int32_t type) {
+  m.StarItemId = slotId;
+  m.StarCardId = cardId;
   m.StarType = type;
   protocol::StartTrainingPetCS req;
   req.type = type;
@@ -414,9 +418,11 @@ void SendTraining(ElfCenterMgr& m, engine::GameObject* button, int32_t type) {
 }
 }  // namespace
 
-void ElfCenterMgr::OnClickStartTraniningBtn(engine::GameObject* b) { SendTraining(*this, b, 1); }
-void ElfCenterMgr::OnClickOverTraniningBtn(engine::GameObject* b) { SendTraining(*this, b, 2); }
-void ElfCenterMgr::OnClickBillingTraniningBtn(engine::GameObject* b) { SendTraining(*this, b, 3); }
+void ElfCenterMgr::OnClickStartTraniningBtn(int32_t slotId, int64_t cardId) { SendTraining(*this, slotId, cardId, 1); }
+void ElfCenterMgr::OnClickOverTraniningBtn(int32_t slotId, int64_t cardId) { SendTraining(*this, slotId, cardId, 2); }
+void ElfCenterMgr::OnClickBillingTraniningBtn(int32_t slotId, int64_t cardId) {
+  SendTraining(*this, slotId, cardId, 3);
+}
 
 void ElfCenterMgr::OnClickAllBillingBtn() {
   const auto& slots = Data().m_ElfCenterTraining;
@@ -428,14 +434,12 @@ void ElfCenterMgr::OnClickAllBillingBtn() {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_ELF_CENTER_1682), req, true);
 }
 
-void ElfCenterMgr::OnClickElfTraniningLvBtn(engine::GameObject* button) {
+void ElfCenterMgr::OnClickElfTraniningLvBtn(engine::GameObject* button, int32_t slotId, std::optional<int64_t> price) {
   if (!button) return;
   if (ChildText(button, "Label") == Loc("ACTIVITY_TITLE_73")) return Popup("ACTIVITY_TITLE_77");
-  const std::string data = ChildText(button, "data");
-  const size_t plus = data.find('+');
-  if (plus == std::string::npos || plus == 0 || plus + 1 == data.size()) return;
-  const int64_t cost = ReadId(data.substr(plus + 1));
-  TrainingId = static_cast<int32_t>(ReadId(data.substr(0, plus)));
+  if (!price) return;  // no cost row for this slot
+  const int64_t cost = *price;
+  TrainingId = slotId;
   QVUISystem& ui = *QVUISystem::Instance();
   ui.m_BuyGetMoneyBack = [this] { TraniningOpenLv(); };
   const char* key = button->name() == "Open" ? "ACTIVITY_TITLE_74" : "ACTIVITY_TITLE_75";
@@ -498,7 +502,7 @@ void ElfCenterMgr::SetOtherUIs() {
       std::shared_ptr<protocol::Card> card = Store().GetPbCard(StarCardId);
       for (auto it = m_lstTrainSelPet.begin(); it != m_lstTrainSelPet.end(); ++it) {
         engine::GameObject* cell = it->Get();
-        if (!cell || ChildText(cell, "data") != std::to_string(StarCardId)) continue;
+        if (!cell || qvui::CellId(cell) != StarCardId) continue;
         Show(cell, "Select", false);
         int32_t oldLv = 0;
         const char* lv = "UICharacterReviewSlot(Clone)/UICharacterIconSet(Clone)/LvLabel";
@@ -549,7 +553,8 @@ void ElfCenterMgr::SetOtherUIs() {
       for (auto& [k, w] : m_TrainingSlotObj) {
         engine::GameObject* slot = w.Get();
         if (!slot || !Shown(slot, "Btn/Cancel")) continue;
-        const int64_t id = ReadId(SplitData(ChildText(slot, "Btn/Cancel/data")).second);
+        const auto trained = m_slotCard.find(k);
+        const int64_t id = trained == m_slotCard.end() ? 0 : trained->second;
         m_ElfCenterTraniningExp[k] = 0;
         if (auto item = Data().m_ElfCenterTraining.find(k); item != Data().m_ElfCenterTraining.end()) item->second.exp = 0;
         std::shared_ptr<protocol::Card> card = Store().GetPbCard(id);

@@ -4,6 +4,7 @@
 
 #include "client/creatures/centre/centre_pages_test_support.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/ui/qv_cell_id.h"
 #include "platform/uikit/ui_controls.h"
 
 namespace {
@@ -122,9 +123,9 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   EXPECT_EQ(Count(1681), 1);  // no creature trains: the build asks nothing
   engine::GameObject* free1 = SlotWidget(1);
   EXPECT_TRUE(Shown(free1, "Deplete"));
-  EXPECT_EQ(Text(free1, "Btn/Lv/data"), "1+300");
+  EXPECT_EQ(Text(free1, "Deplete/Num"), "300");
   EXPECT_EQ(Text(SlotWidget(2), "Btn/Lv/Label"), "ACTIVITY_TITLE_73");
-  EXPECT_EQ(Text(SlotWidget(4), "Btn/Open/data"), "4+250");
+  EXPECT_EQ(Text(SlotWidget(4), "Deplete/Num"), "250");
 
   // The top-level slot's raise button only says so; the locked one asks to open.
   Tap(SlotWidget(2)->Find("Btn/Lv"));
@@ -138,20 +139,21 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   }));
   Tap(QueryConfirm());
   ASSERT_TRUE(Replied(1683));
-  EXPECT_EQ(Text(SlotWidget(4), "Btn/Lv/data"), "4+300");
+  EXPECT_EQ(Text(SlotWidget(4), "Deplete/Num"), "300");
   EXPECT_FALSE(Shown(SlotWidget(4), "Pos/Close"));
   EXPECT_EQ(dev.Account(kAccount)->game.crystal, 250);
 
   // Two creatures fill the first two free slots in order; a third finds none.
   auto cell = [&](int64_t id) -> engine::GameObject* {
-    for (auto* l : mgr->m_endlessView->GetComponentsInChildren<uikit::UILabel>(true))
-      if (l->gameObject()->name() == "data" && l->text() == std::to_string(id)) return l->gameObject()->parent();
+    for (auto* held : mgr->m_endlessView->GetComponentsInChildren<qvui::QVCellId>(true))
+      if (held->id == id) return held->gameObject();
     return nullptr;
   };
   Tap(cell(8));
   Tap(cell(7));
-  EXPECT_EQ(Text(SlotWidget(1), "Btn/Start/data"), "1+8");
-  EXPECT_EQ(Text(SlotWidget(2), "Btn/Start/data"), "2+7");
+  // Each slot shows its creature's icon.
+  EXPECT_EQ(qvui::CellId(mgr->m_DicObjOther3.at(1).Get()), 8);
+  EXPECT_EQ(qvui::CellId(mgr->m_DicObjOther3.at(2).Get()), 7);
   // Taking one back frees its slot again.
   Tap(mgr->m_DicObjOther3.at(1).Get());
   EXPECT_TRUE(Shown(SlotWidget(1), "Pos/Open_No"));
@@ -159,7 +161,7 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
 
   Train(2, "Btn/Start");
   EXPECT_TRUE(Shown(SlotWidget(2), "Btn/Cancel"));
-  EXPECT_EQ(Text(SlotWidget(2), "Btn/Cancel/Billing/data"), "2+7");
+  EXPECT_EQ(mgr->m_slotCard.at(2), 7);
   EXPECT_EQ(Text(SlotWidget(2), "PetNLv"), "Lv.28");
 
   // Settling after 250 s at 8 a second: 2,000 gained, one level up.

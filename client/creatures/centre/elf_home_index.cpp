@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
@@ -27,16 +28,6 @@ void SetText(uikit::UILabel* label, const std::string& text) {
 void SetChild(engine::GameObject* go, std::string_view child, const std::string& text) {
   engine::GameObject* c = go ? go->Find(child) : nullptr;
   SetText(c ? c->GetComponent<uikit::UILabel>() : nullptr, text);
-}
-std::string ChildText(const engine::GameObject* go, std::string_view child) {
-  const engine::GameObject* c = go ? go->Find(child) : nullptr;
-  const auto* l = c ? c->GetComponent<uikit::UILabel>() : nullptr;
-  return l ? l->text() : std::string();
-}
-int32_t ReadInt(const std::string& text) {
-  int32_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() ? v : 0;
 }
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -152,21 +143,22 @@ void ElfHomeIndex::FillRow(engine::GameObject* row, const Species& s,
                            const std::function<void(engine::GameObject*)>& click) {
   const bool seen = IsSeen(s.m_id);
   SetChild(row, "Number", std::to_string(s.m_zumiIndexId));
-  SetChild(row, "data2", std::to_string(s.m_zumiIndexId));
-  SetChild(row, "data", std::to_string(s.m_id));
   SetChild(row, "Name", seen ? s.m_name : std::string(kUnseenName));
-  SetChild(row, "data1", seen ? std::to_string(s.m_id) : std::string("0"));
+  qvui::SetCellId(row, s.m_id);
   uikit::UIEventListener::Get(row)->onClick = click;
 }
 
 void ElfHomeIndex::OnClickHomeListButton(engine::GameObject* row) {
   if (!row) return;
-  const int32_t id = ReadInt(ChildText(row, "data1"));
-  *s_.selectNum = ReadInt(ChildText(row, "data2"));
+  const auto id = static_cast<int32_t>(qvui::CellId(row));
+  const Species* species = Store().GetLocalCharacter(id);
+  if (!species) return engine::Debug::LogWarning("ElfHomeIndex: row of unknown species " + std::to_string(id));
+  *s_.selectNum = species->m_zumiIndexId;
   ShowChild(row, "Select", true);
   ShowChild(row, "Select1", false);
-  if (id != 0) SetElfHomeLeftUI(id, 0);
-  else SetElfHomeLeftUI(0, ReadInt(ChildText(row, "data")));
+  // An unseen species shows its silhouette only.
+  if (IsSeen(id)) SetElfHomeLeftUI(id, 0);
+  else SetElfHomeLeftUI(0, id);
 }
 
 void ElfHomeIndex::ShowElements(const Species& s) {
@@ -198,7 +190,7 @@ void ElfHomeIndex::SetElfHomeLeftUI(int32_t id, int32_t id2) {
     if (model && !model->GetComponent<QVPetAnimationRecovery>()) model->AddComponent<QVPetAnimationRecovery>();
     Show(w_.whereBtn.Get(), true);
     Show(w_.detailBtn.Get(), false);
-    SetChild(w_.whereBtn.Get(), "data", std::to_string(id));
+    qvui::SetCellId(w_.whereBtn.Get(), id);
     if (model && species) {
       Show(w_.petBg.Get(), false);
       Show(w_.pet.Get(), true);
@@ -255,7 +247,7 @@ void ElfHomeIndex::ClearElfHomeLeftUUI() {
 }
 
 void ElfHomeIndex::OnClickWhereBtn(engine::GameObject* button) {
-  const int32_t id = ReadInt(ChildText(button, "data"));
+  const auto id = static_cast<int32_t>(qvui::CellId(button));
   if (id == 0) return;
   QVUIDataMgr::Instance()->m_ElfHomeFindid = id;
   // The finder fills itself as it is shown, so a shown one is shown anew.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client/config/qv_scene_rows.h"
+#include "client/core/qv_map_view.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -118,7 +118,7 @@ void QVElfCenterHomeFindRun::InitUIData() {
     ++made;
     if (auto* l = LabelOf(row, "NameLabel")) l->set_text(area->m_areaName);
     if (auto* s = SpriteOf(row, "Portrait/Icon")) s->set_spriteName(area->m_areaIcon);
-    if (QVCreatureSceneHooks::CheckRecordScene(area->m_id)) {
+    if (QVMapView::Get().CheckRecordScene(area->m_id)) {
       if (auto* l = LabelOf(row, "data")) l->set_text(std::to_string(area->m_id));
       uikit::UIEventListener::Get(row)->onClick = [this](engine::GameObject* go) { OnClickGotoMapBtn(go); };
     } else {
@@ -150,7 +150,7 @@ void QVElfCenterHomeFindRun::GotoScreen() {
   // The panel may go with the centre's window: keep what travel needs first.
   const int32_t area = m_SceenId;
   QVUISystem::Instance()->DelUI("ElfCenter");
-  QVCreatureSceneHooks::TransmitToTargetForSceneId(area, 0);
+  QVMapView::Get().TransmitToTargetForSceneId(area, 0);
 }
 
 void QVElfCenterHomeFindRun::OnClickNoMapBtn(engine::GameObject*) {

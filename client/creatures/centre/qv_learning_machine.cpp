@@ -16,6 +16,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -291,14 +292,16 @@ void QVLearningMachine::OnClickGlSanBtn(engine::GameObject* button) {
   SetGlUI(m_helpIds + n);
 }
 
+namespace {
+const LocalDataProto::QVHelpGuideData* GuideRow(int32_t guideId) {
+  for (const auto& g : QVUIConfigTables::Current()->m_QVPropertyInfo->m_HelpGuideList)
+    if (g.m_helpGuideId == guideId) return &g;
+  return nullptr;
+}
+}  // namespace
+
 void QVLearningMachine::FillGuide(engine::GameObject* entry, int32_t guideId) {
-  const auto& guides = QVUIConfigTables::Current()->m_QVPropertyInfo->m_HelpGuideList;
-  const LocalDataProto::QVHelpGuideData* row = nullptr;
-  for (const auto& g : guides)
-    if (g.m_helpGuideId == guideId) {
-      row = &g;
-      break;
-    }
+  const LocalDataProto::QVHelpGuideData* row = GuideRow(guideId);
   if (!row) return;  // the asset's texts stay
   if (engine::GameObject* s = entry->Find("ItemPos/Sprite"))
     if (auto* sprite = s->GetComponent<uikit::UISprite>()) {
@@ -307,7 +310,6 @@ void QVLearningMachine::FillGuide(engine::GameObject* entry, int32_t guideId) {
     }
   SetChild(entry, "Tip1", row->m_helpGuideName);
   SetChild(entry, "Tip1/Tip2", uikit::Localization::Format("ACTIVITY_TITLE_632", row->m_helpGuideLv));
-  SetChild(entry, "GoBtn/data1", std::to_string(row->m_helpGuideLv));
   SetChild(entry, "Tip3", row->m_helpGuideIntroduce);
 }
 
@@ -319,15 +321,12 @@ void QVLearningMachine::SetGlUI(int32_t id) {
   m_DicObjIcon[0] = view;
   engine::GameObject* grid = view->FindChild("Grid");
   int32_t c = 0;
-  auto go = [this](engine::GameObject* b) { OnClickGlGoBtn(b); };
   for (const auto& row : QVUIConfigTables::Current()->m_QVPropertyInfo->m_HelpGuideLogicList) {
     if (row.m_indexesId_1 != id) continue;
     ++c;
     engine::GameObject* entry = QVUISystem::GetResourcesObj("Windows/QVLearningMachineSan1", grid);
     if (!entry) break;
     entry->set_name(std::to_string(c));
-    const std::string g = std::to_string(row.m_indexesId_2);
-    for (const char* b : {"DownBtn/data", "UpBtn/data", "GoBtn/data"}) SetChild(entry, b, g);
     FillGuide(entry, row.m_indexesId_2);
     int32_t k = 1;
     engine::GameObject* pos = entry->Find("San/Pos");
@@ -335,13 +334,10 @@ void QVLearningMachine::SetGlUI(int32_t id) {
       engine::GameObject* s = QVUISystem::GetResourcesObj("Windows/QVLearningMachineSan2", pos);
       if (!s) return;
       s->transform().localPosition = at;
-      SetChild(s, "GoBtn/data", std::to_string(guideId));
-      Bind(s->Find("GoBtn"), go);
+      Bind(s->Find("GoBtn"), [this, guideId](engine::GameObject*) { OnClickGlGoBtn(guideId); });
       FillGuide(s, guideId);
     };
     if (row.m_indexesId_3_1 != 0) {
-      Bind(entry->Find("DownBtn"), [this](engine::GameObject* b) { OnClickGlDownBtn(b); });
-      Bind(entry->Find("UpBtn"), [this](engine::GameObject* b) { OnClickGlUpBtn(b); });
       ShowChild(entry, "DownBtn", true);
       ShowChild(entry, "GoBtn", false);
       sub(row.m_indexesId_3_1, {0, 0, 0});
@@ -357,11 +353,11 @@ void QVLearningMachine::SetGlUI(int32_t id) {
           k = 2;
         }
       }
+      Bind(entry->Find("DownBtn"), [this, c, k](engine::GameObject*) { OnClickGlDownBtn(c, k); });
+      Bind(entry->Find("UpBtn"), [this, c, k](engine::GameObject*) { OnClickGlUpBtn(c, k); });
     } else {
-      Bind(entry->Find("GoBtn"), go);
+      Bind(entry->Find("GoBtn"), [this, guideId = row.m_indexesId_2](engine::GameObject*) { OnClickGlGoBtn(guideId); });
     }
-    for (const char* b : {"DownBtn/data1", "UpBtn/data1"}) SetChild(entry, b, std::to_string(k));
-    for (const char* b : {"DownBtn/data2", "UpBtn/data2"}) SetChild(entry, b, std::to_string(c));
     m_DicObjIcon1[c] = entry;
   }
   if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
@@ -371,14 +367,17 @@ namespace {
 float FoldShift(int64_t k) { return k == 1 ? 120.0f : k == 2 ? 220.0f : k == 3 ? 320.0f : 0.0f; }
 }  // namespace
 
-void QVLearningMachine::OnClickGlDownBtn(engine::GameObject* button) { Fold(button, true); }
-void QVLearningMachine::OnClickGlUpBtn(engine::GameObject* button) { Fold(button, false); }
+void QVLearningMachine::OnClickGlDownBtn(int32_t entryNumber, int32_t subEntries) {
+  Fold(entryNumber, subEntries, true);
+}
+void QVLearningMachine::OnClickGlUpBtn(int32_t entryNumber, int32_t subEntries) {
+  Fold(entryNumber, subEntries, false);
+}
 
 // The entry's sub-entry frame unfolds (folds) and the entries below it move
 // down (up) by the frame's height.
-void QVLearningMachine::Fold(engine::GameObject* button, bool expand) {
-  const int64_t c = ReadNumber(button, "data2");
-  const float shift = FoldShift(ReadNumber(button, "data1")) * (expand ? -1.0f : 1.0f);
+void QVLearningMachine::Fold(int32_t c, int32_t subEntries, bool expand) {
+  const float shift = FoldShift(subEntries) * (expand ? -1.0f : 1.0f);
   for (auto& [key, entry] : m_DicObjIcon1) {
     if (!entry) continue;
     if (key == c) {
@@ -393,9 +392,9 @@ void QVLearningMachine::Fold(engine::GameObject* button, bool expand) {
   }
 }
 
-void QVLearningMachine::OnClickGlGoBtn(engine::GameObject* button) {
-  const auto guideId = static_cast<int32_t>(ReadNumber(button, "data"));
-  const auto level = static_cast<int32_t>(ReadNumber(button, "data1"));
+void QVLearningMachine::OnClickGlGoBtn(int32_t guideId) {
+  const LocalDataProto::QVHelpGuideData* guide = GuideRow(guideId);
+  const int32_t level = guide ? guide->m_helpGuideLv : 0;
   if (QVPlayer::sharedInstance()->GetLv() < level) {
     Popup(uikit::Localization::Format("ACTIVITY_TITLE_181", level));
     return;
@@ -410,7 +409,7 @@ void QVLearningMachine::OnClickGlGoBtn(engine::GameObject* button) {
 
 void QVLearningMachine::ShowItemRow(engine::GameObject* row, const ItemInfo& item) {
   SetChild(row, "Label", item.m_name);
-  SetChild(row, "data", std::to_string(item.m_id));
+  qvui::SetCellId(row, item.m_id);
 }
 
 void QVLearningMachine::SetLocalUIData() {
@@ -459,7 +458,7 @@ void QVLearningMachine::OnClickItem(engine::GameObject* row, int32_t realIndex) 
 }
 
 void QVLearningMachine::OnClickStudyBtn(engine::GameObject* row) {
-  const auto id = static_cast<int32_t>(ReadNumber(row, "data"));
+  const auto id = static_cast<int32_t>(qvui::CellId(row));
   if (id == 0) return;
   (m_isFindStyle ? m_findItemIds : m_oldItemId) = id;
   m_findItemPos = {-186, -220, 0};
@@ -526,7 +525,7 @@ void QVLearningMachine::SetLeftUIData(int32_t itemId) {
       if (!row) break;
       row->transform().localScale = {0.8f, 0.8f, 0.8f};
       if (auto* box = row->GetComponent<uikit::BoxCollider>()) box->size = {135, 120, 0};
-      SetChild(row, "data", std::to_string(card->id));
+      qvui::SetCellId(row, card->id);
       if (engine::GameObject* icon = QVUICharacterReviewSlot::CreateByCardInfo(card, true, row)) {
         icon->transform().localPosition = {0, 0, 0};
         icon->transform().localScale = {1, 1, 1};
@@ -626,7 +625,7 @@ void QVLearningMachine::OnClickBackBtn() {
 }
 
 void QVLearningMachine::OnClickPetBtn(engine::GameObject* row) {
-  const int64_t id = ReadNumber(row, "data");
+  const int64_t id = qvui::CellId(row);
   if (id == 0) return;
   auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(id);
   if (!card) return;

@@ -42,9 +42,10 @@ class QVLearningMachine : public engine::Component {
   void OnClickZyBtn();
   void OnClickGlSanBtn(engine::GameObject* button);
   void SetGlUI(int32_t id);
-  void OnClickGlDownBtn(engine::GameObject* button);
-  void OnClickGlUpBtn(engine::GameObject* button);
-  void OnClickGlGoBtn(engine::GameObject* button);
+  // An entry (numbered from 1 in the list) with that many sub-entries folds out / in.
+  void OnClickGlDownBtn(int32_t entryNumber, int32_t subEntries);
+  void OnClickGlUpBtn(int32_t entryNumber, int32_t subEntries);
+  void OnClickGlGoBtn(int32_t guideId);
   void ClearDic();
 
   // ---- reference mode ----
@@ -103,7 +104,7 @@ class QVLearningMachine : public engine::Component {
   void BindObj(int i, std::function<void()> click);
   ElfHomeIndex HomeIndex();
   void FillGuide(engine::GameObject* entry, int32_t guideId);
-  void Fold(engine::GameObject* button, bool expand);
+  void Fold(int32_t entryNumber, int32_t subEntries, bool expand);
   void ShowItemRow(engine::GameObject* row, const LocalDataProto::QVLocalItemInfo& item);
   QVReplyTable m_replies{"QVLearningMachine"};
   bool m_shownOnce = false;

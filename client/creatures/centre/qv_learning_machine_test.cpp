@@ -7,6 +7,7 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/centre/centre_index_test_support.h"
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
+#include "client/ui/qv_cell_id.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -86,7 +87,7 @@ class LearningMachineTest : public CentreIndexTest {
   std::vector<int64_t> Learners() const {
     std::vector<int64_t> out;
     engine::GameObject* grid = lm->m_DicObjIcon2.at(0)->FindChild("Grid");
-    for (engine::GameObject* row : grid->children()) out.push_back(std::stoll(Text(row, "data")));
+    for (engine::GameObject* row : grid->children()) out.push_back(qvui::CellId(row));
     return out;
   }
   static protocol::Card Owned(int64_t id, int32_t speciesId, int32_t quality) {
@@ -188,7 +189,7 @@ TEST_F(LearningMachineTest, StudyItemsComeByQualityWithTheirSkillFactsAndLearner
   EXPECT_EQ(lm->m_maxIdex, 4);
   const char* names[] = {"Tide Disc", "Stone Disc", "Flame Disc", "Study Box"};
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(Text(StudyRow(k), "Label"), names[k - 1]) << k;
-  EXPECT_EQ(Text(StudyRow(5), "data"), "0");
+  EXPECT_EQ(qvui::CellId(StudyRow(5)), 0);
 
   // The first item at once: its learners lowest quality first.
   EXPECT_EQ(Label(0), "Tide Disc");
@@ -244,9 +245,7 @@ TEST_F(LearningMachineTest, TheCreatureTabShowsTheIndexAndTravelLeavesTheMachine
   Area(110000101, "Ashvale");
   Enemy(501, 1001);
   Appear(501, 110000101);
-  std::vector<int32_t> travelled;
-  QVCreatureSceneHooks::Current().checkRecordScene = [](int32_t) { return true; };
-  QVCreatureSceneHooks::Current().transmitToTargetForSceneId = [&](int32_t area, int32_t) { travelled.push_back(area); };
+  map.recordedAreas = {110000101};
   Models({"pet_1001", "pet_1002"});
   Open();
   Tap(Obj(7));
@@ -262,7 +261,7 @@ TEST_F(LearningMachineTest, TheCreatureTabShowsTheIndexAndTravelLeavesTheMachine
   ASSERT_EQ(rows->children().size(), 1u);
   Tap(rows->children()[0]);
   Answer(true);
-  EXPECT_EQ(travelled, (std::vector<int32_t>{110000101}));
+  EXPECT_EQ(map.travels, (std::vector<std::pair<int32_t, int32_t>>{{110000101, 0}}));
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVLearningMachine"));
 }
 

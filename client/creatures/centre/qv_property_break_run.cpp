@@ -6,6 +6,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -92,7 +93,7 @@ void QVPropertyBreakRun::SetLocalUIData() {
     }
     m_DicObjIcon1[id] = cell;
     if (data.m_PropertyFen ? id == data.m_GetWindItem.itemId : k == 0) SetLeftUI(id);
-    qvui::SetText(cell, "data", std::to_string(id));
+    qvui::SetCellId(cell, id);
     qvui::OnClick(cell, [this, h = Widget(cell)] {
       if (h) OnClickRightBtn(h.Get());
     });
@@ -119,7 +120,6 @@ void QVPropertyBreakRun::SetLeftUI(int32_t stoneId) {
       m_MaxNum = Owned(stoneId).value_or(0);
       SetLabel(2, uikit::Format(Loc("ACTIVITY_TITLE_535"), m_MaxNum));
       SetLabel(4, Loc("ACTIVITY_TITLE_537") + "\n" + a->m_vxAbilityDescribe);
-      qvui::SetText(m_Obj[3].Get(), "data", std::to_string(stoneId));
     }
     SetLabel(5, uikit::Format(Loc("ACTIVITY_TITLE_545"), a->m_decomposeNumber));
     m_OneNum = a->m_decomposeNumber;
@@ -138,8 +138,7 @@ void QVPropertyBreakRun::SetClearLeftUI() {
 
 void QVPropertyBreakRun::OnClickRightBtn(engine::GameObject* cell) {
   if (qvui::Shown(cell, "Select")) return;
-  const std::string id = qvui::TextAt(cell, "data");
-  if (!id.empty()) SetLeftUI(static_cast<int32_t>(elf_center::ReadId(id)));
+  if (const int64_t id = qvui::CellId(cell)) SetLeftUI(static_cast<int32_t>(id));
 }
 
 void QVPropertyBreakRun::OnClickBreakBtn() {
@@ -161,7 +160,6 @@ void QVPropertyBreakRun::OnClickBreakBtn() {
       m_FenLabel[i] = go->GetComponent<uikit::UILabel>();
   if (auto icon = m_DicObjIcon2.find(0); icon != m_DicObjIcon2.end() && icon->second)
     QVUISystem::InstantiateObject(icon->second.Get(), popup->Find("Body/Show/Pos"));
-  qvui::SetText(popup, "Body/Button/HeBtn/data", qvui::TextAt(m_Obj[3].Get(), "data"));
   qvui::OnClick(popup->Find("Body/Show/DownBtn"), [this] { OnClickStoneDownBtn(); });
   qvui::OnClick(popup->Find("Body/Show/UpBtn"), [this] { OnClickStoneUpBtn(); });
   qvui::OnClick(popup->Find("Body/Show/MaxBtn"), [this] { OnClickStoneMaxBtn(); });
@@ -191,7 +189,7 @@ void QVPropertyBreakRun::OnClickStoneCloseBtn() { DestroyHeld(m_DicObjIcon3); }
 void QVPropertyBreakRun::OnClickStoneFenBtn() {
   auto popup = m_DicObjIcon3.find(0);
   if (popup == m_DicObjIcon3.end() || !popup->second) return;
-  m_FenStoneId = static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(popup->second.Get(), "Body/Button/HeBtn/data")));
+  m_FenStoneId = m_NowSelectId;
   BreakStone();
 }
 

@@ -6,6 +6,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -128,7 +129,7 @@ void QVPropertyHeRun::SetLocalUIData(int32_t stoneId) {
         engine::GameObject* cell = MakeCell(grid, ++n, a.m_vxAbilityStoneId);
         if (!cell) continue;
         if (n == 1) SetLeftUI(a.m_vxAbilityStoneId);
-        qvui::SetText(cell, "data", std::to_string(a.m_vxAbilityStoneId));
+        qvui::SetCellId(cell, a.m_vxAbilityStoneId);
         qvui::OnClick(cell, [this, h = Widget(cell)] {
           if (h) OnClickRightBtn(h.Get());
         });
@@ -201,8 +202,7 @@ void QVPropertyHeRun::SouBack() {
 
 void QVPropertyHeRun::OnClickRightBtn(engine::GameObject* cell) {
   if (qvui::Shown(cell, "Select")) return;
-  const std::string id = qvui::TextAt(cell, "data");
-  if (!id.empty()) SetLeftUI(static_cast<int32_t>(elf_center::ReadId(id)));
+  if (const int64_t id = qvui::CellId(cell)) SetLeftUI(static_cast<int32_t>(id));
 }
 
 void QVPropertyHeRun::OnClickOpenSSBtn() {

@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_consume_query_window.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -88,7 +89,7 @@ void QVPropertyRun::OnEnable() {
       .Listen(this);
   for (auto& entry : m_entries)
     if (entry)
-      if (const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(entry.Get(), "JhBtn/data")))))
+      if (const auto* a = ById(static_cast<int32_t>(qvui::CellId(entry->Find("JhBtn")))))
         qvui::SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
   Relayout();
 }
@@ -137,8 +138,8 @@ void QVPropertyRun::SetItem(engine::GameObject* entry, const LocalDataProto::QVV
                      (second && m_cardInfo->secondCharacteristicId == a.m_vxAbilityId);
   qvui::Show(entry, "JhBtn", !inUse);
   qvui::Show(entry, "Tip", inUse);
-  qvui::SetText(entry, "JhBtn/data", std::to_string(a.m_vxAbilityId));
   engine::GameObject* button = entry->Find("JhBtn");
+  qvui::SetCellId(button, a.m_vxAbilityId);
   qvui::OnClick(button, [this, h = Widget(button)] {
     if (h) OnClickJihuoBtn(h.Get());
   });
@@ -147,7 +148,7 @@ void QVPropertyRun::SetItem(engine::GameObject* entry, const LocalDataProto::QVV
 }
 
 void QVPropertyRun::OnClickJihuoBtn(engine::GameObject* button) {
-  const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(button, "data"))));
+  const auto* a = ById(static_cast<int32_t>(qvui::CellId(button)));
   if (!a || !m_cardInfo) return;
   m_featureId = a->m_vxAbilityId;
   m_StoneId = a->m_vxAbilityStoneId;
@@ -253,7 +254,7 @@ void QVPropertyRun::Redraw() {
   engine::Debug::LogError("m_cardInfo.secondCharacteristicId=" + std::to_string(m_cardInfo->secondCharacteristicId));
   for (auto& entry : m_entries) {
     if (!entry) continue;
-    const int32_t id = static_cast<int32_t>(elf_center::ReadId(qvui::TextAt(entry.Get(), "JhBtn/data")));
+    const auto id = static_cast<int32_t>(qvui::CellId(entry->Find("JhBtn")));
     const bool inUse = id == m_cardInfo->characteristicId || id == m_cardInfo->secondCharacteristicId;
     qvui::Show(entry.Get(), "JhBtn", !inUse);
     qvui::Show(entry.Get(), "Tip", inUse);

@@ -11,6 +11,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -134,7 +135,7 @@ void QVPropertyStudyRun::SetLocalUIData() {
       }
     }
     for (const char* b : {"OverBtn", "OverBtn1"}) {
-      qvui::SetText(row, std::string(b) + "/data", std::to_string(m.m_roughId));
+      qvui::SetCellId(qvui::At(row, b), m.m_roughId);
       engine::GameObject* button = row->Find(b);
       qvui::OnClick(button, [this, h = Widget(button)] {
         if (h) OnClickAdddBtn(h.Get());
@@ -175,7 +176,7 @@ void QVPropertyStudyRun::PutMaterial(engine::GameObject* cell, int32_t column, i
 
 void QVPropertyStudyRun::ShowCollect(engine::GameObject* cell, int32_t column) {
   qvui::Show(cell, "OverBtn", false);
-  qvui::SetText(cell, "OpenBtn/data", std::to_string(column));
+  qvui::SetCellId(qvui::At(cell, "OpenBtn"), column);
   qvui::Show(cell, "OpenBtn", true);
   engine::GameObject* open = cell->Find("OpenBtn");
   qvui::OnClick(open, [this, h = Widget(open)] {
@@ -204,7 +205,7 @@ void QVPropertyStudyRun::SetUIData() {
     if (col.level < 1) {
       qvui::Show(cell, "LockBtn", true);
       qvui::Show(cell, "Pos/Lock", true);
-      qvui::SetText(cell, "LockBtn/data", std::to_string(id));
+      qvui::SetCellId(qvui::At(cell, "LockBtn"), id);
       qvui::SetText(cell, "LockBtn/Tip1", std::to_string(settings ? settings->m_roughResearchUnlockCost : 0));
       engine::GameObject* lock = cell->Find("LockBtn");
       qvui::OnClick(lock, [this, h = Widget(lock)] {
@@ -221,7 +222,7 @@ void QVPropertyStudyRun::SetUIData() {
           qvui::Show(cell, "OverBtn", true);
           Keep(cell, id, full - col.trainingTime / 1000);
           qvui::SetText(cell, "Pos/Studly/Tip2", TimeText(full - col.trainingTime / 1000));
-          qvui::SetText(cell, "OverBtn/data", std::to_string(id));
+          qvui::SetCellId(qvui::At(cell, "OverBtn"), id);
           engine::GameObject* over = cell->Find("OverBtn");
           qvui::OnClick(over, [this, h = Widget(over)] {
             if (h) OnClickOverBtn(h.Get());
@@ -235,7 +236,7 @@ void QVPropertyStudyRun::SetUIData() {
       qvui::Show(cell, "StartBtn", true);
       qvui::Show(cell, "Pos/NullItem", true);
     }
-    qvui::SetText(cell, "StartBtn/data", std::to_string(id));
+    qvui::SetCellId(qvui::At(cell, "StartBtn"), id);
     engine::GameObject* start = cell->Find("StartBtn");
     qvui::OnClick(start, [this, h = Widget(start)] {
       if (h) OnClickStartBtn(h.Get());
@@ -252,7 +253,7 @@ void QVPropertyStudyRun::ShowStudiesLeft() {
 }
 
 void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
-  const int32_t material = ReadInt(qvui::TextAt(button, "data"));
+  const int32_t material = static_cast<int32_t>(qvui::CellId(button));
   auto label = m_DicLabel.find(material);
   const int32_t owned = label != m_DicLabel.end() && label->second ? ReadInt(label->second->text()) : 0;
   if (owned < 1) return Popup("ACTIVITY_TITLE_549");
@@ -271,12 +272,12 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
   PutMaterial(cell, column, material);
   label->second->set_text(std::to_string(owned - 1));
   qvui::Show(cell, "CloseBtn", true);
-  qvui::SetText(cell, "CloseBtn/data", std::to_string(column));
+  qvui::SetCellId(qvui::At(cell, "CloseBtn"), column);
   engine::GameObject* back = cell->Find("CloseBtn");
   qvui::OnClick(back, [this, h = Widget(back)] {
     if (h) OnClickDownStoneBtn(h.Get());
   });
-  qvui::SetText(cell, "StartBtn/data1", std::to_string(material));
+  m_placedMaterial[column] = material;
   qvui::Show(cell, "Pos/NullItem", false);
   qvui::Show(cell, "Pos/Studly", true);
   const auto* m = Material(material);
@@ -286,7 +287,7 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
 }
 
 void QVPropertyStudyRun::OnClickDownStoneBtn(engine::GameObject* button) {
-  const int32_t column = ReadInt(qvui::TextAt(button, "data"));
+  const int32_t column = static_cast<int32_t>(qvui::CellId(button));
   auto held = m_DicObjIcon3.find(column);
   if (held == m_DicObjIcon3.end()) return;
   if (held->second) engine::DestroyImmediate(held->second.Get());
@@ -294,18 +295,19 @@ void QVPropertyStudyRun::OnClickDownStoneBtn(engine::GameObject* button) {
   engine::GameObject* cell = Cell(column);
   qvui::Show(cell, "Pos/NullItem", true);
   qvui::Show(cell, "Pos/Studly", false);
-  const int32_t material = ReadInt(qvui::TextAt(cell, "StartBtn/data1"));
+  const int32_t material = m_placedMaterial[column];
+  m_placedMaterial.erase(column);
   if (auto label = m_DicLabel.find(material); label != m_DicLabel.end() && label->second)
     label->second->set_text(std::to_string(ReadInt(label->second->text()) + 1));
 }
 
 void QVPropertyStudyRun::OnClickStartBtn(engine::GameObject* button) {
   if (m_VipAllTime - QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes < 1) return Popup("ACTIVITY_TITLE_563");
-  const int32_t column = ReadInt(qvui::TextAt(button, "data"));
+  const int32_t column = static_cast<int32_t>(qvui::CellId(button));
   auto held = m_DicObjIcon3.find(column);
   if (held == m_DicObjIcon3.end() || !held->second) return Popup("ACTIVITY_TITLE_551");
   m_StarLan = column;
-  m_StarItemId = ReadInt(qvui::TextAt(button, "data1"));
+  m_StarItemId = m_placedMaterial[column];
   protocol::StartRoughTrainingCS req;
   req.roughId = m_StarItemId;
   req.itemId = column;
@@ -313,7 +315,7 @@ void QVPropertyStudyRun::OnClickStartBtn(engine::GameObject* button) {
 }
 
 void QVPropertyStudyRun::OnClickLockBtn(engine::GameObject* button) {
-  m_TrainingLockId = ReadInt(qvui::TextAt(button, "data"));
+  m_TrainingLockId = static_cast<int32_t>(qvui::CellId(button));
   const auto* settings = Settings();
   const int32_t price = settings ? settings->m_roughResearchUnlockCost : 0;
   QVUISystem& ui = *QVUISystem::Instance();
@@ -330,7 +332,7 @@ void QVPropertyStudyRun::TraniningOpenLv() {
 }
 
 void QVPropertyStudyRun::OnClickOverBtn(engine::GameObject* button) {
-  m_StarLan = ReadInt(qvui::TextAt(button, "data"));
+  m_StarLan = static_cast<int32_t>(qvui::CellId(button));
   const std::optional<int64_t> r = Remaining(m_StarLan);
   if (!r) return;
   const auto* settings = Settings();
@@ -349,7 +351,7 @@ void QVPropertyStudyRun::OverProperty() {
 }
 
 void QVPropertyStudyRun::OnClickOpenBtn(engine::GameObject* button) {
-  m_StarLan = ReadInt(qvui::TextAt(button, "data"));
+  m_StarLan = static_cast<int32_t>(qvui::CellId(button));
   protocol::GetFeatureStoneCS req;
   req.itemId = m_StarLan;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506), req, true);
@@ -385,7 +387,7 @@ void QVPropertyStudyRun::Started() {
   for (const char* b : {"LockBtn", "StartBtn", "CloseBtn", "OpenBtn"}) qvui::Show(cell, b, false);
   qvui::Show(cell, "OverBtn", true);
   if (const auto* m = Material(m_StarItemId)) Keep(cell, m_StarLan, int64_t{m->m_researchTime} * 3600);
-  qvui::SetText(cell, "OverBtn/data", std::to_string(m_StarLan));
+  qvui::SetCellId(qvui::At(cell, "OverBtn"), m_StarLan);
   engine::GameObject* over = cell->Find("OverBtn");
   qvui::OnClick(over, [this, h = Widget(over)] {
     if (h) OnClickOverBtn(h.Get());

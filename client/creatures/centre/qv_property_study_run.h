@@ -58,6 +58,7 @@ class QVPropertyStudyRun : public engine::Component {
   int32_t m_TrainingLockId = 0;
   int32_t m_StarLan = 0;
   int32_t m_StarItemId = 0;
+  std::map<int32_t, int32_t> m_placedMaterial;  // by column: the stone put in, not yet started
   bool m_IsFirstEnterGame = true;
   int32_t m_VipAllTime = 0;
 

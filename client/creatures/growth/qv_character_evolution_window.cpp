@@ -2,12 +2,12 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
@@ -148,7 +148,7 @@ void QVCharacterEvolutionWindow::OnStoryTap() {
     StartCoroutine("Spin", Spin());
     return;
   }
-  QVCreatureSceneHooks::PlayCurrentSceneBgm(true);
+  QVMapView::Get().PlayCurrentSceneBgm(true);
   std::function<void()> finish = std::move(m_finishCallBack);
   m_finishCallBack = nullptr;
   engine::Destroy(gameObject());

@@ -6,8 +6,8 @@
 
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_map_view.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -109,21 +109,21 @@ void QVHandBookPanel::FillPet(engine::GameObject* entry, const Species& s) {
     if (auto* l = qvui::Get<uikit::UILabel>(entry, "QualityLabel")) QVCharacterDataMgr::SetPetRareLabel(s.m_rare, l);
   const std::vector<int32_t> enemies = QVCharacterDataMgr::SharedInstance()->GetEnemyIdByPetId(s.m_id);
   if (auto* l = qvui::Get<uikit::UILabel>(entry, "appearanceTime "))
-    l->set_text(QVSceneRows::PetAppearTime(enemies, QVCreatureSceneHooks::CurrentSceneId()));
+    l->set_text(QVSceneRows::PetAppearTime(enemies, QVMapView::Get().CurrentSceneId()));
   if (auto* l = qvui::Get<uikit::UILabel>(entry, "PetName")) l->set_text(s.m_name);
   if (head && !m_area.IsLockPetIllustrated(s.m_id)) head->SetGray();
 }
 
 void QVHandBookPanel::OnClickReward() {
   if (m_RewardPanel) m_RewardPanel->SetActive(true);
-  if (QVCreatureSceneHooks::CheckReceiveAreaReward()) {
+  if (QVMapView::Get().CheckReceiveAreaReward()) {
     SetRewardStateGray();
   } else if (m_area.IsFinishIllustrated()) {
     SetClaim(true, "RECEIVE_REWARD");
   } else {
     SetClaim(false, "Condition_No_Satisfied");
   }
-  const auto* area = QVSceneRows::Area(QVCreatureSceneHooks::CurrentSceneId());
+  const auto* area = QVSceneRows::Area(QVMapView::Get().CurrentSceneId());
   const int32_t dropId = area ? area->m_AtlasRewardId : 0;
   if (dropId == 0) return;
   const auto* drop = QVItemDataMgr::GetDropInfo(dropId);
@@ -160,7 +160,7 @@ void QVHandBookPanel::SetRewardStateGray() { SetClaim(false, "HAD_RECEIVED"); }
 
 void QVHandBookPanel::OnClickReceive() {
   protocol::ReceiveAreaRewardCS claim;
-  claim.sceneId = QVCreatureSceneHooks::CurrentSceneId();
+  claim.sceneId = QVMapView::Get().CurrentSceneId();
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(
       QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_ReceiveAreaRewardCS_2011), claim);
 }

@@ -28,8 +28,7 @@ class HandBookTest : public CentreIndexTest {
     Enemy(601, 2002);
     Appear(601, kHere + 1, {"06:00"});
     Appear(601, kHere, {"0", "20:00"});
-    QVCreatureSceneHooks::Current().currentSceneId = [] { return kHere; };
-    QVCreatureSceneHooks::Current().checkReceiveAreaReward = [this] { return received; };
+    map.currentSceneId = kHere;
   }
   void TearDown() override {
     if (host) engine::DestroyImmediate(host);
@@ -55,7 +54,6 @@ class HandBookTest : public CentreIndexTest {
   }
 
   QVHandBookPanel::AreaData area;
-  bool received = false;
   engine::GameObject* host = nullptr;
 };
 
@@ -112,7 +110,7 @@ TEST_F(HandBookTest, TheClaimButtonFollowsTheRewardAndTheRegistrations) {
     SCOPED_TRACE(c.text + std::to_string(c.rewardDrop));
     scene->m_VXAreaInfoList[0].m_AtlasRewardId = c.rewardDrop;
     area.registered = c.registered;
-    received = c.received;
+    map.areaRewardReceived = c.received;
     QVHandBookPanel* p = Show();
     Tap(p->m_RewardBtn.Get());
     EXPECT_TRUE(Active(p->m_RewardPanel.Get()));

@@ -282,9 +282,8 @@ void QVArenaChartMgr::SetChartSub(int Style) {
   for (int p = 0; p < QVArenaChart::kPlaces; ++p) {
     engine::GameObject* place = w->m_Place[p].Get();
     for (const char* label : {"Num", "Lv", "Name", "NumName", "Num1", "Fu/Num"}) SetText(place, label, std::string());
-    SetText(w->m_Like[p].Get(), "data2", "0");
-    SetText(w->m_Like[p].Get(), "data3", "0");
   }
+  m_podium = {};
   engine::GameObject* rowAsset = engine::Resources::Load(kRowAsset);
   engine::GameObject* listAsset = engine::Resources::Load(kListAsset);
   engine::GameObject* view = nullptr;
@@ -384,9 +383,9 @@ void QVArenaChartMgr::FillPlace(int place, const ArenaChartData& entry) {
   SetText(pos, "Name", uikit::EscapeMarkup(entry.XnlDate_3));
   SetText(pos, "NumName", value.title ? T(value.title) : std::string());
   SetText(pos, "Num1", value.value ? std::to_string(value.value(entry)) : std::string());
-  SetText(w->m_Like[place - 1].Get(), "data2", std::to_string(entry.XnlDate_2));
+  m_podium[static_cast<size_t>(place - 1)].playerId = entry.XnlDate_2;
   if (m_Style == kCrossServerStyle) {
-    SetText(w->m_Like[place - 1].Get(), "data3", std::to_string(entry.ServerId));
+    m_podium[static_cast<size_t>(place - 1)].serverId = entry.ServerId;
     SetText(pos, "Fu/Num", uikit::EscapeMarkup(arena::ServerShortName(entry.ServerId)));
   }
   const std::string model = entry.XnlDate_14 == "0" ? std::string() : entry.XnlDate_14;
@@ -422,7 +421,10 @@ void QVArenaChartMgr::OnClickMoreBtn() {
 }
 
 void QVArenaChartMgr::OnClickLoveBtn(engine::GameObject* button) {
-  const int32_t playerId = QVUtils::ParseInt(TextAt(button, "data2"));
+  int32_t playerId = 0;
+  if (m_QVArenaChart)
+    for (int p = 0; p < QVArenaChart::kPlaces; ++p)
+      if (m_QVArenaChart->m_Like[static_cast<size_t>(p)].Get() == button) playerId = m_podium[static_cast<size_t>(p)].playerId;
   if (playerId == 0) return;
   protocol::FallInLoveWithCS like;
   like.playerId = playerId;
@@ -433,8 +435,8 @@ void QVArenaChartMgr::OnClickLoveBtn(engine::GameObject* button) {
 void QVArenaChartMgr::OnClickLookDataBtn(engine::GameObject* button) {
   const int place = QVUtils::ParseInt(TextAt(button, "data3"));
   if (!m_QVArenaChart || place < 1 || place > QVArenaChart::kPlaces) return;
-  engine::GameObject* like = m_QVArenaChart->m_Like[place - 1].Get();
-  SendLook(QVUtils::ParseInt(TextAt(like, "data2")), QVUtils::ParseInt(TextAt(like, "data3")));
+  const PodiumPlayer& shown = m_podium[static_cast<size_t>(place - 1)];
+  SendLook(shown.playerId, shown.serverId);
 }
 
 void QVArenaChartMgr::OnClickAwardsButton(engine::GameObject* row) {

@@ -74,6 +74,12 @@ class QVArenaChartMgr : public QVBaseUIMgr {
       m_ArenaChartData_6, m_ArenaChartData_8, m_ArenaChartData_9;
   ObjectMap m_DicAwardIcon, m_DicAwardDrag, m_ArenaOwnData, m_ArenaOwnData1;
   int m_Style = 0;
+  // The players on the podium's places (like and look act on them); 0 when empty.
+  struct PodiumPlayer {
+    int32_t playerId = 0;
+    int32_t serverId = 0;  // cross-server boards only
+  };
+  std::array<PodiumPlayer, QVArenaChart::kPlaces> m_podium{};
   int m_bChartData_1 = 0;
   protocol::RankingsItem m_RankingsItem;
   int m_myRanks = 0;

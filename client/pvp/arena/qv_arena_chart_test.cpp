@@ -120,7 +120,7 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
     EXPECT_EQ(Text(Place(1), "NumName"), c.title) << c.tab;
     EXPECT_EQ(Text(Place(3), "Num"), "Likes: 9");
     EXPECT_EQ(Text(Place(3), "Lv"), "Lv.57");
-    EXPECT_EQ(Text(Layout()->m_Like[1].Get(), "data2"), std::to_string(ownId));
+    EXPECT_EQ(Chart()->m_podium[1].playerId, ownId);
     // Rows: named by player, placed by key, valued by the tab.
     engine::GameObject* row = Row(5);
     EXPECT_EQ(row->name(), "810005");

@@ -1,0 +1,49 @@
+#include "client/core/qv_map_view.h"
+
+#include <bitset>
+#include <string>
+
+#include "platform/engine/log.h"
+
+namespace {
+
+class NeutralMapView final : public QVMapView {
+ public:
+  int32_t CurrentSceneId() const override { return Note(0, "the current area reads 0"); }
+  bool CheckRecordScene(int32_t) const override { return Note(1, "no area reads as recorded"); }
+  bool CheckReceiveAreaReward() const override { return Note(2, "the area reward reads as not taken"); }
+  void TransmitToTargetForSceneId(int32_t, int32_t) override { Note(3, "travel does nothing"); }
+  void PlayCurrentSceneBgm(bool) override { Note(4, "the area's music does not play"); }
+
+  mutable std::bitset<5> asked;
+
+ private:
+  int Note(int question, const char* what) const {
+    if (!asked.test(question)) {
+      asked.set(question);
+      engine::Debug::Log(std::string("map view: no world map installed; ") + what);
+    }
+    return 0;
+  }
+};
+
+NeutralMapView& Neutral() {
+  static NeutralMapView view;
+  return view;
+}
+
+QVMapView*& Current() {
+  static QVMapView* view = nullptr;
+  return view;
+}
+
+}  // namespace
+
+QVMapView& QVMapView::Get() { return Current() ? *Current() : Neutral(); }
+
+void QVMapView::Install(QVMapView* view) {
+  Current() = view;
+  Neutral().asked.reset();
+}
+
+bool QVMapView::Installed() { return Current() != nullptr; }

@@ -1,0 +1,30 @@
+#pragma once
+// The world map as the areas below it see it: the current area, the recorded
+// areas, the received area reward, travel to an area and the area's music.
+// The world area installs its view over the map state; until then a neutral
+// view answers 0 or false, does nothing, and logs the first question of each
+// kind. Main thread only.
+
+#include <cstdint>
+
+class QVMapView {
+ public:
+  virtual ~QVMapView() = default;
+
+  virtual int32_t CurrentSceneId() const = 0;
+  // Whether the player has been to the area (only those can be travelled to).
+  virtual bool CheckRecordScene(int32_t areaId) const = 0;
+  // Whether the current area's handbook reward was taken.
+  virtual bool CheckReceiveAreaReward() const = 0;
+  // The enter-scene request for the area, at the born point of the building
+  // category (0: the area itself, 1: its creature centre).
+  virtual void TransmitToTargetForSceneId(int32_t areaId, int32_t buildingCategory) = 0;
+  // The current area's music again, after a window played its own.
+  virtual void PlayCurrentSceneBgm(bool loop) = 0;
+
+  // The installed view, or the neutral one.
+  static QVMapView& Get();
+  // `view` answers from now on (kept, not owned); nullptr brings back the neutral view.
+  static void Install(QVMapView* view);
+  static bool Installed();
+};

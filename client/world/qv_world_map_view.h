@@ -1,0 +1,15 @@
+#pragma once
+// The map view over the world state and the loaded map scene.
+
+#include "client/core/qv_map_view.h"
+
+class QVWorldMapView final : public QVMapView {
+ public:
+  int32_t CurrentSceneId() const override;
+  bool CheckRecordScene(int32_t areaId) const override;
+  bool CheckReceiveAreaReward() const override;
+  void TransmitToTargetForSceneId(int32_t areaId, int32_t buildingCategory) override;
+  void PlayCurrentSceneBgm(bool loop) override;
+
+  static QVWorldMapView& Instance();
+};
