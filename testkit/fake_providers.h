@@ -43,6 +43,7 @@ class FakePlayerView : public QVPlayerView {
   }
   int32_t Ap() const override { return ap; }
   int32_t Tired() const override { return tired; }
+  bool ShopClosed() const override { return shopClosed; }
 
   int64_t id = 0;
   std::string name;
@@ -56,6 +57,7 @@ class FakePlayerView : public QVPlayerView {
   int64_t cityOre = 0;
   int32_t ap = 0;
   int32_t tired = 0;
+  bool shopClosed = false;
 
  private:
   const QVPlayerView* previous_;
@@ -119,9 +121,11 @@ class FakeScreens : public QVScreens {
   }
 
   void OpenBuyGold() override { ++buyGolds; }
+  void ShowShopGoldTab() override { ++goldTabs; }
   void ShowShopDiamondTab() override { ++diamondTabs; }
   void OpenSettingPanel() override { ++settingPanels; }
   int buyGolds = 0;
+  int goldTabs = 0;
   int diamondTabs = 0;
   int settingPanels = 0;
 

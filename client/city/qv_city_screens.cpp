@@ -49,6 +49,10 @@ void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId
 
 void QVCityScreens::OpenBuyGold() { QVBuyGoldWindow::_Create(); }
 
+void QVCityScreens::ShowShopGoldTab() {
+  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
+}
+
 void QVCityScreens::ShowShopDiamondTab() {
   if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
 }

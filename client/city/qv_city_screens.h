@@ -20,6 +20,7 @@ class QVCityScreens final : public QVScreens {
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
 
   void OpenBuyGold() override;
+  void ShowShopGoldTab() override;
   void ShowShopDiamondTab() override;
   void OpenSettingPanel() override;
 };

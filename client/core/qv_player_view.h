@@ -23,6 +23,8 @@ class QVPlayerView {
   virtual int64_t Amount(QVCurrency kind) const = 0;
   virtual int32_t Ap() const = 0;
   virtual int32_t Tired() const = 0;
+  // The server keeps the shop closed for this account.
+  virtual bool ShopClosed() const = 0;
 
   // The installed view, or the neutral one.
   static const QVPlayerView& Get();

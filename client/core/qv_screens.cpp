@@ -25,9 +25,10 @@ class NeutralScreens final : public QVScreens {
   void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
   void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
   void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
+  void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
 
   std::bitset<9> asked;
-  std::bitset<3> askedShop;
+  std::bitset<4> askedShop;
 
  private:
   void Note(int screen, const char* what) { Note(asked, screen, what); }

@@ -37,7 +37,8 @@ class QVScreens {
 
   // The shop's screens as the UI layer and the map open them.
   virtual void OpenBuyGold() = 0;
-  // The open shop switches to its diamond tab.
+  // The open shop switches to its gold or diamond tab.
+  virtual void ShowShopGoldTab() = 0;
   virtual void ShowShopDiamondTab() = 0;
   // The settings window on its settings page (from a battle).
   virtual void OpenSettingPanel() = 0;

@@ -15,6 +15,7 @@ class QVPlayerRecordView final : public QVPlayerView {
   int64_t Amount(QVCurrency kind) const override;
   int32_t Ap() const override;
   int32_t Tired() const override;
+  bool ShopClosed() const override;
 
   static const QVPlayerRecordView& Instance();
 };
