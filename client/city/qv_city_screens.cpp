@@ -3,12 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include "client/activities/qv_notices_window.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/pve/qv_champion_load_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
@@ -58,3 +60,15 @@ void QVCityScreens::ShowShopDiamondTab() {
 }
 
 void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPanel(); }
+void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
+
+// Without the road's screen no creature is placed, and none stands.
+bool QVCityScreens::ChampionRoadHasPet() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return road && road->IsHavePetIn();
+}
+
+bool QVCityScreens::ChampionRoadAllDead() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return !road || road->IsAllPetIsDeath();
+}

@@ -23,4 +23,7 @@ class QVCityScreens final : public QVScreens {
   void ShowShopGoldTab() override;
   void ShowShopDiamondTab() override;
   void OpenSettingPanel() override;
+  void CloseNoticesWindow() override;
+  bool ChampionRoadHasPet() override;
+  bool ChampionRoadAllDead() override;
 };

@@ -26,8 +26,16 @@ class NeutralScreens final : public QVScreens {
   void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
   void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
   void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
+  void CloseNoticesWindow() override {}  // nothing is open
+  bool ChampionRoadHasPet() override { return NoTeam(); }
+  bool ChampionRoadAllDead() override { return NoTeam(); }
+  bool NoTeam() {
+    if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
+    asked.set(20);
+    return false;
+  }
 
-  std::bitset<9> asked;
+  std::bitset<32> asked;
   std::bitset<4> askedShop;
 
  private:

@@ -7,7 +7,6 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
-#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -52,10 +51,6 @@ void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
   InstallShownPlayerCount();
-  // Entering a scene sets up the player interactions its fight rules allow.
-  QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
-    QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
-  };
   QVLoginHooks& login = QVLoginHooks::Get();
   login.changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
   // After the backpack, the trainer's map state: the next account starts
