@@ -52,6 +52,7 @@ class FakePlayerView : public QVPlayerView {
     auto it = items.find(itemId);
     return it == items.end() ? 0 : it->second;
   }
+  bool ShopClosed() const override { return shopClosed; }
 
   int64_t id = 0;
   std::string name;
@@ -66,6 +67,7 @@ class FakePlayerView : public QVPlayerView {
   int32_t ap = 0;
   int32_t tired = 0;
   std::map<int32_t, int32_t> items;  // backpack counts by item id
+  bool shopClosed = false;
 
  private:
   const QVPlayerView* previous_;
@@ -191,6 +193,15 @@ class FakeScreens : public QVScreens {
   void OpenNextActivityPanel() override { ++nextActivityPanels; }
   void RefreshActivityWindows() override { ++activityRefreshes; }
   std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override { return &activityRedMarks; }
+  void OpenBuyGold() override { ++buyGolds; }
+  void ShowShopGoldTab() override { ++goldTabs; }
+  void ShowShopDiamondTab() override { ++diamondTabs; }
+  void OpenSettingPanel() override { ++settingPanels; }
+  int buyGolds = 0;
+  int goldTabs = 0;
+  int diamondTabs = 0;
+  int settingPanels = 0;
+
   void CloseNoticesWindow() override { ++noticesClosed; }
   bool ChampionRoadHasPet() override { return championHasPet; }
   bool ChampionRoadAllDead() override { return championAllDead; }

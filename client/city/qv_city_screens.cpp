@@ -21,8 +21,11 @@
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/world/qv_system_setting_window.h"
 #include "platform/engine/log.h"
 
 QVCityScreens& QVCityScreens::Instance() {
@@ -102,6 +105,18 @@ std::map<int, engine::Handle<engine::GameObject>>* QVCityScreens::ActivityRedMar
   QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
   return mgr ? &mgr->m_DicCardRedTipList : nullptr;
 }
+
+void QVCityScreens::OpenBuyGold() { QVBuyGoldWindow::_Create(); }
+
+void QVCityScreens::ShowShopGoldTab() {
+  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
+}
+
+void QVCityScreens::ShowShopDiamondTab() {
+  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
+}
+
+void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPanel(); }
 
 void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
 

@@ -35,6 +35,10 @@ class QVCityScreens final : public QVScreens {
   void OpenNextActivityPanel() override;
   void RefreshActivityWindows() override;
   std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override;
+  void OpenBuyGold() override;
+  void ShowShopGoldTab() override;
+  void ShowShopDiamondTab() override;
+  void OpenSettingPanel() override;
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;

@@ -26,6 +26,8 @@ class QVPlayerView {
   virtual int32_t Tired() const = 0;
   // How many of the item the backpack holds; 0 when none.
   virtual int32_t ItemCount(int32_t itemId) const = 0;
+  // The server keeps the shop closed for this account.
+  virtual bool ShopClosed() const = 0;
 
   // The installed view, or the neutral one.
   static const QVPlayerView& Get();

@@ -52,6 +52,10 @@ class NeutralScreens final : public QVScreens {
     return nullptr;
   }
 
+  void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
+  void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
+  void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
+  void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
@@ -62,11 +66,14 @@ class NeutralScreens final : public QVScreens {
   }
 
   std::bitset<64> asked;
+  std::bitset<4> askedShop;
 
  private:
-  void Note(int screen, const char* what) {
-    if (asked.test(screen)) return;
-    asked.set(screen);
+  void Note(int screen, const char* what) { Note(asked, screen, what); }
+  template <std::size_t N>
+  static void Note(std::bitset<N>& kinds, int screen, const char* what) {
+    if (kinds.test(screen)) return;
+    kinds.set(screen);
     engine::Debug::Log(std::string("screens: none installed; the ") + what + " does not open");
   }
 };
@@ -88,6 +95,7 @@ QVScreens& QVScreens::Get() { return Current() ? *Current() : Neutral(); }
 void QVScreens::Install(QVScreens* screens) {
   Current() = screens;
   Neutral().asked.reset();
+  Neutral().askedShop.reset();
 }
 
 bool QVScreens::Installed() { return Current() != nullptr; }

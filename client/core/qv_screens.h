@@ -62,6 +62,14 @@ class QVScreens {
   virtual void RefreshActivityWindows() = 0;
   // The ongoing-activities window's red marks by entry key; nullptr while there is none.
   virtual std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() = 0;
+  // The shop's screens as the UI layer and the map open them.
+  virtual void OpenBuyGold() = 0;
+  // The open shop switches to its gold or diamond tab.
+  virtual void ShowShopGoldTab() = 0;
+  virtual void ShowShopDiamondTab() = 0;
+  // The settings window on its settings page (from a battle).
+  virtual void OpenSettingPanel() = 0;
+
   // The NPCs' conversations: the notices window closes before one starts;
   // the champion road screen's team decides whether its keeper fights
   // (a creature placed, all of them down).

@@ -17,6 +17,7 @@ class QVPlayerRecordView final : public QVPlayerView {
   int32_t Ap() const override;
   int32_t Tired() const override;
   int32_t ItemCount(int32_t itemId) const override;
+  bool ShopClosed() const override;
 
   static const QVPlayerRecordView& Instance();
 };

@@ -5,6 +5,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
+#include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
@@ -135,7 +136,7 @@ void QVBuyGoldWindow::GotoRechargeWindow() {
   QVUISystem* ui = QVUISystem::Instance();
   if (ui->IsOpening("QVShop")) {
     if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
-  } else if (QVUISystem::hooks().shopFunctionOff && QVUISystem::hooks().shopFunctionOff()) {
+  } else if (QVFunctionOpen::GetInstance()->m_isOpenShop != 0) {
     QVPopupWindow::ShowPopupWindow(T("FUNCTION_NOTOPEN"));
   } else {
     ui->m_isTopDiamond = true;

@@ -123,15 +123,6 @@ void QVShopArea::Install() {
     ui->CreateUIMgr<QVRunUIMgr<QVRechargeRankRun>>();
   if (!dynamic_cast<QVRunUIMgr<QVRechargeShopRun>*>(ui->GetUIMgr(QVRechargeShopRun::kUIName)))
     ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
-  QVUISystem::Hooks& h = QVUISystem::hooks();
-  h.openBuyGold = [] { QVBuyGoldWindow::_Create(); };
-  h.shopDiamondGet = [] {
-    if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
-  };
-  h.shopGoldGet = [] {
-    if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
-  };
-  h.shopFunctionOff = [] { return QVFunctionOpen::GetInstance()->m_isOpenShop != 0; };
   InstallRoutes();
   InstallItemShops();
 }
@@ -145,11 +136,6 @@ void QVShopArea::Uninstall() {
                         QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})
     QVUIDataHooks::Get().actions.erase(a);
-  QVUISystem::Hooks& h = QVUISystem::hooks();
-  h.openBuyGold = nullptr;
-  h.shopDiamondGet = nullptr;
-  h.shopGoldGet = nullptr;
-  h.shopFunctionOff = nullptr;
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,

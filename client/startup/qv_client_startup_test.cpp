@@ -93,7 +93,6 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -144,8 +143,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVStatisticsSdk::SetTransport"});
     add("no target: the load order's end is only its result",
         {"QVConfigLoad::SetOnFinished"});
-    add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
     return add.m;
   }();
   return pending;
@@ -250,7 +247,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
       {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
-      {"QVSystemSettingWindow::Hooks", FunctionsSet(QVSystemSettingWindow::GetHooks())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},

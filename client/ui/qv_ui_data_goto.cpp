@@ -6,6 +6,7 @@
 #include "client/ui/qv_ui_data_goto.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -96,11 +97,7 @@ const Route kRoutes[] = {
     {10025, [] { Exchange(4); }},
     {10012, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoFetterUI"); }},
     {10013, [] { QVUIDataHooks::Run("QVMapWindow.SetWordMapUI"); }},
-    {10014,
-     [] {
-       if (QVUISystem::hooks().openBuyGold) QVUISystem::hooks().openBuyGold();
-       else engine::Debug::Log("QVUIDataMgr: the buy-gold dialog is not available; skipped");
-     }},
+    {10014, [] { QVScreens::Get().OpenBuyGold(); }},
     {10015, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateArenaShop"); }},
     {10016, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateLmShop"); }},
     {10017, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateFsShop"); }},

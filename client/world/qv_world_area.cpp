@@ -1,7 +1,5 @@
 #include "client/world/qv_world_area.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "client/core/qv_client_events.h"
@@ -16,18 +14,13 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
-#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
-#include "platform/engine/log.h"
 
 namespace {
-
-QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 
 // The world map's answers to the client's moments.
 struct WorldEvents : QVClientEvents {
@@ -44,41 +37,6 @@ struct WorldEvents : QVClientEvents {
 WorldEvents& Events() {
   static WorldEvents listener;
   return listener;
-}
-
-// The settings window's account page, names and switches.
-void InstallSettingsWindow() {
-  QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
-  h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
-  h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
-  h.randomName = [](const std::string& oldName) {
-    QVNameRandom* names = QVNameRandom::SharedInstance();
-    if (names->m_randNameList.empty()) names->LoadData();
-    return names->GetRandName(oldName);
-  };
-  h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  h.send = [](int32_t msgId, std::string body, bool needNetWait) {
-    using QVNetworkProtocol::HttpMgr;
-    if (!HttpMgr::m_self) return;
-    HttpMgr::m_self->_HttpRequest(HttpMgr::CmdUrl(), &HttpMgr::HttpCmdResponse,
-                                  QVNetworkProtocol::QVProtocol::PackEncoded(msgId, HttpMgr::SessionId(), std::move(body)),
-                                  needNetWait, 0.0f, msgId);
-  };
-  // A gift code's creature: the new-creature window without the release button.
-  h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
-    if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
-    if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
-    if (done) done();
-  };
-  h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
-  // The map's controller and shown players: the trainer switches (and stores) its mode only on the map.
-  h.isJoystick = [] { return QVSceneDataMgr::isJoystick(); };
-  h.switchControllerMode = [](bool) {
-    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
-  };
-  h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
-  h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
 // The map view of the areas below, the creature windows' and the creature
@@ -107,7 +65,6 @@ void InstallCreatureWays() {
 void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
-  InstallSettingsWindow();
   QVClientEvents::Add(&Events());
   InstallCreatureWays();
 }
@@ -121,6 +78,5 @@ void QVWorldArea::Uninstall() {
   sources.currentSceneId = nullptr;
   QVCharacterDataMgr::SetSources(std::move(sources));
   QVMapView::Install(nullptr);
-  QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }

@@ -40,6 +40,7 @@
 #include "platform/uikit/uikit.h"
 #include "platform/zip/zip_archive.h"
 #include "testkit/dev_client_session.h"
+#include "testkit/fake_providers.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -128,9 +129,6 @@ class CentreTest : public CentreDevTest {
     StartAndLogIn(
         [this] {
           QVPlayerView::Install(&QVPlayerRecordView::Instance());
-          QVUISystem::Hooks hooks;
-          hooks.openBuyGold = [this] { ++buyGoldOffers; };
-          QVUISystem::SetHooks(hooks);
         },
         [] { ElfCenterMgr::Install(); });
     mgr = ElfCenterMgr::Get();
@@ -186,7 +184,7 @@ class CentreTest : public CentreDevTest {
   }
 
   ElfCenterMgr* mgr = nullptr;
-  int buyGoldOffers = 0;
+  testkit::FakeScreens screens;
   LocalDataProto::QVLocalCharacterList* species = nullptr;
 };
 
@@ -395,7 +393,7 @@ TEST_F(CentreTest, TheExtensionCellOffersTheNextTierUntilTheTop) {
   EXPECT_EQ(dev.Account(kAccount)->game.gold, 5000 - 800);
   extend(80, "1200 gold or 120 crystals for 100");
   EXPECT_EQ(List()->m_info.m_maxSubItem, 100);
-  EXPECT_EQ(buyGoldOffers, 0);
+  EXPECT_EQ(screens.buyGolds, 0);
   EXPECT_TRUE(mgr->_bIsMaxPetPackNum);
   EXPECT_EQ(mgr->m_PetPackNumType, 0);
 }
