@@ -7,8 +7,9 @@
 #include "client/activities/qv_local_activity_data_mgr.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/activities/qv_activity_mgr.h"
+#include "client/city/qv_city_battle_results.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_city_reward_btn.h"
@@ -89,6 +90,7 @@ void InstallRoutes() {
 void InstallHooks() {
   QVCityMainUICtrl::s_create = &AddCityScreen;
   QVScreens::Install(&QVCityScreens::Instance());
+  QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
   QVShopCityHooks& shop = QVShopHooks::City();
   shop.cityExists = [] { return QVCityMainScreen::Get() != nullptr; };
@@ -226,6 +228,7 @@ void QVCityArea::Uninstall() {
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVScreens::Install(nullptr);
+  QVBattleResultModes::Install(nullptr);
   QVTutorialPart::Uninstall();
   QVProfilePart::Uninstall();
   QVTaskPart::Uninstall();

@@ -1,6 +1,5 @@
 #include "client/city/qv_task_part.h"
 
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_event_queue.h"
 #include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
@@ -21,7 +20,6 @@ void QVTaskPart::Install() {
   QVTaskController::GetInstance(true);
   QVEventQueue::GetInstance()->Clear();
   QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
-  QVBattleResultSources::Current().isShowBackCityBtn = [] { return Ctl()->IsShowBackCityBtn(); };
   QVNpcHooks& npc = QVNpc::GetHooks();
   npc.currentMainTask = []() -> std::optional<QVNpcTask> {
     auto task = Ctl()->getCurrentMainTesk();
@@ -70,7 +68,6 @@ void QVTaskPart::Install() {
 
 void QVTaskPart::Uninstall() {
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
-  QVBattleResultSources::Current().isShowBackCityBtn = nullptr;
   QVNpcHooks& npc = QVNpc::GetHooks();
   npc.currentMainTask = nullptr;
   npc.completeTask = nullptr;

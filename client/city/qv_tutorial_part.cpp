@@ -2,7 +2,6 @@
 
 #include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
 #include "client/city/qv_task_controller.h"
@@ -63,7 +62,6 @@ void QVTutorialPart::Install() {
     QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
     QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
   };
-  QVBattleResultSources::Current().battleEndTutorial = [] { QVTutorialMgr::CheckAndDoBattleEndTutorial(); };
 
   // Every city screen carries the scene's manager.
   QVCityMainUICtrl::s_create = [before = QVCityMainUICtrl::s_create](engine::GameObject* go) -> QVCityMainUICtrl* {
@@ -94,7 +92,6 @@ void QVTutorialPart::Uninstall() {
   QVTutorialDataMgr::GetHooks() = {};
   QVTutorialMachine::GetHooks() = {};
   QVBattleEntityManager::s_battleStartTutorial = nullptr;
-  QVBattleResultSources::Current().battleEndTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();
   data->IsSkipTutorial = false;

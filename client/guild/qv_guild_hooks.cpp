@@ -13,7 +13,6 @@
 #include "client/guild/union_data_logic.h"
 #include "client/guild/union_pray.h"
 #include "client/guild/union_pve.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/component_registry.h"
@@ -68,12 +67,6 @@ void Install() {
   };
   hooks.setPlayerGuildInfo = [](const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); };
   hooks.actions[kActionGuildUI] = [](int64_t) { QVGuildMgr::GuildUI(); };
-  QVBattleResultSources::Current().showUnionPveResult = [](const std::string& reply, int32_t hurt) {
-    protocol::endAllianceFightSC msg;
-    if (!protocol::Decode(reply, msg)) engine::Debug::LogError("guild boss result: the reply does not decode; shown empty");
-    if (UnionPveResultPanel* panel = UnionPveResultPanel::Find()) panel->Show(msg, hurt);
-    else engine::Debug::LogError("guild boss result: no battle result panel to show it on");
-  };
 }
 
 void Uninstall() {
@@ -81,7 +74,6 @@ void Uninstall() {
   hooks.setUnionAllianceInfo = nullptr;
   hooks.setPlayerGuildInfo = nullptr;
   hooks.actions.erase(kActionGuildUI);
-  QVBattleResultSources::Current().showUnionPveResult = nullptr;
 }
 
 }  // namespace QVGuildHooks

@@ -57,9 +57,8 @@ class GuildStudyUpTest : public GuildTest {
       row.m_modelName = "pet_" + std::to_string(s.id);
     }
     QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(table);
-    QVCharacterDataSources busy;
-    busy.isTraining = [](int64_t id) { return id == 81006; };
-    QVCharacterDataMgr::SetSources(busy);
+    QVUIDataMgr::Instance()->GetTrainingCards().assign(1, protocol::Card{});
+    QVUIDataMgr::Instance()->GetTrainingCards()[0].id = 81006;
     QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       static const LocalDataProto::QVLocalItemInfo element{};
       return id >= 100500037 && id <= 100500054 ? &element : nullptr;
@@ -126,7 +125,6 @@ class GuildStudyUpTest : public GuildTest {
   }
   void TearDown() override {
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
-    QVCharacterDataMgr::SetSources({});
     QVCharacterDataMgr::ResetForTests();
     GuildTest::TearDown();
   }

@@ -1,6 +1,5 @@
 #include "client/pvp/qv_pvp_area.h"
 
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
@@ -53,9 +52,6 @@ void QVPvpArea::Install() {
   social.openRingPvpRoom = [](const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
                               bool isReady) { QVRingPvpWindow::Create(opponent, ringName, ringId, isReady); };
   // The gym contest's store goes with the login's data release.
-  QVBattleResultSources::Current().roadMuseumScore = [] {
-    return QVPVPRoadMuseumDataMgr::GetInstance()->GetRoadMuseumScore();
-  };
   QVLoginHooks& login = QVLoginHooks::Get();
   login.releasePlayerData = [before = login.releasePlayerData] {
     if (before) before();
@@ -66,7 +62,6 @@ void QVPvpArea::Install() {
 // The PvP hook structs go whole with their owner here; the login's release
 // chain with the login hooks.
 void QVPvpArea::Uninstall() {
-  QVBattleResultSources::Current().roadMuseumScore = nullptr;
   QVSocialHooks& social = QVSocialHooks::Current();
   social.openPrivatePvpRoom = nullptr;
   social.openRingPvpRoom = nullptr;

@@ -16,7 +16,6 @@
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
-#include "client/creatures/screens/qv_teams_window.h"
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
@@ -33,7 +32,8 @@
 #include "client/battle/qv_skill_preview.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
@@ -257,11 +257,9 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVSceneDataMgr::Hooks", FunctionsSet(QVSceneDataMgr::GetHooks())},
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
-      {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},
       {"QVResHooks", FunctionsSet(QVResHooks::Get())},
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
-      {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
       {"QVSystemSettingWindow::Hooks", FunctionsSet(QVSystemSettingWindow::GetHooks())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
@@ -278,7 +276,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
       {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
-      {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
@@ -418,6 +415,10 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000204);
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
 
+  // The result panels read the real-time PvP standing through the city.
+  QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
+  EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
+
   QVClientStartup::Uninstall();
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
@@ -425,6 +426,9 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVPlayerView::Get().Level(), 0);
   EXPECT_FALSE(QVMapView::Installed());
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);
+  EXPECT_FALSE(QVBattleResultModes::Installed());
+  EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
+  QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
 

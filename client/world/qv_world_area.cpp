@@ -10,7 +10,6 @@
 #include "client/core/qv_name_random.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
-#include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
@@ -61,18 +60,14 @@ void InstallSettingsWindow() {
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
-// The map view of the areas below, the creature windows' and the creature
-// store's reads of the map, and the trainer models the login and the windows
-// show.
+// The map view of the areas below, the creature windows' way to the map,
+// and the trainer models the login and the windows show.
 void InstallCreatureWays() {
   QVMapView::Install(&QVWorldMapView::Instance());
   // The detail window's way back to the world map's nearest creature centre.
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
   };
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
-  QVCharacterDataMgr::SetSources(std::move(sources));
   // The creation stage dresses its two heroes as the map does.
   QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
     QVEntityAppearence* hero =
@@ -112,9 +107,6 @@ void QVWorldArea::Install() {
 void QVWorldArea::Uninstall() {
   QVUISystem::hooks().createAppearence = nullptr;
   QVLoginHooks::Get().createHeroAppearence = nullptr;
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.currentSceneId = nullptr;
-  QVCharacterDataMgr::SetSources(std::move(sources));
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
   QVMapView::Install(nullptr);
   QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
