@@ -3,14 +3,14 @@
 #include "client/core/qv_window_services.h"
 #include "platform/engine/log.h"
 
-void NetworlEventProcessorHooks::ShowPopup(const std::string& text) {
+void NetworlEventSupport::ShowPopup(const std::string& text) {
   if (QVWindowServices::Installed())
     QVWindowServices::Get().ShowPopup(text);
   else
     engine::Debug::LogWarning("server error: " + text);
 }
 
-std::string NetworlEventProcessorHooks::ErrorText(const std::optional<std::string>& bytes) {
+std::string NetworlEventSupport::ErrorText(const std::optional<std::string>& bytes) {
   protocol::ErrSC err;
   try {
     Decode(bytes, err, "ErrSC");
@@ -21,4 +21,4 @@ std::string NetworlEventProcessorHooks::ErrorText(const std::optional<std::strin
   return err.msg.value_or(std::string());
 }
 
-void NetworlEventProcessorHooks::LogError(const std::string& text) { engine::Debug::LogError(text); }
+void NetworlEventSupport::LogError(const std::string& text) { engine::Debug::LogError(text); }

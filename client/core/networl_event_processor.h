@@ -31,7 +31,7 @@
 // What the table needs around it: the short popup for an unclaimed failed
 // reply (the window services'; without them the text goes to the warning
 // log), decoding and the error log.
-class NetworlEventProcessorHooks {
+class NetworlEventSupport {
  public:
   static void ShowPopup(const std::string& text);
   // Decodes a body into a record; empty or absent leaves it at its defaults.
@@ -72,7 +72,7 @@ class NetworlEventProcessor {
     bool Action(int32_t /*msgId*/, const Rsp& rsp) override {
       if (rsp.code != 0) return action(rsp, nullptr);
       T reply;
-      NetworlEventProcessorHooks::Decode(rsp.cmd, reply, protocol::MessageInfo<T>::kName);
+      NetworlEventSupport::Decode(rsp.cmd, reply, protocol::MessageInfo<T>::kName);
       return action(rsp, &reply);
     }
     Func<T> action;
@@ -82,7 +82,7 @@ class NetworlEventProcessor {
   template <class T>
   bool AddEvent(int32_t msgId, Func<T> handler) {
     if (actionMap.count(msgId)) {
-      NetworlEventProcessorHooks::LogError("NetworlEventProcessor.AddEvent: message id " + std::to_string(msgId) +
+      NetworlEventSupport::LogError("NetworlEventProcessor.AddEvent: message id " + std::to_string(msgId) +
                                            " already has a handler");
       return false;
     }
@@ -101,11 +101,11 @@ class NetworlEventProcessor {
     try {
       if (it->second->Action(msgId, rsp)) return true;
     } catch (const std::exception& e) {
-      NetworlEventProcessorHooks::LogError("NetworlEventProcessor.Process " + std::to_string(msgId) + ": " + e.what());
+      NetworlEventSupport::LogError("NetworlEventProcessor.Process " + std::to_string(msgId) + ": " + e.what());
     } catch (...) {
-      NetworlEventProcessorHooks::LogError("NetworlEventProcessor.Process " + std::to_string(msgId) + ": unknown error");
+      NetworlEventSupport::LogError("NetworlEventProcessor.Process " + std::to_string(msgId) + ": unknown error");
     }
-    if (rsp.code != 0) NetworlEventProcessorHooks::ShowPopup(NetworlEventProcessorHooks::ErrorText(rsp.cmd));
+    if (rsp.code != 0) NetworlEventSupport::ShowPopup(NetworlEventSupport::ErrorText(rsp.cmd));
     return false;
   }
 

@@ -1,6 +1,5 @@
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "client/core/qv_map_view.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -119,7 +119,7 @@ void QVElfCenterHomeFindRun::InitUIData() {
     if (auto* l = LabelOf(row, "NameLabel")) l->set_text(area->m_areaName);
     if (auto* s = SpriteOf(row, "Portrait/Icon")) s->set_spriteName(area->m_areaIcon);
     if (QVMapView::Get().CheckRecordScene(area->m_id)) {
-      if (auto* l = LabelOf(row, "data")) l->set_text(std::to_string(area->m_id));
+      qvui::SetCellId(row, area->m_id);
       uikit::UIEventListener::Get(row)->onClick = [this](engine::GameObject* go) { OnClickGotoMapBtn(go); };
     } else {
       for (const char* part : {"Bg", "Portrait/Bg", "Portrait/Icon"})
@@ -133,11 +133,7 @@ void QVElfCenterHomeFindRun::InitUIData() {
 }
 
 void QVElfCenterHomeFindRun::OnClickGotoMapBtn(engine::GameObject* row) {
-  const uikit::UILabel* data = LabelOf(row, "data");
-  const std::string text = data ? data->text() : std::string();
-  int32_t id = 0;
-  std::from_chars(text.data(), text.data() + text.size(), id);
-  m_SceenId = id;
+  m_SceenId = static_cast<int32_t>(qvui::CellId(row));
   QVQueryWindow::ShowQueryWindow(Loc("QVDRAGONCORRIDOR_TITLE_6"), Loc("ACTIVITY_TITLE_206"), Loc("CONFIRM"),
                                  Loc("CANCEL"),
                                  [self = engine::Handle<QVElfCenterHomeFindRun>(this)] {
