@@ -1,12 +1,14 @@
 #pragma once
-// Test stand-ins for the player view, the window services, the screens and the
-// map view: a player and a map of the test's own numbers, and windows, screens
-// and travel that only record what they were asked for. Each installs itself for its lifetime and puts back what was
-// installed before. Test helper; main thread.
+// Test stand-ins for the player view, the window services, the screens, the map
+// view and the task view: a player, a map and a task of the test's own, and
+// windows, screens, travel and hand-ins that only record what they were asked
+// for. Each installs itself for its lifetime and puts back what was installed
+// before. Test helper; main thread.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
 
 namespace testkit {
@@ -118,6 +121,10 @@ class FakeScreens : public QVScreens {
     submits.push_back({petId, count, taskId});
   }
 
+  void CloseNoticesWindow() override { ++noticesClosed; }
+  bool ChampionRoadHasPet() override { return championHasPet; }
+  bool ChampionRoadAllDead() override { return championAllDead; }
+
   struct Chooser {
     int32_t kind;
     protocol::Card card;
@@ -135,6 +142,10 @@ class FakeScreens : public QVScreens {
   std::vector<Chooser> choosers;
   int taskWindows = 0;
   std::vector<Submit> submits;
+
+  int noticesClosed = 0;
+  bool championHasPet = false;
+  bool championAllDead = false;
 
  private:
   QVScreens* previous_;
@@ -165,6 +176,24 @@ class FakeMapView : public QVMapView {
 
  private:
   QVMapView* previous_;
+};
+
+// A current main task of the test's own; hand-ins are only recorded.
+class FakeTaskView : public QVTaskView {
+ public:
+  FakeTaskView() : previous_(QVTaskView::Installed() ? &QVTaskView::Get() : nullptr) { QVTaskView::Install(this); }
+  ~FakeTaskView() override { QVTaskView::Install(previous_); }
+  FakeTaskView(const FakeTaskView&) = delete;
+  FakeTaskView& operator=(const FakeTaskView&) = delete;
+
+  std::optional<QVMainTask> CurrentMainTask() const override { return mainTask; }
+  void CompleteTask(const protocol::TaskData& task) override { completed.push_back(task); }
+
+  std::optional<QVMainTask> mainTask;
+  std::vector<protocol::TaskData> completed;
+
+ private:
+  QVTaskView* previous_;
 };
 
 }  // namespace testkit

@@ -4,6 +4,7 @@
 
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_mgr.h"
+#include "client/activities/qv_activity_replies_part.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_offers_part.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
@@ -54,10 +55,6 @@ void QVActivitiesArea::Install() {
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.dragonRaid = []() -> DragonDate1* {
-    QVActivityMgr* entry = QVActivityMgr::Instance();
-    return entry ? &entry->m_DragonDate1 : nullptr;
-  };
   hooks.activityGoPveGame = [](const std::string& title, int style) {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
   };
@@ -78,21 +75,7 @@ void QVActivitiesArea::Install() {
     if (!main) return std::nullopt;
     return main->m_sendTaskinfo.sendTaskId;
   };
-  hooks.setActivityListData = [](const protocol::GetActivityListSC& list) {
-    Store()->SetActivityListData(std::make_shared<protocol::GetActivityListSC>(list));
-  };
-  hooks.setActivityStates = [](const protocol::GetActivityStateSC& states) {
-    Store()->SetActivityStates(std::make_shared<protocol::GetActivityStateSC>(states));
-  };
-  // The ongoing-activities records and row tips live in the window's manager.
-  hooks.activityIngRows = []() -> std::map<int, ActivityIngXml_1>* {
-    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-    return mgr ? &mgr->m_ActivityIngXml_1 : nullptr;
-  };
-  hooks.activityIngStates = []() -> std::map<int, ActivityIngXml_3>* {
-    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-    return mgr ? &mgr->m_ActivityIngXml_3 : nullptr;
-  };
+  // The ongoing-activities row tips live in the window's manager.
   QVShopHooks::City().activityRedTips = []() -> std::map<int, engine::Handle<engine::GameObject>>& {
     static std::map<int, engine::Handle<engine::GameObject>> none;
     QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
@@ -121,6 +104,7 @@ void QVActivitiesArea::Install() {
     entry->InitVipData();
     entry->InitDateHttp();
   };
+  QVActivityRepliesPart::Install();
   QVSignInPassPart::Install();
   QVPopupsPart::Install();
   QVOffersPart::Install();
@@ -129,16 +113,11 @@ void QVActivitiesArea::Install() {
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.dragonRaid = nullptr;
   hooks.activityGoPveGame = nullptr;
   hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   QVEnterGameUIMgr::s_sendTaskId = nullptr;
-  hooks.setActivityListData = nullptr;
-  hooks.setActivityStates = nullptr;
-  hooks.activityIngRows = nullptr;
-  hooks.activityIngStates = nullptr;
   QVShopHooks::City().activityRedTips = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
@@ -146,4 +125,5 @@ void QVActivitiesArea::Uninstall() {
   QVShopHooks::City().refreshActivityWindows = nullptr;
   QVSignInPassPart::Uninstall();
   QVPopupsPart::Uninstall();
+  QVActivityRepliesPart::Uninstall();
 }

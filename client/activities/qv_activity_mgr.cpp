@@ -284,6 +284,18 @@ void QVActivityMgr::SetResp(int kind, int data1, int data2) {
   }
 }
 
+void QVActivityMgr::FillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner) {
+  raid.m_DragonDate2.clear();
+  raid.remainingBattleNum = msg.battleNum;
+  if (msg.openingIds.size() > raid.openingIds.size())
+    engine::Debug::LogWarning(std::string(owner) + ": the dragon raid opens " + std::to_string(msg.openingIds.size()) +
+                              " raids; only the first six are kept");
+  for (size_t i = 0; i < msg.openingIds.size() && i < raid.openingIds.size(); ++i)
+    raid.openingIds[i] = msg.openingIds[i];
+  for (const protocol::DragonRaid& b : msg.battles)  // a repeated id keeps its last raid
+    raid.m_DragonDate2[b.id] = DragonDate2{b.id, b.difficultyLevel};
+}
+
 void QVActivityMgr::DeclareReplies() {
   m_replies.When([] { return UI()->m_bResp; })
       .On<protocol::GetDragonRaidInfoSC>(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241,
@@ -294,7 +306,7 @@ void QVActivityMgr::DeclareReplies() {
 }
 
 void QVActivityMgr::OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
-  QVFillDragonRaid(m_DragonDate1, msg, "QVActivityMgr");
+  FillDragonRaid(m_DragonDate1, msg, "QVActivityMgr");
   UI()->m_bEnterDragon = false;
   engine::GameObject* parent = UI()->parentTran.Get();
   if (parent && parent->FindChild(QVFourkingsMgr::kUIName))

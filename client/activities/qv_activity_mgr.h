@@ -58,6 +58,10 @@ class QVActivityMgr : public QVBaseUIMgr {
   ~QVActivityMgr() override;
   // The registered manager, or null while the activities area is not installed.
   static QVActivityMgr* Instance();
+  // Copies a dragon-raid reply (1241) into `raid`: the count, the first six
+  // opening ids (more are logged under `owner` and dropped; slots past the
+  // reply's ids keep their values) and the raids by id.
+  static void FillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner);
 
   void Init() override;
   void Close() override;

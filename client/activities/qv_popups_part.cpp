@@ -16,7 +16,6 @@
 #include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
-#include "client/world/qv_npc.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -78,7 +77,6 @@ void QVPopupsPart::Install() {
   });
 
   QVShopHooks::City().openNextActivityPanel = [] { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
-  QVNpc::GetHooks().closeNoticesWindow = [] { QVNoticesWindow::CloseNitoceWindow(); };
   auto& actions = QVUIDataHooks::Get().actions;
   actions[kOpenTheme] = [](int64_t) { QVFlickerThemeWindow::Create(); };
   actions[kOpenPaid] = [](int64_t) { OpenPaidEvent(); };
@@ -106,7 +104,6 @@ void QVPopupsPart::Install() {
 void QVPopupsPart::Uninstall() {
   for (int id : {kAdverts, kPaidEvent, kThemeEvent}) QVReplyRoutes::Remove(id, &kRouteOwner);
   QVShopHooks::City().openNextActivityPanel = nullptr;
-  QVNpc::GetHooks().closeNoticesWindow = nullptr;
   auto& actions = QVUIDataHooks::Get().actions;
   for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical, kOpenNextPopup}) actions.erase(a);
   MythicalReplies().Clear();

@@ -22,12 +22,10 @@ void QVSignInPassPart::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
   SetLoadRegnTable([] { QVRegnMgr::LoadRernXmlData(); });
-  QVUIDataHooks::Get().signInRows = [] { return &QVUISystem::Instance()->m_RengnXmlData; };
   QVUIDataHooks::Get().actions[kOpenPass] = [](int64_t) { QVQuarterlyPass::CreatWindow(); };
 }
 
 void QVSignInPassPart::Uninstall() {
   SetLoadRegnTable(nullptr);
-  QVUIDataHooks::Get().signInRows = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenPass);
 }

@@ -3,12 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include "client/activities/qv_notices_window.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/pve/qv_champion_load_mgr.h"
 #include "client/shop/qv_risker_shop.h"
 
 QVCityScreens& QVCityScreens::Instance() {
@@ -42,4 +44,17 @@ void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
 
 void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
   QVTaskSubmitWindow::Create(petId, count, taskId);
+}
+
+void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
+
+// Without the road's screen no creature is placed, and none stands.
+bool QVCityScreens::ChampionRoadHasPet() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return road && road->IsHavePetIn();
+}
+
+bool QVCityScreens::ChampionRoadAllDead() {
+  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+  return !road || road->IsAllPetIsDeath();
 }

@@ -18,4 +18,8 @@ class QVCityScreens final : public QVScreens {
                          std::shared_ptr<protocol::Card> card, int32_t pos) override;
   void OpenTaskWindow() override;
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
+
+  void CloseNoticesWindow() override;
+  bool ChampionRoadHasPet() override;
+  bool ChampionRoadAllDead() override;
 };

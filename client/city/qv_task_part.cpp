@@ -4,27 +4,22 @@
 #include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_user_account_upgrade_window.h"
+#include "client/core/qv_task_view.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
-#include "client/world/qv_npc.h"
-#include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
 QVTaskController* Ctl() { return QVTaskController::Get(); }
-}  // namespace
 
-void QVTaskPart::Install() {
-  // A fresh controller: its reply subscription belongs to this start-up.
-  QVTaskController::GetInstance(true);
-  QVEventQueue::GetInstance()->Clear();
-  QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
-  QVNpcHooks& npc = QVNpc::GetHooks();
-  npc.currentMainTask = []() -> std::optional<QVNpcTask> {
+// The controller's current main task with its model's condition, for the map.
+class CityTaskView final : public QVTaskView {
+ public:
+  std::optional<QVMainTask> CurrentMainTask() const override {
     auto task = Ctl()->getCurrentMainTesk();
     if (!task) return std::nullopt;
-    QVNpcTask out;
+    QVMainTask out;
     out.task = *task;
     out.done = task->progress >= task->target;
     if (auto model = QVTaskModelManager::GetInstance()->Get(task->taskId)) {
@@ -34,12 +29,22 @@ void QVTaskPart::Install() {
       out.questDialogMiddle = model->questDialogMiddle;
     }
     return out;
-  };
-  npc.completeTask = [](const protocol::TaskData& task) { Ctl()->CompleteTask(task); };
-  QVSceneDataMgr::currentMainTaskId = []() -> std::optional<int32_t> {
-    auto task = Ctl()->getCurrentMainTesk();
-    return task ? std::optional<int32_t>(task->taskId) : std::nullopt;
-  };
+  }
+  void CompleteTask(const protocol::TaskData& task) override { Ctl()->CompleteTask(task); }
+};
+
+CityTaskView& TaskView() {
+  static CityTaskView view;
+  return view;
+}
+}  // namespace
+
+void QVTaskPart::Install() {
+  // A fresh controller: its reply subscription belongs to this start-up.
+  QVTaskController::GetInstance(true);
+  QVEventQueue::GetInstance()->Clear();
+  QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
+  QVTaskView::Install(&TaskView());
   QVSceneMgr::s_checkTaskRedPoint = [] { Ctl()->CheckRedPoint(); };
   QVSceneMgr::s_mainTaskPathFinding = [](int32_t npcId) {
     const auto task = Ctl()->getCurrentMainTesk();
@@ -68,10 +73,7 @@ void QVTaskPart::Install() {
 
 void QVTaskPart::Uninstall() {
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
-  QVNpcHooks& npc = QVNpc::GetHooks();
-  npc.currentMainTask = nullptr;
-  npc.completeTask = nullptr;
-  QVSceneDataMgr::currentMainTaskId = nullptr;
+  QVTaskView::Install(nullptr);
   QVSceneMgr::s_checkTaskRedPoint = nullptr;
   QVSceneMgr::s_mainTaskPathFinding = nullptr;
   QVEventQueue::GetInstance()->Clear();

@@ -22,7 +22,16 @@ class NeutralScreens final : public QVScreens {
   void OpenTaskWindow() override { Note(7, "task window"); }
   void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
 
-  std::bitset<9> asked;
+  void CloseNoticesWindow() override {}  // nothing is open
+  bool ChampionRoadHasPet() override { return NoTeam(); }
+  bool ChampionRoadAllDead() override { return NoTeam(); }
+  bool NoTeam() {
+    if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
+    asked.set(20);
+    return false;
+  }
+
+  std::bitset<32> asked;
 
  private:
   void Note(int screen, const char* what) {

@@ -2,7 +2,8 @@
 // The screens of the upper areas as the areas below them open them: the
 // profile windows of another player, the stamina purchase, the recharge page,
 // the account level-up window, the honour shop, the carried-item chooser and
-// the task screens. The top area installs them; until then neutral ones log
+// the task screens, the notices window and the champion road screen's team.
+// The top area installs them; until then neutral ones log
 // the first request of each kind and open nothing. Main thread only.
 
 #include <cstdint>
@@ -34,6 +35,13 @@ class QVScreens {
   virtual void OpenTaskWindow() = 0;
   // The hand-in window of a task that asks for `count` creatures of `petId`.
   virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;
+
+  // The NPCs' conversations: the notices window closes before one starts;
+  // the champion road screen's team decides whether its keeper fights
+  // (a creature placed, all of them down).
+  virtual void CloseNoticesWindow() = 0;
+  virtual bool ChampionRoadHasPet() = 0;
+  virtual bool ChampionRoadAllDead() = 0;
 
   // The installed screens, or the neutral ones.
   static QVScreens& Get();

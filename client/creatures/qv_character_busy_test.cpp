@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/qv_reply_routes.h"
+#include "client/protocol/codec.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -245,7 +246,12 @@ TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndItsHooksFindOwnedCards) {
   EXPECT_EQ(hooks.getPbCard(404), nullptr);
   EXPECT_EQ(hooks.findCard([](const protocol::Card& c) { return c.cardId == 5; })->id, 8);
   EXPECT_EQ(hooks.getLocalCharacterOfCard(8)->m_id, 5);
-  hooks.parseTeamFormation(1, "8,0,0,0,0,0");
+  // The formation list reply parses the PvE team the store's list names.
+  protocol::GetFormationsSC pve;
+  auto& team = pve.formations.emplace_back();
+  team.type = QVTeamsData::E_TYPE_PVE;
+  team.info = "8,0,0,0,0,0";
+  ASSERT_TRUE(QVReplyRoutes::Run(1501, QVReplyFrame{1501, 0, protocol::Encode(pve)}));
   EXPECT_TRUE(Teams().IsInPveFormation(8));
 }
 

@@ -101,11 +101,6 @@ void QVCharacterDataMgr::Install() {
     return nullptr;
   };
   ui.getLocalCharacterOfCard = [](int64_t serialId) { return SharedInstance()->GetLocalCharacter(serialId); };
-  ui.parseTeamFormation = [](int team, const std::string& formation) {
-    QVTeamsData& teams = *QVTeamsData::SharedInstance();
-    if (team == QVTeamsData::E_TYPE_PVE) teams.ParseFormationInfo(teams.GetPveTeamInfo(), formation);
-    if (team == QVTeamsData::E_TYPE_PVP) teams.ParseFormationInfo(teams.GetPvpTeamInfo(), formation);
-  };
   // The login scene empties the server data, shows starter stats and swaps in fake names here.
   QVLoginHooks& login = QVLoginHooks::Get();
   login.clearCreatureServerData = [] {

@@ -13,11 +13,16 @@
 #include "client/guild/union_data_logic.h"
 #include "client/guild/union_pray.h"
 #include "client/guild/union_pve.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/component_registry.h"
 
 namespace {
+
+const char kRouteOwner = 0;
+constexpr int32_t kOwnGuild = static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000);
 
 template <class T>
 void Kind(const char* name) {
@@ -61,18 +66,19 @@ void Install() {
   Manager<QVGuildApplicationMgr>("QVGuildApplication");
   Manager<QVGuildGxRankMgr>("QVGuildGxRank");
   Manager<QVGuildFruittreeMgr>("QVGuildFruittree");
+  // The own guild record, after the player record took its name.
+  QVReplyRoutes::Add(kOwnGuild, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::AllianceInfo info;
+    if (QVReplyRoutes::Decode(frame, info, "UnionDataLogic", "own guild record"))
+      UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
+  });
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.setUnionAllianceInfo = [](const protocol::AllianceInfo& info) {
-    UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
-  };
-  hooks.setPlayerGuildInfo = [](const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); };
   hooks.actions[kActionGuildUI] = [](int64_t) { QVGuildMgr::GuildUI(); };
 }
 
 void Uninstall() {
+  QVReplyRoutes::Remove(kOwnGuild, &kRouteOwner);
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.setUnionAllianceInfo = nullptr;
-  hooks.setPlayerGuildInfo = nullptr;
   hooks.actions.erase(kActionGuildUI);
 }
 

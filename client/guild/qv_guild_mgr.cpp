@@ -12,8 +12,8 @@
 #include "client/core/qv_player_view.h"
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
+#include "client/player/qv_player.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
@@ -41,10 +41,7 @@ constexpr int kLastTreeStage = 4;
 // The order of positions in the member list: president, vice, member.
 constexpr int kPositionOrder[] = {2, 1, 0};
 
-void SetPlayerGuildInfo(const protocol::AllianceInfo& info) {
-  if (const auto& set = QVUIDataHooks::Get().setPlayerGuildInfo) set(info);
-  else engine::Debug::LogWarning("QVGuildMgr: the player record's guild name is not connected");
-}
+void SetPlayerGuildInfo(const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); }
 
 void Reposition(engine::GameObject* view) {
   if (engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr)

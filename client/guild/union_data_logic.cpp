@@ -2,8 +2,8 @@
 
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_common.h"
+#include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_mgr.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "platform/events/messenger.h"
 
 namespace {
@@ -25,7 +25,7 @@ UnionDataLogic::UnionDataLogic() {
       .On<protocol::AllianceInfo>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000,
                                   [this](const protocol::AllianceInfo& info) {
                                     m_playerPbAllianceInfo = std::make_shared<protocol::AllianceInfo>(info);
-                                    if (const auto& set = QVUIDataHooks::Get().setPlayerGuildInfo) set(info);
+                                    QVPlayer::sharedInstance()->SetGuildInfo(info);
                                   })
       .Listen();
 }

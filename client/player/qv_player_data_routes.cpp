@@ -18,6 +18,7 @@ constexpr int32_t E_RELOGIN_1004 = 1004;
 constexpr int32_t E_MOUNT_1440 = 1440;
 constexpr int32_t E_GET_BACKPACK_7001 = 7001;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
+constexpr int32_t E_OWN_GUILD_9000 = 9000;
 constexpr const char* kBattleSceneName = "Battle";
 
 const char kOwner = 0;
@@ -72,6 +73,10 @@ void QVPlayerDataRoutes::Install() {
     QVPlayer::sharedInstance()->UpdatePlayerData(change.itemList);
     QVItemDataMgr::SharedInstance()->UpdatePbItemList(change.itemList);
     if (change.showType == 0 && engine::SceneManager::activeSceneName() != kBattleSceneName) ShowGains(change.itemList);
+  });
+  QVReplyRoutes::Add(E_OWN_GUILD_9000, &kOwner, [](const QVReplyFrame& frame) {
+    protocol::AllianceInfo guild;
+    if (DecodeReply(frame, guild, "own guild record")) QVPlayer::sharedInstance()->SetGuildInfo(guild);
   });
   QVReplyRoutes::Add(E_RELOGIN_1004, &kOwner,
                      [](const QVReplyFrame&) { QVItemDataMgr::SharedInstance()->ClearPbItemList(); });

@@ -3,7 +3,8 @@
 // open: the whole backpack (7001) replaces the player's counters and the
 // backpack, a change (7002) adds to them and, outside battle, shows a rising
 // tip per gain and asks to ride a newly owned mount creature; a relogin
-// (1004) empties the backpack. Main thread only.
+// (1004) empties the backpack; the own guild record (9000) names the
+// player's guild. Main thread only.
 
 #include <string>
 #include <vector>

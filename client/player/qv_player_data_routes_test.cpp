@@ -1,5 +1,5 @@
-// The backpack replies applied to the player record and the backpack, as the
-// application manager's reply handler hands them over.
+// The backpack and own-guild replies applied to the player record and the
+// backpack, as the reply handlers hand them over.
 #include "client/player/qv_player_data_routes.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +183,19 @@ TEST_F(PlayerDataRoutes, ARelogEmptiesTheBackpackAndABadBodyChangesNothing) {
   EXPECT_EQ(Held(kBall), 3);
   QVReplyRoutes::Run(1004, QVReplyFrame{1004, 0, std::nullopt});
   EXPECT_EQ(Entries(), 0u);
+}
+
+TEST_F(PlayerDataRoutes, TheOwnGuildRecordNamesThePlayersGuild) {
+  protocol::AllianceInfo officer;
+  officer.allianceId = 40;
+  officer.postion = 1;
+  officer.allianceName = "Tide";
+  QVReplyRoutes::Run(9000, QVReplyFrame{9000, 0, protocol::Encode(officer)});
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGuildName(), "Tide");
+  QVReplyRoutes::Run(9000, QVReplyFrame{9000, 0, std::string("\x0a\xff", 2)});
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGuildName(), "Tide");
+  QVReplyRoutes::Run(9000, QVReplyFrame{9000, 0, protocol::Encode(protocol::AllianceInfo{})});
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGuildName(), "");
 }
 
 }  // namespace

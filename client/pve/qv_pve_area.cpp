@@ -17,7 +17,6 @@
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
-#include "client/world/qv_npc.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
@@ -63,19 +62,11 @@ void QVPveArea::Install() {
   };
   ways.getChapterInfo = [](std::int32_t chapterId) { return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId); };
   ways.openLevelPrepare = [](const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); };
-  // The champion road: its screen in the road's map, its team for the opponents.
+  // The champion road: its screen in the road's map.
   QVSceneMgr::s_setUpChampionRoad = [](engine::GameObject* uiRoot) { QVChampionLoadMgr::Create(uiRoot); };
   CanDetectWin::Install();
   BeastFind::Install();
   BeastCompound::Install();
-  QVNpc::GetHooks().championHasPet = [] {
-    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
-    return road && road->IsHavePetIn();
-  };
-  QVNpc::GetHooks().championAllDead = [] {
-    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
-    return !road || road->IsAllPetIsDeath();
-  };
 }
 
 void QVPveArea::Uninstall() {
@@ -97,6 +88,4 @@ void QVPveArea::Uninstall() {
   ways.getChapterInfo = nullptr;
   ways.openLevelPrepare = nullptr;
   QVSceneMgr::s_setUpChampionRoad = nullptr;
-  QVNpc::GetHooks().championHasPet = nullptr;
-  QVNpc::GetHooks().championAllDead = nullptr;
 }

@@ -50,6 +50,16 @@ void InstallRoutes() {
     ask.goodIdPlatform = QVPlatformDataMgr::SharedInstance()->GetGoodIdPlatform();
     HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), ask, true);
   });
+  // The mall's month-card pages name the goods the card buttons buy.
+  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::MallInfoSC mall;
+    if (!QVReplyRoutes::Decode(frame, mall, "QVShopHooks", "mall data")) return;
+    for (const protocol::MallPageModel& p : mall.pageList) {
+      if (p.isMonthCard == 1) QVShopMgr::m_normalMonthCardId = p.mallGoodsId;
+      else if (p.isMonthCard == 2) QVShopMgr::m_vipMonthCardId = p.mallGoodsId;
+      else if (p.isMonthCard == 3) QVShopMgr::m_lifeMonthCardId = p.mallGoodsId;
+    }
+  });
   QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::PrepaidSC paid;
     if (!QVReplyRoutes::Decode(frame, paid, "QVShopHooks", "recharge notice") || paid.crystal < 1) return;
@@ -107,11 +117,6 @@ void QVShopHooks::Install() {
     if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
   };
   h.shopFunctionOff = [] { return QVFunctionOpen::GetInstance()->m_isOpenShop != 0; };
-  QVUIDataHooks::Get().setMonthCardId = [](int kind, int goodsId) {
-    if (kind == 1) QVShopMgr::m_normalMonthCardId = goodsId;
-    else if (kind == 2) QVShopMgr::m_vipMonthCardId = goodsId;
-    else if (kind == 3) QVShopMgr::m_lifeMonthCardId = goodsId;
-  };
   InstallRoutes();
   InstallItemShops();
 }
@@ -158,8 +163,8 @@ void QVShopHooks::Uninstall() {
   h.shopDiamondGet = nullptr;
   h.shopGoldGet = nullptr;
   h.shopFunctionOff = nullptr;
-  QVUIDataHooks::Get().setMonthCardId = nullptr;
-  for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
+  for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
+                        ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,
                         ProtocolId::E_GET_TIRED_DATA_9102})
     QVReplyRoutes::Remove(Id(id), &kRouteOwner);

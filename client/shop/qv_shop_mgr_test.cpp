@@ -2,6 +2,7 @@
 // channel stand-in and credited only by the server, month cards, and the VIP
 // privilege pages with their level rewards.
 #include "client/core/qv_server_time.h"
+#include "client/protocol/codec.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/camera.h"
@@ -114,6 +115,34 @@ TEST_F(ShopWindow, MonthCardsOrderWhileNoneRunsWithTheirStoredPrice) {
     EXPECT_NE(pay.find("\"" + std::to_string(c.goodsId) + "\""), std::string::npos) << pay;
     EXPECT_NE(pay.find("\"" + std::to_string(c.price) + "\""), std::string::npos) << pay;
   }
+}
+
+// The mall data names the goods each month-card button buys; a mall without
+// card pages keeps the last ones.
+TEST_F(ShopWindow, TheMallsCardPagesNameTheMonthCardGoods) {
+  const int saved[] = {QVShopMgr::m_normalMonthCardId, QVShopMgr::m_vipMonthCardId, QVShopMgr::m_lifeMonthCardId};
+  LogIn();
+  auto deliver = [](const protocol::MallInfoSC& mall) {
+    QVNetworkProtocol::QVProtocol::RspMsgCntx rsp;
+    rsp.msgType = QVNetworkProtocol::ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100;
+    rsp.cmd = protocol::Encode(mall);
+    HttpMgr::RaiseReply(rsp);
+  };
+  protocol::MallInfoSC mall;
+  for (auto [id, card] : {std::pair{501, 2}, std::pair{502, 0}, std::pair{503, 3}, std::pair{504, 1}}) {
+    auto& page = mall.pageList.emplace_back();
+    page.mallGoodsId = id;
+    page.isMonthCard = card;
+  }
+  deliver(mall);
+  EXPECT_EQ(QVShopMgr::m_vipMonthCardId, 501);
+  EXPECT_EQ(QVShopMgr::m_lifeMonthCardId, 503);
+  EXPECT_EQ(QVShopMgr::m_normalMonthCardId, 504);
+  deliver(protocol::MallInfoSC{});
+  EXPECT_EQ(QVShopMgr::m_vipMonthCardId, 501);
+  QVShopMgr::m_normalMonthCardId = saved[0];
+  QVShopMgr::m_vipMonthCardId = saved[1];
+  QVShopMgr::m_lifeMonthCardId = saved[2];
 }
 
 TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {

@@ -2,6 +2,7 @@
 // reply route of the built areas may stay unset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -49,6 +50,7 @@
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_task_view.h"
 #include "client/app/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -163,7 +165,6 @@ const std::map<std::string, std::string>& Pending() {
 std::map<std::string, bool> StaticSeams() {
   return {
       {"QVAppState::s_loadingScene", bool(QVAppState::s_loadingScene)},
-      {"QVSceneDataMgr::currentMainTaskId", bool(QVSceneDataMgr::currentMainTaskId)},
       {"QVSceneDataMgr::isMultiLang", bool(QVSceneDataMgr::isMultiLang)},
       {"QVSceneDataMgr::isFakeModel", bool(QVSceneDataMgr::isFakeModel)},
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
@@ -254,7 +255,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
       {"QVAppHooks", FunctionsSet(QVAppHooks::Get())},
-      {"QVSceneDataMgr::Hooks", FunctionsSet(QVSceneDataMgr::GetHooks())},
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
       {"QVResHooks", FunctionsSet(QVResHooks::Get())},
@@ -274,7 +274,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
-      {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
@@ -312,6 +311,7 @@ std::map<std::string, bool> SeamSnapshot() {
     if (it != engine::SeamProbes::All().end()) now["setter " + name] = it->second();
   }
   for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
+  for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
   for (const std::string& name : actions) now["action " + name] = QVUIDataHooks::Has(name);
   return now;
 }
@@ -388,6 +388,15 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
     checked.insert(route);
     if (!QVReplyRoutes::Has(id)) unset.insert(route);
   }
+  // The UI system's shared handler runs the owners' routes of its own ids;
+  // an id both ran would reach its owner twice.
+  const std::vector<int32_t> appIds = QVAppManager::RoutedReplyIds();
+  for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) {
+    EXPECT_EQ(std::count(appIds.begin(), appIds.end(), id), 0) << "reply " << id << " is routed twice";
+    const std::string route = "reply " + std::to_string(id);
+    checked.insert(route);
+    if (!QVReplyRoutes::Has(id)) unset.insert(route);
+  }
 
   for (const std::string& name : unset)
     EXPECT_TRUE(Pending().count(name)) << name << " is left unset at start-up";
@@ -398,8 +407,8 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
 }
 
 // The player view reads the record, the window services open the common
-// windows, the screens are the city's and the map view reads the world state
-// while the client is assembled; taken apart, all are neutral again.
+// windows, the screens are the city's, the map view reads the world state and
+// the task view is the city's while the client is assembled; taken apart, all are neutral again.
 TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVPlayer::sharedInstance()->SetName("Orvelle");
@@ -414,6 +423,7 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
 
   QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000204);
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
+  EXPECT_TRUE(QVTaskView::Installed());
 
   // The result panels read the real-time PvP standing through the city.
   QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
@@ -426,6 +436,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVPlayerView::Get().Level(), 0);
   EXPECT_FALSE(QVMapView::Installed());
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);
+  EXPECT_FALSE(QVTaskView::Installed());
+  EXPECT_FALSE(QVTaskView::Get().CurrentMainTask());
   EXPECT_FALSE(QVBattleResultModes::Installed());
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
   QVRealPvpDataMgr::ResetForTests();

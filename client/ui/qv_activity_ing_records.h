@@ -24,6 +24,10 @@ std::map<int, ActivityIngXml_1> BuildActivityIngRows(const protocol::GetActivity
 ActivityIngXml_3 MakeActivityIngState(const protocol::ActivityState& state);
 std::map<int, ActivityIngXml_3> BuildActivityIngStates(const protocol::GetActivityStateSC& states);
 
+// The ongoing-activities button's red dot: set on the city screen, else
+// kept for the screen to show when it opens.
+void ShowActivityDot();
+
 // The first record of the activity, or null.
 template <class Record>
 Record* FindActivityRecord(std::map<int, Record>& records, int activityId) {

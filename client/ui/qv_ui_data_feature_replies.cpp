@@ -1,4 +1,4 @@
-// The shared reply handler's cases of activities, sign-in, VIP rewards, the
+// The shared reply handler's cases of the activity list, sign-in, VIP rewards, the
 // mall, the wheels and their tickers, the guild and the mailbox.
 
 #include <algorithm>
@@ -20,88 +20,27 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
 using Rsp = QVProtocol::RspMsgCntx;
 
-constexpr size_t kRewardTiers = 20;
-
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
 QVUISystem* UI() { return QVUISystem::Instance(); }
-QVUIDataHooks& Hooks() { return QVUIDataHooks::Get(); }
-
-
-
 
 // ---- activities ----
 
 void OnActivityList(const protocol::GetActivityListSC& msg) {
   QVUISystem* ui = UI();
-  if (Hooks().setActivityListData) Hooks().setActivityListData(msg);
   ui->SetResp(3);
-  std::map<int, ActivityIngXml_1> rows = qvui::BuildActivityIngRows(msg, true);
   for (const protocol::Activity& a : msg.activityList) {
     if (a.activityType == 5) ui->m_ActivyDays = a.activityId;
     if (a.activityType == 13) ui->m_ChatShopingShow = true;
   }
-  if (auto* kept = Hooks().activityIngRows ? Hooks().activityIngRows() : nullptr) *kept = std::move(rows);
-  else qvui::Skipped("the ongoing-activities rows");
   ui->m_ActivityOverData = true;
   ui->SetResp(2);
   QVUISystemRun::Instance()->m_bActivityIngData_1 = true;
 }
 
-int At(const std::vector<int32_t>& list, size_t i) { return i < list.size() ? list[i] : 0; }
-
-// Whether the state has a reward to claim; `needOpen` makes the award-state
-// rules ask for an open activity too.
-bool RewardDue(const protocol::ActivityState& s, bool needOpen) {
-  const std::map<int, ActivityIngXml_1>* rows = Hooks().activityIngRows ? Hooks().activityIngRows() : nullptr;
-  if (!rows) return false;
-  for (const auto& [key, e] : *rows) {
-    if (e.activityId != s.activityId || e.activityType == 14 || e.activityClass != 0) continue;
-    if (e.activityType == 39 || e.activityType == 40) {
-      for (size_t j = 0; j < kRewardTiers; ++j)
-        if (e.rewardRequire[j] >= 1 && At(s.awardTimesLimit, j) - At(s.hasaAwardTimes, j) >= 1 &&
-            e.rewardRequire[j] < s.ext)
-          return true;
-      continue;
-    }
-    if (needOpen && !s.isOpen) continue;
-    const bool anyDue = std::any_of(s.awardState.begin(), s.awardState.end(), [&](int v) {
-      return e.activityType == 33 ? v >= 1 : v == 1;
-    });
-    if (anyDue) return true;
-  }
-  return false;
-}
-
-void ShowActivityDot() {
-  if (qvui::CityPresent()) qvui::CityBadge(RenPointStyle::E_REDPOINT_ACTIVITYING, 3, 3, -17);
-  else UI()->m_isRedActivity = true;
-}
-
-// The update replaces the whole state of its own activity, found by id (the
-// map's keys are list positions, not activity ids).
-void OnActivityState(const protocol::UpdateActivityStateSC& msg) {
-  if (!msg.activityState) return;
-  const protocol::ActivityState& s = *msg.activityState;
-  if (s.awardState.size() > kRewardTiers) return;
-  if (auto* states = Hooks().activityIngStates ? Hooks().activityIngStates() : nullptr) {
-    if (ActivityIngXml_3* kept = qvui::FindActivityRecord(*states, s.activityId))
-      *kept = qvui::MakeActivityIngState(s);
-  } else {
-    qvui::Skipped("the ongoing-activities states");
-  }
-  if (s.isOpen && RewardDue(s, false)) ShowActivityDot();
-}
-
-void OnActivityStates(const protocol::GetActivityStateSC& msg) {
-  if (Hooks().setActivityStates) Hooks().setActivityStates(msg);
-  for (const protocol::ActivityState& s : msg.activityState)
-    if (RewardDue(s, true)) return ShowActivityDot();
-}
-
 void OnSignIn(const protocol::GetLoginCountSC& msg) {
-  const auto* rows = Hooks().signInRows ? Hooks().signInRows() : &UI()->m_RengnXmlData;
-  auto it = rows->find(msg.loginCount - 1);
-  if (it == rows->end()) {
+  const auto& rows = UI()->m_RengnXmlData;
+  auto it = rows.find(msg.loginCount - 1);
+  if (it == rows.end()) {
     engine::Debug::LogWarning("QVUISystem: no sign-in row for day " + std::to_string(msg.loginCount));
     return;
   }
@@ -140,10 +79,6 @@ void OnMall(const protocol::MallInfoSC& msg) {
     ui->m_ShopShowDate[static_cast<int>(i)] =
         MallPageModel{p.mallGoodsId, p.orderId, p.displayPage, p.titleContent.value_or(""), p.bgPic.value_or(""),
                       p.costType, p.costCount, p.dropId, p.isSecoundPanel, p.isdouble};
-    if (p.isMonthCard >= 1 && p.isMonthCard <= 3) {
-      if (Hooks().setMonthCardId) Hooks().setMonthCardId(p.isMonthCard, p.mallGoodsId);
-      else qvui::Skipped("the shop's month-card ids");
-    }
   }
   ui->m_ShopClickDate.clear();
   for (size_t i = 0; i < msg.expendList.size(); ++i) {
@@ -211,9 +146,6 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
 
 void OnOwnGuild(const protocol::AllianceInfo& msg) {
   Data()->m_AllianceInfo = msg;
-  if (Hooks().setPlayerGuildInfo) Hooks().setPlayerGuildInfo(msg);
-  else qvui::Skipped("the player's guild name");
-  if (Hooks().setUnionAllianceInfo) Hooks().setUnionAllianceInfo(msg);
   if (msg.allianceId != 0 && msg.postion >= 1) UI()->SetResp(4);
   UI()->SetResp(5);
   UI()->SetResp(6);
@@ -264,13 +196,14 @@ void OnNewMail(const protocol::NewMailSC& msg) {
 
 namespace qvui {
 
+void ShowActivityDot() {
+  if (CityPresent()) CityBadge(RenPointStyle::E_REDPOINT_ACTIVITYING, 3, 3, -17);
+  else UI()->m_isRedActivity = true;
+}
+
 void OnFeatureReply(const Rsp& rsp) {
   switch (rsp.msgType) {
     case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502: return qvui::Handle<protocol::GetActivityListSC>(rsp, OnActivityList);
-    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503:
-      return qvui::Handle<protocol::UpdateActivityStateSC>(rsp, OnActivityState);
-    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506:
-      return qvui::Handle<protocol::GetActivityStateSC>(rsp, OnActivityStates);
     case ProtocolId::E_RECHARGE_REGN_MSG_6301: return qvui::Handle<protocol::GetLoginCountSC>(rsp, OnSignIn);
     case ProtocolId::E_SHOP_VIP_PACKAGE_6303: return qvui::Handle<protocol::VipAwardSC>(rsp, OnVipRewards);
     case ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100: return qvui::Handle<protocol::MallInfoSC>(rsp, OnMall);

@@ -1,7 +1,7 @@
 #pragma once
 // What the UI data store needs from areas that depend on the UI module and so
-// cannot be called from here directly (creatures and teams, the player record,
-// items, the arena, the feature screens). Each area fills its members at
+// cannot be called from here directly (creatures, items, the arena, the
+// feature screens). Each area fills its members at
 // start-up with QVUIDataHooks::Get(); a member left empty is logged where it is
 // needed and the step is skipped. Main thread only.
 //
@@ -14,29 +14,13 @@
 //                                (a walk of GetPbCharacterList).
 //   getLocalCharacterOfCard(id)  the species record of an owned creature, or null
 //                                (QVCharacterDataMgr.GetLocalCharacter by serial id).
-//   parseTeamFormation(team, t)  re-parses a team of QVTeamsData from a formation
-//                                text (ParseFormationInfo on GetPveTeamInfo for
-//                                team 1, GetPvpTeamInfo for team 2).
-// Player (client/player):
-//   (the player's name, level, gold and crystals are the player view's)
-//   setPlayerGuildInfo(info)     QVPlayer.SetGuildInfo.
 // Items (client/items):
 //   firstItemIdOfType(type)      id of the first item record of that type, 0 when none.
 //   backpackCount(itemId)        how many of the item the backpack holds, 0 when none.
 // Arena (client/pvp):
 //   arenaDan()                   the player's arena level (QVArenaMgr.GetArenaData().m_Dan).
 //   arenaLevelRow(key)           the arena level row of that key (QVArenaMgr.m_ArenaXml), or null.
-// Feature stores of areas not in this module (their managers own the data and
-// hand out their maps; null or empty means the reply is only logged):
-//   activityIngRows()            QVActivityIngMgr.m_ActivityIngXml_1
-//   activityIngStates()          QVActivityIngMgr.m_ActivityIngXml_3
-//   dragonRaid()                 QVActivityMgr.m_DragonDate1
-//   signInRows()                 QVUISystem.m_RengnXmlData as the sign-in feature loads it
-//   setActivityListData(list) / setActivityStates(states)
-//                                QVLocalActivityDataMgr.SetActivityListData / SetActivityStates
-//   setUnionAllianceInfo(info)   UnionDataLogic.SetPlayerAllianceInfo
-//   setMonthCardId(kind, id)     QVShopMgr.m_normalMonthCardId (1), m_vipMonthCardId (2),
-//                                m_lifeMonthCardId (3)
+// Activities (client/activities):
 //   activityGoPveGame(title, s)  QVActivityMgr.GoPveGame
 // Feature actions (screens and controllers of other areas), by name; the
 // argument is an id where the action takes one, else 0:
@@ -59,25 +43,12 @@ struct QVUIDataHooks {
   std::function<const protocol::Card*(int64_t serialId)> getPbCard;
   std::function<const protocol::Card*(const std::function<bool(const protocol::Card&)>& match)> findCard;
   std::function<const LocalDataProto::QVLocalCharacterInfo*(int64_t serialId)> getLocalCharacterOfCard;
-  std::function<void(int team, const std::string& formation)> parseTeamFormation;
-
-  std::function<void(const protocol::AllianceInfo&)> setPlayerGuildInfo;
 
   std::function<int(int itemType)> firstItemIdOfType;
   std::function<int(int itemId)> backpackCount;
 
   std::function<int()> arenaDan;
   std::function<const ArenaXml*(int key)> arenaLevelRow;
-
-  std::function<std::map<int, ActivityIngXml_1>*()> activityIngRows;
-  std::function<std::map<int, ActivityIngXml_3>*()> activityIngStates;
-  std::function<DragonDate1*()> dragonRaid;
-  std::function<const std::map<int, RengnXmlData>*()> signInRows;
-  std::function<void(const protocol::GetActivityListSC&)> setActivityListData;
-  std::function<void(const protocol::GetActivityStateSC&)> setActivityStates;
-  std::function<void(const protocol::AllianceInfo&)> setUnionAllianceInfo;
-  // QVShopMgr's month-card goods ids: kind 1 normal, 2 VIP, 3 life card.
-  std::function<void(int kind, int goodsId)> setMonthCardId;
 
   // QVActivityMgr.GoPveGame: the activity entry window's page.
   std::function<void(const std::string& title, int openStyle)> activityGoPveGame;
@@ -91,8 +62,3 @@ struct QVUIDataHooks {
   // Whether an area registered the named action.
   static bool Has(std::string_view action);
 };
-
-// Copies a dragon-raid reply (1241) into the mirror: the count, the first six
-// opening ids (more are logged under `owner` and dropped; slots past the
-// reply's ids keep their values) and the raids by id.
-void QVFillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
@@ -43,17 +44,13 @@ void OnFormations(const protocol::GetFormationsSC& msg) {
   for (const protocol::Formation& f : msg.formations) {
     const std::string info = f.info.value_or("");
     switch (f.type) {
+      // The creature area's teams have parsed the same list already (the
+      // application manager's handler runs first).
       case 1:
         d->SetFormationPVE(info);
-        if (Hooks().parseTeamFormation) Hooks().parseTeamFormation(1, info);
-        else qvui::Skipped("the PvE team");
         events::Messenger::Broadcast(QVMacro::CST_UPDATE_TEAM_FORMATION);
         break;
-      case 2:
-        d->SetFormationPVP(info);
-        if (Hooks().parseTeamFormation) Hooks().parseTeamFormation(2, info);
-        else qvui::Skipped("the PvP team");
-        break;
+      case 2: d->SetFormationPVP(info); break;
       case 3: d->SetFormationPVP2(info); break;
       case 5: d->SetDaoGuanFormationPVP(info, FORMATION_PVP_ROAD_MUSEUM); break;
       case 7: d->SetFormationFightLeague(info); break;
@@ -110,27 +107,7 @@ void OnMenuRedPoints(const protocol::CommonRedPointSC& msg) {
   }
 }
 
-void OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
-  if (qvui::UIWindowOpen("QVActivity")) return;  // the activity entry window takes it
-  DragonDate1* raid = Hooks().dragonRaid ? Hooks().dragonRaid() : nullptr;
-  if (!raid) return qvui::Skipped("the dragon raid record");
-  QVFillDragonRaid(*raid, msg, "QVUISystem");
-}
-
-
 }  // namespace
-
-void QVFillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner) {
-  raid.m_DragonDate2.clear();
-  raid.remainingBattleNum = msg.battleNum;
-  if (msg.openingIds.size() > raid.openingIds.size())
-    engine::Debug::LogWarning(std::string(owner) + ": the dragon raid opens " + std::to_string(msg.openingIds.size()) +
-                              " raids; only the first six are kept");
-  for (size_t i = 0; i < msg.openingIds.size() && i < raid.openingIds.size(); ++i)
-    raid.openingIds[i] = msg.openingIds[i];
-  for (const protocol::DragonRaid& b : msg.battles)  // a repeated id keeps its last raid
-    raid.m_DragonDate2[b.id] = DragonDate2{b.id, b.difficultyLevel};
-}
 
 namespace qvui {
 
@@ -149,6 +126,18 @@ void CityBadge(RenPointStyle style, size_t anchor, float x, float y) {
 }
 
 }  // namespace qvui
+
+const std::vector<int32_t>& QVUISystem::OwnerRoutedReplyIds() {
+  static const std::vector<int32_t> ids = [] {
+    std::vector<int32_t> out;
+    for (ProtocolId id : {ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241, ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502,
+                          ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503, ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506,
+                          ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, ProtocolId::E_RECHARGE_GUILD_MSG_9000})
+      out.push_back(static_cast<int32_t>(id));
+    return out;
+  }();
+  return ids;
+}
 
 void QVUISystem::OnSystemShopResp(const Rsp& rsp) {
   switch (rsp.msgType) {
@@ -187,13 +176,15 @@ void QVUISystem::OnSystemShopResp(const Rsp& rsp) {
     QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
     return;
   }
+  const auto& routed = OwnerRoutedReplyIds();
+  if (std::find(routed.begin(), routed.end(), static_cast<int32_t>(rsp.msgType)) != routed.end())
+    QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), QVReplyFrame{static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
   switch (rsp.msgType) {
     case ProtocolId::E_GET_FORMATIONS_1501: return qvui::Handle<protocol::GetFormationsSC>(rsp, OnFormations);
     case ProtocolId::E_ELF_CENTER_1681: return qvui::Handle<protocol::GetTrainingsSC>(rsp, OnTrainings);
     case ProtocolId::E_FETTERS_MSG_1741: return qvui::Handle<protocol::GroupsInfoSC>(rsp, OnBonds);
     case ProtocolId::E_SEND_TASK_251144: return qvui::Handle<protocol::requestSendTaskInfoSC>(rsp, OnSendTasks);
     case ProtocolId::E_DEVICE_POTENTIA_22004: return qvui::Handle<protocol::CommonRedPointSC>(rsp, OnMenuRedPoints);
-    case ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241: return qvui::Handle<protocol::GetDragonRaidInfoSC>(rsp, OnDragonRaid);
     case ProtocolId::E_PASS_MSG_252074:
       return qvui::Handle<protocol::BattlePassRedPointSC>(rsp, [](const protocol::BattlePassRedPointSC& msg) {
         events::Messenger::Broadcast<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, msg.show);

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/qv_reply_routes.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -36,6 +37,7 @@ class ReplyTest : public UIDataTest {
   }
   void TearDown() override {
     engine::Engine::Reset();  // stops the workers
+    QVReplyRoutes::Reset();
     QVSetRedPoint::Release();
     QVNetworkProtocol::QVProtocol::Reset();
     UIDataTest::TearDown();
@@ -103,9 +105,7 @@ protocol::Formation Team(int type, const std::string& info) {
 
 // ---- teams, training, bonds ----
 
-TEST_F(ReplyTest, FormationsAreStoredByServerTypeAndThePveTeamIsReparsed) {
-  std::vector<std::pair<int, std::string>> parsed;
-  QVUIDataHooks::Get().parseTeamFormation = [&](int team, const std::string& info) { parsed.emplace_back(team, info); };
+TEST_F(ReplyTest, FormationsAreStoredByServerTypeAndThePveTeamIsAnnounced) {
   int broadcasts = 0;
   events::Messenger::AddListener(QVMacro::CST_UPDATE_TEAM_FORMATION, this, [&] { ++broadcasts; });
   protocol::GetFormationsSC msg;
@@ -117,7 +117,6 @@ TEST_F(ReplyTest, FormationsAreStoredByServerTypeAndThePveTeamIsReparsed) {
   EXPECT_EQ(d->GetDaoGuanFormationPVP(5).m_FormationInfo, "51,0,0,0,0,0");
   EXPECT_EQ(d->F_GetRotaySDFormation().m_FormationInfo, "61,0,0,0,0,0");
   EXPECT_EQ(d->GetFormationPVP2().m_FormationInfo, "0,0,0,0,0,0");  // type 4 is ignored
-  EXPECT_THAT(parsed, ElementsAre(std::pair<int, std::string>(1, "11,12,0,0,0,0")));
   EXPECT_EQ(broadcasts, 1);
 }
 
@@ -195,24 +194,6 @@ TEST_F(ReplyTest, DispatchMenuDotsAndPassDot) {
   EXPECT_TRUE(passShown);
 }
 
-TEST_F(ReplyTest, TheDragonRaidIsLeftToAnOpenActivityWindow) {
-  DragonDate1 raid;
-  QVUIDataHooks::Get().dragonRaid = [&] { return &raid; };
-  protocol::GetDragonRaidInfoSC msg;
-  msg.battleNum = 4;
-  msg.openingIds = {1, 2, 3, 4, 5, 6, 7};
-  msg.battles.emplace_back().id = 8;
-  msg.battles[0].difficultyLevel = 2;
-  OpenWindow("QVActivity");
-  Deliver(1241, msg);
-  EXPECT_EQ(raid.remainingBattleNum, 1);
-  engine::DestroyImmediate(ui->parentTran->FindChild("QVActivity"));
-  Deliver(1241, msg);
-  EXPECT_EQ(raid.remainingBattleNum, 4);
-  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(raid.m_DragonDate2.at(8).difficultyLevel, 2);
-}
-
 TEST_F(ReplyTest, ABodyThatDoesNotDecodeChangesNothing) {
   d->SetFormationPVE("7,0,0,0,0,0");
   engine::LogCapture log;
@@ -221,108 +202,29 @@ TEST_F(ReplyTest, ABodyThatDoesNotDecodeChangesNothing) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not decode"));
 }
 
-// ---- activities, sign-in, VIP ----
+// ---- the owners' routes, sign-in, VIP ----
 
-protocol::Activity MakeActivity(int id, int type, int cls = 0) {
-  protocol::Activity a;
-  a.activityId = id;
-  a.activityType = type;
-  a.activityClass = cls;
-  return a;
-}
-
-class ActivityReplyTest : public ReplyTest {
- protected:
-  void SetUp() override {
-    ReplyTest::SetUp();
-    QVUIDataHooks::Get().activityIngRows = [this] { return &rows; };
-    QVUIDataHooks::Get().activityIngStates = [this] { return &states; };
-  }
-  std::map<int, ActivityIngXml_1> rows;
-  std::map<int, ActivityIngXml_3> states;
-};
-
-TEST_F(ActivityReplyTest, TheListGroupsAndNumbersActivitiesAndAsksForVipAndStates) {
-  protocol::GetActivityListSC list;
-  list.activityList = {MakeActivity(1, 2), MakeActivity(2, 7), MakeActivity(3, 19, 1), MakeActivity(4, 33),
-                       MakeActivity(5, 12, 1)};
-  for (int i = 0; i < 25; ++i) list.activityList[0].rewardRequire.push_back(i);
-  engine::LogCapture log;
-  Deliver(6502, list);
-  std::vector<int> groups, numbers;
-  for (const auto& [key, row] : rows) {
-    groups.push_back(row.panelStyle);
-    numbers.push_back(row.tabOrder);
-  }
-  EXPECT_THAT(groups, ElementsAre(1, 2, 1, 3, 3));
-  EXPECT_THAT(numbers, ElementsAre(1, 2, 1, 3, 2));
-  EXPECT_EQ(rows[0].rewardRequire[19], 19);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 5u);
-  EXPECT_EQ(ui->m_ActivityAllDayGetId, 5);
-  EXPECT_TRUE(ui->m_ActivityOverData);
-  EXPECT_THAT(SentBesidesTriggers(2), UnorderedElementsAre(7401, 6506));
-}
-
-TEST_F(ActivityReplyTest, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
-  Deliver(6502, [] {
-    protocol::GetActivityListSC list;
-    list.activityList = {MakeActivity(9, 39)};
-    list.activityList[0].rewardRequire = {0, 10, 20};
-    return list;
-  }());
-  // Keys are positions: the update finds its record by activity id, and the
-  // record stored under the key 9 (another activity) stays as it was.
-  states[0].activityId = 9;
-  states[9].activityId = 4;
-  ui->m_isRedActivity = false;
-
-  protocol::UpdateActivityStateSC update;
-  update.activityState.emplace();
-  auto& s = *update.activityState;
-  s.activityId = 9;
-  s.isOpen = true;
-  s.awardTimesLimit = {0, 1, 1};
-  s.hasaAwardTimes = {0, 0, 1};
-  s.ext = 10;
-  s.awardState = {2};
-  Deliver(6503, update);
-  EXPECT_EQ(states[0].awardState[0], 2);
-  EXPECT_EQ(states[0].ext, 10);
-  EXPECT_THAT(states[0].getTimes, ElementsAre(0, 0, 1));
-  EXPECT_EQ(states[9].awardState[0], 0);
-  EXPECT_EQ(states[9].activityId, 4);
-  EXPECT_FALSE(ui->m_isRedActivity);  // tier 1 needs more than 10
-  s.ext = 15;
-  Deliver(6503, update);
-  EXPECT_TRUE(ui->m_isRedActivity);
-
-  ui->m_isRedActivity = false;
-  s.awardState.assign(21, 1);  // more tiers than a row holds: ignored
-  Deliver(6503, update);
-  EXPECT_FALSE(ui->m_isRedActivity);
-  EXPECT_EQ(states[0].awardState[0], 2);
-}
-
-TEST_F(ActivityReplyTest, AllStatesNeedAnOpenActivityForTheAwardStateRules) {
-  Deliver(6502, [] {
-    protocol::GetActivityListSC list;
-    list.activityList = {MakeActivity(4, 33)};
-    return list;
-  }());
-  ShowCity();
-  protocol::GetActivityStateSC all;
-  auto& s = all.activityState.emplace_back();
-  s.activityId = 4;
-  s.awardState = {0, 2};
-  Deliver(6506, all);
-  EXPECT_FALSE(Badge(RenPointStyle::E_REDPOINT_ACTIVITYING));
-  s.isOpen = false;
-  s.awardState = {0, 3};
-  Deliver(6506, all);
-  EXPECT_FALSE(Badge(RenPointStyle::E_REDPOINT_ACTIVITYING));
-  s.isOpen = true;
-  Deliver(6506, all);
-  EXPECT_TRUE(Badge(RenPointStyle::E_REDPOINT_ACTIVITYING));
+// The areas that keep a part of a shared reply get it before the store's own
+// part, once per success and never for a failure; the replies the
+// application manager routes are left to it.
+TEST_F(ReplyTest, TheOwnersRoutesRunBeforeTheStoresPartAndOnlyOnSuccess) {
+  const char owner = 0;
+  std::vector<std::string> seen;
+  QVReplyRoutes::Add(9000, &owner, [&](const QVReplyFrame& frame) {
+    protocol::AllianceInfo info;
+    ASSERT_TRUE(QVReplyRoutes::Decode(frame, info, "test", "guild"));
+    seen.push_back(info.allianceName.value_or("") + " over " + std::to_string(d->m_AllianceInfo.allianceId));
+  });
+  QVReplyRoutes::Add(1501, &owner, [&](const QVReplyFrame&) { seen.push_back("formations"); });
+  protocol::AllianceInfo guild;
+  guild.allianceId = 40;
+  guild.allianceName = "Tide";
+  Deliver(9000, guild);
+  EXPECT_THAT(seen, ElementsAre("Tide over 0"));
+  EXPECT_EQ(d->m_AllianceInfo.allianceId, 40);
+  Deliver({ScriptFrame::Error(9000, 3, ErrorBody("Guild closed"))});
+  Deliver(1501, protocol::GetFormationsSC{});
+  EXPECT_THAT(seen, ElementsAre("Tide over 0"));
 }
 
 TEST_F(ReplyTest, SignInIsDueByItsVipNeedAndClaimState) {
@@ -362,8 +264,6 @@ TEST_F(ReplyTest, VipRewardsAreKeptAndOnlyUnclaimedReachableOnesAreDue) {
 // ---- mall, VIP, wheels ----
 
 TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
-  std::vector<std::pair<int, int>> cards;
-  QVUIDataHooks::Get().setMonthCardId = [&](int kind, int id) { cards.emplace_back(kind, id); };
   protocol::MallInfoSC mall;
   auto& page = mall.pageList.emplace_back();
   page.mallGoodsId = 501;
@@ -375,7 +275,6 @@ TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
   mall.monthcard = 12;
   Deliver(7100, mall);
   EXPECT_EQ(ui->m_ShopShowDate.at(0).titleContent, "VIP card");
-  EXPECT_THAT(cards, ElementsAre(std::pair{2, 501}));
   EXPECT_EQ(d->vipOpenLv, 9);
   EXPECT_EQ(ui->m_MouthDay, 12);
 
@@ -461,10 +360,6 @@ TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
 // ---- guild and mail ----
 
 TEST_F(ReplyTest, OwnGuildRecordIsKeptAndAsksForTheFollowUps) {
-  std::string guildName;
-  QVUIDataHooks::Get().setPlayerGuildInfo = [&](const protocol::AllianceInfo& info) {
-    guildName = info.allianceName.value_or("");
-  };
   protocol::AllianceInfo none;
   Deliver(9000, none);
   EXPECT_THAT(SentBesidesTriggers(2), UnorderedElementsAre(7120, 1241));
@@ -476,7 +371,6 @@ TEST_F(ReplyTest, OwnGuildRecordIsKeptAndAsksForTheFollowUps) {
   Deliver(9000, officer);
   EXPECT_THAT(SentBesidesTriggers(5), UnorderedElementsAre(7120, 1241, 9007, 7120, 1241));
   EXPECT_EQ(d->m_AllianceInfo.allianceId, 40);
-  EXPECT_EQ(guildName, "Tide");
 }
 
 TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {

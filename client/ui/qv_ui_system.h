@@ -194,7 +194,11 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   // The shared reply handler, subscribed at Init for the life of the process:
   // mirrors the replies of teams, training, bonds, activities, mall, guild
   // and mail into the UI data store and sets the main city's red dots.
+  // A success of one of OwnerRoutedReplyIds() runs the reply routes the
+  // owning areas registered for it first (the application manager routes
+  // none of these), then the store's own part.
   void OnSystemShopResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  static const std::vector<int32_t>& OwnerRoutedReplyIds();
 
   // For tests: forget every manager, object and flag.
   void ResetForTests();

@@ -125,7 +125,6 @@ class MapActions : public WorldTest {
         [this](QVSceneDataMgr::BuildingCategory, bool entering) { roomEvents.push_back(entering); });
   }
   void TearDown() override {
-    QVNpc::GetHooks() = {};
     AsyncLoadingScene::s_setUpMapScene = nullptr;
     QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
     QVBattleManager::s_currentSceneId = nullptr;
@@ -333,63 +332,6 @@ TEST_F(MapActions, TheLongTimePlayersGuildCourtShowsItsLeadersStatue) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(9021) > 0 && HttpMgr::m_self->PendingCount() == 0; }, 5.0));
   EXPECT_EQ(dev.Account("wren")->worldMap.likes.size(), before + 1);
   kept.clear();
-}
-
-TEST_F(MapActions, SeekingAnNpcBesideTheTrainerTalksAtOnceAndFartherWalksUnderTheTip) {
-  Enter(kField);
-  QVNpc* professor = Npc(20001);
-  ASSERT_NE(professor, nullptr);
-  ASSERT_NE(QVNavMeshTipPanel::Instance, nullptr);
-  auto& hooks = QVSceneDataMgr::GetHooks();
-  int talks = 0;
-  bool riding = false;
-  hooks.triggerNpc = [&talks, real = hooks.triggerNpc](std::int32_t id) {
-    ++talks;
-    real(id);
-  };
-  hooks.trainerRides = [&riding] { return riding; };
-  struct Case {
-    float away;
-    bool ride, talksAtOnce;
-  } cases[] = {{1.3f, false, false}, {2.0f, true, false}, {1.9f, true, true}, {1.29f, false, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.away << (c.ride ? " riding" : " on foot"));
-    Trainer()->StopMove();
-    QVNavMeshTipPanel::Instance->Hide();
-    QVSceneDataMgr::playerState = State::Normal;
-    riding = c.ride;
-    const engine::Vector3 at = professor->transform().position();
-    Trainer()->transform().SetPosition({at.x + c.away, at.y + 5, at.z});  // height does not count
-    const int before = talks;
-    EXPECT_TRUE(QVSceneDataMgr::SeekNpc(20001));
-    EXPECT_EQ(talks - before, c.talksAtOnce ? 1 : 0);
-    EXPECT_EQ(QVNavMeshTipPanel::Instance->m_IsShow, !c.talksAtOnce);
-    EXPECT_EQ(QVNavMeshTipPanel::Instance->NavPanel->activeSelf(), !c.talksAtOnce);
-  }
-  EXPECT_EQ(professor->CurrentState(), QVNpc::StateKind::Dialog) << "the NPC beside the trainer talks";
-
-  // The tip's dots light one, two, three, every half second, while it shows.
-  QVNavMeshTipPanel* tip = QVNavMeshTipPanel::Instance;
-  tip->Show();
-  auto lit = [tip] {
-    int n = 0;
-    for (const auto& dot : tip->pointList) n += dot->activeSelf();
-    return n;
-  };
-  std::vector<int> seen;
-  for (int i = 0; i < 4; ++i) {
-    seen.push_back(lit());
-    engine::Engine::RunFor(0.5);
-  }
-  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1}));
-  // A tap while walking to the NPC takes the tip off.
-  QVSceneDataMgr::playerState = State::TaskPathfinding;
-  engine::Camera* camera = engine::GameObject::FindInScene("Camera/FollowCamera")->GetComponent<engine::Camera>();
-  const engine::Vector3 ground = camera->WorldToScreenPoint(Trainer()->transform().position() + engine::Vector3{2, 0, 2});
-  uikit::TouchDriver::Tap({ground.x, ground.y});
-  engine::Engine::RunFrame();
-  EXPECT_FALSE(tip->m_IsShow);
-  EXPECT_FALSE(tip->NavPanel->activeSelf());
 }
 
 TEST_F(MapActions, TheBubbleRunsItsCallbackOnceAndAnEmptyListAtOnce) {
@@ -682,6 +624,57 @@ class MapWithSpecies : public MapActions {
     QVConfigTables::Instance().scene = scene;
   }
 };
+
+TEST_F(MapWithSpecies, SeekingAnNpcBesideTheTrainerTalksAtOnceAndFartherWalksUnderTheTip) {
+  Enter(kField, [](testkit::DevAccount& a) { a.world.modelName = "VX_Hero_Male_001"; });
+  QVNpc* professor = Npc(20001);
+  ASSERT_NE(professor, nullptr);
+  ASSERT_NE(QVNavMeshTipPanel::Instance, nullptr);
+  struct Case {
+    float away;
+    bool ride, talksAtOnce;
+  } cases[] = {{1.3f, false, false}, {2.0f, true, false}, {1.9f, true, true}, {1.29f, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.away << (c.ride ? " riding" : " on foot"));
+    Trainer()->StopMove();
+    QVNavMeshTipPanel::Instance->Hide();
+    QVSceneDataMgr::playerState = State::Normal;
+    QVSceneDataMgr::currentInteraction = nullptr;
+    if (c.ride) Trainer()->Ride(kMountPet);
+    else Trainer()->UnRide();
+    ASSERT_EQ(Trainer()->isRide(), c.ride);
+    const engine::Vector3 at = professor->transform().position();
+    Trainer()->transform().SetPosition({at.x + c.away, at.y + 5, at.z});  // height does not count
+    EXPECT_TRUE(QVSceneDataMgr::SeekNpc(20001));
+    EXPECT_EQ(QVSceneDataMgr::currentInteraction.Get() == professor, c.talksAtOnce) << "talking to it at once";
+    EXPECT_EQ(QVNavMeshTipPanel::Instance->m_IsShow, !c.talksAtOnce);
+    EXPECT_EQ(QVNavMeshTipPanel::Instance->NavPanel->activeSelf(), !c.talksAtOnce);
+  }
+  EXPECT_EQ(professor->CurrentState(), QVNpc::StateKind::Dialog) << "the NPC beside the trainer talks";
+
+  // The tip's dots light one, two, three, every half second, while it shows.
+  QVNavMeshTipPanel* tip = QVNavMeshTipPanel::Instance;
+  tip->Show();
+  auto lit = [tip] {
+    int n = 0;
+    for (const auto& dot : tip->pointList) n += dot->activeSelf();
+    return n;
+  };
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    seen.push_back(lit());
+    engine::Engine::RunFor(0.5);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1}));
+  // A tap while walking to the NPC takes the tip off.
+  QVSceneDataMgr::playerState = State::TaskPathfinding;
+  engine::Camera* camera = engine::GameObject::FindInScene("Camera/FollowCamera")->GetComponent<engine::Camera>();
+  const engine::Vector3 ground = camera->WorldToScreenPoint(Trainer()->transform().position() + engine::Vector3{2, 0, 2});
+  uikit::TouchDriver::Tap({ground.x, ground.y});
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(tip->m_IsShow);
+  EXPECT_FALSE(tip->NavPanel->activeSelf());
+}
 
 TEST_F(MapWithSpecies, TheMountTabsRideAndTheServersPushesChangeRidesAndSkins) {
   EnterWithRook();

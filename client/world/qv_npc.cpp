@@ -10,6 +10,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_task_view.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/protocol_id.h"
@@ -73,14 +74,7 @@ std::string Text(std::string_view key) { return QVLocalization::GetLangText(key)
 
 bool IsBattleQuest(const std::string& type) { return type == "QuestType_01" || type == "QuestType_26"; }
 
-void Missing(const char* what) { engine::Debug::Log(std::string("QVNpc: no ") + what + " is installed"); }
-
 }  // namespace
-
-QVNpcHooks& QVNpc::GetHooks() {
-  static QVNpcHooks hooks;
-  return hooks;
-}
 
 const std::map<std::string, QVNpc::QuestKind>& QVNpc::QuestKinds() {
   static const std::map<std::string, QuestKind> kinds{
@@ -391,10 +385,9 @@ void QVNpc::BackBasePos() {
 
 // ---- conversations ----
 
-std::optional<QVNpcTask> QVNpc::TaskOfThisNpc() const {
-  auto& hook = GetHooks().currentMainTask;
-  if (!hook || !m_LocalNpcData) return std::nullopt;
-  std::optional<QVNpcTask> task = hook();
+std::optional<QVMainTask> QVNpc::TaskOfThisNpc() const {
+  if (!m_LocalNpcData) return std::nullopt;
+  std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   if (!task) return std::nullopt;
   const std::int32_t id = m_LocalNpcData->m_id;
   if (id != task->conditionArgs && id != task->completeNpc) return std::nullopt;
@@ -418,7 +411,7 @@ void QVNpc::TargetInteraction() {
   QVSceneDataMgr::currentInteraction = this;
   Change<DialogState>();
   const State s = QVSceneDataMgr::playerState;
-  if (std::optional<QVNpcTask> task = TaskOfThisNpc()) {
+  if (std::optional<QVMainTask> task = TaskOfThisNpc()) {
     const auto kind = QuestKinds().find(task->conditionType);
     if (kind != QuestKinds().end() && kind->second == QuestKind::Talk) {
       m_CurrentDialog = Chat(task->questDialogMiddle != 0 ? task->questDialogMiddle : row.m_normalChatId);
@@ -460,7 +453,7 @@ void QVNpc::OnHandleDialog() {
   if (!m_LocalNpcData) return;
   Change<DialogState>();
   std::function<void()> follow;
-  if (std::optional<QVNpcTask> task = TaskOfThisNpc()) {
+  if (std::optional<QVMainTask> task = TaskOfThisNpc()) {
     if (task->conditionType == "QuestType_02") {
       ListenVisit(true);
       SendVisit();
@@ -501,15 +494,14 @@ engine::Routine QVNpc::DelaySetPlayerStateRoutine() {
 }
 
 void QVNpc::OnHandleVisitNpc() {
-  std::optional<QVNpcTask> task = GetHooks().currentMainTask ? GetHooks().currentMainTask() : std::nullopt;
+  std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   if (!task) return;
   if (!task->done) return DelaySetPlayerState();
-  if (GetHooks().completeTask) GetHooks().completeTask(task->task);
-  else Missing("task completion");
+  QVTaskView::Get().CompleteTask(task->task);
 }
 
 void QVNpc::OnHandleSubmitPet() {
-  std::optional<QVNpcTask> task = GetHooks().currentMainTask ? GetHooks().currentMainTask() : std::nullopt;
+  std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   if (!task) return;
   if (!task->done) return DelaySetPlayerState();
   QVScreens::Get().SubmitCreatures(task->task.targetId, task->task.target, task->task.id);
@@ -557,11 +549,9 @@ bool QVNpc::CheckCondition() {
   const auto& row = *m_LocalNpcData;
   std::vector<std::string> lines;
   if (row.m_type == QVSceneDataMgr::NpcType_Champion) {
-    const auto& h = GetHooks();
-    const bool placed = h.championHasPet && h.championHasPet();
-    const bool allDead = h.championAllDead && h.championAllDead();
+    const bool placed = QVScreens::Get().ChampionRoadHasPet();
+    const bool allDead = QVScreens::Get().ChampionRoadAllDead();
     if (placed && !allDead) return true;
-    if (!h.championHasPet) Missing("champion road team");
     lines = {Text(placed ? "CHAMPION_ALLPET_DEATH" : "CHAMPION_NOPET_ON")};
   } else if (BarrierMet()) {
     if (QVPlayer::sharedInstance()->GetAp() < row.m_apCost) lines = {Text("Dialog_ApCondition")};
@@ -576,8 +566,8 @@ bool QVNpc::CheckCondition() {
 
 void QVNpc::HanldeBlockEvent() {
   const auto& row = *m_LocalNpcData;
-  if (GetHooks().closeNoticesWindow) GetHooks().closeNoticesWindow();
-  std::optional<QVNpcTask> task = GetHooks().currentMainTask ? GetHooks().currentMainTask() : std::nullopt;
+  QVScreens::Get().CloseNoticesWindow();
+  std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   std::vector<std::string> lines;
   std::function<void()> follow;
   if (task && task->conditionArgs == row.m_id) {
@@ -618,9 +608,9 @@ void QVNpc::BattleOver() {
     BackBasePos();
     return;
   }
-  std::optional<QVNpcTask> task = GetHooks().currentMainTask ? GetHooks().currentMainTask() : std::nullopt;
+  std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   if (task && task->conditionArgs == m_LocalNpcData->m_id) {
-    if (GetHooks().completeTask) GetHooks().completeTask(task->task);
+    QVTaskView::Get().CompleteTask(task->task);
   } else {
     BackBasePos();
     QVSceneDataMgr::playerState = State::Normal;

@@ -15,6 +15,7 @@
 
 #include "client/core/qv_state_machine.h"
 #include "client/core/qv_entity_messaging.h"
+#include "client/core/qv_task_view.h"
 #include "client/ui/qv_reply_table.h"
 #include "client/world/qv_controller_base.h"
 #include "generated/config/records.h"
@@ -47,26 +48,6 @@ struct CommonNpcInfo {
   QVAnimation* npcAnima = nullptr;
 };
 
-// The current main task as the NPCs see it; none until tasks are built.
-struct QVNpcTask {
-  protocol::TaskData task;
-  std::string conditionType;
-  std::int32_t conditionArgs = 0;
-  std::int32_t completeNpc = 0;
-  std::int32_t questDialogMiddle = 0;
-  bool done = false;
-};
-
-// Services of higher areas the NPCs call; each logged when unset.
-struct QVNpcHooks {
-  std::function<std::optional<QVNpcTask>()> currentMainTask;  // unset: no task
-  std::function<void(const protocol::TaskData&)> completeTask;
-  std::function<void()> closeNoticesWindow;  // unset: nothing is open
-  // The champion road's team: a creature placed, all of them down.
-  std::function<bool()> championHasPet;
-  std::function<bool()> championAllDead;
-};
-
 class QVNpc : public MyStateMachine::BaseGameEntity {
  public:
   using StateT = MyStateMachine::State<QVNpc>;
@@ -79,7 +60,6 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   static constexpr float kBlockLockSeconds = 30.0f;
 
   QVNpc() : m_stateMachine(this) {}
-  static QVNpcHooks& GetHooks();
   // Condition type to kind: the 13 task kinds the NPCs know.
   enum class QuestKind { Battle, Talk };
   static const std::map<std::string, QuestKind>& QuestKinds();
@@ -153,7 +133,7 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   void DelaySetPlayerState();
   bool BarrierMet() const;
   bool IsPassed() const;
-  std::optional<QVNpcTask> TaskOfThisNpc() const;
+  std::optional<QVMainTask> TaskOfThisNpc() const;
   bool CheckCondition();
   void HanldeBlockEvent();
   void ShowDialog(const std::vector<std::string>& lines, std::function<void()> followUp);

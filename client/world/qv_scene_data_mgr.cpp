@@ -1,6 +1,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "client/config/qv_localization.h"
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_task_view.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
@@ -15,11 +17,16 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_hunt_panel.h"
+#include "client/world/qv_nav_mesh_tip_panel.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -58,12 +65,34 @@ void ParseIdList(std::string_view text, std::vector<std::int32_t>& into) {
 
 constexpr auto Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
 
-}  // namespace
+QVPlayerControllerEntity* Trainer() { return QVPlayerControllerEntity::SharedInstance(); }
 
-QVSceneDataMgr::Hooks& QVSceneDataMgr::GetHooks() {
-  static Hooks hooks;
-  return hooks;
+// The area of the loaded map scene; 0 without one.
+std::int32_t MapAreaId() { return QVSceneMgr::Instance ? QVSceneMgr::Instance->areaId() : 0; }
+
+// A named object on the loaded map, walked to by the trainer.
+bool WalkTo(const std::string& name, bool toNpc) {
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  if (!Trainer() || !scene || !scene->m_tileMapRoot) return false;
+  engine::GameObject* target = scene->m_tileMapRoot->FindDeep(name);
+  if (!target) return false;
+  Trainer()->MoveToTarget(target->transform().position(), toNpc ? target : nullptr);
+  return true;
 }
+
+// The trainer's ground-plane distance to that NPC of the map; none without either.
+std::optional<float> NpcDistance(std::int32_t npcId) {
+  QVNpc* npc = QVSceneMgr::GetNpc(npcId);
+  if (!Trainer() || !npc) return std::nullopt;
+  const engine::Vector3 a = Trainer()->transform().position(), b = npc->transform().position();
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+void ShowNavTip() {
+  if (QVNavMeshTipPanel::Instance) QVNavMeshTipPanel::Instance->Show();
+}
+
+}  // namespace
 
 QVSceneDataMgr* QVSceneDataMgr::SharedInstance() {
   auto& slot = Slot();
@@ -247,25 +276,23 @@ bool QVSceneDataMgr::SeekNpc(std::int32_t targetNpcId) {
   npcId = targetNpcId;
   if (playerState != PlayerState::FishingReady && playerState != PlayerState::IsFishing)
     playerState = PlayerState::TaskPathfinding;
-  const auto& h = GetHooks();
-  const std::int32_t hereArea = h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0;
+  const std::int32_t hereArea = MapAreaId();
   if (hereArea != 0 && npc->m_areaId == hereArea) {
-    const std::optional<float> distance = h.npcDistance ? h.npcDistance(targetNpcId) : std::nullopt;
-    const bool riding = h.trainerRides && h.trainerRides();
+    const std::optional<float> distance = NpcDistance(targetNpcId);
+    const bool riding = Trainer() && Trainer()->isRide();
     if (distance && *distance < (riding ? kSeekTalkDistanceRiding : kSeekTalkDistance)) {
-      if (h.triggerNpc) h.triggerNpc(targetNpcId);
-      else engine::Debug::LogWarning("QVSceneDataMgr: nobody to talk to the NPC beside the trainer");
+      Trainer()->TriggerNpc(QVSceneMgr::GetNpc(targetNpcId)->gameObject());
       return true;
     }
-    if (h.showNavTip) h.showNavTip();
+    ShowNavTip();
     CloseGuildWindows(true);
-    return h.seekNpcPos && h.seekNpcPos(targetNpcId);
+    return WalkTo(std::to_string(targetNpcId), true);
   }
-  if (hereArea != 0 && h.transmitNameTowards && h.seekTransmitPos) {
-    const std::string portal = h.transmitNameTowards(npc->m_areaId);
-    if (!portal.empty() && h.seekTransmitPos(portal)) {
+  if (hereArea != 0) {
+    const std::string portal = QVSceneMgr::Instance->GetTransmitName(npc->m_areaId);
+    if (!portal.empty() && WalkTo(portal, false)) {
       m_CurrentTransmitName = portal;
-      if (h.showNavTip) h.showNavTip();
+      ShowNavTip();
       return true;
     }
   }
@@ -354,8 +381,7 @@ std::optional<std::int32_t> QVSceneDataMgr::ReturnAreaForLeaving() {
   }
   playerState = PlayerState::Normal;
   npcId = 0;
-  const auto& h = GetHooks();
-  const QVLocalVXAreaInfo* area = GetAreaInfo(h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0);
+  const QVLocalVXAreaInfo* area = GetAreaInfo(MapAreaId());
   return area ? area->m_autoReturnAreaId : 0;
 }
 
@@ -380,8 +406,8 @@ void QVSceneDataMgr::SendTransmitMessage(std::int32_t sceneId, const std::array<
   cmd.x = point[0];
   cmd.y = point[1];
   cmd.z = point[2];
-  const auto& h = GetHooks();
-  cmd.dir = h.trainerHeading ? h.trainerHeading() : 0.0f;
+  // Degrees about the vertical axis; 0 without a trainer.
+  cmd.dir = Trainer() ? Trainer()->transform().rotation().eulerAngles().y : 0.0f;
   cmd.buildingCategory = buildingCategory;
   playerState = PlayerState::Transmit;
   HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_EnterSceneCS_2005), cmd);
@@ -390,21 +416,18 @@ void QVSceneDataMgr::SendTransmitMessage(std::int32_t sceneId, const std::array<
 // ---- replies ----
 
 void QVSceneDataMgr::TakeSceneReply(const protocol::SceneSC& reply) {
-  const auto& h = GetHooks();
-  if (h.sceneMgrAreaId)
-    if (const std::int32_t area = h.sceneMgrAreaId(); area != 0) m_PrevSceneId = area;
+  if (const std::int32_t area = MapAreaId(); area != 0) m_PrevSceneId = area;
   m_CurrentSceneId = reply.sceneId;
   m_PlayerInfoList = reply.playerSceneInfo;
   m_PickUpList = reply.pickupItem;
   const QVPlayer* player = QVPlayer::sharedInstance();
   for (const auto& info : m_PlayerInfoList) {
     if (!player || info.id != player->GetId()) continue;
-    if (!(h.setPortalPoint && h.setPortalPoint(info))) {
-      if (h.initInteraction)
-        h.initInteraction(info.isShieldFight, info.isRingFight);
-      else
-        engine::Debug::Log("QVSceneDataMgr: no player-interaction holder to set up");
-    }
+    // The trainer gets its arrival point; without one the interactions its fight rules allow are set up.
+    if (QVPlayerControllerEntity* trainer = Trainer())
+      trainer->SetPortalPoint({info.x, info.y, info.z}, info.dir);
+    else
+      QVInteractionDataMgr::SharedInstance()->InitData(info.isShieldFight, info.isRingFight);
     if (info.buildingCategory == 1) m_BuildingCategory = BuildingCategory::VxCenter;
     if (info.buildingCategory == 0) m_BuildingCategory = BuildingCategory::Scene;
   }
@@ -460,9 +483,9 @@ bool QVSceneDataMgr::IsContentCondition(std::int32_t conditionId) const {
   if (conditionId == 0) return true;
   const auto* row = GetUnLockCondition(conditionId);
   if (!row) return false;
-  const std::optional<std::int32_t> task = currentMainTaskId ? currentMainTaskId() : std::nullopt;
+  const std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   if (!task) return true;
-  return *task > row->m_taskId && QVPlayer::sharedInstance()->GetLv() >= row->m_lvCondition;
+  return task->task.taskId > row->m_taskId && QVPlayer::sharedInstance()->GetLv() >= row->m_lvCondition;
 }
 
 void QVSceneDataMgr::SendVisitNpcMessage(std::int32_t npcId) {

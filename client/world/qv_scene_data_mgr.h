@@ -55,26 +55,8 @@ class QVSceneDataMgr {
   // The inside of an area's creature centre.
   static constexpr std::array<float, 3> kVxCenterPoint{-200.0f, 0.1f, -200.0f};
 
-  // What the map scene tells the world state; unset, each reads as noted.
-  struct Hooks {
-    std::function<float()> trainerHeading;     // 0: degrees about the vertical axis
-    std::function<std::int32_t()> sceneMgrAreaId;  // 0: no map scene
-    // The trainer gets its arrival point after a switch; false when there is no trainer.
-    std::function<bool(const protocol::PlayerSceneInfo&)> setPortalPoint;
-    std::function<void(bool shieldFight, bool ringFight)> initInteraction;  // logged
-    // Auto-walk on the loaded map; each unset reads as "cannot walk there".
-    std::function<bool(std::int32_t npcId)> seekNpcPos;                 // walk to an NPC here
-    std::function<std::string(std::int32_t areaId)> transmitNameTowards;  // first portal towards it, ""
-    std::function<bool(const std::string& portalName)> seekTransmitPos;  // walk to that portal
-    // The trainer's ground-plane distance to that NPC of the map; none without either.
-    std::function<std::optional<float>(std::int32_t npcId)> npcDistance;
-    std::function<bool()> trainerRides;                  // false
-    std::function<void(std::int32_t npcId)> triggerNpc;  // logged
-    std::function<void()> showNavTip;                    // nothing to show
-  };
   // Closer than this to a sought NPC (on foot, riding), the trainer talks at once.
   static constexpr float kSeekTalkDistance = 1.3f, kSeekTalkDistanceRiding = 2.0f;
-  static Hooks& GetHooks();
 
   // The scene table's load step: reads the table and, on a multi-language
   // platform, replaces the world, area and NPC name keys by their texts.
@@ -199,8 +181,6 @@ class QVSceneDataMgr {
   static void PetRecover();
   // 2010 with the waiting window.
   static void SendVisitNpcMessage(std::int32_t npcId);
-  // The current main task's id, none until tasks are built.
-  static inline std::function<std::optional<std::int32_t>()> currentMainTaskId;
 
  private:
   QVSceneDataMgr();

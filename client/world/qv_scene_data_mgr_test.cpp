@@ -10,6 +10,7 @@
 #include "client/core/qv_macro.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/world/world_test_support.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world_kinds.h"
@@ -110,12 +111,19 @@ TEST_F(SceneData, TheSceneReplySetsTheCategoryAndTheTrainerOrTheInteractionHolde
   protocol::PlayerSC me;
   me.id = 77;
   QVPlayer::sharedInstance()->SetPlayerData(me);
+  QVInteractionDataMgr::ResetForTests();
+  QVInteractionDataMgr* interactions = QVInteractionDataMgr::SharedInstance();
+  interactions->shieldInvite = false;
+  QVPlayerControllerEntity* trainer = nullptr;
+  // What each reply did: the player interactions set up (here with the
+  // shield), or the trainer's arrival point.
   std::vector<std::string> calls;
-  QVSceneDataMgr::GetHooks().initInteraction = [&](bool shield, bool) { calls.push_back(shield ? "init shield" : "init"); };
-  bool trainer = false;
-  QVSceneDataMgr::GetHooks().setPortalPoint = [&](const protocol::PlayerSceneInfo& p) {
-    if (trainer) calls.push_back("arrive " + std::to_string(static_cast<int>(p.z)));
-    return trainer;
+  auto note = [&] {
+    if (interactions->listening() && interactions->shieldInvite) calls.push_back("init shield");
+    interactions->shieldInvite = false;
+    if (trainer && trainer->m_PortalPoint.z != 0)
+      calls.push_back("arrive " + std::to_string(static_cast<int>(trainer->m_PortalPoint.z)));
+    if (trainer) trainer->m_PortalPoint = {};
   };
   auto reply = [](int32_t category) {
     protocol::SceneSC sc;
@@ -131,13 +139,18 @@ TEST_F(SceneData, TheSceneReplySetsTheCategoryAndTheTrainerOrTheInteractionHolde
     return protocol::Encode(sc);
   };
   Deliver(2001, reply(1));
+  note();
   EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, Category::VxCenter);
-  trainer = true;
+  trainer = MakeTrainer();
   Deliver(2001, reply(2));
+  note();
   EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, Category::VxCenter) << "2 leaves the category";
   Deliver(2001, reply(0));
+  note();
   EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, Category::Scene);
   EXPECT_EQ(calls, (std::vector<std::string>{"init shield", "arrive -4", "arrive -4"}));
+  engine::DestroyImmediate(trainer->gameObject()->parent());
+  QVInteractionDataMgr::ResetForTests();
 
   // A body that does not decode changes nothing and frees the trainer.
   QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Transmit;

@@ -14,7 +14,6 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
@@ -87,10 +86,6 @@ void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
   InstallSettingsWindow();
-  // Entering a scene sets up the player interactions its fight rules allow.
-  QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
-    QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
-  };
   QVLoginHooks& login = QVLoginHooks::Get();
   login.changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
   // After the backpack, the trainer's map state: the next account starts

@@ -1,8 +1,5 @@
 #include "client/world/qv_world_hooks.h"
 
-#include <cmath>
-#include <optional>
-
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_preview.h"
 #include "platform/engine/scene_manager.h"
@@ -19,13 +16,10 @@
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/world/qv_inscense_win.h"
 #include "client/world/qv_map_window.h"
-#include "client/world/qv_nav_mesh_tip_panel.h"
-#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_show_player_info.h"
-#include "platform/engine/game_object.h"
 
 namespace QVWorldHooks {
 
@@ -35,17 +29,6 @@ namespace {
 bool& PreviewSceneRegistered() {
   static bool registered = false;
   return registered;
-}
-
-// A named object on the loaded map, walked to by the trainer.
-bool WalkTo(const std::string& name, bool toNpc) {
-  auto* trainer = QVPlayerControllerEntity::SharedInstance();
-  QVSceneMgr* scene = QVSceneMgr::Instance;
-  if (!trainer || !scene || !scene->m_tileMapRoot) return false;
-  engine::GameObject* target = scene->m_tileMapRoot->FindDeep(name);
-  if (!target) return false;
-  trainer->MoveToTarget(target->transform().position(), toNpc ? target : nullptr);
-  return true;
 }
 
 }  // namespace
@@ -111,42 +94,6 @@ void Install() {
   QVSceneDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
   QVSceneDataMgr::isFakeModel = [] { return QVPlatformDataMgr::SharedInstance()->IsFakeModel(); };
   QVConfigLoad::SetLoader(14, &QVSceneDataMgr::LoadSceneTable);
-
-  QVSceneDataMgr::Hooks& world = QVSceneDataMgr::GetHooks();
-  world.trainerHeading = [] {
-    auto* trainer = QVPlayerControllerEntity::SharedInstance();
-    return trainer ? trainer->transform().rotation().eulerAngles().y : 0.0f;
-  };
-  world.sceneMgrAreaId = [] { return QVSceneMgr::Instance ? QVSceneMgr::Instance->areaId() : 0; };
-  world.setPortalPoint = [](const protocol::PlayerSceneInfo& info) {
-    auto* trainer = QVPlayerControllerEntity::SharedInstance();
-    if (!trainer) return false;
-    trainer->SetPortalPoint({info.x, info.y, info.z}, info.dir);
-    return true;
-  };
-  world.seekNpcPos = [](std::int32_t npcId) { return WalkTo(std::to_string(npcId), true); };
-  world.transmitNameTowards = [](std::int32_t areaId) {
-    return QVSceneMgr::Instance ? QVSceneMgr::Instance->GetTransmitName(areaId) : std::string();
-  };
-  world.seekTransmitPos = [](const std::string& portalName) { return WalkTo(portalName, false); };
-  world.npcDistance = [](std::int32_t npcId) -> std::optional<float> {
-    auto* trainer = QVPlayerControllerEntity::SharedInstance();
-    QVNpc* npc = QVSceneMgr::GetNpc(npcId);
-    if (!trainer || !npc) return std::nullopt;
-    const engine::Vector3 a = trainer->transform().position(), b = npc->transform().position();
-    return std::hypot(a.x - b.x, a.z - b.z);
-  };
-  world.trainerRides = [] {
-    auto* trainer = QVPlayerControllerEntity::SharedInstance();
-    return trainer && trainer->isRide();
-  };
-  world.triggerNpc = [](std::int32_t npcId) {
-    auto* trainer = QVPlayerControllerEntity::SharedInstance();
-    if (QVNpc* npc = QVSceneMgr::GetNpc(npcId); trainer && npc) trainer->TriggerNpc(npc->gameObject());
-  };
-  world.showNavTip = [] {
-    if (QVNavMeshTipPanel::Instance) QVNavMeshTipPanel::Instance->Show();
-  };
 }
 
 void Uninstall() {
@@ -161,7 +108,6 @@ void Uninstall() {
   AsyncLoadingScene::s_setUpMapScene = nullptr;
   QVSceneDataMgr::isMultiLang = nullptr;
   QVSceneDataMgr::isFakeModel = nullptr;
-  QVSceneDataMgr::GetHooks() = QVSceneDataMgr::Hooks();
   QVAppState::s_loadingScene = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_transmit_tips.h"
 #include "client/world/qv_world_map_view.h"
 #include "client/world/world_test_support.h"
@@ -60,9 +61,6 @@ class SceneSwitch : public WorldTest {
       engine::DontDestroyOnLoad(http);
     });
     engine::SceneManager::LoadScene("Login");
-    QVSceneDataMgr::GetHooks().sceneMgrAreaId = [] {
-      return engine::GameObject::FindInScene("QVSceneMgr") ? QVSceneDataMgr::SharedInstance()->currentSceneId() : 0;
-    };
     events::Messenger::AddListener<>(QVMacro::CST_SWITCH_SCENE, this, [this] { ++switches; });
     QVSceneDataMgr::SharedInstance();
   }
@@ -155,6 +153,9 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown));
   EXPECT_NE(engine::GameObject::FindInScene("Camera/FollowCamera"), nullptr);
   EXPECT_NE(engine::GameObject::FindInScene("topLeft"), nullptr);
+  // The town's scene manager, as the map's set-up adds it: leaving is from its area.
+  ASSERT_NE(engine::GameObject::FindInScene("QVSceneMgr"), nullptr);
+  engine::GameObject::FindInScene("QVSceneMgr")->AddComponent<QVSceneMgr>();
 
   QVSceneDataMgr::playerState = State::Normal;
   world->TransmitNearbyVxCenter();
@@ -399,7 +400,6 @@ namespace {
 // the handbook's claim is answered with the reward and greys the button.
 TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldState) {
   QVMapView::Install(&QVWorldMapView::Instance());
-  QVSceneDataMgr::GetHooks().trainerHeading = [] { return 90.0f; };
   dev.EditAccount("orrin", [](testkit::DevAccount& a) {
     a.world.areaRewardItems[kTown] = {testkit::DevItem(100000001, 50)};
   });
@@ -427,6 +427,7 @@ TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldSt
   EXPECT_EQ(dev.Account("orrin")->game.gold, goldBefore + 50);
   engine::DestroyImmediate(ui);
 
+  QVPlayerControllerEntity* trainer = MakeTrainer(90.0f);
   const size_t before = Sent(2005);
   QVMapView::Get().TransmitToTargetForSceneId(kField, 0);
   ASSERT_TRUE(WaitSent(2005, before + 1));
@@ -435,6 +436,7 @@ TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldSt
   EXPECT_FLOAT_EQ(enter.z, -4.0f) << "the field's born point";
   EXPECT_FLOAT_EQ(enter.dir, 90.0f);
   EXPECT_EQ(enter.buildingCategory, 0);
+  engine::DestroyImmediate(trainer->gameObject()->parent());
   QVMapView::Install(nullptr);
 }
 

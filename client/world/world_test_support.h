@@ -16,8 +16,11 @@
 #include "client/ui/qv_overlay.h"
 #include "platform/uikit/touch.h"
 #include "client/world/async_loading_scene.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/character_controller.h"
+#include "platform/engine/game_object.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
@@ -29,6 +32,19 @@ inline std::string TestPngOfSize(int w, int h) {
   for (int v : {w, h})
     for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<char>((v >> shift) & 0xff));
   return b + "\x08\x06\0\0\0"s;
+}
+
+// A trainer standing in the scene without a map, facing `heading` degrees
+// about the vertical axis, in the shape the map builds it.
+inline QVPlayerControllerEntity* MakeTrainer(float heading = 0.0f) {
+  engine::GameObject* root = engine::GameObject::Create("SelfPlayer(Clone)");
+  engine::GameObject* body = engine::GameObject::Create("Player", root);
+  body->AddComponent<engine::CharacterController>();
+  engine::GameObject::Create("ShowPoint", body);
+  engine::GameObject::Create("CharacterContainer", body);
+  engine::GameObject::Create("Pet", root);
+  body->transform().SetLocalEulerAngles({0, heading, 0});
+  return body->AddComponent<QVPlayerControllerEntity>();
 }
 
 class WorldTest : public qvtest::BundleFolders {
@@ -63,7 +79,6 @@ class WorldTest : public qvtest::BundleFolders {
     AsyncLoadingScene::ResetForTests();
     QVSceneDataMgr::Release();
     QVSceneDataMgr::ClearState();
-    QVSceneDataMgr::GetHooks() = {};
     QVSceneDataMgr::m_IsJoystick = true;
     QVSceneDataMgr::targetSceneId = 0;
     QVSceneDataMgr::m_BuildingCategory = QVSceneDataMgr::BuildingCategory::Scene;
