@@ -121,6 +121,18 @@ class FakeScreens : public QVScreens {
     submits.push_back({petId, count, taskId});
   }
 
+  CityDots CityScreenDots() override { return city; }
+  void ChangeCityDot(CityDotChange change) override {
+    cityChanges.push_back(change);
+    if (change == CityDotChange::FriendRemind) city.friendDot = true;
+    if (change == CityDotChange::FriendRemove) city.friendDot = false;
+  }
+  void OpenDeveloperBrowser(DeveloperBrowser browser) override { browsers.push_back(browser); }
+  void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override { privateRooms.push_back(fight); }
+  void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                       bool isReady) override {
+    ringRooms.push_back({opponent ? std::optional<protocol::PVPPlayer>(*opponent) : std::nullopt, ringName, ringId, isReady});
+  }
   void CloseNoticesWindow() override { ++noticesClosed; }
   bool ChampionRoadHasPet() override { return championHasPet; }
   bool ChampionRoadAllDead() override { return championAllDead; }
@@ -142,6 +154,19 @@ class FakeScreens : public QVScreens {
   std::vector<Chooser> choosers;
   int taskWindows = 0;
   std::vector<Submit> submits;
+  // The city screen the fake answers with (none unless a test sets one); a
+  // friend-dot change moves its friendDot like the real screen's button.
+  CityDots city;
+  std::vector<CityDotChange> cityChanges;
+  std::vector<DeveloperBrowser> browsers;
+  std::vector<protocol::FriendFightMsg> privateRooms;
+  struct RingRoom {
+    std::optional<protocol::PVPPlayer> opponent;
+    std::string ringName;
+    int32_t ringId;
+    bool isReady;
+  };
+  std::vector<RingRoom> ringRooms;
 
   int noticesClosed = 0;
   bool championHasPet = false;
@@ -167,12 +192,25 @@ class FakeMapView : public QVMapView {
     travels.emplace_back(areaId, buildingCategory);
   }
   void PlayCurrentSceneBgm(bool loop) override { bgmPlays.push_back(loop); }
+  void ShowTargetEmoticon(int32_t playerId, const std::string& resName) override {
+    emoticons.emplace_back(playerId, resName);
+  }
+  void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override {
+    chatBubbles.push_back({playerId, text, chatTime});
+  }
 
   int32_t currentSceneId = 0;
   std::set<int32_t> recordedAreas;
   bool areaRewardReceived = false;
   std::vector<std::pair<int32_t, int32_t>> travels;  // area, building category
   std::vector<bool> bgmPlays;                         // the loop flag of each
+  std::vector<std::pair<int32_t, std::string>> emoticons;  // player, emoticon
+  struct ChatBubble {
+    int32_t playerId;
+    std::string text;
+    uint64_t chatTime;
+  };
+  std::vector<ChatBubble> chatBubbles;
 
  private:
   QVMapView* previous_;

@@ -203,7 +203,7 @@ TEST_F(PopupChainTest, TheWheelTheQueueOpenedGoesOnWithTheChainWhenItCloses) {
 
 TEST_F(PopupChainTest, TheRechargePopupShowsThreeBannersAndHoldsTheTutorialsUntilTheLastCloses) {
   LogInWithPopups([](testkit::DevAccount&) {});
-  auto held = [] { return QVTutorialMachine::GetHooks().rechargePanelShowing(); };
+  auto held = [] { return QVTutorialMachine::OtherScreenShowing(); };
   QVActiveRechargeWindow* win = QVActiveRechargeWindow::Create();
   ASSERT_NE(win, nullptr);
   EXPECT_TRUE(Flags()->m_isShowActive);

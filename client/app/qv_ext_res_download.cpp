@@ -192,33 +192,10 @@ engine::Routine QVExternalResDownloadWindow::LoopBgView() {
 }
 
 engine::Routine QVExternalResDownloadWindow::UpdateProgress() {
-  engine::PumpHold hold(engine::PumpHold::Kind::External);
-  QVProgressWidgets widgets{m_slider, m_tipLabel, m_lengthLabel, m_percentLabel};
-  bool needBreak = false;
-  bool finished = false;
-  while (!needBreak) {
-    const QVProgressStep step = QVUpdateProgress::Show(m_downloadMgr->GetProgress(), widgets);
-    engine::Handle<QVExternalResDownloadWindow> self(this);
-    switch (step) {
-      case QVProgressStep::Finished: {
-        needBreak = finished = true;
-        const int version =
-            m_currResInfo.res.empty() ? 0 : QVUtils::ParseInt(m_currResInfo.res.back().version.value_or(""));
-        engine::SettingsStore::Shared().SetInt(QVSettingKeys::kExtResVersion, version);
-        break;
-      }
-      case QVProgressStep::FetchFailed:
-      case QVProgressStep::UnzipFailed:
-        needBreak = true;
-        QVUpdateProgress::OfferRetry(step, self);
-        break;
-      case QVProgressStep::KeepPolling:
-        break;
-    }
-    if (!needBreak) co_await engine::WaitForSeconds(1.0f);
-  }
-  if (finished) {
+  return QVUpdateProgress::Poll(this, [this] {
+    const int version = m_currResInfo.res.empty() ? 0 : QVUtils::ParseInt(m_currResInfo.res.back().version.value_or(""));
+    engine::SettingsStore::Shared().SetInt(QVSettingKeys::kExtResVersion, version);
     DoFinishedProc();
     QVExternalResDownloadDataMgr::SharedInstance()->SetIsNewestVer(true);
-  }
+  });
 }

@@ -116,26 +116,5 @@ void QVUpdateResPanel::FinishedStep() {
 }
 
 engine::Routine QVUpdateResPanel::UpdateProgress() {
-  // The job runs on a worker: keep the clock in step with the wall clock.
-  engine::PumpHold hold(engine::PumpHold::Kind::External);
-  QVProgressWidgets widgets{m_slider, m_tipLabel, m_lengthLabel, m_percentLabel};
-  bool needBreak = false;
-  while (!needBreak) {
-    const QVProgressStep step = QVUpdateProgress::Show(m_downloadMgr->GetProgress(), widgets);
-    engine::Handle<QVUpdateResPanel> self(this);
-    switch (step) {
-      case QVProgressStep::Finished:
-        needBreak = true;
-        FinishedStep();
-        break;
-      case QVProgressStep::FetchFailed:
-      case QVProgressStep::UnzipFailed:
-        needBreak = true;
-        QVUpdateProgress::OfferRetry(step, self);
-        break;
-      case QVProgressStep::KeepPolling:
-        break;
-    }
-    if (!needBreak) co_await engine::WaitForSeconds(1.0f);
-  }
+  return QVUpdateProgress::Poll(this, [this] { FinishedStep(); });
 }

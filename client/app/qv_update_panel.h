@@ -41,6 +41,27 @@ class QVUpdateProgress {
       else window->Reupdate();
     });
   }
+  // Shows the window's job once a second until it ends: `finished` runs when
+  // it is done, a failure offers the retry dialog. Run as the window's routine,
+  // so it stops with the window.
+  template <typename Window>
+  static engine::Routine Poll(Window* window, std::function<void()> finished) {
+    // The job runs on a worker: keep the clock in step with the wall clock.
+    engine::PumpHold hold(engine::PumpHold::Kind::External);
+    QVProgressWidgets widgets{window->m_slider, window->m_tipLabel, window->m_lengthLabel, window->m_percentLabel};
+    for (;;) {
+      const QVProgressStep step = Show(window->m_downloadMgr->GetProgress(), widgets);
+      if (step == QVProgressStep::Finished) {
+        finished();
+        co_return;
+      }
+      if (step != QVProgressStep::KeepPolling) {
+        OfferRetry(step, engine::Handle<Window>(window));
+        co_return;
+      }
+      co_await engine::WaitForSeconds(1.0f);
+    }
+  }
 };
 
 class QVUpdateResPanel : public engine::Component {

@@ -35,13 +35,10 @@
 #include "client/player/qv_function_open.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_shop_hooks.h"
-#include "client/social/chat/qv_city_last_chat.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
-#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -103,27 +100,6 @@ void InstallHooks() {
   QVMysticalShopPanel::HideCityButton() = [] {
     if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
       city->m_mysticalShopBtn->SetActive(false);
-  };
-
-  QVSocialHooks& social = QVSocialHooks::Current();
-  social.cityScreenExists = [] { return QVCityMainScreen::Get() != nullptr; };
-  social.cityChatIsHaveRed = [](bool show) {
-    if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->ChatIsHaveRed(show);
-  };
-  social.cityFriendRedPoints = [] {
-    QVSocialHooks::CityFriendRedPoints dots;
-    if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
-      dots.screen = true;
-      dots.friendDot = bool(city->m_friendBtnRedPoint);
-      dots.foldDot = bool(city->m_foldBtnRedPoint);
-    }
-    return dots;
-  };
-  social.cityRedPointRemind = [] { OnScreen(&QVCityMainScreen::RedPointRemind); };
-  social.destroyCityFriendRedPoint = [] { OnScreen(&QVCityMainScreen::DestroyFriendBtnRedPoint); };
-  social.setCityChatAlpha = [](float alpha) {
-    if (QVCityLastChat* ticker = engine::FindObjectOfType<QVCityLastChat>())
-      if (auto* panel = ticker->gameObject()->GetComponent<uikit::UIPanel>()) panel->alpha = alpha;
   };
 
   auto& actions = QVUIDataHooks::Get().actions;

@@ -132,8 +132,7 @@ TEST_F(CityButtonsTest, TheFoldButtonTurnsWithTheListsAndBackWhenATutorialFoldsT
 
   // A city guide folds the lists in as the player's tap would: the turn goes back too.
   ASSERT_TRUE(Unfold(city));
-  ASSERT_TRUE(QVTutorialMachine::GetHooks().foldCityButtons);
-  QVTutorialMachine::GetHooks().foldCityButtons();
+  city->FoldForGuide();
   engine::Engine::RunFor(0.5);
   EXPECT_FALSE(city->FoldBtnIsOn());
   EXPECT_NEAR(TurnOf(city->m_foldBtn.Get()), 0.0f, 0.01f);

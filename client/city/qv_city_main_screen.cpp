@@ -115,6 +115,12 @@ constexpr const char* kTemplates[12] = {
 
 QVCityMainScreen* QVCityMainScreen::Get() { return dynamic_cast<QVCityMainScreen*>(GetInstance()); }
 
+void QVCityMainScreen::FoldForGuide() {
+  // As the player's tap, so the button's turn goes back with the lists.
+  if (FoldBtnIsOn() && !uikit::SendTouchMessage(m_foldBtn.Get(), "OnClick")) FoldBtnOnClick();
+  HideFoldBtn();
+}
+
 // ---- creation ----
 
 void QVCityMainScreen::BuildLayout() {

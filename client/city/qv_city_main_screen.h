@@ -60,6 +60,9 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void HideFoldBtn() override;
   void ShowFoldBtn() override {}
   void FoldLeftBtn();
+  // Before a forced city guide: the city's and the field's fold lists close
+  // and the fold button hides.
+  void FoldForGuide();
 
   // Clock and countdowns.
   void CountTiredTime();

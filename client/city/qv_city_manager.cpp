@@ -7,7 +7,6 @@
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/player/qv_function_open.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/log.h"
@@ -58,9 +57,7 @@ void QVCityManager::OnDisable() {
 void QVCityManager::CheckTutorial() {
   CancelInvoke("CheckTutorial");
   ++checks;
-  const auto& hooks = QVTutorialMachine::GetHooks();
-  const bool busy = QVFunctionOpen::IsFunctionOpenActive() || (hooks.taskPanelActive && hooks.taskPanelActive()) ||
-                    (hooks.rechargePanelShowing && hooks.rechargePanelShowing()) || !StackEmpty();
+  const bool busy = QVTutorialMachine::OtherScreenShowing() || !StackEmpty();
   if (busy) {
     if (!QVTutorialDataMgr::SharedInstance()->IsAllGuideFinished()) Invoke("CheckTutorial", kCheckEvery);
     return;

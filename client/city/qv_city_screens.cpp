@@ -4,14 +4,20 @@
 #include <utility>
 
 #include "client/activities/qv_notices_window.h"
+#include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_currency_controller.h"
+#include "client/city/qv_developer_browsers.h"
+#include "client/city/qv_new_character_checker.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/pvp/realtime/qv_private_pvp_window.h"
+#include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/shop/qv_risker_shop.h"
+#include "platform/engine/log.h"
 
 QVCityScreens& QVCityScreens::Instance() {
   static QVCityScreens screens;
@@ -57,4 +63,46 @@ bool QVCityScreens::ChampionRoadHasPet() {
 bool QVCityScreens::ChampionRoadAllDead() {
   const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
   return !road || road->IsAllPetIsDeath();
+}
+
+QVScreens::CityDots QVCityScreens::CityScreenDots() {
+  CityDots dots;
+  if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
+    dots.screen = true;
+    dots.friendDot = bool(city->m_friendBtnRedPoint);
+    dots.foldDot = bool(city->m_foldBtnRedPoint);
+  }
+  return dots;
+}
+
+void QVCityScreens::ChangeCityDot(CityDotChange change) {
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  if (!city) return;
+  switch (change) {
+    case CityDotChange::ChatOn: return city->ChatIsHaveRed(true);
+    case CityDotChange::ChatOff: return city->ChatIsHaveRed(false);
+    case CityDotChange::FriendRemind: return city->RedPointRemind();
+    case CityDotChange::FriendRemove: return city->DestroyFriendBtnRedPoint();
+  }
+}
+
+void QVCityScreens::OpenDeveloperBrowser(DeveloperBrowser browser) {
+#ifdef QV_DEVELOPER_TOOLS
+  switch (browser) {
+    case DeveloperBrowser::Models: QVNewCharacterChecker::Create(); return;
+    case DeveloperBrowser::Items: QVItemIconCheck::Create(); return;
+    case DeveloperBrowser::Npcs: QVNpcCheck::Create(); return;
+    case DeveloperBrowser::Trainers: QVMainHeroChecker::Create(); return;
+  }
+#else
+  (void)browser;
+  engine::Debug::LogWarning("city: the developers' browsers are not built in; nothing opens");
+#endif
+}
+
+void QVCityScreens::OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); }
+
+void QVCityScreens::OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                                    bool isReady) {
+  QVRingPvpWindow::Create(opponent, ringName, ringId, isReady);
 }

@@ -19,6 +19,12 @@ class QVCityScreens final : public QVScreens {
   void OpenTaskWindow() override;
   void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) override;
 
+  CityDots CityScreenDots() override;
+  void ChangeCityDot(CityDotChange change) override;
+  void OpenDeveloperBrowser(DeveloperBrowser browser) override;
+  void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override;
+  void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                       bool isReady) override;
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;

@@ -11,9 +11,9 @@
 #include "client/city/city_test_support.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/config/qv_config_load.h"
 #include "client/items/qv_item_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/engine.h"
@@ -41,9 +41,9 @@ class BrowserTest : public city_test::CityTest {
     QVAvatarMgr::SetEnvironment(env);
   }
   template <class T>
-  T* Open(const std::function<void()>& open, const char* asset) {
-    if (!open) return nullptr;
-    open();
+  T* Open(QVScreens::DeveloperBrowser kind, const char* asset) {
+    if (!QVScreens::Installed()) return nullptr;
+    QVScreens::Get().OpenDeveloperBrowser(kind);
     engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
     engine::GameObject* go = parent ? parent->FindChild(std::string(asset) + "(Clone)") : nullptr;
     T* browser = go ? go->GetComponent<T>() : nullptr;
@@ -86,7 +86,7 @@ class ItemBrowserTest : public BrowserTest {
       table->m_itemList.push_back(row);
     }
     QVConfigTables::Instance().items = table;
-    w = Open<QVItemIconCheck>(QVSocialHooks::Current().openItemBrowser, "ItemIconCheckWindow");
+    w = Open<QVItemIconCheck>(QVScreens::DeveloperBrowser::Items, "ItemIconCheckWindow");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->m_UIWarpContent);
   }
@@ -187,7 +187,7 @@ class NpcBrowserTest : public BrowserTest {
     StandInModel("VX_NPC_Professor_001");
     npcs = QVSceneDataMgr::SharedInstance()->GetAllLocalNpcInfo();
     ASSERT_GT(npcs.size(), 4u);
-    w = Open<QVNpcCheck>(QVSocialHooks::Current().openNpcBrowser, "NpcCheckWindow");
+    w = Open<QVNpcCheck>(QVScreens::DeveloperBrowser::Npcs, "NpcCheckWindow");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->m_UIWarpContent);
   }
@@ -265,7 +265,7 @@ class HeroBrowserTest : public BrowserTest {
     BrowserTest::SetUp();
     if (HasFatalFailure()) return;
     StandInModel("VX_Hero_Male_001_Bones");
-    w = Open<QVMainHeroChecker>(QVSocialHooks::Current().openHeroBrowser, "MainHeroCheckerWindow");
+    w = Open<QVMainHeroChecker>(QVScreens::DeveloperBrowser::Trainers, "MainHeroCheckerWindow");
     ASSERT_NE(w, nullptr);
   }
   std::string ShownModel() const {

@@ -8,8 +8,8 @@
 #include "client/city/qv_new_character_checker.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_timer_mgr.h"
 
 namespace {
@@ -36,9 +36,8 @@ class ModelBrowserTest : public city_test::CityTest {
   }
   virtual int Extra() const { return 2; }
   QVNewCharacterChecker* Open() {
-    const auto& open = QVSocialHooks::Current().openModelBrowser;
-    if (!open) return nullptr;
-    open();
+    if (!QVScreens::Installed()) return nullptr;
+    QVScreens::Get().OpenDeveloperBrowser(QVScreens::DeveloperBrowser::Models);
     engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
     engine::GameObject* go = parent ? parent->FindChild("CharacterCheckerWindow(Clone)") : nullptr;
     return go ? go->GetComponent<QVNewCharacterChecker>() : nullptr;

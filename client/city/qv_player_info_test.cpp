@@ -15,7 +15,6 @@
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"

@@ -1,13 +1,10 @@
 #include "client/city/qv_profile_part.h"
 
-#include "client/city/qv_developer_browsers.h"
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_mount_py_panel.h"
-#include "client/city/qv_new_character_checker.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_show_elf.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
@@ -29,12 +26,6 @@ void QVProfilePart::Install() {
   QVFunCollectWin::s_createMountPage = [](engine::GameObject* root) { return MountPanel::Create(root); };
   QVFunCollectWin::s_createMountPyPage = [](engine::GameObject* root) { return MountPyPanel::Create(root); };
   QVFunCollectWin::s_createCharacterPage = &SkinScreen;
-#ifdef QV_DEVELOPER_TOOLS
-  QVSocialHooks::Current().openModelBrowser = [] { QVNewCharacterChecker::Create(); };
-  QVSocialHooks::Current().openItemBrowser = [] { QVItemIconCheck::Create(); };
-  QVSocialHooks::Current().openNpcBrowser = [] { QVNpcCheck::Create(); };
-  QVSocialHooks::Current().openHeroBrowser = [] { QVMainHeroChecker::Create(); };
-#endif
   QVUISystem* ui = QVUISystem::Instance();
   if (!dynamic_cast<QVShowElfMgr*>(ui->GetUIMgr(QVShowElf::kUIName))) {
     if (!ui->CreateUIMgr<QVShowElfMgr>()) engine::Debug::LogError("QVProfilePart: the UI system refused the creature detail");
@@ -46,8 +37,4 @@ void QVProfilePart::Uninstall() {
   QVFunCollectWin::s_createMountPage = nullptr;
   QVFunCollectWin::s_createMountPyPage = nullptr;
   QVFunCollectWin::s_createCharacterPage = nullptr;
-  QVSocialHooks::Current().openModelBrowser = nullptr;
-  QVSocialHooks::Current().openItemBrowser = nullptr;
-  QVSocialHooks::Current().openNpcBrowser = nullptr;
-  QVSocialHooks::Current().openHeroBrowser = nullptr;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "client/city/qv_task_controller.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -103,8 +105,7 @@ QVTutorialStep* QVTutorialDataMgr::GetFirstStep(const QVTutorialInfo* info) cons
   if (!info) return nullptr;
   QVTutorialStep* first = GetStep(info->m_startStepId);
   if (!first) return nullptr;
-  const Hooks& h = GetHooks();
-  if (first->m_actionScene == 1 && h.inTownArea && h.inTownArea()) return GetStep(first->m_nextStepId);
+  if (first->m_actionScene == 1 && QVSceneDataMgr::CheckAreaTypeIfTown(0)) return GetStep(first->m_nextStepId);
   return first;
 }
 
@@ -114,10 +115,9 @@ bool QVTutorialDataMgr::Kind(const QVTutorialInfo* info, bool force) const {
 
 // Not finished, the level reached and the task to pass completed.
 bool QVTutorialDataMgr::Common(const QVTutorialInfo* info) const {
-  const Hooks& h = GetHooks();
   if (IsTutorialFinished(info->m_id)) return false;
   if (QVPlayerView::Get().Level() < info->m_characterLvNeed) return false;
-  return info->m_passQuestNeed < 1 || (h.isTaskCompleted && h.isTaskCompleted(info->m_passQuestNeed));
+  return info->m_passQuestNeed < 1 || QVTaskController::Get()->IsCompleteTask(info->m_passQuestNeed);
 }
 
 namespace {

@@ -153,14 +153,13 @@ class QVTutorialDataMgr {
   }
   void ChangeContentToFake();
 
-  // What the selection reads of the rest of the client (the player's level
-  // is the player view's); each unset reads as "no" (a task not completed, a
-  // feature locked, not in a town).
+  // What the selection reads of the task tracker, the features and the
+  // window stack (the player's level is the player view's, completed tasks
+  // the task controller's, the area the world state's); each unset reads as
+  // "no" (not the current task, a feature locked, no window).
   struct Hooks {
-    std::function<bool(int32_t taskId)> isTaskCompleted;
     std::function<bool(int32_t taskId)> isCurrentTask;
     std::function<bool(int32_t systemId)> isSystemActive;
-    std::function<bool()> inTownArea;
     // The id of the window on top of the stack; none when the stack is empty.
     std::function<std::optional<int32_t>()> topWindowId;
   };

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "client/activities/qv_popup_chain.h"
 #include "client/app/qv_app_manager.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_task_controller.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
@@ -11,6 +14,7 @@
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -64,9 +68,9 @@ void StartOn(T*& self, engine::Vector3 at, QVTutorialInfo* info) {
 }
 }  // namespace
 
-QVTutorialMachine::Hooks& QVTutorialMachine::GetHooks() {
-  static Hooks hooks;
-  return hooks;
+bool QVTutorialMachine::OtherScreenShowing() {
+  return QVFunctionOpen::IsFunctionOpenActive() || QVTaskController::Get()->IsActiveTaskPanel() ||
+         QVActiveRechargeData::GetInstance()->IsShowActivePanel();
 }
 
 // ---- both machines ----
@@ -140,10 +144,7 @@ void QVTutorialMachine::CheckAndDoCurrStep() {
 }
 
 bool QVTutorialMachine::ScreenBusy() const {
-  const Hooks& h = GetHooks();
-  if (QVFunctionOpen::IsFunctionOpenActive()) return true;
-  if (h.taskPanelActive && h.taskPanelActive()) return true;
-  if (h.rechargePanelShowing && h.rechargePanelShowing()) return true;
+  if (OtherScreenShowing()) return true;
   return !weak_ && !QVBattleBottomRightBarPanel::m_staIsShown;
 }
 
@@ -314,7 +315,7 @@ void QVTutorialMgr::CheckAndDoCityTutorial() {
   if (QVAppManager::IsApCheck() || data->IsSkipTutorial || QVFunctionOpen::IsFunctionOpenActive()) return;
   m_forFirstTutorialInfo = data->GetCityCanDoInfo(true);
   if (!m_forFirstTutorialInfo) return;
-  if (GetHooks().foldCityButtons) GetHooks().foldCityButtons();
+  if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->FoldForGuide();
   StartGuide(m_forFirstTutorialInfo);
   m_forFirstTutorialInfo = nullptr;
 }
@@ -391,7 +392,8 @@ void QVTutorialMgr::AfterClick() {
 void QVTutorialMgr::DelayTime() {
   if (GO* receiver = m_currColliderTarget.Get()) uikit::SendTouchMessage(receiver, "OnClick");
   QVTutorialStep* step = m_currTutorialStep;
-  if (step && step->m_id == kCertainEncounterStep && GetHooks().absoluteTriggerPet) GetHooks().absoluteTriggerPet();
+  if (step && step->m_id == kCertainEncounterStep)
+    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->AbsoluteTriggerPet();
   const QVTutorialStep* prev = m_preQVTutorialStep ? m_preQVTutorialStep : step;
   if (prev && prev->m_isPathFinding) {
     Lock(true);

@@ -31,17 +31,9 @@ class QVTutorialMachine : public QVTutorialOverlay {
   void BattleFinishedProc() { m_isBattleFinished = true; }
   bool IsIdle() const { return Idle(); }
 
-  // What the machines read of the rest of the client; unset reads as free.
-  struct Hooks {
-    std::function<bool()> taskPanelActive;
-    std::function<bool()> rechargePanelShowing;
-    // Before a forced city guide: close the city's and the field's fold
-    // lists and hide the fold button.
-    std::function<void()> foldCityButtons;
-    // The step whose tap makes the next wild encounter certain.
-    std::function<void()> absoluteTriggerPet;
-  };
-  static Hooks& GetHooks();
+  // Another screen holds the guides back: the new-function window, the task
+  // panel or the recharge panel.
+  static bool OtherScreenShowing();
 
  protected:
   explicit QVTutorialMachine(bool weak) : QVTutorialOverlay(weak) {}

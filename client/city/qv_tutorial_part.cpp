@@ -1,10 +1,8 @@
 #include "client/city/qv_tutorial_part.h"
 
-#include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
-#include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_items.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
@@ -13,10 +11,7 @@
 #include "client/player/qv_function_open.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
-#include "client/world/qv_player_controller_entity.h"
-#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
-#include "platform/uikit/touch.h"
 
 namespace {
 constexpr int32_t kFinishedGuides = 6603;
@@ -34,28 +29,12 @@ void QVTutorialPart::Install() {
   });
 
   QVTutorialDataMgr::Hooks& h = QVTutorialDataMgr::GetHooks();
-  h.isTaskCompleted = [](int32_t taskId) { return QVTaskController::Get()->IsCompleteTask(taskId); };
   h.isCurrentTask = [](int32_t taskId) { return QVTaskItem::CheckIsInCurrentTask(taskId); };
   h.isSystemActive = [](int32_t id) { return QVFunctionOpen::GetInstance()->IsSystemActive(id); };
-  h.inTownArea = [] { return QVSceneDataMgr::CheckAreaTypeIfTown(0); };
   h.topWindowId = []() -> std::optional<int32_t> {
     QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance();
     QVUIWindow* top = mgr ? mgr->GetTop() : nullptr;
     return top ? std::optional<int32_t>(top->WndID()) : std::nullopt;
-  };
-
-  QVTutorialMachine::Hooks& m = QVTutorialMachine::GetHooks();
-  m.taskPanelActive = [] { return QVTaskController::Get()->IsActiveTaskPanel(); };
-  m.rechargePanelShowing = [] { return QVActiveRechargeData::GetInstance()->IsShowActivePanel(); };
-  m.foldCityButtons = [] {
-    if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
-      // As the player's tap, so the button's turn goes back with the lists.
-      if (city->FoldBtnIsOn() && !uikit::SendTouchMessage(city->m_foldBtn.Get(), "OnClick")) city->FoldBtnOnClick();
-      city->HideFoldBtn();
-    }
-  };
-  m.absoluteTriggerPet = [] {
-    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->AbsoluteTriggerPet();
   };
 
   QVBattleEntityManager::s_battleStartTutorial = [](std::int32_t levelId) {
@@ -90,7 +69,6 @@ void QVTutorialPart::Uninstall() {
   QVTutorialMgr::DestroyWindow();
   QVWeakTutorialMgr::DestroyWindow();
   QVTutorialDataMgr::GetHooks() = {};
-  QVTutorialMachine::GetHooks() = {};
   QVBattleEntityManager::s_battleStartTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();

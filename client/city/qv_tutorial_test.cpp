@@ -43,18 +43,39 @@ class TutorialDataTest : public testing::Test {
   void SetUp() override {
     data->ClearData();
     level = 10;
+    QVTaskController::GetInstance(true);
+    QVSceneDataMgr::Release();
     auto& h = QVTutorialDataMgr::GetHooks();
     h = {};
-    h.isTaskCompleted = [this](int32_t id) { return std::count(done.begin(), done.end(), id) > 0; };
     h.isCurrentTask = [](int32_t id) { return id == 77; };
     h.isSystemActive = [](int32_t id) { return id == 5; };
-    h.inTownArea = [this] { return town; };
     h.topWindowId = [this] { return top; };
   }
   void TearDown() override {
     QVTutorialDataMgr::GetHooks() = {};
+    QVConfigTables::Instance().scene.reset();
+    QVSceneDataMgr::Release();
+    QVTaskController::Get()->taskList.ClearAll();
     data->SetTable({});
     data->ClearData();
+  }
+  // Tasks of the controller's list, completed.
+  static void Done(const std::vector<int32_t>& taskIds) {
+    for (int32_t id : taskIds) {
+      protocol::TaskData task;
+      task.id = id;
+      task.taskId = id;
+      task.progress = task.target = 1;
+      QVTaskController::Get()->taskList.AddOrReplace(task);
+    }
+  }
+  // The trainer stands in a town (or a field).
+  static void InTown(bool town) {
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
+    auto& area = scene->m_VXAreaInfoList.emplace_back();
+    area.m_id = QVSceneDataMgr::SharedInstance()->currentSceneId();
+    area.m_areaType = town ? QVSceneDataMgr::SceneType_Town : QVSceneDataMgr::SceneType_Field;
+    QVConfigTables::Instance().scene = scene;
   }
   void Table(std::vector<LocalDataProto::QVTutorialInfo> guides, std::vector<LocalDataProto::QVTutorialStep> steps) {
     LocalDataProto::QVTutoriaContext t;
@@ -67,8 +88,6 @@ class TutorialDataTest : public testing::Test {
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   testkit::FakePlayerView player;
   int32_t& level = player.level;
-  std::vector<int32_t> done;
-  bool town = false;
   std::optional<int32_t> top;
 };
 
@@ -98,7 +117,7 @@ TEST_F(TutorialDataTest, CityQueriesTakeTheEarliestGuideOfTheirKind) {
       {"feature locked", {with(Guide(84, 1, 1, 1), [](auto& g) { g.m_activeSystemId = 6; })}, 0, 0},
       {"finished", {Guide(3, 1, 1, 1)}, 0, 0},
   };
-  done = {8};
+  Done({8});
   for (const Case& c : cases) {
     data->ClearData();
     data->AddFinishedTrlId(3);
@@ -127,8 +146,9 @@ TEST_F(TutorialDataTest, FirstStepScreenAndFinishedLists) {
   Table({Guide(1, 1, 1, 10), Guide(2, 1, 1, 20), Guide(3, 1, 1, 30)},
         {Step(10, 11, 1), Step(11), Step(20, 0, 2), Step(30, 0, 0)});
   const QVTutorialInfo* city = data->GetInfo(1);
+  InTown(false);
   EXPECT_EQ(data->GetFirstStep(city)->m_id, 10);
-  town = true;
+  InTown(true);
   EXPECT_EQ(data->GetFirstStep(city)->m_id, 11);  // skipped only in a town
   EXPECT_EQ(data->GetFirstStep(data->GetInfo(2))->m_id, 20);
   // Scene 1: an empty stack; 2: the world map on top; 0: anywhere.

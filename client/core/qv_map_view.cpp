@@ -14,8 +14,10 @@ class NeutralMapView final : public QVMapView {
   bool CheckReceiveAreaReward() const override { return Note(2, "the area reward reads as not taken"); }
   void TransmitToTargetForSceneId(int32_t, int32_t) override { Note(3, "travel does nothing"); }
   void PlayCurrentSceneBgm(bool) override { Note(4, "the area's music does not play"); }
+  void ShowTargetEmoticon(int32_t, const std::string&) override { Note(5, "an emoticon shows over no figure"); }
+  void ShowPlayerDialog(int32_t, const std::string&, uint64_t) override { Note(6, "a chat bubble shows over no figure"); }
 
-  mutable std::bitset<5> asked;
+  mutable std::bitset<7> asked;
 
  private:
   int Note(int question, const char* what) const {

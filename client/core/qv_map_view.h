@@ -1,11 +1,13 @@
 #pragma once
 // The world map as the areas below it see it: the current area, the recorded
-// areas, the received area reward, travel to an area and the area's music.
+// areas, the received area reward, travel to an area, the area's music and
+// the emoticon and chat bubbles over other players' figures.
 // The world area installs its view over the map state; until then a neutral
 // view answers 0 or false, does nothing, and logs the first question of each
 // kind. Main thread only.
 
 #include <cstdint>
+#include <string>
 
 class QVMapView {
  public:
@@ -21,6 +23,10 @@ class QVMapView {
   virtual void TransmitToTargetForSceneId(int32_t areaId, int32_t buildingCategory) = 0;
   // The current area's music again, after a window played its own.
   virtual void PlayCurrentSceneBgm(bool loop) = 0;
+  // An emoticon over another player's figure; nothing when that player is not on the map.
+  virtual void ShowTargetEmoticon(int32_t playerId, const std::string& resName) = 0;
+  // A world chat line as a bubble over its sender's figure; nothing when the sender is not shown.
+  virtual void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) = 0;
 
   // The installed view, or the neutral one.
   static QVMapView& Get();

@@ -22,6 +22,16 @@ class NeutralScreens final : public QVScreens {
   void OpenTaskWindow() override { Note(7, "task window"); }
   void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
 
+  CityDots CityScreenDots() override {
+    Note(9, "city screen");
+    return {};
+  }
+  void ChangeCityDot(CityDotChange) override { Note(10, "city screen (its red dots)"); }
+  void OpenDeveloperBrowser(DeveloperBrowser) override { Note(11, "developers' browser"); }
+  void OpenPrivatePvpRoom(const protocol::FriendFightMsg&) override { Note(12, "private PvP room"); }
+  void OpenRingPvpRoom(const protocol::PVPPlayer*, const std::string&, int32_t, bool) override {
+    Note(13, "ring PvP room");
+  }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }

@@ -1,14 +1,16 @@
 #pragma once
 // The screens of the upper areas as the areas below them open them: the
 // profile windows of another player, the stamina purchase, the recharge page,
-// the account level-up window, the honour shop, the carried-item chooser and
-// the task screens, the notices window and the champion road screen's team.
-// The top area installs them; until then neutral ones log
+// the account level-up window, the honour shop, the carried-item chooser, the
+// task screens, the notices window, the champion road screen's team, the city
+// screen's red dots as chat and friends see them, the developers' browsers and
+// the one-to-one PvP rooms. The top area installs them; until then neutral ones log
 // the first request of each kind and open nothing. Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "generated/protocol/messages.h"
 
@@ -42,6 +44,26 @@ class QVScreens {
   virtual void CloseNoticesWindow() = 0;
   virtual bool ChampionRoadHasPet() = 0;
   virtual bool ChampionRoadAllDead() = 0;
+
+  // The main city screen's red dots as the chat and friend windows see them.
+  struct CityDots {
+    bool screen = false;     // a city screen stands
+    bool friendDot = false;  // on its friend button
+    bool foldDot = false;    // on its fold button
+  };
+  virtual CityDots CityScreenDots() = 0;
+  // ChatOn/ChatOff: both chat dots. FriendRemind: the friend button's dot
+  // when the friend store holds a waiting request. FriendRemove: that dot goes.
+  enum class CityDotChange { ChatOn, ChatOff, FriendRemind, FriendRemove };
+  virtual void ChangeCityDot(CityDotChange change) = 0;
+  // The developers' browsers; they open in developer builds only.
+  enum class DeveloperBrowser { Models, Items, Npcs, Trainers };
+  virtual void OpenDeveloperBrowser(DeveloperBrowser browser) = 0;
+  // The one-to-one real-time rooms: the private room of an invitation, and
+  // the ring room (opponent or none, ring name, number, the opponent's readiness).
+  virtual void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) = 0;
+  virtual void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                               bool isReady) = 0;
 
   // The installed screens, or the neutral ones.
   static QVScreens& Get();

@@ -5,7 +5,6 @@
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
 #include "client/items_ui/qv_show_item_info_window.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
@@ -13,11 +12,9 @@
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
-#include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
-#include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
@@ -46,11 +43,6 @@ void QVPvpArea::Install() {
   // An item's way to obtain through the gym contest opens its window.
   QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
   QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
-  // The friend and ring screens open the one-to-one rooms.
-  QVSocialHooks& social = QVSocialHooks::Current();
-  social.openPrivatePvpRoom = [](const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); };
-  social.openRingPvpRoom = [](const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
-                              bool isReady) { QVRingPvpWindow::Create(opponent, ringName, ringId, isReady); };
   // The gym contest's store goes with the login's data release.
   QVLoginHooks& login = QVLoginHooks::Get();
   login.releasePlayerData = [before = login.releasePlayerData] {
@@ -62,9 +54,6 @@ void QVPvpArea::Install() {
 // The PvP hook structs go whole with their owner here; the login's release
 // chain with the login hooks.
 void QVPvpArea::Uninstall() {
-  QVSocialHooks& social = QVSocialHooks::Current();
-  social.openPrivatePvpRoom = nullptr;
-  social.openRingPvpRoom = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVRealPvpHooks::Current() = QVRealPvpHooks();

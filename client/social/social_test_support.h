@@ -18,7 +18,6 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -50,7 +49,6 @@ class SocialDevTest : public testing::Test {
     QVPlayer::Destroy();
     QVChattingDataMgr::Release();
     QVCharacterDataMgr::ResetForTests();
-    QVSocialHooks::Current() = {};
     uikit::Localization::Reset();
     uikit::TouchDriver::Reset();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -86,7 +84,6 @@ class SocialDevTest : public testing::Test {
     QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVCharacterDataMgr::ResetForTests();
-    QVSocialHooks::Current() = {};
     QVUISystem::Instance()->ResetForTests();
     events::Messenger::Reset();
     engine::Engine::Reset();

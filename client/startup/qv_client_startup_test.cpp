@@ -101,7 +101,6 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -151,11 +150,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVConfigLoad::SetOnFinished"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
-#ifndef QV_DEVELOPER_TOOLS
-    add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
-    add("the developers' item, NPC and trainer-model browsers (built with the developer option only)",
-        {"QVSocialHooks.openItemBrowser", "QVSocialHooks.openNpcBrowser", "QVSocialHooks.openHeroBrowser"});
-#endif
     return add.m;
   }();
   return pending;
@@ -270,7 +264,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
-      {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
@@ -278,7 +271,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
-      {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
       {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},

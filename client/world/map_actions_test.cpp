@@ -16,6 +16,7 @@
 #include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
@@ -32,7 +33,6 @@
 #include "client/protocol/codec.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -56,6 +56,7 @@
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_top_dialog.h"
 #include "client/world/qv_world_hooks.h"
+#include "client/world/qv_world_map_view.h"
 #include "client/world/world_test_support.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
@@ -125,6 +126,7 @@ class MapActions : public WorldTest {
         [this](QVSceneDataMgr::BuildingCategory, bool entering) { roomEvents.push_back(entering); });
   }
   void TearDown() override {
+    QVMapView::Install(nullptr);
     AsyncLoadingScene::s_setUpMapScene = nullptr;
     QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
     QVBattleManager::s_currentSceneId = nullptr;
@@ -152,6 +154,7 @@ class MapActions : public WorldTest {
     });
     engine::SceneManager::LoadScene("Login");
     QVWorldHooks::Install();
+    QVMapView::Install(&QVWorldMapView::Instance());
     QVSceneDataMgr::SharedInstance();
     http::HttpClient client;
     protocol::LoginWCS account;
@@ -1040,8 +1043,8 @@ TEST_F(MapPlates, RenamesEmoticonsAndHiddenWalkersReachTheirPlates) {
 
   // Another player's emoticon, as the social area hands it on: above a title
   // at y 50, else at y 20; hidden once its frames have played.
-  const auto& hook = QVSocialHooks::Current().showTargetEmoticon;
-  ASSERT_TRUE(hook);
+  ASSERT_TRUE(QVMapView::Installed());
+  const auto hook = [](int32_t id, const std::string& name) { QVMapView::Get().ShowTargetEmoticon(id, name); };
   for (auto [id, y] : {std::pair{801, 50.0f}, std::pair{802, 20.0f}}) {
     hook(id, "1");
     QVShowNameController* plate = Plate(id);

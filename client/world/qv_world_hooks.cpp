@@ -9,7 +9,6 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
@@ -19,7 +18,7 @@
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
-#include "client/world/qv_show_player_info.h"
+#include "platform/engine/game_object.h"
 
 namespace QVWorldHooks {
 
@@ -43,14 +42,6 @@ void Install() {
       QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
-  // Another player's emoticon plays over that player's plate on the map.
-  QVSocialHooks::Current().showTargetEmoticon = [](std::int32_t playerId, const std::string& resName) {
-    if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowTargetEmoticon(playerId, resName);
-  };
-  // Other players' world chat lines float over their figures.
-  QVSocialHooks::Current().showPlayerDialog = [](std::int32_t playerId, const std::string& text, std::uint64_t chatTime) {
-    if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowPlayerDialog(playerId, text, chatTime);
-  };
   QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.Create"] = [](int64_t) { QVMapWindow::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.SetWordMapUI"] = [](int64_t) {

@@ -2,6 +2,7 @@
 
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_show_player_info.h"
 
 namespace {
 QVSceneDataMgr& World() { return *QVSceneDataMgr::SharedInstance(); }
@@ -18,6 +19,15 @@ void QVWorldMapView::TransmitToTargetForSceneId(int32_t areaId, int32_t building
 // Without a loaded map there is no area music to go back to.
 void QVWorldMapView::PlayCurrentSceneBgm(bool loop) {
   if (QVSceneMgr::Instance) QVSceneMgr::Instance->PlayCurrentSceneBgmRes(loop);
+}
+
+// The bubbles play over the plates of the loaded map's player heads-up.
+void QVWorldMapView::ShowTargetEmoticon(int32_t playerId, const std::string& resName) {
+  if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowTargetEmoticon(playerId, resName);
+}
+
+void QVWorldMapView::ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) {
+  if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowPlayerDialog(playerId, text, chatTime);
 }
 
 QVWorldMapView& QVWorldMapView::Instance() {

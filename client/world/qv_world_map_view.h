@@ -10,6 +10,8 @@ class QVWorldMapView final : public QVMapView {
   bool CheckReceiveAreaReward() const override;
   void TransmitToTargetForSceneId(int32_t areaId, int32_t buildingCategory) override;
   void PlayCurrentSceneBgm(bool loop) override;
+  void ShowTargetEmoticon(int32_t playerId, const std::string& resName) override;
+  void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override;
 
   static QVWorldMapView& Instance();
 };

@@ -5,9 +5,9 @@
 #include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -159,14 +159,8 @@ TEST_F(ChatLineTest, ARowShowsItsSenderNameLiterally) {
 
 class ChatStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    QVChattingDataMgr::Release();
-    QVSocialHooks::Current() = {};
-  }
-  void TearDown() override {
-    QVChattingDataMgr::Release();
-    QVSocialHooks::Current() = {};
-  }
+  void SetUp() override { QVChattingDataMgr::Release(); }
+  void TearDown() override { QVChattingDataMgr::Release(); }
   static protocol::ChatMsg Msg(uint64_t time, const std::string& text = "x") {
     protocol::ChatMsg m;
     m.chatTime = time;
@@ -192,9 +186,8 @@ TEST_F(ChatStoreTest, ListsKeepTheNewestThirtyInReplyOrder) {
 }
 
 TEST_F(ChatStoreTest, OnlyTheReplysLastPrivateMessageNewerThanTheLastFetchLights) {
-  std::vector<bool> city;
-  QVSocialHooks::Current().cityScreenExists = [] { return true; };
-  QVSocialHooks::Current().cityChatIsHaveRed = [&](bool on) { city.push_back(on); };
+  testkit::FakeScreens screens;
+  screens.city.screen = true;
   struct Case {
     std::vector<uint64_t> times;
     uint64_t prev;
@@ -215,7 +208,9 @@ TEST_F(ChatStoreTest, OnlyTheReplysLastPrivateMessageNewerThanTheLastFetchLights
     EXPECT_EQ(store().IsPrivateChatHaveRed, c.lights) << c.prev;
     EXPECT_FALSE(store().IsGuildChatHaveRed);
   }
-  EXPECT_EQ(city, (std::vector<bool>{true, true}));
+  // The city screen's chat dots are lit for each reply that lights.
+  using Change = QVScreens::CityDotChange;
+  EXPECT_EQ(screens.cityChanges, (std::vector<Change>{Change::ChatOn, Change::ChatOn}));
   QVChattingDataMgr::Release();
   EXPECT_TRUE(store().IsShowChatState);
   EXPECT_TRUE(store().GetPrivateChattingList().empty());

@@ -1,6 +1,7 @@
 #include "client/social/chat/qv_chat_panel.h"
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_server_time.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/net/http_mgr.h"
@@ -11,7 +12,6 @@
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/chat/qv_private_ui_listen.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
@@ -54,19 +54,13 @@ bool RunCommand(const std::string& text) {
     return true;
   }
   // The creature model, item, NPC and trainer-model browsers.
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  const struct {
-    const char* command;
-    const std::function<void()>& open;
-    const char* what;
-  } browsers[] = {{"showpet", hooks.openModelBrowser, "creature model browser"},
-                  {"showitem", hooks.openItemBrowser, "item browser"},
-                  {"shownpc", hooks.openNpcBrowser, "NPC browser"},
-                  {"showhero", hooks.openHeroBrowser, "trainer model browser"}};
-  for (const auto& b : browsers) {
-    if (text.size() < 2 || (text[0] != '/' && text[0] != '\\') || text.compare(1, std::string::npos, b.command) != 0)
+  using Browser = QVScreens::DeveloperBrowser;
+  const std::pair<const char*, Browser> browsers[] = {
+      {"showpet", Browser::Models}, {"showitem", Browser::Items}, {"shownpc", Browser::Npcs}, {"showhero", Browser::Trainers}};
+  for (const auto& [command, browser] : browsers) {
+    if (text.size() < 2 || (text[0] != '/' && text[0] != '\\') || text.compare(1, std::string::npos, command) != 0)
       continue;
-    if (QVSocialHooks::Has(bool(b.open), b.what)) b.open();
+    QVScreens::Get().OpenDeveloperBrowser(browser);
     return true;
   }
 #else

@@ -7,10 +7,10 @@
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/chat/qv_private_ui_listen.h"
 #include "client/social/friends/qv_check_other_window.h"
-#include "client/social/qv_social_area.h"
 #include "client/ui/qv_query_window.h"
 #include "client/social/social_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -119,10 +119,9 @@ TEST_F(ChatPanelTest, EveryTabKeepsAtMostTheStoresRowsOldestGoingFirst) {
   }
 }
 
-// On the world tab another trainer's portrait opens their card, as the
-// shipped social area wires it; a block is offered, a city visit is not.
+// On the world tab another trainer's portrait opens their card; a block is
+// offered, a city visit is not.
 TEST_F(ChatPanelTest, AWorldLinesPortraitOpensItsSendersCard) {
-  QVSocialArea::Install();
   Texts({{"PRIVATE_CHAT", "{0} says"}, {"LEVEL", "Lv.{0}"}});
   QVChatPanel* panel = Open();
   Say(DevChatChannel::World, "anyone for the ring?");
@@ -336,15 +335,17 @@ TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreatur
 }
 
 TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsideTheCity) {
-  std::vector<float> alphas;
-  QVSocialHooks::Current().cityScreenExists = [] { return true; };
-  QVSocialHooks::Current().setCityChatAlpha = [&](float a) { alphas.push_back(a); };
+  // Hidden, the ticker is clear; over a city screen it stays faintly there.
+  testkit::FakeScreens screens;
   QVChattingDataMgr::SharedInstance()->IsShowChatState = false;
   QVCityLastChat::Create();
   QVCityLastChat* ticker = QVCityLastChat::GetInstance();
   ASSERT_NE(ticker, nullptr);
   EXPECT_EQ(ticker->gameObject()->GetComponent<uikit::UIPanel>()->alpha, 0);
-  EXPECT_EQ(alphas, (std::vector<float>{0.01f}));
+  screens.city.screen = true;
+  QVCityLastChat::Create();
+  ASSERT_EQ(QVCityLastChat::GetInstance(), ticker);
+  EXPECT_EQ(ticker->gameObject()->GetComponent<uikit::UIPanel>()->alpha, 0.01f);
 
   events::Messenger::Broadcast(QVMacro::CST_BATTLE_OPEN_SCENE);
   EXPECT_FALSE(ticker->m_camera->enabled());

@@ -5,7 +5,7 @@
 #include "client/player/qv_player.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_city_last_chat.h"
-#include "client/social/qv_social_hooks.h"
+#include "client/social/friends/qv_check_other_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween.h"
@@ -51,9 +51,7 @@ void QVChatTextItem::HeroListen() {
   QVChatPanel* panel = QVChatPanel::GetInstance();
   if (!panel) return;
   if (panel->IsWorldShown() || panel->IsGuildShown()) {
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.openPlayerCard), "other player's card"))
-      hooks.openPlayerCard(m_heroPortrait, m_heroname, m_heroLv, m_id);
+    QVCheckOtherWindow::Create(m_heroPortrait, m_heroname, m_heroLv, m_id, QVCheckOtherWindow::Type::E_CHAT);
     return;
   }
   panel->PrivateChatting(m_id, "To" + (m_senderName.empty() ? m_heroname : m_senderName));

@@ -1,8 +1,9 @@
 #include "client/social/chat/qv_chatting_data_mgr.h"
 
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_screens.h"
 #include "client/social/chat/qv_chat_panel.h"
-#include "client/social/qv_social_hooks.h"
 
 namespace {
 
@@ -55,10 +56,8 @@ void QVChattingDataMgr::UpdateChattingMsgList(const protocol::GetChatSC& reply) 
   if (!reply.worldChatList.empty()) {
     m_worldChattingList.insert(m_worldChattingList.end(), reply.worldChatList.begin(), reply.worldChatList.end());
     CapFront(m_worldChattingList);
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.showPlayerDialog), "map chat bubbles"))
-      for (const protocol::ChatMsg& line : reply.worldChatList)
-        hooks.showPlayerDialog(line.sendID, line.chatStr.value_or(""), line.chatTime);
+    for (const protocol::ChatMsg& line : reply.worldChatList)
+      QVMapView::Get().ShowPlayerDialog(line.sendID, line.chatStr.value_or(""), line.chatTime);
   }
   MergeChannel(m_privateChattingList, reply.playerChatList, reply.prevChatTime, E_PRIVATE);
   MergeChannel(m_guildChattingList, reply.guidChatList, reply.prevChatTime, E_GUILD);
@@ -73,12 +72,10 @@ void QVChattingDataMgr::UpdateChattingMsgList(const protocol::ChatMsg& msg, Chat
 void QVChattingDataMgr::RedPointDo(ChattingType type, bool on) {
   if (type == E_GUILD) IsGuildChatHaveRed = on;
   else if (type == E_PRIVATE) IsPrivateChatHaveRed = on;
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (hooks.cityScreenExists && hooks.cityScreenExists()) IsRedShow();
+  if (QVScreens::Get().CityScreenDots().screen) IsRedShow();
 }
 
 void QVChattingDataMgr::IsRedShow() {
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (QVSocialHooks::Has(bool(hooks.cityChatIsHaveRed), "city chat red points"))
-    hooks.cityChatIsHaveRed(IsPrivateChatHaveRed || IsGuildChatHaveRed);
+  using Change = QVScreens::CityDotChange;
+  QVScreens::Get().ChangeCityDot(IsPrivateChatHaveRed || IsGuildChatHaveRed ? Change::ChatOn : Change::ChatOff);
 }

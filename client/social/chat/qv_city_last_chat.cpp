@@ -2,13 +2,14 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/protocol/codec.h"
 #include "client/social/chat/qv_chat_line.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_chat_rows.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include <algorithm>
 
@@ -29,17 +30,11 @@ void SetAlpha(engine::GameObject* go, float alpha) {
   if (auto* panel = go ? go->GetComponent<uikit::UIPanel>() : nullptr) panel->alpha = alpha;
 }
 
-bool CityExists() {
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  return hooks.cityScreenExists && hooks.cityScreenExists();
-}
-
 }  // namespace
 
 void QVCityLastChat::Create() { Create(QVChattingDataMgr::SharedInstance()->GetWorldChattingList()); }
 
 void QVCityLastChat::Create(const QVChattingDataMgr::ChatList& list) {
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
   const bool shown = QVChattingDataMgr::SharedInstance()->IsShowChatState;
   if (!m_self) {
     engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVCityLastChat");
@@ -56,9 +51,9 @@ void QVCityLastChat::Create(const QVChattingDataMgr::ChatList& list) {
     m_self->AddChatListControl(list);
     m_self->SetCityChatItem();
   }
-  if (CityExists() && QVSocialHooks::Has(bool(hooks.setCityChatAlpha), "city chat ticker alpha"))
-    hooks.setCityChatAlpha(shown ? 1.0f : 0.01f);
-  const bool hunting = hooks.huntShown && hooks.huntShown();
+  // Over the city screen a hidden ticker stays faintly there.
+  if (QVScreens::Get().CityScreenDots().screen) SetAlpha(m_self->gameObject(), shown ? 1.0f : 0.01f);
+  const bool hunting = QVUISystem::Instance()->IsOpened("QVHunt");
   if ((QVBattleEntityManager::GetInstance() || hunting) && m_self->m_camera) m_self->m_camera->set_enabled(false);
 }
 
@@ -99,8 +94,7 @@ void QVCityLastChat::OnEnable() {
       .On<protocol::ItemExhibitionInfoSC>(5008,
                                           [](const protocol::ItemExhibitionInfoSC& reply) {
                                             QVUIDataMgr::Instance()->m_ShowCard = reply.cardInfo ? *reply.cardInfo : protocol::Card();
-                                            const QVSocialHooks& hooks = QVSocialHooks::Current();
-                                            if (QVSocialHooks::Has(bool(hooks.showElf), "creature show window")) hooks.showElf();
+                                            QVUISystem::Instance()->ShowUI("QVShowElf");
                                           })
       .Listen(this);
 }

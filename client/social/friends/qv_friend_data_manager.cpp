@@ -4,8 +4,8 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_stored_settings.h"
-#include "client/social/qv_social_hooks.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
@@ -73,11 +73,10 @@ void QVFriendDataManager::ReceiveFriendRequest(protocol::FriendMsg msg) {
 
 void QVFriendDataManager::AddFriendBtnRedPoint() {
   if (engine::SceneManager::activeSceneName() != "City" || m_waitReceiveFriendList.empty()) return;
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (!QVSocialHooks::Has(bool(hooks.cityFriendRedPoints), "city friend red dots")) return;
-  QVSocialHooks::CityFriendRedPoints dots = hooks.cityFriendRedPoints();
+  QVScreens& screens = QVScreens::Get();
+  const QVScreens::CityDots dots = screens.CityScreenDots();
   if (!dots.screen || dots.friendDot || dots.foldDot) return;
-  if (QVSocialHooks::Has(bool(hooks.cityRedPointRemind), "city friend red dot")) hooks.cityRedPointRemind();
+  screens.ChangeCityDot(QVScreens::CityDotChange::FriendRemind);
 }
 
 void QVFriendDataManager::SetSocialRedPoint(int32_t pushState) {

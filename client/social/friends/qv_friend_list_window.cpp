@@ -1,16 +1,15 @@
-#include "client/core/qv_screens.h"
 #include "client/social/friends/qv_friend_list_window.h"
 
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/friends/qv_friend_data_manager.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -616,9 +615,7 @@ void QVFriendListWindow::DestroyRedPoint() {
   if (m_addFriendRedPoint) engine::Destroy(m_addFriendRedPoint.Get());
   m_addFriendRedPoint = {};
   if (QVAddFriends* panel = QVAddFriends::GetInstance()) panel->DestroyReceiveRedPoint();
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (QVSocialHooks::Has(bool(hooks.destroyCityFriendRedPoint), "city friend red dot removal"))
-    hooks.destroyCityFriendRedPoint();
+  QVScreens::Get().ChangeCityDot(QVScreens::CityDotChange::FriendRemove);
   events::Messenger::Broadcast<int, bool>(QVMacro::CST_UPDATE_FOLDBTN_RED_POINT, kFriendFoldDot, false);
 }
 

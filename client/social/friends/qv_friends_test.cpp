@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/player/qv_user_data_mgr.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/friends/qv_check_other_window.h"
@@ -11,6 +13,7 @@
 #include "client/ui/qv_query_window.h"
 #include "platform/engine/scene_manager.h"
 #include "testkit/dev_friends.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -72,13 +75,7 @@ class FriendsWindowTest : public social_test::SocialDevTest {
     testkit::DevAccount third{kThird, "not-a-real-pw-4", 0, 0, 0, "Brisk", 14, 0, {120001}};
     dev.AddAccount(std::move(third));
     QVFriendDataManager::InstallReplyRoutes();
-    QVSocialHooks& hooks = QVSocialHooks::Current();
-    hooks.cityFriendRedPoints = [this] { return QVSocialHooks::CityFriendRedPoints{true, cityDot, false}; };
-    hooks.cityRedPointRemind = [this] {
-      ++cityAsked;
-      cityDot = true;
-    };
-    hooks.destroyCityFriendRedPoint = [this] { cityDot = false; };
+    screens.city.screen = true;
     Texts({{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"}, {"DAY", " d"},
            {"PHY_RECEIVE", "Collect"}, {"HAD_RECVEIVE", "Collected"}});
     LogIn();
@@ -113,8 +110,14 @@ class FriendsWindowTest : public social_test::SocialDevTest {
     Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight"));
   }
 
-  bool cityDot = false;
-  int cityAsked = 0;
+  // How often the city screen was asked to light its friend dot.
+  int CityAsked() const {
+    return static_cast<int>(std::count(screens.cityChanges.begin(), screens.cityChanges.end(),
+                                       QVScreens::CityDotChange::FriendRemind));
+  }
+
+  testkit::FakeScreens screens;
+  bool& cityDot = screens.city.friendDot;
 };
 
 TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouchClearsEveryDot) {
@@ -124,7 +127,7 @@ TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouch
   ASSERT_EQ(Pending().size(), 2u);
   const int32_t firstId = Pending()[0].first;
   EXPECT_EQ(Pending()[0].second, PlayerId(kOther));
-  EXPECT_EQ(cityAsked, 1);  // the second arrival finds the dot already lit
+  EXPECT_EQ(CityAsked(), 1);  // the second arrival finds the dot already lit
 
   // Outside the city the store takes the request and asks for no dot.
   cityDot = false;
@@ -133,7 +136,7 @@ TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouch
   engine::Engine::RunFrame();
   testkit::DevFriendsApply(dev, kOther, kAccount);
   ASSERT_TRUE(Heartbeat());
-  EXPECT_EQ(cityAsked, 1);
+  EXPECT_EQ(CityAsked(), 1);
   ASSERT_EQ(Pending().size(), 2u);
   EXPECT_EQ(Pending()[0].second, PlayerId(kOther));  // in place, a new request
   EXPECT_NE(Pending()[0].first, firstId);

@@ -4,12 +4,12 @@
 
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
@@ -535,9 +535,8 @@ void QVFriendFightWindow::DeclareReplies() {
   m_replies.On<protocol::RingFightMsg>(E_RING_PLAYER_ENTER_5257, [](const protocol::RingFightMsg& msg) {
     if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
     QVWaitingWindow::HideWaitingWindow();
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
-      hooks.openRingPvpRoom(msg.pvpInfo ? &*msg.pvpInfo : nullptr, msg.ringName.value_or(""), msg.ringId, msg.opStatus);
+    QVScreens::Get().OpenRingPvpRoom(msg.pvpInfo ? &*msg.pvpInfo : nullptr, msg.ringName.value_or(""), msg.ringId,
+                                     msg.opStatus);
   });
   m_replies.On<protocol::RingListInfoSC>(E_RING_UPDATE_5258, [this](const protocol::RingListInfoSC& msg) {
     UpdateRingFightItemData(msg.rings);

@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_friend_fight_waitting_window.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
@@ -47,10 +48,6 @@ std::optional<QVInteractionDataMgr>& Instance() {
 }
 
 
-void OpenPrivateRoom(const protocol::FriendFightMsg& fight) {
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
-  if (QVSocialHooks::Has(bool(hooks.openPrivatePvpRoom), "private room")) hooks.openPrivatePvpRoom(fight);
-}
 
 }  // namespace
 
@@ -79,9 +76,7 @@ void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
         m_shieldBefore.erase(m_shieldBefore.begin());
       });
   m_replies.On<protocol::BubblingSC>(E_BUBBLING_EMOTICON_5011, [](const protocol::BubblingSC& msg) {
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.showTargetEmoticon), "map emoticon bubble"))
-      hooks.showTargetEmoticon(msg.playerId, msg.bubblingStr.value_or(""));
+    QVMapView::Get().ShowTargetEmoticon(msg.playerId, msg.bubblingStr.value_or(""));
   });
   m_replies.OnDone(
       E_FRIEND_FIGHT_5230, [] {},
@@ -94,9 +89,7 @@ void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
   });
   m_replies.On<protocol::SetupRingSC>(E_CREATE_RING_5252, [](const protocol::SetupRingSC& msg) {
     const protocol::Ring ring = msg.ring ? *msg.ring : protocol::Ring{};
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
-      hooks.openRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
+    QVScreens::Get().OpenRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
     if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
     QVWaitingWindow::HideWaitingWindow();
   });
@@ -229,7 +222,7 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
     if (stored != m_FriendFightDict.end()) {
       stored->second = fight;
       if (fight.status == EnterBattle && fight.pvpInfo) {
-        OpenPrivateRoom(fight);
+        QVScreens::Get().OpenPrivatePvpRoom(fight);
         QVUIWindowMgr::CloseWindow(kFriendFightWindow);
       }
     } else {
@@ -250,7 +243,7 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
       QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("INVITE_BUSY_TIPS"));
       break;
     case EnterBattle:
-      if (fight.pvpInfo) OpenPrivateRoom(fight);
+      if (fight.pvpInfo) QVScreens::Get().OpenPrivatePvpRoom(fight);
       break;
     default:
       return;

@@ -10,6 +10,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "platform/uikit/touch.h"
 #include "testkit/dev_friends.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ class InteractionTest : public social_test::SocialDevTest {
   void SetUp() override {
     SocialDevTest::SetUp();
     Mgr::ResetForTests();
-    QVSocialHooks::Current().openPrivatePvpRoom = [this](const protocol::FriendFightMsg& f) {
-      rooms.push_back(f.pvpInfo ? f.pvpInfo->playerId : -1);
-    };
-    QVSocialHooks::Current().openRingPvpRoom = [this](const protocol::PVPPlayer* op, const std::string&, int32_t id,
-                                                      bool) { ringRooms.push_back(op ? id : -id); };
     Texts({{"INVITE_COUNTDOWN", "{0}"}, {"INVITE_WAITTING_REPLY", "{0}"}, {"INVITE_HAS_TIMED_OUT", "timed out"},
            {"REFRESH_TIME", "5"}, {"REFRESH_COOLING", "{0}"}, {"ARENA_FIGHT_CREATE", "Open a Ring"},
            {"ARENA_FIGHT_ENTER", "Enter the Ring"}, {"ARENA_FIGHT_SEACH", "Find a Ring"}});
@@ -48,7 +44,20 @@ class InteractionTest : public social_test::SocialDevTest {
   }
   static std::string Text(GO* go, const char* path) { return go->Find(path)->GetComponent<uikit::UILabel>()->text(); }
 
-  std::vector<int32_t> rooms, ringRooms;
+  // The private rooms opened, by the inviter's player id (-1 without one).
+  std::vector<int32_t> Rooms() const {
+    std::vector<int32_t> ids;
+    for (const auto& f : screens.privateRooms) ids.push_back(f.pvpInfo ? f.pvpInfo->playerId : -1);
+    return ids;
+  }
+  // The ring rooms opened, by ring number (negative without an opponent).
+  std::vector<int32_t> RingRooms() const {
+    std::vector<int32_t> ids;
+    for (const auto& r : screens.ringRooms) ids.push_back(r.opponent ? r.ringId : -r.ringId);
+    return ids;
+  }
+
+  testkit::FakeScreens screens;
 };
 
 TEST_F(InteractionTest, AnInvitationRowCountsDownOnRealTimeAndTimesOutSilently) {
@@ -134,7 +143,7 @@ TEST_F(InteractionTest, AcceptingOpensThePrivateRoomAndClosesTheWindow) {
   Tap(row->Find("BtnGroup/State_0/AcceptBtn"));
   ASSERT_TRUE(Replied(5231));
   engine::Engine::RunFrame();
-  EXPECT_EQ(rooms, std::vector<int32_t>{PlayerId(kOther)});
+  EXPECT_EQ(Rooms(), std::vector<int32_t>{PlayerId(kOther)});
   EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(QVFriendFightWindow::kWindowId));
 }
 
@@ -249,8 +258,8 @@ TEST_F(InteractionTest, TheRefreshCoolsDownFiveSecondsAndAFoundOpenRingIsEntered
                                            }())
                                                .size());
   EXPECT_EQ(dev.Account(kAccount)->friends.lastRingRequest.find('\x12'), std::string::npos);  // no password field
-  ASSERT_TRUE(testkit::FramesUntil([&] { return !ringRooms.empty(); }));
-  EXPECT_EQ(ringRooms, std::vector<int32_t>{ring});
+  ASSERT_TRUE(testkit::FramesUntil([&] { return !screens.ringRooms.empty(); }));
+  EXPECT_EQ(RingRooms(), std::vector<int32_t>{ring});
 }
 
 TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
@@ -301,8 +310,8 @@ TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
 }
 
 TEST_F(InteractionTest, ThePickerMakesItsIconsOnceAndAnIconSendsItsNameOnce) {
-  std::vector<std::pair<int32_t, std::string>> bubbles;
-  QVSocialHooks::Current().showTargetEmoticon = [&](int32_t id, const std::string& name) { bubbles.emplace_back(id, name); };
+  testkit::FakeMapView map;
+  const auto& bubbles = map.emoticons;
   GO* faces = GO::Create("Faces");
   auto* atlas = faces->AddComponent<uikit::UIAtlas>();
   for (int n = 1; n <= 12; ++n) atlas->spriteList.push_back({std::to_string(n), 0, 0, 64, 64});

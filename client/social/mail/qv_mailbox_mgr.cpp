@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -210,7 +214,6 @@ void QVMailboxMgr::OnClaimReply(const protocol::GetMailExtSC& reply) {
 void QVMailboxMgr::OnCreatures(const protocol::GetCardsSC& push) {
   if (!push.isAdd || !m_bGetPet) return;
   QVCharacterDataMgr* store = QVCharacterDataMgr::SharedInstance();
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
   for (const protocol::Card& card : push.cards) {
     if (m_DicCard.contains(card.id)) continue;
     m_DicCard[card.id] = card;
@@ -219,10 +222,9 @@ void QVMailboxMgr::OnCreatures(const protocol::GetCardsSC& push) {
     const std::string name = species ? species->m_name : std::string();
     engine::GameObject* parent = UI().parentTran.Get();
     if (!parent || !parent->FindChild(QVMailbox::UIName())) continue;
-    if (!QVSocialHooks::Has(bool(hooks.getCharacterWindow), "new-creature window")) continue;
     const int64_t serial = card.id;
     // Each window's release removes its own creature.
-    hooks.getCharacterWindow(card, name, [] {}, [serial] { QVCharacterDataMgr::SharedInstance()->RemovePbCard(serial); });
+    QVGetCharacterWindow::Create(card, name, [] {}, [serial] { QVCharacterDataMgr::SharedInstance()->RemovePbCard(serial); });
   }
   m_bGetPet = false;
 }
@@ -300,10 +302,10 @@ engine::GameObject* QVMailboxMgr::MakeRow(const MailboxDate& mail, int32_t key, 
   if (engine::GameObject* button = go->Find("GetButton"))
     if (auto* b = button->GetComponent<uikit::UIButton>()) b->onClick.Set([this, button] { OnClickGetButton(button); });
   engine::GameObject* attach = go->Find("Scroll View/Grid");
-  const QVSocialHooks& hooks = QVSocialHooks::Current();
   if (mail.mailType == kCreatureType) {
-    if (mail.m_Card && QVSocialHooks::Has(bool(hooks.reviewSlotByCard), "creature icon")) {
-      if (engine::GameObject* slot = hooks.reviewSlotByCard(*mail.m_Card, attach ? attach : go)) {
+    if (mail.m_Card) {
+      if (engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(*mail.m_Card),
+                                                                               false, attach ? attach : go)) {
         slot->transform().localPosition = {-95, -19, 0};
         slot->transform().localScale = {0.85f, 0.85f, 0.85f};
         if (engine::GameObject* set = slot->FindChild("UICharacterIconSet(Clone)"))
@@ -316,7 +318,9 @@ engine::GameObject* QVMailboxMgr::MakeRow(const MailboxDate& mail, int32_t key, 
       if (!icon) continue;
       icon->transform().localPosition = {95.0f * static_cast<float>(k) - 105.0f, -12, 0};
       icon->transform().localScale = {0.9f, 0.9f, 0.9f};
-      if (QVSocialHooks::Has(bool(hooks.fillItemSlot), "item icon slot")) hooks.fillItemSlot(icon, itemId);
+      auto* slot = icon->GetComponent<QVRegnRun>();
+      if (!slot) slot = icon->AddComponent<QVRegnRun>();
+      slot->Create(itemId);
       if (engine::GameObject* set = icon->FindChild("UIItemIconSet(Clone)"))
         if (engine::GameObject* amount = set->FindChild("AmountLabel"))
           if (auto* label = amount->GetComponent<uikit::UILabel>()) {

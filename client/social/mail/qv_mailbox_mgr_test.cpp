@@ -1,6 +1,10 @@
 // The mailbox driven by touches against the dev server's mail.
 #include "client/social/mail/qv_mailbox_mgr.h"
 
+#include <map>
+
+#include "client/creatures/growth/qv_get_character_window.h"
+
 #include "client/social/social_test_support.h"
 #include "client/ui/qv_query_window.h"
 #include "testkit/dev_stock_accounts.h"
@@ -11,12 +15,6 @@ using social_test::SocialDevTest;
 
 class MailboxTest : public SocialDevTest {
  protected:
-  struct Window {
-    protocol::Card card;
-    std::string name;
-    std::function<void()> release;
-  };
-
   void SetUp() override {
     SocialDevTest::SetUp();
     Texts({{"MAILBOX_TITLE_2", "Mails"}, {"MAILBOX_TITLE_3", "From"}, {"MAILBOX_TITLE_4", "Expires in"},
@@ -28,10 +26,6 @@ class MailboxTest : public SocialDevTest {
     QVMailboxMgr::Install();
     mgr = dynamic_cast<QVMailboxMgr*>(ui->GetUIMgr("QVMailbox"));
     ASSERT_NE(mgr, nullptr);
-    QVSocialHooks::Current().getCharacterWindow = [this](const protocol::Card& card, const std::string& name,
-                                                         std::function<void()>, std::function<void()> release) {
-      opened.push_back({card, name, std::move(release)});
-    };
   }
 
   int32_t Mail(const std::string& text, int32_t type = 1, int64_t creature = 0) {
@@ -62,8 +56,14 @@ class MailboxTest : public SocialDevTest {
     ASSERT_TRUE(Replied(answer));
   }
 
+  // The new-creature windows on show, by the creature each greets.
+  static std::map<int64_t, QVGetCharacterWindow*> CreatureWindows() {
+    std::map<int64_t, QVGetCharacterWindow*> shown;
+    for (QVGetCharacterWindow* w : engine::FindObjectsOfType<QVGetCharacterWindow>()) shown[w->m_cardInfo.id] = w;
+    return shown;
+  }
+
   QVMailboxMgr* mgr = nullptr;
-  std::vector<Window> opened;
 };
 
 TEST_F(MailboxTest, RowsStandNewestOnTopAndShowTheirTextsEscaped) {
@@ -86,21 +86,39 @@ TEST_F(MailboxTest, RowsStandNewestOnTopAndShowTheirTextsEscaped) {
   EXPECT_EQ(dev.Account(kAccount)->game.Count(40001), before + 2);
 }
 
-TEST_F(MailboxTest, EachCreatureWindowReleasesItsOwnCreature) {
+// The new-creature window covers the mailbox: one claim is answered at a time.
+TEST_F(MailboxTest, EachCreatureWindowGreetsItsClaimAndReleasesOnlyThatCreature) {
   Mail("first", 9, 880001);
   Mail("second", 9, 880002);
   Open();
-  ClaimTop();  // "second"
-  ClaimTop();  // "first"
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0].card.id, 880002);
-  EXPECT_EQ(opened[1].card.id, 880001);
   QVCharacterDataMgr* store = QVCharacterDataMgr::SharedInstance();
-  ASSERT_TRUE(store->GetPbCard(880001));
+  ClaimTop();  // "second"
+  engine::Engine::RunFrame();
+  auto shown = CreatureWindows();
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(shown.contains(880002));
+  // Kept: the window goes and the creature stays.
+  Tap(shown[880002]->m_confirmGetBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(CreatureWindows().empty());
   ASSERT_TRUE(store->GetPbCard(880002));
-  opened[0].release();  // the window shown first
-  EXPECT_FALSE(store->GetPbCard(880002));
-  EXPECT_TRUE(store->GetPbCard(880001));
+
+  ClaimTop();  // "first"
+  engine::Engine::RunFrame();
+  shown = CreatureWindows();
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(shown.contains(880001));
+  ASSERT_TRUE(store->GetPbCard(880001));
+  // Released and confirmed: only this window's creature goes.
+  Tap(shown[880001]->m_cancelGetBtn.Get());
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(1.5);  // the dialog opens
+  Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight"));
+  ASSERT_TRUE(Replied(1406));
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(store->GetPbCard(880001));
+  EXPECT_TRUE(store->GetPbCard(880002));
+  EXPECT_TRUE(CreatureWindows().empty());
   EXPECT_TRUE(mgr->m_DicCardIcon.empty());
 }
 
@@ -176,7 +194,8 @@ TEST_F(MailboxTest, ClaimAllPresentsNoCreatureAndLeavesTheEmptyMailbox) {
   Tap(window->Find("AllGetButton"));
   ASSERT_TRUE(Replied(5105));
   ASSERT_TRUE(Replied(5101));
-  EXPECT_TRUE(opened.empty());  // a claim-all presents nothing
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(CreatureWindows().empty());  // a claim-all presents nothing
   EXPECT_TRUE(QVCharacterDataMgr::SharedInstance()->GetPbCard(880003));
   EXPECT_EQ(text("Num"), "Mails 0/50");
   EXPECT_TRUE(window->Find("Title/Sprite")->activeSelf());
