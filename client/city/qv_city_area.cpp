@@ -7,7 +7,9 @@
 #include "client/activities/qv_local_activity_data_mgr.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/activities/qv_activity_mgr.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
+#include "client/city/qv_city_battle_results.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_reward_btn.h"
 #include "client/city/qv_city_screens.h"
@@ -88,6 +90,7 @@ void InstallRoutes() {
 void InstallHooks() {
   QVCityMainUICtrl::s_create = &AddCityScreen;
   QVScreens::Install(&QVCityScreens::Instance());
+  QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
   QVUIDataHooks::Get().actions["QVCityMainUICtrl.HideNoviceBonusBtn"] = [](int64_t) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_noviceBonusBtn)
@@ -157,6 +160,7 @@ void QVCityArea::Uninstall() {
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVScreens::Install(nullptr);
+  QVBattleResultModes::Install(nullptr);
   QVTutorialPart::Uninstall();
   QVProfilePart::Uninstall();
   QVTaskPart::Uninstall();

@@ -1,6 +1,5 @@
 #include "client/city/qv_task_part.h"
 
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_event_queue.h"
 #include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
@@ -54,7 +53,6 @@ void QVTaskPart::Install() {
   QVTaskController::GetInstance(true);
   QVEventQueue::GetInstance()->Clear();
   QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
-  QVBattleResultSources::Current().isShowBackCityBtn = [] { return Ctl()->IsShowBackCityBtn(); };
   QVTaskView::Install(&TaskView());
   QVSceneMgr::s_checkTaskRedPoint = [] { Ctl()->CheckRedPoint(); };
   QVSceneMgr::s_mainTaskPathFinding = [](int32_t npcId) {
@@ -81,7 +79,6 @@ void QVTaskPart::Install() {
 void QVTaskPart::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
-  QVBattleResultSources::Current().isShowBackCityBtn = nullptr;
   QVTaskView::Install(nullptr);
   QVSceneMgr::s_checkTaskRedPoint = nullptr;
   QVSceneMgr::s_mainTaskPathFinding = nullptr;

@@ -1,7 +1,7 @@
 #include "client/city/qv_tutorial_part.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
 #include "client/city/qv_task_items.h"
 #include "client/city/qv_tutorial_data_mgr.h"
@@ -58,7 +58,6 @@ void QVTutorialPart::Install() {
     QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
     QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
   };
-  QVBattleResultSources::Current().battleEndTutorial = [] { QVTutorialMgr::CheckAndDoBattleEndTutorial(); };
 
   // Every city screen carries the scene's manager.
   QVCityMainUICtrl::s_create = [before = QVCityMainUICtrl::s_create](engine::GameObject* go) -> QVCityMainUICtrl* {
@@ -78,7 +77,6 @@ void QVTutorialPart::Uninstall() {
   QVWeakTutorialMgr::DestroyWindow();
   QVTutorialDataMgr::GetHooks() = {};
   QVBattleEntityManager::s_battleStartTutorial = nullptr;
-  QVBattleResultSources::Current().battleEndTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();
   data->IsSkipTutorial = false;

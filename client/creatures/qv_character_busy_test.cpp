@@ -38,18 +38,16 @@ TEST_F(BusyChecks, EveryOtherDutyBusiesEverywhere) {
   EXPECT_TRUE(Mgr().IsFormationing(Card(7)));
   EXPECT_TRUE(Mgr().IsPetChampionFormationing(Card(7)));
 
-  QVCharacterDataSources sources;
-  sources.isMine = [](int64_t id) { return id == 51; };
-  sources.guildGuardianId = [] { return int64_t{4518}; };
-  QVCharacterDataMgr::SetSources(sources);
+  QVUIDataMgr& store = *QVUIDataMgr::Instance();
+  store.F_SetMineTeam("0,51,0,0,0,0");
+  store.m_AllianceInfo.guardianId = 4518;
   EXPECT_TRUE(Mgr().IsFormationing(Card(51)));
   EXPECT_TRUE(Mgr().IsUnionPet(Card(4518)));
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
   EXPECT_FALSE(Mgr().IsFormationing(Card(8)));
 
   // A guild record not yet received (guardian 0) makes nobody the guardian.
-  sources.guildGuardianId = [] { return int64_t{0}; };
-  QVCharacterDataMgr::SetSources(sources);
+  store.m_AllianceInfo.guardianId = 0;
   protocol::Card noId = MakeCard(0, 1);
   EXPECT_FALSE(Mgr().IsUnionPet(noId));
 }

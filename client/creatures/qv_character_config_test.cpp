@@ -10,6 +10,7 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -127,6 +128,24 @@ TEST_F(SpeciesTable, LookupsAnswerTheirMissValues) {
   EXPECT_EQ(Mgr().GetPetNowLvExp(3, 1), 1);
   EXPECT_EQ(Mgr().GetPetNowLvSxAllShow(3, 5), "[00FF00FF][-]");
   EXPECT_EQ(Mgr().GetPetNowLvSxShow(3, 5), "");
+}
+
+TEST_F(SpeciesTable, TheAreaListHoldsTheSpeciesFoundInTheMapsCurrentArea) {
+  auto& t = UseTable();
+  AddSpecies(t, 10).m_AttributeAreaIdList = {3, 7};
+  AddSpecies(t, 11).m_AttributeAreaIdList = {4};
+  AddSpecies(t, 12).m_AttributeAreaIdList = {7};
+  const auto ids = [] {
+    std::vector<int32_t> found;
+    for (const auto* s : Mgr().GetAreaPetInfoList()) found.push_back(s->m_id);
+    return found;
+  };
+  EXPECT_TRUE(ids().empty());  // no map yet: no area is current
+  testkit::FakeMapView map;
+  map.currentSceneId = 7;
+  EXPECT_EQ(ids(), (std::vector<int32_t>{10, 12}));
+  map.currentSceneId = 4;
+  EXPECT_EQ(ids(), (std::vector<int32_t>{11}));
 }
 
 TEST_F(SpeciesTable, ResetCostsByCount) {

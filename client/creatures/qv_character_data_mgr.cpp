@@ -40,11 +40,6 @@ std::unique_ptr<QVCharacterDataMgr>& Slot() {
   return *slot;
 }
 
-QVCharacterDataSources& MutableSources() {
-  static auto* sources = new QVCharacterDataSources();
-  return *sources;
-}
-
 template <class T>
 bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
   return QVReplyRoutes::Decode(frame, msg, "QVCharacterDataMgr", what);
@@ -74,10 +69,6 @@ QVCharacterDataMgr* QVCharacterDataMgr::SharedInstance() {
 }
 
 void QVCharacterDataMgr::ResetForTests() { Slot().reset(); }
-
-void QVCharacterDataMgr::SetSources(QVCharacterDataSources sources) { MutableSources() = std::move(sources); }
-
-const QVCharacterDataSources& QVCharacterDataMgr::Sources() { return MutableSources(); }
 
 void QVCharacterDataMgr::Install() {
   QVBattleCreatureSource::Install(std::make_shared<QVCreatureBattleSource>());
@@ -137,22 +128,6 @@ void QVCharacterDataMgr::Install() {
     out.m_speed = a.m_speed;
     return out;
   };
-  // ... and the busy checks read the store's teams, training list and guild record.
-  QVCharacterDataSources sources = Sources();
-  auto store = [] { return QVUIDataMgr::Instance(); };
-  sources.isTraining = [store](int64_t id) { return store()->CardIsTraining(id); };
-  sources.isPvpDefend = [store](int64_t id) {
-    const std::vector<int64_t> ids = store()->GetPVPPetList();
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-  };
-  sources.isFetter = [store](int64_t id) { return store()->GetPetIsFetters(id); };
-  sources.isLeague = [store](int64_t id) { return store()->GetPetIsJdls(id); };
-  sources.isAnimalTrial = [store](int64_t id) { return store()->GetPetIsAnimalTrial(id); };
-  sources.isMine = [store](int64_t id) { return store()->IsFourmation_Mine(id); };
-  sources.isUnionPve = [store](int64_t id) { return store()->GetUnionPveFormation().IsContain(id); };
-  sources.guildGuardianId = [store] { return store()->m_AllianceInfo.guardianId; };
-  sources.setMineTeam = [store](const std::string& info) { store()->F_SetMineTeam(info); };
-  SetSources(std::move(sources));
 }
 
 void QVCharacterDataMgr::Uninstall() {

@@ -25,7 +25,6 @@
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
-#include "client/items/qv_item_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -101,9 +100,6 @@ void QVCreaturesArea::Install() {
   qv_property::RegisterKinds();
 
   QVCharacterDataMgr::Install();
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
-  QVCharacterDataMgr::SetSources(std::move(sources));
   InstallAvatars();
   // A caught creature is greeted by the new-creature window; a window that
   // cannot open answers "keep" at once, so the battle never waits on it.
@@ -129,6 +125,5 @@ void QVCreaturesArea::Uninstall() {
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVUIItemSlotHooks::Current().getLocalCharacter = nullptr;
   QVAvatarMgr::SetEnvironment({});
-  QVCharacterDataMgr::SetSources({});
   QVCharacterDataMgr::Uninstall();
 }

@@ -3,10 +3,8 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/creatures/screens/qv_teams_window.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
@@ -52,9 +50,6 @@ void QVPveArea::Install() {
     protocol::GetActionPowerSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "PvE", "stamina")) QVPlayer::sharedInstance()->SetAp(msg.power);
   });
-  QVBattleResultSources::Current().setFinishedLevelStar = [](std::int32_t levelId, std::int32_t star) {
-    QVInstanceDataMgr::SharedInstance()->SetFinishedLevelStar(levelId, star);
-  };
   QVBattleEntityManager::s_isPassLevel = [](std::int32_t npcId) {
     return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
   };
@@ -64,12 +59,6 @@ void QVPveArea::Install() {
   QVUIDataHooks::Get().actions[kEnterChampionRoad] = [](int64_t) { QVChampionLoadMgr::EnterScene(); };
   QVUIDataHooks::Get().actions[kAdventureBattle] = [](int64_t) { QVInstanceItem::TESTCASE_EnterBattle(); };
   QVClientEvents::Add(&Launch());
-  QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
-  QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
-    const auto* chapter = QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
-    if (!chapter) return std::nullopt;
-    return chapter->m_battleMap;
-  };
   // The item windows' ways to obtain: levels behind their locks, and the
   // level's prepare window.
   QVItemInfoSources& ways = QVItemInfoSources::Get();
@@ -91,7 +80,6 @@ void QVPveArea::Install() {
 void QVPveArea::Uninstall() {
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
-  QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
   QVBattleEntityManager::s_isPassLevel = nullptr;
   QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
   QVUIDataHooks::Get().actions.erase(std::string(kCreateMineScreen));
@@ -100,7 +88,6 @@ void QVPveArea::Uninstall() {
   QVUIDataHooks::Get().actions.erase(std::string(kAdventureBattle));
   QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();
-  QVTeamsWindow::sources() = {};
   QVItemInfoSources& ways = QVItemInfoSources::Get();
   ways.isChapterUnLock = nullptr;
   ways.isNpcUnLock = nullptr;

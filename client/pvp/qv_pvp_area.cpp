@@ -1,6 +1,5 @@
 #include "client/pvp/qv_pvp_area.h"
 
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_client_events.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
@@ -53,16 +52,12 @@ void QVPvpArea::Install() {
   QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
   QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
   // The gym contest's store goes with the login's data release.
-  QVBattleResultSources::Current().roadMuseumScore = [] {
-    return QVPVPRoadMuseumDataMgr::GetInstance()->GetRoadMuseumScore();
-  };
   QVClientEvents::Add(&Events());
 }
 
 // The PvP hook structs go whole with their owner here.
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVBattleResultSources::Current().roadMuseumScore = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);

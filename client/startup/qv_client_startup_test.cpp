@@ -17,7 +17,6 @@
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
-#include "client/creatures/screens/qv_teams_window.h"
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
@@ -34,7 +33,8 @@
 #include "client/battle/qv_skill_preview.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
@@ -243,17 +243,14 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   return {
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
-      {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
-      {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
-      {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
@@ -411,6 +408,9 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   QVCharacterDataMgr::SharedInstance()->AddPbCard(std::vector<protocol::Card>{owned});
   ASSERT_NE(QVCreatureView::Get().Card(4401), nullptr);
   EXPECT_EQ(QVCreatureView::Get().Card(4401)->cardId, 1001);
+  // The result panels read the real-time PvP standing through the city.
+  QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
+  EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -425,6 +425,9 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_FALSE(QVCreatureView::Installed());
   EXPECT_EQ(QVCreatureView::Get().Card(4401), nullptr);
   QVCharacterDataMgr::SharedInstance()->ClearServerData();
+  EXPECT_FALSE(QVBattleResultModes::Installed());
+  EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
+  QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
 

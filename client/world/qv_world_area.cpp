@@ -8,7 +8,6 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/creatures/growth/qv_get_character_window.h"
-#include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
@@ -39,14 +38,10 @@ WorldEvents& Events() {
   return listener;
 }
 
-// The map view of the areas below, the creature windows' and the creature
-// store's reads of the map, and the trainer models the login and the windows
-// show.
+// The map view of the areas below, the creature windows' way to the map,
+// and the trainer models the login and the windows show.
 void InstallCreatureWays() {
   QVMapView::Install(&QVWorldMapView::Instance());
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
-  QVCharacterDataMgr::SetSources(std::move(sources));
   // The creation stage dresses its two heroes as the map does.
   QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
     QVEntityAppearence* hero =
@@ -74,9 +69,6 @@ void QVWorldArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVUISystem::hooks().createAppearence = nullptr;
   QVLoginHooks::Get().createHeroAppearence = nullptr;
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.currentSceneId = nullptr;
-  QVCharacterDataMgr::SetSources(std::move(sources));
   QVMapView::Install(nullptr);
   QVWorldHooks::Uninstall();
 }

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
@@ -266,11 +265,6 @@ void QVArenaMgr::Install() {
   data.arenaLevelRow = [](int key) -> const ArenaXml* {
     QVArenaMgr* mgr = Instance();
     return mgr ? mgr->LevelRow(key) : nullptr;
-  };
-  QVBattleResultSources::Current().arenaData = []() -> std::optional<ArenaData> {
-    QVArenaMgr* mgr = Instance();
-    if (!mgr) return std::nullopt;
-    return mgr->m_ArenaData;
   };
 }
 
