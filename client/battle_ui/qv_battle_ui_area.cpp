@@ -1,9 +1,5 @@
 #include "client/battle_ui/qv_battle_ui_area.h"
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
@@ -18,14 +14,8 @@ void QVBattleUiArea::Install() {
   battle_ui::RegisterUseItemWindowKinds();
   QVBattleScreen::InstallInBattleScene();
 
-  // The battle's level-ups open the creature level-up window; the creature
-  // centre's level-ups offer the skills as the battle's do.
+  // The battle's level-ups open the creature level-up window.
   QVBattleHpBar::s_openLevelUpWindow = [](const protocol::Card& card) { return QVCharacterLevelUpWindow::Create(card); };
-  ElfCenterHooks::Current().checkAndDoReplaceSkill = [](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
-    std::vector<QVCharacterLevelUpUnlockSkill::CharacterInfo> list;
-    for (const auto& [card, oldLv] : cards) list.push_back({oldLv, card});
-    QVCharacterLevelUpUnlockSkill::CheckAndDoReplaceSkill(std::move(list));
-  };
 }
 
 void QVBattleUiArea::Uninstall() {
