@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_task_view.h"
@@ -46,6 +48,11 @@ class FakePlayerView : public QVPlayerView {
   }
   int32_t Ap() const override { return ap; }
   int32_t Tired() const override { return tired; }
+  int32_t ItemCount(int32_t itemId) const override {
+    auto it = items.find(itemId);
+    return it == items.end() ? 0 : it->second;
+  }
+  bool ShopClosed() const override { return shopClosed; }
 
   int64_t id = 0;
   std::string name;
@@ -59,9 +66,42 @@ class FakePlayerView : public QVPlayerView {
   int64_t cityOre = 0;
   int32_t ap = 0;
   int32_t tired = 0;
+  std::map<int32_t, int32_t> items;  // backpack counts by item id
+  bool shopClosed = false;
 
  private:
   const QVPlayerView* previous_;
+};
+
+// Owns `cards` (in that order) with the species rarities of `rarities` by serial id.
+class FakeCreatureView : public QVCreatureView {
+ public:
+  FakeCreatureView() : previous_(QVCreatureView::Installed() ? &QVCreatureView::Get() : nullptr) {
+    QVCreatureView::Install(this);
+  }
+  ~FakeCreatureView() override { QVCreatureView::Install(previous_); }
+  FakeCreatureView(const FakeCreatureView&) = delete;
+  FakeCreatureView& operator=(const FakeCreatureView&) = delete;
+
+  const protocol::Card* Card(int64_t serialId) const override {
+    return FindCard([serialId](const protocol::Card& c) { return c.id == serialId; });
+  }
+  const protocol::Card* FindCard(const std::function<bool(const protocol::Card&)>& match) const override {
+    for (const protocol::Card& c : cards)
+      if (match(c)) return &c;
+    return nullptr;
+  }
+  std::optional<int32_t> Rarity(int64_t serialId) const override {
+    auto it = rarities.find(serialId);
+    if (it == rarities.end() || !Card(serialId)) return std::nullopt;
+    return it->second;
+  }
+
+  std::vector<protocol::Card> cards;
+  std::map<int64_t, int32_t> rarities;
+
+ private:
+  const QVCreatureView* previous_;
 };
 
 class FakeWindowServices : public QVWindowServices {
@@ -133,6 +173,35 @@ class FakeScreens : public QVScreens {
                        bool isReady) override {
     ringRooms.push_back({opponent ? std::optional<protocol::PVPPlayer>(*opponent) : std::nullopt, ringName, ringId, isReady});
   }
+  // Creature, arena and shop screens: recorded; no compound panel is made.
+  void OpenRuneWindow(const protocol::Card& card) override { runeWindows.push_back(card.id); }
+  engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
+    ++compoundPanels;
+    return nullptr;
+  }
+  // A bare panel object stands for the one made.
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
+                                          engine::GameObject* panel) override {
+    infoPanels.push_back({player, panel != nullptr});
+    return panel ? panel : engine::GameObject::Create("PlayerInfoPanel", parent);
+  }
+  void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override {
+    infoPanelPlaces.push_back({panel, y, transY});
+  }
+  void RefreshCityRecharge() override { ++cityRechargeRefreshes; }
+  void CountCityTiredTime() override { ++cityTiredCounts; }
+  void OpenNextActivityPanel() override { ++nextActivityPanels; }
+  void RefreshActivityWindows() override { ++activityRefreshes; }
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override { return &activityRedMarks; }
+  void OpenBuyGold() override { ++buyGolds; }
+  void ShowShopGoldTab() override { ++goldTabs; }
+  void ShowShopDiamondTab() override { ++diamondTabs; }
+  void OpenSettingPanel() override { ++settingPanels; }
+  int buyGolds = 0;
+  int goldTabs = 0;
+  int diamondTabs = 0;
+  int settingPanels = 0;
+
   void CloseNoticesWindow() override { ++noticesClosed; }
   bool ChampionRoadHasPet() override { return championHasPet; }
   bool ChampionRoadAllDead() override { return championAllDead; }
@@ -168,6 +237,23 @@ class FakeScreens : public QVScreens {
   };
   std::vector<RingRoom> ringRooms;
 
+  struct InfoPanel {
+    protocol::ChallengeTarget player;
+    bool reused;  // an existing panel shows the new player
+  };
+  struct Place {
+    engine::GameObject* panel;
+    float y, transY;
+  };
+  std::vector<int64_t> runeWindows;
+  int compoundPanels = 0;
+  std::vector<InfoPanel> infoPanels;
+  std::vector<Place> infoPanelPlaces;
+  int cityRechargeRefreshes = 0;
+  int cityTiredCounts = 0;
+  int nextActivityPanels = 0;
+  int activityRefreshes = 0;
+  std::map<int, engine::Handle<engine::GameObject>> activityRedMarks;
   int noticesClosed = 0;
   bool championHasPet = false;
   bool championAllDead = false;
@@ -198,6 +284,7 @@ class FakeMapView : public QVMapView {
   void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override {
     chatBubbles.push_back({playerId, text, chatTime});
   }
+  void TransmitNearbyVxCenter() override { ++centreTravels; }
 
   int32_t currentSceneId = 0;
   std::set<int32_t> recordedAreas;
@@ -211,6 +298,7 @@ class FakeMapView : public QVMapView {
     uint64_t chatTime;
   };
   std::vector<ChatBubble> chatBubbles;
+  int centreTravels = 0;
 
  private:
   QVMapView* previous_;

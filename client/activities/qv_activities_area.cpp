@@ -16,7 +16,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -75,12 +74,6 @@ void QVActivitiesArea::Install() {
     if (!main) return std::nullopt;
     return main->m_sendTaskinfo.sendTaskId;
   };
-  // The ongoing-activities row tips live in the window's manager.
-  QVShopHooks::City().activityRedTips = []() -> std::map<int, engine::Handle<engine::GameObject>>& {
-    static std::map<int, engine::Handle<engine::GameObject>> none;
-    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-    return mgr ? mgr->m_DicCardRedTipList : none;
-  };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
   });
@@ -96,14 +89,6 @@ void QVActivitiesArea::Install() {
       Store()->SetZqflDisposerInfoSC(std::move(msg));
   });
 
-  // After a diamond purchase the VIP level may have risen: the open entry
-  // window recounts and asks for the raid info again.
-  QVShopHooks::City().refreshActivityWindows = [] {
-    QVActivityMgr* entry = QVActivityMgr::Instance();
-    if (!entry || !QVUISystem::Instance()->IsOpened(QVActivityMgr::kUIName)) return;
-    entry->InitVipData();
-    entry->InitDateHttp();
-  };
   QVActivityRepliesPart::Install();
   QVSignInPassPart::Install();
   QVPopupsPart::Install();
@@ -118,11 +103,9 @@ void QVActivitiesArea::Uninstall() {
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   QVEnterGameUIMgr::s_sendTaskId = nullptr;
-  QVShopHooks::City().activityRedTips = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
-  QVShopHooks::City().refreshActivityWindows = nullptr;
   QVSignInPassPart::Uninstall();
   QVPopupsPart::Uninstall();
   QVActivityRepliesPart::Uninstall();

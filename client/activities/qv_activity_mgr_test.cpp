@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/activities/activities_test_support.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/shop/qv_shop_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -175,7 +175,7 @@ TEST_F(ActivityEntryTest, TheNextPaidRaidIsPricedAndAPurchaseRefreshesTheOpenWin
     return vip;
   }());
   const size_t asked = Requests(1241);
-  QVShopHooks::RefreshActivities();
+  QVShopMgr::RefreshActivities();
   ASSERT_TRUE(FramesUntil([&] { return Requests(1241) == asked + 1 && HttpMgr::m_self->PendingCount() == 0; }));
   EXPECT_EQ(Entry()->m_DrogTimes, 4);
 }

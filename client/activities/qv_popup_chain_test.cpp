@@ -6,10 +6,10 @@
 
 #include "client/activities/popups_test_support.h"
 #include "client/city/qv_tutorial_mgr.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/shop/qv_luck_wheel.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/core/qv_screens.h"
 #include "platform/engine/camera.h"
 #include "platform/events/messenger.h"
 #include "platform/engine/scheduler.h"
@@ -79,7 +79,7 @@ TEST_F(PopupChainTest, AdvertsThenPaidThenThemedEventThenTheTutorialsGoOnAgainAf
   EXPECT_TRUE(Flags()->m_isShowActive);
 
   // The city asks again only after a logout; the adverts come again with the login.
-  QVLoginHooks::Get().releasePlayerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_FALSE(Flags()->m_isShowActive);
   EXPECT_FALSE(QVNoticeWindowData::GetInstance()->IsExistNoctice());
   HttpMgr::HttpCmdRequest(1005, 0);
@@ -241,7 +241,7 @@ TEST_F(PopupChainTest, ABattleHidesTheNoticesAndABuyEndsThemForTheShop) {
   ASSERT_TRUE(FramesUntil([] { return Notices() == nullptr; }));
   EXPECT_TRUE(QVUISystem::Instance()->m_isTopMonthCards);
   EXPECT_TRUE(Flags()->IsShowActivePanel());
-  QVShopHooks::OpenNextActivityPanel();  // the shop's close
+  QVScreens::Get().OpenNextActivityPanel();  // the shop's close
   EXPECT_FALSE(Flags()->IsShowActivePanel());
 }
 

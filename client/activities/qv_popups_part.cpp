@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/core/qv_client_events.h"
 #include "client/protocol/codec.h"
 #include "client/activities/qv_flicker_win.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
@@ -11,8 +12,6 @@
 #include "client/activities/qv_popup_chain.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/login/qv_login_hooks.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -49,10 +48,16 @@ void OpenPaidEvent() {
   if (QVFlickerWin* win = QVFlickerWin::Create()) win->InitTypeBtns(QVFlickerWin::s_eventInfo);
 }
 
-// What the logout's release chained before this area.
-std::function<void()>& ReleaseBefore() {
-  static std::function<void()> before;
-  return before;
+struct PopupEvents : QVClientEvents {
+  // The next login shows the recharge panel and the notices again.
+  void ReleasePlayerData() override {
+    QVActiveRechargeData::GetInstance()->RevertActivePanel();
+    QVNoticeWindowData::GetInstance()->ReverNoticeList();
+  }
+};
+PopupEvents& Events() {
+  static PopupEvents listener;
+  return listener;
 }
 
 }  // namespace
@@ -76,7 +81,6 @@ void QVPopupsPart::Install() {
       QVCheckActivityPanelMgr::GetInstance()->SetActivityIdList(Kind::E_FLASH_THEME, msg);
   });
 
-  QVShopHooks::City().openNextActivityPanel = [] { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
   auto& actions = QVUIDataHooks::Get().actions;
   actions[kOpenTheme] = [](int64_t) { QVFlickerThemeWindow::Create(); };
   actions[kOpenPaid] = [](int64_t) { OpenPaidEvent(); };
@@ -92,24 +96,16 @@ void QVPopupsPart::Install() {
           [](const QVReplyTable::Frame&) {})
       .Listen();
 
-  QVLoginHooks& login = QVLoginHooks::Get();
-  ReleaseBefore() = login.releasePlayerData;
-  login.releasePlayerData = [] {
-    if (ReleaseBefore()) ReleaseBefore()();
-    QVActiveRechargeData::GetInstance()->RevertActivePanel();
-    QVNoticeWindowData::GetInstance()->ReverNoticeList();
-  };
+  QVClientEvents::Add(&Events());
 }
 
 void QVPopupsPart::Uninstall() {
+  QVClientEvents::Remove(&Events());
   for (int id : {kAdverts, kPaidEvent, kThemeEvent}) QVReplyRoutes::Remove(id, &kRouteOwner);
-  QVShopHooks::City().openNextActivityPanel = nullptr;
   auto& actions = QVUIDataHooks::Get().actions;
   for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical, kOpenNextPopup}) actions.erase(a);
   MythicalReplies().Clear();
   QVMythicalAnimalsWindow::s_lastInfo.reset();
-  QVLoginHooks::Get().releasePlayerData = ReleaseBefore();
-  ReleaseBefore() = nullptr;
   QVFlickerWin::s_eventInfo.reset();
   QVNoticeWindowData::GetInstance()->m_noticeList.clear();
   QVCheckActivityPanelMgr::ResetForTests();

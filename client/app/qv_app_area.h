@@ -1,9 +1,8 @@
 #pragma once
-// The application layer's installer: connects the application manager and
-// the resource unpacking and downloads to the HTTP manager, the channel SDK
-// and the platform configuration, and gives the layers below their ways to
-// it (the HTTP manager's retry rule and device boot, the review sources).
-// The client's start-up installs it after the UI area. Main thread only.
+// The application layer's installer: names the platform configuration file
+// the start-up reads, registers the extra-resource window and gives the
+// layers below the review sources. The client's start-up installs it after
+// the UI area. Main thread only.
 
 #include <filesystem>
 

@@ -1,16 +1,18 @@
 #include "client/app/qv_app_manager.h"
-#include "client/app/qv_app_hooks.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
@@ -27,18 +29,9 @@
 QVAppManager* QVAppManager::v_Instance = nullptr;
 
 namespace {
-QVAppHooks& Hooks() { return QVAppHooks::Get(); }
+using QVNetworkProtocol::HttpMgr;
 
-QVAppPlatformView Platform() { return Hooks().platform ? Hooks().platform() : QVAppPlatformView{}; }
-
-std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
-
-void SendToAccountServer(int32_t msgId, std::string body, bool needNetWait) {
-  if (Hooks().sendToAccountServer)
-    Hooks().sendToAccountServer(msgId, std::move(body), needNetWait);
-  else
-    engine::Debug::LogError("QVAppManager: no way to reach the account server for request " + std::to_string(msgId));
-}
+QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 
 constexpr int32_t E_GET_SERVER_FUNC_SWITCH_10009 = 10009;
 constexpr int32_t E_DEVICE_ACTIVE_21000 = 21000;
@@ -180,7 +173,6 @@ void QVAppManager::Awake() {
 
   const QVLaunchSettings s =
       QVStoredSettings::LoadAtLaunch(engine::SettingsStore::Shared(), engine::SystemInfo::systemMemorySize());
-  if (Hooks().setPlayerDisplayCount) Hooks().setPlayerDisplayCount(s.playerDisplayCount);
   m_musicSwitch = s.musicSwitch;
   m_soundSwitch = s.soundSwitch;
   m_musicVolumeSize = s.musicVolumeSize;
@@ -194,7 +186,8 @@ void QVAppManager::Awake() {
 
   QVWindowServices::Get().PreloadComeUpTips();
   StartCoroutine("CheckIfCanStart");
-  if (Hooks().initCrystalMine) Hooks().initCrystalMine();
+  // The shown-player count and the crystal mine are the areas' own.
+  QVClientEvents::RaiseLaunched(s);
 }
 
 void QVAppManager::OnDestroy() {
@@ -211,7 +204,7 @@ void QVAppManager::LoadLoginBackground() {
   engine::GameObject* go = m_coverUIRoot->Find(kCoverTexture);
   auto* texture = go ? go->GetComponent<uikit::UITexture>() : nullptr;
   if (!texture) return;
-  const std::string file = Platform().innerLoginBg + ".jpg";
+  const std::string file = Platform().GetInnerLoginBgName() + ".jpg";
   // A missing picture keeps the texture the scene gave the cover.
   if (engine::Resources::Locate(file)) texture->mainTexture = file;
 }
@@ -235,12 +228,11 @@ engine::Routine QVAppManager::CheckIfCanStart() {
     co_return;
   }
 
-  if (Hooks().loadPlatformConfig) Hooks().loadPlatformConfig();
+  Platform().LoadConfig(Settings().platformConfigFile);
   LoadLoginBackground();
-  const QVAppPlatformView platform = Platform();
-  if (platform.fullScreen) SetScreenResolution(true);
+  if (Platform().IsFullScreen()) SetScreenResolution(true);
 
-  if (platform.checkServerSwitchOnLaunch) {
+  if (Platform().IsCheckServerSwitchOnLaunch()) {
     if (m_coverUIRoot) {
       if (engine::GameObject* retry = m_coverUIRoot->Find(kRetryButton)) {
         engine::Handle<QVAppManager> self(this);
@@ -262,8 +254,8 @@ engine::Routine QVAppManager::CheckIfCanStart() {
 }
 
 engine::Routine QVAppManager::LoadPlatformInfoProc() {
-  if (Hooks().loadPlatformInfoFromSdk) Hooks().loadPlatformInfoFromSdk();
-  if (Platform().fullScreen) SetScreenResolution(true);
+  Platform().ParseConfig(QVSdkMgr::GetPlatformData());
+  if (Platform().IsFullScreen()) SetScreenResolution(true);
   m_startUpContinued = true;
   SendDeviceActiveMsg();
   engine::SceneManager::LoadScene(GetLoginWindowSceneName());
@@ -272,10 +264,10 @@ engine::Routine QVAppManager::LoadPlatformInfoProc() {
 
 void QVAppManager::DoCheckingFuncSwitchReq(engine::GameObject*) {
   protocol::CheckShieldSysWCS req;
-  req.version = Platform().gameVersion;
+  req.version = Platform().GetGameVersion();
   req.subPlatform = QVSdkMgr::GetSubChannelId();
   engine::Debug::Log("QVAppManager: asking for the switched-off functions");
-  SendToAccountServer(E_GET_SERVER_FUNC_SWITCH_10009, protocol::Encode(req), true);
+  HttpMgr::HttpCmdRequest(Platform().GetLoginUrl(), E_GET_SERVER_FUNC_SWITCH_10009, req, true);
 }
 
 void QVAppManager::ActiveRetryCheckingFuncSwitchBtn() {
@@ -291,7 +283,7 @@ void QVAppManager::ContinueStartUp() {
   m_startUpContinued = true;
   Invoke("SendDeviceActiveMsg", 0.1f);
   CancelInvoke("ActiveRetryCheckingFuncSwitchBtn");
-  if (Platform().openWebviewGame && IsApCheck()) {
+  if (Platform().IsOpenWebviewGame() && IsApCheck()) {
     QVSdkMgr::OpenWebview("");
     return;
   }
@@ -300,22 +292,22 @@ void QVAppManager::ContinueStartUp() {
 
 void QVAppManager::SendDeviceActiveMsg() {
   if (engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag) != 0) return;
-  const QVAppPlatformView platform = Platform();
+  const QVPlatformDataMgr& platform = Platform();
   protocol::RegisterDeviceWCS msg;
-  msg.platform = platform.name;
+  msg.platform = platform.GetName();
   msg.regTime = LocalClockTicks();
   const std::string sys = QVSystemInfo::GetInfo();
   msg.sys = sys;
   msg.md5 = QVUtils::GetMD5(sys + std::to_string(msg.regTime) + Settings().deviceRegistrationKey);
   msg.subPlatform = QVSdkMgr::GetSubChannelId();
-  msg.games = HookText(Hooks().osName);
-  msg.adPlatform = platform.adPlatform;
-  msg.adSubPlatform = platform.adSubPlatform;
-  msg.adVersion = platform.adVersion;
+  msg.games = QVPlatformDataMgr::GetOsName();
+  msg.adPlatform = platform.GetAdPlatform();
+  msg.adSubPlatform = platform.GetAdSubPlatform();
+  msg.adVersion = platform.GetAdVersion();
   msg.idfa = QVSdkMgr::GetIdfa();
   msg.imei = QVSdkMgr::GetImei();
   engine::Debug::Log("QVAppManager: registering this device");
-  SendToAccountServer(E_DEVICE_ACTIVE_21000, protocol::Encode(msg), false);
+  HttpMgr::HttpCmdRequest(platform.GetLoginUrl(), E_DEVICE_ACTIVE_21000, msg, false);
 }
 
 void QVAppManager::SetBallTexForReview(engine::GameObject* go) {

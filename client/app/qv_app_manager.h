@@ -8,14 +8,15 @@
 // for the session: login state and heartbeat, session expiry, server
 // shut-down, the switched-off functions, device registration, and the player
 // data the server pushes (handed to the data managers through
-// QVReplyRoutes). What it needs from the HTTP, SDK and window layers comes
-// through QVAppHooks (client/app/qv_app_hooks.h).
+// QVReplyRoutes). Requests go out through the HTTP manager; the areas
+// above hear the launch through QVClientEvents.
 //
 // The data folders, review mode and the process-wide state are class-wide
 // (QVAppState, in the core), used by every part of the client before the
 // manager exists. Main thread only.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct QVAppSettings {
   // Shared with the account server: the device registration's digest ends
   // with it. Thirteen characters. A secret: never logged.
   std::string deviceRegistrationKey = "QVDevReg#2017";
+  // The package's platform configuration, read at start-up off the phone;
+  // empty: none is read.
+  std::filesystem::path platformConfigFile;
 };
 
 class QVAppManager : public engine::Component, public QVAppState {

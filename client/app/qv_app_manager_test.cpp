@@ -1,12 +1,16 @@
-// The start-up manager against recorded hooks: screen fitting, the start-up
-// routine, the global reply handler, heartbeat, shut-down count-down and the
-// player data routing.
+// The start-up manager against a loopback server and the scripted channel
+// SDK: screen fitting, the start-up routine, the global reply handler,
+// heartbeat, shut-down count-down and the player data routing.
 
 #include "client/app/qv_app_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "client/app/qv_app_hooks.h"
+#include <filesystem>
+#include <fstream>
+
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
@@ -15,6 +19,7 @@
 #include "client/core/qv_system_info.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/net/qv_statistics_sdk.h"
@@ -26,14 +31,16 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "testkit/fake_providers.h"
+#include "testkit/loopback_http_server.h"
+#include "testkit/poll.h"
 
 namespace {
 
+// A request as the loopback server got it: to the account server or the game server.
 struct Sent {
   bool account;
   int32_t id;
   std::string body;
-  bool wait;
 };
 
 class AppManagerTest : public testing::Test {
@@ -41,8 +48,9 @@ class AppManagerTest : public testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     events::Messenger::Reset();
-    QVAppHooks::Reset();
     QVReplyRoutes::Reset();
+    QVPlatformDataMgr::DestroyInstance();
+    QVNetworkProtocol::QVProtocol::Reset();
     ResetSdk();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
@@ -56,22 +64,26 @@ class AppManagerTest : public testing::Test {
     QVServerTime::SetDeviceClock([this] { return clockMs; });
     engine::SceneManager::RegisterScene("LoginWindow", [] {});
 
-    QVAppHooks& h = QVAppHooks::Get();
-    h.sendToAccountServer = [this](int32_t id, std::string b, bool w) { sent.push_back({true, id, b, w}); };
-    h.sendToGameServer = [this](int32_t id, std::string b, bool w) { sent.push_back({false, id, b, w}); };
-    h.platform = [this] { return platform; };
-    h.loadPlatformConfig = [this] { ++configLoads; };
-    h.loadPlatformInfoFromSdk = [this] { ++configLoads; };
-    h.osName = [] { return std::string("Android"); };
+    ASSERT_TRUE(server.Start());
+    QVNetworkProtocol::HttpMgr::SetCmdUrl(server.Url("/game"));
+    configFile = std::filesystem::temp_directory_path() /
+                 ("qv_app_platform_" + std::to_string(::getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    QVAppManager::Settings().platformConfigFile = configFile;
     // The statistics service counts once the device has booted there.
     QVStatisticsSdk::deviceId = 1;
     QVStatisticsSdk::SetTransport([this](const std::string& action, const QVStatisticsSdk::Values&,
                                          const QVStatisticsSdk::CallBack&) { statsBeats += action == "heartbeat"; });
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    QVAppHooks::Reset();
+    engine::Engine::Reset();  // the HTTP manager stops its workers before the server goes
+    server.Stop();
     QVReplyRoutes::Reset();
+    QVPlatformDataMgr::DestroyInstance();
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVNetworkProtocol::HttpMgr::SetCmdUrl(std::string());
+    std::error_code ec;
+    std::filesystem::remove(configFile, ec);
     QVServerTime::SetDeviceClock(nullptr);
     QVStatisticsSdk::Reset();
     ResetSdk();
@@ -90,17 +102,36 @@ class AppManagerTest : public testing::Test {
   // The client runs on the phone: the channel SDK answers from its script.
   static void OnPhone() { SdkSettings().platformKind = QVPlatformKind::E_PHONE_SDK; }
 
+  // The platform configuration of the package and of the SDK: the required
+  // keys with the loopback account server, then the test's own lines.
+  std::string PlatformText() const {
+    return "name = Vellmark\nid = 1501\n3rdUserSystem = false\nshowCustomServer = true\nsetAccessToken = false\n"
+           "submitDataWhenLogout = false\ndomain = " +
+           server.Url("") + "\n" + config;
+  }
+  // The platform texts and the HTTP manager, before the application manager
+  // wakes.
+  void Prepare() {
+    std::ofstream(configFile, std::ios::trunc) << PlatformText();
+    sdk::ChannelSdk::Shared().EditScript([this](sdk::Script& s) { s.answers["GetPlatformData"] = PlatformText(); });
+    if (!QVNetworkProtocol::HttpMgr::m_self)
+      engine::GameObject::Create("HttpMgr")->AddComponent<QVNetworkProtocol::HttpMgr>();
+  }
   QVAppManager* Create() {
+    Prepare();
     mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     return mgr;
   }
+  static QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
   // The manager after the start-up reached the login scene.
   QVAppManager* Started() {
     sdkReady = true;
     Create();
     EXPECT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 5));
     engine::Engine::RunFor(1);
-    sent.clear();
+    Arrived();
+    sentFrom = server.RequestCount();
+    windows.requestWaits.clear();
     return mgr;
   }
   // One reply frame as the HTTP manager raises it.
@@ -116,18 +147,34 @@ class AppManagerTest : public testing::Test {
     e.msg = text;
     return protocol::Encode(e);
   }
-  size_t Count(int32_t id) const {
+  // What reached the server since the start-up settled, once every request
+  // sent so far has arrived.
+  const std::vector<Sent>& Arrived() {
+    using QVNetworkProtocol::HttpMgr;
+    EXPECT_TRUE(testkit::PollUntil(
+        [] { return !HttpMgr::m_self || HttpMgr::m_self->FinishedCount() == HttpMgr::m_self->PendingCount(); }));
+    sent.clear();
+    const std::vector<testkit::ReceivedRequest> requests = server.Requests();
+    for (size_t i = sentFrom; i < requests.size(); ++i)
+      sent.push_back({requests[i].path == "/home/Code", requests[i].id, requests[i].body});
+    return sent;
+  }
+  size_t Count(int32_t id) {
     size_t n = 0;
-    for (const auto& s : sent) n += s.id == id;
+    for (const auto& s : Arrived()) n += s.id == id;
     return n;
   }
+  // How many requests went out with the waiting window.
+  size_t Waited() const { return windows.requestWaits.size(); }
 
+  testkit::LoopbackHttpServer server;
+  std::filesystem::path configFile;
+  std::string config;  // platform configuration lines of the test
   QVAppManager* mgr = nullptr;
+  size_t sentFrom = 0;
   std::vector<Sent> sent;
   // The SDK bridge's own flag: the SDK reported it is ready.
   bool& sdkReady = QVAndroidSdkMgr::m_initFin;
-  QVAppPlatformView platform;
-  int configLoads = 0;
   struct Tip {
     std::string text;
     float at;
@@ -224,8 +271,14 @@ TEST_F(AppManagerTest, SetUpReadsStoredSettings) {
   store.SetInt(QVSettingKeys::kFramesRank, 12);  // too low: 30
   store.SetInt(QVSettingKeys::kResVersion, 7);
   store.SetInt(QVSettingKeys::kMusicOpenOrClose, 1);
-  int shown = -1;
-  QVAppHooks::Get().setPlayerDisplayCount = [&](int n) { shown = n; };
+  // The world map's count, as the areas above hear the launch.
+  struct Launch : QVClientEvents {
+    Launch() { Add(this); }
+    ~Launch() override { Remove(this); }
+    void Launched(const QVLaunchSettings& s) override { shown = s.playerDisplayCount; }
+    int shown = -1;
+  } launch;
+  const int& shown = launch.shown;
   Create();
   EXPECT_EQ(QVAppManager::v_Instance, mgr);
   EXPECT_TRUE(mgr->gameObject()->isPersistent());
@@ -242,24 +295,24 @@ TEST_F(AppManagerTest, StartUpWaitsForTheSdkThenRegistersAndLoadsTheLoginScene) 
   Create();
   engine::Engine::RunFor(30);
   EXPECT_NE(engine::SceneManager::activeSceneName(), "LoginWindow");
-  EXPECT_EQ(configLoads, 0);
-  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(Platform().GetName(), "Quelda");  // the package's file is not read yet
+  EXPECT_TRUE(Arrived().empty());
 
   sdkReady = true;
   ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
-  EXPECT_EQ(configLoads, 1);
+  EXPECT_EQ(Platform().GetName(), "Vellmark");
   EXPECT_TRUE(mgr->gameObject() != nullptr);  // kept across the load
   engine::Engine::RunFor(1);
   ASSERT_EQ(Count(21000), 1u);
   EXPECT_TRUE(sent[0].account);
-  EXPECT_FALSE(sent[0].wait);
+  EXPECT_EQ(Waited(), 0u);
 
   // Registered: the next launch sends nothing.
   Reply(21000);
   EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag), 1);
   engine::Engine::Reset();
   engine::SceneManager::RegisterScene("LoginWindow", [] {});
-  sent.clear();
+  sentFrom = server.RequestCount();
   Create();
   ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
   engine::Engine::RunFor(1);
@@ -280,15 +333,14 @@ TEST_F(AppManagerTest, PhonePathRegistersAtOnce) {
   sdkReady = true;
   Create();
   ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
-  EXPECT_EQ(configLoads, 1);
+  EXPECT_EQ(Platform().GetName(), "Vellmark");  // the SDK's platform text
   EXPECT_EQ(Count(21000), 1u);
   EXPECT_EQ(Count(10009), 0u);  // the list comes with the account login there
 }
 
 TEST_F(AppManagerTest, DeviceRegistrationDigestUsesTheSettingAndNeverLogsIt) {
   QVAppManager::Settings().deviceRegistrationKey = "Secret-Key-13";
-  platform.name = "Quelda";
-  platform.adPlatform = "ad";
+  config = "name = Quelda\nadPlatform = ad\n";
   OnPhone();
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) {
     s.answers["GetImei"] = "860000000000001";
@@ -319,8 +371,7 @@ class FunctionSwitchTest : public AppManagerTest {
  protected:
   void SetUp() override {
     AppManagerTest::SetUp();
-    platform.checkServerSwitchOnLaunch = true;
-    platform.gameVersion = "2.2.2";
+    config = "CheckServerSwitchOnLaunch = true\nGameVersion = 2.2.2\n";
     sdkReady = true;
     auto* holder = engine::GameObject::Create("Holder");
     holder->SetActive(false);
@@ -330,6 +381,7 @@ class FunctionSwitchTest : public AppManagerTest {
     retry = engine::GameObject::Create("RetryButton", cam);
     retry->SetActive(false);
     mgr->m_coverUIRoot = cover;
+    Prepare();
     holder->SetActive(true);  // wakes the manager with its cover set
   }
   // The cover belongs to the first scene: the login scene's load destroys it.
@@ -340,7 +392,8 @@ class FunctionSwitchTest : public AppManagerTest {
 TEST_F(FunctionSwitchTest, RetriedCheckContinuesTheStartUpOnce) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
   EXPECT_TRUE(QVAppManager::m_isCheckingFunctionSwitch);
-  EXPECT_TRUE(sent[0].wait);
+  EXPECT_TRUE(sent[0].account);
+  EXPECT_EQ(Waited(), 1u);
   protocol::CheckShieldSysWCS req;
   ASSERT_TRUE(protocol::Decode(sent[0].body, req));
   EXPECT_EQ(req.version, "2.2.2");
@@ -377,7 +430,7 @@ TEST_F(FunctionSwitchTest, FailedCheckStillContinuesWithTheListAsItWas) {
 }
 
 TEST_F(FunctionSwitchTest, WebViewInReviewInsteadOfTheLoginScene) {
-  platform.openWebviewGame = true;
+  Platform().ParseConfig("openWebviewGame = true\n");
   QVAppManager::SetReviewSources([] { return true; }, nullptr);
   engine::LogCapture log;
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
@@ -404,7 +457,7 @@ TEST_F(AppManagerTest, ReviewRuleFollowsFunctionSix) {
   };
   Started();
   for (const Case& c : cases) {
-    platform.resSwitchBySDK = c.bySdk;
+    Platform().ParseConfig(std::string("resSwitchBySDK = ") + (c.bySdk ? "true" : "false") + "\n");
     QVAppManager::SetForApCheck(c.flagBefore);
     protocol::LoginWSC login;
     login.shieldSys = c.list;
@@ -423,18 +476,19 @@ TEST_F(AppManagerTest, HeartbeatEveryTenSecondsWhileLoggedIn) {
   Started();
   Reply(1002);
   EXPECT_TRUE(QVAppManager::m_staHadLogined);
+  const size_t waited = Waited();  // the data read (1005) that the login sends
   engine::Engine::RunFor(9.9);
   EXPECT_EQ(Count(1000), 0u);
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(Count(1000), 1u);
   engine::Engine::RunFor(30);
   EXPECT_EQ(Count(1000), 4u);
-  for (const auto& s : sent)
+  for (const auto& s : Arrived())
     if (s.id == 1000) {
       EXPECT_FALSE(s.account);
-      EXPECT_FALSE(s.wait);
       EXPECT_EQ(s.body, protocol::EncodeBareInteger(0));
     }
+  EXPECT_EQ(Waited(), waited);  // beats go without the waiting window
 
   // A relogin restarts it: the next beat is 10 s after it.
   engine::Engine::RunFor(5);
@@ -546,7 +600,7 @@ TEST_F(AppManagerTest, CreatePlayerSucceedsThenReadsAllData) {
   EXPECT_EQ(routed, std::vector<int32_t>{1002});
   ASSERT_EQ(Count(1005), 1u);
   EXPECT_FALSE(sent.back().account);
-  EXPECT_TRUE(sent.back().wait);
+  EXPECT_EQ(Waited(), 1u);
   EXPECT_EQ(sent.back().body, protocol::EncodeBareInteger(0));
 }
 
@@ -559,7 +613,7 @@ TEST_F(AppManagerTest, FailedCreatePlayerShowsOnePopupAndChangesNothing) {
   EXPECT_FALSE(QVAppManager::m_staHadLogined);
   EXPECT_EQ(routed, 0);
   engine::Engine::RunFor(30);
-  EXPECT_TRUE(sent.empty());  // no heartbeat, no 1005
+  EXPECT_TRUE(Arrived().empty());  // no heartbeat, no 1005
 }
 
 TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {

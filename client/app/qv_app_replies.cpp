@@ -6,12 +6,13 @@
 #include <iterator>
 
 #include "client/app/qv_app_manager.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
@@ -22,7 +23,7 @@ namespace {
 
 using uikit::Localization;
 
-QVAppHooks& Hooks() { return QVAppHooks::Get(); }
+using QVNetworkProtocol::HttpMgr;
 
 // Message ids this handler looks at.
 enum : int32_t {
@@ -114,13 +115,6 @@ bool Success(const Row (&rows)[N], const QVReplyFrame& frame) {
 template <size_t N>
 void RouteRows(const Row (&rows)[N], const QVReplyFrame& frame) {
   if (Success(rows, frame)) QVReplyRoutes::Run(frame.msgType, frame);
-}
-
-void SendToGameServer(int32_t msgId, std::string body, bool needNetWait) {
-  if (Hooks().sendToGameServer)
-    Hooks().sendToGameServer(msgId, std::move(body), needNetWait);
-  else
-    engine::Debug::LogError("QVAppManager: no way to reach the game server for request " + std::to_string(msgId));
 }
 
 template <size_t N>
@@ -226,8 +220,7 @@ void QVAppManager::SystemModeProc(const QVReplyFrame& msgCntx) {
 
 void QVAppManager::ApplyShieldList(const std::vector<int>& shieldSys) {
   QVFunctionOpenDataMgr::m_unopenBtnList = shieldSys;
-  const QVAppPlatformView platform = Hooks().platform ? Hooks().platform() : QVAppPlatformView{};
-  if (!platform.resSwitchBySDK) SetForApCheck(!QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_BG_DOWNLOAD));
+  if (!QVPlatformDataMgr::SharedInstance()->IsResSwitchBySDK()) SetForApCheck(!QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_BG_DOWNLOAD));
 }
 
 void QVAppManager::RestartHeartBeat() {
@@ -237,7 +230,7 @@ void QVAppManager::RestartHeartBeat() {
 
 void QVAppManager::SendHeartBeat() {
   if (!m_staHadLogined) return;
-  SendToGameServer(E_HEART_BEAT_1000, protocol::EncodeBareInteger(0), false);
+  HttpMgr::HttpCmdRequest(E_HEART_BEAT_1000, 0, false);
   const int64_t now = LocalClockTicks();
   if ((now - prevTime) / 10000 > kStatisticsHeartbeatMs) {
     prevTime = now;
@@ -276,7 +269,7 @@ void QVAppManager::PlayerDataProc(const QVReplyFrame& msgCntx) {
   if (!Success(kPlayerRows, msgCntx)) return;
   QVReplyRoutes::Run(msgCntx.msgType, msgCntx);
   if (msgCntx.msgType == E_CREATE_PLAYER_1002) {
-    SendToGameServer(E_READ_PLAYER_ALL_DATA_1005, protocol::EncodeBareInteger(0), true);
+    HttpMgr::HttpCmdRequest(E_READ_PLAYER_ALL_DATA_1005, 0, true);
   } else if (msgCntx.msgType == E_RECHARGE_Vip_MSG_7401 && isFirstEnterGame) {
     isFirstEnterGame = false;
     DelayToSubmitData();

@@ -1,21 +1,19 @@
 #include "client/app/qv_ext_res_download.h"
 
-#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/resources.h"
 #include "platform/settings/settings_store.h"
 
 using uikit::Localization;
 
 namespace {
-bool IsSmallPackage() {
-  const auto& hook = QVResHooks::Get().isSmallPackage;
-  return hook && hook();
-}
-std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
+const QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 }  // namespace
 
 std::unique_ptr<QVExternalResDownloadDataMgr> QVExternalResDownloadDataMgr::m_self;
@@ -28,16 +26,14 @@ QVExternalResDownloadDataMgr* QVExternalResDownloadDataMgr::SharedInstance() {
 void QVExternalResDownloadDataMgr::Release() { m_self.reset(); }
 
 void QVExternalResDownloadDataMgr::CheckVerReq() {
-  if (m_wasChecked || !IsSmallPackage()) return;
+  if (m_wasChecked || !Platform().IsSmallPackage()) return;
   protocol::VersionSmallWCS req;
-  req.platform = HookText(QVResHooks::Get().platformName);
-  req.version = HookText(QVResHooks::Get().gameVersion);
+  req.platform = Platform().GetName();
+  req.version = Platform().GetGameVersion();
   req.resversion = std::to_string(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kExtResVersion));
-  req.resplatform = HookText(QVResHooks::Get().osName);
-  if (QVResHooks::Get().sendVersionSmall)
-    QVResHooks::Get().sendVersionSmall(req);
-  else
-    engine::Debug::LogError("QVExternalResDownloadDataMgr: no way to send the version check");
+  req.resplatform = QVPlatformDataMgr::GetOsName();
+  // The account server answers it, with the waiting window.
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(Platform().GetLoginUrl(), 16002, req, true);
 }
 
 void QVExternalResDownloadDataMgr::AskToDownload() {
@@ -62,7 +58,7 @@ void QVExternalResDownloadDataMgr::ProcessData(const protocol::VersionSmallWSC& 
 void QVExternalResDownloadDataMgr::DoDownloadRes() { QVExternalResDownloadWindow::Create(&m_currData); }
 
 bool QVExternalResDownloadDataMgr::CheckIfNeedDownload() {
-  if (m_isNewestVer || !m_wasChecked || !IsSmallPackage()) return false;
+  if (m_isNewestVer || !m_wasChecked || !Platform().IsSmallPackage()) return false;
   AskToDownload();
   return true;
 }
@@ -123,7 +119,7 @@ void QVExternalResDownloadWindow::OnDestroy() {
 
 QVExternalResDownloadWindow* QVExternalResDownloadWindow::Create(const protocol::VersionSmallWSC* instance,
                                                                  std::function<void()> finCallback) {
-  if (!instance || instance->res.empty() || !IsSmallPackage()) {
+  if (!instance || instance->res.empty() || !Platform().IsSmallPackage()) {
     if (finCallback) finCallback();
     return nullptr;
   }

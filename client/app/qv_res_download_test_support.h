@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_app_state.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/uikit.h"
@@ -60,7 +60,7 @@ class ResTest : public testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     QVAppState::ResetForTests();
-    QVResHooks::Reset();
+    QVPlatformDataMgr::DestroyInstance();
     uikit::Localization::Reset();
     root = fs::temp_directory_path() /
            ("qv_res_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -75,7 +75,7 @@ class ResTest : public testing::Test {
   }
   void TearDown() override {
     engine::Engine::Reset();
-    QVResHooks::Reset();
+    QVPlatformDataMgr::DestroyInstance();
     QVAppState::ResetAppStateForTests();
     engine::SettingsStore::Shared().Close();
     std::error_code ec;

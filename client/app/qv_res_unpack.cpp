@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"

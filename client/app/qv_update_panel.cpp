@@ -2,7 +2,6 @@
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
-#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"

@@ -7,7 +7,12 @@
 #include "client/app/qv_res_download_test_support.h"
 #include "client/core/qv_stored_settings.h"
 #include "platform/events/messenger.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/protocol/codec.h"
 #include "testkit/fake_providers.h"
+#include "testkit/loopback_http_server.h"
+#include "testkit/poll.h"
 #include "testkit/loopback_resource_host.h"
 
 namespace {
@@ -25,7 +30,7 @@ class PanelTest : public ResTest {
                                     {"DOWNLOAD_FAILED", "Fetch failed"},
                                     {"UNZIP_FAILED", "Unpack failed"}});
     uikit::Localization::set_language("en");
-    QVResHooks::Get().isSmallPackage = [] { return true; };
+    Platform().ParseConfig("smallPackage = true\n");
     level = 20;
     ASSERT_TRUE(host.Start());
   }
@@ -36,6 +41,7 @@ class PanelTest : public ResTest {
     QVExternalResDownloadDataMgr::Release();
     ResTest::TearDown();
   }
+  static QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
   QVProgressWidgets Widgets() {
     engine::GameObject* go = engine::GameObject::Create("Widgets");
     QVProgressWidgets w;
@@ -156,20 +162,32 @@ TEST_F(PanelTest, LoginPanelStoresTheVersionAfterTheEventAndRetriesAFailedFetch)
 }
 
 TEST_F(PanelTest, ExtraResourceGatesFollowTheCheck) {
-  auto* mgr = QVExternalResDownloadDataMgr::SharedInstance();
-  int sent = 0;
-  protocol::VersionSmallWCS req;
-  QVResHooks::Get().sendVersionSmall = [&](const protocol::VersionSmallWCS& r) {
-    ++sent;
-    req = r;
+  // The account server on loopback, reached through the HTTP manager.
+  testkit::LoopbackHttpServer account;
+  ASSERT_TRUE(account.Start());
+  engine::GameObject::Create("HttpMgr")->AddComponent<QVNetworkProtocol::HttpMgr>();
+  auto checks = [&] {
+    std::vector<protocol::VersionSmallWCS> sent;
+    EXPECT_TRUE(testkit::PollUntil([] {
+      auto* http = QVNetworkProtocol::HttpMgr::m_self;
+      return http->FinishedCount() == http->PendingCount();
+    }));
+    for (const testkit::ReceivedRequest& r : account.Requests()) {
+      EXPECT_EQ(r.path, "/home/Code");
+      EXPECT_EQ(r.id, 16002);
+      EXPECT_TRUE(protocol::Decode(r.body, sent.emplace_back()));
+    }
+    return sent;
   };
-  QVResHooks::Get().gameVersion = [] { return "1.2.0"; };
+  auto* mgr = QVExternalResDownloadDataMgr::SharedInstance();
+  Platform().ParseConfig("smallPackage = true\nGameVersion = 1.2.0\ndomain = " + account.Url("") + "\n");
   engine::SettingsStore::Shared().SetInt(QVSettingKeys::kExtResVersion, 3);
   EXPECT_FALSE(mgr->CheckIfNeedDownload());  // not checked yet
   mgr->CheckVerReq();
-  EXPECT_EQ(sent, 1);
-  EXPECT_EQ(req.resversion.value_or(""), "3");
-  EXPECT_EQ(req.version.value_or(""), "1.2.0");
+  ASSERT_EQ(checks().size(), 1u);
+  EXPECT_EQ(checks()[0].resversion.value_or(""), "3");
+  EXPECT_EQ(checks()[0].version.value_or(""), "1.2.0");
+  EXPECT_EQ(windows.requestWaits.size(), 1u);  // with the waiting window
 
   protocol::VersionSmallWSC reply;
   reply.res = {Item("/x.zip", "9")};
@@ -181,16 +199,16 @@ TEST_F(PanelTest, ExtraResourceGatesFollowTheCheck) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].text, "EXT_DOWNLOAD_FILE_TIP");
   mgr->CheckVerReq();
-  EXPECT_EQ(sent, 1);  // checked once
+  EXPECT_EQ(checks().size(), 1u);  // checked once
 
   level = 11;
   EXPECT_TRUE(mgr->CheckIfNeedDownloadByLv());
-  QVResHooks::Get().isSmallPackage = [] { return false; };
+  Platform().ParseConfig("smallPackage = false\n");
   EXPECT_FALSE(mgr->CheckIfNeedDownload());
 
   QVExternalResDownloadDataMgr::Release();
   mgr = QVExternalResDownloadDataMgr::SharedInstance();
-  QVResHooks::Get().isSmallPackage = [] { return true; };
+  Platform().ParseConfig("smallPackage = true\n");
   mgr->ProcessData(protocol::VersionSmallWSC{});
   EXPECT_TRUE(mgr->IsNewestVer());
   EXPECT_FALSE(mgr->CheckIfNeedDownload());

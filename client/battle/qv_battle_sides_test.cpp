@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "testkit/fake_providers.h"
@@ -368,7 +367,6 @@ class SwitchBySkillTest : public BattleSidesQueryTest {
   }
   void TearDown() override {
     QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
-    QVAppHooks::Reset();
     BattleSidesQueryTest::TearDown();
   }
   QVBattlePlayerEntity *me_, *foe_;

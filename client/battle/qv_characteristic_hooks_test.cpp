@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "client/app/qv_app_hooks.h"
 #include "client/battle/characteristic_test_support.h"
 #include "testkit/fake_providers.h"
 

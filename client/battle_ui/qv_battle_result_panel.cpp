@@ -9,14 +9,16 @@
 #include "client/battle/qv_effect_property.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_screens.h"
+#include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -46,11 +48,7 @@ void Bind(engine::GameObject* go, std::function<void()> fn) {
 }
 
 // Experience needed to leave `level`; 0 when the table does not know it.
-std::int32_t LvNeedExp(std::int32_t level) {
-  const auto& source = QVBattleResultSources::Current().lvNeedExp;
-  if (!source) return 0;
-  return source(level);
-}
+std::int32_t LvNeedExp(std::int32_t level) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); }
 
 // current / needed, 0 (logged) for a level the table lacks, so a bad table
 // never puts a NaN on the bar.
@@ -63,11 +61,6 @@ float ExpFraction(std::int32_t current, std::int32_t needed, std::int32_t level)
 }
 
 }  // namespace
-
-QVBattleResultSources& QVBattleResultSources::Current() {
-  static QVBattleResultSources sources;
-  return sources;
-}
 
 void RegisterResultPanelKinds() {
   using engine::ComponentRegistry;
@@ -120,12 +113,8 @@ void QVBattleResultPanel::ShowRoadMuseumPvpResultPanel(const protocol::PVPBattle
 }
 
 void QVBattleResultPanel::ShowUnionPveResultPanel(const std::string& reply, std::int32_t hurt) {
-  if (const auto& show = QVBattleResultSources::Current().showUnionPveResult) {
-    show(reply, hurt);
-    return;
-  }
+  if (QVBattleResultModes::Get().ShowUnionPveResult(reply, hurt)) return;
   // Without the guild page the loss page's buttons are the way out.
-  engine::Debug::LogError("Guild boss result arrived; no guild result panel to show it");
   if (m_pvePanel) m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
 }
 
@@ -280,7 +269,7 @@ void QVBattleResultPvePanel::ShowLosePanel() {
 engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std::vector<protocol::ItemMsg> display) {
   co_await engine::NextFrame();
   // Asked, as the task controller may react to it; the button shows either way.
-  if (const auto& ask = QVBattleResultSources::Current().isShowBackCityBtn) ask();
+  QVBattleResultModes::Get().IsShowBackCityBtn();
   Show(m_backToCityBtn.Get(), true);
   co_await engine::WaitForSeconds(0.1f);
 
@@ -372,9 +361,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
 }
 
 void QVBattleResultPvePanel::CheckLevelUpSkills() {
-  const auto& check = QVBattleResultSources::Current().checkAndDoReplaceSkill;
-  if (!check) return;
-  std::vector<std::pair<protocol::Card, std::int32_t>> list;
+  std::vector<QVCharacterLevelUpUnlockSkill::CharacterInfo> list;
   const QVBattleDataMgr::EntityList heroes = Store().GetHeroesList();
   for (const QVCharacterDataMgr::CardPtr& card : QVTeamsData::SharedInstance()->GetPveTeamCardList()) {
     if (!card) continue;
@@ -385,9 +372,9 @@ void QVBattleResultPvePanel::CheckLevelUpSkills() {
         break;
       }
     }
-    list.emplace_back(*card, oldLv);
+    list.push_back({oldLv, *card});
   }
-  check(list);
+  QVCharacterLevelUpUnlockSkill::CheckAndDoReplaceSkill(std::move(list));
 }
 
 // ---- screen accessors ----

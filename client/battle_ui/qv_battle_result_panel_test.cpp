@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/battle_run/battle_run.h"
@@ -20,7 +23,7 @@
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
@@ -29,6 +32,7 @@
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
@@ -61,6 +65,43 @@ protocol::ItemMsg Item(std::int32_t id, std::int32_t count) {
   return item;
 }
 
+// The modes' standing as the areas above would give it; levels won are recorded.
+struct FakeResultModes final : QVBattleResultModes {
+  std::optional<ArenaData> arena;
+  std::optional<protocol::PVPBattleSC> season;
+  std::int32_t medal = 0;
+  std::function<std::int32_t(std::int32_t score, std::int32_t level)> needed;
+  std::int32_t gymScore = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> starsRecorded;
+
+  std::optional<ArenaData> ArenaRecord() const override { return arena; }
+  std::optional<protocol::PVPBattleSC> RealPvpSeason() const override { return season; }
+  std::int32_t RealPvpMedal() const override { return medal; }
+  std::string RealPvpLevelName(std::int32_t) const override { return "not found"; }
+  std::int32_t RealPvpNextLevelNeededScore(std::int32_t score, std::int32_t level) const override {
+    return needed ? needed(score, level) : 0;
+  }
+  std::int32_t RoadMuseumScore() const override { return gymScore; }
+  bool IsShowBackCityBtn() override { return true; }
+  void BattleEndTutorial() override {}
+  void SetFinishedLevelStar(std::int32_t levelId, std::int32_t star) override {
+    starsRecorded.emplace_back(levelId, star);
+  }
+  bool ShowUnionPveResult(const std::string&, std::int32_t) override { return false; }
+};
+
+// The account level table: 100 experience for every level, and the royal ranks given.
+void SetUserTable(std::vector<LocalDataProto::QVLocalRoyalDataInfo> royalRanks = {}) {
+  auto table = std::make_shared<LocalDataProto::QVLocalUserData>();
+  for (std::int32_t lv = 1; lv <= QVUserDataMgr::CST_MAX_USER_ACCOUNT_LV; ++lv) {
+    auto& row = table->m_expInfoList.emplace_back();
+    row.m_lv = lv;
+    row.m_exp = 100;
+  }
+  table->m_royalSDDataList = std::move(royalRanks);
+  QVUserDataMgr::SharedInstance()->SetLocalData(table);
+}
+
 void SetPlayer(std::int32_t level, std::int32_t exp) {
   protocol::PlayerSC player;
   player.id = 77;
@@ -78,15 +119,18 @@ class ResultPanels : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server_.Start());
     server_.OnAny([](const testkit::ReceivedRequest&) { return ScriptReply::Frames({}); });
-    QVBattleResultSources::Current() = {};
-    QVBattleResultSources::Current().lvNeedExp = [](std::int32_t) { return 100; };
+    QVBattleResultModes::Install(&modes_);
+    SetUserTable();
   }
 
   void TearDown() override {
     Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
     QVBattleScreen::Close();
     session_.reset();
-    QVBattleResultSources::Current() = {};
+    QVBattleResultModes::Install(nullptr);
+    QVUserDataMgr::SharedInstance()->SetLocalData(std::make_shared<LocalDataProto::QVLocalUserData>());
+    QVPlayer& player = *QVPlayer::sharedInstance();
+    player.AddPvpBook(-player.GetPvpBook());
     QVBattleDroppingItem::s_openPickUpWindow = nullptr;
     server_.Stop();
   }
@@ -139,6 +183,7 @@ class ResultPanels : public ::testing::Test {
   std::unique_ptr<battle_sim::Session> session_;
   int closed_ = 0;
   testkit::FakeScreens screens_;
+  FakeResultModes modes_;
   engine::LogCapture quiet_;
 };
 
@@ -204,10 +249,6 @@ TEST_F(ResultPanels, AnNpcWinLightsTheServersStars) {
   protocol::PassLevelSC reply;
   reply.score = 2;
   server_.On(kPassLevel, ScriptReply::Frames({ScriptFrame::Ok(kPassLevel, protocol::Encode(reply))}));
-  std::vector<std::pair<std::int32_t, std::int32_t>> starsRecorded;
-  QVBattleResultSources::Current().setFinishedLevelStar = [&](std::int32_t level, std::int32_t star) {
-    starsRecorded.emplace_back(level, star);
-  };
   Begin(1, 30);
   ASSERT_TRUE(PlayToTheEnd());
   ASSERT_TRUE(engine::Engine::RunUntil([] { return Pve() && Pve()->IsWinSequenceDone(); }, 60));
@@ -217,7 +258,7 @@ TEST_F(ResultPanels, AnNpcWinLightsTheServersStars) {
   EXPECT_TRUE(pve->m_starItemArr[1]->activeSelf());
   EXPECT_FALSE(pve->m_starItemArr[2]->activeSelf());
   EXPECT_TRUE(pve->m_playerDataPanel->activeSelf());
-  EXPECT_EQ(starsRecorded, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10101, 2}}));
+  EXPECT_EQ(modes_.starsRecorded, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10101, 2}}));
   EXPECT_EQ(screens_.accountUpgrades, 0);  // the record did not change: no level-up window
   // No reward list for this kind from this reply: logged, no slots.
   EXPECT_TRUE(pve->RewardSlots().empty());
@@ -389,16 +430,12 @@ TEST_F(ResultPanels, ACreatureItemRunsItsBarThroughItsLevelUps) {
 
 TEST_F(ResultPanels, RealTimeAndGymResultsShowTheirChanges) {
   Begin(10, 30, false);
-  QVBattleResultSources& sources = QVBattleResultSources::Current();
-  sources.realPvpSeason = [] {
-    protocol::PVPBattleSC season;
-    season.score = 1540;
-    season.level = 3;
-    return std::optional<protocol::PVPBattleSC>(season);
-  };
-  sources.realPvpMedal = [] { return 10; };
-  sources.realPvpNextLevelNeededScore = [](std::int32_t score, std::int32_t) { return 1600 - score; };
-  sources.roadMuseumScore = [] { return 300; };
+  modes_.season.emplace();
+  modes_.season->score = 1540;
+  modes_.season->level = 3;
+  modes_.medal = 10;
+  modes_.needed = [](std::int32_t score, std::int32_t) { return 1600 - score; };
+  modes_.gymScore = 300;
 
   protocol::PVPBattleResult loss;
   loss.result = 2;
@@ -433,16 +470,14 @@ TEST_F(ResultPanels, RealTimeAndGymResultsShowTheirChanges) {
 
 TEST_F(ResultPanels, ArenaScoreLinesAndRankSprites) {
   Begin(3, 30, false);
-  QVBattleResultSources::Current().arenaData = [] {
-    ArenaData data;
-    data.m_ArenaIntegral = 1540;
-    data.m_Dan = 4;
-    data.m_NowDanName = "dan_now";
-    data.m_NextDanName = "dan_next";
-    data.m_FrontDanName = "dan_front";
-    return std::optional<ArenaData>(data);
-  };
-  QVBattleResultSources::Current().pvpBook = [] { return 100; };
+  ArenaData& data = modes_.arena.emplace();
+  data.m_ArenaIntegral = 1540;
+  data.m_Dan = 4;
+  data.m_NowDanName = "dan_now";
+  data.m_NextDanName = "dan_next";
+  data.m_FrontDanName = "dan_front";
+  QVPlayer& player = *QVPlayer::sharedInstance();
+  player.AddPvpBook(100 - player.GetPvpBook());  // honour held before the battle
   QVBattleDataMgr::SharedInstance()->m_battleIsWin = false;
   protocol::EndChallengeSC reply;
   reply.level = 3;  // a demotion
@@ -470,7 +505,7 @@ TEST_F(ResultPanels, RoyalResultPicksThePlayersLineAndABadFormatShowsRaw) {
   LocalDataProto::QVLocalRoyalDataInfo rank;
   rank.m_lv = 4;
   rank.m_name = "[00ff00]Duke";
-  QVBattleResultSources::Current().royalLevels = [rank] { return std::vector<LocalDataProto::QVLocalRoyalDataInfo>{rank}; };
+  SetUserTable({rank});
   uikit::Localization::Set("Broken", {{"BATTLE_RS_SCORE_TIP", "Score {0} of {4}"}, {"BATTLE_RS_ELEMENT_TIP", "+{0}"}});
   uikit::Localization::set_language("Broken");
 

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
@@ -14,6 +14,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -33,26 +34,19 @@ using L = uikit::Localization;
 
 namespace {
 
-const QVBattleResultSources& Sources() { return QVBattleResultSources::Current(); }
+QVBattleResultModes& Modes() { return QVBattleResultModes::Get(); }
 
-template <class T>
-T Read(const std::function<T()>& source, T fallback) {
-  return source ? source() : fallback;
-}
+ArenaData Arena() { return Modes().ArenaRecord().value_or(ArenaData{}); }
 
-ArenaData Arena() { return Sources().arenaData ? Sources().arenaData().value_or(ArenaData{}) : ArenaData{}; }
+protocol::PVPBattleSC Season() { return Modes().RealPvpSeason().value_or(protocol::PVPBattleSC{}); }
 
-protocol::PVPBattleSC Season() {
-  return Sources().realPvpSeason ? Sources().realPvpSeason().value_or(protocol::PVPBattleSC{}) : protocol::PVPBattleSC{};
-}
-
-std::string RealPvpLevelName(std::int32_t level) {
-  return Sources().realPvpLevelName ? Sources().realPvpLevelName(level) : std::string("not found");
-}
+std::string RealPvpLevelName(std::int32_t level) { return Modes().RealPvpLevelName(level); }
 
 std::int32_t RealPvpNeeded(std::int32_t score, std::int32_t level) {
-  return Sources().realPvpNextLevelNeededScore ? Sources().realPvpNextLevelNeededScore(score, level) : 0;
+  return Modes().RealPvpNextLevelNeededScore(score, level);
 }
+
+std::int32_t PvpBook() { return QVPlayer::sharedInstance()->GetPvpBook(); }
 
 std::string ScoreText(std::int32_t score) { return L::Format("BATTLE_RS_SCORE_TIP", score); }
 
@@ -134,14 +128,14 @@ void QVBattleResultArenaPanel::ShowWinPanel(const protocol::EndChallengeSC& repl
     qvui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
   }
   SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(reply.score, reply.score - arena.m_ArenaIntegral));
-  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - Read<std::int32_t>(Sources().pvpBook, 0)));
+  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - PvpBook()));
 }
 
 void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& reply) {
   const ArenaData arena = Arena();
   ShowPage(false);
   SetText(m_scoreLabel.Get(), battle_result::ArenaLoseScoreLine(reply.score, reply.score - arena.m_ArenaIntegral));
-  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - Read<std::int32_t>(Sources().pvpBook, 0)));
+  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - PvpBook()));
   if (reply.level < arena.m_Dan) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
     SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
@@ -195,7 +189,7 @@ void QVBattleResultRealPvpPanel::ShowWinPanel(const protocol::PVPBattleResult& r
   else SetText(m_rightTipLabel.Get(), RightHint(record.score, record.level));
   SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(record.score, record.score - season.score));
   SetText(m_honorLabel.Get(),
-          L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Read<std::int32_t>(Sources().realPvpMedal, 0)));
+          L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Modes().RealPvpMedal()));
   SetRankIcon(record.level);
 }
 
@@ -204,7 +198,7 @@ void QVBattleResultRealPvpPanel::ShowLosePanel(const protocol::PVPBattleResult& 
   ShowPage(false);
   SetText(m_scoreLabel.Get(), battle_result::SignedLoseScoreLine(record.score, record.score - season.score));
   SetText(m_honorLabel.Get(),
-          L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Read<std::int32_t>(Sources().realPvpMedal, 0)));
+          L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Modes().RealPvpMedal()));
   if (record.level < season.level) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
     SetText(m_rightTipLabel.Get(), battle_ui::SafeName(RealPvpLevelName(record.level)));
@@ -224,7 +218,7 @@ void QVBattleResultRoadMuseumPvpPanel::Awake() {
 
 void QVBattleResultRoadMuseumPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
   gameObject()->SetActive(true);
-  const std::int32_t change = record.score - Read<std::int32_t>(Sources().roadMuseumScore, 0);
+  const std::int32_t change = record.score - Modes().RoadMuseumScore();
   ShowPage(isWin);
   SetText(m_scoreLabel.Get(), isWin ? battle_result::WinScoreLine(record.score, change)
                                     : battle_result::SignedLoseScoreLine(record.score, change));
@@ -266,8 +260,7 @@ void QVBattleResultRoyalPvpPanel::ShowResult(const protocol::PVPBattleResultItem
 }
 
 void QVBattleResultRoyalPvpPanel::SetData(const protocol::PVPBattleResultItem& item) {
-  const std::vector<LocalDataProto::QVLocalRoyalDataInfo> levels =
-      Sources().royalLevels ? Sources().royalLevels() : std::vector<LocalDataProto::QVLocalRoyalDataInfo>{};
+  const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& levels = QVUserDataMgr::SharedInstance()->GetAllRoyalSDInfo();
   const LocalDataProto::QVLocalRoyalDataInfo* record = nullptr;
   for (const auto& level : levels) {
     if (level.m_lv == item.level) {

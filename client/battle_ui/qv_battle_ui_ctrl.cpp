@@ -11,12 +11,12 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
@@ -214,7 +214,7 @@ void QVBattleUICtrl::ContinuePlayBtnEvent() {
 
 void QVBattleUICtrl::ContinuePlay() { engine::Time::set_timeScale(m_currSpeed); }
 
-void QVBattleUICtrl::SystemSettingBtnEvent() { QVSystemSettingWindow::CreateSettingPanel(); }
+void QVBattleUICtrl::SystemSettingBtnEvent() { QVScreens::Get().OpenSettingPanel(); }
 
 void QVBattleUICtrl::BackToCityBtnEvent() {
   InterruptNetworkProc();

@@ -12,7 +12,7 @@
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
@@ -155,13 +155,12 @@ void QVBattleUICtrl::ShowResultReply(const RspMsgCntx& rsp, QVBattleResultPanel*
       const auto reply = DecodeOrEmpty<protocol::PassLevelSC>(rsp, "Level result");
       if (kind == QVInstanceType::E_TYPE_NORMAL || kind == QVInstanceType::E_MINE_FIGHT) store.SetRewardList(reply.reward);
       if (panel && panel->m_pvePanel) panel->m_pvePanel->ShowResult(reply, isWin, nullptr, false);
-      const QVBattleResultSources& sources = QVBattleResultSources::Current();
-      if (sources.battleEndTutorial) sources.battleEndTutorial();
+      QVBattleResultModes& modes = QVBattleResultModes::Get();
+      modes.BattleEndTutorial();
       if (isWin && kind == QVInstanceType::E_TYPE_NPC) {
         const auto& info = store.m_currInstanceInfo;
         const std::int32_t levelId = info && info->m_localLevelInfo ? info->m_localLevelInfo->m_id : 0;
-        if (sources.setFinishedLevelStar) sources.setFinishedLevelStar(levelId, reply.score);
-        else engine::Debug::LogWarning(fmt::format("Level {} won with {} stars; no chapter list to record it", levelId, reply.score));
+        modes.SetFinishedLevelStar(levelId, reply.score);
       }
       Messenger::Broadcast<>(QVMacro::CST_BATTLE_FINISHED_IS_RECORD);
       QVStatisticsSdk::LevelFinish(reply.score >= 1 ? 1 : -1);

@@ -15,7 +15,6 @@
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/config/qv_config_load.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"

@@ -7,10 +7,10 @@
 #include "client/activities/qv_local_activity_data_mgr.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/activities/qv_activity_mgr.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
+#include "client/city/qv_city_battle_results.h"
 #include "client/city/qv_city_main_screen.h"
-#include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_city_reward_btn.h"
 #include "client/city/qv_city_screens.h"
 #include "client/city/qv_profile_part.h"
@@ -19,27 +19,31 @@
 #include "client/city/qv_top_grade_win.h"
 #include "client/city/qv_tutorial_part.h"
 #include "client/city/qv_ui_button_fold.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/shop/qv_real_pvp_shop.h"
-#include "client/world/qv_entity_appearence.h"
-#include "client/world/qv_scene_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/shop/qv_mystical_shop.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 
 namespace {
+
+// Back at the login screen the city's stores start again.
+struct CityEvents : QVClientEvents {
+  void ReleasePlayerData() override { QVCityArea::Release(); }
+};
+CityEvents& Events() {
+  static CityEvents listener;
+  return listener;
+}
 
 const int kOwner = 0;
 constexpr int32_t kMysticalShop = 1221, kHeroState = 6508, kActSwitch = 7140;
@@ -86,11 +90,8 @@ void InstallRoutes() {
 void InstallHooks() {
   QVCityMainUICtrl::s_create = &AddCityScreen;
   QVScreens::Install(&QVCityScreens::Instance());
+  QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
-  QVShopCityHooks& shop = QVShopHooks::City();
-  shop.cityExists = [] { return QVCityMainScreen::Get() != nullptr; };
-  shop.showUpdateRechargePanel = [] { OnScreen(&QVCityMainScreen::ShowUpdateRechargePanel); };
-  shop.countTiredTime = [] { OnScreen(&QVCityMainScreen::CountTiredTime); };
   QVUIDataHooks::Get().actions["QVCityMainUICtrl.HideNoviceBonusBtn"] = [](int64_t) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_noviceBonusBtn)
       city->m_noviceBonusBtn->SetActive(false);
@@ -120,61 +121,17 @@ void InstallHooks() {
     city->AnnounceOpenedFunctions(types);
   };
 
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVCityArea::Release();
-  };
+  QVClientEvents::Add(&Events());
 }
 
-// The arena's reads of the activity manager, its way to the honour shop and
-// the fruit chooser; the leaderboards', the gym showcase's and the real-time
-// rooms' player panels and trainer models, and the gym's NPC trainers.
+// The honour shop's way back to the arena.
 void InstallPvpWays() {
-  QVArenaMgr::Hooks& arena = QVArenaMgr::hooks();
-  arena.resetAllowance = [] {
-    QVActivityMgr* entry = QVActivityMgr::Instance();
-    return entry ? entry->m_PvpTimes : 0;
-  };
   QVRealPvpShopPanel::CloseHonorShop() = [] {
     if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
   };
-
-  QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
-  gym.getNpcInfo = [](int32_t npcId) { return QVSceneDataMgr::SharedInstance()->GetNpcInfo(npcId); };
-  gym.placePlayerInfo = [](engine::GameObject* panel, float y, float transY) {
-    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
-  };
-
-  QVRealPvpHooks& rooms = QVRealPvpHooks::Current();
-  rooms.createAppearence = [](const std::string& modelName, engine::GameObject* parent) -> engine::GameObject* {
-    QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
-    if (!model) return nullptr;
-    if (parent) model->gameObject()->SetParent(parent, false);
-    return model->gameObject();
-  };
-  rooms.playerInfoShow = [](const protocol::ChallengeTarget& playerInfo, engine::GameObject* parent,
-                            engine::GameObject* panel) -> engine::GameObject* {
-    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) {
-      shown->Show(playerInfo);
-      return panel;
-    }
-    QVPlayerInfoShowWindow* made = QVPlayerInfoShowWindow::Create(playerInfo, parent);
-    return made ? made->gameObject() : nullptr;
-  };
 }
 
-void UninstallPvpWays() {
-  QVRealPvpHooks& rooms = QVRealPvpHooks::Current();
-  rooms.createAppearence = nullptr;
-  rooms.playerInfoShow = nullptr;
-  QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
-  gym.getNpcInfo = nullptr;
-  gym.placePlayerInfo = nullptr;
-  QVRealPvpShopPanel::CloseHonorShop() = nullptr;
-  QVArenaMgr::Hooks& arena = QVArenaMgr::hooks();
-  arena.resetAllowance = nullptr;
-}
+void UninstallPvpWays() { QVRealPvpShopPanel::CloseHonorShop() = nullptr; }
 
 }  // namespace
 
@@ -198,16 +155,15 @@ void QVCityArea::Release() {
 }
 
 void QVCityArea::Uninstall() {
+  QVClientEvents::Remove(&Events());
   UninstallPvpWays();
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVScreens::Install(nullptr);
+  QVBattleResultModes::Install(nullptr);
   QVTutorialPart::Uninstall();
   QVProfilePart::Uninstall();
   QVTaskPart::Uninstall();
-  QVShopHooks::City().cityExists = nullptr;
-  QVShopHooks::City().showUpdateRechargePanel = nullptr;
-  QVShopHooks::City().countTiredTime = nullptr;
   QVMysticalShopPanel::HideCityButton() = nullptr;
   QVFunctionOpen::s_announceOpened = nullptr;
   Release();

@@ -12,7 +12,6 @@
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_ui_button_fold.h"
 #include "client/app/qv_ext_res_download.h"
-#include "client/app/qv_res_download_hooks.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/exchange/qv_ordinary_exchange_panel.h"
 #include "client/creatures/growth/qv_character_popups.h"
@@ -87,9 +86,8 @@ TEST_F(CityButtonsTest, TheAdventureAndUserCentreButtonsAnswerWhereTheLayoutHasT
 TEST_F(CityButtonsTest, TheExchangeButtonOffersTheDueDownloadBeforeTheWindowThenOpensItsFirstPage) {
   LogIn([](testkit::DevAccount& acc) { acc.level = 12; });
   struct SmallPackage {
-    std::function<bool()> was = QVResHooks::Get().isSmallPackage;
-    SmallPackage() { QVResHooks::Get().isSmallPackage = [] { return true; }; }
-    ~SmallPackage() { QVResHooks::Get().isSmallPackage = was; }
+    SmallPackage() { QVPlatformDataMgr::SharedInstance()->ParseConfig("smallPackage = true\n"); }
+    ~SmallPackage() { QVPlatformDataMgr::SharedInstance()->ParseConfig("smallPackage = false\n"); }
   } smallPackage;
   QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
   QVExternalResDownloadDataMgr::SharedInstance()->SetIsNewestVer(false);

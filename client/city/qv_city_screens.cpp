@@ -3,7 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "client/activities/qv_activity_ing_mgr.h"
+#include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_notices_window.h"
+#include "client/activities/qv_popup_chain.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_developer_browsers.h"
@@ -13,10 +16,16 @@
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
+#include "client/items_ui/runes/qv_window_endeavor_popup.h"
+#include "client/pve/qv_champion_load_mgr.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
-#include "client/pve/qv_champion_load_mgr.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/shop/qv_shop_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/world/qv_system_setting_window.h"
 #include "platform/engine/log.h"
 
 QVCityScreens& QVCityScreens::Instance() {
@@ -51,6 +60,63 @@ void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
 void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
   QVTaskSubmitWindow::Create(petId, count, taskId);
 }
+
+void QVCityScreens::OpenRuneWindow(const protocol::Card& card) { QVWindowEndeavorPopUp::CreateWindow(card); }
+
+engine::GameObject* QVCityScreens::CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) {
+  QVEquipmentCompoundPanel* panel = QVEquipmentCompoundPanel::CreateEquipmentCompound(parent, cell);
+  return panel ? panel->gameObject() : nullptr;
+}
+
+engine::GameObject* QVCityScreens::ShowPlayerInfoPanel(const protocol::ChallengeTarget& player,
+                                                       engine::GameObject* parent, engine::GameObject* panel) {
+  if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) {
+    shown->Show(player);
+    return panel;
+  }
+  QVPlayerInfoShowWindow* made = QVPlayerInfoShowWindow::Create(player, parent);
+  return made ? made->gameObject() : nullptr;
+}
+
+void QVCityScreens::PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) {
+  if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
+}
+
+void QVCityScreens::RefreshCityRecharge() {
+  if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->ShowUpdateRechargePanel();
+}
+
+void QVCityScreens::CountCityTiredTime() {
+  if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->CountTiredTime();
+}
+
+void QVCityScreens::OpenNextActivityPanel() { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); }
+
+// After a diamond purchase the VIP level may have risen: the open entry
+// window recounts and asks for the raid info again.
+void QVCityScreens::RefreshActivityWindows() {
+  QVActivityMgr* entry = QVActivityMgr::Instance();
+  if (!entry || !QVUISystem::Instance()->IsOpened(QVActivityMgr::kUIName)) return;
+  entry->InitVipData();
+  entry->InitDateHttp();
+}
+
+std::map<int, engine::Handle<engine::GameObject>>* QVCityScreens::ActivityRedMarks() {
+  QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
+  return mgr ? &mgr->m_DicCardRedTipList : nullptr;
+}
+
+void QVCityScreens::OpenBuyGold() { QVBuyGoldWindow::_Create(); }
+
+void QVCityScreens::ShowShopGoldTab() {
+  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
+}
+
+void QVCityScreens::ShowShopDiamondTab() {
+  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
+}
+
+void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPanel(); }
 
 void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
 

@@ -25,6 +25,20 @@ class QVCityScreens final : public QVScreens {
   void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override;
   void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
                        bool isReady) override;
+  void OpenRuneWindow(const protocol::Card& card) override;
+  engine::GameObject* CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) override;
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
+                                          engine::GameObject* panel) override;
+  void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override;
+  void RefreshCityRecharge() override;
+  void CountCityTiredTime() override;
+  void OpenNextActivityPanel() override;
+  void RefreshActivityWindows() override;
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override;
+  void OpenBuyGold() override;
+  void ShowShopGoldTab() override;
+  void ShowShopDiamondTab() override;
+  void OpenSettingPanel() override;
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;

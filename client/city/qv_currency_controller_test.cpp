@@ -1,6 +1,6 @@
 #include "client/city/city_test_support.h"
 
-#include "client/login/qv_login_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/player/qv_user_data_mgr.h"
 
 namespace city_test {
@@ -136,7 +136,7 @@ TEST_F(CurrencyBarTest, ActionPointStateOutlivesBarsUntilTheLoginWindow) {
   EXPECT_EQ(QVCurrencyController::m_self, nullptr);
   EXPECT_EQ(Ctx::ApContext().m_leftBuyTime, before.m_leftBuyTime);
   EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, before.m_lastRealTime);
-  QVLoginHooks::Get().releasePlayerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_EQ(Ctx::ApContext().m_maxAp, 0);
   EXPECT_EQ(Ctx::ApContext().m_leftBuyTime, 0);
   EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, 0.0f);

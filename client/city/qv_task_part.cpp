@@ -1,18 +1,26 @@
 #include "client/city/qv_task_part.h"
 
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_event_queue.h"
 #include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_user_account_upgrade_window.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_task_view.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
 QVTaskController* Ctl() { return QVTaskController::Get(); }
+
+// Back at the login screen the task controller starts again.
+struct TaskEvents : QVClientEvents {
+  void ReleasePlayerData() override { Ctl()->Reset(); }
+};
+TaskEvents& Events() {
+  static TaskEvents listener;
+  return listener;
+}
 
 // The controller's current main task with its model's condition, for the map.
 class CityTaskView final : public QVTaskView {
@@ -45,7 +53,6 @@ void QVTaskPart::Install() {
   QVTaskController::GetInstance(true);
   QVEventQueue::GetInstance()->Clear();
   QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
-  QVBattleResultSources::Current().isShowBackCityBtn = [] { return Ctl()->IsShowBackCityBtn(); };
   QVTaskView::Install(&TaskView());
   QVSceneMgr::s_checkTaskRedPoint = [] { Ctl()->CheckRedPoint(); };
   QVSceneMgr::s_mainTaskPathFinding = [](int32_t npcId) {
@@ -65,17 +72,13 @@ void QVTaskPart::Install() {
     if (!model) return engine::Debug::LogWarning("city: no task model " + std::to_string(questId) + " to jump to");
     Ctl()->JumpToTaskTarget(model.get());
   };
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    Ctl()->Reset();
-  };
+  QVClientEvents::Add(&Events());
   engine::Debug::Log("city: the task controller and its hooks installed");
 }
 
 void QVTaskPart::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
-  QVBattleResultSources::Current().isShowBackCityBtn = nullptr;
   QVTaskView::Install(nullptr);
   QVSceneMgr::s_checkTaskRedPoint = nullptr;
   QVSceneMgr::s_mainTaskPathFinding = nullptr;

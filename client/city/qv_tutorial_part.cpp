@@ -1,13 +1,13 @@
 #include "client/city/qv_tutorial_part.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
 #include "client/city/qv_task_items.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/player/qv_function_open.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
@@ -16,6 +16,23 @@
 namespace {
 constexpr int32_t kFinishedGuides = 6603;
 const char kOwner = 0;
+
+// Back at the login screen the guides and their windows go; the review
+// build's guide texts.
+struct TutorialEvents : QVClientEvents {
+  void ReleasePlayerData() override {
+    QVTutorialMgr::DestroyWindow();
+    QVTutorialMgr::Release();
+    QVWeakTutorialMgr::DestroyWindow();
+    QVTutorialDataMgr::SharedInstance()->ClearData();
+  }
+  void UseReviewNames() override { QVTutorialDataMgr::SharedInstance()->ChangeContentToFake(); }
+};
+TutorialEvents& Events() {
+  static TutorialEvents listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVTutorialPart::Install() {
@@ -41,7 +58,6 @@ void QVTutorialPart::Install() {
     QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
     QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
   };
-  QVBattleResultSources::Current().battleEndTutorial = [] { QVTutorialMgr::CheckAndDoBattleEndTutorial(); };
 
   // Every city screen carries the scene's manager.
   QVCityMainUICtrl::s_create = [before = QVCityMainUICtrl::s_create](engine::GameObject* go) -> QVCityMainUICtrl* {
@@ -50,28 +66,17 @@ void QVTutorialPart::Install() {
     return screen;
   };
 
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.changeStoryAndQuestToFake = [before = login.changeStoryAndQuestToFake] {
-    if (before) before();
-    QVTutorialDataMgr::SharedInstance()->ChangeContentToFake();
-  };
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVTutorialMgr::DestroyWindow();
-    QVTutorialMgr::Release();
-    QVWeakTutorialMgr::DestroyWindow();
-    QVTutorialDataMgr::SharedInstance()->ClearData();
-  };
+  QVClientEvents::Add(&Events());
   engine::Debug::Log("city: the guides installed");
 }
 
 void QVTutorialPart::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVReplyRoutes::Remove(kFinishedGuides, &kOwner);
   QVTutorialMgr::DestroyWindow();
   QVWeakTutorialMgr::DestroyWindow();
   QVTutorialDataMgr::GetHooks() = {};
   QVBattleEntityManager::s_battleStartTutorial = nullptr;
-  QVBattleResultSources::Current().battleEndTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();
   data->IsSkipTutorial = false;

@@ -190,6 +190,11 @@ int32_t QVVipLocalDataMgr::GetVipChamResetTime(int32_t vipLv) const {
   return row ? row->m_victoryRoadTimes : 0;
 }
 
+int32_t QVVipLocalDataMgr::GetArenaResetTimes(int32_t vipLv) const {
+  const auto* row = PrivilegeOfLevel(vipLv);
+  return row ? row->m_arenaResetTimes : 0;
+}
+
 int32_t QVVipLocalDataMgr::GetVxRecoveryTimes(int32_t vipLv) const {
   const auto* row = PrivilegeOfLevel(vipLv);
   return row ? row->m_vxRecoveryTimes : 0;

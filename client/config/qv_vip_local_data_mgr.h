@@ -91,6 +91,8 @@ class QVVipLocalDataMgr {
   // Champion road resets and free creature recoveries of a VIP level's
   // privilege row; 0 when there is none.
   int32_t GetVipChamResetTime(int32_t vipLv) const;
+  // The arena's cool-down resets a day of a VIP level's privilege row; 0 when there is none.
+  int32_t GetArenaResetTimes(int32_t vipLv) const;
   int32_t GetVxRecoveryTimes(int32_t vipLv) const;
   int32_t GetVipExtraCharacterSpace(int32_t vipLv) const;
 

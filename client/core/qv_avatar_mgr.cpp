@@ -180,21 +180,25 @@ engine::GameObject* QVAvatarMgr::CreateUiAvatar(const std::string& modelName, in
   return model;
 }
 
+void QVAvatarMgr::AddUiAnimation(engine::GameObject* model) {
+  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+}
+
 engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(int speciesId) {
   engine::GameObject* model = CreateUiAvatar(speciesId);
-  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  AddUiAnimation(model);
   return model;
 }
 
 engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(int64_t serialId) {
   engine::GameObject* model = CreateUiAvatar(serialId);
-  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  AddUiAnimation(model);
   return model;
 }
 
 engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(const std::string& modelName, int isFlash) {
   engine::GameObject* model = CreateUiAvatar(modelName, isFlash);
-  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  AddUiAnimation(model);
   return model;
 }
 

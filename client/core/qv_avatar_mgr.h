@@ -94,6 +94,8 @@ class QVAvatarMgr {
   engine::GameObject* CreateUiAvatarWithAnimation(int speciesId);
   engine::GameObject* CreateUiAvatarWithAnimation(int64_t serialId);
   engine::GameObject* CreateUiAvatarWithAnimation(const std::string& modelName, int isFlash);
+  // Gives a window model the window animation (none installed: nothing).
+  static void AddUiAnimation(engine::GameObject* model);
 
   // The species' model owned by `parent`, playing "mounts_idle" (looped,
   // speed 1, no cross-fade); none without a row or a model.

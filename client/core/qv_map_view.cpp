@@ -16,8 +16,9 @@ class NeutralMapView final : public QVMapView {
   void PlayCurrentSceneBgm(bool) override { Note(4, "the area's music does not play"); }
   void ShowTargetEmoticon(int32_t, const std::string&) override { Note(5, "an emoticon shows over no figure"); }
   void ShowPlayerDialog(int32_t, const std::string&, uint64_t) override { Note(6, "a chat bubble shows over no figure"); }
+  void TransmitNearbyVxCenter() override { Note(7, "travel to a creature centre does nothing"); }
 
-  mutable std::bitset<7> asked;
+  mutable std::bitset<8> asked;
 
  private:
   int Note(int question, const char* what) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The world map as the areas below it see it: the current area, the recorded
-// areas, the received area reward, travel to an area, the area's music and
-// the emoticon and chat bubbles over other players' figures.
+// areas, the received area reward, travel to an area or the nearest creature
+// centre, the area's music and the emoticon and chat bubbles over other
+// players' figures.
 // The world area installs its view over the map state; until then a neutral
 // view answers 0 or false, does nothing, and logs the first question of each
 // kind. Main thread only.
@@ -21,6 +22,8 @@ class QVMapView {
   // The enter-scene request for the area, at the born point of the building
   // category (0: the area itself, 1: its creature centre).
   virtual void TransmitToTargetForSceneId(int32_t areaId, int32_t buildingCategory) = 0;
+  // Travel to the creature centre nearest to the player.
+  virtual void TransmitNearbyVxCenter() = 0;
   // The current area's music again, after a window played its own.
   virtual void PlayCurrentSceneBgm(bool loop) = 0;
   // An emoticon over another player's figure; nothing when that player is not on the map.

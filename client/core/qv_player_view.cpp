@@ -18,8 +18,10 @@ class NeutralPlayerView final : public QVPlayerView {
   int64_t Amount(QVCurrency kind) const override { return Note(7 + static_cast<int>(kind), "amount"); }
   int32_t Ap() const override { return Note(10, "action points"); }
   int32_t Tired() const override { return Note(11, "tiredness"); }
+  int32_t ItemCount(int32_t) const override { return Note(12, "item count"); }
+  bool ShopClosed() const override { return Note(13, "shop switch") != 0; }
 
-  mutable std::bitset<12> asked;
+  mutable std::bitset<14> asked;
 
  private:
   int Note(int question, const char* what) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's own facts as the areas below the player record read them: id,
-// name, level, VIP level, amounts by kind, action points and tiredness. The
+// name, level, VIP level, amounts by kind, action points, tiredness and how
+// many of an item the backpack holds. The
 // player area installs its view over the record; until then a neutral view
 // answers 0 or "" and logs the first question of each kind. Main thread only.
 
@@ -23,6 +24,10 @@ class QVPlayerView {
   virtual int64_t Amount(QVCurrency kind) const = 0;
   virtual int32_t Ap() const = 0;
   virtual int32_t Tired() const = 0;
+  // How many of the item the backpack holds; 0 when none.
+  virtual int32_t ItemCount(int32_t itemId) const = 0;
+  // The server keeps the shop closed for this account.
+  virtual bool ShopClosed() const = 0;
 
   // The installed view, or the neutral one.
   static const QVPlayerView& Get();

@@ -32,6 +32,30 @@ class NeutralScreens final : public QVScreens {
   void OpenRingPvpRoom(const protocol::PVPPlayer*, const std::string&, int32_t, bool) override {
     Note(13, "ring PvP room");
   }
+  void OpenRuneWindow(const protocol::Card&) override { Note(40, "rune window"); }
+  engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
+    Note(41, "equipment compound panel");
+    return nullptr;
+  }
+  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget&, engine::GameObject*,
+                                          engine::GameObject*) override {
+    Note(42, "player information panel");
+    return nullptr;
+  }
+  void PlacePlayerInfoPanel(engine::GameObject*, float, float) override { Note(43, "player information panel's place"); }
+  void RefreshCityRecharge() override { Note(44, "city's first-recharge refresh"); }
+  void CountCityTiredTime() override { Note(45, "city's stamina countdown"); }
+  void OpenNextActivityPanel() override { Note(46, "activity pop-up queue"); }
+  void RefreshActivityWindows() override { Note(47, "activity windows' refresh"); }
+  std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override {
+    Note(48, "ongoing activities' red marks");
+    return nullptr;
+  }
+
+  void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
+  void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
+  void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
+  void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
@@ -41,12 +65,15 @@ class NeutralScreens final : public QVScreens {
     return false;
   }
 
-  std::bitset<32> asked;
+  std::bitset<64> asked;
+  std::bitset<4> askedShop;
 
  private:
-  void Note(int screen, const char* what) {
-    if (asked.test(screen)) return;
-    asked.set(screen);
+  void Note(int screen, const char* what) { Note(asked, screen, what); }
+  template <std::size_t N>
+  static void Note(std::bitset<N>& kinds, int screen, const char* what) {
+    if (kinds.test(screen)) return;
+    kinds.set(screen);
     engine::Debug::Log(std::string("screens: none installed; the ") + what + " does not open");
   }
 };
@@ -68,6 +95,7 @@ QVScreens& QVScreens::Get() { return Current() ? *Current() : Neutral(); }
 void QVScreens::Install(QVScreens* screens) {
   Current() = screens;
   Neutral().asked.reset();
+  Neutral().askedShop.reset();
 }
 
 bool QVScreens::Installed() { return Current() != nullptr; }

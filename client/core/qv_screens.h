@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "generated/protocol/messages.h"
+#include "platform/engine/game_object.h"
+
+class QVUIItemBaseSlot;
 
 class QVScreens {
  public:
@@ -37,6 +41,34 @@ class QVScreens {
   virtual void OpenTaskWindow() = 0;
   // The hand-in window of a task that asks for `count` creatures of `petId`.
   virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;
+
+  // Creature, arena and shop screens of the upper areas.
+  // The rune window of a creature.
+  virtual void OpenRuneWindow(const protocol::Card& card) = 0;
+  // The compound panel of an equipment cell under `parent`; its object, or nullptr.
+  virtual engine::GameObject* CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) = 0;
+  // The information panel of a looked-at player: made under `parent` when
+  // `panel` is null, else `panel` shows the new player. Its object, or nullptr.
+  virtual engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
+                                                  engine::GameObject* panel) = 0;
+  // Places such a panel: its touch area at height y, the panel at transY.
+  virtual void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) = 0;
+  // The city screen, when it stands: its first-recharge refresh and its stamina countdown.
+  virtual void RefreshCityRecharge() = 0;
+  virtual void CountCityTiredTime() = 0;
+  // The activity pop-up queue opens its next panel.
+  virtual void OpenNextActivityPanel() = 0;
+  // The open activity windows refresh after a recharge (VIP data, raid information).
+  virtual void RefreshActivityWindows() = 0;
+  // The ongoing-activities window's red marks by entry key; nullptr while there is none.
+  virtual std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() = 0;
+  // The shop's screens as the UI layer and the map open them.
+  virtual void OpenBuyGold() = 0;
+  // The open shop switches to its gold or diamond tab.
+  virtual void ShowShopGoldTab() = 0;
+  virtual void ShowShopDiamondTab() = 0;
+  // The settings window on its settings page (from a battle).
+  virtual void OpenSettingPanel() = 0;
 
   // The NPCs' conversations: the notices window closes before one starts;
   // the champion road screen's team decides whether its keeper fights

@@ -14,6 +14,7 @@
 #include "client/login/qv_login_hooks.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_player_record_view.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
@@ -28,7 +29,7 @@ class CreaturesTest : public ::testing::Test {
     engine::Engine::Reset();
     events::Messenger::Reset();
     QVCharacterDataMgr::ResetForTests();
-    QVCharacterDataMgr::SetSources({});
+    QVUIDataMgr::Instance()->ResetForTests();
     QVTeamsData::ResetForTests();
     QVEffortValueDataMgr::GetInstance()->SetTable(nullptr);
     QVConfigTables::Instance().skills.reset();

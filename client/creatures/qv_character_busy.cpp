@@ -1,9 +1,12 @@
 // Busy checks, cards for creatures the player does not own, and preview copies.
 
+#include <algorithm>
+
 #include "client/config/qv_config_load.h"
 #include "client/config/skill_lookup.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -17,9 +20,15 @@ bool HasId(const QVCharacterDataMgr::CardList& cards, int64_t serialId) {
   return false;
 }
 
-bool Ask(const std::function<bool(int64_t)>& source, int64_t serialId) { return source && source(serialId); }
+// The teams, training list and guild record of the other modes live in the UI data store.
+const QVUIDataMgr& Store() { return *QVUIDataMgr::Instance(); }
 
-const QVCharacterDataSources& Src() { return QVCharacterDataMgr::Sources(); }
+// On a duty of another mode: the bond list, fight league, animal trial, crystal mine or guild PvE.
+bool OnOtherModeDuty(int64_t serialId) {
+  const QVUIDataMgr& store = Store();
+  return store.GetPetIsFetters(serialId) || store.GetPetIsJdls(serialId) || store.GetPetIsAnimalTrial(serialId) ||
+         store.IsFourmation_Mine(serialId) || store.m_unionPveFormation.IsContain(serialId);
+}
 
 QVTeamsData& Teams() { return *QVTeamsData::SharedInstance(); }
 
@@ -41,12 +50,15 @@ bool QVCharacterDataMgr::IsPetPvpFormationing(const Card& card) const {
 bool QVCharacterDataMgr::IsPetRoadMuseumFormationing(const Card& card) const {
   return HasId(Teams().GetRoadMuseumPvpTeamCardList(), card.id);
 }
-bool QVCharacterDataMgr::IsPetTraining(const Card& card) const { return Ask(Src().isTraining, card.id); }
-bool QVCharacterDataMgr::IsPvpDefendFormationing(const Card& card) const { return Ask(Src().isPvpDefend, card.id); }
+bool QVCharacterDataMgr::IsPetTraining(const Card& card) const { return Store().CardIsTraining(card.id); }
+bool QVCharacterDataMgr::IsPvpDefendFormationing(const Card& card) const {
+  const std::vector<int64_t> ids = Store().GetPVPPetList();
+  return std::find(ids.begin(), ids.end(), card.id) != ids.end();
+}
 
 bool QVCharacterDataMgr::IsUnionPet(const Card& card) const {
   // The guild record starts empty (guardian 0): nobody guards before it arrives.
-  const int64_t guardian = Src().guildGuardianId ? Src().guildGuardianId() : 0;
+  const int64_t guardian = Store().GetGuardianPet();
   return guardian != 0 && card.id == guardian;
 }
 
@@ -56,17 +68,12 @@ bool QVCharacterDataMgr::IsPetLock(const Card& card) const {
 }
 
 bool QVCharacterDataMgr::IsAllFormationing(const Card& card) const {
-  return IsPetChampionFormationing(card) || IsPetTraining(card) || IsPetPvpFormationing(card) || IsUnionPet(card) ||
-         IsPvpDefendFormationing(card) || IsPetPveFormationing(card) || Ask(Src().isFetter, card.id) ||
-         Ask(Src().isLeague, card.id) || Ask(Src().isAnimalTrial, card.id) || Ask(Src().isMine, card.id) ||
-         IsPetRoadMuseumFormationing(card) || Ask(Src().isUnionPve, card.id);
+  return IsPetPveFormationing(card) || IsFormationing(card);
 }
 
 bool QVCharacterDataMgr::IsFormationing(const Card& card) const {
   return IsPetChampionFormationing(card) || IsPetTraining(card) || IsPetPvpFormationing(card) || IsUnionPet(card) ||
-         IsPvpDefendFormationing(card) || Ask(Src().isFetter, card.id) || Ask(Src().isLeague, card.id) ||
-         Ask(Src().isAnimalTrial, card.id) || Ask(Src().isMine, card.id) || IsPetRoadMuseumFormationing(card) ||
-         Ask(Src().isUnionPve, card.id);
+         IsPvpDefendFormationing(card) || IsPetRoadMuseumFormationing(card) || OnOtherModeDuty(card.id);
 }
 
 bool QVCharacterDataMgr::IsImprMat(const Card* card) const {

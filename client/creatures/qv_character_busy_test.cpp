@@ -5,7 +5,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
 #include "client/creatures/creatures_test_support.h"
-#include "client/ui/qv_ui_data_hooks.h"
+#include "client/core/qv_creature_view.h"
 #include "client/ui/qv_ui_data_mgr.h"
 
 namespace {
@@ -38,18 +38,16 @@ TEST_F(BusyChecks, EveryOtherDutyBusiesEverywhere) {
   EXPECT_TRUE(Mgr().IsFormationing(Card(7)));
   EXPECT_TRUE(Mgr().IsPetChampionFormationing(Card(7)));
 
-  QVCharacterDataSources sources;
-  sources.isMine = [](int64_t id) { return id == 51; };
-  sources.guildGuardianId = [] { return int64_t{4518}; };
-  QVCharacterDataMgr::SetSources(sources);
+  QVUIDataMgr& store = *QVUIDataMgr::Instance();
+  store.F_SetMineTeam("0,51,0,0,0,0");
+  store.m_AllianceInfo.guardianId = 4518;
   EXPECT_TRUE(Mgr().IsFormationing(Card(51)));
   EXPECT_TRUE(Mgr().IsUnionPet(Card(4518)));
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
   EXPECT_FALSE(Mgr().IsFormationing(Card(8)));
 
   // A guild record not yet received (guardian 0) makes nobody the guardian.
-  sources.guildGuardianId = [] { return int64_t{0}; };
-  QVCharacterDataMgr::SetSources(sources);
+  store.m_AllianceInfo.guardianId = 0;
   protocol::Card noId = MakeCard(0, 1);
   EXPECT_FALSE(Mgr().IsUnionPet(noId));
 }
@@ -209,7 +207,7 @@ TEST(SlotSort, OrdersByTheExchangeWalkTiesIncluded) {
 
 namespace {
 
-// The busy checks and the UI data store's creature hooks, wired by Install.
+// The busy checks and the creature view, wired by Install.
 class WiredToUiStore : public BusyChecks {
  protected:
   void SetUp() override {
@@ -218,7 +216,7 @@ class WiredToUiStore : public BusyChecks {
     QVCharacterDataMgr::Install();
   }
   void TearDown() override {
-    QVUIDataHooks::Get() = {};
+    QVCharacterDataMgr::Uninstall();
     QVUIDataMgr::Instance()->ResetForTests();
     QVReplyRoutes::Reset();
     QVConfigLoad::ResetForTests();
@@ -226,7 +224,7 @@ class WiredToUiStore : public BusyChecks {
   }
 };
 
-TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndItsHooksFindOwnedCards) {
+TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndTheCreatureViewFindsOwnedCards) {
   QVUIDataMgr& store = *QVUIDataMgr::Instance();
   store.SetFormationFightLeague("4518,0,0,0,0,0");
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
@@ -243,11 +241,12 @@ TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndItsHooksFindOwnedCards) {
   EXPECT_TRUE(store.IsFourmation_Mine(51));
   EXPECT_TRUE(Mgr().IsAllFormationing(Card(51)));
 
-  const auto& hooks = QVUIDataHooks::Get();
-  EXPECT_EQ(hooks.getPbCard(8), Mgr().GetPbCard(8).get());
-  EXPECT_EQ(hooks.getPbCard(404), nullptr);
-  EXPECT_EQ(hooks.findCard([](const protocol::Card& c) { return c.cardId == 5; })->id, 8);
-  EXPECT_EQ(hooks.getLocalCharacterOfCard(8)->m_id, 5);
+  const QVCreatureView& view = QVCreatureView::Get();
+  EXPECT_EQ(view.Card(8), Mgr().GetPbCard(8).get());
+  EXPECT_EQ(view.Card(404), nullptr);
+  EXPECT_EQ(view.FindCard([](const protocol::Card& c) { return c.cardId == 5; })->id, 8);
+  EXPECT_EQ(view.Rarity(8), Mgr().GetLocalCharacter(int32_t{5})->m_rare);
+  EXPECT_EQ(view.Rarity(404), std::nullopt);
   // The formation list reply parses the PvE team the store's list names.
   protocol::GetFormationsSC pve;
   auto& team = pve.formations.emplace_back();

@@ -5,8 +5,10 @@
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -352,11 +354,7 @@ namespace {
 const QVLocalItemInfo* ItemOfEquipmentAt(const protocol::Card& card, int32_t pos) {
   for (const protocol::Equipment& e : card.equipments) {
     if (e.pos != pos) continue;
-    const auto& lookup = QVCharacterDataMgr::Sources().getLocalItemInfo;
-    if (lookup) return lookup(e.itemId);
-    const auto& items = QVConfigTables::Instance().items;
-    return items ? FindFirst(items->m_itemList, [&](const QVLocalItemInfo& r) { return r.m_id == e.itemId; })
-                 : nullptr;
+    return QVItemDataMgr::GetLocalItemInfo(e.itemId);
   }
   return nullptr;
 }
@@ -408,9 +406,9 @@ const LocalStarLevelCostInfo* QVCharacterDataMgr::GetUnlockSecondCharacteristicC
 
 std::vector<const QVLocalCharacterInfo*> QVCharacterDataMgr::GetAreaPetInfoList() const {
   std::vector<const QVLocalCharacterInfo*> found;
-  const auto& scene = Sources().currentSceneId;
-  if (!scene) return found;
-  const int32_t sceneId = scene();
+  // Before the world map is there no area is current.
+  if (!QVMapView::Installed()) return found;
+  const int32_t sceneId = QVMapView::Get().CurrentSceneId();
   for (const SpeciesInfo& s : Table().m_characterList) {
     const auto& areas = s.m_AttributeAreaIdList;
     if (std::find(areas.begin(), areas.end(), sceneId) != areas.end()) found.push_back(&s);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_file_utils.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ TEST_F(SpeciesTable, LoadsThroughItsConfigLoadStepAndKeepsTheTableWhenTheFileBre
   QVAppManager::ResetForTests();
 }
 
-// The login scene reaches the manager through the hooks that Install fills.
+// The login scene reaches the manager through what Install fills.
 TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
   QVConfigLoad::ResetForTests();
   QVPlatformDataMgr::DestroyInstance();
@@ -67,7 +69,7 @@ TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
 
   Own({MakeCard(1, 1004), MakeCard(2, 1001)});
   Mgr().GetFetterIntimacyList().push_back(std::make_shared<protocol::CombineSkillInfo>());
-  login.clearCreatureServerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_TRUE(Mgr().GetPbCharacterList().empty());
   EXPECT_TRUE(Mgr().GetFetterIntimacyList().empty());
 
@@ -87,7 +89,7 @@ TEST_F(SpeciesTable, FakeNamesAndModelsReplaceTheRealOnesOnlyWhenGiven) {
   enemy.m_nameFake = "Wild fake";
   t.m_enemyList.emplace_back().m_name = "Boss";
   QVCharacterDataMgr::Install();
-  QVLoginHooks::Get().changeCharacterResNameToFake();
+  QVClientEvents::RaiseReviewNames();
   EXPECT_EQ(Mgr().GetLocalCharacter(10)->m_name, "Fake");
   EXPECT_EQ(Mgr().GetLocalCharacterModelName(10), "pet_fake");
   EXPECT_EQ(Mgr().GetLocalCharacter(11)->m_name, "Plain");
@@ -98,7 +100,7 @@ TEST_F(SpeciesTable, FakeNamesAndModelsReplaceTheRealOnesOnlyWhenGiven) {
   // An empty table is loaded first; a table that cannot load leaves it empty.
   UseTable();
   QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR "/missing";
-  EXPECT_NO_THROW(QVLoginHooks::Get().changeCharacterResNameToFake());
+  EXPECT_NO_THROW(QVClientEvents::RaiseReviewNames());
   EXPECT_TRUE(Mgr().GetLocalCharacterList().empty());
   QVAppManager::ResetForTests();
 }
@@ -126,6 +128,24 @@ TEST_F(SpeciesTable, LookupsAnswerTheirMissValues) {
   EXPECT_EQ(Mgr().GetPetNowLvExp(3, 1), 1);
   EXPECT_EQ(Mgr().GetPetNowLvSxAllShow(3, 5), "[00FF00FF][-]");
   EXPECT_EQ(Mgr().GetPetNowLvSxShow(3, 5), "");
+}
+
+TEST_F(SpeciesTable, TheAreaListHoldsTheSpeciesFoundInTheMapsCurrentArea) {
+  auto& t = UseTable();
+  AddSpecies(t, 10).m_AttributeAreaIdList = {3, 7};
+  AddSpecies(t, 11).m_AttributeAreaIdList = {4};
+  AddSpecies(t, 12).m_AttributeAreaIdList = {7};
+  const auto ids = [] {
+    std::vector<int32_t> found;
+    for (const auto* s : Mgr().GetAreaPetInfoList()) found.push_back(s->m_id);
+    return found;
+  };
+  EXPECT_TRUE(ids().empty());  // no map yet: no area is current
+  testkit::FakeMapView map;
+  map.currentSceneId = 7;
+  EXPECT_EQ(ids(), (std::vector<int32_t>{10, 12}));
+  map.currentSceneId = 4;
+  EXPECT_EQ(ids(), (std::vector<int32_t>{11}));
 }
 
 TEST_F(SpeciesTable, ResetCostsByCount) {

@@ -5,11 +5,14 @@
 #include <optional>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_client_events.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
+#include "client/creatures/qv_creature_collection_view.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -17,7 +20,6 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -38,14 +40,25 @@ std::unique_ptr<QVCharacterDataMgr>& Slot() {
   return *slot;
 }
 
-QVCharacterDataSources& MutableSources() {
-  static auto* sources = new QVCharacterDataSources();
-  return *sources;
-}
-
 template <class T>
 bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
   return QVReplyRoutes::Decode(frame, msg, "QVCharacterDataMgr", what);
+}
+
+// Back at the login screen the creature store's server data empties; the
+// review build takes the species' stand-in names and models.
+struct CreatureLoginEvents : QVClientEvents {
+  void ClearServerData() override {
+    QVCharacterDataMgr::SharedInstance()->ClearServerData();
+    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
+    QVCharacterExchangeData::GetInstance()->ClearExchangeData();
+    QVCharacterExchangeData::GetInstance()->ClearExchangeInfo();
+  }
+  void UseReviewNames() override { QVCharacterDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); }
+};
+CreatureLoginEvents& LoginEvents() {
+  static CreatureLoginEvents listener;
+  return listener;
 }
 
 }  // namespace
@@ -56,10 +69,6 @@ QVCharacterDataMgr* QVCharacterDataMgr::SharedInstance() {
 }
 
 void QVCharacterDataMgr::ResetForTests() { Slot().reset(); }
-
-void QVCharacterDataMgr::SetSources(QVCharacterDataSources sources) { MutableSources() = std::move(sources); }
-
-const QVCharacterDataSources& QVCharacterDataMgr::Sources() { return MutableSources(); }
 
 void QVCharacterDataMgr::Install() {
   QVBattleCreatureSource::Install(std::make_shared<QVCreatureBattleSource>());
@@ -100,24 +109,12 @@ void QVCharacterDataMgr::Install() {
   };
   QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
-  // The UI data store reads owned creatures and teams through its hooks ...
-  QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.getPbCard = [](int64_t serialId) -> const protocol::Card* { return SharedInstance()->GetPbCard(serialId).get(); };
-  ui.findCard = [](const std::function<bool(const protocol::Card&)>& match) -> const protocol::Card* {
-    for (const CardPtr& c : SharedInstance()->GetPbCharacterList()) {
-      if (match(*c)) return c.get();
-    }
-    return nullptr;
-  };
-  ui.getLocalCharacterOfCard = [](int64_t serialId) { return SharedInstance()->GetLocalCharacter(serialId); };
-  // The login scene empties the server data, shows starter stats and swaps in fake names here.
+  // The areas below read owned creatures through the creature view ...
+  QVCreatureView::Install(&QVCreatureCollectionView::Instance());
+  // The login scene empties the server data and swaps in the stand-in names
+  // through the client events, and shows starter stats here.
+  QVClientEvents::Add(&LoginEvents());
   QVLoginHooks& login = QVLoginHooks::Get();
-  login.clearCreatureServerData = [] {
-    SharedInstance()->ClearServerData();
-    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
-    QVCharacterExchangeData::GetInstance()->ClearExchangeData();
-    QVCharacterExchangeData::GetInstance()->ClearExchangeInfo();
-  };
   login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
     const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
     if (!species) return std::nullopt;
@@ -131,26 +128,11 @@ void QVCharacterDataMgr::Install() {
     out.m_speed = a.m_speed;
     return out;
   };
-  login.changeCharacterResNameToFake = [] { SharedInstance()->ChangeCharacterResNameToFake(); };
-  // ... and the busy checks read the store's teams, training list and guild record.
-  QVCharacterDataSources sources = Sources();
-  auto store = [] { return QVUIDataMgr::Instance(); };
-  sources.isTraining = [store](int64_t id) { return store()->CardIsTraining(id); };
-  sources.isPvpDefend = [store](int64_t id) {
-    const std::vector<int64_t> ids = store()->GetPVPPetList();
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-  };
-  sources.isFetter = [store](int64_t id) { return store()->GetPetIsFetters(id); };
-  sources.isLeague = [store](int64_t id) { return store()->GetPetIsJdls(id); };
-  sources.isAnimalTrial = [store](int64_t id) { return store()->GetPetIsAnimalTrial(id); };
-  sources.isMine = [store](int64_t id) { return store()->IsFourmation_Mine(id); };
-  sources.isUnionPve = [store](int64_t id) { return store()->GetUnionPveFormation().IsContain(id); };
-  sources.guildGuardianId = [store] { return store()->m_AllianceInfo.guardianId; };
-  sources.setMineTeam = [store](const std::string& info) { store()->F_SetMineTeam(info); };
-  SetSources(std::move(sources));
 }
 
 void QVCharacterDataMgr::Uninstall() {
+  QVCreatureView::Install(nullptr);
+  QVClientEvents::Remove(&LoginEvents());
   QVCharacterEntity::s_setEmoji = nullptr;
   QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
   QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;

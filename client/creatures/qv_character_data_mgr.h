@@ -10,7 +10,6 @@
 // broadcasts them.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,24 +36,6 @@ struct QVNewFetterComingInfo {
   const LocalDataProto::QVLocalCombineSkillInfo* m_skillInfo = nullptr;
   const LocalDataProto::QVLocalCharacterInfo* m_firstCharacter = nullptr;
   const LocalDataProto::QVLocalCharacterInfo* m_secondCharacter = nullptr;
-};
-
-// Where the busy checks, the area list and the item lookups reach the stores
-// of other areas (the UI data store, the scene, the backpack). Install fills
-// the UI data store's; each source left empty answers "not busy", "none" or 0.
-struct QVCharacterDataSources {
-  std::function<bool(int64_t serialId)> isTraining;         // in timed training
-  std::function<bool(int64_t serialId)> isPvpDefend;        // in the PvP defence formation
-  std::function<bool(int64_t serialId)> isFetter;           // on the bond screen's card list
-  std::function<bool(int64_t serialId)> isLeague;           // in the fight-league team
-  std::function<bool(int64_t serialId)> isAnimalTrial;      // in the animal-trial team
-  std::function<bool(int64_t serialId)> isMine;             // in the crystal-mine team
-  std::function<bool(int64_t serialId)> isUnionPve;         // in the guild PvE formation
-  std::function<int64_t()> guildGuardianId;                 // the guild record's guardianId
-  std::function<void(const std::string& info)> setMineTeam;  // the UI store's mine formation
-  std::function<int32_t()> currentSceneId;
-  // The item row of a config id; unset: the item table of the config load.
-  std::function<const LocalDataProto::QVLocalItemInfo*(int32_t itemId)> getLocalItemInfo;
 };
 
 class QVCharacterDataMgr {
@@ -159,15 +140,11 @@ class QVCharacterDataMgr {
 
   // Installs the species table's load step and the creature replies' routes
   // (1401 creature list, 1431 bond list, 1501 formations, 1502 saved
-  // formations) into the application core, the creature and team hooks of
-  // the UI data store and of the login scene, and the store's teams as
-  // sources of the busy checks.
+  // formations) into the application core, and the creature and team hooks
+  // of the UI data store and of the login scene.
   static void Install();
   // Empties the battle, city and team seams Install filled.
   static void Uninstall();
-
-  static void SetSources(QVCharacterDataSources sources);
-  static const QVCharacterDataSources& Sources();
 
   // ---- owned creatures ----
   CardList& GetPbCharacterList() { return m_pbCharacterList; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_reply_routes.h"
@@ -378,7 +379,7 @@ TEST_F(CreatureRules, TheDayCountersFollowTheServerAndTheLogout) {
   QVReplyRoutes::Run(1400, {1400, 0, body});
   EXPECT_EQ(QVCharacterRecoverData::GetInstance()->m_useRecoverTimes, 3);
   EXPECT_EQ(QVCharacterRecoverData::GetInstance()->m_useBuyGoldTimes, 2);
-  QVLoginHooks::Get().clearCreatureServerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_EQ(QVCharacterRecoverData::GetInstance()->m_useRecoverTimes, 0);
   QVReplyRoutes::Reset();
 }

@@ -15,20 +15,16 @@
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/centre/qv_property_common.h"
-#include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
-#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
-#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
-#include "client/items/qv_item_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -81,21 +77,12 @@ void InstallAvatars() {
   QVUIItemSlotHooks::Current().getLocalCharacter = [](int32_t speciesId) { return Store().GetLocalCharacter(speciesId); };
 }
 
-// The creature centre, the learning machine and the exchange window, with
-// their ways to the creature detail, the new-creature and drop windows.
+// The creature centre, the learning machine and the exchange window, and the
+// heroes window's way to the full growth view.
 void InstallCreatureCentre() {
   ElfCenterMgr::Install();
-  ElfCenterMgr::InstallHomePage();
   QVLearningMachine::Install();
   QVCharacterExchangeWindow::InstallActions();
-  QVExchangeHooks::Get().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
-                                                 std::function<void()> confirm, std::function<void()> cancel) {
-    QVGetCharacterWindow::Create(card, name, std::move(confirm), std::move(cancel));
-  };
-  QVExchangeHooks::Get().characterDropWindow = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
-  ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
-    if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
-  };
   QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
                                                           std::vector<QVUICharacterBaseSlot*> list) {
     // From the heroes window: the full growth view with its equip-all and improve-all buttons.
@@ -113,9 +100,6 @@ void QVCreaturesArea::Install() {
   qv_property::RegisterKinds();
 
   QVCharacterDataMgr::Install();
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
-  QVCharacterDataMgr::SetSources(std::move(sources));
   InstallAvatars();
   // A caught creature is greeted by the new-creature window; a window that
   // cannot open answers "keep" at once, so the battle never waits on it.
@@ -136,15 +120,10 @@ void QVCreaturesArea::Install() {
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
   QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
-  ElfCenterHooks::Current() = ElfCenterHooks();
-  QVExchangeHooks::Get() = QVExchangeHooks();
-  QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
-  QVEquipmentPanelHooks::Get() = QVEquipmentPanelHooks();
   QVFunCollectWin::Uninstall();
   QVTeamScreens::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVUIItemSlotHooks::Current().getLocalCharacter = nullptr;
   QVAvatarMgr::SetEnvironment({});
-  QVCharacterDataMgr::SetSources({});
   QVCharacterDataMgr::Uninstall();
 }

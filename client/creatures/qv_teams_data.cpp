@@ -10,6 +10,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -154,7 +155,7 @@ void QVTeamsData::SetTeams(const protocol::GetFormationsSC& msg) {
       case 4: ParseFormationInfo(m_championTeamInfo, f.info); break;
       case 5: ParseFormationInfo(m_roadMuseumPvpTeamInfo, f.info); break;
       case E_TYPE_MINE:
-        if (const auto& setMine = QVCharacterDataMgr::Sources().setMineTeam) setMine(f.info.value_or(""));
+        QVUIDataMgr::Instance()->F_SetMineTeam(f.info.value_or(""));
         break;
       default: engine::Debug::LogError("Unknow team type"); break;
     }

@@ -137,10 +137,6 @@ TEST_F(Teams, MembershipCountsAndPowerCompareWholeIds) {
 }
 
 TEST_F(Teams, ServerFormationsFillTheirRecords) {
-  std::vector<std::string> mine;
-  QVCharacterDataSources sources;
-  sources.setMineTeam = [&](const std::string& info) { mine.push_back(info); };
-  QVCharacterDataMgr::SetSources(sources);
   EXPECT_TRUE(T().IsNeedNetwork());
 
   protocol::GetFormationsSC msg;
@@ -155,7 +151,9 @@ TEST_F(Teams, ServerFormationsFillTheirRecords) {
   EXPECT_EQ(Slots(T().GetPveTeamInfo().m_heroList), "10,2,0,0,0,0");  // the later one wins
   EXPECT_EQ(T().GetRealPvpTeamInfo().m_heroList[1], 3);
   EXPECT_EQ(T().GetDefenceTeamInfo().m_heroList[1], 0);
-  EXPECT_EQ(mine, std::vector<std::string>{"26"});
+  // The crystal-mine team is kept by the UI data store.
+  EXPECT_EQ(QVUIDataMgr::Instance()->F_GetMineTeam().m_FormationInfo, "26");
+  EXPECT_EQ(QVUIDataMgr::Instance()->F_GetMineTeam().m_FormationType, FORMATION_MINE);
   EXPECT_EQ(T().GetCrystalMineTeamInfo().m_heroList[1], 0);
   EXPECT_FALSE(T().m_isUsePveFormation);
   EXPECT_FALSE(T().IsNeedNetwork());

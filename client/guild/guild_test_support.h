@@ -96,7 +96,6 @@ class GuildTest : public testing::Test {
     uikit::Localization::Reset();
     uikit::TouchDriver::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVSetRedPoint::Release();
     QVUIDataMgr::Instance()->ResetForTests();
@@ -128,10 +127,8 @@ class GuildTest : public testing::Test {
   void TearDown() override {
     QVGuildHooks::Uninstall();
     UnionDataLogic::ResetForTests();
-    HttpMgr::SetHooks({});
     QVUISystem::SetHooks({});
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVUIConfigTables::SetCurrent(nullptr);
     events::Messenger::Reset();

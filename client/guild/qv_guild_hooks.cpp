@@ -13,7 +13,6 @@
 #include "client/guild/union_data_logic.h"
 #include "client/guild/union_pray.h"
 #include "client/guild/union_pve.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -75,19 +74,12 @@ void Install() {
   });
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.actions[kActionGuildUI] = [](int64_t) { QVGuildMgr::GuildUI(); };
-  QVBattleResultSources::Current().showUnionPveResult = [](const std::string& reply, int32_t hurt) {
-    protocol::endAllianceFightSC msg;
-    if (!protocol::Decode(reply, msg)) engine::Debug::LogError("guild boss result: the reply does not decode; shown empty");
-    if (UnionPveResultPanel* panel = UnionPveResultPanel::Find()) panel->Show(msg, hurt);
-    else engine::Debug::LogError("guild boss result: no battle result panel to show it on");
-  };
 }
 
 void Uninstall() {
   QVReplyRoutes::Remove(kOwnGuild, &kRouteOwner);
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.actions.erase(kActionGuildUI);
-  QVBattleResultSources::Current().showUnionPveResult = nullptr;
 }
 
 }  // namespace QVGuildHooks

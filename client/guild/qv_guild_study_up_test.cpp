@@ -57,9 +57,6 @@ class GuildStudyUpTest : public GuildTest {
       row.m_modelName = "pet_" + std::to_string(s.id);
     }
     QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(table);
-    QVCharacterDataSources busy;
-    busy.isTraining = [](int64_t id) { return id == 81006; };
-    QVCharacterDataMgr::SetSources(busy);
     QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       static const LocalDataProto::QVLocalItemInfo element{};
       return id >= 100500037 && id <= 100500054 ? &element : nullptr;
@@ -109,6 +106,9 @@ class GuildStudyUpTest : public GuildTest {
     // The collection as the login's creature list brings it.
     std::vector<protocol::Card> cards = dev.Account("wrenna")->game.creatures;
     QVCharacterDataMgr::SharedInstance()->AddPbCard(std::move(cards));
+    // 81006 is in timed training.
+    QVUIDataMgr::Instance()->GetTrainingCards().assign(1, protocol::Card{});
+    QVUIDataMgr::Instance()->GetTrainingCards()[0].id = 81006;
     QVPlayer::sharedInstance()->SetMountPetId(kMountSpecies);
     QVUISystem::Instance()->ShowUI("QVGuild");
     ASSERT_TRUE(Idle());
@@ -126,7 +126,6 @@ class GuildStudyUpTest : public GuildTest {
   }
   void TearDown() override {
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
-    QVCharacterDataMgr::SetSources({});
     QVCharacterDataMgr::ResetForTests();
     GuildTest::TearDown();
   }

@@ -8,6 +8,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_screens.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
@@ -89,10 +90,7 @@ void QVItemDataMgr::ChangeNameToFake() {
 
 bool QVItemDataMgr::IsCostGoldEnough(std::int32_t cost) {
   if (PlayerAmount(QVCurrency::Gold) >= cost) return true;
-  if (QVUISystem::hooks().openBuyGold)
-    QVUISystem::hooks().openBuyGold();
-  else
-    engine::Debug::LogWarning("QVItemDataMgr: gold short and no gold purchase installed");
+  QVScreens::Get().OpenBuyGold();
   return false;
 }
 

@@ -225,6 +225,9 @@ class QVItemDataMgr {
   // One localised line per improvable ability with a positive rate: the gain
   // from lv-1 to lv (fractions as percentages); no trailing line break.
   static std::string GetEquipmentImproveString(std::int32_t lv, const LocalDataProto::QVLocalEquipmentInfo& info);
+  // The ability lines of an equipment record at an improvement level, each
+  // ability above 0 on its own line, with its gain when it has one.
+  static std::string EquipmentPropertyText(const LocalDataProto::QVLocalEquipmentInfo& info, std::int32_t improveLv);
 
   // ---- forging ----
   static const std::vector<Forging>& GetEquipmentForgingList();

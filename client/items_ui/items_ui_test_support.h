@@ -64,7 +64,6 @@ class DevItemsTest : public testing::Test {
     events::Messenger::Reset();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
@@ -99,7 +98,6 @@ class DevItemsTest : public testing::Test {
   void TearDown() override {
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVItemsUiHooks::Uninstall();

@@ -11,7 +11,8 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
+#include "client/core/qv_player_view.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_ui_system.h"
 
 namespace {
@@ -64,7 +65,7 @@ class EquipmentTest : public DevItemsTest {
     tables->m_ElfCenterInfo = elf;
     QVUIConfigTables::SetCurrent(tables);
     QVUISystem::Instance()->m_bResp = true;
-    QVUIDataHooks::Get().backpackCount = [](int id) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(id); };
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());  // the backpack counts
     uikit::Localization::Set("test", {{"ACTIVITY_TITLE_696", "Top grade"},
                                       {"ACTIVITY_TITLE_693", "Nothing worn here"},
                                       {"ACTIVITY_TITLE_699", "The furnace is full"},
@@ -80,7 +81,7 @@ class EquipmentTest : public DevItemsTest {
   void TearDown() override {
     QVUIConfigTables::SetCurrent(nullptr);
     QVUISystem::SetHooks({});
-    QVUIDataHooks::Get().backpackCount = nullptr;
+    QVPlayerView::Install(nullptr);
     QVSetRedPoint::Release();
     uikit::Localization::Reset();
     DevItemsTest::TearDown();

@@ -164,52 +164,9 @@ void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
   }
 }
 
-std::string QVItemAttrShowPanel::EquipmentPropertyText(const LocalDataProto::QVLocalEquipmentInfo& e,
-                                                      int32_t lv) {
-  std::string out;
-  auto line = [&](std::string text) { out += std::move(text) + "\n"; };
-  // Whole abilities without improvement.
-  auto plain = [&](int32_t base, const char* key) {
-    if (base > 0) line(uikit::Localization::Format(key, base));
-  };
-  auto whole = [&](int32_t base, float rate, const char* key, const char* keyGain) {
-    if (base <= 0) return;
-    const int32_t gain = QVItemDataMgr::GetEquipmentUpgradeValue(base, lv, rate) - base;
-    line(gain == 0 ? uikit::Localization::Format(key, base) : uikit::Localization::Format(keyGain, base, gain));
-  };
-  // Fractions show as per cent.
-  auto share = [&](float base, float rate, const char* key, const char* keyGain) {
-    if (base <= 0) return;
-    const float gain = QVItemDataMgr::GetEquipmentUpgradeValue(base, lv, rate) - base;
-    line(gain == 0 ? uikit::Localization::Format(key, base * 100.0f)
-                   : uikit::Localization::Format(keyGain, base * 100.0f, gain * 100.0f));
-  };
-  plain(e.m_strength, "STR_AFFIX");
-  plain(e.m_dexterity, "DEX_AFFIX");
-  plain(e.m_intelligence, "INT_AFFIX");
-  plain(e.m_vitality, "VIT_AFFIX");
-  plain(e.m_agility, "AGI_AFFIX");
-  whole(e.m_physicalDamage, e.m_physicalDmgUpgradeRate, "PHYSICAL_DMG_AFFIX", "PHYSICAL_DMG_AFFIX_1");
-  whole(e.m_magicalDamage, e.m_magicalDmgUpgradeRate, "MAGICAL_DMG_AFFIX", "MAGICAL_DMG_AFFIX_1");
-  whole(e.m_physicalDefence, e.m_physicalDefUpgradeRate, "PHYSICAL_DEF_AFFIX", "PHYSICAL_DEF_AFFIX_1");
-  whole(e.m_magicalDefence, e.m_magicalDefUpgradeRate, "MAGICAL_DEF_AFFIX", "MAGICAL_DEF_AFFIX_1");
-  whole(e.m_speed, e.m_speedUpgradeRate, "SPEED_AFFIX", "SPEED_AFFIX_1");
-  share(e.m_criticalRate, e.m_criticalUpgradeRate, "CRITICAL_RATE_AFFIX", "CRITICAL_RATE_AFFIX_1");
-  share(e.m_criticalDamage, e.m_criticalDmgUpgradeRate, "CRITICAL_DMG_AFFIX", "CRITICAL_DMG_AFFIX_1");
-  share(e.m_hitRate, 0, "HIT_RATE_AFFIX", "HIT_RATE_AFFIX");
-  share(e.m_dodge, e.m_dodgeUpgradeRate, "DODGE_AFFIX", "DODGE_AFFIX_1");
-  whole(e.m_hp, e.m_hpUpgradeRate, "HP_AFFIX", "HP_AFFIX_1");
-  share(e.m_weaknessAtkRate, e.m_weaknessAtkUpgradeRate, "WEAKNESS_ATK_AFFIX", "WEAKNESS_ATK_AFFIX_1");
-  // Block and penetration have one key; the gain is its second argument.
-  share(e.m_blockRate, e.m_blockUpgradeRate, "BLOCK_AFFIX", "BLOCK_AFFIX");
-  share(e.m_penetrationRate, e.m_penetrationUpgradeRate, "PENETRATION_AFFIX", "PENETRATION_AFFIX");
-  if (!out.empty()) out.pop_back();
-  return out;
-}
-
 void QVItemAttrShowPanel::ShowEquipmentProperty(const LocalDataProto::QVLocalEquipmentInfo& info,
                                                 uikit::UILabel* descLabel, int32_t improveLv) {
-  if (descLabel) descLabel->set_text(EquipmentPropertyText(info, improveLv));
+  if (descLabel) descLabel->set_text(QVItemDataMgr::EquipmentPropertyText(info, improveLv));
 }
 
 void QVItemAttrShowPanel::UpdateSlotItemAmount(int64_t serId, int32_t amount) {

@@ -73,9 +73,6 @@ class QVItemAttrShowPanel : public engine::Component {
   static constexpr float kFadeSeconds = 0.5f;
 
   void ShowItemAttr(QVUIItemBaseSlot* slot);
-  // The ability lines of an equipment record at an improvement level, each
-  // ability above 0 on its own line, with its gain when it has one.
-  static std::string EquipmentPropertyText(const LocalDataProto::QVLocalEquipmentInfo& info, int32_t improveLv);
   static void ShowEquipmentProperty(const LocalDataProto::QVLocalEquipmentInfo& info, uikit::UILabel* descLabel,
                                     int32_t improveLv);
   void UseChestListen();

@@ -6,6 +6,7 @@
 
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/items_ui_test_support.h"
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
@@ -480,7 +481,7 @@ TEST(EquipmentAbilityLines, OneLinePerAbilityWithItsGain) {
       {&sharp, 0, "CRIT 12.5%\nBLOCK 50% {1}"},
       {&sharp, 2, "CRIT 12.5% +2%\nBLOCK 50% {1}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(QVItemAttrShowPanel::EquipmentPropertyText(*c.info, c.lv), c.text) << c.lv;
+  for (const Case& c : cases) EXPECT_EQ(QVItemDataMgr::EquipmentPropertyText(*c.info, c.lv), c.text) << c.lv;
   uikit::UILabel* label = engine::GameObject::Create("Desc")->AddComponent<uikit::UILabel>();
   label->set_text("old");
   QVItemAttrShowPanel::ShowEquipmentProperty(LocalDataProto::QVLocalEquipmentInfo{}, label, 0);

@@ -9,6 +9,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_name_random.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
@@ -18,7 +19,6 @@
 #include "client/core/qv_system_info.h"
 #include "client/app/qv_update_panel.h"
 #include "client/core/qv_window_services.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_labels.h"
 #include "client/login/qv_login_paths.h"
 #include "client/login/qv_privacy_window.h"
@@ -154,8 +154,7 @@ void QVLoginScene::ReleaseAllPbData() {
   QVExternalResDownloadDataMgr::Release();
   // The first battle returns here with the new player's data still needed.
   if (QVAppManager::m_staIsFirstBattle) return;
-  if (QVLoginHooks::Get().clearCreatureServerData) QVLoginHooks::Get().clearCreatureServerData();
-  if (QVLoginHooks::Get().releasePlayerData) QVLoginHooks::Get().releasePlayerData();
+  QVClientEvents::RaiseSessionEnded();
   QVAppManager::m_staHadLogined = false;
   if (auto* run = engine::FindObjectOfType<QVUISystemRun>()) run->m_BackAttack_1 = 0;
   QVUISystem::Instance()->ResetData();
@@ -488,10 +487,7 @@ void QVLoginScene::UpdateResFinished() {
 void QVLoginScene::ChangeToFake() {
   if (!Platform().IsFakeModel()) return;
   engine::Debug::Log("login: fake-model names and models replace the real ones");
-  if (QVLoginHooks::Get().changeCharacterResNameToFake) QVLoginHooks::Get().changeCharacterResNameToFake();
-  if (QVLoginHooks::Get().changeSceneNpcsToFake) QVLoginHooks::Get().changeSceneNpcsToFake();
-  if (QVLoginHooks::Get().changeItemNameToFake) QVLoginHooks::Get().changeItemNameToFake();
-  if (QVLoginHooks::Get().changeStoryAndQuestToFake) QVLoginHooks::Get().changeStoryAndQuestToFake();
+  QVClientEvents::RaiseReviewNames();
 }
 
 void QVLoginScene::PreLoginGameServer() {

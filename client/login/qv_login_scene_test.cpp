@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "client/core/qv_client_events.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
@@ -56,7 +57,6 @@ class LoginSceneTest : public testing::Test {
     events::Messenger::Reset();
     uikit::TouchDriver::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
     QVLoginWindow::ResetLoginState();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     dir = std::filesystem::temp_directory_path() / ("qv_login_scene_" + std::to_string(::getpid()));
@@ -91,7 +91,6 @@ class LoginSceneTest : public testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks({});
     QVLoginScene::onFirstBattle = nullptr;
     QVLoginScene::quitApplication = nullptr;
     QVLoginScene::openUrl = nullptr;
@@ -614,9 +613,16 @@ class LoginLateOpenTest : public LoginSceneTest {
 TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBattleReturns) {
   for (const bool firstBattle : {false, true}) {
     SCOPED_TRACE(firstBattle ? "back from the first battle" : "a new session");
-    int creatureClears = 0, playerReleases = 0;
-    QVLoginHooks::Get().clearCreatureServerData = [&] { ++creatureClears; };
-    QVLoginHooks::Get().releasePlayerData = [&] { ++playerReleases; };
+    // The stores above, as they hear the return to the login screen.
+    struct Stores : QVClientEvents {
+      Stores() { Add(this); }
+      ~Stores() override { Remove(this); }
+      void ClearServerData() override { ++creatureClears; }
+      void ReleasePlayerData() override { ++playerReleases; }
+      int creatureClears = 0, playerReleases = 0;
+    } stores;
+    const int& creatureClears = stores.creatureClears;
+    const int& playerReleases = stores.playerReleases;
     QVAppManager::m_staIsFirstBattle = firstBattle;
     QVAppManager::m_staHadLogined = true;
     QVUISystem::Instance()->m_isRedActivity = true;
@@ -712,8 +718,13 @@ TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
 
 TEST_F(LoginLateOpenTest, FakeModelModeSwapsTheCreatureNamesAfterTheLoginOfANewAccountOnly) {
   QVPlatformDataMgr::SharedInstance()->ParseConfig("isDoubleModels = true\n");
-  int swaps = 0;
-  QVLoginHooks::Get().changeCharacterResNameToFake = [&] { ++swaps; };
+  struct Tables : QVClientEvents {
+    Tables() { Add(this); }
+    ~Tables() override { Remove(this); }
+    void UseReviewNames() override { ++swaps; }
+    int swaps = 0;
+  } tables;
+  int& swaps = tables.swaps;
   OpenScene();
   const struct {
     const char* account;

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <map>
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_system_info.h"
 #include "client/core/qv_window_services.h"
 #include "client/net/net_settings.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/work_signal.h"
@@ -17,10 +22,9 @@ HttpMgr* HttpMgr::m_self = nullptr;
 
 namespace {
 
-HttpMgr::Hooks& TheHooks() {
-  static HttpMgr::Hooks hooks;
-  return hooks;
-}
+// A failed request may be sent again once logged in to the game, or while
+// the start-up asks for the switched-off functions.
+bool RetryAllowed() { return QVAppState::m_staHadLogined || QVAppState::m_isCheckingFunctionSwitch; }
 
 std::optional<std::string>& CmdUrlOverride() {
   static std::optional<std::string> url;
@@ -48,8 +52,6 @@ std::map<const HttpMgr*, std::unique_ptr<engine::AwaitedWork>>& AwaitedReplies()
 
 }  // namespace
 
-void HttpMgr::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
-const HttpMgr::Hooks& HttpMgr::GetHooks() { return TheHooks(); }
 
 const std::string& HttpMgr::CmdUrl() { return CmdUrlOverride() ? *CmdUrlOverride() : Settings().defaultCmdUrl; }
 void HttpMgr::SetCmdUrl(std::string url) { CmdUrlOverride() = std::move(url); }
@@ -61,7 +63,10 @@ void HttpMgr::SetAllServeCmdUrl(std::string url) { AllServeUrlOverride() = std::
 void HttpMgr::Awake() {
   m_self = this;
   engine::DontDestroyOnLoad(gameObject());
-  if (TheHooks().onDeviceBoot) TheHooks().onDeviceBoot();
+  // The statistics service counts the device as booted from here.
+  const QVPlatformDataMgr& platform = *QVPlatformDataMgr::SharedInstance();
+  QVStatisticsSdk::DeviceBoot(QVAndroidSdkMgr::SdkGetMacAddress(), QVSystemInfo::GetInfo(), platform.GetName(),
+                              platform.GetGameVersion());
 }
 
 void HttpMgr::OnDestroy() {
@@ -148,7 +153,7 @@ void HttpMgr::HttpCmdResponse(HttpInterface& httpCntx) {
     case Http::E_HTTP_STATE_ERROR:
       engine::Debug::LogError("Http.HttpState.E_HTTP_STATE_ERROR");
       if (httpCntx.m_needNetWait)
-        QVWindowServices::Get().WaitingRequestFailed(TheHooks().retryAllowed && TheHooks().retryAllowed());
+        QVWindowServices::Get().WaitingRequestFailed(RetryAllowed());
       break;
     default:
       break;

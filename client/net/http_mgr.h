@@ -3,7 +3,10 @@
 // thread; the manager finishes at most one per frame on the main thread and
 // broadcasts the frames of a reply as CST_NETWORK_CMD_GLOBAL, then
 // CST_NETWORK_CMD. Requests made with the waiting flag show the waiting window
-// and, when they fail, a window that can send them again.
+// (the window services') and, when they fail, a window that can send them
+// again once logged in or while the start-up checks the switched-off
+// functions. Creating the manager reports the device's boot to the
+// statistics service.
 
 #include <functional>
 #include <memory>
@@ -25,17 +28,6 @@ class HttpMgr : public engine::Component {
   // While this many requests are pending, new ones without the waiting window
   // are dropped.
   static constexpr size_t kMaxPending = 17;
-
-  // What the manager needs from the areas above it; either may be left
-  // empty. A waiting request's window and its failure dialog (whose retry
-  // calls TryAgain) are the window services'.
-  struct Hooks {
-    // Logged in to the game, or checking switched-off functions at start-up.
-    std::function<bool()> retryAllowed;
-    std::function<void()> onDeviceBoot;  // statistics, at creation
-  };
-  static void SetHooks(Hooks hooks);
-  static const Hooks& GetHooks();
 
   static HttpMgr* m_self;
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/net/net_settings.h"
 #include "platform/engine/game_object.h"
@@ -28,7 +29,7 @@ class HttpMgrTest : public testing::Test {
     saved = Settings();
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
-    HttpMgr::SetHooks({[this] { return loggedIn; }, {}});
+    QVAppState::ResetAppStateForTests();
     for (QVMacro ev : {QVMacro::CST_NETWORK_CMD_GLOBAL, QVMacro::CST_NETWORK_CMD}) {
       events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
           ev, &seen, [this, ev](const QVProtocol::RspMsgCntx& r) {
@@ -40,7 +41,7 @@ class HttpMgrTest : public testing::Test {
   void TearDown() override {
     engine::Engine::Reset();  // destroys the manager, which stops its workers
     events::Messenger::Reset();
-    HttpMgr::SetHooks({});
+    QVAppState::ResetAppStateForTests();
     QVProtocol::Reset();
     Settings() = saved;
   }
@@ -64,7 +65,8 @@ class HttpMgrTest : public testing::Test {
   testkit::FakeWindowServices windows;
   int& hidden = windows.requestsDone;
   std::vector<bool>& failures = windows.failures;
-  bool loggedIn = false;
+  // Logged in to the game: a failed waiting request may be sent again.
+  bool& loggedIn = QVAppState::m_staHadLogined;
 };
 
 TEST_F(HttpMgrTest, ThreeFramesBroadcastGlobalThenNormalInOneFrame) {

@@ -4,6 +4,7 @@
 
 #include "client/net/net_settings.h"
 #include "client/net/qv_protocol.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "platform/http/http_client.h"
 #include "testkit/loopback_http_server.h"
@@ -18,14 +19,9 @@ class HttpRoundTripTest : public testing::Test {
  protected:
   void SetUp() override {
     QVProtocol::Reset();
-    // Login replies here carry the session text as their body.
-    QVProtocol::SetLoginHooks({[](int32_t, const std::string& b) -> std::optional<std::string> { return b; }, {}});
     ASSERT_TRUE(server.Start());
   }
-  void TearDown() override {
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
-  }
+  void TearDown() override { QVProtocol::Reset(); }
   std::vector<QVProtocol::RspMsgCntx> Send(int32_t id, const std::string& body) {
     http::HttpResult r = client.Post(server.Url(), QVProtocol::PackEncoded(id, QVProtocol::SessionId(), body));
     EXPECT_TRUE(r.ok) << r.error;
@@ -37,7 +33,10 @@ class HttpRoundTripTest : public testing::Test {
 };
 
 TEST_F(HttpRoundTripTest, LoginThenScrambledTrafficBothWays) {
-  server.On(1001, ScriptReply::Frames({ScriptFrame::Login(1001, "S-77", "S-77"), ScriptFrame::Ok(1005, "player data")}));
+  protocol::LoginSC granted;
+  granted.sessionId = "S-77";
+  server.On(1001, ScriptReply::Frames(
+                      {ScriptFrame::Login(1001, protocol::Encode(granted), "S-77"), ScriptFrame::Ok(1005, "player data")}));
   server.On(2001, ScriptReply::Frames({ScriptFrame::Ok(2001, "scene"), ScriptFrame::Ok(2012, "enemies"),
                                        ScriptFrame::Error(2001, 7, "err body")}));
 

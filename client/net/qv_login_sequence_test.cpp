@@ -26,12 +26,10 @@ class LoginSequenceTest : public testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     ASSERT_TRUE(dev.Start());
   }
   void TearDown() override {
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
   }
 
   template <class T>

@@ -43,7 +43,6 @@ void QVNetArea::Install() {
   // The login window's and the SDK bridge's own popups speak the player's
   // language; the back keys go to the SDK.
   QVLoginWindow::SetLocalizer(&Localized);
-  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
   QVAndroidSdkMgr::SetLocalizer(&Localized);
   QVAndroidSdkMgr::SetBackKeySource([] {
     return engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Home);
@@ -53,7 +52,6 @@ void QVNetArea::Install() {
 void QVNetArea::Uninstall() {
   QVAndroidSdkMgr::SetBackKeySource(nullptr);
   QVAndroidSdkMgr::SetLocalizer(nullptr);
-  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
   QVLoginWindow::SetLocalizer(nullptr);
   QVAtlasResMgr::UninstallSpriteHooks();
   QVFileUtils::s_innerAssetFile = nullptr;

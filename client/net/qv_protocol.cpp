@@ -14,20 +14,12 @@ namespace {
 struct State {
   std::optional<std::string> encryptKey;
   std::optional<std::string> sessionId;  // absent: the default setting
-  QVProtocol::LoginHooks hooks = QVProtocol::DefaultLoginHooks();
 };
 
 State& S() {
   static State state;
   return state;
 }
-
-}  // namespace
-
-void QVProtocol::SetLoginHooks(LoginHooks hooks) { S().hooks = std::move(hooks); }
-const QVProtocol::LoginHooks& QVProtocol::GetLoginHooks() { return S().hooks; }
-
-namespace {
 
 template <class T>
 std::optional<std::string> SessionOf(const std::string& body) {
@@ -36,20 +28,19 @@ std::optional<std::string> SessionOf(const std::string& body) {
   return reply.sessionId.value_or(std::string());
 }
 
-}  // namespace
-
-QVProtocol::LoginHooks QVProtocol::DefaultLoginHooks() {
-  LoginHooks hooks;
-  hooks.readSessionId = [](int32_t msgId, const std::string& body) {
-    return msgId == 1004 ? SessionOf<protocol::ReloginSC>(body) : SessionOf<protocol::LoginSC>(body);
-  };
-  hooks.onLoginError = [](int32_t msgId, const std::string& body) {
-    protocol::ErrSC err;
-    protocol::Decode(body, err);
-    engine::Debug::LogWarning(fmt::format("login {} failed: {}", msgId, err.msg.value_or(std::string())));
-  };
-  return hooks;
+// The session a successful login reply hands out ("" when it has none);
+// none when the body does not decode.
+std::optional<std::string> ReadSessionId(int32_t msgId, const std::string& body) {
+  return msgId == 1004 ? SessionOf<protocol::ReloginSC>(body) : SessionOf<protocol::LoginSC>(body);
 }
+
+void LogLoginError(int32_t msgId, const std::string& body) {
+  protocol::ErrSC err;
+  protocol::Decode(body, err);
+  engine::Debug::LogWarning(fmt::format("login {} failed: {}", msgId, err.msg.value_or(std::string())));
+}
+
+}  // namespace
 
 std::string QVProtocol::GetErrorMsg(const RspMsgCntx& rsp) {
   protocol::ErrSC err;
@@ -98,8 +89,7 @@ std::vector<QVProtocol::RspMsgCntx> QVProtocol::ParseRspCmd(std::string_view dat
       if (f.id == 1001 || f.id == 1004) {
         // Login replies are never scrambled; a good one rekeys what follows.
         if (f.code == 0) {
-          std::optional<std::string> session;
-          if (S().hooks.readSessionId) session = S().hooks.readSessionId(f.id, f.body);
+          const std::optional<std::string> session = ReadSessionId(f.id, f.body);
           if (!session) {
             engine::Debug::LogError(fmt::format("ParseCmd login reply {} without a readable session", f.id));
           } else if (session->empty()) {
@@ -110,8 +100,8 @@ std::vector<QVProtocol::RspMsgCntx> QVProtocol::ParseRspCmd(std::string_view dat
             SetSessionId(*session);
             SetEncryptKey(*session);
           }
-        } else if (S().hooks.onLoginError) {
-          S().hooks.onLoginError(f.id, f.body);
+        } else {
+          LogLoginError(f.id, f.body);
         }
       } else if (!IsPlainId(f.id)) {
         EncryptData(f.body);
@@ -146,7 +136,6 @@ bool QVProtocol::HasSession() { return S().sessionId.has_value(); }
 void QVProtocol::Reset() {
   S().encryptKey.reset();
   S().sessionId.reset();
-  S().hooks = DefaultLoginHooks();
 }
 
 }  // namespace QVNetworkProtocol

@@ -3,7 +3,6 @@
 // Main thread only: the body key and the session text are process-wide.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,19 +24,6 @@ class QVProtocol {
     int32_t cmdLen = 0;
     std::optional<std::string> cmd;  // unscrambled; absent when empty
   };
-
-  // What the login replies need from the layers above: reading the session id
-  // out of a successful 1001/1004 body, and telling the player at once when
-  // such a login failed. Either may be left empty.
-  struct LoginHooks {
-    std::function<std::optional<std::string>(int32_t msgId, const std::string& body)> readSessionId;
-    std::function<void(int32_t msgId, const std::string& errorBody)> onLoginError;
-  };
-  static void SetLoginHooks(LoginHooks hooks);
-  static const LoginHooks& GetLoginHooks();
-  // Reads `LoginSC`/`ReloginSC.sessionId`; a failed login is logged with the
-  // server's text until the UI installs its dialog.
-  static LoginHooks DefaultLoginHooks();
 
   // The text of the `ErrSC` a failed frame carries ("" when it has none).
   static std::string GetErrorMsg(const RspMsgCntx& rsp);
@@ -71,7 +57,8 @@ class QVProtocol {
   }
 
   // Splits a reply into frames and unscrambles them; a successful 1001/1004
-  // frame sets the session and the body key for the frames after it. A
+  // frame (`LoginSC` / `ReloginSC`) sets the session and the body key for the
+  // frames after it, a failed one is logged with the server's text. A
   // malformed reply is logged; the complete frames before the fault are kept.
   static std::vector<RspMsgCntx> ParseRspCmd(std::string_view data);
 
@@ -87,8 +74,7 @@ class QVProtocol {
   // Whether a login has handed out a session (the default text does not count).
   static bool HasSession();
 
-  // Forgets the body key and the session text and restores the default login
-  // hooks (a fresh process, for tests).
+  // Forgets the body key and the session text (a fresh process, for tests).
   static void Reset();
 
  private:

@@ -2,7 +2,6 @@
 
 #include "client/protocol/codec.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,31 +14,28 @@
 namespace QVNetworkProtocol {
 namespace {
 
-using testing::ElementsAre;
-
 std::string Bytes(std::initializer_list<int> b) {
   std::string s;
   for (int v : b) s.push_back(static_cast<char>(v));
   return s;
 }
 
-// Login replies here carry the session text itself as their body.
 class QVProtocolTest : public testing::Test {
  protected:
-  void SetUp() override {
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({
-        [](int32_t, const std::string& body) -> std::optional<std::string> { return body; },
-        [this](int32_t id, const std::string& body) { loginErrors.emplace_back(id, body); },
-    });
-  }
-  void TearDown() override {
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
-  }
+  void SetUp() override { QVProtocol::Reset(); }
+  void TearDown() override { QVProtocol::Reset(); }
   std::string KeyOf(const std::string& session) { return frame::DeriveBodyKey(session, Settings().protocolKey); }
-
-  std::vector<std::pair<int32_t, std::string>> loginErrors;
+  // A successful game login's body, handing out `session`.
+  static std::string Granting(const std::string& session) {
+    protocol::LoginSC login;
+    login.sessionId = session;
+    return protocol::Encode(login);
+  }
+  static std::string Err(const std::string& text) {
+    protocol::ErrSC err;
+    err.msg = text;
+    return protocol::Encode(err);
+  }
 };
 
 TEST_F(QVProtocolTest, RequestFrameLayout) {
@@ -98,11 +94,11 @@ TEST_F(QVProtocolTest, ReplyHeaderLayoutAndEmptyFrames) {
 TEST_F(QVProtocolTest, LoginFrameRekeysTheFramesAfterIt) {
   std::string second = "payload";
   frame::Scramble(second, KeyOf("S-42"));
-  const std::string reply = frame::BuildReplyFrame(0, 1001, "S-42") + frame::BuildReplyFrame(0, 2001, second) +
-                            frame::BuildReplyFrame(0, 10002, "plain");
+  const std::string reply = frame::BuildReplyFrame(0, 1001, Granting("S-42")) +
+                            frame::BuildReplyFrame(0, 2001, second) + frame::BuildReplyFrame(0, 10002, "plain");
   auto frames = QVProtocol::ParseRspCmd(reply);
   ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(frames[0].cmd, "S-42");
+  EXPECT_EQ(frames[0].cmd, Granting("S-42"));  // login bodies are never unscrambled
   EXPECT_EQ(frames[1].cmd, "payload");
   EXPECT_EQ(frames[1].cmdLen, 7);
   EXPECT_EQ(frames[2].cmd, "plain");
@@ -112,17 +108,19 @@ TEST_F(QVProtocolTest, LoginFrameRekeysTheFramesAfterIt) {
 
 TEST_F(QVProtocolTest, FailedLoginShowsTheErrorKeepsKeyAndIsStillDelivered) {
   EXPECT_EQ(QVProtocol::SessionId(), Settings().defaultSessionId);
-  auto frames = QVProtocol::ParseRspCmd(frame::BuildReplyFrame(5, 1004, "bad password"));
+  engine::LogCapture log;
+  auto frames = QVProtocol::ParseRspCmd(frame::BuildReplyFrame(5, 1004, Err("bad password")));
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].code, 5);
-  EXPECT_EQ(frames[0].cmd, "bad password");  // login bodies are never unscrambled
-  EXPECT_THAT(loginErrors, ElementsAre(std::make_pair(1004, std::string("bad password"))));
+  EXPECT_EQ(frames[0].cmd, Err("bad password"));  // login bodies are never unscrambled
+  EXPECT_EQ(QVProtocol::GetErrorMsg(frames[0]), "bad password");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "login 1004 failed: bad password")) << log.Dump();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
   EXPECT_FALSE(QVProtocol::HasEncryptKey());
   EXPECT_EQ(QVProtocol::SessionId(), Settings().defaultSessionId);
 }
 
-TEST_F(QVProtocolTest, DefaultHooksReadLoginRepliesAndErrors) {
-  QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
+TEST_F(QVProtocolTest, LoginRepliesOfBothKindsHandOutTheirSessionAndFailuresAreLogged) {
   protocol::LoginSC noSession;
   noSession.userState = 1;
   protocol::ReloginSC relogin;
@@ -149,7 +147,7 @@ TEST_F(QVProtocolTest, DefaultHooksReadLoginRepliesAndErrors) {
 
 TEST_F(QVProtocolTest, OverlongLoginSessionIsRefused) {
   engine::LogCapture log;
-  QVProtocol::ParseRspCmd(frame::BuildReplyFrame(0, 1001, std::string(256, 'x')));
+  QVProtocol::ParseRspCmd(frame::BuildReplyFrame(0, 1001, Granting(std::string(256, 'x'))));
   EXPECT_FALSE(QVProtocol::HasEncryptKey());
   EXPECT_EQ(QVProtocol::SessionId(), Settings().defaultSessionId);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "longer than 255"));

@@ -45,7 +45,7 @@ inline protocol::LoginCS GameLoginRequest(const std::string& code) {
 }
 
 // Account and game login of the trainer who plays already; the protocol
-// layer holds the session afterwards (its login hooks must be set).
+// layer holds the session afterwards.
 inline void LogInQuenra(testkit::DevServer& dev) {
   auto frames = Post(dev.GameUrl(), 1001, GameLoginRequest(AccountCode(dev, "quenra", "not-a-real-pw-2")));
   ASSERT_FALSE(frames.empty());

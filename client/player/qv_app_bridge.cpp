@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/qv_android_sdk_mgr.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/net/qv_sdk_call_params.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_function_open.h"
@@ -24,6 +24,26 @@ namespace {
 
 QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 
+// Back at the login screen the record, the unlock list and the red dots go
+// (the backpack's own mirror is the items area's); the review build's story,
+// quest and mount texts.
+struct PlayerRecordEvents : QVClientEvents {
+  void ReleasePlayerData() override {
+    QVPlayer::Destroy();
+    QVFunctionOpen::GetInstance()->Release();
+    QVRedPoint::ReleaseTree();
+  }
+  void UseReviewNames() override {
+    QVStoryChatDataMgr::SharedInstance()->ChangeChatContentToFake();
+    QVTaskDataMgr::SharedInstance()->ChangeQuestConentToFake();
+    QVPersonalityDataMgr::SharedInstance()->ChangeMountToFake();
+  }
+};
+PlayerRecordEvents& RecordEvents() {
+  static PlayerRecordEvents listener;
+  return listener;
+}
+
 // The player's record, tables and gates: their replies, their config load
 // steps, the player view of the areas below and their other hooks that read
 // the record.
@@ -38,18 +58,7 @@ void InstallPlayerArea() {
 
   QVPlayerView::Install(&QVPlayerRecordView::Instance());
 
-  QVLoginHooks& login = QVLoginHooks::Get();
-  // The backpack's own mirror is emptied by the items area.
-  login.releasePlayerData = [] {
-    QVPlayer::Destroy();
-    QVFunctionOpen::GetInstance()->Release();
-    QVRedPoint::ReleaseTree();
-  };
-  login.changeStoryAndQuestToFake = [] {
-    QVStoryChatDataMgr::SharedInstance()->ChangeChatContentToFake();
-    QVTaskDataMgr::SharedInstance()->ChangeQuestConentToFake();
-    QVPersonalityDataMgr::SharedInstance()->ChangeMountToFake();
-  };
+  QVClientEvents::Add(&RecordEvents());
   QVBadgeDataMgr::InstallReplyRoutes();
 
   SdkCallParamSources::SetPlayerState([] {
@@ -76,8 +85,7 @@ void QVAppBridge::Install() { InstallPlayerArea(); }
 void QVAppBridge::Uninstall() {
   QVReplyRoutes::Reset();
   QVPlayerView::Install(nullptr);
-  QVLoginHooks::Get().releasePlayerData = nullptr;
-  QVLoginHooks::Get().changeStoryAndQuestToFake = nullptr;
+  QVClientEvents::Remove(&RecordEvents());
   SdkCallParamSources::SetPlayerState(nullptr);
 }
 

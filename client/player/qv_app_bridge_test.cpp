@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_app_area.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_reply_routes.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_client_events.h"
 #include "client/player/player_test_support.h"
 #include "client/app/qv_app_area.h"
 #include "client/app/qv_app_manager.h"
@@ -15,7 +16,6 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_red_point.h"
 #include "client/player/qv_player.h"
@@ -42,7 +42,6 @@ class PlayerLogin : public testing::Test {
     ASSERT_TRUE(dev.Start());
     SdkSettings().defaultDomain = dev.http().Url("");
     HttpMgr::SetCmdUrl(dev.GameUrl());
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
     qvui::RegisterLayoutKinds();
@@ -71,7 +70,6 @@ class PlayerLogin : public testing::Test {
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     SdkSettings() = QVSdkSettings{};
     sdk::ChannelSdk::Shared().Reset();
     QVAndroidSdkMgr::ResetSdkState();
@@ -134,8 +132,7 @@ TEST_F(PlayerLogin, LoginDataFillsTheRecordAndASecondBackpackDoesNotAddUp) {
   // module flags wait for the next login's.
   QVRedPoint::Register("taskIcon", "taskIcon", true);
   QVFunctionOpen::GetInstance()->m_functionIdList = {3};
-  ASSERT_TRUE(QVLoginHooks::Get().releasePlayerData);
-  QVLoginHooks::Get().releasePlayerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 0);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetName(), "PlayerXX");
   EXPECT_FALSE(QVRedPoint::checkEnable("taskIcon"));

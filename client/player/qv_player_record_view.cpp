@@ -1,5 +1,7 @@
 #include "client/player/qv_player_record_view.h"
 
+#include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
 
 namespace {
@@ -15,6 +17,10 @@ std::string QVPlayerRecordView::Portrait() const { return Player().GetPortrait()
 std::string QVPlayerRecordView::AvatarName() const { return Player().m_avatarName; }
 int32_t QVPlayerRecordView::Ap() const { return Player().GetAp(); }
 int32_t QVPlayerRecordView::Tired() const { return Player().GetTired(); }
+int32_t QVPlayerRecordView::ItemCount(int32_t itemId) const {
+  return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId);
+}
+bool QVPlayerRecordView::ShopClosed() const { return QVFunctionOpen::GetInstance()->m_isOpenShop != 0; }
 
 int64_t QVPlayerRecordView::Amount(QVCurrency kind) const {
   switch (kind) {

@@ -1,5 +1,6 @@
 #pragma once
-// The player view over QVPlayer, the record the server last sent.
+// The player view over QVPlayer, the record the server last sent, and the
+// backpack.
 
 #include "client/core/qv_player_view.h"
 
@@ -15,6 +16,8 @@ class QVPlayerRecordView final : public QVPlayerView {
   int64_t Amount(QVCurrency kind) const override;
   int32_t Ap() const override;
   int32_t Tired() const override;
+  int32_t ItemCount(int32_t itemId) const override;
+  bool ShopClosed() const override;
 
   static const QVPlayerRecordView& Instance();
 };

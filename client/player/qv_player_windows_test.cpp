@@ -155,7 +155,6 @@ class ConsumeDialog : public UiTest {
   }
   void TearDown() override {
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks({});
     QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
     UiTest::TearDown();
   }
@@ -202,7 +201,6 @@ TEST_F(ConsumeDialog, ShowsTheCostsAndSendsThePaidUnlockOnceUntilTheServerAnswer
     }
   });
   ASSERT_TRUE(dev.Start());
-  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
   player_test::LogInQuenra(dev);
   HttpMgr::SetCmdUrl(dev.GameUrl());
   int confirms = 0;

@@ -23,7 +23,6 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_config_load.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/items/qv_item_data_mgr.h"

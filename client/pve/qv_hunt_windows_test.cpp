@@ -10,7 +10,7 @@
 
 #include "client/activities/activities_test_support.h"
 #include "client/app/qv_ext_res_download.h"
-#include "client/app/qv_res_download_hooks.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_hunt_windows.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -133,10 +133,9 @@ TEST_F(HuntWindows, InsideTheZoneOnlyOkShowsAndADragTurnsTheShowcasedBeast) {
 TEST_F(HuntWindows, FromLevelElevenMissingExtraResourcesAreOfferedBeforeTheZone) {
   LogIn([](testkit::DevAccount& acc) { acc.champion.huntKinds = {Kind(1, kFaint, 2)}; });
   struct SmallPackage {
-    std::function<bool()> was = QVResHooks::Get().isSmallPackage;
-    SmallPackage() { QVResHooks::Get().isSmallPackage = [] { return true; }; }
+    SmallPackage() { QVPlatformDataMgr::SharedInstance()->ParseConfig("smallPackage = true\n"); }
     ~SmallPackage() {
-      QVResHooks::Get().isSmallPackage = was;
+      QVPlatformDataMgr::SharedInstance()->ParseConfig("smallPackage = false\n");
       QVExternalResDownloadDataMgr::Release();
     }
   } smallPackage;

@@ -3,10 +3,8 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
-#include "client/app/qv_app_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/creatures/screens/qv_teams_window.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
@@ -32,6 +30,15 @@ constexpr const char* kEnterChampionRoad = "QVChampionLoadMgr.EnterScene";
 constexpr const char* kAdventureBattle = "QVInstanceItem.TESTCASE_EnterBattle";
 const char kRouteOwner = 0;
 
+// The crystal mine's manager is set up when the application manager wakes.
+struct MineAtLaunch : QVClientEvents {
+  void Launched(const QVLaunchSettings&) override { QVDefendCrystalMgr::Instance()->Init(); }
+};
+MineAtLaunch& Launch() {
+  static MineAtLaunch listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVPveArea::Install() {
@@ -43,9 +50,6 @@ void QVPveArea::Install() {
     protocol::GetActionPowerSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "PvE", "stamina")) QVPlayer::sharedInstance()->SetAp(msg.power);
   });
-  QVBattleResultSources::Current().setFinishedLevelStar = [](std::int32_t levelId, std::int32_t star) {
-    QVInstanceDataMgr::SharedInstance()->SetFinishedLevelStar(levelId, star);
-  };
   QVBattleEntityManager::s_isPassLevel = [](std::int32_t npcId) {
     return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
   };
@@ -54,13 +58,7 @@ void QVPveArea::Install() {
   QVUIDataHooks::Get().actions[kCreateTrialWindow] = [](int64_t) { MythicalAnimalTrial::CreatWindow(); };
   QVUIDataHooks::Get().actions[kEnterChampionRoad] = [](int64_t) { QVChampionLoadMgr::EnterScene(); };
   QVUIDataHooks::Get().actions[kAdventureBattle] = [](int64_t) { QVInstanceItem::TESTCASE_EnterBattle(); };
-  QVAppHooks::Get().initCrystalMine = [] { QVDefendCrystalMgr::Instance()->Init(); };
-  QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
-  QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
-    const auto* chapter = QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
-    if (!chapter) return std::nullopt;
-    return chapter->m_battleMap;
-  };
+  QVClientEvents::Add(&Launch());
   // The item windows' ways to obtain: levels behind their locks, and the
   // level's prepare window.
   QVItemInfoSources& ways = QVItemInfoSources::Get();
@@ -82,16 +80,14 @@ void QVPveArea::Install() {
 void QVPveArea::Uninstall() {
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
-  QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
   QVBattleEntityManager::s_isPassLevel = nullptr;
   QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
   QVUIDataHooks::Get().actions.erase(std::string(kCreateMineScreen));
   QVUIDataHooks::Get().actions.erase(std::string(kCreateTrialWindow));
   QVUIDataHooks::Get().actions.erase(std::string(kEnterChampionRoad));
   QVUIDataHooks::Get().actions.erase(std::string(kAdventureBattle));
-  QVAppHooks::Get().initCrystalMine = nullptr;
+  QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();
-  QVTeamsWindow::sources() = {};
   QVItemInfoSources& ways = QVItemInfoSources::Get();
   ways.isChapterUnLock = nullptr;
   ways.isNpcUnLock = nullptr;

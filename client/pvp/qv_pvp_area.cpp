@@ -1,7 +1,6 @@
 #include "client/pvp/qv_pvp_area.h"
 
-#include "client/battle_ui/qv_battle_result_sources.h"
-#include "client/login/qv_login_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
@@ -9,12 +8,10 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
@@ -23,6 +20,16 @@
 
 namespace {
 constexpr const char* kOpenRealPvp = "QVRealPvpWindow.Create";
+
+// Back at the login screen the road museum's record goes.
+struct PvpEvents : QVClientEvents {
+  void ReleasePlayerData() override { QVPVPRoadMuseumDataMgr::Release(); }
+};
+PvpEvents& Events() {
+  static PvpEvents listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVPvpArea::Install() {
@@ -45,25 +52,14 @@ void QVPvpArea::Install() {
   QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
   QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
   // The gym contest's store goes with the login's data release.
-  QVBattleResultSources::Current().roadMuseumScore = [] {
-    return QVPVPRoadMuseumDataMgr::GetInstance()->GetRoadMuseumScore();
-  };
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVPVPRoadMuseumDataMgr::Release();
-  };
+  QVClientEvents::Add(&Events());
 }
 
-// The PvP hook structs go whole with their owner here; the login's release
-// chain with the login hooks.
+// The PvP hook structs go whole with their owner here.
 void QVPvpArea::Uninstall() {
-  QVBattleResultSources::Current().roadMuseumScore = nullptr;
+  QVClientEvents::Remove(&Events());
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
-  QVRealPvpHooks::Current() = QVRealPvpHooks();
-  QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
-  QVArenaMgr::hooks() = QVArenaMgr::Hooks();
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

@@ -5,10 +5,11 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
+#include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/core/qv_screens.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
@@ -135,7 +136,7 @@ void QVBuyGoldWindow::GotoRechargeWindow() {
   QVUISystem* ui = QVUISystem::Instance();
   if (ui->IsOpening("QVShop")) {
     if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
-  } else if (QVUISystem::hooks().shopFunctionOff && QVUISystem::hooks().shopFunctionOff()) {
+  } else if (QVFunctionOpen::GetInstance()->m_isOpenShop != 0) {
     QVPopupWindow::ShowPopupWindow(T("FUNCTION_NOTOPEN"));
   } else {
     ui->m_isTopDiamond = true;
@@ -241,10 +242,7 @@ void QVGetTiredData::SetTiredRemainTime(int32_t remainTime) {
   m_lastTime = engine::Time::realtimeSinceStartup();
   if (remainTime < 1) return;
   if (QVPlayer::sharedInstance()->GetTired() >= QVUserDataMgr::SharedInstance()->GetMaxTired()) return;
-  const QVShopCityHooks& city = QVShopHooks::City();
-  if (!city.cityExists || !city.cityExists()) return;
-  if (city.countTiredTime) city.countTiredTime();
-  else engine::Debug::Log("QVGetTiredData: the city's stamina countdown is not installed");
+  QVScreens::Get().CountCityTiredTime();
 }
 
 void QVGetTiredData::ResetTiredTime() {

@@ -5,6 +5,7 @@
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/core/resource_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -13,7 +14,6 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
@@ -194,7 +194,7 @@ void QVFirstRechargeWindow::UpdateSortRechargePanel() {
 }
 
 void QVFirstRechargeWindow::CloseListen() {
-  QVShopHooks::OpenNextActivityPanel();
+  QVScreens::Get().OpenNextActivityPanel();
   engine::Destroy(gameObject());
 }
 

@@ -1,11 +1,11 @@
 #include "client/shop/qv_luck_wheel.h"
-#include "client/shop/qv_shop_hooks.h"
 
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_string_utils.h"
@@ -154,7 +154,7 @@ void QVluckWheelMgr::Init() {
 void QVluckWheelMgr::Close() {
   RemoveWebListener();
   m_QVluckWheelMgr.reset();
-  if (std::exchange(m_fromActivityQueue, false)) QVShopHooks::OpenNextActivityPanel();
+  if (std::exchange(m_fromActivityQueue, false)) QVScreens::Get().OpenNextActivityPanel();
 }
 
 void QVluckWheelMgr::AddWebListener() {

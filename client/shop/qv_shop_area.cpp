@@ -1,7 +1,144 @@
 #include "client/shop/qv_shop_area.h"
 
-#include "client/shop/qv_shop_hooks.h"
+#include "client/app/qv_app_manager.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/core/qv_screens.h"
+#include "client/core/qv_string_utils.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/player/qv_function_open.h"
+#include "client/protocol/codec.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
+#include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_buy_gold_window.h"
+#include "client/shop/qv_light_temple.h"
+#include "client/shop/qv_light_tower.h"
+#include "client/shop/qv_lottery_result.h"
+#include "client/shop/qv_luck_wheel.h"
+#include "client/shop/qv_mystical_shop.h"
+#include "client/shop/qv_recharge_windows.h"
+#include "client/shop/qv_risker_shop.h"
+#include "client/shop/qv_shop_mgr.h"
+#include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
 
-void QVShopArea::Install() { QVShopHooks::Install(); }
+namespace {
 
-void QVShopArea::Uninstall() { QVShopHooks::Uninstall(); }
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using qvui::T;
+
+const char kRouteOwner = 0;
+
+int Id(ProtocolId id) { return static_cast<int>(id); }
+
+void Tip(const std::string& text) { QVQueryWindow::ShowQueryWindow(T("TIP"), text, T("CONFIRM"), "", nullptr, nullptr, true); }
+
+void InstallRoutes() {
+  // The mall data is asked once the player's data has arrived.
+  QVReplyRoutes::Add(Id(ProtocolId::E_READ_PLAYER_ALL_DATA_1005), &kRouteOwner, [](const QVReplyFrame&) {
+    protocol::MallInfoCS ask;
+    ask.goodIdPlatform = QVPlatformDataMgr::SharedInstance()->GetGoodIdPlatform();
+    HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), ask, true);
+  });
+  // The mall's month-card pages name the goods the card buttons buy.
+  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::MallInfoSC mall;
+    if (!QVReplyRoutes::Decode(frame, mall, "QVShopArea", "mall data")) return;
+    for (const protocol::MallPageModel& p : mall.pageList) {
+      if (p.isMonthCard == 1) QVShopMgr::m_normalMonthCardId = p.mallGoodsId;
+      else if (p.isMonthCard == 2) QVShopMgr::m_vipMonthCardId = p.mallGoodsId;
+      else if (p.isMonthCard == 3) QVShopMgr::m_lifeMonthCardId = p.mallGoodsId;
+    }
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::PrepaidSC paid;
+    if (!QVReplyRoutes::Decode(frame, paid, "QVShopArea", "recharge notice") || paid.crystal < 1) return;
+    Tip(uikit::Localization::Format("CHARGING_SUCC_TIP_2", paid.crystal));
+    QVAndroidSdkMgr::SdkOnPurchaseSucc(paid.crystal);
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::BugMonthCardCS card;  // field 1 is the reply's card kind
+    if (!QVReplyRoutes::Decode(frame, card, "QVShopArea", "month card notice")) return;
+    if (card.type >= 0 && card.type <= 2) Tip(T("CHARGING_MONTH_CARD_TIP_" + std::to_string(card.type + 1)));
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_FIRST_PAY_MSG_7108), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::FristPayEventSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "QVShopArea", "first-pay state")) return;
+    QVFirstRechargeData::GetInstance()->SetFirstPay(msg);
+    QVScreens::Get().RefreshCityRecharge();
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_GET_TIRED_DATA_9102), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::RecoverFatigueSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "QVShopArea", "stamina recovery"))
+      QVGetTiredData::GetInstance()->SetTiredRemainTime(msg.remainingRecoverTime);
+  });
+}
+
+// The item shops: the refreshing-shop table's loader and the go-to styles.
+void InstallItemShops() {
+  QVRiskerShopDataMgr::InstallLoader();
+  QVRiskerItemSlot::OpenChestView() = [](int32_t chestId, QVRiskerItemSlot* slot) {
+    QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_BUY, slot);
+  };
+  QVDynamicChestViewWindow::BuyFromShop() = [](QVUIItemBaseSlot* slot) {
+    if (auto* shopSlot = dynamic_cast<QVRiskerItemSlot*>(slot)) shopSlot->RouteToCell();
+  };
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
+  if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
+  if (!QVLotteryResultMgr::Instance()) ui->CreateUIMgr<QVLotteryResultMgr>();
+  if (!dynamic_cast<QVLightTowerMgr*>(ui->GetUIMgr(QVLightTowerMgr::kUIName))) ui->CreateUIMgr<QVLightTowerMgr>();
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [](int64_t) {
+    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->UpDataMesgUI();
+  };
+  actions[QVUIDataMgr::kActionLuckWheelSetWebUIData2] = [](int64_t) {
+    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->SetWebUIData2();
+  };
+  actions["QVRiskerShopWindow.Create"] = [](int64_t) { QVRiskerShopWindow::Create(); };
+  actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
+  actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
+  actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
+  actions["QVMysticalShopPanel.Create"] = [](int64_t) { QVMysticalShopPanel::Create(); };
+  actions["QVFirstRechargeWindow.Create"] = [](int64_t) { QVFirstRechargeWindow::Create(); };
+}
+
+}  // namespace
+
+void QVShopArea::Install() {
+  // Real-money figures take the localised currency factor.
+  QVStringUtils::SetLocalizer([](std::string_view key) { return uikit::Localization::Get(key); });
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVShopMgr::Instance()) ui->CreateUIMgr<QVShopMgr>();
+  if (!dynamic_cast<QVRunUIMgr<QVRechargeRankRun>*>(ui->GetUIMgr(QVRechargeRankRun::kUIName)))
+    ui->CreateUIMgr<QVRunUIMgr<QVRechargeRankRun>>();
+  if (!dynamic_cast<QVRunUIMgr<QVRechargeShopRun>*>(ui->GetUIMgr(QVRechargeShopRun::kUIName)))
+    ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
+  InstallRoutes();
+  InstallItemShops();
+}
+
+void QVShopArea::Uninstall() {
+  QVStringUtils::SetLocalizer(nullptr);
+  QVRiskerItemSlot::OpenChestView() = nullptr;
+  QVDynamicChestViewWindow::BuyFromShop() = nullptr;
+  for (const char* a : {"QVRiskerShopWindow.Create", "QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
+                        "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create", "QVFirstRechargeWindow.Create",
+                        QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
+                        QVUIDataMgr::kActionLuckWheelSetWebUIData2})
+    QVUIDataHooks::Get().actions.erase(a);
+  for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
+                        ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
+                        ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,
+                        ProtocolId::E_GET_TIRED_DATA_9102})
+    QVReplyRoutes::Remove(Id(id), &kRouteOwner);
+}

@@ -5,6 +5,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -16,7 +17,6 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
@@ -122,6 +122,24 @@ void QVShop::SetUIData() {
 
 QVShopMgr* QVShopMgr::Instance() { return dynamic_cast<QVShopMgr*>(UI()->GetUIMgr(kUIName)); }
 
+void QVShopMgr::RefreshActivities() {
+  QVUISystem::SetResp(2);  // the ongoing-activity list (6506)
+  QVScreens::Get().RefreshActivityWindows();
+}
+
+void QVShopMgr::TakeDownVipRewardMark(int key) {
+  if (auto* marks = QVScreens::Get().ActivityRedMarks()) {
+    if (auto it = marks->find(key); it != marks->end()) {
+      if (it->second) engine::Destroy(it->second.Get());
+      marks->erase(it);
+    }
+    if (!marks->empty()) return;
+  }
+  QVUISystem::Instance()->m_isRedActivity_1 = false;
+  if (engine::GameObject::FindInScene("CityUIRoot"))
+    QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_ACTIVITYING_1);
+}
+
 engine::GameObject* QVShopMgr::Root() const { return m_QVShop ? m_QVShop->m_root.Get() : nullptr; }
 
 void QVShopMgr::Init() {
@@ -142,7 +160,7 @@ void QVShopMgr::Init() {
   qvui::OnClick(m_QVShop->m_CloseButton.Get(), [this](engine::GameObject*) {
     if (m_QVShop) m_QVShop->SetUIData();
     CloseUI();
-    QVShopHooks::OpenNextActivityPanel();
+    QVScreens::Get().OpenNextActivityPanel();
   });
   qvui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject*) { DiamondGet(); });
   qvui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject*) { GoldGet(); });
@@ -625,7 +643,7 @@ void QVShopMgr::DeclareReplies() {
             qvui::Show(button->parent(), "Explanation/Name", true);
           }
         }
-        QVShopHooks::RefreshActivities();
+        RefreshActivities();
         SetResp(15);
       },
       [this](const Rsp& rsp) {
@@ -666,7 +684,7 @@ void QVShopMgr::DeclareReplies() {
           if (reward.vipId == m_GetNowVipLv) reward.state = 1;
         for (const auto& [lv, reward] : rewards)
           if (reward.state == 0 && reward.vipId <= ui->m_Vip.vipLv) return;
-        QVShopHooks::TakeDownVipRewardMark(kVipRewardRedKey);
+        TakeDownVipRewardMark(kVipRewardRedKey);
       });
 }
 

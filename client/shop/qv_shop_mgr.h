@@ -99,6 +99,13 @@ class QVShopMgr : public QVBaseUIMgr {
   static inline int m_lifeMonthCardId = 200101025;
   static inline int m_vipMonthCardId = 10654585;
 
+  // After a recharge: asks for the ongoing activities (6506) and refreshes
+  // the open activity windows.
+  static void RefreshActivities();
+  // Removes the red mark of `key` from the ongoing activities and, when none
+  // is left, the activities' red mark and the city's red point.
+  static void TakeDownVipRewardMark(int key);
+
  private:
   engine::GameObject* Root() const;
   engine::GameObject* NewPage(const char* scrollAsset, engine::Vector3 position);

@@ -5,6 +5,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
+#include "testkit/fake_providers.h"
 #include "platform/engine/camera.h"
 
 namespace {
@@ -154,8 +155,9 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   HttpMgr::HttpCmdRequest(6303, 0);
   ASSERT_TRUE(Replied(6303));
   EXPECT_TRUE(QVUISystem::Instance()->m_isRedActivity_1);
+  testkit::FakeScreens screens;  // the ongoing activities' marks
   engine::GameObject* mark = engine::GameObject::Create("ActivityRedTip");
-  QVShopHooks::RedTips()[QVShopMgr::kVipRewardRedKey] = mark;
+  screens.activityRedMarks[QVShopMgr::kVipRewardRedKey] = mark;
   engine::Handle<engine::GameObject> markHandle(mark);
 
   OpenShop();
@@ -196,7 +198,7 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   EXPECT_TRUE(claim->Find("Bg")->activeSelf());
   engine::Engine::RunFrame();
   EXPECT_FALSE(markHandle);
-  EXPECT_TRUE(QVShopHooks::RedTips().empty());
+  EXPECT_TRUE(screens.activityRedMarks.empty());
   EXPECT_FALSE(QVUISystem::Instance()->m_isRedActivity_1);
 
   // Leaving the pages shows the goods page again.

@@ -31,7 +31,7 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_risker_shop.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/shop/qv_shop_area.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
@@ -66,7 +66,6 @@ class ShopTest : public testing::Test {
     events::Messenger::Reset();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVVipLocalDataMgr::ResetForTests();
@@ -97,7 +96,7 @@ class ShopTest : public testing::Test {
 
     QVPlayer::InstallReplyRoutes();
     QVCharacterDataMgr::Install();  // the day counters (1400)
-    QVShopHooks::Install();
+    QVShopArea::Install();
     // The application manager's global handler: successful frames go to their routes.
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
@@ -111,12 +110,9 @@ class ShopTest : public testing::Test {
   }
 
   void TearDown() override {
-    QVShopHooks::Uninstall();
-    QVShopHooks::City() = {};
-    QVShopHooks::RedTips().clear();
+    QVShopArea::Uninstall();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVVipLocalDataMgr::ResetForTests();
     sdk::ChannelSdk::Shared().Reset();

@@ -45,7 +45,6 @@ class SocialDevTest : public testing::Test {
     events::Messenger::Reset();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVPlayer::Destroy();
     QVChattingDataMgr::Release();
     QVCharacterDataMgr::ResetForTests();
@@ -81,7 +80,6 @@ class SocialDevTest : public testing::Test {
     QVChattingDataMgr::Release();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVCharacterDataMgr::ResetForTests();
     QVUISystem::Instance()->ResetForTests();

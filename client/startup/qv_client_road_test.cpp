@@ -42,7 +42,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_system_setting_window.h"
+#include "client/world/qv_system_setting_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -369,7 +369,7 @@ TEST_F(ClientRoadTest, ACaughtOrGiftedCreatureIsGreetedByTheNewCreatureWindowWho
 
   // A gift code's creature: no release; closing ends the settings' wait.
   int done = 0;
-  QVSystemSettingWindow::GetHooks().showNewCreature(card.cardId, card, [&] { ++done; });
+  QVSystemSettingWindow::ShowGiftCreature(card.cardId, card, [&] { ++done; });
   QVGetCharacterWindow* window = QVGetCharacterWindow::m_self;
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(window->m_cancelGetBtn->activeSelf());
@@ -377,7 +377,7 @@ TEST_F(ClientRoadTest, ACaughtOrGiftedCreatureIsGreetedByTheNewCreatureWindowWho
   engine::Engine::RunFrame();
   EXPECT_EQ(done, 1);
   // Without the creature's record nothing opens and the wait ends at once.
-  QVSystemSettingWindow::GetHooks().showNewCreature(card.cardId, std::nullopt, [&] { ++done; });
+  QVSystemSettingWindow::ShowGiftCreature(card.cardId, std::nullopt, [&] { ++done; });
   EXPECT_EQ(done, 2);
   EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr);
 }

@@ -17,7 +17,6 @@
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
-#include "client/creatures/screens/qv_teams_window.h"
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
@@ -34,24 +33,26 @@
 #include "client/battle/qv_skill_preview.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_stored_settings.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/player/qv_player.h"
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_task_view.h"
-#include "client/app/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
@@ -77,7 +78,6 @@
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
 #include "client/startup/qv_client_startup.h"
-#include "client/shop/qv_shop_hooks.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_scene_mgr.h"
@@ -93,14 +93,11 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -135,8 +132,6 @@ const std::map<std::string, std::string>& Pending() {
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
-    add("a test's own override of the arena's creature viewer; unset, the viewer opens",
-        {"QVArenaMgr::Hooks.showCreature"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -148,8 +143,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVStatisticsSdk::SetTransport"});
     add("no target: the load order's end is only its result",
         {"QVConfigLoad::SetOnFinished"});
-    add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
     return add.m;
   }();
   return pending;
@@ -248,33 +241,17 @@ std::map<std::string, bool> AccessorSeams() {
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVAppHooks", FunctionsSet(QVAppHooks::Get())},
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
-      {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},
-      {"QVResHooks", FunctionsSet(QVResHooks::Get())},
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
-      {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
-      {"QVSystemSettingWindow::Hooks", FunctionsSet(QVSystemSettingWindow::GetHooks())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
-      {"HttpMgr::Hooks", FunctionsSet(QVNetworkProtocol::HttpMgr::GetHooks())},
-      {"QVProtocol::LoginHooks", FunctionsSet(QVNetworkProtocol::QVProtocol::GetLoginHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
-      {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
-      {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
-      {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
-      {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
-      {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
-      {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
-      {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
-      {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
-      {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
@@ -415,12 +392,28 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Gate closed");
 
   EXPECT_TRUE(QVScreens::Installed());
+  // The launch reaches the areas that answer it: the world map's shown players.
+  QVLaunchSettings launch;
+  launch.playerDisplayCount = 7;
+  QVClientEvents::RaiseLaunched(launch);
+  EXPECT_EQ(QVSceneDataMgr::playerDisplayCount, 7);
 
   QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000204);
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 110000204);
   EXPECT_TRUE(QVTaskView::Installed());
 
+  protocol::Card owned;
+  owned.id = 4401;
+  owned.cardId = 1001;
+  QVCharacterDataMgr::SharedInstance()->AddPbCard(std::vector<protocol::Card>{owned});
+  ASSERT_NE(QVCreatureView::Get().Card(4401), nullptr);
+  EXPECT_EQ(QVCreatureView::Get().Card(4401)->cardId, 1001);
+  // The result panels read the real-time PvP standing through the city.
+  QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
+  EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
+
   QVClientStartup::Uninstall();
+  EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
   EXPECT_FALSE(QVScreens::Installed());
@@ -429,6 +422,12 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);
   EXPECT_FALSE(QVTaskView::Installed());
   EXPECT_FALSE(QVTaskView::Get().CurrentMainTask());
+  EXPECT_FALSE(QVCreatureView::Installed());
+  EXPECT_EQ(QVCreatureView::Get().Card(4401), nullptr);
+  QVCharacterDataMgr::SharedInstance()->ClearServerData();
+  EXPECT_FALSE(QVBattleResultModes::Installed());
+  EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
+  QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
 

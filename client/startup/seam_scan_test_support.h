@@ -2,7 +2,7 @@
 // Reads the client's and the platform layer's headers for the seams they
 // declare, so the assembly test learns of a new one without being told: the
 // std::function members of every struct or class named ...Hooks, ...Services,
-// ...Sources, ...Environment or ...Seams ("QVAppHooks.sendToGameServer",
+// ...Sources, ...Environment or ...Seams ("QVLoginHooks.characterAbility",
 // "QVUISystem::Hooks.playerLevel") and of any other struct a static holds,
 // hands out by reference or takes in a setter ("QVItemWindowActions.useOnCreature");
 // every static std::function member and static function pointer of a class

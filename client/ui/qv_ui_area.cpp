@@ -57,9 +57,6 @@ void QVUiArea::Install() {
 
   // The language the tables and texts start in: the platform's.
   QVLocalization::SetLocaleSource([]() -> std::optional<std::string> { return Platform().GetLanguageLocale(); });
-  QVUIConfigTables::Hooks tables = QVUIConfigTables::GetHooks();
-  tables.isMultiLang = [] { return Platform().IsMultiLang(); };
-  QVUIConfigTables::SetHooks(std::move(tables));
 
   // A gain's rising tip shows the item in a small slot.
   QVComeResourceWindow::SetIconPainter([](engine::GameObject* slot, int itemId) {

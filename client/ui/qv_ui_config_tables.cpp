@@ -111,10 +111,7 @@ bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
 
 namespace {
 
-bool IsMultiLang() {
-  if (TheHooks().isMultiLang) return TheHooks().isMultiLang();
-  return QVPlatformDataMgr::SharedInstance()->IsMultiLang();
-}
+bool IsMultiLang() { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); }
 
 // In multi-language mode the research texts are language keys.
 void LocalizeResearch(LocalDataProto::QVElfCenterInfo& elf) {
@@ -164,13 +161,9 @@ void DeriveElfCentreMaps(QVUIConfigTables& t, bool multiLang) {
 }  // namespace
 
 bool QVUIConfigTables::LoadPbTables() {
-  if (TheHooks().emptyWheelTexts) {
-    TheHooks().emptyWheelTexts();
-  } else {
-    QVUIDataMgr* store = QVUIDataMgr::Instance();
-    store->m_WheelMesg.clear();
-    store->m_WheeMylMesg.clear();
-  }
+  QVUIDataMgr* store = QVUIDataMgr::Instance();
+  store->m_WheelMesg.clear();
+  store->m_WheeMylMesg.clear();
   auto next = std::make_shared<QVUIConfigTables>(*Current());
   bool allRead = true;
   auto take = [&allRead](auto& target, auto root) {
@@ -198,6 +191,5 @@ void QVUISystem::LoadXmlData(const QVUIConfigTables::TextSource& source) {
   QVUIConfigTables::LoadXmlTables(source);
   if (TheHooks().loadRegnTable) TheHooks().loadRegnTable();
   if (TheHooks().loadActivityTable) TheHooks().loadActivityTable();
-  if (TheHooks().loadElfCenterTables) TheHooks().loadElfCenterTables();
-  else QVUIConfigTables::LoadPbTables();
+  QVUIConfigTables::LoadPbTables();
 }

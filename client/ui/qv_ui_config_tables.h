@@ -49,19 +49,11 @@ struct QVUIConfigTables {
   // it cannot be read. The default reads through QVFileUtils.ReadXmlFile.
   using TextSource = std::function<std::optional<std::string>(std::string_view path)>;
   // The loads that other features own, run in the middle of LoadXmlData
-  // (sign-in table, activity table) and at its end (elf centre, property and
-  // dispatch-task tables); any may be empty. Without loadElfCenterTables the
-  // built-in LoadPbTables runs.
+  // (sign-in table, activity table) before the elf centre, property and
+  // dispatch-task tables; either may be empty.
   struct Hooks {
     std::function<void()> loadRegnTable;
     std::function<void()> loadActivityTable;
-    std::function<void()> loadElfCenterTables;
-    // Runs as the elf centre tables load; without it the UI data store's luck
-    // wheel ticker texts are emptied.
-    std::function<void()> emptyWheelTexts;
-    // Whether table texts are language keys; default: the platform
-    // configuration's multi-language switch.
-    std::function<bool()> isMultiLang;
   };
   static void SetHooks(Hooks hooks);
   static const Hooks& GetHooks();

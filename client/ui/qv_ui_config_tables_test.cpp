@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/ui_test_support.h"
 
 namespace {
@@ -84,14 +85,18 @@ TEST_F(UIConfigTest, LoadXmlDataEmptiesTheUICacheAndRunsTheFeatureLoads) {
   std::vector<std::string> order;
   QVUIConfigTables::Hooks hooks;
   hooks.loadRegnTable = [&] { order.push_back("regn"); };
-  hooks.loadActivityTable = [&] { order.push_back("activity"); };
-  hooks.loadElfCenterTables = [&] { order.push_back("elf"); };
+  hooks.loadActivityTable = [&] {
+    order.push_back("activity");
+    QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
+  };
   QVUIConfigTables::SetHooks(hooks);
   FillAll();
   ui->LoadXmlData(Source());
   QVUIConfigTables::SetHooks({});
   EXPECT_TRUE(ui->uiObjs.empty());
-  EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity", "elf"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity"}));
+  // The elf centre tables load after the feature loads, emptying the tickers.
+  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "client/ui/qv_ui_data_goto.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -95,11 +97,7 @@ const Route kRoutes[] = {
     {10025, [] { Exchange(4); }},
     {10012, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoFetterUI"); }},
     {10013, [] { QVUIDataHooks::Run("QVMapWindow.SetWordMapUI"); }},
-    {10014,
-     [] {
-       if (QVUISystem::hooks().openBuyGold) QVUISystem::hooks().openBuyGold();
-       else engine::Debug::Log("QVUIDataMgr: the buy-gold dialog is not available; skipped");
-     }},
+    {10014, [] { QVScreens::Get().OpenBuyGold(); }},
     {10015, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateArenaShop"); }},
     {10016, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateLmShop"); }},
     {10017, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateFsShop"); }},
@@ -213,10 +211,9 @@ void QVUIDataMgr::ShowElf(int64_t petId) {
   if (petId == 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_333"));
   if (!GetActivityOpenLv(800300014))
     return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_336", GetActivityOpenLvs(800300014)));
-  const auto& species = QVUIDataHooks::Get().getLocalCharacterOfCard;
-  const LocalDataProto::QVLocalCharacterInfo* info = species ? species(petId) : nullptr;
-  if (!info || info->m_rare < 4) {
-    if (!info) engine::Debug::LogWarning("QVUIDataMgr.ShowElf: no species for creature " + std::to_string(petId));
+  const std::optional<int32_t> rarity = QVCreatureView::Get().Rarity(petId);
+  if (!rarity || *rarity < 4) {
+    if (!rarity) engine::Debug::LogWarning("QVUIDataMgr.ShowElf: no species for creature " + std::to_string(petId));
     return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_334"));
   }
   protocol::ItemExhibitionCS show;

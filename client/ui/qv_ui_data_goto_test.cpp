@@ -115,10 +115,7 @@ TEST_F(GoToTest, TheFormationScreenGetsItsHandOver) {
 }
 
 TEST_F(GoToTest, OnlyRareCreaturesAreShownInChat) {
-  LocalDataProto::QVLocalCharacterInfo common, rare;
-  common.m_rare = 3;
-  rare.m_rare = 4;
-  QVUIDataHooks::Get().getLocalCharacterOfCard = [&](int64_t id) { return id == 1 ? &common : &rare; };
+  Own({Creature(1, 301), Creature(2, 302)}).rarities = {{1, 3}, {2, 4}};
   d->ShowElf(int64_t{1});
   EXPECT_EQ(Toast(), "Too common to show");
   EXPECT_FALSE(d->m_bShowPetItem);

@@ -1,22 +1,9 @@
 #pragma once
 // What the UI data store needs from areas that depend on the UI module and so
-// cannot be called from here directly (creatures, items, the arena, the
-// feature screens). Each area fills its members at
+// cannot be called from here directly (the arena, the feature screens). Each area fills its members at
 // start-up with QVUIDataHooks::Get(); a member left empty is logged where it is
 // needed and the step is skipped. Main thread only.
 //
-// Creatures (client/creatures):
-//   getPbCard(serialId)          the owned creature with that serial id, or null
-//                                (QVCharacterDataMgr.GetPbCard); the pointer is
-//                                read at once and not kept.
-//   findCard(match)              the first owned creature, in the creature
-//                                manager's order, that `match` accepts, or null
-//                                (a walk of GetPbCharacterList).
-//   getLocalCharacterOfCard(id)  the species record of an owned creature, or null
-//                                (QVCharacterDataMgr.GetLocalCharacter by serial id).
-// Items (client/items):
-//   firstItemIdOfType(type)      id of the first item record of that type, 0 when none.
-//   backpackCount(itemId)        how many of the item the backpack holds, 0 when none.
 // Arena (client/pvp):
 //   arenaDan()                   the player's arena level (QVArenaMgr.GetArenaData().m_Dan).
 //   arenaLevelRow(key)           the arena level row of that key (QVArenaMgr.m_ArenaXml), or null.
@@ -40,12 +27,7 @@
 #include "generated/protocol/messages.h"
 
 struct QVUIDataHooks {
-  std::function<const protocol::Card*(int64_t serialId)> getPbCard;
-  std::function<const protocol::Card*(const std::function<bool(const protocol::Card&)>& match)> findCard;
-  std::function<const LocalDataProto::QVLocalCharacterInfo*(int64_t serialId)> getLocalCharacterOfCard;
 
-  std::function<int(int itemType)> firstItemIdOfType;
-  std::function<int(int itemId)> backpackCount;
 
   std::function<int()> arenaDan;
   std::function<const ArenaXml*(int key)> arenaLevelRow;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/config/creature_lookup.h"
+#include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_utils.h"
@@ -81,14 +84,7 @@ int ToInt(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int BackpackCount(int itemId) {
-  const auto& count = QVUIDataHooks::Get().backpackCount;
-  if (!count) {
-    qvui::Skipped("the backpack is");
-    return 0;
-  }
-  return count(itemId);
-}
+int BackpackCount(int itemId) { return QVPlayerView::Get().ItemCount(itemId); }
 
 }  // namespace
 
@@ -240,12 +236,8 @@ engine::GameObject* QVUIDataMgr::GetloopScrollObj(int style, engine::Vector3 scr
 }
 
 bool QVUIDataMgr::GetPetIsGet(int speciesId) const {
-  const auto& find = QVUIDataHooks::Get().findCard;
-  if (!find) {
-    qvui::Skipped("the creature list is");
-    return false;
-  }
-  return find([speciesId](const protocol::Card& c) { return c.cardId == speciesId; }) != nullptr;
+  return QVCreatureView::Get().FindCard([speciesId](const protocol::Card& c) { return c.cardId == speciesId; }) !=
+         nullptr;
 }
 
 void QVUIDataMgr::SetGuardianPet() {
@@ -257,12 +249,15 @@ void QVUIDataMgr::SetGuardianPet() {
 }
 
 int QVUIDataMgr::GetUniversalId() const {
-  const auto& first = QVUIDataHooks::Get().firstItemIdOfType;
-  if (!first) {
+  const auto& items = QVConfigTables::Instance().items;
+  if (!items) {
     qvui::Skipped("the item table is");
     return 0;
   }
-  return first(kUniversalItemType);
+  const auto* row = ConfigLookup::FindFirst(items->m_itemList, [](const LocalDataProto::QVLocalItemInfo& r) {
+    return r.m_type == kUniversalItemType;
+  });
+  return row ? row->m_id : 0;
 }
 
 int QVUIDataMgr::GetUniversalNum() const {

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "client/config/qv_config_load.h"
 #include "client/config/qv_pb_file.h"
 #include "client/config/qv_text_tables.h"
 #include "client/config/qv_vip_local_data_mgr.h"
@@ -365,11 +366,16 @@ TEST_F(LookupsTest, ItemCountsAndTheUniversalItem) {
   EXPECT_EQ(d->GetPbItemNum(100000002), 0);
   EXPECT_EQ(d->GetPbItemNum(20001), 0);
 
-  std::map<int, int> backpack = {{250001, 7}, {20001, 3}, {100000002, 99}};
-  QVUIDataHooks& h = QVUIDataHooks::Get();
-  h.firstItemIdOfType = [](int type) { return type == 24 ? 250001 : 0; };
-  h.backpackCount = [&](int id) { return backpack.contains(id) ? backpack[id] : 0; };
+  auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
+  for (auto [id, type] : {std::pair{20001, 2}, std::pair{250001, 24}, std::pair{250002, 24}}) {
+    auto& row = items->m_itemList.emplace_back();
+    row.m_id = id;
+    row.m_type = type;
+  }
+  const auto savedItems = QVConfigTables::Instance().items;
+  QVConfigTables::Instance().items = items;
   testkit::FakePlayerView player;
+  player.items = {{250001, 7}, {250002, 5}, {20001, 3}, {100000002, 99}};
   player.crystal = 1234;
   player.gold = 5'000'000'000;
   EXPECT_EQ(d->GetUniversalId(), 250001);
@@ -383,8 +389,9 @@ TEST_F(LookupsTest, ItemCountsAndTheUniversalItem) {
   for (auto [id, n] : counts) EXPECT_EQ(d->GetPbItemNum(id), n) << id;
   player.gold = 250;
   EXPECT_EQ(d->GetPbItemNum(100000001), 250);
-  h.firstItemIdOfType = [](int) { return 0; };
+  items->m_itemList.resize(1);  // no item of type 24 any more
   EXPECT_EQ(d->GetUniversalNum(), 0);
+  QVConfigTables::Instance().items = savedItems;
 }
 
 TEST_F(LookupsTest, WithdrawingTheGuardianForgetsItBeforeTheServerAnswers) {

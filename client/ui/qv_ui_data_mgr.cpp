@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "client/core/qv_creature_view.h"
 #include "client/ui/qv_ui_data_internal.h"
 #include "platform/engine/log.h"
 
@@ -71,10 +72,8 @@ QVUIDataMgr::CardSlots QVUIDataMgr::CardsOf(const Formationinfo& formation) {
   CardSlots cards;
   const std::vector<int64_t> ids = qvui::FilledSlots(formation, "team");
   if (ids.empty()) return cards;
-  const auto& getPbCard = QVUIDataHooks::Get().getPbCard;
-  if (!getPbCard) engine::Debug::LogWarning("QVUIDataMgr: no creature lookup installed; every slot reads empty");
   for (int64_t id : ids) {
-    const protocol::Card* card = getPbCard ? getPbCard(id) : nullptr;
+    const protocol::Card* card = QVCreatureView::Get().Card(id);
     cards.push_back(card ? std::optional<protocol::Card>(*card) : std::nullopt);
   }
   return cards;

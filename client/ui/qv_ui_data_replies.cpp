@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/http_mgr.h"
@@ -25,17 +26,6 @@ using QVNetworkProtocol::QVProtocol;
 using Rsp = QVProtocol::RspMsgCntx;
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
-QVUIDataHooks& Hooks() { return QVUIDataHooks::Get(); }
-
-
-
-
-
-const protocol::Card* OwnedCard(int64_t serialId) {
-  const auto& find = Hooks().findCard;
-  if (!find) return nullptr;
-  return find([serialId](const protocol::Card& c) { return c.id == serialId; });
-}
 
 // ---- teams, training, bonds, dispatch, red dots ----
 
@@ -68,10 +58,9 @@ void OnFormations(const protocol::GetFormationsSC& msg) {
 void OnTrainings(const protocol::GetTrainingsSC& msg) {
   std::vector<protocol::Card>& cards = Data()->m_TrainingCards;
   cards.clear();
-  if (!Hooks().findCard) qvui::Skipped("the creature list for the training cards");
   for (const protocol::TrainingItem& item : msg.items) {
     if (item.petId == 0) continue;
-    if (const protocol::Card* card = OwnedCard(item.petId)) cards.push_back(*card);
+    if (const protocol::Card* card = QVCreatureView::Get().Card(item.petId)) cards.push_back(*card);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/ui_test_support.h"
 #include "platform/engine/application.h"
@@ -26,7 +27,7 @@ class UIPbTablesTest : public UiTest {
   }
   void TearDown() override {
     QVUIConfigTables::SetCurrent(nullptr);
-    QVUIConfigTables::SetHooks({});
+    QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
     QVLocalization::ResetForTests();
     QVAppState::mStaDataPath.clear();
     if (!copy_.empty()) fs::remove_all(copy_);
@@ -77,16 +78,12 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
   }
   QVLocalization::m_allLanguageInfos = langs;
   QVLocalization::SetLocaleSource([] { return std::optional<std::string>("zh_CN"); });
-  int wheelEmptied = 0;
-  bool multi = false;
-  QVUIConfigTables::Hooks hooks;
-  hooks.emptyWheelTexts = [&] { ++wheelEmptied; };
-  hooks.isMultiLang = [&] { return multi; };
-  QVUIConfigTables::SetHooks(hooks);
+  QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
+  QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
 
   ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
   auto single = QVUIConfigTables::Current();
-  EXPECT_EQ(wheelEmptied, 1);
+  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
   ASSERT_EQ(single->m_CharacterSkinXml.size(), 2u);
   const CharacterSkinXml& ranger = single->m_CharacterSkinXml.at(1);
   EXPECT_EQ(ranger.m_SkinId, 2);
@@ -104,7 +101,7 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
   EXPECT_FLOAT_EQ(single->m_VxResetXml.at(1).m_VxResetReturn, 0.8f);
   EXPECT_EQ(single->m_ElfCenterInfo->m_QVPResarchScienceData[0].m_researchName, "Fire study");
 
-  multi = true;
+  QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
   ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
   auto translated = QVUIConfigTables::Current();
   EXPECT_EQ(translated->m_CharacterSkinXml.at(1).m_SkinName, "游侠");

@@ -5,6 +5,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_server_time.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -438,7 +439,7 @@ QVDateTime QVUISystem::ToDateTime(int64_t milliseconds) { return QVServerTime::T
 bool QVUISystem::OpenRechargeGold(int64_t goldNeeded) {
   const int64_t gold = QVPlayerView::Get().Amount(QVCurrency::Gold);
   if (gold >= goldNeeded) return true;
-  if (hooks().openBuyGold) hooks().openBuyGold();
+  QVScreens::Get().OpenBuyGold();
   return false;
 }
 
@@ -454,8 +455,8 @@ bool QVUISystem::OpenRechargeDiamond(int64_t diamondsNeeded) {
 
 void QVUISystem::GoToShopGold() {
   if (IsOpening("QVShop")) {
-    if (hooks().shopGoldGet) hooks().shopGoldGet();
-  } else if (hooks().shopFunctionOff && hooks().shopFunctionOff()) {
+    QVScreens::Get().ShowShopGoldTab();
+  } else if (QVPlayerView::Get().ShopClosed()) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCTION_NOTOPEN"));
   } else {
     m_isTopGlod = true;
@@ -465,8 +466,8 @@ void QVUISystem::GoToShopGold() {
 
 void QVUISystem::GoToShopDiamond() {
   if (IsOpening("QVShop")) {
-    if (hooks().shopDiamondGet) hooks().shopDiamondGet();
-  } else if (hooks().shopFunctionOff && hooks().shopFunctionOff()) {
+    QVScreens::Get().ShowShopDiamondTab();
+  } else if (QVPlayerView::Get().ShopClosed()) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCTION_NOTOPEN"));
   } else {
     m_isTopDiamond = true;

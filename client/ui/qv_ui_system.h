@@ -64,15 +64,9 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   // and currencies are the player view's); any may be empty (an empty action
   // does nothing).
   struct Hooks {
-    std::function<void()> openBuyGold;       // the buy-gold dialog
-    std::function<void()> shopGoldGet;       // the open shop's gold tab
-    std::function<void()> shopDiamondGet;    // the open shop's diamond tab
-    std::function<bool()> shopFunctionOff;   // the server switched the shop off
     // A trainer model built from a model name (the appearance builder of
     // the world map); default: the avatar manager's model with its effects.
     std::function<engine::GameObject*(const std::string& modelName)> createAppearence;
-    // Adds the window model animation (blinking, showing off) to a model.
-    std::function<void(engine::GameObject* model)> addAvatarAnimation;
   };
   static void SetHooks(Hooks hooks);
   static Hooks& hooks();

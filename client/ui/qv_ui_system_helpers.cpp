@@ -216,7 +216,7 @@ engine::GameObject* QVUISystem::GetPlayerAvacter(const std::string& modelName, e
   model->SetParent(parent, false);
   model->transform().localPosition = engine::Vector3{};
   model->transform().localScale = engine::Vector3::one();
-  if (hooks().addAvatarAnimation) hooks().addAvatarAnimation(model);
+  QVAvatarMgr::AddUiAnimation(model);
   return model;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "client/core/qv_app_state.h"
+#include "client/core/qv_avatar_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/ui_test_support.h"
@@ -212,8 +213,11 @@ TEST_F(UIHelpersTest, ATrainerModelHangsUnderItsParentWithTheWindowAnimation) {
     model->transform().localScale = {3, 3, 3};
     return model;
   };
-  hooks.addAvatarAnimation = [&](engine::GameObject* model) { animated.push_back(model); };
   QVUISystem::SetHooks(hooks);
+  const QVAvatarMgr::Environment savedEnv = QVAvatarMgr::GetEnvironment();
+  QVAvatarMgr::Environment env = savedEnv;
+  env.addUiAvatarAnimation = [&](engine::GameObject* model) { animated.push_back(model); };
+  QVAvatarMgr::SetEnvironment(env);
   engine::GameObject* anchor = engine::GameObject::Create("AvatarRoot");
   anchor->transform().localPosition = {100, 0, 0};
 
@@ -231,6 +235,7 @@ TEST_F(UIHelpersTest, ATrainerModelHangsUnderItsParentWithTheWindowAnimation) {
   QVUISystem::SetHooks(hooks);
   EXPECT_EQ(QVUISystem::GetPlayerAvacter("nobody", anchor), nullptr);
   EXPECT_EQ(animated.size(), 2u);
+  QVAvatarMgr::SetEnvironment(savedEnv);
 }
 
 TEST_F(UIHelpersTest, RechargeStateRequestsGoToTheServerForKindsOneToSix) {
@@ -253,7 +258,6 @@ TEST_F(UIHelpersTest, RechargeStateRequestsGoToTheServerForKindsOneToSix) {
   }
   EXPECT_EQ(server.RequestCount(), 6u);
   EXPECT_EQ(ids, (std::set<int32_t>{6301, 6506, 7401, 9007, 7120, 1241}));
-  HttpMgr::SetHooks({});
   QVNetworkProtocol::QVProtocol::Reset();
 }
 

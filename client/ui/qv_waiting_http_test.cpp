@@ -29,7 +29,6 @@ class WaitingHttpTest : public UiTest {
   }
   void TearDown() override {
     engine::Engine::Reset();  // stops the workers
-    HttpMgr::SetHooks({});
     QVUiArea::Uninstall();
     QVNetworkProtocol::QVProtocol::Reset();
     UiTest::TearDown();

@@ -1,11 +1,13 @@
 #pragma once
 // Shared set-up of the UI data store tests: a fresh store and hooks, and a
-// small creature collection behind the creature hooks.
+// small creature collection behind the creature view.
 
+#include <memory>
 #include <vector>
 
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/fake_providers.h"
 
 class UIDataTest : public UiTest {
  protected:
@@ -16,6 +18,7 @@ class UIDataTest : public UiTest {
   }
   void TearDown() override {
     QVUIDataHooks::Get() = QVUIDataHooks();
+    creatures_.reset();
     UiTest::TearDown();
   }
 
@@ -26,21 +29,12 @@ class UIDataTest : public UiTest {
     return card;
   }
 
-  // The creatures the player owns, behind the creature hooks.
-  void Own(std::vector<protocol::Card> cards) {
-    owned_ = std::move(cards);
-    QVUIDataHooks& h = QVUIDataHooks::Get();
-    h.getPbCard = [this](int64_t id) -> const protocol::Card* {
-      for (const auto& c : owned_)
-        if (c.id == id) return &c;
-      return nullptr;
-    };
-    h.findCard = [this](const std::function<bool(const protocol::Card&)>& match) -> const protocol::Card* {
-      for (const auto& c : owned_)
-        if (match(c)) return &c;
-      return nullptr;
-    };
+  // The creatures the player owns, behind the creature view.
+  testkit::FakeCreatureView& Own(std::vector<protocol::Card> cards) {
+    if (!creatures_) creatures_ = std::make_unique<testkit::FakeCreatureView>();
+    creatures_->cards = std::move(cards);
+    return *creatures_;
   }
 
-  std::vector<protocol::Card> owned_;
+  std::unique_ptr<testkit::FakeCreatureView> creatures_;
 };

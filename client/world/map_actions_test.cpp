@@ -109,7 +109,6 @@ class MapActions : public WorldTest {
     QVAppManager::mStaDataPath = data_.string();
     QVStoryChatDataMgr::SharedInstance()->LoadLocalQuestData();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVAppManager::m_staHadLogined = true;
     engine::Random::InitState(7);
     for (auto m : {QVMacro::DIALOG_START, QVMacro::DIALOG_FINISH}) {
@@ -134,7 +133,6 @@ class MapActions : public WorldTest {
     QVAppManager::m_staHadLogined = false;
     QVSceneDataMgr::currentNoRemind = false;
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     WorldTest::TearDown();
   }

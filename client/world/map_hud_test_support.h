@@ -53,7 +53,6 @@ class MapHudServerTest : public WorldTest {
     QVTeamsData::ResetForTests();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVVipLocalDataMgr::ResetForTests();
     uikit::Localization::Set("test", Texts());
     uikit::Localization::set_language("test");
@@ -71,7 +70,6 @@ class MapHudServerTest : public WorldTest {
     QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVVipLocalDataMgr::ResetForTests();
     QVCharacterDataMgr::ResetForTests();
     QVTeamsData::ResetForTests();

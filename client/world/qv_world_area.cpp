@@ -1,77 +1,47 @@
 #include "client/world/qv_world_area.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
-#include "client/app/qv_app_hooks.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_name_random.h"
-#include "client/creatures/growth/qv_character_window.h"
+#include "client/core/qv_stored_settings.h"
 #include "client/creatures/growth/qv_get_character_window.h"
-#include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
+#include "client/net/http_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
-#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
-#include "platform/engine/log.h"
 
 namespace {
 
-QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
-
-// The settings window's account page, names and switches.
-void InstallSettingsWindow() {
-  QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
-  h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
-  h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
-  h.randomName = [](const std::string& oldName) {
-    QVNameRandom* names = QVNameRandom::SharedInstance();
-    if (names->m_randNameList.empty()) names->LoadData();
-    return names->GetRandName(oldName);
-  };
-  h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  h.send = [](int32_t msgId, std::string body, bool needNetWait) {
-    if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
-  };
-  // A gift code's creature: the new-creature window without the release button.
-  h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
-    if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
-    if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
-    if (done) done();
-  };
-  h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
-  // The map's controller and shown players: the trainer switches (and stores) its mode only on the map.
-  h.isJoystick = [] { return QVSceneDataMgr::isJoystick(); };
-  h.switchControllerMode = [](bool) {
-    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
-  };
-  h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
-  h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVSystemSettingWindow::SetHooks(std::move(h));
+// The world map's answers to the client's moments.
+struct WorldEvents : QVClientEvents {
+  // Other players shown, from the stored settings.
+  void Launched(const QVLaunchSettings& settings) override {
+    QVSceneDataMgr::playerDisplayCount = settings.playerDisplayCount;
+  }
+  // After the backpack, the trainer's map state: the next account starts
+  // without this one's walk target, portal or conversation.
+  void ReleasePlayerData() override { QVSceneDataMgr::ClearState(); }
+  // The scene table's NPCs take their stand-in names and models.
+  void UseReviewNames() override { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); }
+};
+WorldEvents& Events() {
+  static WorldEvents listener;
+  return listener;
 }
 
-// The map view of the areas below, the creature windows' and the creature
-// store's reads of the map, and the trainer models the login and the windows
-// show.
+// The map view of the areas below, the creature windows' way to the map,
+// and the trainer models the login and the windows show.
 void InstallCreatureWays() {
   QVMapView::Install(&QVWorldMapView::Instance());
-  // The detail window's way back to the world map's nearest creature centre.
-  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
-    QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
-  };
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
-  QVCharacterDataMgr::SetSources(std::move(sources));
   // The creation stage dresses its two heroes as the map does.
   QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
     QVEntityAppearence* hero =
@@ -90,29 +60,15 @@ void InstallCreatureWays() {
 void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
-  InstallSettingsWindow();
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
-  // After the backpack, the trainer's map state: the next account starts
-  // without this one's walk target, portal or conversation.
-  login.releasePlayerData = [before = login.releasePlayerData] {
-    if (before) before();
-    QVSceneDataMgr::ClearState();
-  };
+  QVClientEvents::Add(&Events());
   InstallCreatureWays();
 }
 
-// The scene hooks go whole with the world's own; the login's release chain
-// with the login hooks.
+// The scene hooks go whole with the world's own.
 void QVWorldArea::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVUISystem::hooks().createAppearence = nullptr;
   QVLoginHooks::Get().createHeroAppearence = nullptr;
-  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
-  sources.currentSceneId = nullptr;
-  QVCharacterDataMgr::SetSources(std::move(sources));
-  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
   QVMapView::Install(nullptr);
-  QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
-  QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }

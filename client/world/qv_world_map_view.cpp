@@ -16,6 +16,8 @@ void QVWorldMapView::TransmitToTargetForSceneId(int32_t areaId, int32_t building
   World().TransmitToTargetForSceneId(areaId, buildingCategory);
 }
 
+void QVWorldMapView::TransmitNearbyVxCenter() { World().TransmitNearbyVxCenter(); }
+
 // Without a loaded map there is no area music to go back to.
 void QVWorldMapView::PlayCurrentSceneBgm(bool loop) {
   if (QVSceneMgr::Instance) QVSceneMgr::Instance->PlayCurrentSceneBgmRes(loop);

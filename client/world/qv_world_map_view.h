@@ -12,6 +12,7 @@ class QVWorldMapView final : public QVMapView {
   void PlayCurrentSceneBgm(bool loop) override;
   void ShowTargetEmoticon(int32_t playerId, const std::string& resName) override;
   void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override;
+  void TransmitNearbyVxCenter() override;
 
   static QVWorldMapView& Instance();
 };

@@ -48,7 +48,6 @@ class SceneSwitch : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     testkit::DevAccount orrin{"orrin", "not-a-real-pw-3", 0, 0, 7001, "Orrin", 9, 1, {120001}};
     orrin.world.recordedScenes = {kTown, kField};
     dev.AddAccount(orrin);
@@ -67,7 +66,6 @@ class SceneSwitch : public WorldTest {
   void TearDown() override {
     QVFileUtils::s_innerAssetFile = nullptr;
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     WorldTest::TearDown();
   }

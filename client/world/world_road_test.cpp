@@ -49,7 +49,6 @@ class WorldRoad : public WorldTest {
       std::filesystem::copy(std::string(QV_SAMPLE_DATA_DIR) + "/" + dir, data_ / dir,
                             std::filesystem::copy_options::recursive);
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     testkit::DevAccount wren{"wren", "not-a-real-pw-4", 0, 0, 7002, "Wren", 9, 1, {1001}};
     wren.world.sceneId = kField;
     dev.AddAccount(wren);
@@ -77,7 +76,6 @@ class WorldRoad : public WorldTest {
     QVBattleManager::s_battleClosedOnMap = nullptr;
     QVAppManager::m_staHadLogined = false;
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     WorldTest::TearDown();
   }

@@ -25,7 +25,6 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
@@ -44,7 +43,6 @@ class CentrePagesTest : public CentreDevTest {
   void SetUp() override {
     CentreDevTest::SetUp();
     QVVipLocalDataMgr::ResetForTests();
-    ElfCenterHooks::Current() = {};
     species = &UseTable();
     AddSpecies(*species, kSpecies).m_name = "Emberkit";
     items = std::make_shared<LocalDataProto::QVLocalItemList>();
@@ -52,9 +50,6 @@ class CentrePagesTest : public CentreDevTest {
     tables = std::make_shared<QVUIConfigTables>();
   }
   void TearDown() override {
-    QVUIDataHooks::Get().firstItemIdOfType = nullptr;
-    QVUIDataHooks::Get().backpackCount = nullptr;
-    ElfCenterHooks::Current() = {};
     QVVipLocalDataMgr::ResetForTests();
     CentreDevTest::TearDown();
   }
@@ -93,8 +88,6 @@ class CentrePagesTest : public CentreDevTest {
     });
     StartAndLogIn([] {
       QVPlayerView::Install(&QVPlayerRecordView::Instance());
-      QVUIDataHooks::Get().firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
-      QVUIDataHooks::Get().backpackCount = [](int id) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(id); };
     }, [] { ElfCenterMgr::Install(); });
     mgr = ElfCenterMgr::Get();
     ASSERT_NE(mgr, nullptr);

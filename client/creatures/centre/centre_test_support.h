@@ -39,7 +39,6 @@ class CentreDevTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
     QVUIDataMgr::Instance()->ResetForTests();
     uikit::Localization::Reset();
     uikit::TouchDriver::Reset();
@@ -58,7 +57,6 @@ class CentreDevTest : public CreaturesTest {
     QVUISystem::SetHooks({});
     QVReplyRoutes::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks({});
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
     CreaturesTest::TearDown();

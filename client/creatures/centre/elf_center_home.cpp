@@ -6,12 +6,6 @@
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
 #include "platform/uikit/touch.h"
 
-void ElfCenterMgr::InstallHomePage() {
-  ElfCenterHooks::Current().fillHomePage = [] {
-    if (ElfCenterMgr* mgr = Get()) mgr->SetElfHomeUI();
-  };
-}
-
 ElfHomeIndex ElfCenterMgr::HomeIndex() {
   ElfHomeIndexWidgets w;
   if (m_ElfCenter) {

@@ -13,7 +13,6 @@ class HomesTest : public CentreIndexTest {
  protected:
   void Open() {
     ElfCenterMgr::Install();
-    ElfCenterMgr::InstallHomePage();
     mgr = ElfCenterMgr::Get();
     ASSERT_NE(mgr, nullptr);
     QVUISystem::Instance()->ShowUI("ElfCenter");
@@ -23,7 +22,6 @@ class HomesTest : public CentreIndexTest {
     engine::Engine::RunFrame();
   }
   void TearDown() override {
-    ElfCenterHooks::Current() = {};
     CentreIndexTest::TearDown();
   }
   engine::GameObject* Obj(int i) const { return mgr->m_ElfCenter->m_Obj[i].Get(); }

@@ -9,6 +9,7 @@
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/qv_property_common.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item.h"
@@ -293,12 +294,7 @@ engine::GameObject* MakeCreatureGrid(
 
 }  // namespace
 
-// ---- hooks, widget table, routines ----
-
-ElfCenterHooks& ElfCenterHooks::Current() {
-  static ElfCenterHooks hooks;
-  return hooks;
-}
+// ---- widget table, routines ----
 
 ElfCenter::ElfCenter() {
   engine::GameObject* parent = UI().parentTran.Get();
@@ -479,8 +475,7 @@ void ElfCenterMgr::SetUIData() {
   BindObj(18, [this] {
     ShowPage(22);
     if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-    if (ElfCenterHooks::Current().fillHomePage) ElfCenterHooks::Current().fillHomePage();
-    else engine::Debug::LogWarning("ElfCenterMgr: no homes page (ElfCenterHooks.fillHomePage unset)");
+    SetElfHomeUI();
   });
   BindObj(19, [this] { OnClickElfTrainingBtn(); });
   BindObj(58, [this] { OnClickTrainingNoBtn(); });
@@ -530,7 +525,7 @@ void ElfCenterMgr::SetUIData() {
     case ElfState::ELF_GO_Home:
       toggles(false, false, true, false);
       ShowPage(22);
-      if (ElfCenterHooks::Current().fillHomePage) ElfCenterHooks::Current().fillHomePage();
+      SetElfHomeUI();
       data.m_ElfState = ElfState::ELF_GO_MyComputer;
       break;
     case ElfState::ELF_GO_Recovery:
@@ -762,8 +757,7 @@ void ElfCenterMgr::OnClickPYBtn() {
   }
   auto card = Store().GetPbCard(id);
   if (!card) return;
-  if (ElfCenterHooks::Current().openCharacterWindow) ElfCenterHooks::Current().openCharacterWindow(card);
-  else engine::Debug::LogWarning("ElfCenterMgr: no creature window (ElfCenterHooks.openCharacterWindow unset)");
+  QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
 }
 
 // ---- selections ----

@@ -33,18 +33,6 @@ class ElfHomeIndex;
 
 enum class PageState : int { COMPUTER = 0, TRAINING = 1, RESET = 2 };
 
-// What the centre asks of windows built elsewhere; unset ones are logged.
-struct ElfCenterHooks {
-  // The creature window on a list of one creature (raise button).
-  std::function<void(std::shared_ptr<protocol::Card>)> openCharacterWindow;
-  // The homes page.
-  std::function<void()> fillHomePage;
-  // The skill replacement offer for creatures that levelled up: each card
-  // with its level before (the creature growth windows).
-  std::function<void(const std::vector<std::pair<protocol::Card, int32_t>>&)> checkAndDoReplaceSkill;
-  static ElfCenterHooks& Current();
-};
-
 // The widget table of the open window, by path.
 class ElfCenter {
  public:
@@ -153,7 +141,6 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void GoReset();
 
   // ---- homes page ----
-  static void InstallHomePage();  // fills ElfCenterHooks.fillHomePage
   void OnClickElfHomeBtn();
   void SetElfHomeUI();
   void OnElfHomeItem(engine::GameObject* row, int32_t wrapIndex, int32_t realIndex);

@@ -16,6 +16,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/centre/centre_test_support.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -39,6 +40,7 @@
 #include "platform/uikit/uikit.h"
 #include "platform/zip/zip_archive.h"
 #include "testkit/dev_client_session.h"
+#include "testkit/fake_providers.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -58,7 +60,6 @@ class CentreTest : public CentreDevTest {
  protected:
   void SetUp() override {
     CentreDevTest::SetUp();
-    ElfCenterHooks::Current() = {};
     Texts();
 
     auto& t = UseTable();
@@ -95,7 +96,6 @@ class CentreTest : public CentreDevTest {
   void TearDown() override {
     QVAppManager::SetForApCheck(false);
     QVAppManager::SetReviewSources(nullptr, nullptr);
-    ElfCenterHooks::Current() = {};
     CentreDevTest::TearDown();
   }
 
@@ -129,9 +129,6 @@ class CentreTest : public CentreDevTest {
     StartAndLogIn(
         [this] {
           QVPlayerView::Install(&QVPlayerRecordView::Instance());
-          QVUISystem::Hooks hooks;
-          hooks.openBuyGold = [this] { ++buyGoldOffers; };
-          QVUISystem::SetHooks(hooks);
         },
         [] { ElfCenterMgr::Install(); });
     mgr = ElfCenterMgr::Get();
@@ -187,7 +184,7 @@ class CentreTest : public CentreDevTest {
   }
 
   ElfCenterMgr* mgr = nullptr;
-  int buyGoldOffers = 0;
+  testkit::FakeScreens screens;
   LocalDataProto::QVLocalCharacterList* species = nullptr;
 };
 
@@ -396,7 +393,7 @@ TEST_F(CentreTest, TheExtensionCellOffersTheNextTierUntilTheTop) {
   EXPECT_EQ(dev.Account(kAccount)->game.gold, 5000 - 800);
   extend(80, "1200 gold or 120 crystals for 100");
   EXPECT_EQ(List()->m_info.m_maxSubItem, 100);
-  EXPECT_EQ(buyGoldOffers, 0);
+  EXPECT_EQ(screens.buyGolds, 0);
   EXPECT_TRUE(mgr->_bIsMaxPetPackNum);
   EXPECT_EQ(mgr->m_PetPackNumType, 0);
 }
@@ -495,10 +492,12 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   EXPECT_EQ(LabelText(4), "Tidepup");
   EXPECT_EQ(LabelText(3), "22");
   // The raise button opens the creature window on the creature shown.
-  int64_t raised = 0;
-  ElfCenterHooks::Current().openCharacterWindow = [&](std::shared_ptr<protocol::Card> c) { raised = c->id; };
   Tap(Obj(76));
-  EXPECT_EQ(raised, 2);
+  QVCharacterWindow* raised = QVCharacterWindow::GetInstance();
+  ASSERT_NE(raised, nullptr);
+  ASSERT_TRUE(raised->m_currCharacterData && raised->m_currCharacterData->m_pbCharacter);
+  EXPECT_EQ(raised->m_currCharacterData->m_pbCharacter->id, 2);
+  engine::DestroyImmediate(raised->gameObject());
 
   QVAvatarMgr::SetEnvironment({});
   QVAppManager::mStaDataPath.clear();

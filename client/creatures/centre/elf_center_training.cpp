@@ -9,6 +9,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/elf_center_parts.h"
+#include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
@@ -465,8 +466,9 @@ void ElfCenterMgr::TraniningOpenLv() {
 namespace {
 void OfferSkills(const std::vector<std::pair<protocol::Card, int32_t>>& records) {
   if (records.empty()) return;
-  if (auto& offer = ElfCenterHooks::Current().checkAndDoReplaceSkill) offer(records);
-  else engine::Debug::LogWarning("ElfCenterMgr: no skill replacement offer (ElfCenterHooks.checkAndDoReplaceSkill unset)");
+  std::vector<QVCharacterLevelUpUnlockSkill::CharacterInfo> list;
+  for (const auto& [card, oldLv] : records) list.push_back({oldLv, card});
+  QVCharacterLevelUpUnlockSkill::CheckAndDoReplaceSkill(std::move(list));
 }
 uikit::UIProgressBar* ExpBar(engine::GameObject* slot) {
   engine::GameObject* exp = slot ? slot->Find("Exp") : nullptr;

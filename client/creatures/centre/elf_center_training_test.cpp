@@ -4,6 +4,7 @@
 
 #include "client/creatures/centre/centre_pages_test_support.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/ui/qv_cell_id.h"
 #include "platform/uikit/ui_controls.h"
 
@@ -40,6 +41,39 @@ class TrainingTest : public CentrePagesTest {
     ASSERT_TRUE(mgr->m_ElfCenter->m_Obj[23]->activeSelf());
   }
   engine::GameObject* SlotWidget(int32_t id) { return mgr->m_TrainingSlotObj.at(id).Get(); }
+  // Grow skills come at levels 29 (skill 201) and 30 (skill 202); a creature
+  // made with four skills in use is offered each one it reaches.
+  static constexpr int32_t kGrowGroup = 7;
+  void GrowSkills() {
+    for (auto& row : species->m_characterList) row.m_growSkillReference = kGrowGroup;
+    for (auto [skill, level] : {std::pair{201, 29}, {202, 30}}) {
+      auto& g = species->m_characterGrowSkillList.emplace_back();
+      g.m_growSkillId = kGrowGroup;
+      g.m_skillId = skill;
+      g.m_demandLevel = level;
+    }
+  }
+  static protocol::Card FourSkills(protocol::Card c) {
+    for (int32_t order = 1; order <= 4; ++order) {
+      protocol::Skill& s = c.skills.emplace_back();
+      s.skillId = 100 + order;
+      s.using_ = true;
+      s.order = order;
+    }
+    return c;
+  }
+  // The skill offers that open in turn, as creature and skill, each declined.
+  std::vector<std::pair<int64_t, int32_t>> DeclineOffers() {
+    std::vector<std::pair<int64_t, int32_t>> offers;
+    for (int n = 0; n < 5; ++n) {
+      engine::Engine::RunFor(0.1);
+      QVCharacterUnLockSkillWindow* wnd = QVCharacterUnLockSkillWindow::GetInstance();
+      if (!wnd || !wnd->m_currItem) break;
+      offers.push_back({wnd->m_currItem->m_cardInfo.id, wnd->m_currItem->m_studySkillId});
+      Tap(wnd->m_currItem->m_cancelBtn.Get());
+    }
+    return offers;
+  }
   // Taps a slot button and waits for its reply, the refresh 0.1 s later and
   // the list the refresh asks for.
   void Train(int32_t slot, const char* button) {
@@ -57,7 +91,8 @@ class TrainingTest : public CentrePagesTest {
 
 TEST_F(TrainingTest, TheTickerShowsTheClocksExperienceWhateverRestartsOrRepliesComeBetween) {
   Tables();
-  LogIn({Card(7, 28, 100), Card(8, 29, 0)}, [](testkit::DevAccount& a) {
+  GrowSkills();
+  LogIn({FourSkills(Card(7, 28, 100)), FourSkills(Card(8, 29, 0))}, [](testkit::DevAccount& a) {
     a.level = 30;
     a.centre.trainings = {Slot(1, 2, 7), Slot(2, 1, 0), Slot(3, 3, 8)};
     a.centre.expPerSecond = {2, 5, 8};
@@ -86,10 +121,6 @@ TEST_F(TrainingTest, TheTickerShowsTheClocksExperienceWhateverRestartsOrRepliesC
   ASSERT_TRUE(Replied(1681));
 
   // Settling all after 200 s relabels both levels and drains the last slot's bar.
-  std::vector<std::pair<int64_t, int32_t>> offered;
-  ElfCenterHooks::Current().checkAndDoReplaceSkill = [&](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
-    for (const auto& [card, old] : cards) offered.push_back({card.id, old});
-  };
   dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.centre.nowMs = 200'000; });
   const auto lists = std::count(seen.begin(), seen.end(), 1681);
   Tap(mgr->m_ElfCenter->m_Obj[57].Get());
@@ -100,15 +131,16 @@ TEST_F(TrainingTest, TheTickerShowsTheClocksExperienceWhateverRestartsOrRepliesC
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(7)->level, 29);
   EXPECT_EQ(Text(SlotWidget(1), "PetNLv"), "Lv.29");
   EXPECT_EQ(Text(SlotWidget(3), "PetNLv"), "Lv.30");
-  EXPECT_EQ(offered, (std::vector<std::pair<int64_t, int32_t>>{{7, 28}, {8, 29}}));
   EXPECT_EQ(mgr->m_ElfCenterRun->m_UIProgressBar.Get(),
             SlotWidget(3)->Find("Exp")->GetComponent<uikit::UIProgressBar>());
+  // Each levelled creature is offered the skill of the level it reached.
+  EXPECT_EQ(DeclineOffers(), (std::vector<std::pair<int64_t, int32_t>>{{7, 201}, {8, 202}}));
 }
 
 TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   Tables();
-  std::vector<std::pair<int64_t, int32_t>> offered;
-  LogIn({Card(7, 28, 100), Card(8, 29, 0)}, [](testkit::DevAccount& a) {
+  GrowSkills();
+  LogIn({FourSkills(Card(7, 28, 100)), FourSkills(Card(8, 29, 0))}, [](testkit::DevAccount& a) {
     a.level = 30;
     a.centre.trainings = {Slot(1, 1), Slot(2, 3), Slot(4, 0)};
     a.centre.expPerSecond = {2, 5, 8};
@@ -116,9 +148,6 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
     a.centre.unlockCost.clear();  // every slot opens for raiseCost[0]
     a.centre.levelNeed = {{28, 1000}, {29, 1200}, {30, 1500}};
   });
-  ElfCenterHooks::Current().checkAndDoReplaceSkill = [&](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
-    for (const auto& [card, old] : cards) offered.push_back({card.id, old});
-  };
   OpenTraining();
   EXPECT_EQ(Count(1681), 1);  // no creature trains: the build asks nothing
   engine::GameObject* free1 = SlotWidget(1);
@@ -168,7 +197,7 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.centre.nowMs = 250'000; });
   Train(2, "Btn/Cancel/Billing");
   EXPECT_EQ(Text(SlotWidget(2), "PetNLv"), "Lv.29");
-  EXPECT_EQ(offered, (std::vector<std::pair<int64_t, int32_t>>{{7, 28}}));
+  EXPECT_EQ(DeclineOffers(), (std::vector<std::pair<int64_t, int32_t>>{{7, 201}}));
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(7)->level, 29);
 
   Train(2, "Btn/Cancel");

@@ -8,6 +8,7 @@
 #include "client/creatures/centre/centre_index_test_support.h"
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
 #include "client/ui/qv_cell_id.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -132,10 +133,7 @@ TEST_F(LearningMachineTest, GuideEntriesFoldOutBySubEntriesAndGoButtonsCheckTheL
   guide(190100003, "Rest", 31);
   tables->m_QVPropertyInfo = property;
   QVUIConfigTables::SetCurrent(tables);
-  int goldOffers = 0;
-  QVUISystem::Hooks hooks;
-  hooks.openBuyGold = [&] { ++goldOffers; };
-  QVUISystem::SetHooks(hooks);
+  testkit::FakeScreens screens;
   Open();
 
   ASSERT_EQ(lm->m_DicObjIcon1.size(), 5u);
@@ -172,7 +170,7 @@ TEST_F(LearningMachineTest, GuideEntriesFoldOutBySubEntriesAndGoButtonsCheckTheL
   // The level needed exactly goes; one level short is told the level.
   ASSERT_EQ(QVPlayer::sharedInstance()->GetLv(), 30);
   Tap(Entry(1)->Find("GoBtn"));
-  EXPECT_EQ(goldOffers, 1);
+  EXPECT_EQ(screens.buyGolds, 1);
   Tap(Entry(2)->Find("San/Pos")->children()[1]->Find("GoBtn"));
   EXPECT_EQ(Popup(), "Needs level 31");
 

@@ -8,6 +8,8 @@
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_data.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/screens/team_screens_test_support.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player_data_routes.h"
@@ -23,17 +25,11 @@ class ExchangeTest : public TeamScreensTest {
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
     QVCharacterExchangeData::ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
-    QVExchangeHooks::Get() = {};
-    QVExchangeHooks::Get().getCharacterWindow = [this](const protocol::Card& card, const std::string&,
-                                                      std::function<void()>, std::function<void()> cancel) {
-      newCreatures_.push_back(card.id);
-      cancel_ = std::move(cancel);
-    };
-    QVExchangeHooks::Get().characterDropWindow = [this](int32_t species) { dropped_.push_back(species); };
   }
   void TearDown() override {
     if (QVCharacterExchangeWindow::m_self) engine::DestroyImmediate(QVCharacterExchangeWindow::m_self->gameObject());
-    QVExchangeHooks::Get() = {};
+    for (auto* w : engine::FindObjectsOfType<QVGetCharacterWindow>(true)) engine::DestroyImmediate(w->gameObject());
+    for (auto* w : engine::FindObjectsOfType<QVCharacterDropWindow>(true)) engine::DestroyImmediate(w->gameObject());
     QVCharacterExchangeData::ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
     TeamScreensTest::TearDown();
@@ -86,7 +82,30 @@ class ExchangeTest : public TeamScreensTest {
     return c;
   }
 
-  std::vector<int64_t> newCreatures_;
-  std::vector<int32_t> dropped_;
-  std::function<void()> cancel_;
+  // The creatures the open new-creature windows show.
+  static std::vector<int64_t> NewCreatures() {
+    std::vector<int64_t> ids;
+    for (auto* w : engine::FindObjectsOfType<QVGetCharacterWindow>()) ids.push_back(w->m_cardInfo.id);
+    return ids;
+  }
+  // The newest new-creature window's release, as its release reply ends it.
+  static void ReleaseNewCreature() {
+    QVGetCharacterWindow* w = QVGetCharacterWindow::m_self;
+    ASSERT_TRUE(w && w->m_cancelCallback);
+    w->m_cancelCallback();
+  }
+  // The newest new-creature window kept through its button; the window goes.
+  static void KeepNewCreature() {
+    QVGetCharacterWindow* w = QVGetCharacterWindow::m_self;
+    ASSERT_TRUE(w && w->m_confirmGetBtn);
+    Tap(w->m_confirmGetBtn.Get());
+    engine::Engine::RunFrame();
+  }
+  // The names the open new-species popups show.
+  static std::vector<std::string> Dropped() {
+    std::vector<std::string> names;
+    for (auto* w : engine::FindObjectsOfType<QVCharacterDropWindow>())
+      names.push_back(w->m_nameLabel ? w->m_nameLabel->text() : "<no name label>");
+    return names;
+  }
 };

@@ -7,6 +7,7 @@
 #include "client/creatures/exchange/qv_character_exchange_data.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
@@ -31,24 +32,6 @@ QVUICharacterBaseSlot* SlotOf(const engine::Handle<engine::GameObject>& go) {
   return go ? go->GetComponent<QVUICharacterBaseSlot>() : nullptr;
 }
 }  // namespace
-
-// ---- obtained-creature windows ----
-
-QVExchangeHooks& QVExchangeHooks::Get() {
-  static QVExchangeHooks hooks;
-  return hooks;
-}
-
-void QVExchangeHooks::GetCharacterWindow(const protocol::Card& card, const std::string& name,
-                                         std::function<void()> confirm, std::function<void()> cancel) {
-  if (Get().getCharacterWindow) return Get().getCharacterWindow(card, name, std::move(confirm), std::move(cancel));
-  engine::Debug::LogWarning("QVExchangeHooks: no new-creature window for creature " + std::to_string(card.id));
-}
-
-void QVExchangeHooks::CharacterDropWindow(int32_t speciesId) {
-  if (Get().characterDropWindow) return Get().characterDropWindow(speciesId);
-  engine::Debug::LogWarning("QVExchangeHooks: no new-creature popup for species " + std::to_string(speciesId));
-}
 
 // ---- the breeding page ----
 
@@ -310,10 +293,10 @@ engine::Routine QVCharacterCultivatePanel::CultivateRoutine(protocol::ordinaryEx
   QVLockScreenWindow::Hide();
   if (m_cardInfo) {
     const auto* species = Mgr().GetLocalCharacter(m_cardInfo->cardId);
-    QVExchangeHooks::GetCharacterWindow(*m_cardInfo, species ? species->m_name : std::string(), nullptr,
-                                        [self = engine::Handle<QVCharacterCultivatePanel>(this)] {
-                                          if (self) self->CancelGet();
-                                        });
+    QVGetCharacterWindow::Create(*m_cardInfo, species ? species->m_name : std::string(), nullptr,
+                                 [self = engine::Handle<QVCharacterCultivatePanel>(this)] {
+                                   if (self) self->CancelGet();
+                                 });
   } else {
     engine::Debug::LogError("QVCharacterCultivatePanel: the bred creature " + std::to_string(reply.getPetId) +
                             " is not in the store");

@@ -21,21 +21,6 @@
 
 class QVCharacterExchangeWindow;
 
-// The windows that present a newly obtained creature (the creature screens'
-// obtained-creature windows); unset, logged and skipped.
-struct QVExchangeHooks {
-  // Card, name, confirm and cancel callbacks (either may be empty).
-  std::function<void(const protocol::Card& card, const std::string& name, std::function<void()> confirm,
-                     std::function<void()> cancel)>
-      getCharacterWindow;
-  // The popup of a newly obtained creature of the species.
-  std::function<void(int32_t speciesId)> characterDropWindow;
-  static QVExchangeHooks& Get();
-  static void GetCharacterWindow(const protocol::Card& card, const std::string& name, std::function<void()> confirm,
-                                 std::function<void()> cancel);
-  static void CharacterDropWindow(int32_t speciesId);
-};
-
 class QVCharacterCultivatePanel : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVCharacterCultivatePanel)

@@ -112,18 +112,18 @@ TEST_F(Breeding, TheBreedingTakesBothParentsThreeSecondsLaterAndShowsTheChild) {
   EXPECT_EQ(dev_.Account(kAccount)->exchange.breedings, (std::vector<std::vector<int64_t>>{{202, 208}}));
   engine::Engine::RunFor(2.9);
   EXPECT_TRUE(Owned(202) && Owned(208));
-  EXPECT_TRUE(newCreatures_.empty());
+  EXPECT_TRUE(NewCreatures().empty());
   engine::Engine::RunFor(0.2);
   EXPECT_FALSE(Owned(202) || Owned(208));
-  ASSERT_EQ(newCreatures_.size(), 1u);
-  const int64_t child = newCreatures_[0];
+  ASSERT_EQ(NewCreatures().size(), 1u);
+  const int64_t child = NewCreatures()[0];
   EXPECT_TRUE(Owned(child));
   EXPECT_EQ(QVCharacterExchangeData::GetInstance()->ShiningLeftTimes(), 1);
   EXPECT_EQ(Text("RemainCultivateTimesLabel"), "Breedings left: 1");
   EXPECT_TRUE(Placed().empty());
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 206, 207, child}));
   // Released from the new-creature window: it leaves the list too.
-  cancel_();
+  ReleaseNewCreature();
   EXPECT_FALSE(Owned(child));
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 206, 207}));
 }

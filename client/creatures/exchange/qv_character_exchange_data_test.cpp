@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/qv_client_events.h"
 #include "client/creatures/creatures_test_support.h"
 
 namespace {
@@ -96,8 +97,7 @@ TEST_F(ExchangeState, LogoutDropsTheRecordAndBothTablesButKeepsTheEnteredOffer) 
   Data().m_exchangeCostDataList.emplace_back();
   Data().m_staticExchangeDataList.emplace_back();
   Data().m_resetType = QVCharacterExchangeData::E_MIDDLE_RESET;
-  ASSERT_TRUE(QVLoginHooks::Get().clearCreatureServerData);
-  QVLoginHooks::Get().clearCreatureServerData();
+  QVClientEvents::RaiseSessionEnded();
   EXPECT_EQ(Targets(), (std::vector<int32_t>{-1, -1, -1}));
   EXPECT_TRUE(Data().m_exchangeCostDataList.empty());
   EXPECT_TRUE(Data().m_staticExchangeDataList.empty());

@@ -9,6 +9,7 @@
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
@@ -295,13 +296,13 @@ engine::Routine QVOrdinaryExchangePanel::SuccessRoutine(protocol::ordinaryExchan
   } else {
     engine::Debug::LogWarning("QVOrdinaryExchangePanel: no model for species " + std::to_string(m_cardInfo->cardId));
   }
-  QVExchangeHooks::GetCharacterWindow(*m_cardInfo, species ? species->m_name : std::string(),
-                                      [self = engine::Handle<QVOrdinaryExchangePanel>(this)] {
-                                        if (self) self->ClearAvatar();
-                                      },
-                                      [self = engine::Handle<QVOrdinaryExchangePanel>(this)] {
-                                        if (self) self->CancelGet();
-                                      });
+  QVGetCharacterWindow::Create(*m_cardInfo, species ? species->m_name : std::string(),
+                               [self = engine::Handle<QVOrdinaryExchangePanel>(this)] {
+                                 if (self) self->ClearAvatar();
+                               },
+                               [self = engine::Handle<QVOrdinaryExchangePanel>(this)] {
+                                 if (self) self->CancelGet();
+                               });
   co_await engine::WaitForSeconds(0.2f);
   QVLockScreenWindow::Hide();
 }

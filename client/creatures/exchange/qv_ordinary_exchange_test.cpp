@@ -119,14 +119,14 @@ TEST_F(OrdinaryExchange, NodesFillInOrderAndTheExchangeCarriesTheChosenOrderThen
   EXPECT_EQ(sent[0].petIds, (std::vector<int64_t>{108, 101, 107, 106}));
   EXPECT_EQ(sent[0].type, 1);
   for (int64_t id : {108, 101, 107, 106}) EXPECT_FALSE(Owned(id)) << id;
-  ASSERT_EQ(newCreatures_.size(), 1u);
-  EXPECT_EQ(Mgr().GetPbCard(newCreatures_[0])->cardId, 790);
+  ASSERT_EQ(NewCreatures().size(), 1u);
+  const int64_t gained = NewCreatures()[0];
+  EXPECT_EQ(Mgr().GetPbCard(gained)->cardId, 790);
   EXPECT_EQ(Nodes(), (std::vector<int64_t>{0, 0, 0, 0}));
   EXPECT_EQ(QVLockScreenWindow::m_self ? QVLockScreenWindow::m_self->gameObject()->activeSelf() : false, false);
   // Releasing it from the new-creature window drops it from the list.
-  ASSERT_TRUE(cancel_);
-  cancel_();
-  EXPECT_FALSE(Owned(newCreatures_[0]));
+  ReleaseNewCreature();
+  EXPECT_FALSE(Owned(gained));
 }
 
 TEST_F(OrdinaryExchange, TheNatureComparisonNamesNeutralNaturesUnchanged) {

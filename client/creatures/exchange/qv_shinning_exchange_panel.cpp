@@ -7,6 +7,7 @@
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
@@ -309,6 +310,9 @@ void QVShinningExchangePanel::SendExchange() {
 void QVShinningExchangePanel::Gained(const protocol::GetCardsSC& cards) {
   if (!cards.isAdd || !m_currExchangeItem) return;
   for (const protocol::Card& c : cards.cards)
-    if (c.cardId == m_currExchangeItem->blinkCardId) return QVExchangeHooks::GetCharacterWindow(c, "", nullptr, nullptr);
+    if (c.cardId == m_currExchangeItem->blinkCardId) {
+      QVGetCharacterWindow::Create(c, "", nullptr, nullptr);
+      return;
+    }
 }
 

@@ -99,13 +99,15 @@ TEST_F(Shining, ThePickerOffersOnlyConsumableCreaturesAboveTheLimitsAndTheExchan
   ASSERT_TRUE(Replied(2111));
   engine::Engine::RunFor(1);  // the dialog closes
   EXPECT_FALSE(Owned(301) || Owned(306));
-  ASSERT_EQ(newCreatures_.size(), 1u);
-  EXPECT_EQ(Mgr().GetPbCard(newCreatures_[0])->cardId, 600);
+  ASSERT_EQ(NewCreatures().size(), 1u);
+  EXPECT_EQ(Mgr().GetPbCard(NewCreatures()[0])->cardId, 600);
   EXPECT_EQ(Page()->m_leftSelectedCard, nullptr);
   EXPECT_EQ(Page()->m_leftExcSlotCS->GetItemSerId(), -1);
   EXPECT_TRUE(Page()->m_rightExcSlotCS->m_addSprite->activeSelf());
 
-  // Nothing left that qualifies.
+  // Nothing left that qualifies, once the new creature is kept.
+  KeepNewCreature();
+  EXPECT_TRUE(NewCreatures().empty());
   Tap(Page()->m_leftExcSlotCS->gameObject());
   EXPECT_EQ(Popup(), "EXCHANGE_NO_MAT_TIP");
   EXPECT_FALSE(W("PickerPanel")->activeSelf());
@@ -161,11 +163,11 @@ TEST_F(Shining, ACreatureListWithoutTheAddFlagOpensNothing) {
   rsp.msgType = static_cast<QVNetworkProtocol::ProtocolId>(1401);
   rsp.cmd = protocol::Encode(cards);
   events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
-  EXPECT_TRUE(newCreatures_.empty());
+  EXPECT_TRUE(NewCreatures().empty());
   cards.isAdd = true;
   rsp.cmd = protocol::Encode(cards);
   events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
-  EXPECT_EQ(newCreatures_, (std::vector<int64_t>{900}));
+  EXPECT_EQ(NewCreatures(), (std::vector<int64_t>{900}));
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ class GrowthScreenTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
@@ -54,7 +53,6 @@ class GrowthScreenTest : public CreaturesTest {
   void TearDown() override {
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
     uikit::Localization::Reset();
     CreaturesTest::TearDown();

@@ -79,7 +79,6 @@ class GrowthTabsTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
@@ -187,7 +186,6 @@ class GrowthTabsTest : public CreaturesTest {
     fs::remove_all(root_);
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVItemDataMgr::SharedInstance()->ResetForTest();
     uikit::Localization::Reset();
     CreaturesTest::TearDown();

@@ -72,7 +72,6 @@ class CreatureLevelsTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVCharacterUnLockSkillData::ResetForTests();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
@@ -205,7 +204,6 @@ class CreatureLevelsTest : public CreaturesTest {
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVSkillDataMgr::ResetForTests();
     uikit::Localization::Reset();

@@ -152,8 +152,7 @@ void QVCharacterShowPanel::Awake() {
   });
   Bind(m_runeBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
-    if (const auto& open = QVCharacterWindowHooks::Get().openRuneWindow) open(*m_characterSlotData->m_pbCharacter);
-    else engine::Debug::LogWarning(std::string(kOwner) + ": no rune window (QVCharacterWindowHooks.openRuneWindow unset)");
+    QVScreens::Get().OpenRuneWindow(*m_characterSlotData->m_pbCharacter);
   });
   Bind(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);

@@ -4,6 +4,7 @@
 
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
@@ -51,10 +52,6 @@ engine::GameObject* Child(engine::GameObject* root, const char* path) {
 
 }  // namespace
 
-QVCharacterWindowHooks& QVCharacterWindowHooks::Get() {
-  static QVCharacterWindowHooks hooks;
-  return hooks;
-}
 
 QVCharacterWindow* QVCharacterWindow::m_self = nullptr;
 
@@ -457,10 +454,7 @@ void QVCharacterWindow::OnRecoverClick() {
       uikit::Localization::Get("SPRITE_RECOVER"), uikit::Localization::Format("EXPEND_RECOVER_PET", price),
       uikit::Localization::Get("SPRITE_RECOVER"), uikit::Localization::Get("BACK_TO_CITY"),
       [this] { SendRecoverPet(true); },
-      [] {
-        if (auto& go = QVCharacterWindowHooks::Get().transmitNearbyVxCenter) go();
-        else engine::Debug::Log(std::string(kOwner) + ": no world map to take the player to a creature centre");
-      });
+      [] { QVMapView::Get().TransmitNearbyVxCenter(); });
 }
 
 void QVCharacterWindow::SendRecoverPet(bool bought) {

@@ -44,13 +44,6 @@ class QVCharacterTabPanel : public engine::Component {
   virtual void ClearPendingSkillOrder() {}
 };
 
-// Screens of areas above this one that the window opens.
-struct QVCharacterWindowHooks {
-  std::function<void()> transmitNearbyVxCenter;  // the nearest creature centre on the world map
-  std::function<void(const protocol::Card& card)> openRuneWindow;  // the item windows' rune window
-  static QVCharacterWindowHooks& Get();
-};
-
 class QVCharacterWindow : public QVUIWindow {
  public:
   ENGINE_CLONEABLE(QVCharacterWindow)

@@ -45,6 +45,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
+#include "testkit/fake_providers.h"
 #include "testkit/poll.h"
 
 namespace {
@@ -65,7 +66,6 @@ class CharacterWindowTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     QVVipLocalDataMgr::ResetForTests();
     QVCharacterRecoverData::GetInstance()->ClearRecoverData();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -144,7 +144,6 @@ class CharacterWindowTest : public CreaturesTest {
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVVipLocalDataMgr::ResetForTests();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVSkillDataMgr::ResetForTests();
@@ -543,15 +542,13 @@ TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroug
 }
 
 TEST_F(CharacterWindowTest, TheRuneButtonOpensTheRuneWindowOnTheShownCreature) {
-  std::vector<int64_t> opened;
-  QVCharacterWindowHooks::Get().openRuneWindow = [&](const protocol::Card& card) { opened.push_back(card.id); };
+  testkit::FakeScreens screens;
   QVCharacterWindow* w = OpenTeam();
   ASSERT_NE(w, nullptr);
   engine::GameObject* rune = w->m_characterShowPanel->m_runeBtn.Get();
   ASSERT_NE(rune, nullptr);
   ASSERT_EQ(Tap(rune), rune);
-  EXPECT_EQ(opened, std::vector<int64_t>{kFirst});
-  QVCharacterWindowHooks::Get().openRuneWindow = nullptr;
+  EXPECT_EQ(screens.runeWindows, std::vector<int64_t>{kFirst});
 }
 
 TEST_F(CharacterWindowTest, TheRenameButtonNamesTheShownCreatureThroughTheServer) {

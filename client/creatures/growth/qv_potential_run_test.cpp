@@ -11,7 +11,8 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
+#include "client/core/qv_player_view.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_ui_system.h"
 
 namespace {
@@ -64,14 +65,14 @@ class PotentialRunTest : public GrowthScreenTest {
     auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
     tables->m_QVPropertyInfo = property;
     QVUIConfigTables::SetCurrent(tables);
-    QVUIDataHooks::Get().backpackCount = [](int id) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(id); };
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());  // the backpack counts
     QVUISystem::Instance()->m_bResp = true;
     QVUISystem::Instance()->m_PotentialRed = true;
     AnyItemRow();
   }
   void TearDown() override {
     QVUIConfigTables::SetCurrent(nullptr);
-    QVUIDataHooks::Get().backpackCount = nullptr;
+    QVPlayerView::Install(nullptr);
     QVUISystem::Instance()->m_bResp = QVUISystem::Instance()->m_PotentialRed = false;
     QVSetRedPoint::Release();
     QVItemDataMgr::SharedInstance()->ResetForTest();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -40,11 +41,6 @@ void ClearTap(const engine::Handle<engine::GameObject>& go) {
 }
 
 }  // namespace
-
-QVEquipmentPanelHooks& QVEquipmentPanelHooks::Get() {
-  static QVEquipmentPanelHooks hooks;
-  return hooks;
-}
 
 // ---- opening ----
 
@@ -222,9 +218,7 @@ void QVUIEquipmentPanel::ShowItemAttr(QVCharacterEquipmentSlot* slot) {
           uikit::Localization::Format("BACKPACK_LEFT_AMOUNT", QVItemDataMgr::SharedInstance()->GetBackpackItemAmount(shown)));
   if (info && info->m_equipmentProperty) {
     const int32_t improve = slot->m_equipmentInfo ? slot->m_equipmentInfo->strengthenLevel : 0;
-    const auto& text = QVEquipmentPanelHooks::Get().equipmentPropertyText;
-    if (!text) engine::Debug::LogWarning(std::string(kOwner) + ": no equipment property text; the description stands in");
-    SetText(m_itemDescLabel, text ? text(*info->m_equipmentProperty, improve) : info->m_desc);
+    SetText(m_itemDescLabel, QVItemDataMgr::EquipmentPropertyText(*info->m_equipmentProperty, improve));
     SetText(m_eqDescLabel, info->m_desc);
   } else {
     SetText(m_itemDescLabel, info ? info->m_desc : std::string());
@@ -248,12 +242,7 @@ void QVUIEquipmentPanel::UpdateEquipment() {
 
 void QVUIEquipmentPanel::CreateCompoundPanel() {
   if (m_compoundPanel) return;
-  const auto& make = QVEquipmentPanelHooks::Get().createCompoundPanel;
-  if (!make) {
-    engine::Debug::LogWarning(std::string(kOwner) + ": no compound panel to make");
-    return;
-  }
-  engine::GameObject* go = make(gameObject()->parent(), m_equipmentSlot.Get());
+  engine::GameObject* go = QVScreens::Get().CreateCompoundPanel(gameObject()->parent(), m_equipmentSlot.Get());
   if (!go) return;
   go->transform().localPosition = engine::Vector3{0, -20, -800};
   go->SetActive(false);

@@ -16,16 +16,6 @@
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_widget.h"
 
-// What the panel takes from the item windows, filled at start-up; unset,
-// the properties read as the item's description and no compound panel is made (logged).
-struct QVEquipmentPanelHooks {
-  // The property lines of an equipment row at an improvement level.
-  std::function<std::string(const LocalDataProto::QVLocalEquipmentInfo& info, int32_t improveLv)> equipmentPropertyText;
-  // The compound panel for a place's cell under `parent`; its object, or nullptr.
-  std::function<engine::GameObject*(engine::GameObject* parent, QVUIItemBaseSlot* cell)> createCompoundPanel;
-  static QVEquipmentPanelHooks& Get();
-};
-
 class QVUIEquipmentPanel : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVUIEquipmentPanel)

@@ -36,7 +36,6 @@ class TakeOut : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
@@ -74,7 +73,6 @@ class TakeOut : public CreaturesTest {
   void TearDown() override {
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVUIDataMgr::Instance()->GetTrainingCards().clear();
     QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = 0;
     CreaturesTest::TearDown();

@@ -44,7 +44,6 @@ void Install() {
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;
   QVAvatarMgr::SetEnvironment(std::move(env));
-  QVUISystem::hooks().addAvatarAnimation = AddAvatarAnimation;
   QVLoginHooks::Get().startOrStopBlink = [](engine::GameObject* model, bool on) {
     auto* animation = model ? model->GetComponent<QVUIAvatarAnimation>() : nullptr;
     if (animation)

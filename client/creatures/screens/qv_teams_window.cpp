@@ -54,11 +54,6 @@ void OnClick(const engine::Handle<engine::GameObject>& go, std::function<void()>
 
 QVTeamsWindow* QVTeamsWindow::m_self = nullptr;
 
-QVTeamsWindow::Sources& QVTeamsWindow::sources() {
-  static Sources s;
-  return s;
-}
-
 QVTeamsWindow* QVTeamsWindow::Create() { return Create(std::nullopt); }
 
 QVTeamsWindow* QVTeamsWindow::Create(std::optional<QVInstanceItem::Info> instance) {
@@ -70,18 +65,14 @@ QVTeamsWindow* QVTeamsWindow::Create(std::optional<QVInstanceItem::Info> instanc
 }
 
 QVTeamsWindow* QVTeamsWindow::Create(const protocol::Formation& formation, const std::vector<protocol::Card>& enemies,
-                                     int32_t chapterId, QVInstanceType type, int64_t targetId) {
+                                     const LocalDataProto::QVLocalChapterInfo* chapter, QVInstanceType type,
+                                     int64_t targetId) {
   QVInstanceItem::Info info;
   info.m_type = type;
   info.m_targetId = targetId;
   info.m_formation = formation;
   info.m_enemyList = enemies;
-  std::optional<std::string> map;
-  if (sources().chapterBattleMap)
-    map = sources().chapterBattleMap(chapterId);
-  else
-    engine::Debug::LogWarning("QVTeamsWindow: no chapter source; the default battle map is used");
-  info.m_mapIdNameList = {map ? *map + "_01" : std::string(QVInstanceItem::kServerBattleMap)};
+  info.m_mapIdNameList = {chapter ? chapter->m_battleMap + "_01" : std::string(QVInstanceItem::kServerBattleMap)};
   return Create(std::move(info));
 }
 
@@ -324,10 +315,7 @@ void QVTeamsWindow::StartBattleReq() {
       }
       protocol::StartLevelCS start;
       start.levelId = battle.m_id;
-      if (sources().currDifficulty)
-        start.difficultyLevel = sources().currDifficulty();
-      else
-        engine::Debug::LogWarning("QVTeamsWindow: no difficulty source; the level starts at difficulty 0");
+      start.difficultyLevel = battle.m_Difficulty;
       m_starting = true;
       HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_START_BATTLE_1202), start);
       return;

@@ -6,7 +6,6 @@
 // the team that battle uses and a start button. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,18 +29,13 @@ class QVTeamsWindow : public QVUIWindow {
   static constexpr const char* kAsset = "UIWindows/TeamsWindow";
   static constexpr const char* kStorageSlotAsset = "Characters/UICharacterStorageSlot";
 
-  // What the PvE area knows: the chosen difficulty and a chapter's battle
-  // map. Unset, logged: difficulty 0 and the default map.
-  struct Sources {
-    std::function<int32_t()> currDifficulty;
-    std::function<std::optional<std::string>(int32_t chapterId)> chapterBattleMap;
-  };
-  static Sources& sources();
-
   static QVTeamsWindow* Create();
   static QVTeamsWindow* Create(std::optional<QVInstanceItem::Info> instance);
+  // A chapter battle on the chapter's battle map (none: the default map); the
+  // caller looks the chapter up.
   static QVTeamsWindow* Create(const protocol::Formation& formation, const std::vector<protocol::Card>& enemies,
-                               int32_t chapterId, QVInstanceType type, int64_t targetId);
+                               const LocalDataProto::QVLocalChapterInfo* chapter, QVInstanceType type,
+                               int64_t targetId);
   void StartWithInstance(const QVInstanceItem::Info& instance);
 
   static QVUICharacterBaseSlot* FindHeroById(int64_t serialId);

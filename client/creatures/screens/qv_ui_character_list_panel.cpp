@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "client/core/qv_macro.h"
-#include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
@@ -377,5 +377,5 @@ void QVUICharacterListPanel::DoSummonSuccProc() {
     m_existCharacterKeyList.push_back(item->Show(summoned));
   }
   ResetAllItemsPosition();
-  QVExchangeHooks::CharacterDropWindow(summoned->cardId);
+  QVCharacterDropWindow::Create(summoned->cardId);
 }

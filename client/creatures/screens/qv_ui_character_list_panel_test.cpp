@@ -25,6 +25,7 @@ class Collection : public ExchangeTest {
     for (auto [id, rare, need] : {std::tuple{702, 2, 5}, {703, 1, 4}, {706, 1, 4}}) {
       auto& s = AddSpecies(t, id);
       s.m_cid = id;
+      s.m_name = "Runekin " + std::to_string(id);
       s.m_rare = rare;
       s.m_summonItemId = 80000 + id;
       s.m_summonItemCount = need;
@@ -88,14 +89,14 @@ TEST_F(Collection, ASummonMovesTheSpeciesToTheOwnedGroupAndARefusalChangesNothin
   EXPECT_EQ(Popup(), "The summoning circle is resting.");
   EXPECT_EQ(p->m_summonedItemList.size(), 2u);
   EXPECT_EQ(p->m_unsummonItemList.size(), 3u);
-  EXPECT_TRUE(dropped_.empty());
+  EXPECT_TRUE(Dropped().empty());
 
   Tap(btn);
   ASSERT_TRUE(Replied(1408));
   engine::Engine::RunFor(0.1);
   EXPECT_EQ(p->m_summonedItemList.size(), 3u);
   EXPECT_EQ(Unowned(*p), (std::vector<std::string>{"UnsummonItem003", "UnsummonItem004"}));
-  EXPECT_EQ(dropped_, (std::vector<int32_t>{702}));
+  EXPECT_EQ(Dropped(), (std::vector<std::string>{"Runekin 702"}));
   EXPECT_EQ(p->m_amountLabel->text(), "3/5");
   EXPECT_EQ(At(p->m_summonedItemList[2].Get()), (engine::Vector3{-196, -98 - 150, 0}));
   EXPECT_EQ(p->m_uncolletedTitleTrans->transform().localPosition.y, -198 - 150);

@@ -33,7 +33,6 @@ class TeamScreensTest : public CreaturesTest {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
@@ -54,7 +53,6 @@ class TeamScreensTest : public CreaturesTest {
     dev_.Stop();
     QVReplyRoutes::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks({});
     QVUICharacterBaseSlot::ResetPressState();
     CreaturesTest::TearDown();
   }

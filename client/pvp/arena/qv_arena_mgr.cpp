@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
@@ -22,6 +21,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_cell_id.h"
@@ -241,11 +241,6 @@ engine::Routine QVArenaRun::Runing() {
 
 // ---- manager ----
 
-QVArenaMgr::Hooks& QVArenaMgr::hooks() {
-  static Hooks h;
-  return h;
-}
-
 QVArenaMgr::QVArenaMgr() : QVBaseUIMgr(kUIName) {}
 
 QVArenaMgr::~QVArenaMgr() = default;
@@ -270,11 +265,6 @@ void QVArenaMgr::Install() {
   data.arenaLevelRow = [](int key) -> const ArenaXml* {
     QVArenaMgr* mgr = Instance();
     return mgr ? mgr->LevelRow(key) : nullptr;
-  };
-  QVBattleResultSources::Current().arenaData = []() -> std::optional<ArenaData> {
-    QVArenaMgr* mgr = Instance();
-    if (!mgr) return std::nullopt;
-    return mgr->m_ArenaData;
   };
 }
 
@@ -609,14 +599,10 @@ void QVArenaMgr::OnClickPetBtn(int k, int64_t serial) {
     for (const auto& [c, card] : it->second.m_ArenaCard)
       if (card.id == serial) found = &card;
   if (!found) return DestroyAll(m_DicAreaObjs);
-  if (hooks().showCreature) {
-    hooks().showCreature(*found, it->second.XmlData_2);
-  } else {
-    QVUIDataMgr* data = QVUIDataMgr::Instance();
-    data->m_ShowCard = *found;
-    data->m_ShowName = it->second.XmlData_2;
-    UI()->ShowUI("QVShowElf");
-  }
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  data->m_ShowCard = *found;
+  data->m_ShowName = it->second.XmlData_2;
+  UI()->ShowUI("QVShowElf");
   for (auto& [key, h] : m_DicAreaObjs)
     if (h) h->SetActive(false);
 }
@@ -790,9 +776,9 @@ void QVArenaMgr::SetOverTime1() { OfferReset(T("ARENA_TITLE_36") + "\n\n"); }
 
 void QVArenaMgr::OfferReset(const std::string& prefix) {
   const int used = m_ArenaXmlData.XmlData[ArenaInfo::ResetTimes];
-  int allowance = 0;
-  if (hooks().resetAllowance) allowance = hooks().resetAllowance();
-  else engine::Debug::LogWarning("QVArenaMgr: no reset allowance known; none offered");
+  // The VIP privilege's cool-down reset allowance.
+  const auto& vip = QVPlayer::sharedInstance()->GetVipInfo();
+  const int allowance = QVVipLocalDataMgr::GetInstance()->GetArenaResetTimes(vip ? vip->vipLv : 0);
   std::string text;
   std::function<void()> confirm;
   if (used < allowance) {

@@ -91,17 +91,6 @@ class QVArenaMgr : public QVBaseUIMgr {
   static constexpr const char* kUIName = "QVArena";
   static constexpr const char* kEmptyTeam = "0,0,0,0,0,0";
 
-  // What the arena asks of areas above it; each unset one is logged where
-  // it is needed and a neutral answer serves.
-  struct Hooks {
-    // The VIP privilege's cool-down reset allowance (the activity manager's).
-    std::function<int()> resetAllowance;
-    // In place of the creature viewer "QVShowElf" for a rival's defence
-    // creature (unset: the viewer).
-    std::function<void(const protocol::Card& card, const std::string& ownerName)> showCreature;
-  };
-  static Hooks& hooks();
-
   QVArenaMgr();
   ~QVArenaMgr() override;
   static QVArenaMgr* Instance();

@@ -29,9 +29,28 @@ constexpr int64_t kA = 91001, kB = 91002, kC = 91003, kD = 91004;
 class ArenaTest : public ActivitiesTest {
  protected:
   void TearDown() override {
-    QVArenaMgr::hooks() = {};
     QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList.clear();
     ActivitiesTest::TearDown();
+  }
+
+  // The only VIP level of the tables and its privilege row, to fill.
+  static LocalDataProto::QVLocalVipPrivilegeData& VipPrivilege(int32_t vipLv) {
+    QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
+    QVVipExpLocalData level;
+    level.m_vipLv = vipLv;
+    level.m_vipPrivilegeId = 100 + vipLv;
+    vip->m_vipExpDataList = {level};
+    LocalDataProto::QVLocalVipPrivilegeData privilege;
+    privilege.m_privilegeId = level.m_vipPrivilegeId;
+    vip->m_vipPrivilegeDataList = {privilege};
+    return vip->m_vipPrivilegeDataList.front();
+  }
+  // The player at VIP 4, whose privilege allows `resets` cool-down resets a day.
+  static void AllowResets(int32_t resets) {
+    VipPrivilege(4).m_arenaResetTimes = resets;
+    protocol::GetVipInfoSC info;
+    info.vipLv = 4;
+    QVPlayer::sharedInstance()->SetVipInfo(info);
   }
 
   static QVArenaMgr* Arena() { return QVArenaMgr::Instance(); }
@@ -202,16 +221,23 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   EXPECT_EQ(Text(Entry(1), "UpIntegration/Name"), "+15");
 
   // The popup and a look at a defence creature.
-  std::vector<int64_t> shown;
-  QVArenaMgr::hooks().showCreature = [&](const protocol::Card& card, const std::string&) { shown.push_back(card.id); };
   ASSERT_TRUE(Tap(Entry(1)->Find("Icon")));
   engine::GameObject* popup = Arena()->m_DicAreaObjs.at(0).Get();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Text(popup, "Bg2/Name/Name"), uikit::EscapeMarkup("[ff0000]Dask"));
   EXPECT_EQ(qvui::CellId(popup->Find("Bg2/PetIcon/Pos2")), 70011);
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos2")));
-  EXPECT_EQ(shown, std::vector<int64_t>{70011});
+  // The creature viewer is asked for on that creature and its owner.
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 70011);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "[ff0000]Dask");
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShowElf") || QVUISystem::Instance()->IsOpened("QVShowElf"));
   EXPECT_FALSE(popup->activeSelf());
+  // Its close button brings the rival's popup back; a tap on the popup closes it.
+  ASSERT_TRUE(FramesUntil([] { return Window("QVShowElf") && Window("QVShowElf")->Find("Body/CloseButton"); }));
+  ASSERT_TRUE(Tap(Window("QVShowElf")->Find("Body/CloseButton")));
+  ASSERT_TRUE(FramesUntil([popup] { return popup->activeSelf(); }));
+  uikit::TouchDriver::Press(popup);
+  EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
 
   // The rival list is replaced while a popup is open: its cards do nothing.
   ASSERT_TRUE(Tap(Entry(2)->Find("Icon")));
@@ -220,8 +246,9 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   Arena()->SetResp(2, 0, 0);
   ASSERT_TRUE(Replied(1602));
   EXPECT_EQ(Arena()->m_DicCardIcon.size(), 1u);
+  QVUIDataMgr::Instance()->m_ShowCard = {};
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos1")));
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 0) << "no creature shown";
   EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
 }
 
@@ -275,7 +302,7 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
       row.m_arenaResetPrice = 10 * n;
       rows.push_back(row);
     }
-    QVArenaMgr::hooks().resetAllowance = [&c] { return c.allowance; };
+    AllowResets(c.allowance);
     Arena()->m_ArenaXmlData.XmlData[ArenaInfo::ResetTimes] = c.resetTimes;
     Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] = 900;
     dev.EditAccount(pve_test::kAccount, [&c](testkit::DevAccount& acc) {
@@ -306,7 +333,7 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
 
 TEST_F(ArenaTest, AChallengeNeedsATryAndNoCoolDownAndAnEmptyTeamStartsNothing) {
   LogInArena([](testkit::DevArenaState& a) { a.coolDown = 120; });
-  QVArenaMgr::hooks().resetAllowance = [] { return 5; };
+  AllowResets(5);
   OpenArena();
   ASSERT_TRUE(Tap(Entry(0)->Find("Challenge")));
   EXPECT_FALSE(Obj(7)->activeSelf());
@@ -393,14 +420,7 @@ TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePer
 TEST_F(ArenaTest, TheHonourShopsRenewalIsPricedByItsNumberThenOffersTheNextVipLevelAndSoldOutStaysSoldOut) {
   // VIP 3 allows three renewals; renewal n costs 10n diamonds.
   QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
-  QVVipExpLocalData level;
-  level.m_vipLv = 3;
-  level.m_vipPrivilegeId = 103;
-  vip->m_vipExpDataList = {level};
-  LocalDataProto::QVLocalVipPrivilegeData privilege;
-  privilege.m_privilegeId = 103;
-  privilege.m_arenaShopRefrsshTimes = 3;
-  vip->m_vipPrivilegeDataList = {privilege};
+  VipPrivilege(3).m_arenaShopRefrsshTimes = 3;
   for (int n = 1; n <= 4; ++n) {
     LocalDataProto::QVLocalVipTimeToPriceData row;
     row.m_actionTimes = n;

@@ -14,7 +14,6 @@
 #include "app/battle_run/battle_run.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/config/qv_config_load.h"
-#include "client/app/qv_app_hooks.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/creatures/qv_teams_data.h"

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "client/battle/qv_instance_item.h"
+#include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -65,7 +66,7 @@ engine::GameObject* Avatar(const std::string& modelName, engine::GameObject* par
   model->transform().localPosition = engine::Vector3{};
   model->transform().localScale = engine::Vector3::one();
   model->transform().SetLocalEulerAngles(engine::Vector3{0, yaw, 0});
-  if (auto& add = QVUISystem::hooks().addAvatarAnimation) add(model);
+  QVAvatarMgr::AddUiAnimation(model);
   return model;
 }
 

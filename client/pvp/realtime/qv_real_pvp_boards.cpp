@@ -13,11 +13,11 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/world/qv_entity_appearence.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -77,10 +77,11 @@ void MakeAvatar(engine::GameObject*& avatar, engine::GameObject* root, const std
     engine::Destroy(avatar);
     avatar = nullptr;
   }
-  const QVRealPvpHooks& hooks = QVRealPvpHooks::Current();
-  if (!root || !QVRealPvpHooks::Has(static_cast<bool>(hooks.createAppearence), "createAppearence")) return;
-  avatar = hooks.createAppearence(modelName, root);
-  if (!avatar) return;
+  if (!root) return;
+  QVEntityAppearence* trainer = QVEntityAppearence::CreateAppearence(modelName);
+  if (!trainer) return;
+  avatar = trainer->gameObject();
+  avatar->SetParent(root, false);
   avatar->transform().localPosition = {0, -132, -170};
   avatar->transform().localScale = {170, 170, 170};
   avatar->transform().SetLocalEulerAngles({0, isSelf ? -20.0f : 20.0f, 0});

@@ -6,7 +6,6 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_config_load.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/core/qv_reply_routes.h"
@@ -77,18 +76,7 @@ void QVRealPvpDataMgr::Install() {
     SharedInstance()->SetLocalData(std::make_shared<const UserData>(table));
   });
 
-  QVBattleResultSources& sources = QVBattleResultSources::Current();
-  sources.realPvpSeason = []() -> std::optional<protocol::PVPBattleSC> {
-    if (const protocol::PVPBattleSC* infos = SharedInstance()->GetInfos()) return *infos;
-    return std::nullopt;
-  };
-  sources.realPvpMedal = [] { return SharedInstance()->m_medal; };
-  sources.realPvpLevelName = [](std::int32_t level) { return SharedInstance()->GetName(level); };
-  sources.realPvpNextLevelNeededScore = [](std::int32_t score, std::int32_t level) {
-    return SharedInstance()->GetNextLevelNeededScore(score, level);
-  };
   QVRealPvpLayout::s_royalPvpRotateY = [](float own, float target) { return GetRoyalPvpRotateY(own, target); };
-  if (!sources.royalLevels) sources.royalLevels = [] { return SharedInstance()->GetRoyalLevels(); };
 }
 
 const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>& QVRealPvpDataMgr::GetLocalPvpInfoList() const {

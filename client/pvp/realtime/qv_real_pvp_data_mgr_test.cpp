@@ -6,7 +6,6 @@
 
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_layout.h"
-#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
 
@@ -49,7 +48,6 @@ class RealPvpDataTest : public testing::Test {
   void TearDown() override {
     QVRealPvpDataMgr::ResetForTests();
     QVReplyRoutes::Reset();
-    QVBattleResultSources::Current() = {};
     QVRealPvpLayout::s_royalPvpRotateY = nullptr;
   }
   static QVRealPvpDataMgr& mgr() { return *QVRealPvpDataMgr::SharedInstance(); }
@@ -110,15 +108,11 @@ TEST_F(RealPvpDataTest, RepliesSeedTheGeneratorAndStoreTheSeason) {
   ASSERT_TRUE(QVReplyRoutes::Run(1902, {1902, 0, protocol::Encode(match)}));
   EXPECT_EQ(QVGameUtils::F_GetRandomSeed(), want);
 
-  // The result panels read this manager.
-  mgr().m_medal = 7;
-  const QVBattleResultSources& sources = QVBattleResultSources::Current();
-  ASSERT_TRUE(sources.realPvpSeason && sources.realPvpMedal && sources.realPvpLevelName);
-  EXPECT_EQ(sources.realPvpSeason()->level, 2);
-  EXPECT_EQ(sources.realPvpMedal(), 7);
-  EXPECT_EQ(sources.realPvpLevelName(1), "Pebble");
-  EXPECT_EQ(sources.realPvpNextLevelNeededScore(1450, 2), 550);
-  EXPECT_EQ(sources.royalLevels().size(), 3u);
+  // What the result panels read of this manager.
+  EXPECT_EQ(mgr().GetInfos()->level, 2);
+  EXPECT_EQ(mgr().GetName(1), "Pebble");
+  EXPECT_EQ(mgr().GetNextLevelNeededScore(1450, 2), 550);
+  EXPECT_EQ(mgr().GetRoyalLevels().size(), 3u);
   // The combatant turns by the royal rule once it is installed.
   EXPECT_FLOAT_EQ(QVRealPvpLayout::GetRoyalPvpRotateY(229, 311), 185);
 }

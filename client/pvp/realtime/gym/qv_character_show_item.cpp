@@ -6,8 +6,8 @@
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_object_pool_mgr.h"
 #include "client/ui/qv_widget_paths.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
+#include "client/world/qv_entity_appearence.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/markup.h"
@@ -103,9 +103,7 @@ void QVCharacterShowItem::CreateAvatar(const std::string& avatrtName, bool isPla
   }
   engine::GameObject* model = nullptr;
   if (isPlayer) {
-    const QVRealPvpHooks& hooks = QVRealPvpHooks::Current();
-    if (QVRealPvpHooks::Has(static_cast<bool>(hooks.createAppearence), "createAppearence"))
-      model = hooks.createAppearence(avatrtName, avatarCreatePoint);
+    if (QVEntityAppearence* trainer = QVEntityAppearence::CreateAppearence(avatrtName)) model = trainer->gameObject();
   } else {
     model = QVAvatarMgr::SharedInstance()->CreateAvatar(avatrtName, 0, false, false);
   }

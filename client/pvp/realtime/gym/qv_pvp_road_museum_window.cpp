@@ -7,8 +7,10 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/app/qv_ext_res_download.h"
+#include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_object_pool_mgr.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -18,9 +20,7 @@
 #include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_chart_window.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_boards.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_road_museum_pvp_window.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_drama_window.h"
@@ -324,16 +324,11 @@ void QVPVPRoadMuseumWindow::SendRefreshRanking() {
 }
 
 void QVPVPRoadMuseumWindow::ShowPlayerInfo(const protocol::ChallengeTarget& playerInfo) {
-  const QVRealPvpHooks& pvp = QVRealPvpHooks::Current();
-  if (!QVRealPvpHooks::Has(static_cast<bool>(pvp.playerInfoShow), "playerInfoShow")) return;
   const bool made = !m_InfoShow;
-  engine::GameObject* panel = pvp.playerInfoShow(playerInfo, gameObject(), m_InfoShow.Get());
+  engine::GameObject* panel = QVScreens::Get().ShowPlayerInfoPanel(playerInfo, gameObject(), m_InfoShow.Get());
   if (!panel) return;
   m_InfoShow = panel;
-  if (!made) return;
-  const QVRoadMuseumHooks& hooks = QVRoadMuseumHooks::Current();
-  if (hooks.placePlayerInfo) hooks.placePlayerInfo(panel, -1100, 1100);
-  else engine::Debug::LogWarning(fmt::format("{}: the player panel stays where it was made (placePlayerInfo unset)", kOwner));
+  if (made) QVScreens::Get().PlacePlayerInfoPanel(panel, -1100, 1100);
 }
 
 void QVPVPRoadMuseumWindow::UpdateRankingInfo(const protocol::GymRankingsSC& rankings) {
@@ -345,12 +340,7 @@ void QVPVPRoadMuseumWindow::UpdateRankingInfo(const protocol::GymRankingsSC& ran
 void QVPVPRoadMuseumWindow::FillNpc(QVCharacterShowItem* slot, const LocalDataProto::QVLocalRoadMuseumSpecial* row,
                                     int32_t gymId) {
   if (!row) return;
-  const QVRoadMuseumHooks& hooks = QVRoadMuseumHooks::Current();
-  if (!hooks.getNpcInfo) {
-    engine::Debug::LogWarning(fmt::format("{}: no NPC table (getNpcInfo unset); slot left as it is", kOwner));
-    return;
-  }
-  const LocalDataProto::QVLocalNpc* npc = hooks.getNpcInfo(row->m_NpcId);
+  const LocalDataProto::QVLocalNpc* npc = QVSceneRows::Npc(row->m_NpcId);
   if (!npc) {
     engine::Debug::LogWarning(fmt::format("{}: NPC {} of gym {} is not in the NPC table", kOwner, row->m_NpcId, gymId));
     return;

@@ -4,19 +4,23 @@
 
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 
+#include <memory>
+#include <optional>
+
+#include "client/config/qv_config_load.h"
 #include "client/core/qv_object_pool_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
-#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/pvp_window_test_support.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_id.h"
+#include "client/world/qv_entity_appearence.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/ui_widget.h"
+#include "testkit/fake_providers.h"
 
 namespace pvp_test {
 namespace {
@@ -33,36 +37,22 @@ class RoadMuseumWindowTest : public PvpWindowTest {
                                       {"BEING_RACE", "Running"}, {"CONTEST_OVER", "Over"}, {"NO_MATCH", "No gym"},
                                       {"NO_START", "Not started"}, {"QVLIGHTTEMPLE_TITLE_26", "Rules"},
                                       {"ROAD_MUSEUM_QUEST", "How the gyms work"}});
-    savedPvp = QVRealPvpHooks::Current();
-    savedGym = QVRoadMuseumHooks::Current();
-    QVRealPvpHooks::Current().createAppearence = [this](const std::string&, engine::GameObject* parent) {
-      ++trainerBuilds;
-      return engine::GameObject::Create("trainer", parent);
-    };
-    QVRoadMuseumHooks& hooks = QVRoadMuseumHooks::Current();
-    hooks.getNpcInfo = [this](int32_t id) -> const LocalDataProto::QVLocalNpc* {
-      auto it = npcs.find(id);
-      return it == npcs.end() ? nullptr : &it->second;
-    };
-    QVRealPvpHooks::Current().playerInfoShow = [this](const protocol::ChallengeTarget& p, engine::GameObject* parent,
-                                                      engine::GameObject* panel) {
-      panelShows.push_back((panel ? "shown " : "made ") + p.name.value_or(""));
-      return panel ? panel : engine::GameObject::Create("panel", parent);
-    };
-    hooks.placePlayerInfo = [this](engine::GameObject*, float y, float transY) {
-      panelShows.push_back("placed " + std::to_string(static_cast<int>(y)) + " " + std::to_string(static_cast<int>(transY)));
-    };
+    screens.emplace();  // the player panels, over the city's
+    // The showcase NPCs in the scene table.
+    savedScene = QVConfigTables::Instance().scene;
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(savedScene ? *savedScene : LocalDataProto::QVLocalSceneInfo{});
     for (int32_t id : {20101, 20102, 20103}) {
-      LocalDataProto::QVLocalNpc& npc = npcs[id];
+      LocalDataProto::QVLocalNpc& npc = scene->m_NpcList.emplace_back();
       npc.m_id = id;
       npc.m_name = "Warden " + std::to_string(id);
       npc.m_NpcResName = "npc_" + std::to_string(id);
     }
+    QVConfigTables::Instance().scene = scene;
   }
 
   void TearDown() override {
-    QVRealPvpHooks::Current() = savedPvp;
-    QVRoadMuseumHooks::Current() = savedGym;
+    screens.reset();
+    QVConfigTables::Instance().scene = savedScene;
     QVPVPRoadMuseumDataMgr::Release();
     QVObjectPoolMgr::GetInstance()->ClearAllPool();
     QVUIDataMgr::Instance()->m_ServerItem.clear();
@@ -131,7 +121,7 @@ class RoadMuseumWindowTest : public PvpWindowTest {
   static Item Row(int32_t ranking, int32_t id, const std::string& name, int32_t serverId = 0) {
     Item row = testkit::DevGymRankedPlayer(id, ranking, name, 1000, serverId);
     row.gymTitleId = 50 + ranking;
-    row.pinfo->modelName = "model_" + std::to_string(id);
+    row.pinfo->modelName = kTrainerModel;
     return row;
   }
   static std::string Text(uikit::UILabel* label) { return label ? label->text() : "<none>"; }
@@ -161,11 +151,19 @@ class RoadMuseumWindowTest : public PvpWindowTest {
     return nullptr;
   }
 
-  QVRealPvpHooks savedPvp;
-  QVRoadMuseumHooks savedGym;
-  std::map<int32_t, LocalDataProto::QVLocalNpc> npcs;
-  int trainerBuilds = 0;
-  std::vector<std::string> panelShows;
+  // The trainer models built so far, shown or pooled.
+  static size_t TrainerBuilds() { return engine::FindObjectsOfType<QVEntityAppearence>(true).size(); }
+  // The players the panel was made for or shown again with, in order.
+  std::vector<std::string> PanelShows() const {
+    std::vector<std::string> out;
+    for (const auto& shown : screens->infoPanels)
+      out.push_back((shown.reused ? "shown " : "made ") + shown.player.name.value_or(""));
+    return out;
+  }
+
+  static constexpr const char* kTrainerModel = "VX_Hero_Male_001";  // a sample trainer
+  std::optional<testkit::FakeScreens> screens;
+  std::shared_ptr<const LocalDataProto::QVLocalSceneInfo> savedScene;
 };
 
 TEST_F(RoadMuseumWindowTest, CountDownRunsOnRealTimeAndOpensTheContestASecondAfterTheStart) {
@@ -435,15 +433,15 @@ TEST_F(RoadMuseumWindowTest, SlotsShowBadgesReusePooledModelsAndAskForPlayers) {
     if (b.podium) EXPECT_EQ(slot->firstThreeRankSprite->spriteName(), b.pedestal);
     else EXPECT_EQ(Text(slot->otherRank), b.rank);
   }
-  EXPECT_EQ(trainerBuilds, 2);
+  EXPECT_EQ(TrainerBuilds(), 2u);
   engine::GameObject* sela = wnd->m_ShowList[0]->PlayerAvatar();
   ASSERT_NE(sela, nullptr);
-  EXPECT_EQ(sela->name(), "model_7001");
+  EXPECT_EQ(sela->name(), kTrainerModel);
 
   // The same players again: their pooled models, no new build.
   wnd->SendGetRankingInfoMessage(kVerdant);
   ASSERT_TRUE(Replied(1723));
-  EXPECT_EQ(trainerBuilds, 2);
+  EXPECT_EQ(TrainerBuilds(), 2u);
   EXPECT_EQ(wnd->m_ShowList[0]->PlayerAvatar(), sela);
   EXPECT_TRUE(Shown(sela));
 
@@ -452,7 +450,12 @@ TEST_F(RoadMuseumWindowTest, SlotsShowBadgesReusePooledModelsAndAskForPlayers) {
   ASSERT_TRUE(Replied(8100));
   ASSERT_TRUE(Tap(wnd->m_ShowList[1]->gameObject()));
   ASSERT_TRUE(Replied(8100));
-  EXPECT_EQ(panelShows, (std::vector<std::string>{"made Sela", "placed -1100 1100", "shown Ann"}));
+  EXPECT_EQ(PanelShows(), (std::vector<std::string>{"made Sela", "shown Ann"}));
+  // Placed once, when made.
+  ASSERT_EQ(screens->infoPanelPlaces.size(), 1u);
+  EXPECT_EQ(screens->infoPanelPlaces[0].panel, wnd->m_InfoShow.Get());
+  EXPECT_EQ(screens->infoPanelPlaces[0].y, -1100);
+  EXPECT_EQ(screens->infoPanelPlaces[0].transY, 1100);
   // An NPC slot asks for nobody.
   const int asks = Requests(8100);
   ASSERT_TRUE(Tap(wnd->m_ShowList[2]->gameObject()));

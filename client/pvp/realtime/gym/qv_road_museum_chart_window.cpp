@@ -5,13 +5,13 @@
 #include <string>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_tabs.h"
-#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_window_asset.h"
@@ -245,8 +245,6 @@ void QVRoadMuseumChartWindow::ShowPlayer(const protocol::HPSeeOtherPlayerInfoSC&
     engine::Debug::LogError("QVRoadMuseumChartWindow: a player information reply that names no player; not shown");
     return;
   }
-  auto& hooks = QVRealPvpHooks::Current();
-  if (!QVRealPvpHooks::Has(bool(hooks.playerInfoShow), "playerInfoShow")) return;
-  engine::GameObject* panel = hooks.playerInfoShow(*see.playerInfo, gameObject(), m_InfoShow.Get());
+  engine::GameObject* panel = QVScreens::Get().ShowPlayerInfoPanel(*see.playerInfo, gameObject(), m_InfoShow.Get());
   if (panel) m_InfoShow = panel;
 }

@@ -1,26 +1,29 @@
-#include "client/ui/qv_system_setting_window.h"
+// The settings window driven through the touch driver; its requests go to a
+// loopback game server, the replies are raised as the network would.
+
+#include "client/world/qv_system_setting_window.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_stored_settings.h"
+#include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/ui_test_support.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/markup.h"
-
-#include <tuple>
+#include "testkit/fake_providers.h"
+#include "testkit/loopback_http_server.h"
 
 namespace {
 
 using Rsp = QVSystemSettingWindow::RspMsgCntx;
+using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-
-struct Sent {
-  int32_t id;
-  std::string body;
-  bool wait;
-};
 
 class SettingWindowTest : public UiTest {
  protected:
@@ -32,16 +35,18 @@ class SettingWindowTest : public UiTest {
     QVAppState::m_soundVolumeSize = 0.7f;
     QVAppState::m_frameRankNum = 30;
     Texts({{"AMOUNT_EX_2", "{0} players"}, {"PLESSE_INPUT_BUG", "type a bug"}, {"SUBMIT_BUG_SUCCESS", "thanks"}});
-    QVSystemSettingWindow::Hooks hooks;
-    hooks.send = [this](int32_t id, std::string body, bool wait) { sent.push_back({id, std::move(body), wait}); };
-    hooks.playerDisplayCount = [this] { return shown; };
-    hooks.setPlayerDisplayCount = [this](int n) { shown = n; };
-    QVSystemSettingWindow::SetHooks(hooks);
+    QVSceneDataMgr::playerDisplayCount = 10;
+    QVNetworkProtocol::QVProtocol::Reset();
+    ASSERT_TRUE(server.Start());
+    HttpMgr::SetCmdUrl(server.Url("/game"));
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
     sound = QVSoundMgr::CreateSoundObject();
     engine::Engine::RunFrame();
   }
   void TearDown() override {
-    QVSystemSettingWindow::SetHooks({});
+    engine::Engine::Reset();  // stops the workers
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVSceneDataMgr::playerDisplayCount = 0;
     engine::SettingsStore::Shared().DeleteAll();
     UiTest::TearDown();
   }
@@ -66,8 +71,22 @@ class SettingWindowTest : public UiTest {
   }
   static int Stored(const char* key) { return engine::SettingsStore::Shared().GetInt(key); }
 
-  std::vector<Sent> sent;
-  int shown = 10;
+  // The requests the server got, once `count` of them are in.
+  std::vector<testkit::ReceivedRequest> Sent(size_t count) {
+    EXPECT_TRUE(server.WaitForRequests(count));
+    return server.Requests();
+  }
+  // The ids of the requests from `from` on, in id order (two requests of one
+  // press may arrive in either order).
+  std::vector<int32_t> IdsFrom(const std::vector<testkit::ReceivedRequest>& all, size_t from) {
+    std::vector<int32_t> ids;
+    for (size_t i = from; i < all.size(); ++i) ids.push_back(all[i].id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  testkit::LoopbackHttpServer server;
+  testkit::FakeWindowServices windows;  // counts the requests that wait for their answer
   QVSoundMgr* sound = nullptr;
 };
 
@@ -99,7 +118,7 @@ TEST_F(SettingWindowTest, SwitchTogglesFlipTheStoredSettingsAndTheSound) {
   EXPECT_EQ(QVAppState::m_musicSwitch, 0);
   EXPECT_EQ(Stored(QVSettingKeys::kMusicOpenOrClose), 0);
   EXPECT_FALSE(sound->m_bgAudioSource->mute);
-  EXPECT_TRUE(sent.empty());  // nothing goes to the server before closing
+  EXPECT_EQ(server.RequestCount(), 0u);  // nothing goes to the server before closing
 
   uikit::Press(w->m_haemalSwtichBtn->gameObject());
   EXPECT_FALSE(QVAppState::IsShowtripleAttack());
@@ -147,7 +166,7 @@ TEST_F(SettingWindowTest, SlidersStoreVolumesAndTheShownPlayerCount) {
   };
   for (Case c : {Case{1.0f, 30, 30}, Case{0.999f, 29, 29}, Case{0.0f, 0, -1}}) {
     w->m_playerAmountSlider->set_value(c.slider);
-    EXPECT_EQ(shown, c.count);
+    EXPECT_EQ(QVSceneDataMgr::playerDisplayCount, c.count);
     EXPECT_EQ(Stored(QVSettingKeys::kShowPlayerAmount), c.stored);
     EXPECT_EQ(w->m_playerAmountLabel->text(), std::to_string(c.count) + " players");
   }
@@ -159,9 +178,11 @@ TEST_F(SettingWindowTest, CloseReportsAndWaitsForTheServer) {
   engine::Handle<engine::GameObject> root(w->gameObject());
 
   uikit::Press(w->m_closeBtn.Get());
-  ASSERT_EQ(sent.size(), 1u);  // the count did not change: no 2013
+  std::vector<testkit::ReceivedRequest> sent = Sent(1);
+  engine::Engine::RunFrame();
+  ASSERT_EQ(server.RequestCount(), 1u);  // the count did not change: no 2013
   EXPECT_EQ(sent[0].id, 6001);
-  EXPECT_TRUE(sent[0].wait);
+  EXPECT_EQ(windows.requestWaits.size(), 1u);
   protocol::SettingCS req;
   ASSERT_TRUE(protocol::Decode(sent[0].body, req));
   EXPECT_EQ(req.actPush, 1);
@@ -176,9 +197,10 @@ TEST_F(SettingWindowTest, CloseReportsAndWaitsForTheServer) {
 
   w->m_playerAmountSlider->set_value(0.5f);
   uikit::Press(w->m_closeBtn.Get());
+  sent = Sent(3);
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[2].id, 2013);
-  EXPECT_FALSE(sent[2].wait);
+  EXPECT_EQ(IdsFrom(sent, 1), (std::vector<int32_t>{2013, 6001}));
+  EXPECT_EQ(windows.requestWaits.size(), 2u);  // the shown-player count does not wait
 
   Reply(ProtocolId::E_SETTING_PUSH_MSG_6001, 0);
   engine::Engine::RunFrame();
@@ -193,11 +215,12 @@ TEST_F(SettingWindowTest, BugReportPanelSendsTheTextAndClearsItOnSuccess) {
   ASSERT_TRUE(w->m_bugFeedPannel->activeInHierarchy());
 
   uikit::Press(w->m_submitBtn.Get());
-  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(server.RequestCount(), 0u);
   EXPECT_EQ(Popup(), "type a bug");
 
   w->m_bugFeedbackInput->Insert("   ");  // spaces only are sent as they are
   uikit::Press(w->m_submitBtn.Get());
+  std::vector<testkit::ReceivedRequest> sent = Sent(1);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].id, 6201);
   protocol::SendBugMsgCS req;
@@ -217,9 +240,10 @@ TEST_F(SettingWindowTest, BlacklistRowsUnblockOneAtATime) {
   engine::Engine::RunFrame();
   uikit::Press(w->m_blackListBtn.Get());
   ASSERT_TRUE(w->m_blackListPannel->activeInHierarchy());
+  std::vector<testkit::ReceivedRequest> sent = Sent(1);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].id, 5005);
-  EXPECT_TRUE(sent[0].wait);
+  EXPECT_EQ(windows.requestWaits.size(), 1u);
 
   protocol::GetBlacklistListSC list;
   for (auto [id, name, lv] : {std::tuple{71, "[ff0000]Orrin", 12}, std::tuple{72, "Pell", 30}}) {
@@ -242,6 +266,7 @@ TEST_F(SettingWindowTest, BlacklistRowsUnblockOneAtATime) {
 
   // The second row's unblock: a refusal keeps it, a success takes it out.
   uikit::Press(second->m_removeBtn.Get());
+  sent = Sent(2);
   ASSERT_EQ(sent.size(), 2u);
   protocol::SetBlacklistCS req;
   ASSERT_TRUE(protocol::Decode(sent[1].body, req));

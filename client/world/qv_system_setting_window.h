@@ -27,37 +27,15 @@ class QVSystemSettingWindow : public engine::Component {
   using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* kAsset = "Windows/SystemSetting_Root";
 
-  // What the window needs from features built elsewhere (the player's own
-  // facts are the player view's); an unset hook reads its default (0,
-  // function open, no joystick) or does nothing.
-  struct Hooks {
-    std::function<int64_t(int level)> lvNeedExp;
-    // The player's new name, into the player record and the main city's label.
-    std::function<void(const std::string&)> setPlayerName;
-    std::function<bool(int funcId)> isFuncOpen;
-    std::function<int()> playerDisplayCount;
-    std::function<void(int)> setPlayerDisplayCount;
-    std::function<bool()> isJoystick;
-    // Switches the trainer's controller (and stores the choice); nothing
-    // outside the world map.
-    std::function<void(bool joystick)> switchControllerMode;
-    std::function<std::optional<std::string>(const std::string& oldName)> randomName;
-    // The new-creature window for a gift code's creature; `done` for both answers.
-    std::function<void(int cardId, const std::optional<protocol::Card>& card, std::function<void()> done)>
-        showNewCreature;
-    std::function<void(const std::string& url)> openUrl;
-    // Requests; default: HttpMgr to the game server.
-    std::function<void(int32_t msgId, std::string body, bool needNetWait)> send;
-  };
-  static void SetHooks(Hooks hooks);
-  static const Hooks& GetHooks();
-
   // From the main city (the template's first page) and from the battle
   // screen (straight to the settings page).
   static QVSystemSettingWindow* Create();
   static QVSystemSettingWindow* CreateSettingPanel();
   static QVSystemSettingWindow* GetInstance() { return m_self; }
   static void SetCombineSkillAnimClose();
+  // A gift code's creature in the new-creature window without the release
+  // button; `done` runs when it closes, or at once without the record.
+  static void ShowGiftCreature(int cardId, const std::optional<protocol::Card>& card, std::function<void()> done);
 
   // Pages.
   void ShowAccountPage();

@@ -4,7 +4,7 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_system_setting_window.h"
+#include "client/world/qv_system_setting_window.h"
 #include "client/ui/ui_test_support.h"
 #include "testkit/loopback_http_server.h"
 
@@ -28,7 +28,6 @@ class ModifyPortraitTest : public UiTest {
   }
   void TearDown() override {
     engine::Engine::Reset();  // stops the workers
-    HttpMgr::SetHooks({});
     QVNetworkProtocol::QVProtocol::Reset();
     UiTest::TearDown();
   }

@@ -1,9 +1,11 @@
-#include "client/ui/qv_system_setting_window.h"
+#include "client/world/qv_system_setting_window.h"
 
 #include <cmath>
 
 #include "client/core/qv_app_state.h"
+#include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_name_random.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_stored_settings.h"
@@ -11,12 +13,18 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
+#include "client/creatures/growth/qv_get_character_window.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -40,20 +48,9 @@ constexpr int E_SERVICE_CENTER = 3;
 
 constexpr const char* kBase = "Anchor-Center/SettingPanel/Scroll View/BaseSettingPanel/";
 
-QVSystemSettingWindow::Hooks& TheHooks() {
-  static auto* hooks = new QVSystemSettingWindow::Hooks();
-  return *hooks;
-}
-
-template <class R, class F, class... A>
-R Ask(const F& f, R fallback, A&&... args) {
-  return f ? f(std::forward<A>(args)...) : fallback;
-}
-
 template <class T>
 void Send(int32_t msgId, const T& msg, bool wait) {
   std::string body = protocol::Encode(msg);
-  if (TheHooks().send) return TheHooks().send(msgId, std::move(body), wait);
   if (auto* http = QVNetworkProtocol::HttpMgr::m_self)
     http->_HttpRequest(QVNetworkProtocol::HttpMgr::CmdUrl(), &QVNetworkProtocol::HttpMgr::HttpCmdResponse,
                        QVProtocol::PackEncoded(msgId, QVProtocol::SessionId(), std::move(body)), wait, 0.0f, msgId);
@@ -74,9 +71,6 @@ void ClearInput(const engine::Handle<uikit::UIInput>& in) {
 }
 
 }  // namespace
-
-void QVSystemSettingWindow::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
-const QVSystemSettingWindow::Hooks& QVSystemSettingWindow::GetHooks() { return TheHooks(); }
 
 QVSystemSettingWindow* QVSystemSettingWindow::Create() {
   qvui::RegisterLayoutKinds();
@@ -205,7 +199,7 @@ void QVSystemSettingWindow::Start() {
   m_self = this;
   if (!m_closeBtn) FindControls();
 
-  const int count = Ask(TheHooks().playerDisplayCount, 0);
+  const int count = QVSceneDataMgr::playerDisplayCount;
   if (m_playerAmountLabel) m_playerAmountLabel->set_text(uikit::Localization::Format("AMOUNT_EX_2", count));
   if (m_playerAmountSlider) {
     m_playerAmountSlider->set_value(float(count) / float(QVAppState::CST_MAX_PLAYER_AMOUNT));
@@ -214,7 +208,7 @@ void QVSystemSettingWindow::Start() {
   if (m_showOrHideControllerLabel) m_showOrHideControllerLabel->set_text(uikit::Localization::Get("Controller_Touch"));
   if (m_showOrHideControllerToggle) {
     m_showOrHideControllerToggle->onChange.Add([this] { JoystickOnToggle(); });
-    m_showOrHideControllerToggle->set_value(Ask(TheHooks().isJoystick, false));
+    m_showOrHideControllerToggle->set_value(QVSceneDataMgr::isJoystick());
   }
   m_oldPlayerCount = count;
   // The volume sliders' change actions, which the game's template binds.
@@ -227,7 +221,7 @@ void QVSystemSettingWindow::Start() {
   auto* platform = QVPlatformDataMgr::SharedInstance();
   if (m_logOutBtn && platform && !platform->IsExistLogout()) m_logOutBtn->SetActive(false);
   const bool review = QVAppState::IsApCheck();
-  auto open = [](int id) { return Ask(TheHooks().isFuncOpen, true, id); };
+  auto open = [](int id) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(id)); };
   if (!open(E_OFFICE_WEBSITE) || review) HideParent(m_jumpGameUrlBtn);
   if (!open(E_SERVICE_CENTER) || review) HideParent(m_serviceBtn);
   if (!open(E_EXCHANGE_CODE) || review) HideParent(m_exchangeCDkeyBtn);
@@ -249,8 +243,9 @@ void QVSystemSettingWindow::BindClicks() {
 
   on(m_renameBtn, [this] { SetActive(m_renamePannel, true); });
   on(m_randomBtn, [this] {
-    std::optional<std::string> name = Ask(TheHooks().randomName, std::optional<std::string>(),
-                                          QVPlayerView::Get().Name());
+    QVNameRandom* names = QVNameRandom::SharedInstance();
+    if (names->m_randNameList.empty()) names->LoadData();
+    std::optional<std::string> name = names->GetRandName(QVPlayerView::Get().Name());
     if (m_renameInput) m_renameInput->set_value(name.value_or(""));
   });
   on(m_confirmRenameBtn, [this] {
@@ -348,9 +343,7 @@ void QVSystemSettingWindow::BindClicks() {
                                    uikit::Localization::Get("CLOSE"), "", nullptr, nullptr, true);
   });
   on(m_closeServiceBtn, [this] { SetActive(m_servicePannel, false); });
-  on(m_jumpGameUrlBtn, [] {
-    if (TheHooks().openUrl) TheHooks().openUrl(uikit::Localization::Get("OFFICIAL_WEBSITE"));
-  });
+  on(m_jumpGameUrlBtn, [] { QVSdkMgr::OpenWebview(uikit::Localization::Get("OFFICIAL_WEBSITE")); });
   on(m_logOutBtn, [] {
     QVAndroidSdkMgr::SdkLogout();
     QVStatisticsSdk::Logout();
@@ -365,7 +358,7 @@ void QVSystemSettingWindow::FillAccount() {
   if (m_playerPromoteLvLabel) m_playerPromoteLvLabel->set_text(uikit::Localization::Format("TOP_LEVEL", level));
   if (m_accountId) m_accountId->set_text(uikit::Localization::Format("ACCOUNT_ID", QVPlayerView::Get().Id()));
   const int64_t exp = QVPlayerView::Get().Exp();
-  const int64_t need = Ask(TheHooks().lvNeedExp, int64_t(0), level);
+  const int64_t need = QVUserDataMgr::SharedInstance()->GetLvNeedExp(level);
   if (m_playerExp) m_playerExp->set_text(std::to_string(exp) + "/" + std::to_string(need));
   // A level without a need (the table's last) reads as full rather than dividing by 0.
   if (m_expProgress) m_expProgress->set_value(need > 0 ? float(exp) / float(need) : 1.0f);
@@ -460,15 +453,16 @@ void QVSystemSettingWindow::PlayerAmountSlider() {
   if (!m_playerAmountSlider) return;
   const int count = int(m_playerAmountSlider->value() * float(QVAppState::CST_MAX_PLAYER_AMOUNT));
   if (m_playerAmountLabel) m_playerAmountLabel->set_text(uikit::Localization::Format("AMOUNT_EX_2", count));
-  if (TheHooks().setPlayerDisplayCount) TheHooks().setPlayerDisplayCount(count);
+  QVSceneDataMgr::playerDisplayCount = count;
   QVStoredSettings::StorePlayerDisplayCount(Store(), count);
 }
 
 void QVSystemSettingWindow::JoystickOnToggle() {
   if (!enabled() || !m_showOrHideControllerToggle) return;
   const bool joystick = m_showOrHideControllerToggle->value();
-  if (joystick != Ask(TheHooks().isJoystick, false) && TheHooks().switchControllerMode)
-    TheHooks().switchControllerMode(joystick);
+  // Only the map's trainer switches (and stores) its controller.
+  if (joystick == QVSceneDataMgr::isJoystick()) return;
+  if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
 }
 
 // ---- close and replies ----
@@ -478,7 +472,7 @@ void QVSystemSettingWindow::CloseWindow() {
   req.actPush = QVAppState::m_actPushNum;
   req.nolPush = QVAppState::m_nolPushNum;
   Send(int32_t(ProtocolId::E_SETTING_PUSH_MSG_6001), req, true);
-  const int count = Ask(TheHooks().playerDisplayCount, 0);
+  const int count = QVSceneDataMgr::playerDisplayCount;
   if (count != m_oldPlayerCount) {
     protocol::SetSceneVisiblePlayersCS n;
     n.n = count;
@@ -501,7 +495,7 @@ void QVSystemSettingWindow::NetworkProc(const RspMsgCntx& rsp) {
     case int(ProtocolId::E_CONFIRM_RENAME_MSG_6002): {
       if (!ok) return ShowError(rsp);
       const std::string name = m_renameInput ? m_renameInput->value() : std::string();
-      if (TheHooks().setPlayerName) TheHooks().setPlayerName(name);
+      QVPlayer::sharedInstance()->SetName(name);
       if (m_accountName) m_accountName->set_text(name);
       ClearInput(m_renameInput);
       SetActive(m_renamePannel, false);
@@ -568,7 +562,14 @@ void QVSystemSettingWindow::DelayShowCard() {
       h->m_cardInfo.reset();
     }
   };
-  if (TheHooks().showNewCreature) TheHooks().showNewCreature(m_instance->cardId, m_cardInfo, done);
+  ShowGiftCreature(m_instance->cardId, m_cardInfo, done);
+}
+
+void QVSystemSettingWindow::ShowGiftCreature(int cardId, const std::optional<protocol::Card>& card,
+                                             std::function<void()> done) {
+  if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
+  if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
+  if (done) done();
 }
 
 void QVSystemSettingWindow::OnEnable() {

@@ -1,8 +1,0 @@
-#include "client/app/qv_app_hooks.h"
-
-QVAppHooks& QVAppHooks::Get() {
-  static auto* hooks = new QVAppHooks();
-  return *hooks;
-}
-
-void QVAppHooks::Reset() { Get() = QVAppHooks{}; }

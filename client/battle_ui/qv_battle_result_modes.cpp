@@ -1,0 +1,79 @@
+#include "client/battle_ui/qv_battle_result_modes.h"
+
+#include <bitset>
+
+#include <fmt/format.h>
+
+#include "platform/engine/log.h"
+
+namespace {
+
+class NeutralResultModes final : public QVBattleResultModes {
+ public:
+  std::optional<ArenaData> ArenaRecord() const override {
+    Note(0, "the arena figures read as zero");
+    return std::nullopt;
+  }
+  std::optional<protocol::PVPBattleSC> RealPvpSeason() const override {
+    Note(1, "the season figures read as zero");
+    return std::nullopt;
+  }
+  std::int32_t RealPvpMedal() const override {
+    Note(2, "the medals held read 0");
+    return 0;
+  }
+  std::string RealPvpLevelName(std::int32_t) const override {
+    Note(3, "a rank level's name reads \"not found\"");
+    return "not found";
+  }
+  std::int32_t RealPvpNextLevelNeededScore(std::int32_t, std::int32_t) const override {
+    Note(4, "the score still needed reads 0");
+    return 0;
+  }
+  std::int32_t RoadMuseumScore() const override {
+    Note(5, "the gym score held reads 0");
+    return 0;
+  }
+  bool IsShowBackCityBtn() override {
+    Note(6, "no task controller is told of the way back");
+    return true;
+  }
+  void BattleEndTutorial() override { Note(7, "no battle-end tutorial runs"); }
+  void SetFinishedLevelStar(std::int32_t levelId, std::int32_t star) override {
+    engine::Debug::LogWarning(fmt::format("Level {} won with {} stars; no chapter list to record it", levelId, star));
+  }
+  bool ShowUnionPveResult(const std::string&, std::int32_t) override {
+    engine::Debug::LogError("Guild boss result arrived; no guild result panel to show it");
+    return false;
+  }
+
+  mutable std::bitset<8> asked;
+
+ private:
+  void Note(int question, const char* what) const {
+    if (asked.test(question)) return;
+    asked.set(question);
+    engine::Debug::Log(std::string("battle result: no mode view installed; ") + what);
+  }
+};
+
+NeutralResultModes& Neutral() {
+  static NeutralResultModes view;
+  return view;
+}
+
+QVBattleResultModes*& Current() {
+  static QVBattleResultModes* view = nullptr;
+  return view;
+}
+
+}  // namespace
+
+QVBattleResultModes& QVBattleResultModes::Get() { return Current() ? *Current() : Neutral(); }
+
+void QVBattleResultModes::Install(QVBattleResultModes* view) {
+  Current() = view;
+  Neutral().asked.reset();
+}
+
+bool QVBattleResultModes::Installed() { return Current() != nullptr; }
