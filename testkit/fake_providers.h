@@ -197,6 +197,18 @@ class FakeScreens : public QVScreens {
   void ShowShopGoldTab() override { ++goldTabs; }
   void ShowShopDiamondTab() override { ++diamondTabs; }
   void OpenSettingPanel() override { ++settingPanels; }
+  void ShowItemShortcut(int32_t itemId, float x, float y) override { shortcuts.push_back({itemId, x, y}); }
+  void CloseItemShortcut() override { ++shortcutCloses; }
+  bool CharacterWindowOpen() override { return characterWindowOpen; }
+  void ShowItemInfo(QVUIItemBaseSlot* slot) override { itemInfos.push_back(slot); }
+  struct Shortcut {
+    int32_t itemId;
+    float x, y;
+  };
+  std::vector<Shortcut> shortcuts;
+  int shortcutCloses = 0;
+  bool characterWindowOpen = false;
+  std::vector<QVUIItemBaseSlot*> itemInfos;
   int buyGolds = 0;
   int goldTabs = 0;
   int diamondTabs = 0;

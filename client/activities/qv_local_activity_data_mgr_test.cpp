@@ -9,6 +9,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -92,14 +93,12 @@ TEST_F(ActivityStoreTest, ARewardIconIgnoresTapsAndSizesItsBackground) {
   engine::GameObject* icon = QVUISystem::InstantiateObject(asset, QVUISystem::Instance()->parentTran.Get());
   auto* slot = icon->GetComponent<QVRegnRun>();
   ASSERT_NE(slot, nullptr);
-  int infoWindows = 0;
-  QVUIItemSlotHooks& hooks = QVUIItemSlotHooks::Current();
-  hooks.characterWindowExists = [] { return true; };
-  hooks.showItemInfo = [&](QVUIItemBaseSlot*) { ++infoWindows; };
+  testkit::FakeScreens screens;
+  screens.characterWindowOpen = true;
   slot->Create(40001);
   ASSERT_FALSE(slot->IsEmpty());
   slot->OnClick();
-  EXPECT_EQ(infoWindows, 0);
+  EXPECT_TRUE(screens.itemInfos.empty());
   slot->SetItemIconSize(50, 64);
   auto* bg = icon->FindChild("BgSprite")->GetComponent<uikit::UISprite>();
   EXPECT_EQ(bg->width, 50);
@@ -111,8 +110,6 @@ TEST_F(ActivityStoreTest, ARewardIconIgnoresTapsAndSizesItsBackground) {
   empty->Create(99999999);
   EXPECT_TRUE(empty->IsEmpty());
   EXPECT_EQ(empty->GetIconSetCS(), nullptr);
-  hooks.characterWindowExists = nullptr;
-  hooks.showItemInfo = nullptr;
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/qv_item_shortcut_show_window.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/pve/qv_champion_load_mgr.h"
@@ -172,3 +175,11 @@ void QVCityScreens::OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const s
                                     bool isReady) {
   QVRingPvpWindow::Create(opponent, ringName, ringId, isReady);
 }
+
+void QVCityScreens::ShowItemShortcut(int32_t itemId, float x, float y) { QVItemShortcutShowWindow::Create(itemId, x, y); }
+
+void QVCityScreens::CloseItemShortcut() { QVItemShortcutShowWindow::Close(); }
+
+bool QVCityScreens::CharacterWindowOpen() { return QVCharacterWindow::GetInstance() != nullptr; }
+
+void QVCityScreens::ShowItemInfo(QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); }

@@ -39,6 +39,10 @@ class QVCityScreens final : public QVScreens {
   void ShowShopGoldTab() override;
   void ShowShopDiamondTab() override;
   void OpenSettingPanel() override;
+  void ShowItemShortcut(int32_t itemId, float x, float y) override;
+  void CloseItemShortcut() override;
+  bool CharacterWindowOpen() override;
+  void ShowItemInfo(QVUIItemBaseSlot* slot) override;
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;

@@ -55,6 +55,10 @@ class NeutralScreens final : public QVScreens {
   void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
   void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
   void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
+  void ShowItemShortcut(int32_t, float, float) override { Note(askedShop, 4, "item shortcut card"); }
+  void CloseItemShortcut() override {}
+  bool CharacterWindowOpen() override { return false; }
+  void ShowItemInfo(QVUIItemBaseSlot*) override { Note(askedShop, 5, "item information window"); }
   void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
@@ -66,7 +70,7 @@ class NeutralScreens final : public QVScreens {
   }
 
   std::bitset<64> asked;
-  std::bitset<4> askedShop;
+  std::bitset<6> askedShop;
 
  private:
   void Note(int screen, const char* what) { Note(asked, screen, what); }

@@ -69,6 +69,12 @@ class QVScreens {
   virtual void ShowShopDiamondTab() = 0;
   // The settings window on its settings page (from a battle).
   virtual void OpenSettingPanel() = 0;
+  // The item windows a slot opens: the shortcut card while it is held, and
+  // the item information, which slots open only from the creature window.
+  virtual void ShowItemShortcut(int32_t itemId, float x, float y) = 0;
+  virtual void CloseItemShortcut() = 0;
+  virtual bool CharacterWindowOpen() = 0;
+  virtual void ShowItemInfo(QVUIItemBaseSlot* slot) = 0;
 
   // The NPCs' conversations: the notices window closes before one starts;
   // the champion road screen's team decides whether its keeper fights

@@ -11,6 +11,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -23,8 +24,16 @@ constexpr int32_t kIronOre = 50001;      // a material
 constexpr int32_t kBronzeChest = 70001;  // 3 potions, 5 balls, 1000 gold
 constexpr int32_t kBronzeClaw = 300011;  // equipment: the other tab
 
+// The item windows a held slot opens, as the city opens them.
+class ItemWindowScreens : public testkit::FakeScreens {
+ public:
+  void ShowItemShortcut(int32_t itemId, float x, float y) override { QVItemShortcutShowWindow::Create(itemId, x, y); }
+  void CloseItemShortcut() override { QVItemShortcutShowWindow::Close(); }
+};
+
 class BackpackWindowTest : public DevItemsTest {
  protected:
+  ItemWindowScreens screens;
   void Open(std::vector<protocol::ItemMsg> backpack, int32_t gold = 100) {
     LogIn([&](testkit::DevGameState& g) {
       g.gold = gold;

@@ -25,10 +25,6 @@ void QVItemsUiHooks::Install() {
   slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
     return QVItemDataMgr::GetItemNameByQuality(uikit::EscapeMarkup(info.m_name), info.m_qulity);
   };
-  slots.showItemShortcut = [](int32_t id, float x, float y) { QVItemShortcutShowWindow::Create(id, x, y); };
-  slots.closeItemShortcut = [] { QVItemShortcutShowWindow::Close(); };
-  slots.showItemInfo = [](QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); };
-  slots.characterWindowExists = [] { return QVCharacterWindow::GetInstance() != nullptr; };
   QVItemWindowActions::Get().openDynamicChest = [](int32_t chestId) {
     QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_OPEN);
   };
@@ -57,10 +53,6 @@ void QVItemsUiHooks::Uninstall() {
   slots.getLocalItemInfo = nullptr;
   slots.getDropInfo = nullptr;
   slots.itemNameByQuality = nullptr;
-  slots.showItemShortcut = nullptr;
-  slots.closeItemShortcut = nullptr;
-  slots.showItemInfo = nullptr;
-  slots.characterWindowExists = nullptr;
   QVItemWindowActions::Get().openDynamicChest = nullptr;
   QVItemWindowActions::Get().useOnCreature = nullptr;
   QVItemWindowActions::Get().showNewCreature = nullptr;

@@ -4,6 +4,7 @@
 
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_widget_paths.h"
@@ -216,19 +217,17 @@ void QVUIItemBaseSlot::Deinit() {
 }
 
 void QVUIItemBaseSlot::LongPressed(QVUIItemBaseSlot* slot, bool isHilited) {
-  auto& hooks = QVUIItemSlotHooks::Current();
   if (isHilited) {
     if (!slot || slot->IsEmpty()) return;
     uikit::Vector2 pos = uikit::TouchDriver::ScreenPointOf(slot->gameObject());
-    if (hooks.showItemShortcut) hooks.showItemShortcut(slot->m_itemData->m_id, pos.x, pos.y);
-  } else if (hooks.closeItemShortcut) {
-    hooks.closeItemShortcut();
+    QVScreens::Get().ShowItemShortcut(slot->m_itemData->m_id, pos.x, pos.y);
+  } else {
+    QVScreens::Get().CloseItemShortcut();
   }
 }
 
 void QVUIItemBaseSlot::ClickHandler() {
-  auto& hooks = QVUIItemSlotHooks::Current();
-  if (hooks.characterWindowExists && hooks.characterWindowExists() && hooks.showItemInfo) hooks.showItemInfo(this);
+  if (QVScreens::Get().CharacterWindowOpen()) QVScreens::Get().ShowItemInfo(this);
 }
 
 bool QVUIItemBaseSlot::Replace(QVUIItemBaseSlot*) { return true; }

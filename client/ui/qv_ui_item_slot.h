@@ -35,20 +35,13 @@ struct QVUIItemBaseItem {
   std::shared_ptr<const LocalDataProto::QVLocalItemInfo> m_localItem;
 };
 
-// What the slots need from the item and creature data and the item windows.
-// Each may be empty (then the lookup finds nothing and the window is not
-// shown).
+// What the slots need from the item and creature tables (the item windows
+// are the screens'). Each may be empty (then the lookup finds nothing).
 struct QVUIItemSlotHooks {
   std::function<const LocalDataProto::QVLocalItemInfo*(int32_t itemId)> getLocalItemInfo;
   // The item table's drop record of an id (QVItemDataMgr.GetDropInfo).
   std::function<const LocalDataProto::QVLocalItemDrop*(int32_t dropId)> getDropInfo;
   std::function<const LocalDataProto::QVLocalCharacterInfo*(int32_t speciesId)> getLocalCharacter;
-  // The item shortcut card at a screen position, and closing it.
-  std::function<void(int32_t itemId, float x, float y)> showItemShortcut;
-  std::function<void()> closeItemShortcut;
-  // Whether the creature window is open; the item window opens only then.
-  std::function<bool()> characterWindowExists;
-  std::function<void(QVUIItemBaseSlot* slot)> showItemInfo;
   // The item's name coloured by its quality (markup); empty: the escaped name.
   std::function<std::string(const LocalDataProto::QVLocalItemInfo&)> itemNameByQuality;
 

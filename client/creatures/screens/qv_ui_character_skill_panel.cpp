@@ -8,6 +8,7 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_preview.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -292,12 +293,11 @@ void QVUICharacterGrowSkillItem::StudyBtnListen() {
 void QVUICharacterGrowSkillItem::GetListen() {
   // The item information window is the item windows'; it reopens the study box when it closes.
   auto* slot = m_studySlot ? m_studySlot->GetComponent<QVUIItemBaseSlot>() : nullptr;
-  const auto& show = QVUIItemSlotHooks::Current().showItemInfo;
-  if (!slot || !show) {
+  if (!slot) {
     engine::Debug::LogWarning(std::string(kOwner) + ": book " + std::to_string(m_bookId) + " has no slot to show");
     return;
   }
-  show(slot);
+  QVScreens::Get().ShowItemInfo(slot);
 }
 
 // ---- compact row ----
