@@ -14,7 +14,6 @@
 #include "client/activities/qv_seven_target.h"
 #include "client/activities/qv_signin_pass_part.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -68,12 +67,6 @@ void QVActivitiesArea::Install() {
   hooks.actions[kOpenSevenTarget] = [](int64_t) { QVSevenTargetWin::CreateWindow(); };
   hooks.actions[kCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
   hooks.actions[kJumpCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
-  // The formation screen staffs the task whose card the main window opened.
-  QVEnterGameUIMgr::s_sendTaskId = []() -> std::optional<int32_t> {
-    qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
-    if (!main) return std::nullopt;
-    return main->m_sendTaskinfo.sendTaskId;
-  };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
   });
@@ -102,7 +95,6 @@ void QVActivitiesArea::Uninstall() {
   hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
-  QVEnterGameUIMgr::s_sendTaskId = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);

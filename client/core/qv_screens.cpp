@@ -69,8 +69,45 @@ class NeutralScreens final : public QVScreens {
     return false;
   }
 
+  std::shared_ptr<protocol::Card> ItemUseSkillCard() override { return nullptr; }  // no chooser is open
+  void ChooseItemUseSkill(int32_t) override { Note(askedUpper, 0, "item-use move chooser"); }
+  std::optional<int32_t> DispatchTaskId() override { return std::nullopt; }  // no dispatch window is open
+  engine::GameObject* CreateHubPage(HubPage page, engine::GameObject*) override {
+    static const char* const kPages[] = {"collection hub's equipment page", "collection hub's mount page",
+                                         "collection hub's mount training page", "collection hub's character page"};
+    Note(askedUpper, 1 + static_cast<int>(page), kPages[static_cast<int>(page)]);
+    return nullptr;
+  }
+  void SetUpChampionRoad(engine::GameObject*) override { Note(askedUpper, 5, "champion road screen"); }
+  QVCityMainUICtrl* AddCityScreen(engine::GameObject*) override {
+    Note(askedUpper, 6, "full city screen");
+    return nullptr;
+  }
+  bool ChapterUnlocked(int32_t) override { return Locked(); }
+  bool NpcUnlocked(int32_t) override { return Locked(); }
+  bool LevelUnlocked(int32_t) override { return Locked(); }
+  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t) override {
+    Locked();
+    return nullptr;
+  }
+  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t) override {
+    Locked();
+    return nullptr;
+  }
+  void OpenLevelPrepare(const LocalDataProto::QVLocalNpc&) override { Note(askedUpper, 8, "level prepare window"); }
+  void OpenRoadMuseum() override { Note(askedUpper, 9, "gym contest window"); }
+  void HideMysticalShopButton() override {}  // no city screen stands
+  void CloseHonourShop() override { Note(askedUpper, 10, "arena (after the honour shop)"); }
+  void BuyChestFromShop(QVUIItemBaseSlot*) override { Note(askedUpper, 11, "shop goods cell of the chest"); }
+  bool Locked() {
+    if (!askedUpper.test(7)) engine::Debug::Log("screens: none installed; the PvE levels read as locked and unknown");
+    askedUpper.set(7);
+    return false;
+  }
+
   std::bitset<64> asked;
   std::bitset<6> askedShop;
+  std::bitset<12> askedUpper;
 
  private:
   void Note(int screen, const char* what) { Note(asked, screen, what); }
@@ -100,6 +137,7 @@ void QVScreens::Install(QVScreens* screens) {
   Current() = screens;
   Neutral().asked.reset();
   Neutral().askedShop.reset();
+  Neutral().askedUpper.reset();
 }
 
 bool QVScreens::Installed() { return Current() != nullptr; }

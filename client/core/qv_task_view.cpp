@@ -13,8 +13,13 @@ class NeutralTaskView final : public QVTaskView {
     return std::nullopt;
   }
   void CompleteTask(const protocol::TaskData&) override { Note(1, "the task is not handed in"); }
+  void CheckRedPoint() override { Note(2, "no task red point is checked"); }
+  bool MainTaskPathFinding(int32_t) override {
+    Note(3, "no path to a task target");
+    return false;
+  }
 
-  mutable std::bitset<2> asked;
+  mutable std::bitset<4> asked;
 
  private:
   void Note(int question, const char* what) const {

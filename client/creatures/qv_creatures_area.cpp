@@ -83,11 +83,6 @@ void InstallCreatureCentre() {
   ElfCenterMgr::Install();
   QVLearningMachine::Install();
   QVCharacterExchangeWindow::InstallActions();
-  QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
-                                                          std::vector<QVUICharacterBaseSlot*> list) {
-    // From the heroes window: the full growth view with its equip-all and improve-all buttons.
-    if (item) QVCharacterWindow::Create(std::move(item), list, true, true);
-  };
 }
 
 }  // namespace
@@ -119,9 +114,7 @@ void QVCreaturesArea::Install() {
 
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
-  QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
   QVFunCollectWin::Uninstall();
-  QVTeamScreens::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVUIItemSlotHooks::Current().getLocalCharacter = nullptr;
   QVAvatarMgr::SetEnvironment({});

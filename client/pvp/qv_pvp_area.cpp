@@ -4,7 +4,6 @@
 #include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
-#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
@@ -48,8 +47,6 @@ void QVPvpArea::Install() {
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
   QVPVPRoadMuseumWindow::Install();
-  // An item's way to obtain through the gym contest opens its window.
-  QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
   QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
   // The gym contest's store goes with the login's data release.
   QVClientEvents::Add(&Events());
@@ -59,7 +56,6 @@ void QVPvpArea::Install() {
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
-  QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

@@ -10,7 +10,6 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
-#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_light_temple.h"
@@ -86,12 +85,6 @@ void InstallRoutes() {
 // The item shops: the refreshing-shop table's loader and the go-to styles.
 void InstallItemShops() {
   QVRiskerShopDataMgr::InstallLoader();
-  QVRiskerItemSlot::OpenChestView() = [](int32_t chestId, QVRiskerItemSlot* slot) {
-    QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_BUY, slot);
-  };
-  QVDynamicChestViewWindow::BuyFromShop() = [](QVUIItemBaseSlot* slot) {
-    if (auto* shopSlot = dynamic_cast<QVRiskerItemSlot*>(slot)) shopSlot->RouteToCell();
-  };
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
   if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
@@ -129,8 +122,6 @@ void QVShopArea::Install() {
 
 void QVShopArea::Uninstall() {
   QVStringUtils::SetLocalizer(nullptr);
-  QVRiskerItemSlot::OpenChestView() = nullptr;
-  QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (const char* a : {"QVRiskerShopWindow.Create", "QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
                         "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create", "QVFirstRechargeWindow.Create",
                         QVUIDataMgr::kActionLuckWheelUpDataMesgUI,

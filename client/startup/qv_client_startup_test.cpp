@@ -127,9 +127,10 @@ const std::map<std::string, std::string>& Pending() {
     add("the battle screen, its bag, switch window, camera and panels while a battle runs",
         {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow", "QVCombatantSeams::s_cameraPositionMode", "QVBattleEntityManager::s_battleDialogProcessing", "QVCommonRangeEntity::s_createFloatingText", "QVBattleEntityManager::s_npcOpeningDialog", "QVBattleEntityManager::s_npcDialogRunning", "QVCombatantSeams::s_stopRealPvpWaveEndConroutine"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
+        {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests",
+         "AsyncLoadingScene::s_progressForTests", "QVRoyalNetMgr::s_channelForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
+        {"QVUICursor::pointerPosition"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
     add("the battle entity manager's while a battle runs",
@@ -152,11 +153,7 @@ const std::map<std::string, std::string>& Pending() {
 std::map<std::string, bool> StaticSeams() {
   return {
       {"QVAppState::s_loadingScene", bool(QVAppState::s_loadingScene)},
-      {"QVSceneDataMgr::isMultiLang", bool(QVSceneDataMgr::isMultiLang)},
-      {"QVSceneDataMgr::isFakeModel", bool(QVSceneDataMgr::isFakeModel)},
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
-      {"QVCityMainUICtrl::s_create", bool(QVCityMainUICtrl::s_create)},
-      {"QVUserAccountUpgradeWindow::s_afterTaskDialog", bool(QVUserAccountUpgradeWindow::s_afterTaskDialog)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
       {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},
@@ -170,11 +167,8 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
       {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
       {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
-      {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
-      {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
-      {"QVSceneMgr::s_setUpChampionRoad", bool(QVSceneMgr::s_setUpChampionRoad)},
-      {"QVSceneMgr::s_checkTaskRedPoint", bool(QVSceneMgr::s_checkTaskRedPoint)},
-      {"QVSceneMgr::s_mainTaskPathFinding", bool(QVSceneMgr::s_mainTaskPathFinding)},
+      {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
+      {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
       {"QVBattleManager::s_closeBattleScreen", bool(QVBattleManager::s_closeBattleScreen)},
@@ -190,11 +184,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
-      {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
-      {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
-      {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
-      {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
-      {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
       {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
@@ -213,12 +202,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
-      {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
       {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
-      {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
-      {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
-      {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
-      {"QVFunCollectWin::s_createCharacterPage", bool(QVFunCollectWin::s_createCharacterPage)},
       {"QVAttackCntx::s_abilityHook", bool(QVAttackCntx::s_abilityHook)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
       {"QVCharacterEntity::s_preAddBuffCharacteristicProc", bool(QVCharacterEntity::s_preAddBuffCharacteristicProc)},
@@ -227,15 +211,7 @@ std::map<std::string, bool> StaticSeams() {
 }
 
 // What start-up leaves behind every static accessor of a function.
-std::map<std::string, bool> AccessorSeams() {
-  return {
-      {"QVDynamicChestViewWindow::BuyFromShop", bool(QVDynamicChestViewWindow::BuyFromShop())},
-      {"QVMysticalShopPanel::HideCityButton", bool(QVMysticalShopPanel::HideCityButton())},
-      {"QVRealPvpShopPanel::CloseHonorShop", bool(QVRealPvpShopPanel::CloseHonorShop())},
-      {"QVRiskerItemSlot::OpenChestView", bool(QVRiskerItemSlot::OpenChestView())},
-      {"QVUIChooseCardSlot::DownFormationWindow", bool(QVUIChooseCardSlot::DownFormationWindow())},
-  };
-}
+std::map<std::string, bool> AccessorSeams() { return {}; }
 
 // What start-up leaves in every hook struct, member by member.
 std::map<std::string, std::vector<bool>> StructSeams() {
@@ -250,10 +226,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
-      {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
-      {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
-      {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
-      {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
   };
 }

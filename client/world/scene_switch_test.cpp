@@ -174,7 +174,7 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   // Progress as the scene loads: whole percent, the bar never under 0.01.
   ASSERT_NE(Window(), nullptr);
   float progress = 0.0f;
-  AsyncLoadingScene::s_progressSource = [&progress] { return progress; };
+  AsyncLoadingScene::s_progressForTests = [&progress] { return progress; };
   engine::Engine::RunFrame();
   EXPECT_EQ(PercentLabel(), "0%");
   EXPECT_GE(Bar(), 0.01f);

@@ -52,7 +52,6 @@ void QVHeroesWindow::InstallActions() {
   actions["QVHeroesWindow.Create"] = [](int64_t) { Create(); };
   actions["QVHeroesWindow.CreateAndShowFetterWindow"] = [](int64_t) { CreateAndShowFetterWindow(); };
   actions["QVHeroesWindow.CreateAndShowSummonWindow"] = [](int64_t) { CreateAndShowSummonWindow(); };
-  QVNewFetterComingWindow::s_openFetterPage = [] { CreateAndShowFetterWindow(); };
 }
 
 void QVHeroesWindow::Awake() {

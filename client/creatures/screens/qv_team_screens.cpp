@@ -53,7 +53,4 @@ void Install() {
   };
 }
 
-// The actions go with the UI data hooks; the bond page's opener is static.
-void Uninstall() { QVNewFetterComingWindow::s_openFetterPage = nullptr; }
-
 }  // namespace QVTeamScreens

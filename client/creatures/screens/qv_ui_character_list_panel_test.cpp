@@ -8,7 +8,6 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
-#include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 
@@ -168,7 +167,7 @@ TEST_F(Collection, TheHubsTabsSwitchPageAndTitleAndClosingAlwaysTellsTheCity) {
   events::Messenger::RemoveListener(QVMacro::CST_CITY_UPDATE_HEROES_BTN_RED_POINT, this);
 }
 
-TEST_F(Collection, TheNewBondNoticeAndTheGoToActionsOpenTheHubOnTheirPage) {
+TEST_F(Collection, TheGoToActionsOpenTheHubOnTheirPage) {
   EnterCollection();
   QVHeroesWindow::InstallActions();
   const struct {
@@ -177,7 +176,6 @@ TEST_F(Collection, TheNewBondNoticeAndTheGoToActionsOpenTheHubOnTheirPage) {
     std::vector<bool> pages;
     const char* title;
   } cases[] = {
-      {"notice", [] { QVNewFetterComingWindow::s_openFetterPage(); }, {false, false, true}, "fetter_text"},
       {"bond action", [] { QVUIDataHooks::Run("QVHeroesWindow.CreateAndShowFetterWindow"); }, {false, false, true},
        "fetter_text"},
       {"plain action", [] { QVUIDataHooks::Run("QVHeroesWindow.Create"); }, {true, false, false}, "all_collected_text"},
