@@ -28,9 +28,10 @@ class RoyalNetMgrTest : public testing::Test {
     QVRoyalNetMgr::s_channelForTests = [this](const QVRoyalNetMgr::ChannelCall& call) {
       switch (call.kind) {
         case QVRoyalNetMgr::ChannelCall::Connect:
-          return connects.push_back(call.host + ":" + std::to_string(call.port) + "/" + call.token);
-        case QVRoyalNetMgr::ChannelCall::Send: return sent.emplace_back(call.msgId, call.body);
-        case QVRoyalNetMgr::ChannelCall::Close: ++closes; return;
+          connects.push_back(call.host + ":" + std::to_string(call.port) + "/" + call.token);
+          break;
+        case QVRoyalNetMgr::ChannelCall::Send: sent.emplace_back(call.msgId, call.body); break;
+        case QVRoyalNetMgr::ChannelCall::Close: ++closes; break;
       }
     };
     Messenger::AddListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, this,
