@@ -299,8 +299,8 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
 
   // Each declared name is checked by its table, and each table entry is still declared.
   auto checkTable = [&](const std::set<std::string>& names, const std::map<std::string, bool>& table, const char* kind,
-                        const char* tableName) {
-    EXPECT_FALSE(names.empty()) << "no " << kind << " found";
+                        const char* tableName, bool someLeft = true) {
+    if (someLeft) EXPECT_FALSE(names.empty()) << "no " << kind << " found";
     for (const std::string& name : names) {
       auto it = table.find(name);
       if (it == table.end()) {
@@ -313,7 +313,11 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
     for (const auto& [name, set] : table) EXPECT_TRUE(names.count(name)) << kind << " " << name << " is gone";
   };
   checkTable(declared.statics, StaticSeams(), "static seam", "StaticSeams");
-  checkTable(declared.accessors, AccessorSeams(), "accessor", "AccessorSeams");
+  // No accessor is left in the client; the scan still knows one when it reads one.
+  checkTable(declared.accessors, AccessorSeams(), "accessor", "AccessorSeams", false);
+  seam_scan::Seams sample;
+  seam_scan::ScanHeader("class QVSampleSlot {\n public:\n  static std::function<void(int32_t id)>& OpenView();\n};\n", sample);
+  EXPECT_EQ(sample.accessors, std::set<std::string>{"QVSampleSlot::OpenView"});
 
   // A setter's slot answers through the probe its own file registers.
   ASSERT_FALSE(declared.setters.empty());

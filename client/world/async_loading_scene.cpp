@@ -42,16 +42,20 @@ AsyncLoadingScene* AsyncLoadingScene::LoadingScene(const std::string& name, bool
 
 void AsyncLoadingScene::RegisterMapScene(const std::string& name) {
   if (engine::SceneManager::HasScene(name)) return;
-  engine::SceneManager::RegisterScene(name, [name] {
-    const engine::GameObject* layout = engine::Resources::Load(kMapSceneAsset);
-    if (!layout) {
-      engine::Debug::LogError(std::string("AsyncLoadingScene: map scene layout missing: ") + kMapSceneAsset);
-      return;
-    }
-    for (const engine::GameObject* child : layout->children()) engine::Instantiate(child)->set_name(child->name());
-    VxMapDataMgr::MapLoadOk = false;  // the map build starts
-    QVSceneMgr::SetUpMapScene();
+  engine::SceneManager::RegisterScene(name, [] {
+    if (BuildMapLayout()) QVSceneMgr::SetUpMapScene();
   });
+}
+
+bool AsyncLoadingScene::BuildMapLayout() {
+  const engine::GameObject* layout = engine::Resources::Load(kMapSceneAsset);
+  if (!layout) {
+    engine::Debug::LogError(std::string("AsyncLoadingScene: map scene layout missing: ") + kMapSceneAsset);
+    return false;
+  }
+  for (const engine::GameObject* child : layout->children()) engine::Instantiate(child)->set_name(child->name());
+  VxMapDataMgr::MapLoadOk = false;  // the map build starts
+  return true;
 }
 
 void AsyncLoadingScene::ResetForTests() {

@@ -48,6 +48,9 @@ class AsyncLoadingScene : public engine::Component {
   // layout, set up by the scene manager (its manager, HUD and touch
   // catcher), unless a scene of that name is known already.
   static void RegisterMapScene(const std::string& name);
+  // Puts the map scene layout's objects into the scene being made, the map
+  // build not finished; false (logged) when the layout is missing.
+  static bool BuildMapLayout();
 
   // "45%" for 0.456.
   static std::string PercentText(float percent);

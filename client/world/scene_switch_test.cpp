@@ -60,6 +60,9 @@ class SceneSwitch : public WorldTest {
       engine::DontDestroyOnLoad(http);
     });
     engine::SceneManager::LoadScene("Login");
+    // The maps hold their layout only: the tests finish the map build themselves.
+    for (int32_t area : {kField, kTown, 110000006, 110000007, 110000008, 110000009})
+      engine::SceneManager::RegisterScene(std::to_string(area), [] { AsyncLoadingScene::BuildMapLayout(); });
     events::Messenger::AddListener<>(QVMacro::CST_SWITCH_SCENE, this, [this] { ++switches; });
     QVSceneDataMgr::SharedInstance();
   }
