@@ -69,6 +69,30 @@ class NeutralScreens final : public QVScreens {
     return false;
   }
 
+  void OpenCityCreaturePage(CityCreaturePage) override { Note(askedFeature, 0, "city screen's creature page"); }
+  void RaiseCityMailDot() override { Note(askedFeature, 1, "city screen's mailbox dot"); }
+  void HideCityNoviceBonus() override {}  // no city screen, no button
+  void ShowEffortValueTips(int64_t) override { Note(askedFeature, 2, "effort-value tips"); }
+  void OpenCreatureExchange(bool) override { Note(askedFeature, 3, "creature exchange window"); }
+  void OpenCollection(CollectionTab) override { Note(askedFeature, 4, "collection hub"); }
+  void AnnounceBadge(int32_t) override { Note(askedFeature, 5, "badge window"); }
+  void OpenWorldMap() override { Note(askedFeature, 6, "world map"); }
+  void SeekNpc(int32_t) override { Note(askedFeature, 7, "way to the NPC"); }
+  void OpenRefreshingShop(RefreshingShopPage) override { Note(askedFeature, 8, "refreshing shop"); }
+  void OpenMysticalShop() override { Note(askedFeature, 9, "mystical shop"); }
+  void OpenBackpack() override { Note(askedFeature, 10, "backpack"); }
+  void OpenGuild() override { Note(askedFeature, 11, "guild window"); }
+  void OpenPveChapters() override { Note(askedFeature, 12, "chapter window"); }
+  void OpenRewardTasks() override { Note(askedFeature, 13, "reward task window"); }
+  void JumpToTaskTarget(int32_t) override { Note(askedFeature, 14, "way to the task's target"); }
+  void OpenActivityPage(const std::string&, int32_t) override { Note(askedFeature, 15, "activity entry page"); }
+  void CloseActivitySubPages() override {}  // no entry window, nothing to close
+  void OpenPvpScreen(PvpScreen) override { Note(askedFeature, 16, "PvP window"); }
+  void RefreshWheelNotices() override {}  // no wheel stands to show them
+  void RefreshLuckWheelOwnNotices() override {}
+  void RefreshLuckWheelNotices() override {}
+  std::bitset<17> askedFeature;
+
   std::bitset<64> asked;
   std::bitset<6> askedShop;
 
@@ -100,6 +124,7 @@ void QVScreens::Install(QVScreens* screens) {
   Current() = screens;
   Neutral().asked.reset();
   Neutral().askedShop.reset();
+  Neutral().askedFeature.reset();
 }
 
 bool QVScreens::Installed() { return Current() != nullptr; }
