@@ -1,14 +1,15 @@
 #include "client/core/qv_screens.h"
 
-#include <bitset>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class NeutralScreens final : public QVScreens {
+class NeutralScreens final : public QVScreens, public QVNeutralLog {
  public:
+  NeutralScreens() : QVNeutralLog("screens: none installed; the ", " does not open") {}
+
   void OpenPlayerInfo(const protocol::ChallengeTarget&) override { Note(0, "player detail window"); }
   void ShowPlayerCard(const protocol::ChallengeTarget&, bool) override { Note(1, "player card"); }
   void ShowBuyAp() override { Note(2, "stamina purchase window"); }
@@ -52,79 +53,50 @@ class NeutralScreens final : public QVScreens {
     return nullptr;
   }
 
-  void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
-  void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
-  void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
-  void ShowItemShortcut(int32_t, float, float) override { Note(askedShop, 4, "item shortcut card"); }
+  void OpenBuyGold() override { Note(64, "buy-gold dialog"); }
+  void ShowShopDiamondTab() override { Note(65, "open shop's diamond tab"); }
+  void OpenSettingPanel() override { Note(66, "settings window"); }
+  void ShowItemShortcut(int32_t, float, float) override { Note(68, "item shortcut card"); }
   void CloseItemShortcut() override {}
   bool CharacterWindowOpen() override { return false; }
-  void ShowItemInfo(QVUIItemBaseSlot*) override { Note(askedShop, 5, "item information window"); }
-  void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
+  void ShowItemInfo(QVUIItemBaseSlot*) override { Note(69, "item information window"); }
+  void ShowShopGoldTab() override { Note(67, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
   bool NoTeam() {
-    if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
-    asked.set(20);
+    NoteLine(20, "screens: none installed; the champion road has no team");
     return false;
   }
 
-  void OpenCityCreaturePage(CityCreaturePage) override { Note(askedFeature, 0, "city screen's creature page"); }
-  void RaiseCityMailDot() override { Note(askedFeature, 1, "city screen's mailbox dot"); }
+  void OpenCityCreaturePage(CityCreaturePage) override { Note(100, "city screen's creature page"); }
+  void RaiseCityMailDot() override { Note(101, "city screen's mailbox dot"); }
   void HideCityNoviceBonus() override {}  // no city screen, no button
-  void ShowEffortValueTips(int64_t) override { Note(askedFeature, 2, "effort-value tips"); }
-  void OpenCreatureExchange(bool) override { Note(askedFeature, 3, "creature exchange window"); }
-  void OpenCollection(CollectionTab) override { Note(askedFeature, 4, "collection hub"); }
-  void AnnounceBadge(int32_t) override { Note(askedFeature, 5, "badge window"); }
-  void OpenWorldMap() override { Note(askedFeature, 6, "world map"); }
-  void SeekNpc(int32_t) override { Note(askedFeature, 7, "way to the NPC"); }
-  void OpenRefreshingShop(RefreshingShopPage) override { Note(askedFeature, 8, "refreshing shop"); }
-  void OpenMysticalShop() override { Note(askedFeature, 9, "mystical shop"); }
-  void OpenBackpack() override { Note(askedFeature, 10, "backpack"); }
-  void OpenGuild() override { Note(askedFeature, 11, "guild window"); }
-  void OpenPveChapters() override { Note(askedFeature, 12, "chapter window"); }
-  void OpenRewardTasks() override { Note(askedFeature, 13, "reward task window"); }
-  void JumpToTaskTarget(int32_t) override { Note(askedFeature, 14, "way to the task's target"); }
-  void OpenActivityPage(const std::string&, int32_t) override { Note(askedFeature, 15, "activity entry page"); }
+  void ShowEffortValueTips(int64_t) override { Note(102, "effort-value tips"); }
+  void OpenCreatureExchange(bool) override { Note(103, "creature exchange window"); }
+  void OpenCollection(CollectionTab) override { Note(104, "collection hub"); }
+  void AnnounceBadge(int32_t) override { Note(105, "badge window"); }
+  void OpenWorldMap() override { Note(106, "world map"); }
+  void SeekNpc(int32_t) override { Note(107, "way to the NPC"); }
+  void OpenRefreshingShop(RefreshingShopPage) override { Note(108, "refreshing shop"); }
+  void OpenMysticalShop() override { Note(109, "mystical shop"); }
+  void OpenBackpack() override { Note(110, "backpack"); }
+  void OpenGuild() override { Note(111, "guild window"); }
+  void OpenPveChapters() override { Note(112, "chapter window"); }
+  void OpenRewardTasks() override { Note(113, "reward task window"); }
+  void JumpToTaskTarget(int32_t) override { Note(114, "way to the task's target"); }
+  void OpenActivityPage(const std::string&, int32_t) override { Note(115, "activity entry page"); }
   void CloseActivitySubPages() override {}  // no entry window, nothing to close
-  void OpenPvpScreen(PvpScreen) override { Note(askedFeature, 16, "PvP window"); }
+  void OpenPvpScreen(PvpScreen) override { Note(116, "PvP window"); }
   void RefreshWheelNotices() override {}  // no wheel stands to show them
   void RefreshLuckWheelOwnNotices() override {}
   void RefreshLuckWheelNotices() override {}
-  std::bitset<17> askedFeature;
-
-  std::bitset<64> asked;
-  std::bitset<6> askedShop;
-
- private:
-  void Note(int screen, const char* what) { Note(asked, screen, what); }
-  template <std::size_t N>
-  static void Note(std::bitset<N>& kinds, int screen, const char* what) {
-    if (kinds.test(screen)) return;
-    kinds.set(screen);
-    engine::Debug::Log(std::string("screens: none installed; the ") + what + " does not open");
-  }
 };
 
-NeutralScreens& Neutral() {
-  static NeutralScreens screens;
-  return screens;
-}
-
-QVScreens*& Current() {
-  static QVScreens* screens = nullptr;
-  return screens;
-}
+using Slot = QVProviderSlot<QVScreens, NeutralScreens>;
 
 }  // namespace
 
-QVScreens& QVScreens::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVScreens::Install(QVScreens* screens) {
-  Current() = screens;
-  Neutral().asked.reset();
-  Neutral().askedShop.reset();
-  Neutral().askedFeature.reset();
-}
-
-bool QVScreens::Installed() { return Current() != nullptr; }
+QVScreens& QVScreens::Get() { return Slot::Get(); }
+void QVScreens::Install(QVScreens* screens) { Slot::Install(screens); }
+bool QVScreens::Installed() { return Slot::Installed(); }
