@@ -27,10 +27,7 @@ struct EntryScreens : testkit::FakeScreens {
   }
 };
 
-class ActivityEntryTest : public ActivitiesTest {
- protected:
-  EntryScreens screens;
-};
+class ActivityEntryTest : public ActivitiesTest {};
 
 TEST_F(ActivityEntryTest, TheCardsAreTheModesInOrderWithLockMarksByTheirTitlesLevel) {
   LogInAt(5);
@@ -117,6 +114,7 @@ TEST_F(ActivityEntryTest, AModeOpensOnlyFromTheLevelOfItsTitlesRow) {
 
 TEST_F(ActivityEntryTest, AGoToTheGymClosesTheSteppingStoneAndOneToFourKingsLeavesItUntilFourKingsCloses) {
   LogInAt(25);
+  EntryScreens screens;
   QVUIDataMgr* data = QVUIDataMgr::Instance();
   data->OpenUI(800300018);
   EXPECT_EQ(screens.features, std::vector<std::string>{"pvp: gym"});
@@ -196,6 +194,7 @@ TEST_F(ActivityEntryTest, TheNextPaidRaidIsPricedAndAPurchaseRefreshesTheOpenWin
 
 TEST_F(ActivityEntryTest, TheUiRunnersNotice101ShowsTheHiddenEntryWindowAgainAnd102DoesNothing) {
   LogInAt(25);
+  EntryScreens screens;
   OpenEntryWindow();
   engine::GameObject* window = Window(QVActivityMgr::kUIName);
   QVUISystem::Instance()->CloseUI(QVActivityMgr::kUIName);

@@ -12,6 +12,7 @@
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
+#include "client/world/qv_inscense_win.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
