@@ -16,7 +16,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
@@ -25,12 +24,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 
 const char kRouteOwner = 0;
-// The dispatch and seven-day openers, and the task jump's close of the
-// seven-day window (the task controller's name for it).
-constexpr const char* kOpenDispatch = "qvSendTaskMain.CreatWindow";
-constexpr const char* kOpenSevenTarget = "QVSevenTargetWin.CreateWindow";
-constexpr const char* kCloseSevenTarget = "QVSevenTargetWin.CloseBtnClick";
-constexpr const char* kJumpCloseSevenTarget = "QVSevenTargetWindow.CloseBtnClick";
 constexpr int kSwitches = static_cast<int>(ProtocolId::E_ACTIVITY_SWITCH_7140);
 constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
@@ -52,21 +45,6 @@ void QVActivitiesArea::Install() {
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
-  QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.activityGoPveGame = [](const std::string& title, int style) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
-  };
-  // The UI runner's notices 101 and 102.
-  hooks.actions[QVUIDataMgr::kActionActivityCloseBzUi] = [](int64_t) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
-  };
-  hooks.actions[QVUIDataMgr::kActionActivityGoZd] = [](int64_t) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoZd();
-  };
-  hooks.actions[kOpenDispatch] = [](int64_t) { qvSendTaskMain::CreatWindow(); };
-  hooks.actions[kOpenSevenTarget] = [](int64_t) { QVSevenTargetWin::CreateWindow(); };
-  hooks.actions[kCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
-  hooks.actions[kJumpCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
   });
@@ -90,11 +68,6 @@ void QVActivitiesArea::Install() {
 
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
-  QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.activityGoPveGame = nullptr;
-  hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
-  hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
-  for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);

@@ -27,7 +27,6 @@
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/shop/qv_mystical_shop.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
@@ -45,7 +44,6 @@ CityEvents& Events() {
 
 const int kOwner = 0;
 constexpr int32_t kMysticalShop = 1221, kHeroState = 6508, kActSwitch = 7140;
-
 
 bool BattleRunning() {
   QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
@@ -83,23 +81,6 @@ void InstallHooks() {
   QVScreens::Install(&QVCityScreens::Instance());
   QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
-  QVUIDataHooks::Get().actions["QVCityMainUICtrl.HideNoviceBonusBtn"] = [](int64_t) {
-    if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_noviceBonusBtn)
-      city->m_noviceBonusBtn->SetActive(false);
-  };
-
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVCityMainUICtrl.GoElfExpUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfExpUI); };
-  actions["QVCityMainUICtrl.GoElfMySelftUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfMySelftUI); };
-  actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfXGJSUI); };
-  actions["QVCityMainUICtrl.GoFetterUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoFetterUI); };
-  actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
-  // The team battles' entry asks for the player's own team record first.
-  actions["QVCityMainUICtrl.OpenTeamPvpPanel"] = [](int64_t) {
-    QVNetworkProtocol::HttpMgr::HttpCmdRequest(static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), 0, true);
-  };
-  actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
-
   // Modules opened while no city screen stands or a battle runs wait in the
   // record list for the screen's next idle moment.
   QVFunctionOpen::s_announceOpened = [](const std::vector<int32_t>& types) {
@@ -110,7 +91,6 @@ void InstallHooks() {
 
   QVClientEvents::Add(&Events());
 }
-
 
 }  // namespace
 

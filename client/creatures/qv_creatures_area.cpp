@@ -82,7 +82,6 @@ void InstallAvatars() {
 void InstallCreatureCentre() {
   ElfCenterMgr::Install();
   QVLearningMachine::Install();
-  QVCharacterExchangeWindow::InstallActions();
 }
 
 }  // namespace
@@ -108,13 +107,11 @@ void QVCreaturesArea::Install() {
     if (!window && keep) keep();
   };
   QVTeamScreens::Install();
-  QVFunCollectWin::Install();
   InstallCreatureCentre();
 }
 
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
-  QVFunCollectWin::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVUIItemSlotHooks::Current().getLocalCharacter = nullptr;
   QVAvatarMgr::SetEnvironment({});

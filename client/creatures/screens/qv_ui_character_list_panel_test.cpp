@@ -8,7 +8,6 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 
 namespace {
@@ -169,16 +168,15 @@ TEST_F(Collection, TheHubsTabsSwitchPageAndTitleAndClosingAlwaysTellsTheCity) {
 
 TEST_F(Collection, TheGoToActionsOpenTheHubOnTheirPage) {
   EnterCollection();
-  QVHeroesWindow::InstallActions();
   const struct {
     const char* how;
     std::function<void()> open;
     std::vector<bool> pages;
     const char* title;
   } cases[] = {
-      {"bond action", [] { QVUIDataHooks::Run("QVHeroesWindow.CreateAndShowFetterWindow"); }, {false, false, true},
+      {"bond action", [] { QVHeroesWindow::CreateAndShowFetterWindow(); }, {false, false, true},
        "fetter_text"},
-      {"plain action", [] { QVUIDataHooks::Run("QVHeroesWindow.Create"); }, {true, false, false}, "all_collected_text"},
+      {"plain action", [] { QVHeroesWindow::Create(); }, {true, false, false}, "all_collected_text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
