@@ -1,13 +1,13 @@
 #include "client/battle/qv_battle_screen_view.h"
 
-#include <bitset>
-
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class HeadlessBattleScreen final : public QVBattleScreenView {
+class HeadlessBattleScreen final : public QVBattleScreenView, public QVNeutralLog {
  public:
+  HeadlessBattleScreen() : QVNeutralLog("battle screen view: no battle screen installed; ") {}
+
   void OpenBattleScreen(engine::GameObject*) override { Note(0, "the battle runs without a screen"); }
   void CloseBattleScreen() override { Note(1, "there is no screen to close"); }
   int32_t CameraPositionMode() const override {
@@ -30,34 +30,12 @@ class HeadlessBattleScreen final : public QVBattleScreenView {
     Note(6, "no dialog line holds the attack queue");
     return false;
   }
-
-  mutable std::bitset<7> asked;
-
- private:
-  void Note(int question, const char* what) const {
-    if (asked.test(question)) return;
-    asked.set(question);
-    engine::Debug::Log(std::string("battle screen view: no battle screen installed; ") + what);
-  }
 };
 
-HeadlessBattleScreen& Neutral() {
-  static HeadlessBattleScreen view;
-  return view;
-}
-
-QVBattleScreenView*& Current() {
-  static QVBattleScreenView* view = nullptr;
-  return view;
-}
+using Slot = QVProviderSlot<QVBattleScreenView, HeadlessBattleScreen>;
 
 }  // namespace
 
-QVBattleScreenView& QVBattleScreenView::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVBattleScreenView::Install(QVBattleScreenView* view) {
-  Current() = view;
-  Neutral().asked.reset();
-}
-
-bool QVBattleScreenView::Installed() { return Current() != nullptr; }
+QVBattleScreenView& QVBattleScreenView::Get() { return Slot::Get(); }
+void QVBattleScreenView::Install(QVBattleScreenView* view) { Slot::Install(view); }
+bool QVBattleScreenView::Installed() { return Slot::Installed(); }
