@@ -11,14 +11,11 @@
 #include "client/activities/qv_popups_part.h"
 #include "client/activities/qv_safari_rank_item.h"
 #include "client/activities/qv_send_task.h"
-#include "client/activities/qv_seven_target.h"
 #include "client/activities/qv_signin_pass_part.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -26,12 +23,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 
 const char kRouteOwner = 0;
-// The dispatch and seven-day openers, and the task jump's close of the
-// seven-day window (the task controller's name for it).
-constexpr const char* kOpenDispatch = "qvSendTaskMain.CreatWindow";
-constexpr const char* kOpenSevenTarget = "QVSevenTargetWin.CreateWindow";
-constexpr const char* kCloseSevenTarget = "QVSevenTargetWin.CloseBtnClick";
-constexpr const char* kJumpCloseSevenTarget = "QVSevenTargetWindow.CloseBtnClick";
 constexpr int kSwitches = static_cast<int>(ProtocolId::E_ACTIVITY_SWITCH_7140);
 constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
@@ -53,21 +44,6 @@ void QVActivitiesArea::Install() {
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
-  QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.activityGoPveGame = [](const std::string& title, int style) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
-  };
-  // The UI runner's notices 101 and 102.
-  hooks.actions[QVUIDataMgr::kActionActivityCloseBzUi] = [](int64_t) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
-  };
-  hooks.actions[QVUIDataMgr::kActionActivityGoZd] = [](int64_t) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoZd();
-  };
-  hooks.actions[kOpenDispatch] = [](int64_t) { qvSendTaskMain::CreatWindow(); };
-  hooks.actions[kOpenSevenTarget] = [](int64_t) { QVSevenTargetWin::CreateWindow(); };
-  hooks.actions[kCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
-  hooks.actions[kJumpCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
   // The formation screen staffs the task whose card the main window opened.
   QVEnterGameUIMgr::s_sendTaskId = []() -> std::optional<int32_t> {
     qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
@@ -97,11 +73,6 @@ void QVActivitiesArea::Install() {
 
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
-  QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.activityGoPveGame = nullptr;
-  hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
-  hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
-  for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   QVEnterGameUIMgr::s_sendTaskId = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);

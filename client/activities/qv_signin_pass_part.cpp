@@ -1,14 +1,10 @@
 #include "client/activities/qv_signin_pass_part.h"
 
-#include "client/activities/qv_quarterly_pass.h"
 #include "client/activities/qv_regn_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 
 namespace {
-
-constexpr const char* kOpenPass = "QVQuarterlyPass.CreatWindow";
 
 void SetLoadRegnTable(std::function<void()> load) {
   QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
@@ -22,10 +18,8 @@ void QVSignInPassPart::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
   SetLoadRegnTable([] { QVRegnMgr::LoadRernXmlData(); });
-  QVUIDataHooks::Get().actions[kOpenPass] = [](int64_t) { QVQuarterlyPass::CreatWindow(); };
 }
 
 void QVSignInPassPart::Uninstall() {
   SetLoadRegnTable(nullptr);
-  QVUIDataHooks::Get().actions.erase(kOpenPass);
 }

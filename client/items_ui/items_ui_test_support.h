@@ -14,7 +14,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
-#include "client/items_ui/qv_items_ui_hooks.h"
+#include "client/items_ui/qv_items_ui_area.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
@@ -79,7 +79,7 @@ class DevItemsTest : public testing::Test {
 
     InstallBackpackRoutes();
     QVItemDataMgr::InstallReplyRoutes();
-    QVItemsUiHooks::Install();
+    QVItemsUiArea::Install();
     QVPlayerView::Install(&QVPlayerRecordView::Instance());
     // The window layouts come from the package folder; the tables were read above.
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -100,7 +100,7 @@ class DevItemsTest : public testing::Test {
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
-    QVItemsUiHooks::Uninstall();
+    QVItemsUiArea::Uninstall();
     QVPlayerView::Install(nullptr);
     QVConfigTables::Instance().items.reset();
     QVConfigTables::Instance().scene.reset();

@@ -13,7 +13,6 @@
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
@@ -75,6 +74,5 @@ void QVUiArea::Uninstall() {
   // Hook structs several areas fill go whole with their owner.
   QVUIConfigTables::SetHooks({});
   QVUISystem::SetHooks({});
-  QVUIDataHooks::Get() = QVUIDataHooks();
   QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
 }

@@ -1,16 +1,12 @@
 #include "client/creatures/screens/qv_team_screens.h"
 
 #include "client/core/qv_avatar_mgr.h"
-#include "client/creatures/growth/qv_character_popups.h"
-#include "client/creatures/growth/qv_effort_value_gain_windows.h"
-#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/login/qv_login_hooks.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 
@@ -27,19 +23,6 @@ namespace QVTeamScreens {
 void Install() {
   QVCreatureWidgetKinds::Register();
   QVHeroesWindow::InstallActions();
-  auto& actions = QVUIDataHooks::Get().actions;
-  // The bonds that came with the last creatures, shown once the city has no window left.
-  actions["QVNewFetterComingWindow.Create"] = [](int64_t) {
-    QVNewFetterComingWindow::Create(QVCharacterDataMgr::SharedInstance()->m_newFetterComingList);
-  };
-  // A species' six stats: a card that holds only the species.
-  actions["QVCharacterShowAbilityWindow.Create"] = [](int64_t speciesId) {
-    protocol::Card card;
-    card.cardId = static_cast<decltype(card.cardId)>(speciesId);
-    QVCharacterShowAbilityWindow::Create(card);
-  };
-  // The effort-value tips, for a creature by serial id or for none (0).
-  actions["QVEffortValueGainTipsWindow.Create"] = [](int64_t cardId) { QVEffortValueGainTipsWindow::Create(cardId); };
   if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;
@@ -53,7 +36,7 @@ void Install() {
   };
 }
 
-// The actions go with the UI data hooks; the bond page's opener is static.
+// The bond page's opener is static.
 void Uninstall() { QVNewFetterComingWindow::s_openFetterPage = nullptr; }
 
 }  // namespace QVTeamScreens
