@@ -102,7 +102,6 @@ void QVCharacterDataMgr::Install() {
 
   // The battle combatant's expressions, the city button's red dot, the PvE
   // team's power and the window that takes a creature out of its teams.
-  QVCharacterEntity::s_setEmoji = [](const std::vector<QVRenderer*>& skinned, int32_t type) { SetEmoji(skinned, type); };
   QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
   QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
     return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
@@ -133,7 +132,6 @@ void QVCharacterDataMgr::Install() {
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
-  QVCharacterEntity::s_setEmoji = nullptr;
   QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
   QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
   QVUIChooseCardSlot::DownFormationWindow() = nullptr;
