@@ -98,9 +98,7 @@ void QVCharacterDataMgr::Install() {
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
-  // The battle combatant's expressions, the city button's red dot and the
-  // PvE team's power.
-  QVCharacterEntity::s_setEmoji = [](const std::vector<QVRenderer*>& skinned, int32_t type) { SetEmoji(skinned, type); };
+  // The city button's red dot and the PvE team's power.
   QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
   QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
     return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
@@ -130,7 +128,6 @@ void QVCharacterDataMgr::Install() {
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
-  QVCharacterEntity::s_setEmoji = nullptr;
   QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
   QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
 }

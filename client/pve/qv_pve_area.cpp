@@ -1,19 +1,15 @@
 #include "client/pve/qv_pve_area.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/player/qv_player.h"
-#include "client/pve/qv_animal_trial.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_hunt_windows.h"
-#include "client/pve/qv_defend_crystal_panel.h"
 #include "client/pve/qv_instance_data_mgr.h"
-#include "client/pve/qv_pve_prepare_window.h"
 #include "platform/engine/log.h"
 
 namespace {

@@ -26,7 +26,6 @@
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_context.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_layout.h"
@@ -124,14 +123,12 @@ const std::map<std::string, std::string>& Pending() {
   static const std::map<std::string, std::string> pending = [] {
     Reasons add;
     add("the battle screen, its bag, switch window, camera and panels while a battle runs",
-        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow", "QVCombatantSeams::s_cameraPositionMode", "QVBattleEntityManager::s_battleDialogProcessing", "QVCommonRangeEntity::s_createFloatingText", "QVBattleEntityManager::s_npcOpeningDialog", "QVBattleEntityManager::s_npcDialogRunning", "QVCombatantSeams::s_stopRealPvpWaveEndConroutine"});
+        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests",
-         "AsyncLoadingScene::s_progressForTests", "QVRoyalNetMgr::s_channelForTests"});
+        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests",
+         "QVRoyalNetMgr::s_channelForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"QVUICursor::pointerPosition"});
-    add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_npcClosingDialog"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -169,31 +166,15 @@ std::map<std::string, bool> StaticSeams() {
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
-      {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
-      {"QVBattleManager::s_closeBattleScreen", bool(QVBattleManager::s_closeBattleScreen)},
-      {"QVBattleEntityManager::s_npcOpeningDialog", bool(QVBattleEntityManager::s_npcOpeningDialog)},
-      {"QVBattleEntityManager::s_npcDialogRunning", bool(QVBattleEntityManager::s_npcDialogRunning)},
       {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
-      {"QVBattleEntityManager::s_npcClosingDialog", bool(QVBattleEntityManager::s_npcClosingDialog)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
-      {"QVBattleEntityManager::s_battleDialogProcessing", bool(QVBattleEntityManager::s_battleDialogProcessing)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
       {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
-      {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
-      {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
-      {"QVCombatantSeams::s_deadCharacteristicProc", bool(QVCombatantSeams::s_deadCharacteristicProc)},
-      {"QVCombatantSeams::s_turnStartCharacteristicProc", bool(QVCombatantSeams::s_turnStartCharacteristicProc)},
-      {"QVCombatantSeams::s_turnEndCharacteristicProc", bool(QVCombatantSeams::s_turnEndCharacteristicProc)},
-      {"QVCombatantSeams::s_removeAttackerQueueByEntity", bool(QVCombatantSeams::s_removeAttackerQueueByEntity)},
-      {"QVCombatantSeams::s_stopRealPvpWaveEndConroutine", bool(QVCombatantSeams::s_stopRealPvpWaveEndConroutine)},
-      {"QVCombatantSeams::s_setBallTexForReview", bool(QVCombatantSeams::s_setBallTexForReview)},
-      {"QVCombatantSeams::s_cameraPositionMode", bool(QVCombatantSeams::s_cameraPositionMode)},
-      {"QVCommonRangeEntity::s_createFloatingText", bool(QVCommonRangeEntity::s_createFloatingText)},
       {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
@@ -202,10 +183,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
-      {"QVAttackCntx::s_abilityHook", bool(QVAttackCntx::s_abilityHook)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
-      {"QVCharacterEntity::s_preAddBuffCharacteristicProc", bool(QVCharacterEntity::s_preAddBuffCharacteristicProc)},
-      {"QVCharacterEntity::s_selectSkillByAutoProc", bool(QVCharacterEntity::s_selectSkillByAutoProc)},
   };
 }
 
@@ -218,12 +196,10 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   return {
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
       {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
-      {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
       {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
       {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
-      {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
   };
 }
