@@ -13,7 +13,6 @@
 #include "client/activities/qv_send_task.h"
 #include "client/activities/qv_signin_pass_part.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "platform/engine/log.h"
@@ -44,12 +43,6 @@ void QVActivitiesArea::Install() {
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
-  // The formation screen staffs the task whose card the main window opened.
-  QVEnterGameUIMgr::s_sendTaskId = []() -> std::optional<int32_t> {
-    qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
-    if (!main) return std::nullopt;
-    return main->m_sendTaskinfo.sendTaskId;
-  };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
   });
@@ -73,7 +66,6 @@ void QVActivitiesArea::Install() {
 
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
-  QVEnterGameUIMgr::s_sendTaskId = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);

@@ -13,8 +13,6 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_creature_collection_view.h"
-#include "client/creatures/qv_ui_character_slot.h"
-#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/creatures/qv_teams_data.h"
@@ -100,13 +98,11 @@ void QVCharacterDataMgr::Install() {
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
-  // The battle combatant's expressions, the city button's red dot, the PvE
-  // team's power and the window that takes a creature out of its teams.
+  // The city button's red dot and the PvE team's power.
   QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
   QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
     return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
   };
-  QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
   // The areas below read owned creatures through the creature view ...
   QVCreatureView::Install(&QVCreatureCollectionView::Instance());
@@ -134,7 +130,6 @@ void QVCharacterDataMgr::Uninstall() {
   QVClientEvents::Remove(&LoginEvents());
   QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
   QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
-  QVUIChooseCardSlot::DownFormationWindow() = nullptr;
 }
 
 // ---- owned creatures ----

@@ -22,7 +22,6 @@ namespace QVTeamScreens {
 
 void Install() {
   QVCreatureWidgetKinds::Register();
-  QVHeroesWindow::InstallActions();
   if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;
@@ -35,8 +34,5 @@ void Install() {
       engine::Debug::LogWarning("QVTeamScreens: the model has no window animation to blink");
   };
 }
-
-// The bond page's opener is static.
-void Uninstall() { QVNewFetterComingWindow::s_openFetterPage = nullptr; }
 
 }  // namespace QVTeamScreens
