@@ -54,11 +54,6 @@ void QVTutorialPart::Install() {
     return top ? std::optional<int32_t>(top->WndID()) : std::nullopt;
   };
 
-  QVBattleEntityManager::s_battleStartTutorial = [](std::int32_t levelId) {
-    QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
-    QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
-  };
-
   // Every city screen carries the scene's manager.
   QVCityMainUICtrl::s_create = [before = QVCityMainUICtrl::s_create](engine::GameObject* go) -> QVCityMainUICtrl* {
     QVCityMainUICtrl* screen = before ? before(go) : nullptr;
@@ -76,7 +71,6 @@ void QVTutorialPart::Uninstall() {
   QVTutorialMgr::DestroyWindow();
   QVWeakTutorialMgr::DestroyWindow();
   QVTutorialDataMgr::GetHooks() = {};
-  QVBattleEntityManager::s_battleStartTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();
   data->IsSkipTutorial = false;

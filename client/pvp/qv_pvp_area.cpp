@@ -54,5 +54,4 @@ void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
-  QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

@@ -122,10 +122,8 @@ struct Reasons {
 const std::map<std::string, std::string>& Pending() {
   static const std::map<std::string, std::string> pending = [] {
     Reasons add;
-    add("the battle screen, its bag, switch window, camera and panels while a battle runs",
-        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
+        {"QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
     add("the battle entity manager's while a battle runs",
@@ -163,36 +161,23 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
       {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
       {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
-      {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
-      {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
-      {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
       {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
       {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
       {"QVSceneMgr::s_setUpChampionRoad", bool(QVSceneMgr::s_setUpChampionRoad)},
       {"QVSceneMgr::s_checkTaskRedPoint", bool(QVSceneMgr::s_checkTaskRedPoint)},
       {"QVSceneMgr::s_mainTaskPathFinding", bool(QVSceneMgr::s_mainTaskPathFinding)},
-      {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
-      {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
-      {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
-      {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
-      {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
       {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
       {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
       {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
       {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
-      {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
-      {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
-      {"QVBattleDroppingItem::s_openPickUpWindow", bool(QVBattleDroppingItem::s_openPickUpWindow)},
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
-      {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
-      {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
       {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},

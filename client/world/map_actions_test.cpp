@@ -127,9 +127,6 @@ class MapActions : public WorldTest {
   void TearDown() override {
     QVMapView::Install(nullptr);
     AsyncLoadingScene::s_setUpMapScene = nullptr;
-    QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
-    QVBattleManager::s_currentSceneId = nullptr;
-    QVBattleManager::s_battleClosedOnMap = nullptr;
     QVAppManager::m_staHadLogined = false;
     QVSceneDataMgr::currentNoRemind = false;
     QVProtocol::Reset();

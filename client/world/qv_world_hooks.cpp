@@ -32,15 +32,6 @@ bool& PreviewSceneRegistered() {
 }  // namespace
 
 void Install() {
-  using State = QVSceneDataMgr::PlayerState;
-  QVBattleManager::s_currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
-  QVBattleManager::s_battleClosedOnMap = [] {
-    // A blocking NPC still walks back to its post after its battle.
-    // In a fishing area the trainer is back at its spot, ready to fish.
-    if (QVSceneDataMgr::playerState != State::Backing)
-      QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
-  };
-  QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
   QVHandBookPanel::s_clearRedPoint = [] {
     if (QVMapWindow::Instance) QVMapWindow::Instance->ClearRedPoint();
   };
@@ -53,7 +44,6 @@ void Install() {
                        if (QVReplyRoutes::Decode(frame, info, "QVInsData", "incense state"))
                          QVInsData::GetInstance()->InsInfo = std::move(info);
                      });
-  QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
   QVAppState::s_loadingScene = load;
   // Leaving the skill preview goes back to the map the trainer stood on: the
@@ -80,10 +70,6 @@ void Install() {
 void Uninstall() {
   if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
   PreviewSceneRegistered() = false;
-  QVBattleManager::s_currentSceneId = nullptr;
-  QVBattleManager::s_battleClosedOnMap = nullptr;
-  QVBattleManager::s_openQuickRecovery = nullptr;
-  QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
   QVHandBookPanel::s_clearRedPoint = nullptr;
   QVSkillActionReviewMgr::s_loadingScene = nullptr;
   AsyncLoadingScene::s_setUpMapScene = nullptr;
