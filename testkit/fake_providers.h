@@ -351,6 +351,30 @@ class FakeScreens : public QVScreens {
   void RefreshLuckWheelNotices() override { features.push_back("luck wheel notices"); }
   std::vector<std::string> features;
 
+  // The battle's windows: recorded; the new-creature window keeps at once
+  // when the test has not set it to wait.
+  bool ShowGetCharacterWindow(const protocol::Card& card, const std::string& name, std::function<void()> keep,
+                              std::function<void()> release, bool) override {
+    newCreatures.push_back({card.id, name, static_cast<bool>(release)});
+    if (keep) keep();
+    return true;
+  }
+  void OpenQuickRecovery() override { ++quickRecoveries; }
+  void BattleStartTutorial(int32_t instanceId) override { battleGuides.push_back(instanceId); }
+  bool OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3, bool) override {
+    pickUps.push_back(item);
+    return true;
+  }
+  struct NewCreature {
+    int64_t cardSerial;
+    std::string name;
+    bool releasable;
+  };
+  std::vector<NewCreature> newCreatures;
+  int quickRecoveries = 0;
+  std::vector<int32_t> battleGuides;
+  std::vector<protocol::ItemMsg> pickUps;
+
  private:
   ProviderSwap<QVScreens> swap_{this};
 };
@@ -373,6 +397,8 @@ class FakeMapView : public QVMapView {
     chatBubbles.push_back({playerId, text, chatTime});
   }
   void TransmitNearbyVxCenter() override { ++centreTravels; }
+  void BattleClosedOnMap() override { ++battlesClosed; }
+  int battlesClosed = 0;
 
   int32_t currentSceneId = 0;
   std::set<int32_t> recordedAreas;

@@ -13,6 +13,7 @@
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
 #include "platform/engine/log.h"
@@ -148,7 +149,7 @@ void QVBattleEntityManager::BattleStartNow() {
   QVFieldBufferMgr::Instance()->Init();
   StartCoroutine("DoPrepareProc", DoPrepareProc());
   store.m_battleIsWin = false;
-  if (!QVAppManager::m_staIsFirstBattle && s_battleStartTutorial) s_battleStartTutorial(info.m_id);
+  if (!QVAppManager::m_staIsFirstBattle) QVScreens::Get().BattleStartTutorial(info.m_id);
 }
 
 void QVBattleEntityManager::CreateEnemyWaveInfos() {

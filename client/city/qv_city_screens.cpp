@@ -10,6 +10,7 @@
 #include "client/city/qv_reward_task_window.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/items_ui/qv_backpack_window.h"
@@ -21,6 +22,7 @@
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/world/qv_map_window.h"
+#include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/activities/qv_send_task.h"
@@ -36,9 +38,11 @@
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
+#include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
@@ -386,4 +390,28 @@ void QVCityScreens::RefreshLuckWheelOwnNotices() {
 
 void QVCityScreens::RefreshLuckWheelNotices() {
   if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->SetWebUIData2();
+}
+
+// A window that cannot open answers "keep" at once, so the battle never waits on it.
+bool QVCityScreens::ShowGetCharacterWindow(const protocol::Card& card, const std::string& name,
+                                           std::function<void()> keep, std::function<void()> release,
+                                           bool isToMail) {
+  const bool releasable = static_cast<bool>(release);
+  QVGetCharacterWindow* window = releasable
+                                     ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
+                                     : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
+  if (!window && keep) keep();
+  return true;
+}
+
+void QVCityScreens::OpenQuickRecovery() { QVQuickRecoveryWindow::Create(); }
+
+void QVCityScreens::BattleStartTutorial(int32_t instanceId) {
+  QVTutorialMgr::CheckAndDoBattleStartTutorial(instanceId);
+  QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(instanceId);
+}
+
+bool QVCityScreens::OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) {
+  QVDroppingItemPickUpWindow::CreateAtWorld(item, at, needFlying);
+  return true;
 }

@@ -18,6 +18,7 @@ class NeutralMapView final : public QVMapView, public QVNeutralLog {
   void ShowTargetEmoticon(int32_t, const std::string&) override { Note(5, "an emoticon shows over no figure"); }
   void ShowPlayerDialog(int32_t, const std::string&, uint64_t) override { Note(6, "a chat bubble shows over no figure"); }
   void TransmitNearbyVxCenter() override { Note(7, "travel to a creature centre does nothing"); }
+  void BattleClosedOnMap() override { Note(8, "no trainer is returned to the map after a battle"); }
 };
 
 using Slot = QVProviderSlot<QVMapView, NeutralMapView>;

@@ -30,6 +30,9 @@ class QVMapView {
   virtual void ShowTargetEmoticon(int32_t playerId, const std::string& resName) = 0;
   // A world chat line as a bubble over its sender's figure; nothing when the sender is not shown.
   virtual void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) = 0;
+  // A battle closed back on the map: the trainer is free again unless it
+  // walks back after a blocking battle.
+  virtual void BattleClosedOnMap() = 0;
 
   // The installed view, or the neutral one.
   static QVMapView& Get();

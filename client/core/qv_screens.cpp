@@ -62,6 +62,17 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   void ShowItemInfo(QVUIItemBaseSlot*) override { Note(69, "item information window"); }
   void ShowShopGoldTab() override { Note(67, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
+  bool ShowGetCharacterWindow(const protocol::Card&, const std::string&, std::function<void()>,
+                              std::function<void()>, bool) override {
+    Note(49, "new-creature window");
+    return false;
+  }
+  void OpenQuickRecovery() override { Note(50, "quick recovery window"); }
+  void BattleStartTutorial(int32_t) override {}  // no guide
+  bool OpenPickUpWindow(const protocol::ItemMsg&, engine::Vector3, bool) override {
+    Note(51, "pick-up window");
+    return false;
+  }
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
   bool NoTeam() {

@@ -95,24 +95,12 @@ void QVCreaturesArea::Install() {
 
   QVCharacterDataMgr::Install();
   InstallAvatars();
-  // A caught creature is greeted by the new-creature window; a window that
-  // cannot open answers "keep" at once, so the battle never waits on it.
-  QVCharacterEntity::s_showGetCharacterWindow = [](const protocol::Card& card, const std::string& name,
-                                                   QVCharacterEntity::CatchAnswer keep,
-                                                   QVCharacterEntity::CatchAnswer release, bool isToMail) {
-    const bool releasable = static_cast<bool>(release);
-    QVGetCharacterWindow* window =
-        releasable ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
-                   : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
-    if (!window && keep) keep();
-  };
   QVTeamScreens::Install();
   InstallCreatureCentre();
 }
 
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
-  QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVUIItemSlotHooks::Current().getLocalCharacter = nullptr;
   QVAvatarMgr::SetEnvironment({});
   QVCharacterDataMgr::Uninstall();

@@ -122,11 +122,8 @@ struct Reasons {
 const std::map<std::string, std::string>& Pending() {
   static const std::map<std::string, std::string> pending = [] {
     Reasons add;
-    add("the battle screen, its bag, switch window, camera and panels while a battle runs",
-        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests",
-         "QVRoyalNetMgr::s_channelForTests"});
+        {"QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests", "QVRoyalNetMgr::s_channelForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"QVUICursor::pointerPosition"});
     add("the battle entity manager's while a battle runs",
@@ -160,28 +157,15 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
       {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
       {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
-      {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
-      {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
-      {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
-      {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
-      {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
-      {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
-      {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
-      {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
-      {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
-      {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
-      {"QVBattleDroppingItem::s_openPickUpWindow", bool(QVBattleDroppingItem::s_openPickUpWindow)},
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
-      {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
-      {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
   };

@@ -36,3 +36,11 @@ QVWorldMapView& QVWorldMapView::Instance() {
   static QVWorldMapView view;
   return view;
 }
+
+// A blocking NPC still walks back to its post after its battle. In a fishing
+// area the trainer is back at its spot, ready to fish.
+void QVWorldMapView::BattleClosedOnMap() {
+  using State = QVSceneDataMgr::PlayerState;
+  if (QVSceneDataMgr::playerState != State::Backing)
+    QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
+}

@@ -13,6 +13,7 @@ class QVWorldMapView final : public QVMapView {
   void ShowTargetEmoticon(int32_t playerId, const std::string& resName) override;
   void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override;
   void TransmitNearbyVxCenter() override;
+  void BattleClosedOnMap() override;
 
   static QVWorldMapView& Instance();
 };
