@@ -13,10 +13,10 @@
 #include "client/activities/qv_send_task.h"
 #include "client/activities/qv_seven_target.h"
 #include "client/activities/qv_signin_pass_part.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
@@ -37,10 +37,15 @@ constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
 QVLocalActivityDataMgr* Store() { return QVLocalActivityDataMgr::Instance(); }
 
-void SetLoadActivityTable(std::function<void()> load) {
-  QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
-  hooks.loadActivityTable = std::move(load);
-  QVUIConfigTables::SetHooks(std::move(hooks));
+// The temple table loads with the UI's text tables, after the sign-in table.
+struct TempleTable : QVClientEvents {
+  void UiTablesRead() override {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
+  }
+};
+TempleTable& Temple() {
+  static TempleTable listener;
+  return listener;
 }
 
 }  // namespace
@@ -74,9 +79,6 @@ void QVActivitiesArea::Install() {
     if (!main) return std::nullopt;
     return main->m_sendTaskinfo.sendTaskId;
   };
-  SetLoadActivityTable([] {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
-  });
 
   QVReplyRoutes::Add(kSwitches, &kRouteOwner, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::ActSwitchSC>();
@@ -91,6 +93,7 @@ void QVActivitiesArea::Install() {
 
   QVActivityRepliesPart::Install();
   QVSignInPassPart::Install();
+  QVClientEvents::Add(&Temple());
   QVPopupsPart::Install();
   QVOffersPart::Install();
 }
@@ -103,7 +106,7 @@ void QVActivitiesArea::Uninstall() {
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   QVEnterGameUIMgr::s_sendTaskId = nullptr;
-  SetLoadActivityTable(nullptr);
+  QVClientEvents::Remove(&Temple());
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
   QVSignInPassPart::Uninstall();

@@ -2,7 +2,7 @@
 
 #include "client/activities/qv_quarterly_pass.h"
 #include "client/activities/qv_regn_mgr.h"
-#include "client/ui/qv_ui_config_tables.h"
+#include "client/core/qv_client_events.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 
@@ -10,10 +10,13 @@ namespace {
 
 constexpr const char* kOpenPass = "QVQuarterlyPass.CreatWindow";
 
-void SetLoadRegnTable(std::function<void()> load) {
-  QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
-  hooks.loadRegnTable = std::move(load);
-  QVUIConfigTables::SetHooks(std::move(hooks));
+// The sign-in table loads with the UI's text tables.
+struct RegnTable : QVClientEvents {
+  void UiTablesRead() override { QVRegnMgr::LoadRernXmlData(); }
+};
+RegnTable& Table() {
+  static RegnTable listener;
+  return listener;
 }
 
 }  // namespace
@@ -21,11 +24,11 @@ void SetLoadRegnTable(std::function<void()> load) {
 void QVSignInPassPart::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
-  SetLoadRegnTable([] { QVRegnMgr::LoadRernXmlData(); });
+  QVClientEvents::Add(&Table());
   QVUIDataHooks::Get().actions[kOpenPass] = [](int64_t) { QVQuarterlyPass::CreatWindow(); };
 }
 
 void QVSignInPassPart::Uninstall() {
-  SetLoadRegnTable(nullptr);
+  QVClientEvents::Remove(&Table());
   QVUIDataHooks::Get().actions.erase(kOpenPass);
 }

@@ -13,17 +13,10 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/app/qv_app_manager.h"
-#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/uikit/localization.h"
-
-namespace {
-
-bool BattleRunning() { return QVBattleEntityManager::GetInstance() != nullptr; }
-
-}  // namespace
 
 void QVBattleArea::Install() {
   QVSkillDataMgr::InstallLoader();
@@ -34,8 +27,6 @@ void QVBattleArea::Install() {
   };
   QVBattleDataMgr::InstallReplyRoutes();
   QVMarqueeWindow::InstallReplyRoutes();
-  QVMarqueeWindow::battleRunning = &BattleRunning;
-  QVBadgeDataMgr::s_battleRunning = &BattleRunning;
   QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
     if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
   };
@@ -43,8 +34,6 @@ void QVBattleArea::Install() {
 
 void QVBattleArea::Uninstall() {
   QVCombatantSeams::s_setBallTexForReview = nullptr;
-  QVBadgeDataMgr::s_battleRunning = nullptr;
-  QVMarqueeWindow::battleRunning = nullptr;
   QVBufferRules::seams().launchDelayedAttack = nullptr;
   QVCharacteristicMgr::UninstallHooks();
 }

@@ -10,6 +10,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
@@ -38,6 +39,7 @@ std::string PlayerName() {
 
 void QVBattleEntityManager::Awake() {
   m_self = this;
+  QVAppState::m_staBattleRunning = true;
   QVCharacterEntity::s_forceToChangeVX = &QVBattleEntityManager::ForceToChangeVXOfInstance;
   BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
   BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
@@ -79,6 +81,7 @@ void QVBattleEntityManager::OnDestroy() {
   // clear the new battle's sides.
   if (m_self && m_self != this) return;
   m_self = nullptr;
+  QVAppState::m_staBattleRunning = false;
   QVCharacterEntity::s_forceToChangeVX = nullptr;
   DeInit();
 }

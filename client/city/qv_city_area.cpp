@@ -113,14 +113,6 @@ void InstallHooks() {
   };
   actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
 
-  // Modules opened while no city screen stands or a battle runs wait in the
-  // record list for the screen's next idle moment.
-  QVFunctionOpen::s_announceOpened = [](const std::vector<int32_t>& types) {
-    QVCityMainScreen* city = QVCityMainScreen::Get();
-    if (!city || BattleRunning()) return QVFunctionOpen::GetInstance()->RecordOpenFunction(types);
-    city->AnnounceOpenedFunctions(types);
-  };
-
   QVClientEvents::Add(&Events());
 }
 
@@ -165,6 +157,5 @@ void QVCityArea::Uninstall() {
   QVProfilePart::Uninstall();
   QVTaskPart::Uninstall();
   QVMysticalShopPanel::HideCityButton() = nullptr;
-  QVFunctionOpen::s_announceOpened = nullptr;
   Release();
 }

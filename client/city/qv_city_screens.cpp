@@ -7,6 +7,7 @@
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_notices_window.h"
 #include "client/activities/qv_popup_chain.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_developer_browsers.h"
@@ -21,6 +22,7 @@
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
+#include "client/player/qv_function_open.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
@@ -132,6 +134,15 @@ bool QVCityScreens::ChampionRoadHasPet() {
 bool QVCityScreens::ChampionRoadAllDead() {
   const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
   return !road || road->IsAllPetIsDeath();
+}
+
+// Modules opened while no city screen stands or a battle runs wait in the
+// record list for the screen's next idle moment.
+void QVCityScreens::AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) {
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+  if (!city || (battle && !battle->m_isBattleEnded)) return QVFunctionOpen::GetInstance()->RecordOpenFunction(moduleTypes);
+  city->AnnounceOpenedFunctions(moduleTypes);
 }
 
 QVScreens::CityDots QVCityScreens::CityScreenDots() {

@@ -46,4 +46,5 @@ class QVCityScreens final : public QVScreens {
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;
+  void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override;
 };

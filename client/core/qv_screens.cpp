@@ -63,6 +63,7 @@ class NeutralScreens final : public QVScreens {
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
+  void AnnounceOpenedFunctions(const std::vector<int32_t>&) override { Note(56, "new-function window"); }
   bool NoTeam() {
     if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
     asked.set(20);

@@ -15,10 +15,7 @@
 #include "client/creatures/qv_creature_collection_view.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
-#include "client/ui/qv_combat_power_window.h"
-#include "client/ui/qv_set_red_point.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
@@ -100,42 +97,23 @@ void QVCharacterDataMgr::Install() {
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
-  // The battle combatant's expressions, the city button's red dot, the PvE
-  // team's power and the window that takes a creature out of its teams.
+  // The battle combatant's expressions and the window that takes a creature
+  // out of its teams.
   QVCharacterEntity::s_setEmoji = [](const std::vector<QVRenderer*>& skinned, int32_t type) { SetEmoji(skinned, type); };
-  QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
-  QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
-    return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
-  };
   QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
-  // The areas below read owned creatures through the creature view ...
+  // The areas below read owned creatures, species, stats and the team through
+  // the creature view ...
   QVCreatureView::Install(&QVCreatureCollectionView::Instance());
   // The login scene empties the server data and swaps in the stand-in names
-  // through the client events, and shows starter stats here.
+  // through the client events.
   QVClientEvents::Add(&LoginEvents());
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
-    const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
-    if (!species) return std::nullopt;
-    const QVCharacterAbility a = SharedInstance()->GetCharacterAbility(card, *species);
-    AbilityInfo out;
-    out.m_hp = a.m_hp;
-    out.m_physicalDmg = a.m_physicalDmg;
-    out.m_physicalDef = a.m_physicalDef;
-    out.m_magicalDmg = a.m_magicalDmg;
-    out.m_magicalDef = a.m_magicalDef;
-    out.m_speed = a.m_speed;
-    return out;
-  };
 }
 
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
   QVCharacterEntity::s_setEmoji = nullptr;
-  QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
-  QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
   QVUIChooseCardSlot::DownFormationWindow() = nullptr;
 }
 

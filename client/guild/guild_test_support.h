@@ -127,7 +127,6 @@ class GuildTest : public testing::Test {
   void TearDown() override {
     QVGuildHooks::Uninstall();
     UnionDataLogic::ResetForTests();
-    QVUISystem::SetHooks({});
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVUIConfigTables::SetCurrent(nullptr);

@@ -5,7 +5,6 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
-#include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -14,17 +13,8 @@
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
-#include "client/ui/qv_ui_item_slot.h"
-#include "platform/uikit/markup.h"
 
 void QVItemsUiHooks::Install() {
-  auto& slots = QVUIItemSlotHooks::Current();
-  slots.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
-  slots.getDropInfo = &QVItemDataMgr::GetDropInfo;
-  // Table names are shown as written, never read as markup.
-  slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
-    return QVItemDataMgr::GetItemNameByQuality(uikit::EscapeMarkup(info.m_name), info.m_qulity);
-  };
   QVItemWindowActions::Get().openDynamicChest = [](int32_t chestId) {
     QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_OPEN);
   };
@@ -49,10 +39,6 @@ void QVItemsUiHooks::Install() {
 }
 
 void QVItemsUiHooks::Uninstall() {
-  auto& slots = QVUIItemSlotHooks::Current();
-  slots.getLocalItemInfo = nullptr;
-  slots.getDropInfo = nullptr;
-  slots.itemNameByQuality = nullptr;
   QVItemWindowActions::Get().openDynamicChest = nullptr;
   QVItemWindowActions::Get().useOnCreature = nullptr;
   QVItemWindowActions::Get().showNewCreature = nullptr;

@@ -13,6 +13,7 @@
 #include "client/net/qv_statistics_sdk.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
 
 class SdkLayerTest : public ::testing::Test {
  protected:
@@ -23,7 +24,7 @@ class SdkLayerTest : public ::testing::Test {
     SdkSettings() = QVSdkSettings{};
     sdk::ChannelSdk::Shared().Reset();
     QVLoginWindow::ResetLoginState();
-    QVLoginWindow::SetLocalizer(nullptr);
+    uikit::Localization::Reset();
     QVPlatformDataMgr::DestroyInstance();
     QVPlatformDataMgr::SetApCheckSource(nullptr);
     SdkCallParamSources::SetPlayerState(nullptr);

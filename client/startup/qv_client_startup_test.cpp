@@ -68,12 +68,10 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/config/qv_localization.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
-#include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
@@ -84,20 +82,11 @@
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
-#include "client/player/qv_badge_data_mgr.h"
-#include "client/player/qv_function_open.h"
-#include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/assembly_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/ui/qv_combat_power_window.h"
-#include "client/ui/qv_marquee_window.h"
-#include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
-#include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -129,7 +118,7 @@ const std::map<std::string, std::string>& Pending() {
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
+        {"AsyncLoadingScene::s_progressSource"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
     add("the battle entity manager's while a battle runs",
@@ -151,22 +140,12 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
-      {"QVAppState::s_loadingScene", bool(QVAppState::s_loadingScene)},
       {"QVSceneDataMgr::isMultiLang", bool(QVSceneDataMgr::isMultiLang)},
       {"QVSceneDataMgr::isFakeModel", bool(QVSceneDataMgr::isFakeModel)},
-      {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
       {"QVCityMainUICtrl::s_create", bool(QVCityMainUICtrl::s_create)},
       {"QVUserAccountUpgradeWindow::s_afterTaskDialog", bool(QVUserAccountUpgradeWindow::s_afterTaskDialog)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
-      {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},
-      {"QVLoginScene::quitApplication", bool(QVLoginScene::quitApplication)},
-      {"QVPrivacyWindow::quitApplication", bool(QVPrivacyWindow::quitApplication)},
-      {"QVMarqueeWindow::battleRunning", bool(QVMarqueeWindow::battleRunning)},
-      {"QVBadgeDataMgr::s_battleRunning", bool(QVBadgeDataMgr::s_battleRunning)},
-      {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
-      {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
-      {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
       {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
       {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
       {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
@@ -196,7 +175,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
       {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
-      {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
       {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
       {"QVCombatantSeams::s_deadCharacteristicProc", bool(QVCombatantSeams::s_deadCharacteristicProc)},
       {"QVCombatantSeams::s_turnStartCharacteristicProc", bool(QVCombatantSeams::s_turnStartCharacteristicProc)},
@@ -214,7 +192,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
-      {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
       {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
       {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
@@ -242,11 +219,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
-      {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
-      {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
-      {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
-      {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},

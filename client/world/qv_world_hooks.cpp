@@ -65,7 +65,6 @@ void Install() {
     QVSceneDataMgr::SeekNpc(static_cast<std::int32_t>(npc));
   };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
-  QVAppState::s_loadingScene = load;
   // Leaving the skill preview goes back to the map the trainer stood on: the
   // city here is a map scene named by its area id.
   QVSkillActionReviewMgr::s_loadingScene = [load](const std::string& scene, bool isLoadTileMap) {
@@ -99,7 +98,6 @@ void Uninstall() {
   AsyncLoadingScene::s_setUpMapScene = nullptr;
   QVSceneDataMgr::isMultiLang = nullptr;
   QVSceneDataMgr::isFakeModel = nullptr;
-  QVAppState::s_loadingScene = nullptr;
 }
 
 }  // namespace QVWorldHooks

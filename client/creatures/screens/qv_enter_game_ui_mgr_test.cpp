@@ -45,7 +45,6 @@ class FormationScreen : public TeamScreensTest {
   void TearDown() override {
     QVEnterGameUIMgr::s_sendTaskId = nullptr;
     QVUIConfigTables::SetCurrent(nullptr);
-    QVUISystem::SetHooks({});
     QVUIDataMgr::Instance()->ResetForTests();
     QVUISystem::Instance()->ResetForTests();
     TeamScreensTest::TearDown();
