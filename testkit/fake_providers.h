@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,25 @@
 
 namespace testkit {
 
+// Installs a fake provider for its lifetime and puts back what was installed
+// before; a fake holding one cannot be copied.
+template <class Interface>
+class ProviderSwap {
+ public:
+  using Pointer = std::remove_reference_t<decltype(Interface::Get())>*;
+  explicit ProviderSwap(Pointer fake) : previous_(Interface::Installed() ? &Interface::Get() : nullptr) {
+    Interface::Install(fake);
+  }
+  ~ProviderSwap() { Interface::Install(previous_); }
+  ProviderSwap(const ProviderSwap&) = delete;
+  ProviderSwap& operator=(const ProviderSwap&) = delete;
+
+ private:
+  Pointer previous_;
+};
+
 class FakePlayerView : public QVPlayerView {
  public:
-  FakePlayerView() : previous_(QVPlayerView::Installed() ? &QVPlayerView::Get() : nullptr) { QVPlayerView::Install(this); }
-  ~FakePlayerView() override { QVPlayerView::Install(previous_); }
-  FakePlayerView(const FakePlayerView&) = delete;
-  FakePlayerView& operator=(const FakePlayerView&) = delete;
-
   int64_t Id() const override { return id; }
   std::string Name() const override { return name; }
   int32_t Level() const override { return level; }
@@ -73,19 +86,12 @@ class FakePlayerView : public QVPlayerView {
   bool shopClosed = false;
 
  private:
-  const QVPlayerView* previous_;
+  ProviderSwap<QVPlayerView> swap_{this};
 };
 
 // Owns `cards` (in that order) with the species rarities of `rarities` by serial id.
 class FakeCreatureView : public QVCreatureView {
  public:
-  FakeCreatureView() : previous_(QVCreatureView::Installed() ? &QVCreatureView::Get() : nullptr) {
-    QVCreatureView::Install(this);
-  }
-  ~FakeCreatureView() override { QVCreatureView::Install(previous_); }
-  FakeCreatureView(const FakeCreatureView&) = delete;
-  FakeCreatureView& operator=(const FakeCreatureView&) = delete;
-
   const protocol::Card* Card(int64_t serialId) const override {
     return FindCard([serialId](const protocol::Card& c) { return c.id == serialId; });
   }
@@ -117,18 +123,13 @@ class FakeCreatureView : public QVCreatureView {
   bool teamImprovable = false;
 
  private:
-  const QVCreatureView* previous_;
+  ProviderSwap<QVCreatureView> swap_{this};
 };
 
 // Item and drop records from the test's own look-ups (none when unset); names
 // by quality as `nameByQuality` makes them, else escaped and uncoloured.
 class FakeItemView : public QVItemView {
  public:
-  FakeItemView() : previous_(QVItemView::Installed() ? &QVItemView::Get() : nullptr) { QVItemView::Install(this); }
-  ~FakeItemView() override { QVItemView::Install(previous_); }
-  FakeItemView(const FakeItemView&) = delete;
-  FakeItemView& operator=(const FakeItemView&) = delete;
-
   const LocalDataProto::QVLocalItemInfo* ItemInfo(int32_t itemId) const override {
     return itemInfo ? itemInfo(itemId) : nullptr;
   }
@@ -144,18 +145,11 @@ class FakeItemView : public QVItemView {
   std::function<std::string(const std::string& name, int32_t quality)> nameByQuality;
 
  private:
-  const QVItemView* previous_;
+  ProviderSwap<QVItemView> swap_{this};
 };
 
 class FakeWindowServices : public QVWindowServices {
  public:
-  FakeWindowServices() : previous_(QVWindowServices::Installed() ? &QVWindowServices::Get() : nullptr) {
-    QVWindowServices::Install(this);
-  }
-  ~FakeWindowServices() override { QVWindowServices::Install(previous_); }
-  FakeWindowServices(const FakeWindowServices&) = delete;
-  FakeWindowServices& operator=(const FakeWindowServices&) = delete;
-
   void ShowWaitingWindow(float btnAppearTime) override { waits.push_back(btnAppearTime), waiting = true; }
   void HideWaitingWindow() override { waiting = false; }
   void WaitingRequestSent(float appearTime) override { requestWaits.push_back(appearTime); }
@@ -177,16 +171,11 @@ class FakeWindowServices : public QVWindowServices {
   int tipPreloads = 0;
 
  private:
-  QVWindowServices* previous_;
+  ProviderSwap<QVWindowServices> swap_{this};
 };
 
 class FakeScreens : public QVScreens {
  public:
-  FakeScreens() : previous_(QVScreens::Installed() ? &QVScreens::Get() : nullptr) { QVScreens::Install(this); }
-  ~FakeScreens() override { QVScreens::Install(previous_); }
-  FakeScreens(const FakeScreens&) = delete;
-  FakeScreens& operator=(const FakeScreens&) = delete;
-
   void OpenPlayerInfo(const protocol::ChallengeTarget& player) override { playerInfos.push_back(player); }
   void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) override {
     playerCards.emplace_back(player, isStatue);
@@ -316,18 +305,13 @@ class FakeScreens : public QVScreens {
   bool championAllDead = false;
 
  private:
-  QVScreens* previous_;
+  ProviderSwap<QVScreens> swap_{this};
 };
 
 // The map of the test's own area, recorded areas and reward; travel and music
 // are only recorded.
 class FakeMapView : public QVMapView {
  public:
-  FakeMapView() : previous_(QVMapView::Installed() ? &QVMapView::Get() : nullptr) { QVMapView::Install(this); }
-  ~FakeMapView() override { QVMapView::Install(previous_); }
-  FakeMapView(const FakeMapView&) = delete;
-  FakeMapView& operator=(const FakeMapView&) = delete;
-
   int32_t CurrentSceneId() const override { return currentSceneId; }
   bool CheckRecordScene(int32_t areaId) const override { return recordedAreas.count(areaId) > 0; }
   bool CheckReceiveAreaReward() const override { return areaRewardReceived; }
@@ -371,17 +355,12 @@ class FakeMapView : public QVMapView {
   std::vector<std::pair<engine::GameObject*, bool>> blinks;
 
  private:
-  QVMapView* previous_;
+  ProviderSwap<QVMapView> swap_{this};
 };
 
 // A current main task of the test's own; hand-ins are only recorded.
 class FakeTaskView : public QVTaskView {
  public:
-  FakeTaskView() : previous_(QVTaskView::Installed() ? &QVTaskView::Get() : nullptr) { QVTaskView::Install(this); }
-  ~FakeTaskView() override { QVTaskView::Install(previous_); }
-  FakeTaskView(const FakeTaskView&) = delete;
-  FakeTaskView& operator=(const FakeTaskView&) = delete;
-
   std::optional<QVMainTask> CurrentMainTask() const override { return mainTask; }
   void CompleteTask(const protocol::TaskData& task) override { completed.push_back(task); }
 
@@ -389,7 +368,7 @@ class FakeTaskView : public QVTaskView {
   std::vector<protocol::TaskData> completed;
 
  private:
-  QVTaskView* previous_;
+  ProviderSwap<QVTaskView> swap_{this};
 };
 
 }  // namespace testkit

@@ -1,15 +1,15 @@
 #include "client/battle_ui/qv_battle_result_modes.h"
 
-#include <bitset>
-
 #include <fmt/format.h>
 
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class NeutralResultModes final : public QVBattleResultModes {
+class NeutralResultModes final : public QVBattleResultModes, public QVNeutralLog {
  public:
+  NeutralResultModes() : QVNeutralLog("battle result: no mode view installed; ") {}
+
   std::optional<ArenaData> ArenaRecord() const override {
     Note(0, "the arena figures read as zero");
     return std::nullopt;
@@ -46,34 +46,12 @@ class NeutralResultModes final : public QVBattleResultModes {
     engine::Debug::LogError("Guild boss result arrived; no guild result panel to show it");
     return false;
   }
-
-  mutable std::bitset<8> asked;
-
- private:
-  void Note(int question, const char* what) const {
-    if (asked.test(question)) return;
-    asked.set(question);
-    engine::Debug::Log(std::string("battle result: no mode view installed; ") + what);
-  }
 };
 
-NeutralResultModes& Neutral() {
-  static NeutralResultModes view;
-  return view;
-}
-
-QVBattleResultModes*& Current() {
-  static QVBattleResultModes* view = nullptr;
-  return view;
-}
+using Slot = QVProviderSlot<QVBattleResultModes, NeutralResultModes>;
 
 }  // namespace
 
-QVBattleResultModes& QVBattleResultModes::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVBattleResultModes::Install(QVBattleResultModes* view) {
-  Current() = view;
-  Neutral().asked.reset();
-}
-
-bool QVBattleResultModes::Installed() { return Current() != nullptr; }
+QVBattleResultModes& QVBattleResultModes::Get() { return Slot::Get(); }
+void QVBattleResultModes::Install(QVBattleResultModes* view) { Slot::Install(view); }
+bool QVBattleResultModes::Installed() { return Slot::Installed(); }

@@ -1,14 +1,15 @@
 #include "client/core/qv_creature_view.h"
 
-#include <bitset>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class NeutralCreatureView final : public QVCreatureView {
+class NeutralCreatureView final : public QVCreatureView, public QVNeutralLog {
  public:
+  NeutralCreatureView() : QVNeutralLog("creature view: no creature collection installed; the ", " reads empty") {}
+
   const protocol::Card* Card(int64_t) const override { return Note(0, "creature"), nullptr; }
   const protocol::Card* FindCard(const std::function<bool(const protocol::Card&)>&) const override {
     return Note(1, "creature list"), nullptr;
@@ -20,36 +21,14 @@ class NeutralCreatureView final : public QVCreatureView {
   bool BaseAbility(const protocol::Card&, LocalDataProto::QVLocalAbilityInfo&) const override {
     return Note(4, "base ability"), false;
   }
-  int32_t PveTeamCombatPower() const override { return Note(5, "team combat power"), 0; }
-  bool TeamHasImprovement() const override { return Note(6, "team improvement"), false; }
-
-  mutable std::bitset<7> asked;
-
- private:
-  void Note(int question, const char* what) const {
-    if (asked.test(question)) return;
-    asked.set(question);
-    engine::Debug::Log(std::string("creature view: no creature collection installed; the ") + what + " reads empty");
-  }
+  int32_t PveTeamCombatPower() const override { return Note(5, "team combat power"); }
+  bool TeamHasImprovement() const override { return Note(6, "team improvement") != 0; }
 };
 
-NeutralCreatureView& Neutral() {
-  static NeutralCreatureView view;
-  return view;
-}
-
-const QVCreatureView*& Current() {
-  static const QVCreatureView* view = nullptr;
-  return view;
-}
+using Slot = QVProviderSlot<const QVCreatureView, NeutralCreatureView>;
 
 }  // namespace
 
-const QVCreatureView& QVCreatureView::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVCreatureView::Install(const QVCreatureView* view) {
-  Current() = view;
-  Neutral().asked.reset();
-}
-
-bool QVCreatureView::Installed() { return Current() != nullptr; }
+const QVCreatureView& QVCreatureView::Get() { return Slot::Get(); }
+void QVCreatureView::Install(const QVCreatureView* view) { Slot::Install(view); }
+bool QVCreatureView::Installed() { return Slot::Installed(); }

@@ -1,15 +1,16 @@
 #include "client/core/qv_map_view.h"
 
-#include <bitset>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 #include "platform/engine/scene_manager.h"
 
 namespace {
 
-class NeutralMapView final : public QVMapView {
+class NeutralMapView final : public QVMapView, public QVNeutralLog {
  public:
+  NeutralMapView() : QVNeutralLog("map view: no world map installed; ") {}
+
   int32_t CurrentSceneId() const override { return Note(0, "the current area reads 0"); }
   bool CheckRecordScene(int32_t) const override { return Note(1, "no area reads as recorded"); }
   bool CheckReceiveAreaReward() const override { return Note(2, "the area reward reads as not taken"); }
@@ -27,36 +28,12 @@ class NeutralMapView final : public QVMapView {
   }
   void SetModelFace(engine::GameObject*, int) override { Note(10, "a model's face stays"); }
   void BlinkModel(engine::GameObject*, bool) override { Note(11, "a model's blinking stays"); }
-
-  mutable std::bitset<12> asked;
-
- private:
-  int Note(int question, const char* what) const {
-    if (!asked.test(question)) {
-      asked.set(question);
-      engine::Debug::Log(std::string("map view: no world map installed; ") + what);
-    }
-    return 0;
-  }
 };
 
-NeutralMapView& Neutral() {
-  static NeutralMapView view;
-  return view;
-}
-
-QVMapView*& Current() {
-  static QVMapView* view = nullptr;
-  return view;
-}
+using Slot = QVProviderSlot<QVMapView, NeutralMapView>;
 
 }  // namespace
 
-QVMapView& QVMapView::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVMapView::Install(QVMapView* view) {
-  Current() = view;
-  Neutral().asked.reset();
-}
-
-bool QVMapView::Installed() { return Current() != nullptr; }
+QVMapView& QVMapView::Get() { return Slot::Get(); }
+void QVMapView::Install(QVMapView* view) { Slot::Install(view); }
+bool QVMapView::Installed() { return Slot::Installed(); }

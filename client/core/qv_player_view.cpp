@@ -1,13 +1,13 @@
 #include "client/core/qv_player_view.h"
 
-#include <bitset>
-
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class NeutralPlayerView final : public QVPlayerView {
+class NeutralPlayerView final : public QVPlayerView, public QVNeutralLog {
  public:
+  NeutralPlayerView() : QVNeutralLog("player view: no player record installed; the ", " reads empty") {}
+
   int64_t Id() const override { return Note(0, "id"); }
   std::string Name() const override { return Note(1, "name"), std::string(); }
   int32_t Level() const override { return Note(2, "level"); }
@@ -20,36 +20,12 @@ class NeutralPlayerView final : public QVPlayerView {
   int32_t Tired() const override { return Note(11, "tiredness"); }
   int32_t ItemCount(int32_t) const override { return Note(12, "item count"); }
   bool ShopClosed() const override { return Note(13, "shop switch") != 0; }
-
-  mutable std::bitset<14> asked;
-
- private:
-  int Note(int question, const char* what) const {
-    if (!asked.test(question)) {
-      asked.set(question);
-      engine::Debug::Log(std::string("player view: no player record installed; the ") + what + " reads empty");
-    }
-    return 0;
-  }
 };
 
-NeutralPlayerView& Neutral() {
-  static NeutralPlayerView view;
-  return view;
-}
-
-const QVPlayerView*& Current() {
-  static const QVPlayerView* view = nullptr;
-  return view;
-}
+using Slot = QVProviderSlot<const QVPlayerView, NeutralPlayerView>;
 
 }  // namespace
 
-const QVPlayerView& QVPlayerView::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVPlayerView::Install(const QVPlayerView* view) {
-  Current() = view;
-  Neutral().asked.reset();
-}
-
-bool QVPlayerView::Installed() { return Current() != nullptr; }
+const QVPlayerView& QVPlayerView::Get() { return Slot::Get(); }
+void QVPlayerView::Install(const QVPlayerView* view) { Slot::Install(view); }
+bool QVPlayerView::Installed() { return Slot::Installed(); }

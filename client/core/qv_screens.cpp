@@ -1,14 +1,15 @@
 #include "client/core/qv_screens.h"
 
-#include <bitset>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class NeutralScreens final : public QVScreens {
+class NeutralScreens final : public QVScreens, public QVNeutralLog {
  public:
+  NeutralScreens() : QVNeutralLog("screens: none installed; the ", " does not open") {}
+
   void OpenPlayerInfo(const protocol::ChallengeTarget&) override { Note(0, "player detail window"); }
   void ShowPlayerCard(const protocol::ChallengeTarget&, bool) override { Note(1, "player card"); }
   void ShowBuyAp() override { Note(2, "stamina purchase window"); }
@@ -52,55 +53,29 @@ class NeutralScreens final : public QVScreens {
     return nullptr;
   }
 
-  void OpenBuyGold() override { Note(askedShop, 0, "buy-gold dialog"); }
-  void ShowShopDiamondTab() override { Note(askedShop, 1, "open shop's diamond tab"); }
-  void OpenSettingPanel() override { Note(askedShop, 2, "settings window"); }
-  void ShowItemShortcut(int32_t, float, float) override { Note(askedShop, 4, "item shortcut card"); }
+  void OpenBuyGold() override { Note(64, "buy-gold dialog"); }
+  void ShowShopDiamondTab() override { Note(65, "open shop's diamond tab"); }
+  void OpenSettingPanel() override { Note(66, "settings window"); }
+  void ShowItemShortcut(int32_t, float, float) override { Note(68, "item shortcut card"); }
   void CloseItemShortcut() override {}
   bool CharacterWindowOpen() override { return false; }
-  void ShowItemInfo(QVUIItemBaseSlot*) override { Note(askedShop, 5, "item information window"); }
-  void ShowShopGoldTab() override { Note(askedShop, 3, "open shop's gold tab"); }
+  void ShowItemInfo(QVUIItemBaseSlot*) override { Note(69, "item information window"); }
+  void ShowShopGoldTab() override { Note(67, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
   void AnnounceOpenedFunctions(const std::vector<int32_t>&) override { Note(56, "new-function window"); }
   bool NoTeam() {
-    if (!asked.test(20)) engine::Debug::Log("screens: none installed; the champion road has no team");
-    asked.set(20);
+    NoteLine(20, "screens: none installed; the champion road has no team");
     return false;
   }
 
-  std::bitset<64> asked;
-  std::bitset<6> askedShop;
-
- private:
-  void Note(int screen, const char* what) { Note(asked, screen, what); }
-  template <std::size_t N>
-  static void Note(std::bitset<N>& kinds, int screen, const char* what) {
-    if (kinds.test(screen)) return;
-    kinds.set(screen);
-    engine::Debug::Log(std::string("screens: none installed; the ") + what + " does not open");
-  }
 };
 
-NeutralScreens& Neutral() {
-  static NeutralScreens screens;
-  return screens;
-}
-
-QVScreens*& Current() {
-  static QVScreens* screens = nullptr;
-  return screens;
-}
+using Slot = QVProviderSlot<QVScreens, NeutralScreens>;
 
 }  // namespace
 
-QVScreens& QVScreens::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVScreens::Install(QVScreens* screens) {
-  Current() = screens;
-  Neutral().asked.reset();
-  Neutral().askedShop.reset();
-}
-
-bool QVScreens::Installed() { return Current() != nullptr; }
+QVScreens& QVScreens::Get() { return Slot::Get(); }
+void QVScreens::Install(QVScreens* screens) { Slot::Install(screens); }
+bool QVScreens::Installed() { return Slot::Installed(); }

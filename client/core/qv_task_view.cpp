@@ -1,46 +1,24 @@
 #include "client/core/qv_task_view.h"
 
-#include <bitset>
-
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
-class NeutralTaskView final : public QVTaskView {
+class NeutralTaskView final : public QVTaskView, public QVNeutralLog {
  public:
+  NeutralTaskView() : QVNeutralLog("task view: no tasks installed; ") {}
+
   std::optional<QVMainTask> CurrentMainTask() const override {
     Note(0, "there is no main task");
     return std::nullopt;
   }
   void CompleteTask(const protocol::TaskData&) override { Note(1, "the task is not handed in"); }
-
-  mutable std::bitset<2> asked;
-
- private:
-  void Note(int question, const char* what) const {
-    if (asked.test(question)) return;
-    asked.set(question);
-    engine::Debug::Log(std::string("task view: no tasks installed; ") + what);
-  }
 };
 
-NeutralTaskView& Neutral() {
-  static NeutralTaskView view;
-  return view;
-}
-
-QVTaskView*& Current() {
-  static QVTaskView* view = nullptr;
-  return view;
-}
+using Slot = QVProviderSlot<QVTaskView, NeutralTaskView>;
 
 }  // namespace
 
-QVTaskView& QVTaskView::Get() { return Current() ? *Current() : Neutral(); }
-
-void QVTaskView::Install(QVTaskView* view) {
-  Current() = view;
-  Neutral().asked.reset();
-}
-
-bool QVTaskView::Installed() { return Current() != nullptr; }
+QVTaskView& QVTaskView::Get() { return Slot::Get(); }
+void QVTaskView::Install(QVTaskView* view) { Slot::Install(view); }
+bool QVTaskView::Installed() { return Slot::Installed(); }

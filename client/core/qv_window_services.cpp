@@ -1,6 +1,6 @@
 #include "client/core/qv_window_services.h"
 
-#include "platform/engine/log.h"
+#include "client/core/qv_provider.h"
 
 namespace {
 
@@ -19,18 +19,10 @@ class NeutralWindowServices final : public QVWindowServices {
   void PreloadComeUpTips() override {}
 };
 
-QVWindowServices*& Current() {
-  static QVWindowServices* services = nullptr;
-  return services;
-}
+using Slot = QVProviderSlot<QVWindowServices, NeutralWindowServices>;
 
 }  // namespace
 
-QVWindowServices& QVWindowServices::Get() {
-  static NeutralWindowServices neutral;
-  return Current() ? *Current() : neutral;
-}
-
-void QVWindowServices::Install(QVWindowServices* services) { Current() = services; }
-
-bool QVWindowServices::Installed() { return Current() != nullptr; }
+QVWindowServices& QVWindowServices::Get() { return Slot::Get(); }
+void QVWindowServices::Install(QVWindowServices* services) { Slot::Install(services); }
+bool QVWindowServices::Installed() { return Slot::Installed(); }

@@ -51,6 +51,7 @@
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_creature_view.h"
+#include "client/core/qv_item_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_task_view.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -384,6 +385,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   // The result panels read the real-time PvP standing through the city.
   QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
+  // The item slots read the item table through the items area.
+  EXPECT_TRUE(QVItemView::Installed());
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -400,6 +403,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   QVCharacterDataMgr::SharedInstance()->ClearServerData();
   EXPECT_FALSE(QVBattleResultModes::Installed());
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
+  EXPECT_FALSE(QVItemView::Installed());
+  EXPECT_EQ(QVItemView::Get().ItemInfo(20001), nullptr);
   QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
