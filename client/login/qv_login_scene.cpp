@@ -103,7 +103,6 @@ bool QVLoginScene::Open() {
   if (loginUrl.empty()) loginUrl = Platform().GetLoginUrl();
   if (channel.empty()) channel = Platform().GetName();
   if (gameVersion.empty()) gameVersion = Platform().GetGameVersion();
-  QVLoginWindow::SetLocalizer([](std::string_view key) { return Localization::Get(key); });
 
   // At creation.
   QVLoginWindow::m_staIsOldAccount = false;

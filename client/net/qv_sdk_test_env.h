@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/qv_app_state.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -26,7 +27,8 @@ class SdkLayerTest : public ::testing::Test {
     QVLoginWindow::ResetLoginState();
     uikit::Localization::Reset();
     QVPlatformDataMgr::DestroyInstance();
-    QVPlatformDataMgr::SetApCheckSource(nullptr);
+    QVAppState::SetForApCheck(false);
+    QVAppState::SetReviewSources(nullptr, nullptr);
     SdkCallParamSources::SetPlayerState(nullptr);
     QVStatisticsSdk::Reset();
     QVSdkMgr::m_staAdultState = "-1";
