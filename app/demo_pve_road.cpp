@@ -19,7 +19,6 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -111,7 +110,7 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
     }
   }
 
-  QVUIDataHooks::Run("QVPvePrePareWindow.Create");
+  QVPvePrePareWindow::Create();
   engine::Engine::RunFrame();
   QVPvePrePareWindow* chapters = QVPvePrePareWindow::GetInstance();
   if (!chapters) {

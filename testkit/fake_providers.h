@@ -304,6 +304,48 @@ class FakeScreens : public QVScreens {
   bool championHasPet = false;
   bool championAllDead = false;
 
+  // Feature screens: each request recorded as the player would name it
+  // ("collection: badges", "npc 110303801").
+  void OpenCityCreaturePage(CityCreaturePage page) override {
+    static const char* const names[] = {"experience", "own", "showcase", "bonds"};
+    features.push_back(std::string("creature page: ") + names[static_cast<int>(page)]);
+  }
+  void RaiseCityMailDot() override { features.push_back("mail dot"); }
+  void HideCityNoviceBonus() override { features.push_back("novice bonus hidden"); }
+  void ShowEffortValueTips(int64_t cardId) override { features.push_back("effort tips " + std::to_string(cardId)); }
+  void OpenCreatureExchange(bool fromOtherScreen) override {
+    features.push_back(fromOtherScreen ? "exchange from another screen" : "exchange");
+  }
+  void OpenCollection(CollectionTab tab) override {
+    static const char* const names[] = {"creatures", "mounts", "badges"};
+    features.push_back(std::string("collection: ") + names[static_cast<int>(tab)]);
+  }
+  void AnnounceBadge(int32_t badgeId) override { features.push_back("badge " + std::to_string(badgeId)); }
+  void OpenWorldMap() override { features.push_back("world map"); }
+  void SeekNpc(int32_t npc) override { features.push_back("npc " + std::to_string(npc)); }
+  void OpenRefreshingShop(RefreshingShopPage page) override {
+    static const char* const names[] = {"first", "arena", "real-time pvp", "twelve stars"};
+    features.push_back(std::string("refreshing shop: ") + names[static_cast<int>(page)]);
+  }
+  void OpenMysticalShop() override { features.push_back("mystical shop"); }
+  void OpenBackpack() override { features.push_back("backpack"); }
+  void OpenGuild() override { features.push_back("guild"); }
+  void OpenPveChapters() override { features.push_back("chapters"); }
+  void OpenRewardTasks() override { features.push_back("reward tasks"); }
+  void JumpToTaskTarget(int32_t questId) override { features.push_back("task target " + std::to_string(questId)); }
+  void OpenActivityPage(const std::string& title, int32_t openStyle) override {
+    features.push_back("activity page " + title + " " + std::to_string(openStyle));
+  }
+  void CloseActivitySubPages() override { features.push_back("activity sub pages closed"); }
+  void OpenPvpScreen(PvpScreen screen) override {
+    static const char* const names[] = {"gym", "real-time", "royal"};
+    features.push_back(std::string("pvp: ") + names[static_cast<int>(screen)]);
+  }
+  void RefreshWheelNotices() override { features.push_back("wheel notices"); }
+  void RefreshLuckWheelOwnNotices() override { features.push_back("luck wheel own notices"); }
+  void RefreshLuckWheelNotices() override { features.push_back("luck wheel notices"); }
+  std::vector<std::string> features;
+
  private:
   ProviderSwap<QVScreens> swap_{this};
 };

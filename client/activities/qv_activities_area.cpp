@@ -17,7 +17,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
@@ -26,12 +25,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 
 const char kRouteOwner = 0;
-// The dispatch and seven-day openers, and the task jump's close of the
-// seven-day window (the task controller's name for it).
-constexpr const char* kOpenDispatch = "qvSendTaskMain.CreatWindow";
-constexpr const char* kOpenSevenTarget = "QVSevenTargetWin.CreateWindow";
-constexpr const char* kCloseSevenTarget = "QVSevenTargetWin.CloseBtnClick";
-constexpr const char* kJumpCloseSevenTarget = "QVSevenTargetWindow.CloseBtnClick";
 constexpr int kSwitches = static_cast<int>(ProtocolId::E_ACTIVITY_SWITCH_7140);
 constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
@@ -58,21 +51,6 @@ void QVActivitiesArea::Install() {
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
-  QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.activityGoPveGame = [](const std::string& title, int style) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
-  };
-  // The UI runner's notices 101 and 102.
-  hooks.actions[QVUIDataMgr::kActionActivityCloseBzUi] = [](int64_t) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
-  };
-  hooks.actions[QVUIDataMgr::kActionActivityGoZd] = [](int64_t) {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoZd();
-  };
-  hooks.actions[kOpenDispatch] = [](int64_t) { qvSendTaskMain::CreatWindow(); };
-  hooks.actions[kOpenSevenTarget] = [](int64_t) { QVSevenTargetWin::CreateWindow(); };
-  hooks.actions[kCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
-  hooks.actions[kJumpCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
   // The formation screen staffs the task whose card the main window opened.
   QVEnterGameUIMgr::s_sendTaskId = []() -> std::optional<int32_t> {
     qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
@@ -100,11 +78,6 @@ void QVActivitiesArea::Install() {
 
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
-  QVUIDataHooks& hooks = QVUIDataHooks::Get();
-  hooks.activityGoPveGame = nullptr;
-  hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
-  hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
-  for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
   QVEnterGameUIMgr::s_sendTaskId = nullptr;
   QVClientEvents::Remove(&Temple());
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);

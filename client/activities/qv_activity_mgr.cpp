@@ -5,19 +5,24 @@
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_fourkings_mgr.h"
+#include "client/activities/qv_send_task.h"
 #include "client/config/qv_config_load_error.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_champion_load_mgr.h"
+#include "client/pve/qv_defend_crystal_panel.h"
+#include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -79,9 +84,7 @@ void Reposition(engine::GameObject* view) {
   if (auto* layout = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) layout->Reposition();
 }
 
-// Opens a mode built by another area through its named action (logged while
-// that area is not there).
-void RunOpener(const char* action) { QVUIDataHooks::Run(action); }
+void OpenPvp(QVScreens::PvpScreen screen) { QVScreens::Get().OpenPvpScreen(screen); }
 
 }  // namespace
 
@@ -367,28 +370,23 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
   switch (style) {
     case 1: UI()->ShowUI("QVHunt"); break;
     case 2: UI()->ShowUI(QVFourkingsMgr::kUIName); break;
-    case 3: RunOpener("QVPVPRoadMuseumWindow.Create"); break;
+    case 3: OpenPvp(QVScreens::PvpScreen::Gym); break;
     case 4: {
-      // Without the road's entry the player stays where they are rather than on no screen at all.
-      if (!QVUIDataHooks::Has("QVChampionLoadMgr.EnterScene")) {
-        engine::Debug::LogError("QVActivityMgr: the champion road cannot be entered; the screens stay");
-        return;
-      }
       UI()->BackStart();
       UI()->DelUI("QVHunt");
       // The entry window went with the other screens: no go-to is left waiting to close it.
       QVUIDataMgr::Instance()->m_GoActivityStyle = 0;
-      RunOpener("QVChampionLoadMgr.EnterScene");
+      QVChampionLoadMgr::EnterScene();
       break;
     }
     case 5: UI()->ShowUI("QVArena"); break;
-    case 6: RunOpener("QVRealPvpWindow.Create"); break;
-    case 7: RunOpener("QVFriendFightWindow.CtrateRingWindow"); break;
+    case 6: OpenPvp(QVScreens::PvpScreen::RealTime); break;
+    case 7: QVFriendFightWindow::CtrateRingWindow(); break;
     case 8: UI()->ShowUI("QVJdlsWindow"); break;
-    case 9: RunOpener("MythicalAnimalTrial.CreatWindow"); break;
-    case 10: RunOpener("QVUIRoyalPvpWindow.Create"); break;
-    case 11: RunOpener("QVDefendCrystalPanel.Create"); break;
-    case 12: RunOpener("qvSendTaskMain.CreatWindow"); break;
+    case 9: MythicalAnimalTrial::CreatWindow(); break;
+    case 10: OpenPvp(QVScreens::PvpScreen::Royal); break;
+    case 11: QVDefendCrystalPanel::Create(); break;
+    case 12: qvSendTaskMain::CreatWindow(); break;
     default: return;
   }
   // These modes leave the stepping-stone entry window behind at once.

@@ -7,14 +7,25 @@
 #include "client/shop/qv_shop_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_cell_id.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/events/messenger.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
 using activities_test::ActivitiesTest;
 using activities_test::HttpMgr;
+
+// The entry window's pages and notices answered as the city's screens answer
+// them; the other screens recorded.
+struct EntryScreens : testkit::FakeScreens {
+  void OpenActivityPage(const std::string& title, int32_t openStyle) override {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, openStyle);
+  }
+  void CloseActivitySubPages() override {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
+  }
+};
 
 class ActivityEntryTest : public ActivitiesTest {};
 
@@ -103,11 +114,10 @@ TEST_F(ActivityEntryTest, AModeOpensOnlyFromTheLevelOfItsTitlesRow) {
 
 TEST_F(ActivityEntryTest, AGoToTheGymClosesTheSteppingStoneAndOneToFourKingsLeavesItUntilFourKingsCloses) {
   LogInAt(25);
-  int gymOpened = 0;
-  QVUIDataHooks::Get().actions["QVPVPRoadMuseumWindow.Create"] = [&](int64_t) { ++gymOpened; };
+  EntryScreens screens;
   QVUIDataMgr* data = QVUIDataMgr::Instance();
   data->OpenUI(800300018);
-  EXPECT_EQ(gymOpened, 1);
+  EXPECT_EQ(screens.features, std::vector<std::string>{"pvp: gym"});
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
   EXPECT_EQ(data->m_GoActivityStyle, 0);
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
@@ -184,6 +194,7 @@ TEST_F(ActivityEntryTest, TheNextPaidRaidIsPricedAndAPurchaseRefreshesTheOpenWin
 
 TEST_F(ActivityEntryTest, TheUiRunnersNotice101ShowsTheHiddenEntryWindowAgainAnd102DoesNothing) {
   LogInAt(25);
+  EntryScreens screens;
   OpenEntryWindow();
   engine::GameObject* window = Window(QVActivityMgr::kUIName);
   QVUISystem::Instance()->CloseUI(QVActivityMgr::kUIName);

@@ -7,7 +7,6 @@
 #include "client/activities/popups_test_support.h"
 #include "client/activities/qv_mythical_animals.h"
 #include "client/ui/qv_small_widgets.h"
-#include "client/ui/qv_ui_data_hooks.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ class MythicalTest : public PopupsTest {
   QVMythicalAnimalsWindow* OpenAsTheCity() {
     HttpMgr::HttpCmdWaitingRequest(7130, 0);
     if (!Replied(7130)) return nullptr;
-    QVUIDataHooks::Run("QVMythicalAnimalsWindow.CreateWindow");
+    QVMythicalAnimalsWindow::CreateWindow();
     QVMythicalAnimalsWindow* win = QVMythicalAnimalsWindow::Instance();
     if (!win || !Replied(7131)) return nullptr;
     return win;
@@ -169,7 +168,7 @@ TEST_F(MythicalTest, OpenedByThePopupQueueItsCloseGoesOnWithTheChain) {
   Queue()->m_activityIdList = {32, 34};
   Queue()->OpenNextActivityPanel();
   ASSERT_TRUE(Replied(7130));
-  QVUIDataHooks::Run("QVMythicalAnimalsWindow.CreateWindow");
+  QVMythicalAnimalsWindow::CreateWindow();
   QVMythicalAnimalsWindow* win = QVMythicalAnimalsWindow::Instance();
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(Replied(7131));

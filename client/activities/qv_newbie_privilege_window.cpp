@@ -6,12 +6,12 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
@@ -60,7 +60,7 @@ void QVNewbiePrivilegeWindow::Awake() {
       .OnDone(kClaim,
               [this] {
                 SetPurchaseBtnState(2);
-                QVUIDataHooks::Run(kHideCityButton);
+                QVScreens::Get().HideCityNoviceBonus();
               })
       .OnDone(
           kOffer,

@@ -16,8 +16,6 @@ class QVNewbiePrivilegeWindow : public engine::Component {
   ENGINE_CLONEABLE(QVNewbiePrivilegeWindow)
   using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* kAsset = "UIWindows/NewbiePrivilegeWindow";
-  // The city's hide of its novice-bonus button, by name.
-  static constexpr const char* kHideCityButton = "QVCityMainUICtrl.HideNoviceBonusBtn";
 
   // The shown window; nullptr when the asset is missing, the stack refuses
   // it or no offer is stored.

@@ -9,7 +9,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_reply_table.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 
 namespace {
@@ -19,10 +18,6 @@ using QVNetworkProtocol::ProtocolId;
 const char kOwner = 0;
 constexpr int kMarket = static_cast<int>(ProtocolId::E_PREFERENTIAL_MARKET_DATA_7144);
 constexpr int kGiftPacks = static_cast<int>(ProtocolId::E_EVERYDAYGIFT_LIST_MSG_7112);
-constexpr const char* kOpenNewbie = "QVNewbiePrivilegeWindow.Create";
-constexpr const char* kOpenGiftPacks = "QVEveryPackageWindow.CreateWindow";
-constexpr const char* kOpenMarket = "QVActivityPreferentialMarketWindow.Create";
-constexpr const char* kOpenWheel = "QVWheelMG.CreatWindow";
 
 // Keeps every successful gift-pack reply: subscribed at start-up, it hears
 // the reply before the city's handler opens the window with it. Never
@@ -35,14 +30,6 @@ QVReplyTable& GiftPackReplies() {
 }  // namespace
 
 void QVOffersPart::Install() {
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions[kOpenNewbie] = [](int64_t) { QVNewbiePrivilegeWindow::Create(); };
-  actions[kOpenGiftPacks] = [](int64_t) { QVEveryPackageWindow::OpenFromCity(); };
-  actions[kOpenMarket] = [](int64_t) { QVActivityPreferentialMarketWindow::Create(); };
-  actions[kOpenWheel] = [](int64_t) { QVWheelMG::CreatWindow(); };
-  actions[QVUIDataMgr::kActionWheelMGUpdataMesg] = [](int64_t) {
-    if (QVWheelMG* wheel = QVWheelMG::SharedInstance()) wheel->UpdataMesg();
-  };
   QVReplyRoutes::Add(kMarket, &kOwner, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::DiscountMallSC>();
     if (QVReplyRoutes::Decode(frame, *msg, "QVActivityPreferentialMarketWindow", "market offers"))
@@ -56,9 +43,6 @@ void QVOffersPart::Install() {
 }
 
 void QVOffersPart::Uninstall() {
-  auto& actions = QVUIDataHooks::Get().actions;
-  for (const char* a : {kOpenNewbie, kOpenGiftPacks, kOpenMarket, kOpenWheel, QVUIDataMgr::kActionWheelMGUpdataMesg})
-    actions.erase(a);
   QVReplyRoutes::Remove(kMarket, &kOwner);
   GiftPackReplies().Clear();
   QVEveryPackageWindow::LastReply().reset();

@@ -1,14 +1,15 @@
 // The newbie privilege pack, the recharge-day gift packs and the discount
 // market against the dev server, driven by taps, with the channel scripted.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "client/activities/offers_test_support.h"
 #include "client/activities/qv_every_package_window.h"
 #include "client/activities/qv_newbie_privilege_window.h"
 #include "client/activities/qv_preferential_market_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ class NewbiePackTest : public OffersTest {
 TEST_F(NewbiePackTest, TheBuyStaysOfferedUntilTheServersNoticeAndTheClaimEndsIt) {
   LogInWithOffers();
   ASSERT_NE(QVLocalActivityDataMgr::Instance()->GetZqflDisposerInfoSC(), nullptr) << "7162 after the login data";
-  int cityHides = 0;
-  QVUIDataHooks::Get().actions[QVNewbiePrivilegeWindow::kHideCityButton] = [&](int64_t) { ++cityHides; };
-  ASSERT_TRUE(QVUIDataHooks::Run("QVNewbiePrivilegeWindow.Create"));
+  testkit::FakeScreens screens;
+  QVNewbiePrivilegeWindow::Create();
   ASSERT_NE(Win(), nullptr);
   EXPECT_EQ(Win()->m_itemGridCS->childCount(), 2u);
   EXPECT_EQ(ButtonText(), Localization::Get("BUY"));
@@ -81,7 +81,7 @@ TEST_F(NewbiePackTest, TheBuyStaysOfferedUntilTheServersNoticeAndTheClaimEndsIt)
   EXPECT_EQ(ButtonText(), Localization::Get("HAD_RECEIVED"));
   EXPECT_EQ(Stored(), 2);
   EXPECT_FALSE(Usable(Button()));
-  EXPECT_EQ(cityHides, 1);
+  EXPECT_EQ(std::count(screens.features.begin(), screens.features.end(), "novice bonus hidden"), 1);
   EXPECT_TRUE(QVLocalActivityDataMgr::Instance()->IsZqflClaimed());
   Win()->PurchaseBtnOnClick();
   EXPECT_EQ(Popup(), Localization::Get("ACTIVITY_TITLE_14"));
@@ -90,7 +90,7 @@ TEST_F(NewbiePackTest, TheBuyStaysOfferedUntilTheServersNoticeAndTheClaimEndsIt)
 
 TEST_F(NewbiePackTest, ARefusedClaimShowsTheServersTextAndStaysClaimable) {
   LogInWithOffers([](testkit::DevOffersState& o) { o.newbie.isGetReward = 1; });
-  ASSERT_TRUE(QVUIDataHooks::Run("QVNewbiePrivilegeWindow.Create"));
+  QVNewbiePrivilegeWindow::Create();
   EXPECT_EQ(ButtonText(), Localization::Get("RECEIVE_REWARD"));
   dev.RefuseNext(7164, "Try again later.");
   ASSERT_TRUE(Tap(Button()));
@@ -118,7 +118,7 @@ class GiftPacksTest : public OffersTest {
   void OpenAsTheCity() {
     HttpMgr::HttpCmdRequest(7112, 0, true);
     ASSERT_TRUE(Replied(7112));
-    ASSERT_TRUE(QVUIDataHooks::Run("QVEveryPackageWindow.CreateWindow"));
+    QVEveryPackageWindow::OpenFromCity();
     ASSERT_NE(Win(), nullptr);
     engine::Engine::RunFor(0.5);
   }
@@ -242,7 +242,7 @@ class MarketTest : public OffersTest {
       o.market.remainTime = remainTime;
     });
     ASSERT_NE(QVActivityPreferentialMarketWindow::m_activityData, nullptr) << "stored from the login's 7144";
-    ASSERT_TRUE(QVUIDataHooks::Run("QVActivityPreferentialMarketWindow.Create"));
+    QVActivityPreferentialMarketWindow::Create();
     ASSERT_NE(Win(), nullptr);
     ASSERT_TRUE(Replied(7144));
   }
@@ -325,7 +325,7 @@ TEST_F(MarketTest, TheCountDownEndsTheMarketsActions) {
   dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.offers.market.remainTime = 2; });
   HttpMgr::HttpCmdRequest(7144, 0, false);
   ASSERT_TRUE(Replied(7144));
-  ASSERT_TRUE(QVUIDataHooks::Run("QVActivityPreferentialMarketWindow.Create"));
+  QVActivityPreferentialMarketWindow::Create();
   ASSERT_TRUE(Replied(7144));
   engine::Engine::RunFor(3);
   EXPECT_EQ(Win()->m_countDownLabel->text(), Localization::Get("ACTIVITY_TITLE_330"));

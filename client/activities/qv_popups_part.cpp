@@ -13,7 +13,6 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/ui/qv_reply_table.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -22,12 +21,6 @@ namespace {
 
 const char kRouteOwner = 0;
 constexpr int kAdverts = 6507, kPaidEvent = 7110, kThemeEvent = 7420;
-constexpr const char* kOpenTheme = "QVFlickerThemeWindow.Create";
-constexpr const char* kOpenPaid = "QVFlickerBtn.FlickerBtnClick";
-constexpr const char* kOpenNotices = "QVNoticesWindow.Create";
-constexpr const char* kOpenRecharge = "QVActiveRechargeWindow.Create";
-constexpr const char* kOpenMythical = "QVMythicalAnimalsWindow.CreateWindow";
-constexpr const char* kOpenNextPopup = "QVCheckActivityPanelMgr.OpenNextActivityPanel";
 constexpr int kMythicalInfo = 7130;
 // The event's latest info, kept for the window while it is closed. Never
 // destroyed: it outlives the broadcaster at exit.
@@ -41,11 +34,6 @@ using Kind = QVLocalActivityDataMgr::ActivityType;
 bool StackEmpty() {
   QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
   return !windows || windows->IsEmpty();
-}
-
-void OpenPaidEvent() {
-  if (!QVFlickerWin::s_eventInfo) return;
-  if (QVFlickerWin* win = QVFlickerWin::Create()) win->InitTypeBtns(QVFlickerWin::s_eventInfo);
 }
 
 struct PopupEvents : QVClientEvents {
@@ -81,15 +69,6 @@ void QVPopupsPart::Install() {
       QVCheckActivityPanelMgr::GetInstance()->SetActivityIdList(Kind::E_FLASH_THEME, msg);
   });
 
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions[kOpenTheme] = [](int64_t) { QVFlickerThemeWindow::Create(); };
-  actions[kOpenPaid] = [](int64_t) { OpenPaidEvent(); };
-  actions[kOpenNotices] = [](int64_t) { QVNoticesWindow::Create(); };
-  actions[kOpenRecharge] = [](int64_t) { QVActiveRechargeWindow::Create(); };
-  // The city opens the event window on the info; the window takes it from here.
-  actions[kOpenMythical] = [](int64_t) { QVMythicalAnimalsWindow::CreateWindow(); };
-  // The city's log-in pop-ups once the purchase windows are done.
-  actions[kOpenNextPopup] = [](int64_t) { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
   MythicalReplies()
       .On<protocol::CrInfoSC>(
           kMythicalInfo, [](const protocol::CrInfoSC& info) { QVMythicalAnimalsWindow::s_lastInfo = info; },
@@ -102,8 +81,6 @@ void QVPopupsPart::Install() {
 void QVPopupsPart::Uninstall() {
   QVClientEvents::Remove(&Events());
   for (int id : {kAdverts, kPaidEvent, kThemeEvent}) QVReplyRoutes::Remove(id, &kRouteOwner);
-  auto& actions = QVUIDataHooks::Get().actions;
-  for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical, kOpenNextPopup}) actions.erase(a);
   MythicalReplies().Clear();
   QVMythicalAnimalsWindow::s_lastInfo.reset();
   QVFlickerWin::s_eventInfo.reset();

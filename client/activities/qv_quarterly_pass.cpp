@@ -10,6 +10,7 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_string_utils.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/growth/qv_get_character_window.h"
@@ -20,8 +21,11 @@
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_champion_load_mgr.h"
+#include "client/pve/qv_pve_prepare_window.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
@@ -790,20 +794,20 @@ void QVQuarterlyTask::OnGo() {
     Talk(3);
     data->OpenUI(id);
   };
-  auto action = [](const char* name) {
+  auto go = [](auto open) {
     Talk(3);
-    QVUIDataHooks::Run(name);
+    open();
   };
   switch (kind) {
     case 9: return openUI(10001);
     case 13: return openUI(800300006);
-    case 14: return action("QVPvePrePareWindow.Create");
+    case 14: return go([] { QVPvePrePareWindow::Create(nullptr); });
     case 15:
       if (!gate(800300016, "ACTIVITY_TITLE_234")) return;
       QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_QUARTERLYPASS);
       QVUISystem::Instance()->BackStart();
       QVUISystem::Instance()->DelUI("QVHunt");
-      QVUIDataHooks::Run("QVChampionLoadMgr.EnterScene");
+      QVChampionLoadMgr::EnterScene();
       return;
     case 16:
       if (gate(800300007, "ACTIVITY_TITLE_220")) openUI(800300007);
@@ -813,7 +817,7 @@ void QVQuarterlyTask::OnGo() {
       return;
     case 39: return openUI(800300013);
     case 40: return openUI(10014);
-    case 42: return action("QVRiskerShopWindow.Create");
+    case 42: return go([] { QVRiskerShopWindow::Create(); });
     case 48: return openUI(10009);
     case 52:
       QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_QUARTERLYPASS);
@@ -821,10 +825,10 @@ void QVQuarterlyTask::OnGo() {
       return;
     case 99: return openUI(10005);
     case 108:
-      if (gate(800300018, "ACTIVITY_TITLE_568")) action("QVPVPRoadMuseumWindow.Create");
+      if (gate(800300018, "ACTIVITY_TITLE_568")) go([] { QVScreens::Get().OpenPvpScreen(QVScreens::PvpScreen::Gym); });
       return;
     case 109:
-      if (gate(800300028, "ACTIVITY_TITLE_181")) action("MythicalAnimalTrial.CreatWindow");
+      if (gate(800300028, "ACTIVITY_TITLE_181")) go([] { MythicalAnimalTrial::CreatWindow(); });
       return;
     default: return;
   }

@@ -13,7 +13,6 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/ui/qv_widget_paths.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/markup.h"
@@ -49,7 +48,7 @@ class QuarterlyPassTest : public SignInPassTest {
   // Opens the window as the city's pass button does, and waits for its first replies.
   void OpenPass() {
     const size_t from = seen.size();
-    ASSERT_TRUE(QVUIDataHooks::Run("QVQuarterlyPass.CreatWindow"));
+    QVQuarterlyPass::CreatWindow();
     ASSERT_NE(Pass(), nullptr);
     ASSERT_TRUE(RepliedSince(from, {252072, 252070}));
   }

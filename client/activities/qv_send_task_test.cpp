@@ -10,7 +10,6 @@
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_timer_mgr.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -111,7 +110,7 @@ class SendTaskTest : public ActivitiesTest {
   }
   void OpenMain() {
     const size_t from = seen.size();
-    ASSERT_TRUE(QVUIDataHooks::Run("qvSendTaskMain.CreatWindow"));
+    qvSendTaskMain::CreatWindow();
     ASSERT_NE(Main(), nullptr);
     ASSERT_TRUE(FramesUntil([&] {
       return std::find(seen.begin() + static_cast<long>(from), seen.end(), 251144) != seen.end() &&

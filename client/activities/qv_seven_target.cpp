@@ -5,6 +5,8 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
+#include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_skill_show_window.h"
@@ -12,7 +14,6 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_asset.h"
@@ -142,7 +143,7 @@ bool QVSevenTaskItem::CheckIsUnGetType(const std::string& kind) {
 
 void QVSevenTaskItem::Awake() {
   qvui::OnClick(qvui::At(gameObject(), "GoBtn"), [this](GO*) {
-    if (m_model) QVUIDataHooks::Run("QVTaskController.JumpToTaskTarget", m_model->questId);
+    if (m_model) QVScreens::Get().JumpToTaskTarget(m_model->questId);
   });
   qvui::OnClick(qvui::At(gameObject(), "LinQuBtn"), [this](GO*) {
     if (m_claimSent) return;
@@ -292,7 +293,11 @@ void QVGiftRewardPanel::Awake() {
     if (m_data && m_data->petId > 0) QVSkillShowWindow::Create(m_data->petId);
   });
   qvui::OnClick(qvui::At(gameObject(), "RaceBtn"), [this](GO*) {
-    if (m_data && m_data->petId > 0) QVUIDataHooks::Run("QVCharacterShowAbilityWindow.Create", m_data->petId);
+    if (!m_data || m_data->petId <= 0) return;
+    // A species' six stats: a card that holds only the species.
+    protocol::Card card;
+    card.cardId = m_data->petId;
+    QVCharacterShowAbilityWindow::Create(card);
   });
   Messenger::AddListener<bool>(QVMacro::HideAvatarNode, this,
                                [this](bool on) { qvui::Show(gameObject(), "CharacterNode", on); });

@@ -10,7 +10,6 @@
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
 
@@ -94,7 +93,7 @@ class SevenTargetTest : public ActivitiesTest {
   }
   void OpenWindow() {
     const size_t from = seen.size();
-    ASSERT_TRUE(QVUIDataHooks::Run("QVSevenTargetWin.CreateWindow"));
+    QVSevenTargetWin::CreateWindow();
     ASSERT_NE(Win(), nullptr);
     ASSERT_TRUE(FramesUntil([&] {
       return std::count(seen.begin() + static_cast<long>(from), seen.end(), 251101) > 0 &&

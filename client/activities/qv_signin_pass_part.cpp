@@ -1,14 +1,10 @@
 #include "client/activities/qv_signin_pass_part.h"
 
-#include "client/activities/qv_quarterly_pass.h"
 #include "client/activities/qv_regn_mgr.h"
 #include "client/core/qv_client_events.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 
 namespace {
-
-constexpr const char* kOpenPass = "QVQuarterlyPass.CreatWindow";
 
 // The sign-in table loads with the UI's text tables.
 struct RegnTable : QVClientEvents {
@@ -25,10 +21,6 @@ void QVSignInPassPart::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
   QVClientEvents::Add(&Table());
-  QVUIDataHooks::Get().actions[kOpenPass] = [](int64_t) { QVQuarterlyPass::CreatWindow(); };
 }
 
-void QVSignInPassPart::Uninstall() {
-  QVClientEvents::Remove(&Table());
-  QVUIDataHooks::Get().actions.erase(kOpenPass);
-}
+void QVSignInPassPart::Uninstall() { QVClientEvents::Remove(&Table()); }

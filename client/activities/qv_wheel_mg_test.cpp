@@ -10,7 +10,6 @@
 #include "client/activities/qv_wheel_mg.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
@@ -63,7 +62,7 @@ class WheelTest : public OffersTest {
     });
   }
   void Open() {
-    ASSERT_TRUE(QVUIDataHooks::Run("QVWheelMG.CreatWindow"));
+    QVWheelMG::CreatWindow();
     ASSERT_NE(Wheel(), nullptr);
     ASSERT_TRUE(Replied(7141));
   }
@@ -210,7 +209,7 @@ using PreviewAndRowTest = OffersTest;
 TEST_F(PreviewAndRowTest, OneItemShowsItsNameSeveralAGridNoneOnlyThePanel) {
   LogInWithOffers();
   // Over the wheel, as the wheel opens it.
-  ASSERT_TRUE(QVUIDataHooks::Run("QVWheelMG.CreatWindow"));
+  QVWheelMG::CreatWindow();
   ASSERT_TRUE(Replied(7141));
   GO* parent = QVWheelMG::SharedInstance()->gameObject();
   struct Case {

@@ -1,5 +1,8 @@
 #include "client/battle_ui/qv_battle_result_modes.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "client/core/qv_provider.h"
@@ -13,6 +16,10 @@ class NeutralResultModes final : public QVBattleResultModes, public QVNeutralLog
   std::optional<ArenaData> ArenaRecord() const override {
     Note(0, "the arena figures read as zero");
     return std::nullopt;
+  }
+  const ArenaXml* ArenaLevelRow(std::int32_t) const override {
+    Note(8, "the arena level table has no rows");
+    return nullptr;
   }
   std::optional<protocol::PVPBattleSC> RealPvpSeason() const override {
     Note(1, "the season figures read as zero");
@@ -55,3 +62,24 @@ using Slot = QVProviderSlot<QVBattleResultModes, NeutralResultModes>;
 QVBattleResultModes& QVBattleResultModes::Get() { return Slot::Get(); }
 void QVBattleResultModes::Install(QVBattleResultModes* view) { Slot::Install(view); }
 bool QVBattleResultModes::Installed() { return Slot::Installed(); }
+
+namespace {
+constexpr std::int32_t kTopArenaRow = 7;
+}  // namespace
+
+std::int32_t QVBattleResultModes::GetArenaNextLvNum(std::int32_t currentScore, std::int32_t levelRow) const {
+  if (levelRow > kTopArenaRow) return 0;
+  const ArenaXml* row = ArenaLevelRow(levelRow);
+  if (!row) return 0;
+  const std::int64_t needed = std::int64_t{row->XnlDate_4} - currentScore;
+  return needed < 1 ? 0 : static_cast<std::int32_t>(std::min<std::int64_t>(needed, INT32_MAX));
+}
+
+std::string QVBattleResultModes::GetArenaName(bool isNext) const {
+  const std::optional<ArenaData> arena = ArenaRecord();
+  if (!arena) return "";
+  const std::int32_t d = arena->m_Dan;
+  const std::int32_t key = isNext ? std::min(d, kTopArenaRow) : (d < 2 ? 0 : d - 2);
+  const ArenaXml* row = ArenaLevelRow(key);
+  return row ? row->XnlDate_2 : "";
+}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/config/qv_data_holders.h"
+#include "client/config/qv_text_tables.h"
 #include "generated/protocol/messages.h"
 
 class QVBattleResultModes {
@@ -20,6 +21,14 @@ class QVBattleResultModes {
 
   // The arena record (none: the arena figures read as zero).
   virtual std::optional<ArenaData> ArenaRecord() const = 0;
+  // The arena level table's row of that key, or null.
+  virtual const ArenaXml* ArenaLevelRow(std::int32_t key) const = 0;
+  // Points still needed for arena level row `levelRow`: 0 when reached, for
+  // rows above 7 and for rows the table lacks.
+  std::int32_t GetArenaNextLvNum(std::int32_t currentScore, std::int32_t levelRow) const;
+  // The name of the player's arena level row (isNext, at most row 7) or of
+  // the row two below it (at least row 0); "" when the row is missing.
+  std::string GetArenaName(bool isNext) const;
   // The real-time PvP season record still held from before the battle (none:
   // zero), the medals held before it, a rank level's name and the score still
   // needed inside a level.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/config/qv_text_tables.h"
+#include "client/core/qv_app_state.h"
+#include "client/core/qv_file_utils.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
@@ -75,6 +79,11 @@ struct FakeResultModes final : QVBattleResultModes {
   std::vector<std::pair<std::int32_t, std::int32_t>> starsRecorded;
 
   std::optional<ArenaData> ArenaRecord() const override { return arena; }
+  const ArenaXml* ArenaLevelRow(std::int32_t key) const override {
+    auto it = arenaLevels.find(key);
+    return it == arenaLevels.end() ? nullptr : &it->second;
+  }
+  std::map<int, ArenaXml> arenaLevels;
   std::optional<protocol::PVPBattleSC> RealPvpSeason() const override { return season; }
   std::int32_t RealPvpMedal() const override { return medal; }
   std::string RealPvpLevelName(std::int32_t) const override { return "not found"; }
@@ -498,6 +507,55 @@ TEST_F(ResultPanels, ArenaScoreLinesAndRankSprites) {
   EXPECT_TRUE(arena->m_winPanel->activeSelf());
   EXPECT_EQ(arena->m_scoreLabel->text(), uikit::Localization::Format("BATTLE_RS_SCORE_TIP", 1600) + " [00ff00](+60)[-]");
   EXPECT_EQ(arena->m_currRankSprite->spriteName(), "dan_next");
+}
+
+// The arena level table of the sample data, behind modes at arena level `dan`.
+FakeResultModes ArenaAt(int dan) {
+  QVFileUtils::SetTableKeys(QVTableKeys());
+  QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR;
+  FakeResultModes modes;
+  modes.arenaLevels = QVTextTable::ReadMap<ArenaXml>();
+  modes.arena.emplace().m_Dan = dan;
+  QVAppState::mStaDataPath.clear();
+  return modes;
+}
+
+TEST(ArenaLevels, NamesAroundThePlayersLevel) {
+  ASSERT_EQ(ArenaAt(0).arenaLevels.size(), 9u);
+  struct Case {
+    int dan;
+    bool isNext;
+    const char* name;
+  } cases[] = {
+      {0, false, "Bronze"}, {1, false, "Bronze"},  {2, false, "Bronze"},     {5, false, "Platinum"},
+      {3, true, "Platinum"}, {7, true, "Champion"}, {8, true, "Champion"}, {9, true, "Champion"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ArenaAt(c.dan).GetArenaName(c.isNext), c.name) << "level " << c.dan << " next " << c.isNext;
+  FakeResultModes high = ArenaAt(20);
+  high.arenaLevels.erase(7);
+  EXPECT_EQ(high.GetArenaName(true), "");
+}
+
+TEST(ArenaLevels, PointsToTheNextLevel) {
+  const FakeResultModes modes = ArenaAt(0);
+  struct Case {
+    int score, row, points;
+  } cases[] = {
+      {400, 2, 1600}, {1999, 2, 1}, {2000, 2, 0}, {2500, 2, 0}, {-100, 0, 100},
+      {0, 7, 7000},   {500, 8, 0},  // the last row exists but is never a target
+      {0, 42, 0},     {0, -1, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(modes.GetArenaNextLvNum(c.score, c.row), c.points) << "score " << c.score << " row " << c.row;
+}
+
+TEST(ArenaLevels, WithoutTheArenaTheLookupsAnswerTheirMissValues) {
+  QVBattleResultModes::Install(nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(QVBattleResultModes::Get().GetArenaName(true), "");
+  EXPECT_EQ(QVBattleResultModes::Get().GetArenaNextLvNum(0, 3), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "arena"));
 }
 
 TEST_F(ResultPanels, RoyalResultPicksThePlayersLineAndABadFormatShowsRaw) {

@@ -112,7 +112,7 @@ void QVBattleResultArenaPanel::ShowResult(const protocol::EndChallengeSC& reply,
 }
 
 std::string QVBattleResultArenaPanel::RightHint(std::int32_t score, std::int32_t dan) const {
-  const std::int32_t needed = QVUIDataMgr::Instance()->GetArenaNextLvNum(score, dan);
+  const std::int32_t needed = QVBattleResultModes::Get().GetArenaNextLvNum(score, dan);
   return needed < 1 ? L::Get("BATTLE_RS_ARENA_TIP_3") : L::Format("BATTLE_RS_ARENA_TIP_2", needed);
 }
 
@@ -121,7 +121,7 @@ void QVBattleResultArenaPanel::ShowWinPanel(const protocol::EndChallengeSC& repl
   ShowPage(true);
   SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
   if (arena.m_Dan < reply.level) {
-    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
+    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVBattleResultModes::Get().GetArenaName(true)));
     qvui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
   } else {
     SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
@@ -138,7 +138,7 @@ void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& rep
   SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - PvpBook()));
   if (reply.level < arena.m_Dan) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
-    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
+    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVBattleResultModes::Get().GetArenaName(true)));
     qvui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
   } else {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));

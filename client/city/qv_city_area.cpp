@@ -29,7 +29,6 @@
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/shop/qv_mystical_shop.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
@@ -92,26 +91,11 @@ void InstallHooks() {
   QVScreens::Install(&QVCityScreens::Instance());
   QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
-  QVUIDataHooks::Get().actions["QVCityMainUICtrl.HideNoviceBonusBtn"] = [](int64_t) {
-    if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_noviceBonusBtn)
-      city->m_noviceBonusBtn->SetActive(false);
-  };
   QVMysticalShopPanel::HideCityButton() = [] {
     if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
       city->m_mysticalShopBtn->SetActive(false);
   };
 
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVCityMainUICtrl.GoElfExpUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfExpUI); };
-  actions["QVCityMainUICtrl.GoElfMySelftUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfMySelftUI); };
-  actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfXGJSUI); };
-  actions["QVCityMainUICtrl.GoFetterUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoFetterUI); };
-  actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
-  // The team battles' entry asks for the player's own team record first.
-  actions["QVCityMainUICtrl.OpenTeamPvpPanel"] = [](int64_t) {
-    QVNetworkProtocol::HttpMgr::HttpCmdRequest(static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), 0, true);
-  };
-  actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
 
   QVClientEvents::Add(&Events());
 }

@@ -25,6 +25,11 @@ std::optional<ArenaData> QVCityBattleResults::ArenaRecord() const {
   return arena->m_ArenaData;
 }
 
+const ArenaXml* QVCityBattleResults::ArenaLevelRow(std::int32_t key) const {
+  const QVArenaMgr* arena = QVArenaMgr::Instance();
+  return arena ? arena->LevelRow(key) : nullptr;
+}
+
 std::optional<protocol::PVPBattleSC> QVCityBattleResults::RealPvpSeason() const {
   if (const protocol::PVPBattleSC* season = RealPvp().GetInfos()) return *season;
   return std::nullopt;

@@ -10,6 +10,7 @@ class QVCityBattleResults final : public QVBattleResultModes {
   static QVCityBattleResults& Instance();
 
   std::optional<ArenaData> ArenaRecord() const override;
+  const ArenaXml* ArenaLevelRow(std::int32_t key) const override;
   std::optional<protocol::PVPBattleSC> RealPvpSeason() const override;
   std::int32_t RealPvpMedal() const override;
   std::string RealPvpLevelName(std::int32_t level) const override;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "client/activities/qv_online_reward.h"
+#include "client/battle/qv_battle_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_ui_button_fold.h"
 #include "client/app/qv_ext_res_download.h"
@@ -19,9 +20,10 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/core/qv_macro.h"
 #include "client/net/qv_platform_data_mgr.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
 #include "client/core/qv_stored_settings.h"
 #include "platform/settings/settings_store.h"
@@ -71,10 +73,16 @@ TEST_F(CityButtonsTest, TheAdventureAndUserCentreButtonsAnswerWhereTheLayoutHasT
   ASSERT_TRUE(city->m_adventureBtn);
   EXPECT_EQ(city->m_adventureBtn->parent()->name(), "AdventureBtnRoot");
   EXPECT_EQ(city->m_adventureBtn->transform().localPosition, engine::Vector3(-92, 0, 0));
+  // It starts the fixed adventure battle: the battle scene is asked for once.
   int adventures = 0;
-  QVUIDataHooks::Get().actions["QVInstanceItem.TESTCASE_EnterBattle"] = [&](int64_t) { ++adventures; };
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [&] { ++adventures; });
   ASSERT_TRUE(Tap(city->m_adventureBtn.Get()));
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this);
   EXPECT_EQ(adventures, 1);
+  auto& battle = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
+  ASSERT_TRUE(battle.has_value());
+  EXPECT_EQ(battle->m_mapIdNameList, std::vector<std::string>{"map_01_01"});
+  battle.reset();
 
   // The channel's user centre, shown because the channel has one.
   ASSERT_TRUE(city->m_userCenterBtn->activeSelf());

@@ -8,28 +8,42 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/activities/qv_every_package_window.h"
+#include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/activities/qv_mythical_animals.h"
+#include "client/activities/qv_newbie_privilege_window.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/activities/qv_notices_window.h"
 #include "client/activities/qv_online_reward.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/activities/qv_preferential_market_window.h"
+#include "client/activities/qv_quarterly_pass.h"
+#include "client/activities/qv_seven_target.h"
+#include "client/activities/qv_wheel_mg.h"
 #include "client/city/qv_city_heroes_btn.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/city/qv_ui_button_fold.h"
 #include "client/app/qv_app_manager.h"
 #include "client/app/qv_ext_res_download.h"
+#include "client/battle/qv_instance_item.h"
+#include "client/city/qv_top_grade_win.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/creatures/screens/qv_heroes_window.h"
+#include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_backpack_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
@@ -42,9 +56,12 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_mystical_shop.h"
+#include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/friends/qv_friend_data_manager.h"
+#include "client/social/friends/qv_friend_list_window.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/interaction/qv_friend_fight_tips.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -53,7 +70,6 @@
 #include "client/ui/qv_set_red_point.h"
 #include "client/world/qv_system_setting_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
@@ -61,6 +77,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_field_state_panel.h"
 #include "client/world/qv_inscense_win.h"
+#include "client/world/qv_map_window.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
@@ -97,8 +114,6 @@ void OnClick(const Handle& go, std::function<void()> fn) {
     if (auto* l = uikit::UIEventListener::Get(g)) l->onClick = [fn = std::move(fn)](GO*) { fn(); };
 }
 void ShowUI(const char* name) { QVUISystem::Instance()->ShowUI(name); }
-// A window of an area above the city's reach, opened by its action name.
-void RunAction(const char* name, int64_t arg = 0) { QVUIDataHooks::Run(name, arg); }
 
 bool LevelReaches(std::string_view key) { return Player().GetLv() >= LocalInt(key); }
 
@@ -310,9 +325,9 @@ void QVCityMainScreen::InitButton() {
   OnClick(m_characterCenterBtn, [] { ShowUI("ElfCenter"); });
   OnClick(m_egeBtn, [] { ShowUI("QVLightTemple"); });
   OnClick(m_shopButton, [] {
-    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(9, true)) RunAction("QVRiskerShopWindow.Create");
+    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(9, true)) QVRiskerShopWindow::Create();
   });
-  OnClick(m_mainHeroBtn, [] { RunAction("QVFunCollectWin.CreateWinByCharacter"); });
+  OnClick(m_mainHeroBtn, [] { QVFunCollectWin::CreateWinByCharacter(); });
 
   if (QVFunctionOpen::GetInstance()->m_isOpenPacksack == 1)
     if (GO* bag = m_bagbutton.Get())
@@ -370,23 +385,23 @@ void QVCityMainScreen::InscenseClick() {
   // Incense burns only in the wild: fields, caverns and special maps.
   const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
   const int type = area ? area->m_areaType : 0;
-  if (type == 2 || type == 4 || type == 8) return RunAction("QVInscenseWin.Create");
+  if (type == 2 || type == 4 || type == 8) { QVInscenseWin::Create(); return; }
   QVPopupWindow::ShowPopupWindow(T("INSCENSE_USE_NO"));
 }
 
 void QVCityMainScreen::BindButtons() {
   OnClick(m_inscenseBtn, [] { InscenseClick(); });
-  OnClick(m_adventureBtn, [] { RunAction("QVInstanceItem.TESTCASE_EnterBattle"); });
+  OnClick(m_adventureBtn, [] { QVInstanceItem::TESTCASE_EnterBattle(); });
   OnClick(m_portraitBtn, [] { QVSystemSettingWindow::Create(); });
   OnClick(m_pvpBtn, [] { ShowUI("QVActivity"); });
-  OnClick(m_chattingBtn, [] { RunAction("QVChatPanel.Create"); });
-  OnClick(m_taskbutton, [] { RunAction("QVTaskController.Open"); });
+  OnClick(m_chattingBtn, [] { QVChatPanel::Create(); });
+  OnClick(m_taskbutton, [] { QVTaskController::Get()->Open(); });
   OnClick(m_bagbutton, [] {
-    if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) return RunAction("QVBackpackWindow.Create");
+    if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) { QVBackpackWindow::Create(); return; }
     QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));
   });
   OnClick(m_friendBtn, [] {
-    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(4, true)) RunAction("QVFriendListWindow.Create");
+    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(4, true)) QVFriendListWindow::Create();
   });
   OnClick(m_foldBtn, [this] { FoldBtnOnClick(); });
   OnClick(m_attendanceBtn, [] { ShowUI("QVRegn"); });
@@ -394,12 +409,12 @@ void QVCityMainScreen::BindButtons() {
     ShowUI("QVActivityIng");
     QVUISystem::Instance()->m_ActivityingStyle = 0;
   });
-  OnClick(m_rechargeBtn, [] { RunAction("QVFirstRechargeWindow.Create"); });
+  OnClick(m_rechargeBtn, [] { QVFirstRechargeWindow::Create(); });
   OnClick(m_wealBtn, [] {
     ShowUI("QVActivityIng");
     QVUISystem::Instance()->m_ActivityingStyle = 1;
   });
-  OnClick(m_mysticalShopBtn, [] { RunAction("QVMysticalShopPanel.Create"); });
+  OnClick(m_mysticalShopBtn, [] { QVMysticalShopPanel::Create(); });
   OnClick(m_shopMallBtn, [] { ShowUI("QVShop"); });
   OnClick(m_characterBtn, [this] { ElfUI(); });
   OnClick(m_guildBtn, [this] { GuildUI(); });
@@ -419,24 +434,24 @@ void QVCityMainScreen::BindButtons() {
     ShowUI("QVRechargeRank");
   });
   OnClick(m_vipGiftBtn, [] { QVUIDataMgr::Instance()->OpenUI(999999999); });
-  OnClick(m_themeBtn, [] { RunAction("QVFlickerThemeWindow.Create"); });
+  OnClick(m_themeBtn, [] { QVFlickerThemeWindow::Create(); });
   OnClick(m_fetterBtn, [this] { GoFetterUI(); });
   OnClick(m_topUpgradeBtn, [] {
     QVUIDataMgr* data = QVUIDataMgr::Instance();
-    if (data->GetActivityOpenLv(800200030)) return RunAction("QVTopGrade.Create");
+    if (data->GetActivityOpenLv(800200030)) { QVTopGradeWin::Create(); return; }
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(800200030)));
   });
   OnClick(m_everyGiftBtn, [] { HttpMgr::HttpCmdRequest(kEveryGift, 0, true); });
-  OnClick(m_wheelMgBtn, [] { RunAction("QVWheelMG.CreatWindow"); });
-  OnClick(m_marketBtn, [] { RunAction("QVActivityPreferentialMarketWindow.Create"); });
-  OnClick(m_MapBtn, [] { RunAction("QVMapWindow.Create"); });
+  OnClick(m_wheelMgBtn, [] { QVWheelMG::CreatWindow(); });
+  OnClick(m_marketBtn, [] { QVActivityPreferentialMarketWindow::Create(); });
+  OnClick(m_MapBtn, [] { QVMapWindow::Create(); });
   OnClick(m_rankbutton, [] {
     if (Player().GetLv() < 20) return QVPopupWindow::ShowPopupWindow(T("CANT_OPEN_RANK_TIP"));
     ShowUI("QVArenaChart");
   });
-  OnClick(m_sevenTargetBtn, [] { RunAction("QVSevenTargetWin.CreateWindow"); });
-  OnClick(m_quarterlyPassBtn, [] { RunAction("QVQuarterlyPass.CreatWindow"); });
-  OnClick(m_noviceBonusBtn, [] { RunAction("QVNewbiePrivilegeWindow.Create"); });
+  OnClick(m_sevenTargetBtn, [] { QVSevenTargetWin::CreateWindow(); });
+  OnClick(m_quarterlyPassBtn, [] { QVQuarterlyPass::CreatWindow(); });
+  OnClick(m_noviceBonusBtn, [] { QVNewbiePrivilegeWindow::Create(); });
   OnClick(m_OpenEmoticonGo, [this] { OnClickOpenEmoticon(); });
   OnClick(m_userCenterBtn, [] { QVSdkMgr::EnterUserCenter(); });
 }
@@ -445,7 +460,7 @@ void QVCityMainScreen::SevenActivityListen() {
   if (!QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(10, true)) return;
   // Extra packages this level needs are offered first; the exchange waits for them.
   if (QVExternalResDownloadDataMgr::SharedInstance()->CheckIfNeedDownloadByLv()) return;
-  RunAction("QVCharacterExchangeWindow.Create");
+  QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_EXCHANGE);
 }
 
 void QVCityMainScreen::Start() {
@@ -539,7 +554,9 @@ void QVCityMainScreen::ShowGetBadgeWindow() {
   if (!waiting) return;
   const int64_t id = waiting->badgeId;
   badges->ReleaseBadgeId();
-  RunAction("QVGetBadgeWindow.Create", id);
+  protocol::BadgeInfo badge;
+  badge.badgeId = static_cast<int32_t>(id);
+  QVGetBadgeWindow::Create(badge);
 }
 
 void QVCityMainScreen::ShowCityTaskPanel() {
@@ -729,9 +746,9 @@ void QVCityMainScreen::DeclareReplies() {
               [this] {
                 if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) ShowUpdateRechargePanel();
               })
-      .OnDone(7112, [this] { RunAction("QVEveryPackageWindow.CreateWindow"); })
+      .OnDone(7112, [this] { QVEveryPackageWindow::OpenFromCity(); })
       .On<protocol::DiscountMallSC>(7144, [this](const protocol::DiscountMallSC& market) { ShowMarketBtn(&market); })
-      .OnDone(7130, [this] { RunAction("QVMythicalAnimalsWindow.CreateWindow"); })
+      .OnDone(7130, [this] { QVMythicalAnimalsWindow::CreateWindow(); })
       .OnDone(7401, [] { HttpMgr::HttpCmdRequest(kApOffer, 0, false); })
       .On<protocol::TargetActivityRedPointSC>(251106, [this](const protocol::TargetActivityRedPointSC& msg) {
         if (GO* seven = m_sevenTargetBtn.Get())
@@ -782,11 +799,11 @@ void QVCityMainScreen::ReplayRecordedFunctions() {
 void QVCityMainScreen::UIWindowEmpty() {
   ReplayRecordedFunctions();
   QVCharacterDataMgr* cards = QVCharacterDataMgr::SharedInstance();
-  if (!cards->m_newFetterComingList.empty()) return RunAction("QVNewFetterComingWindow.Create");
+  if (!cards->m_newFetterComingList.empty()) { QVNewFetterComingWindow::Create(cards->m_newFetterComingList); return; }
   if (cards->m_staHaveNewSummonCharacter) {
     cards->m_staHaveNewSummonCharacter = false;
     QVQueryWindow::ShowQueryWindow(T("TIP"), T("NEW_SUMMON_CHARACTER_TIP"), T("QVLIGHTTEMPLE_TITLE_9"), "",
-                                   [] { RunAction("QVHeroesWindow.CreateAndShowSummonWindow"); }, nullptr);
+                                   [] { QVHeroesWindow::CreateAndShowSummonWindow(); }, nullptr);
   }
 }
 
@@ -877,7 +894,7 @@ void QVCityMainScreen::ShowLeftFoldBtnList() {
   }
   if (GO* fold = m_leftFoldbtn.Get()) fold->transform().SetLocalEulerAngles({0, 0, 180});
   OnClick(m_sevenActivitybtn, [] { SevenActivityListen(); });
-  OnClick(m_giftBagBtn, [] { RunAction("QVFunCollectWin.CreateWinByCharacter"); });
+  OnClick(m_giftBagBtn, [] { QVFunCollectWin::CreateWinByCharacter(); });
 }
 
 void QVCityMainScreen::HideLeftFoldBtnList() {
@@ -1059,10 +1076,10 @@ void QVCityMainScreen::ShowUpdateRechargePanel() {
   if (!QVFirstRechargeData::GetInstance()->IsShowFirstBtn()) {
     Show(m_rechargeBtn, false);
     RepositionTopGrid();
-    RunAction("QVCheckActivityPanelMgr.OpenNextActivityPanel");
+    QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
     return;
   }
-  RunAction("QVFirstRechargeWindow.Create");
+  QVFirstRechargeWindow::Create();
 }
 
 // ---- red dots ----

@@ -6,6 +6,22 @@
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_notices_window.h"
+#include "client/activities/qv_wheel_mg.h"
+#include "client/city/qv_reward_task_window.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/growth/qv_effort_value_gain_windows.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/guild/qv_guild_mgr.h"
+#include "client/items_ui/qv_backpack_window.h"
+#include "client/player/qv_task_data_mgr.h"
+#include "client/pve/qv_pve_prepare_window.h"
+#include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
+#include "client/pvp/realtime/qv_real_pvp_window.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
+#include "client/shop/qv_luck_wheel.h"
+#include "client/shop/qv_mystical_shop.h"
+#include "client/world/qv_map_window.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/city/qv_city_main_screen.h"
@@ -194,3 +210,104 @@ void QVCityScreens::CloseItemShortcut() { QVItemShortcutShowWindow::Close(); }
 bool QVCityScreens::CharacterWindowOpen() { return QVCharacterWindow::GetInstance() != nullptr; }
 
 void QVCityScreens::ShowItemInfo(QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); }
+
+void QVCityScreens::OpenCityCreaturePage(CityCreaturePage page) {
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  if (!city) return;
+  switch (page) {
+    case CityCreaturePage::Experience: return city->GoElfExpUI();
+    case CityCreaturePage::Own: return city->GoElfMySelftUI();
+    case CityCreaturePage::Showcase: return city->GoElfXGJSUI();
+    case CityCreaturePage::Bonds: return city->GoFetterUI();
+  }
+}
+
+void QVCityScreens::RaiseCityMailDot() {
+  if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->SetMailboxRed();
+}
+
+void QVCityScreens::HideCityNoviceBonus() {
+  if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_noviceBonusBtn)
+    city->m_noviceBonusBtn->SetActive(false);
+}
+
+void QVCityScreens::ShowEffortValueTips(int64_t cardId) { QVEffortValueGainTipsWindow::Create(cardId); }
+
+void QVCityScreens::OpenCreatureExchange(bool fromOtherScreen) {
+  if (fromOtherScreen) QVCharacterExchangeWindow::OtherUICreate();
+  else QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_EXCHANGE);
+}
+
+void QVCityScreens::OpenCollection(CollectionTab tab) {
+  switch (tab) {
+    case CollectionTab::Creatures: QVFunCollectWin::CreateWinByCharacter(); return;
+    case CollectionTab::Mounts: QVFunCollectWin::CreateWinFirstZQ(); return;
+    case CollectionTab::Badges: QVFunCollectWin::CreateWinFirstBadge(); return;
+  }
+}
+
+void QVCityScreens::AnnounceBadge(int32_t badgeId) {
+  protocol::BadgeInfo badge;
+  badge.badgeId = badgeId;
+  QVGetBadgeWindow::Create(badge);
+}
+
+void QVCityScreens::OpenWorldMap() {
+  QVMapWindow::Create();
+  if (QVMapWindow::Instance) QVMapWindow::Instance->SetWordMapUI();
+}
+
+void QVCityScreens::SeekNpc(int32_t npc) { QVSceneDataMgr::SeekNpc(npc); }
+
+void QVCityScreens::OpenRefreshingShop(RefreshingShopPage page) {
+  switch (page) {
+    case RefreshingShopPage::First: QVRiskerShopWindow::Create(); return;
+    case RefreshingShopPage::Arena: QVRiskerShopWindow::CreateArenaShop(); return;
+    case RefreshingShopPage::RealPvp: QVRiskerShopWindow::CreateLmShop(); return;
+    case RefreshingShopPage::TwelveStars: QVRiskerShopWindow::CreateFsShop(); return;
+  }
+}
+
+void QVCityScreens::OpenMysticalShop() { QVMysticalShopPanel::Create(); }
+
+void QVCityScreens::OpenBackpack() { QVBackpackWindow::Create(); }
+
+void QVCityScreens::OpenGuild() { QVGuildMgr::GuildUI(); }
+
+void QVCityScreens::OpenPveChapters() { QVPvePrePareWindow::Create(nullptr); }
+
+void QVCityScreens::OpenRewardTasks() { QVRewardTaskWindow::Create(); }
+
+void QVCityScreens::JumpToTaskTarget(int32_t questId) {
+  auto model = QVTaskModelManager::GetInstance()->Get(questId);
+  if (!model) return engine::Debug::LogWarning("city: no task model " + std::to_string(questId) + " to jump to");
+  QVTaskController::Get()->JumpToTaskTarget(model.get());
+}
+
+void QVCityScreens::OpenActivityPage(const std::string& title, int32_t openStyle) {
+  if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, openStyle);
+}
+
+void QVCityScreens::CloseActivitySubPages() {
+  if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
+}
+
+void QVCityScreens::OpenPvpScreen(PvpScreen screen) {
+  switch (screen) {
+    case PvpScreen::Gym: QVPVPRoadMuseumWindow::Create(); return;
+    case PvpScreen::RealTime: QVRealPvpWindow::Create(); return;
+    case PvpScreen::Royal: QVUIRoyalPvpWindow::Create(); return;
+  }
+}
+
+void QVCityScreens::RefreshWheelNotices() {
+  if (QVWheelMG* wheel = QVWheelMG::SharedInstance()) wheel->UpdataMesg();
+}
+
+void QVCityScreens::RefreshLuckWheelOwnNotices() {
+  if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->UpDataMesgUI();
+}
+
+void QVCityScreens::RefreshLuckWheelNotices() {
+  if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->SetWebUIData2();
+}

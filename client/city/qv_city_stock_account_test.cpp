@@ -15,6 +15,7 @@
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_top_grade_win.h"
+#include "client/creatures/screens/qv_heroes_window.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/creatures/bonds/qv_character_fetter_panel.h"
 #include "client/creatures/bonds/z_skill_win.h"
@@ -26,7 +27,6 @@
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/shop/qv_light_temple.h"
 #include "client/shop/qv_recharge_windows.h"
@@ -782,7 +782,7 @@ TEST_F(StockAccountTest, TheLongTimePlayersAbilityStonesActivateBreakAndCombine)
 // level's price from his bag.
 TEST_F(StockAccountTest, TheLongTimePlayersBondMoveShowsItsIntimacyAndRisesForItsPrice) {
   ASSERT_NE(EnterCity(), nullptr);
-  QVUIDataHooks::Run("QVHeroesWindow.CreateAndShowFetterWindow");
+  QVHeroesWindow::CreateAndShowFetterWindow();
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   engine::Engine::RunFor(0.5);
   auto items = engine::FindObjectsOfType<QVCharacterFetterItem>();

@@ -1,3 +1,4 @@
+#include "client/activities/qv_seven_target.h"
 #include "client/city/qv_task_controller.h"
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include "client/core/qv_server_time.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_red_point.h"
@@ -23,11 +26,11 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_map_window.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -739,9 +742,6 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
     QVSceneDataMgr::SeekNpc(npc);
     return true;
   };
-  auto run = [](const char* action) {
-    if (!QVUIDataHooks::Run(action)) engine::Debug::LogWarning(std::string("QVTaskController: no ") + action);
-  };
   if (is({"QuestType_49"})) {
     protocol::TaskData walk;
     walk.taskId = model->questId;
@@ -781,25 +781,30 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->ElfUI();
     return false;
   }
-  if (is({"QuestType_09"})) return run("QVCityMainUICtrl.GoElfExpUI"), false;
+  if (is({"QuestType_09"})) {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->GoElfExpUI();
+    return false;
+  }
   if (is({"QuestType_78"})) {
     if (ui->GetActivityOpenLv(800300026)) {
-      run("QVCityMainUICtrl.OpenTeamPvpPanel");
+      // The team battles' entry asks for the player's own team record first.
+      QVNetworkProtocol::HttpMgr::HttpCmdRequest(
+          static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), 0, true);
       return true;
     }
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_586", ui->GetActivityOpenLvNum(800300026)));
     return false;
   }
   if (is({"QuestType_06", "QuestType_19", "QuestType_22", "QuestType_34", "QuestType_45", "QuestType_46"}))
-    return run("QVMapWindow.Create"), false;
-  if (is({"QuestType_20"})) return run("QVSevenTargetWindow.CloseBtnClick"), false;
+    return QVMapWindow::Create(), false;
+  if (is({"QuestType_20"})) return QVSevenTargetWin::CloseBtnClick(), false;
   if (is({"QuestType_28", "QuestType_43"})) {
     LocalDataProto::QVLocalNpc npc;
     npc.m_areaId = model->conditionArgs;
     QVPvePrePareWindow::Create(&npc);
     return false;
   }
-  if (is({"QuestType_44"})) return run("QVFunCollectWin.CreateWinFirstBadge"), false;
+  if (is({"QuestType_44"})) return QVFunCollectWin::CreateWinFirstBadge(), false;
   if (is({"QuestType_17"})) {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
     return true;

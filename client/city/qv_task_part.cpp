@@ -6,7 +6,6 @@
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_task_view.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
@@ -62,15 +61,6 @@ void QVTaskPart::Install() {
     if (!model || (model->completeNpc != npcId && model->conditionArgs != npcId)) return false;
     Ctl()->TaskPathFinding(task);
     return true;
-  };
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVTaskController.Open"] = [](int64_t) { Ctl()->Open(); };
-  actions["QVRewardTaskWindow.Create"] = [](int64_t) { QVRewardTaskWindow::Create(); };
-  // Other areas' go buttons name the task by its quest id.
-  actions["QVTaskController.JumpToTaskTarget"] = [](int64_t questId) {
-    auto model = QVTaskModelManager::GetInstance()->Get(static_cast<int>(questId));
-    if (!model) return engine::Debug::LogWarning("city: no task model " + std::to_string(questId) + " to jump to");
-    Ctl()->JumpToTaskTarget(model.get());
   };
   QVClientEvents::Add(&Events());
   engine::Debug::Log("city: the task controller and its hooks installed");

@@ -20,7 +20,6 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
@@ -752,7 +751,6 @@ QVTopGradeWin* QVTopGradeWin::Create() {
 
 void QVTopGradeWin::Install() {
   SafariRankItem::RegisterKind();
-  QVUIDataHooks::Get().actions["QVTopGrade.Create"] = [](int64_t) { Create(); };
 }
 
 void QVTopGradeWin::Awake() {

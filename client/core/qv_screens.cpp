@@ -70,6 +70,28 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
     return false;
   }
 
+  void OpenCityCreaturePage(CityCreaturePage) override { Note(100, "city screen's creature page"); }
+  void RaiseCityMailDot() override { Note(101, "city screen's mailbox dot"); }
+  void HideCityNoviceBonus() override {}  // no city screen, no button
+  void ShowEffortValueTips(int64_t) override { Note(102, "effort-value tips"); }
+  void OpenCreatureExchange(bool) override { Note(103, "creature exchange window"); }
+  void OpenCollection(CollectionTab) override { Note(104, "collection hub"); }
+  void AnnounceBadge(int32_t) override { Note(105, "badge window"); }
+  void OpenWorldMap() override { Note(106, "world map"); }
+  void SeekNpc(int32_t) override { Note(107, "way to the NPC"); }
+  void OpenRefreshingShop(RefreshingShopPage) override { Note(108, "refreshing shop"); }
+  void OpenMysticalShop() override { Note(109, "mystical shop"); }
+  void OpenBackpack() override { Note(110, "backpack"); }
+  void OpenGuild() override { Note(111, "guild window"); }
+  void OpenPveChapters() override { Note(112, "chapter window"); }
+  void OpenRewardTasks() override { Note(113, "reward task window"); }
+  void JumpToTaskTarget(int32_t) override { Note(114, "way to the task's target"); }
+  void OpenActivityPage(const std::string&, int32_t) override { Note(115, "activity entry page"); }
+  void CloseActivitySubPages() override {}  // no entry window, nothing to close
+  void OpenPvpScreen(PvpScreen) override { Note(116, "PvP window"); }
+  void RefreshWheelNotices() override {}  // no wheel stands to show them
+  void RefreshLuckWheelOwnNotices() override {}
+  void RefreshLuckWheelNotices() override {}
 };
 
 using Slot = QVProviderSlot<QVScreens, NeutralScreens>;

@@ -108,6 +108,48 @@ class QVScreens {
   virtual void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
                                bool isReady) = 0;
 
+  // The feature screens that the UI store's go-to routes and notices, the
+  // badge store, the map's buttons and the activities open; each opens in
+  // the area that owns it.
+  // The city screen's creature pages; they open only while it stands.
+  enum class CityCreaturePage { Experience, Own, Showcase, Bonds };
+  virtual void OpenCityCreaturePage(CityCreaturePage page) = 0;
+  // The city screen's mailbox dot; its novice bonus button goes.
+  virtual void RaiseCityMailDot() = 0;
+  virtual void HideCityNoviceBonus() = 0;
+  // The effort-value gain tips of a creature (0: none chosen).
+  virtual void ShowEffortValueTips(int64_t cardId) = 0;
+  // The creature exchange window; from another screen it opens on the page
+  // the UI store's exchange style names.
+  virtual void OpenCreatureExchange(bool fromOtherScreen) = 0;
+  // The collection hub on one of its tabs, and a newly earned badge.
+  enum class CollectionTab { Creatures, Mounts, Badges };
+  virtual void OpenCollection(CollectionTab tab) = 0;
+  virtual void AnnounceBadge(int32_t badgeId) = 0;
+  // The world map window on its world page; the trainer walks to an NPC.
+  virtual void OpenWorldMap() = 0;
+  virtual void SeekNpc(int32_t npc) = 0;
+  // The refreshing shop on one of its pages (OpenHonourShop: the arena's).
+  enum class RefreshingShopPage { First, Arena, RealPvp, TwelveStars };
+  virtual void OpenRefreshingShop(RefreshingShopPage page) = 0;
+  virtual void OpenMysticalShop() = 0;
+  virtual void OpenBackpack() = 0;
+  virtual void OpenGuild() = 0;
+  virtual void OpenPveChapters() = 0;
+  virtual void OpenRewardTasks() = 0;
+  // The task controller walks to the target of a task.
+  virtual void JumpToTaskTarget(int32_t questId) = 0;
+  // The activity entry window: one of its mode pages, and its sub pages closing.
+  virtual void OpenActivityPage(const std::string& title, int32_t openStyle) = 0;
+  virtual void CloseActivitySubPages() = 0;
+  // The PvP windows the activity entry opens.
+  enum class PvpScreen { Gym, RealTime, Royal };
+  virtual void OpenPvpScreen(PvpScreen screen) = 0;
+  // The wheels' notice lists changed: the prize wheel's, the luck wheel's own and others'.
+  virtual void RefreshWheelNotices() = 0;
+  virtual void RefreshLuckWheelOwnNotices() = 0;
+  virtual void RefreshLuckWheelNotices() = 0;
+
   // The installed screens, or the neutral ones.
   static QVScreens& Get();
   // `screens` serve from now on (kept, not owned); nullptr brings back the neutral ones.

@@ -75,7 +75,6 @@ void InstallAvatars() {
 void InstallCreatureCentre() {
   ElfCenterMgr::Install();
   QVLearningMachine::Install();
-  QVCharacterExchangeWindow::InstallActions();
   QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
                                                           std::vector<QVUICharacterBaseSlot*> list) {
     // From the heroes window: the full growth view with its equip-all and improve-all buttons.
@@ -106,14 +105,12 @@ void QVCreaturesArea::Install() {
     if (!window && keep) keep();
   };
   QVTeamScreens::Install();
-  QVFunCollectWin::Install();
   InstallCreatureCentre();
 }
 
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
   QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
-  QVFunCollectWin::Uninstall();
   QVTeamScreens::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVAvatarMgr::SetEnvironment({});

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/core/qv_macro.h"
-#include "client/guild/qv_guild_hooks.h"
+#include "client/guild/qv_guild_area.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/union_data_logic.h"
 #include "client/net/http_mgr.h"
@@ -21,7 +21,6 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_widget_kinds.h"
@@ -110,7 +109,7 @@ class GuildTest : public testing::Test {
     engine::GameObject* child = engine::GameObject::Create("ChildRoot", cam);
     root->AddComponent<QVUIWindowMgr>();
     QVUISystem::Instance()->Init(child);
-    QVGuildHooks::Install();
+    QVGuildArea::Install();
     UnionDataLogic::ResetForTests();
     UnionDataLogic::Instance();
     level = 20;
@@ -125,7 +124,7 @@ class GuildTest : public testing::Test {
     ASSERT_TRUE(dev.Start());
   }
   void TearDown() override {
-    QVGuildHooks::Uninstall();
+    QVGuildArea::Uninstall();
     UnionDataLogic::ResetForTests();
     QVProtocol::Reset();
     QVPlayer::Destroy();

@@ -3,11 +3,83 @@
 #include <cstdint>
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/guild/qv_guild_hooks.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/guild/qv_guild_application_mgr.h"
+#include "client/guild/qv_guild_fruittree_run.h"
+#include "client/guild/qv_guild_gx_rank_run.h"
+#include "client/guild/qv_guild_mgr.h"
+#include "client/guild/qv_guild_put_pet_run.h"
+#include "client/guild/qv_guild_rank_mgr.h"
+#include "client/guild/qv_guild_science_run.h"
+#include "client/guild/qv_guild_study_run.h"
+#include "client/guild/qv_guild_study_up_elf_run.h"
+#include "client/guild/qv_guild_task_run.h"
 #include "client/guild/union_data_logic.h"
+#include "client/guild/union_pray.h"
+#include "client/guild/union_pve.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "platform/engine/component_registry.h"
+
+namespace {
+
+const char kRouteOwner = 0;
+constexpr int32_t kOwnGuild = static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000);
+
+template <class T>
+void Kind(const char* name) {
+  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+}
+
+template <class T>
+void Manager(const char* uiName) {
+  QVUISystem* ui = QVUISystem::Instance();
+  if (dynamic_cast<T*>(ui->GetUIMgr(uiName))) return;
+  ui->CreateUIMgr<T>();
+}
+
+void InstallWindows() {
+  Kind<QVGuildRun>("QVGuildRun");
+  Kind<QVGuildLogsRun>("QVGuildLogsRun");
+  Kind<QVGuildHeadPortraitRun>("QVGuildHeadPortraitRun");
+  Kind<UnionPvePanel>("UnionPvePanel");
+  Kind<UnionPveItem>("UnionPveItem");
+  Kind<UnionPveInstanceWindow>("UnionPveInstanceWindow");
+  Kind<UnionPveRankItem>("UnionPveRankItem");
+  Kind<UnionPveRewardPanel>("UnionPveRewardPanel");
+  Kind<UnionPveRewardItem>("UnionPveRewardItem");
+  Kind<UnionPveResultPanel>("UnionPveResultPanel");
+  Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
+  Kind<QVGuildStudyRun>("QVGuildStudyRun");
+  Kind<QVGuildScienceRun>("QVGuildScienceRun");
+  Kind<QVGuildTaskRun>("QVGuildTaskRun");
+  Kind<QVGuildStudyUpElfRun>("QVGuildStudyUpElfRun");
+  Kind<QVGuildPutPetRun>("QVGuildPutPetRun");
+  Kind<QVGuildPutPetShowRun>("QVGuildPutPetShowRun");
+  Kind<UnionPrayPanel>("UnionPrayPanel");
+  Kind<UnionPrayItem>("UnionPrayItem");
+  Kind<UnionPrayRewardItem>("UnionPrayRewardItem");
+  Manager<QVGuildMgr>("QVGuild");
+  Manager<QVGuildRankMgr>("QVGuildRank");
+  Manager<QVGuildApplicationMgr>("QVGuildApplication");
+  Manager<QVGuildGxRankMgr>("QVGuildGxRank");
+  Manager<QVGuildFruittreeMgr>("QVGuildFruittree");
+  // The own guild record, after the player record took its name.
+  QVReplyRoutes::Add(kOwnGuild, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::AllianceInfo info;
+    if (QVReplyRoutes::Decode(frame, info, "UnionDataLogic", "own guild record"))
+      UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
+  });
+}
+
+void UninstallWindows() {
+  QVReplyRoutes::Remove(kOwnGuild, &kRouteOwner);
+}
+
+}  // namespace
 
 void QVGuildArea::Install() {
-  QVGuildHooks::Install();
+  InstallWindows();
   QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };
@@ -15,5 +87,5 @@ void QVGuildArea::Install() {
 
 void QVGuildArea::Uninstall() {
   QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
-  QVGuildHooks::Uninstall();
+  UninstallWindows();
 }

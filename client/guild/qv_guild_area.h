@@ -1,7 +1,7 @@
 #pragma once
-// Start-up of the guild area: the guild's hooks into the UI system, the
-// player record and the city (QVGuildHooks), and the battle's turn limit of
-// the guild's PvE fights.
+// Start-up of the guild area: the window managers under their UI names, the
+// guild components of the window assets, the guild record's hand-over to
+// UnionDataLogic, and the battle's turn limit of the guild's PvE fights.
 
 class QVGuildArea {
  public:

@@ -292,11 +292,11 @@ TEST_F(GuildRulesTest, TheCityButtonWaitsForTheGuildLevel) {
   uikit::Localization::Dictionary d = {{"GUILD_NOT_OPEN", "Opens at level {0}"}};
   uikit::Localization::Set("test", d);
   LogIn("orrin", kPw);
-  ASSERT_TRUE(QVUIDataHooks::Run(QVGuildHooks::kActionGuildUI));
+  QVGuildMgr::GuildUI();
   EXPECT_EQ(Popup(), "Opens at level 25");
   EXPECT_EQ(Window(), nullptr);
   level = 25;
-  QVUIDataHooks::Run(QVGuildHooks::kActionGuildUI);
+  QVGuildMgr::GuildUI();
   EXPECT_NE(Window(), nullptr);
   QVFunctionOpenDataMgr::GetInstance()->SetFunctionSystemList({});
 }

@@ -15,7 +15,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items/qv_item_table_view.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
-#include "client/items_ui/qv_items_ui_hooks.h"
+#include "client/items_ui/qv_items_ui_area.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
@@ -80,7 +80,7 @@ class DevItemsTest : public testing::Test {
 
     InstallBackpackRoutes();
     QVItemDataMgr::InstallReplyRoutes();
-    QVItemsUiHooks::Install();
+    QVItemsUiArea::Install();
     QVItemView::Install(&QVItemTableView::Instance());
     QVPlayerView::Install(&QVPlayerRecordView::Instance());
     // The window layouts come from the package folder; the tables were read above.
@@ -102,7 +102,7 @@ class DevItemsTest : public testing::Test {
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
-    QVItemsUiHooks::Uninstall();
+    QVItemsUiArea::Uninstall();
     QVItemView::Install(nullptr);
     QVPlayerView::Install(nullptr);
     QVConfigTables::Instance().items.reset();

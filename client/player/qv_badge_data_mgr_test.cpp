@@ -11,8 +11,8 @@
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -79,11 +79,9 @@ class BadgeStore : public testing::Test {
     QVPersonalityDataMgr::Release();
     QVConfigTables::Instance().personality = SampleTable();
     QVUIDataMgr::Instance()->m_topGadeisShow = false;
-    QVUIDataHooks::Get().actions["QVGetBadgeWindow.Create"] = [this](int64_t id) { announced.push_back(id); };
     QVBadgeDataMgr::InstallReplyRoutes();
   }
   void TearDown() override {
-    QVUIDataHooks::Get().actions.erase("QVGetBadgeWindow.Create");
     QVAppState::m_staBattleRunning = false;
     QVUIDataMgr::Instance()->m_topGadeisShow = false;
     QVConfigTables::Instance().personality.reset();
@@ -95,7 +93,12 @@ class BadgeStore : public testing::Test {
     ASSERT_TRUE(QVReplyRoutes::Run(2400, {2400, 0, protocol::Encode(p)}));
   }
   QVBadgeDataMgr& Store() { return *QVBadgeDataMgr::GetInstance(); }
-  std::vector<int64_t> announced;
+  // The badge window's announcements by badge id.
+  struct BadgeScreens : testkit::FakeScreens {
+    void AnnounceBadge(int32_t badgeId) override { announced.push_back(badgeId); }
+    std::vector<int64_t> announced;
+  } screens_;
+  std::vector<int64_t>& announced = screens_.announced;
 };
 
 TEST_F(BadgeStore, TableLookupsTakeTheFirstRowAndShareTheLoadedRoot) {

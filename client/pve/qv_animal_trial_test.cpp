@@ -7,7 +7,6 @@
 #include "client/activities/activities_test_support.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/pve/qv_animal_trial.h"
-#include "client/ui/qv_ui_data_hooks.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ class TrialTest : public ActivitiesTest {
     });
   }
   MythicalAnimalTrial* Open() {
-    if (!QVUIDataHooks::Run("MythicalAnimalTrial.CreatWindow") || !Replied(22008)) return nullptr;
+    if (!MythicalAnimalTrial::CreatWindow() || !Replied(22008)) return nullptr;
     engine::Engine::RunFrame();
     engine::Engine::RunFrame();
     return MythicalAnimalTrial::GetInstance();

@@ -7,7 +7,6 @@
 #include "client/activities/activities_test_support.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_defend_crystal_panel.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace {
@@ -48,7 +47,7 @@ class MineTest : public ActivitiesTest {
   }
   QVDefendCrystalPanel* OpenScreen() {
     events.clear();
-    if (!QVUIDataHooks::Run("QVDefendCrystalPanel.Create") || !Replied(9601)) {
+    if (!QVDefendCrystalPanel::Create() || !Replied(9601)) {
       ADD_FAILURE() << "the mine screen did not open:\n" << quiet.Dump();
       return nullptr;
     }

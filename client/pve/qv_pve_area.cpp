@@ -16,18 +16,12 @@
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
 
 constexpr std::int32_t E_GET_AP_DATA_9101 = 9101;
-constexpr const char* kCreateChapterWindow = "QVPvePrePareWindow.Create";
-constexpr const char* kCreateMineScreen = "QVDefendCrystalPanel.Create";
-constexpr const char* kCreateTrialWindow = "MythicalAnimalTrial.CreatWindow";
-constexpr const char* kEnterChampionRoad = "QVChampionLoadMgr.EnterScene";
-constexpr const char* kAdventureBattle = "QVInstanceItem.TESTCASE_EnterBattle";
 const char kRouteOwner = 0;
 
 // The crystal mine's manager is set up when the application manager wakes.
@@ -53,11 +47,6 @@ void QVPveArea::Install() {
   QVBattleEntityManager::s_isPassLevel = [](std::int32_t npcId) {
     return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
   };
-  QVUIDataHooks::Get().actions[kCreateChapterWindow] = [](int64_t) { QVPvePrePareWindow::Create(nullptr); };
-  QVUIDataHooks::Get().actions[kCreateMineScreen] = [](int64_t) { QVDefendCrystalPanel::Create(); };
-  QVUIDataHooks::Get().actions[kCreateTrialWindow] = [](int64_t) { MythicalAnimalTrial::CreatWindow(); };
-  QVUIDataHooks::Get().actions[kEnterChampionRoad] = [](int64_t) { QVChampionLoadMgr::EnterScene(); };
-  QVUIDataHooks::Get().actions[kAdventureBattle] = [](int64_t) { QVInstanceItem::TESTCASE_EnterBattle(); };
   QVClientEvents::Add(&Launch());
   // The item windows' ways to obtain: levels behind their locks, and the
   // level's prepare window.
@@ -81,11 +70,6 @@ void QVPveArea::Uninstall() {
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
   QVBattleEntityManager::s_isPassLevel = nullptr;
-  QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
-  QVUIDataHooks::Get().actions.erase(std::string(kCreateMineScreen));
-  QVUIDataHooks::Get().actions.erase(std::string(kCreateTrialWindow));
-  QVUIDataHooks::Get().actions.erase(std::string(kEnterChampionRoad));
-  QVUIDataHooks::Get().actions.erase(std::string(kAdventureBattle));
   QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();
   QVItemInfoSources& ways = QVItemInfoSources::Get();

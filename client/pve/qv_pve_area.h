@@ -1,7 +1,7 @@
 #pragma once
 
 // Start-up of the PvE area: the chapter list route, the battle screen's
-// level reads and writes, the chapter window's go-to action, and the level
+// level reads and writes, and the level
 // locks and prepare window of the item windows' ways to obtain.
 class QVPveArea {
  public:

@@ -15,7 +15,6 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_scene_data_mgr.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {
@@ -60,7 +59,7 @@ class PveLevelTest : public PveRoadTest {
     return QVInstancePrepareWindow::GetInstance();
   }
   void OpenChapters() {
-    ASSERT_TRUE(QVUIDataHooks::Run("QVPvePrePareWindow.Create"));
+    QVPvePrePareWindow::Create();
     engine::Engine::RunFrame();
     ASSERT_NE(QVPvePrePareWindow::GetInstance(), nullptr);
   }

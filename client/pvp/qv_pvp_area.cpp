@@ -5,7 +5,6 @@
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
 #include "client/items_ui/qv_show_item_info_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
@@ -19,7 +18,6 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 
 namespace {
-constexpr const char* kOpenRealPvp = "QVRealPvpWindow.Create";
 
 // Back at the login screen the road museum's record goes.
 struct PvpEvents : QVClientEvents {
@@ -44,13 +42,11 @@ void QVPvpArea::Install() {
     return protocol::Encode(login);
   });
   QVRoyalPvpEntityMgr::RegisterKind();
-  QVUIRoyalPvpWindow::Install();
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
   QVPVPRoadMuseumWindow::Install();
   // An item's way to obtain through the gym contest opens its window.
   QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
-  QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
   // The gym contest's store goes with the login's data release.
   QVClientEvents::Add(&Events());
 }
@@ -58,7 +54,6 @@ void QVPvpArea::Install() {
 // The PvP hook structs go whole with their owner here.
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
   QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;

@@ -361,6 +361,15 @@ class LuckWheelTest : public ItemShopTest {
   void SetUp() override {
     ItemShopTest::SetUp();
   }
+  // The notice lists' refreshes reach the open wheel as the city's screens send them.
+  struct WheelScreens : testkit::FakeScreens {
+    void RefreshLuckWheelOwnNotices() override {
+      if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->UpDataMesgUI();
+    }
+    void RefreshLuckWheelNotices() override {
+      if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->SetWebUIData2();
+    }
+  } screens;
   // The player's crystals from the record; the own name as the server knows the account.
   class Me : public testkit::FakePlayerView {
    public:

@@ -10,6 +10,7 @@
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_string_utils.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_backpack_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -18,7 +19,6 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/log.h"
@@ -186,7 +186,7 @@ void QVluckWheelMgr::SetUIData() {
   click(w->m_Obj[6], [this] { OnClickShopButton(); });
   click(w->m_Obj[7], [this] { OnClickEggButton(); });
   click(w->m_Obj[11], [this] { OnClickCloseTipButton(); });
-  click(w->m_Obj[17], [] { QVUIDataHooks::Run("QVBackpackWindow.Create"); });
+  click(w->m_Obj[17], [] { QVBackpackWindow::Create(); });
   qvui::LoadPicture(w->m_Texture[0].Get(), "luckWheel_Bg01.png");
   qvui::LoadPicture(w->m_Texture[1].Get(), "luckWheel_Bg02.png");
 }

@@ -24,7 +24,6 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
@@ -97,19 +96,6 @@ void InstallItemShops() {
   if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
   if (!QVLotteryResultMgr::Instance()) ui->CreateUIMgr<QVLotteryResultMgr>();
   if (!dynamic_cast<QVLightTowerMgr*>(ui->GetUIMgr(QVLightTowerMgr::kUIName))) ui->CreateUIMgr<QVLightTowerMgr>();
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [](int64_t) {
-    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->UpDataMesgUI();
-  };
-  actions[QVUIDataMgr::kActionLuckWheelSetWebUIData2] = [](int64_t) {
-    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->SetWebUIData2();
-  };
-  actions["QVRiskerShopWindow.Create"] = [](int64_t) { QVRiskerShopWindow::Create(); };
-  actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
-  actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
-  actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
-  actions["QVMysticalShopPanel.Create"] = [](int64_t) { QVMysticalShopPanel::Create(); };
-  actions["QVFirstRechargeWindow.Create"] = [](int64_t) { QVFirstRechargeWindow::Create(); };
 }
 
 }  // namespace
@@ -131,11 +117,6 @@ void QVShopArea::Uninstall() {
   QVStringUtils::SetLocalizer(nullptr);
   QVRiskerItemSlot::OpenChestView() = nullptr;
   QVDynamicChestViewWindow::BuyFromShop() = nullptr;
-  for (const char* a : {"QVRiskerShopWindow.Create", "QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
-                        "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create", "QVFirstRechargeWindow.Create",
-                        QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
-                        QVUIDataMgr::kActionLuckWheelSetWebUIData2})
-    QVUIDataHooks::Get().actions.erase(a);
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,

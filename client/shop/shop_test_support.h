@@ -36,7 +36,6 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"

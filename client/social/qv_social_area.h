@@ -1,12 +1,11 @@
 #pragma once
 // Start-up of chat, friends and mail: the chat and friend stores' reply
-// routes, the friends window's opening action, the mailbox manager in the
-// UI system under "QVMailbox", and the social windows' ways to the creature
-// windows and slots. Call once at start-up, after the UI system exists.
+// routes, the mailbox manager in the UI system under "QVMailbox", and the
+// social windows' ways to the creature windows and slots. Call once at start-up, after the UI system exists.
 
 class QVSocialArea {
  public:
   static void Install();
-  // Empties the social hooks and the windows' opening actions.
+  // Empties the social hooks.
   static void Uninstall();
 };

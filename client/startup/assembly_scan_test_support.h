@@ -1,9 +1,7 @@
 #pragma once
 // Reads the client's sources and layouts for the names the assembled client
-// must resolve: the actions its code runs by name (literals handed to
-// QVUIDataHooks::Run or to a local wrapper that hands its argument on, and
-// the named constants so handed), the windows it opens by name (ShowUI), and
-// the component kinds the layouts under data/ui name. Comments are skipped;
+// must resolve: the windows it opens by name (ShowUI, a literal or a named
+// constant), and the component kinds the layouts under data/ui name. Comments are skipped;
 // the sources are this tree's own, in its own style.
 
 #include <cctype>
@@ -127,33 +125,6 @@ inline void CollectCalls(const std::string& text, const std::vector<std::string>
       for (const std::string& v : ArgumentValues(m[1].str(), m[2].str(), constants))
         if (!v.empty()) out.insert(v);
     }
-}
-
-// Every action name that client code runs.
-inline std::set<std::string> ActionNames(const std::filesystem::path& root) {
-  const auto sources = Sources(root);
-  const auto constants = TextConstants(sources);
-  std::set<std::string> out;
-  // A function or lambda taking a text and handing it on to Run is a wrapper.
-  static const std::regex wrapper(
-      R"((\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(\s*(?:const\s+char\s*\*|std::string_view|const\s+std::string\s*&)\s*(\w+)\s*\)\s*\{[^{}]*$)");
-  static const std::regex handedOn(R"(^\s*(\w+)\s*[,)])");
-  const std::string run = "QVUIDataHooks::Run";
-  for (const auto& [path, text] : sources) {
-    if (text.find(run) == std::string::npos) continue;
-    std::vector<std::string> callees = {run};
-    for (size_t at : CallsOf(text, run)) {
-      std::smatch m;
-      const std::string arg = text.substr(at, 80);
-      if (!std::regex_search(arg, m, handedOn)) continue;
-      const std::string param = m[1].str();
-      const size_t from = at > 400 ? at - 400 : 0;
-      const std::string before = text.substr(from, at - from - run.size() - 1);
-      if (std::regex_search(before, m, wrapper) && m[2].str() == param && m[1].str() != "Run") callees.push_back(m[1].str());
-    }
-    CollectCalls(text, callees, constants, out);
-  }
-  return out;
 }
 
 // Every window name that client code shows.

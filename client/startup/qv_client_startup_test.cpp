@@ -86,7 +86,6 @@
 #include "client/startup/assembly_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
@@ -219,7 +218,6 @@ std::map<std::string, bool> AccessorSeams() {
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
@@ -233,16 +231,11 @@ std::map<std::string, std::vector<bool>> StructSeams() {
 }
 
 // Every seam the client declares, with whether it is filled now: hook struct
-// members, static seams, accessors, setters (through their probes), reply
-// routes and the named actions the client runs.
+// members, static seams, accessors, setters (through their probes) and reply
+// routes.
 std::map<std::string, bool> SeamSnapshot() {
   const std::filesystem::path source(QV_SOURCE_DIR);
   static const seam_scan::Seams declared = seam_scan::ScanTree({source / "client", source / "platform"});
-  static const std::set<std::string> actions = [&] {
-    std::set<std::string> names = assembly_scan::ActionNames(source / "client");
-    for (const std::string& name : QVUIDataMgr::kGoToActions()) names.insert(name);
-    return names;
-  }();
   std::map<std::string, bool> now;
   const auto structs = StructSeams();
   for (const auto& [name, members] : declared.structs) {
@@ -258,7 +251,6 @@ std::map<std::string, bool> SeamSnapshot() {
   }
   for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
   for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
-  for (const std::string& name : actions) now["action " + name] = QVUIDataHooks::Has(name);
   return now;
 }
 
@@ -435,14 +427,6 @@ void ExpectResolved(const std::set<std::string>& found, const std::function<bool
   }
 }
 
-TEST_F(ClientStartupTest, EveryActionTheClientRunsByNameIsRegistered) {
-  std::set<std::string> names = assembly_scan::ActionNames(std::filesystem::path(QV_SOURCE_DIR) / "client");
-  ASSERT_TRUE(names.count("QVBackpackWindow.Create")) << "the scan misses the city's bag button";
-  ASSERT_TRUE(names.count("QVChampionLoadMgr.EnterScene")) << "the scan misses a wrapper's argument";
-  for (const std::string& name : QVUIDataMgr::kGoToActions()) names.insert(name);
-  ExpectResolved(names, [](const std::string& n) { return QVUIDataHooks::Has(n); }, "action", "action ");
-}
-
 TEST_F(ClientStartupTest, EveryWindowTheClientShowsByNameHasItsLayoutAndItsManager) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   const std::set<std::string> names = assembly_scan::WindowNames(std::filesystem::path(QV_SOURCE_DIR) / "client");
@@ -532,8 +516,8 @@ TEST_F(ClientStartupTest, BackAtTheLoginScreenTheLastLoginsChatIsForgotten) {
   EXPECT_TRUE(after->IsShowChatState);
 }
 
-TEST_F(ClientStartupTest, TheAdventureActionStartsTheFixedOneWaveBattleOnTheTownMap) {
-  ASSERT_TRUE(QVUIDataHooks::Run("QVInstanceItem.TESTCASE_EnterBattle"));
+TEST_F(ClientStartupTest, TheAdventureBattleIsTheFixedOneWaveBattleOnTheTownMap) {
+  QVInstanceItem::TESTCASE_EnterBattle();
   const auto& battle = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
   ASSERT_TRUE(battle.has_value());
   EXPECT_EQ(battle->m_id, 110109999);
@@ -568,7 +552,7 @@ std::set<std::string> Registrations() {
 // Uninstall undoes every install, each area its own: what a test or a restart
 // finds afterwards is what stood before the client was assembled, before the
 // engine's reset would hide a scene or object left behind.
-TEST(ClientStartupUninstall, LeavesEverySeamRouteActionSceneAndKindAsItStoodBeforeInstall) {
+TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInstall) {
   engine::Engine::Reset();
   events::Messenger::Reset();
   const std::map<std::string, bool> before = SeamSnapshot();

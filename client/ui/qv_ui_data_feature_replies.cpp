@@ -5,6 +5,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/ui/qv_activity_ing_records.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_internal.h"
@@ -126,7 +127,7 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
       ticker += uikit::EscapeMarkup(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1));
     if (n.msgType == 101) {
       AddTicker(d->m_WheeMG_Mesg, 15, ticker);
-      QVUIDataHooks::Run(QVUIDataMgr::kActionWheelMGUpdataMesg);
+      QVScreens::Get().RefreshWheelNotices();
       continue;
     }
     const bool wheelOpen = qvui::UIWindowOpen("QVluckWheel");
@@ -134,10 +135,10 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
     if (!own.empty() && name == own && wheelOpen) {
       AddTicker(d->m_WheeMylMesg, 10, ticker);
       engine::GameObject* wheel = UI()->parentTran->FindChild("QVluckWheel");
-      if (wheel->activeSelf()) QVUIDataHooks::Run(QVUIDataMgr::kActionLuckWheelUpDataMesgUI);
+      if (wheel->activeSelf()) QVScreens::Get().RefreshLuckWheelOwnNotices();
     } else {
       AddTicker(d->m_WheelMesg, 27, ticker);
-      if (wheelOpen && name != own) QVUIDataHooks::Run(QVUIDataMgr::kActionLuckWheelSetWebUIData2);
+      if (wheelOpen && name != own) QVScreens::Get().RefreshLuckWheelNotices();
     }
   }
 }
@@ -167,7 +168,7 @@ void OnGuildResearch(const protocol::AllianceResearchInfoSC& msg) {
 // True when it took the badge path (no main city screen).
 bool RaiseMailDot() {
   if (qvui::CityPresent()) {
-    QVUIDataHooks::Run(QVUIDataMgr::kActionCitySetMailboxRed);
+    QVScreens::Get().RaiseCityMailDot();
     return false;
   }
   qvui::CityBadge(RenPointStyle::E_REDPOINT_MAILBOX, 0, 23, 12);

@@ -45,20 +45,22 @@ bool GuildGate() {
 void ActivityPage(const char* titleKey, int openStyle) {
   QVUIDataMgr::Instance()->m_GoActivityStyle = 1;
   UI()->ShowUI("QVActivity");
-  const auto& go = QVUIDataHooks::Get().activityGoPveGame;
-  if (go) go(Localization::Get(titleKey), openStyle);
-  else engine::Debug::Log("QVUIDataMgr: the activity entry pages are not available; skipped");
+  QVScreens::Get().OpenActivityPage(Localization::Get(titleKey), openStyle);
 }
 
 void Exchange(int style) {
   QVUIDataMgr::Instance()->m_elfExchangeStyle = style;
-  QVUIDataHooks::Run("QVCharacterExchangeWindow.OtherUICreate");
+  QVScreens::Get().OpenCreatureExchange(true);
 }
 
-void NpcTask(int64_t npc) {
+void NpcTask(int32_t npc) {
   UI()->DelUI("QVLearningMachine");
-  QVUIDataHooks::Run("QVSceneDataMgr.SeekNpc", npc);
+  QVScreens::Get().SeekNpc(npc);
 }
+
+void CreaturePage(QVScreens::CityCreaturePage page) { QVScreens::Get().OpenCityCreaturePage(page); }
+void Shop(QVScreens::RefreshingShopPage page) { QVScreens::Get().OpenRefreshingShop(page); }
+void Collection(QVScreens::CollectionTab tab) { QVScreens::Get().OpenCollection(tab); }
 
 struct Route {
   int id;
@@ -68,7 +70,7 @@ struct Route {
 // The routes by OpenUIStyle id.
 const Route kRoutes[] = {
     {1, [] { UI()->ShowUI("QVActivityIng"); }},
-    {10001, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoElfExpUI"); }},
+    {10001, [] { CreaturePage(QVScreens::CityCreaturePage::Experience); }},
     {10002,
      [] {
        if (!LevelGate(QVUIDataMgr::Tables()->m_TraniningOpenLv)) return;
@@ -79,39 +81,39 @@ const Route kRoutes[] = {
     {10004, [] { UI()->ShowUI("QVProperty"); }},
     {10005,
      [] {
-       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300003))) QVUIDataHooks::Run("QVTaskController.Open");
+       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300003))) QVScreens::Get().OpenTaskWindow();
      }},
     {10006,
      [] {
        if (!LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300015))) return;
        QVUIDataMgr::Instance()->m_bGoTaskReWard = true;
-       QVUIDataHooks::Run("QVTaskController.Open");
+       QVScreens::Get().OpenTaskWindow();
      }},
     {10007, [] { if (GuildGate()) NpcTask(110303805); }},
-    {10008, [] { QVUIDataHooks::Run("QVEffortValueGainTipsWindow.Create", 0); }},
-    {10009, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoElfMySelftUI"); }},
-    {10010, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoElfXGJSUI"); }},
+    {10008, [] { QVScreens::Get().ShowEffortValueTips(0); }},
+    {10009, [] { CreaturePage(QVScreens::CityCreaturePage::Own); }},
+    {10010, [] { CreaturePage(QVScreens::CityCreaturePage::Showcase); }},
     {10011, [] { Exchange(3); }},
     {10024, [] { Exchange(3); }},
     {10023, [] { Exchange(2); }},
     {10025, [] { Exchange(4); }},
-    {10012, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoFetterUI"); }},
-    {10013, [] { QVUIDataHooks::Run("QVMapWindow.SetWordMapUI"); }},
+    {10012, [] { CreaturePage(QVScreens::CityCreaturePage::Bonds); }},
+    {10013, [] { QVScreens::Get().OpenWorldMap(); }},
     {10014, [] { QVScreens::Get().OpenBuyGold(); }},
-    {10015, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateArenaShop"); }},
-    {10016, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateLmShop"); }},
-    {10017, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateFsShop"); }},
+    {10015, [] { Shop(QVScreens::RefreshingShopPage::Arena); }},
+    {10016, [] { Shop(QVScreens::RefreshingShopPage::RealPvp); }},
+    {10017, [] { Shop(QVScreens::RefreshingShopPage::TwelveStars); }},
     {10018,
      [] {
        if (!GuildGate()) return;
        QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
-       QVUIDataHooks::Run("QVCityMainUICtrl.GuildUI");
+       QVScreens::Get().OpenGuild();
      }},
-    {10019, [] { if (GuildGate()) QVUIDataHooks::Run("QVSceneDataMgr.SeekNpc", 110303801); }},
-    {10020, [] { QVUIDataHooks::Run("QVFunCollectWin.CreateWinByCharacter"); }},
-    {10021, [] { QVUIDataHooks::Run("QVFunCollectWin.CreateWinFirstZQ"); }},
-    {10022, [] { QVUIDataHooks::Run("QVFunCollectWin.CreateWinFirstBadge"); }},
-    {10026, [] { QVUIDataHooks::Run("QVPvePrePareWindow.Create"); }},
+    {10019, [] { if (GuildGate()) QVScreens::Get().SeekNpc(110303801); }},
+    {10020, [] { Collection(QVScreens::CollectionTab::Creatures); }},
+    {10021, [] { Collection(QVScreens::CollectionTab::Mounts); }},
+    {10022, [] { Collection(QVScreens::CollectionTab::Badges); }},
+    {10026, [] { QVScreens::Get().OpenPveChapters(); }},
     {800300005, [] { ActivityPage("ACTIVITY_TITLE_125", 1); }},
     {800300006,
      [] {
@@ -119,9 +121,9 @@ const Route kRoutes[] = {
      }},
     {800300007, [] { ActivityPage("ACTIVITY_TITLE_130", 5); }},
     {800300008, [] { ActivityPage("ACTIVITY_TITLE_131", 6); }},
-    {800300010, [] { QVUIDataHooks::Run("QVCharacterExchangeWindow.Create"); }},
+    {800300010, [] { QVScreens::Get().OpenCreatureExchange(false); }},
     {800300013, [] { UI()->ShowUI("QVLightTemple"); }},
-    {800300015, [] { QVUIDataHooks::Run("QVRewardTaskWindow.Create"); }},
+    {800300015, [] { QVScreens::Get().OpenRewardTasks(); }},
     {800300016,
      [] {
        UI()->DelUI("QVLearningMachine");
@@ -129,7 +131,7 @@ const Route kRoutes[] = {
      }},
     {800300018, [] { ActivityPage("ACTIVITY_TITLE_127", 3); }},
     {800300019, [] { ActivityPage("ACTIVITY_TITLE_572", 7); }},
-    {800300100, [] { QVUIDataHooks::Run("QVMysticalShopPanel.Create"); }},
+    {800300100, [] { QVScreens::Get().OpenMysticalShop(); }},
     {800300101, [] { if (GuildGate()) UI()->ShowUI("QVGuildFruittree"); }},
     {800300103, [] { if (GuildGate()) UI()->ShowUI("QVGuildGxRank"); }},
     {800300104, [] { if (GuildGate()) UI()->ShowUI("QVGuildPutPet"); }},
@@ -144,19 +146,6 @@ const Route kRoutes[] = {
 };
 
 }  // namespace
-
-const std::vector<std::string>& QVUIDataMgr::kGoToActions() {
-  static const std::vector<std::string> names = {
-      "QVCityMainUICtrl.GoElfExpUI",       "QVCityMainUICtrl.GoElfMySelftUI",   "QVCityMainUICtrl.GoElfXGJSUI",
-      "QVCityMainUICtrl.GoFetterUI",       "QVCityMainUICtrl.GuildUI",          "QVTaskController.Open",
-      "QVSceneDataMgr.SeekNpc",            "QVEffortValueGainTipsWindow.Create", "QVCharacterExchangeWindow.OtherUICreate",
-      "QVCharacterExchangeWindow.Create",  "QVMapWindow.SetWordMapUI",          "QVRiskerShopWindow.CreateArenaShop",
-      "QVRiskerShopWindow.CreateLmShop",   "QVRiskerShopWindow.CreateFsShop",   "QVFunCollectWin.CreateWinByCharacter",
-      "QVFunCollectWin.CreateWinFirstZQ",  "QVFunCollectWin.CreateWinFirstBadge", "QVPvePrePareWindow.Create",
-      "QVRewardTaskWindow.Create",         "QVMysticalShopPanel.Create",
-  };
-  return names;
-}
 
 std::vector<int> QVGoToIds() {
   std::vector<int> ids;

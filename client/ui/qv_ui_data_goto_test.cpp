@@ -2,6 +2,7 @@
 
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/ui_data_test_support.h"
+#include "platform/uikit/localization.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -52,12 +53,52 @@ TEST_F(GoToTest, GuildRoutesNeedAGuild) {
   EXPECT_EQ(Toast(), "Join a guild first");
   EXPECT_FALSE(ui->IsOpened("QVGuildFruittree"));
   d->m_AllianceInfo.allianceId = 77;
-  std::vector<int64_t> npcs;
-  QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [&](int64_t npc) { npcs.push_back(npc); };
+  testkit::FakeScreens screens;
   d->OpenUI(800300101);
   d->OpenUI(10007);
   EXPECT_TRUE(ui->IsOpened("QVGuildFruittree"));
-  EXPECT_THAT(npcs, ::testing::ElementsAre(110303805));
+  EXPECT_THAT(screens.features, ::testing::ElementsAre("npc 110303805"));
+}
+
+TEST_F(GoToTest, FeatureRoutesAskForTheirScreens) {
+  level = 100;
+  d->m_AllianceInfo.allianceId = 77;
+  const std::string page = "activity page " + uikit::Localization::Get("ACTIVITY_TITLE_130") + " 5";
+  const struct {
+    int id;
+    std::string asked;
+  } cases[] = {
+      {10001, "creature page: experience"},
+      {10008, "effort tips 0"},
+      {10009, "creature page: own"},
+      {10010, "creature page: showcase"},
+      {10011, "exchange from another screen"},
+      {10012, "creature page: bonds"},
+      {10013, "world map"},
+      {10015, "refreshing shop: arena"},
+      {10016, "refreshing shop: real-time pvp"},
+      {10017, "refreshing shop: twelve stars"},
+      {10018, "guild"},
+      {10019, "npc 110303801"},
+      {10020, "collection: creatures"},
+      {10021, "collection: mounts"},
+      {10022, "collection: badges"},
+      {10026, "chapters"},
+      {800300007, page},
+      {800300010, "exchange"},
+      {800300015, "reward tasks"},
+      {800300100, "mystical shop"},
+  };
+  for (const auto& c : cases) {
+    testkit::FakeScreens screens;
+    d->OpenUI(c.id);
+    EXPECT_THAT(screens.features, ::testing::ElementsAre(c.asked)) << c.id;
+  }
+  testkit::FakeScreens screens;
+  d->OpenUI(10005);
+  d->OpenUI(10006);
+  EXPECT_EQ(screens.taskWindows, 2);
+  EXPECT_TRUE(d->m_bGoTaskReWard);
 }
 
 TEST_F(GoToTest, UnlistedIdsDoNothing) {
@@ -68,11 +109,10 @@ TEST_F(GoToTest, UnlistedIdsDoNothing) {
 }
 
 TEST_F(GoToTest, ExchangeAndShopRoutesLeaveTheirHandOverValues) {
-  int opened = 0;
-  QVUIDataHooks::Get().actions["QVCharacterExchangeWindow.OtherUICreate"] = [&](int64_t) { ++opened; };
+  testkit::FakeScreens screens;
   d->OpenUI(10025);
   EXPECT_EQ(d->m_elfExchangeStyle, 4);
-  EXPECT_EQ(opened, 1);
+  EXPECT_THAT(screens.features, ::testing::ElementsAre("exchange from another screen"));
   ui->m_isTopDiamond = true;
   d->OpenUI(999999999);
   EXPECT_TRUE(ui->m_isTopGlod);

@@ -23,19 +23,9 @@
 
 namespace {
 
-constexpr int kTopArenaRow = 7;
 constexpr int kUniversalItemType = 24;
 constexpr int kGoldItem = 100000001;
 constexpr int kCrystalItem = 100000002;
-
-const ArenaXml* ArenaRow(int key) {
-  const auto& row = QVUIDataHooks::Get().arenaLevelRow;
-  if (!row) {
-    qvui::Skipped("the arena level table is");
-    return nullptr;
-  }
-  return row(key);
-}
 
 const LocalDataProto::QVGuildData* GuildRow(int guildLevel) {
   const LocalDataProto::QVGuildData* found = nullptr;
@@ -87,26 +77,6 @@ int ToInt(int64_t value) {
 int BackpackCount(int itemId) { return QVPlayerView::Get().ItemCount(itemId); }
 
 }  // namespace
-
-int QVUIDataMgr::GetArenaNextLvNum(int currentScore, int levelRow) const {
-  if (levelRow > kTopArenaRow) return 0;
-  const ArenaXml* row = ArenaRow(levelRow);
-  if (!row) return 0;
-  const int64_t needed = int64_t{row->XnlDate_4} - currentScore;
-  return needed < 1 ? 0 : ToInt(needed);
-}
-
-std::string QVUIDataMgr::GetArenaName(bool isNext) const {
-  const auto& dan = QVUIDataHooks::Get().arenaDan;
-  if (!dan) {
-    qvui::Skipped("the arena level is");
-    return "";
-  }
-  const int d = dan();
-  const int key = isNext ? std::min(d, kTopArenaRow) : (d < 2 ? 0 : d - 2);
-  const ArenaXml* row = ArenaRow(key);
-  return row ? row->XnlDate_2 : "";
-}
 
 std::string QVUIDataMgr::GetPlayerAvatarName(int skinId) const {
   for (const auto& [key, skin] : Tables()->m_CharacterSkinXml)

@@ -1,5 +1,5 @@
 // The UI data store's lookups over the packed sample tables and fakes of the
-// other areas' hooks.
+// other areas' views.
 
 #include <climits>
 
@@ -35,7 +35,6 @@ class LookupsTest : public UIDataTest {
     QVFileUtils::SetTableKeys(QVTableKeys());
     QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR;
     ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
-    arena_ = QVTextTable::ReadMap<ArenaXml>();
     QVVipLocalDataMgr::ResetForTests();
     ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/pets.pb", pets_));
     ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/items.pb", items_));
@@ -50,14 +49,6 @@ class LookupsTest : public UIDataTest {
     UIDataTest::TearDown();
   }
 
-  void ArenaHooks(int dan) {
-    QVUIDataHooks& h = QVUIDataHooks::Get();
-    h.arenaDan = [dan] { return dan; };
-    h.arenaLevelRow = [this](int key) -> const ArenaXml* {
-      auto it = arena_.find(key);
-      return it == arena_.end() ? nullptr : &it->second;
-    };
-  }
   const LocalDataProto::QVLocalCharacterInfo& Species(int id) const {
     for (const auto& s : pets_.m_characterList)
       if (s.m_id == id) return s;
@@ -82,50 +73,10 @@ class LookupsTest : public UIDataTest {
     QVUIConfigTables::SetCurrent(tables);
   }
 
-  std::map<int, ArenaXml> arena_;
   LocalDataProto::QVLocalCharacterList pets_;
   LocalDataProto::QVLocalItemList items_;
   QVUIDataMgr* d = QVUIDataMgr::Instance();
 };
-
-TEST_F(LookupsTest, ArenaNamesAroundThePlayersLevel) {
-  ASSERT_EQ(arena_.size(), 9u);
-  struct Case {
-    int dan;
-    bool isNext;
-    const char* name;
-  } cases[] = {
-      {0, false, "Bronze"}, {1, false, "Bronze"},  {2, false, "Bronze"},     {5, false, "Platinum"},
-      {3, true, "Platinum"}, {7, true, "Champion"}, {8, true, "Champion"}, {9, true, "Champion"},
-  };
-  for (const Case& c : cases) {
-    ArenaHooks(c.dan);
-    EXPECT_EQ(d->GetArenaName(c.isNext), c.name) << "level " << c.dan << " next " << c.isNext;
-  }
-  ArenaHooks(20);
-  arena_.erase(7);
-  EXPECT_EQ(d->GetArenaName(true), "");
-}
-
-TEST_F(LookupsTest, ArenaPointsToTheNextLevel) {
-  ArenaHooks(0);
-  struct Case {
-    int score, row, points;
-  } cases[] = {
-      {400, 2, 1600}, {1999, 2, 1}, {2000, 2, 0}, {2500, 2, 0}, {-100, 0, 100},
-      {0, 7, 7000},   {500, 8, 0},  // the last row exists but is never a target
-      {0, 42, 0},     {0, -1, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(d->GetArenaNextLvNum(c.score, c.row), c.points) << "score " << c.score << " row " << c.row;
-}
-
-TEST_F(LookupsTest, ArenaLookupsWithoutTheArenaAnswerTheirMissValues) {
-  engine::LogCapture log;
-  EXPECT_EQ(d->GetArenaName(true), "");
-  EXPECT_EQ(d->GetArenaNextLvNum(0, 3), 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "arena"));
-}
 
 TEST_F(LookupsTest, AvatarNamesFromTheSkinTable) {
   EXPECT_EQ(d->GetPlayerAvatarName(1), "avatar_trainer");

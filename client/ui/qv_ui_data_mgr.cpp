@@ -103,24 +103,3 @@ bool QVUIDataMgr::GetIsSendTask(int64_t serialId) const {
 
 void QVUIDataMgr::ResetForTests() { *this = QVUIDataMgr(); }
 
-QVUIDataHooks& QVUIDataHooks::Get() {
-  static auto* hooks = new QVUIDataHooks();
-  return *hooks;
-}
-
-bool QVUIDataHooks::Has(std::string_view action) {
-  const auto& actions = Get().actions;
-  auto it = actions.find(action);
-  return it != actions.end() && it->second;
-}
-
-bool QVUIDataHooks::Run(std::string_view action, int64_t arg) {
-  if (!Has(action)) {
-    engine::Debug::Log("QVUIDataMgr: \"" + std::string(action) + "\" is not available; skipped");
-    return false;
-  }
-  // A copy: the action may replace its own registration while it runs.
-  const Action run = Get().actions.find(action)->second;
-  run(arg);
-  return true;
-}

@@ -3,8 +3,8 @@
 // values one screen leaves for the next, and mirrors of the replies several
 // screens share. Created on first use, never reset (a new login's replies
 // overwrite it). The UI config tables it answers from live in
-// QVUIConfigTables::Current(); what it needs of other areas goes through
-// QVUIDataHooks. Main thread only.
+// QVUIConfigTables::Current(); the features of other areas open through
+// QVScreens. Main thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -18,7 +18,9 @@
 #include "client/core/qv_singleton.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_hooks.h"
+#include "client/config/qv_data_holders.h"
+#include "client/config/qv_text_tables.h"
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/vector_math.h"
@@ -48,16 +50,6 @@ enum class GulidFruitTree : int { RESET_STYLE_MY = 1, RESET_STYLE_XX = 4 };
 
 class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
  public:
-  // Names of the feature actions (QVUIDataHooks::actions) that the reply
-  // handler and the go-to routing run.
-  static constexpr const char* kActionCitySetMailboxRed = "QVCityMainUICtrl.SetMailboxRed";
-  static constexpr const char* kActionLuckWheelUpDataMesgUI = "QVluckWheelMgr.UpDataMesgUI";
-  static constexpr const char* kActionLuckWheelSetWebUIData2 = "QVluckWheelMgr.SetWebUIData2";
-  static constexpr const char* kActionWheelMGUpdataMesg = "QVWheelMG.UpdataMesg";
-  // The UI runner's activity notices 101 and 102.
-  static constexpr const char* kActionActivityCloseBzUi = "QVActivityMgr.CloseBzUi";
-  static constexpr const char* kActionActivityGoZd = "QVActivityMgr.GoZd";
-
   // A list of owned creatures by formation slot; an entry is empty where the
   // player does not own the serial id.
   using CardSlots = std::vector<std::optional<protocol::Card>>;
@@ -116,8 +108,7 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   // ---- go-to routing and feature gates ----
   // Routes a "go" button's OpenUIStyle id to its feature behind the level and
   // guild gates; a refused gate shows its toast, an unknown id does nothing.
-  // Features of other areas are reached through QVUIDataHooks::actions under
-  // the names of kGoToActions.
+  // Features of other areas open through QVScreens.
   void OpenUI(int style);
   // The feature's open level from the system-activation table: 0 (Num) or
   // 200 (Lvs) when no row names it.
@@ -135,18 +126,9 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   // The creature showcase window for `card` (owner `strName`, else the player).
   void ShowElf(const protocol::Card& card, const std::optional<std::string>& strName);
 
-  // The feature actions the go-to routing runs (names of QVUIDataHooks::actions).
-  static const std::vector<std::string>& kGoToActions();
-
   // ---- lookups for the screens ----
   // A lookup whose table or hook is missing logs it and gives its miss value.
 
-  // Points still needed for arena level row `levelRow`: 0 when reached, for
-  // rows above 7 and for rows the table lacks.
-  int GetArenaNextLvNum(int currentScore, int levelRow) const;
-  // The name of the player's arena level row (isNext, at most row 7) or of
-  // the row two below it (at least row 0); "" when the row is missing.
-  std::string GetArenaName(bool isNext) const;
   // The skin's resource name; "0" for an unknown skin.
   std::string GetPlayerAvatarName(int skinId) const;
   // Countdowns "mm:ss" and "hh:mm:ss" (100 hours and more print all hour

@@ -342,12 +342,11 @@ TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
             "[89FC75]" + uikit::EscapeMarkup("[ff0000]Eve") + "[-]" + uikit::EscapeMarkup("won [b]all[-]"));
   EXPECT_NE(uikit::EscapeMarkup("[ff0000]Eve"), "[ff0000]Eve");
 
-  int refreshed = 0;
-  QVUIDataHooks::Get().actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [&](int64_t) { ++refreshed; };
+  testkit::FakeScreens screens;
   OpenWindow("QVluckWheel");
   Deliver(5006, Notice(100, "Me"));
   EXPECT_THAT(d->m_WheeMylMesg, ElementsAre("[89FC75]Me[-]"));
-  EXPECT_EQ(refreshed, 1);
+  EXPECT_THAT(screens.features, ElementsAre("luck wheel own notices"));
 
   Deliver(5006, Notice(101, "Bo,won"));
   EXPECT_THAT(d->m_WheeMG_Mesg, ElementsAre("[89FC75]Bo[-]won"));
@@ -422,12 +421,11 @@ TEST_F(ReplyTest, OnlyTheFirstMailListCountsAndSystemMailsRaiseNoDot) {
 
 TEST_F(ReplyTest, ANewMailOnTheCityScreenGoesToTheCityController) {
   ShowCity();
-  int told = 0;
-  QVUIDataHooks::Get().actions[QVUIDataMgr::kActionCitySetMailboxRed] = [&](int64_t) { ++told; };
+  testkit::FakeScreens screens;
   protocol::NewMailSC mail;
   mail.mail.emplace(Mail(3));
   Deliver(5106, mail);
-  EXPECT_EQ(told, 1);
+  EXPECT_THAT(screens.features, ElementsAre("mail dot"));
   EXPECT_FALSE(ui->m_MailBoxRed);
   EXPECT_TRUE(ui->m_isRedTip);  // the badge path was not taken
 }

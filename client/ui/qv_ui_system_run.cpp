@@ -1,8 +1,8 @@
 #include "client/ui/qv_ui_system_run.h"
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -70,10 +70,9 @@ void QVUISystemRun::MesgData(int code) {
       m_BackAttack_1 = 1;
       break;
     case 101:
-      QVUIDataHooks::Run(QVUIDataMgr::kActionActivityCloseBzUi);
+      QVScreens::Get().CloseActivitySubPages();
       break;
-    case 102:
-      QVUIDataHooks::Run(QVUIDataMgr::kActionActivityGoZd);
+    case 102:  // the entry window has nothing to do on this one
       break;
     default:
       break;

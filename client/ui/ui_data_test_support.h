@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the UI data store tests: a fresh store and hooks, and a
+// Shared set-up of the UI data store tests: a fresh store, and a
 // small creature collection behind the creature view.
 
 #include <memory>
@@ -14,10 +14,8 @@ class UIDataTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     QVUIDataMgr::Instance()->ResetForTests();
-    QVUIDataHooks::Get() = QVUIDataHooks();
   }
   void TearDown() override {
-    QVUIDataHooks::Get() = QVUIDataHooks();
     creatures_.reset();
     UiTest::TearDown();
   }

@@ -4,6 +4,7 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_teams_data.h"
@@ -17,7 +18,6 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_anim_helpers.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
@@ -191,7 +191,7 @@ void QVFieldStatePanel::OnEnable() {
     QVMapHudOnTap(m_backCityBtn, [] { QVSceneDataMgr::SharedInstance()->TransmitNearByTown(); });
     QVMapHudOnTap(m_eggBtn, [] { QVUISystem::Instance()->ShowUI("QVLightTemple"); });
     QVMapHudOnTap(m_spriteCenterBtn, [] { QVUISystem::Instance()->ShowUI("ElfCenter"); });
-    QVMapHudOnTap(m_shopBtn, [] { QVUIDataHooks::Run("QVRiskerShopWindow.Create"); });
+    QVMapHudOnTap(m_shopBtn, [] { QVScreens::Get().OpenRefreshingShop(QVScreens::RefreshingShopPage::First); });
     QVMapHudOnTap(m_backPackBtn, [this] { OnBackpack(); });
     QVMapHudOnTap(m_showHideBtn, [this] { FoldBtnOnClick(); });
   }
@@ -369,7 +369,7 @@ void QVFieldStatePanel::Recovered() {
 
 void QVFieldStatePanel::OnBackpack() {
   if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) {
-    QVUIDataHooks::Run("QVBackpackWindow.Create");
+    QVScreens::Get().OpenBackpack();
     return;
   }
   QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));

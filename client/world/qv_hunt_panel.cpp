@@ -5,6 +5,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -12,7 +13,6 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_map_hud_tap.h"
@@ -228,7 +228,8 @@ void HuntPanel::Start() {
   QVMapHudOnTap(BeastDetectBtn, [] { QVUISystem::Instance()->ShowUI("QVBeastDetect"); });
   QVMapHudOnTap(SpriteCenterBtn, [] { QVUISystem::Instance()->ShowUI("ElfCenter"); });
   QVMapHudOnTap(ShopBtn, [] {
-    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(kShopFunction, true)) QVUIDataHooks::Run("QVRiskerShopWindow.Create");
+    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(kShopFunction, true))
+      QVScreens::Get().OpenRefreshingShop(QVScreens::RefreshingShopPage::First);
   });
   QVMapHudOnTap(CatchBtn, [this] { Catch(); });
   QVMapHudOnTap(ExitSceneBtn, [this] { Exit(); });

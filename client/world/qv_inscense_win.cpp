@@ -5,6 +5,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -16,7 +17,6 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -108,7 +108,8 @@ void QVInsItem::ChangeNum() {
 void QVInsItem::ClickHandler() {
   if (!m_data) return;
   if (Count() < 1) {
-    Ask(uikit::Format(T("INSCENSE_NO_NUMBER"), {m_data->m_name}), [] { QVUIDataHooks::Run("QVRiskerShopWindow.Create"); });
+    Ask(uikit::Format(T("INSCENSE_NO_NUMBER"), {m_data->m_name}),
+        [] { QVScreens::Get().OpenRefreshingShop(QVScreens::RefreshingShopPage::First); });
     return;
   }
   protocol::ItemMsg incense, tired;

@@ -6,7 +6,7 @@
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
-#include "client/ui/qv_ui_data_hooks.h"
+#include "client/core/qv_screens.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_map_hud_tap.h"
@@ -212,7 +212,7 @@ void QVMiniMapMgr::OnBackCity() {
 
 void QVMiniMapMgr::OnNpcList() {
   if (m_hidden) return;
-  QVUIDataHooks::Run("QVPvePrePareWindow.Create");
+  QVScreens::Get().OpenPveChapters();
 }
 
 void QVMiniMapMgr::OnMachine() {

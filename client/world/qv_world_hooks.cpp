@@ -9,7 +9,6 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
@@ -42,12 +41,6 @@ void Install() {
       QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
-  QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
-  QVUIDataHooks::Get().actions["QVMapWindow.Create"] = [](int64_t) { QVMapWindow::Create(); };
-  QVUIDataHooks::Get().actions["QVMapWindow.SetWordMapUI"] = [](int64_t) {
-    QVMapWindow::Create();
-    if (QVMapWindow::Instance) QVMapWindow::Instance->SetWordMapUI();
-  };
   QVHandBookPanel::s_clearRedPoint = [] {
     if (QVMapWindow::Instance) QVMapWindow::Instance->ClearRedPoint();
   };
@@ -61,9 +54,6 @@ void Install() {
                          QVInsData::GetInstance()->InsInfo = std::move(info);
                      });
   QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
-  QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [](int64_t npc) {
-    QVSceneDataMgr::SeekNpc(static_cast<std::int32_t>(npc));
-  };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
   // Leaving the skill preview goes back to the map the trainer stood on: the
   // city here is a map scene named by its area id.

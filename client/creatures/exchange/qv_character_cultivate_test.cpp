@@ -3,9 +3,9 @@
 // creature's window and the breedings left.
 
 #include "client/creatures/exchange/exchange_test_support.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "platform/uikit/ui_spring.h"
 
 namespace {
@@ -149,7 +149,6 @@ TEST_F(Breeding, TheJumpServiceOpensTheWindowAtOnceAndItsStylesPageAFifthOfASeco
   EnterBreeding();
   QVCharacterExchangeWindow::m_self->CloseWindow();
   engine::Engine::RunFrame();
-  QVCharacterExchangeWindow::InstallActions();
   using W = QVCharacterExchangeWindow;
   const struct {
     int32_t style;
@@ -162,7 +161,7 @@ TEST_F(Breeding, TheJumpServiceOpensTheWindowAtOnceAndItsStylesPageAFifthOfASeco
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
     QVUIDataMgr::Instance()->m_elfExchangeStyle = c.style;
-    ASSERT_TRUE(QVUIDataHooks::Run("QVCharacterExchangeWindow.OtherUICreate"));
+    QVCharacterExchangeWindow::OtherUICreate();
     W* w = W::m_self;
     ASSERT_NE(w, nullptr);
     engine::Engine::RunFor(0.1);

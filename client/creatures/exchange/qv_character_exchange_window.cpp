@@ -16,7 +16,6 @@
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -138,12 +137,6 @@ void QVCharacterExchangeWindow::OpenUI() {
       engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
                                 std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
   }
-}
-
-void QVCharacterExchangeWindow::InstallActions() {
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVCharacterExchangeWindow.Create"] = [](int64_t) { Create(E_EXCHANGE); };
-  actions["QVCharacterExchangeWindow.OtherUICreate"] = [](int64_t) { OtherUICreate(); };
 }
 
 void QVCharacterExchangeWindow::Awake() {

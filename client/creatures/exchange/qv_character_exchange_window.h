@@ -71,9 +71,6 @@ class QVCharacterExchangeWindow : public QVUIWindow {
   // Renders the camera into the texture at that size.
   void DelayShowTex(uikit::UITexture* texture, engine::GameObject* camera, int width, int height);
   void CloseWindow();
-  // Registers the go-to actions that open the window ("QVCharacterExchangeWindow.Create" on the ordinary
-  // exchange, ".OtherUICreate" on the page of QVUIDataMgr.m_elfExchangeStyle).
-  static void InstallActions();
   // The nature comparison's body: the old and the new nature with their effects.
   static std::string PersonalityChangeText(int32_t oldPersonalityId, int32_t newPersonalityId);
 

@@ -9,7 +9,6 @@
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -84,31 +83,6 @@ QVFunCollectWin* QVFunCollectWin::CreateWinFirstZQ() {
 QVFunCollectWin* QVFunCollectWin::CreateWinFirstBadge() {
   QVFunTypeBtn::SetFirstOpenType(FunCollectTypeBtns::FUNCOLLECT_TYPE_BADGE);
   return Create();
-}
-
-namespace {
-constexpr const char* kOpenByCharacter = "QVFunCollectWin.CreateWinByCharacter";
-constexpr const char* kOpenFirstMount = "QVFunCollectWin.CreateWinFirstZQ";
-constexpr const char* kOpenFirstBadge = "QVFunCollectWin.CreateWinFirstBadge";
-constexpr const char* kOpenBadge = "QVGetBadgeWindow.Create";
-}  // namespace
-
-void QVFunCollectWin::Install() {
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions[kOpenByCharacter] = [](int64_t) { CreateWinByCharacter(); };
-  actions[kOpenFirstMount] = [](int64_t) { CreateWinFirstZQ(); };
-  actions[kOpenFirstBadge] = [](int64_t) { CreateWinFirstBadge(); };
-  // The city announces a badge still waiting by its id.
-  actions[kOpenBadge] = [](int64_t badgeId) {
-    protocol::BadgeInfo badge;
-    badge.badgeId = static_cast<int32_t>(badgeId);
-    QVGetBadgeWindow::Create(badge);
-  };
-}
-
-void QVFunCollectWin::Uninstall() {
-  for (const char* action : {kOpenByCharacter, kOpenFirstMount, kOpenFirstBadge, kOpenBadge})
-    QVUIDataHooks::Get().actions.erase(action);
 }
 
 void QVFunCollectWin::Awake() {

@@ -74,9 +74,6 @@ class QVFunCollectWin : public engine::Component {
   static QVFunCollectWin* CreateWinByCharacter();
   static QVFunCollectWin* CreateWinFirstZQ();
   static QVFunCollectWin* CreateWinFirstBadge();
-  // The go-to actions of the hub, by their names.
-  static void Install();
-  static void Uninstall();
 
   void ChangeFunPanel(FunCollectTypeBtns type);
   void Close();

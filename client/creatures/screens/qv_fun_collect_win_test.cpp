@@ -8,10 +8,10 @@
 #include "client/creatures/growth/growth_test_support.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_id.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -91,7 +91,14 @@ TEST_F(FunCollectTest, EveryEntryIsClosedBelowLevel15AndOpensOnItsOwnTab) {
 }
 
 TEST_F(FunCollectTest, TheGoToRoutesOpenTheHubOnTheirTabs) {
-  QVFunCollectWin::Install();
+  // The collection opens as the city's screens open it.
+  struct HubScreens : testkit::FakeScreens {
+    void OpenCollection(CollectionTab tab) override {
+      if (tab == CollectionTab::Creatures) QVFunCollectWin::CreateWinByCharacter();
+      if (tab == CollectionTab::Mounts) QVFunCollectWin::CreateWinFirstZQ();
+      if (tab == CollectionTab::Badges) QVFunCollectWin::CreateWinFirstBadge();
+    }
+  } screens;
   const struct {
     int route;
     Tab tab;
@@ -106,9 +113,6 @@ TEST_F(FunCollectTest, TheGoToRoutesOpenTheHubOnTheirTabs) {
     hubs[0]->Close();
     engine::Engine::RunFrame();
   }
-  for (const char* name : {"QVFunCollectWin.CreateWinByCharacter", "QVFunCollectWin.CreateWinFirstZQ",
-                           "QVFunCollectWin.CreateWinFirstBadge", "QVGetBadgeWindow.Create"})
-    QVUIDataHooks::Get().actions.erase(name);
 }
 
 TEST_F(FunCollectTest, TappingAnotherTabSwitchesThePanelAndTheSelectedTabDoesNothing) {

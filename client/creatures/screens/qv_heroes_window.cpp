@@ -7,7 +7,6 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_ui_character_list_panel.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/ui/qv_widget_paths.h"
@@ -48,10 +47,6 @@ QVHeroesWindow* QVHeroesWindow::CreateAndShowSummonWindow() {
 }
 
 void QVHeroesWindow::InstallActions() {
-  auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVHeroesWindow.Create"] = [](int64_t) { Create(); };
-  actions["QVHeroesWindow.CreateAndShowFetterWindow"] = [](int64_t) { CreateAndShowFetterWindow(); };
-  actions["QVHeroesWindow.CreateAndShowSummonWindow"] = [](int64_t) { CreateAndShowSummonWindow(); };
   QVNewFetterComingWindow::s_openFetterPage = [] { CreateAndShowFetterWindow(); };
 }
 

@@ -35,7 +35,7 @@ class QVHeroesWindow : public QVUIWindow {
   void ShowFetterWindow();
   void ShowSummonWindow();
   void CloseWindow();
-  // The go-to actions that open the hub, and the new-bond notice's way to its bond page.
+  // The new-bond notice's way to its bond page.
   static void InstallActions();
 
  protected:

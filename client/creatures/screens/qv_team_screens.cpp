@@ -9,7 +9,6 @@
 #include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 
@@ -26,26 +25,13 @@ namespace QVTeamScreens {
 void Install() {
   QVCreatureWidgetKinds::Register();
   QVHeroesWindow::InstallActions();
-  auto& actions = QVUIDataHooks::Get().actions;
-  // The bonds that came with the last creatures, shown once the city has no window left.
-  actions["QVNewFetterComingWindow.Create"] = [](int64_t) {
-    QVNewFetterComingWindow::Create(QVCharacterDataMgr::SharedInstance()->m_newFetterComingList);
-  };
-  // A species' six stats: a card that holds only the species.
-  actions["QVCharacterShowAbilityWindow.Create"] = [](int64_t speciesId) {
-    protocol::Card card;
-    card.cardId = static_cast<decltype(card.cardId)>(speciesId);
-    QVCharacterShowAbilityWindow::Create(card);
-  };
-  // The effort-value tips, for a creature by serial id or for none (0).
-  actions["QVEffortValueGainTipsWindow.Create"] = [](int64_t cardId) { QVEffortValueGainTipsWindow::Create(cardId); };
   if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;
   QVAvatarMgr::SetEnvironment(std::move(env));
 }
 
-// The actions go with the UI data hooks; the bond page's opener is static.
+// The bond page's opener is static.
 void Uninstall() { QVNewFetterComingWindow::s_openFetterPage = nullptr; }
 
 }  // namespace QVTeamScreens

@@ -9,7 +9,6 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 
 namespace {
@@ -178,9 +177,9 @@ TEST_F(Collection, TheNewBondNoticeAndTheGoToActionsOpenTheHubOnTheirPage) {
     const char* title;
   } cases[] = {
       {"notice", [] { QVNewFetterComingWindow::s_openFetterPage(); }, {false, false, true}, "fetter_text"},
-      {"bond action", [] { QVUIDataHooks::Run("QVHeroesWindow.CreateAndShowFetterWindow"); }, {false, false, true},
+      {"bond action", [] { QVHeroesWindow::CreateAndShowFetterWindow(); }, {false, false, true},
        "fetter_text"},
-      {"plain action", [] { QVUIDataHooks::Run("QVHeroesWindow.Create"); }, {true, false, false}, "all_collected_text"},
+      {"plain action", [] { QVHeroesWindow::Create(); }, {true, false, false}, "all_collected_text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);

@@ -27,7 +27,6 @@
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system_run.h"
@@ -257,15 +256,6 @@ void QVArenaMgr::Install() {
   }
   QVArenaChartMgr::Install();
   if (!QVArenaRewardMgr::Instance() && !ui->CreateUIMgr<QVArenaRewardMgr>()) engine::Debug::LogError("QVArenaMgr: the UI system refused the reward manager");
-  QVUIDataHooks& data = QVUIDataHooks::Get();
-  data.arenaDan = [] {
-    QVArenaMgr* mgr = Instance();
-    return mgr ? mgr->m_ArenaData.m_Dan : 0;
-  };
-  data.arenaLevelRow = [](int key) -> const ArenaXml* {
-    QVArenaMgr* mgr = Instance();
-    return mgr ? mgr->LevelRow(key) : nullptr;
-  };
 }
 
 const ArenaXml* QVArenaMgr::LevelRow(int key) const {

@@ -190,11 +190,11 @@ TEST_F(ArenaTest, TheLevelSnapshotNamesTheRowsAroundTheLevelAndNoneOutsideTheTab
     EXPECT_EQ(d.m_NowDanName, c.now) << c.level;
     EXPECT_EQ(d.m_NextDanName, c.next) << c.level;
   }
-  // The UI data store reads the table and the level through the hooks.
-  EXPECT_EQ(QVUIDataHooks::Get().arenaDan(), 40);
-  ASSERT_NE(QVUIDataHooks::Get().arenaLevelRow(4), nullptr);
-  EXPECT_EQ(QVUIDataHooks::Get().arenaLevelRow(4)->XnlDate_1, 5);
-  EXPECT_EQ(QVUIDataHooks::Get().arenaLevelRow(99), nullptr);
+  // The battle result panels read the table's rows and the level.
+  EXPECT_EQ(Arena()->GetArenaData().m_Dan, 40);
+  ASSERT_NE(Arena()->LevelRow(4), nullptr);
+  EXPECT_EQ(Arena()->LevelRow(4)->XnlDate_1, 5);
+  EXPECT_EQ(Arena()->LevelRow(99), nullptr);
 }
 
 TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheirPopup) {

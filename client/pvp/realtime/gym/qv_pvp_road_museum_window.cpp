@@ -25,7 +25,6 @@
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_drama_window.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -71,7 +70,6 @@ QVPVPRoadMuseumWindow* QVPVPRoadMuseumWindow::Create() {
 
 void QVPVPRoadMuseumWindow::Install() {
   QVCharacterShowItem::RegisterKind();
-  QVUIDataHooks::Get().actions[kOpener] = [](int64_t) { Create(); };
 }
 
 // ---- lifecycle ----

@@ -34,13 +34,11 @@ class QVPVPRoadMuseumWindow : public QVUIWindow {
  public:
   ENGINE_CLONEABLE(QVPVPRoadMuseumWindow)
   static constexpr const char* kAsset = "PVPRoadMuseum/PVPRoadMuseumWindow";
-  // What the activity entries, pass tasks and where-to-get rows run.
-  static constexpr const char* kOpener = "QVPVPRoadMuseumWindow.Create";
 
   // nullptr when resources must be downloaded first or the window could not
   // be made.
   static QVPVPRoadMuseumWindow* Create();
-  // The opener and the showcase slot's layout kind.
+  // The showcase slot's layout kind.
   static void Install();
 
   void Show();

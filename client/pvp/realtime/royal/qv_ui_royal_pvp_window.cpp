@@ -16,7 +16,6 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_tips.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_waiting_window.h"
@@ -75,10 +74,6 @@ void ShowLoggedRefusal(const QVReplyTable::Frame& rsp) {
 
 QVUIRoyalPvpWindow* QVUIRoyalPvpWindow::Create() {
   return qvui::OpenStackWindow<QVUIRoyalPvpWindow>(kAsset, QVWindowID::E_WINDOW_ID_ROYAL_BATTLE, kOwner);
-}
-
-void QVUIRoyalPvpWindow::Install() {
-  QVUIDataHooks::Get().actions["QVUIRoyalPvpWindow.Create"] = [](int64_t) { Create(); };
 }
 
 void QVUIRoyalPvpWindow::Awake() {

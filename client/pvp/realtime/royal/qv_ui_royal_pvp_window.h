@@ -43,8 +43,6 @@ class QVUIRoyalPvpWindow : public QVUIWindow {
   // Opens the lobby on the window stack; nullptr (logged) when the asset is
   // missing or the stack refuses it.
   static QVUIRoyalPvpWindow* Create();
-  // Makes the lobby reachable from the activity entries.
-  static void Install();
 
   void OnClickStartMatch();
   void OnClickExitMatch();

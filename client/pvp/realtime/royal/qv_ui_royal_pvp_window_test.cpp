@@ -14,7 +14,6 @@
 #include "client/pvp/realtime/pvp_window_test_support.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_tips.h"
-#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
@@ -66,7 +65,7 @@ class RoyalLobbyTest : public PvpWindowTest {
   }
   // Opens the lobby the way the activity entry does, by its action's name.
   QVUIRoyalPvpWindow* Open() {
-    if (!QVUIDataHooks::Run("QVUIRoyalPvpWindow.Create")) return nullptr;
+    if (!QVUIRoyalPvpWindow::Create()) return nullptr;
     QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
     auto* wnd = top ? top->gameObject()->GetComponent<QVUIRoyalPvpWindow>() : nullptr;
     if (!wnd || top->WndID() != static_cast<int>(QVWindowID::E_WINDOW_ID_ROYAL_BATTLE) || !Replied(1922)) return nullptr;
