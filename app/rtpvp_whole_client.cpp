@@ -4,6 +4,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
@@ -21,6 +22,35 @@
 #include "platform/settings/settings_store.h"
 
 namespace rtpvp {
+
+namespace {
+
+// The client's battle screen, but a missing creature model does not end the battle.
+class ModelTolerantScreen final : public QVBattleScreenView {
+ public:
+  QVBattleScreenView* inner = nullptr;
+
+  void OpenBattleScreen(engine::GameObject* battleRoot) override {
+    inner->OpenBattleScreen(battleRoot);
+    if (QVBattleUICtrl* hud = QVBattleUICtrl::SharedInstance())
+      events::Messenger::RemoveListener(QVMacro::CREATE_AVATAR_FAIL, hud, &QVBattleUICtrl::CreateAvatarFail);
+  }
+  void CloseBattleScreen() override { inner->CloseBattleScreen(); }
+  int32_t CameraPositionMode() const override { return inner->CameraPositionMode(); }
+  bool FeedbackShown() const override { return inner->FeedbackShown(); }
+  void CreateFloatingText(engine::GameObject* parent, const std::string& text, engine::Vector3 position,
+                          float flyingTime) override {
+    inner->CreateFloatingText(parent, text, position, flyingTime);
+  }
+  void NpcOpeningDialog(const LocalDataProto::QVLocalNpc* npc, const std::string& line) override {
+    inner->NpcOpeningDialog(npc, line);
+  }
+  void NpcClosingDialog(const LocalDataProto::QVLocalNpc* npc) override { inner->NpcClosingDialog(npc); }
+  bool NpcDialogRunning() const override { return inner->NpcDialogRunning(); }
+  bool BattleDialogProcessing() const override { return inner->BattleDialogProcessing(); }
+};
+
+}  // namespace
 
 bool Fail(const std::string& what) {
   std::cerr << "rtpvp_client: " << what << "\n";
@@ -56,12 +86,11 @@ bool PrepareWholeClient() {
 
   // The sample package holds no creature models: the battle screen would
   // take each missing model for a broken battle and close the channel.
-  auto openScreen = QVBattleManager::s_openBattleScreen;
-  QVBattleManager::s_openBattleScreen = [openScreen](engine::GameObject* battleRoot) {
-    if (openScreen) openScreen(battleRoot);
-    if (QVBattleUICtrl* hud = QVBattleUICtrl::SharedInstance())
-      events::Messenger::RemoveListener(QVMacro::CREATE_AVATAR_FAIL, hud, &QVBattleUICtrl::CreateAvatarFail);
-  };
+  static ModelTolerantScreen screen;
+  if (&QVBattleScreenView::Get() != &screen) {
+    screen.inner = &QVBattleScreenView::Get();
+    QVBattleScreenView::Install(&screen);
+  }
   return true;
 }
 

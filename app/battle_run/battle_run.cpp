@@ -248,7 +248,6 @@ bool LoadSampleData(const std::string& dataDir) {
   QVFileUtils::SetTableKeys(QVTableKeys());
   QVCharacterDataMgr::Install();
   QVSkillDataMgr::InstallLoader();
-  QVCharacteristicMgr::InstallHooks();
   const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
   if (!loaded.ok) {
     engine::Debug::LogError(fmt::format("Sample tables not loaded: step {} ({}) {}: {}", loaded.failedStep,

@@ -11,13 +11,11 @@
 #include "client/activities/qv_popups_part.h"
 #include "client/activities/qv_safari_rank_item.h"
 #include "client/activities/qv_send_task.h"
-#include "client/activities/qv_seven_target.h"
 #include "client/activities/qv_signin_pass_part.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {

@@ -3,13 +3,10 @@
 #include <memory>
 
 #include "client/activities/qv_every_package_window.h"
-#include "client/activities/qv_newbie_privilege_window.h"
 #include "client/activities/qv_preferential_market_window.h"
-#include "client/activities/qv_wheel_mg.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_reply_table.h"
-#include "client/ui/qv_ui_data_mgr.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "client/activities/qv_flicker_theme_window.h"
 #include "client/core/qv_client_events.h"
 #include "client/protocol/codec.h"
 #include "client/activities/qv_flicker_win.h"

@@ -53,7 +53,6 @@ class BattleTest : public ::testing::Test {
   // The process-wide battle state every battle test starts from.
   static void ResetBattleGlobals() {
     QVTurnReactions::ResetForTests();
-    QVBufferRules::ResetSeams();
     events::Messenger::Reset();
     uikit::Localization::Reset();
     QVGameUtils::ResetForTests();
@@ -75,7 +74,6 @@ class BattleTest : public ::testing::Test {
     uikit::Localization::Reset();
     engine::Engine::Reset();
     QVTurnReactions::ResetForTests();
-    QVBufferRules::ResetSeams();
   }
 
   // A combatant of kind C (a QVCharacterEntity) on a new scene object.

@@ -55,8 +55,6 @@ class AbilityHookTest : public BattleSidesTest {
 
   void SetUp() override {
     BattleSidesTest::SetUp();
-    QVCharacteristicServices::Reset();
-    QVCharacteristicMgr::InstallHooks();
     me_ = AddSide(CampType::E_PLAYER, 0);
     foe_ = AddSide(CampType::E_ENEMY, 1);
     hero_ = AddCreature(me_, "hero", 10);
@@ -66,8 +64,6 @@ class AbilityHookTest : public BattleSidesTest {
         [this](const std::string& text, QVCharacterEntity*) { lines_.push_back(text); });
   }
   void TearDown() override {
-    QVCharacteristicMgr::UninstallHooks();
-    QVCharacteristicServices::Reset();
     BattleSidesTest::TearDown();
   }
 

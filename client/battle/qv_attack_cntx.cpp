@@ -20,6 +20,23 @@ using F = QVFieldBufferMgr;
 
 namespace {
 
+// The ability rules adjust the inputs before the power is fixed (the
+// attacker's ability, the fierce atmosphere, the target's ability, the
+// electric field, in that order) and after it (the elf space).
+enum class AbilityStep { BeforePower, ElfSpace };
+void AbilityAdjust(AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& working, QVBullet::Info& info) {
+  const QVAbilityShot shot = info.AbilityShot();
+  QVAbilityDamageInputs io{cntx.m_damage, working.powerFactor, working.defenceFactor, working.ignoreLevels};
+  if (step == AbilityStep::BeforePower)
+    QVCharacteristicMgr::ApplyAbilityDamageInputs(shot, cntx.m_targetEntity, io);
+  else
+    QVCharacteristicMgr::ApplyElfSpaceDamage(shot, cntx.m_targetEntity, io);
+  cntx.m_damage = io.m_damage;
+  working.powerFactor = io.m_powerFactor;
+  working.defenceFactor = io.m_defenceFactor;
+  working.ignoreLevels = io.m_ignoreLevels;
+}
+
 void Tip(const char* key, const QVCharacterEntity* c) {
   QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, nullptr);
 }
@@ -118,7 +135,7 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
   const protocol::Card* card = attacker->m_cardInfo ? &*attacker->m_cardInfo : nullptr;
   w.powerFactor = card && card->skillStrengthAdd > 0 ? card->skillStrengthAdd : 1.0f;
 
-  if (s_abilityHook) s_abilityHook(AbilityStep::BeforePower, c, w, shot);
+  AbilityAdjust(AbilityStep::BeforePower, c, w, shot);
 
   float& power = shot.m_skillPower;
   switch (shot.m_skillId) {
@@ -162,7 +179,7 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
 
   c.m_skillPower = w.powerFactor * power;
   if (c.m_skillPower > 0 && card) c.m_skillPower += static_cast<float>(card->skillStrengthAddValue);
-  if (s_abilityHook) s_abilityHook(AbilityStep::ElfSpace, c, w, shot);
+  AbilityAdjust(AbilityStep::ElfSpace, c, w, shot);
 
   c.m_stab = SameElementFactor(attacker, element, power);
   if (shot.m_skillId == S::ChipAway || shot.m_skillId == S::SacredSword) w.ignoreLevels = true;

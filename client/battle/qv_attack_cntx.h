@@ -35,13 +35,6 @@ class QVAttackCntx {
     bool isPhysical = false;
     bool ignoreLevels = false;
   };
-  // Points where the ability rules adjust the inputs: before the power is
-  // fixed (the attacker's ability, the fierce atmosphere, the target's
-  // ability, the electric field, in that order) and after it (the elf space).
-  // None installed: neutral.
-  enum class AbilityStep : int32_t { BeforePower = 1, ElfSpace = 2 };
-  using AbilityHook = void (*)(AbilityStep step, QVAttackCntx& cntx, Working& working, QVBullet::Info& shot);
-  static inline AbilityHook s_abilityHook = nullptr;
 
   // Builds the record for `bulletInfo` hitting `targetEntity`. May show tips,
   // wake a sleeping target (Wake-Up Slap) and rewrite the shot's power.

@@ -9,7 +9,6 @@
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_characteristic_mgr.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/app/qv_app_manager.h"
@@ -20,20 +19,8 @@
 
 void QVBattleArea::Install() {
   QVSkillDataMgr::InstallLoader();
-  QVCharacteristicMgr::InstallHooks();
-  // Future Sight and Doom Desire strike with the projectile stored when they were used.
-  QVBufferRules::seams().launchDelayedAttack = [](QVCharacterBuffer* delayed, QVCharacterEntity* target) {
-    QVBulletManager::LaunchStoredAttack(delayed, target);
-  };
   QVBattleDataMgr::InstallReplyRoutes();
   QVMarqueeWindow::InstallReplyRoutes();
-  QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
-    if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
-  };
 }
 
-void QVBattleArea::Uninstall() {
-  QVCombatantSeams::s_setBallTexForReview = nullptr;
-  QVBufferRules::seams().launchDelayedAttack = nullptr;
-  QVCharacteristicMgr::UninstallHooks();
-}
+void QVBattleArea::Uninstall() {}

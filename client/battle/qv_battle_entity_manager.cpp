@@ -6,6 +6,7 @@
 
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
@@ -332,15 +333,15 @@ engine::Routine QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
 engine::Routine QVBattleEntityManager::DoPrepareProc() {
   QVBattleDataMgr& store = Store();
   const QVInstanceType kind = store.GetCurrInstanceType();
-  if (kind == QVInstanceType::E_TYPE_NPC && !QVAppManager::IsApCheck() && s_npcOpeningDialog) {
+  if (kind == QVInstanceType::E_TYPE_NPC && !QVAppManager::IsApCheck() && QVBattleScreenView::Get().FeedbackShown()) {
     co_await engine::NextFrame();
     const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
     std::string line;
     if (npc && npc->m_battleChatBefore < 1) {
       line = uikit::Localization::Format("BATTLE_DLG_010", npc->m_name);
     }
-    s_npcOpeningDialog(npc, line);
-    co_await engine::WaitUntil([] { return !s_npcDialogRunning || !s_npcDialogRunning(); });
+    QVBattleScreenView::Get().NpcOpeningDialog(npc, line);
+    co_await engine::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
   } else if (kind == QVInstanceType::E_CHAMPION || kind == QVInstanceType::E_TYPE_MYTHICAL ||
              kind == QVInstanceType::E_TYPE_GUILD) {
     events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);

@@ -149,18 +149,12 @@ class QVBattleEntityManager : public engine::Component {
 
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
-  // What the battle screen and the tutorials do at the start; unset in a
-  // headless run: no portrait dialog, no guide.
-  static inline std::function<void(const LocalDataProto::QVLocalNpc* npc, const std::string& openingLine)>
-      s_npcOpeningDialog;
-  static inline std::function<bool()> s_npcDialogRunning;
+  // What the tutorials do at the start; unset in a headless run: no guide.
   static inline std::function<void(std::int32_t instanceId)> s_battleStartTutorial;
   static constexpr std::int32_t kVxSlotInBattle = 1;  // slot state E_BATTLE
   // Screens, switching, the real-time channel and the backpack fill these;
   // unset, the headless fallback named beside each serves.
-  static inline std::function<void(const LocalDataProto::QVLocalNpc* npc)> s_npcClosingDialog;  // none
   static inline std::function<bool(std::int32_t npcId)> s_isPassLevel;                           // not passed
-  static inline std::function<bool()> s_battleDialogProcessing;                                   // idle
   static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
   static inline std::function<void()> s_backFromFirstBattle;           // nothing
   static inline std::function<std::int32_t(std::int32_t itemId)> s_backpackItemCount;  // 0

@@ -9,6 +9,7 @@
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
@@ -137,12 +138,12 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
       }
     }
     co_await WaitAllIdle(true, true);
-    if (!lost && store.GetCurrInstanceType() == QVInstanceType::E_TYPE_NPC && s_npcClosingDialog) {
+    if (!lost && store.GetCurrInstanceType() == QVInstanceType::E_TYPE_NPC && QVBattleScreenView::Get().FeedbackShown()) {
       const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
       if (npc && npc->m_battleChatAfter >= 1 && !(s_isPassLevel && s_isPassLevel(npc->m_id))) {
         if (m_staCurrHeroEntity) m_staCurrHeroEntity->Hide(true);
-        s_npcClosingDialog(npc);
-        co_await engine::WaitUntil([] { return !s_npcDialogRunning || !s_npcDialogRunning(); });
+        QVBattleScreenView::Get().NpcClosingDialog(npc);
+        co_await engine::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
       }
     }
     BattleEndProc(lost);

@@ -12,7 +12,6 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_turn_clock.h"
 #include "client/battle/qv_relayed_action_check.h"
@@ -78,16 +77,12 @@ void QVBattleEntityManager::SubscribeRealPvp(bool on) {
   if (on) {
     Messenger::AddListener(QVMacro::TCPLC_NETWORK_CMD, this, &QVBattleEntityManager::TcpLcNetworkProc);
     Messenger::AddListener(QVMacro::RTP_OP_TIME_OUT, this, &QVBattleEntityManager::OnRealPvpTimeOut);
-    QVCombatantSeams::s_stopRealPvpWaveEndConroutine = [] {
-      if (QVBattleEntityManager* self = GetInstance()) self->StopRealPvpWaveEndRoutine();
-    };
     // The turn's time limit, whose time-out sends the default command.
     if (Store().IsRealPvp() && !gameObject()->GetComponent<QVRealPvpTurnClock>())
       gameObject()->AddComponent<QVRealPvpTurnClock>();
   } else {
     Messenger::RemoveListener(QVMacro::TCPLC_NETWORK_CMD, this, &QVBattleEntityManager::TcpLcNetworkProc);
     Messenger::RemoveListener(QVMacro::RTP_OP_TIME_OUT, this, &QVBattleEntityManager::OnRealPvpTimeOut);
-    QVCombatantSeams::s_stopRealPvpWaveEndConroutine = nullptr;
   }
 }
 

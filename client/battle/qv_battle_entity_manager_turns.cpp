@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_info.h"
@@ -189,7 +190,7 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   const auto headFree = [&store] {
     const QVBattlePlayerEntity* head = store.QueueHead();
     if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
-    return engine::Time::timeScale() != 0 && !(s_battleDialogProcessing && s_battleDialogProcessing());
+    return engine::Time::timeScale() != 0 && !QVBattleScreenView::Get().BattleDialogProcessing();
   };
   for (bool acted = false;; acted = true) {
     // Looked at in the routine pass of each frame, without resuming, until

@@ -6,6 +6,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
@@ -593,7 +594,7 @@ void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
     engine::GameObject* host = camera->gameObject()->parent() ? camera->gameObject()->parent() : root;
     host->AddComponent<QVBattleZSkillCameraCtrl>()->m_mainCamera = camera;
   }
-  if (s_openBattleScreen) s_openBattleScreen(root);
+  QVBattleScreenView::Get().OpenBattleScreen(root);
   manager->StartBattle();
 }
 
@@ -610,7 +611,7 @@ void QVBattleManager::DoCloseScene() {
   else
     engine::Debug::Log("QVBattleManager: no world map to return the trainer to");
   Store().m_isHunting = false;
-  if (s_closeBattleScreen) s_closeBattleScreen();
+  QVBattleScreenView::Get().CloseBattleScreen();
   DestroyTempRoot();
 }
 

@@ -82,10 +82,6 @@ class QVBattleManager : public engine::Component {
   // after a blocking battle (unset: logged).
   static inline std::function<std::int32_t()> s_currentSceneId;
   static inline std::function<void()> s_battleClosedOnMap;
-  // The battle screen, opened on the assembled scene before the battle
-  // starts and closed with it; unset, the battle runs without a screen.
-  static inline std::function<void(engine::GameObject* battleRoot)> s_openBattleScreen;
-  static inline std::function<void()> s_closeBattleScreen;
 
   // Takes the battle scene template from the resources at this path. Each
   // scene opening lets unused assets go, the template among them, so the

@@ -92,7 +92,6 @@ class BattleEntry : public qvtest::BundleFolders {
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     QVFileUtils::SetTableKeys(QVTableKeys());
     QVSkillDataMgr::InstallLoader();
-    QVCharacteristicMgr::InstallHooks();
     ASSERT_TRUE(QVConfigLoad::RunSteps().ok);
     // The stages below are this test's own: the sample folder's stand-in
     // stages would be found first.

@@ -10,7 +10,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"

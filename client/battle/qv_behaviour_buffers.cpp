@@ -98,3 +98,23 @@ bool QVRageBuffer::DoBufferActionSkilling(int32_t skillId) {
 }
 
 void QVRageBuffer::DoBufferActionBeHited(QVBullet* /*bullet*/) { SetProperty(IncreasePhysicalAtkLv, 1); }
+
+int32_t QVEncoreBuffer::SkillIdOf(const QVCharacterBuffer* encore) {
+  if (!encore) return 0;
+  if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore)) return kind->SkillId;
+  return encore->GetInfo().m_skillId;
+}
+
+std::string QVEncoreBuffer::SkillNameOf(const QVCharacterBuffer* encore) {
+  if (!encore) return {};
+  if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore); kind && !kind->SkillName.empty())
+    return kind->SkillName;
+  const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(SkillIdOf(encore));
+  return row ? row->m_name : std::string();
+}
+
+int32_t QVDisableBuffer::LastSkillIdOf(const QVCharacterBuffer* disable) {
+  if (!disable) return 0;
+  if (const auto* kind = dynamic_cast<const QVDisableBuffer*>(disable)) return kind->LastSkillId;
+  return disable->GetInfo().m_skillId;
+}

@@ -14,12 +14,17 @@ class QVEncoreBuffer : public QVCharacterBuffer {
   void DoBufferStartAction() override;
   int32_t SkillId = 0;
   std::string SkillName;
+  // What an Encore record carries: this kind's own fields, another kind's
+  // effect record (the skill's table name for the name).
+  static int32_t SkillIdOf(const QVCharacterBuffer* encore);
+  static std::string SkillNameOf(const QVCharacterBuffer* encore);
 };
 
 class QVDisableBuffer : public QVCharacterBuffer {
  public:
   void DoBufferStartAction() override;
   int32_t LastSkillId = 0;
+  static int32_t LastSkillIdOf(const QVCharacterBuffer* disable);
 };
 
 class QVTormentBuffer : public QVCharacterBuffer {};

@@ -11,44 +11,16 @@
 
 using Ch = QVCharacteristicIds;
 
-namespace {
-
-QVBufferRules::Seams DefaultSeams() {
-  QVBufferRules::Seams s;
-  s.addCurrHp = [](QVCharacterEntity* e, float value) { return e->AddCurrHp(value); };
-  s.setCurrHp = [](QVCharacterEntity* e, int64_t hp, bool updateView, bool checkDead) {
-    e->SetCurrHp(hp, updateView, checkDead);
-  };
-  // An HP change may already have fainted it: the dead state is entered once.
-  s.changeToDeadState = [](QVCharacterEntity* e) {
-    if (e->GetBattleState() != QVEntityBattleState::E_DEAD) e->ChangeToDeadState();
-  };
-  s.setDamageedLowerHalfHP = [](QVCharacterEntity* e, int64_t before, int64_t after, int32_t type) {
-    e->SetDamageedLowerHalfHP(before, after, static_cast<QVCharacterEntity::IndirectDamageType>(type));
-  };
-  s.isAutoAddHpBerries = [](QVCharacterEntity* e) { return e->IsAutoAddHpBerries(); };
-  s.berriesAutoAddHp = [](QVCharacterEntity* e) { e->BerriesAutoAddHp(); };
-  s.updateHpLimit = [](QVCharacterEntity* e, int32_t delta) { e->UpdateHpLimit(delta); };
-  s.changeToIdleState = [](QVCharacterEntity* e) { e->ChangeToIdleState(); };
-  return s;
-}
-
-}  // namespace
-
-QVBufferRules::Seams& QVBufferRules::seams() {
-  static Seams s = DefaultSeams();
-  return s;
-}
-
-void QVBufferRules::ResetSeams() { seams() = DefaultSeams(); }
-
 int64_t QVBufferRules::AddCurrHp(QVCharacterEntity* entity, float value) {
-  if (!entity || !seams().addCurrHp) return 0;
-  return seams().addCurrHp(entity, value);
+  return entity ? entity->AddCurrHp(value) : 0;
 }
 
 void QVBufferRules::SetCurrHp(QVCharacterEntity* entity, int64_t hp, bool updateView, bool checkDead) {
-  if (entity && seams().setCurrHp) seams().setCurrHp(entity, hp, updateView, checkDead);
+  if (entity) entity->SetCurrHp(hp, updateView, checkDead);
+}
+
+void QVBufferRules::ChangeToDeadState(QVCharacterEntity* entity) {
+  if (entity && entity->GetBattleState() != QVEntityBattleState::E_DEAD) entity->ChangeToDeadState();
 }
 
 void QVBufferRules::OwnerTip(const char* key, QVCharacterEntity* owner) {
@@ -77,8 +49,7 @@ void QVBufferRules::TurnDelay() { QVBattleDataMgr::SharedInstance()->SetDelaySta
 
 void QVBufferRules::BerryCheck(QVCharacterEntity* owner) {
   if (!owner || owner->GetCurrHp() < 1) return;
-  if (seams().isAutoAddHpBerries && seams().isAutoAddHpBerries(owner) && seams().berriesAutoAddHp)
-    seams().berriesAutoAddHp(owner);
+  if (owner->IsAutoAddHpBerries()) owner->BerriesAutoAddHp();
 }
 
 void QVBufferRules::KnockOutReward(QVCharacterEntity* creator) {

@@ -1,44 +1,14 @@
 #pragma once
-// What the status effects share: the HP changes they make, the rules their
-// end-of-turn damage and heals have in common, and the seams to the parts of
-// the combatant that sit elsewhere (hit pipeline, held items, projectiles,
-// state machine). A seam left unset keeps its plain default, noted at each.
+// What the status effects share: the HP changes they make and the rules their
+// end-of-turn damage and heals have in common.
 
 #include <cstdint>
-#include <functional>
 
 class QVCharacterEntity;
 class QVCharacterBuffer;
 
 class QVBufferRules {
  public:
-  struct Seams {
-    // The float HP change with every check of the hit pipeline; returns the
-    // change made. Default: the combatant's AddCurrHp.
-    std::function<int64_t(QVCharacterEntity*, float value)> addCurrHp;
-    // Sets HP; with checkDead a creature at 0 enters its dead state.
-    // Default: the combatant's SetCurrHp.
-    std::function<void(QVCharacterEntity*, int64_t hp, bool updateView, bool checkDead)> setCurrHp;
-    // Default: the combatant's dead state, unless it is already dead.
-    std::function<void(QVCharacterEntity*)> changeToDeadState;
-    // The Berserk record of a drop below half HP. Default: the combatant's.
-    std::function<void(QVCharacterEntity*, int64_t before, int64_t after, int32_t indirectType)>
-        setDamageedLowerHalfHP;
-    // The held HP berry would act now / eat it. Defaults: the combatant's.
-    std::function<bool(QVCharacterEntity*)> isAutoAddHpBerries;
-    std::function<void(QVCharacterEntity*)> berriesAutoAddHp;
-    // Grows (or shrinks) the HP limit by delta; 0 puts it back to default.
-    // Default: the combatant's UpdateHpLimit.
-    std::function<void(QVCharacterEntity*, int32_t delta)> updateHpLimit;
-    // A fresh idle state. Default: the combatant's idle state.
-    std::function<void(QVCharacterEntity*)> changeToIdleState;
-    // Launches a delayed attack's stored projectile at the target. Default:
-    // nothing (the projectile code fills it).
-    std::function<void(QVCharacterBuffer*, QVCharacterEntity* target)> launchDelayedAttack;
-  };
-  static Seams& seams();
-  static void ResetSeams();
-
   // A tip with {0} the owner's name, naming the owner.
   static void OwnerTip(const char* key, QVCharacterEntity* owner);
   // An end-of-turn loss: below the current HP it goes through every check of
@@ -50,8 +20,12 @@ class QVBufferRules {
   };
   static void Drain(QVCharacterEntity* owner, QVCharacterEntity* creator, int64_t loss, DrainRule rule);
 
+  // The float HP change with every check of the hit pipeline; returns the change made.
   static int64_t AddCurrHp(QVCharacterEntity* entity, float value);
+  // With checkDead a creature at 0 enters its dead state.
   static void SetCurrHp(QVCharacterEntity* entity, int64_t hp, bool updateView, bool checkDead);
+  // An HP change may already have fainted it: the dead state is entered once.
+  static void ChangeToDeadState(QVCharacterEntity* entity);
 
   // Magic Guard: tip, and true when the owner loses nothing this turn.
   static bool MagicGuard(QVCharacterEntity* owner);

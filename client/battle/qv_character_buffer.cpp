@@ -157,7 +157,7 @@ void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, const Info& info, QVCh
   } else if ((type == E_INCREASE_HP || type == E_REDUCE_HP) && owner) {
     m_incHpLimitVal = static_cast<int32_t>(static_cast<float>(owner->GetDefaultHpLimit()) * m_info.m_buffValue);
     if (type == E_REDUCE_HP) m_incHpLimitVal = -m_incHpLimitVal;
-    if (auto& update = QVBufferRules::seams().updateHpLimit) update(owner, m_incHpLimitVal);
+    owner->UpdateHpLimit(m_incHpLimitVal);
   }
 
   if (IsAbilityLvBuffer(type) && owner) {

@@ -414,11 +414,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void RemoveBufferOfType(int32_t type);
   // Removes the first effect of the same type as `buffer`.
   void RemoveBuffer(const QVCharacterBuffer* buffer);
-  // The ability rules' veto on a status effect about to land (true blocks
-  // it); none installed lets every effect through.
-  using PreAddBuffHook = bool (*)(const LocalDataProto::QVCharacterProfBuffInfo& record, QVCharacterEntity* creator,
-                                  QVCharacterEntity* owner, int32_t skillPower, bool ignoreFullMetalBody);
-  static inline PreAddBuffHook s_preAddBuffCharacteristicProc = nullptr;
   // Adds a status effect built here; a rate other than exactly 1 draws one roll.
   QVCharacterBuffer* AddBufferDynamic(int32_t bufftype, int32_t durationturn, QVCharacterEntity* creater, float rate,
                                       float value, bool ignoreFullMetalBody, bool needCheckCharacteristic,
@@ -517,9 +512,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   static inline std::function<void(const protocol::Card& card, const std::string& name, CatchAnswer confirm,
                                    CatchAnswer release, bool isToMail)>
       s_showGetCharacterWindow;
-  // Shows an expression on the model's eye and mouth textures (the creature
-  // area's); unset, the expression is only recorded.
-  static inline std::function<void(const std::vector<QVRenderer*>& skinned, int32_t emojiType)> s_setEmoji;
   // A battle-bag medicine given to this creature; use type 1 (HP/PP) or 2
   // (status); `skill` for a medicine that restores one skill's PP.
   void UseItem(const QVUIItemBaseItem& item, int32_t useType, bool skipTurn);
@@ -773,10 +765,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   ManualSkillChoice ChooseSkillByManual(const Skill& skill);
   int32_t GetCurrUseSkillPriority();
   int32_t GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const;
-  // The ability rules' veto on an automatic skill choice (true: the skill may
-  // not be chosen); none installed vetoes nothing.
-  using SelectSkillVeto = bool (*)(int32_t skillId, const QVCharacterEntity* creature);
-  static inline SelectSkillVeto s_selectSkillByAutoProc = nullptr;
 
   // ---- targets ----
   using EntityList = std::vector<QVCharacterEntity*>;

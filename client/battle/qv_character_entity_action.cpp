@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_game_utils.h"
@@ -337,7 +338,7 @@ void QVCharacterEntity::HandleTormentSkill(const QVSkillInfo& skill) {
 
 void QVCharacterEntity::HandleEncoreSkill(const QVSkillInfo& skill) {
   const QVCharacterBuffer* encore = FindBuffer(BT::Encore);
-  if (!encore || QVCombatantSeams::EncoreSkillId(encore) == skill.m_id) return;
+  if (!encore || QVEncoreBuffer::SkillIdOf(encore) == skill.m_id) return;
   if (Skill struggle = FindSpecialSkillInfo(Sk::Struggle)) {
     m_currUseSkillInfo = struggle;
   } else {
@@ -402,7 +403,7 @@ void QVCharacterEntity::ActiveSkillStateExit() {
     m_ionDelugeSkill->m_elementType = kElementNormal;
     m_ionDelugeSkill.reset();
   }
-  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
+  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
   if (IsHaveSubstitute()) {
     if (m_substituteHp < 1) {
       CheckAndResetSubstitute();
@@ -420,8 +421,8 @@ void QVCharacterEntity::ActiveSkillStateExit() {
       ResetEffectRootRotation();
     }
   }
-  if (store->IsRealPvp() && QVCombatantSeams::s_stopRealPvpWaveEndConroutine)
-    QVCombatantSeams::s_stopRealPvpWaveEndConroutine();
+  if (store->IsRealPvp())
+    if (QVBattleEntityManager* manager = QVBattleEntityManager::GetInstance()) manager->StopRealPvpWaveEndRoutine();
   store->SetWaitingForTurnEnd(true);
   EnsureTimerMgr();
   // A timer of its own: the item's turn-skip timer must not replace it, nor it that one.
@@ -430,7 +431,7 @@ void QVCharacterEntity::ActiveSkillStateExit() {
 
 void QVCharacterEntity::CheckIfTurnEnd() { AnnounceTurnEndIfNobodyIsLeft(); }
 
-void QVCharacterEntity::NormalSkillStateExit() { QVCombatantSeams::RemoveAttackerQueueByEntity(this); }
+void QVCharacterEntity::NormalSkillStateExit() { QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this); }
 
 // ---- the substitute doll's model ----
 

@@ -7,7 +7,6 @@
 
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/qv_choice_status.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_item_types.h"
 #include "client/ui/qv_timer_mgr.h"
@@ -35,7 +34,6 @@ class ActionTest : public AbilityHookTest {
                                             [this](int32_t turn) { turnEnds_.push_back(turn); });
   }
   void TearDown() override {
-    QVCombatantSeams::ResetForTests();
     AbilityHookTest::TearDown();
   }
 

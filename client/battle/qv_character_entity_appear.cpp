@@ -5,11 +5,13 @@
 // ability's entry effects and the side's field effects. Both routines end
 // in idle; a missing effect or model is logged and skipped.
 
+#include "client/app/qv_app_manager.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
-#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
@@ -51,7 +53,7 @@ engine::GameObject* CreateEffectUnder(const std::string& path, engine::GameObjec
 void ShowBall(engine::Handle<engine::GameObject>& ball, const char* path, engine::GameObject* creature) {
   if (!ball) {
     ball = CreateEffectUnder(path, creature);
-    if (ball && QVCombatantSeams::s_setBallTexForReview) QVCombatantSeams::s_setBallTexForReview(ball.Get());
+    if (ball && QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball.Get());
   }
   if (engine::GameObject* effect = ball.Get()) effect->SetActive(true);
 }
@@ -82,7 +84,7 @@ engine::Routine QVCharacterEntity::OurSideAppearProc() {
   ++m_appearTime;
   QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_001", MarkupName()); },
                                   this);
-  if (QVCombatantSeams::CameraPositionMode() != m_localCharacter.m_battleCameraMode)
+  if (QVBattleScreenView::Get().CameraPositionMode() != m_localCharacter.m_battleCameraMode)
     events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE,
                                           m_localCharacter.m_battleCameraMode);
   co_await engine::WaitForSeconds(0.3f);
@@ -94,7 +96,7 @@ engine::Routine QVCharacterEntity::OurSideAppearProc() {
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   DoHealingWish();
   DoFirstAppearEquipmentBuffProc();
-  QVCombatantSeams::AppearCharacteristicProc(this);
+  QVCharacteristicMgr::AppearCharacteristicProc(this);
   Hide(false);
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
@@ -127,7 +129,7 @@ engine::Routine QVCharacterEntity::EnemyAppearProc() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
   DoHealingWish();
   DoFirstAppearEquipmentBuffProc();
-  QVCombatantSeams::AppearCharacteristicProc(this);
+  QVCharacteristicMgr::AppearCharacteristicProc(this);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
   m_appearByBatonPass = false;
   co_await engine::WaitForSeconds(1.0f);
@@ -164,7 +166,7 @@ engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   DoFirstAppearEquipmentBuffProc();
-  QVCombatantSeams::AppearCharacteristicProc(this);
+  QVCharacteristicMgr::AppearCharacteristicProc(this);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
   co_await engine::WaitForSeconds(1.0f);
 

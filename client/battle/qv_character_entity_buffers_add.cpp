@@ -230,7 +230,7 @@ void QVCharacterEntity::ApplyBuffList(const std::vector<LocalDataProto::QVCharac
     float roll = record.m_rate;
     if (creator && skillpower > 0 && creator->GetCharacteristicId() == Ch::SereneGrace) roll = roll / 2;
     if (roll > record.m_hitRate) continue;
-    if (s_preAddBuffCharacteristicProc && s_preAddBuffCharacteristicProc(record, creator, this, skillpower, false))
+    if (QVCharacteristicMgr::PreAddBuffCharacteristicProc(record, creator, this, skillpower, false))
       continue;
     AddBuffer(record, creator, skillpower);
   }

@@ -81,14 +81,14 @@ void QVCharacterEntity::SpecialBuffFinishedProc(int32_t type) {
   switch (type) {
     case BT::E_INCREASE_HP:
     case BT::E_REDUCE_HP:
-      if (auto& update = QVBufferRules::seams().updateHpLimit) update(this, 0);
+      UpdateHpLimit(0);
       break;
     case BT::E_IN_FROZEN:
     case BT::E_IN_NUMB:
     case BT::E_IN_STONE:
     case BT::E_IN_SLEEP:
     case BT::E_IN_STUN:
-      if (auto& idle = QVBufferRules::seams().changeToIdleState) idle(this);
+      ChangeToIdleState();
       break;
     case BT::E_IN_CHAOS: m_isInChaos = false; break;
     case BT::E_IN_TAUNT: m_isInTaunt = false; break;

@@ -153,13 +153,13 @@ TEST_F(CombatantBuffersTest, SwitchOutKeepsConditionsAndKnockOff) {
 }
 
 TEST_F(CombatantBuffersTest, WaveClearTakesLegacyDebuffsOnly) {
-  int idles = 0;
-  QVBufferRules::seams().changeToIdleState = [&](QVCharacterEntity*) { ++idles; };
   Add(m_self, BT::E_IN_STUN, -1);
   Add(m_self, BT::Burn, -1);
   Add(m_self, BT::DecreaseSpeedLv, -1);
+  m_self->m_battleState = QVEntityBattleState::E_APPEAR;
   m_self->RemoveAllDebuff();
-  EXPECT_EQ(idles, 1);
+  // The stun's end stands the creature idle again.
+  EXPECT_EQ(m_self->GetBattleState(), QVEntityBattleState::E_IDLE);
   EXPECT_FALSE(Has(m_self, BT::E_IN_STUN));
   EXPECT_TRUE(Has(m_self, BT::Burn));
   EXPECT_TRUE(Has(m_self, BT::DecreaseSpeedLv));
@@ -167,7 +167,7 @@ TEST_F(CombatantBuffersTest, WaveClearTakesLegacyDebuffsOnly) {
   m_self->m_battleState = QVEntityBattleState::E_DEAD;
   Add(m_self, BT::E_IN_FROZEN, -1);
   m_self->ClearAllBuffers();
-  EXPECT_EQ(idles, 1);
+  EXPECT_EQ(m_self->GetBattleState(), QVEntityBattleState::E_DEAD);
   EXPECT_TRUE(m_self->BufferList().empty());
 }
 

@@ -8,7 +8,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_ids.h"
-#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
@@ -65,7 +65,7 @@ void QVCharacterEntity::ChangeToDeadState() {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", MarkupName()), nullptr);
     SeedNonGrassEnemies(this, nullptr);
   }
-  QVCombatantSeams::DeadCharacteristicProc(this);
+  QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(this);
   m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_DeadState>());
 }
 
@@ -77,7 +77,7 @@ void QVCharacterEntity::DeadStateEnter() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "dead", 0.2f, false, 1);
   SetEmoji(kEmojiPain);
   if (m_playerEntity) m_playerEntity->AddDeadInfo(this, QVBattleDataMgr::m_staTurnCount);
-  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
+  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
   if (m_eCamp == CampType::E_PLAYER)
     events::Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE,

@@ -14,6 +14,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_turn_reactions.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -175,8 +176,9 @@ void QVCharacterEntity::ResetEmoji() { SetEmoji(FindExpceptionDebuffer() ? kEmoj
 void QVCharacterEntity::SetEmoji(int32_t emojiType) {
   m_emojiType = emojiType;
   // Without a screen the face is only recorded: nobody reads the textures.
-  if (!s_showsEffects || !s_setEmoji) return;
-  if (engine::GameObject* model = m_avatar.Get()) s_setEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
+  if (!s_showsEffects) return;
+  if (engine::GameObject* model = m_avatar.Get())
+    QVSkillDataMgr::SetEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
 }
 
 // ---- on the field ----
@@ -267,8 +269,8 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t
   record.m_buffValue = value;
   record.m_actionType = triggedType;
   if (rate != 1.0f && !QVGameUtils::ProbabilityHappend(rate)) return nullptr;
-  if (needCheckCharacteristic && s_preAddBuffCharacteristicProc &&
-      s_preAddBuffCharacteristicProc(record, creater, this, 0, ignoreFullMetalBody))
+  if (needCheckCharacteristic &&
+      QVCharacteristicMgr::PreAddBuffCharacteristicProc(record, creater, this, 0, ignoreFullMetalBody))
     return nullptr;
   return AddBufferInner(QVCharacterBuffer::CreateInfo(record), creater, 0);
 }

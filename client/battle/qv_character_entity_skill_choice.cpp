@@ -7,10 +7,11 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_choice_status.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
@@ -133,9 +134,9 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
   tips.clear();
   if (GetEquipmentType() == kEquipAssaultVest && skill.m_classType == kClassStatus) return false;
   if (skill.m_id == SI::Teleport) return false;
-  if (s_selectSkillByAutoProc && s_selectSkillByAutoProc(skill.m_id, this)) return false;
+  if (QVCharacteristicMgr::SelectSkillByAutoProc(skill.m_id, this)) return false;
   if (const QVCharacterBuffer* disable = FindBuffer(BT::Disable)) {
-    if (QVCombatantSeams::DisableLastSkillId(disable) == skill.m_id) {
+    if (QVDisableBuffer::LastSkillIdOf(disable) == skill.m_id) {
       tips = uikit::Localization::Format("BATTLE_TIP_0013", MarkupName());
       return false;
     }
@@ -147,7 +148,7 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
   const QVCharacterBuffer* encore = FindBuffer(BT::Encore);
   if (IsExistBuffer(BT::Torment) && !m_historySkillList.empty()) {
     const int32_t last = m_historySkillList.back().UseSkillId;
-    if (encore && QVCombatantSeams::EncoreSkillId(encore) == last) return true;
+    if (encore && QVEncoreBuffer::SkillIdOf(encore) == last) return true;
     if (skill.m_id != SI::Struggle && skill.m_id == last) {
       const bool another = std::any_of(m_activeSkillInfoList.begin(), m_activeSkillInfoList.end(), [&](const Skill& s) {
         return s && s->m_id != skill.m_id && s->m_currPPVal >= 1;
@@ -162,8 +163,8 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
     tips = uikit::Localization::Format("BATTLE_TIP_0023", MarkupName());
     return false;
   }
-  if (encore && QVCombatantSeams::EncoreSkillId(encore) != skill.m_id) {
-    tips = uikit::Localization::Format("BATTLE_TIP_0025", QVCombatantSeams::EncoreSkillName(encore));
+  if (encore && QVEncoreBuffer::SkillIdOf(encore) != skill.m_id) {
+    tips = uikit::Localization::Format("BATTLE_TIP_0025", QVEncoreBuffer::SkillNameOf(encore));
     return false;
   }
   if (skill.m_id == SI::DoomDesire && m_playerEntity && m_playerEntity->IsExistBuffer(BT::DoomDesire)) return false;
@@ -278,7 +279,7 @@ void QVCharacterEntity::SelectSkillByAuto(QVCharacterEntity* target) {
   if (SelectSkillByBuff()) return;
   bool encored = false;
   if (const QVCharacterBuffer* encore = FindBuffer(BT::Encore)) {
-    const int32_t id = QVCombatantSeams::EncoreSkillId(encore);
+    const int32_t id = QVEncoreBuffer::SkillIdOf(encore);
     Skill skill = GetSkillInfoById(id);
     if (!skill) skill = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(id);
     SetCurrUseSkillInfo(skill);

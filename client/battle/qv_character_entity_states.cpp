@@ -11,7 +11,6 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_healing.h"
 #include "client/core/qv_blink_routine.h"
 #include "client/core/qv_macro.h"
@@ -243,13 +242,13 @@ engine::Routine QVCharacterEntity::VictoryProc() {
 
 // ---- the skill preview's attack states ----
 
-void QVCharacterEntity::NormalAttackStateExit() { QVCombatantSeams::RemoveAttackerQueueByEntity(this); }
-void QVCharacterEntity::CriticalAttackStateExit() { QVCombatantSeams::RemoveAttackerQueueByEntity(this); }
+void QVCharacterEntity::NormalAttackStateExit() { QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this); }
+void QVCharacterEntity::CriticalAttackStateExit() { QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this); }
 
 void QVCharacterEntity::SuperSkillStateExit() {
   if (engine::GameObject* root = m_buffEffectRoot.Get()) root->SetActive(true);
   m_isSuperSkillInOrder = false;
-  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
+  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_SHOW_SUPER_SKILL_ILLUSTRATION, this, false);
 }
 

@@ -11,7 +11,6 @@
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
@@ -51,7 +50,7 @@ void QVCharacterEntity::TurnStart(int32_t turn) {
   const bool wasFirst = m_isFirstAppear;
   mCurrTurnAddEqDodgeBuff = false;
   ++m_battleTurnCount;
-  QVCombatantSeams::TurnStartCharacteristicProc(this, turn, wasFirst);
+  QVCharacteristicMgr::TurnStartCharacteristicProc(turn, wasFirst, this);
   m_isFirstAppear = false;
 
   const int32_t kind = GetEquipmentType();
@@ -113,7 +112,7 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
   }
 
   if (GetCurrHp() > 0) {
-    QVCombatantSeams::TurnEndCharacteristicProc(this, turn);
+    QVCharacteristicMgr::TurnEndProc(turn, this);
     auto plainTip = [](const std::string& text) { QVGameUtils::ShowBattleTips(text, nullptr); };
     const int32_t ability = GetCharacteristicId();
 

@@ -73,9 +73,8 @@ TEST_F(AbilityCallPointTest, AutomaticChoiceAsksTheAbilityVeto) {
   EXPECT_FALSE(hero_->ChooseSkillIsOk(*rest, tips));
   hero_->m_currCharacteristicId = Ch::VitalSpirit;
   EXPECT_TRUE(hero_->ChooseSkillIsOk(*rest, tips));
-  // The rule lives with the abilities only: without the hooks nothing vetoes.
-  QVCharacteristicMgr::UninstallHooks();
-  hero_->m_currCharacteristicId = Ch::Insomnia;
+  // The rule lives with the abilities only: without one nothing vetoes.
+  hero_->m_currCharacteristicId = 0;
   EXPECT_TRUE(hero_->ChooseSkillIsOk(*rest, tips));
 }
 
@@ -106,12 +105,12 @@ TEST_F(AbilityCallPointTest, DamageInputsTakeTheAbilityFactors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     enemy_->SetElement1(c.targetElement);
+    hero_->m_currCharacteristicId = 0;
+    enemy_->m_currCharacteristicId = 0;
+    QVBullet::Info info = ShotOf(hero_, enemy_, MakeSkill(1, 0, 40));
+    const QVAttackCntx plain = QVAttackCntx::Create(info, enemy_);
     hero_->m_currCharacteristicId = c.attackerAbility;
     enemy_->m_currCharacteristicId = c.targetAbility;
-    QVBullet::Info info = ShotOf(hero_, enemy_, MakeSkill(1, 0, 40));
-    QVCharacteristicMgr::UninstallHooks();
-    const QVAttackCntx plain = QVAttackCntx::Create(info, enemy_);
-    QVCharacteristicMgr::InstallHooks();
     const QVAttackCntx shaped = QVAttackCntx::Create(info, enemy_);
     EXPECT_FLOAT_EQ(shaped.m_skillPower, plain.m_skillPower * c.power);
     EXPECT_FLOAT_EQ(shaped.m_damage, plain.m_damage * c.damage);

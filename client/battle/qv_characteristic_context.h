@@ -38,17 +38,3 @@ struct QVAbilityDamageInputs {
   bool m_ignoreLevels = false;
 };
 
-// Battle services the ability rules call: the model changes of the
-// combatant. The defaults are the combatant's own; a test may install
-// others.
-struct QVCharacteristicServices {
-  // Shows another model on the creature (an Illusion look when `illusion`).
-  std::function<void(QVCharacterEntity* creature, const std::string& modelName, std::int32_t isFlash, bool illusion)>
-      createNewAvatar;
-  // Ends an Illusion look.
-  std::function<void(QVCharacterEntity* creature)> recoverAvatarForIllusion;
-
-  static QVCharacteristicServices& Get();
-  // Back to the defaults (tests).
-  static void Reset();
-};

@@ -93,7 +93,7 @@ const Table<AppearRow>& EntryRows() {
          Entity* last = QVBattleDataMgr::SharedInstance()->GetTheLastUsableEnttiy(o->GetBattleIndex());
          if (last && last != o) {
            Announce(o, "BATTLE_DLG_212");
-           QVCharacteristicServices::Get().createNewAvatar(o, last->ModleName(), last->m_localCharacter.m_isFlash, true);
+           o->CreateNewAvatarForIllusion(last->ModleName(), last->m_localCharacter.m_isFlash);
          }
          return false;
        }},
@@ -323,7 +323,7 @@ bool QVCharacteristicMgr::ImposterProc(QVCharacterEntity* owner) {
   if (opponents.empty() || opponents.front()->m_isNewAvatarByIllusion) return false;
   const Entity* model = opponents.front();
   Announce(owner, "BATTLE_DLG_213");
-  QVCharacteristicServices::Get().createNewAvatar(owner, model->ModleName(), model->m_localCharacter.m_isFlash, false);
+  owner->CreateNewAvatar(model->ModleName(), model->m_localCharacter.m_isFlash);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// What every ability hook shares: the default services, the ability queries
+// What every ability hook shares: the ability queries
 // and the small combatant steps the rules are written in.
 
 #include <algorithm>
@@ -7,75 +7,11 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "platform/engine/log.h"
 
 using namespace qv_ability;
-
-namespace {
-
-// The combatant's own model changes: Substitute, Transform and Imposter put
-// another model on it, Illusion a look that its first hit ends.
-QVCharacteristicServices DefaultServices() {
-  QVCharacteristicServices s;
-  s.createNewAvatar = [](Entity* creature, const std::string& model, std::int32_t isFlash, bool illusion) {
-    if (illusion)
-      creature->CreateNewAvatarForIllusion(model, isFlash);
-    else
-      creature->CreateNewAvatar(model, isFlash);
-  };
-  s.recoverAvatarForIllusion = [](Entity* creature) { creature->RecoverAvatarForIllusion(); };
-  return s;
-}
-
-// The damage inputs' ability points: the inputs of this hit in, the
-// abilities' changes back out.
-void AdjustAttackCntx(QVAttackCntx::AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& working,
-                      QVBullet::Info& info) {
-  const QVAbilityShot shot = info.AbilityShot();
-  QVAbilityDamageInputs io{cntx.m_damage, working.powerFactor, working.defenceFactor, working.ignoreLevels};
-  if (step == QVAttackCntx::AbilityStep::BeforePower)
-    QVCharacteristicMgr::ApplyAbilityDamageInputs(shot, cntx.m_targetEntity, io);
-  else
-    QVCharacteristicMgr::ApplyElfSpaceDamage(shot, cntx.m_targetEntity, io);
-  cntx.m_damage = io.m_damage;
-  working.powerFactor = io.m_powerFactor;
-  working.defenceFactor = io.m_defenceFactor;
-  working.ignoreLevels = io.m_ignoreLevels;
-}
-
-}  // namespace
-
-QVCharacteristicServices& QVCharacteristicServices::Get() {
-  static QVCharacteristicServices services = DefaultServices();
-  return services;
-}
-
-void QVCharacteristicServices::Reset() { Get() = DefaultServices(); }
-
-void QVCharacteristicMgr::InstallHooks() {
-  QVCharacterEntity::s_preAddBuffCharacteristicProc = &QVCharacteristicMgr::PreAddBuffCharacteristicProc;
-  QVCharacterEntity::s_selectSkillByAutoProc = &QVCharacteristicMgr::SelectSkillByAutoProc;
-  QVCombatantSeams::s_appearCharacteristicProc = [](Entity* e) { AppearCharacteristicProc(e); };
-  QVCombatantSeams::s_deadCharacteristicProc = &QVCharacteristicMgr::HandleStrategicBlockadeLevelProc;
-  QVCombatantSeams::s_turnStartCharacteristicProc = [](Entity* e, std::int32_t turn, bool wasFirst) {
-    TurnStartCharacteristicProc(turn, wasFirst, e);
-  };
-  QVCombatantSeams::s_turnEndCharacteristicProc = [](Entity* e, std::int32_t turn) { TurnEndProc(turn, e); };
-  QVAttackCntx::s_abilityHook = &AdjustAttackCntx;
-}
-
-void QVCharacteristicMgr::UninstallHooks() {
-  QVCharacterEntity::s_preAddBuffCharacteristicProc = nullptr;
-  QVCharacterEntity::s_selectSkillByAutoProc = nullptr;
-  QVCombatantSeams::s_appearCharacteristicProc = nullptr;
-  QVCombatantSeams::s_deadCharacteristicProc = nullptr;
-  QVCombatantSeams::s_turnStartCharacteristicProc = nullptr;
-  QVCombatantSeams::s_turnEndCharacteristicProc = nullptr;
-  QVAttackCntx::s_abilityHook = nullptr;
-}
 
 std::string QVCharacteristicMgr::GetCharacteristicName(std::int32_t abilityId) {
   const auto& property = QVConfigTables::Instance().property;

@@ -124,7 +124,7 @@ const Table<HurtRow>& DamagedRows() {
                                    !QVBattleDataMgr::SharedInstance()->IsCurrExistCharacteristic(Ch::Damp, nullptr);
                           },
                           "BATTLE_DLG_119", [](Hurt& h) { Lose(h.attacker, MaxHp(h.attacker) / 4); })},
-      {Ch::Illusion, [](Hurt& h) { QVCharacteristicServices::Get().recoverAvatarForIllusion(h.owner); }},
+      {Ch::Illusion, [](Hurt& h) { h.owner->RecoverAvatarForIllusion(); }},
       {Ch::MetalAttraction,
        [](Hurt& h) {
          if (AnyOf(SkillEl(h), {kRock, kGround, kSteel}) || h.attacker->IsDead()) return;

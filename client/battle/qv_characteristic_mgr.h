@@ -39,13 +39,6 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   // none for no creature.
   static std::optional<std::vector<std::int32_t>> GetEnemyCharacteristicsInBattle(const QVCharacterEntity* creature);
 
-  // Puts the ability hooks on the combatant's paths: the status-effect and
-  // skill-choice vetoes, entering the field, fainting and the turn
-  // boundaries. The client installs them at start-up.
-  static void InstallHooks();
-  // Takes them all off again (tests).
-  static void UninstallHooks();
-
   // ---- entering the field ----
   // True when a five-turn weather was set, Intimidate acted or Imposter
   // transformed.

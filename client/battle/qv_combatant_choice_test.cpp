@@ -4,7 +4,6 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_random.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/config/qv_config_load.h"
@@ -32,7 +31,6 @@ class CombatantChoiceTest : public BattleSidesTest {
  protected:
   void SetUp() override {
     BattleSidesTest::SetUp();
-    QVCombatantSeams::ResetForTests();
     QVInstanceItemInfo info;
     info.m_type = QVInstanceType::E_TYPE_NPC;
     store_->m_currInstanceInfo = info;
@@ -43,7 +41,6 @@ class CombatantChoiceTest : public BattleSidesTest {
     me_->m_specialSkillInfoList = {MakeSkill(SI::Struggle, 999999, 1, 0)};
   }
   void TearDown() override {
-    QVCombatantSeams::ResetForTests();
     BattleSidesTest::TearDown();
   }
   QVBattlePlayerEntity* own_ = nullptr;

@@ -5,7 +5,7 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -19,14 +19,12 @@ class CombatantStageTest : public BattleSidesTest {
  protected:
   void SetUp() override {
     BattleSidesTest::SetUp();
-    QVCombatantSeams::ResetForTests();
     QVBattleDataMgr::SetBattleStarted(false);
     QVBattleDataMgr::SetBattleFinished(false);
     events::Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_DIALOG, this, &CombatantStageTest::OnTip);
   }
   void TearDown() override {
     QVBattleDataMgr::SetBattleStarted(false);
-    QVCombatantSeams::ResetForTests();
     BattleSidesTest::TearDown();
   }
   void OnTip(std::string text, QVCharacterEntity*) { tips_.push_back(std::move(text)); }
@@ -518,30 +516,29 @@ TEST_F(CombatantStageTest, ExpressionsReachTheModelOnlyWithAScreen) {
   struct FaceCase {
     const char* name;
     bool screen;
-    std::size_t renderersSeen;  // by the expression hook, per call
+    float eyeU;  // the eye texture's offset afterwards
   };
-  const FaceCase cases[] = {{"with a screen", true, 1}, {"headless", false, 0}};
-  const auto hook = QVCharacterEntity::s_setEmoji;
+  const FaceCase cases[] = {{"with a screen", true, 0.25f}, {"headless", false, 0}};
+  // Expression 3 moves the eye to the cell at (0.25, 0.5).
+  auto profile = std::make_shared<LocalDataProto::QVCharacterProfile>();
+  profile->emojiList.resize(4);
+  profile->emojiList[3].m_eyeUV = "0.25,0.5";
+  QVSkillDataMgr::SharedInstance()->UseTables(std::make_shared<LocalDataProto::QVLocalSkillList>(), profile);
   for (const FaceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::pair<std::size_t, int32_t>> calls;
-    QVCharacterEntity::s_setEmoji = [&calls](const std::vector<QVRenderer*>& skinned, int32_t type) {
-      calls.emplace_back(skinned.size(), type);
-    };
     QVCharacterEntity::s_showsEffects = c.screen;
     QVCharacterEntity* creature = MakeCombatant("Fernlet", 1);
     GiveModel(creature, {{"hurt", 0.5f}});
     engine::GameObject* eye = engine::GameObject::Create("Eye");
     eye->SetParent(creature->m_avatar.Get(), false);
-    eye->AddComponent<QVRenderer>()->type = QVRenderer::Type::SkinnedMesh;
+    auto* eyeRenderer = eye->AddComponent<QVRenderer>();
+    eyeRenderer->type = QVRenderer::Type::SkinnedMesh;
+    eyeRenderer->materials.emplace_back();
     creature->SetEmoji(3);
     EXPECT_EQ(creature->m_emojiType, 3);
-    const auto expected = c.screen ? std::vector<std::pair<std::size_t, int32_t>>{{c.renderersSeen, 3}}
-                                   : std::vector<std::pair<std::size_t, int32_t>>{};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(eyeRenderer->material()->GetTexture("_MainTex").offset.x, c.eyeU);
   }
   QVCharacterEntity::s_showsEffects = true;
-  QVCharacterEntity::s_setEmoji = hook;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_character_entity_states.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_instance_info.h"
@@ -454,5 +453,5 @@ void QVCommonRangeEntity::EndSkillFlow() {
 
 void QVCommonRangeEntity::DelayToChangeToIdle() {
   ChangeToIdleState();
-  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
+  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
 }

@@ -88,11 +88,6 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The clip actually played for the current skill.
   std::string m_currSkillAnimName;
 
-  // Shows a floating battle text (parent, text, start position, flying
-  // time); the battle screen installs it, unset nothing is shown.
-  static inline std::function<void(engine::GameObject*, const std::string&, engine::Vector3, float)>
-      s_createFloatingText;
-
  private:
   void EndSkillFlow();
   void StartPreviewAction(QVEntityBattleState state, const Skill& skill);

@@ -375,7 +375,7 @@ void AddHpAndSelfRules(RuleTable& t) {
   };
   t[S::Substitute] = [](Use& u) {
     u.user.Hide(true);
-    QVCharacteristicServices::Get().createNewAvatar(&u.user, "VX_Pet", 0, false);
+    u.user.CreateNewAvatar("VX_Pet", 0);
     const int32_t doll = static_cast<int32_t>(u.user.GetDefaultHp() / 4);
     u.user.SubstituteHp(doll);
     Gain(u.user, -doll);
@@ -383,8 +383,7 @@ void AddHpAndSelfRules(RuleTable& t) {
   t[S::Transform] = [](Use& u) {
     u.user.m_isTransform = true;
     u.user.Hide(true);
-    QVCharacteristicServices::Get().createNewAvatar(&u.user, u.target.m_localCharacter.m_modelName,
-                                                    u.target.m_localCharacter.m_isFlash, false);
+    u.user.CreateNewAvatar(u.target.m_localCharacter.m_modelName, u.target.m_localCharacter.m_isFlash);
     SetPropertyByTransform(u.user, u.target);
     events::Messenger::Broadcast<Entity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, &u.user);
     events::Messenger::Broadcast<Entity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, &u.user, true);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_effect_property.h"
@@ -234,11 +235,10 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
 
     if (used->m_eAttackType == static_cast<int32_t>(SI::AttackType::E_HEALING_ONE_FOR_ALL)) {
       const float lost = DecCurrHpByPercent(kGiveHpPercent);
-      if (s_createFloatingText) {
-        s_createFloatingText(gameObject() ? gameObject()->parent() : nullptr,
-                             fmt::format("[ff0000]-{}[-]", static_cast<int64_t>(std::nearbyint(lost))),
-                             GetFloatingTextPos(), kFloatingTextFlyTime);
-      }
+      QVBattleScreenView::Get().CreateFloatingText(
+          gameObject() ? gameObject()->parent() : nullptr,
+          fmt::format("[ff0000]-{}[-]", static_cast<int64_t>(std::nearbyint(lost))), GetFloatingTextPos(),
+          kFloatingTextFlyTime);
       config.m_healingHp = lost;
       SendHealing(config, lost);
     } else {

@@ -1,3 +1,4 @@
+#include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_lingering_buffers.h"
 
 #include "client/battle/qv_battle_data_mgr.h"
@@ -64,15 +65,13 @@ void QVLeechSeedBuffer::DoBufferActionRoundEnd(int32_t /*currentRound*/) {
   if (drained == 0) return;
   if (owner->GetCurrHp() > 0) {
     if (owner->GetCharacteristicId() == Ch::Berserk) {
-      if (auto& record = QVBufferRules::seams().setDamageedLowerHalfHP)
-        record(owner, before, owner->GetCurrHp(),
-               static_cast<int32_t>(QVCharacterEntity::IndirectDamageType::E_LeechSeedType));
+      owner->SetDamageedLowerHalfHP(before, owner->GetCurrHp(), QVCharacterEntity::IndirectDamageType::E_LeechSeedType);
     }
     QVBufferRules::BerryCheck(owner);
   } else {
     QVBufferRules::KnockOutReward(m_creator);
     owner->RemoveBuffer(LeechSeed);
-    if (auto& dead = QVBufferRules::seams().changeToDeadState) dead(owner);
+    QVBufferRules::ChangeToDeadState(owner);
   }
   QVCharacterEntity* creator = m_creator;
   if (creator && !creator->IsExistBuffer(HealBlock) && creator->GetCurrHp() > 0) {
@@ -163,9 +162,7 @@ void QVFutureSightBuffer::DoBufferActionRoundEnd(int32_t /*currentRound*/) {
                               nullptr);
   if (m_owner) {
     const auto targets = QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(m_owner->GetBattleIndex(), false);
-    if (!targets.empty()) {
-      if (auto& launch = QVBufferRules::seams().launchDelayedAttack) launch(this, targets.front());
-    }
+    if (!targets.empty()) QVBulletManager::LaunchStoredAttack(this, targets.front());
   }
   QVBufferRules::TurnDelay();
   // Last: this hands the effect over for destruction.

@@ -40,36 +40,48 @@ TEST_F(LingeringTest, YawnDoesNothingOnABurnedOwner) {
   EXPECT_FALSE(Has(m_self, BT::Yawn));
 }
 
+// The stored projectile of a delayed attack, noting the target of each one launched.
+void StoreShot(QVBattlePlayerEntity* side, std::vector<QVCharacterEntity*>& struck) {
+  ASSERT_FALSE(side->m_buffList.empty());
+  QVBullet::Info shot;
+  shot.m_destroyCallBack = [&struck](QVBullet* bullet) { struck.push_back(bullet->GetInfo().m_targetEntity); };
+  side->m_buffList.back()->m_bulletInfo = shot;
+}
+
 TEST_F(LingeringTest, FutureSightStrikesTwoTurnsLaterAtTheFirstEnemy) {
   std::vector<QVCharacterEntity*> struck;
-  QVBufferRules::seams().launchDelayedAttack = [&](QVCharacterBuffer*, QVCharacterEntity* t) { struck.push_back(t); };
   QVBattlePlayerEntity* side = m_self->GetPlayerEntity();
   TurnStart();
   BT::Info info = Info(BT::FutureSight, 3, 1, 0, 400100248);
   side->AddBuffer(&info, m_self, m_self);
+  StoreShot(side, struck);
   engine::Engine::RunFrame();
   TurnEnd();
   FullTurn();
+  engine::Engine::RunFor(1.0);
   EXPECT_TRUE(struck.empty());
   TurnStart();
   TurnEnd();
+  engine::Engine::RunFor(1.0);
   EXPECT_EQ(struck, std::vector<QVCharacterEntity*>{m_foe});
   EXPECT_TRUE(side->m_buffList.empty());
   FullTurn();
+  engine::Engine::RunFor(1.0);
   EXPECT_EQ(struck.size(), 1u);
 }
 
 TEST_F(LingeringTest, DelayedAttackWithShortDurationEndsWithoutStriking) {
-  int strikes = 0;
-  QVBufferRules::seams().launchDelayedAttack = [&](QVCharacterBuffer*, QVCharacterEntity*) { ++strikes; };
+  std::vector<QVCharacterEntity*> struck;
   QVBattlePlayerEntity* side = m_self->GetPlayerEntity();
   TurnStart();
   BT::Info info = Info(BT::DoomDesire, 2);
   side->AddBuffer(&info, m_self, m_self);
+  StoreShot(side, struck);
   engine::Engine::RunFrame();
   TurnEnd();
   FullTurn();
-  EXPECT_EQ(strikes, 0);
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(struck.empty());
   EXPECT_TRUE(side->m_buffList.empty());
 }
 
@@ -168,9 +180,8 @@ TEST_F(LingeringTest, RoostGroundsTheFlyingElementWhileItLasts) {
 
 namespace {
 
-// Without test seams the effects reach the combatant's own dead state.
+// The effects reach the combatant's own dead state.
 TEST_F(LingeringTest, ADrainToZeroEntersTheCombatantsDeadStateOnce) {
-  QVBufferRules::ResetSeams();
   FaintCounter faints;
   m_self->SetDefaultHp(80);
   m_self->SetCurrHp(5);

@@ -91,7 +91,7 @@ TEST_F(ModelChangeTest, ImposterCopiesTheFoesModelAndSubstituteShowsTheDoll) {
   EXPECT_FALSE(hero_->m_TransformAvater);
 
   // The doll: the substitute model on the creature, gone when the doll breaks.
-  QVCharacteristicServices::Get().createNewAvatar(hero_, "VX_Pet", 0, false);
+  hero_->CreateNewAvatar("VX_Pet", 0);
   ASSERT_TRUE(hero_->m_SubstituteAvatar);
   EXPECT_EQ(Shown(hero_).rfind("VX_Pet", 0), 0u) << Shown(hero_);
   hero_->RecoverSubstituteAvatar();

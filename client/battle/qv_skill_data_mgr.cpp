@@ -1,10 +1,13 @@
 #include "client/battle/qv_skill_data_mgr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/core/qv_model_parts.h"
+#include "client/core/qv_utils.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_config_load_error.h"
 #include "client/config/qv_localization.h"
@@ -454,4 +457,25 @@ QVSkillDataMgr::Prepared QVSkillDataMgr::PreparedAt(std::size_t rowIndex) const 
   Prepared made{std::move(skill), active != nullptr};
   if (engine::LogLinesWritten() == lines) slot = made;
   return made;
+}
+
+void QVSkillDataMgr::SetEmoji(const std::vector<QVRenderer*>& renderers, int32_t emojiType) {
+  if (renderers.empty()) return;
+  const auto& rows = SharedInstance()->GetEmojiInfoList();
+  if (rows.empty()) return;
+  if (emojiType < 0 || static_cast<size_t>(emojiType) >= rows.size()) {
+    engine::Debug::LogError("SetEmoji: no expression row " + std::to_string(emojiType));
+    return;
+  }
+  const LocalDataProto::QVCharacterEmojiInfo& row = rows[static_cast<size_t>(emojiType)];
+  auto offsetFirst = [&](const char* part, const std::string& uv) {
+    for (QVRenderer* r : renderers) {
+      if (!r || r->gameObject()->name().find(part) == std::string::npos) continue;
+      const std::array<float, 2> v = QVUtils::ParseVector2(uv);
+      if (QVMaterial* m = r->material()) m->SetTextureOffset("_MainTex", {v[0], v[1]});
+      return;
+    }
+  };
+  offsetFirst("Eye", row.m_eyeUV);
+  if (!row.m_mouthUV.empty()) offsetFirst("Mouth", row.m_mouthUV);
 }

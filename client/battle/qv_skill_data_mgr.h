@@ -13,6 +13,7 @@
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
+class QVRenderer;
 class QVSkillInfo;
 
 class QVSkillDataMgr {
@@ -72,6 +73,9 @@ class QVSkillDataMgr {
   // place); otherwise none.
   std::shared_ptr<const void> HolderOfProfileRow(const LocalDataProto::QVCharacterProfSkillInfo& row) const;
   const std::vector<LocalDataProto::QVCharacterEmojiInfo>& GetEmojiInfoList() const;
+  // Moves the first "Eye" and the first "Mouth" renderer's main texture to
+  // the expression's atlas cell.
+  static void SetEmoji(const std::vector<QVRenderer*>& renderers, std::int32_t emojiType);
   const LocalDataProto::QVLocalZMoveInfo* GetZSkillInfo(std::int32_t skillId, std::int32_t grade,
                                                         const protocol::Card* card) const;
   std::vector<const LocalDataProto::QVLocalZMoveInfo*> GetZSkillListById(std::int32_t skillId) const;

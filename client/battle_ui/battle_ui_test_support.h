@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_screen.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -21,6 +22,8 @@ inline void PrepareScreen(bool autoPlay = false) {
   engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
   engine::SettingsStore::Shared().SetInt("AutoPlay", autoPlay ? 1 : 0);
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  // The battle sees this screen as the client's does.
+  QVBattleScreen::InstallInBattleScene();
 }
 
 inline std::string PopupText() {

@@ -13,9 +13,9 @@
 #include "app/battle_run/battle_run.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_trigger_vx_screen_flash.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_camera.h"
@@ -350,8 +350,12 @@ class BattleSceneBits : public ::testing::Test {
     engine::Engine::Reset();
     TouchDriver::Reset();
     QVMainCameraController::m_staCurrPositionMode = QVMainCameraController::E_NORMAL;
+    QVBattleScreen::InstallInBattleScene();
   }
-  void TearDown() override { engine::Time::set_timeScale(1); }
+  void TearDown() override {
+    QVBattleScreen::UninstallFromBattleScene();
+    engine::Time::set_timeScale(1);
+  }
   engine::LogCapture quiet_;
 };
 
@@ -364,7 +368,7 @@ TEST_F(BattleSceneBits, CameraSwitchesFramingOnlyWhenItMovesAndPlaysOnlyTheVicto
   victory->set_enabled(false);
   auto* cam = rig->AddComponent<C>();
   cam->m_victoryAnimator = victory;
-  EXPECT_EQ(QVCombatantSeams::CameraPositionMode(), C::E_NORMAL);
+  EXPECT_EQ(QVBattleScreenView::Get().CameraPositionMode(), C::E_NORMAL);
 
   Messenger::Broadcast<std::int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE, C::E_NORMAL);  // already there
   Messenger::Broadcast<std::int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE, C::E_CUSTOM);
@@ -373,7 +377,7 @@ TEST_F(BattleSceneBits, CameraSwitchesFramingOnlyWhenItMovesAndPlaysOnlyTheVicto
 
   Messenger::Broadcast<std::int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE, C::E_FAR);
   EXPECT_EQ(C::m_staCurrPositionMode, C::E_FAR);
-  EXPECT_EQ(QVCombatantSeams::CameraPositionMode(), C::E_FAR);
+  EXPECT_EQ(QVBattleScreenView::Get().CameraPositionMode(), C::E_FAR);
   ASSERT_TRUE(engine::Engine::RunUntil([rig] { return rig->transform().localPosition == C::FAR_POS; }, 5));
 
   // At FAR_POS already: a far switch records nothing, even after the mode
@@ -394,7 +398,7 @@ TEST_F(BattleSceneBits, CameraSwitchesFramingOnlyWhenItMovesAndPlaysOnlyTheVicto
   EXPECT_TRUE(victory->enabled());
 
   engine::DestroyImmediate(rig);
-  EXPECT_EQ(QVCombatantSeams::CameraPositionMode(), -1);
+  EXPECT_EQ(QVBattleScreenView::Get().CameraPositionMode(), -1);
   Messenger::Broadcast<std::int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE, C::E_NORMAL);  // no listener left
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/battle/qv_combatant_seams.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -19,7 +18,7 @@ void QVMainCameraController::Awake() {
                                        [this](std::int32_t mode) { SwitchCameraPositionMode(mode); });
   m_listening = true;
   // The creature entering the field compares its framing with this one.
-  QVCombatantSeams::s_cameraPositionMode = [] { return static_cast<std::int32_t>(m_staCurrPositionMode); };
+  m_staFraming = true;
   if (!m_mainCamera) m_mainCamera = gameObject()->GetComponent<engine::Camera>();
   if (engine::Camera* cam = m_mainCamera.Get()) QVAppManager::SetCameraViewportRect(cam, 0);
   if (engine::Camera* cam = m_mapCamera.Get()) QVAppManager::SetCameraViewportRect(cam, 0);
@@ -29,7 +28,7 @@ void QVMainCameraController::OnDestroy() {
   if (!m_listening) return;
   Messenger::RemoveListener<std::int32_t>(QVMacro::BATTLE_DO_CAMERA_ANIM, this);
   Messenger::RemoveListener<std::int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE, this);
-  QVCombatantSeams::s_cameraPositionMode = nullptr;
+  m_staFraming = false;
   m_listening = false;
 }
 

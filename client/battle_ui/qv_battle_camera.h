@@ -27,6 +27,8 @@ class QVMainCameraController : public engine::Component {
 
   // Shared by every battle of the process; not reset when a battle ends.
   static inline PositionMode m_staCurrPositionMode = E_NORMAL;
+  // Whether a controller frames the battle now (its mode is the one above).
+  static inline bool m_staFraming = false;
 
   void DoCameraAnimation(std::int32_t type);
   void SwitchCameraPositionMode(std::int32_t mode);

@@ -137,30 +137,11 @@ void OpenFeedbackPanels(engine::GameObject* screenRoot) {
     if (engine::GameObject* view = battle->m_characterLayer.Get()) p.shake = view->AddComponent<QVBattleShakeScreen>();
   }
 
-  QVCommonRangeEntity::s_createFloatingText = [](engine::GameObject* parent, const std::string& text,
-                                                 engine::Vector3 position, float flyingTime) {
-    QVFloatingText::CreateFloatingText(parent, text, position, flyingTime);
-  };
-  // Without the portrait the battle does not wait on it.
-  QVBattleEntityManager::s_npcOpeningDialog = [](const LocalDataProto::QVLocalNpc* npc, const std::string& line) {
-    if (QVBattleNpcIllustration* dialog = NpcIllustration()) dialog->OpenBattleStartDialog(npc, line);
-  };
-  QVBattleEntityManager::s_npcClosingDialog = [](const LocalDataProto::QVLocalNpc* npc) {
-    if (QVBattleNpcIllustration* dialog = NpcIllustration())
-      dialog->DoBattleEndDialog(npc ? QVBattleNpcIllustration::StoryLines(npc->m_battleChatAfter)
-                                    : QVBattleNpcIllustration::Lines{});
-  };
-  QVBattleEntityManager::s_npcDialogRunning = [] {
-    const QVBattleNpcIllustration* dialog = NpcIllustration();
-    return dialog && dialog->IsRunning();
-  };
 }
 
+bool FeedbackPanelsOpen() { return static_cast<bool>(Open().texts); }
+
 void CloseFeedbackPanels() {
-  QVCommonRangeEntity::s_createFloatingText = nullptr;
-  QVBattleEntityManager::s_npcOpeningDialog = nullptr;
-  QVBattleEntityManager::s_npcClosingDialog = nullptr;
-  QVBattleEntityManager::s_npcDialogRunning = nullptr;
   Panels& p = Open();
   if (QVBattleShakeScreen* shake = p.shake.Get()) engine::DestroyImmediate(shake);
   for (engine::GameObject* go : {p.realPvp.Get(), p.combineGroups.Get(), p.texts.Get(),

@@ -38,6 +38,8 @@ namespace battle_ui {
 void RegisterFeedbackKinds();
 void OpenFeedbackPanels(engine::GameObject* screenRoot);
 void CloseFeedbackPanels();
+// Whether the panels are up: the floating texts and the NPC portrait's lines show.
+bool FeedbackPanelsOpen();
 QVBattleNpcIllustration* NpcIllustration();
 
 }  // namespace battle_ui

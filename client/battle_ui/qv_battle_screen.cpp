@@ -2,11 +2,13 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
@@ -14,6 +16,7 @@
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
+#include "client/battle_ui/qv_floating_text.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/layout.h"
@@ -60,35 +63,68 @@ engine::GameObject* QVBattleScreen::Open() {
   Screen() = root;
   QVBattleBottomRightBarPanel::Attach(root);
   if (QVBattleSkillPanel* panel = SkillPanel()) panel->Show();
-  // The attack queue waits for the dialog line; the line bounds its own wait.
-  QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
   battle_ui::OpenFeedbackPanels(root);
   battle_ui::OpenSwitchUi();
   return root;
 }
 
 void QVBattleScreen::Close() {
-  QVBattleEntityManager::s_battleDialogProcessing = nullptr;
   battle_ui::CloseFeedbackPanels();
   battle_ui::CloseSwitchUi();
   if (engine::GameObject* root = Screen().Get()) engine::DestroyImmediate(root);
   Screen().Reset();
 }
 
-void QVBattleScreen::InstallInBattleScene() {
-  QVBattleManager::s_openBattleScreen = [](engine::GameObject* battleRoot) {
-    if (!Open()) engine::Debug::LogError("battle screen: the layout is missing; the battle runs without a screen");
+namespace {
+
+// The battle's view of this screen; each answer is the headless one while
+// its part of the screen is not up.
+class BattleScreenView final : public QVBattleScreenView {
+ public:
+  void OpenBattleScreen(engine::GameObject* battleRoot) override {
+    if (!QVBattleScreen::Open())
+      engine::Debug::LogError("battle screen: the layout is missing; the battle runs without a screen");
     engine::Camera* camera = battleRoot ? battleRoot->GetComponentInChildren<engine::Camera>(true) : nullptr;
     if (camera && !camera->gameObject()->GetComponent<QVMainCameraController>())
       camera->gameObject()->AddComponent<QVMainCameraController>()->m_mainCamera = camera;
-  };
-  QVBattleManager::s_closeBattleScreen = [] { Close(); };
+  }
+  void CloseBattleScreen() override { QVBattleScreen::Close(); }
+  int32_t CameraPositionMode() const override {
+    return QVMainCameraController::m_staFraming ? static_cast<int32_t>(QVMainCameraController::m_staCurrPositionMode)
+                                                : -1;
+  }
+  bool FeedbackShown() const override { return battle_ui::FeedbackPanelsOpen(); }
+  void CreateFloatingText(engine::GameObject* parent, const std::string& text, engine::Vector3 position,
+                          float flyingTime) override {
+    if (battle_ui::FeedbackPanelsOpen()) QVFloatingText::CreateFloatingText(parent, text, position, flyingTime);
+  }
+  // Without the portrait the battle does not wait on it.
+  void NpcOpeningDialog(const LocalDataProto::QVLocalNpc* npc, const std::string& line) override {
+    if (QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration()) dialog->OpenBattleStartDialog(npc, line);
+  }
+  void NpcClosingDialog(const LocalDataProto::QVLocalNpc* npc) override {
+    if (QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration())
+      dialog->DoBattleEndDialog(npc ? QVBattleNpcIllustration::StoryLines(npc->m_battleChatAfter)
+                                    : QVBattleNpcIllustration::Lines{});
+  }
+  bool NpcDialogRunning() const override {
+    const QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration();
+    return dialog && dialog->IsRunning();
+  }
+  // The attack queue waits for the dialog line while the screen is up; the line bounds its own wait.
+  bool BattleDialogProcessing() const override { return QVBattleScreen::Root() && QVBattleDialogPanel::IsProcessing(); }
+};
+
+BattleScreenView& View() {
+  static BattleScreenView view;
+  return view;
 }
 
-void QVBattleScreen::UninstallFromBattleScene() {
-  QVBattleManager::s_openBattleScreen = nullptr;
-  QVBattleManager::s_closeBattleScreen = nullptr;
-}
+}  // namespace
+
+void QVBattleScreen::InstallInBattleScene() { QVBattleScreenView::Install(&View()); }
+
+void QVBattleScreen::UninstallFromBattleScene() { QVBattleScreenView::Install(nullptr); }
 
 engine::GameObject* QVBattleScreen::Root() { return Screen().Get(); }
 

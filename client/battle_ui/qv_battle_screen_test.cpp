@@ -14,6 +14,7 @@
 #include "app/battle_run/battle_run.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_skill_info.h"
@@ -175,7 +176,7 @@ TEST_F(BattleScreen, AHiddenDialogLineHoldsNothingUp) {
   EXPECT_TRUE(QVBattleDialogPanel::IsProcessing());
   dialog->gameObject()->SetActive(false);
   EXPECT_FALSE(QVBattleDialogPanel::IsProcessing());
-  EXPECT_FALSE(QVBattleEntityManager::s_battleDialogProcessing());
+  EXPECT_FALSE(QVBattleScreenView::Get().BattleDialogProcessing());
   // Shown again, the queue is typed out and the wait ends.
   dialog->gameObject()->SetActive(true);
   ASSERT_TRUE(engine::Engine::RunUntil([] { return !QVBattleDialogPanel::IsProcessing(); }, 10));

@@ -7,7 +7,6 @@
 #include "client/activities/qv_local_activity_data_mgr.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/activities/qv_activity_mgr.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/city/qv_city_battle_results.h"
 #include "client/city/qv_city_main_screen.h"
@@ -23,13 +22,10 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_real_pvp_shop.h"
-#include "client/net/http_mgr.h"
-#include "client/net/protocol_id.h"
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/shop/qv_mystical_shop.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 

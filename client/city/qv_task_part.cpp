@@ -1,7 +1,6 @@
 #include "client/city/qv_task_part.h"
 
 #include "client/city/qv_event_queue.h"
-#include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_client_events.h"

@@ -97,9 +97,7 @@ void QVCharacterDataMgr::Install() {
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
-  // The battle combatant's expressions and the window that takes a creature
-  // out of its teams.
-  QVCharacterEntity::s_setEmoji = [](const std::vector<QVRenderer*>& skinned, int32_t type) { SetEmoji(skinned, type); };
+  // The window that takes a creature out of its teams.
   QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
   // The areas below read owned creatures, species, stats and the team through
@@ -113,7 +111,6 @@ void QVCharacterDataMgr::Install() {
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
-  QVCharacterEntity::s_setEmoji = nullptr;
   QVUIChooseCardSlot::DownFormationWindow() = nullptr;
 }
 

@@ -193,24 +193,7 @@ std::string QVCharacterDataMgr::GetAttrTypeText(int32_t attrType) {
 }
 
 void QVCharacterDataMgr::SetEmoji(const std::vector<QVRenderer*>& renderers, int32_t emojiType) {
-  if (renderers.empty()) return;
-  const auto& rows = QVSkillDataMgr::SharedInstance()->GetEmojiInfoList();
-  if (rows.empty()) return;
-  if (emojiType < 0 || static_cast<size_t>(emojiType) >= rows.size()) {
-    engine::Debug::LogError("SetEmoji: no expression row " + std::to_string(emojiType));
-    return;
-  }
-  const LocalDataProto::QVCharacterEmojiInfo& row = rows[static_cast<size_t>(emojiType)];
-  auto offsetFirst = [&](const char* part, const std::string& uv) {
-    for (QVRenderer* r : renderers) {
-      if (!r || r->gameObject()->name().find(part) == std::string::npos) continue;
-      const std::array<float, 2> v = QVUtils::ParseVector2(uv);
-      if (QVMaterial* m = r->material()) m->SetTextureOffset("_MainTex", {v[0], v[1]});
-      return;
-    }
-  };
-  offsetFirst("Eye", row.m_eyeUV);
-  if (!row.m_mouthUV.empty()) offsetFirst("Mouth", row.m_mouthUV);
+  QVSkillDataMgr::SetEmoji(renderers, emojiType);
 }
 
 void QVCharacterDataMgr::ResetLocalCharacterNames() {

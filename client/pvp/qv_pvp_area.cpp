@@ -11,11 +11,9 @@
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
-#include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
-#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_context.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_layout.h"
@@ -114,13 +113,11 @@ const std::map<std::string, std::string>& Pending() {
   static const std::map<std::string, std::string> pending = [] {
     Reasons add;
     add("the battle screen, its bag, switch window, camera and panels while a battle runs",
-        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow", "QVCombatantSeams::s_cameraPositionMode", "QVBattleEntityManager::s_battleDialogProcessing", "QVCommonRangeEntity::s_createFloatingText", "QVBattleEntityManager::s_npcOpeningDialog", "QVBattleEntityManager::s_npcDialogRunning", "QVCombatantSeams::s_stopRealPvpWaveEndConroutine"});
+        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
+        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource"});
-    add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_npcClosingDialog"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -155,35 +152,19 @@ std::map<std::string, bool> StaticSeams() {
       {"QVSceneMgr::s_checkTaskRedPoint", bool(QVSceneMgr::s_checkTaskRedPoint)},
       {"QVSceneMgr::s_mainTaskPathFinding", bool(QVSceneMgr::s_mainTaskPathFinding)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
-      {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
-      {"QVBattleManager::s_closeBattleScreen", bool(QVBattleManager::s_closeBattleScreen)},
-      {"QVBattleEntityManager::s_npcOpeningDialog", bool(QVBattleEntityManager::s_npcOpeningDialog)},
-      {"QVBattleEntityManager::s_npcDialogRunning", bool(QVBattleEntityManager::s_npcDialogRunning)},
       {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
-      {"QVBattleEntityManager::s_npcClosingDialog", bool(QVBattleEntityManager::s_npcClosingDialog)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
-      {"QVBattleEntityManager::s_battleDialogProcessing", bool(QVBattleEntityManager::s_battleDialogProcessing)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
       {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
-      {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
       {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
       {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
       {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
       {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
-      {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
-      {"QVCombatantSeams::s_deadCharacteristicProc", bool(QVCombatantSeams::s_deadCharacteristicProc)},
-      {"QVCombatantSeams::s_turnStartCharacteristicProc", bool(QVCombatantSeams::s_turnStartCharacteristicProc)},
-      {"QVCombatantSeams::s_turnEndCharacteristicProc", bool(QVCombatantSeams::s_turnEndCharacteristicProc)},
-      {"QVCombatantSeams::s_removeAttackerQueueByEntity", bool(QVCombatantSeams::s_removeAttackerQueueByEntity)},
-      {"QVCombatantSeams::s_stopRealPvpWaveEndConroutine", bool(QVCombatantSeams::s_stopRealPvpWaveEndConroutine)},
-      {"QVCombatantSeams::s_setBallTexForReview", bool(QVCombatantSeams::s_setBallTexForReview)},
-      {"QVCombatantSeams::s_cameraPositionMode", bool(QVCombatantSeams::s_cameraPositionMode)},
-      {"QVCommonRangeEntity::s_createFloatingText", bool(QVCommonRangeEntity::s_createFloatingText)},
       {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
@@ -196,10 +177,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
       {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
       {"QVFunCollectWin::s_createCharacterPage", bool(QVFunCollectWin::s_createCharacterPage)},
-      {"QVAttackCntx::s_abilityHook", bool(QVAttackCntx::s_abilityHook)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
-      {"QVCharacterEntity::s_preAddBuffCharacteristicProc", bool(QVCharacterEntity::s_preAddBuffCharacteristicProc)},
-      {"QVCharacterEntity::s_selectSkillByAutoProc", bool(QVCharacterEntity::s_selectSkillByAutoProc)},
   };
 }
 
@@ -218,10 +196,8 @@ std::map<std::string, bool> AccessorSeams() {
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
-      {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},

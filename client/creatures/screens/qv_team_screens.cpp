@@ -1,9 +1,6 @@
 #include "client/creatures/screens/qv_team_screens.h"
 
 #include "client/core/qv_avatar_mgr.h"
-#include "client/creatures/growth/qv_character_popups.h"
-#include "client/creatures/growth/qv_effort_value_gain_windows.h"
-#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_heroes_window.h"

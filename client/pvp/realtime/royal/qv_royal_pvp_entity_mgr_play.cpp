@@ -8,6 +8,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -93,8 +94,7 @@ engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);
   if (!m_isRoundOverChangeEntity) m_model->TurnStartProc();
   for (;;) {
-    const bool dialog = QVBattleEntityManager::s_battleDialogProcessing &&
-                        QVBattleEntityManager::s_battleDialogProcessing();
+    const bool dialog = QVBattleScreenView::Get().BattleDialogProcessing();
     if (!QVBattleDataMgr::GetBattleStarted() || dialog || !m_isRoundTimeOut) {
       co_await engine::NextFrame();
       continue;

@@ -1,0 +1,47 @@
+#pragma once
+// The battle screen as the battle sees it: opening and closing it over the
+// battle's root, the camera's framing, the floating texts, the NPC portrait's
+// lines and the dialog line the attack queue waits on.
+// The battle UI area installs its view; until then a neutral view runs the
+// battle headless (no screen, no camera, no texts, no dialog) and logs the
+// first question of each kind. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/vector_math.h"
+
+namespace engine {
+class GameObject;
+}
+namespace LocalDataProto {
+class QVLocalNpc;
+}
+
+class QVBattleScreenView {
+ public:
+  virtual ~QVBattleScreenView() = default;
+
+  // The screen over the battle's root, with the controller of the root's camera.
+  virtual void OpenBattleScreen(engine::GameObject* battleRoot) = 0;
+  virtual void CloseBattleScreen() = 0;
+  // The battle camera's position mode; -1 while no camera frames the battle.
+  virtual int32_t CameraPositionMode() const = 0;
+  // Whether the screen's feedback panels (floating texts, the NPC portrait) are up.
+  virtual bool FeedbackShown() const = 0;
+  virtual void CreateFloatingText(engine::GameObject* parent, const std::string& text, engine::Vector3 position,
+                                  float flyingTime) = 0;
+  // The NPC's line before the battle, its lines after a won battle, and
+  // whether either still runs (the battle waits on it).
+  virtual void NpcOpeningDialog(const LocalDataProto::QVLocalNpc* npc, const std::string& openingLine) = 0;
+  virtual void NpcClosingDialog(const LocalDataProto::QVLocalNpc* npc) = 0;
+  virtual bool NpcDialogRunning() const = 0;
+  // Whether the battle's dialog line is still being shown.
+  virtual bool BattleDialogProcessing() const = 0;
+
+  // The installed view, or the neutral one.
+  static QVBattleScreenView& Get();
+  // `view` answers from now on (kept, not owned); nullptr brings back the neutral view.
+  static void Install(QVBattleScreenView* view);
+  static bool Installed();
+};
