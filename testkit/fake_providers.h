@@ -25,6 +25,7 @@
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
 #include "platform/uikit/markup.h"
+#include "generated/config/records.h"
 
 namespace testkit {
 
@@ -304,6 +305,50 @@ class FakeScreens : public QVScreens {
   bool championHasPet = false;
   bool championAllDead = false;
 
+  // The upper areas' pages and windows: recorded; a hub page named in
+  // hubPageNames is made as a bare object of that name; the PvE records
+  // are the test's own.
+  std::shared_ptr<protocol::Card> ItemUseSkillCard() override { return itemUseCard; }
+  void ChooseItemUseSkill(int32_t skillId) override { itemUseSkills.push_back(skillId); }
+  std::optional<int32_t> DispatchTaskId() override { return dispatchTaskId; }
+  engine::GameObject* CreateHubPage(HubPage page, engine::GameObject* root) override {
+    hubPages.push_back(page);
+    auto it = hubPageNames.find(page);
+    return it == hubPageNames.end() ? nullptr : engine::GameObject::Create(it->second, root);
+  }
+  void SetUpChampionRoad(engine::GameObject* uiRoot) override { championRoadRoots.push_back(uiRoot); }
+  QVCityMainUICtrl* AddCityScreen(engine::GameObject*) override { return nullptr; }
+  bool ChapterUnlocked(int32_t areaId) override { return openChapters.count(areaId) > 0; }
+  bool NpcUnlocked(int32_t npcId) override { return openNpcs.count(npcId) > 0; }
+  bool LevelUnlocked(int32_t levelId) override { return openLevels.count(levelId) > 0; }
+  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) override {
+    auto it = levels.find(levelId);
+    return it == levels.end() ? nullptr : &it->second;
+  }
+  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) override {
+    auto it = chapters.find(chapterId);
+    return it == chapters.end() ? nullptr : &it->second;
+  }
+  void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override { levelPrepares.push_back(npc.m_id); }
+  void OpenRoadMuseum() override { ++roadMuseums; }
+  void HideMysticalShopButton() override { ++mysticalButtonHides; }
+  void CloseHonourShop() override { ++honourShopCloses; }
+  void BuyChestFromShop(QVUIItemBaseSlot* shopSlot) override { chestBuys.push_back(shopSlot); }
+
+  std::shared_ptr<protocol::Card> itemUseCard;
+  std::vector<int32_t> itemUseSkills;
+  std::optional<int32_t> dispatchTaskId;
+  std::vector<HubPage> hubPages;
+  std::map<HubPage, std::string> hubPageNames;
+  std::vector<engine::GameObject*> championRoadRoots;
+  std::set<int32_t> openChapters, openNpcs, openLevels;
+  std::map<int32_t, LocalDataProto::QVLocalLevelInfo> levels;
+  std::map<int32_t, LocalDataProto::QVLocalChapterInfo> chapters;
+  std::vector<int32_t> levelPrepares;
+  int roadMuseums = 0;
+  int mysticalButtonHides = 0;
+  int honourShopCloses = 0;
+  std::vector<QVUIItemBaseSlot*> chestBuys;
   // Feature screens: each request recorded as the player would name it
   // ("collection: badges", "npc 110303801").
   void OpenCityCreaturePage(CityCreaturePage page) override {
@@ -405,9 +450,18 @@ class FakeTaskView : public QVTaskView {
  public:
   std::optional<QVMainTask> CurrentMainTask() const override { return mainTask; }
   void CompleteTask(const protocol::TaskData& task) override { completed.push_back(task); }
+  void CheckRedPoint() override { ++redPointChecks; }
+  // Walks (recorded) when the NPC is one of the main task's.
+  bool MainTaskPathFinding(int32_t npcId) override {
+    if (!mainTask || npcId == 0 || (mainTask->completeNpc != npcId && mainTask->conditionArgs != npcId)) return false;
+    pathFindings.push_back(npcId);
+    return true;
+  }
 
   std::optional<QVMainTask> mainTask;
   std::vector<protocol::TaskData> completed;
+  int redPointChecks = 0;
+  std::vector<int32_t> pathFindings;
 
  private:
   ProviderSwap<QVTaskView> swap_{this};

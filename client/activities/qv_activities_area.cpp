@@ -14,7 +14,6 @@
 #include "client/activities/qv_signin_pass_part.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
 #include "platform/engine/log.h"
 
@@ -49,12 +48,6 @@ void QVActivitiesArea::Install() {
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
-  // The formation screen staffs the task whose card the main window opened.
-  QVEnterGameUIMgr::s_sendTaskId = []() -> std::optional<int32_t> {
-    qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
-    if (!main) return std::nullopt;
-    return main->m_sendTaskinfo.sendTaskId;
-  };
 
   QVReplyRoutes::Add(kSwitches, &kRouteOwner, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::ActSwitchSC>();
@@ -76,7 +69,6 @@ void QVActivitiesArea::Install() {
 
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
-  QVEnterGameUIMgr::s_sendTaskId = nullptr;
   QVClientEvents::Remove(&Temple());
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);

@@ -20,8 +20,6 @@
 #include "client/city/qv_ui_button_fold.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/pvp/arena/qv_arena_mgr.h"
-#include "client/shop/qv_real_pvp_shop.h"
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
@@ -42,13 +40,6 @@ CityEvents& Events() {
 
 const int kOwner = 0;
 constexpr int32_t kMysticalShop = 1221, kHeroState = 6508, kActSwitch = 7140;
-
-QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) {
-  auto* screen = go->AddComponent<QVCityMainScreen>();
-  if (engine::GameObject* bar = go->Find("CurrencyBar")) bar->AddComponent<QVCurrencyController>();
-  if (engine::GameObject* reward = go->Find("Anchor-Top/RewardBtn")) reward->AddComponent<QVCityRewardBtn>();
-  return screen;
-}
 
 bool BattleRunning() {
   QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
@@ -83,27 +74,12 @@ void InstallRoutes() {
 }
 
 void InstallHooks() {
-  QVCityMainUICtrl::s_create = &AddCityScreen;
   QVScreens::Install(&QVCityScreens::Instance());
   QVBattleResultModes::Install(&QVCityBattleResults::Instance());
-
-  QVMysticalShopPanel::HideCityButton() = [] {
-    if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
-      city->m_mysticalShopBtn->SetActive(false);
-  };
 
 
   QVClientEvents::Add(&Events());
 }
-
-// The honour shop's way back to the arena.
-void InstallPvpWays() {
-  QVRealPvpShopPanel::CloseHonorShop() = [] {
-    if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
-  };
-}
-
-void UninstallPvpWays() { QVRealPvpShopPanel::CloseHonorShop() = nullptr; }
 
 }  // namespace
 
@@ -114,7 +90,6 @@ void QVCityArea::Install() {
   QVTopGradeWin::Install();
   QVTutorialPart::Install();
   QVProfilePart::Install();
-  InstallPvpWays();
   QVUIButtonFold::RegisterKind();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
@@ -128,14 +103,10 @@ void QVCityArea::Release() {
 
 void QVCityArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  UninstallPvpWays();
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
-  QVCityMainUICtrl::s_create = nullptr;
   QVScreens::Install(nullptr);
   QVBattleResultModes::Install(nullptr);
   QVTutorialPart::Uninstall();
-  QVProfilePart::Uninstall();
   QVTaskPart::Uninstall();
-  QVMysticalShopPanel::HideCityButton() = nullptr;
   Release();
 }

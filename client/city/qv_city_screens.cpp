@@ -24,7 +24,13 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/activities/qv_send_task.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_city_manager.h"
+#include "client/city/qv_city_reward_btn.h"
+#include "client/city/qv_mount_panel.h"
+#include "client/city/qv_mount_py_panel.h"
+#include "client/city/qv_player_select_run.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_developer_browsers.h"
 #include "client/city/qv_new_character_checker.h"
@@ -37,15 +43,21 @@
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
+#include "client/items_ui/qv_equipment_run.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/player/qv_function_open.h"
 #include "client/pve/qv_champion_load_mgr.h"
+#include "client/pve/qv_instance_data_mgr.h"
+#include "client/pve/qv_instance_prepare_window.h"
+#include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/world/qv_system_setting_window.h"
 #include "platform/engine/log.h"
 
@@ -210,6 +222,81 @@ void QVCityScreens::CloseItemShortcut() { QVItemShortcutShowWindow::Close(); }
 bool QVCityScreens::CharacterWindowOpen() { return QVCharacterWindow::GetInstance() != nullptr; }
 
 void QVCityScreens::ShowItemInfo(QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); }
+
+// ---- the upper areas' pages and windows ----
+
+std::shared_ptr<protocol::Card> QVCityScreens::ItemUseSkillCard() { return QVUIBackUseItemWindow::ChooserCard(); }
+
+void QVCityScreens::ChooseItemUseSkill(int32_t skillId) { QVUIBackUseItemWindow::ChooseSkill(skillId); }
+
+std::optional<int32_t> QVCityScreens::DispatchTaskId() {
+  qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
+  if (!main) return std::nullopt;
+  return main->m_sendTaskinfo.sendTaskId;
+}
+
+engine::GameObject* QVCityScreens::CreateHubPage(HubPage page, engine::GameObject* root) {
+  switch (page) {
+    case HubPage::Equipment: {
+      qvEquipmentRun* equipment = qvEquipmentRun::Create(root);
+      return equipment ? equipment->gameObject() : nullptr;
+    }
+    case HubPage::Mount: return MountPanel::Create(root);
+    case HubPage::MountTraining: return MountPyPanel::Create(root);
+    case HubPage::Character: {
+      // The skin screen with its controller.
+      engine::GameObject* go = qvui::InstantiateAsset(QVFunCollectWin::kCharacterPanelAsset, "QVPlayerSelectRun", root);
+      if (!go) return nullptr;
+      go->transform().localPosition = {};
+      go->transform().localScale = engine::Vector3::one();
+      if (!go->GetComponent<QVPlayerSelectRun>()) go->AddComponent<QVPlayerSelectRun>();
+      return go;
+    }
+  }
+  return nullptr;
+}
+
+void QVCityScreens::SetUpChampionRoad(engine::GameObject* uiRoot) { QVChampionLoadMgr::Create(uiRoot); }
+
+// The city screen with its currency bar and reward button; every one carries the scene's manager.
+QVCityMainUICtrl* QVCityScreens::AddCityScreen(engine::GameObject* go) {
+  auto* screen = go->AddComponent<QVCityMainScreen>();
+  if (engine::GameObject* bar = go->Find("CurrencyBar")) bar->AddComponent<QVCurrencyController>();
+  if (engine::GameObject* reward = go->Find("Anchor-Top/RewardBtn")) reward->AddComponent<QVCityRewardBtn>();
+  if (!go->GetComponent<QVCityManager>()) go->AddComponent<QVCityManager>();
+  return screen;
+}
+
+bool QVCityScreens::ChapterUnlocked(int32_t areaId) { return QVInstanceDataMgr::SharedInstance()->IsChapterUnLock(areaId); }
+
+bool QVCityScreens::NpcUnlocked(int32_t npcId) { return QVInstanceDataMgr::SharedInstance()->IsNpcUnLock(npcId); }
+
+bool QVCityScreens::LevelUnlocked(int32_t levelId) { return QVInstanceDataMgr::SharedInstance()->IsLevelUnlock(levelId); }
+
+const LocalDataProto::QVLocalLevelInfo* QVCityScreens::LevelInfo(int32_t levelId) {
+  return QVInstanceDataMgr::SharedInstance()->GetLocalLevelInfo(levelId);
+}
+
+const LocalDataProto::QVLocalChapterInfo* QVCityScreens::ChapterInfo(int32_t chapterId) {
+  return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
+}
+
+void QVCityScreens::OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); }
+
+void QVCityScreens::OpenRoadMuseum() { QVPVPRoadMuseumWindow::Create(); }
+
+void QVCityScreens::HideMysticalShopButton() {
+  if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
+    city->m_mysticalShopBtn->SetActive(false);
+}
+
+void QVCityScreens::CloseHonourShop() {
+  if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
+}
+
+void QVCityScreens::BuyChestFromShop(QVUIItemBaseSlot* shopSlot) {
+  if (auto* goods = dynamic_cast<QVRiskerItemSlot*>(shopSlot)) goods->RouteToCell();
+}
 
 void QVCityScreens::OpenCityCreaturePage(CityCreaturePage page) {
   QVCityMainScreen* city = QVCityMainScreen::Get();

@@ -47,6 +47,23 @@ class QVCityScreens final : public QVScreens {
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;
   void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override;
+
+  std::shared_ptr<protocol::Card> ItemUseSkillCard() override;
+  void ChooseItemUseSkill(int32_t skillId) override;
+  std::optional<int32_t> DispatchTaskId() override;
+  engine::GameObject* CreateHubPage(HubPage page, engine::GameObject* root) override;
+  void SetUpChampionRoad(engine::GameObject* uiRoot) override;
+  QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) override;
+  bool ChapterUnlocked(int32_t areaId) override;
+  bool NpcUnlocked(int32_t npcId) override;
+  bool LevelUnlocked(int32_t levelId) override;
+  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) override;
+  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) override;
+  void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override;
+  void OpenRoadMuseum() override;
+  void HideMysticalShopButton() override;
+  void CloseHonourShop() override;
+  void BuyChestFromShop(QVUIItemBaseSlot* shopSlot) override;
   void OpenCityCreaturePage(CityCreaturePage page) override;
   void RaiseCityMailDot() override;
   void HideCityNoviceBonus() override;

@@ -389,7 +389,7 @@ class SkinTest : public ProfileTest {
     });
     QVPlayer::sharedInstance()->m_avatarName = "VX_Hero_Male_001";
     engine::GameObject* root = engine::GameObject::Create("HubRoot");
-    engine::GameObject* go = QVFunCollectWin::s_createCharacterPage(root);
+    engine::GameObject* go = QVScreens::Get().CreateHubPage(QVScreens::HubPage::Character, root);
     EXPECT_TRUE(Replied(2300));
     return go ? go->GetComponent<QVPlayerSelectRun>() : nullptr;
   }

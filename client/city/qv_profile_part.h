@@ -1,10 +1,8 @@
 #pragma once
-// The city area's start-up of the trainer's own pages and other players' profiles: the
-// collection hub's mount and mount training pages, the profile windows and
-// the creature detail window ("QVShowElf"), the skin screen.
+// The city area's start-up of the creature detail window ("QVShowElf"); the
+// collection hub's mount, mount training and skin pages open through the screens.
 
 class QVProfilePart {
  public:
   static void Install();
-  static void Uninstall();
 };

@@ -2,10 +2,8 @@
 
 #include "client/city/qv_event_queue.h"
 #include "client/city/qv_task_controller.h"
-#include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_task_view.h"
-#include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -38,6 +36,15 @@ class CityTaskView final : public QVTaskView {
     return out;
   }
   void CompleteTask(const protocol::TaskData& task) override { Ctl()->CompleteTask(task); }
+  void CheckRedPoint() override { Ctl()->CheckRedPoint(); }
+  bool MainTaskPathFinding(int32_t npcId) override {
+    const auto task = Ctl()->getCurrentMainTesk();
+    if (!task || npcId == 0) return false;
+    const auto model = QVTaskModelManager::GetInstance()->Get(task->taskId);
+    if (!model || (model->completeNpc != npcId && model->conditionArgs != npcId)) return false;
+    Ctl()->TaskPathFinding(task);
+    return true;
+  }
 };
 
 CityTaskView& TaskView() {
@@ -50,27 +57,14 @@ void QVTaskPart::Install() {
   // A fresh controller: its reply subscription belongs to this start-up.
   QVTaskController::GetInstance(true);
   QVEventQueue::GetInstance()->Clear();
-  QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
   QVTaskView::Install(&TaskView());
-  QVSceneMgr::s_checkTaskRedPoint = [] { Ctl()->CheckRedPoint(); };
-  QVSceneMgr::s_mainTaskPathFinding = [](int32_t npcId) {
-    const auto task = Ctl()->getCurrentMainTesk();
-    if (!task || npcId == 0) return false;
-    const auto model = QVTaskModelManager::GetInstance()->Get(task->taskId);
-    if (!model || (model->completeNpc != npcId && model->conditionArgs != npcId)) return false;
-    Ctl()->TaskPathFinding(task);
-    return true;
-  };
   QVClientEvents::Add(&Events());
   engine::Debug::Log("city: the task controller and its hooks installed");
 }
 
 void QVTaskPart::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
   QVTaskView::Install(nullptr);
-  QVSceneMgr::s_checkTaskRedPoint = nullptr;
-  QVSceneMgr::s_mainTaskPathFinding = nullptr;
   QVEventQueue::GetInstance()->Clear();
   Ctl()->Reset();
   Ctl()->Release();

@@ -18,6 +18,7 @@
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/core/qv_task_view.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_top_dialog.h"
 #include "platform/uikit/markup.h"
@@ -537,10 +538,10 @@ TEST_F(TaskTest, AMapReachedForTheMainTasksNpcHandsTheWalkToTheTask) {
   const int32_t args = model->conditionArgs, complete = model->completeNpc;
   model->conditionArgs = 97002;
   model->completeNpc = 0;
-  ASSERT_TRUE(QVSceneMgr::s_mainTaskPathFinding);
-  EXPECT_FALSE(QVSceneMgr::s_mainTaskPathFinding(97003));
+  ASSERT_TRUE(QVTaskView::Installed());
+  EXPECT_FALSE(QVTaskView::Get().MainTaskPathFinding(97003));
   EXPECT_EQ(Sent(8002), 0u);
-  EXPECT_TRUE(QVSceneMgr::s_mainTaskPathFinding(97002));
+  EXPECT_TRUE(QVTaskView::Get().MainTaskPathFinding(97002));
   EXPECT_TRUE(Replied(8002));
   EXPECT_EQ(Sent(8002), 1u);
   model->conditionArgs = args;

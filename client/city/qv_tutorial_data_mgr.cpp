@@ -4,9 +4,12 @@
 #include <string>
 
 #include "client/city/qv_task_controller.h"
+#include "client/city/qv_task_items.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/player/qv_function_open.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -24,10 +27,6 @@ QVTutorialDataMgr* QVTutorialDataMgr::SharedInstance() {
   return self;
 }
 
-QVTutorialDataMgr::Hooks& QVTutorialDataMgr::GetHooks() {
-  static Hooks hooks;
-  return hooks;
-}
 
 void QVTutorialDataMgr::LoadData() {
   const auto& table = QVConfigTables::Instance().guide;
@@ -121,9 +120,14 @@ bool QVTutorialDataMgr::Common(const QVTutorialInfo* info) const {
 }
 
 namespace {
-bool SystemActive(int32_t id) {
-  const auto& h = QVTutorialDataMgr::GetHooks();
-  return id < 1 || (h.isSystemActive && h.isSystemActive(id));
+// The selection reads the city task tracker, the features and the window stack.
+bool SystemActive(int32_t id) { return id < 1 || QVFunctionOpen::GetInstance()->IsSystemActive(id); }
+
+// The id of the window on top of the stack; none when the stack is empty.
+std::optional<int32_t> TopWindowId() {
+  QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance();
+  QVUIWindow* top = mgr ? mgr->GetTop() : nullptr;
+  return top ? std::optional<int32_t>(top->WndID()) : std::nullopt;
 }
 }  // namespace
 
@@ -140,10 +144,9 @@ QVTutorialInfo* QVTutorialDataMgr::GetCityCanDoInfo(bool force) const {
 
 QVTutorialInfo* QVTutorialDataMgr::GetBattleStartCanDoInfo(int32_t levelId, bool force) const {
   Sync();
-  const Hooks& h = GetHooks();
   for (QVTutorialInfo* i : m_battleStartTrlInfoList) {
     if (i->m_startStepId < 1 || !Kind(i, force) || i->m_eventType != E_BATTLE_START || !Common(i)) continue;
-    if (i->m_battleQuestNeed >= 1 && !(h.isCurrentTask && h.isCurrentTask(i->m_battleQuestNeed))) continue;
+    if (i->m_battleQuestNeed >= 1 && !QVTaskItem::CheckIsInCurrentTask(i->m_battleQuestNeed)) continue;
     if (!SystemActive(i->m_activeSystemId)) continue;
     if (i->m_enterBattleLevel >= 1 && i->m_enterBattleLevel != levelId) continue;
     if (!GetFirstStep(i)) continue;
@@ -175,8 +178,7 @@ bool QVTutorialDataMgr::CheckIfFirstStepCanDo(const QVTutorialInfo* info) const 
   const QVTutorialStep* step = info ? GetStep(info->m_startStepId) : nullptr;
   if (!step) return false;
   if (step->m_actionScene < 1) return true;
-  const auto& h = GetHooks();
-  const std::optional<int32_t> top = h.topWindowId ? h.topWindowId() : std::nullopt;
+  const std::optional<int32_t> top = TopWindowId();
   if (step->m_actionScene == 1) return !top;
   if (!top) return false;
   auto it = m_windowSceneDict.find(*top);

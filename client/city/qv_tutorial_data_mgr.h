@@ -153,18 +153,6 @@ class QVTutorialDataMgr {
   }
   void ChangeContentToFake();
 
-  // What the selection reads of the task tracker, the features and the
-  // window stack (the player's level is the player view's, completed tasks
-  // the task controller's, the area the world state's); each unset reads as
-  // "no" (not the current task, a feature locked, no window).
-  struct Hooks {
-    std::function<bool(int32_t taskId)> isCurrentTask;
-    std::function<bool(int32_t systemId)> isSystemActive;
-    // The id of the window on top of the stack; none when the stack is empty.
-    std::function<std::optional<int32_t>()> topWindowId;
-  };
-  static Hooks& GetHooks();
-
   bool IsSkipTutorial = false;
   std::vector<std::unique_ptr<QVTutorialStep>> m_stepList;
   std::vector<QVTutorialInfo*> m_cityTrlInfoList;

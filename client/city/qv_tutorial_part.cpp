@@ -1,16 +1,10 @@
 #include "client/city/qv_tutorial_part.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/city/qv_city_main_screen.h"
-#include "client/city/qv_city_manager.h"
-#include "client/city/qv_task_items.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/player/qv_function_open.h"
-#include "client/ui/qv_ui_window_mgr.h"
-#include "client/world/qv_city_main_ui_ctrl.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -45,25 +39,10 @@ void QVTutorialPart::Install() {
       QVTutorialDataMgr::SharedInstance()->UpdateFinishedList(msg);
   });
 
-  QVTutorialDataMgr::Hooks& h = QVTutorialDataMgr::GetHooks();
-  h.isCurrentTask = [](int32_t taskId) { return QVTaskItem::CheckIsInCurrentTask(taskId); };
-  h.isSystemActive = [](int32_t id) { return QVFunctionOpen::GetInstance()->IsSystemActive(id); };
-  h.topWindowId = []() -> std::optional<int32_t> {
-    QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance();
-    QVUIWindow* top = mgr ? mgr->GetTop() : nullptr;
-    return top ? std::optional<int32_t>(top->WndID()) : std::nullopt;
-  };
 
   QVBattleEntityManager::s_battleStartTutorial = [](std::int32_t levelId) {
     QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
     QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
-  };
-
-  // Every city screen carries the scene's manager.
-  QVCityMainUICtrl::s_create = [before = QVCityMainUICtrl::s_create](engine::GameObject* go) -> QVCityMainUICtrl* {
-    QVCityMainUICtrl* screen = before ? before(go) : nullptr;
-    if (screen && !go->GetComponent<QVCityManager>()) go->AddComponent<QVCityManager>();
-    return screen;
   };
 
   QVClientEvents::Add(&Events());
@@ -75,7 +54,6 @@ void QVTutorialPart::Uninstall() {
   QVReplyRoutes::Remove(kFinishedGuides, &kOwner);
   QVTutorialMgr::DestroyWindow();
   QVWeakTutorialMgr::DestroyWindow();
-  QVTutorialDataMgr::GetHooks() = {};
   QVBattleEntityManager::s_battleStartTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();

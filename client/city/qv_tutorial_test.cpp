@@ -6,12 +6,16 @@
 
 #include "client/city/city_test_support.h"
 #include "client/city/qv_city_manager.h"
+#include "client/city/qv_city_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
+#include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/player/qv_function_open.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/application.h"
@@ -45,14 +49,27 @@ class TutorialDataTest : public testing::Test {
     level = 10;
     QVTaskController::GetInstance(true);
     QVSceneDataMgr::Release();
-    auto& h = QVTutorialDataMgr::GetHooks();
-    h = {};
-    h.isCurrentTask = [](int32_t id) { return id == 77; };
-    h.isSystemActive = [](int32_t id) { return id == 5; };
-    h.topWindowId = [this] { return top; };
+    // The city's task tracker shows main task 77.
+    tracker_ = engine::GameObject::Create("CityTaskWindow");
+    engine::GameObject::Create("MainTaskItem", engine::GameObject::Create("Camera", tracker_));
+    QVCityTaskWindow* tracker = tracker_->AddComponent<QVCityTaskWindow>();
+    protocol::TaskData current;
+    current.taskId = 77;
+    tracker->MainTask()->m_data = current;
+    // Feature 5 is open (a level-gated kind, open from level 0); 6 is unknown.
+    QVFunctionSystemActive feature;
+    feature.m_systemId = 5;
+    feature.m_systemType = QVFunctionOpen::E_SHINNING_EXCHANGE;
+    QVFunctionOpenDataMgr::GetInstance()->SetFunctionSystemList({feature});
+    // The window stack, empty.
+    stack_ = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", stack_));
+    stack_->AddComponent<QVUIWindowMgr>();
   }
   void TearDown() override {
-    QVTutorialDataMgr::GetHooks() = {};
+    engine::DestroyImmediate(tracker_);
+    engine::DestroyImmediate(stack_);
+    QVFunctionOpenDataMgr::GetInstance()->SetFunctionSystemList({});
     QVConfigTables::Instance().scene.reset();
     QVSceneDataMgr::Release();
     QVTaskController::Get()->taskList.ClearAll();
@@ -84,11 +101,18 @@ class TutorialDataTest : public testing::Test {
     data->SetTable(t);
   }
   static int32_t Id(const QVTutorialInfo* i) { return i ? i->m_id : 0; }
+  // A window of the id on top of the stack.
+  static void OnTop(int32_t windowId) {
+    ASSERT_TRUE(QVUIWindowMgr::CreateWindow(windowId, engine::GameObject::Create("Window" + std::to_string(windowId))));
+    ASSERT_NE(QVUIWindowMgr::SharedInstance()->GetTop(), nullptr);
+    ASSERT_EQ(QVUIWindowMgr::SharedInstance()->GetTop()->WndID(), windowId);
+  }
 
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   testkit::FakePlayerView player;
   int32_t& level = player.level;
-  std::optional<int32_t> top;
+  engine::GameObject* tracker_ = nullptr;
+  engine::GameObject* stack_ = nullptr;
 };
 
 TEST_F(TutorialDataTest, CityQueriesTakeTheEarliestGuideOfTheirKind) {
@@ -154,10 +178,10 @@ TEST_F(TutorialDataTest, FirstStepScreenAndFinishedLists) {
   // Scene 1: an empty stack; 2: the world map on top; 0: anywhere.
   EXPECT_TRUE(data->CheckIfFirstStepCanDo(city));
   EXPECT_FALSE(data->CheckIfFirstStepCanDo(data->GetInfo(2)));
-  top = 50;
+  OnTop(50);
   EXPECT_FALSE(data->CheckIfFirstStepCanDo(city));
   EXPECT_TRUE(data->CheckIfFirstStepCanDo(data->GetInfo(2)));
-  top = 63;
+  OnTop(63);
   EXPECT_FALSE(data->CheckIfFirstStepCanDo(data->GetInfo(2)));
   EXPECT_TRUE(data->CheckIfFirstStepCanDo(data->GetInfo(3)));
 

@@ -1,5 +1,6 @@
 #include "client/city/qv_user_account_upgrade_window.h"
 
+#include "client/city/qv_task_controller.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -130,9 +131,7 @@ void QVUserAccountUpgradeWindow::FillIcons(int32_t level, bool current) {
 
 void QVUserAccountUpgradeWindow::Close() {
   QVAccountUpgradeData::GetInstance()->IsUpgradePanelActive = false;
-  if (QVSceneDataMgr::afterTaskDialog) {
-    if (s_afterTaskDialog) s_afterTaskDialog();
-    else engine::Debug::LogWarning("QVUserAccountUpgradeWindow: no task controller resumes the task dialog");
-  }
+  // The task controller resumes its dialog after this window.
+  if (QVSceneDataMgr::afterTaskDialog) QVTaskController::Get()->AfterTaskDialog();
   engine::Destroy(gameObject());
 }

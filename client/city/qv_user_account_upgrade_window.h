@@ -23,10 +23,6 @@ class QVUserAccountUpgradeWindow : public engine::Component {
   ENGINE_CLONEABLE(QVUserAccountUpgradeWindow)
   static constexpr const char* kAsset = "CommonWindows/TeamUpgrade_UI Root";
 
-  // The task controller's resumption of its dialog after this window, when
-  // the scene's task-dialog flag is set (logged while no task area set it).
-  static inline std::function<void()> s_afterTaskDialog;
-
   static engine::GameObject* Create();
   void Show();
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@
 #include "platform/engine/game_object.h"
 
 class QVUIItemBaseSlot;
+class QVCityMainUICtrl;
+namespace LocalDataProto {
+class QVLocalNpc;
+class QVLocalLevelInfo;
+class QVLocalChapterInfo;
+}  // namespace LocalDataProto
 
 class QVScreens {
  public:
@@ -108,6 +115,36 @@ class QVScreens {
   virtual void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
                                bool isReady) = 0;
 
+  // The upper areas' pages and windows as the creature, item, map and shop
+  // screens reach them.
+  // The item-use window's move chooser: the creature it shows (nullptr when
+  // none is open), and the move picked on it.
+  virtual std::shared_ptr<protocol::Card> ItemUseSkillCard() = 0;
+  virtual void ChooseItemUseSkill(int32_t skillId) = 0;
+  // The dispatch task the open dispatch window staffs; none without one.
+  virtual std::optional<int32_t> DispatchTaskId() = 0;
+  // A page of the collection hub made under `root`; its object, or nullptr.
+  enum class HubPage { Equipment, Mount, MountTraining, Character };
+  virtual engine::GameObject* CreateHubPage(HubPage page, engine::GameObject* root) = 0;
+  // The champion road's screen under the road map's city HUD root.
+  virtual void SetUpChampionRoad(engine::GameObject* uiRoot) = 0;
+  // The full city screen added to `go`; nullptr leaves the map's least form to the caller.
+  virtual QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) = 0;
+  // The PvE records the item windows' ways to obtain read, and the windows
+  // they open: an NPC's level prepare window, the gym contest's.
+  virtual bool ChapterUnlocked(int32_t areaId) = 0;
+  virtual bool NpcUnlocked(int32_t npcId) = 0;
+  virtual bool LevelUnlocked(int32_t levelId) = 0;
+  virtual const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) = 0;
+  virtual const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) = 0;
+  virtual void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) = 0;
+  virtual void OpenRoadMuseum() = 0;
+  // The city screen's mystical shop button goes when the shop's time is up.
+  virtual void HideMysticalShopButton() = 0;
+  // The arena asks for its data again once the honour shop closes.
+  virtual void CloseHonourShop() = 0;
+  // A chest opened from a shop's goods is bought through that goods cell.
+  virtual void BuyChestFromShop(QVUIItemBaseSlot* shopSlot) = 0;
   // The feature screens that the UI store's go-to routes and notices, the
   // badge store, the map's buttons and the activities open; each opens in
   // the area that owns it.

@@ -26,6 +26,11 @@ class QVTaskView {
 
   virtual std::optional<QVMainTask> CurrentMainTask() const = 0;
   virtual void CompleteTask(const protocol::TaskData& task) = 0;
+  // The task button's red point looks at the tasks again (a new map stands).
+  virtual void CheckRedPoint() = 0;
+  // Walks to the main task's target when the NPC is its hand-in or
+  // condition NPC; false (nothing done) otherwise.
+  virtual bool MainTaskPathFinding(int32_t npcId) = 0;
 
   // The installed view, or the neutral one.
   static QVTaskView& Get();

@@ -13,8 +13,6 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_creature_collection_view.h"
-#include "client/creatures/qv_ui_character_slot.h"
-#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -97,9 +95,6 @@ void QVCharacterDataMgr::Install() {
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
-  // The window that takes a creature out of its teams.
-  QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
-
   // The areas below read owned creatures, species, stats and the team through
   // the creature view ...
   QVCreatureView::Install(&QVCreatureCollectionView::Instance());
@@ -111,7 +106,6 @@ void QVCharacterDataMgr::Install() {
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
-  QVUIChooseCardSlot::DownFormationWindow() = nullptr;
 }
 
 // ---- owned creatures ----

@@ -75,11 +75,6 @@ void InstallAvatars() {
 void InstallCreatureCentre() {
   ElfCenterMgr::Install();
   QVLearningMachine::Install();
-  QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
-                                                          std::vector<QVUICharacterBaseSlot*> list) {
-    // From the heroes window: the full growth view with its equip-all and improve-all buttons.
-    if (item) QVCharacterWindow::Create(std::move(item), list, true, true);
-  };
 }
 
 }  // namespace
@@ -110,8 +105,6 @@ void QVCreaturesArea::Install() {
 
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
-  QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
-  QVTeamScreens::Uninstall();
   QVCharacterEntity::s_showGetCharacterWindow = nullptr;
   QVAvatarMgr::SetEnvironment({});
   QVCharacterDataMgr::Uninstall();

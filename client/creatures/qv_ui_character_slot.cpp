@@ -10,6 +10,7 @@
 #include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/creatures/screens/qv_ui_team_base_slot.h"
 #include "client/ui/qv_ui_cursor.h"
@@ -388,17 +389,11 @@ void QVUICharacterBaseSlot::OnDrop(engine::GameObject* dragged) {
 
 // ---- the three routing cells ----
 
-std::function<void(const std::shared_ptr<protocol::Card>&)>& QVUIChooseCardSlot::DownFormationWindow() {
-  static std::function<void(const std::shared_ptr<protocol::Card>&)> open;
-  return open;
-}
-
 void QVUIChooseCardSlot::ClickHandler() {
   if (IsEmpty()) return;
   const std::shared_ptr<protocol::Card>& card = m_itemData->m_pbCharacter;
   if (QVCharacterDataMgr::SharedInstance()->IsFormationing(*card)) {
-    if (DownFormationWindow()) DownFormationWindow()(card);
-    else engine::Debug::LogError("QVUIChooseCardSlot: no window to take a creature out of its teams");
+    QVDownFormationWindow::Create(card);
     return;
   }
   if (m_resetExchangePanel) m_resetExchangePanel->AddSelectCard(card);

@@ -233,9 +233,6 @@ class QVUIChooseCardSlot : public QVUICharacterBaseSlot {
   // The owning panel; it outlives its cells.
   QVResetExchangePanel* m_resetExchangePanel = nullptr;
   engine::Handle<engine::GameObject> m_formationItem;
-  // Opens the window offering to take the creature out of its teams.
-  static std::function<void(const std::shared_ptr<protocol::Card>&)>& DownFormationWindow();
-
   void ClickHandler() override;
   void ShowFormationItem();
   void HideFormationItem();

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "client/creatures/creatures_test_support.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/ui/qv_ui_cursor.h"
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
 #include "platform/uikit/uikit.h"
 
 namespace {
@@ -40,12 +43,10 @@ class CreatureCells : public CreaturesTest {
     AddSpecies(t, 1).m_rare = 3;
     AddSpecies(t, 2).m_rare = 9;
     Own({MakeCard(51, 1), MakeCard(52, 2)});
-    QVUIChooseCardSlot::DownFormationWindow() = [this](const std::shared_ptr<protocol::Card>& c) {
-      panels_.log.push_back("down-formation " + std::to_string(c->id));
-    };
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    engine::Resources::UnloadUnusedAssets();
   }
   void TearDown() override {
-    QVUIChooseCardSlot::DownFormationWindow() = nullptr;
     CreaturesTest::TearDown();
   }
 
@@ -74,10 +75,17 @@ TEST_F(CreatureCells, ChooseCardAddsAFreeCreatureAndOffersToFreeABusyOne) {
 
   uikit::TouchDriver::Tap(At(free));
   engine::Engine::RunFor(1);
-  uikit::TouchDriver::Tap(At(busy));
-  engine::Engine::RunFor(1);
   uikit::TouchDriver::Tap(At(empty));
-  EXPECT_EQ(panels_.log, (std::vector<std::string>{"add 51", "down-formation 52"}));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(engine::FindObjectOfType<QVDownFormationWindow>(), nullptr);
+  uikit::TouchDriver::Tap(At(busy));
+  EXPECT_EQ(panels_.log, (std::vector<std::string>{"add 51"}));
+  // The busy one is offered to be taken out of its teams instead.
+  auto* takeOut = engine::FindObjectOfType<QVDownFormationWindow>();
+  ASSERT_NE(takeOut, nullptr);
+  ASSERT_TRUE(takeOut->m_downSlot);
+  EXPECT_EQ(takeOut->m_downSlot->GetItemSerId(), 52);
+  engine::DestroyImmediate(takeOut->gameObject());
 
   // The team marker follows the creature's duties.
   engine::GameObject* marker = engine::GameObject::Create("marker", busy->gameObject());

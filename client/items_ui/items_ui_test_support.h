@@ -16,6 +16,7 @@
 #include "client/items/qv_item_table_view.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_items_ui_area.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
@@ -133,8 +134,11 @@ class DevItemsTest : public testing::Test {
 
   testkit::DevServer dev;
   std::vector<int32_t> seen;  // ids of the frames the windows saw, in order
-  // The chooser opens as the shipped client's screens open it; the rest records.
+  // The chooser and the item-use window's move chooser answer as the shipped
+  // client's screens do; the rest records.
   struct ItemScreens : testkit::FakeScreens {
+    std::shared_ptr<protocol::Card> ItemUseSkillCard() override { return QVUIBackUseItemWindow::ChooserCard(); }
+    void ChooseItemUseSkill(int32_t skillId) override { QVUIBackUseItemWindow::ChooseSkill(skillId); }
     void ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
                            std::shared_ptr<protocol::Card> card, int32_t pos) override {
       FakeScreens::ChooseCarriedItem(kind, confirm, cancel, card, pos);

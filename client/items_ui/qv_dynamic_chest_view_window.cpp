@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
@@ -168,15 +169,7 @@ void QVDynamicChestViewWindow::OpenChestEvent() {
   QVItemAttrShowPanel::m_openChestNum = m_openChestNum;
 }
 
-std::function<void(QVUIItemBaseSlot*)>& QVDynamicChestViewWindow::BuyFromShop() {
-  static std::function<void(QVUIItemBaseSlot*)> buy;
-  return buy;
-}
-
 void QVDynamicChestViewWindow::BuyChestEvent() {
   if (!m_buyChestSlot) return;
-  if (BuyFromShop())
-    BuyFromShop()(m_buyChestSlot.Get());
-  else
-    engine::Debug::LogWarning("QVDynamicChestViewWindow: no shop entry to buy the chest from");
+  QVScreens::Get().BuyChestFromShop(m_buyChestSlot.Get());
 }

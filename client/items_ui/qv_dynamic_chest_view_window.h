@@ -30,10 +30,6 @@ class QVDynamicChestViewWindow : public engine::Component {
   static QVDynamicChestViewWindow* Create(int32_t chestId, ShowType type, QVUIItemBaseSlot* shopSlot = nullptr);
   static QVDynamicChestViewWindow* Create(const protocol::Chest2& chest, ShowType type);
 
-  // Buying from the contents view is tapping the shop cell it was opened
-  // from; the shop fills it. Unset: logged, nothing bought.
-  static std::function<void(QVUIItemBaseSlot* shopSlot)>& BuyFromShop();
-
   void Show(const protocol::Chest2& chest, ShowType type);
   void SetNumLabel(int32_t n);
   void CloseWindow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
@@ -133,21 +134,19 @@ void QVCompoundStageShortcutItem::Start() {
 }
 
 void QVCompoundStageShortcutItem::Show(int32_t levelId) {
-  const auto& sources = QVItemInfoSources::Get();
-  const auto* level = sources.getLocalLevelInfo ? sources.getLocalLevelInfo(levelId) : nullptr;
+  const auto* level = QVScreens::Get().LevelInfo(levelId);
   if (!level) {
     engine::Debug::LogError("QVCompoundStageShortcutItem: no level record " + std::to_string(levelId));
     return;
   }
   m_levelInfo = *level;
-  const auto* chapter = sources.getChapterInfo ? sources.getChapterInfo(level->m_chapterId) : nullptr;
+  const auto* chapter = QVScreens::Get().ChapterInfo(level->m_chapterId);
   if (m_iconSprite && chapter) m_iconSprite->set_spriteName(chapter->m_battleMap);
   SetText(m_nameLabel, uikit::EscapeMarkup(level->m_name));
 }
 
 void QVCompoundStageShortcutItem::OnClick() {
-  const auto& isOpen = QVItemInfoSources::Get().isLevelUnlock;
-  if (!m_levelInfo || !isOpen || !isOpen(m_levelInfo->m_id))
+  if (!m_levelInfo || !QVScreens::Get().LevelUnlocked(m_levelInfo->m_id))
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("LEVEL_IS_LOCK"));
 }
 

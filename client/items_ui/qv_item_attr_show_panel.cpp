@@ -4,7 +4,9 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/items_ui/qv_show_item_info_window.h"
@@ -41,11 +43,6 @@ void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
 }
 
 }  // namespace
-
-QVItemWindowActions& QVItemWindowActions::Get() {
-  static QVItemWindowActions actions;
-  return actions;
-}
 
 // ---- detail panel ----
 
@@ -84,11 +81,7 @@ void QVItemAttrShowPanel::Awake() {
   });
   OnClick(m_useBtn.Get(), [this] { UsingItem(); });
   OnClick(m_useTakeBtn.Get(), [this] {
-    auto& open = QVItemWindowActions::Get().useOnCreature;
-    if (open && m_item)
-      open(m_item->m_id);
-    else
-      engine::Debug::LogWarning("QVItemAttrShowPanel: no use-item window to open");
+    if (m_item) QVUIBackUseItemWindow::Create(m_item->m_id);
   });
   OnClick(m_detailBtn.Get(), [this] { GoDetailPanel(); });
   OnClick(m_showButton.Get(), [this] { ShowItemListen(); });
@@ -233,11 +226,7 @@ void QVItemAttrShowPanel::UsingItem() {
   if (!m_item || !m_item->m_localItem) return;
   if (m_isOpenChest) return;  // the request before has no reply yet
   if (m_item->m_localItem->m_type == QVItem::ItemType::E_DYNAMIC_CHEST) {
-    auto& open = QVItemWindowActions::Get().openDynamicChest;
-    if (open)
-      open(m_item->m_id);
-    else
-      engine::Debug::LogWarning("QVItemAttrShowPanel: no chest view to open");
+    QVDynamicChestViewWindow::Create(m_item->m_id, QVDynamicChestViewWindow::E_TYPE_OPEN);
     return;
   }
   m_openChestNum = 1;
@@ -276,8 +265,8 @@ void QVItemAttrShowPanel::OnChestOpened(const RspMsgCntx& rsp) {
     if (item.itemCount != 1) continue;
     const auto* info = QVItemDataMgr::GetLocalItemInfo(item.itemId);
     if (!info || info->m_type != QVItem::ItemType::E_CARD) continue;
-    auto& show = QVItemWindowActions::Get().showNewCreature;
-    if (show) show(info->m_characterId);
+    // A chest or gift that yields a creature shows the creature it drops.
+    QVCharacterDropWindow::Create(info->m_characterId);
     break;
   }
 }

@@ -19,15 +19,6 @@
 #include "platform/uikit/ui_spring.h"
 #include "platform/uikit/ui_widget.h"
 
-// The item windows other areas open, as named actions (the areas that own
-// them fill these at start-up); unset, the press is logged and nothing opens.
-struct QVItemWindowActions {
-  std::function<void(int32_t speciesId)> showNewCreature;  // QVCharacterDropWindow.Create
-  std::function<void(int32_t itemId)> useOnCreature;       // the use-item window
-  std::function<void(int32_t itemId)> openDynamicChest;    // the chest view, open mode
-  static QVItemWindowActions& Get();
-};
-
 class QVItemSellPanel : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVItemSellPanel)

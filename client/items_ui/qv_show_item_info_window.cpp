@@ -2,6 +2,7 @@
 
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
@@ -53,11 +54,6 @@ void SetSprite(const engine::Handle<uikit::UISprite>& sprite, const std::string&
 
 }  // namespace
 
-QVItemInfoSources& QVItemInfoSources::Get() {
-  static QVItemInfoSources sources;
-  return sources;
-}
-
 // ---- way-to-obtain row ----
 
 void QVShowInfoItem::Awake() {
@@ -101,11 +97,8 @@ void QVShowInfoItem::Create(int32_t npcId, const LocalDataProto::QVLocalItemInfo
     SetText(m_npcNameLabel, uikit::EscapeMarkup(npc->m_name));
     SetSprite(m_areaIcon, area->m_areaIcon);
   }
-  const auto& sources = QVItemInfoSources::Get();
-  if (!sources.isChapterUnLock || !sources.isNpcUnLock)
-    engine::Debug::LogWarning("QVShowInfoItem: no PvE lock checks; the place counts as locked");
-  const bool open = m_npcInfo && m_areaInfo && sources.isChapterUnLock && sources.isNpcUnLock &&
-                    sources.isChapterUnLock(m_areaInfo->m_id) && sources.isNpcUnLock(m_npcInfo->m_id);
+  QVScreens& pve = QVScreens::Get();
+  const bool open = m_npcInfo && m_areaInfo && pve.ChapterUnlocked(m_areaInfo->m_id) && pve.NpcUnlocked(m_npcInfo->m_id);
   m_lockType = open ? E_UNLOCK : E_LOCK;
   if (!open) {
     Grey(m_areaIcon);
@@ -120,7 +113,6 @@ void QVShowInfoItem::OnClick() {
       info->gameObject()->SetActive(false);
     else if (auto* backpack = QVBackpackWindow::GetInstance())
       backpack->gameObject()->SetActive(false);
-    auto& sources = QVItemInfoSources::Get();
     switch (m_npcId) {
       case kFourKings: QVUIDataMgr::Instance()->OpenUI(OPENUI_FOURKINGS); break;
       case kCapsuleEgg: QVUIDataMgr::Instance()->OpenUI(OPENUI_EGG); break;
@@ -128,14 +120,11 @@ void QVShowInfoItem::OnClick() {
         if (auto* ui = QVUISystem::Instance()) ui->ShowUI("QVActivity");
         break;
       case kRoadMuseum:
-        if (sources.openRoadMuseum)
-          sources.openRoadMuseum();
-        else
-          engine::Debug::LogWarning("QVShowInfoItem: no road museum window to open");
+        QVScreens::Get().OpenRoadMuseum();
         break;
       default:
-        if (sources.openLevelPrepare && m_npcInfo)
-          sources.openLevelPrepare(*m_npcInfo);
+        if (m_npcInfo)
+          QVScreens::Get().OpenLevelPrepare(*m_npcInfo);
         else
           engine::Debug::LogWarning("QVShowInfoItem: no level prepare window to open for " + std::to_string(m_npcId));
         break;

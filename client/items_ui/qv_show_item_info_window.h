@@ -24,22 +24,6 @@
 
 class QVEquipmentCompoundPanel;
 
-// What the ways to obtain need of the PvE area and the windows of later
-// areas; filled at start-up. An unset lock check counts the
-// place as locked, an unset window is logged and nothing opens.
-struct QVItemInfoSources {
-  std::function<bool(int32_t areaId)> isChapterUnLock;  // QVInstanceDataMgr.IsChapterUnLock
-  std::function<bool(int32_t npcId)> isNpcUnLock;       // QVInstanceDataMgr.IsNpcUnLock
-  // The level prepare window of an NPC (QVInstancePrepareWindow.Create).
-  std::function<void(const LocalDataProto::QVLocalNpc& npc)> openLevelPrepare;
-  std::function<void()> openRoadMuseum;  // QVPVPRoadMuseumWindow.Create
-  // The PvE level and chapter records and the level lock (the level shortcut row).
-  std::function<const LocalDataProto::QVLocalLevelInfo*(int32_t levelId)> getLocalLevelInfo;
-  std::function<const LocalDataProto::QVLocalChapterInfo*(int32_t chapterId)> getChapterInfo;
-  std::function<bool(int32_t levelId)> isLevelUnlock;
-  static QVItemInfoSources& Get();
-};
-
 class QVShowInfoItem : public engine::Component, public uikit::TouchTarget {
  public:
   ENGINE_CLONEABLE(QVShowInfoItem)

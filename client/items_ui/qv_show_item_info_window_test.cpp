@@ -16,6 +16,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ class ItemInfoWindowTest : public DevItemsTest {
                                             [this](int64_t id) { subtracted.push_back(static_cast<int32_t>(id)); });
     events::Messenger::AddListener<int32_t>(QVMacro::CST_COMPOUND_SUCC, this,
                                             [this](int32_t id) { succeeded.push_back(id); });
-  }
-  void TearDown() override {
-    QVItemInfoSources::Get() = {};
-    DevItemsTest::TearDown();
   }
 
   QVShowItemInfoWindow* Open(int32_t id) {
@@ -152,14 +149,10 @@ TEST_F(ItemInfoWindowTest, ShowsTheItemTheGetLabelAndThePieceMakesItsEquipment) 
 
 TEST_F(ItemInfoWindowTest, WaysToObtainFollowTheChapterAndNpcLocks) {
   LogIn([](testkit::DevGameState& g) { g.backpack = {DevItem(kSilverOre, 7)}; });
-  bool chapterOpen = true, npcOpen = false;
-  std::vector<int32_t> prepared;
-  int museums = 0;
-  auto& sources = QVItemInfoSources::Get();
-  sources.isChapterUnLock = [&](int32_t area) { return area == 110000001 && chapterOpen; };
-  sources.isNpcUnLock = [&](int32_t npc) { return npc == kMoth && npcOpen; };
-  sources.openLevelPrepare = [&](const LocalDataProto::QVLocalNpc& npc) { prepared.push_back(npc.m_id); };
-  sources.openRoadMuseum = [&] { ++museums; };
+  testkit::FakeScreens screens;
+  screens.openChapters = {110000001};
+  const std::vector<int32_t>& prepared = screens.levelPrepares;
+  const int& museums = screens.roadMuseums;
 
   QVShowItemInfoWindow* wnd = Open(kSilverOre);
   Tap(wnd->gameObject()->Find("Left/WaysBtn"));
@@ -188,7 +181,7 @@ TEST_F(ItemInfoWindowTest, WaysToObtainFollowTheChapterAndNpcLocks) {
   // Hidden with the compound panel at its first level: the window is gone.
   EXPECT_EQ(QVShowItemInfoWindow::GetInstance(), nullptr);
 
-  npcOpen = true;
+  screens.openNpcs = {kMoth};
   wnd = Open(kSilverOre);
   Tap(wnd->gameObject()->Find("Left/WaysBtn"));
   node = wnd->gameObject()->Find("Right/ShowItemNode");
@@ -200,7 +193,7 @@ TEST_F(ItemInfoWindowTest, WaysToObtainFollowTheChapterAndNpcLocks) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(ItemInfoWindowTest, UnsetLockChecksCountAPlaceAsLocked) {
+TEST_F(ItemInfoWindowTest, WithoutThePveRecordsAPlaceCountsAsLocked) {
   LogIn([](testkit::DevGameState&) {});
   QVShowItemInfoWindow* wnd = Open(kSilverOre);
   Tap(wnd->gameObject()->Find("Left/WaysBtn"));
@@ -503,11 +496,9 @@ TEST_F(ItemInfoWindowTest, ALevelShortcutShowsItsChapterAndRefusesALockedLevel) 
   level.m_id = 10101;
   level.m_name = "Forest Path";
   level.m_chapterId = 101;
-  bool open = false;
-  auto& sources = QVItemInfoSources::Get();
-  sources.getLocalLevelInfo = [&](int32_t id) { return id == level.m_id ? &level : nullptr; };
-  sources.getChapterInfo = [&](int32_t id) { return id == chapter.m_id ? &chapter : nullptr; };
-  sources.isLevelUnlock = [&](int32_t) { return open; };
+  testkit::FakeScreens screens;
+  screens.levels[level.m_id] = level;
+  screens.chapters[chapter.m_id] = chapter;
   std::vector<QVCompoundStageShortcutItem*> rows;
   for (int i = 0; i < 2; ++i) {
     engine::GameObject* go = engine::GameObject::Create("Row" + std::to_string(i));
@@ -532,7 +523,7 @@ TEST_F(ItemInfoWindowTest, ALevelShortcutShowsItsChapterAndRefusesALockedLevel) 
   Tap(rows[0]->gameObject());
   EXPECT_EQ(Toast(), "Level locked");
   QVPopupWindow::m_self->m_contentLabel->set_text("");
-  open = true;
+  screens.openLevels = {level.m_id};
   Tap(rows[1]->gameObject());
   EXPECT_EQ(Toast(), "");
 }

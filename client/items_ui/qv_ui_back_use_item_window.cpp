@@ -138,6 +138,15 @@ void QVUseItemShowPetSkillPanel::ConfirmRecoverListen() {
 
 QVUIBackUseItemWindow* QVUIBackUseItemWindow::m_self = nullptr;
 
+std::shared_ptr<protocol::Card> QVUIBackUseItemWindow::ChooserCard() {
+  QVUseItemShowPetSkillPanel* chooser = m_self ? m_self->m_showPetSkillPanel.Get() : nullptr;
+  return chooser ? chooser->m_cardInfo : nullptr;
+}
+
+void QVUIBackUseItemWindow::ChooseSkill(int32_t skillId) {
+  if (m_self) m_self->m_skillItemId = skillId;
+}
+
 QVUIBackUseItemWindow* QVUIBackUseItemWindow::Create(int32_t itemId) {
   engine::GameObject* go = items_ui::InstantiateUnder(kAsset, nullptr);
   auto* window = go ? go->GetComponent<QVUIBackUseItemWindow>() : nullptr;

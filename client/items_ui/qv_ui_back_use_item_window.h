@@ -63,6 +63,10 @@ class QVUIBackUseItemWindow : public engine::Component {
 
   static QVUIBackUseItemWindow* Create(int32_t itemId);
   static QVUIBackUseItemWindow* GetInstance() { return m_self; }
+  // The open window's move chooser: the creature it shows (nullptr when none
+  // is open), and the move a tapped row picks.
+  static std::shared_ptr<protocol::Card> ChooserCard();
+  static void ChooseSkill(int32_t skillId);
 
   void Show(int32_t itemId);
   void CloseListen();

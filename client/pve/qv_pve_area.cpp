@@ -5,14 +5,11 @@
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
-#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_hunt_windows.h"
 #include "client/pve/qv_instance_data_mgr.h"
-#include "client/pve/qv_instance_prepare_window.h"
-#include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -44,19 +41,6 @@ void QVPveArea::Install() {
     return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
   };
   QVClientEvents::Add(&Launch());
-  // The item windows' ways to obtain: levels behind their locks, and the
-  // level's prepare window.
-  QVItemInfoSources& ways = QVItemInfoSources::Get();
-  ways.isChapterUnLock = [](std::int32_t areaId) { return QVInstanceDataMgr::SharedInstance()->IsChapterUnLock(areaId); };
-  ways.isNpcUnLock = [](std::int32_t npcId) { return QVInstanceDataMgr::SharedInstance()->IsNpcUnLock(npcId); };
-  ways.isLevelUnlock = [](std::int32_t levelId) { return QVInstanceDataMgr::SharedInstance()->IsLevelUnlock(levelId); };
-  ways.getLocalLevelInfo = [](std::int32_t levelId) {
-    return QVInstanceDataMgr::SharedInstance()->GetLocalLevelInfo(levelId);
-  };
-  ways.getChapterInfo = [](std::int32_t chapterId) { return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId); };
-  ways.openLevelPrepare = [](const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); };
-  // The champion road: its screen in the road's map.
-  QVSceneMgr::s_setUpChampionRoad = [](engine::GameObject* uiRoot) { QVChampionLoadMgr::Create(uiRoot); };
   CanDetectWin::Install();
   BeastFind::Install();
   BeastCompound::Install();
@@ -68,12 +52,4 @@ void QVPveArea::Uninstall() {
   QVBattleEntityManager::s_isPassLevel = nullptr;
   QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();
-  QVItemInfoSources& ways = QVItemInfoSources::Get();
-  ways.isChapterUnLock = nullptr;
-  ways.isNpcUnLock = nullptr;
-  ways.isLevelUnlock = nullptr;
-  ways.getLocalLevelInfo = nullptr;
-  ways.getChapterInfo = nullptr;
-  ways.openLevelPrepare = nullptr;
-  QVSceneMgr::s_setUpChampionRoad = nullptr;
 }

@@ -4,7 +4,6 @@
 #include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
-#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
@@ -43,8 +42,6 @@ void QVPvpArea::Install() {
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
   QVPVPRoadMuseumWindow::Install();
-  // An item's way to obtain through the gym contest opens its window.
-  QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
   // The gym contest's store goes with the login's data release.
   QVClientEvents::Add(&Events());
 }
@@ -52,7 +49,6 @@ void QVPvpArea::Install() {
 // The PvP hook structs go whole with their owner here.
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVItemInfoSources::Get().openRoadMuseum = nullptr;
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

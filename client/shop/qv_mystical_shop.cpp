@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_city_stores.h"
@@ -99,11 +100,6 @@ void QVMysticalItem::MarkBought() {
 
 QVMysticalShopPanel* QVMysticalShopPanel::m_self = nullptr;
 
-std::function<void()>& QVMysticalShopPanel::HideCityButton() {
-  static std::function<void()> hide;
-  return hide;
-}
-
 float QVMysticalShopPanel::MarketLeftTime() {
   const QVMysticalShopData* data = QVMysticalShopData::GetInstance();
   return std::max(0.0f, static_cast<float>(data->m_mysticalRemainTime) - (Now() - data->m_lastMysticalTime));
@@ -191,8 +187,7 @@ engine::Routine QVMysticalShopPanel::CloseRemainTime() {
   }
   m_lastTime = Now();
   QVMysticalShopData::GetInstance()->m_mysticalRemainTime = 0;
-  if (HideCityButton()) HideCityButton()();
-  else engine::Debug::Log("QVMysticalShopPanel: no city screen hook to hide its button; skipped");
+  QVScreens::Get().HideMysticalShopButton();
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_MYSTICALSHOP);
 }
 

@@ -47,8 +47,6 @@ class QVMysticalShopPanel : public QVUIWindow {
 
   static QVMysticalShopPanel* Create();
   static QVMysticalShopPanel* GetInstance() { return m_self; }
-  // The main city hides its mystical-shop button (unset: logged).
-  static std::function<void()>& HideCityButton();
   // Seconds the market stays open from now, from its shared record.
   static float MarketLeftTime();
 

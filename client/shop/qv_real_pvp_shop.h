@@ -41,9 +41,6 @@ class QVRealPvpShopPanel : public QVRenewingShopPageOf<QVRealPvpShopPanel, QVRea
       .priceKey = "REFRESH_EXPEND_REAL_PVP_MEDAL",
       .shownEvent = QVMacro::CAST_SHOW_REAL_PVP_SHOP,
       .cellAsset = kCellAsset};
-  // The arena manager's CloseHonorShop (asks for the arena data again).
-  static std::function<void()>& CloseHonorShop();
-
   QVRealPvpShopPanel() : QVRenewingShopPageOf(kSetup) {}
 
   int32_t m_buyPrice = 0, m_buyRankLevel = 0;

@@ -11,6 +11,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -208,11 +209,6 @@ engine::GameObject* OpenStackWindow(const char* asset, int id, const std::functi
 
 // ---- the goods slot ----
 
-std::function<void(int32_t, QVRiskerItemSlot*)>& QVRiskerItemSlot::OpenChestView() {
-  static std::function<void(int32_t, QVRiskerItemSlot*)> open;
-  return open;
-}
-
 int32_t QVRiskerItemSlot::ItemId() const {
   if (!m_itemData) return 0;
   if (m_itemData->m_pbItem) return m_itemData->m_pbItem->itemId;
@@ -223,12 +219,10 @@ void QVRiskerItemSlot::ClickHandler() {
   const int32_t itemId = ItemId();
   const LocalDataProto::QVLocalItemInfo* info = itemId ? QVItemDataMgr::GetLocalItemInfo(itemId) : nullptr;
   if (info && info->m_type == kServerChestType) {
-    if (OpenChestView()) {
-      QVUIDataMgr::Instance()->m_isShopBuyBox = true;
-      OpenChestView()(itemId, this);
-      return;
-    }
-    engine::Debug::LogWarning("QVRiskerItemSlot: no chest contents window installed");
+    // The chest's contents, with a buy button that comes back to this cell.
+    QVUIDataMgr::Instance()->m_isShopBuyBox = true;
+    QVDynamicChestViewWindow::Create(itemId, QVDynamicChestViewWindow::E_TYPE_BUY, this);
+    return;
   }
   RouteToCell();
 }

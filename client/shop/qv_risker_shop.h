@@ -98,10 +98,8 @@ class QVShopGoodsCell : public engine::Component {
 class QVRiskerItemSlot : public QVUIItemBaseSlot {
  public:
   ENGINE_CLONEABLE(QVRiskerItemSlot)
-  // Opens the contents of a server-defined chest (item type 1200) for buying;
-  // the contents window's buy button calls RouteToCell. Unset: logged, the
-  // tap goes to the cell.
-  static std::function<void(int32_t chestId, QVRiskerItemSlot* slot)>& OpenChestView();
+  // A server-defined chest (item type 1200) opens its contents for buying;
+  // the contents window's buy button calls RouteToCell.
 
   void ClickHandler() override;
   bool Replace(QVUIItemBaseSlot*) override { return false; }

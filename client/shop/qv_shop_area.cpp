@@ -10,7 +10,6 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
-#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_light_temple.h"
@@ -83,12 +82,6 @@ void InstallRoutes() {
 // The item shops: the refreshing-shop table's loader and the go-to styles.
 void InstallItemShops() {
   QVRiskerShopDataMgr::InstallLoader();
-  QVRiskerItemSlot::OpenChestView() = [](int32_t chestId, QVRiskerItemSlot* slot) {
-    QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_BUY, slot);
-  };
-  QVDynamicChestViewWindow::BuyFromShop() = [](QVUIItemBaseSlot* slot) {
-    if (auto* shopSlot = dynamic_cast<QVRiskerItemSlot*>(slot)) shopSlot->RouteToCell();
-  };
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
   if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
@@ -113,8 +106,6 @@ void QVShopArea::Install() {
 
 void QVShopArea::Uninstall() {
   QVStringUtils::SetLocalizer(nullptr);
-  QVRiskerItemSlot::OpenChestView() = nullptr;
-  QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,

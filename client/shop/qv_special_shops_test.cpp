@@ -16,6 +16,7 @@
 #include "client/shop/shop_test_support.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/uikit/ui_widget.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -122,7 +123,6 @@ TEST_F(ZodiacShopTest, OwnWindowLetsTheShopGoFirst) {
 class MysticalShopTest : public ItemShopTest {
  protected:
   void TearDown() override {
-    QVMysticalShopPanel::HideCityButton() = nullptr;
     QVMysticalShopData::GetInstance()->Reset();
     if (standing_) QVConfigTables::Instance().scene = saved_;
     QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(0);
@@ -148,8 +148,8 @@ class MysticalShopTest : public ItemShopTest {
 TEST_F(MysticalShopTest, MarketCountsDownAndClosesItselfWithTheCityButton) {
   LogIn();
   QVMysticalShopData::GetInstance()->SetRemainTime(3725);  // as the market's push (1221) leaves it
-  int hidden = 0;
-  QVMysticalShopPanel::HideCityButton() = [&] { ++hidden; };
+  testkit::FakeScreens screens;
+  const int& hidden = screens.mysticalButtonHides;
   // Opened without a city screen: the time comes from the market's record.
   ASSERT_NE(QVMysticalShopPanel::Create(), nullptr);
   ASSERT_TRUE(Replied(1222));

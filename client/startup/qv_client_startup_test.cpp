@@ -115,9 +115,8 @@ const std::map<std::string, std::string>& Pending() {
     add("the battle screen, its bag, switch window, camera and panels while a battle runs",
         {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
-    add("the map scene, the trainer controller and the map windows (not built)",
-        {"AsyncLoadingScene::s_progressSource"});
+        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests",
+         "QVRoyalNetMgr::s_channelForTests"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -137,20 +136,13 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
-      {"QVSceneDataMgr::isMultiLang", bool(QVSceneDataMgr::isMultiLang)},
-      {"QVSceneDataMgr::isFakeModel", bool(QVSceneDataMgr::isFakeModel)},
-      {"QVCityMainUICtrl::s_create", bool(QVCityMainUICtrl::s_create)},
-      {"QVUserAccountUpgradeWindow::s_afterTaskDialog", bool(QVUserAccountUpgradeWindow::s_afterTaskDialog)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
       {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
       {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
       {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
-      {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
-      {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
-      {"QVSceneMgr::s_setUpChampionRoad", bool(QVSceneMgr::s_setUpChampionRoad)},
-      {"QVSceneMgr::s_checkTaskRedPoint", bool(QVSceneMgr::s_checkTaskRedPoint)},
-      {"QVSceneMgr::s_mainTaskPathFinding", bool(QVSceneMgr::s_mainTaskPathFinding)},
+      {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
+      {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
@@ -159,11 +151,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
-      {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
-      {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
-      {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
-      {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
-      {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
@@ -172,25 +159,12 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
-      {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
-      {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
-      {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
-      {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
-      {"QVFunCollectWin::s_createCharacterPage", bool(QVFunCollectWin::s_createCharacterPage)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
   };
 }
 
 // What start-up leaves behind every static accessor of a function.
-std::map<std::string, bool> AccessorSeams() {
-  return {
-      {"QVDynamicChestViewWindow::BuyFromShop", bool(QVDynamicChestViewWindow::BuyFromShop())},
-      {"QVMysticalShopPanel::HideCityButton", bool(QVMysticalShopPanel::HideCityButton())},
-      {"QVRealPvpShopPanel::CloseHonorShop", bool(QVRealPvpShopPanel::CloseHonorShop())},
-      {"QVRiskerItemSlot::OpenChestView", bool(QVRiskerItemSlot::OpenChestView())},
-      {"QVUIChooseCardSlot::DownFormationWindow", bool(QVUIChooseCardSlot::DownFormationWindow())},
-  };
-}
+std::map<std::string, bool> AccessorSeams() { return {}; }
 
 // What start-up leaves in every hook struct, member by member.
 std::map<std::string, std::vector<bool>> StructSeams() {
@@ -198,10 +172,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   return {
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
-      {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
-      {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
-      {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
-      {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
   };
 }
@@ -269,8 +239,8 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
 
   // Each declared name is checked by its table, and each table entry is still declared.
   auto checkTable = [&](const std::set<std::string>& names, const std::map<std::string, bool>& table, const char* kind,
-                        const char* tableName) {
-    EXPECT_FALSE(names.empty()) << "no " << kind << " found";
+                        const char* tableName, bool someLeft = true) {
+    if (someLeft) EXPECT_FALSE(names.empty()) << "no " << kind << " found";
     for (const std::string& name : names) {
       auto it = table.find(name);
       if (it == table.end()) {
@@ -283,7 +253,11 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
     for (const auto& [name, set] : table) EXPECT_TRUE(names.count(name)) << kind << " " << name << " is gone";
   };
   checkTable(declared.statics, StaticSeams(), "static seam", "StaticSeams");
-  checkTable(declared.accessors, AccessorSeams(), "accessor", "AccessorSeams");
+  // No accessor is left in the client; the scan still knows one when it reads one.
+  checkTable(declared.accessors, AccessorSeams(), "accessor", "AccessorSeams", false);
+  seam_scan::Seams sample;
+  seam_scan::ScanHeader("class QVSampleSlot {\n public:\n  static std::function<void(int32_t id)>& OpenView();\n};\n", sample);
+  EXPECT_EQ(sample.accessors, std::set<std::string>{"QVSampleSlot::OpenView"});
 
   // A setter's slot answers through the probe its own file registers.
   ASSERT_FALSE(declared.setters.empty());

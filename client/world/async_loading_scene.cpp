@@ -8,6 +8,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -41,16 +42,20 @@ AsyncLoadingScene* AsyncLoadingScene::LoadingScene(const std::string& name, bool
 
 void AsyncLoadingScene::RegisterMapScene(const std::string& name) {
   if (engine::SceneManager::HasScene(name)) return;
-  engine::SceneManager::RegisterScene(name, [name] {
-    const engine::GameObject* layout = engine::Resources::Load(kMapSceneAsset);
-    if (!layout) {
-      engine::Debug::LogError(std::string("AsyncLoadingScene: map scene layout missing: ") + kMapSceneAsset);
-      return;
-    }
-    for (const engine::GameObject* child : layout->children()) engine::Instantiate(child)->set_name(child->name());
-    VxMapDataMgr::MapLoadOk = false;  // the map build starts
-    if (s_setUpMapScene) s_setUpMapScene();
+  engine::SceneManager::RegisterScene(name, [] {
+    if (BuildMapLayout()) QVSceneMgr::SetUpMapScene();
   });
+}
+
+bool AsyncLoadingScene::BuildMapLayout() {
+  const engine::GameObject* layout = engine::Resources::Load(kMapSceneAsset);
+  if (!layout) {
+    engine::Debug::LogError(std::string("AsyncLoadingScene: map scene layout missing: ") + kMapSceneAsset);
+    return false;
+  }
+  for (const engine::GameObject* child : layout->children()) engine::Instantiate(child)->set_name(child->name());
+  VxMapDataMgr::MapLoadOk = false;  // the map build starts
+  return true;
 }
 
 void AsyncLoadingScene::ResetForTests() {
@@ -60,7 +65,7 @@ void AsyncLoadingScene::ResetForTests() {
   m_isLoadingTileMapScene = false;
   m_staSceneName.clear();
   s_pending.reset();
-  s_progressSource = nullptr;
+  s_progressForTests = nullptr;
   s_mapLoadTimeoutSeconds = 30.0f;
 }
 
@@ -119,7 +124,7 @@ void AsyncLoadingScene::Show(float percent) {
 
 engine::Routine AsyncLoadingScene::Progress() {
   for (;;) {
-    m_percent = s_progressSource ? s_progressSource() : (m_async ? m_async->progress() : 0.0f);
+    m_percent = s_progressForTests ? s_progressForTests() : (m_async ? m_async->progress() : 0.0f);
     if (!m_isLoadingTileMapScene || m_percent < 1.0f) Show(m_percent);
     if (m_percent >= 1.0f) break;
     if (m_loadingPercent && m_loadingPercent->value() < 0.01f) m_loadingPercent->set_value(0.01f);

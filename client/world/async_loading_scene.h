@@ -35,11 +35,9 @@ class AsyncLoadingScene : public engine::Component {
   // scene has loaded; then the window closes anyway (logged) and the
   // trainer is freed.
   static inline float s_mapLoadTimeoutSeconds = 30.0f;
-  // The scene load's progress, 0 to 1 (tests; unset: the engine's).
-  static inline std::function<float()> s_progressSource;
-  // Sets a freshly made map scene up (its manager, HUD and touch catcher);
-  // unset, the scene holds only its layout.
-  static inline std::function<void()> s_setUpMapScene;
+  // A test's own override of the scene load's progress, 0 to 1; unset (the
+  // client), the engine's, which jumps from 0 to 1.
+  static inline std::function<float()> s_progressForTests;
 
   // Starts a change to the named scene. While a window is shown it returns
   // none and keeps the request (the latest one wins) until that window
@@ -47,8 +45,12 @@ class AsyncLoadingScene : public engine::Component {
   static AsyncLoadingScene* LoadingScene(const std::string& name, bool isLoadTileMap);
   static void ResetForTests();
   // Registers the map scene of an area (named by its id) from the map scene
-  // layout, unless a scene of that name is known already.
+  // layout, set up by the scene manager (its manager, HUD and touch
+  // catcher), unless a scene of that name is known already.
   static void RegisterMapScene(const std::string& name);
+  // Puts the map scene layout's objects into the scene being made, the map
+  // build not finished; false (logged) when the layout is missing.
+  static bool BuildMapLayout();
 
   // "45%" for 0.456.
   static std::string PercentText(float percent);

@@ -126,7 +126,6 @@ class MapActions : public WorldTest {
   }
   void TearDown() override {
     QVMapView::Install(nullptr);
-    AsyncLoadingScene::s_setUpMapScene = nullptr;
     QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
     QVBattleManager::s_currentSceneId = nullptr;
     QVBattleManager::s_battleClosedOnMap = nullptr;

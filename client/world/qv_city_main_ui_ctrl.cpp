@@ -1,10 +1,11 @@
 #include "client/world/qv_city_main_ui_ctrl.h"
 
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 
 QVCityMainUICtrl* QVCityMainUICtrl::AddTo(engine::GameObject* go) {
   if (!go) return nullptr;
-  if (s_create) return s_create(go);
+  if (QVCityMainUICtrl* full = QVScreens::Get().AddCityScreen(go)) return full;
   return go->AddComponent<QVCityMainUICtrl>();
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // The least of the main city HUD the map needs: its root "CityUIRoot" with
 // the UI camera, the joystick panel and the fold of its left button list.
-// The city screen derives from it and installs itself through s_create, so
-// the map reaches the full screen without linking it.
-
-#include <functional>
+// The city screen derives from it and the screens add it, so the map
+// reaches the full screen without linking it.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -16,10 +14,9 @@ class QVCityMainUICtrl : public engine::Component {
 
   static QVCityMainUICtrl* GetInstance() { return s_instance; }
 
-  // Adds the city screen to its scene object: the installed screen, or this
-  // least form when no city area is installed.
+  // Adds the city screen to its scene object: the installed screens' full
+  // one, or this least form when no city area is installed.
   static QVCityMainUICtrl* AddTo(engine::GameObject* go);
-  static inline std::function<QVCityMainUICtrl*(engine::GameObject*)> s_create;
 
   // Folds the left button list once; again only after ShowFoldBtn.
   virtual void HideFoldBtn();

@@ -15,6 +15,7 @@
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
@@ -23,6 +24,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_hunt_panel.h"
+#include "client/world/qv_map_window.h"
 #include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -134,7 +136,7 @@ void QVSceneDataMgr::ClearState() {
 void QVSceneDataMgr::LoadSceneTable() {
   // The fresh table is translated in place before anything can see it.
   auto table = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSceneInfo>("/Xml/RC2/scene.pb");
-  if (isMultiLang && isMultiLang()) TranslateNames(*table);
+  if (QVPlatformDataMgr::SharedInstance()->IsMultiLang()) TranslateNames(*table);
   QVConfigTables::Instance().scene = std::move(table);
 }
 
@@ -149,7 +151,7 @@ void QVSceneDataMgr::TranslateNames(LocalDataProto::QVLocalSceneInfo& table) {
 }
 
 void QVSceneDataMgr::ChangeCharacterResNameToFake() {
-  if (!isFakeModel || !isFakeModel()) return;
+  if (!QVPlatformDataMgr::SharedInstance()->IsFakeModel()) return;
   const auto* loaded = QVSceneRows::Table();
   if (!loaded) {
     engine::Debug::LogWarning("QVSceneDataMgr: no scene table for the substitute NPCs");
@@ -472,8 +474,7 @@ void QVSceneDataMgr::DeclareReplies() {
                                            QVHandBookPanel* panel = QVHandBookPanel::Instance();
                                            if (!panel || !CheckReceiveAreaReward()) return;
                                            panel->SetRewardStateGray();
-                                           if (QVHandBookPanel::s_clearRedPoint) QVHandBookPanel::s_clearRedPoint();
-                                           else engine::Debug::Log("QVSceneDataMgr: no map window red point to clear");
+                                           if (QVMapWindow::Instance) QVMapWindow::Instance->ClearRedPoint();
                                          });
 }
 

@@ -60,8 +60,6 @@ class QVSceneDataMgr {
 
   // The scene table's load step: reads the table and, on a multi-language
   // platform, replaces the world, area and NPC name keys by their texts.
-  static inline std::function<bool()> isMultiLang;  // false
-  static inline std::function<bool()> isFakeModel;  // false
   static void LoadSceneTable();
   static void TranslateNames(LocalDataProto::QVLocalSceneInfo& table);
   // In fake-model mode the NPCs with a substitute take its model and name,

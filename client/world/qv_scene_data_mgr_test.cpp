@@ -8,6 +8,8 @@
 #include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
@@ -181,8 +183,10 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
     bool multiLang;
     std::string area, npc;
   } cases[] = {{false, areaKey, npcKey}, {true, "Mossy Hollow", "Keeper Ilsa"}};
+  QVPlatformDataMgr* platform = QVPlatformDataMgr::SharedInstance();
+  const bool oldAccount = QVLoginWindow::m_staIsOldAccount;
   for (const Case& c : cases) {
-    QVSceneDataMgr::isMultiLang = [&c] { return c.multiLang; };
+    platform->SetMultiLang(c.multiLang);
     QVSceneDataMgr::LoadSceneTable();
     const auto& table = *QVConfigTables::Instance().scene;
     EXPECT_EQ(table.m_VXAreaInfoList.front().m_areaName, c.area);
@@ -197,8 +201,9 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
   table->m_NpcList[0].m_nameFake = "Plain Sage";
   table->m_NpcList[1].m_NpcResName = "VX_Hero_Guard";
   QVConfigTables::Instance().scene = table;
-  bool fake = false;
-  QVSceneDataMgr::isFakeModel = [&fake] { return fake; };
+  // Substitute models: a double-model platform and an account that is not an old one.
+  platform->ParseConfig("isDoubleModels = false\n");
+  QVLoginWindow::m_staIsOldAccount = false;
   W()->ChangeCharacterResNameToFake();
   EXPECT_EQ(QVConfigTables::Instance().scene->m_NpcList[0].m_NpcResName, "VX_Hero_Sage");
   // The kinds the map scene registers, for the pick-up templates.
@@ -206,7 +211,8 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
   if (!engine::ComponentRegistry::IsRegistered("Animator")) engine::ComponentRegistry::Register<engine::Animator>("Animator");
   ASSERT_NE(W()->PickUpTemplate(), nullptr);
   EXPECT_EQ(W()->PickUpTemplate()->name(), "PickUp_ZumiBall");
-  fake = true;
+  platform->ParseConfig("isDoubleModels = true\n");
+  ASSERT_TRUE(platform->IsFakeModel());
   W()->ChangeCharacterResNameToFake();
   ASSERT_NE(W()->PickUpTemplate(), nullptr);
   EXPECT_EQ(W()->PickUpTemplate()->name(), "PickUp_ZumiBall_bak") << "the substitute ball";
@@ -214,8 +220,9 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
   EXPECT_EQ(npcs[0].m_NpcResName, "VX_Hero_Plain");
   EXPECT_EQ(npcs[0].m_name, "Plain Sage");
   EXPECT_EQ(npcs[1].m_NpcResName, "VX_Hero_Guard");
-  QVSceneDataMgr::isMultiLang = nullptr;
-  QVSceneDataMgr::isFakeModel = nullptr;
+  platform->SetMultiLang(false);
+  platform->ParseConfig("isDoubleModels = false\n");
+  QVLoginWindow::m_staIsOldAccount = oldAccount;
   QVLocalization::ResetForTests();
   QVAppManager::ResetForTests();
 }

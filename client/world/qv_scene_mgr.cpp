@@ -12,7 +12,9 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_task_view.h"
 #include "client/core/qv_utils.h"
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
@@ -132,8 +134,7 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/MiniMapRoot/MiniMap")) go->AddComponent<QVMiniMapMgr>();
   if (QVSceneDataMgr::CheckAreaTypeIfHunting(0)) HuntPanel::Create(at("CityUIRoot"));
   if (QVSceneDataMgr::CheckAreaTypeIfChampion(0)) {
-    if (s_setUpChampionRoad) s_setUpChampionRoad(at("CityUIRoot"));
-    else engine::Debug::LogWarning("QVSceneMgr: no champion road screen is installed");
+    QVScreens::Get().SetUpChampionRoad(at("CityUIRoot"));
   }
   // One battle manager for the process; its scene template is taken again
   // (a scene load lets unused templates go).
@@ -496,7 +497,7 @@ void QVSceneMgr::Init() {
       go->transform().SetPosition(Pb(b.m_buildingPos));
     }
   }
-  if (s_checkTaskRedPoint) s_checkTaskRedPoint();
+  QVTaskView::Get().CheckRedPoint();
   if (m_AreaId == QVStatueControllerEntity::kMainCity)
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_STATUE_INFO_2014), std::int32_t{0}, false);
   if (m_AreaId == QVStatueControllerEntity::kGuildScene) {
@@ -539,7 +540,8 @@ engine::Routine QVSceneMgr::DelayPathFinding() {
     co_return;
   }
   if (QVSceneDataMgr::playerState == State::Transmit) QVSceneDataMgr::playerState = State::Normal;
-  if (s_mainTaskPathFinding && s_mainTaskPathFinding(target)) co_return;
+  // The current main task takes the walk when the NPC is its own.
+  if (QVTaskView::Get().MainTaskPathFinding(target)) co_return;
   QVSceneDataMgr::SeekNpc(target);
 }
 

@@ -56,13 +56,6 @@ class QVSceneMgr : public engine::Component {
   // manager, the battle manager, the city HUD, the plates' manager and the
   // touch catcher.
   static void SetUpMapScene();
-  // The champion road's screen under the map's UI root (the PvE area's).
-  static inline std::function<void(engine::GameObject* uiRoot)> s_setUpChampionRoad;
-  // The task area's part of a map's set-up: its red dots refreshed, and the
-  // walk to a teleport's NPC handed to the current main task when that NPC
-  // is the task's (true: the task took the walk).
-  static inline std::function<void()> s_checkTaskRedPoint;
-  static inline std::function<bool(std::int32_t npcId)> s_mainTaskPathFinding;
 
   std::int32_t areaId() const { return m_AreaId; }
   float EncounterRate() const { return m_EncounterRate; }

@@ -11,7 +11,6 @@
 #include "client/player/qv_player.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
-#include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/world/qv_inscense_win.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_quick_recovery_window.h"
@@ -41,9 +40,6 @@ void Install() {
       QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
-  QVHandBookPanel::s_clearRedPoint = [] {
-    if (QVMapWindow::Instance) QVMapWindow::Instance->ClearRedPoint();
-  };
   // An incense state while the city screen is away waits for the screen.
   static const char kIncenseOwner = 0;
   QVReplyRoutes::Add(QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_INSCENSE_INFO_1461), &kIncenseOwner,
@@ -68,11 +64,6 @@ void Install() {
     QVSkillActionReviewMgr::RegisterScene();
     PreviewSceneRegistered() = true;
   }
-  AsyncLoadingScene::s_setUpMapScene = &QVSceneMgr::SetUpMapScene;
-
-  // The scene table's step translates the names on multi-language platforms.
-  QVSceneDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
-  QVSceneDataMgr::isFakeModel = [] { return QVPlatformDataMgr::SharedInstance()->IsFakeModel(); };
   QVConfigLoad::SetLoader(14, &QVSceneDataMgr::LoadSceneTable);
 }
 
@@ -83,11 +74,7 @@ void Uninstall() {
   QVBattleManager::s_battleClosedOnMap = nullptr;
   QVBattleManager::s_openQuickRecovery = nullptr;
   QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
-  QVHandBookPanel::s_clearRedPoint = nullptr;
   QVSkillActionReviewMgr::s_loadingScene = nullptr;
-  AsyncLoadingScene::s_setUpMapScene = nullptr;
-  QVSceneDataMgr::isMultiLang = nullptr;
-  QVSceneDataMgr::isFakeModel = nullptr;
 }
 
 }  // namespace QVWorldHooks

@@ -60,6 +60,9 @@ class SceneSwitch : public WorldTest {
       engine::DontDestroyOnLoad(http);
     });
     engine::SceneManager::LoadScene("Login");
+    // The maps hold their layout only: the tests finish the map build themselves.
+    for (int32_t area : {kField, kTown, 110000006, 110000007, 110000008, 110000009})
+      engine::SceneManager::RegisterScene(std::to_string(area), [] { AsyncLoadingScene::BuildMapLayout(); });
     events::Messenger::AddListener<>(QVMacro::CST_SWITCH_SCENE, this, [this] { ++switches; });
     QVSceneDataMgr::SharedInstance();
   }
@@ -174,7 +177,7 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   // Progress as the scene loads: whole percent, the bar never under 0.01.
   ASSERT_NE(Window(), nullptr);
   float progress = 0.0f;
-  AsyncLoadingScene::s_progressSource = [&progress] { return progress; };
+  AsyncLoadingScene::s_progressForTests = [&progress] { return progress; };
   engine::Engine::RunFrame();
   EXPECT_EQ(PercentLabel(), "0%");
   EXPECT_GE(Bar(), 0.01f);

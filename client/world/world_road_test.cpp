@@ -70,7 +70,6 @@ class WorldRoad : public WorldTest {
     engine::Random::InitState(7);
   }
   void TearDown() override {
-    AsyncLoadingScene::s_setUpMapScene = nullptr;
     QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
     QVBattleManager::s_currentSceneId = nullptr;
     QVBattleManager::s_battleClosedOnMap = nullptr;

@@ -170,8 +170,7 @@ const std::array<std::string, ElfCenter::kLabels>& LabelPaths() {
     p[55] = "Reset/Left/Num";
     p[56] = mc + "OpenPetBreak/Body/Items/ST/Label";
     p[57] = mc + "OpenPetBreak/Body/Items/JB/Label";
-    p[58] = mc + "Left/ShowComputerBtn/data";
-    p[59] = mc + "Between/ZzzNum/Label";
+    p[58] = mc + "Between/ZzzNum/Label";
     for (auto& s : p) s = "Body/" + s;
     return p;
   }();
@@ -997,7 +996,7 @@ void ElfCenterMgr::SetMyComputerBetweenUI(int64_t serialId) {
     SetLabel(3, mega ? std::string(static_cast<size_t>(std::max(0, card->star - 6)), '2')
                      : std::string(static_cast<size_t>(std::max(0, card->star)), '1'));
     SetLabel(49, std::to_string(Store().GetCombatPowerValue(serialId)));
-    SetLabel(59, std::to_string(Store().GetLocalAbilityTotal(*card)));
+    SetLabel(58, std::to_string(Store().GetLocalAbilityTotal(*card)));
     m_shownSerialId = serialId;
     SetLabel(4, "");
     std::string name = card->name.value_or("");

@@ -37,7 +37,7 @@ enum class PageState : int { COMPUTER = 0, TRAINING = 1, RESET = 2 };
 class ElfCenter {
  public:
   static constexpr const char* UIName() { return "ElfCenter"; }
-  static constexpr int kObjs = 84, kLabels = 60;
+  static constexpr int kObjs = 84, kLabels = 59;
   ElfCenter();
   void SetUIData();  // forgets objects, transforms, textures and sprites
 

@@ -5,6 +5,7 @@
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
 #include "client/creatures/exchange/qv_reset_exchange_panel.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
 
 #include <gtest/gtest.h>
@@ -193,19 +194,22 @@ TEST_F(SmallCreatureWidgets, EatingAndCollectionCellsRouteTheirTaps) {
     cells.push_back(cell("c" + std::to_string(id), 300.0f + 200 * id, list)->AddComponent<QVUICharacterCollectedSlot>());
     cells.back()->Create(Mgr().GetPbCard(id), static_cast<int32_t>(id));
   }
-  size_t opened = 0;
-  QVUICharacterCollectedSlot::s_openCharacterWindow = [&](std::shared_ptr<QVUICharacterBaseItem> item,
-                                                          std::vector<QVUICharacterBaseSlot*> pages) {
-    EXPECT_EQ(item->GetSerId(), 2);
-    opened = pages.size();
-  };
+  // The creature detail window opens on the window stack.
+  engine::GameObject* stack = engine::GameObject::Create("UIWindowRoot");
+  engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", stack));
+  stack->AddComponent<QVUIWindowMgr>();
   QVUIWindowMgr::m_staCurrWindowId = QVWindowID::E_WINDOW_ID_WORLD_MAP;
   tap(cells[1]->gameObject());
-  EXPECT_EQ(opened, 0u);
+  EXPECT_EQ(QVCharacterWindow::GetInstance(), nullptr);
   QVUIWindowMgr::m_staCurrWindowId = QVWindowID::E_WINDOW_ID_HEROES;
   tap(cells[1]->gameObject());
-  EXPECT_EQ(opened, 2u);
-  QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
+  QVCharacterWindow* detail = QVCharacterWindow::GetInstance();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(detail->m_currCharacterData);
+  EXPECT_EQ(detail->m_currCharacterData->GetSerId(), 2);
+  EXPECT_EQ(detail->m_allCharacterList.size(), 2u);  // pages through the list's cells
+  EXPECT_TRUE(detail->m_isShowEquipAllBtn);
+  engine::DestroyImmediate(detail->gameObject());
   QVUIWindowMgr::m_staCurrWindowId = QVWindowID::E_WINDOW_ID_START;
 }
 

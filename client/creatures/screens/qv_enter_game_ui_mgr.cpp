@@ -634,9 +634,9 @@ void QVEnterGameUIMgr::RemovePvpList(engine::GameObject* icon) {
 }
 
 std::optional<int32_t> QVEnterGameUIMgr::SendTaskId() const {
-  if (s_sendTaskId) return s_sendTaskId();
-  engine::Debug::LogWarning("QVEnterGameUIMgr: no dispatch main window to ask for its task");
-  return std::nullopt;
+  std::optional<int32_t> task = QVScreens::Get().DispatchTaskId();
+  if (!task) engine::Debug::LogWarning("QVEnterGameUIMgr: no dispatch main window to ask for its task");
+  return task;
 }
 
 void QVEnterGameUIMgr::RefreshSendLater() {

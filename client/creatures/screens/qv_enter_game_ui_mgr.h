@@ -68,10 +68,6 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
 
   // The held-item chooser (the item screens'): creature, item position; unset, logged.
 
-  // The task the open dispatch main window staffs (the activities'); none
-  // without that window. Unset, logged.
-  static inline std::function<std::optional<int32_t>()> s_sendTaskId;
-
   void Init() override;
   void Close() override;
   void SetUIData();

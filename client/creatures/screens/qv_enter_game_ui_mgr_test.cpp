@@ -43,7 +43,6 @@ class FormationScreen : public TeamScreensTest {
                                                   [this, team](const std::string& t) { handed_.emplace_back(team, t); });
   }
   void TearDown() override {
-    QVEnterGameUIMgr::s_sendTaskId = nullptr;
     QVUIConfigTables::SetCurrent(nullptr);
     QVUIDataMgr::Instance()->ResetForTests();
     QVUISystem::Instance()->ResetForTests();
@@ -317,7 +316,8 @@ TEST_F(FormationScreen, TheDispatchPanelWeighsTheTeamAgainstTheTask) {
   QVUIConfigTables::SetCurrent(tables);
   testkit::FakePlayerView player;
   player.level = 12;
-  QVEnterGameUIMgr::s_sendTaskId = [] { return std::optional<int32_t>(5); };
+  testkit::FakeScreens screens;
+  screens.dispatchTaskId = 5;
   engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
   std::vector<std::string> dispatched;
   events::Messenger::AddListener<std::string>(297, this + 6, [&](const std::string& t) { dispatched.push_back(t); });

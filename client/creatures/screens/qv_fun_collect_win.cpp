@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -117,23 +118,18 @@ void QVFunCollectWin::OnDisable() { events::Messenger::RemoveListener<int>(QVMac
 void QVFunCollectWin::Start() {
   OnClick(CloseBtn.Get(), [this] { Close(); });
   if (FuntionRoot) {
-    if (engine::GameObject* panel = s_createCharacterPage ? s_createCharacterPage(FuntionRoot.Get())
-                                                          : qvui::InstantiateAsset(kCharacterPanelAsset, kOwner, FuntionRoot.Get())) {
+    engine::GameObject* panel = QVScreens::Get().CreateHubPage(QVScreens::HubPage::Character, FuntionRoot.Get());
+    if (!panel) panel = qvui::InstantiateAsset(kCharacterPanelAsset, kOwner, FuntionRoot.Get());
+    if (panel) {
       panel->transform().localPosition = {};
       panel->transform().localScale = engine::Vector3::one();
       m_characterPanel = panel;
     }
     m_badgePanel = QVBadgePanel::Create(FuntionRoot.Get());
   }
-  if (!s_createEquipmentPage) {
-    engine::Debug::Log(std::string(kOwner) + ": no equipment page; its tab shows the placeholder");
-  } else if (engine::GameObject* page = s_createEquipmentPage(gameObject())) {
-    if (m_equipmentWindow) engine::DestroyImmediate(m_equipmentWindow.Get());
-    m_equipmentWindow = page;
-  }
-  auto replace = [this](const std::function<engine::GameObject*(engine::GameObject*)>& make,
-                        engine::Handle<engine::GameObject>& placeholder, const char* what) {
-    engine::GameObject* page = make && FuntionRoot ? make(FuntionRoot.Get()) : nullptr;
+  auto replace = [](QVScreens::HubPage kind, engine::GameObject* under, engine::Handle<engine::GameObject>& placeholder,
+                    const char* what) {
+    engine::GameObject* page = under ? QVScreens::Get().CreateHubPage(kind, under) : nullptr;
     if (!page) {
       engine::Debug::Log(std::string(kOwner) + ": no " + what + " page; its tab shows the placeholder");
       return;
@@ -141,8 +137,9 @@ void QVFunCollectWin::Start() {
     if (placeholder) engine::DestroyImmediate(placeholder.Get());
     placeholder = page;
   };
-  replace(s_createMountPage, m_mountPanel, "mount");
-  replace(s_createMountPyPage, m_mountPyWindow, "mount training");
+  replace(QVScreens::HubPage::Equipment, gameObject(), m_equipmentWindow, "equipment");
+  replace(QVScreens::HubPage::Mount, FuntionRoot.Get(), m_mountPanel, "mount");
+  replace(QVScreens::HubPage::MountTraining, FuntionRoot.Get(), m_mountPyWindow, "mount training");
   ResetPanels();
   if (FunTypeBtnGrid && FunTypeBtnModel) {
     for (FunCollectTypeBtns type : kFunCollectTypes) {

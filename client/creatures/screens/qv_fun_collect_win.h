@@ -53,16 +53,10 @@ class QVFunCollectWin : public engine::Component {
   static constexpr const char* kAsset = "QVFunCollect/QVFunCollect";
   static constexpr const char* kCharacterPanelAsset = "Windows/QVPlayerSelect";
   static constexpr int kOpenLevel = 15;
-  // The equipment page made under the hub (the item windows'); unset, the
-  // equipment tab shows the layout's placeholder (logged).
-  static inline std::function<engine::GameObject*(engine::GameObject* hub)> s_createEquipmentPage;
-  // The mount and mount training pages made under the hub's page root (the
-  // city's); unset, their tabs show the layout's placeholders (logged).
-  static inline std::function<engine::GameObject*(engine::GameObject* root)> s_createMountPage;
-  static inline std::function<engine::GameObject*(engine::GameObject* root)> s_createMountPyPage;
-  // The character page (the skin screen with its controller); unset, the
-  // bare layout of kCharacterPanelAsset.
-  static inline std::function<engine::GameObject*(engine::GameObject* root)> s_createCharacterPage;
+  // The upper areas' pages come through the screens: the equipment page
+  // under the hub, the mount, mount training and character (skin) pages
+  // under its page root. Without one the tab shows the layout's placeholder
+  // (logged); the character tab, the bare layout of kCharacterPanelAsset.
 
   engine::Handle<engine::GameObject> FunTypeBtnModel, CharacterTitlePanel, m_mountPanel, CloseBtn, FuntionRoot,
       m_fashionPanel, m_followPanel, m_potentialWindow, m_equipmentWindow, m_mountPyWindow;

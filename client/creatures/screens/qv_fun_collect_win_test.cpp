@@ -42,7 +42,6 @@ class FunCollectTest : public GrowthScreenTest {
     QVSetRedPoint::Release();
     QVUISystem::Instance()->m_PotentialRed = QVUISystem::Instance()->m_EquipMentRed = false;
     QVFunTypeBtn::SetFirstOpenType(Tab::FUNCOLLECT_TYPE_CHARACTER);
-    QVFunCollectWin::s_createEquipmentPage = nullptr;
     GrowthScreenTest::TearDown();
   }
   static bool HubOpen() { return QVUIWindowMgr::SharedInstance()->_IsExist(135); }
@@ -116,13 +115,11 @@ TEST_F(FunCollectTest, TheGoToRoutesOpenTheHubOnTheirTabs) {
 }
 
 TEST_F(FunCollectTest, TappingAnotherTabSwitchesThePanelAndTheSelectedTabDoesNothing) {
-  QVFunCollectWin::s_createEquipmentPage = [](engine::GameObject* hub) {
-    return engine::GameObject::Create("EquipmentPage", hub);
-  };
+  testkit::FakeScreens screens;
+  screens.hubPageNames[QVScreens::HubPage::Equipment] = "EquipmentPage";
   QVFunCollectWin* w = QVFunCollectWin::CreateWinByCharacter();
   ASSERT_NE(w, nullptr);
   engine::Engine::RunFrame();
-  QVFunCollectWin::s_createEquipmentPage = nullptr;
   int broadcasts = 0;
   events::Messenger::AddListener<int>(QVMacro::CST_FUNCTION_COLLECT_TYPE, this, [&](int) { ++broadcasts; });
   Tap(w->Tab(Tab::FUNCOLLECT_TYPE_CHARACTER)->gameObject());

@@ -29,8 +29,6 @@ class QVHandBookPanel : public engine::Component {
     // Some species here and every one but the shining variants registered.
     bool IsFinishIllustrated() const;
   };
-  // Hides the map window's red points once the reward is taken; unset: logged.
-  static inline std::function<void()> s_clearRedPoint;
 
   static QVHandBookPanel* Instance() { return s_instance.Get(); }
 

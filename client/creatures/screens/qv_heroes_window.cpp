@@ -46,10 +46,6 @@ QVHeroesWindow* QVHeroesWindow::CreateAndShowSummonWindow() {
   return hub;
 }
 
-void QVHeroesWindow::InstallActions() {
-  QVNewFetterComingWindow::s_openFetterPage = [] { CreateAndShowFetterWindow(); };
-}
-
 void QVHeroesWindow::Awake() {
   engine::GameObject* r = gameObject();
   m_closeBtn = qvui::Deep(r, "CloseBtn");

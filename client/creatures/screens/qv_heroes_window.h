@@ -35,8 +35,6 @@ class QVHeroesWindow : public QVUIWindow {
   void ShowFetterWindow();
   void ShowSummonWindow();
   void CloseWindow();
-  // The new-bond notice's way to its bond page.
-  static void InstallActions();
 
  protected:
   void Awake() override;

@@ -4,6 +4,7 @@
 
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
@@ -104,8 +105,5 @@ void QVNewFetterComingWindow::Close(bool view) {
   if (m_fetterInfoList) m_fetterInfoList->clear();
   engine::Destroy(gameObject());
   if (!view) return;
-  if (s_openFetterPage)
-    s_openFetterPage();
-  else
-    engine::Debug::LogWarning("QVNewFetterComingWindow: no bond page to open");
+  QVHeroesWindow::CreateAndShowFetterWindow();
 }

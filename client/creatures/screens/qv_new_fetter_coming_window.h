@@ -19,9 +19,6 @@ class QVNewFetterComingWindow : public engine::Component {
   static constexpr const char* kAsset = "CommonWindows/NewFetterWindow_UI Root";
   using InfoList = std::vector<QVNewFetterComingInfo>;
 
-  // The heroes window on its bond page (the creature screens'); unset, logged.
-  static inline std::function<void()> s_openFetterPage;
-
   // Nothing opens (logged) for an empty list.
   static QVNewFetterComingWindow* Create(InfoList& infoList);
   void Show(InfoList& infoList);

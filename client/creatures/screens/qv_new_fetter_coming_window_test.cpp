@@ -7,9 +7,11 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/config/qv_config_load.h"
+#include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/screens/team_screens_test_support.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -39,10 +41,12 @@ class NewBondNotice : public CreaturesTest {
       AddSpecies(t, 11 + 2 * i);
     }
     QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
-    QVNewFetterComingWindow::s_openFetterPage = [this] { ++bondPages_; };
+    // The window stack the heroes window opens on.
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+    root->AddComponent<QVUIWindowMgr>();
   }
   void TearDown() override {
-    QVNewFetterComingWindow::s_openFetterPage = nullptr;
     engine::Engine::Reset();
     QVSkillDataMgr::ResetForTests();
     CreaturesTest::TearDown();
@@ -56,8 +60,13 @@ class NewBondNotice : public CreaturesTest {
     ASSERT_TRUE(go);
     ASSERT_EQ(uikit::TouchDriver::Press(go.Get()), go.Get()) << go->name();
   }
+  // The heroes window on top, shown on its bond page; false when none stands.
+  static bool BondPageOnTop() {
+    auto* hub = dynamic_cast<QVHeroesWindow*>(QVUIWindowMgr::SharedInstance()->GetTop());
+    return hub && hub->gameObject()->Find("Pages/Fetter")->activeSelf() &&
+           !hub->gameObject()->Find("Pages/AllCollected")->activeSelf() && hub->m_titleSprite->spriteName() == "fetter_text";
+  }
   std::vector<LocalDataProto::QVLocalCombineSkillInfo> combine_ = {};
-  int bondPages_ = 0;
 };
 
 TEST_F(NewBondNotice, ThreeNoticesPageWithNextAndTheLastOffersTheBondPage) {
@@ -88,7 +97,7 @@ TEST_F(NewBondNotice, ThreeNoticesPageWithNextAndTheLastOffersTheBondPage) {
   Tap(w->m_viewBtn);
   engine::Engine::RunFrame();
   EXPECT_FALSE(root);
-  EXPECT_EQ(bondPages_, 1);
+  EXPECT_TRUE(BondPageOnTop());
 }
 
 TEST_F(NewBondNotice, TheBackgroundDropsTheRestAndAnEmptyListOpensNothing) {
@@ -101,7 +110,7 @@ TEST_F(NewBondNotice, TheBackgroundDropsTheRestAndAnEmptyListOpensNothing) {
   engine::Engine::RunFrame();
   EXPECT_FALSE(root);
   EXPECT_TRUE(Mgr().m_newFetterComingList.empty());
-  EXPECT_EQ(bondPages_, 0);
+  EXPECT_FALSE(BondPageOnTop());
 }
 
 // The server's bond pushes fill the store's pending list, which the notice shows.

@@ -21,14 +21,10 @@ namespace QVTeamScreens {
 
 void Install() {
   QVCreatureWidgetKinds::Register();
-  QVHeroesWindow::InstallActions();
   if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;
   QVAvatarMgr::SetEnvironment(std::move(env));
 }
-
-// The bond page's opener is static.
-void Uninstall() { QVNewFetterComingWindow::s_openFetterPage = nullptr; }
 
 }  // namespace QVTeamScreens

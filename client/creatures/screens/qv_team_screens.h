@@ -4,5 +4,4 @@
 
 namespace QVTeamScreens {
 void Install();
-void Uninstall();
 }

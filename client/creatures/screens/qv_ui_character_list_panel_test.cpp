@@ -8,7 +8,6 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
-#include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 
 namespace {
@@ -167,16 +166,14 @@ TEST_F(Collection, TheHubsTabsSwitchPageAndTitleAndClosingAlwaysTellsTheCity) {
   events::Messenger::RemoveListener(QVMacro::CST_CITY_UPDATE_HEROES_BTN_RED_POINT, this);
 }
 
-TEST_F(Collection, TheNewBondNoticeAndTheGoToActionsOpenTheHubOnTheirPage) {
+TEST_F(Collection, TheGoToActionsOpenTheHubOnTheirPage) {
   EnterCollection();
-  QVHeroesWindow::InstallActions();
   const struct {
     const char* how;
     std::function<void()> open;
     std::vector<bool> pages;
     const char* title;
   } cases[] = {
-      {"notice", [] { QVNewFetterComingWindow::s_openFetterPage(); }, {false, false, true}, "fetter_text"},
       {"bond action", [] { QVHeroesWindow::CreateAndShowFetterWindow(); }, {false, false, true},
        "fetter_text"},
       {"plain action", [] { QVHeroesWindow::Create(); }, {true, false, false}, "all_collected_text"},

@@ -317,7 +317,8 @@ void QVUICharacterReplaceSkillItem::Create(int32_t skillId) {
   m_skillInfo = SkillInfo(skillId);
   if (m_selected) m_selected->SetActive(false);
   if (!m_skillInfo) return;
-  const std::shared_ptr<protocol::Card> useCard = s_itemUseCard ? s_itemUseCard() : nullptr;
+  // The backpack's item-use window, while open, shows this card's skill list.
+  const std::shared_ptr<protocol::Card> useCard = QVScreens::Get().ItemUseSkillCard();
   if (!useCard) {
     m_face.Fill(*m_skillInfo);
     return;
@@ -350,8 +351,8 @@ void QVUICharacterReplaceSkillItem::OnClick() {
     }
     return;
   }
-  if (s_itemUseCard && s_itemUseCard()) {
-    if (s_itemUseChoose) s_itemUseChoose(m_skillId);
+  if (QVScreens::Get().ItemUseSkillCard()) {
+    QVScreens::Get().ChooseItemUseSkill(m_skillId);
     std::vector<engine::Handle<engine::GameObject>> siblings;
     if (engine::GameObject* parent = gameObject()->parent())
       for (engine::GameObject* c : parent->children()) siblings.emplace_back(c);

@@ -125,12 +125,6 @@ class QVUICharacterReplaceSkillItem : public engine::Component, public uikit::To
   QVSkillFace m_face;
   engine::Handle<engine::GameObject> m_selected;
 
-  // The backpack's item-use window (the item windows fill these): while it
-  // is open, the card its skill list shows (none when it is closed), and
-  // where a tapped row's skill goes.
-  static inline std::function<std::shared_ptr<protocol::Card>()> s_itemUseCard;
-  static inline std::function<void(int32_t skillId)> s_itemUseChoose;
-
   void Create(int32_t skillId);
   void OnClick() override;
 

@@ -5,6 +5,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
@@ -135,10 +136,8 @@ void QVUICharacterCollectedSlot::ClickHandler() {
           if (auto* s = child->GetComponent<QVUICharacterBaseSlot>()) list.push_back(s);
         }
       }
-      if (s_openCharacterWindow)
-        s_openCharacterWindow(m_itemData, std::move(list));
-      else
-        engine::Debug::LogError("QVUICharacterCollectedSlot: no creature detail window to open");
+      // The full growth view with its equip-all and improve-all buttons, paging through the list.
+      QVCharacterWindow::Create(m_itemData, list, true, true);
       break;
     }
     default: break;

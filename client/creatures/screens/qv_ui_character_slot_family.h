@@ -61,11 +61,6 @@ class QVUICharacterCollectedSlot : public QVUICharacterBaseSlot {
  public:
   ENGINE_CLONEABLE(QVUICharacterCollectedSlot)
   engine::Handle<uikit::UISprite> m_indexSprite;
-  // The detail window (the creature growth screens'): the cell's creature and
-  // the list to page through; unset, logged.
-  static inline std::function<void(std::shared_ptr<QVUICharacterBaseItem> item,
-                                   std::vector<QVUICharacterBaseSlot*> list)>
-      s_openCharacterWindow;
 
   void Create(std::shared_ptr<protocol::Card> card, int32_t index);
   using QVUICharacterBaseSlot::Create;

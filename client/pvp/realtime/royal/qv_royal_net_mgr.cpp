@@ -59,14 +59,13 @@ void ExitMatch() { Messenger::Broadcast<>(QVMacro::E_REAL_PVP_EXIT_MATCH); }
 
 }  // namespace
 
-QVRoyalNetMgr::Links& QVRoyalNetMgr::ChannelLinks() {
-  static Links links{
-      [](const std::string& host, int port, const std::string& token) {
-        QVNetworkProtocol::TcpLcMgr::LuanchTcpLC(host, port, token);
-      },
-      [](std::int32_t msgId, std::string body) { QVNetworkProtocol::TcpLcMgr::SendBody(msgId, std::move(body)); },
-      [] { QVNetworkProtocol::TcpLcMgr::CloseNetwork(); }};
-  return links;
+void QVRoyalNetMgr::ToChannel(const ChannelCall& call) {
+  if (s_channelForTests) return s_channelForTests(call);
+  switch (call.kind) {
+    case ChannelCall::Connect: return QVNetworkProtocol::TcpLcMgr::LuanchTcpLC(call.host, call.port, call.token);
+    case ChannelCall::Send: return QVNetworkProtocol::TcpLcMgr::SendBody(call.msgId, call.body);
+    case ChannelCall::Close: return QVNetworkProtocol::TcpLcMgr::CloseNetwork();
+  }
 }
 
 bool QVRoyalNetMgr::ConnectOnce(const std::string& host, int port, const std::string& token) {
@@ -75,7 +74,7 @@ bool QVRoyalNetMgr::ConnectOnce(const std::string& host, int port, const std::st
     return false;
   }
   ConnectedToken() = token;
-  ChannelLinks().connect(host, port, token);
+  ToChannel({.kind = ChannelCall::Connect, .host = host, .port = port, .token = token});
   return true;
 }
 
@@ -248,7 +247,7 @@ void QVRoyalNetMgr::E_REAL_PVP_LOGIN_SERVER_10001(const MsgNode& node) {
   engine::Debug::LogError(fmt::format("QVRoyalNetMgr: the real-time login was refused (code {}, state {})",
                                       node.retCode, login.state));
   QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("REAL_PVP_LOGIN_FAILED"));
-  ChannelLinks().closeTcp();
+  ToChannel({.kind = ChannelCall::Close});
   ForgetConnectedToken();
   ExitMatch();
 }

@@ -28,13 +28,19 @@ class QVRoyalNetMgr : public engine::Component {
  public:
   using NetEventDelegate = void (QVRoyalNetMgr::*)(const QVNetworkProtocol::MsgNode&);
 
-  // How the dispatcher reaches the real-time channel; tests replace it.
-  struct Links {
-    std::function<void(const std::string& host, int port, const std::string& token)> connect;
-    std::function<void(std::int32_t msgId, std::string body)> sendTcp;
-    std::function<void()> closeTcp;
+  // What the dispatcher asks of the real-time channel: connect (host, port,
+  // token), send (msgId, body) or close.
+  struct ChannelCall {
+    enum Kind { Connect, Send, Close } kind = Send;
+    std::string host;
+    int port = 0;
+    std::string token;
+    std::int32_t msgId = 0;
+    std::string body;
   };
-  static Links& ChannelLinks();
+  // A test's own stand-in for the channel, which then takes every call;
+  // unset in the client, the TCP channel serves.
+  static inline std::function<void(const ChannelCall&)> s_channelForTests;
 
   static QVRoyalNetMgr* Instance() { return s_instance; }
 
@@ -43,6 +49,7 @@ class QVRoyalNetMgr : public engine::Component {
   // 1902 seen by several of them connects once. True when it connected.
   static bool ConnectOnce(const std::string& host, int port, const std::string& token);
   static void ForgetConnectedToken();  // tests
+  static void ToChannel(const ChannelCall& call);
 
   template <class T>
   void F_SendHttpMsg(std::int32_t msgId, const T& cmd) {
@@ -51,7 +58,7 @@ class QVRoyalNetMgr : public engine::Component {
   }
   template <class T>
   void F_SendTcpMsg(std::int32_t msgId, const T& cmd) {
-    ChannelLinks().sendTcp(msgId, QVNetworkProtocol::QVProtocol::PBSerialize(cmd));
+    ToChannel({.kind = ChannelCall::Send, .msgId = msgId, .body = QVNetworkProtocol::QVProtocol::PBSerialize(cmd)});
   }
 
   // Builds and sends the action message 10013 for a side: the decision (or

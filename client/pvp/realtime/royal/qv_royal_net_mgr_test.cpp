@@ -25,13 +25,15 @@ class RoyalNetMgrTest : public testing::Test {
     engine::Engine::Reset();
     Messenger::Reset();
     QVRoyalNetMgr::ForgetConnectedToken();
-    saved_ = QVRoyalNetMgr::ChannelLinks();
-    QVRoyalNetMgr::ChannelLinks() = {
-        [this](const std::string& host, int port, const std::string& token) {
-          connects.push_back(host + ":" + std::to_string(port) + "/" + token);
-        },
-        [this](std::int32_t id, std::string body) { sent.emplace_back(id, std::move(body)); },
-        [this] { ++closes; }};
+    QVRoyalNetMgr::s_channelForTests = [this](const QVRoyalNetMgr::ChannelCall& call) {
+      switch (call.kind) {
+        case QVRoyalNetMgr::ChannelCall::Connect:
+          connects.push_back(call.host + ":" + std::to_string(call.port) + "/" + call.token);
+          break;
+        case QVRoyalNetMgr::ChannelCall::Send: sent.emplace_back(call.msgId, call.body); break;
+        case QVRoyalNetMgr::ChannelCall::Close: ++closes; break;
+      }
+    };
     Messenger::AddListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, this,
                                                      [this](const protocol::PVPGetBattleSC&) { ++teams; });
     Messenger::AddListener<protocol::PVPBattleResult2>(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this,
@@ -40,7 +42,7 @@ class RoyalNetMgrTest : public testing::Test {
     mgr = engine::GameObject::Create("RoyalLobby")->AddComponent<QVRoyalNetMgr>();
   }
   void TearDown() override {
-    QVRoyalNetMgr::ChannelLinks() = saved_;
+    QVRoyalNetMgr::s_channelForTests = nullptr;
     QVRoyalNetMgr::ForgetConnectedToken();
     engine::Engine::Reset();
     Messenger::Reset();
@@ -85,7 +87,6 @@ class RoyalNetMgrTest : public testing::Test {
   int closes = 0, teams = 0, results = 0, exits = 0;
 
  private:
-  QVRoyalNetMgr::Links saved_;
 };
 
 TEST_F(RoyalNetMgrTest, MatchResultSeedsEveryTimeAndConnectsOncePerToken) {

@@ -77,8 +77,9 @@ class RoyalSetUpTest : public BattleTest {
     info.m_allPlayerList[3].players[0].defCards[2].hp = 0;  // fainted before the battle
     QVBattleDataMgr::SharedInstance()->m_currInstanceInfo = info;
 
-    QVRoyalNetMgr::ChannelLinks().sendTcp = [this](std::int32_t id, std::string body) {
-      sent.emplace_back(id, std::move(body));
+    // The channel as the battle sees it: what it sends.
+    QVRoyalNetMgr::s_channelForTests = [this](const QVRoyalNetMgr::ChannelCall& call) {
+      if (call.kind == QVRoyalNetMgr::ChannelCall::Send) sent.emplace_back(call.msgId, call.body);
     };
     Messenger::AddListener<PoolList*, std::int32_t>(QVMacro::CST_BATTLE_INIT_VX_LIST, this,
                                                     [this](PoolList* const&, const std::int32_t& pos) {
@@ -94,12 +95,11 @@ class RoyalSetUpTest : public BattleTest {
   void TearDown() override {
     QVBattleDataMgr::SharedInstance()->ReleaseAllEntities();
     QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.reset();
-    QVRoyalNetMgr::ChannelLinks() = savedLinks;
+    QVRoyalNetMgr::s_channelForTests = nullptr;
     engine::Time::set_timeScale(1.0f);
     BattleTest::TearDown();
   }
 
-  QVRoyalNetMgr::Links savedLinks = QVRoyalNetMgr::ChannelLinks();
   QVRoyalNetMgr* lobby = nullptr;
   QVRoyalPvpEntityMgr* ctrl = nullptr;
   std::vector<std::pair<std::int32_t, std::string>> sent;

@@ -1,6 +1,0 @@
-#include "client/shop/qv_real_pvp_shop.h"
-
-std::function<void()>& QVRealPvpShopPanel::CloseHonorShop() {
-  static std::function<void()> close;
-  return close;
-}
