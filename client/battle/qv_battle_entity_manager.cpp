@@ -11,6 +11,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
@@ -40,6 +41,7 @@ std::string PlayerName() {
 
 void QVBattleEntityManager::Awake() {
   m_self = this;
+  QVAppState::m_staBattleRunning = true;
   QVCharacterEntity::s_forceToChangeVX = &QVBattleEntityManager::ForceToChangeVXOfInstance;
   BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
   BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
@@ -81,6 +83,7 @@ void QVBattleEntityManager::OnDestroy() {
   // clear the new battle's sides.
   if (m_self && m_self != this) return;
   m_self = nullptr;
+  QVAppState::m_staBattleRunning = false;
   QVCharacterEntity::s_forceToChangeVX = nullptr;
   DeInit();
 }

@@ -25,6 +25,7 @@
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/activities/qv_popup_chain.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/activities/qv_send_task.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
@@ -49,6 +50,7 @@
 #include "client/items_ui/qv_equipment_run.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
+#include "client/player/qv_function_open.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
@@ -164,6 +166,15 @@ bool QVCityScreens::ChampionRoadHasPet() {
 bool QVCityScreens::ChampionRoadAllDead() {
   const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
   return !road || road->IsAllPetIsDeath();
+}
+
+// Modules opened while no city screen stands or a battle runs wait in the
+// record list for the screen's next idle moment.
+void QVCityScreens::AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) {
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+  if (!city || (battle && !battle->m_isBattleEnded)) return QVFunctionOpen::GetInstance()->RecordOpenFunction(moduleTypes);
+  city->AnnounceOpenedFunctions(moduleTypes);
 }
 
 QVScreens::CityDots QVCityScreens::CityScreenDots() {

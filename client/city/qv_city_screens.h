@@ -46,6 +46,7 @@ class QVCityScreens final : public QVScreens {
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;
+  void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override;
 
   std::shared_ptr<protocol::Card> ItemUseSkillCard() override;
   void ChooseItemUseSkill(int32_t skillId) override;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -90,6 +91,10 @@ class QVScreens {
   virtual void CloseNoticesWindow() = 0;
   virtual bool ChampionRoadHasPet() = 0;
   virtual bool ChampionRoadAllDead() = 0;
+
+  // Modules the server just opened: the city screen queues a new-function
+  // window for each, or keeps them for its next idle moment.
+  virtual void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) = 0;
 
   // The main city screen's red dots as the chat and friend windows see them.
   struct CityDots {

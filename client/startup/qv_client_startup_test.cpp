@@ -50,6 +50,7 @@
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_creature_view.h"
+#include "client/core/qv_item_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_task_view.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -67,12 +68,10 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/config/qv_localization.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
-#include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
@@ -83,19 +82,10 @@
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
-#include "client/player/qv_badge_data_mgr.h"
-#include "client/player/qv_function_open.h"
-#include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/assembly_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/ui/qv_combat_power_window.h"
-#include "client/ui/qv_marquee_window.h"
-#include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_mgr.h"
-#include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -124,8 +114,6 @@ const std::map<std::string, std::string>& Pending() {
     Reasons add;
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests", "QVRoyalNetMgr::s_channelForTests"});
-    add("the map scene, the trainer controller and the map windows (not built)",
-        {"QVUICursor::pointerPosition"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -145,28 +133,16 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
-      {"QVAppState::s_loadingScene", bool(QVAppState::s_loadingScene)},
-      {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
-      {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},
-      {"QVLoginScene::quitApplication", bool(QVLoginScene::quitApplication)},
-      {"QVPrivacyWindow::quitApplication", bool(QVPrivacyWindow::quitApplication)},
-      {"QVMarqueeWindow::battleRunning", bool(QVMarqueeWindow::battleRunning)},
-      {"QVBadgeDataMgr::s_battleRunning", bool(QVBadgeDataMgr::s_battleRunning)},
-      {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
-      {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
-      {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
-      {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
-      {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
   };
 }
@@ -178,10 +154,6 @@ std::map<std::string, bool> AccessorSeams() { return {}; }
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
-      {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
-      {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
-      {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
@@ -339,6 +311,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   // The result panels read the real-time PvP standing through the city.
   QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
+  // The item slots read the item table through the items area.
+  EXPECT_TRUE(QVItemView::Installed());
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -355,6 +329,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   QVCharacterDataMgr::SharedInstance()->ClearServerData();
   EXPECT_FALSE(QVBattleResultModes::Installed());
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
+  EXPECT_FALSE(QVItemView::Installed());
+  EXPECT_EQ(QVItemView::Get().ItemInfo(20001), nullptr);
   QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }

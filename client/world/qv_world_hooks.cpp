@@ -41,7 +41,6 @@ void Install() {
                          QVInsData::GetInstance()->InsInfo = std::move(info);
                      });
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
-  QVAppState::s_loadingScene = load;
   // Leaving the skill preview goes back to the map the trainer stood on: the
   // city here is a map scene named by its area id.
   QVSkillActionReviewMgr::s_loadingScene = [load](const std::string& scene, bool isLoadTileMap) {
@@ -62,7 +61,6 @@ void Uninstall() {
   if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
   PreviewSceneRegistered() = false;
   QVSkillActionReviewMgr::s_loadingScene = nullptr;
-  QVAppState::s_loadingScene = nullptr;
 }
 
 }  // namespace QVWorldHooks
