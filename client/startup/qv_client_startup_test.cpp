@@ -32,6 +32,7 @@
 #include "client/battle/qv_skill_preview.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/city/qv_tutorial_data_mgr.h"
@@ -181,6 +182,16 @@ std::map<std::string, bool> SeamSnapshot() {
   }
   for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
   for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
+  now["provider QVPlayerView"] = QVPlayerView::Installed();
+  now["provider QVWindowServices"] = QVWindowServices::Installed();
+  now["provider QVScreens"] = QVScreens::Installed();
+  now["provider QVMapView"] = QVMapView::Installed();
+  now["provider QVTaskView"] = QVTaskView::Installed();
+  now["provider QVCreatureView"] = QVCreatureView::Installed();
+  now["provider QVItemView"] = QVItemView::Installed();
+  now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
+  now["provider QVBattleScreenView"] = QVBattleScreenView::Installed();
+  now["client event listeners"] = QVClientEvents::ListenerCount() > 0;
   return now;
 }
 
@@ -501,7 +512,8 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
 
   size_t filledByInstall = 0;
   for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
-  EXPECT_GT(filledByInstall, 100u) << "the snapshot misses the seams start-up fills";
+  // Most of what start-up fills is reply routes and providers now.
+  EXPECT_GT(filledByInstall, 60u) << "the snapshot misses the seams start-up fills";
   for (const auto& [name, set] : after)
     EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
 
