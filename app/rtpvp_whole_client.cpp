@@ -48,6 +48,16 @@ class ModelTolerantScreen final : public QVBattleScreenView {
   void NpcClosingDialog(const LocalDataProto::QVLocalNpc* npc) override { inner->NpcClosingDialog(npc); }
   bool NpcDialogRunning() const override { return inner->NpcDialogRunning(); }
   bool BattleDialogProcessing() const override { return inner->BattleDialogProcessing(); }
+  bool OpenCharacterChangeWindow(QVCharacterEntity* source, const std::vector<QVCharacterEntity*>& creatures,
+                                 SwitchConfirm onConfirm, SwitchCancel onCancel, QVCharacterEntity* opponent,
+                                 QVCharacterEntity* batonPassSource) override {
+    return inner->OpenCharacterChangeWindow(source, creatures, std::move(onConfirm), std::move(onCancel), opponent,
+                                            batonPassSource);
+  }
+  bool OpenUseItemWindow(const std::vector<QVCharacterEntity*>& creatures,
+                         std::shared_ptr<QVUIItemBaseItem> item) override {
+    return inner->OpenUseItemWindow(creatures, std::move(item));
+  }
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// Test stand-ins for the player view, the window services, the screens, the map
-// view and the task view: a player, a map and a task of the test's own, and
-// windows, screens, travel and hand-ins that only record what they were asked
-// for. Each installs itself for its lifetime and puts back what was installed
-// before. Test helper; main thread.
+// Test stand-ins for the player view, the creature and item views, the window
+// services, the screens, the map view and the task view: a player, creatures,
+// items, a map and a task of the test's own, and windows, screens, travel and
+// hand-ins that only record what they were asked for. Each installs itself
+// for its lifetime and puts back what was installed before. Test helper;
+// main thread.
 
 #include <cstdint>
 #include <functional>
@@ -18,10 +19,12 @@
 
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_creature_view.h"
+#include "client/core/qv_item_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
+#include "platform/uikit/markup.h"
 #include "generated/config/records.h"
 
 namespace testkit {
@@ -103,12 +106,47 @@ class FakeCreatureView : public QVCreatureView {
     if (it == rarities.end() || !Card(serialId)) return std::nullopt;
     return it->second;
   }
+  const LocalDataProto::QVLocalCharacterInfo* Species(int32_t speciesId) const override {
+    auto it = species.find(speciesId);
+    return it == species.end() ? nullptr : it->second;
+  }
+  bool BaseAbility(const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& out) const override {
+    return abilityOf && abilityOf(card, out);
+  }
+  int32_t PveTeamCombatPower() const override { return teamCombatPower; }
+  bool TeamHasImprovement() const override { return teamImprovable; }
 
   std::vector<protocol::Card> cards;
   std::map<int64_t, int32_t> rarities;
+  std::map<int32_t, const LocalDataProto::QVLocalCharacterInfo*> species;  // kept, not owned
+  std::function<bool(const protocol::Card&, LocalDataProto::QVLocalAbilityInfo&)> abilityOf;
+  int32_t teamCombatPower = 0;
+  bool teamImprovable = false;
 
  private:
   ProviderSwap<QVCreatureView> swap_{this};
+};
+
+// Item and drop records from the test's own look-ups (none when unset); names
+// by quality as `nameByQuality` makes them, else escaped and uncoloured.
+class FakeItemView : public QVItemView {
+ public:
+  const LocalDataProto::QVLocalItemInfo* ItemInfo(int32_t itemId) const override {
+    return itemInfo ? itemInfo(itemId) : nullptr;
+  }
+  const LocalDataProto::QVLocalItemDrop* DropInfo(int32_t dropId) const override {
+    return dropInfo ? dropInfo(dropId) : nullptr;
+  }
+  std::string NameByQuality(const std::string& name, int32_t quality) const override {
+    return nameByQuality ? nameByQuality(name, quality) : uikit::EscapeMarkup(name);
+  }
+
+  std::function<const LocalDataProto::QVLocalItemInfo*(int32_t itemId)> itemInfo;
+  std::function<const LocalDataProto::QVLocalItemDrop*(int32_t dropId)> dropInfo;
+  std::function<std::string(const std::string& name, int32_t quality)> nameByQuality;
+
+ private:
+  ProviderSwap<QVItemView> swap_{this};
 };
 
 class FakeWindowServices : public QVWindowServices {
@@ -212,6 +250,8 @@ class FakeScreens : public QVScreens {
   void CloseNoticesWindow() override { ++noticesClosed; }
   bool ChampionRoadHasPet() override { return championHasPet; }
   bool ChampionRoadAllDead() override { return championAllDead; }
+  void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override { announced.push_back(moduleTypes); }
+  std::vector<std::vector<int32_t>> announced;  // the opened modules of each announcement
 
   struct Chooser {
     int32_t kind;
@@ -351,6 +391,30 @@ class FakeScreens : public QVScreens {
   void RefreshLuckWheelNotices() override { features.push_back("luck wheel notices"); }
   std::vector<std::string> features;
 
+  // The battle's windows: recorded; the new-creature window keeps at once
+  // when the test has not set it to wait.
+  bool ShowGetCharacterWindow(const protocol::Card& card, const std::string& name, std::function<void()> keep,
+                              std::function<void()> release, bool) override {
+    newCreatures.push_back({card.id, name, static_cast<bool>(release)});
+    if (keep) keep();
+    return true;
+  }
+  void OpenQuickRecovery() override { ++quickRecoveries; }
+  void BattleStartTutorial(int32_t instanceId) override { battleGuides.push_back(instanceId); }
+  bool OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3, bool) override {
+    pickUps.push_back(item);
+    return true;
+  }
+  struct NewCreature {
+    int64_t cardSerial;
+    std::string name;
+    bool releasable;
+  };
+  std::vector<NewCreature> newCreatures;
+  int quickRecoveries = 0;
+  std::vector<int32_t> battleGuides;
+  std::vector<protocol::ItemMsg> pickUps;
+
  private:
   ProviderSwap<QVScreens> swap_{this};
 };
@@ -373,6 +437,16 @@ class FakeMapView : public QVMapView {
     chatBubbles.push_back({playerId, text, chatTime});
   }
   void TransmitNearbyVxCenter() override { ++centreTravels; }
+  void BattleClosedOnMap() override { ++battlesClosed; }
+  int battlesClosed = 0;
+  void LoadScene(const std::string& scene, bool isLoadTileMap) override { sceneLoads.emplace_back(scene, isLoadTileMap); }
+  // Made by `makeTrainer` (none when unset); the names asked are recorded.
+  engine::GameObject* CreateTrainerModel(const std::string& modelName, bool review) override {
+    trainerModels.emplace_back(modelName, review);
+    return makeTrainer ? makeTrainer(modelName, review) : nullptr;
+  }
+  void SetModelFace(engine::GameObject* model, int face) override { faces.emplace_back(model, face); }
+  void BlinkModel(engine::GameObject* model, bool on) override { blinks.emplace_back(model, on); }
 
   int32_t currentSceneId = 0;
   std::set<int32_t> recordedAreas;
@@ -387,6 +461,11 @@ class FakeMapView : public QVMapView {
   };
   std::vector<ChatBubble> chatBubbles;
   int centreTravels = 0;
+  std::vector<std::pair<std::string, bool>> sceneLoads;     // scene, with its tile map
+  std::vector<std::pair<std::string, bool>> trainerModels;  // model name, review
+  std::function<engine::GameObject*(const std::string& modelName, bool review)> makeTrainer;
+  std::vector<std::pair<engine::GameObject*, int>> faces;
+  std::vector<std::pair<engine::GameObject*, bool>> blinks;
 
  private:
   ProviderSwap<QVMapView> swap_{this};

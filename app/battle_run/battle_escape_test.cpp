@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/battle_run/battle_run.h"
+#include "client/battle/battle_screen_test_support.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -44,7 +45,6 @@ class ByHand : public ::testing::Test {
   }
   void TearDown() override {
     session.reset();
-    QVBattleItemMgr::s_openUseItemWindow = nullptr;
     server.Stop();
   }
 
@@ -110,6 +110,7 @@ class ByHand : public ::testing::Test {
   QVBattleItemMgr* ItemMgr() { return manager()->gameObject()->AddComponent<QVBattleItemMgr>(); }
 
   testkit::LoopbackHttpServer server;
+  FakeBattleScreen screen;
   std::unique_ptr<battle_sim::Session> session;
   QVCharacterEntity* hero = nullptr;
   QVCharacterEntity* wild = nullptr;
@@ -395,8 +396,7 @@ TEST_F(ByHand, ACatchRequestWithoutAnAnswerLeavesTheTurnToThePlayer) {
 TEST_F(ByHand, AHealingItemFromTheBagSpendsTheTurn) {
   Begin();
   hero->SetCurrHp(hero->GetDefaultHp() - 30);
-  QVBattleItemMgr::s_openUseItemWindow = [](const std::vector<QVCharacterEntity*>& team,
-                                            std::shared_ptr<QVUIItemBaseItem> item) {
+  screen.useItemWindow = [](const std::vector<QVCharacterEntity*>& team, std::shared_ptr<QVUIItemBaseItem> item) {
     ASSERT_FALSE(team.empty());
     team.front()->UseItem(*item, QVItem::E_HP_PP, true);
   };

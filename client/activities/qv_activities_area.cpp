@@ -12,9 +12,9 @@
 #include "client/activities/qv_safari_rank_item.h"
 #include "client/activities/qv_send_task.h"
 #include "client/activities/qv_signin_pass_part.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
-#include "client/ui/qv_ui_config_tables.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -27,10 +27,15 @@ constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
 QVLocalActivityDataMgr* Store() { return QVLocalActivityDataMgr::Instance(); }
 
-void SetLoadActivityTable(std::function<void()> load) {
-  QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
-  hooks.loadActivityTable = std::move(load);
-  QVUIConfigTables::SetHooks(std::move(hooks));
+// The temple table loads with the UI's text tables, after the sign-in table.
+struct TempleTable : QVClientEvents {
+  void UiTablesRead() override {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
+  }
+};
+TempleTable& Temple() {
+  static TempleTable listener;
+  return listener;
 }
 
 }  // namespace
@@ -43,9 +48,6 @@ void QVActivitiesArea::Install() {
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
   if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
-  SetLoadActivityTable([] {
-    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
-  });
 
   QVReplyRoutes::Add(kSwitches, &kRouteOwner, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::ActSwitchSC>();
@@ -60,13 +62,14 @@ void QVActivitiesArea::Install() {
 
   QVActivityRepliesPart::Install();
   QVSignInPassPart::Install();
+  QVClientEvents::Add(&Temple());
   QVPopupsPart::Install();
   QVOffersPart::Install();
 }
 
 void QVActivitiesArea::Uninstall() {
   QVOffersPart::Uninstall();
-  SetLoadActivityTable(nullptr);
+  QVClientEvents::Remove(&Temple());
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
   QVSignInPassPart::Uninstall();

@@ -1,15 +1,18 @@
 #include "client/activities/qv_signin_pass_part.h"
 
 #include "client/activities/qv_regn_mgr.h"
-#include "client/ui/qv_ui_config_tables.h"
+#include "client/core/qv_client_events.h"
 #include "client/ui/qv_ui_system.h"
 
 namespace {
 
-void SetLoadRegnTable(std::function<void()> load) {
-  QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
-  hooks.loadRegnTable = std::move(load);
-  QVUIConfigTables::SetHooks(std::move(hooks));
+// The sign-in table loads with the UI's text tables.
+struct RegnTable : QVClientEvents {
+  void UiTablesRead() override { QVRegnMgr::LoadRernXmlData(); }
+};
+RegnTable& Table() {
+  static RegnTable listener;
+  return listener;
 }
 
 }  // namespace
@@ -17,9 +20,7 @@ void SetLoadRegnTable(std::function<void()> load) {
 void QVSignInPassPart::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
-  SetLoadRegnTable([] { QVRegnMgr::LoadRernXmlData(); });
+  QVClientEvents::Add(&Table());
 }
 
-void QVSignInPassPart::Uninstall() {
-  SetLoadRegnTable(nullptr);
-}
+void QVSignInPassPart::Uninstall() { QVClientEvents::Remove(&Table()); }

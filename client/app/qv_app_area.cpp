@@ -18,11 +18,9 @@ void QVAppArea::Install(const QVAppOptions& options) {
   QVAppState::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch, [] {
     return static_cast<int>(QVPlatformDataMgr::SharedInstance()->GetReviewUiType());
   });
-  QVPlatformDataMgr::SetApCheckSource(&QVAppState::IsApCheck);
 }
 
 void QVAppArea::Uninstall() {
   QVAppManager::Settings().platformConfigFile.clear();
   QVAppState::SetReviewSources(nullptr, nullptr);
-  QVPlatformDataMgr::SetApCheckSource(nullptr);
 }

@@ -12,27 +12,15 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/app/qv_app_manager.h"
-#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/uikit/localization.h"
 
-namespace {
-
-bool BattleRunning() { return QVBattleEntityManager::GetInstance() != nullptr; }
-
-}  // namespace
-
 void QVBattleArea::Install() {
   QVSkillDataMgr::InstallLoader();
   QVBattleDataMgr::InstallReplyRoutes();
   QVMarqueeWindow::InstallReplyRoutes();
-  QVMarqueeWindow::battleRunning = &BattleRunning;
-  QVBadgeDataMgr::s_battleRunning = &BattleRunning;
 }
 
-void QVBattleArea::Uninstall() {
-  QVBadgeDataMgr::s_battleRunning = nullptr;
-  QVMarqueeWindow::battleRunning = nullptr;
-}
+void QVBattleArea::Uninstall() {}

@@ -309,10 +309,6 @@ class QVBattleDataMgr {
   void BrocastMsgToAllEntities(std::int64_t sender, std::int32_t msgId,
                                std::any userData = {}) const;
 
-  // The battle creature factory: a test may install its own combatant kind;
-  // unset, the ranged combatant every battle uses.
-  using CombatantFactory = std::function<QVCharacterEntity*(engine::GameObject* container)>;
-  static inline CombatantFactory s_rangeEntityFactory;
   static constexpr const char* kRangeEntityScript = "JW_Common_Range";
   QVCharacterEntity* CreateCharacter(std::int32_t index, const std::string& name, const std::string& scriptName,
                                      CampType camp, float scaleFactor, float rotateY, engine::GameObject* parent,
@@ -371,17 +367,6 @@ class QVBattleDataMgr {
   bool OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* user) const;
   static void ChangeVXByBatonPass(QVCharacterEntity* source, QVCharacterEntity* replacement,
                                   QVCharacterEntity* batonPassUser);
-  // The creature switch window, which the battle screen installs: the
-  // creature to replace (or none), the candidates, the confirm callback
-  // (source, chosen, Baton Pass user), the cancel callback (source; none when
-  // the choice cannot be declined), the shown opponent and the Baton Pass
-  // user. Unset, every switch takes the first usable creature.
-  using ChangeWindowOpener = std::function<void(
-      QVCharacterEntity* source, const EntityList& creatures,
-      std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
-      std::function<void(QVCharacterEntity*)> onCancel, QVCharacterEntity* opponent,
-      QVCharacterEntity* batonPassSource)>;
-  static inline ChangeWindowOpener s_openCharacterChangeWindow;
   static bool IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCharacterEntity* creature);
   static bool RemoveFreezeDebuffByUseSkill(std::int32_t skillId, QVCharacterEntity* creature);
 

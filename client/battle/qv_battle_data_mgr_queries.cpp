@@ -514,8 +514,7 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
     engine::Destroy(container);
     return nullptr;
   }
-  QVCharacterEntity* entity =
-      s_rangeEntityFactory ? s_rangeEntityFactory(container) : container->AddComponent<QVCommonRangeEntity>();
+  QVCharacterEntity* entity = container->AddComponent<QVCommonRangeEntity>();
   if (!entity) {
     engine::Destroy(container);
     return nullptr;

@@ -11,6 +11,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_ids.h"
@@ -174,11 +175,11 @@ bool QVBattleDataMgr::OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* us
     QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_048"), nullptr);
     return false;
   }
-  if (user->GetCampType() == CampType::E_PLAYER && !GetIsAutoPlay() && s_openCharacterChangeWindow) {
+  if (user->GetCampType() == CampType::E_PLAYER && !GetIsAutoPlay()) {
     const EntityList enemies = GetCharacterListByCamp(CampType::E_ENEMY);
-    s_openCharacterChangeWindow(user, GetHeroesList(), &QVBattleDataMgr::ChangeVXByBatonPass, nullptr,
-                                enemies.empty() ? nullptr : enemies.front(), user);
-    return true;
+    if (QVBattleScreenView::Get().OpenCharacterChangeWindow(user, GetHeroesList(), &QVBattleDataMgr::ChangeVXByBatonPass,
+                                                            nullptr, enemies.empty() ? nullptr : enemies.front(), user))
+      return true;
   }
   AnnouncePreChange(user, FirstOf(pool), true);
   return true;

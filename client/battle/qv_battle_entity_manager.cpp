@@ -11,8 +11,10 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
 #include "platform/engine/log.h"
@@ -39,6 +41,7 @@ std::string PlayerName() {
 
 void QVBattleEntityManager::Awake() {
   m_self = this;
+  QVAppState::m_staBattleRunning = true;
   QVCharacterEntity::s_forceToChangeVX = &QVBattleEntityManager::ForceToChangeVXOfInstance;
   BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
   BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
@@ -80,6 +83,7 @@ void QVBattleEntityManager::OnDestroy() {
   // clear the new battle's sides.
   if (m_self && m_self != this) return;
   m_self = nullptr;
+  QVAppState::m_staBattleRunning = false;
   QVCharacterEntity::s_forceToChangeVX = nullptr;
   DeInit();
 }
@@ -148,7 +152,7 @@ void QVBattleEntityManager::BattleStartNow() {
   QVFieldBufferMgr::Instance()->Init();
   StartCoroutine("DoPrepareProc", DoPrepareProc());
   store.m_battleIsWin = false;
-  if (!QVAppManager::m_staIsFirstBattle && s_battleStartTutorial) s_battleStartTutorial(info.m_id);
+  if (!QVAppManager::m_staIsFirstBattle) QVScreens::Get().BattleStartTutorial(info.m_id);
 }
 
 void QVBattleEntityManager::CreateEnemyWaveInfos() {

@@ -149,15 +149,12 @@ class QVBattleEntityManager : public engine::Component {
 
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
-  // What the tutorials do at the start; unset in a headless run: no guide.
-  static inline std::function<void(std::int32_t instanceId)> s_battleStartTutorial;
   static constexpr std::int32_t kVxSlotInBattle = 1;  // slot state E_BATTLE
   // Screens, switching, the real-time channel and the backpack fill these;
   // unset, the headless fallback named beside each serves.
   static inline std::function<bool(std::int32_t npcId)> s_isPassLevel;                           // not passed
   static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
   static inline std::function<void()> s_backFromFirstBattle;           // nothing
-  static inline std::function<std::int32_t(std::int32_t itemId)> s_backpackItemCount;  // 0
 
   // ---- real-time PvP rounds (qv_battle_entity_manager_realpvp.cpp) ----
   // The shared generator from the match reply (code 0 with a seed); false otherwise.

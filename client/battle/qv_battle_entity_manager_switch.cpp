@@ -12,6 +12,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_lingering_buffers.h"
@@ -135,17 +136,14 @@ void QVBattleEntityManager::InCombatChangeVX(QVCharacterEntity* targetEntity) {
 }
 
 void QVBattleEntityManager::OpenCharacterChangeWindow() {
-  if (!QVBattleDataMgr::s_openCharacterChangeWindow) {
-    // No screen: the first usable creature comes in, as a cancelled choice does.
-    ChangeVXQueryCancel(nullptr);
-    return;
-  }
-  QVBattleDataMgr::s_openCharacterChangeWindow(
+  const bool asked = QVBattleScreenView::Get().OpenCharacterChangeWindow(
       nullptr, GetHeroesList(),
       [this](QVCharacterEntity* src, QVCharacterEntity* replace, QVCharacterEntity* baton) {
         ChangeVXQueryConfirmByEntity(src, replace, baton);
       },
       [this](QVCharacterEntity* src) { ChangeVXQueryCancel(src); }, ShownOpponent(), nullptr);
+  // No screen: the first usable creature comes in, as a cancelled choice does.
+  if (!asked) ChangeVXQueryCancel(nullptr);
 }
 
 void QVBattleEntityManager::ChangeVXQueryConfirmByEntity(QVCharacterEntity* /*srcEntity*/,
@@ -224,16 +222,13 @@ engine::Routine QVBattleEntityManager::DoForceOpenCharacterChangeWindow(QVCharac
   SetIsBattleStarted(false);
   m_changeVXQueryFlag = true;
   m_forceWindowAnswered = false;
-  if (QVBattleDataMgr::s_openCharacterChangeWindow) {
-    QVBattleDataMgr::s_openCharacterChangeWindow(
-        entity, GetHeroesList(),
-        [this](QVCharacterEntity* src, QVCharacterEntity* change, QVCharacterEntity* baton) {
-          ChangeVXQueryConfirmByForce(src, change, baton);
-        },
-        [this](QVCharacterEntity* src) { ChangeVXQueryCancelByForce(src); }, ShownOpponent(), nullptr);
-  } else {
-    ChangeVXQueryCancelByForce(entity);
-  }
+  const bool asked = QVBattleScreenView::Get().OpenCharacterChangeWindow(
+      entity, GetHeroesList(),
+      [this](QVCharacterEntity* src, QVCharacterEntity* change, QVCharacterEntity* baton) {
+        ChangeVXQueryConfirmByForce(src, change, baton);
+      },
+      [this](QVCharacterEntity* src) { ChangeVXQueryCancelByForce(src); }, ShownOpponent(), nullptr);
+  if (!asked) ChangeVXQueryCancelByForce(entity);
   co_await engine::WaitWhile([this] { return m_changeVXQueryFlag; });
   if (m_forceWindowAnswered) co_return;
   // Cleared by another question's answer: resume after a pause, unless the

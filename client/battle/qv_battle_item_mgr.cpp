@@ -2,6 +2,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_ui_battle_using_item_slot.h"
@@ -68,8 +69,8 @@ void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
         engine::Debug::LogError("PreUsingItem: no battle");
         return;
       }
-      if (s_openUseItemWindow) s_openUseItemWindow(manager->GetHeroesList(), slot->m_itemData);
-      else engine::Debug::LogWarning("PreUsingItem: no item-use window");
+      if (!QVBattleScreenView::Get().OpenUseItemWindow(manager->GetHeroesList(), slot->m_itemData))
+        engine::Debug::LogWarning("PreUsingItem: no item-use window");
       return;
     }
     case QVItem::E_PETBALL:

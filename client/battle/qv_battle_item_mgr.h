@@ -30,12 +30,6 @@ class QVBattleItemMgr : public engine::Component {
   void PreUsingItem(QVUIBattleUsingItemSlot* slot);
   void DoUsingPetball();
 
-  // What other areas provide; unset, the fallback beside each serves.
-  // The item-use window over the whole team: nothing opens.
-  static inline std::function<void(const std::vector<QVCharacterEntity*>& creatures,
-                                   std::shared_ptr<QVUIItemBaseItem> item)>
-      s_openUseItemWindow;
-
   // How long a thrown ball waits for the server's verdict before the turn
   // goes back to the player; it ends with the throw's input lock.
   static constexpr float kCatchReplyTimeOut = 18.5f;

@@ -14,11 +14,14 @@
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -178,7 +181,7 @@ void QVBattleManager::HideFlashScreen() {
 // ---- wild encounter ----
 
 void QVBattleManager::_OnTriggerVX(const std::string& appearType) {
-  if (s_isEnoughTiredTrigVX && !s_isEnoughTiredTrigVX()) return;
+  if (!QVPlayer::sharedInstance()->IsEnoughTiredTrigVX()) return;
   if (NeedDownload()) return;
   if (m_isStartFlashScreen) return;
   m_currAppearedVxInfo.reset();
@@ -504,7 +507,7 @@ void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
   m_tempRoot = root;
 
   std::optional<LocalDataProto::QVLocalVXAreaInfo> area;
-  if (const auto* current = QVSceneRows::Area(s_currentSceneId ? s_currentSceneId() : 0)) area = *current;
+  if (const auto* current = QVSceneRows::Area(QVMapView::Get().CurrentSceneId())) area = *current;
   if (m_isFishing) {
     area.emplace();
     area->m_battleMap = "VX_BattleScene_Beach";
@@ -606,10 +609,7 @@ void QVBattleManager::DestroyTempRoot() {
 void QVBattleManager::DoCloseScene() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_UIWINDOW_VISABLE, true);
   events::Messenger::Broadcast<bool>(QVMacro::CST_UIWINDOW_HIDE_TOP_WINDOW, false);
-  if (s_battleClosedOnMap)
-    s_battleClosedOnMap();
-  else
-    engine::Debug::Log("QVBattleManager: no world map to return the trainer to");
+  QVMapView::Get().BattleClosedOnMap();
   Store().m_isHunting = false;
   QVBattleScreenView::Get().CloseBattleScreen();
   DestroyTempRoot();
@@ -620,11 +620,7 @@ void QVBattleManager::CloseSceneWithoutCheckFormation() { DoCloseScene(); }
 void QVBattleManager::CloseScene() {
   DoCloseScene();
   if (Source().IsPveFormationUsable()) return;
-  if (s_openQuickRecovery) {
-    s_openQuickRecovery();
-  } else {
-    engine::Debug::Log("battle: the PvE team has no creature standing; quick recovery is not available here");
-  }
+  QVScreens::Get().OpenQuickRecovery();
 }
 
 // ---- developer entries ----

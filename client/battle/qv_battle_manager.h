@@ -74,15 +74,6 @@ class QVBattleManager : public engine::Component {
   static constexpr bool kHasTestEntries = false;
 #endif
 
-  // What the world does; unset, the fallback named beside each serves.
-  static inline std::function<bool()> s_isEnoughTiredTrigVX;  // enough
-  static inline std::function<void()> s_openQuickRecovery;      // logged
-  // The world's current area id (unset: 0, no area) and the close of a
-  // battle back on the map: the trainer is free again unless it walks back
-  // after a blocking battle (unset: logged).
-  static inline std::function<std::int32_t()> s_currentSceneId;
-  static inline std::function<void()> s_battleClosedOnMap;
-
   // Takes the battle scene template from the resources at this path. Each
   // scene opening lets unused assets go, the template among them, so the
   // path is kept and the template taken again when it is gone. False (and

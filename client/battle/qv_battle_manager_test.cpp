@@ -103,9 +103,7 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleDataMgr::SetIsAutoPlay(true);
     QVBattleDataMgr::SharedInstance()->InitBattleDataListener();
     QVBattleEntityManager::s_fixedSeed = 7;
-    currentScene = kForestArea;
-    QVBattleManager::s_currentSceneId = [this] { return currentScene; };
-    QVBattleManager::s_battleClosedOnMap = [this] { ++closedOnMap; };
+    map.currentSceneId = kForestArea;
 
     WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Forest.assetbundle",
                 {{"Forest", "layout", Layout("ForestMap")}});
@@ -145,12 +143,9 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleEntityManager::s_fixedSeed.reset();
     QVBattleManager::m_localUnionPveData.reset();
     QVBattleManager::m_dogzTrialInfo.reset();
-    QVBattleManager::s_openQuickRecovery = nullptr;
     QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVAppManager::m_staIsFirstBattle = false;
     QVPlayer::Destroy();
-    QVBattleManager::s_currentSceneId = nullptr;
-    QVBattleManager::s_battleClosedOnMap = nullptr;
     QVConfigTables::Instance().scene.reset();
     QVBattleDataMgr::Release();
     BattleTest::ResetBattleGlobals();
@@ -212,13 +207,13 @@ class BattleEntry : public qvtest::BundleFolders {
 
   // The battle closes as the battle screen's leave button closes it.
   void CloseAndExpectWorld() {
-    const int closedBefore = closedOnMap;
+    const int closedBefore = map.battlesClosed;
     events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     engine::Engine::RunFrame();
     EXPECT_FALSE(manager->m_tempRoot);
     EXPECT_EQ(QVBattleEntityManager::GetInstance(), nullptr);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "World");
-    EXPECT_EQ(closedOnMap, closedBefore + 1) << "the world hears the battle close once";
+    EXPECT_EQ(map.battlesClosed, closedBefore + 1) << "the world hears the battle close once";
     EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_isHunting);
   }
 
@@ -227,8 +222,7 @@ class BattleEntry : public qvtest::BundleFolders {
   testkit::LoopbackHttpServer server;
   std::shared_ptr<EntrySource> source;
   QVBattleManager* manager = nullptr;
-  std::int32_t currentScene = 0;  // the world's area as the battle reads it
-  int closedOnMap = 0;
+  testkit::FakeMapView map;  // the world's area as the battle reads it, and the closes it hears
   engine::GameObject* battleRoot = nullptr;
 };
 
@@ -526,7 +520,7 @@ TEST_F(BattleEntry, MissingTemplateOrDescriptionIsLoggedAndFallsBack) {
   ASSERT_NE(QVBattleEntityManager::GetInstance(), nullptr);
   EXPECT_TRUE(QVBattleEntityManager::GetInstance()->m_characterLayer);
 
-  currentScene = 999;  // an area the table does not hold
+  map.currentSceneId = 999;  // an area the table does not hold
   CloseAndExpectWorld();
   QVInstanceItem::GoBattle(WildEnemy(), true, false, false);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No battle map"));

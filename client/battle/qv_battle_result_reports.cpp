@@ -12,6 +12,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/tcp_lc_mgr.h"
@@ -246,7 +247,7 @@ std::vector<protocol::UsedItem> QVBattleEntityManager::GetAllUsedItemList() cons
   for (const protocol::UsedItem& bagItem : Store().GetUsedItemList()) {
     protocol::UsedItem used;
     used.itemId = bagItem.itemId;
-    used.num = s_backpackItemCount ? s_backpackItemCount(bagItem.itemId) : 0;
+    used.num = QVPlayerView::Get().ItemCount(bagItem.itemId);
     list.push_back(used);
   }
   return list;

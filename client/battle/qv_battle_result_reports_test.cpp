@@ -18,6 +18,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 #include "testkit/hex.h"
 #include "testkit/loopback_battle_server.h"
 #include "testkit/loopback_http_server.h"
@@ -166,9 +167,9 @@ TEST_F(ResultReports, AnimalTrialReportListsBerriesThenBagItems) {
   protocol::UsedItem potion;
   potion.itemId = 9001;
   store_->m_usedItemList.push_back(potion);
-  QVBattleEntityManager::s_backpackItemCount = [](std::int32_t id) { return id == 9001 ? 4 : 0; };
+  testkit::FakePlayerView player;
+  player.items[9001] = 4;
   const auto msg = Receive<protocol::DogzTrialEndBattleCS>(true, ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011);
-  QVBattleEntityManager::s_backpackItemCount = nullptr;
   EXPECT_FALSE(msg.isWin);
   ASSERT_EQ(msg.items.size(), 2u);
   EXPECT_EQ(msg.items[0].itemId, 8101);

@@ -30,6 +30,15 @@ class HeadlessBattleScreen final : public QVBattleScreenView, public QVNeutralLo
     Note(6, "no dialog line holds the attack queue");
     return false;
   }
+  bool OpenCharacterChangeWindow(QVCharacterEntity*, const std::vector<QVCharacterEntity*>&, SwitchConfirm,
+                                 SwitchCancel, QVCharacterEntity*, QVCharacterEntity*) override {
+    Note(7, "no switch window asks; the first usable creature comes in");
+    return false;
+  }
+  bool OpenUseItemWindow(const std::vector<QVCharacterEntity*>&, std::shared_ptr<QVUIItemBaseItem>) override {
+    Note(8, "no item-use window opens");
+    return false;
+  }
 };
 
 using Slot = QVProviderSlot<QVBattleScreenView, HeadlessBattleScreen>;

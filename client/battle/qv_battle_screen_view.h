@@ -1,13 +1,17 @@
 #pragma once
 // The battle screen as the battle sees it: opening and closing it over the
 // battle's root, the camera's framing, the floating texts, the NPC portrait's
-// lines and the dialog line the attack queue waits on.
+// lines, the dialog line the attack queue waits on, the switch window and
+// the bag's item-use window.
 // The battle UI area installs its view; until then a neutral view runs the
 // battle headless (no screen, no camera, no texts, no dialog) and logs the
 // first question of each kind. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/vector_math.h"
 
@@ -17,6 +21,8 @@ class GameObject;
 namespace LocalDataProto {
 class QVLocalNpc;
 }
+class QVCharacterEntity;
+struct QVUIItemBaseItem;
 
 class QVBattleScreenView {
  public:
@@ -38,6 +44,19 @@ class QVBattleScreenView {
   virtual bool NpcDialogRunning() const = 0;
   // Whether the battle's dialog line is still being shown.
   virtual bool BattleDialogProcessing() const = 0;
+  // The creature switch window: the creature to replace (or none), the
+  // candidates, the confirm (source, chosen, Baton Pass user), the cancel
+  // (source; none when the choice cannot be declined), the shown opponent
+  // and the Baton Pass user. False when no window asks: the caller takes the
+  // first usable creature.
+  using SwitchConfirm = std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)>;
+  using SwitchCancel = std::function<void(QVCharacterEntity*)>;
+  virtual bool OpenCharacterChangeWindow(QVCharacterEntity* source, const std::vector<QVCharacterEntity*>& creatures,
+                                         SwitchConfirm onConfirm, SwitchCancel onCancel, QVCharacterEntity* opponent,
+                                         QVCharacterEntity* batonPassSource) = 0;
+  // The bag's item-use window over the team; false when none opens.
+  virtual bool OpenUseItemWindow(const std::vector<QVCharacterEntity*>& creatures,
+                                 std::shared_ptr<QVUIItemBaseItem> item) = 0;
 
   // The installed view, or the neutral one.
   static QVBattleScreenView& Get();

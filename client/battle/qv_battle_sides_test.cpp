@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "client/battle/battle_screen_test_support.h"
 #include "client/battle/battle_test_support.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -366,13 +367,13 @@ class SwitchBySkillTest : public BattleSidesQueryTest {
                                                        [this](QVCharacterEntity* c) { windows_.push_back(c); });
   }
   void TearDown() override {
-    QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
     BattleSidesQueryTest::TearDown();
   }
   QVBattlePlayerEntity *me_, *foe_;
   TestCombatant *user_, *next_;
   std::vector<std::tuple<QVCharacterEntity*, QVCharacterEntity*, bool, bool>> changes_;
   std::vector<QVCharacterEntity*> windows_;
+  FakeBattleScreen screen_;
 };
 
 TEST_F(SwitchBySkillTest, UTurnSwitchesStraightInWithOneOtherCreatureElseOpensTheWindow) {
@@ -407,8 +408,8 @@ TEST_F(SwitchBySkillTest, BatonPassRefusalsAndTheWindow) {
   user_->m_buffList.clear();
 
   QVCharacterEntity* shownOpponent = nullptr;
-  QVBattleDataMgr::s_openCharacterChangeWindow =
-      [&](QVCharacterEntity*, const QVBattleDataMgr::EntityList& creatures,
+  screen_.switchWindow =
+      [&](QVCharacterEntity*, const std::vector<QVCharacterEntity*>& creatures,
           std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
           std::function<void(QVCharacterEntity*)> onCancel, QVCharacterEntity* opponent, QVCharacterEntity* source) {
         EXPECT_FALSE(onCancel);  // a Baton Pass cannot be declined

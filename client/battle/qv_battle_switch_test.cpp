@@ -3,6 +3,7 @@
 // opponent's skill, Pursuit on a creature that leaves, Baton Pass, the
 // choice after a faint, and the forced switch window's answers.
 
+#include "client/battle/battle_screen_test_support.h"
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_skill_ids.h"
@@ -32,7 +33,6 @@ class ScriptedFoe : public TestCombatant {
   }
 };
 
-using Opener = QVBattleDataMgr::ChangeWindowOpener;
 using Confirm = std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)>;
 using Cancel = std::function<void(QVCharacterEntity*)>;
 
@@ -50,7 +50,6 @@ class SwitchTest : public AbilityHookTest {
                                                  [this](std::int32_t turn) { turnEnds_.push_back(turn); });
   }
   void TearDown() override {
-    QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
     QVBattleDataMgr::SetBattleStarted(false);
     QVBattleDataMgr::SetBattleFinished(false);
     QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);
@@ -68,10 +67,8 @@ class SwitchTest : public AbilityHookTest {
 
   // The window the controller opens, answered by the test.
   void CaptureWindow() {
-    QVBattleDataMgr::s_openCharacterChangeWindow = [this](QVCharacterEntity* source,
-                                                          const QVBattleDataMgr::EntityList& creatures,
-                                                          Confirm confirm, Cancel cancel, QVCharacterEntity*,
-                                                          QVCharacterEntity*) {
+    screen_.switchWindow = [this](QVCharacterEntity* source, const std::vector<QVCharacterEntity*>& creatures,
+                                  Confirm confirm, Cancel cancel, QVCharacterEntity*, QVCharacterEntity*) {
       ++windows_;
       windowSource_ = source;
       candidates_ = creatures.size();
@@ -97,6 +94,7 @@ class SwitchTest : public AbilityHookTest {
   std::size_t candidates_ = 0;
   Confirm confirm_;
   Cancel cancel_;
+  FakeBattleScreen screen_;
 };
 
 void ExpectSwitched(const std::vector<QVCharacterEntity*>& onField, QVCharacterEntity* in, QVCharacterEntity* out) {

@@ -506,12 +506,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void RenameFin() { m_isCatchedProcFinished = true; }
   void RenameCancel() { m_isCatchedProcFinished = true; }
   void FreeVX() { m_isCatchedProcFinished = true; }
-  // The new-creature window (card, name, confirm, release or empty for no
-  // release button, to the mailbox); unset, the creature is kept at once.
+  // An answer of the new-creature window.
   using CatchAnswer = std::function<void()>;
-  static inline std::function<void(const protocol::Card& card, const std::string& name, CatchAnswer confirm,
-                                   CatchAnswer release, bool isToMail)>
-      s_showGetCharacterWindow;
   // A battle-bag medicine given to this creature; use type 1 (HP/PP) or 2
   // (status); `skill` for a medicine that restores one skill's PP.
   void UseItem(const QVUIItemBaseItem& item, int32_t useType, bool skipTurn);
@@ -521,8 +517,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool UseHpRecoverItem(const QVUIItemBaseItem& item);
   bool UseStatusRecoverItem(const QVUIItemBaseItem& item);
   void PlayerSkipThisTurn();
-  // The backpack drops an emptied stack; unset, nothing more happens.
-  static inline std::function<void(const protocol::ItemMsg& stack)> s_removePbItem;
   void ChangeToIdleState();
   bool IsBeCatched() const { return m_catchVxInfo && m_catchVxInfo->catchRs; }
   void DoSkillEvent(int32_t skillIndex);

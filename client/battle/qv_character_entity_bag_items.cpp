@@ -13,6 +13,7 @@
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -86,7 +87,7 @@ void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, Q
 
   store->UpdateUsingItem(item.m_localItem->m_id, 1);
   item.m_pbItem->itemCount -= 1;
-  if (item.m_pbItem->itemCount <= 0 && s_removePbItem) s_removePbItem(*item.m_pbItem);
+  if (item.m_pbItem->itemCount <= 0) QVItemDataMgr::SharedInstance()->RemovePbItem(*item.m_pbItem);
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
   RemoveBuffer(BT::DestinyBond);
   RemoveBuffer(BT::Grudge);

@@ -13,6 +13,7 @@
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -185,7 +186,8 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
     if (m_cardInfo) m_cardInfo->id = reply.cardId;
     QVLockScreenWindow::Hide();
     m_isCatchedProcFinished = false;
-    if (s_showGetCharacterWindow && m_cardInfo) {
+    bool asked = false;
+    if (m_cardInfo) {
       const QVPlayer* player = QVPlayer::sharedInstance();
       const bool releasable = player && player->GetLv() >= kLevelWithReleaseButton;
       engine::Handle<QVCharacterEntity> self = this;
@@ -194,12 +196,12 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
           if (QVCharacterEntity* c = self.Get()) (c->*method)();
         };
       };
-      s_showGetCharacterWindow(*m_cardInfo, m_characterName, answer(&QVCharacterEntity::RenameVX),
-                               releasable ? answer(&QVCharacterEntity::FreeVX) : CatchAnswer{},
-                               reply.isToMail);
-    } else {
-      RenameVX();
+      asked = QVScreens::Get().ShowGetCharacterWindow(*m_cardInfo, m_characterName,
+                                                      answer(&QVCharacterEntity::RenameVX),
+                                                      releasable ? answer(&QVCharacterEntity::FreeVX) : CatchAnswer{},
+                                                      reply.isToMail);
     }
+    if (!asked) RenameVX();
     co_await engine::WaitUntil([this] { return m_isCatchedProcFinished; });
 
     QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);

@@ -1,5 +1,35 @@
 #include "client/battle/qv_real_pvp_layout.h"
 
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTurn = 44;
+constexpr int kNear = 4;
+
+bool Near(int a, int b) { return std::abs(a - b) <= kNear; }
+
+}  // namespace
+
+float QVRealPvpLayout::GetRoyalPvpRotateY(float ownYaw, float targetYaw) {
+  const int src = static_cast<int>(std::trunc(ownYaw));
+  const int dest = static_cast<int>(std::trunc(targetYaw));
+  // The facing 90 degrees further round (turn back) and 90 degrees less
+  // (turn on) for each diagonal, in the order they are tested.
+  struct Row {
+    int from, more, less;
+  };
+  static constexpr Row kRows[] = {{225, 315, 135}, {135, 225, 45}, {45, 135, 315}, {315, 45, 225}};
+  for (const Row& row : kRows) {
+    if (!Near(src, row.from)) continue;
+    if (Near(dest, row.more)) return static_cast<float>(src - kTurn);
+    if (Near(dest, row.less)) return static_cast<float>(src + kTurn);
+    return static_cast<float>(src);
+  }
+  return static_cast<float>(src);
+}
+
 float QVRealPvpLayout::GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, float currentYaw) {
   struct Row {
     int32_t own, target;

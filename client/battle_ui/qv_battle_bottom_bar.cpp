@@ -115,20 +115,7 @@ void QVBattleBottomRightBarPanel::Awake() {
   Messenger::AddListener(QVMacro::CST_BATTLE_INIT_VX_LIST, this, &QVBattleBottomRightBarPanel::InitVxList);
   Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, this, &QVBattleBottomRightBarPanel::UpdateState);
   m_listening = true;
-  // The battle's item hooks point at the backpack and this bar's window while the screen exists.
-  engine::Handle<QVBattleBottomRightBarPanel> self = this;
-  QVBattleItemMgr::s_openUseItemWindow = [self](const std::vector<QVCharacterEntity*>& creatures,
-                                                std::shared_ptr<QVUIItemBaseItem> item) {
-    if (!self || !item || !item->m_localItem) return;
-    if (!QVUICharacterUseItemWindow::Create(creatures, std::move(item)))
-      engine::Debug::LogWarning("Battle bag: no item-use window");
-  };
-  QVBattleEntityManager::s_backpackItemCount = [](std::int32_t itemId) {
-    return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId);
-  };
-  QVCharacterEntity::s_removePbItem = [](const protocol::ItemMsg& stack) {
-    QVItemDataMgr::SharedInstance()->RemovePbItem(stack);
-  };
+  m_staLive = this;
 
   if (QVAppManager::IsApCheck()) qvui::Show(m_zSkillBtn.Get(), false);
   // Outside the PvE kinds there is no bag: the Z-skill button takes its place.
@@ -149,9 +136,7 @@ void QVBattleBottomRightBarPanel::Start() {
 void QVBattleBottomRightBarPanel::OnDestroy() {
   m_staIsShown = true;
   if (!m_listening) return;
-  QVBattleItemMgr::s_openUseItemWindow = nullptr;
-  QVBattleEntityManager::s_backpackItemCount = nullptr;
-  QVCharacterEntity::s_removePbItem = nullptr;
+  if (m_staLive == this) m_staLive = nullptr;
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL, this);
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
   Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, this);

@@ -56,6 +56,8 @@ class QVBattleBottomRightBarPanel : public engine::Component {
   QVBattleVxListPanel* PartyList() const;
 
   static inline bool m_staIsShown = true;
+  // The bar of the screen now up; the bag's item-use window opens over it.
+  static inline QVBattleBottomRightBarPanel* m_staLive = nullptr;
 
   engine::Handle<engine::GameObject> m_root;
   engine::Handle<uikit::UIToggle> m_skillPanelToggle, m_bagPanelToggle;

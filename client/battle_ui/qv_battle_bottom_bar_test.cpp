@@ -26,6 +26,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"
@@ -149,7 +150,7 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
 
   EXPECT_EQ(hero->GetCurrHp(), before + 20);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 1);
-  EXPECT_EQ(QVBattleEntityManager::s_backpackItemCount(kPotion), 1);
+  EXPECT_EQ(QVPlayerRecordView::Instance().ItemCount(kPotion), 1);  // as the battle's report reads it
   EXPECT_FALSE(windowGo && windowGo->activeSelf());
   EXPECT_EQ(QVBattleScreen::BottomBar()->UseItemWindow(), nullptr);
   EXPECT_FALSE(QVBattleBottomRightBarPanel::m_staIsShown);  // the bar goes down

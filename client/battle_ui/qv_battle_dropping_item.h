@@ -26,11 +26,6 @@ class QVBattleDroppingItem : public engine::Component {
   static constexpr const char* kGoldModel = "Prefabs/Item/Models/Gold";
   static constexpr const char* kChestModel = "Prefabs/Item/Models/Chest";
 
-  // The pick-up window of the items area (item, screen position, whether
-  // the item flies); it broadcasts CST_BATTLE_REWARD_ITEM when the flight
-  // ends. Unset, the item is counted at once (logged).
-  static inline std::function<void(const protocol::ItemMsg&, engine::Vector3, bool)> s_openPickUpWindow;
-
   // The model with the reward on it; nullptr for a type that has no model
   // or a missing model asset (logged).
   static engine::GameObject* Create(DroppingType type, const protocol::ItemMsg& info, std::int32_t amount);

@@ -16,6 +16,7 @@
 #include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -223,11 +224,10 @@ QVBattleResultPvePanel::RewardDisplay QVBattleResultPvePanel::BuildRewardDisplay
 }
 
 void QVBattleResultPvePanel::NoteDroppingCard(std::int32_t itemId) {
-  const QVUIItemSlotHooks& hooks = QVUIItemSlotHooks::Current();
-  if (!hooks.getLocalItemInfo) return;
-  const LocalDataProto::QVLocalItemInfo* info = hooks.getLocalItemInfo(itemId);
-  if (!info || info->m_type != QVUIItemIconSet::E_CARD || !hooks.getLocalCharacter) return;
-  const LocalDataProto::QVLocalCharacterInfo* species = hooks.getLocalCharacter(info->m_characterId);
+  const LocalDataProto::QVLocalItemInfo* info = QVItemDataMgr::GetLocalItemInfo(itemId);
+  if (!info || info->m_type != QVUIItemIconSet::E_CARD) return;
+  const LocalDataProto::QVLocalCharacterInfo* species =
+      QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(info->m_characterId);
   if (species && !QVCharacterDataMgr::IsImprMat(species)) m_droppingCardInfo = *species;
 }
 

@@ -140,7 +140,6 @@ class ResultPanels : public ::testing::Test {
     QVUserDataMgr::SharedInstance()->SetLocalData(std::make_shared<LocalDataProto::QVLocalUserData>());
     QVPlayer& player = *QVPlayer::sharedInstance();
     player.AddPvpBook(-player.GetPvpBook());
-    QVBattleDroppingItem::s_openPickUpWindow = nullptr;
     server_.Stop();
   }
 
@@ -597,10 +596,8 @@ TEST_F(ResultPanels, DroppedGoldCountsAtOnceAndAChestWhenItsFlightEnds) {
   engine::GameObject* chest = QVBattleDroppingItem::Create(QVBattleDroppingItem::E_ITEM, Item(kItem, 1), 0);
   ASSERT_NE(chest, nullptr);
   EXPECT_EQ(QVBattleDroppingItem::Create(QVBattleDroppingItem::E_NONE, {}, 1), nullptr);
-  std::vector<protocol::ItemMsg> flights;
-  QVBattleDroppingItem::s_openPickUpWindow = [&](const protocol::ItemMsg& item, engine::Vector3, bool) {
-    flights.push_back(item);
-  };
+  testkit::FakeScreens screens;
+  const std::vector<protocol::ItemMsg>& flights = screens.pickUps;
   QVBattleUICtrl* hud = QVBattleScreen::Hud();
 
   Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_CLEAR_DROPPING_ITEM, true);

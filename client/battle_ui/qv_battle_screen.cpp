@@ -17,7 +17,9 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/battle_ui/qv_floating_text.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/component_registry.h"
@@ -113,6 +115,20 @@ class BattleScreenView final : public QVBattleScreenView {
   }
   // The attack queue waits for the dialog line while the screen is up; the line bounds its own wait.
   bool BattleDialogProcessing() const override { return QVBattleScreen::Root() && QVBattleDialogPanel::IsProcessing(); }
+  bool OpenCharacterChangeWindow(QVCharacterEntity* source, const std::vector<QVCharacterEntity*>& creatures,
+                                 SwitchConfirm onConfirm, SwitchCancel onCancel, QVCharacterEntity* opponent,
+                                 QVCharacterEntity* batonPassSource) override {
+    return battle_ui::AskSwitch(source, creatures, std::move(onConfirm), std::move(onCancel), opponent,
+                                batonPassSource);
+  }
+  bool OpenUseItemWindow(const std::vector<QVCharacterEntity*>& creatures,
+                         std::shared_ptr<QVUIItemBaseItem> item) override {
+    if (!QVBattleBottomRightBarPanel::m_staLive) return false;
+    if (!item || !item->m_localItem) return true;
+    if (!QVUICharacterUseItemWindow::Create(creatures, std::move(item)))
+      engine::Debug::LogWarning("Battle bag: no item-use window");
+    return true;
+  }
 };
 
 BattleScreenView& View() {

@@ -325,6 +325,15 @@ void QVUICharacterChangeWindow::Dismiss() { Finish(); }
 
 namespace battle_ui {
 
+namespace {
+
+bool& SwitchUiOpen() {
+  static bool open = false;
+  return open;
+}
+
+}  // namespace
+
 void RegisterSwitchWindowKinds() {
   using engine::ComponentRegistry;
   if (ComponentRegistry::IsRegistered("QVUICharacterChangeWindow")) return;
@@ -339,19 +348,22 @@ void RegisterSwitchWindowKinds() {
 
 void OpenSwitchUi() {
   RegisterSwitchWindowKinds();
-  QVBattleDataMgr::s_openCharacterChangeWindow =
-      [](QVCharacterEntity* src, const QVBattleDataMgr::EntityList& creatures,
-         QVUICharacterChangeWindow::ConfirmCallBack confirm, QVUICharacterChangeWindow::CancelCallBack cancel,
-         QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource) {
-        if (QVUICharacterChangeWindow::Create(src, creatures, confirm, cancel, opponent, batonPassSource)) return;
-        // No window to ask: answer as a declined choice so the battle goes on.
-        if (cancel) cancel(src);
-        else if (confirm) confirm(src, nullptr, batonPassSource);
-      };
+  SwitchUiOpen() = true;
+}
+
+bool AskSwitch(QVCharacterEntity* src, const std::vector<QVCharacterEntity*>& creatures,
+               QVUICharacterChangeWindow::ConfirmCallBack confirm, QVUICharacterChangeWindow::CancelCallBack cancel,
+               QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource) {
+  if (!SwitchUiOpen()) return false;
+  if (QVUICharacterChangeWindow::Create(src, creatures, confirm, cancel, opponent, batonPassSource)) return true;
+  // No window to ask: answer as a declined choice so the battle goes on.
+  if (cancel) cancel(src);
+  else if (confirm) confirm(src, nullptr, batonPassSource);
+  return true;
 }
 
 void CloseSwitchUi() {
-  QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
+  SwitchUiOpen() = false;
   if (QVUICharacterChangeWindow* window = QVUICharacterChangeWindow::Current()) window->Dismiss();
 }
 

@@ -151,9 +151,14 @@ namespace battle_ui {
 // Registers the component kinds of the switch window, the party list and the
 // skill list window; safe to call again.
 void RegisterSwitchWindowKinds();
-// With the battle screen: the battle's switch-window hook; closing drops it
-// and any open switch window.
+// With the battle screen: the battle's switch window asks from now on;
+// closing drops any open switch window.
 void OpenSwitchUi();
 void CloseSwitchUi();
+// The battle's switch request while the screen is up (false otherwise); a
+// window that cannot open answers as a declined choice.
+bool AskSwitch(QVCharacterEntity* src, const std::vector<QVCharacterEntity*>& creatures,
+               QVUICharacterChangeWindow::ConfirmCallBack confirm, QVUICharacterChangeWindow::CancelCallBack cancel,
+               QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource);
 
 }  // namespace battle_ui

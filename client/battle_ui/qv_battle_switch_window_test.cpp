@@ -15,6 +15,7 @@
 #include "app/battle_run/battle_run.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
@@ -225,7 +226,7 @@ TEST_F(SwitchScreen, ABatonPassWindowCannotBeDeclinedAndTheTimeOutDropsAnyWindow
   int confirms = 0;
   int cancels = 0;
   QVCharacterEntity* handed = nullptr;
-  QVBattleDataMgr::s_openCharacterChangeWindow(
+  QVBattleScreenView::Get().OpenCharacterChangeWindow(
       user, QVBattleDataMgr::SharedInstance()->GetHeroesList(),
       [&](QVCharacterEntity*, QVCharacterEntity* chosen, QVCharacterEntity* baton) {
         ++confirms;

@@ -77,13 +77,6 @@ void InstallHooks() {
   QVScreens::Install(&QVCityScreens::Instance());
   QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
-  // Modules opened while no city screen stands or a battle runs wait in the
-  // record list for the screen's next idle moment.
-  QVFunctionOpen::s_announceOpened = [](const std::vector<int32_t>& types) {
-    QVCityMainScreen* city = QVCityMainScreen::Get();
-    if (!city || BattleRunning()) return QVFunctionOpen::GetInstance()->RecordOpenFunction(types);
-    city->AnnounceOpenedFunctions(types);
-  };
 
   QVClientEvents::Add(&Events());
 }
@@ -115,6 +108,5 @@ void QVCityArea::Uninstall() {
   QVBattleResultModes::Install(nullptr);
   QVTutorialPart::Uninstall();
   QVTaskPart::Uninstall();
-  QVFunctionOpen::s_announceOpened = nullptr;
   Release();
 }

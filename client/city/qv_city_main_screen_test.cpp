@@ -8,6 +8,7 @@
 #include "client/city/qv_city_listeners.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
@@ -372,8 +373,7 @@ TEST_F(CityScreenTest, ABadgeFinishedInBattleIsAnnouncedWhenTheBattleCloses) {
     a.peak.badges.badgeInfo = {b};
   });
   MakeCity();
-  bool fighting = true;
-  QVBadgeDataMgr::s_battleRunning = [&] { return fighting; };
+  QVAppState::m_staBattleRunning = true;
   protocol::BadgeInfo done;
   done.badgeId = 3;
   done.progress = 10;
@@ -382,14 +382,13 @@ TEST_F(CityScreenTest, ABadgeFinishedInBattleIsAnnouncedWhenTheBattleCloses) {
   ASSERT_TRUE(Replied(2200));
   EXPECT_EQ(QVGetBadgeWindow::GetInstance(), nullptr) << "not over the battle";
 
-  fighting = false;
+  QVAppState::m_staBattleRunning = false;
   events::Messenger::Broadcast(QVMacro::CST_BATTLE_CLOSE_SCENE);
   ASSERT_TRUE(FramesUntil([] { return QVGetBadgeWindow::GetInstance() != nullptr; }));
   const auto* row = QVBadgeDataMgr::GetLocalBadgeInfo(3);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(Text(QVGetBadgeWindow::GetInstance()->m_nameLabel), row->m_badgeName);
   EXPECT_FALSE(QVBadgeDataMgr::GetInstance()->GetSelfBadgeInfo()) << "announced once";
-  QVBadgeDataMgr::s_battleRunning = nullptr;
 }
 
 TEST_F(CityScreenTest, UnreadChatFromBeforeTheSceneLightsTheNewScreensChatDots) {

@@ -10,6 +10,7 @@
 #include "client/city/qv_reward_task_window.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/items_ui/qv_backpack_window.h"
@@ -21,8 +22,10 @@
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/world/qv_map_window.h"
+#include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/activities/qv_popup_chain.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/activities/qv_send_task.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
@@ -36,15 +39,18 @@
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
+#include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/qv_equipment_run.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
+#include "client/player/qv_function_open.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
@@ -160,6 +166,15 @@ bool QVCityScreens::ChampionRoadHasPet() {
 bool QVCityScreens::ChampionRoadAllDead() {
   const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
   return !road || road->IsAllPetIsDeath();
+}
+
+// Modules opened while no city screen stands or a battle runs wait in the
+// record list for the screen's next idle moment.
+void QVCityScreens::AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) {
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+  if (!city || (battle && !battle->m_isBattleEnded)) return QVFunctionOpen::GetInstance()->RecordOpenFunction(moduleTypes);
+  city->AnnounceOpenedFunctions(moduleTypes);
 }
 
 QVScreens::CityDots QVCityScreens::CityScreenDots() {
@@ -386,4 +401,28 @@ void QVCityScreens::RefreshLuckWheelOwnNotices() {
 
 void QVCityScreens::RefreshLuckWheelNotices() {
   if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->SetWebUIData2();
+}
+
+// A window that cannot open answers "keep" at once, so the battle never waits on it.
+bool QVCityScreens::ShowGetCharacterWindow(const protocol::Card& card, const std::string& name,
+                                           std::function<void()> keep, std::function<void()> release,
+                                           bool isToMail) {
+  const bool releasable = static_cast<bool>(release);
+  QVGetCharacterWindow* window = releasable
+                                     ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
+                                     : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
+  if (!window && keep) keep();
+  return true;
+}
+
+void QVCityScreens::OpenQuickRecovery() { QVQuickRecoveryWindow::Create(); }
+
+void QVCityScreens::BattleStartTutorial(int32_t instanceId) {
+  QVTutorialMgr::CheckAndDoBattleStartTutorial(instanceId);
+  QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(instanceId);
+}
+
+bool QVCityScreens::OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) {
+  QVDroppingItemPickUpWindow::CreateAtWorld(item, at, needFlying);
+  return true;
 }

@@ -46,6 +46,7 @@ class QVCityScreens final : public QVScreens {
   void CloseNoticesWindow() override;
   bool ChampionRoadHasPet() override;
   bool ChampionRoadAllDead() override;
+  void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override;
 
   std::shared_ptr<protocol::Card> ItemUseSkillCard() override;
   void ChooseItemUseSkill(int32_t skillId) override;
@@ -63,6 +64,11 @@ class QVCityScreens final : public QVScreens {
   void HideMysticalShopButton() override;
   void CloseHonourShop() override;
   void BuyChestFromShop(QVUIItemBaseSlot* shopSlot) override;
+  bool ShowGetCharacterWindow(const protocol::Card& card, const std::string& name, std::function<void()> keep,
+                              std::function<void()> release, bool isToMail) override;
+  void OpenQuickRecovery() override;
+  void BattleStartTutorial(int32_t instanceId) override;
+  bool OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) override;
   void OpenCityCreaturePage(CityCreaturePage page) override;
   void RaiseCityMailDot() override;
   void HideCityNoviceBonus() override;

@@ -39,12 +39,6 @@ void QVTutorialPart::Install() {
       QVTutorialDataMgr::SharedInstance()->UpdateFinishedList(msg);
   });
 
-
-  QVBattleEntityManager::s_battleStartTutorial = [](std::int32_t levelId) {
-    QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
-    QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
-  };
-
   QVClientEvents::Add(&Events());
   engine::Debug::Log("city: the guides installed");
 }
@@ -54,7 +48,6 @@ void QVTutorialPart::Uninstall() {
   QVReplyRoutes::Remove(kFinishedGuides, &kOwner);
   QVTutorialMgr::DestroyWindow();
   QVWeakTutorialMgr::DestroyWindow();
-  QVBattleEntityManager::s_battleStartTutorial = nullptr;
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();
   data->IsSkipTutorial = false;

@@ -1,10 +1,10 @@
 #include "client/core/qv_app_state.h"
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/seam_probe.h"
-#include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 
 std::string QVAppState::mStaDataPath;
@@ -24,8 +24,8 @@ int QVAppState::m_frameRankNum = 0;
 int QVAppState::m_tripleAttackShow = 0;
 float QVAppState::m_staScrHeightScale = 1.0f;
 bool QVAppState::m_staIsFirstBattle = false;
+bool QVAppState::m_staBattleRunning = false;
 std::string QVAppState::m_serviceContent;
-std::function<void(const std::string&, bool)> QVAppState::s_loadingScene;
 
 namespace {
 std::function<bool()>& SdkSwitch() {
@@ -87,14 +87,12 @@ void QVAppState::ResetAppStateForTests() {
   m_tripleAttackShow = 0;
   m_staScrHeightScale = 1.0f;
   m_staIsFirstBattle = false;
+  m_staBattleRunning = false;
   m_serviceContent.clear();
   QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;
 }
 
 void QVAppState::GobackToLoginWindow() {
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING);
-  if (s_loadingScene)
-    s_loadingScene(GetLoginWindowSceneName(), false);
-  else
-    engine::SceneManager::LoadScene(GetLoginWindowSceneName());
+  QVMapView::Get().LoadScene(GetLoginWindowSceneName(), false);
 }

@@ -53,6 +53,8 @@ struct QVAppState {
   static int m_tripleAttackShow;
   static float m_staScrHeightScale;
   static bool m_staIsFirstBattle;
+  // True while the battle driver exists (it sets and clears this itself).
+  static bool m_staBattleRunning;
   static std::string m_serviceContent;
   // Back to the values at process start (tests); leaves the data folders alone.
   static void ResetAppStateForTests();
@@ -62,7 +64,6 @@ struct QVAppState {
   // ---- the way back to the login ----
   static std::string GetLoginWindowSceneName() { return "LoginWindow"; }
   // Closes an open battle scene unchecked, then loads the login scene through
-  // the loading window (s_loadingScene; unset: the engine loads it).
+  // the map's loading window.
   static void GobackToLoginWindow();
-  static std::function<void(const std::string& scene, bool isLoadTileMap)> s_loadingScene;
 };

@@ -40,3 +40,11 @@ void QVClientEvents::RaiseSessionEnded() {
 void QVClientEvents::RaiseReviewNames() {
   Each([](QVClientEvents& l) { l.UseReviewNames(); });
 }
+
+void QVClientEvents::RaiseUiTablesRead() {
+  Each([](QVClientEvents& l) { l.UiTablesRead(); });
+}
+
+void QVClientEvents::RaiseFirstBattleChosen(const QVFirstBattleStart& battle) {
+  Each([&](QVClientEvents& l) { l.FirstBattleChosen(battle); });
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Moments of the client's life that several areas answer, each its own way:
-// the launch, the return to the login screen and the review build's names.
+// the launch, the return to the login screen, the review build's names, the
+// UI tables' load and the first battle.
 // An area's installer adds its listener and its Uninstall removes it;
 // listeners hear in the order they were added, which is the areas' install
 // order. Main thread only.
@@ -9,6 +10,7 @@
 #include <vector>
 
 struct QVLaunchSettings;
+struct QVFirstBattleStart;
 
 class QVClientEvents {
  public:
@@ -22,6 +24,11 @@ class QVClientEvents {
   virtual void ReleasePlayerData() {}
   // Review build: the tables' stand-in names and models replace the real ones.
   virtual void UseReviewNames() {}
+  // The UI system read its text tables: the feature areas read theirs now,
+  // before the UI's record tables.
+  virtual void UiTablesRead() {}
+  // A new trainer chose the starter: the fixed first battle begins.
+  virtual void FirstBattleChosen(const QVFirstBattleStart& /*battle*/) {}
 
   // Kept, not owned; adding one already there changes nothing.
   static void Add(QVClientEvents* listener);
@@ -31,4 +38,6 @@ class QVClientEvents {
   static void RaiseLaunched(const QVLaunchSettings& settings);
   static void RaiseSessionEnded();
   static void RaiseReviewNames();
+  static void RaiseUiTablesRead();
+  static void RaiseFirstBattleChosen(const QVFirstBattleStart& battle);
 };

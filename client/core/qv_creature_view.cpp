@@ -15,6 +15,14 @@ class NeutralCreatureView final : public QVCreatureView, public QVNeutralLog {
     return Note(1, "creature list"), nullptr;
   }
   std::optional<int32_t> Rarity(int64_t) const override { return Note(2, "species rarity"), std::nullopt; }
+  const LocalDataProto::QVLocalCharacterInfo* Species(int32_t) const override {
+    return Note(3, "species record"), nullptr;
+  }
+  bool BaseAbility(const protocol::Card&, LocalDataProto::QVLocalAbilityInfo&) const override {
+    return Note(4, "base ability"), false;
+  }
+  int32_t PveTeamCombatPower() const override { return Note(5, "team combat power"); }
+  bool TeamHasImprovement() const override { return Note(6, "team improvement") != 0; }
 };
 
 using Slot = QVProviderSlot<const QVCreatureView, NeutralCreatureView>;

@@ -1,7 +1,9 @@
 #pragma once
 // The player's owned creatures as the areas below the creature collection
-// read them: a creature by serial id, the first one a test accepts, and the
-// rarity of an owned creature's species. The creature area installs its view
+// read them: a creature by serial id, the first one a test accepts, the
+// rarity of an owned creature's species; the species table's record, a
+// card's base stats by the creature formulas, the PvE team's combat power
+// and whether the team has something to improve. The creature area installs its view
 // over the collection; until then a neutral view owns nothing and logs the
 // first question of each kind. The cards are read at once, not kept. Main
 // thread only.
@@ -11,6 +13,12 @@
 #include <optional>
 
 #include "generated/protocol/messages.h"
+
+// The table records are read by the areas that link the tables.
+namespace LocalDataProto {
+struct QVLocalCharacterInfo;
+struct QVLocalAbilityInfo;
+}  // namespace LocalDataProto
 
 class QVCreatureView {
  public:
@@ -23,6 +31,14 @@ class QVCreatureView {
   // The rarity of an owned creature's species; none when the creature is not
   // owned or the species table lacks it.
   virtual std::optional<int32_t> Rarity(int64_t serialId) const = 0;
+  // The species table's record of a species id, or null.
+  virtual const LocalDataProto::QVLocalCharacterInfo* Species(int32_t speciesId) const = 0;
+  // The six base stats of a card by the creature formulas (the rates stay 0)
+  // into `out`; false when its species is unknown.
+  virtual bool BaseAbility(const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& out) const = 0;
+  virtual int32_t PveTeamCombatPower() const = 0;
+  // Whether some creature of the PvE team has something to improve.
+  virtual bool TeamHasImprovement() const = 0;
 
   // The installed view, or the neutral one.
   static const QVCreatureView& Get();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/core/qv_provider.h"
+#include "platform/engine/scene_manager.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ class NeutralMapView final : public QVMapView, public QVNeutralLog {
   void ShowTargetEmoticon(int32_t, const std::string&) override { Note(5, "an emoticon shows over no figure"); }
   void ShowPlayerDialog(int32_t, const std::string&, uint64_t) override { Note(6, "a chat bubble shows over no figure"); }
   void TransmitNearbyVxCenter() override { Note(7, "travel to a creature centre does nothing"); }
+  void BattleClosedOnMap() override { Note(12, "no trainer is returned to the map after a battle"); }
+  void LoadScene(const std::string& scene, bool) override {
+    Note(8, "scenes load without the loading window");
+    engine::SceneManager::LoadScene(scene);
+  }
+  engine::GameObject* CreateTrainerModel(const std::string&, bool) override {
+    return Note(9, "no trainer model is made"), nullptr;
+  }
+  void SetModelFace(engine::GameObject*, int) override { Note(10, "a model's face stays"); }
+  void BlinkModel(engine::GameObject*, bool) override { Note(11, "a model's blinking stays"); }
 };
 
 using Slot = QVProviderSlot<QVMapView, NeutralMapView>;

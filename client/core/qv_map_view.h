@@ -2,13 +2,18 @@
 // The world map as the areas below it see it: the current area, the recorded
 // areas, the received area reward, travel to an area or the nearest creature
 // centre, the area's music and the emoticon and chat bubbles over other
-// players' figures.
+// players' figures; loading a scene behind the loading window, and the
+// trainer and creature models as the map dresses and animates them.
 // The world area installs its view over the map state; until then a neutral
-// view answers 0 or false, does nothing, and logs the first question of each
-// kind. Main thread only.
+// view answers 0, false or no model, does nothing (a scene loads at once),
+// and logs the first question of each kind. Main thread only.
 
 #include <cstdint>
 #include <string>
+
+namespace engine {
+class GameObject;
+}
 
 class QVMapView {
  public:
@@ -30,6 +35,18 @@ class QVMapView {
   virtual void ShowTargetEmoticon(int32_t playerId, const std::string& resName) = 0;
   // A world chat line as a bubble over its sender's figure; nothing when the sender is not shown.
   virtual void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) = 0;
+  // A battle closed back on the map: the trainer is free again unless it
+  // walks back after a blocking battle.
+  virtual void BattleClosedOnMap() = 0;
+  // Loads a scene behind the loading window (with its tile map when asked).
+  virtual void LoadScene(const std::string& scene, bool isLoadTileMap) = 0;
+  // A trainer's model by its model name, as the map dresses it (review: not
+  // flashed, not the player); nullptr when it cannot be made.
+  virtual engine::GameObject* CreateTrainerModel(const std::string& modelName, bool review) = 0;
+  // A face on every skinned mesh of a model (0 normal, 7 mouth open).
+  virtual void SetModelFace(engine::GameObject* model, int face) = 0;
+  // A window model's eye blinking stopped or resumed.
+  virtual void BlinkModel(engine::GameObject* model, bool on) = 0;
 
   // The installed view, or the neutral one.
   static QVMapView& Get();

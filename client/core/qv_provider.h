@@ -35,7 +35,7 @@ class QVNeutralLog {
  private:
   std::string prefix_;
   std::string suffix_;
-  mutable std::bitset<128> asked_;
+  mutable std::bitset<256> asked_;
 };
 
 // The slot of one provider interface. `Interface` may be const-qualified

@@ -48,11 +48,11 @@ TEST(ProviderSlot, TheNeutralViewLogsEachKindOfQuestionOncePerInstall) {
 TEST(ProviderSlot, QuestionsBeyondTheTrackedKindsAreLoggedEveryTime) {
   const QVNeutralLog notes("probe: ", " is unset");
   engine::LogCapture log;
-  for (int question : {5, 5, 127, 127, 128, 128, -1})
+  for (int question : {5, 5, 255, 255, 256, 256, -1})
     notes.Note(question, "q" + std::to_string(question));
   EXPECT_EQ(Lines(log, "probe: q5 is unset"), 1u);
-  EXPECT_EQ(Lines(log, "probe: q127 is unset"), 1u);
-  EXPECT_EQ(Lines(log, "probe: q128 is unset"), 2u);
+  EXPECT_EQ(Lines(log, "probe: q255 is unset"), 1u);
+  EXPECT_EQ(Lines(log, "probe: q256 is unset"), 2u);
   EXPECT_EQ(Lines(log, "probe: q-1 is unset"), 1u);
 }
 

@@ -62,8 +62,20 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   void ShowItemInfo(QVUIItemBaseSlot*) override { Note(69, "item information window"); }
   void ShowShopGoldTab() override { Note(67, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
+  bool ShowGetCharacterWindow(const protocol::Card&, const std::string&, std::function<void()>,
+                              std::function<void()>, bool) override {
+    Note(49, "new-creature window");
+    return false;
+  }
+  void OpenQuickRecovery() override { Note(50, "quick recovery window"); }
+  void BattleStartTutorial(int32_t) override {}  // no guide
+  bool OpenPickUpWindow(const protocol::ItemMsg&, engine::Vector3, bool) override {
+    Note(51, "pick-up window");
+    return false;
+  }
   bool ChampionRoadHasPet() override { return NoTeam(); }
   bool ChampionRoadAllDead() override { return NoTeam(); }
+  void AnnounceOpenedFunctions(const std::vector<int32_t>&) override { Note(56, "new-function window"); }
   bool NoTeam() {
     NoteLine(20, "screens: none installed; the champion road has no team");
     return false;
@@ -71,17 +83,17 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
 
   // The upper areas' pages and windows.
   std::shared_ptr<protocol::Card> ItemUseSkillCard() override { return nullptr; }  // no chooser is open
-  void ChooseItemUseSkill(int32_t) override { Note(100, "item-use move chooser"); }
+  void ChooseItemUseSkill(int32_t) override { Note(140, "item-use move chooser"); }
   std::optional<int32_t> DispatchTaskId() override { return std::nullopt; }  // no dispatch window is open
   engine::GameObject* CreateHubPage(HubPage page, engine::GameObject*) override {
     static const char* const kPages[] = {"collection hub's equipment page", "collection hub's mount page",
                                          "collection hub's mount training page", "collection hub's character page"};
-    Note(101 + static_cast<int>(page), kPages[static_cast<int>(page)]);
+    Note(141 + static_cast<int>(page), kPages[static_cast<int>(page)]);
     return nullptr;
   }
-  void SetUpChampionRoad(engine::GameObject*) override { Note(105, "champion road screen"); }
+  void SetUpChampionRoad(engine::GameObject*) override { Note(145, "champion road screen"); }
   QVCityMainUICtrl* AddCityScreen(engine::GameObject*) override {
-    Note(106, "full city screen");
+    Note(146, "full city screen");
     return nullptr;
   }
   bool ChapterUnlocked(int32_t) override { return Locked(); }
@@ -95,13 +107,13 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
     Locked();
     return nullptr;
   }
-  void OpenLevelPrepare(const LocalDataProto::QVLocalNpc&) override { Note(108, "level prepare window"); }
-  void OpenRoadMuseum() override { Note(109, "gym contest window"); }
+  void OpenLevelPrepare(const LocalDataProto::QVLocalNpc&) override { Note(148, "level prepare window"); }
+  void OpenRoadMuseum() override { Note(149, "gym contest window"); }
   void HideMysticalShopButton() override {}  // no city screen stands
-  void CloseHonourShop() override { Note(110, "arena (after the honour shop)"); }
-  void BuyChestFromShop(QVUIItemBaseSlot*) override { Note(111, "shop goods cell of the chest"); }
+  void CloseHonourShop() override { Note(150, "arena (after the honour shop)"); }
+  void BuyChestFromShop(QVUIItemBaseSlot*) override { Note(151, "shop goods cell of the chest"); }
   bool Locked() {
-    NoteLine(107, "screens: none installed; the PvE levels read as locked and unknown");
+    NoteLine(147, "screens: none installed; the PvE levels read as locked and unknown");
     return false;
   }
   void OpenCityCreaturePage(CityCreaturePage) override { Note(100, "city screen's creature page"); }

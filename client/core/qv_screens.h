@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/vector_math.h"
 
 class QVUIItemBaseSlot;
 class QVCityMainUICtrl;
@@ -89,6 +91,10 @@ class QVScreens {
   virtual void CloseNoticesWindow() = 0;
   virtual bool ChampionRoadHasPet() = 0;
   virtual bool ChampionRoadAllDead() = 0;
+
+  // Modules the server just opened: the city screen queues a new-function
+  // window for each, or keeps them for its next idle moment.
+  virtual void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) = 0;
 
   // The main city screen's red dots as the chat and friend windows see them.
   struct CityDots {
@@ -181,6 +187,18 @@ class QVScreens {
   virtual void RefreshWheelNotices() = 0;
   virtual void RefreshLuckWheelOwnNotices() = 0;
   virtual void RefreshLuckWheelNotices() = 0;
+
+  // The battle's windows of the upper areas: the new-creature window of a
+  // catch (keep and, when it may be declined, release; false when none
+  // opens: the creature is kept at once), quick recovery when the PvE team
+  // has nobody standing, the guides of a battle's start, and the pick-up of
+  // a dropped item (where it lies on the screen, whether it flies), whose
+  // window counts the reward when the flight ends.
+  virtual bool ShowGetCharacterWindow(const protocol::Card& card, const std::string& name, std::function<void()> keep,
+                                      std::function<void()> release, bool isToMail) = 0;
+  virtual void OpenQuickRecovery() = 0;
+  virtual void BattleStartTutorial(int32_t instanceId) = 0;
+  virtual bool OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) = 0;
 
   // The installed screens, or the neutral ones.
   static QVScreens& Get();

@@ -11,7 +11,6 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -35,7 +34,6 @@ class CreaturesTest : public ::testing::Test {
     QVConfigTables::Instance().skills.reset();
     QVConfigTables::Instance().items.reset();
     QVPlayer::Destroy();
-    QVLoginHooks::Reset();
     // Crystal checks read the player, as the shipped client's player area has them.
     QVPlayerView::Install(&QVPlayerRecordView::Instance());
   }

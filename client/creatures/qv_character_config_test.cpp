@@ -6,7 +6,6 @@
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_file_utils.h"
 #include "client/creatures/creatures_test_support.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/uikit/localization.h"
@@ -41,7 +40,7 @@ TEST_F(SpeciesTable, LoadsThroughItsConfigLoadStepAndKeepsTheTableWhenTheFileBre
   QVAppManager::ResetForTests();
 }
 
-// The login scene reaches the manager through what Install fills.
+// The login scene reaches the manager through the creature view Install installs.
 TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
   QVConfigLoad::ResetForTests();
   QVPlatformDataMgr::DestroyInstance();
@@ -49,13 +48,18 @@ TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
   QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
   QVCharacterDataMgr::Install();
   Mgr().LoadLocalCharacterData();
-  QVLoginHooks& login = QVLoginHooks::Get();
+  const QVCreatureView& view = QVCreatureView::Get();
+  auto abilityOf = [&](const protocol::Card& card) -> std::optional<QVCharacterDataMgr::AbilityInfo> {
+    QVCharacterDataMgr::AbilityInfo out;
+    if (!view.BaseAbility(card, out)) return std::nullopt;
+    return out;
+  };
 
   // The dev server's starter of slot 2 as the starter card shows it.
   protocol::Card starter = MakeCard(0, 1004, 5);
   starter.quality = 1;
   starter.star = 1;
-  const std::optional<QVCharacterDataMgr::AbilityInfo> shown = login.characterAbility(starter);
+  const std::optional<QVCharacterDataMgr::AbilityInfo> shown = abilityOf(starter);
   ASSERT_TRUE(shown.has_value());
   const QVCharacterAbility formula = Mgr().GetCharacterAbility(starter, *Mgr().GetLocalCharacter(1004));
   EXPECT_GT(formula.m_hp, 0);
@@ -65,7 +69,7 @@ TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
   EXPECT_EQ(shown->m_magicalDmg, formula.m_magicalDmg);
   EXPECT_EQ(shown->m_magicalDef, formula.m_magicalDef);
   EXPECT_EQ(shown->m_speed, formula.m_speed);
-  EXPECT_FALSE(login.characterAbility(MakeCard(0, 999999)).has_value());
+  EXPECT_FALSE(abilityOf(MakeCard(0, 999999)).has_value());
 
   Own({MakeCard(1, 1004), MakeCard(2, 1001)});
   Mgr().GetFetterIntimacyList().push_back(std::make_shared<protocol::CombineSkillInfo>());

@@ -13,10 +13,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_creature_collection_view.h"
-#include "client/ui/qv_combat_power_window.h"
-#include "client/ui/qv_set_red_point.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
@@ -98,38 +95,17 @@ void QVCharacterDataMgr::Install() {
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
-  // The city button's red dot and the PvE team's power.
-  QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
-  QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
-    return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
-  };
-
-  // The areas below read owned creatures through the creature view ...
+  // The areas below read owned creatures, species, stats and the team through
+  // the creature view ...
   QVCreatureView::Install(&QVCreatureCollectionView::Instance());
   // The login scene empties the server data and swaps in the stand-in names
-  // through the client events, and shows starter stats here.
+  // through the client events.
   QVClientEvents::Add(&LoginEvents());
-  QVLoginHooks& login = QVLoginHooks::Get();
-  login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
-    const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
-    if (!species) return std::nullopt;
-    const QVCharacterAbility a = SharedInstance()->GetCharacterAbility(card, *species);
-    AbilityInfo out;
-    out.m_hp = a.m_hp;
-    out.m_physicalDmg = a.m_physicalDmg;
-    out.m_physicalDef = a.m_physicalDef;
-    out.m_magicalDmg = a.m_magicalDmg;
-    out.m_magicalDef = a.m_magicalDef;
-    out.m_speed = a.m_speed;
-    return out;
-  };
 }
 
 void QVCharacterDataMgr::Uninstall() {
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
-  QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
-  QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
 }
 
 // ---- owned creatures ----

@@ -1,6 +1,8 @@
 #include "client/creatures/qv_creature_collection_view.h"
 
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_character_red_point_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 
 namespace {
 
@@ -26,4 +28,30 @@ std::optional<int32_t> QVCreatureCollectionView::Rarity(int64_t serialId) const 
 const QVCreatureCollectionView& QVCreatureCollectionView::Instance() {
   static const QVCreatureCollectionView view;
   return view;
+}
+
+const LocalDataProto::QVLocalCharacterInfo* QVCreatureCollectionView::Species(int32_t speciesId) const {
+  return Mgr().GetLocalCharacter(speciesId);
+}
+
+bool QVCreatureCollectionView::BaseAbility(const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& out) const {
+  const auto* species = Mgr().GetLocalCharacter(card.cardId);
+  if (!species) return false;
+  const QVCharacterAbility a = Mgr().GetCharacterAbility(card, *species);
+  out = {};
+  out.m_hp = a.m_hp;
+  out.m_physicalDmg = a.m_physicalDmg;
+  out.m_physicalDef = a.m_physicalDef;
+  out.m_magicalDmg = a.m_magicalDmg;
+  out.m_magicalDef = a.m_magicalDef;
+  out.m_speed = a.m_speed;
+  return true;
+}
+
+int32_t QVCreatureCollectionView::PveTeamCombatPower() const {
+  return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
+}
+
+bool QVCreatureCollectionView::TeamHasImprovement() const {
+  return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint();
 }

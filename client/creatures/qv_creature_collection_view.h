@@ -8,6 +8,10 @@ class QVCreatureCollectionView final : public QVCreatureView {
   const protocol::Card* Card(int64_t serialId) const override;
   const protocol::Card* FindCard(const std::function<bool(const protocol::Card&)>& match) const override;
   std::optional<int32_t> Rarity(int64_t serialId) const override;
+  const LocalDataProto::QVLocalCharacterInfo* Species(int32_t speciesId) const override;
+  bool BaseAbility(const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& out) const override;
+  int32_t PveTeamCombatPower() const override;
+  bool TeamHasImprovement() const override;
 
   static const QVCreatureCollectionView& Instance();
 };

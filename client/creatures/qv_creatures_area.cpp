@@ -10,7 +10,6 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_model_parts.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
@@ -25,7 +24,6 @@
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 
@@ -70,11 +68,6 @@ void InstallAvatars() {
   avatars.getOwnedCharacter = [](int64_t serialId) { return SpeciesOf(Store().GetLocalCharacter(serialId)); };
   avatars.getAvatarEffectInfoList = &BodyEffects;
   QVAvatarMgr::SetEnvironment(std::move(avatars));
-  // The opening's mascot changes faces on its skinned meshes.
-  QVLoginHooks::Get().setEmoji = [](engine::GameObject* model, int face) {
-    QVCharacterDataMgr::SetEmoji(QVModelUtils::SkinnedRenderers(model, true), face);
-  };
-  QVUIItemSlotHooks::Current().getLocalCharacter = [](int32_t speciesId) { return Store().GetLocalCharacter(speciesId); };
 }
 
 // The creature centre, the learning machine and the exchange window, and the
@@ -95,25 +88,12 @@ void QVCreaturesArea::Install() {
 
   QVCharacterDataMgr::Install();
   InstallAvatars();
-  // A caught creature is greeted by the new-creature window; a window that
-  // cannot open answers "keep" at once, so the battle never waits on it.
-  QVCharacterEntity::s_showGetCharacterWindow = [](const protocol::Card& card, const std::string& name,
-                                                   QVCharacterEntity::CatchAnswer keep,
-                                                   QVCharacterEntity::CatchAnswer release, bool isToMail) {
-    const bool releasable = static_cast<bool>(release);
-    QVGetCharacterWindow* window =
-        releasable ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
-                   : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
-    if (!window && keep) keep();
-  };
   QVTeamScreens::Install();
   InstallCreatureCentre();
 }
 
 // Hook structs the areas above fill too go whole with their owner here.
 void QVCreaturesArea::Uninstall() {
-  QVCharacterEntity::s_showGetCharacterWindow = nullptr;
-  QVUIItemSlotHooks::Current().getLocalCharacter = nullptr;
   QVAvatarMgr::SetEnvironment({});
   QVCharacterDataMgr::Uninstall();
 }

@@ -126,7 +126,6 @@ class GuildTest : public testing::Test {
   void TearDown() override {
     QVGuildArea::Uninstall();
     UnionDataLogic::ResetForTests();
-    QVUISystem::SetHooks({});
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVUIConfigTables::SetCurrent(nullptr);

@@ -6,6 +6,7 @@
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_study_run.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ protocol::AllianceResearchAttr Attr(int32_t element, int32_t level, int32_t exp)
 
 class GuildStudyTest : public GuildTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     GuildTest::SetUp();
     // Every element item is known to the item slots.
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       static const LocalDataProto::QVLocalItemInfo element{};
       return id >= 100500037 && id <= 100500054 ? &element : nullptr;
     };
@@ -69,7 +71,7 @@ class GuildStudyTest : public GuildTest {
     ASSERT_TRUE(Idle());
   }
   void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     GuildTest::TearDown();
   }
   void OpenStudy() {

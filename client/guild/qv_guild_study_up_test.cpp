@@ -9,6 +9,7 @@
 #include "client/guild/qv_guild_study_up_elf_run.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ const std::vector<Owned> kOwned = {{81001, 702}, {81002, 704}, {81003, 701}, {81
 
 class GuildStudyUpTest : public GuildTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     GuildTest::SetUp();
     QVCharacterDataMgr::ResetForTests();
@@ -57,7 +59,7 @@ class GuildStudyUpTest : public GuildTest {
       row.m_modelName = "pet_" + std::to_string(s.id);
     }
     QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(table);
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       static const LocalDataProto::QVLocalItemInfo element{};
       return id >= 100500037 && id <= 100500054 ? &element : nullptr;
     };
@@ -125,7 +127,7 @@ class GuildStudyUpTest : public GuildTest {
     ASSERT_NE(up, nullptr);
   }
   void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVCharacterDataMgr::ResetForTests();
     GuildTest::TearDown();
   }

@@ -13,6 +13,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items/qv_item_table_view.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_items_ui_area.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
@@ -81,6 +82,7 @@ class DevItemsTest : public testing::Test {
     InstallBackpackRoutes();
     QVItemDataMgr::InstallReplyRoutes();
     QVItemsUiArea::Install();
+    QVItemView::Install(&QVItemTableView::Instance());
     QVPlayerView::Install(&QVPlayerRecordView::Instance());
     // The window layouts come from the package folder; the tables were read above.
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -102,6 +104,7 @@ class DevItemsTest : public testing::Test {
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVItemsUiArea::Uninstall();
+    QVItemView::Install(nullptr);
     QVPlayerView::Install(nullptr);
     QVConfigTables::Instance().items.reset();
     QVConfigTables::Instance().scene.reset();

@@ -80,7 +80,6 @@ class EquipmentTest : public DevItemsTest {
   }
   void TearDown() override {
     QVUIConfigTables::SetCurrent(nullptr);
-    QVUISystem::SetHooks({});
     QVPlayerView::Install(nullptr);
     QVSetRedPoint::Release();
     uikit::Localization::Reset();

@@ -3,11 +3,7 @@
 #include <string>
 
 #include "client/app/qv_app_manager.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
-#include "client/login/qv_privacy_window.h"
-#include "client/net/qv_sdk_mgr.h"
-#include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 
@@ -18,15 +14,8 @@ void QVLoginArea::Install() {
     if (!scene->Open())
       engine::Debug::LogError(std::string("client start-up: the login layout \"") + QVLoginScene::kAsset + "\" is missing");
   });
-  QVLoginScene::openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  QVLoginScene::quitApplication = &engine::Application::Quit;
-  QVPrivacyWindow::quitApplication = &engine::Application::Quit;
 }
 
 void QVLoginArea::Uninstall() {
-  QVPrivacyWindow::quitApplication = nullptr;
-  QVLoginScene::quitApplication = nullptr;
-  QVLoginScene::openUrl = nullptr;
   engine::SceneManager::UnregisterScene(QVAppManager::GetLoginWindowSceneName());
-  QVLoginHooks::Reset();
 }

@@ -10,11 +10,12 @@
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_sound_mgr.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_labels.h"
 #include "client/login/qv_login_paths.h"
 #include "client/login/qv_login_scene.h"
@@ -310,18 +311,17 @@ engine::Routine QVLoginScene::AnimationTake3() {
 }
 
 engine::Routine QVLoginScene::BrambloSpeak() {
-  const auto& hooks = QVLoginHooks::Get();
-  auto face = [&hooks, this](int f) {
-    if (hooks.setEmoji && mascot_.Get()) hooks.setEmoji(mascot_.Get(), f);
+  auto face = [this](int f) {
+    if (mascot_.Get()) QVMapView::Get().SetModelFace(mascot_.Get(), f);
   };
-  if (hooks.startOrStopBlink && mascot_.Get()) hooks.startOrStopBlink(mascot_.Get(), false);
+  if (mascot_.Get()) QVMapView::Get().BlinkModel(mascot_.Get(), false);
   for (int i = 1; i <= 6; ++i) {
     face(kFaceSpeak);
     co_await engine::WaitForSeconds(i == 6 ? 0.5f : 0.15f);
     face(kFaceNormal);
     co_await engine::WaitForSeconds(i == 3 ? 0.3f : 0.15f);
   }
-  if (hooks.startOrStopBlink && mascot_.Get()) hooks.startOrStopBlink(mascot_.Get(), true);
+  if (mascot_.Get()) QVMapView::Get().BlinkModel(mascot_.Get(), true);
   co_await engine::PollUntil([this] {
     QVAnimation* a = AnimationOf(mascot_.Get());
     return !a || !a->IsPlaying("speact");
@@ -390,8 +390,8 @@ void QVLoginScene::ShowPlayerCPanel() {
 void QVLoginScene::SetMakePlay() {
   const bool review = QVAppManager::IsApCheck();
   auto make = [review](const std::string& model) -> engine::GameObject* {
-    const auto& hook = QVLoginHooks::Get().createHeroAppearence;
-    if (hook) return hook(model, review);
+    // Without the map the stage shows the plain avatar.
+    if (QVMapView::Installed()) return QVMapView::Get().CreateTrainerModel(model, review);
     return QVAvatarMgr::SharedInstance()->CreateAvatar(model, 0);
   };
   SetLabel(Find(std::string(kCreatorPanel) + "/Root/Title"), Localization::Get("ACTIVITY_TITLE_174"));
@@ -580,8 +580,8 @@ void QVLoginScene::MakePet() {
   card.level = starter->defaultLv;
   card.quality = 1;
   card.star = 1;
-  const auto& abilityOf = QVLoginHooks::Get().characterAbility;
-  const std::optional<LocalDataProto::QVLocalAbilityInfo> a = abilityOf ? abilityOf(card) : std::nullopt;
+  std::optional<LocalDataProto::QVLocalAbilityInfo> a(std::in_place);
+  if (!QVCreatureView::Get().BaseAbility(card, *a)) a.reset();
   // Without stats the rows stay empty rather than show the previous creature's.
   if (!a) engine::Debug::LogError("login: no stats for starter " + std::to_string(starter->vxId));
   SetLabel(Find(base + "Des1/virtue/Title"), Localization::Get("BASE_ATTR"));

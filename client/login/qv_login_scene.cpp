@@ -59,9 +59,6 @@ using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using uikit::Localization;
 using namespace qvlogin;
 
-std::function<void(const QVLoginScene::FirstBattle&)> QVLoginScene::onFirstBattle;
-std::function<void(const std::string&)> QVLoginScene::openUrl;
-std::function<void()> QVLoginScene::quitApplication;
 
 namespace {
 
@@ -106,7 +103,6 @@ bool QVLoginScene::Open() {
   if (loginUrl.empty()) loginUrl = Platform().GetLoginUrl();
   if (channel.empty()) channel = Platform().GetName();
   if (gameVersion.empty()) gameVersion = Platform().GetGameVersion();
-  QVLoginWindow::SetLocalizer([](std::string_view key) { return Localization::Get(key); });
 
   // At creation.
   QVLoginWindow::m_staIsOldAccount = false;
@@ -462,7 +458,7 @@ void QVLoginScene::OnVersion(const protocol::VersionWSC& v) {
   if (v.ver && v.ver->version.value_or("") != gameVersion) {
     const std::string url = v.ver->url.value_or("");
     QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), v.ver->notice.value_or(""), Localization::Get("UPDATE"),
-                                   "", [url] { if (openUrl) openUrl(url); }, nullptr, true);
+                                   "", [url] { QVSdkMgr::OpenWebview(url); }, nullptr, true);
     return;
   }
   auto* panel = Find(kUpdatePanel);
@@ -620,7 +616,9 @@ void QVLoginScene::OnAccountLoginError(const Rsp& rsp) {
   }
   const bool quit = err.code == -9999;
   QVQueryWindow::ShowQueryWindow("", QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp), "", "",
-                                 [quit] { if (quit && quitApplication) quitApplication(); }, nullptr, true);
+                                 [quit] {
+                                   if (quit) engine::Application::Quit();
+                                 }, nullptr, true);
 }
 
 void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
@@ -639,7 +637,7 @@ void QVLoginScene::StartFirstBattle() {
   QVAppManager::m_staIsFirstBattle = true;
   FirstBattle battle;
   battle.starterCardId = m_PlayerCardId;
-  if (onFirstBattle) onFirstBattle(battle);
+  QVClientEvents::RaiseFirstBattleChosen(battle);
 }
 
 void QVLoginScene::NetworkProc(Rsp rsp) {

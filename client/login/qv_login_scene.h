@@ -28,27 +28,26 @@ struct QVLoginSettings {
   std::string girlModelName = "VX_Hero_Female_001";
 };
 
+// The fixed first battle that follows the starter choice.
+struct QVFirstBattleStart {
+  static constexpr int32_t kInstanceId = 110109999;
+  int32_t instanceId = kInstanceId;
+  int32_t type = 9;
+  std::string map = "map_08_01";
+  int32_t starterCardId = 0;  // the starter just chosen
+};
+
 class QVLoginScene : public engine::Component {
  public:
   static constexpr const char* kAsset = "Windows/LoginWindow";
-  static constexpr int32_t kFirstBattleInstanceId = 110109999;
+  static constexpr int32_t kFirstBattleInstanceId = QVFirstBattleStart::kInstanceId;
   static constexpr float kServerListRefreshSeconds = 30;
 
   static QVLoginSettings& Settings();
 
-  // The fixed first battle that follows the starter choice: the battle entry
-  // subscribes here.
-  struct FirstBattle {
-    int32_t instanceId = kFirstBattleInstanceId;
-    int32_t type = 9;
-    std::string map = "map_08_01";
-    int32_t starterCardId = 0;  // the starter just chosen
-  };
-  static std::function<void(const FirstBattle&)> onFirstBattle;
-  // Opening a URL in the system browser (the update link).
-  static std::function<void(const std::string& url)> openUrl;
-  // Quitting the application (account error -9999, the consent's quit).
-  static std::function<void()> quitApplication;
+  // The fixed first battle that follows the starter choice; the battle entry
+  // answers it as a client event.
+  using FirstBattle = QVFirstBattleStart;
 
   // Where the account server is, the channel name and the game version;
   // empty: the platform configuration's.

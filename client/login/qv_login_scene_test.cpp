@@ -13,10 +13,10 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "testkit/fake_providers.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_window_services.h"
 #include "client/ui/qv_typewriter_effect.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
 #include "client/app/qv_res_unpack.h"
@@ -38,7 +38,9 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -47,6 +49,14 @@
 #include "testkit/poll.h"
 
 namespace {
+
+// Records the first battle the login starts.
+struct FirstBattleHeard : QVClientEvents {
+  FirstBattleHeard() { QVClientEvents::Add(this); }
+  ~FirstBattleHeard() override { QVClientEvents::Remove(this); }
+  void FirstBattleChosen(const QVFirstBattleStart& start) override { battle = start; }
+  std::optional<QVFirstBattleStart> battle;
+};
 
 using QVNetworkProtocol::HttpMgr;
 
@@ -91,14 +101,9 @@ class LoginSceneTest : public testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
-    QVLoginScene::onFirstBattle = nullptr;
-    QVLoginScene::quitApplication = nullptr;
-    QVLoginScene::openUrl = nullptr;
-    QVLoginHooks::Reset();
     QVUIDataMgr::Instance()->ResetForTests();
     QVUserAccount::DestroyInstance();
     QVUserAccount::SetCredentialFolder({});
-    QVPrivacyWindow::quitApplication = nullptr;
     QVConfigLoad::ResetForTests();
     QVLocalization::ResetForTests();
     QVPlatformDataMgr::DestroyInstance();
@@ -150,8 +155,8 @@ class LoginSceneTest : public testing::Test {
 };
 
 TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBattle) {
-  std::optional<QVLoginScene::FirstBattle> battle;
-  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle& b) { battle = b; };
+  FirstBattleHeard heard;
+  std::optional<QVLoginScene::FirstBattle>& battle = heard.battle;
   Type("Camera/LoginPanel/AccountInput", "tavik");
   Type("Camera/LoginPanel/PasswordInput", "not-a-real-pw-1");
   Tap("Camera/LoginPanel/ConfirmBtn");
@@ -179,8 +184,7 @@ TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBatt
 }
 
 TEST_F(LoginSceneTest, ExistingTrainerSkipsTheCreationPanel) {
-  bool battle = false;
-  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle&) { battle = true; };
+  FirstBattleHeard heard;
   LogIn("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
   Tap("Camera/ButtonPanel/StartBtn");
@@ -188,7 +192,7 @@ TEST_F(LoginSceneTest, ExistingTrainerSkipsTheCreationPanel) {
   for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
   EXPECT_FALSE(Active("Camera/PlayerCreatorPanel"));
   EXPECT_FALSE(QVLoginWindow::m_createPlayer);
-  EXPECT_FALSE(battle);
+  EXPECT_FALSE(heard.battle);
   EXPECT_EQ(dev.Account("quenra")->userState, 0);
 }
 
@@ -214,32 +218,27 @@ TEST_F(LoginSceneTest, AccountErrorMinus1000ShowsNothingAndKeepsThePanel) {
 }
 
 TEST_F(LoginSceneTest, AccountErrorMinus9999AsksAndQuits) {
-  int quits = 0;
-  QVLoginScene::quitApplication = [&] { ++quits; };
   dev.FailNextAccountLogin(-9999, "This client is banned.");
   LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(QueryShows("This client is banned."));
   EXPECT_TRUE(Active("Camera/LoginPanel"));
-  ASSERT_TRUE(ConfirmQuery([&] { return quits > 0; }));
-  EXPECT_EQ(quits, 1);
+  EXPECT_FALSE(engine::Application::isQuitting());
+  ASSERT_TRUE(ConfirmQuery([] { return engine::Application::isQuitting(); }));
 }
 
 TEST_F(LoginSceneTest, OtherAccountErrorsAskAndCloseWithoutQuitting) {
-  int quits = 0;
-  QVLoginScene::quitApplication = [&] { ++quits; };
   dev.FailNextAccountLogin(3, "Wrong password.");
   LogIn("tavik", "nope");
   ASSERT_TRUE(QueryShows("Wrong password."));
   ASSERT_TRUE(ConfirmQuery([] { return !QueryShown(); }));
-  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(engine::Application::isQuitting());
   // The panel stays for another try, which gets through.
   LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
 }
 
 TEST_F(LoginSceneTest, VersionMismatchOffersTheUpdate) {
-  std::string opened;
-  QVLoginScene::openUrl = [&](const std::string& url) { opened = url; };
+  engine::LogCapture log;
   dev.SetCurrentGameVersion("9.9.9", "https://example.com/qv-9.9.9", "Version 9.9.9 is out.");
   LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
@@ -248,8 +247,9 @@ TEST_F(LoginSceneTest, VersionMismatchOffersTheUpdate) {
   auto* query = QVQueryWindow::m_self->gameObject();
   EXPECT_TRUE(uikit::ShowsText(query, uikit::Localization::Get("TIP")));
   EXPECT_TRUE(uikit::ShowsText(query, uikit::Localization::Get("UPDATE")));
-  ASSERT_TRUE(ConfirmQuery([&] { return !opened.empty(); }));
-  EXPECT_EQ(opened, "https://example.com/qv-9.9.9");
+  EXPECT_FALSE(log.Contains("OpenWebview"));
+  ASSERT_TRUE(ConfirmQuery([&] { return log.Contains("OpenWebview"); }));
+  EXPECT_TRUE(log.Contains("OpenWebview , url = https://example.com/qv-9.9.9"));
   for (const auto& r : dev.http().Requests()) EXPECT_NE(r.id, 1001);  // no game login
 }
 
@@ -297,8 +297,7 @@ class LoginWithAppManagerTest : public LoginSceneTest {
 };
 
 TEST_F(LoginWithAppManagerTest, ServerStopReturnsToTheLoginScene) {
-  bool battle = false;
-  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle&) { battle = true; };
+  FirstBattleHeard heard;
   UpToTheStarter();
   const int loads = engine::SceneManager::loadedCount();
   dev.StopGameServer(1);
@@ -306,12 +305,11 @@ TEST_F(LoginWithAppManagerTest, ServerStopReturnsToTheLoginScene) {
   ASSERT_TRUE(FramesUntil([&] { return engine::SceneManager::loadedCount() > loads; }));
   EXPECT_EQ(engine::SceneManager::activeSceneName(), QVAppManager::GetLoginWindowSceneName());
   EXPECT_FALSE(QVAppManager::m_staHadLogined);
-  EXPECT_FALSE(battle);
+  EXPECT_FALSE(heard.battle);
 }
 
 TEST_F(LoginWithAppManagerTest, SessionExpiryAsksThenReturnsToTheLoginScene) {
-  bool battle = false;
-  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle&) { battle = true; };
+  FirstBattleHeard heard;
   UpToTheStarter();
   const int loads = engine::SceneManager::loadedCount();
   dev.ExpireSessions();
@@ -320,7 +318,7 @@ TEST_F(LoginWithAppManagerTest, SessionExpiryAsksThenReturnsToTheLoginScene) {
   EXPECT_FALSE(QVAppManager::m_staHadLogined);
   ASSERT_TRUE(ConfirmQuery([&] { return engine::SceneManager::loadedCount() > loads; }));
   EXPECT_EQ(engine::SceneManager::activeSceneName(), QVAppManager::GetLoginWindowSceneName());
-  EXPECT_FALSE(battle);
+  EXPECT_FALSE(heard.battle);
 }
 
 TEST_F(LoginSceneTest, NamesAreMeasuredInWideAndNarrowUnits) {
@@ -525,8 +523,6 @@ TEST_F(LoginSceneTest, QuickRegisterLogsInWithTheNewAccountAndAsksBeforeAnother)
 }
 
 TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
-  int quits = 0;
-  QVPrivacyWindow::quitApplication = [&] { ++quits; };
   engine::SettingsStore::Shared().DeleteKey(QVPrivacyWindow::kPrivacyValKey);
   LogIn("tavik", "not-a-real-pw-1");
   auto consent = []() -> engine::GameObject* {
@@ -536,7 +532,7 @@ TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
   ASSERT_TRUE(FramesUntil([&] { return consent() != nullptr; }));
   EXPECT_TRUE(uikit::ShowsText(consent(), "User agreement"));
   ASSERT_TRUE(uikit::Press(consent()->Find("Camera/Panel/QuitBtn")));
-  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(engine::Application::isQuitting());
   EXPECT_FALSE(QVPrivacyWindow::HasAgreed());
   ASSERT_TRUE(uikit::Press(consent()->Find("Camera/Panel/AgreeBtn")));
   EXPECT_TRUE(uikit::ShowsText(consent(), "Privacy policy"));
@@ -668,18 +664,17 @@ TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
 
 TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
   std::vector<protocol::Card> asked;
-  QVLoginHooks::Get().characterAbility =
-      [&](const protocol::Card& card) -> std::optional<LocalDataProto::QVLocalAbilityInfo> {
+  testkit::FakeCreatureView creatures;
+  creatures.abilityOf = [&](const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& a) {
     asked.push_back(card);
-    if (card.cardId == 1005) return std::nullopt;  // a creature the formulas do not know
-    LocalDataProto::QVLocalAbilityInfo a;
+    if (card.cardId == 1005) return false;  // a creature the formulas do not know
     a.m_hp = card.cardId + 1;
     a.m_physicalDmg = 2;
     a.m_physicalDef = 3;
     a.m_magicalDmg = 4;
     a.m_magicalDef = 5;
     a.m_speed = 6;
-    return a;
+    return true;
   };
   LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
@@ -765,7 +760,6 @@ TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsS
   EXPECT_TRUE(Active("Camera/ButtonPanel"));
   EXPECT_FALSE(Active("Camera/PlayerCreatorPanel"));
 
-  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle&) {};
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton") && Idle(); }));
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
@@ -811,10 +805,13 @@ QVTypewriterEffect* Typewriter(QVLoginScene* scene) {
 
 TEST_F(LoginSceneTest, TheOpeningSpeaksThrowsShowsTheMascotAndFadesIntoTheCreation) {
   SampleCreatureModels models;
-  std::vector<std::pair<float, int>> faces;
-  std::vector<bool> blinking;
-  QVLoginHooks::Get().setEmoji = [&](engine::GameObject*, int face) { faces.emplace_back(engine::Time::time(), face); };
-  QVLoginHooks::Get().startOrStopBlink = [&](engine::GameObject*, bool on) { blinking.push_back(on); };
+  // The mascot's faces with the time each was set, and its blinking.
+  struct MascotMap : testkit::FakeMapView {
+    void SetModelFace(engine::GameObject*, int face) override { timedFaces.emplace_back(engine::Time::time(), face); }
+    std::vector<std::pair<float, int>> timedFaces;
+  } map;
+  map.makeTrainer = [](const std::string& model, bool) { return QVAvatarMgr::SharedInstance()->CreateAvatar(model, 0); };
+  const std::vector<std::pair<float, int>>& faces = map.timedFaces;
   LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   Tap("Camera/ButtonPanel/StartBtn");
@@ -864,6 +861,8 @@ TEST_F(LoginSceneTest, TheOpeningSpeaksThrowsShowsTheMascotAndFadesIntoTheCreati
   EXPECT_EQ(black->material()->color[3], 0.0f);
 
   // The mascot opened and closed its mouth six times, with blinking stopped meanwhile.
+  std::vector<bool> blinking;
+  for (const auto& [model, on] : map.blinks) blinking.push_back(on);
   EXPECT_EQ(blinking, (std::vector<bool>{false, true}));
   // How long each face stays (a wait ends on the first frame after it is due).
   const float lasts[] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f, 0.30f, 0.15f, 0.15f, 0.15f, 0.15f, 0.50f};
@@ -894,11 +893,11 @@ QVAnimation* HeroAt(QVLoginScene* scene, const std::string& anchor) {
 TEST_F(LoginSceneTest, ChosenHeroesActBallsDropAndOpenAndTheStarterTurnsWithADrag) {
   SampleCreatureModels models;
   std::vector<std::string> made;
-  QVLoginHooks::Get().createHeroAppearence = [&](const std::string& model, bool) {
+  testkit::FakeMapView map;
+  map.makeTrainer = [&](const std::string& model, bool) {
     made.push_back(model);
     return MakeHero(model);
   };
-  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle&) {};
   LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   Tap("Camera/ButtonPanel/StartBtn");

@@ -5,6 +5,7 @@
 #include "client/login/qv_login_labels.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_overlay.h"
+#include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/settings/settings_store.h"
@@ -13,7 +14,6 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 
-std::function<void()> QVPrivacyWindow::quitApplication;
 
 namespace {
 
@@ -71,9 +71,7 @@ void QVPrivacyWindow::ShowText(const std::string& file0, const std::string& file
 }
 
 void QVPrivacyWindow::Awake() {
-  OnClick(gameObject(), "Camera/Panel/QuitBtn", [] {
-    if (quitApplication) quitApplication();
-  });
+  OnClick(gameObject(), "Camera/Panel/QuitBtn", [] { engine::Application::Quit(); });
   OnClick(gameObject(), "Camera/Panel/AgreeBtn", [this] { OnAgreeBtnEvent(); });
 }
 

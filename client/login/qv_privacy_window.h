@@ -17,9 +17,6 @@ class QVPrivacyWindow : public engine::Component {
   static constexpr const char* kPrivacyPolicyAsset = "CommonWindows/PrivacyPolicyText";
   static constexpr const char* kPrivacyValKey = "PrivacyVal";
 
-  // Quitting the application (the quit button); unset does nothing.
-  static std::function<void()> quitApplication;
-
   // Makes the window and sets it up; null (logged) when the asset is missing.
   static QVPrivacyWindow* Create(std::function<void()> onAgree, int32_t showType);
   // Whether the player has agreed before.

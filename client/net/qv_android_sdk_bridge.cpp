@@ -20,10 +20,11 @@
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
-#include "platform/engine/seam_probe.h"
+#include "platform/uikit/localization.h"
 
 QVAndroidSdkMgr* QVAndroidSdkMgr::m_self = nullptr;
 
@@ -45,17 +46,12 @@ std::vector<std::string> SplitAtBar(const std::string& text) {
   }
 }
 
-std::function<bool()>& BackKeySource() {
-  static std::function<bool()> source;
-  return source;
-}
+std::string Localize(std::string_view key) { return uikit::Localization::Get(key); }
 
-std::function<std::string(std::string_view)>& Localizer() {
-  static std::function<std::string(std::string_view)> localizer;
-  return localizer;
+// The back keys: Escape, and Home on devices that report it.
+bool BackKeyWentDown() {
+  return engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Home);
 }
-
-std::string Localize(std::string_view key) { return Localizer() ? Localizer()(key) : std::string(key); }
 
 void ShowPopup(const std::string& text) {
   QVWindowServices::Get().ShowPopup(text);
@@ -85,19 +81,6 @@ constexpr int32_t kAuthReq = static_cast<int32_t>(ProtocolId::E_CHARGING_AUTH_RE
 
 }  // namespace
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetBackKeySourceProbe =
-    engine::SeamProbes::Register("QVAndroidSdkMgr::SetBackKeySource", [] { return static_cast<bool>(BackKeySource()); });
-
-void QVAndroidSdkMgr::SetBackKeySource(std::function<bool()> wentDown) { BackKeySource() = std::move(wentDown); }
-
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetLocalizerProbe =
-    engine::SeamProbes::Register("QVAndroidSdkMgr::SetLocalizer", [] { return static_cast<bool>(Localizer()); });
-
-void QVAndroidSdkMgr::SetLocalizer(std::function<std::string(std::string_view key)> localizer) {
-  Localizer() = std::move(localizer);
-}
 
 void QVAndroidSdkMgr::Awake() {
   m_self = this;
@@ -115,7 +98,7 @@ void QVAndroidSdkMgr::OnDestroy() {
 }
 
 void QVAndroidSdkMgr::Update() {
-  if (IsOnDevice() && BackKeySource() && BackKeySource()()) CallSdk("ExitSDK");
+  if (IsOnDevice() && BackKeyWentDown()) CallSdk("ExitSDK");
 }
 
 bool QVAndroidSdkMgr::OnSdkCallback(std::string_view method, const std::string& arg) {

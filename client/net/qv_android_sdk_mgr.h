@@ -120,10 +120,6 @@ class QVAndroidSdkMgr : public engine::Component {
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
   engine::Routine Login3rdPartySuccProc();
 
-  // Whether the back key went down this frame; unset reads false (no input).
-  static void SetBackKeySource(std::function<bool()> wentDown);
-  // Where "LOGOUT_FAILED" is looked up; unset shows the key.
-  static void SetLocalizer(std::function<std::string(std::string_view key)> localizer);
 
   int64_t m_currOrderId = 0;
   // The last purchase record text; holds payment keys: never logged.

@@ -1,7 +1,8 @@
 #include "client/net/qv_login_window.h"
-#include "platform/engine/seam_probe.h"
 
 #include <utility>
+
+#include "platform/uikit/localization.h"
 
 int64_t QVLoginWindow::accountId = 0;
 std::string QVLoginWindow::accountName;
@@ -16,23 +17,9 @@ bool QVLoginWindow::m_staIsOldAccount = true;
 
 namespace {
 
-QVLoginWindow::Localizer& LocalizerSlot() {
-  static QVLoginWindow::Localizer localizer;
-  return localizer;
-}
-
-std::string Localize(std::string_view key) {
-  const auto& localizer = LocalizerSlot();
-  return localizer ? localizer(key) : std::string(key);
-}
+std::string Localize(std::string_view key) { return uikit::Localization::Get(key); }
 
 }  // namespace
-
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetLocalizerProbe =
-    engine::SeamProbes::Register("QVLoginWindow::SetLocalizer", [] { return static_cast<bool>(LocalizerSlot()); });
-
-void QVLoginWindow::SetLocalizer(Localizer localizer) { LocalizerSlot() = std::move(localizer); }
 
 std::string QVLoginWindow::GetSeverNameById(int32_t srvId) {
   for (const auto& server : m_staServerList)

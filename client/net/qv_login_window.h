@@ -45,10 +45,6 @@ class QVLoginWindow {
   // server's name and localised state on the label, if one is given.
   static void SetServerName(QVServerNameLabel* label, const protocol::ServerItem& server, bool needRewrite);
 
-  // Where the state texts ("NORMAL_1", ...) are looked up; without one the
-  // key itself is shown.
-  using Localizer = std::function<std::string(std::string_view key)>;
-  static void SetLocalizer(Localizer localizer);
 
   // Back to the values at process start.
   static void ResetLoginState();

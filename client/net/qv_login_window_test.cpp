@@ -18,7 +18,11 @@ class LoginStateTest : public SdkLayerTest {
  protected:
   void SetUp() override {
     SdkLayerTest::SetUp();
-    QVLoginWindow::SetLocalizer([](std::string_view key) { return "[" + std::string(key) + "]"; });
+    uikit::Localization::Set("test", {{"NORMAL_1", "[NORMAL_1]"},
+                                      {"MAINTAINING_1", "[MAINTAINING_1]"},
+                                      {"BUSY_1", "[BUSY_1]"},
+                                      {"HOT_1", "[HOT_1]"}});
+    uikit::Localization::set_language("test");
   }
 };
 

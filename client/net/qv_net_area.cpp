@@ -9,17 +9,12 @@
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/qv_android_sdk_mgr.h"
-#include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
-#include "platform/engine/input.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
 QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
-
-std::string Localized(std::string_view key) { return uikit::Localization::Get(key); }
 
 }  // namespace
 
@@ -39,20 +34,9 @@ void QVNetArea::Install() {
   };
   // Sprites take the review variants while the game runs under review or with substitute models.
   QVAtlasResMgr::InstallSpriteHooks();
-
-  // The login window's and the SDK bridge's own popups speak the player's
-  // language; the back keys go to the SDK.
-  QVLoginWindow::SetLocalizer(&Localized);
-  QVAndroidSdkMgr::SetLocalizer(&Localized);
-  QVAndroidSdkMgr::SetBackKeySource([] {
-    return engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Home);
-  });
 }
 
 void QVNetArea::Uninstall() {
-  QVAndroidSdkMgr::SetBackKeySource(nullptr);
-  QVAndroidSdkMgr::SetLocalizer(nullptr);
-  QVLoginWindow::SetLocalizer(nullptr);
   QVAtlasResMgr::UninstallSpriteHooks();
   QVFileUtils::s_innerAssetFile = nullptr;
   QVFileUtils::s_languageLocale = nullptr;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_utils.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_login_window.h"
@@ -13,7 +14,6 @@
 #include "client/net/qv_sdk_settings.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings_store.h"
-#include "platform/engine/seam_probe.h"
 
 std::unique_ptr<QVPlatformDataMgr> QVPlatformDataMgr::m_self;
 
@@ -25,11 +25,6 @@ constexpr std::array<int32_t, 73> kPlatformIds{
     1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045,
     1046, 1047, 1048, 1049, 1050, 1060, 1061, 1200, 1201, 1501, 1502, 1503, 1504, 1505, 1801,
     1802, 1820, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011};
-
-std::function<bool()>& ApCheckSource() {
-  static std::function<bool()> source;
-  return source;
-}
 
 std::string_view Trim(std::string_view text) {
   const char* ws = " \t\r\n\v\f";
@@ -146,12 +141,6 @@ QVPlatformDataMgr* QVPlatformDataMgr::SharedInstance() {
 
 void QVPlatformDataMgr::DestroyInstance() { m_self.reset(); }
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetApCheckSourceProbe =
-    engine::SeamProbes::Register("QVPlatformDataMgr::SetApCheckSource", [] { return static_cast<bool>(ApCheckSource()); });
-
-void QVPlatformDataMgr::SetApCheckSource(std::function<bool()> isApCheck) { ApCheckSource() = std::move(isApCheck); }
-
 std::string QVPlatformDataMgr::GetSubPlatform() { return QVAndroidSdkMgr::SdkGetChannelId(); }
 
 bool QVPlatformDataMgr::IsExistLogout() const {
@@ -166,8 +155,7 @@ bool QVPlatformDataMgr::IsFakeModel() const {
 }
 
 bool QVPlatformDataMgr::UseSingleGame() const {
-  const auto& isApCheck = ApCheckSource();
-  return m_platformInfo.m_useSingleGame && isApCheck && isApCheck();
+  return m_platformInfo.m_useSingleGame && QVAppState::IsApCheck();
 }
 
 const std::string& QVPlatformDataMgr::GetLanguageLocale() {

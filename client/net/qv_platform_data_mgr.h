@@ -90,9 +90,6 @@ class QVPlatformDataMgr {
   // Drops the shared instance; the next SharedInstance makes a fresh one.
   static void DestroyInstance();
 
-  // Review mode of the application core (its IsApCheck); off until set.
-  static void SetApCheckSource(std::function<bool()> isApCheck);
-
   const QVPlatformInfo& Info() const { return m_platformInfo; }
 
   const std::string& GetName() const { return m_platformInfo.m_name; }

@@ -169,10 +169,10 @@ TEST_F(PlatformConfigTest, FakeModelFollowsTheOldAccountFlagAndSingleGameTheRevi
   EXPECT_FALSE(mgr_.IsFakeModel());
 
   EXPECT_FALSE(mgr_.UseSingleGame());
-  bool review = true;
-  QVPlatformDataMgr::SetApCheckSource([&] { return review; });
+  QVAppState::SetReviewSources([] { return true; }, nullptr);
+  QVAppState::SetForApCheck(true);  // review mode
   EXPECT_TRUE(mgr_.UseSingleGame());
-  review = false;
+  QVAppState::SetForApCheck(false);
   EXPECT_FALSE(mgr_.UseSingleGame());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/qv_app_state.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -13,6 +14,7 @@
 #include "client/net/qv_statistics_sdk.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
 
 class SdkLayerTest : public ::testing::Test {
  protected:
@@ -23,9 +25,10 @@ class SdkLayerTest : public ::testing::Test {
     SdkSettings() = QVSdkSettings{};
     sdk::ChannelSdk::Shared().Reset();
     QVLoginWindow::ResetLoginState();
-    QVLoginWindow::SetLocalizer(nullptr);
+    uikit::Localization::Reset();
     QVPlatformDataMgr::DestroyInstance();
-    QVPlatformDataMgr::SetApCheckSource(nullptr);
+    QVAppState::SetForApCheck(false);
+    QVAppState::SetReviewSources(nullptr, nullptr);
     SdkCallParamSources::SetPlayerState(nullptr);
     QVStatisticsSdk::Reset();
     QVSdkMgr::m_staAdultState = "-1";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_screens.h"
 #include "client/net/protocol_id.h"
@@ -78,7 +79,7 @@ void QVBadgeDataMgr::UpdateBadgeInfo(const protocol::BadgeInfoSyncS& push) {
     }
   }
   if (!m_waitBadge) return;
-  if (s_battleRunning && s_battleRunning()) return;  // the city announces it after the battle
+  if (QVAppState::m_staBattleRunning) return;  // the city announces it after the battle
   if (!QVUIDataMgr::Instance()->m_topGadeisShow) QVScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
   m_waitBadge.reset();
 }

@@ -6,7 +6,6 @@
 // level window shows), otherwise by the city after the battle. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,9 +18,6 @@ class QVBadgeDataMgr {
   // Drops the shared instance (a fresh process for tests).
   static void Release();
 
-  // Whether a battle runs (the battle driver exists); filled at start-up.
-  // Unset, no battle is taken to run.
-  static inline std::function<bool()> s_battleRunning;
   // Push 2400 reaches GetBadgeDataInfo / UpdateBadgeInfo by its kind.
   static void InstallReplyRoutes();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_personality_data_mgr.h"
@@ -81,7 +82,7 @@ class BadgeStore : public testing::Test {
     QVBadgeDataMgr::InstallReplyRoutes();
   }
   void TearDown() override {
-    QVBadgeDataMgr::s_battleRunning = nullptr;
+    QVAppState::m_staBattleRunning = false;
     QVUIDataMgr::Instance()->m_topGadeisShow = false;
     QVConfigTables::Instance().personality.reset();
     QVReplyRoutes::Reset();
@@ -170,7 +171,7 @@ TEST_F(BadgeStore, ThePeakWindowSwallowsTheAnnouncementAndABattleDefersIt) {
   EXPECT_TRUE(announced.empty());
   EXPECT_FALSE(Store().GetSelfBadgeInfo()) << "not announced later either";
   QVUIDataMgr::Instance()->m_topGadeisShow = false;
-  QVBadgeDataMgr::s_battleRunning = [] { return true; };
+  QVAppState::m_staBattleRunning = true;
   Receive(Push(1, {{2, 3}}));
   EXPECT_TRUE(announced.empty());
   ASSERT_TRUE(Store().GetSelfBadgeInfo());

@@ -7,6 +7,7 @@
 #include "client/config/qv_text_tables.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_screens.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -133,10 +134,7 @@ void QVFunctionOpen::StartFunctionOpen(const protocol::OpenModuleSC& msg) {
       opened.push_back(id);
   OpenFunctionListen(msg.moduleId);
   if (opened.empty()) return;
-  if (s_announceOpened)
-    s_announceOpened(opened);
-  else
-    engine::Debug::LogWarning("QVFunctionOpen: " + std::to_string(opened.size()) + " opened modules with nothing to announce them");
+  QVScreens::Get().AnnounceOpenedFunctions(opened);
 }
 
 void QVFunctionOpen::OpenFunctionListen(const std::vector<int32_t>& moduleIdList) {

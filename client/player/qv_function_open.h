@@ -5,7 +5,6 @@
 // table's unlock levels. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -61,7 +60,6 @@ class QVFunctionOpen {
   // Opens the pushed modules; those that were closed are then announced
   // (the city queues a new-function window for each).
   void StartFunctionOpen(const protocol::OpenModuleSC& msg);
-  static inline std::function<void(const std::vector<int32_t>&)> s_announceOpened;
   // Modules 1 to 13 and 15 to 17 become open; other ids are skipped.
   void OpenFunctionListen(const std::vector<int32_t>& moduleIdList);
   // Modules 1 to 13 and 15 to 17 by their flag, 20 and 21 by the player's

@@ -2,9 +2,7 @@
 
 #include "client/core/qv_client_events.h"
 #include "client/items/qv_item_data_mgr.h"
-#include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/player/qv_story_chat_data_mgr.h"
 
 namespace {
 
@@ -22,10 +20,8 @@ BackpackEvents& Events() {
 
 void QVPlayerArea::Install() {
   QVClientEvents::Add(&Events());
-  QVStoryChatDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
 }
 
 void QVPlayerArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVStoryChatDataMgr::isMultiLang = nullptr;
 }

@@ -64,9 +64,9 @@ TEST_F(PlayerTables, StoryChatLoadsLocalisedOnMultiLanguageChannels) {
 
   uikit::Localization::Set("test", {{"Welcome to the vale!", "Bienvenue au val !"}});
   uikit::Localization::set_language("test");
-  QVStoryChatDataMgr::isMultiLang = [] { return true; };
+  QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
   chat.LoadLocalQuestData();
-  QVStoryChatDataMgr::isMultiLang = nullptr;
+  QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
   EXPECT_EQ(chat.GetDialogContent(1).front(), "Bienvenue au val !");
 }
 

@@ -17,6 +17,7 @@
 #include "client/ui/ui_test_support.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_http_server.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -143,9 +144,10 @@ TEST(StoryTable, ChainsStopAtZeroMissingIdsAndRepeats) {
 
 class ConsumeDialog : public UiTest {
  protected:
+  testkit::FakeItemView itemView_;
   void SetUp() override {
     UiTest::SetUp();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       static LocalDataProto::QVLocalItemInfo info;
       info.m_id = id;
       info.m_name = "Ember Shard";
@@ -155,7 +157,6 @@ class ConsumeDialog : public UiTest {
   }
   void TearDown() override {
     QVNetworkProtocol::QVProtocol::Reset();
-    QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
     UiTest::TearDown();
   }
   QVConsumeQueryWindow* Open(int* confirms) {

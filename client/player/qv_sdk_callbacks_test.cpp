@@ -24,6 +24,7 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
@@ -77,7 +78,6 @@ class SdkCallbackTest : public testing::Test {
     SdkSettings() = QVSdkSettings{};
     Sdk().Reset();
     QVAndroidSdkMgr::ResetSdkState();
-    QVAndroidSdkMgr::SetBackKeySource(nullptr);
     QVPlatformDataMgr::DestroyInstance();
     QVLoginWindow::ResetLoginState();
     QVSdkMgr::m_staAdultState = "-1";
@@ -308,15 +308,16 @@ TEST_F(SdkCallbackTest, PushKeyIsSentUntilTheServerAcceptsIt) {
 }
 
 TEST_F(SdkCallbackTest, BackKeyAsksTheSdkOnDeviceOnly) {
-  int presses = 1;
-  QVAndroidSdkMgr::SetBackKeySource([&presses] { return presses-- > 0; });
   Launch();
-  engine::Engine::RunFor(1);
-  EXPECT_EQ(Sdk().CountCalls("ExitSDK"), 1u);
+  for (engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Home}) {
+    engine::Input::PressKey(key);
+    engine::Engine::RunFor(1);
+  }
+  EXPECT_EQ(Sdk().CountCalls("ExitSDK"), 2u);
   SdkSettings().platformKind = QVPlatformKind::E_OTHER;
-  presses = 1;
+  engine::Input::PressKey(engine::KeyCode::Escape);
   engine::Engine::RunFor(1);
-  EXPECT_EQ(Sdk().CountCalls("ExitSDK"), 1u);
+  EXPECT_EQ(Sdk().CountCalls("ExitSDK"), 2u);
 }
 
 }  // namespace

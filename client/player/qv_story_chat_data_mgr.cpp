@@ -25,8 +25,7 @@ void QVStoryChatDataMgr::LoadLocalQuestData() {
   std::vector<LocalDataProto::QVLocalStoryChatInfo> lines;
   std::string error;
   if (!LocalDataProto::DecodeList(bytes, lines, &error, kFile)) qv_config_load_detail::FailDecode(kFile, error);
-  const bool multiLang = isMultiLang ? isMultiLang() : QVPlatformDataMgr::SharedInstance()->IsMultiLang();
-  if (multiLang)
+  if (QVPlatformDataMgr::SharedInstance()->IsMultiLang())
     for (auto& line : lines) line.m_ChatContent = uikit::Localization::Get(line.m_ChatContent);
   Lines() = std::move(lines);
 }

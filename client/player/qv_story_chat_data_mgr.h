@@ -6,7 +6,6 @@
 // every reader sees the localised and fake-content texts. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,6 @@ class QVStoryChatDataMgr {
   // multi-language channel each text is its localised key.
   void LoadLocalQuestData();
   static void InstallLoader();
-  // Whether the channel's tables hold localisation keys (default: the
-  // platform configuration's answer).
-  static inline std::function<bool()> isMultiLang;
   void ChangeChatContentToFake();
 
   std::vector<std::string> GetDialogContent(int32_t chatId) const;

@@ -30,7 +30,6 @@ MineAtLaunch& Launch() {
 
 void QVPveArea::Install() {
   // A dropped item on the battlefield opens the item windows' pick-up window.
-  QVBattleDroppingItem::s_openPickUpWindow = &QVDroppingItemPickUpWindow::CreateAtWorld;
   QVInstanceDataMgr::InstallReplyRoutes();
   // The stamina figure until the currency bar takes the reply over.
   QVReplyRoutes::Add(E_GET_AP_DATA_9101, &kRouteOwner, [](const QVReplyFrame& frame) {
@@ -47,7 +46,6 @@ void QVPveArea::Install() {
 }
 
 void QVPveArea::Uninstall() {
-  QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
   QVBattleEntityManager::s_isPassLevel = nullptr;
   QVClientEvents::Remove(&Launch());

@@ -50,5 +50,4 @@ void QVPvpArea::Install() {
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
-  QVRealPvpLayout::s_royalPvpRotateY = nullptr;
 }

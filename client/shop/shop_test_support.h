@@ -50,6 +50,7 @@
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
+#include "testkit/fake_providers.h"
 
 namespace shop_test {
 
@@ -224,16 +225,17 @@ class ShopTest : public testing::Test {
 // by the dev server, confirmations pressed through the touch driver.
 class ItemShopTest : public ShopTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     ShopTest::SetUp();
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     QVFileUtils::SetTableKeys(QVTableKeys());
     ASSERT_TRUE(QVVipLocalDataMgr::GetInstance()->LoadLocalData());
     QVItemDataMgr::SharedInstance()->LoadLocalItemsData();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+    itemView_.itemInfo = &QVItemDataMgr::GetLocalItemInfo;
   }
   void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     ShopTest::TearDown();
   }
 

@@ -12,6 +12,7 @@
 #include "client/ui/qv_waiting_window.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_window_services.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/battle/qv_item_types.h"
@@ -353,7 +354,7 @@ TEST_F(ClientRoadTest, ACaughtOrGiftedCreatureIsGreetedByTheNewCreatureWindowWho
     int kept = 0, released = 0;
     QVCharacterEntity::CatchAnswer release;
     if (c.releasable) release = [&] { ++released; };
-    QVCharacterEntity::s_showGetCharacterWindow(card, "Emberkit", [&] { ++kept; }, release, false);
+    QVScreens::Get().ShowGetCharacterWindow(card, "Emberkit", [&] { ++kept; }, release, false);
     QVGetCharacterWindow* window = QVGetCharacterWindow::m_self;
     ASSERT_NE(window, nullptr) << c.tap;
     EXPECT_EQ(window->m_cancelGetBtn->activeSelf(), c.releasable) << c.tap;

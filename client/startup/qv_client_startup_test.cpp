@@ -32,6 +32,7 @@
 #include "client/battle/qv_skill_preview.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/city/qv_tutorial_data_mgr.h"
@@ -50,6 +51,7 @@
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_creature_view.h"
+#include "client/core/qv_item_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_task_view.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -67,12 +69,10 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/config/qv_localization.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
-#include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
@@ -83,19 +83,10 @@
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
-#include "client/player/qv_badge_data_mgr.h"
-#include "client/player/qv_function_open.h"
-#include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/assembly_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/ui/qv_combat_power_window.h"
-#include "client/ui/qv_marquee_window.h"
-#include "client/ui/qv_set_red_point.h"
-#include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_mgr.h"
-#include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -122,13 +113,8 @@ struct Reasons {
 const std::map<std::string, std::string>& Pending() {
   static const std::map<std::string, std::string> pending = [] {
     Reasons add;
-    add("the battle screen, its bag, switch window, camera and panels while a battle runs",
-        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow"});
     add("a test's own override; unset, the built-in behaviour serves",
-        {"QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests",
-         "QVRoyalNetMgr::s_channelForTests"});
-    add("the map scene, the trainer controller and the map windows (not built)",
-        {"QVUICursor::pointerPosition"});
+        {"QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests", "QVRoyalNetMgr::s_channelForTests"});
     add("the battle entity manager's while a battle runs",
         {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
@@ -148,41 +134,16 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
-      {"QVAppState::s_loadingScene", bool(QVAppState::s_loadingScene)},
-      {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
-      {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},
-      {"QVLoginScene::quitApplication", bool(QVLoginScene::quitApplication)},
-      {"QVPrivacyWindow::quitApplication", bool(QVPrivacyWindow::quitApplication)},
-      {"QVMarqueeWindow::battleRunning", bool(QVMarqueeWindow::battleRunning)},
-      {"QVBadgeDataMgr::s_battleRunning", bool(QVBadgeDataMgr::s_battleRunning)},
-      {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
-      {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
-      {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
-      {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
-      {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
-      {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
-      {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
-      {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
-      {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
-      {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
-      {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
-      {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
-      {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
-      {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
       {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
-      {"QVBattleDroppingItem::s_openPickUpWindow", bool(QVBattleDroppingItem::s_openPickUpWindow)},
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
-      {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
-      {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
-      {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
   };
 }
@@ -194,10 +155,6 @@ std::map<std::string, bool> AccessorSeams() { return {}; }
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
-      {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
-      {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
-      {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
@@ -225,6 +182,16 @@ std::map<std::string, bool> SeamSnapshot() {
   }
   for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
   for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
+  now["provider QVPlayerView"] = QVPlayerView::Installed();
+  now["provider QVWindowServices"] = QVWindowServices::Installed();
+  now["provider QVScreens"] = QVScreens::Installed();
+  now["provider QVMapView"] = QVMapView::Installed();
+  now["provider QVTaskView"] = QVTaskView::Installed();
+  now["provider QVCreatureView"] = QVCreatureView::Installed();
+  now["provider QVItemView"] = QVItemView::Installed();
+  now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
+  now["provider QVBattleScreenView"] = QVBattleScreenView::Installed();
+  now["client event listeners"] = QVClientEvents::ListenerCount() > 0;
   return now;
 }
 
@@ -355,6 +322,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   // The result panels read the real-time PvP standing through the city.
   QVRealPvpDataMgr::SharedInstance()->m_medal = 12;
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
+  // The item slots read the item table through the items area.
+  EXPECT_TRUE(QVItemView::Installed());
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -371,6 +340,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   QVCharacterDataMgr::SharedInstance()->ClearServerData();
   EXPECT_FALSE(QVBattleResultModes::Installed());
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
+  EXPECT_FALSE(QVItemView::Installed());
+  EXPECT_EQ(QVItemView::Get().ItemInfo(20001), nullptr);
   QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
@@ -541,7 +512,8 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
 
   size_t filledByInstall = 0;
   for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
-  EXPECT_GT(filledByInstall, 100u) << "the snapshot misses the seams start-up fills";
+  // Most of what start-up fills is reply routes and providers now.
+  EXPECT_GT(filledByInstall, 60u) << "the snapshot misses the seams start-up fills";
   for (const auto& [name, set] : after)
     EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
 

@@ -5,6 +5,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_client_events.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "platform/engine/log.h"
@@ -32,6 +33,15 @@ protocol::Card StarterCard(std::int32_t speciesId) {
   if (const auto stats = source.GetCharacterAbility(card, source.GetLocalCharacter(speciesId)))
     card.hp = static_cast<std::int32_t>(stats->m_hp);
   return card;
+}
+
+// The starter choice starts the battle.
+struct StarterChosen : QVClientEvents {
+  void FirstBattleChosen(const QVFirstBattleStart& battle) override { QVFirstBattle::Start(battle); }
+};
+StarterChosen& Listener() {
+  static StarterChosen listener;
+  return listener;
 }
 
 }  // namespace
@@ -73,11 +83,11 @@ void QVFirstBattle::BackToLogin() {
 }
 
 void QVFirstBattle::Install() {
-  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle& battle) { Start(battle); };
+  QVClientEvents::Add(&Listener());
   QVBattleEntityManager::s_backFromFirstBattle = &BackToLogin;
 }
 
 void QVFirstBattle::Uninstall() {
   QVBattleEntityManager::s_backFromFirstBattle = nullptr;
-  QVLoginScene::onFirstBattle = nullptr;
+  QVClientEvents::Remove(&Listener());
 }

@@ -2,13 +2,13 @@
 // Reads the client's and the platform layer's headers for the seams they
 // declare, so the assembly test learns of a new one without being told: the
 // std::function members of every struct or class named ...Hooks, ...Services,
-// ...Sources, ...Environment or ...Seams ("QVLoginHooks.characterAbility",
-// "QVUISystem::Hooks.playerLevel") and of any other struct a static holds,
+// ...Sources, ...Environment or ...Seams ("AreaHooks.member",
+// "Owner::Hooks.member") and of any other struct a static holds,
 // hands out by reference or takes in a setter ("QVItemWindowActions.useOnCreature");
 // every static std::function member and static function pointer of a class
-// ("QVLoginScene::onFirstBattle"), aliases included; every static accessor
+// ("Owner::s_member"), aliases included; every static accessor
 // answering a function by reference; and every static setter of a function
-// kept out of sight ("QVAndroidSdkMgr::SetLocalizer"). Comments are skipped;
+// kept out of sight ("Owner::SetSource"). Comments are skipped;
 // the headers are this tree's own, in its own style.
 
 #include <filesystem>
@@ -28,7 +28,7 @@ struct Seams {
   // Static std::function members and static function pointers.
   std::set<std::string> statics;
   // Static setters of a function kept where only the class sees it
-  // ("QVAndroidSdkMgr::SetLocalizer").
+  // ("Owner::SetSource").
   std::set<std::string> setters;
   // Static accessors answering a function by reference
   // ("QVRiskerItemSlot::OpenChestView").

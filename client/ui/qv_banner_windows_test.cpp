@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "client/core/qv_app_state.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -13,8 +15,7 @@ class BannerTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
-    QVMarqueeWindow::battleRunning = nullptr;
+    QVAppState::m_staBattleRunning = false;
   }
   static QVCombatPowerUpdateWindow* W() { return QVCombatPowerUpdateWindow::m_self; }
   static std::string Curr() { return W()->m_currPowerLabel->text(); }
@@ -42,7 +43,8 @@ TEST_F(BannerTest, CombatPowerCountsOneUnitPerFrameThenHoldsAndFades) {
   EXPECT_EQ(W()->m_oldValue, 1010);
 
   // The next change without values counts from the last one shown.
-  QVCombatPowerUpdateWindow::pveTeamCombatPower = [] { return 980; };
+  testkit::FakeCreatureView creatures;
+  creatures.teamCombatPower = 980;
   QVCombatPowerUpdateWindow::Create();
   EXPECT_TRUE(W()->gameObject()->activeSelf());
   EXPECT_EQ(W()->m_subPowerLabel->text(), "-30");
@@ -97,7 +99,7 @@ TEST_F(BannerTest, MarqueeScrollsQueuedNoticesOneAfterAnotherAsPlainText) {
 }
 
 TEST_F(BannerTest, TheMarqueeCameraIsOffDuringABattle) {
-  QVMarqueeWindow::battleRunning = [] { return true; };
+  QVAppState::m_staBattleRunning = true;
   QVMarqueeWindow::Create("in battle", 0);
   QVMarqueeWindow* m = QVMarqueeWindow::GetInstance();
   EXPECT_FALSE(m->m_camera->enabled());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/core/qv_creature_view.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/log.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/scheduler.h"
 
 QVCombatPowerUpdateWindow* QVCombatPowerUpdateWindow::m_self = nullptr;
-std::function<int()> QVCombatPowerUpdateWindow::pveTeamCombatPower;
 
 namespace {
 int Step(int sub) { return sub > 30 ? sub / 30 + 1 : 1; }
@@ -53,7 +53,7 @@ void QVCombatPowerUpdateWindow::Create(int oldVal, int newVal) {
 }
 
 void QVCombatPowerUpdateWindow::Create() {
-  const int now = pveTeamCombatPower ? pveTeamCombatPower() : 0;
+  const int now = QVCreatureView::Get().PveTeamCombatPower();
   Create(m_self ? m_self->m_oldValue : now, now);
 }
 

@@ -3,7 +3,6 @@
 // beside the difference, holds, then fades out. One shared instance, not
 // kept across scene switches. Main thread only.
 
-#include <functional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -21,9 +20,6 @@ class QVCombatPowerUpdateWindow : public engine::Component {
   int m_oldValue = 0;
   int m_newValue = 0;
   int m_currValue = 0;
-
-  // The PvE team's combat power.
-  static std::function<int()> pveTeamCombatPower;
 
   static void Create(int oldVal, int newVal);
   static void Create();

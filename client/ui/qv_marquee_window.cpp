@@ -1,5 +1,6 @@
 #include "client/ui/qv_marquee_window.h"
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
@@ -11,7 +12,6 @@
 #include "platform/uikit/ui_widget.h"
 
 QVMarqueeWindow* QVMarqueeWindow::m_self = nullptr;
-std::function<bool()> QVMarqueeWindow::battleRunning;
 
 void QVMarqueeWindow::Awake() {
   m_self = this;
@@ -56,7 +56,7 @@ void QVMarqueeWindow::Create(const std::string& content, int repeat) {
     m_self->gameObject()->SetActive(true);
   }
   AddTipContent(content, repeat);
-  if (m_self && m_self->m_camera && battleRunning && battleRunning()) m_self->m_camera->set_enabled(false);
+  if (m_self && m_self->m_camera && QVAppState::m_staBattleRunning) m_self->m_camera->set_enabled(false);
 }
 
 void QVMarqueeWindow::InstallReplyRoutes() {

@@ -3,7 +3,6 @@
 // time, right to left, 2 units per frame. One per scene. Main thread only.
 
 #include <deque>
-#include <functional>
 #include <string>
 
 #include "platform/engine/camera.h"
@@ -23,9 +22,6 @@ class QVMarqueeWindow : public engine::Component {
   engine::Handle<engine::GameObject> m_marqueeBackGround;
   engine::Handle<engine::GameObject> maquee;
   engine::Handle<engine::Camera> m_camera;
-
-  // Whether a battle is running.
-  static std::function<bool()> battleRunning;
 
   static void Create(const std::string& content, int repeat);
   // The server's notices (5006) each start the banner with their loop count.

@@ -17,6 +17,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/fake_providers.h"
 
 using ::testing::ElementsAre;
 
@@ -362,15 +363,14 @@ TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
     e.m_itemId = id;
     e.m_amount = amount;
   }
-  QVUIItemSlotHooks& hooks = QVUIItemSlotHooks::Current();
-  const QVUIItemSlotHooks saved = hooks;
-  hooks.getDropInfo = [&](int32_t id) { return id == drop.m_dropId ? &drop : nullptr; };
+  testkit::FakeItemView itemView;
+  itemView.dropInfo = [&](int32_t id) { return id == drop.m_dropId ? &drop : nullptr; };
   std::map<int32_t, LocalDataProto::QVLocalItemInfo> items;
   for (int32_t id : {20001, 40001}) {
     items[id].m_id = id;
     items[id].m_name = "item";
   }
-  hooks.getLocalItemInfo = [&](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+  itemView.itemInfo = [&](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
     auto it = items.find(id);
     return it == items.end() ? nullptr : &it->second;
   };
@@ -394,7 +394,6 @@ TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
   EXPECT_EQ(go->children().size(), 3u) << "a second fill replaces the slots";
   QVCommon::CreateRewardItem(1, grid, 1.0f, false);
   EXPECT_EQ(go->children().size(), 3u) << "an unknown drop leaves the grid as it was";
-  hooks = saved;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "client/ui/qv_popup_framework.h"
 
+#include "client/core/qv_item_view.h"
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_small_widgets.h"
@@ -112,8 +113,7 @@ std::optional<std::vector<engine::GameObject*>> QVCommon::GetChildArray(engine::
 }
 
 void QVCommon::CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float itemScale, bool /*isShowBottom*/) {
-  const auto& lookup = QVUIItemSlotHooks::Current().getDropInfo;
-  const LocalDataProto::QVLocalItemDrop* drop = lookup ? lookup(dropId) : nullptr;
+  const LocalDataProto::QVLocalItemDrop* drop = QVItemView::Get().DropInfo(dropId);
   if (!drop || !rewardGrid) {
     if (!drop) engine::Debug::LogWarning("QVCommon.CreateRewardItem: no drop record " + std::to_string(dropId));
     return;
@@ -137,8 +137,7 @@ void QVCommon::CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float
 
 engine::GameObject* QVCommon::CreateAwardView(int32_t dropId, float iconWidth, int32_t type) {
   engine::GameObject* view = engine::GameObject::Create("awardView");
-  const auto& lookup = QVUIItemSlotHooks::Current().getDropInfo;
-  const LocalDataProto::QVLocalItemDrop* drop = lookup ? lookup(dropId) : nullptr;
+  const LocalDataProto::QVLocalItemDrop* drop = QVItemView::Get().DropInfo(dropId);
   if (!drop) return view;
   const float count = static_cast<float>(drop->m_dropInfoList.size());
   float k = 0;

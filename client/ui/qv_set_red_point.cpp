@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
@@ -76,8 +77,6 @@ void QVSetRedPoint::ClearRedPoint() {
 
 // ---- Button badge -----------------------------------------------------------
 
-std::function<bool()> QVButtonRedMgr::checkSpriteBtnRedPoint;
-
 void QVButtonRedMgr::Awake() {
   if (!m_redPoint) m_redPoint = gameObject()->FindDeep("RedPoint");
 }
@@ -94,5 +93,5 @@ void QVButtonRedMgr::OnDisable() {
 
 void QVButtonRedMgr::UpdateRedPoint() {
   if (engine::GameObject* dot = m_redPoint.Get())
-    dot->SetActive(checkSpriteBtnRedPoint && checkSpriteBtnRedPoint());
+    dot->SetActive(QVCreatureView::Get().TeamHasImprovement());
 }

@@ -4,7 +4,6 @@
 // main city and feature windows; QVButtonRedMgr shows one button's badge from
 // the creature data. Main thread only.
 
-#include <functional>
 #include <map>
 
 #include "platform/engine/component.h"
@@ -53,9 +52,6 @@ class QVSetRedPoint {
 class QVButtonRedMgr : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVButtonRedMgr)
-
-  // Whether some creature of the PvE team has something to improve.
-  static std::function<bool()> checkSpriteBtnRedPoint;
 
   engine::Handle<engine::GameObject> m_redPoint;
 

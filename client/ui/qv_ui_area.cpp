@@ -12,7 +12,6 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_overlay.h"
-#include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
@@ -71,8 +70,4 @@ void QVUiArea::Uninstall() {
   QVComeResourceWindow::SetIconPainter(nullptr);
   QVLocalization::SetLocaleSource(nullptr);
   QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());
-  // Hook structs several areas fill go whole with their owner.
-  QVUIConfigTables::SetHooks({});
-  QVUISystem::SetHooks({});
-  QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
 }

@@ -5,6 +5,7 @@
 #include "client/config/qv_localization.h"
 #include "client/config/qv_pb_file.h"
 #include "client/config/qv_xml_reader.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -17,11 +18,6 @@ namespace {
 std::shared_ptr<const QVUIConfigTables>& Slot() {
   static auto* tables = new std::shared_ptr<const QVUIConfigTables>(std::make_shared<QVUIConfigTables>());
   return *tables;
-}
-
-QVUIConfigTables::Hooks& TheHooks() {
-  static auto* h = new QVUIConfigTables::Hooks();
-  return *h;
 }
 
 // Rows from the first element named after the record on, through every
@@ -74,8 +70,6 @@ void QVUIConfigTables::SetCurrent(std::shared_ptr<const QVUIConfigTables> tables
   Slot() = tables ? std::move(tables) : std::make_shared<QVUIConfigTables>();
 }
 
-void QVUIConfigTables::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
-const QVUIConfigTables::Hooks& QVUIConfigTables::GetHooks() { return TheHooks(); }
 
 bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
   const TextSource source = given ? given : TextSource([](std::string_view path) {
@@ -189,7 +183,6 @@ void QVUISystem::LoadXmlData() { LoadXmlData({}); }
 void QVUISystem::LoadXmlData(const QVUIConfigTables::TextSource& source) {
   uiObjs.clear();  // the next showing of each name loads its asset anew
   QVUIConfigTables::LoadXmlTables(source);
-  if (TheHooks().loadRegnTable) TheHooks().loadRegnTable();
-  if (TheHooks().loadActivityTable) TheHooks().loadActivityTable();
+  QVClientEvents::RaiseUiTablesRead();
   QVUIConfigTables::LoadPbTables();
 }

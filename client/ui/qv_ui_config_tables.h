@@ -48,16 +48,6 @@ struct QVUIConfigTables {
   // The file text by table path ("/Xml/RC2/trainingSys.rc2"); nothing when
   // it cannot be read. The default reads through QVFileUtils.ReadXmlFile.
   using TextSource = std::function<std::optional<std::string>(std::string_view path)>;
-  // The loads that other features own, run in the middle of LoadXmlData
-  // (sign-in table, activity table) before the elf centre, property and
-  // dispatch-task tables; either may be empty.
-  struct Hooks {
-    std::function<void()> loadRegnTable;
-    std::function<void()> loadActivityTable;
-  };
-  static void SetHooks(Hooks hooks);
-  static const Hooks& GetHooks();
-
   // The six XML tables in their fixed order; true when all of them decoded.
   static bool LoadXmlTables(const TextSource& source = {});
   // The elf centre, property and dispatch-task tables, read through

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "client/core/qv_client_events.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/ui_test_support.h"
 
@@ -82,17 +83,21 @@ TEST_F(UIConfigTest, LoadXmlDataEmptiesTheUICacheAndRunsTheFeatureLoads) {
   MakeWindowRoot();
   QVUISystem* ui = QVUISystem::Instance();
   ui->ShowUI("QVHelpPanel");
+  // The feature loads, in the order their areas install.
+  struct FeatureLoad : QVClientEvents {
+    std::function<void()> load;
+    explicit FeatureLoad(std::function<void()> l) : load(std::move(l)) { QVClientEvents::Add(this); }
+    ~FeatureLoad() override { QVClientEvents::Remove(this); }
+    void UiTablesRead() override { load(); }
+  };
   std::vector<std::string> order;
-  QVUIConfigTables::Hooks hooks;
-  hooks.loadRegnTable = [&] { order.push_back("regn"); };
-  hooks.loadActivityTable = [&] {
+  FeatureLoad regn([&] { order.push_back("regn"); });
+  FeatureLoad activity([&] {
     order.push_back("activity");
     QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
-  };
-  QVUIConfigTables::SetHooks(hooks);
+  });
   FillAll();
   ui->LoadXmlData(Source());
-  QVUIConfigTables::SetHooks({});
   EXPECT_TRUE(ui->uiObjs.empty());
   EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity"}));
   // The elf centre tables load after the feature loads, emptying the tickers.

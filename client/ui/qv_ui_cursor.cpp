@@ -10,12 +10,12 @@
 #include "platform/uikit/touch.h"
 
 QVUICursor* QVUICursor::instance = nullptr;
-std::function<engine::Vector3()> QVUICursor::pointerPosition;
 
 namespace {
-// The touch driver's points have their origin at the screen's centre.
+// The touch driver's primary pointer (the screen's centre before any touch)
+// in screen pixels from the bottom left; its points have their origin at the
+// screen's centre.
 engine::Vector3 Pointer() {
-  if (QVUICursor::pointerPosition) return QVUICursor::pointerPosition();
   const uikit::Vector2 p = uikit::TouchDriver::pointerPosition();
   return {p.x + engine::Screen::width() / 2.0f, p.y + engine::Screen::height() / 2.0f, 0};
 }

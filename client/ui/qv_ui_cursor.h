@@ -2,8 +2,6 @@
 // The drag cursor: a floating copy of a slot under the player's finger while
 // the slot is dragged. One cursor object in the UI. Main thread only.
 
-#include <functional>
-
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -15,10 +13,6 @@ class QVUICursor : public engine::Component {
   ENGINE_CLONEABLE(QVUICursor)
 
   static QVUICursor* instance;
-  // The pointer in screen pixels from the bottom left; the default is the
-  // touch driver's primary pointer (the screen's centre before any touch).
-  static std::function<engine::Vector3()> pointerPosition;
-
   engine::Handle<engine::Camera> uiCamera;
   // An orthographic UI camera: world units per screen pixel come from its
   // object's scale, so whole-number local coordinates are kept.

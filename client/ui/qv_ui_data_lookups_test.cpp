@@ -45,7 +45,6 @@ class LookupsTest : public UIDataTest {
     QVServerTime::SetDeviceClock(nullptr);
     QVUIConfigTables::SetCurrent(nullptr);
     QVAppState::mStaDataPath.clear();
-    QVUISystem::hooks() = {};
     QVVipLocalDataMgr::ResetForTests();
     UIDataTest::TearDown();
   }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_creature_view.h"
+#include "client/core/qv_item_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
 #include "client/ui/qv_ui_cursor.h"
@@ -12,15 +14,10 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 
 using events::Messenger;
 
-QVUIItemSlotHooks& QVUIItemSlotHooks::Current() {
-  static QVUIItemSlotHooks hooks;
-  return hooks;
-}
 
 namespace {
 const char* QualityWord(int32_t quality) {
@@ -36,9 +33,7 @@ std::string QVGetQualityFrameLightSprite(int32_t quality) {
 }
 
 std::string QVGetItemNameByQuality(const LocalDataProto::QVLocalItemInfo& info) {
-  const auto& hook = QVUIItemSlotHooks::Current().itemNameByQuality;
-  if (hook) return hook(info);
-  return uikit::EscapeMarkup(info.m_name);
+  return QVItemView::Get().NameByQuality(info.m_name, info.m_qulity);
 }
 
 // ---- Icon set ---------------------------------------------------------------
@@ -61,8 +56,7 @@ void QVUIItemIconSet::Awake() {
 }
 
 bool QVUIItemIconSet::ShowPortrait(int32_t speciesId, int width, int height) {
-  const auto& lookup = QVUIItemSlotHooks::Current().getLocalCharacter;
-  const LocalDataProto::QVLocalCharacterInfo* species = lookup ? lookup(speciesId) : nullptr;
+  const LocalDataProto::QVLocalCharacterInfo* species = QVCreatureView::Get().Species(speciesId);
   if (!species) {
     engine::Debug::LogError("QVUIItemIconSet: no species " + std::to_string(speciesId));
     return false;
@@ -239,8 +233,7 @@ void QVUIItemBaseSlot::Clear() {
 
 void QVUIItemBaseSlot::Create(std::shared_ptr<protocol::ItemMsg> item) {
   if (!item) return;
-  const auto& lookup = QVUIItemSlotHooks::Current().getLocalItemInfo;
-  const LocalDataProto::QVLocalItemInfo* info = lookup ? lookup(item->itemId) : nullptr;
+  const LocalDataProto::QVLocalItemInfo* info = QVItemView::Get().ItemInfo(item->itemId);
   if (!info) {
     engine::Debug::LogWarning("QVUIItemBaseSlot: no item record for id " + std::to_string(item->itemId));
     return;

@@ -35,24 +35,11 @@ struct QVUIItemBaseItem {
   std::shared_ptr<const LocalDataProto::QVLocalItemInfo> m_localItem;
 };
 
-// What the slots need from the item and creature tables (the item windows
-// are the screens'). Each may be empty (then the lookup finds nothing).
-struct QVUIItemSlotHooks {
-  std::function<const LocalDataProto::QVLocalItemInfo*(int32_t itemId)> getLocalItemInfo;
-  // The item table's drop record of an id (QVItemDataMgr.GetDropInfo).
-  std::function<const LocalDataProto::QVLocalItemDrop*(int32_t dropId)> getDropInfo;
-  std::function<const LocalDataProto::QVLocalCharacterInfo*(int32_t speciesId)> getLocalCharacter;
-  // The item's name coloured by its quality (markup); empty: the escaped name.
-  std::function<std::string(const LocalDataProto::QVLocalItemInfo&)> itemNameByQuality;
-
-  static QVUIItemSlotHooks& Current();
-};
-
 // The quality frame sprite of an item quality.
 std::string QVGetQualityFrameSprite(int32_t quality);
 // The lit (selected) frame sprite of an item quality.
 std::string QVGetQualityFrameLightSprite(int32_t quality);
-// The item's name by quality through the hooks.
+// The item's name coloured by its quality (markup), through the item view.
 std::string QVGetItemNameByQuality(const LocalDataProto::QVLocalItemInfo& info);
 
 // The picture part of a filled slot (asset "Backpack/UIItemIconSet").

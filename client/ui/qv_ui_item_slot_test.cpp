@@ -12,6 +12,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/fake_providers.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -72,22 +73,18 @@ class SlotTest : public UiTest {
               {100000001, Item(100000001, 1, 1, 1)}};
     species_.m_id = 900;
     species_.m_modelName = "pet_900";
-    QVUIItemSlotHooks hooks;
-    hooks.getLocalItemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       auto it = items_.find(id);
       return it == items_.end() ? nullptr : &it->second;
     };
-    hooks.getLocalCharacter = [this](int32_t id) -> const LocalDataProto::QVLocalCharacterInfo* {
-      return id == species_.m_id ? &species_ : nullptr;
+    creatures_.species[species_.m_id] = &species_;
+    itemView_.nameByQuality = [](const std::string& name, int32_t quality) {
+      return "[q" + std::to_string(quality) + "]" + name;
     };
-    hooks.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& i) { return "[q" + std::to_string(i.m_qulity) + "]" + i.m_name; };
-    QVUIItemSlotHooks::Current() = hooks;
     qvui::RegisterWidgetKinds();
   }
-  void TearDown() override {
-    QVUIItemSlotHooks::Current() = {};
-    UiTest::TearDown();
-  }
+  testkit::FakeItemView itemView_;
+  testkit::FakeCreatureView creatures_;
 
   RecordingSlot* MakeSlot(const char* name, float x, int itemId = 0) {
     engine::GameObject* go = engine::GameObject::Create(name);

@@ -38,13 +38,6 @@ void Erase(List& list, std::string_view name) {
 
 }  // namespace
 
-void QVUISystem::SetHooks(Hooks h) { hooks() = std::move(h); }
-
-QVUISystem::Hooks& QVUISystem::hooks() {
-  static auto* h = new Hooks();
-  return *h;
-}
-
 std::optional<int> QVUISystem::WindowIdOf(std::string_view uiName) {
   static const std::map<std::string, int, std::less<>> kIds = {
       {"QVArena", 63},          {"QVStarLv", 65},           {"QVMailbox", 66},
@@ -275,7 +268,6 @@ void QVUISystem::ResetForTests() {
   m_isRedActivity_1 = false;
   m_Rengn = Rengn();
   subscribed_ = false;  // the broadcaster is reset with the engine in tests
-  hooks() = Hooks();
 }
 
 // ---- tip boxes ----

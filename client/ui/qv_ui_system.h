@@ -63,14 +63,6 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   // What the UI system asks of features built elsewhere (the player's level
   // and currencies are the player view's); any may be empty (an empty action
   // does nothing).
-  struct Hooks {
-    // A trainer model built from a model name (the appearance builder of
-    // the world map); default: the avatar manager's model with its effects.
-    std::function<engine::GameObject*(const std::string& modelName)> createAppearence;
-  };
-  static void SetHooks(Hooks hooks);
-  static Hooks& hooks();
-
   // The window id of a UI name; nothing for names without one.
   static std::optional<int> WindowIdOf(std::string_view uiName);
 

@@ -6,6 +6,7 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_map_view.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_system.h"
@@ -209,9 +210,9 @@ void QVUISystem::DelayShowTex(uikit::UITexture* texture, engine::Camera* camera,
 
 engine::GameObject* QVUISystem::GetPlayerAvacter(const std::string& modelName, engine::GameObject* parent) {
   const std::string name = modelName.empty() ? std::string(kDefaultTrainerModel) : modelName;
-  engine::GameObject* model = hooks().createAppearence
-                                  ? hooks().createAppearence(name)
-                                  : QVAvatarMgr::SharedInstance()->CreateAvatarWithEffects(name, 0, false);
+  // The map dresses trainers its own way; without it, the avatar manager's model.
+  engine::GameObject* model = QVMapView::Installed() ? QVMapView::Get().CreateTrainerModel(name, false)
+                                                     : QVAvatarMgr::SharedInstance()->CreateAvatarWithEffects(name, 0, false);
   if (!model) return nullptr;
   model->SetParent(parent, false);
   model->transform().localPosition = engine::Vector3{};

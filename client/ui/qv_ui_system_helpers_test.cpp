@@ -14,6 +14,7 @@
 #include "platform/engine/file_answers.h"
 #include "platform/tween/tween.h"
 #include "testkit/loopback_http_server.h"
+#include "testkit/fake_providers.h"
 
 using ::testing::ElementsAre;
 
@@ -205,15 +206,15 @@ TEST_F(UIHelpersTest, ACameraRendersIntoTheTextureItShows) {
 TEST_F(UIHelpersTest, ATrainerModelHangsUnderItsParentWithTheWindowAnimation) {
   std::vector<std::string> built;
   std::vector<engine::GameObject*> animated;
-  QVUISystem::Hooks hooks;
-  hooks.createAppearence = [&](const std::string& name) {
+  testkit::FakeMapView map;
+  map.makeTrainer = [&](const std::string& name, bool review) {
+    EXPECT_FALSE(review);
     built.push_back(name);
     engine::GameObject* model = engine::GameObject::Create(name);
     model->transform().localPosition = {7, 7, 7};
     model->transform().localScale = {3, 3, 3};
     return model;
   };
-  QVUISystem::SetHooks(hooks);
   const QVAvatarMgr::Environment savedEnv = QVAvatarMgr::GetEnvironment();
   QVAvatarMgr::Environment env = savedEnv;
   env.addUiAvatarAnimation = [&](engine::GameObject* model) { animated.push_back(model); };
@@ -231,8 +232,7 @@ TEST_F(UIHelpersTest, ATrainerModelHangsUnderItsParentWithTheWindowAnimation) {
   EXPECT_EQ(animated.size(), 2u);
   EXPECT_EQ(animated[0], model);
 
-  hooks.createAppearence = [](const std::string&) { return nullptr; };
-  QVUISystem::SetHooks(hooks);
+  map.makeTrainer = nullptr;
   EXPECT_EQ(QVUISystem::GetPlayerAvacter("nobody", anchor), nullptr);
   EXPECT_EQ(animated.size(), 2u);
   QVAvatarMgr::SetEnvironment(savedEnv);

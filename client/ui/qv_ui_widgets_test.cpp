@@ -12,6 +12,7 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ class WidgetsTest : public UiTest {
     UiTest::SetUp();
     qvui::RegisterWidgetKinds();
     QVSetRedPoint::Release();
-    QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
-    QVUICursor::pointerPosition = nullptr;
   }
   static engine::GameObject* Button(const char* name) { return engine::GameObject::Create(name); }
   static size_t Badges(engine::GameObject* parent) {
@@ -76,8 +75,8 @@ TEST_F(WidgetsTest, ClearingSkipsBadgesGoneWithTheirWindowAndSparesOwnedOnes) {
 }
 
 TEST_F(WidgetsTest, AButtonBadgeFollowsTheCreatureDataOnItsEvents) {
-  bool improvable = false;
-  QVButtonRedMgr::checkSpriteBtnRedPoint = [&] { return improvable; };
+  testkit::FakeCreatureView creatures;
+  bool& improvable = creatures.teamImprovable;
   engine::GameObject* btn = Button("SpriteBtn");
   engine::GameObject* dot = engine::GameObject::Create("RedPoint", btn);
   auto* mgr = btn->AddComponent<QVButtonRedMgr>();
@@ -122,7 +121,7 @@ TEST_F(WidgetsTest, TheCursorShowsOneInertCopyDrawnAboveItsWindow) {
   slotGo->AddComponent<PlainSlot>();
   engine::GameObject::Create("Name", slotGo)->AddComponent<uikit::UILabel>()->depth = 6;
 
-  QVUICursor::pointerPosition = [] { return engine::Vector3{engine::Screen::width() / 2.0f + 10.5f, engine::Screen::height() / 2.0f - 3, 0}; };
+  uikit::TouchDriver::TouchMove({10.5f, -3});  // half a pixel right of a whole one
   QVUICursor::Set(slotGo);
   ASSERT_TRUE(cursorGo->activeSelf());
   engine::GameObject* copy = cursor->m_copy.Get();
@@ -146,8 +145,7 @@ TEST_F(WidgetsTest, TheCursorShowsOneInertCopyDrawnAboveItsWindow) {
   EXPECT_FALSE(cursorGo->activeSelf());
   EXPECT_EQ(cursor->m_copy.Get(), nullptr);
 
-  // Without a hook it follows the touch driver's pointer.
-  QVUICursor::pointerPosition = nullptr;
+  // It follows the pointer as it moves.
   uikit::TouchDriver::TouchMove({30, -20});
   QVUICursor::Set(slotGo);
   EXPECT_EQ(cursorGo->transform().localPosition.x, 30);

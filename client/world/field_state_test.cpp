@@ -126,8 +126,7 @@ TEST_F(FieldStateTest, AWipedOutTeamGetsTheWindowWhoseReturnGoesToTheCentre) {
   LogIn({1001}, "1001,0,0,0,0,0");
   Vip(3, 0, {});
   QVWorldHooks::Install();
-  ASSERT_TRUE(QVBattleManager::s_openQuickRecovery);
-  QVBattleManager::s_openQuickRecovery();
+  QVQuickRecoveryWindow::Create();
   ASSERT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(133));
   auto* window = engine::FindObjectOfType<QVQuickRecoveryWindow>();
   ASSERT_NE(window, nullptr);

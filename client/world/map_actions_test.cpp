@@ -126,9 +126,6 @@ class MapActions : public WorldTest {
   }
   void TearDown() override {
     QVMapView::Install(nullptr);
-    QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
-    QVBattleManager::s_currentSceneId = nullptr;
-    QVBattleManager::s_battleClosedOnMap = nullptr;
     QVAppManager::m_staHadLogined = false;
     QVSceneDataMgr::currentNoRemind = false;
     QVProtocol::Reset();

@@ -64,10 +64,6 @@ class MapHudServerTest : public WorldTest {
   }
   void TearDown() override {
     engine::Engine::Reset();
-    QVBattleManager::s_openQuickRecovery = nullptr;
-    QVBattleManager::s_currentSceneId = nullptr;
-    QVBattleManager::s_battleClosedOnMap = nullptr;
-    QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
     QVVipLocalDataMgr::ResetForTests();

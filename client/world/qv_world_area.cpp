@@ -8,12 +8,10 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/creatures/growth/qv_get_character_window.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "client/ui/qv_ui_system.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_map_view.h"
@@ -38,21 +36,11 @@ WorldEvents& Events() {
   return listener;
 }
 
-// The map view of the areas below, the creature windows' way to the map,
-// and the trainer models the login and the windows show.
+// The map view of the areas below: the creature windows' way to the map, the
+// loading window, and the trainer and creature models the login and the
+// windows show.
 void InstallCreatureWays() {
   QVMapView::Install(&QVWorldMapView::Instance());
-  // The creation stage dresses its two heroes as the map does.
-  QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
-    QVEntityAppearence* hero =
-        review ? QVEntityAppearence::CreateAppearence(model, 0, false) : QVEntityAppearence::CreateAppearence(model);
-    return hero ? hero->gameObject() : nullptr;
-  };
-  // Trainer models in windows come from the world map's appearance builder.
-  QVUISystem::hooks().createAppearence = [](const std::string& modelName) -> engine::GameObject* {
-    QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
-    return model ? model->gameObject() : nullptr;
-  };
 }
 
 }  // namespace
@@ -67,8 +55,6 @@ void QVWorldArea::Install() {
 // The scene hooks go whole with the world's own.
 void QVWorldArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVUISystem::hooks().createAppearence = nullptr;
-  QVLoginHooks::Get().createHeroAppearence = nullptr;
   QVMapView::Install(nullptr);
   QVWorldHooks::Uninstall();
 }

@@ -31,15 +31,6 @@ bool& PreviewSceneRegistered() {
 }  // namespace
 
 void Install() {
-  using State = QVSceneDataMgr::PlayerState;
-  QVBattleManager::s_currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
-  QVBattleManager::s_battleClosedOnMap = [] {
-    // A blocking NPC still walks back to its post after its battle.
-    // In a fishing area the trainer is back at its spot, ready to fish.
-    if (QVSceneDataMgr::playerState != State::Backing)
-      QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
-  };
-  QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
   // An incense state while the city screen is away waits for the screen.
   static const char kIncenseOwner = 0;
   QVReplyRoutes::Add(QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_INSCENSE_INFO_1461), &kIncenseOwner,
@@ -49,9 +40,7 @@ void Install() {
                        if (QVReplyRoutes::Decode(frame, info, "QVInsData", "incense state"))
                          QVInsData::GetInstance()->InsInfo = std::move(info);
                      });
-  QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
-  QVAppState::s_loadingScene = load;
   // Leaving the skill preview goes back to the map the trainer stood on: the
   // city here is a map scene named by its area id.
   QVSkillActionReviewMgr::s_loadingScene = [load](const std::string& scene, bool isLoadTileMap) {
@@ -71,12 +60,7 @@ void Install() {
 void Uninstall() {
   if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
   PreviewSceneRegistered() = false;
-  QVBattleManager::s_currentSceneId = nullptr;
-  QVBattleManager::s_battleClosedOnMap = nullptr;
-  QVBattleManager::s_openQuickRecovery = nullptr;
-  QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
   QVSkillActionReviewMgr::s_loadingScene = nullptr;
-  QVAppState::s_loadingScene = nullptr;
 }
 
 }  // namespace QVWorldHooks

@@ -13,6 +13,11 @@ class QVWorldMapView final : public QVMapView {
   void ShowTargetEmoticon(int32_t playerId, const std::string& resName) override;
   void ShowPlayerDialog(int32_t playerId, const std::string& text, uint64_t chatTime) override;
   void TransmitNearbyVxCenter() override;
+  void BattleClosedOnMap() override;
+  void LoadScene(const std::string& scene, bool isLoadTileMap) override;
+  engine::GameObject* CreateTrainerModel(const std::string& modelName, bool review) override;
+  void SetModelFace(engine::GameObject* model, int face) override;
+  void BlinkModel(engine::GameObject* model, bool on) override;
 
   static QVWorldMapView& Instance();
 };

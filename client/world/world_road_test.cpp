@@ -20,6 +20,7 @@
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_world_hooks.h"
+#include "client/world/qv_world_map_view.h"
 #include "client/world/world_test_support.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
@@ -70,9 +71,6 @@ class WorldRoad : public WorldTest {
     engine::Random::InitState(7);
   }
   void TearDown() override {
-    QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
-    QVBattleManager::s_currentSceneId = nullptr;
-    QVBattleManager::s_battleClosedOnMap = nullptr;
     QVAppManager::m_staHadLogined = false;
     QVProtocol::Reset();
     QVPlayer::Destroy();
@@ -276,7 +274,7 @@ TEST_F(WorldRoad, AForcedRollEntersBattleAsksForTheWildCreatureAndTheMapTakesTap
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);
   EXPECT_FALSE(MapCamera()->enabled());
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
-  QVBattleManager::s_battleClosedOnMap();
+  QVWorldMapView::Instance().BattleClosedOnMap();
   EXPECT_TRUE(MapCamera()->enabled());
   EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
   ASSERT_NE(TapWorld({2, 0, -2}), nullptr);

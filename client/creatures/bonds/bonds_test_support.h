@@ -14,9 +14,11 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 class BondsTest : public TeamScreensTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     TeamScreensTest::SetUp();
     QVPlayerDataRoutes::Install();
@@ -33,13 +35,13 @@ class BondsTest : public TeamScreensTest {
                                       {"ZSKILL_NOT_OPEN", "no special skill"}});
     uikit::Localization::set_language("test");
     // Any item id reads as a plain catalogue row.
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       itemRow_.m_id = id;
       return &itemRow_;
     };
   }
   void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVUIDataMgr::Instance()->ResetForTests();
     QVSkillDataMgr::ResetForTests();
     uikit::Localization::Reset();

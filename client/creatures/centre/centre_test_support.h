@@ -54,7 +54,6 @@ class CentreDevTest : public CreaturesTest {
   }
   void TearDown() override {
     QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
-    QVUISystem::SetHooks({});
     QVReplyRoutes::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
     QVUISystem::Instance()->ResetForTests();

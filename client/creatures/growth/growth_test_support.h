@@ -29,9 +29,11 @@
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/poll.h"
+#include "testkit/fake_providers.h"
 
 class GrowthScreenTest : public CreaturesTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   using QVProtocol = QVNetworkProtocol::QVProtocol;
   static constexpr const char* kAccount = "quenra";
 
@@ -53,7 +55,7 @@ class GrowthScreenTest : public CreaturesTest {
   void TearDown() override {
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     uikit::Localization::Reset();
     CreaturesTest::TearDown();
   }
@@ -108,7 +110,7 @@ class GrowthScreenTest : public CreaturesTest {
   }
   // Any item id reads as a plain catalogue row.
   void AnyItemRow() {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       itemRow_.m_id = id;
       return &itemRow_;
     };

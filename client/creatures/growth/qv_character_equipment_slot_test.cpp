@@ -13,6 +13,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr int32_t kTopLevel = 5;
 
 class EquipmentSlotTest : public CreaturesTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     CreaturesTest::SetUp();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -37,7 +39,7 @@ class EquipmentSlotTest : public CreaturesTest {
     smith.m_buidingLv = 1;
     smith.m_maxImproveLv = kTopLevel;
     QVConfigTables::Instance().items = items;
-    QVUIItemSlotHooks::Current().getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+    itemView_.itemInfo = &QVItemDataMgr::GetLocalItemInfo;
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVCharacterGrowthKinds::Register();
     engine::GameObject* tpl = engine::Resources::Load("Backpack/UIEquipmentSlot");
@@ -46,7 +48,7 @@ class EquipmentSlotTest : public CreaturesTest {
     ASSERT_NE(slot, nullptr);
   }
   void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVItemDataMgr::SharedInstance()->ResetForTest();
     CreaturesTest::TearDown();
   }

@@ -47,6 +47,7 @@
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/poll.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::vector<protocol::Ability> Values(std::initializer_list<int32_t> byType) {
 
 class GrowthTabsTest : public CreaturesTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
@@ -138,7 +140,7 @@ class GrowthTabsTest : public CreaturesTest {
     }
     QVCharacterDataMgr::Install();
     QVPlayerView::Install(&QVPlayerRecordView::Instance());
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       itemRow_.m_id = id;
       return &itemRow_;
     };
@@ -180,7 +182,7 @@ class GrowthTabsTest : public CreaturesTest {
   }
   void TearDown() override {
     if (QVCharacterWindow::GetInstance()) engine::DestroyImmediate(QVCharacterWindow::GetInstance()->gameObject());
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVPlayerView::Install(nullptr);
     QVAppManager::mStaDataPath.clear();
     fs::remove_all(root_);

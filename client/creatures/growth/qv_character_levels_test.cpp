@@ -40,6 +40,7 @@
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/poll.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ protocol::Skill Using(int32_t id, int32_t order, int32_t pp = 5) {
 
 class CreatureLevelsTest : public CreaturesTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
@@ -160,7 +162,7 @@ class CreatureLevelsTest : public CreaturesTest {
     QVCharacterDataMgr::Install();
     QVItemDataMgr::InstallReplyRoutes();
     QVPlayerDataRoutes::Install();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+    itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
     qvui::RegisterLayoutKinds();
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
     engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
@@ -201,7 +203,7 @@ class CreatureLevelsTest : public CreaturesTest {
     if (QVCharacterWindow::GetInstance()) engine::DestroyImmediate(QVCharacterWindow::GetInstance()->gameObject());
     if (auto* w = QVCharacterUnLockSkillWindow::GetInstance()) engine::DestroyImmediate(w->gameObject());
     QVCharacterUnLockSkillData::ResetForTests();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
     QVItemDataMgr::SharedInstance()->ResetForTest();

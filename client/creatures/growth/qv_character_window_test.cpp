@@ -62,6 +62,7 @@ constexpr int32_t kSkill = 101;
 
 class CharacterWindowTest : public CreaturesTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     CreaturesTest::SetUp();
     QVReplyRoutes::Reset();
@@ -99,7 +100,7 @@ class CharacterWindowTest : public CreaturesTest {
     skill.m_ppVal = 10;
     QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
     QVCharacterDataMgr::Install();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    itemView_.itemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       stoneRow_.m_id = id;
       return &stoneRow_;
     };
@@ -141,7 +142,7 @@ class CharacterWindowTest : public CreaturesTest {
   }
   void TearDown() override {
     if (QVCharacterWindow::GetInstance()) engine::DestroyImmediate(QVCharacterWindow::GetInstance()->gameObject());
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
     QVVipLocalDataMgr::ResetForTests();

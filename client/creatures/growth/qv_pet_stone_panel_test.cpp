@@ -11,6 +11,7 @@
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"
 #include "client/ui/qv_endless_scroll_view.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class PetStoneTest : public GrowthScreenTest {
     cond(500, 2);
     cond(501, 3);
     QVConfigTables::Instance().items = items;
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+    itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
   }
   void TearDown() override {
     QVItemDataMgr::SharedInstance()->ResetForTest();

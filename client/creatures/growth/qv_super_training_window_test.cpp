@@ -16,6 +16,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class SuperTrainingTest : public GrowthScreenTest {
     entry.m_itemId = kHpPoints;
     entry.m_amount = 10;
     QVConfigTables::Instance().items = items;
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+    itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
 
   }
   void TearDown() override {

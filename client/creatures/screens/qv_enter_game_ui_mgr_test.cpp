@@ -44,7 +44,6 @@ class FormationScreen : public TeamScreensTest {
   }
   void TearDown() override {
     QVUIConfigTables::SetCurrent(nullptr);
-    QVUISystem::SetHooks({});
     QVUIDataMgr::Instance()->ResetForTests();
     QVUISystem::Instance()->ResetForTests();
     TeamScreensTest::TearDown();

@@ -16,6 +16,7 @@
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr int32_t kGrowGroup = 51, kStudyGroup = 52, kBookBase = 110700000;
 
 class SkillShowWindowTest : public CreaturesTest {
  protected:
+  testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     CreaturesTest::SetUp();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
@@ -69,10 +71,10 @@ class SkillShowWindowTest : public CreaturesTest {
       book.m_type = 4;
     }
     QVConfigTables::Instance().items = items;
-    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+    itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
   }
   void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    itemView_.itemInfo = nullptr;
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVSkillDataMgr::ResetForTests();
     uikit::Localization::Reset();

@@ -6,7 +6,6 @@
 #include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
-#include "client/login/qv_login_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 
@@ -26,13 +25,6 @@ void Install() {
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;
   QVAvatarMgr::SetEnvironment(std::move(env));
-  QVLoginHooks::Get().startOrStopBlink = [](engine::GameObject* model, bool on) {
-    auto* animation = model ? model->GetComponent<QVUIAvatarAnimation>() : nullptr;
-    if (animation)
-      animation->StartOrStopBlink(on);
-    else
-      engine::Debug::LogWarning("QVTeamScreens: the model has no window animation to blink");
-  };
 }
 
 }  // namespace QVTeamScreens

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kMatchResult = 1902;
 constexpr int kSeasonInfo = 1911;
-constexpr int kTurn = 44;
-constexpr int kNear = 4;
 
 QVRealPvpDataMgr*& Self() {
   static QVRealPvpDataMgr* self = nullptr;
@@ -38,8 +36,6 @@ std::string TwoRows(const std::vector<Row>& rows) {
   }
   return rows[0].m_timeInDay + "  " + rows[1].m_timeInDay;
 }
-
-bool Near(int a, int b) { return std::abs(a - b) <= kNear; }
 
 template <class M>
 bool DecodeFrame(const QVReplyFrame& frame, M& into, const char* what) {
@@ -76,7 +72,6 @@ void QVRealPvpDataMgr::Install() {
     SharedInstance()->SetLocalData(std::make_shared<const UserData>(table));
   });
 
-  QVRealPvpLayout::s_royalPvpRotateY = [](float own, float target) { return GetRoyalPvpRotateY(own, target); };
 }
 
 const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>& QVRealPvpDataMgr::GetLocalPvpInfoList() const {
@@ -108,24 +103,10 @@ std::string QVRealPvpDataMgr::GetRoyalSDConfigTimeDay() const {
 }
 
 float QVRealPvpDataMgr::GetRoyalPvpRotateY(int src, int dest) {
-  // The facing 90 degrees further round (turn back) and 90 degrees less
-  // (turn on) for each diagonal, in the order they are tested.
-  struct Row {
-    int from, more, less;
-  };
-  static constexpr Row kRows[] = {{225, 315, 135}, {135, 225, 45}, {45, 135, 315}, {315, 45, 225}};
-  for (const Row& row : kRows) {
-    if (!Near(src, row.from)) continue;
-    if (Near(dest, row.more)) return static_cast<float>(src - kTurn);
-    if (Near(dest, row.less)) return static_cast<float>(src + kTurn);
-    return static_cast<float>(src);
-  }
-  return static_cast<float>(src);
+  return QVRealPvpLayout::GetRoyalPvpRotateY(static_cast<float>(src), static_cast<float>(dest));
 }
 
-float QVRealPvpDataMgr::GetRoyalPvpRotateY(float src, float dest) {
-  return GetRoyalPvpRotateY(static_cast<int>(std::trunc(src)), static_cast<int>(std::trunc(dest)));
-}
+float QVRealPvpDataMgr::GetRoyalPvpRotateY(float src, float dest) { return QVRealPvpLayout::GetRoyalPvpRotateY(src, dest); }
 
 int GetRoyalLevelByScore(const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& rows, std::int32_t score) {
   int ceilingIndex = -1;

@@ -48,7 +48,6 @@ class RealPvpDataTest : public testing::Test {
   void TearDown() override {
     QVRealPvpDataMgr::ResetForTests();
     QVReplyRoutes::Reset();
-    QVRealPvpLayout::s_royalPvpRotateY = nullptr;
   }
   static QVRealPvpDataMgr& mgr() { return *QVRealPvpDataMgr::SharedInstance(); }
 };
@@ -113,7 +112,7 @@ TEST_F(RealPvpDataTest, RepliesSeedTheGeneratorAndStoreTheSeason) {
   EXPECT_EQ(mgr().GetName(1), "Pebble");
   EXPECT_EQ(mgr().GetNextLevelNeededScore(1450, 2), 550);
   EXPECT_EQ(mgr().GetRoyalLevels().size(), 3u);
-  // The combatant turns by the royal rule once it is installed.
+  // The combatant turns by the royal rule.
   EXPECT_FLOAT_EQ(QVRealPvpLayout::GetRoyalPvpRotateY(229, 311), 185);
 }
 

@@ -295,15 +295,9 @@ void QVRoyalPvpEntityMgr::ChangeVXOperation(QVCharacterEntity* dead) {
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
   m_selfPlayerEntity->m_battleActionType = T::CHANGE_VX;
   m_selfPlayerEntity->m_changeCharacterEntity = nullptr;
-  const auto& open = QVBattleDataMgr::s_openCharacterChangeWindow;
-  if (!open) {
-    engine::Debug::LogWarning("QVRoyalPvpEntityMgr: no switch window; the replacement is chosen at once");
-    ChangeVXQueryCancel(nullptr);
-    return;
-  }
   m_changeWinOpen = true;
   engine::Handle<QVRoyalPvpEntityMgr> self(this);
-  open(
+  const bool asked = QVBattleScreenView::Get().OpenCharacterChangeWindow(
       nullptr, m_model->GetHeroesList(),
       [self](QVCharacterEntity* src, QVCharacterEntity* chosen, QVCharacterEntity* batonPass) {
         if (QVRoyalPvpEntityMgr* ctrl = self.Get()) ctrl->ChangeVXQueryConfirmByEntity(src, chosen, batonPass);
@@ -312,6 +306,11 @@ void QVRoyalPvpEntityMgr::ChangeVXOperation(QVCharacterEntity* dead) {
         if (QVRoyalPvpEntityMgr* ctrl = self.Get()) ctrl->ChangeVXQueryCancel(src);
       },
       nullptr, nullptr);
+  if (!asked) {
+    m_changeWinOpen = false;
+    engine::Debug::LogWarning("QVRoyalPvpEntityMgr: no switch window; the replacement is chosen at once");
+    ChangeVXQueryCancel(nullptr);
+  }
 }
 
 void QVRoyalPvpEntityMgr::ChangeVXQueryConfirmByEntity(QVCharacterEntity*, QVCharacterEntity* chosen,

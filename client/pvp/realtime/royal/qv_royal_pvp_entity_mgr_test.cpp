@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/battle/battle_screen_test_support.h"
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_info.h"
@@ -388,15 +389,14 @@ class RoyalPlayTest : public RoyalRoundTest {
     Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this,
                                          [this](const std::int32_t&) { ++turnEnds; });
     Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panels; });
-    QVBattleDataMgr::s_openCharacterChangeWindow = [this](QVCharacterEntity*, const QVBattleDataMgr::EntityList& list,
-                                                          auto, auto, QVCharacterEntity*, QVCharacterEntity*) {
+    screen.switchWindow = [this](QVCharacterEntity*, const std::vector<QVCharacterEntity*>& list, auto, auto,
+                                 QVCharacterEntity*, QVCharacterEntity*) {
       candidates = list;
     };
     settlement = engine::GameObject::Create("RoyalSettlement")->AddComponent<QVUIRoyalSettlement>();
     board = engine::GameObject::Create("RoyalRank")->AddComponent<QVUIRoyalRank>();
   }
   void TearDown() override {
-    QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
     RoyalRoundTest::TearDown();
   }
   static void Play(std::vector<protocol::PVPAction> actions, std::vector<std::int32_t> offline = {}) {
@@ -425,6 +425,7 @@ class RoyalPlayTest : public RoyalRoundTest {
 
   int turnStarts = 0, turnEnds = 0, panels = 0;
   std::vector<QVCharacterEntity*> candidates;
+  FakeBattleScreen screen;
   // The bare panels only record what they are told.
   QVUIRoyalSettlement* settlement = nullptr;
   QVUIRoyalRank* board = nullptr;

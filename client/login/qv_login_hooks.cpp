@@ -1,8 +1,0 @@
-#include "client/login/qv_login_hooks.h"
-
-QVLoginHooks& QVLoginHooks::Get() {
-  static auto* hooks = new QVLoginHooks();
-  return *hooks;
-}
-
-void QVLoginHooks::Reset() { Get() = QVLoginHooks(); }
