@@ -1,9 +1,9 @@
 #pragma once
 // The battle screen's feedback panels: the NPC portrait dialog, the
 // real-time turn countdown, the combination-skill bars, the floating battle
-// texts and the screen shake. Opened with the screen, they fill the battle's
-// hooks for the portrait dialog and the floating texts and clear them on
-// close. Main thread only.
+// texts and the screen shake. Opened with the screen, they answer the
+// battle screen view's portrait dialog and floating texts until it closes.
+// Main thread only.
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // The NPC portrait dialog of trainer battles: the portrait slides in, the
 // lines type out one by one and a tap on the arrow goes on; after the last
 // line the portrait leaves (before the battle) or hides at once (after it).
-// The battle waits on IsDialogEnd through its hooks, and that wait is
+// The battle waits on IsDialogEnd through the battle screen view, and that wait is
 // bounded: an empty line list ends the dialog at once, the arrow comes once
 // a line's typing time has passed even when the typer never reports, and a
 // hidden or destroyed dialog holds nothing up. Main thread only.

@@ -1,8 +1,8 @@
 #pragma once
 // The creature switch window: a modal list of the team, the skills of the
 // creature the player picks, and a replace button that hands the choice to
-// whoever opened the window. The battle opens it through its switch-window
-// hook (after a faint, for Baton Pass and self-switching skills, in real-time
+// whoever opened the window. The battle opens it through the battle screen
+// view (after a faint, for Baton Pass and self-switching skills, in real-time
 // PvP); a party cell opens it on one creature. The window only collects the
 // choice: whether a creature may come in is the battle's answer. Main thread
 // only.

@@ -1,8 +1,8 @@
 #pragma once
 // Start-up of the main city: the map's city screen with its currency bar,
 // the replies the city keeps across scenes (mystical shop, timed reward,
-// activity switches), and the hooks through which lower areas reach the
-// currency bar, the level-up window and the city screen.
+// activity switches), and the screens (`QVCityScreens`) through which lower
+// areas open the currency bar, the level-up window and the city screen.
 
 class QVCityArea {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // The city area's start-up of the tasks: the task controller (its reply handlers live for
-// the process), and the hooks through which the map's NPCs, the battle
-// result, the level-up window and the go-to routing reach it.
+// the process), and the task view (`QVTaskView`) through which the map and
+// its NPCs read the current main task.
 
 class QVTaskPart {
  public:

@@ -140,8 +140,8 @@ class QVCharacterDataMgr {
 
   // Installs the species table's load step and the creature replies' routes
   // (1401 creature list, 1431 bond list, 1501 formations, 1502 saved
-  // formations) into the application core, and the creature and team hooks
-  // of the UI data store and of the login scene.
+  // formations) into the application core, the battle's creature source and
+  // the creature view (`QVCreatureView`) of the areas below.
   static void Install();
   // Empties the battle, city and team seams Install filled.
   static void Uninstall();

@@ -1,8 +1,7 @@
 #pragma once
 // Start-up of the login: the scene the application manager loads at start,
 // on a session's expiry and after the first battle, the update link and
-// quitting. Its Uninstall empties the login hooks whole, after every area
-// above has taken its own members back.
+// quitting. Its Uninstall takes it back.
 
 class QVLoginArea {
  public:

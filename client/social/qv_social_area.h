@@ -6,6 +6,6 @@
 class QVSocialArea {
  public:
   static void Install();
-  // Empties the social hooks.
+  // Takes back what Install filled.
   static void Uninstall();
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The client as it ships: every area's hooks, seams and reply routes filled
-// at start-up, so that a lower area calls up into the areas built above it.
+// The client as it ships: every area installed in order (its providers,
+// reply routes and load steps), so that a lower area reaches the areas built
+// above it through the providers.
 // The headless client installs this once before it creates the application
 // manager; the assembly test installs exactly the same. Main thread only.
 

@@ -3,8 +3,7 @@
 // world and the model parts; the config load's UI table step, which then has
 // the UI system read its own tables; the language the tables and texts start
 // in, the gain tips' item icons, and the common windows as the window
-// services of the layers below. Its Uninstall empties the UI hook
-// structs whole, after every area above has taken its own members back.
+// services of the layers below. Its Uninstall takes them back.
 
 class QVUiArea {
  public:

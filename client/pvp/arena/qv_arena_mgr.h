@@ -94,8 +94,8 @@ class QVArenaMgr : public QVBaseUIMgr {
   QVArenaMgr();
   ~QVArenaMgr() override;
   static QVArenaMgr* Instance();
-  // Registers the manager with the UI system and fills the hooks lower areas
-  // read the arena through. Once at start-up.
+  // Registers the arena's managers (chart, rewards) with the UI system. Once
+  // at start-up.
   static void Install();
 
   void Init() override;
