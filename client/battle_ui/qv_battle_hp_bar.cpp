@@ -11,6 +11,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
+#include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_waiting_window.h"
@@ -422,7 +423,7 @@ engine::Routine QVBattleHpBar::DoAddExpAnim(std::int32_t currentLevel, std::int3
     if (m_expSlider) m_expSlider->set_value(shown);
     if (levelUp) {
       engine::Handle<engine::GameObject> window;
-      if (s_openLevelUpWindow && m_owner && m_owner->m_cardInfo) window = s_openLevelUpWindow(*m_owner->m_cardInfo);
+      if (m_owner && m_owner->m_cardInfo) window = QVCharacterLevelUpWindow::Create(*m_owner->m_cardInfo);
       QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_LEVEL_UP);
       co_await engine::WaitForSeconds(kLevelUpWindowSeconds);
       if (window) engine::Destroy(window.Get());

@@ -39,9 +39,7 @@ class QVBattleHpBar : public engine::Component {
     std::int32_t m_buffType = 0;
   };
 
-  // Opens the creature level-up window for a card and returns its object;
-  // unset (no growth screens), a level-up only counts on the bar.
-  static inline std::function<engine::GameObject*(const protocol::Card& card)> s_openLevelUpWindow;
+  // How long the creature level-up window stays over the battle.
   static constexpr float kLevelUpWindowSeconds = 3.0f;
 
   void UpdateHpBar(std::int64_t id);

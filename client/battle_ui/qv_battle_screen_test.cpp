@@ -26,6 +26,7 @@
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/application.h"
@@ -235,18 +236,27 @@ TEST_F(BattleScreen, TheExperienceBarCountsLevelUpsAndNeverHoldsTheBattle) {
   bar->ShowHpBar(hero, true);
   EXPECT_NEAR(bar->m_expSlider->value(), static_cast<float>(need10 / 2) / need10, 1e-4);
 
+  // Each level gained shows the creature level-up window over the battle for
+  // a while: count the times one comes up.
   int windows = 0;
-  QVBattleHpBar::s_openLevelUpWindow = [&windows](const protocol::Card&) {
-    ++windows;
-    return engine::GameObject::Create("LevelUpWindow");
+  bool shown = false;
+  auto watch = [&] {
+    const bool now = !engine::FindObjectsOfType<QVCharacterLevelUpWindow>().empty();
+    windows += now && !shown;
+    shown = now;
   };
   hero->m_cardInfo->level = 12;
   hero->m_cardInfo->exp = need12 / 4;
   Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero, 10, 1.75f);
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_isAddingExp);
-  EXPECT_TRUE(engine::Engine::RunUntil([] { return !QVBattleDataMgr::SharedInstance()->m_isAddingExp; }, 20));
-  QVBattleHpBar::s_openLevelUpWindow = nullptr;
+  EXPECT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        watch();
+        return !QVBattleDataMgr::SharedInstance()->m_isAddingExp;
+      },
+      20));
   EXPECT_EQ(windows, 2);
+  EXPECT_TRUE(engine::FindObjectsOfType<QVCharacterLevelUpWindow>().empty()) << "each window leaves again";
   EXPECT_NEAR(bar->m_expSlider->value(), static_cast<float>(need12 / 4) / need12, 1e-4);
   EXPECT_EQ(bar->m_lvLabel->plainText(), uikit::Localization::Format("LEVEL", 12));
 
