@@ -1,5 +1,6 @@
 #include "client/battle/qv_skill_preview.h"
 
+#include <string>
 #include <utility>
 
 #include "client/battle/qv_battle_creature_source.h"
@@ -10,6 +11,7 @@
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
@@ -67,8 +69,8 @@ bool QVSkillActionReviewMgr::Open(std::int32_t speciesId) {
 void QVSkillActionReviewMgr::OpenAsync(const LocalDataProto::QVLocalCharacterInfo& species) {
   m_staLocalCharacter = species;
   ++s_openCount;
-  if (s_loadingScene)
-    s_loadingScene(kSceneName, false);
+  if (QVMapView::Installed())
+    QVMapView::Get().LoadScene(kSceneName, false);
   else
     engine::SceneManager::LoadSceneAsync(kSceneName);
 }
@@ -233,11 +235,17 @@ void QVSkillActionReviewMgr::DoSuperSkill(engine::GameObject* btn) {
 
 void QVSkillActionReviewMgr::QuitReview() {
   CleanUp();
-  if (s_loadingScene) {
-    s_loadingScene(kCitySceneName, false);
-  } else {
+  if (!QVMapView::Installed()) {
     engine::SceneManager::LoadScene(kCitySceneName);
+    return;
   }
+  // Back to the map the trainer stood on: without a city scene of its own,
+  // the city is the map scene named by its area id.
+  QVMapView& map = QVMapView::Get();
+  if (engine::SceneManager::HasScene(kCitySceneName))
+    map.LoadScene(kCitySceneName, false);
+  else
+    map.LoadScene(std::to_string(map.CurrentSceneId()), true);
 }
 
 void QVSkillActionReviewMgr::OnDestroy() { CleanUp(); }

@@ -36,14 +36,11 @@ class QVSkillActionReviewMgr : public engine::Component {
   // Stores the species row and loads the preview scene; an unknown species
   // is logged and nothing opens.
   static bool Open(std::int32_t speciesId);
-  // The same for a creature screen's species row, through the scene change
-  // when one is set (not a tile map), else the engine's asynchronous load.
+  // The same for a creature screen's species row, through the map's loading
+  // window (not a tile map), else the engine's asynchronous load.
   static void OpenAsync(const LocalDataProto::QVLocalCharacterInfo& species);
   // The preview scene: stage, buttons and this component, the handlers bound.
   static void RegisterScene();
-  // The scene change of the quit button (scene name, load the tile map);
-  // unset, the engine loads the scene by name.
-  static inline std::function<void(const std::string&, bool)> s_loadingScene;
 
   QVCharacterEntity* CreateEntity(const std::string& name, CampType camp, std::int32_t standPos);
   void ChangeToIdleState();

@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/uikit/touch.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ class SkillPreviewTest : public BattleTest {
                                          [this](float, float time) { bigSkillTimes_.push_back(time); });
   }
   void TearDown() override {
-    Review::s_loadingScene = nullptr;
     Review::m_staLocalCharacter.reset();
     QVBattleDataMgr::Release();
     BattleTest::TearDown();
@@ -143,15 +143,13 @@ TEST_F(SkillPreviewTest, LeavingClearsThePreviewAndASecondPreviewWorks) {
   engine::Handle<QVCharacterEntity> player(review->playerEntity());
   review->DoSuperSkill(nullptr);  // left mid-action
 
-  std::string loaded;
-  Review::s_loadingScene = [&](const std::string& scene, bool tileMap) {
-    loaded = scene;
-    EXPECT_FALSE(tileMap);
-    engine::SceneManager::LoadScene(scene);
-  };
-  uikit::UIEventListener::Get(review->m_quitBtn.Get())->OnClick();
+  {
+    testkit::FakeMapView map;
+    uikit::UIEventListener::Get(review->m_quitBtn.Get())->OnClick();
+    ASSERT_EQ(map.sceneLoads, (std::vector<std::pair<std::string, bool>>{{Review::kCitySceneName, false}}));
+  }
+  engine::SceneManager::LoadScene(Review::kCitySceneName);  // as the map's loading window would
   engine::Engine::RunFor(0.1);
-  EXPECT_EQ(loaded, Review::kCitySceneName);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), Review::kCitySceneName);
   EXPECT_FALSE(store->m_isInSkillReview);
   EXPECT_FALSE(Review::m_staLocalCharacter);

@@ -141,7 +141,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
       {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
       {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
-      {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
   };

@@ -40,15 +40,6 @@ void Install() {
                        if (QVReplyRoutes::Decode(frame, info, "QVInsData", "incense state"))
                          QVInsData::GetInstance()->InsInfo = std::move(info);
                      });
-  auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
-  // Leaving the skill preview goes back to the map the trainer stood on: the
-  // city here is a map scene named by its area id.
-  QVSkillActionReviewMgr::s_loadingScene = [load](const std::string& scene, bool isLoadTileMap) {
-    if (scene == QVSkillActionReviewMgr::kCitySceneName && !engine::SceneManager::HasScene(scene))
-      load(std::to_string(QVSceneDataMgr::SharedInstance()->currentSceneId()), true);
-    else
-      load(scene, isLoadTileMap);
-  };
   // The skill preview that the creature skill tab opens.
   if (!engine::SceneManager::HasScene(QVSkillActionReviewMgr::kSceneName)) {
     QVSkillActionReviewMgr::RegisterScene();
@@ -60,7 +51,6 @@ void Install() {
 void Uninstall() {
   if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
   PreviewSceneRegistered() = false;
-  QVSkillActionReviewMgr::s_loadingScene = nullptr;
 }
 
 }  // namespace QVWorldHooks

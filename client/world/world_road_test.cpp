@@ -9,6 +9,7 @@
 #include "client/battle/qv_skill_preview.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
@@ -31,6 +32,7 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -198,6 +200,7 @@ TEST_F(WorldRoad, TheFieldIsBuiltTheGrassWalkedAndAnEncounterAskedFor) {
 }
 
 TEST_F(WorldRoad, LeavingTheSkillPreviewRebuildsTheMapTheTrainerLeft) {
+  const testkit::ProviderSwap<QVMapView> map(&QVWorldMapView::Instance());  // as the world area installs it
   QVAppManager::m_staHadLogined = true;
   LogIn();
   ASSERT_TRUE(engine::Engine::RunUntil(
