@@ -635,7 +635,7 @@ void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
 void QVLoginScene::StartFirstBattle() {
   engine::Debug::Log("login: the first battle starts");
   QVAppManager::m_staIsFirstBattle = true;
-  FirstBattle battle;
+  QVFirstBattleStart battle;
   battle.starterCardId = m_PlayerCardId;
   QVClientEvents::RaiseFirstBattleChosen(battle);
 }

@@ -45,10 +45,6 @@ class QVLoginScene : public engine::Component {
 
   static QVLoginSettings& Settings();
 
-  // The fixed first battle that follows the starter choice; the battle entry
-  // answers it as a client event.
-  using FirstBattle = QVFirstBattleStart;
-
   // Where the account server is, the channel name and the game version;
   // empty: the platform configuration's.
   std::string loginUrl;

@@ -156,7 +156,7 @@ class LoginSceneTest : public testing::Test {
 
 TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBattle) {
   FirstBattleHeard heard;
-  std::optional<QVLoginScene::FirstBattle>& battle = heard.battle;
+  std::optional<QVFirstBattleStart>& battle = heard.battle;
   Type("Camera/LoginPanel/AccountInput", "tavik");
   Type("Camera/LoginPanel/PasswordInput", "not-a-real-pw-1");
   Tap("Camera/LoginPanel/ConfirmBtn");

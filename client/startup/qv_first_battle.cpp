@@ -51,7 +51,7 @@ QVFirstBattle::Settings& QVFirstBattle::GetSettings() {
   return settings;
 }
 
-bool QVFirstBattle::Start(const QVLoginScene::FirstBattle& battle) {
+bool QVFirstBattle::Start(const QVFirstBattleStart& battle) {
   const Settings& settings = GetSettings();
   if (!QVBattleManager::GetInstance()) {
     engine::GameObject* holder = engine::GameObject::Create("BattleManager");

@@ -20,7 +20,7 @@ class QVFirstBattle {
   static Settings& GetSettings();
 
   // Launches the battle; false (logged) when the battle scene cannot be built.
-  static bool Start(const QVLoginScene::FirstBattle& battle);
+  static bool Start(const QVFirstBattleStart& battle);
   // The way back to the login window after the battle.
   static void BackToLogin();
 

@@ -4,7 +4,7 @@
 // std::function members of every struct or class named ...Hooks, ...Services,
 // ...Sources, ...Environment or ...Seams ("AreaHooks.member",
 // "Owner::Hooks.member") and of any other struct a static holds,
-// hands out by reference or takes in a setter ("QVItemWindowActions.useOnCreature");
+// hands out by reference or takes in a setter ("Owner::Environment.member");
 // every static std::function member and static function pointer of a class
 // ("Owner::s_member"), aliases included; every static accessor
 // answering a function by reference; and every static setter of a function
