@@ -13,7 +13,6 @@
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"

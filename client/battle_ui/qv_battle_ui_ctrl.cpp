@@ -8,7 +8,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_effect_property.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"

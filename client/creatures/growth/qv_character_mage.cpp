@@ -557,7 +557,7 @@ void QVLastEvolutionPanel::SetAllProgress() {
       if (node.progress < full) allFull = false;
       continue;
     }
-    SetText(m_nodeBtnNoExpList[i], uikit::Format("{0}/{1}", node.progress, full));
+    SetText(m_nodeBtnNoExpList[i], qvui::Fraction(node.progress, full));
     if (node.progress < full) {
       allFull = false;
       if (!barSet && s > 0 && m_proShow && full > 0) {
@@ -721,7 +721,7 @@ void QVLastEvolutionPanel::SetPetLvShow() {
     now = m_CurrentCard.megaInfo.front().megaExp;
     need = mgr->GetPetNowLvExp(lvId, L);
     bar = need > 0 ? static_cast<float>(now) / static_cast<float>(need) : 0.0f;
-    SetText(m_petExpShow, uikit::Format("{0}/{1}", now, need));
+    SetText(m_petExpShow, qvui::Fraction(now, need));
     SetText(m_petNowSxShow, mgr->GetPetNowLvSxShow(lvId, L + 1));
     SetActive(m_maxExpTip, false);
   } else {
@@ -823,7 +823,7 @@ void QVLastEvoM2LvPanel::SetLvExpData(int32_t lv, int32_t now, int32_t need, flo
     SetText(m_nowExp, "");
     if (m_petexpBar) m_petexpBar->set_value(1);
   } else {
-    SetText(m_nowExp, uikit::Format("{0}/{1}", now, need));
+    SetText(m_nowExp, qvui::Fraction(now, need));
     if (m_petexpBar) m_petexpBar->set_value(bar);
   }
   ReadOwned();

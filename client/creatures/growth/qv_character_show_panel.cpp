@@ -64,10 +64,8 @@ void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Local
 QVCharacterShowPanel* QVCharacterShowPanel::Create(engine::GameObject* parent, engine::Vector3 rootPosition,
                                                    bool showImproveAllBtn, bool showEquipAllBtn) {
   QVCharacterGrowthKinds::Register();
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner, parent);
+  engine::GameObject* go = qvui::InstantiateUnder(kAsset, kOwner, parent);
   if (!go) return nullptr;
-  go->transform().localPosition = engine::Vector3{};
-  go->transform().localScale = engine::Vector3::one();
   auto* panel = go->GetComponent<QVCharacterShowPanel>();
   if (!panel) {
     engine::Debug::LogError(std::string(kOwner) + ": the asset has no panel component");
@@ -432,7 +430,7 @@ void QVCharacterShowPanel::UpdateStarLv() {
   const bool mega = species && species->m_isMega == 1;
   const int count = m_characterSlotData->GetStarLv() - (mega ? 6 : 0);
   for (int i = 0; i < count; ++i) MakeStar(i, mega);
-  StartCoroutine(After(0.01f, [this] {
+  StartCoroutine(qvui::After(0.01f, [this] {
     if (m_starGrid) m_starGrid->Reposition();
   }));
 }
@@ -449,11 +447,6 @@ engine::Routine QVCharacterShowPanel::StarGained() {
   if (m_starGrid) m_starGrid->Reposition();
 }
 
-engine::Routine QVCharacterShowPanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
   engine::GameObject* btn = (left ? m_leftTakeBtn : m_rightTakeBtn).Get();
   QVUIItemBaseSlot* slot = (left ? m_leftItemSlot : m_rightItemSlot).Get();
@@ -468,7 +461,7 @@ void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
 
 void QVCharacterShowPanel::LeftTakeFinish() {
   ShowTakeItem(true, m_wearItemId);
-  StartCoroutine(After(0.01f, [this] {
+  StartCoroutine(qvui::After(0.01f, [this] {
     if (m_characterSlotData)
       events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_SORT_SKILL,
                                                                      m_characterSlotData->m_pbCharacter);
@@ -477,7 +470,7 @@ void QVCharacterShowPanel::LeftTakeFinish() {
 
 void QVCharacterShowPanel::RightTakeFinish() {
   ShowTakeItem(false, m_wearItemId);
-  StartCoroutine(After(0.01f, [this] {
+  StartCoroutine(qvui::After(0.01f, [this] {
     if (m_characterSlotData)
       events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_SORT_SKILL,
                                                                      m_characterSlotData->m_pbCharacter);
@@ -591,7 +584,7 @@ void QVCharacterShowPanel::EquipAllSucc() {
     }
     slot->Show(slot->GetItemSerId(), m_characterSlotData->m_pbCharacter, slot->m_slotIndex);
   }
-  StartCoroutine(After(0.15f, [] {
+  StartCoroutine(qvui::After(0.15f, [] {
     events::Messenger::Broadcast(QVMacro::CST_EQUIP_SUCC);
     events::Messenger::Broadcast(QVMacro::CST_CHARACTER_UPDATE_RED_POINT);
   }));

@@ -23,6 +23,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -493,7 +494,7 @@ void QVCharacterWindow::RecoverSequence() {
     if (CardPtr c = mgr->GetPbCharacter(it->second)) team.push_back(std::move(c));
   }
   events::Messenger::Broadcast<QVCharacterDataMgr::CardList>(QVMacro::CST_CHARACTER_RECOVER, team);
-  StartCoroutine(After(0.01f, [this] { SetRecoverLabel(); }));
+  StartCoroutine(qvui::After(0.01f, [this] { SetRecoverLabel(); }));
   if (m_characterShowPanel)
     for (const CardPtr& c : team) m_characterShowPanel->SetStatus(*c);
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
@@ -570,11 +571,6 @@ void QVCharacterWindow::CloseWindow() {
 
 // ---- replies ----
 
-engine::Routine QVCharacterWindow::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 void QVCharacterWindow::DeclareReplies() {
   // Answers other screens refused are theirs to show.
   const auto quiet = [](const QVReplyTable::Frame&) {};
@@ -591,7 +587,7 @@ void QVCharacterWindow::DeclareReplies() {
       .OnDone(ProtocolId::E_PET_RECOVER_1422, [this] { RecoverSequence(); })
       .OnDone(ProtocolId::E_SORT_SKILL_1425,
               [this] {
-                StartCoroutine(After(0.1f, [this] {
+                StartCoroutine(qvui::After(0.1f, [this] {
                   if (m_skillPanel) m_skillPanel->ClearPendingSkillOrder();
                   if (m_sortSkillType == E_CHANGE) {
                     if (m_currCharacterData)
@@ -617,7 +613,7 @@ void QVCharacterWindow::DeclareReplies() {
       // Gold bought (from the star tab's shortfall, say): looked at once the
       // answer's backpack update is in.
       .OnDone(
-          ProtocolId::E_BUY_GOLD_1224, [this] { StartCoroutine(After(0.1f, [this] { DelayGoldSlot(); })); }, quiet);
+          ProtocolId::E_BUY_GOLD_1224, [this] { StartCoroutine(qvui::After(0.1f, [this] { DelayGoldSlot(); })); }, quiet);
   DeclareGrowthReplies();
   // The replies of the tabs' own requests go to their panels; one without its
   // panel shows a refusal and is noted.

@@ -7,7 +7,6 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"

@@ -19,6 +19,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -219,8 +220,8 @@ void QVUICharacterUseExpPanel::Eaten() {
   auto item = m_currCharacterSlotData;
   const int32_t oldLv = m_cardOldLv;
   if (!window || !item) return;
-  window->StartCoroutine(After(0.1f, [item] { AfterEat(item); }));
-  window->StartCoroutine(After(0.1f, [item, oldLv] {
+  window->StartCoroutine(qvui::After(0.1f, [item] { AfterEat(item); }));
+  window->StartCoroutine(qvui::After(0.1f, [item, oldLv] {
     if (item->m_pbCharacter) QVCharacterUnLockSkillData::GetInstance()->IsUnLockSkill(oldLv, *item->m_pbCharacter, nullptr);
   }));
 }
@@ -253,11 +254,6 @@ void QVUICharacterUseExpPanel::RecheckRedPoints(const protocol::Card& card) {
 void QVUICharacterUseExpPanel::DelayUnLockSkill() {
   if (m_currCharacterSlotData && m_currCharacterSlotData->m_pbCharacter)
     QVCharacterUnLockSkillData::GetInstance()->IsUnLockSkill(m_cardOldLv, *m_currCharacterSlotData->m_pbCharacter, nullptr);
-}
-
-engine::Routine QVUICharacterUseExpPanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
 }
 
 void QVUICharacterUseExpPanel::RestorePreview() {

@@ -5,6 +5,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -80,11 +81,6 @@ float ContentHeight(engine::GameObject* root) {
 
 namespace {
 
-engine::Routine After(float seconds, std::function<void()> fn) {
-  co_await engine::WaitForSeconds(seconds);
-  if (fn) fn();
-}
-
 class RoutineHost : public engine::Component {};
 
 }  // namespace
@@ -100,7 +96,7 @@ void RunLater(const char* name, float seconds, std::function<void()> fn) {
     }
     host = standIn->GetComponent<RoutineHost>();
   }
-  host->StartCoroutine(name, After(seconds, std::move(fn)));
+  host->StartCoroutine(name, qvui::After(seconds, std::move(fn)));
 }
 
 engine::GameObject* MakeList(const QVEndlessScrollView::Info& info, engine::GameObject* parent, engine::Vector3 pos) {
