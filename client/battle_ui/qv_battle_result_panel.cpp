@@ -43,11 +43,6 @@ namespace {
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 QVInstanceType Kind() { return Store().GetCurrInstanceType(); }
 
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 // Experience needed to leave `level`; 0 when the table does not know it.
 std::int32_t LvNeedExp(std::int32_t level) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); }
 
@@ -163,15 +158,15 @@ void QVBattleResultPvePanel::Awake() {
   m_loseDragonInstanceBtns = At(go, "LosePanel/DragonBtns");
   m_loseBackToDragonBtn = At(go, "LosePanel/DragonBtns/BackToDragonBtn");
 
-  Bind(m_backToCityBtn.Get(), [this] { BackToCity(); });
-  Bind(m_loseBackToCityBtn.Get(), [this] { BackToCity(); });
-  Bind(m_backToMapBtn.Get(), [this] { BackToMap(); });
-  Bind(m_loseBackToMapBtn.Get(), [this] { BackToMap(); });
-  Bind(m_restartBtn.Get(), [this] { RestartBattle(); });
-  Bind(m_loseRestartBtn.Get(), [this] { RestartBattle(); });
-  Bind(m_nextStageBtn.Get(), [this] { GotoNextStage(); });
-  Bind(m_backToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
-  Bind(m_loseBackToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
+  qvui::OnClick(m_backToCityBtn.Get(), [this] { BackToCity(); });
+  qvui::OnClick(m_loseBackToCityBtn.Get(), [this] { BackToCity(); });
+  qvui::OnClick(m_backToMapBtn.Get(), [this] { BackToMap(); });
+  qvui::OnClick(m_loseBackToMapBtn.Get(), [this] { BackToMap(); });
+  qvui::OnClick(m_restartBtn.Get(), [this] { RestartBattle(); });
+  qvui::OnClick(m_loseRestartBtn.Get(), [this] { RestartBattle(); });
+  qvui::OnClick(m_nextStageBtn.Get(), [this] { GotoNextStage(); });
+  qvui::OnClick(m_backToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
+  qvui::OnClick(m_loseBackToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
 
   m_battleUICtrl = QVBattleUICtrl::SharedInstance();
   if (m_playerExpSlider) m_playerExpSlider->set_value(0);

@@ -51,10 +51,6 @@ constexpr int32_t kDeadBadge = 3006;
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kOre = 110000005;
 
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
 }  // namespace
@@ -107,11 +103,11 @@ void QVCharacterShowPanel::Awake() {
   m_rightTakeBtn = go->Find("CharacterRoot/TakeItems/RightTakeBtn");
   m_leftItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
   m_rightItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
-  Bind(m_leftTakeBtn.Get(), [this] {
+  qvui::OnClick(m_leftTakeBtn.Get(), [this] {
     if (m_characterSlotData)
       QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
   });
-  Bind(m_rightTakeBtn.Get(), [this] {
+  qvui::OnClick(m_rightTakeBtn.Get(), [this] {
     if (m_characterSlotData)
       QVScreens::Get().ChooseCarriedItem(QVScreens::kHeldItem, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
   });
@@ -140,26 +136,26 @@ void QVCharacterShowPanel::Awake() {
     *s.btn = go->Find(s.path);
     const std::string name = s.path;
     // Each is bound to its screen below; one without a screen only logs.
-    Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
+    qvui::OnClick(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
   }
-  Bind(m_zskillBtn.Get(), [this] {
+  qvui::OnClick(m_zskillBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) ZSkillWin::CreatWindow(m_characterSlotData->m_pbCharacter.get());
   });
-  Bind(m_mageBtn.Get(), [this] {
+  qvui::OnClick(m_mageBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) QVCharacterMageRun::Create(*m_characterSlotData->m_pbCharacter);
   });
-  Bind(m_runeBtn.Get(), [this] {
+  qvui::OnClick(m_runeBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     QVScreens::Get().OpenRuneWindow(*m_characterSlotData->m_pbCharacter);
   });
-  Bind(m_TrainingBtn.Get(), [this] {
+  qvui::OnClick(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
   });
-  Bind(m_sharePetBtn.Get(), [this] {
+  qvui::OnClick(m_sharePetBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter)
       QVUIDataMgr::Instance()->ShowElf(m_characterSlotData->m_pbCharacter->id);
   });
-  Bind(m_PropertyBtn.Get(), [this] {
+  qvui::OnClick(m_PropertyBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     QVUISystem* ui = QVUISystem::Instance();
     // Opened from the characteristic window over the creature centre: back to it.
@@ -171,7 +167,7 @@ void QVCharacterShowPanel::Awake() {
     QVUIDataMgr::Instance()->m_TeXingCard = *m_characterSlotData->m_pbCharacter;
     ui->ShowUI("QVProperty");
   });
-  Bind(m_tianZiBtn.Get(), [this] {
+  qvui::OnClick(m_tianZiBtn.Get(), [this] {
     constexpr int kAptitudeFeature = 800200029;
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kAptitudeFeature)) {
@@ -181,7 +177,7 @@ void QVCharacterShowPanel::Awake() {
     }
     if (QVTianziPanel* p = QVTianziPanel::Instantiate(gameObject())) p->CreatWindow(m_characterSlotData->m_pbCharacter.get());
   });
-  Bind(m_petStoneBtn.Get(), [this] {
+  qvui::OnClick(m_petStoneBtn.Get(), [this] {
     constexpr int kStoneFeature = 800300031;
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kStoneFeature)) {
@@ -225,16 +221,16 @@ void QVCharacterShowPanel::Awake() {
       m_equipmentSlotList.emplace_back(cs);
     }
   }
-  Bind(m_equipAllBtn.Get(), [this] { DoEquipAll(); });
-  Bind(m_checkPetFollowBtn.Get(), [this] { OnFollowCheck(); });
-  Bind(m_eatExpPotionBtn.Get(), [this] {
+  qvui::OnClick(m_equipAllBtn.Get(), [this] { DoEquipAll(); });
+  qvui::OnClick(m_checkPetFollowBtn.Get(), [this] { OnFollowCheck(); });
+  qvui::OnClick(m_eatExpPotionBtn.Get(), [this] {
     if (m_eatExpPotionBtnCB) m_eatExpPotionBtnCB();
   });
-  Bind(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
-  Bind(m_renameBtn.Get(), [this] { OpenRename(); });
-  Bind(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
-  Bind(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
-  Bind(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
+  qvui::OnClick(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
+  qvui::OnClick(m_renameBtn.Get(), [this] { OpenRename(); });
+  qvui::OnClick(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
+  qvui::OnClick(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
+  qvui::OnClick(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
   if (QVAppManager::IsApCheck())
     for (auto* b : {&m_sharePetBtn, &m_PropertyBtn, &m_runeBtn, &m_zskillBtn})
       if (*b) (*b)->SetActive(false);

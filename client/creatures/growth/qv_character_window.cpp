@@ -24,6 +24,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -40,10 +41,6 @@ constexpr const char* kOwner = "QVCharacterWindow";
 constexpr int32_t kCardsPerTeam = 6;
 
 void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 engine::GameObject* Child(engine::GameObject* root, const char* path) {
   engine::GameObject* go = root->Find(path);
@@ -146,33 +143,33 @@ void QVCharacterWindow::Awake() {
   m_preBtn = go->Find("PreBtn");
   m_nextBtn = go->Find("NextBtn");
 
-  Bind(m_closeBtn.Get(), [this] { CloseWindow(); });
-  Bind(m_recoverSpriteBtn.Get(), [this] { OnRecoverClick(); });
-  Bind(m_transferToggle.Get(), [this] {
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  qvui::OnClick(m_recoverSpriteBtn.Get(), [this] { OnRecoverClick(); });
+  qvui::OnClick(m_transferToggle.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_trasferPanel);
   });
-  Bind(m_improveToggle.Get(), [this] { ShowTab(m_improvePanel); });
-  Bind(m_abilityToggle.Get(), [this] {
+  qvui::OnClick(m_improveToggle.Get(), [this] { ShowTab(m_improvePanel); });
+  qvui::OnClick(m_abilityToggle.Get(), [this] {
     HideExpNode(false);
     ShowTab(m_abilityPanel);
   });
-  Bind(m_skillToggle.Get(), [this] {
+  qvui::OnClick(m_skillToggle.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_skillPanel);
   });
-  Bind(m_breakToggle.Get(), [this] {
+  qvui::OnClick(m_breakToggle.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_breakPanel);
   });
-  Bind(m_resetToggle.Get(), [this] { ShowTab(m_resetPanel); });
-  Bind(m_tupoBtn.Get(), [this] {
+  qvui::OnClick(m_resetToggle.Get(), [this] { ShowTab(m_resetPanel); });
+  qvui::OnClick(m_tupoBtn.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_upgradePanel);
   });
-  Bind(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
-  Bind(m_preBtn.Get(), [this] { ShowPreCharacter(); });
-  Bind(m_nextBtn.Get(), [this] { ShowNextCharacter(); });
+  qvui::OnClick(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
+  qvui::OnClick(m_preBtn.Get(), [this] { ShowPreCharacter(); });
+  qvui::OnClick(m_nextBtn.Get(), [this] { ShowNextCharacter(); });
   MakeLevelPanels();
 }
 

@@ -32,10 +32,6 @@ namespace {
 
 constexpr const char* kOwner = "QVUICharacterUseExpPanel";
 
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 std::string ExpText(int32_t exp, int32_t need) { return std::to_string(exp) + "/" + std::to_string(need); }
 
 float Fraction(int32_t exp, int32_t need) { return need > 0 ? std::clamp(static_cast<float>(exp) / need, 0.0f, 1.0f) : 0.0f; }
@@ -65,8 +61,8 @@ void QVUICharacterUseExpPanel::Awake() {
   m_nextLvLabel = qvui::Part<uikit::UILabel>(go, "NextLvLabel", kOwner);
   m_currExpLabel = qvui::Part<uikit::UILabel>(go, "CurrExpLabel", kOwner);
   m_expSlider = qvui::Part<uikit::UIProgressBar>(go, "ExpSlider", kOwner);
-  Bind(m_finishedBtn.Get(), [this] { FinishedProc(); });
-  Bind(m_closeBtn.Get(), [this] { HidePanel(); });
+  qvui::OnClick(m_finishedBtn.Get(), [this] { FinishedProc(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { HidePanel(); });
   if (m_closeBtn) m_closeBtn->SetActive(false);
 }
 
