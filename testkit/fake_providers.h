@@ -54,6 +54,9 @@ class FakePlayerView : public QVPlayerView {
   int32_t Level() const override { return level; }
   int64_t Exp() const override { return exp; }
   int32_t VipLevel() const override { return vipLevel; }
+  float VipExpPercent() const override { return vipExpPercent; }
+  std::string GuildName() const override { return guildName; }
+  int64_t CreateTime() const override { return createTime; }
   std::string Portrait() const override { return portrait; }
   std::string AvatarName() const override { return avatarName; }
   int64_t Amount(QVCurrency kind) const override {
@@ -77,6 +80,9 @@ class FakePlayerView : public QVPlayerView {
   int32_t level = 0;
   int64_t exp = 0;
   int32_t vipLevel = 0;
+  float vipExpPercent = 0.0f;
+  std::string guildName;
+  int64_t createTime = 0;
   std::string portrait;
   std::string avatarName;
   int64_t gold = 0;

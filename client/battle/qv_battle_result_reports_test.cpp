@@ -262,7 +262,6 @@ TEST_F(ResultReports, KindsThatReportNothing) {
 TEST_F(ResultReports, RealTimeBattleSendsItsResultOverTheBattleChannel) {
   testkit::LoopbackBattleServer battleServer;
   ASSERT_TRUE(battleServer.Start());
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) { return token; });
   engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
   QVNetworkProtocol::TcpLcMgr::LuanchTcpLC("127.0.0.1", battleServer.port(), "match");
   ASSERT_TRUE(battleServer.WaitForMessages(1));  // the login
@@ -276,7 +275,6 @@ TEST_F(ResultReports, RealTimeBattleSendsItsResultOverTheBattleChannel) {
   EXPECT_EQ(msg.result, 2);
   EXPECT_EQ(server.RequestCount(), 0u);
   engine::Engine::Reset();
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder({});
 }
 
 TEST_F(ResultReports, PvpBattleAgainstAnUnknownSpeciesEndsUnplayed) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/qv_app_state.h"
+#include "client/core/qv_function_open_data_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -29,7 +30,7 @@ class SdkLayerTest : public ::testing::Test {
     QVPlatformDataMgr::DestroyInstance();
     QVAppState::SetForApCheck(false);
     QVAppState::SetReviewSources(nullptr, nullptr);
-    SdkCallParamSources::SetPlayerState(nullptr);
+    QVFunctionOpenDataMgr::Reset();
     QVStatisticsSdk::Reset();
     QVSdkMgr::m_staAdultState = "-1";
     QVAndroidSdkMgr::ResetSdkState();

@@ -121,11 +121,8 @@ const std::map<std::string, std::string>& Pending() {
         {"Localization::SetLoadFunction"});
     add("a test's own override; unset, the system clock serves",
         {"QVServerTime::SetDeviceClock"});
-    // The statistics service posts nothing in this client, and nothing waits on the config load's end.
-    add("no target: the usage statistics are built and dropped",
-        {"QVStatisticsSdk::SetTransport"});
-    add("no target: the load order's end is only its result",
-        {"QVConfigLoad::SetOnFinished"});
+    add("a test's own override; unset, the usage statistics are built and dropped",
+        {"QVStatisticsSdk::SetTransportForTests"});
     return add.m;
   }();
   return pending;
