@@ -58,7 +58,6 @@ class ResultReports : public BattleSidesTest {
     engine::Engine::Reset();  // stops the HTTP workers
     server.Stop();
     QVBattleManager::m_localUnionPveData.reset();
-    QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVPlayer::Destroy();
     BattleSidesTest::TearDown();
   }
@@ -231,8 +230,7 @@ TEST_F(ResultReports, PlunderReportEncodesJustTheFlag) {
 }
 
 TEST_F(ResultReports, KindsThatReportNothing) {
-  bool backToLogin = false;
-  QVBattleEntityManager::s_backFromFirstBattle = [&] { backToLogin = true; };
+  LoginReturnCounter backToLogin;
   engine::LogCapture log;
   struct Case {
     QVInstanceType kind;
@@ -247,13 +245,13 @@ TEST_F(ResultReports, KindsThatReportNothing) {
       {QVInstanceType::E_REAL_PVP, false, false, "no battle channel"},
   };
   for (const Case& c : cases) {
-    backToLogin = false;
+    backToLogin.count = 0;
     log.Clear();
     Kind(c.kind);
     manager->BattleEndProc(c.lost);
     engine::Engine::RunFor(1.0);
     EXPECT_EQ(server.RequestCount(), 0u) << static_cast<int>(c.kind);
-    EXPECT_EQ(backToLogin, c.toLogin) << static_cast<int>(c.kind);
+    EXPECT_EQ(backToLogin.count, c.toLogin ? 1 : 0) << static_cast<int>(c.kind);
     if (c.error) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << log.Dump();
     }
