@@ -20,7 +20,7 @@
 #include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
@@ -38,7 +38,7 @@ std::string Describe(const QVBattleHpBar* bar) {
   if (!c) return "(nobody)";
   const std::string name = bar->m_nameLabel ? bar->m_nameLabel->plainText() : c->m_characterName;
   const std::string level = bar->m_lvLabel ? bar->m_lvLabel->text() : std::string();
-  return name + " " + level + " HP " + battle_ui::Fraction(c->GetCurrHp(), c->GetDefaultHp());
+  return name + " " + level + " HP " + qvui::Fraction(c->GetCurrHp(), c->GetDefaultHp());
 }
 
 // A trainer's lines wait for a tap once they are written out.

@@ -42,10 +42,8 @@ using qvui::Reposition;
 
 template <class T>
 T* AddRow(const char* asset, GO* grid, const char* owner) {
-  GO* go = qvui::InstantiateAsset(asset, owner, grid);
+  GO* go = qvui::InstantiateUnder(asset, owner, grid);
   if (!go) return nullptr;
-  go->transform().localPosition = engine::Vector3{};
-  go->transform().localScale = engine::Vector3::one();
   T* row = go->GetComponent<T>();
   return row ? row : go->AddComponent<T>();
 }

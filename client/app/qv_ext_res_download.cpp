@@ -7,6 +7,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/resources.h"
 #include "platform/settings/settings_store.h"
 
@@ -101,8 +102,8 @@ void QVExternalResDownloadWindow::Awake() {
   engine::GameObject* go = gameObject();
   auto find = [go](const std::string& path) { return path.empty() ? nullptr : go->Find(path); };
   m_root = find(rootPath);
-  auto component = [&]<class T>(const std::string& path, engine::Handle<T>& out) {
-    if (engine::GameObject* at = find(path)) out = at->GetComponent<T>();
+  auto component = [go]<class T>(const std::string& path, engine::Handle<T>& out) {
+    if (!path.empty()) out = qvui::Get<T>(go, path);
   };
   component(sliderPath, m_slider);
   component(tipLabelPath, m_tipLabel);

@@ -13,7 +13,6 @@
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -38,11 +37,6 @@ constexpr std::int32_t kMythicalBattleItem = 32;  // QVItem::E_MYTHICAL_BATTLE_I
 
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
-
-void BindClick(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 // Every collider under `parent` takes touches or ignores them.
 void SetBoxCollidersUsableInChildren(engine::GameObject* parent, bool usable) {
@@ -104,9 +98,9 @@ void QVBattleBottomRightBarPanel::Awake() {
         engine::Debug::LogError(std::string("Battle bar: no party list (") + QVBattleVxListPanel::kAsset + ")");
     }
   }
-  BindClick(m_zSkillBtn.Get(), [this] { HandleZSkillBtn(); });
-  BindClick(m_skillPanelToggle ? m_skillPanelToggle->gameObject() : nullptr, [this] { HandleSkillBtn(); });
-  BindClick(m_bagPanelToggle ? m_bagPanelToggle->gameObject() : nullptr, [this] { HandleBagBtn(); });
+  qvui::OnClick(m_zSkillBtn.Get(), [this] { HandleZSkillBtn(); });
+  qvui::OnClick(m_skillPanelToggle ? m_skillPanelToggle->gameObject() : nullptr, [this] { HandleSkillBtn(); });
+  qvui::OnClick(m_bagPanelToggle ? m_bagPanelToggle->gameObject() : nullptr, [this] { HandleBagBtn(); });
 
   Messenger::AddListener<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL, this, [this] { HidePanel(); });
   Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ShowPanel(); });
@@ -286,11 +280,11 @@ void QVBattleBackpackPanel::Awake() {
   m_zumiballTypeBtn = At(go, "Menu/BallBtn");
   m_itemBackBtn = At(go, "List/BackBtn");
   m_itemGrisCS = Get<uikit::UIGrid>(go, "List/Grid");
-  BindClick(m_ppHpTypeBtn.Get(), [this] { ShowItemList(QVItem::E_HP_PP); });
-  BindClick(m_statusTypeBtn.Get(), [this] { ShowItemList(QVItem::E_STATUS); });
-  BindClick(m_battleTypeBtn.Get(), [this] { ShowItemList(QVItem::E_BATTLE); });
-  BindClick(m_zumiballTypeBtn.Get(), [this] { ShowItemList(QVItem::E_PETBALL); });
-  BindClick(m_itemBackBtn.Get(), [this] { BackToMenu(); });
+  qvui::OnClick(m_ppHpTypeBtn.Get(), [this] { ShowItemList(QVItem::E_HP_PP); });
+  qvui::OnClick(m_statusTypeBtn.Get(), [this] { ShowItemList(QVItem::E_STATUS); });
+  qvui::OnClick(m_battleTypeBtn.Get(), [this] { ShowItemList(QVItem::E_BATTLE); });
+  qvui::OnClick(m_zumiballTypeBtn.Get(), [this] { ShowItemList(QVItem::E_PETBALL); });
+  qvui::OnClick(m_itemBackBtn.Get(), [this] { BackToMenu(); });
   Messenger::AddListener<QVUIBattleUsingItemSlot*>(QVMacro::CST_BATTLE_PRE_USING_ITEM, this,
                                                    [this](QVUIBattleUsingItemSlot* s) { PreUsingItem(s); });
   Messenger::AddListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this,

@@ -21,7 +21,6 @@
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item.h"
@@ -36,6 +35,7 @@
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/loopback_http_server.h"
@@ -160,7 +160,7 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   EXPECT_TRUE(hero->UsedSkillList().empty());
   // The screen shows it: the bar's HP and, in the bag, the cell's count.
   engine::Engine::RunFor(2);
-  EXPECT_EQ(QVBattleScreen::PlayerBar()->m_hpLabel->text(), battle_ui::Fraction(hero->GetCurrHp(), hero->GetDefaultHp()));
+  EXPECT_EQ(QVBattleScreen::PlayerBar()->m_hpLabel->text(), qvui::Fraction(hero->GetCurrHp(), hero->GetDefaultHp()));
   ASSERT_TRUE(Tap(Bar("Root/BagTab")));
   ASSERT_TRUE(Tap(Bag("Menu/HpPpBtn")));
   auto slots = QVBattleScreen::Bag()->Slots();
@@ -210,7 +210,7 @@ TEST_F(BattleBag, AOneSkillMedicineAsksForTheSkillAndEmbargoRefusesIt) {
   ASSERT_NE(QVUICharacterUseItemWindow::Create({hero}, item), nullptr);
   ASSERT_TRUE(TapRow(0));
   ASSERT_EQ(tips.size(), 1u);
-  EXPECT_EQ(tips[0], uikit::Localization::Format("BATTLE_TIP_0032", battle_ui::SafeName(hero->m_characterName)));
+  EXPECT_EQ(tips[0], uikit::Localization::Format("BATTLE_TIP_0032", uikit::EscapeMarkup(hero->m_characterName)));
   EXPECT_FALSE(QVUICharacterUseItemWindow::Current()->IsSkillPanelShown());
   EXPECT_EQ(item->m_pbItem->itemCount, 2);
 

@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/markup.h"
 
 using events::Messenger;
 using Item = QVBattleCombineGroupItem;
@@ -85,7 +85,7 @@ void Item::Show(std::int32_t groupId, const std::vector<QVCharacterEntity*>& cha
                                  : nullptr;
   if (record) {
     m_info.m_groupSkillInfo = *record;
-    qvui::SetText(m_fetterNameLabel.Get(), battle_ui::SafeName(record->m_name));
+    qvui::SetText(m_fetterNameLabel.Get(), uikit::EscapeMarkup(record->m_name));
   } else {
     engine::Debug::LogError(fmt::format("combination group {}: no combination record for its first member", groupId));
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_xml_reader.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_widget_paths.h"

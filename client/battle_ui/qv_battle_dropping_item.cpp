@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/battle/qv_effect_property.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
 #include "client/ui/qv_ui_anim_helpers.h"

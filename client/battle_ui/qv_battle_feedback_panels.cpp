@@ -9,7 +9,6 @@
 #include "client/battle_ui/qv_battle_combine_group.h"
 #include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_real_pvp_panel.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_floating_text.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_widget_paths.h"

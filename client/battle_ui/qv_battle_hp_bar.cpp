@@ -20,6 +20,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 using qvui::Get;
@@ -180,7 +181,7 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
     qvui::SetText(m_rareLabel.Get(), std::to_string(rare));
     qvui::SetSprite(m_rareSprite.Get(), fmt::format("rare_{:02d}", rare));
     battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
-    qvui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+    qvui::SetText(m_nameLabel.Get(), uikit::EscapeMarkup(entity->m_characterName));
     qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
     ShowHpText();
     if (m_sexSprite) {
@@ -205,7 +206,7 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
 }
 
 void QVBattleHpBar::ShowHpText() {
-  if (m_owner) qvui::SetText(m_hpLabel.Get(), battle_ui::Fraction(m_owner->GetCurrHp(), m_owner->GetDefaultHp()));
+  if (m_owner) qvui::SetText(m_hpLabel.Get(), qvui::Fraction(m_owner->GetCurrHp(), m_owner->GetDefaultHp()));
 }
 
 void QVBattleHpBar::SetElementBadge(int slot, std::int32_t element, bool hideNone) {
@@ -254,7 +255,7 @@ engine::Routine QVBattleHpBar::RunHpBarSlider() {
     }
     battle_ui::SetHpSlider(m_hpSlider.Get(), value);
     qvui::SetText(m_hpLabel.Get(),
-                       battle_ui::Fraction(static_cast<std::int32_t>(static_cast<double>(m_owner->GetDefaultHp()) * value),
+                       qvui::Fraction(static_cast<std::int32_t>(static_cast<double>(m_owner->GetDefaultHp()) * value),
                                            m_owner->GetDefaultHp()));
     co_await engine::NextFrame();
   }

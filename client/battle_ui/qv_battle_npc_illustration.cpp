@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "client/battle_ui/qv_battle_dialog_panel.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_xml_reader.h"
 #include "client/config/story_effort_lookup.h"

@@ -19,6 +19,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 using qvui::Get;
 using events::Messenger;
@@ -96,7 +97,8 @@ QVUICharacterBattleSlot* QVUICharacterBattleSlot::Create(const protocol::Card& c
     engine::Debug::LogError(std::string("QVUICharacterBattleSlot: no layout ") + kAsset);
     return nullptr;
   }
-  engine::GameObject* go = battle_ui::InstantiateUnder(tpl, parent, fmt::format("slot{:03d}", index));
+  engine::GameObject* go = qvui::CopyUnder(tpl, parent, fmt::format("slot{:03d}", index));
+  if (!go) return nullptr;
   // The list may be hidden with the bar: its cells wake when it shows.
   QVUICharacterBattleSlot* slot = go->GetComponentInChildren<QVUICharacterBattleSlot>(true);
   if (!slot) {
@@ -115,7 +117,7 @@ void QVUICharacterBattleSlot::Show(const protocol::Card& card, std::int32_t inde
   m_owerEntity = entity;
   // The base cell's icon: its name label stays hidden here.
   if (m_nameLabel) {
-    m_nameLabel->set_text(battle_ui::SafeName(entity ? entity->m_characterName : card.name.value_or("")));
+    m_nameLabel->set_text(uikit::EscapeMarkup(entity ? entity->m_characterName : card.name.value_or("")));
     m_nameLabel->gameObject()->SetActive(false);
   }
   qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity ? entity->GetLv() : card.level));

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "client/battle/qv_real_pvp_turn_clock.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/ui/qv_widget_paths.h"
 
 using qvui::Get;

@@ -12,7 +12,6 @@
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -31,6 +30,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/tween/tween.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 using qvui::At;
@@ -42,11 +42,6 @@ namespace {
 
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 QVInstanceType Kind() { return Store().GetCurrInstanceType(); }
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 // Experience needed to leave `level`; 0 when the table does not know it.
 std::int32_t LvNeedExp(std::int32_t level) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); }
@@ -163,15 +158,15 @@ void QVBattleResultPvePanel::Awake() {
   m_loseDragonInstanceBtns = At(go, "LosePanel/DragonBtns");
   m_loseBackToDragonBtn = At(go, "LosePanel/DragonBtns/BackToDragonBtn");
 
-  Bind(m_backToCityBtn.Get(), [this] { BackToCity(); });
-  Bind(m_loseBackToCityBtn.Get(), [this] { BackToCity(); });
-  Bind(m_backToMapBtn.Get(), [this] { BackToMap(); });
-  Bind(m_loseBackToMapBtn.Get(), [this] { BackToMap(); });
-  Bind(m_restartBtn.Get(), [this] { RestartBattle(); });
-  Bind(m_loseRestartBtn.Get(), [this] { RestartBattle(); });
-  Bind(m_nextStageBtn.Get(), [this] { GotoNextStage(); });
-  Bind(m_backToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
-  Bind(m_loseBackToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
+  qvui::OnClick(m_backToCityBtn.Get(), [this] { BackToCity(); });
+  qvui::OnClick(m_loseBackToCityBtn.Get(), [this] { BackToCity(); });
+  qvui::OnClick(m_backToMapBtn.Get(), [this] { BackToMap(); });
+  qvui::OnClick(m_loseBackToMapBtn.Get(), [this] { BackToMap(); });
+  qvui::OnClick(m_restartBtn.Get(), [this] { RestartBattle(); });
+  qvui::OnClick(m_loseRestartBtn.Get(), [this] { RestartBattle(); });
+  qvui::OnClick(m_nextStageBtn.Get(), [this] { GotoNextStage(); });
+  qvui::OnClick(m_backToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
+  qvui::OnClick(m_loseBackToDragonBtn.Get(), [this] { GobackToDragonCourridor(); });
 
   m_battleUICtrl = QVBattleUICtrl::SharedInstance();
   if (m_playerExpSlider) m_playerExpSlider->set_value(0);
@@ -251,7 +246,7 @@ void QVBattleResultPvePanel::ShowWinPanel(const protocol::PassLevelSC& reply) {
     if (m_rewardItemsGrid) m_rewardItemsGrid->Reposition();
   }
   QVPlayer* player = QVPlayer::sharedInstance();
-  qvui::SetText(m_playerNameLabel.Get(), battle_ui::SafeName(player->GetName()));
+  qvui::SetText(m_playerNameLabel.Get(), uikit::EscapeMarkup(player->GetName()));
   qvui::SetText(m_playerExpLabel.Get(), uikit::Format("+{0}", display.exp));
   m_lastPlayerLv = player->GetLv();
   m_lastPlayerExpPercent = ExpFraction(player->GetCurrExp(), LvNeedExp(m_lastPlayerLv), m_lastPlayerLv);
@@ -286,7 +281,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
   const std::int32_t level = player->GetLv();
   const std::int32_t needed = LvNeedExp(level);
   const std::int32_t current = player->GetCurrExp();
-  qvui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(current, needed));
+  qvui::SetText(m_playerCurrExpLabel.Get(), qvui::Fraction(current, needed));
   qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", m_lastPlayerLv));
   float running = m_lastPlayerExpPercent;
   const float target = ExpFraction(current, needed, level) + static_cast<float>(level - m_lastPlayerLv);
@@ -409,7 +404,7 @@ engine::Routine QVBattleResultPvePanel::DelayToShowPlayerData() {
   const std::int32_t level = player->GetLv();
   const std::int32_t needed = LvNeedExp(level);
   qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", level));
-  qvui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(player->GetCurrExp(), needed));
+  qvui::SetText(m_playerCurrExpLabel.Get(), qvui::Fraction(player->GetCurrExp(), needed));
   if (m_playerExpSlider) m_playerExpSlider->set_value(ExpFraction(player->GetCurrExp(), needed, level));
   if (m_lastPlayerLv < level) {
     co_await engine::WaitForSeconds(0.3f);

@@ -28,7 +28,6 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_text_tables.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"

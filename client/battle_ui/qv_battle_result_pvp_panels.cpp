@@ -8,7 +8,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 using qvui::At;
@@ -121,7 +121,7 @@ void QVBattleResultArenaPanel::ShowWinPanel(const protocol::EndChallengeSC& repl
   ShowPage(true);
   SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
   if (arena.m_Dan < reply.level) {
-    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVBattleResultModes::Get().GetArenaName(true)));
+    SetText(m_rightTipLabel.Get(), uikit::EscapeMarkup(QVBattleResultModes::Get().GetArenaName(true)));
     qvui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
   } else {
     SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
@@ -138,7 +138,7 @@ void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& rep
   SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - PvpBook()));
   if (reply.level < arena.m_Dan) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
-    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVBattleResultModes::Get().GetArenaName(true)));
+    SetText(m_rightTipLabel.Get(), uikit::EscapeMarkup(QVBattleResultModes::Get().GetArenaName(true)));
     qvui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
   } else {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
@@ -185,7 +185,7 @@ void QVBattleResultRealPvpPanel::ShowWinPanel(const protocol::PVPBattleResult& r
   const protocol::PVPBattleSC season = Season();
   ShowPage(true);
   SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
-  if (season.level < record.level) SetText(m_rightTipLabel.Get(), battle_ui::SafeName(RealPvpLevelName(record.level)));
+  if (season.level < record.level) SetText(m_rightTipLabel.Get(), uikit::EscapeMarkup(RealPvpLevelName(record.level)));
   else SetText(m_rightTipLabel.Get(), RightHint(record.score, record.level));
   SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(record.score, record.score - season.score));
   SetText(m_honorLabel.Get(),
@@ -201,7 +201,7 @@ void QVBattleResultRealPvpPanel::ShowLosePanel(const protocol::PVPBattleResult& 
           L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Modes().RealPvpMedal()));
   if (record.level < season.level) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
-    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(RealPvpLevelName(record.level)));
+    SetText(m_rightTipLabel.Get(), uikit::EscapeMarkup(RealPvpLevelName(record.level)));
   } else {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
     SetText(m_rightTipLabel.Get(), RightHint(record.score, record.level));
@@ -273,7 +273,7 @@ void QVBattleResultRoyalPvpPanel::SetData(const protocol::PVPBattleResultItem& i
     return;
   }
   SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
-  SetText(m_rightTipLabel.Get(), battle_ui::SafeName(record->m_name));
+  SetText(m_rightTipLabel.Get(), uikit::EscapeMarkup(record->m_name));
   SetText(m_scoreLabel.Get(), ScoreText(item.score));
   SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_ELEMENT_TIP", 0));
   SetRankIcon(item.level);

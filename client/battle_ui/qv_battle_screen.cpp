@@ -14,7 +14,6 @@
 #include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/battle_ui/qv_floating_text.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"

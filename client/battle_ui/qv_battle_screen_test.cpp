@@ -24,7 +24,7 @@
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -95,7 +95,7 @@ TEST_F(BattleScreen, ATappedSkillPlaysTheTurnAndTheBarsAndDialogFollow) {
   ASSERT_EQ(first->owner(), hero);
   ASSERT_TRUE(first->skill());
   EXPECT_EQ(first->m_nameLabel->text(), first->skill()->m_name);
-  EXPECT_EQ(first->m_ppValLabel->text(), battle_ui::Fraction(first->skill()->m_currPPVal, first->skill()->m_maxPPVal));
+  EXPECT_EQ(first->m_ppValLabel->text(), qvui::Fraction(first->skill()->m_currPPVal, first->skill()->m_maxPPVal));
 
   QVBattleHpBar* playerBar = QVBattleScreen::PlayerBar();
   QVBattleHpBar* enemyBar = QVBattleScreen::EnemyBar();
@@ -122,7 +122,7 @@ TEST_F(BattleScreen, ATappedSkillPlaysTheTurnAndTheBarsAndDialogFollow) {
   for (QVBattleHpBar* bar : {playerBar, enemyBar}) {
     QVCharacterEntity* c = bar->owner();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(bar->m_hpLabel->text(), battle_ui::Fraction(c->GetCurrHp(), c->GetDefaultHp()));
+    EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(c->GetCurrHp(), c->GetDefaultHp()));
     EXPECT_FLOAT_EQ(bar->m_hpSlider->value(), c->GetHpLeftPercent());
   }
   // The dialog line has typed the battle's own lines.

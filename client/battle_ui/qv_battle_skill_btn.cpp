@@ -7,7 +7,6 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle_ui/qv_battle_camera.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
@@ -176,7 +175,7 @@ void QVBattleSkillBtn::ShowHpBarProc(QVCharacterEntity* entity, bool isShow) {
 
 void QVBattleSkillBtn::UpdatePPValue(std::int64_t /*creatureId*/) {
   if (!m_ppValLabel || !m_skillInfo) return;
-  m_ppValLabel->set_text(battle_ui::Fraction(m_skillInfo->m_currPPVal, m_skillInfo->m_maxPPVal));
+  m_ppValLabel->set_text(qvui::Fraction(m_skillInfo->m_currPPVal, m_skillInfo->m_maxPPVal));
   if (m_ppValSlider && m_skillInfo->m_maxPPVal > 0)
     m_ppValSlider->set_value(static_cast<float>(m_skillInfo->m_currPPVal) / static_cast<float>(m_skillInfo->m_maxPPVal));
 }

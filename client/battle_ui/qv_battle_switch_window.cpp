@@ -20,6 +20,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 using qvui::Get;
 using events::Messenger;
@@ -35,7 +36,7 @@ engine::Handle<QVUICharacterChangeWindow>& OpenWindow() {
 }
 
 QVUICharacterChangeWindow* NewWindow() {
-  auto* window = battle_ui::CreateOverlayWindow<QVUICharacterChangeWindow>(QVUICharacterChangeWindow::kAsset,
+  auto* window = qvui::CreateOverlayWindow<QVUICharacterChangeWindow>(QVUICharacterChangeWindow::kAsset,
                                                                           "QVUICharacterChangeWindow");
   if (!window) return nullptr;
   OpenWindow() = window;
@@ -71,7 +72,8 @@ QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharact
     engine::Debug::LogError(std::string("QVUICharacterItemUsingListItem: no layout ") + kAsset + " or no creature");
     return nullptr;
   }
-  engine::GameObject* go = battle_ui::InstantiateUnder(tpl, parent, tpl->name());
+  engine::GameObject* go = qvui::CopyUnder(tpl, parent, tpl->name());
+  if (!go) return nullptr;
   auto* row = go->GetComponent<QVUICharacterItemUsingListItem>();
   if (!row) {
     engine::Debug::LogError("QVUICharacterItemUsingListItem: its layout has no row component");
@@ -88,10 +90,10 @@ void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, std::shared
   m_enemyEntity = enemyEntity;
   m_currItemInfo = std::move(itemInfo);
   if (!entity) return;
-  qvui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+  qvui::SetText(m_nameLabel.Get(), uikit::EscapeMarkup(entity->m_characterName));
   qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
   battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
-  qvui::SetText(m_hpLabel.Get(), battle_ui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
+  qvui::SetText(m_hpLabel.Get(), qvui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
   qvui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
   if (m_slotsRoot && entity->m_cardInfo) {
     if (m_slotCS) engine::DestroyImmediate(m_slotCS->gameObject());
@@ -128,7 +130,7 @@ void QVUICharacterItemUsingListItem::UseItem() {
   std::shared_ptr<QVUIItemBaseItem> item = m_currItemInfo;
   if (!entity || !item || !item->m_localItem) return;
   if (entity->IsExistBuffer(kEmbargo)) {
-    QVGameUtils::ShowBattleTips(L::Format("BATTLE_TIP_0032", battle_ui::SafeName(entity->m_characterName)), nullptr);
+    QVGameUtils::ShowBattleTips(L::Format("BATTLE_TIP_0032", uikit::EscapeMarkup(entity->m_characterName)), nullptr);
     return;
   }
   const LocalDataProto::QVLocalItemInfo& info = *item->m_localItem;
@@ -173,12 +175,12 @@ void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, std::shared
   for (engine::GameObject* child : std::vector<engine::GameObject*>(m_gridCS->gameObject()->children()))
     engine::DestroyImmediate(child);
   if (!entity) return;
-  qvui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+  qvui::SetText(m_nameLabel.Get(), uikit::EscapeMarkup(entity->m_characterName));
   int shown = 0;
   for (const auto& skill : entity->m_activeSkillInfoList) {
     if (!skill || shown == kMaxRows) continue;
     engine::GameObject* go =
-        battle_ui::InstantiateUnder(m_skillItem.Get(), m_gridCS->gameObject(), fmt::format("skillItem{:02d}", shown++));
+        qvui::CopyUnder(m_skillItem.Get(), m_gridCS->gameObject(), fmt::format("skillItem{:02d}", shown++));
     if (noTouch)
       for (auto* collider : go->GetComponentsInChildren<uikit::BoxCollider>(true)) collider->set_enabled(false);
     if (auto* chooser = go->GetComponent<QVUICharacterUseItemSkillItem>())
@@ -190,7 +192,7 @@ void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, std::shared
 }
 
 std::vector<QVShowSkillItem*> QVUICharacterUseItemSkillPanel::Rows() const {
-  return battle_ui::ChildrenWith<QVShowSkillItem>(m_gridCS ? m_gridCS->gameObject() : nullptr);
+  return qvui::ChildrenWith<QVShowSkillItem>(m_gridCS ? m_gridCS->gameObject() : nullptr);
 }
 
 // ---- window ----
@@ -283,7 +285,7 @@ bool QVUICharacterChangeWindow::IsSkillPanelShown() const {
 }
 
 std::vector<QVUICharacterItemUsingListItem*> QVUICharacterChangeWindow::Rows() const {
-  return battle_ui::ChildrenWith<QVUICharacterItemUsingListItem>(m_gridCS ? m_gridCS->gameObject() : nullptr);
+  return qvui::ChildrenWith<QVUICharacterItemUsingListItem>(m_gridCS ? m_gridCS->gameObject() : nullptr);
 }
 
 // The window is marked gone before any callback runs, so a callback may open

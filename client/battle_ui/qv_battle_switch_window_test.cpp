@@ -25,7 +25,6 @@
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"

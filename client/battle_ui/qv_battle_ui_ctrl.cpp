@@ -8,7 +8,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_effect_property.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
@@ -41,11 +40,6 @@ constexpr float kFadePerSecond = 4;
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 QVInstanceType Kind() { return Store().GetCurrInstanceType(); }
 engine::SettingsStore& Settings() { return engine::SettingsStore::Shared(); }
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 void Unbind(engine::GameObject* go) {
   if (auto* listener = go ? go->GetComponent<uikit::UIEventListener>() : nullptr) listener->onClick = nullptr;
@@ -189,13 +183,13 @@ void QVBattleUICtrl::CleanUp() {
 // ---- buttons ----
 
 void QVBattleUICtrl::RegBtnsEvent() {
-  Bind(m_pauseBtnGO.Get(), [this] { PauseBtnEvent(); });
-  Bind(m_speedBtnGO.Get(), [this] { SpeedBtnEvent(); });
-  Bind(m_autoPlayBtnGO.Get(), [this] { AutoPlayBtnEvent(); });
-  Bind(m_continueBtn.Get(), [this] { ContinuePlayBtnEvent(); });
-  Bind(m_settingBtn.Get(), [this] { SystemSettingBtnEvent(); });
-  Bind(m_backToCityBtn.Get(), [this] { BackToCityBtnEvent(); });
-  Bind(m_backToMapBtn.Get(), [this] { BackToMapBtnEvent(); });
+  qvui::OnClick(m_pauseBtnGO.Get(), [this] { PauseBtnEvent(); });
+  qvui::OnClick(m_speedBtnGO.Get(), [this] { SpeedBtnEvent(); });
+  qvui::OnClick(m_autoPlayBtnGO.Get(), [this] { AutoPlayBtnEvent(); });
+  qvui::OnClick(m_continueBtn.Get(), [this] { ContinuePlayBtnEvent(); });
+  qvui::OnClick(m_settingBtn.Get(), [this] { SystemSettingBtnEvent(); });
+  qvui::OnClick(m_backToCityBtn.Get(), [this] { BackToCityBtnEvent(); });
+  qvui::OnClick(m_backToMapBtn.Get(), [this] { BackToMapBtnEvent(); });
 }
 
 void QVBattleUICtrl::UnRegBtnsEvent() {

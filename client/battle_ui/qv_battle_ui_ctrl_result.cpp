@@ -14,7 +14,6 @@
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_statistics_sdk.h"

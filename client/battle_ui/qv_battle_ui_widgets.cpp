@@ -1,7 +1,6 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 
-#include "platform/uikit/markup.h"
-#include "platform/uikit/text_format.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace battle_ui {
 
@@ -17,9 +16,5 @@ void SetHpSlider(uikit::UIProgressBar* slider, float fraction) {
   if (auto* sprite = dynamic_cast<uikit::UISprite*>(slider->foregroundWidget.Get()))
     sprite->set_spriteName(HpSpriteName(fraction));
 }
-
-std::string SafeName(std::string_view name) { return uikit::EscapeMarkup(name); }
-
-std::string Fraction(std::int64_t current, std::int64_t maximum) { return uikit::Format("{0}/{1}", current, maximum); }
 
 }  // namespace battle_ui

@@ -4,7 +4,7 @@
 
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle_ui/qv_battle_screen.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/ui/qv_overlay.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"

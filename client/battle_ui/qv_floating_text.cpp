@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/ui/qv_widget_paths.h"

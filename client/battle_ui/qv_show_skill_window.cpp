@@ -4,13 +4,13 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_vx_element.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 using qvui::Get;
@@ -35,15 +35,6 @@ float SkillFactorAgainst(const QVSkillInfo& skill, const QVCharacterEntity* oppo
 
 std::string ShortNumber(float value) { return fmt::format("{}", value); }
 
-engine::GameObject* InstantiateUnder(const engine::GameObject* tpl, engine::GameObject* parent, std::string name) {
-  engine::GameObject* go = engine::Instantiate(tpl, parent);
-  go->set_name(std::move(name));
-  go->transform().localPosition = {0, 0, 0};
-  go->transform().localScale = {1, 1, 1};
-  go->SetActive(true);
-  return go;
-}
-
 }  // namespace battle_ui
 
 // ---- row ----
@@ -66,12 +57,12 @@ void QVShowSkillItem::Create(const QVSkillInfo& skill) { Fill(skill, battle_ui::
 
 void QVShowSkillItem::Fill(const QVSkillInfo& skill, const QVCharacterEntity* opponent) {
   qvui::SetSprite(m_skillTypeSp.Get(), fmt::format("skill_class_{}", skill.m_classType));
-  qvui::SetText(m_skillNameLab.Get(), battle_ui::SafeName(skill.m_name));
+  qvui::SetText(m_skillNameLab.Get(), uikit::EscapeMarkup(skill.m_name));
   qvui::SetSprite(m_selfdomBg.Get(), fmt::format("element_type_{}", skill.m_elementType));
   qvui::SetText(m_selfdomLabel.Get(), L::Get(fmt::format("ELEMENT_TYPE_EX_{}", skill.m_elementType)));
   qvui::SetText(m_powerLabel.Get(), battle_ui::ShortNumber(skill.m_skillPower));
   qvui::SetText(m_hitLabel.Get(), battle_ui::ShortNumber(skill.m_hitRate * 100) + "%");
-  qvui::SetText(m_ppNumLabel.Get(), battle_ui::Fraction(skill.m_currPPVal, skill.m_maxPPVal));
+  qvui::SetText(m_ppNumLabel.Get(), qvui::Fraction(skill.m_currPPVal, skill.m_maxPPVal));
   if (m_ppProgress)
     m_ppProgress->set_value(skill.m_maxPPVal > 0 ? static_cast<float>(skill.m_currPPVal) / skill.m_maxPPVal : 0.0f);
   if (QVBattleDataMgr::SharedInstance()->IsRoyalPvp()) return;
@@ -143,14 +134,14 @@ void QVShowSkillWindow::Show(const std::vector<std::shared_ptr<QVSkillInfo>>& sk
   for (const std::shared_ptr<QVSkillInfo>& skill : skillList) {
     if (!skill) continue;
     engine::GameObject* row =
-        battle_ui::InstantiateUnder(m_skillItem.Get(), m_skillItemNode->gameObject(), fmt::format("skill{:02d}", index++));
+        qvui::CopyUnder(m_skillItem.Get(), m_skillItemNode->gameObject(), fmt::format("skill{:02d}", index++));
     if (QVShowSkillItem* item = row->GetComponent<QVShowSkillItem>()) item->Create(*skill);
   }
   m_skillItemNode->Reposition();
 }
 
 std::vector<QVShowSkillItem*> QVShowSkillWindow::Rows() const {
-  return battle_ui::ChildrenWith<QVShowSkillItem>(m_skillItemNode ? m_skillItemNode->gameObject() : nullptr);
+  return qvui::ChildrenWith<QVShowSkillItem>(m_skillItemNode ? m_skillItemNode->gameObject() : nullptr);
 }
 
 // The window goes first, so a callback may open another.

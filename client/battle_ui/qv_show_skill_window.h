@@ -28,18 +28,6 @@ QVCharacterEntity* FirstOpponentOnField();
 float SkillFactorAgainst(const QVSkillInfo& skill, const QVCharacterEntity* opponent);
 // A number in its shortest decimal form ("95", "40.5", "0").
 std::string ShortNumber(float value);
-// A copy of `tpl` under `parent`, named, at the parent's origin, scale one,
-// active.
-engine::GameObject* InstantiateUnder(const engine::GameObject* tpl, engine::GameObject* parent, std::string name);
-// The components T on the children of `parent`, in order.
-template <class T>
-std::vector<T*> ChildrenWith(const engine::GameObject* parent) {
-  std::vector<T*> found;
-  if (!parent) return found;
-  for (engine::GameObject* child : parent->children())
-    if (T* c = child->GetComponent<T>()) found.push_back(c);
-  return found;
-}
 
 }  // namespace battle_ui
 

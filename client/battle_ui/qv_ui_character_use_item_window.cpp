@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "client/battle_ui/qv_battle_switch_window.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/items/qv_item.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_widget_paths.h"
@@ -68,7 +67,7 @@ QVUICharacterUseItemWindow* QVUICharacterUseItemWindow::Create(const std::vector
                                                                std::shared_ptr<QVUIItemBaseItem> item) {
   battle_ui::RegisterUseItemWindowKinds();
   if (QVUICharacterUseItemWindow* open = Current()) open->CloseWindow();
-  auto* window = battle_ui::CreateOverlayWindow<QVUICharacterUseItemWindow>(kAsset, "QVUICharacterUseItemWindow");
+  auto* window = qvui::CreateOverlayWindow<QVUICharacterUseItemWindow>(kAsset, "QVUICharacterUseItemWindow");
   if (!window) return nullptr;
   OpenWindow() = window;
   window->Show(entities, std::move(item));
@@ -139,7 +138,7 @@ std::vector<engine::GameObject*> QVUICharacterUseItemWindow::Rows() const {
 
 std::vector<QVUICharacterUseItemSkillItem*> QVUICharacterUseItemWindow::SkillRows() const {
   if (!m_skillPanelCS || !m_skillPanelCS->m_gridCS) return {};
-  return battle_ui::ChildrenWith<QVUICharacterUseItemSkillItem>(m_skillPanelCS->m_gridCS->gameObject());
+  return qvui::ChildrenWith<QVUICharacterUseItemSkillItem>(m_skillPanelCS->m_gridCS->gameObject());
 }
 
 namespace battle_ui {

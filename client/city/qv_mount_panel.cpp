@@ -168,10 +168,8 @@ void TurnPreview(const Preview& preview, float dx) {
 
 template <class T>
 engine::GameObject* CreateTab(const char* asset, const char* owner, engine::GameObject* parent) {
-  engine::GameObject* go = qvui::InstantiateAsset(asset, owner, parent);
+  engine::GameObject* go = qvui::InstantiateUnder(asset, owner, parent);
   if (!go) return nullptr;
-  go->transform().localPosition = {};
-  go->transform().localScale = engine::Vector3::one();
   if (!go->GetComponent<T>()) go->AddComponent<T>();
   return go;
 }

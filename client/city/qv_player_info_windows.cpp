@@ -152,10 +152,8 @@ void QVShowPlayerInfoWindow::OnClickBgClose() { QVUIWindowMgr::CloseWindow(QVWin
 // ---- the embedded view ----
 
 QVPlayerInfoShowWindow* QVPlayerInfoShowWindow::Create(const protocol::ChallengeTarget& info, engine::GameObject* parent) {
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVPlayerInfoShowWindow", parent);
+  engine::GameObject* go = qvui::InstantiateUnder(kAsset, "QVPlayerInfoShowWindow", parent);
   if (!go) return nullptr;
-  go->transform().localPosition = {};
-  go->transform().localScale = engine::Vector3::one();
   auto* view = go->GetComponent<QVPlayerInfoShowWindow>();
   if (!view) view = go->AddComponent<QVPlayerInfoShowWindow>();
   view->Show(info);

@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -18,11 +19,6 @@
 namespace {
 
 QVTaskController* Ctl() { return QVTaskController::Get(); }
-
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go)
-    if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 void Ask(const std::string& text, std::function<void()> confirm) {
   QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"), text, uikit::Localization::Get("CONFIRM"),
@@ -56,8 +52,8 @@ void QVRewardTaskWindow::Awake() {
       auto* item = row->GetComponent<QVRewardTaskItem>();
       rewardTaskItemList.emplace_back(item ? item : row->AddComponent<QVRewardTaskItem>());
     }
-  OnTap(refreshBtn.Get(), [this] { OnHandleRefresh(); });
-  OnTap(closeBtn.Get(), [this] { OnHandleClose(); });
+  qvui::OnClick(refreshBtn.Get(), [this] { OnHandleRefresh(); });
+  qvui::OnClick(closeBtn.Get(), [this] { OnHandleClose(); });
 }
 
 void QVRewardTaskWindow::OnEnable() {
@@ -120,7 +116,7 @@ void QVRewardTaskItem::Awake() {
   starCount = engine::Handle<engine::GameObject>(go->Find("Stars"));
   taskState = engine::Handle<engine::GameObject>(go->Find("Btn/States"));
   if (engine::GameObject* g = go->Find("RewardGrid")) rewardGrid = g->GetComponent<uikit::UIGrid>();
-  OnTap(btnSprite.Get(), [this] { OnHandleBtnClick(); });
+  qvui::OnClick(btnSprite.Get(), [this] { OnHandleBtnClick(); });
 }
 
 void QVRewardTaskItem::SetBtnState(const std::string& name, engine::GameObject* parent) {

@@ -8,6 +8,7 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
@@ -16,10 +17,6 @@
 #include "platform/uikit/touch.h"
 
 namespace {
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go)
-    if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 }  // namespace
 
 QVTaskSubmitWindow* QVTaskSubmitWindow::Create(int32_t cardId, int32_t count, int32_t taskId) {
@@ -43,8 +40,8 @@ void QVTaskSubmitWindow::Awake() {
   m_confirmBtn = engine::Handle<engine::GameObject>(go->Find("Panel/ConfirmBtn"));
   m_tipsEff = engine::Handle<engine::GameObject>(go->Find("Panel/TipsEff"));
   if (engine::GameObject* t = m_cardItem.Get()) t->SetActive(false);
-  OnTap(m_cancelBtn.Get(), [this] { CancelListen(); });
-  OnTap(m_confirmBtn.Get(), [this] { ConfirmListen(); });
+  qvui::OnClick(m_cancelBtn.Get(), [this] { CancelListen(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { ConfirmListen(); });
 }
 
 void QVTaskSubmitWindow::Show(int32_t cardId, int32_t count, int32_t taskId) {

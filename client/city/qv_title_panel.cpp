@@ -202,10 +202,8 @@ void QVTitleDesc::UseBtnClick() {
 // ---- panel ----
 
 TitlePanel* TitlePanel::Create(engine::GameObject* parent) {
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner, parent);
+  engine::GameObject* go = qvui::InstantiateUnder(kAsset, kOwner, parent);
   if (!go) return nullptr;
-  go->transform().localPosition = {};
-  go->transform().localScale = engine::Vector3::one();
   auto* panel = go->GetComponent<TitlePanel>();
   return panel ? panel : go->AddComponent<TitlePanel>();
 }

@@ -22,6 +22,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
@@ -36,6 +37,9 @@ using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 using uikit::Localization;
+using qvui::OnClick;
+using qvui::SetText;
+using qvui::Show;
 using ConfigLookup::FindPeakAttribute;
 using ConfigLookup::FindPeakLevel;
 using ConfigLookup::FindPeakResetPrice;
@@ -45,42 +49,7 @@ constexpr int32_t kExpItemKind = 51;  // peak experience items
 
 const LocalDataProto::QVPropertyInfo& Property() { return *QVUIConfigTables::Current()->m_QVPropertyInfo; }
 
-template <class T>
-engine::Handle<T> Get(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  if (!go) {
-    engine::Debug::LogWarning(std::string(kOwner) + ": its layout has no \"" + path + "\"");
-    return {};
-  }
-  T* c = go->GetComponent<T>();
-  if (!c) c = go->AddComponent<T>();
-  return engine::Handle<T>(c);
-}
-
-engine::Handle<engine::GameObject> Obj(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  if (!go) engine::Debug::LogWarning(std::string(kOwner) + ": its layout has no \"" + path + "\"");
-  return engine::Handle<engine::GameObject>(go);
-}
-
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
-void Show(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
-  if (label) label->set_text(text);
-}
-
 void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(Localization::Get(key)); }
-
-void DestroyChildren(engine::GameObject* go) {
-  const std::vector<engine::GameObject*> kids = go->children();  // a copy: destroying edits the list
-  for (engine::GameObject* child : kids) engine::DestroyImmediate(child);
-}
 
 bool HasClaimable(const protocol::PeakLevelChangeData& d) {
   return std::find(d.rewardGetState.begin(), d.rewardGetState.end(), 1) != d.rewardGetState.end();
@@ -153,17 +122,17 @@ void QVTopGradeAttItem::AddBackPoint() {
 
 void QVTopAttriPanel::Awake() {
   engine::GameObject* r = gameObject();
-  LeftPoint = Get<uikit::UILabel>(r, "LeftPoint");
-  SpecialPoint = Get<uikit::UILabel>(r, "SpecialPoint");
-  PowerAdd = Get<uikit::UILabel>(r, "PowerAdd");
-  ResetNum = Get<uikit::UILabel>(r, "ResetNum");
-  ResetBtn = Obj(r, "ResetBtn");
-  SaveBtn = Obj(r, "SaveBtn");
-  m_rewardTran = Obj(r, "Pages");
-  m_attriItem_ = Obj(r, "PageModel");
-  m_attriItem = Obj(r, "ItemModel");
-  m_rewardOther = Obj(r, "DotModel");
-  m_rewardOtherTran = Get<uikit::UIGrid>(r, "Dots");
+  LeftPoint = qvui::GetOrAdd<uikit::UILabel>(r, "LeftPoint", kOwner);
+  SpecialPoint = qvui::GetOrAdd<uikit::UILabel>(r, "SpecialPoint", kOwner);
+  PowerAdd = qvui::GetOrAdd<uikit::UILabel>(r, "PowerAdd", kOwner);
+  ResetNum = qvui::GetOrAdd<uikit::UILabel>(r, "ResetNum", kOwner);
+  ResetBtn = qvui::Child(r, "ResetBtn", kOwner);
+  SaveBtn = qvui::Child(r, "SaveBtn", kOwner);
+  m_rewardTran = qvui::Child(r, "Pages", kOwner);
+  m_attriItem_ = qvui::Child(r, "PageModel", kOwner);
+  m_attriItem = qvui::Child(r, "ItemModel", kOwner);
+  m_rewardOther = qvui::Child(r, "DotModel", kOwner);
+  m_rewardOtherTran = qvui::GetOrAdd<uikit::UIGrid>(r, "Dots", kOwner);
   OnClick(ResetBtn.Get(), [this] { ResetBtnClick(); });
   OnClick(SaveBtn.Get(), [this] { SaveBtnClick(); });
   Show(SaveBtn, false);
@@ -312,12 +281,12 @@ void QVTopAttriPanel::ResetBtnClick() {
 
 void QVTopUpgrade::Awake() {
   engine::GameObject* r = gameObject();
-  LvLb = Get<uikit::UILabel>(r, "LvLb");
-  ExpLb = Get<uikit::UILabel>(r, "ExpLb");
+  LvLb = qvui::GetOrAdd<uikit::UILabel>(r, "LvLb", kOwner);
+  ExpLb = qvui::GetOrAdd<uikit::UILabel>(r, "ExpLb", kOwner);
   if (engine::GameObject* g = r->Find("ExpSlider")) ExpSlider = g->GetComponent<uikit::UIProgressBar>();
-  UpgradeBtn = Obj(r, "UpgradeBtn");
-  LvSpri = Get<uikit::UISprite>(r, "LvSpri");
-  TopGradeExpAddWin = Get<QVTopUpgradeExpAdd>(r, "ExpAddWin");
+  UpgradeBtn = qvui::Child(r, "UpgradeBtn", kOwner);
+  LvSpri = qvui::GetOrAdd<uikit::UISprite>(r, "LvSpri", kOwner);
+  TopGradeExpAddWin = qvui::GetOrAdd<QVTopUpgradeExpAdd>(r, "ExpAddWin", kOwner);
   if (TopGradeExpAddWin) {
     TopGradeExpAddWin->TopUpgradePanel = this;
     TopGradeExpAddWin->gameObject()->SetActive(false);
@@ -360,8 +329,8 @@ void QVTopUpgrade::UpgradeBtnClick() {
 
 void QVTopUpgradeExpAdd::Awake() {
   engine::GameObject* r = gameObject();
-  m_expPotionGrid = Get<uikit::UIGrid>(r, "Grid");
-  CloseBox = Obj(r, "CloseBox");
+  m_expPotionGrid = qvui::GetOrAdd<uikit::UIGrid>(r, "Grid", kOwner);
+  CloseBox = qvui::Child(r, "CloseBox", kOwner);
   OnClick(CloseBox.Get(), [this] { FinishedProc(); });
   m_maxLv = QVTopGradeSetting("E_TOP_GRADE_TOP_LV");
 }
@@ -558,11 +527,11 @@ void QVTopRewardItem::LineFalse() {
 
 void QVTopGradeRewardPanel::Awake() {
   engine::GameObject* r = gameObject();
-  DropGrid = Get<uikit::UIGrid>(r, "DropGrid");
-  Tip = Get<uikit::UILabel>(r, "Tip");
-  RewardRoot = Obj(r, "RewardView/RewardRoot");
-  RewardItem = Obj(r, "RewardItem");
-  LinQuBtn = Obj(r, "LinQuBtn");
+  DropGrid = qvui::GetOrAdd<uikit::UIGrid>(r, "DropGrid", kOwner);
+  Tip = qvui::GetOrAdd<uikit::UILabel>(r, "Tip", kOwner);
+  RewardRoot = qvui::Child(r, "RewardView/RewardRoot", kOwner);
+  RewardItem = qvui::Child(r, "RewardItem", kOwner);
+  LinQuBtn = qvui::Child(r, "LinQuBtn", kOwner);
   OnClick(LinQuBtn.Get(), [this] { LinQuBtnClick(); });
   events::Messenger::AddListener<engine::GameObject*>(QVMacro::E_TOP_GRADE_REWARD_INFO, this,
                                                       [this](engine::GameObject* go) { ClickItem(go); });
@@ -641,19 +610,19 @@ void QVTopGradeRewardPanel::LinQuBtnClick() {
 
 void QVTopSelePanel::Awake() {
   engine::GameObject* r = gameObject();
-  AvatarRoot = Obj(r, "AvatarRoot");
-  TitleItemObj = Obj(r, "TitleItemObj");
-  TitleGride = Get<uikit::UIGrid>(r, "TitleGride");
-  m_selectName = Obj(r, "SelectName");
-  m_hasSelectName = Obj(r, "HasSelectName");
-  m_noLockName = Obj(r, "NoLockName");
+  AvatarRoot = qvui::Child(r, "AvatarRoot", kOwner);
+  TitleItemObj = qvui::Child(r, "TitleItemObj", kOwner);
+  TitleGride = qvui::GetOrAdd<uikit::UIGrid>(r, "TitleGride", kOwner);
+  m_selectName = qvui::Child(r, "SelectName", kOwner);
+  m_hasSelectName = qvui::Child(r, "HasSelectName", kOwner);
+  m_noLockName = qvui::Child(r, "NoLockName", kOwner);
   OnClick(m_selectName.Get(), [this] { OnClickSelectNameBtn(); });
 }
 
 void QVTopSelePanel::Init(int32_t level) {
   m_curLv = level;
   if (!TitleGride || !TitleItemObj) return;
-  DestroyChildren(TitleGride->gameObject());
+  qvui::ClearChildren(TitleGride->gameObject());
   engine::GameObject* first = nullptr;
   for (const auto& row : Property().m_QVTopTitleItem) {
     if (row.m_type != 1) continue;
@@ -713,16 +682,16 @@ void QVTopSelePanel::SetSelectNameData() {
 
 void QVTopRankPanel::Awake() {
   engine::GameObject* r = gameObject();
-  MyRankLb = Get<uikit::UILabel>(r, "MyRankLb");
-  MyLv = Get<uikit::UILabel>(r, "MyLv");
-  RankItemGo = Obj(r, "RankItemGo");
-  NullRankTip = Obj(r, "NullRankTip");
-  RankItemGrid = Get<uikit::UIGrid>(r, "RankItemGrid");
+  MyRankLb = qvui::GetOrAdd<uikit::UILabel>(r, "MyRankLb", kOwner);
+  MyLv = qvui::GetOrAdd<uikit::UILabel>(r, "MyLv", kOwner);
+  RankItemGo = qvui::Child(r, "RankItemGo", kOwner);
+  NullRankTip = qvui::Child(r, "NullRankTip", kOwner);
+  RankItemGrid = qvui::GetOrAdd<uikit::UIGrid>(r, "RankItemGrid", kOwner);
 }
 
 void QVTopRankPanel::Init(const std::optional<protocol::RankingsOneTypeListInfo>& ranks, int32_t level) {
   if (RankItemGrid)
-    DestroyChildren(RankItemGrid->gameObject());
+    qvui::ClearChildren(RankItemGrid->gameObject());
   SetText(MyLv, std::to_string(level));
   if (!ranks || ranks->rankingItems.size() < 2) {
     Show(NullRankTip, true);
@@ -753,17 +722,17 @@ void QVTopGradeWin::Awake() {
   engine::GameObject* r = gameObject();
   if (engine::GameObject* tags = r->Find("FunTags"))
     for (engine::GameObject* tag : tags->children()) FunTags.emplace_back(tag);
-  TopRankPanel = Get<QVTopRankPanel>(r, "RankPanel");
-  TopAttriPanel = Get<QVTopAttriPanel>(r, "AttriPanel");
-  TopUpgradePanel = Get<QVTopUpgrade>(r, "LvPart");
-  RewardPanel = Get<QVTopGradeRewardPanel>(r, "RewardPanel");
-  TopSelePanel = Get<QVTopSelePanel>(r, "SelePanel");
-  RewardRed = Obj(r, "FunTags/2/RewardRed");
-  LvPartObj = Obj(r, "LvPart");
-  m_ruleBtn = Obj(r, "RuleBtn");
-  m_rule = Obj(r, "Rule");
-  m_ruleCloseBtn = Obj(r, "Rule/CloseBtn");
-  m_closeBtn = Obj(r, "CloseBtn");
+  TopRankPanel = qvui::GetOrAdd<QVTopRankPanel>(r, "RankPanel", kOwner);
+  TopAttriPanel = qvui::GetOrAdd<QVTopAttriPanel>(r, "AttriPanel", kOwner);
+  TopUpgradePanel = qvui::GetOrAdd<QVTopUpgrade>(r, "LvPart", kOwner);
+  RewardPanel = qvui::GetOrAdd<QVTopGradeRewardPanel>(r, "RewardPanel", kOwner);
+  TopSelePanel = qvui::GetOrAdd<QVTopSelePanel>(r, "SelePanel", kOwner);
+  RewardRed = qvui::Child(r, "FunTags/2/RewardRed", kOwner);
+  LvPartObj = qvui::Child(r, "LvPart", kOwner);
+  m_ruleBtn = qvui::Child(r, "RuleBtn", kOwner);
+  m_rule = qvui::Child(r, "Rule", kOwner);
+  m_ruleCloseBtn = qvui::Child(r, "Rule/CloseBtn", kOwner);
+  m_closeBtn = qvui::Child(r, "CloseBtn", kOwner);
   for (const auto& tag : FunTags) {
     engine::GameObject* go = tag.Get();
     OnClick(go, [this, go] { FunTagClick(go); });

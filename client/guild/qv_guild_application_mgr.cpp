@@ -1,14 +1,18 @@
 #include "client/guild/qv_guild_application_mgr.h"
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
 
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 constexpr int kGuildOpenFunction = 800300017;  // OPENUI_GH
@@ -49,13 +53,13 @@ void QVGuildApplicationMgr::SetUIData() {
     protocol::ApplyForAllianceRetCS all;
     all.targetId = 0;
     all.accept = true;
-    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9006, all, true);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9006), all, true);
   });
   click("Body/NoGuild/Button/GuildNoBtn", [] {
     protocol::ApplyForAllianceRetCS all;
     all.targetId = 0;
     all.accept = false;
-    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9006, all, true);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9006), all, true);
   });
   click("Body/NoGuild/Button/LeftBtn1", [this] { OnClickLeftButton(); });
   click("Body/NoGuild/Button/RightBtn1", [this] { OnClickRightButton(); });
@@ -83,7 +87,7 @@ void QVGuildApplicationMgr::SetWebUIData() {
   const auto& items = Data()->m_ApplyForAllianceListSC.items;
   for (size_t i = 0; grid && i < items.size() && i < kMaxRows; ++i) {
     const protocol::ApplyForAllianceItem& a = items[i];
-    engine::GameObject* row = qvguild::Place("QVGuildIcon2", grid, std::to_string(i + 1));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon2", "guild", grid, std::to_string(i + 1));
     if (!row) break;
     const int dan = a.dan;
     qvui::SetSprite(row, "Icon", dan == 0 ? "400100002" : std::to_string(dan));
@@ -104,7 +108,7 @@ void QVGuildApplicationMgr::OnClickAnswer(int32_t playerId, bool accept) {
   protocol::ApplyForAllianceRetCS answer;
   answer.targetId = playerId;
   answer.accept = accept;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9006, answer, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9006), answer, true);
 }
 
 void QVGuildApplicationMgr::OnClickLeftButton() {
@@ -112,7 +116,7 @@ void QVGuildApplicationMgr::OnClickLeftButton() {
     --m_ApplyLv;
     ShowLevel();
   } else {
-    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_288", m_MinApplyLv));
+    QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_288", m_MinApplyLv));
   }
 }
 
@@ -121,7 +125,7 @@ void QVGuildApplicationMgr::OnClickRightButton() {
     ++m_ApplyLv;
     ShowLevel();
   } else {
-    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_289", m_MaxApplyLv));
+    QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_289", m_MaxApplyLv));
   }
 }
 
@@ -135,6 +139,6 @@ void QVGuildApplicationMgr::CloseUI() {
   if (m_ApplyLv != Data()->m_AllianceInfoSC.applyLimit) {
     protocol::SetAllianceJoinLimitCS limit;
     limit.joinLevel = m_ApplyLv;
-    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9011, limit, true);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9011), limit, true);
   }
 }

@@ -3,37 +3,17 @@
 #include <utility>
 
 #include "client/items/qv_item_data_mgr.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/localization.h"
-#include "platform/uikit/markup.h"
 
 namespace qvguild {
-
-engine::GameObject* Place(const std::string& asset, engine::GameObject* parent, const std::string& name) {
-  engine::GameObject* obj = QVUISystem::GetResourcesObj("Windows/" + asset, parent);
-  if (!obj) {
-    engine::Debug::LogError("guild: no asset \"Windows/" + asset + "\"");
-    return nullptr;
-  }
-  obj->set_name(name);
-  return obj;
-}
 
 engine::GameObject* GridOf(ObjectMap& views) {
   auto it = views.find(0);
   return it == views.end() || !it->second ? nullptr : it->second->FindChild("Grid");
-}
-
-void SendBare(ProtocolId id, bool wait) { Send(id, int32_t{0}, wait); }
-
-bool Refused(const Rsp& rsp) {
-  if (rsp.code == 0) return false;
-  Popup(uikit::EscapeMarkup(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp)));
-  return true;
 }
 
 const LocalDataProto::QVElfCenterInfo* ElfCenter() {
@@ -63,7 +43,5 @@ void Confirm(const std::string& text, std::function<void()> onConfirm) {
                                  uikit::Localization::Get("CONFIRM"), uikit::Localization::Get("CANCEL"),
                                  std::move(onConfirm), nullptr);
 }
-
-void Popup(const std::string& text) { QVPopupWindow::ShowPopupWindow(text); }
 
 }  // namespace qvguild

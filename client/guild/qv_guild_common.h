@@ -1,7 +1,7 @@
 #pragma once
-// What the guild windows share beside the ui kit: guild assets, requests,
-// reply checks, drops and the width rule of guild names and notices. Main
-// thread only.
+// What the guild windows share beside the ui kit: the scroll views' grid,
+// reply decoding, drops, the confirmation and the width rule of guild names
+// and notices. Main thread only.
 
 #include <array>
 #include <cstddef>
@@ -28,29 +28,9 @@ using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using QVNetworkProtocol::ProtocolId;
 using ObjectMap = QVUISystem::ObjectMap;
 
-// The text of an optional string field, empty when absent.
-inline std::string Str(const std::optional<std::string>& text) { return text.value_or(std::string()); }
-
-// The object at `path` under `root`; a miss is logged under "guild".
-inline engine::GameObject* Child(const engine::GameObject* root, std::string_view path) {
-  return qvui::Child(root, path, "guild");
-}
-
-// An instance of "Windows/<asset>" under `parent`, named `name`; nullptr
-// (logged) when the asset is missing.
-engine::GameObject* Place(const std::string& asset, engine::GameObject* parent, const std::string& name);
 // The "Grid" of the scroll view held as entry 0; nullptr without one.
 engine::GameObject* GridOf(ObjectMap& views);
 
-template <class T>
-void Send(ProtocolId id, const T& msg, bool wait) {
-  QVNetworkProtocol::HttpMgr::HttpCmdRequest(QVNetworkProtocol::ToInt(id), msg, wait);
-}
-// A request that carries no message of its own.
-void SendBare(ProtocolId id, bool wait);
-
-// A refused reply shows the server's text and answers true.
-bool Refused(const Rsp& rsp);
 // Decodes the reply body; a body that does not decode is logged (naming
 // `who`) and answers false, so nothing is applied.
 template <class T>
@@ -71,6 +51,5 @@ int TextWidth(std::string_view utf8);
 
 // The guild confirmation: the text given, "CONFIRM" and "CANCEL".
 void Confirm(const std::string& text, std::function<void()> onConfirm);
-void Popup(const std::string& text);
 
 }  // namespace qvguild

@@ -4,6 +4,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/guild/qv_guild_common.h"
 #include "client/ui/qv_cell_id.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/physics.h"
 
 namespace qvguild {
@@ -19,7 +20,7 @@ engine::GameObject* ReviewSlot(const std::shared_ptr<protocol::Card>& card, engi
 
 engine::GameObject* CreatureCell(engine::GameObject* grid, const std::string& name,
                                  const std::shared_ptr<protocol::Card>& card, float slotScale) {
-  engine::GameObject* cell = Place("ElfCenterIcon", grid, name);
+  engine::GameObject* cell = qvui::PlaceAsset("Windows/ElfCenterIcon", "guild", grid, name);
   if (!cell) return nullptr;
   ReviewSlot(card, cell, slotScale);
   qvui::SetCellId(cell, card->id);

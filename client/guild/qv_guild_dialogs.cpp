@@ -6,11 +6,14 @@
 #include "client/guild/qv_guild_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -47,7 +50,7 @@ void QVGuildLogsRun::SetInitUI() {
   if (view)
     if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->depth = 151;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
-  engine::GameObject* page = grid ? qvguild::Place("QVGuildIcon5", grid, "1") : nullptr;
+  engine::GameObject* page = grid ? qvui::PlaceAsset("Windows/QVGuildIcon5", "guild", grid, "1") : nullptr;
 
   for (const protocol::Alliancelog& log : QVUIDataMgr::Instance()->m_AllianceLogListSC.logMsgs) {
     const std::string day = getYueTime(log.logTime);
@@ -58,7 +61,7 @@ void QVGuildLogsRun::SetInitUI() {
   }
   int n = 0;
   auto row = [&](const char* asset, const std::string& text) {
-    engine::GameObject* r = page ? qvguild::Place(asset, page, std::to_string(n + 1)) : nullptr;
+    engine::GameObject* r = page ? qvui::PlaceAsset(std::string("Windows/") + asset, "guild", page, std::to_string(n + 1)) : nullptr;
     if (!r) return;
     r->transform().localPosition = {0, 100.0f - 50.0f * static_cast<float>(n), 0};
     qvui::SetText(r, "Label", text);
@@ -93,7 +96,7 @@ void QVGuildHeadPortraitRun::SetInitUI() {
     if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->depth = 151;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
   auto cell = [&](int n) {
-    engine::GameObject* c = grid ? qvguild::Place("QVGuildIcon3", grid, std::to_string(n)) : nullptr;
+    engine::GameObject* c = grid ? qvui::PlaceAsset("Windows/QVGuildIcon3", "guild", grid, std::to_string(n)) : nullptr;
     if (!c) return;
     qvui::SetSprite(c, "Icon", std::to_string(n), true);
     qvui::OnClick(c, [this, n](engine::GameObject*) { OnClickIconButton(n); });
@@ -112,7 +115,7 @@ void QVGuildHeadPortraitRun::OnClickYesButton() {
   if (m_SelectNum != m_StartIcon) {
     protocol::ChangeAllianceIconCS change;
     change.iconIndex = m_SelectNum;
-    qvguild::Send(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9009, change, true);
+    HttpMgr::HttpCmdRequest(ToInt(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9009), change, true);
   }
   if (QVGuildMgr* mgr = QVGuildMgr::Current()) mgr->CloseGuildTransferUI();
 }

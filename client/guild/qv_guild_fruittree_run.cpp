@@ -10,6 +10,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/guild/qv_guild_mgr.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
@@ -18,9 +19,10 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_widget.h"
 
-using qvguild::Child;
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -125,7 +127,7 @@ void QVGuildFruittreeRun::OnEnable() {
   StartCoroutine("ElfCenterRuning1", ElfCenterRuning1());
 }
 
-void QVGuildFruittreeRun::Start() { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, true); }
+void QVGuildFruittreeRun::Start() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, true); }
 
 void QVGuildFruittreeRun::OnDisable() {
   StopCoroutine("ElfCenterRuning");
@@ -164,7 +166,7 @@ engine::Routine QVGuildFruittreeRun::ElfCenterRuning() {
 engine::Routine QVGuildFruittreeRun::ElfCenterRuning1() {
   for (;;) {
     co_await engine::WaitForSeconds(5);
-    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
   }
 }
 
@@ -183,9 +185,9 @@ void QVGuildFruittreeRun::OnTended() {
   const auto* rules = Rules();
   if (!rules) return;
   if (m_JgStyle == 1)
-    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_445", rules->m_waterReduceTime, rules->m_waterContribution));
+    QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_445", rules->m_waterReduceTime, rules->m_waterContribution));
   else if (m_JgStyle == 2)
-    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_446", rules->m_fertilizerReduceTime, rules->m_fertilizerFertilizer));
+    QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_446", rules->m_fertilizerReduceTime, rules->m_fertilizerFertilizer));
 }
 
 void QVGuildFruittreeRun::SetUIData() {
@@ -252,17 +254,17 @@ void QVGuildFruittreeRun::SetUIData() {
 void QVGuildFruittreeRun::OnClickShuiBtn() {
   if (m_FirstData) return;
   const protocol::PlayerAllianceTreeInfoSC& tree = Data()->m_GuildTreeInfo;
-  if (m_AllWatherTimes - tree.goldBuyTimes < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_386"));
-  if (tree.curTreeStatus >= RESET_STYLE_CS) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_448"));
+  if (m_AllWatherTimes - tree.goldBuyTimes < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_386"));
+  if (tree.curTreeStatus >= RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_448"));
   qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_388", m_GoldNum), [this] { SetShui(); });
 }
 
 void QVGuildFruittreeRun::OnClickFeiBtn() {
   if (m_FirstData) return;
   const protocol::PlayerAllianceTreeInfoSC& tree = Data()->m_GuildTreeInfo;
-  if (m_AllFeiTimes - tree.diamondBuyTimes < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_387"));
+  if (m_AllFeiTimes - tree.diamondBuyTimes < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_387"));
   if (!QVUISystem::Instance()->OpenRechargeDiamond(m_Diamond)) return;
-  if (tree.curTreeStatus >= RESET_STYLE_CS) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_448"));
+  if (tree.curTreeStatus >= RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_448"));
   qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_389", m_Diamond), [this] { SetFei(); });
 }
 
@@ -270,20 +272,20 @@ void QVGuildFruittreeRun::SetShui() {
   m_JgStyle = 1;
   protocol::AllianceWateringCS msg;
   msg.useType = 1;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9017, msg, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9017), msg, true);
 }
 
 void QVGuildFruittreeRun::SetFei() {
   m_JgStyle = 2;
   protocol::AllianceWateringCS msg;
   msg.useType = 2;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9017, msg, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9017), msg, true);
 }
 
 void QVGuildFruittreeRun::OnClickGetBtn() {
-  if (Data()->m_GuildTreeInfo.curTreeStatus != RESET_STYLE_CS) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_390"));
-  if (m_GetNums < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_391"));
-  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9018, true);
+  if (Data()->m_GuildTreeInfo.curTreeStatus != RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_390"));
+  if (m_GetNums < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_391"));
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9018), 0, true);
   if (m_Obj[9] && !m_Obj[9]->activeSelf())
     if (engine::GameObject* effect = m_Obj[4] ? m_Obj[4]->FindChild("TeXiao1") : nullptr) {
       effect->SetActive(false);
@@ -292,12 +294,12 @@ void QVGuildFruittreeRun::OnClickGetBtn() {
 }
 
 void QVGuildFruittreeRun::OnClickCZBtn() {
-  if (Data()->m_AllianceInfo.postion != 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_403"));
-  if (m_CzTimes < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_404"));
+  if (Data()->m_AllianceInfo.postion != 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_403"));
+  if (m_CzTimes < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_404"));
   qvguild::Confirm(Localization::Get("ACTIVITY_TITLE_447"), [this] { SetCz(); });
 }
 
-void QVGuildFruittreeRun::SetCz() { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9020, true); }
+void QVGuildFruittreeRun::SetCz() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9020), 0, true); }
 
 void QVGuildFruittreeRun::OnClickRuleBtn() {
   if (m_Obj[5]) m_Obj[5]->SetActive(true);

@@ -2,10 +2,14 @@
 
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 void QVGuildGxRankMgr::Init() {
   engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
@@ -15,7 +19,7 @@ void QVGuildGxRankMgr::Init() {
 }
 
 void QVGuildGxRankRun::Awake() {
-  qvguild::SendBare(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023, true);
+  HttpMgr::HttpCmdRequest(ToInt(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023), 0, true);
   qvui::OnClick(gameObject(), "Body/CloseBtn", [this](engine::GameObject*) { OnClickCloseBtn(); });
   qvui::OnClick(gameObject(), "Body/LocalBtn", [this](engine::GameObject*) { SetUIData(1); });
   qvui::OnClick(gameObject(), "Body/AllBtn", [this](engine::GameObject*) { SetUIData(2); });
@@ -50,7 +54,7 @@ void QVGuildGxRankRun::SetUIData(int RankStyle) {
   const std::string prefix = uikit::Localization::Get(RankStyle == 1 ? "ACTIVITY_TITLE_400" : "ACTIVITY_TITLE_401");
   for (size_t i = 0; i < list.size(); ++i) {
     const protocol::PlayerAllianceRankInfo& e = list[i];
-    engine::GameObject* row = qvguild::Place("QVGuildIcon8", i == 0 ? body : grid, std::to_string(i + 1));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon8", "guild", i == 0 ? body : grid, std::to_string(i + 1));
     if (!row) continue;
     if (i == 0) {
       row->transform().localPosition = {-30, 75, 0};

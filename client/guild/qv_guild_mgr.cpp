@@ -13,8 +13,10 @@
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -23,10 +25,11 @@
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 
-using qvguild::Child;
 using qvguild::ProtocolId;
 using qvguild::Rsp;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -64,7 +67,7 @@ QVGuild::QVGuild() {
 }
 
 engine::GameObject* QVGuild::Get(std::string_view path) const {
-  return Child(m_window.Get(), "Body/" + std::string(path));
+  return qvui::Child(m_window.Get(), "Body/" + std::string(path), "guild");
 }
 
 // ---- life ----
@@ -115,7 +118,7 @@ void QVGuildMgr::CloseGuildTransferUI() { qvui::DestroyAllLater(m_DicObjIcon3); 
 void QVGuildMgr::GuildUI() {
   const int open = QVFunctionOpenDataMgr::GetInstance()->GetOpenFunctionLv(kGuildFunction);
   if (PlayerLevel() < open) {
-    qvguild::Popup(Localization::Format("GUILD_NOT_OPEN", open));
+    QVPopupWindow::ShowPopupWindow(Localization::Format("GUILD_NOT_OPEN", open));
     return;
   }
   QVUISystem::Instance()->ShowUI("QVGuild");
@@ -128,9 +131,9 @@ void QVGuildMgr::SetUIData() {
   BindButtons();
   ReadMakeConfig();
   if (Data()->m_AllianceInfo.allianceId != 0) {
-    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9002, true);
-    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9007, true);
-    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), 0, true);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9007), 0, true);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
   } else {
     SendPage();
   }
@@ -172,15 +175,15 @@ void QVGuildMgr::BindButtons() {
   plain("YesGuild/LDBtn/IconChangeBtn", &QVGuildMgr::OnClickIconChangeButton);
   plain("YesGuild/LDBtn/GGChangeBtn", &QVGuildMgr::OnClickNoticeButton);
   qvui::OnClick(W("YesGuild/Button/GuildApplicationBtn"), [this](engine::GameObject*) {
-    if (OwnPosition() < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
+    if (OwnPosition() < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_268"));
     QVUISystem::Instance()->ShowUI("QVGuildApplication");
   });
   qvui::OnClick(W("YesGuild/Button/GuildDailyBtn"),
-                   [](engine::GameObject*) { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9013, true); });
+                   [](engine::GameObject*) { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9013), 0, true); });
   plain("YesGuild/Button/GuildQuitBtn", &QVGuildMgr::OnClickExitButton);
   qvui::OnClick(W("YesGuild/Button/GuildLingDiBtn"), [this](engine::GameObject*) {
     if (QVSceneDataMgr::CheckAreaTypeIfSociaty(0))
-      return qvguild::Popup(Localization::Get("UNABLE_TRANSMIT_TIPS"));
+      return QVPopupWindow::ShowPopupWindow(Localization::Get("UNABLE_TRANSMIT_TIPS"));
     QVSceneDataMgr::SharedInstance()->TransmitToTargetForSceneId(kGuildAreaScene, 0);
     CloseUI();
   });
@@ -190,7 +193,7 @@ void QVGuildMgr::BindButtons() {
   });
   qvui::OnClick(W("YesGuildPart2/Button/MemberBtn"), [this](engine::GameObject*) {
     ShowTab(nullptr);
-    if (m_bBackGulidUI) qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9002, protocol::AllianceInfoCS{}, true);
+    if (m_bBackGulidUI) HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), protocol::AllianceInfoCS{}, true);
   });
   for (auto [button, panel, asset] : {std::tuple{"ScienceBtn", "Science", "QVGuildScience"},
                                       std::tuple{"StudyBtn", "Study", "QVGuildStudy"}}) {
@@ -199,7 +202,7 @@ void QVGuildMgr::BindButtons() {
                        ShowTab(panel.c_str());
                        qvui::DestroyAllLater(m_DicObjIcon4);
                        if (engine::GameObject* content =
-                               qvguild::Place(asset, W("YesGuildPart2/" + panel), asset)) {
+                               qvui::PlaceAsset("Windows/" + asset, "guild", W("YesGuildPart2/" + panel), asset)) {
                          content->transform().localPosition = {20, 0, 0};
                          m_DicObjIcon4[0] = content;
                        }
@@ -211,17 +214,17 @@ void QVGuildMgr::BindButtons() {
   });
   qvui::OnClick(W("YesGuildPart2/Button/FBBtn"), [this](engine::GameObject*) {
     ShowTab("PvePanel");
-    qvguild::SendBare(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, false);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_OPEN_PVE_MSG_9037), 0, false);
   });
   qvui::OnClick(W("YesGuildPart2/Button/JSBtn"), [this](engine::GameObject*) {
     ShowTab("PrayPanel");
-    qvguild::SendBare(ProtocolId::E_UNION_PRAY_MSG_9033, false);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_PRAY_MSG_9033), 0, false);
   });
 }
 
 void QVGuildMgr::OnClickRankButton() {
   QVUISystem::Instance()->ShowUI("QVGuildRank");
-  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9012, false);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9012), 0, false);
 }
 
 // ---- reply dispatch ----
@@ -234,7 +237,7 @@ void QVGuildMgr::DeclareReplies() {
                                     Data()->m_AllianceInfo = msg;
                                     SetPlayerGuildInfo(msg);
                                     CloseGuildTransferUI();
-                                    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+                                    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
                                   })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9002,
                                     [this](const protocol::AllianceInfoSC& msg) { OnGuildInfo(msg); })
@@ -248,8 +251,8 @@ void QVGuildMgr::DeclareReplies() {
                                         [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, true); })
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9006,
               [] {
-                qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9007, true);
-                qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9002, true);
+                HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9007), 0, true);
+                HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), 0, true);
               })
       .On<protocol::ApplyForAllianceListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9007,
                                             [this](const protocol::ApplyForAllianceListSC& msg) { OnApplications(msg); })
@@ -307,21 +310,21 @@ void QVGuildMgr::OnApplications(const protocol::ApplyForAllianceListSC& msg) {
 void QVGuildMgr::SendPage() {
   protocol::AllianceJoinListCS page;
   page.reqPage = NowPage;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9003, page, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9003), page, true);
 }
 
 void QVGuildMgr::OnClickLeftButton() {
   if (NowPage <= 1) return;
   protocol::AllianceJoinListCS page;
   page.reqPage = NowPage - 1;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9003, page, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9003), page, true);
 }
 
 void QVGuildMgr::OnClickRightButton() {
   if (NowPage >= AllPage) return;
   protocol::AllianceJoinListCS page;
   page.reqPage = NowPage + 1;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9003, page, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9003), page, true);
 }
 
 void QVGuildMgr::OnJoinList(const protocol::AllianceJoinListSC& msg, bool search) {
@@ -357,11 +360,11 @@ void QVGuildMgr::SetWebUI1Data() {
   QVUISystem::Instance()->AddScrollView(2, no, {-184, -58, 0}, {19, 0, 754, 450}, {19, 0, 0}, 1, 700, 95,
                                          m_DicObjIcon1);
   engine::GameObject* grid = GridOf(m_DicObjIcon1);
-  engine::GameObject* page = grid ? qvguild::Place("QVGuildScrollIcon", grid, "1") : nullptr;
+  engine::GameObject* page = grid ? qvui::PlaceAsset("Windows/QVGuildScrollIcon", "guild", grid, "1") : nullptr;
   const auto& list = Data()->m_AllianceJoinListSC.alliances;
   for (size_t i = 0; page && i < list.size(); ++i) {
     const protocol::AllianceRanking& g = list[i];
-    engine::GameObject* row = qvguild::Place("QVGuildIcon", page, std::to_string(i + 1));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon", "guild", page, std::to_string(i + 1));
     if (!row) break;
     row->transform().localPosition = {0, 163.0f - 110.0f * static_cast<float>(i), 0};
     qvui::SetPlainText(row, "Name1", g.name);
@@ -404,10 +407,10 @@ void QVGuildMgr::SetGoGuild(int joinLevel, const std::optional<std::string>& not
 
 void QVGuildMgr::OnClickFindButton() {
   CloseGuildTransferUI();
-  engine::GameObject* dialog = qvguild::Place("QVGuildFind", W("NoGuild"), "QVGuildFind");
+  engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildFind", "guild", W("NoGuild"), "QVGuildFind");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
-  engine::GameObject* input = Child(dialog, "Body/NoGuild/Name");
+  engine::GameObject* input = qvui::Child(dialog, "Body/NoGuild/Name", "guild");
   m_GuildFindNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
   qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
   qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickFindYesButton(); });
@@ -416,10 +419,10 @@ void QVGuildMgr::OnClickFindButton() {
 void QVGuildMgr::OnClickFindYesButton() {
   if (!m_GuildFindNameInput) return;
   const std::string& text = m_GuildFindNameInput->value();
-  if (text.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_286"));
+  if (text.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_286"));
   protocol::AllianceSearchCS search;
   search.keyWord = text;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9015, search, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9015), search, true);
 }
 
 void QVGuildMgr::OnClickCloseFindButton() {
@@ -431,11 +434,11 @@ void QVGuildMgr::OnClickCloseFindButton() {
 
 void QVGuildMgr::OnClickMakeButton() {
   CloseGuildTransferUI();
-  engine::GameObject* dialog = qvguild::Place("QVGuildMake", W("NoGuild"), "QVGuildMake");
+  engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildMake", "guild", W("NoGuild"), "QVGuildMake");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
   qvui::SetText(dialog, "Body/NoGuild/Tip/Tip1", Localization::Format("ACTIVITY_TITLE_243", m_MakeLv, m_MakeNum));
-  engine::GameObject* input = Child(dialog, "Body/NoGuild/Name");
+  engine::GameObject* input = qvui::Child(dialog, "Body/NoGuild/Name", "guild");
   m_GuildMakeNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
   qvui::OnClick(dialog, "Body/NoGuild/Button/NoBtn", [this](engine::GameObject*) { CloseGuildTransferUI(); });
   qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickMakeYesButton(); });
@@ -443,24 +446,24 @@ void QVGuildMgr::OnClickMakeButton() {
 
 void QVGuildMgr::OnClickMakeYesButton() {
   if (!m_GuildMakeNameInput) return;
-  if (PlayerLevel() < m_MakeLv) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_266", m_MakeLv));
+  if (PlayerLevel() < m_MakeLv) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_266", m_MakeLv));
   if (!QVUISystem::Instance()->OpenRechargeDiamond(m_MakeNum)) return;
   const std::string name = m_GuildMakeNameInput->value();
-  if (qvguild::TextWidth(name) > 12) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_265"));
-  if (name.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_286"));
+  if (qvguild::TextWidth(name) > 12) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_265"));
+  if (name.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_286"));
   protocol::CreateAllianceCS make;
   make.name = name;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9001, make, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9001), make, true);
 }
 
 void QVGuildMgr::OnClickAddButton() {
   const int joinLevel = m_joinLevel;
   if (Data()->m_AllianceJoinListSC.hasApply >= m_MaxApply)
-    return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_267", m_MaxApply));
-  if (PlayerLevel() < joinLevel) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_282", joinLevel));
+    return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_267", m_MaxApply));
+  if (PlayerLevel() < joinLevel) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_282", joinLevel));
   protocol::ApplyForAllianceCS apply;
   apply.allianceId = m_ClickGHid;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9005, apply, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9005), apply, true);
 }
 
 void QVGuildMgr::OnClickAddNoButton() { qvguild::Confirm(Localization::Get("ACTIVITY_TITLE_301"), [this] { AddNoSQ(); }); }
@@ -470,7 +473,7 @@ void QVGuildMgr::AddNoSQ() {
   // leaves them telling the truth.
   protocol::ApplyForAllianceCS withdraw;
   withdraw.allianceId = m_ClickGHid;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9014, withdraw, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9014), withdraw, true);
 }
 
 void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied) {
@@ -524,7 +527,7 @@ void QVGuildMgr::SetWebUI2Data() {
   qvui::DestroyAllLater(m_DicObjIcon1);
 
   const protocol::AllianceInfoSC& g = Data()->m_AllianceInfoSC;
-  qvui::SetText(yes, "Tip/Lable2", Localization::Get("ACTIVITY_TITLE_240") + ": " + uikit::EscapeMarkup(qvguild::Str(g.name)));
+  qvui::SetText(yes, "Tip/Lable2", Localization::Get("ACTIVITY_TITLE_240") + ": " + uikit::EscapeMarkup(g.name.value_or("")));
   qvui::SetText(yes, "Tip/Lable4", Localization::Get("ACTIVITY_TITLE_231") + ": " + std::to_string(g.currentPop) +
                                           "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
   qvui::SetText(yes, "Tip/Lable6", Localization::Format("GUILD_ID", g.id));
@@ -541,12 +544,12 @@ void QVGuildMgr::SetWebUI2Data() {
   DrawMembers();
   if (own > 0 && QVUISystem::Instance()->m_guildRed)
     QVSetRedPoint::GetInstance()->SetCityRedPoint(RenPointStyle::E_REDPOINT_GUILDBTN,
-                                                  Child(yes, "Button/GuildApplicationBtn"), {60, 20, 0});
+                                                  qvui::Child(yes, "Button/GuildApplicationBtn", "guild"), {60, 20, 0});
   if (Data()->m_bGoGulidStudyUI) {
     Data()->m_bGoGulidStudyUI = false;
     ShowTab("Study");
     qvui::DestroyAllLater(m_DicObjIcon4);
-    if (engine::GameObject* content = qvguild::Place("QVGuildStudy", W("YesGuildPart2/Study"), "QVGuildStudy")) {
+    if (engine::GameObject* content = qvui::PlaceAsset("Windows/QVGuildStudy", "guild", W("YesGuildPart2/Study"), "QVGuildStudy")) {
       content->transform().localPosition = {20, 0, 0};
       m_DicObjIcon4[0] = content;
     }
@@ -559,7 +562,7 @@ void QVGuildMgr::DrawHeaderProgress() {
   const int limit = Data()->GetGuildMaxExp(g.level);
   qvui::SetText(yes, "Tip/Lable3", Localization::Get("ACTIVITY_TITLE_230") + ": " + std::to_string(g.level));
   qvui::SetText(yes, "Tip/Lable5", std::to_string(g.exp) + "/" + std::to_string(limit));
-  engine::GameObject* bar = Child(yes, "Lv");
+  engine::GameObject* bar = qvui::Child(yes, "Lv", "guild");
   if (auto* progress = bar ? bar->GetComponent<uikit::UIProgressBar>() : nullptr) {
     const int64_t percent = limit > 0 ? static_cast<int64_t>(g.exp) * 100 / limit : 0;
     progress->set_value(static_cast<float>(percent) / 100.0f);
@@ -574,14 +577,14 @@ void QVGuildMgr::DrawMembers() {
   const auto& members = Data()->m_AllianceInfoSC.memberList;
   for (size_t i = 0; grid && i < members.size(); ++i) {
     const protocol::AllianceMember& m = members[i];
-    engine::GameObject* row = qvguild::Place("QVGuildIcon1", grid, std::to_string(i + 1));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon1", "guild", grid, std::to_string(i + 1));
     if (!row) break;
     qvui::SetText(row, "Lv", Localization::Format("LEVEL", m.level));
     qvui::SetPlainText(row, "Name", m.name);
     qvui::SetText(row, "Finghting", std::to_string(m.fightingCapacity));
     qvui::SetText(row, "Hstory", Localization::Format("ACTIVITY_TITLE_250", m.contribution));
     qvui::SetSprite(row, "Who", "0" + std::to_string(24 - m.postion));
-    qvui::SetSprite(row, "Icon/Sprite", qvguild::Str(m.iconUrl));
+    qvui::SetSprite(row, "Icon/Sprite", m.iconUrl.value_or(""));
     qvui::SetText(row, "Vip/Label", std::to_string(m.vipLv));
     qvui::SetText(row, "LeaguePoints", Localization::Format("ACTIVITY_TITLE_328", m.pvpScore));
     qvui::SetText(row, "ArenaPoints", Localization::Format("ACTIVITY_TITLE_327", m.arenaScore));
@@ -629,7 +632,7 @@ void QVGuildMgr::DrawActivityList() {
   };
   for (int k : {0, 3, 2, 4, 1}) {
     const Entry& e = entries[k];
-    engine::GameObject* item = grid ? qvguild::Place("QVGuildActivity", grid, std::to_string(k + 1)) : nullptr;
+    engine::GameObject* item = grid ? qvui::PlaceAsset("Windows/QVGuildActivity", "guild", grid, std::to_string(k + 1)) : nullptr;
     if (!item) break;
     qvui::SetSprite(item, "Icon", std::to_string(101 + k));
     const bool open = std::string_view(e.button) == "OpenBtn";
@@ -639,7 +642,7 @@ void QVGuildMgr::DrawActivityList() {
     qvui::SetText(item, "Name", e.name);
     const int npc = e.npc;
     qvui::OnClick(item, e.button, [npc](engine::GameObject*) {
-      if (npc == 0) return qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9013, true);
+      if (npc == 0) return HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9013), 0, true);
       QVSceneDataMgr::SeekNpc(npc);
     });
   }
@@ -647,37 +650,37 @@ void QVGuildMgr::DrawActivityList() {
 }
 
 void QVGuildMgr::OnClickIconChangeButton() {
-  if (OwnPosition() != 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
+  if (OwnPosition() != 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_268"));
   CloseGuildTransferUI();
-  engine::GameObject* dialog = qvguild::Place("QVGuildHeadPortrait", W("YesGuild"), "QVGuildHeadPortrait");
+  engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildHeadPortrait", "guild", W("YesGuild"), "QVGuildHeadPortrait");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
   qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }
 
 void QVGuildMgr::OnClickNoticeButton() {
-  if (OwnPosition() != 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
+  if (OwnPosition() != 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_268"));
   CloseGuildTransferUI();
-  engine::GameObject* dialog = qvguild::Place("QVGuildChangXY", W("YesGuild"), "QVGuildChangXY");
+  engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildChangXY", "guild", W("YesGuild"), "QVGuildChangXY");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
-  if (engine::GameObject* input = Child(dialog, "Body/NoGuild/Name"))
-    if (auto* in = input->GetComponent<uikit::UIInput>()) in->set_value(qvguild::Str(Data()->m_AllianceInfoSC.annoucement));
+  if (engine::GameObject* input = qvui::Child(dialog, "Body/NoGuild/Name", "guild"))
+    if (auto* in = input->GetComponent<uikit::UIInput>()) in->set_value((Data()->m_AllianceInfoSC.annoucement).value_or(""));
   qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickNoticeYesButton(); });
   qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }
 
 void QVGuildMgr::OnClickNoticeYesButton() {
   auto it = m_DicObjIcon3.find(0);
-  engine::GameObject* input = it != m_DicObjIcon3.end() ? Child(it->second.Get(), "Body/NoGuild/Name") : nullptr;
+  engine::GameObject* input = it != m_DicObjIcon3.end() ? qvui::Child(it->second.Get(), "Body/NoGuild/Name", "guild") : nullptr;
   auto* in = input ? input->GetComponent<uikit::UIInput>() : nullptr;
   if (!in) return;
   const std::string text = in->value();
-  if (qvguild::TextWidth(text) > 100) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_285"));
-  if (text.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_287"));
+  if (qvguild::TextWidth(text) > 100) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_285"));
+  if (text.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_287"));
   protocol::SetAllianceNoticeCS notice;
   notice.notice = text;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9010, notice, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9010), notice, true);
   CloseGuildTransferUI();
 }
 
@@ -692,16 +695,16 @@ void QVGuildMgr::OnClickGongHuiCYButton(int32_t memberId, int32_t memberPosition
   else if (own == 2 && memberPosition == 0) buttons = {"TransferBtn", "UpBtn", "OutBtn"};
   else return;
   CloseGuildTransferUI();
-  engine::GameObject* dialog = qvguild::Place("QVGuildTransfer", W("YesGuild"), "QVGuildTransfer");
+  engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildTransfer", "guild", W("YesGuild"), "QVGuildTransfer");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
   const auto& members = Data()->m_AllianceInfoSC.memberList;
   auto m = std::find_if(members.begin(), members.end(), [&](const auto& x) { return x.id == memberId; });
   if (m != members.end()) {
-    m_GhPlayerName = qvguild::Str(m->name);
+    m_GhPlayerName = m->name.value_or("");
     qvui::SetPlainText(dialog, "Body/NoGuild/Tip/Lable1", m->name);
     qvui::SetText(dialog, "Body/NoGuild/Tip/Lable2", Localization::Get("ACTIVITY_TITLE_2" + std::to_string(m->postion + 69)));
-    qvui::SetSprite(dialog, "Body/NoGuild/Icon/Sprite", qvguild::Str(m->iconUrl));
+    qvui::SetSprite(dialog, "Body/NoGuild/Icon/Sprite", m->iconUrl.value_or(""));
   }
   for (const char* b : {"TransferBtn", "UpBtn", "DownBtn", "OutBtn", "OutBtnFu"})
     qvui::Show(dialog, std::string("Body/NoGuild/Button/") + b, false);
@@ -730,7 +733,7 @@ void QVGuildMgr::OnClickUpButton() {
       limit = row.m_vicePresidentNumber;
       break;
     }
-  if (m_FuHzNums >= limit) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_280", limit));
+  if (m_FuHzNums >= limit) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_280", limit));
   qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_273", uikit::EscapeMarkup(m_GhPlayerName)),
                    [this] { SendOperation(2, m_GhPlayerId); });
 }
@@ -738,7 +741,7 @@ void QVGuildMgr::OnClickUpButton() {
 void QVGuildMgr::OnClickExitButton() {
   const char* key = "ACTIVITY_TITLE_281";
   if (OwnPosition() == 2) {
-    if (Data()->m_AllianceInfoSC.memberList.size() >= 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_278"));
+    if (Data()->m_AllianceInfoSC.memberList.size() >= 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_278"));
     m_isGuildLast = true;
     key = "ACTIVITY_TITLE_279";
   }
@@ -750,7 +753,7 @@ void QVGuildMgr::SendOperation(int operType, int targetId) {
   protocol::AllianceOperationCS op;
   op.operType = operType;
   op.targetId = targetId;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9008, op, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9008), op, true);
 }
 
 void QVGuildMgr::OnOperationDone() {
@@ -764,7 +767,7 @@ void QVGuildMgr::OnOperationDone() {
     return;
   }
   if (GhPlayerStyle == 1) Data()->m_AllianceInfo.postion = 0;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9002, protocol::AllianceInfoCS{}, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), protocol::AllianceInfoCS{}, true);
   CloseGuildTransferUI();
 }
 
@@ -774,7 +777,7 @@ void QVGuildMgr::OnLogs(const protocol::AllianceLogListSC& msg) {
   auto& kept = Data()->m_AllianceLogListSC.logMsgs;
   kept.assign(msg.logMsgs.rbegin(), msg.logMsgs.rend());
   CloseGuildTransferUI();
-  engine::GameObject* dialog = qvguild::Place("QVGuildLogs", W("YesGuildPart2"), "QVGuildLogs");
+  engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildLogs", "guild", W("YesGuildPart2"), "QVGuildLogs");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
   for (const char* b : {"Body/NoGuild/Button/CloseButton", "Body/NoGuild/Button/YesBtn"})

@@ -7,9 +7,11 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
@@ -21,6 +23,8 @@
 
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -88,7 +92,7 @@ void QVGuildPutPetRun::Awake() {
   m_SelectPetId = 0;
   protocol::ListGuardianCardCS ask;
   ask.sort = false;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9025, ask, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), ask, true);
   ClearAvaterUI();
 }
 
@@ -110,7 +114,7 @@ void QVGuildPutPetRun::OnDisable() {
 void QVGuildPutPetRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildPutPet"); }
 
 void QVGuildPutPetRun::OnClickYesBtn() {
-  qvguild::Place("QVGuildPutPetShow", gameObject()->Find("Body"), "QVGuildPutPetShow");
+  qvui::PlaceAsset("Windows/QVGuildPutPetShow", "guild", gameObject()->Find("Body"), "QVGuildPutPetShow");
 }
 
 void QVGuildPutPetRun::ClearAvaterUI() {
@@ -151,7 +155,7 @@ void QVGuildPutPetRun::SetUIData() {
     // The owner: the first entry with this creature.
     for (const protocol::GuardianCardInfo& owner : guardians) {
       if (!owner.guardian || owner.guardian->id != card->id) continue;
-      const std::string name = qvguild::Str(owner.playerName);
+      const std::string name = owner.playerName.value_or("");
       const char* path = name == me ? "Name1" : "Name";
       qvui::Show(cell, path, true);
       qvui::SetPlainText(cell, path, std::string_view(name));
@@ -198,7 +202,7 @@ void QVGuildPutPetRun::SetAvaterUI(const protocol::Card& card) {
   SetLabel(3, std::to_string(Creatures()->GetPetPowerNum(card)));
   SetLabel(4, "");
   SetLabel(5, "");
-  const std::string nick = qvguild::Str(card.name);
+  const std::string nick = card.name.value_or("");
   const std::string name = nick.empty() || nick == " " ? std::string(species->m_name) : nick;
   if (card.quality == 1) {
     qvui::SetPlainText(gameObject(), kLabel[4], std::string_view(name));
@@ -260,10 +264,10 @@ void QVGuildPutPetRun::OnClickDrag(float dx) {
 
 void QVGuildPutPetRun::OnGuardianPut() {
   if (Data()->m_SelectPetShowStyle == 1) {
-    qvguild::Popup(Localization::Get("ACTIVITY_TITLE_450"));
+    QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_450"));
   } else if (Data()->m_SelectPetShowStyle == 2) {
     ClearAvaterUI();
-    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9025, protocol::ListGuardianCardCS{}, true);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), protocol::ListGuardianCardCS{}, true);
   }
   Data()->m_AllianceInfo.guardianId = Data()->m_SelectPetId;
 }
@@ -365,11 +369,11 @@ void QVGuildPutPetShowRun::OnClickSelectBtn() {
 }
 
 void QVGuildPutPetShowRun::OnClickYesBtn() {
-  if (!Selected()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_451"));
+  if (!Selected()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_451"));
   Data()->m_SelectPetShowStyle = 1;
   protocol::SubmitGuardianCardCS ask;
   ask.guardianId = m_SelectPetId;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9024, ask, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9024), ask, true);
   Data()->m_SelectPetId = m_SelectPetId;
 }
 
@@ -379,7 +383,7 @@ void QVGuildPutPetShowRun::OnClickCloseBtn() {
   Data()->m_SelectPetShowStyle = 2;
   protocol::SubmitGuardianCardCS ask;
   ask.guardianId = Selected() ? m_SelectPetId : 0;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9024, ask, false);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9024), ask, false);
   Data()->m_SelectPetId = ask.guardianId;
   gameObject()->SetActive(false);
   engine::Destroy(gameObject());

@@ -5,6 +5,7 @@
 #include "client/guild/qv_guild_common.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
@@ -20,7 +21,7 @@ QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
 std::optional<std::string> ServerText(int32_t areaId) {
   for (const protocol::ServerItem& s : Data()->m_ServerItem)
     if (s.srvId == areaId)
-      return std::to_string(s.section) + Localization::Get("SERVERSCLECT_TITLE_8") + uikit::EscapeMarkup(qvguild::Str(s.srvName));
+      return std::to_string(s.section) + Localization::Get("SERVERSCLECT_TITLE_8") + uikit::EscapeMarkup(s.srvName.value_or(""));
   return std::nullopt;
 }
 
@@ -73,7 +74,7 @@ void QVGuildRankMgr::FillCommon(engine::GameObject* row, const protocol::Allianc
 }
 
 engine::GameObject* QVGuildRankMgr::FixedRow(engine::GameObject* parent) {
-  engine::GameObject* row = qvguild::Place("QVGuildIcon4", parent, "1");
+  engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon4", "guild", parent, "1");
   if (!row) return nullptr;
   row->transform().localPosition = {-29, 63, 0};
   if (auto* drag = row->GetComponent<uikit::UIDragScrollView>()) drag->set_enabled(false);
@@ -118,7 +119,7 @@ void QVGuildRankMgr::SetWebUIData() {
   qvui::Show(parent, "Tip/Tip9", m_RankStyle_1 != 1);
 
   auto listRow = [&](size_t i, const protocol::AllianceRanking& r) {
-    engine::GameObject* row = grid ? qvguild::Place("QVGuildIcon4", grid, std::to_string(i + 1)) : nullptr;
+    engine::GameObject* row = grid ? qvui::PlaceAsset("Windows/QVGuildIcon4", "guild", grid, std::to_string(i + 1)) : nullptr;
     if (!row) return;
     qvui::SetText(row, "No", std::to_string(r.sort));
     if (m_RankStyle == 0) {

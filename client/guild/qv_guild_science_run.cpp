@@ -6,14 +6,18 @@
 
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_feature_rules.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_widget.h"
 
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -79,7 +83,7 @@ void QVGuildScienceRun::Awake() {
   qvui::OnClick(gameObject(), "Details/Locked/LockBtn", [this](engine::GameObject*) { OnClickLockBtn(m_LockAsk); });
   qvui::OnClick(gameObject(), "Details/Unlocked/UpBtn", [this](engine::GameObject*) { OnClickLockBtn(m_UpAsk); });
   SetTyUI();
-  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9030, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9030), 0, true);
 }
 
 void QVGuildScienceRun::OnEnable() {
@@ -93,7 +97,7 @@ void QVGuildScienceRun::OnEnable() {
                                          SetRightUI(m_NowSelectId);
                                        })
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9031,
-              [this] { qvguild::Popup(Localization::Get(m_LvStyle == 1 ? "ACTIVITY_TITLE_507" : "ACTIVITY_TITLE_508")); })
+              [this] { QVPopupWindow::ShowPopupWindow(Localization::Get(m_LvStyle == 1 ? "ACTIVITY_TITLE_507" : "ACTIVITY_TITLE_508")); })
       .Listen(this);
 }
 
@@ -130,7 +134,7 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
   int32_t n = 0;
   for (const Unlock& u : unlocks) n += u.m_classify == tab;
 
-  engine::GameObject* back = qvguild::Place("QVGuildScienceSan3", grid, "Tree");
+  engine::GameObject* back = qvui::PlaceAsset("Windows/QVGuildScienceSan3", "guild", grid, "Tree");
   if (!back) return;
   back->transform().localPosition = {0, 0, 0};
   back->transform().localScale = {1, 1, 1};
@@ -146,7 +150,7 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
       if (u.m_classify != tab || u.iconPosX != r) continue;
       if (!first) first = &u;
       const std::string id = std::to_string(u.m_scienceIconId);
-      engine::GameObject* node = qvguild::Place("QVGuildStudySan2", back, id);
+      engine::GameObject* node = qvui::PlaceAsset("Windows/QVGuildStudySan2", "guild", back, id);
       if (!node) return;
       if (u.iconPosY >= 1 && u.iconPosY <= 3)
         node->transform().localPosition = {20.0f + 100.0f * static_cast<float>(u.iconPosY - 1),
@@ -157,7 +161,7 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
       firstRow += r == 1;
     }
     if (!first) continue;
-    engine::GameObject* label = qvguild::Place("QVGuildScienceSan2", back, "Row" + std::to_string(r));
+    engine::GameObject* label = qvui::PlaceAsset("Windows/QVGuildScienceSan2", "guild", back, "Row" + std::to_string(r));
     if (!label) continue;
     label->transform().localPosition = {-220, 145.0f - 135.0f * static_cast<float>(r - 1), 0};
     m_TreeParts.push_back(label);
@@ -170,7 +174,7 @@ void QVGuildScienceRun::AllUIData(int32_t tab) {
 
   int k = 0;
   for (const qvguild::ScienceConnector& c : qvguild::ScienceConnectors(n, firstRow)) {
-    engine::GameObject* line = qvguild::Place("QVGuildScienceSan", back, "Link" + std::to_string(k++));
+    engine::GameObject* line = qvui::PlaceAsset("Windows/QVGuildScienceSan", "guild", back, "Link" + std::to_string(k++));
     if (!line) break;
     line->transform().localPosition = {120, c.y, 0};
     qvui::Show(line, "Style01", c.first);
@@ -295,5 +299,5 @@ void QVGuildScienceRun::OnClickLockBtn(const TecAsk& offered) {
   const int32_t level = offered.level;
   m_LvStyle = level != 0 ? 2 : 1;
   ask.level = level + 1;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9031, ask, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9031), ask, true);
 }

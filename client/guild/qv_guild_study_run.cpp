@@ -9,6 +9,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
@@ -16,9 +17,10 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
-using qvguild::Child;
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -34,7 +36,7 @@ engine::GameObject* GridOf(QVUISystem::ObjectMap& map) {
 
 // The element's item icon inside a row: no background, no touches, no amount.
 void ElementIcon(engine::GameObject* row, int32_t itemId) {
-  engine::GameObject* icon = qvguild::Place("QVItemIcon", row, "QVItemIcon");
+  engine::GameObject* icon = qvui::PlaceAsset("Windows/QVItemIcon", "guild", row, "QVItemIcon");
   if (!icon) return;
   icon->transform().localPosition = {-2, 1, 0};
   icon->transform().localScale = {1, 1, 1};
@@ -70,7 +72,7 @@ void QVGuildStudyRun::OnEnable() {
       .On<protocol::AllianceResearchInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9028,
                                             [this](const protocol::AllianceResearchInfoSC& msg) { GuildStudyResp(msg); })
       .Listen(this);
-  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9028, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9028), 0, true);
 }
 
 void QVGuildStudyRun::OnDisable() {
@@ -114,7 +116,7 @@ void QVGuildStudyRun::SetUIData() {
   engine::GameObject* grades = GridOf(m_DicObjIcon);
   int n = 0;
   for (const protocol::AllianceResearchAttr& a : store.attrs) {
-    engine::GameObject* row = grades ? qvguild::Place("QVGuildStudySan", grades, std::to_string(++n)) : nullptr;
+    engine::GameObject* row = grades ? qvui::PlaceAsset("Windows/QVGuildStudySan", "guild", grades, std::to_string(++n)) : nullptr;
     if (!row) break;
     if (a.attrId >= 0 && a.attrId < static_cast<int32_t>(GulidItemID.size())) ElementIcon(row, GulidItemID[a.attrId]);
     else engine::Debug::LogWarning("guild study: element " + std::to_string(a.attrId) + " has no icon");
@@ -137,7 +139,7 @@ void QVGuildStudyRun::SetUIData() {
   n = 0;
   for (size_t i = 0; elf && entries && i < elf->m_QVPResarchScienceData.size(); ++i) {
     const auto& entry = elf->m_QVPResarchScienceData[i];
-    engine::GameObject* row = qvguild::Place("QVGuildStudySan2", entries, std::to_string(++n));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildStudySan2", "guild", entries, std::to_string(++n));
     if (!row) break;
     qvui::SetSprite(row, "Icon", std::to_string(entry.m_researchIconId));
     const bool unlocked = std::find(store.unlockIds.begin(), store.unlockIds.end(), entry.m_researchId) !=

@@ -9,10 +9,12 @@
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_study_run.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
@@ -22,6 +24,8 @@
 
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -72,7 +76,7 @@ void QVGuildStudyUpElfRun::Awake() {
 
   const int32_t element = Element();
   const auto& items = QVGuildStudyRun::GulidItemID;
-  if (engine::GameObject* icon = qvguild::Place("QVItemIcon", m_Obj[2].Get(), "QVItemIcon")) {
+  if (engine::GameObject* icon = qvui::PlaceAsset("Windows/QVItemIcon", "guild", m_Obj[2].Get(), "QVItemIcon")) {
     icon->transform().localPosition = {-438, 152, 0};
     icon->transform().localScale = {1, 1, 1};
     if (auto* slot = icon->GetComponent<QVRegnRun>()) {
@@ -204,7 +208,7 @@ void QVGuildStudyUpElfRun::OnClickRightIconButton(engine::GameObject* cell) {
 }
 
 void QVGuildStudyUpElfRun::OnClickUpElfBtn() {
-  if (m_SelectPet.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_107"));
+  if (m_SelectPet.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_107"));
   if (m_DicObjIcon2.count(0) && m_DicObjIcon2[0]) {
     // One hand-over at a time: a second confirmation could send the same
     // creatures twice.
@@ -212,7 +216,7 @@ void QVGuildStudyUpElfRun::OnClickUpElfBtn() {
     return;
   }
   qvui::DestroyAllLater(m_DicObjIcon3);
-  engine::GameObject* confirm = qvguild::Place("qvGuildPetElfComeUI", m_Obj[2].Get(), "qvGuildPetElfComeUI");
+  engine::GameObject* confirm = qvui::PlaceAsset("Windows/qvGuildPetElfComeUI", "guild", m_Obj[2].Get(), "qvGuildPetElfComeUI");
   if (!confirm) return;
   m_DicObjIcon2[0] = confirm;
   qvui::SetText(confirm, "Body/Tip/Tip1", Localization::Get("ACTIVITY_TITLE_494"));
@@ -239,7 +243,7 @@ void QVGuildStudyUpElfRun::OnClickUpElfYesBtn() {
   ask.allianceId = static_cast<int32_t>(QVUIDataMgr::Instance()->m_AllianceInfo.allianceId);
   ask.attrId = Element();
   ask.usingIds = m_Sent;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9029, ask, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9029), ask, true);
 }
 
 void QVGuildStudyUpElfRun::OnClickUpElfNoBtn() {
@@ -251,7 +255,7 @@ void QVGuildStudyUpElfRun::OnClickUpElfNoBtn() {
 void QVGuildStudyUpElfRun::OnSent() {
   std::vector<int64_t> sent = std::move(m_Sent);
   m_Sent.clear();
-  qvguild::Popup(Localization::Format("ACTIVITY_TITLE_495", m_AllExp, m_AllGx));
+  QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_495", m_AllExp, m_AllGx));
   qvui::DestroyAllLater(m_DicObjIcon3);
   qvui::DestroyAllLater(m_DicObjIcon2);
   for (int64_t id : sent) Creatures()->RemovePbCard(id);

@@ -12,8 +12,10 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_cell_id.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -26,6 +28,8 @@
 
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -54,7 +58,7 @@ engine::GameObject* First(qvguild::ObjectMap& map) {
 
 std::string QVGuildTaskRun::LogText(const std::vector<protocol::AllianceTaskLog>& log) {
   std::string text;
-  for (auto it = log.rbegin(); it != log.rend(); ++it) text += qvguild::Str(it->content);
+  for (auto it = log.rbegin(); it != log.rend(); ++it) text += it->content.value_or("");
   return text;
 }
 
@@ -70,7 +74,7 @@ void QVGuildTaskRun::Awake() {
   if (auto* sprite = m_Sprite[0] ? m_Sprite[0]->GetComponent<uikit::UISprite>() : nullptr) sprite->SetGray();
 }
 
-void QVGuildTaskRun::Start() { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true); }
+void QVGuildTaskRun::Start() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9027), 0, true); }
 
 void QVGuildTaskRun::OnEnable() {
   m_replies
@@ -114,8 +118,8 @@ void QVGuildTaskRun::OnHandedIn() {
     creatures->RemovePbCard(id);
     earned += model.contribution;
   }
-  qvguild::Popup(Localization::Format("ACTIVITY_TITLE_460", earned));
-  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true);
+  QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_460", earned));
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9027), 0, true);
 }
 
 void QVGuildTaskRun::SetUIData() {
@@ -147,7 +151,7 @@ void QVGuildTaskRun::FillRewards() {
   const LocalDataProto::QVLocalItemDrop* drop = QVItemDataMgr::GetDropInfo(model.questDrop);
   if (!drop) return engine::Debug::LogWarning("QVGuildTaskRun: no drop " + std::to_string(model.questDrop));
   for (const auto& entry : drop->m_dropInfoList) {
-    engine::GameObject* icon = qvguild::Place("QVItemIcon", grid, std::to_string(entry.m_itemId));
+    engine::GameObject* icon = qvui::PlaceAsset("Windows/QVItemIcon", "guild", grid, std::to_string(entry.m_itemId));
     if (!icon) continue;
     icon->transform().localScale = {0.9f, 0.9f, 0.9f};
     if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->Create(entry.m_itemId);
@@ -183,7 +187,7 @@ void QVGuildTaskRun::ClosePopup() {
 void QVGuildTaskRun::OnClickUpBtn() {
   ClosePopup();
   m_AllUpPet.clear();
-  engine::GameObject* popup = qvguild::Place("QVGuildTaskUp", m_Transform[0].Get(), "QVGuildTaskUp");
+  engine::GameObject* popup = qvui::PlaceAsset("Windows/QVGuildTaskUp", "guild", m_Transform[0].Get(), "QVGuildTaskUp");
   if (!popup) return;
   qvui::OnClick(popup, "Body/CloseButton", [this](engine::GameObject*) { OnClickUpCloseBtn(); });
   qvui::OnClick(popup, "Body/Button/NoBtn", [this](engine::GameObject*) { OnClickUpNoBtn(); });
@@ -214,7 +218,7 @@ void QVGuildTaskRun::FillCandidates() {
     if (!card || creatures->IsAllFormationing(*card) || card->locked || card->cardId == ridden ||
         creatures->IsImprMat(card.get()) || card->cardId != model.conditionArgs)
       continue;
-    engine::GameObject* row = qvguild::Place("QVGuildTaskUpSan", grid, std::to_string(place + 1));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildTaskUpSan", "guild", grid, std::to_string(place + 1));
     if (!row) return;
     const auto* species = creatures->GetLocalCharacter(*card);
     qvui::SetText(row, "NameLabel", species ? species->m_name : std::string());
@@ -255,7 +259,7 @@ void QVGuildTaskRun::OnClickUpYesBtn() {
   protocol::SubmitAllianceTaskCS msg;
   msg.id = Data()->m_GetAllianceTaskInfoSC.taskId;
   msg.usingIds = m_AllUpPet;
-  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9026, msg, true);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9026), msg, true);
 }
 
 void QVGuildTaskRun::OnClickUpCloseBtn() { ClosePopup(); }

@@ -14,6 +14,8 @@ using testkit::DevGuild;
 using testkit::DevGuildMember;
 using testkit::DevGuildWorld;
 using guild_test::Member;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 constexpr const char* kPw = "not-a-real-pw-3";
 
@@ -98,7 +100,7 @@ TEST_F(GuildWindowTest, TheActivityListNamesOnlyATreeStageItKnows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = c.stage; });
-    qvguild::SendBare(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+    HttpMgr::HttpCmdRequest(ToInt(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
     ASSERT_TRUE(Idle());
     ASSERT_EQ(QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus, c.stage);
     Tap("Body/YesGuildPart2/Button/ActivityBtn");

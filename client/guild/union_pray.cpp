@@ -4,10 +4,12 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -15,9 +17,10 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
-using qvguild::Child;
 using qvguild::ProtocolId;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -28,7 +31,7 @@ constexpr float kBarLength = 915.0f;
 UnionPrayPanel* PanelOf(engine::GameObject* go) { return go ? go->GetComponent<UnionPrayPanel>() : nullptr; }
 
 void SetTexture(engine::GameObject* root, std::string_view path, const std::string& file, float scale = 1) {
-  engine::GameObject* go = Child(root, path);
+  engine::GameObject* go = qvui::Child(root, path, "guild");
   auto* tex = go ? go->GetComponent<uikit::UITexture>() : nullptr;
   if (!tex) return;
   if (auto picture = QVFileUtils::CreateTextureFromFile(file, false)) tex->mainTexture = picture->name;
@@ -51,7 +54,7 @@ void UnionPrayItem::Show(const LocalDataProto::QVGuildBuildingData& row, int32_t
                     : kind == UnionPrayPanel::E_Middle ? Look{{0.93f, 0.38f, 0.99f, 1}, {0.29f, 0.02f, 0.27f, 1}}
                                                        : Look{{0.97f, 0.95f, 0.18f, 1}, {0.37f, 0.11f, 0.02f, 1}};
   qvui::SetText(go, "NameLabel", Localization::Get("UNION_TIP" + std::to_string(kind + 44)));
-  if (engine::GameObject* name = Child(go, "NameLabel"))
+  if (engine::GameObject* name = qvui::Child(go, "NameLabel", "guild"))
     if (auto* label = name->GetComponent<uikit::UILabel>()) {
       label->color = look.text;
       label->effectColor = look.outline;
@@ -73,7 +76,7 @@ void UnionPrayItem::OnClick() {
 void UnionPrayItem::PrayCallBack() {
   protocol::AllianceBlessOnceCS msg;
   msg.type = m_currPrayType;
-  qvguild::Send(ProtocolId::E_UNION_PRAY_MSG_9034, msg, false);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_PRAY_MSG_9034), msg, false);
 }
 
 // ---- a reward box ----
@@ -93,13 +96,13 @@ void UnionPrayRewardItem::Show(const protocol::AllianceBlessAward* state,
 
 void UnionPrayRewardItem::OnClick() {
   UnionPrayPanel* panel = PanelOf(m_prayPanel.Get());
-  if (m_isGetReward) return qvguild::Popup(Localization::Get("UNION_TIP49"));
+  if (m_isGetReward) return QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP49"));
   if (!panel) return;
   if (panel->BlessTotal() < m_currLocalRewardInfo.m_buildingTime)
     return panel->OpenRewardPanel(m_currLocalRewardInfo, gameObject()->parent());
   protocol::AllianceBlessGetAwardCS msg;
   msg.awardId = m_currLocalRewardInfo.m_rewardId;
-  qvguild::Send(ProtocolId::E_UNION_PRAY_MSG_9035, msg, false);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_PRAY_MSG_9035), msg, false);
 }
 
 // ---- the panel ----
@@ -127,12 +130,12 @@ void UnionPrayPanel::OnEnable() {
       .On<protocol::AllianceBlessOnceSC>(ProtocolId::E_UNION_PRAY_MSG_9034,
                                          [this](const protocol::AllianceBlessOnceSC& msg) {
                                            SetPrayPbinfo(msg);
-                                           qvguild::Popup(Localization::Get("UNION_TIP51"));
+                                           QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP51"));
                                          })
       .On<protocol::AllianceBlessGetAwardSC>(ProtocolId::E_UNION_PRAY_MSG_9035,
                                              [this](const protocol::AllianceBlessGetAwardSC& msg) {
                                                SetPrayReward(msg.allianceBlessAward);
-                                               qvguild::Popup(Localization::Get("UNION_TIP52"));
+                                               QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP52"));
                                              })
       .Listen(this);
 }
@@ -143,10 +146,10 @@ void UnionPrayPanel::OnDestroy() {
 
 void UnionPrayPanel::SetPrayItem() {
   const auto* elf = qvguild::ElfCenter();
-  engine::GameObject* grid = Child(gameObject(), "PrayItemNode");
+  engine::GameObject* grid = qvui::Child(gameObject(), "PrayItemNode", "guild");
   if (!elf || !grid) return;
   for (size_t i = 0; i < elf->m_guildBuildingData.size(); ++i) {
-    engine::GameObject* go = qvguild::Place("UnionPrayItem", grid, std::to_string(i + 1));
+    engine::GameObject* go = qvui::PlaceAsset("Windows/UnionPrayItem", "guild", grid, std::to_string(i + 1));
     if (!go) return;
     auto* item = go->GetComponent<UnionPrayItem>();
     if (!item) item = go->AddComponent<UnionPrayItem>();
@@ -158,7 +161,7 @@ void UnionPrayPanel::SetPrayItem() {
 
 void UnionPrayPanel::LoadRewardItem() {
   const auto* elf = qvguild::ElfCenter();
-  engine::GameObject* node = Child(gameObject(), "PrayRewardItemNode");
+  engine::GameObject* node = qvui::Child(gameObject(), "PrayRewardItemNode", "guild");
   if (!elf || !node) return;
   const int32_t last = LastThreshold();
   if (last == 0 && !elf->m_guildBuildingRewardData.empty()) {
@@ -167,7 +170,7 @@ void UnionPrayPanel::LoadRewardItem() {
   }
   for (size_t i = 0; i < elf->m_guildBuildingRewardData.size(); ++i) {
     const auto& row = elf->m_guildBuildingRewardData[i];
-    engine::GameObject* go = qvguild::Place("UnionPrayRewardItem", node, std::to_string(i + 1));
+    engine::GameObject* go = qvui::PlaceAsset("Windows/UnionPrayRewardItem", "guild", node, std::to_string(i + 1));
     if (!go) return;
     go->transform().localPosition = {BoxX(row.m_buildingTime, last), 0, 0};
     auto* box = go->GetComponent<UnionPrayRewardItem>();
@@ -179,7 +182,7 @@ void UnionPrayPanel::LoadRewardItem() {
   }
 }
 
-void UnionPrayPanel::PrayBtnListen() { qvguild::SendBare(ProtocolId::E_UNION_PRAY_MSG_9033, false); }
+void UnionPrayPanel::PrayBtnListen() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_PRAY_MSG_9033), 0, false); }
 
 void UnionPrayPanel::SetPrayPbinfo(const protocol::AllianceBlessOnceSC& msg) {
   if (msg.allianceInfoSC) m_currPbUnionInfo = *msg.allianceInfoSC;
@@ -211,11 +214,11 @@ void UnionPrayPanel::SetPrayReward(const std::vector<protocol::AllianceBlessAwar
 }
 
 void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingRewardData& row, engine::GameObject* parent) {
-  engine::GameObject* panel = Child(gameObject(), "RewardPanel");
+  engine::GameObject* panel = qvui::Child(gameObject(), "RewardPanel", "guild");
   if (!panel) return;
   panel->SetActive(true);
   if (parent && panel->parent() != parent) panel->SetParent(parent, false);
-  engine::GameObject* grid = Child(panel, "RewardNode");
+  engine::GameObject* grid = qvui::Child(panel, "RewardNode", "guild");
   if (!grid) return;
   qvui::ClearChildrenLater(grid);
   qvguild::FillDrop(grid, row.m_buildingReward);
@@ -223,7 +226,7 @@ void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingReward
 
 void UnionPrayPanel::CloseRewardBtnListen() {
   // The preview may have moved under the boxes' parent.
-  engine::GameObject* node = Child(gameObject(), "PrayRewardItemNode");
+  engine::GameObject* node = qvui::Child(gameObject(), "PrayRewardItemNode", "guild");
   engine::GameObject* panel = node ? node->FindChild("RewardPanel") : nullptr;
   if (!panel) panel = gameObject()->FindChild("RewardPanel");
   if (panel) panel->SetActive(false);

@@ -22,10 +22,12 @@
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/ui/formationinfo.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -33,10 +35,11 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
-using qvguild::Child;
 using qvguild::ProtocolId;
 using qvguild::Rsp;
 using uikit::Localization;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ToInt;
 
 namespace {
 
@@ -115,9 +118,9 @@ void UnionPveItem::Show(const protocol::AllianceDungeonInfo& info, engine::GameO
 void UnionPveItem::SetPropertyItem(int32_t speciesId) {
   QVCharacterDataMgr* chars = QVCharacterDataMgr::SharedInstance();
   const int32_t elements[] = {chars->GetCharacterElement1(speciesId), chars->GetCharacterElement2(speciesId)};
-  engine::GameObject* grid = Child(gameObject(), "PropertyGrid");
+  engine::GameObject* grid = qvui::Child(gameObject(), "PropertyGrid", "guild");
   for (int i = 0; i < 2; ++i) {
-    engine::GameObject* badge = Child(grid, "Property" + std::to_string(i + 1));
+    engine::GameObject* badge = qvui::Child(grid, "Property" + std::to_string(i + 1), "guild");
     if (!badge) continue;
     badge->SetActive(elements[i] >= 0);
     if (elements[i] < 0) continue;
@@ -127,14 +130,14 @@ void UnionPveItem::SetPropertyItem(int32_t speciesId) {
                  "element_type_" + std::to_string(elements[i]));
   }
   if (elements[1] < 0) {
-    if (engine::GameObject* first = Child(grid, "Property1")) first->transform().localPosition = {0, 0, 0};
+    if (engine::GameObject* first = qvui::Child(grid, "Property1", "guild")) first->transform().localPosition = {0, 0, 0};
   } else {
     Relay(grid);
   }
 }
 
 void UnionPveItem::LoadRewardItem(const LocalDataProto::QVLocalGuildPveData& row) {
-  engine::GameObject* grid = Child(gameObject(), "RewardItemNode");
+  engine::GameObject* grid = qvui::Child(gameObject(), "RewardItemNode", "guild");
   if (!grid || grid->childCount() > 0) return;  // filled once per entry
   FillDrop(grid, row.m_bossRewardShow);
 }
@@ -171,7 +174,7 @@ void UnionPvePanel::OnDestroy() {
   events::Messenger::RemoveListener<>(QVMacro::Msg_Update_Union_Pve_Data, this);
 }
 
-void UnionPvePanel::UnionPveBtnListen() { qvguild::SendBare(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, false); }
+void UnionPvePanel::UnionPveBtnListen() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_OPEN_PVE_MSG_9037), 0, false); }
 
 void UnionPvePanel::SortUnionPlayerItem(std::vector<protocol::AllianceDungeonInfo>& list) {
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dungeonId < b.dungeonId; });
@@ -191,13 +194,13 @@ void UnionPvePanel::SetUnionPvePbData(const protocol::AllianceDungeonOpenSC& msg
 }
 
 void UnionPvePanel::Redraw() {
-  engine::GameObject* grid = Child(gameObject(), "Grid");
+  engine::GameObject* grid = qvui::Child(gameObject(), "Grid", "guild");
   if (!grid) return;
   const auto& bosses = m_currPbInfo.allianceDungeonInfo;
   // A list of another length than before: entries are added or hidden to match.
   for (size_t i = 0; i < bosses.size(); ++i) {
     if (i >= m_pveItemList.size() || !m_pveItemList[i]) {
-      engine::GameObject* entry = qvguild::Place("UnionPveItem", grid, std::to_string(i + 1));
+      engine::GameObject* entry = qvui::PlaceAsset("Windows/UnionPveItem", "guild", grid, std::to_string(i + 1));
       if (!entry) return;
       entry->transform().localPosition = {0, 0, 0};
       if (!entry->GetComponent<UnionPveItem>()) entry->AddComponent<UnionPveItem>();
@@ -222,7 +225,7 @@ void UnionPvePanel::UpdateUnionPveMsg(int32_t bossId) {
 
 UnionPveInstanceWindow* UnionPveInstanceWindow::Create(const protocol::AllianceDungeonInfo& info,
                                                        engine::GameObject* parent, int32_t showPetId) {
-  engine::GameObject* go = qvguild::Place("UnionPveInstanceWindow", parent, "UnionPveInstanceWindow");
+  engine::GameObject* go = qvui::PlaceAsset("Windows/UnionPveInstanceWindow", "guild", parent, "UnionPveInstanceWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {0, 5, 0};
   go->transform().localScale = {1, 1, 1};
@@ -247,7 +250,7 @@ void UnionPveInstanceWindow::Wire() {
   bind("BuyTimesBtn", &UnionPveInstanceWindow::BuyTimesBtnListen);
   bind("RankRewardBtn", &UnionPveInstanceWindow::RankRewardBtnListen);
   bind("CloseBtn", &UnionPveInstanceWindow::CloseBtnListen);
-  if (engine::GameObject* panel = Child(go, "RewardPanel")) {
+  if (engine::GameObject* panel = qvui::Child(go, "RewardPanel", "guild")) {
     auto* reward = panel->GetComponent<UnionPveRewardPanel>();
     if (!reward) reward = panel->AddComponent<UnionPveRewardPanel>();
     qvui::OnClick(panel, "CloseBtn", [reward](engine::GameObject*) { reward->CloseBtnListen(); });
@@ -294,7 +297,7 @@ void UnionPveInstanceWindow::SendUnionPbData(const protocol::AllianceDungeonInfo
   protocol::AllianceDungeonBossCS msg;
   msg.dungeonId = info.dungeonId;
   msg.hpMax = UnionPveHpMax(UnionPveRow(info.dungeonId));
-  qvguild::Send(ProtocolId::E_UNION_OPEN_PVE_ITEM_9038, msg, false);
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UNION_OPEN_PVE_ITEM_9038), msg, false);
 }
 
 void UnionPveInstanceWindow::SetUnionPvePbData(const protocol::AllianceDungeonBossSC& msg) {
@@ -304,7 +307,7 @@ void UnionPveInstanceWindow::SetUnionPvePbData(const protocol::AllianceDungeonBo
   localInfo = m_currPveItemPbInfo ? UnionPveRow(m_currPveItemPbInfo->dungeonId) : nullptr;
   if (localInfo) {
     qvui::SetText(go, "NameLabel", localInfo->m_boosName);
-    engine::GameObject* portrait = Child(go, "Portrait");
+    engine::GameObject* portrait = qvui::Child(go, "Portrait", "guild");
     if (auto* tex = portrait ? portrait->GetComponent<uikit::UITexture>() : nullptr) {
       if (auto file = QVFileUtils::CreateTextureFromFile(localInfo->m_bossRes + ".png", false)) tex->mainTexture = file->name;
       else engine::Debug::LogWarning("guild boss: no picture " + localInfo->m_bossRes + ".png");
@@ -336,11 +339,11 @@ void UnionPveInstanceWindow::SetRankItem(const protocol::AllianceDungeonBossSC& 
     return;
   }
   qvui::Show(go, "NullRankItemState", false);
-  engine::GameObject* grid = Child(go, "RankScroll/Grid");
-  if (engine::GameObject* scroll = Child(go, "RankScroll")) scroll->transform().localPosition = {16, 6, 0};
+  engine::GameObject* grid = qvui::Child(go, "RankScroll/Grid", "guild");
+  if (engine::GameObject* scroll = qvui::Child(go, "RankScroll", "guild")) scroll->transform().localPosition = {16, 6, 0};
   int key = 0;
   for (const auto& rank : msg.allianceDungeonRank) {
-    engine::GameObject* row = qvguild::Place("UnionPveRankItem", grid, std::to_string(key + 1));
+    engine::GameObject* row = qvui::PlaceAsset("Windows/UnionPveRankItem", "guild", grid, std::to_string(key + 1));
     if (!row) break;
     auto* item = row->GetComponent<UnionPveRankItem>();
     if (!item) item = row->AddComponent<UnionPveRankItem>();
@@ -358,7 +361,7 @@ void UnionPveInstanceWindow::CreateAvatar(int32_t speciesId) {
   engine::GameObject* model =
       QVAvatarMgr::SharedInstance()->CreateUiAvatarWithAnimation(species->m_modelName, species->m_isFlash);
   if (!model) return;
-  model->SetParent(Child(gameObject(), "PetShow"));
+  model->SetParent(qvui::Child(gameObject(), "PetShow", "guild"));
   model->transform().localScale = {100, 100, 100};
   m_petShow = model;
 }
@@ -367,15 +370,15 @@ void UnionPveInstanceWindow::SendBossRequest(ProtocolId id) {
   if (!m_currPveItemPbInfo) return;
   protocol::RefreshAllianceDungeonProCS msg;  // every one of these carries the boss id alone
   msg.dungeonId = m_currPveItemPbInfo->dungeonId;
-  qvguild::Send(id, msg, false);
+  HttpMgr::HttpCmdRequest(ToInt(id), msg, false);
 }
 
 void UnionPveInstanceWindow::RefreshBtnListen() { SendBossRequest(ProtocolId::E_UNION_UPDATE_SLIDER_9042); }
 
 void UnionPveInstanceWindow::ResetBtnListen() {
   auto own = UnionDataLogic::Instance()->GetPlayerAllianceInfo();
-  if (!own || (own->postion != 2 && own->postion != 1)) return qvguild::Popup(Localization::Get("UNION_TIP63"));
-  if (!m_currPbBossInfo || m_currPbBossInfo->dungeonProgress > 0) return qvguild::Popup(Localization::Get("UNION_TIP73"));
+  if (!own || (own->postion != 2 && own->postion != 1)) return QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP63"));
+  if (!m_currPbBossInfo || m_currPbBossInfo->dungeonProgress > 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP73"));
   QVQueryWindow::ShowQueryWindow(Localization::Get("UNION_TIP53"),
                                  Localization::Format("UNION_TIP74", localInfo ? localInfo->m_costGuildActive : 0),
                                  Localization::Get("YES"), Localization::Get("NO"), [this] { ResetCallBack(); }, nullptr);
@@ -392,10 +395,10 @@ void UnionPveInstanceWindow::EnterBattleBtnListen() {
   if (!boss) return;
   const auto team = QVUIDataMgr::Instance()->GetUnionPveCardList();
   if (std::none_of(team.begin(), team.end(), [](const auto& c) { return c.has_value(); }))
-    return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_320"));
+    return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_320"));
   const int32_t tries = m_currPbBossInfo ? m_currPbBossInfo->challengeNum : 0;
   if (tries < 1 || boss->type != 1)
-    return qvguild::Popup(Localization::Get(tries <= 0 ? "UNION_TIP71" : "UNION_TIP72"));
+    return QVPopupWindow::ShowPopupWindow(Localization::Get(tries <= 0 ? "UNION_TIP71" : "UNION_TIP72"));
   const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(boss->dungeonId);
   if (!row) {
     engine::Debug::LogError("guild boss " + std::to_string(boss->dungeonId) + " has no config row; no battle");
@@ -421,7 +424,7 @@ void UnionPveInstanceWindow::BuyTimesBtnListen() {
 void UnionPveInstanceWindow::BuyCallBack() { SendBossRequest(ProtocolId::E_UNION_BUY_TIMES_9040); }
 
 void UnionPveInstanceWindow::RankRewardBtnListen() {
-  engine::GameObject* panel = Child(gameObject(), "RewardPanel");
+  engine::GameObject* panel = qvui::Child(gameObject(), "RewardPanel", "guild");
   auto* reward = panel ? panel->GetComponent<UnionPveRewardPanel>() : nullptr;
   if (reward && Boss()) reward->Show(*Boss());
 }
@@ -445,7 +448,7 @@ void UnionPveRankItem::Show(const protocol::AllianceDungeonRank& rank) {
   engine::GameObject* go = gameObject();
   qvui::Show(go, "SortIcon", false);
   qvui::SetText(go, "SortLabel", std::to_string(rank.ranking));
-  qvui::SetSprite(go, "Portrait", qvguild::Str(rank.iconUrl));
+  qvui::SetSprite(go, "Portrait", rank.iconUrl.value_or(""));
   qvui::SetPlainText(go, "NameLabel", rank.name);
   qvui::SetText(go, "LvLabel", Localization::Format("UNION_TIP21", rank.level));
   qvui::SetText(go, "HurtLabel", std::to_string(rank.hurtTotal));
@@ -458,17 +461,17 @@ void UnionPveRewardItem::Show(const LocalDataProto::QVLocalGuildPveRewardData& r
   qvui::SetText(go, "SortLabel", row.m_rankRangeMax == row.m_rankRangeLess
                                         ? Localization::Format("ACTIVITY_TITLE_29", row.m_rankRangeLess)
                                         : Localization::Format("ACTIVITY_TITLE_30", row.m_rankRangeLess, row.m_rankRangeMax));
-  FillDrop(Child(go, "ItemNode"), row.m_rewardId);
+  FillDrop(qvui::Child(go, "ItemNode", "guild"), row.m_rewardId);
 }
 
 void UnionPveRewardPanel::Show(const protocol::AllianceDungeonInfo& info) {
   engine::GameObject* go = gameObject();
   if (!go->activeSelf()) events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, true);
   go->SetActive(true);
-  if (engine::GameObject* scroll = Child(go, "RankScroll")) scroll->transform().localPosition = {0, 19, 0};
+  if (engine::GameObject* scroll = qvui::Child(go, "RankScroll", "guild")) scroll->transform().localPosition = {0, 19, 0};
   const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(info.dungeonId);
   if (!row) return;
-  engine::GameObject* every = Child(go, "EveryTimeNode");
+  engine::GameObject* every = qvui::Child(go, "EveryTimeNode", "guild");
   qvui::ClearChildrenLater(every);
   FillDrop(every, row->m_bossChallengeReward);
   std::vector<const LocalDataProto::QVLocalGuildPveRewardData*> rows;
@@ -482,9 +485,9 @@ void UnionPveRewardPanel::Show(const protocol::AllianceDungeonInfo& info) {
       engine::Destroy(old.Get());
     }
   m_rankRewardItemList.clear();
-  engine::GameObject* grid = Child(go, "RankScroll/Grid");
+  engine::GameObject* grid = qvui::Child(go, "RankScroll/Grid", "guild");
   for (size_t i = 0; i < rows.size(); ++i) {
-    engine::GameObject* item = qvguild::Place("UnionPveRewardItem", grid, std::to_string(i + 1));
+    engine::GameObject* item = qvui::PlaceAsset("Windows/UnionPveRewardItem", "guild", grid, std::to_string(i + 1));
     if (!item) break;
     item->transform().localScale = {0.85f, 0.85f, 0.85f};
     auto* c = item->GetComponent<UnionPveRewardItem>();
@@ -508,7 +511,7 @@ UnionPveResultPanel* UnionPveResultPanel::Find() {
   engine::GameObject* host = result ? result->gameObject() : nullptr;
   if (!host) return nullptr;
   engine::GameObject* go = host->FindChild("UnionPveResultPanel");
-  if (!go) go = qvguild::Place("UnionPveResultPanel", host, "UnionPveResultPanel");
+  if (!go) go = qvui::PlaceAsset("Windows/UnionPveResultPanel", "guild", host, "UnionPveResultPanel");
   if (!go) return nullptr;
   auto* panel = go->GetComponent<UnionPveResultPanel>();
   if (!panel) {
@@ -531,7 +534,7 @@ void UnionPveResultPanel::Show(const protocol::endAllianceFightSC& reply, int32_
   qvui::SetSprite(go, "PlayerPortrait", player->GetPortrait());
   qvui::SetText(go, "HurtLabel", Localization::Format("UNION_TIP79", hurt));
   qvui::SetText(go, "RankLabel", Localization::Format("UNION_TIP80", reply.ranking));
-  engine::GameObject* grid = Child(go, "RewardItemNode");
+  engine::GameObject* grid = qvui::Child(go, "RewardItemNode", "guild");
   qvui::ClearChildrenLater(grid);
   for (const auto& item : reply.itemsList) QVUIItemRewardSlot::Create(item.itemId, item.itemCount, grid);
   Relay(grid);

@@ -70,11 +70,7 @@ std::shared_ptr<QVUIItemBaseItem> ItemDataOf(int32_t itemId, std::shared_ptr<pro
 
 engine::GameObject* InstantiateUnder(const char* asset, engine::GameObject* parent) {
   RegisterKinds();
-  engine::GameObject* go = qvui::InstantiateAsset(asset, "item windows", parent);
-  if (!go) return nullptr;
-  go->transform().localPosition = {};
-  go->transform().localScale = engine::Vector3::one();
-  return go;
+  return qvui::InstantiateUnder(asset, "item windows", parent);
 }
 
 }  // namespace items_ui

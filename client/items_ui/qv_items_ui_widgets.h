@@ -1,6 +1,6 @@
 #pragma once
-// What the item windows share beside the ui kit: templates placed under a
-// parent, item slot data and their layout kinds.
+// What the item windows share beside the ui kit: item slot data and their
+// layout kinds.
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +13,8 @@
 
 namespace items_ui {
 
-// Instantiates a packaged template under the parent at local position zero
-// and unit scale; nullptr (logged) when the template is missing.
+// The kit's InstantiateUnder for an item window's template, the item windows'
+// kinds registered first.
 engine::GameObject* InstantiateUnder(const char* asset, engine::GameObject* parent);
 
 // Slot data for an item id: `held` when given, else the backpack's record,

@@ -21,7 +21,6 @@
 #include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"

@@ -18,6 +18,7 @@
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_pve_widgets.h"
 #include "client/pve/qv_sweep.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
@@ -341,7 +342,7 @@ void QVInstancePrepareWindow::ChallengeNpcListen() {
   if (limit == 0) return;
   if (m_sweepMoreNum >= 1) {
     if (PlayerAp() < m_needApNum)
-      qvpve::ShowPopup(Localization::Get("NO_AP_NUM"));
+      QVPopupWindow::ShowPopupWindow(Localization::Get("NO_AP_NUM"));
     else
       challenge();
     return;
@@ -358,7 +359,7 @@ void QVInstancePrepareWindow::ChallengeNpcListen() {
                                    }, nullptr);
   } else if (m_remainNpcTimes == 0) {
     if (QVPlayer::sharedInstance()->GetVipLv() >= QVVipLocalDataMgr::GetInstance()->GetMaxVipLv()) {
-      qvpve::ShowPopup(Localization::Get("AP_BUY_NO_BUY_TIME"));
+      QVPopupWindow::ShowPopupWindow(Localization::Get("AP_BUY_NO_BUY_TIME"));
     } else {
       engine::Handle<QVInstancePrepareWindow> self(this);
       QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), Localization::Get("CHALLENGE_BUY_RECHARGE_TIP"), "", "",
@@ -385,7 +386,7 @@ void QVInstancePrepareWindow::SweepbtnListen() {
   if (PlayerAp() < m_needApNum) {
     QVScreens::Get().ShowBuyAp();
   } else if (m_sweepMoreNum < 1) {
-    qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
+    QVPopupWindow::ShowPopupWindow(Localization::Get("NO_SWEEP_TIME"));
   } else {
     SetSweep(1);
   }
@@ -397,7 +398,7 @@ void QVInstancePrepareWindow::sweepMoreListen() {
   if (PlayerAp() < runs * m_needApNum) {
     QVScreens::Get().ShowBuyAp();
   } else if (runs < 1) {
-    qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
+    QVPopupWindow::ShowPopupWindow(Localization::Get("NO_SWEEP_TIME"));
   } else {
     SetSweep(runs);
   }
@@ -548,7 +549,7 @@ void QVPveEnemySlot::HideCheckActive(std::int32_t npcId) {
 
 void QVPveEnemySlot::OnClick() {
   if (m_passType == LOCKED) {
-    qvpve::ShowPopup(uikit::Localization::Get("NPC_LOCK"));
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("NPC_LOCK"));
     return;
   }
   QVInstancePrepareWindow* wnd = m_prePareWindow.Get();

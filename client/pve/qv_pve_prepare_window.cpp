@@ -8,6 +8,7 @@
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_widgets.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -198,12 +199,12 @@ void QVPveChapterItem::SetRedPointActive() {
 
 void QVPveChapterItem::ChapterBoxListen() {
   if (m_lockType == E_LOCK) {
-    qvpve::ShowPopup(Localization::Get("LOCK_CHAPTER"));
+    QVPopupWindow::ShowPopupWindow(Localization::Get("LOCK_CHAPTER"));
     return;
   }
   m_self = this;
   if (!Scene().GetAreaRewardInfo(m_areaInfo.m_AreaRewardId)) {
-    qvpve::ShowPopup(Localization::Get("AREA_NO_REWARD"));
+    QVPopupWindow::ShowPopupWindow(Localization::Get("AREA_NO_REWARD"));
     return;
   }
   if (m_chapterPanel) m_chapterPanel->gameObject()->SetActive(false);
@@ -215,7 +216,7 @@ void QVPveChapterItem::ChapterBoxListen() {
 
 void QVPveChapterItem::EnterChapterListen() {
   if (m_lockType == E_LOCK) {
-    qvpve::ShowPopup(Localization::Get("LOCK_CHAPTER"));
+    QVPopupWindow::ShowPopupWindow(Localization::Get("LOCK_CHAPTER"));
     return;
   }
   if (m_pvePreWindow) m_pvePreWindow->gameObject()->SetActive(false);
@@ -317,9 +318,9 @@ void QVPveRewardItem::GetRewardListen() {
       HttpMgr::HttpCmdRequest(E_RECEIVE_CHAPTER_REWARD_1211, req, true);
       return;
     }
-    case E_GET: qvpve::ShowPopup(Localization::Get("HAD_RECEIVED")); return;
+    case E_GET: QVPopupWindow::ShowPopupWindow(Localization::Get("HAD_RECEIVED")); return;
     case E_UNLOCK:
-      qvpve::ShowPopup(Localization::Format("CANT_RECEIVE_1", m_needStarNum -
+      QVPopupWindow::ShowPopupWindow(Localization::Format("CANT_RECEIVE_1", m_needStarNum -
                                                                   (m_rewardPanel ? m_rewardPanel->m_chapterStarNum : 0)));
       return;
   }

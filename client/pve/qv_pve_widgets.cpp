@@ -1,7 +1,6 @@
 #include "client/pve/qv_pve_widgets.h"
 
 #include "client/items/qv_item_data_mgr.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_widget.h"
@@ -35,7 +34,5 @@ std::vector<engine::Handle<engine::GameObject>> AddDropIcons(
   grid->Reposition();
   return icons;
 }
-
-void ShowPopup(const std::string& text) { QVPopupWindow::ShowPopupWindow(text); }
 
 }  // namespace qvpve

@@ -1,10 +1,9 @@
 #pragma once
 // What the PvE windows share beside the ui kit: the drop icons of a level or
-// chest and the popup.
+// chest.
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -18,6 +17,5 @@ namespace qvpve {
 std::vector<engine::Handle<engine::GameObject>> AddDropIcons(
     std::int32_t dropId, uikit::UIGrid* grid,
     const std::function<bool(std::int32_t itemId, std::int32_t amount, engine::GameObject* icon)>& special = {});
-void ShowPopup(const std::string& text);
 
 }  // namespace qvpve

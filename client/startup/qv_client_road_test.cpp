@@ -20,7 +20,6 @@
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"

@@ -466,3 +466,12 @@ void SubPanelPosition::Start() {
     clip = {clip.x, clip.y, clip.width * rateX, clip.height * rateY};
   }
 }
+
+namespace qvui {
+
+engine::Routine After(float seconds, std::function<void()> step) {
+  co_await engine::WaitForSeconds(seconds);
+  if (step) step();
+}
+
+}  // namespace qvui

@@ -356,3 +356,11 @@ class SubPanelPosition : public engine::Component {
  protected:
   void Start() override;
 };
+
+namespace qvui {
+
+// Waits `seconds` of game time, then runs the step; started on the component
+// whose step it is, so it ends with that component.
+engine::Routine After(float seconds, std::function<void()> step);
+
+}  // namespace qvui

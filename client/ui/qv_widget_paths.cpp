@@ -1,9 +1,11 @@
 #include "client/ui/qv_widget_paths.h"
 
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/text_format.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 
@@ -33,12 +35,18 @@ void SetPlainText(const engine::GameObject* root, std::string_view path, const s
   SetPlainText(root, path, text ? std::string_view(*text) : std::string_view());
 }
 
+std::string Fraction(int64_t current, int64_t maximum) { return uikit::Format("{0}/{1}", current, maximum); }
+
 int IntAt(const engine::GameObject* root, std::string_view path) { return QVUtils::ParseInt(TextAt(root, path)); }
 
 void SetSprite(uikit::UISprite* sprite, std::string name, bool natural) {
   if (!sprite) return;
   sprite->set_spriteName(std::move(name));
   if (natural) sprite->MakePixelPerfect();
+}
+
+void SetPlayerIcon(uikit::UISprite* sprite, const std::string& iconUrl) {
+  SetSprite(sprite, iconUrl == "0" ? "1" : iconUrl, true);
 }
 
 void LoadPicture(uikit::UITexture* texture, const std::string& name) {
@@ -64,6 +72,13 @@ void SetBar(const engine::GameObject* root, std::string_view path, float value) 
   if (auto* bar = Get<uikit::UIProgressBar>(root, path)) bar->set_value(value);
 }
 
+void OnClickSound(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
+  OnClick(go, [fn = std::move(fn)](engine::GameObject* g) {
+    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_BUTTON_CLICK);
+    fn(g);
+  });
+}
+
 void Bind(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn) {
   if (auto* button = Get<uikit::UIButton>(root, path))
     button->onClick.Set(std::move(fn));
@@ -80,7 +95,7 @@ engine::GameObject* AddFrom(engine::GameObject* tmpl, engine::GameObject* parent
   return go;
 }
 
-engine::GameObject* CopyUnder(engine::GameObject* tmpl, engine::GameObject* parent, std::string name) {
+engine::GameObject* CopyUnder(const engine::GameObject* tmpl, engine::GameObject* parent, std::string name) {
   if (!tmpl || !parent) return nullptr;
   engine::GameObject* go = engine::Instantiate(tmpl, parent);
   if (!go) return nullptr;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -56,6 +57,16 @@ T* Get(const engine::GameObject* root, std::string_view path, std::string_view o
   return go ? go->GetComponent<T>() : nullptr;
 }
 
+// As Get, adding T to the object when it has none (a layout that leaves the
+// component to the code); nullptr only when the object is missing (logged).
+template <class T>
+T* GetOrAdd(const engine::GameObject* root, std::string_view path, std::string_view owner) {
+  engine::GameObject* go = Child(root, path, owner);
+  if (!go) return nullptr;
+  T* c = go->GetComponent<T>();
+  return c ? c : go->AddComponent<T>();
+}
+
 // As Get, held weakly; empty when either is missing.
 template <class T>
 engine::Handle<T> Part(const engine::GameObject* root, std::string_view path) {
@@ -97,6 +108,16 @@ inline uikit::UITexture* TextureAt(const engine::GameObject* root, std::string_v
   return Get<uikit::UITexture>(root, path);
 }
 
+// The components T on the children of `parent`, in order.
+template <class T>
+std::vector<T*> ChildrenWith(const engine::GameObject* parent) {
+  std::vector<T*> found;
+  if (!parent) return found;
+  for (engine::GameObject* child : parent->children())
+    if (T* c = child->GetComponent<T>()) found.push_back(c);
+  return found;
+}
+
 // The objects at `paths` below `root`, in order (missing ones empty).
 template <size_t N>
 void FindAll(const engine::GameObject* root, const char* const (&paths)[N],
@@ -124,6 +145,8 @@ inline std::string TextAt(const engine::GameObject* root, std::string_view path)
   uikit::UILabel* l = LabelAt(root, path);
   return l ? l->text() : std::string();
 }
+// "{0}/{1}" of two counts.
+std::string Fraction(int64_t current, int64_t maximum);
 // The decimal number in a label; 0 when missing or not a number.
 int IntAt(const engine::GameObject* root, std::string_view path);
 
@@ -132,6 +155,8 @@ void SetSprite(uikit::UISprite* sprite, std::string name, bool natural = false);
 inline void SetSprite(const engine::GameObject* root, std::string_view path, std::string name, bool natural = false) {
   SetSprite(SpriteAt(root, path), std::move(name), natural);
 }
+// A player's icon at its own size: "0" stands for none and shows the first icon.
+void SetPlayerIcon(uikit::UISprite* sprite, const std::string& iconUrl);
 // A picture of the texture folder at its native size; a missing file is
 // logged and leaves the picture empty.
 void LoadPicture(uikit::UITexture* texture, const std::string& name);
@@ -164,6 +189,8 @@ inline void OnClick(engine::GameObject* go, std::function<void()> fn) {
 inline void OnClick(const engine::GameObject* root, std::string_view path, std::function<void(engine::GameObject*)> fn) {
   OnClick(At(root, path), std::move(fn));
 }
+// As OnClick, with the default click sound first.
+void OnClickSound(engine::GameObject* go, std::function<void(engine::GameObject*)> fn);
 // The click of the button at `path`; a missing button is logged under `owner`.
 void Bind(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn);
 
@@ -173,7 +200,7 @@ void Bind(const engine::GameObject* root, std::string_view path, std::string_vie
 // sat; nullptr without either.
 engine::GameObject* AddFrom(engine::GameObject* tmpl, engine::GameObject* parent, std::string name);
 // As AddFrom, at the parent's origin and unit scale.
-engine::GameObject* CopyUnder(engine::GameObject* tmpl, engine::GameObject* parent, std::string name);
+engine::GameObject* CopyUnder(const engine::GameObject* tmpl, engine::GameObject* parent, std::string name);
 
 // Lays the grid on `grid` out again, when it has one.
 void Reposition(engine::GameObject* grid);

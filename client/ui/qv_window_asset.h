@@ -16,6 +16,27 @@ namespace qvui {
 engine::GameObject* InstantiateAsset(std::string_view asset, std::string_view owner,
                                      engine::GameObject* parent = nullptr);
 
+// As InstantiateAsset, at the parent's origin and unit scale.
+engine::GameObject* InstantiateUnder(std::string_view asset, std::string_view owner, engine::GameObject* parent);
+
+// A copy of the packaged asset placed under `parent` as the UI system places
+// its copies (the parent's origin, the asset's own scale), named `name`;
+// nullptr (logged as InstantiateAsset does) when the asset is missing.
+engine::GameObject* PlaceAsset(std::string_view asset, std::string_view owner, engine::GameObject* parent,
+                               std::string name);
+
+// A popup's own UI root from its asset, put at `at` with scale one, with its
+// component T (added when the asset lacks it); nullptr (logged) without the asset.
+template <class T>
+T* InstantiatePopup(std::string_view asset, engine::Vector3 at, std::string_view owner) {
+  engine::GameObject* go = InstantiateAsset(asset, owner);
+  if (!go) return nullptr;
+  go->transform().localPosition = at;
+  go->transform().localScale = engine::Vector3::one();
+  T* w = go->GetComponent<T>();
+  return w ? w : go->AddComponent<T>();
+}
+
 // A window of the window stack made from its asset: the asset's own T or a
 // new one, pushed under `windowId`. nullptr (logged) when the asset is
 // missing or the stack refuses it; nothing is left behind then.

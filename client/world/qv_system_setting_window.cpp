@@ -22,6 +22,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -107,8 +108,7 @@ void QVSystemSettingWindow::FindControls() {
   engine::GameObject* r = gameObject();
   auto go = [r](const std::string& path) { return engine::Handle<engine::GameObject>(r->Find(path)); };
   auto comp = [r]<class T>(const std::string& path, engine::Handle<T>& out) {
-    engine::GameObject* o = r->Find(path);
-    out = o ? o->GetComponent<T>() : nullptr;
+    out = qvui::Get<T>(r, path);
     if (!out) engine::Debug::LogWarning("SystemSetting: no " + path);
   };
   const std::string c = "Anchor-Center/";

@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"
@@ -202,7 +203,7 @@ void QVPropertyBreakRun::BreakStone() {
 
 void QVPropertyBreakRun::Broken() {
   StopCoroutine("ElfCenterRuning");
-  StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyBreakRun>(this)] {
+  StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyBreakRun>(this)] {
                    if (!h) return;
                    DestroyHeld(h->m_DicObjIcon3);
                    h->SetLocalUIData();

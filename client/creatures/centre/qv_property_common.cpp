@@ -72,11 +72,6 @@ engine::GameObject* ItemIcon(int32_t itemId, engine::GameObject* parent, float s
   return icon;
 }
 
-engine::Routine After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 void RegisterKinds() {
   Kind<QVPropertyRun>("QVPropertyRun");
   Kind<QVPropertyBreakRun>("QVPropertyBreakRun");

@@ -1,17 +1,15 @@
 #pragma once
 // What the characteristic windows share: lookups in the property table, the
-// stone and piece labels, item icons and the delayed redraw, and the
-// registration of the windows' layout kinds. Main thread only.
+// stone and piece labels, item icons, and the registration of the windows'
+// layout kinds. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/routine.h"
 
 namespace qv_property {
 
@@ -28,8 +26,6 @@ std::string PiecesLabel(int32_t owned, int32_t needed);
 // An item cell ("Windows/QVItemIcon") of the item under `parent`, its own
 // clicks off; nullptr (logged) when the asset is missing.
 engine::GameObject* ItemIcon(int32_t itemId, engine::GameObject* parent, float scale);
-// Waits `seconds` of game time, then runs the step.
-engine::Routine After(float seconds, std::function<void()> step);
 
 // The layout kinds of the characteristic windows and the study page.
 void RegisterKinds();

@@ -9,6 +9,7 @@
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -258,7 +259,7 @@ void QVPropertyHeRun::OnClickGoFenBtn() { QVUISystem::Instance()->ShowUI("QVProp
 
 void QVPropertyHeRun::Merged() {
   StopCoroutine("ElfCenterRuning");
-  StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyHeRun>(this)] {
+  StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyHeRun>(this)] {
                    if (h) h->RedrawCounts();
                  }));
 }

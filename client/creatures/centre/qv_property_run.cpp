@@ -13,6 +13,7 @@
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -77,7 +78,7 @@ void QVPropertyRun::OnEnable() {
       .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9501,
               [this] {
                 StopCoroutine("ElfCenterRuning");
-                StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
+                StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
                                  if (h) h->Redraw();
                                }));
               })

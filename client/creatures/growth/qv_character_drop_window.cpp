@@ -2,11 +2,12 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -28,7 +29,8 @@ QVCharacterDropWindow* QVCharacterDropWindow::Create(const protocol::LotteryMsg&
 
 QVCharacterDropWindow* QVCharacterDropWindow::Create(const LocalDataProto::QVLocalCharacterInfo* species, Callback finished) {
   if (!species || species->m_type == kMaterialType) return nullptr;
-  auto* w = growth_ui::InstantiatePopup<QVCharacterDropWindow>(kAsset, {});
+  QVCharacterGrowthKinds::Register();
+  auto* w = qvui::InstantiatePopup<QVCharacterDropWindow>(kAsset, {}, "QVCharacterDropWindow");
   if (!w) return nullptr;
   w->gameObject()->transform().SetPosition(engine::Vector3{1212, -444, 0});
   w->gameObject()->set_name("CharacterDropWindow_UI Root");

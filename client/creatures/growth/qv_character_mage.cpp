@@ -42,10 +42,6 @@ constexpr int32_t kGold = 100000001;
 constexpr int32_t kNodeItemType = 701;
 constexpr const char* kItemIcon = "Windows/QVItemIcon";
 
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void OnDrag(engine::GameObject* go, std::function<void(float)> fn) {
   if (go)
     uikit::UIEventListener::Get(go)->onDrag = [fn = std::move(fn)](engine::GameObject*, uikit::Vector2 d) { fn(d.x); };
@@ -133,8 +129,8 @@ void QVCharacterMageRun::Awake() {
   for (int i = 0; i < kLabels; ++i) m_label[static_cast<size_t>(i)] = qvui::Part<uikit::UILabel>(go, "M1Panel/Labels/" + std::to_string(i));
   m_m1EvolutionPanel = go->Find("M1Panel");
   m_LastEvolutionPanel = qvui::Part<QVLastEvolutionPanel>(go, "LastEvolutionPanel");
-  OnTap(m_obj[0].Get(), [this] { OnClickCloseButton(); });
-  OnTap(m_obj[1].Get(), [this] { OnClickMageButton(); });
+  qvui::OnClick(m_obj[0].Get(), [this] { OnClickCloseButton(); });
+  qvui::OnClick(m_obj[1].Get(), [this] { OnClickMageButton(); });
   OnDrag(m_obj[2].Get(), [this](float dx) { OnClickDrag(dx, 0); });
 }
 
@@ -314,12 +310,12 @@ void QVLastEvolutionPanel::Awake() {
   m_maxExpTip = go->Find("M2UIShow/MaxExpTip");
   m_m2LvBtn = go->Find("M2UIShow/M2LvBtn");
   m_m2LvPanle = qvui::Part<QVLastEvoM2LvPanel>(go, "M2UIShow/M2LvPanel");
-  OnTap(m_nodeLvBtn.Get(), [this] { OnClickNodeLvButton(); });
-  OnTap(m_evolutionBtn.Get(), [this] { OnClickEcolutionButton(); });
-  OnTap(m_openAllShowBtn.Get(), [this] { OnClickOpenAllShowButton(); });
-  OnTap(m_closeAllShowBtn.Get(), [this] { SetActive(m_allShowUI, false); });
-  OnTap(m_closeBtn.Get(), [this] { OnClickCloseButton(); });
-  OnTap(m_m2LvBtn.Get(), [this] { OnClickm2LvButton(); });
+  qvui::OnClick(m_nodeLvBtn.Get(), [this] { OnClickNodeLvButton(); });
+  qvui::OnClick(m_evolutionBtn.Get(), [this] { OnClickEcolutionButton(); });
+  qvui::OnClick(m_openAllShowBtn.Get(), [this] { OnClickOpenAllShowButton(); });
+  qvui::OnClick(m_closeAllShowBtn.Get(), [this] { SetActive(m_allShowUI, false); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { OnClickCloseButton(); });
+  qvui::OnClick(m_m2LvBtn.Get(), [this] { OnClickm2LvButton(); });
   OnDrag(m_petObjBtn.Get(), [this](float dx) {
     if (!m_DicPetObj.empty()) QVTurnModel(m_DicPetObj.front().Get(), dx);
   });
@@ -557,7 +553,7 @@ void QVLastEvolutionPanel::SetAllProgress() {
       if (node.progress < full) allFull = false;
       continue;
     }
-    SetText(m_nodeBtnNoExpList[i], uikit::Format("{0}/{1}", node.progress, full));
+    SetText(m_nodeBtnNoExpList[i], qvui::Fraction(node.progress, full));
     if (node.progress < full) {
       allFull = false;
       if (!barSet && s > 0 && m_proShow && full > 0) {
@@ -721,7 +717,7 @@ void QVLastEvolutionPanel::SetPetLvShow() {
     now = m_CurrentCard.megaInfo.front().megaExp;
     need = mgr->GetPetNowLvExp(lvId, L);
     bar = need > 0 ? static_cast<float>(now) / static_cast<float>(need) : 0.0f;
-    SetText(m_petExpShow, uikit::Format("{0}/{1}", now, need));
+    SetText(m_petExpShow, qvui::Fraction(now, need));
     SetText(m_petNowSxShow, mgr->GetPetNowLvSxShow(lvId, L + 1));
     SetActive(m_maxExpTip, false);
   } else {
@@ -769,14 +765,14 @@ void QVLastEvoM2LvPanel::Awake() {
   m_itemnum = qvui::Part<uikit::UILabel>(go, "ItemNum");
   m_itemDes = qvui::Part<uikit::UILabel>(go, "ItemDes");
   m_petexpBar = qvui::Part<uikit::UIProgressBar>(go, "ExpBar");
-  OnTap(m_closeBtn.Get(), [this] { gameObject()->SetActive(false); });
-  OnTap(m_lvBtn.Get(), [this] { OnUse(); });
-  OnTap(m_minBtn.Get(), [this] { OnMin(); });
-  OnTap(m_loseHunderBtn.Get(), [this] { OnLoseHundred(); });
-  OnTap(m_loseBtn.Get(), [this] { OnLose(); });
-  OnTap(m_maxBtn.Get(), [this] { OnMax(); });
-  OnTap(m_addHunderBtn.Get(), [this] { OnAddHundred(); });
-  OnTap(m_addBtn.Get(), [this] { OnAdd(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { gameObject()->SetActive(false); });
+  qvui::OnClick(m_lvBtn.Get(), [this] { OnUse(); });
+  qvui::OnClick(m_minBtn.Get(), [this] { OnMin(); });
+  qvui::OnClick(m_loseHunderBtn.Get(), [this] { OnLoseHundred(); });
+  qvui::OnClick(m_loseBtn.Get(), [this] { OnLose(); });
+  qvui::OnClick(m_maxBtn.Get(), [this] { OnMax(); });
+  qvui::OnClick(m_addHunderBtn.Get(), [this] { OnAddHundred(); });
+  qvui::OnClick(m_addBtn.Get(), [this] { OnAdd(); });
 }
 
 void QVLastEvoM2LvPanel::ShowCount() { SetText(m_nowLoseItemNumShow, std::to_string(m_nowLoseItemNum)); }
@@ -823,7 +819,7 @@ void QVLastEvoM2LvPanel::SetLvExpData(int32_t lv, int32_t now, int32_t need, flo
     SetText(m_nowExp, "");
     if (m_petexpBar) m_petexpBar->set_value(1);
   } else {
-    SetText(m_nowExp, uikit::Format("{0}/{1}", now, need));
+    SetText(m_nowExp, qvui::Fraction(now, need));
     if (m_petexpBar) m_petexpBar->set_value(bar);
   }
   ReadOwned();

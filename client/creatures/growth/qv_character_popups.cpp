@@ -3,10 +3,11 @@
 #include <string>
 
 #include "client/core/qv_file_utils.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -22,7 +23,8 @@ void PopIn(engine::GameObject* root) {
 // ---- character-set picture ----
 
 QVCharacterSetShowWindow* QVCharacterSetShowWindow::Create() {
-  auto* w = growth_ui::InstantiatePopup<QVCharacterSetShowWindow>(kAsset, {0, 5000, 0});
+  QVCharacterGrowthKinds::Register();
+  auto* w = qvui::InstantiatePopup<QVCharacterSetShowWindow>(kAsset, {0, 5000, 0}, "QVCharacterSetShowWindow");
   if (w) w->FirstShow();
   return w;
 }
@@ -47,7 +49,8 @@ void QVCharacterSetShowWindow::FirstShow() {
 // ---- species stats ----
 
 QVCharacterShowAbilityWindow* QVCharacterShowAbilityWindow::Create(const protocol::Card& card) {
-  auto* w = growth_ui::InstantiatePopup<QVCharacterShowAbilityWindow>(kAsset, {0, 5000, 0});
+  QVCharacterGrowthKinds::Register();
+  auto* w = qvui::InstantiatePopup<QVCharacterShowAbilityWindow>(kAsset, {0, 5000, 0}, "QVCharacterShowAbilityWindow");
   if (w) w->Show(card);
   return w;
 }

@@ -51,10 +51,6 @@ constexpr int32_t kDeadBadge = 3006;
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kOre = 110000005;
 
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
 }  // namespace
@@ -64,10 +60,8 @@ void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Local
 QVCharacterShowPanel* QVCharacterShowPanel::Create(engine::GameObject* parent, engine::Vector3 rootPosition,
                                                    bool showImproveAllBtn, bool showEquipAllBtn) {
   QVCharacterGrowthKinds::Register();
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner, parent);
+  engine::GameObject* go = qvui::InstantiateUnder(kAsset, kOwner, parent);
   if (!go) return nullptr;
-  go->transform().localPosition = engine::Vector3{};
-  go->transform().localScale = engine::Vector3::one();
   auto* panel = go->GetComponent<QVCharacterShowPanel>();
   if (!panel) {
     engine::Debug::LogError(std::string(kOwner) + ": the asset has no panel component");
@@ -109,11 +103,11 @@ void QVCharacterShowPanel::Awake() {
   m_rightTakeBtn = go->Find("CharacterRoot/TakeItems/RightTakeBtn");
   m_leftItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
   m_rightItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
-  Bind(m_leftTakeBtn.Get(), [this] {
+  qvui::OnClick(m_leftTakeBtn.Get(), [this] {
     if (m_characterSlotData)
       QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
   });
-  Bind(m_rightTakeBtn.Get(), [this] {
+  qvui::OnClick(m_rightTakeBtn.Get(), [this] {
     if (m_characterSlotData)
       QVScreens::Get().ChooseCarriedItem(QVScreens::kHeldItem, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
   });
@@ -142,26 +136,26 @@ void QVCharacterShowPanel::Awake() {
     *s.btn = go->Find(s.path);
     const std::string name = s.path;
     // Each is bound to its screen below; one without a screen only logs.
-    Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
+    qvui::OnClick(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
   }
-  Bind(m_zskillBtn.Get(), [this] {
+  qvui::OnClick(m_zskillBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) ZSkillWin::CreatWindow(m_characterSlotData->m_pbCharacter.get());
   });
-  Bind(m_mageBtn.Get(), [this] {
+  qvui::OnClick(m_mageBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) QVCharacterMageRun::Create(*m_characterSlotData->m_pbCharacter);
   });
-  Bind(m_runeBtn.Get(), [this] {
+  qvui::OnClick(m_runeBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     QVScreens::Get().OpenRuneWindow(*m_characterSlotData->m_pbCharacter);
   });
-  Bind(m_TrainingBtn.Get(), [this] {
+  qvui::OnClick(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
   });
-  Bind(m_sharePetBtn.Get(), [this] {
+  qvui::OnClick(m_sharePetBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter)
       QVUIDataMgr::Instance()->ShowElf(m_characterSlotData->m_pbCharacter->id);
   });
-  Bind(m_PropertyBtn.Get(), [this] {
+  qvui::OnClick(m_PropertyBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     QVUISystem* ui = QVUISystem::Instance();
     // Opened from the characteristic window over the creature centre: back to it.
@@ -173,7 +167,7 @@ void QVCharacterShowPanel::Awake() {
     QVUIDataMgr::Instance()->m_TeXingCard = *m_characterSlotData->m_pbCharacter;
     ui->ShowUI("QVProperty");
   });
-  Bind(m_tianZiBtn.Get(), [this] {
+  qvui::OnClick(m_tianZiBtn.Get(), [this] {
     constexpr int kAptitudeFeature = 800200029;
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kAptitudeFeature)) {
@@ -183,7 +177,7 @@ void QVCharacterShowPanel::Awake() {
     }
     if (QVTianziPanel* p = QVTianziPanel::Instantiate(gameObject())) p->CreatWindow(m_characterSlotData->m_pbCharacter.get());
   });
-  Bind(m_petStoneBtn.Get(), [this] {
+  qvui::OnClick(m_petStoneBtn.Get(), [this] {
     constexpr int kStoneFeature = 800300031;
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
     if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kStoneFeature)) {
@@ -227,16 +221,16 @@ void QVCharacterShowPanel::Awake() {
       m_equipmentSlotList.emplace_back(cs);
     }
   }
-  Bind(m_equipAllBtn.Get(), [this] { DoEquipAll(); });
-  Bind(m_checkPetFollowBtn.Get(), [this] { OnFollowCheck(); });
-  Bind(m_eatExpPotionBtn.Get(), [this] {
+  qvui::OnClick(m_equipAllBtn.Get(), [this] { DoEquipAll(); });
+  qvui::OnClick(m_checkPetFollowBtn.Get(), [this] { OnFollowCheck(); });
+  qvui::OnClick(m_eatExpPotionBtn.Get(), [this] {
     if (m_eatExpPotionBtnCB) m_eatExpPotionBtnCB();
   });
-  Bind(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
-  Bind(m_renameBtn.Get(), [this] { OpenRename(); });
-  Bind(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
-  Bind(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
-  Bind(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
+  qvui::OnClick(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
+  qvui::OnClick(m_renameBtn.Get(), [this] { OpenRename(); });
+  qvui::OnClick(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
+  qvui::OnClick(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
+  qvui::OnClick(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
   if (QVAppManager::IsApCheck())
     for (auto* b : {&m_sharePetBtn, &m_PropertyBtn, &m_runeBtn, &m_zskillBtn})
       if (*b) (*b)->SetActive(false);
@@ -432,7 +426,7 @@ void QVCharacterShowPanel::UpdateStarLv() {
   const bool mega = species && species->m_isMega == 1;
   const int count = m_characterSlotData->GetStarLv() - (mega ? 6 : 0);
   for (int i = 0; i < count; ++i) MakeStar(i, mega);
-  StartCoroutine(After(0.01f, [this] {
+  StartCoroutine(qvui::After(0.01f, [this] {
     if (m_starGrid) m_starGrid->Reposition();
   }));
 }
@@ -449,11 +443,6 @@ engine::Routine QVCharacterShowPanel::StarGained() {
   if (m_starGrid) m_starGrid->Reposition();
 }
 
-engine::Routine QVCharacterShowPanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
   engine::GameObject* btn = (left ? m_leftTakeBtn : m_rightTakeBtn).Get();
   QVUIItemBaseSlot* slot = (left ? m_leftItemSlot : m_rightItemSlot).Get();
@@ -468,7 +457,7 @@ void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
 
 void QVCharacterShowPanel::LeftTakeFinish() {
   ShowTakeItem(true, m_wearItemId);
-  StartCoroutine(After(0.01f, [this] {
+  StartCoroutine(qvui::After(0.01f, [this] {
     if (m_characterSlotData)
       events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_SORT_SKILL,
                                                                      m_characterSlotData->m_pbCharacter);
@@ -477,7 +466,7 @@ void QVCharacterShowPanel::LeftTakeFinish() {
 
 void QVCharacterShowPanel::RightTakeFinish() {
   ShowTakeItem(false, m_wearItemId);
-  StartCoroutine(After(0.01f, [this] {
+  StartCoroutine(qvui::After(0.01f, [this] {
     if (m_characterSlotData)
       events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_SORT_SKILL,
                                                                      m_characterSlotData->m_pbCharacter);
@@ -591,7 +580,7 @@ void QVCharacterShowPanel::EquipAllSucc() {
     }
     slot->Show(slot->GetItemSerId(), m_characterSlotData->m_pbCharacter, slot->m_slotIndex);
   }
-  StartCoroutine(After(0.15f, [] {
+  StartCoroutine(qvui::After(0.15f, [] {
     events::Messenger::Broadcast(QVMacro::CST_EQUIP_SUCC);
     events::Messenger::Broadcast(QVMacro::CST_CHARACTER_UPDATE_RED_POINT);
   }));

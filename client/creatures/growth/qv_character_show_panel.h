@@ -120,5 +120,4 @@ class QVCharacterShowPanel : public engine::Component {
   // Each costed slot's level when the request went, by slot index.
   std::vector<std::pair<int32_t, int32_t>> m_improveAllFrom;
   engine::Routine StarGained();
-  engine::Routine After(float seconds, std::function<void()> step);
 };

@@ -14,6 +14,8 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -28,8 +30,6 @@ namespace {
 
 constexpr const char* kOwner = "QVCharacterUnLockSkillWindow";
 
-using QVLevelScreens::Bind;
-using QVLevelScreens::Find;
 
 }  // namespace
 
@@ -141,7 +141,7 @@ void QVCharacterUnLockSkillWindow::Awake() {
 
 void QVCharacterUnLockSkillWindow::OnEnable() {
   m_replies
-      .OnDone(ProtocolId::E_STUDY_SKILL_1423, [this] { StartCoroutine(After(0.1f, [this] { MoveOn(true); })); })
+      .OnDone(ProtocolId::E_STUDY_SKILL_1423, [this] { StartCoroutine(qvui::After(0.1f, [this] { MoveOn(true); })); })
       .Listen(this);
 }
 
@@ -197,24 +197,19 @@ void QVCharacterUnLockSkillWindow::Finish() {
   if (back) back();
 }
 
-engine::Routine QVCharacterUnLockSkillWindow::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 // ---- one offer ----
 
 void QVCharacterSkillUnlockSkillItem::Awake() {
   engine::GameObject* go = gameObject();
   m_visualRoot = go->Find("Visual");
-  m_unLockSkill = Find<QVUICharacterReplaceSkillItem>(go, "Visual/UnLockSkill");
-  m_usingSkillGrid = Find<uikit::UIGrid>(go, "Visual/Grid");
+  m_unLockSkill = qvui::Part<QVUICharacterReplaceSkillItem>(go, "Visual/UnLockSkill");
+  m_usingSkillGrid = qvui::Part<uikit::UIGrid>(go, "Visual/Grid");
   m_usingSkillItem = go->Find("Visual/UsingSkillItem");
-  m_questionLabel = Find<uikit::UILabel>(go, "Visual/QuestionLabel");
+  m_questionLabel = qvui::Part<uikit::UILabel>(go, "Visual/QuestionLabel");
   m_confirmBtn = go->Find("Visual/ConfirmBtn");
   m_cancelBtn = go->Find("Visual/CancelBtn");
-  Bind(m_confirmBtn.Get(), [this] { Confirm(); });
-  Bind(m_cancelBtn.Get(), [this] { Cancel(); });
+  qvui::OnClick(m_confirmBtn.Get(), [this] { Confirm(); });
+  qvui::OnClick(m_cancelBtn.Get(), [this] { Cancel(); });
 }
 
 void QVCharacterSkillUnlockSkillItem::Start() { StartCoroutine(PopIn()); }
@@ -310,10 +305,10 @@ engine::GameObject* QVCharacterLevelUpWindow::Create(const protocol::Card& card)
 void QVCharacterLevelUpWindow::Awake() {
   static const char* kRows[6] = {"Hp", "PhysicalDmg", "PhysicalDef", "MagicalDmg", "MagicalDef", "Speed"};
   for (int i = 0; i < 6; ++i) {
-    m_valueLabels[i] = Find<uikit::UILabel>(gameObject(), (std::string(kRows[i]) + "/ValueLabel").c_str());
-    m_addLabels[i] = Find<uikit::UILabel>(gameObject(), (std::string(kRows[i]) + "/AddLabel").c_str());
+    m_valueLabels[i] = qvui::Part<uikit::UILabel>(gameObject(), (std::string(kRows[i]) + "/ValueLabel").c_str());
+    m_addLabels[i] = qvui::Part<uikit::UILabel>(gameObject(), (std::string(kRows[i]) + "/AddLabel").c_str());
   }
-  m_titleLabel = Find<uikit::UILabel>(gameObject(), "TitleLabel");
+  m_titleLabel = qvui::Part<uikit::UILabel>(gameObject(), "TitleLabel");
 }
 
 void QVCharacterLevelUpWindow::Show(const protocol::Card& card) {

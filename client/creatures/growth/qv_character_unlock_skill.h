@@ -83,7 +83,6 @@ class QVCharacterUnLockSkillWindow : public engine::Component {
 
  private:
   QVReplyTable m_replies{"QVCharacterUnLockSkillWindow"};
-  engine::Routine After(float seconds, std::function<void()> step);
   bool m_finished = false;
 };
 

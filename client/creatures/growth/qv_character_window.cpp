@@ -23,6 +23,8 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -39,10 +41,6 @@ constexpr const char* kOwner = "QVCharacterWindow";
 constexpr int32_t kCardsPerTeam = 6;
 
 void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 engine::GameObject* Child(engine::GameObject* root, const char* path) {
   engine::GameObject* go = root->Find(path);
@@ -145,33 +143,33 @@ void QVCharacterWindow::Awake() {
   m_preBtn = go->Find("PreBtn");
   m_nextBtn = go->Find("NextBtn");
 
-  Bind(m_closeBtn.Get(), [this] { CloseWindow(); });
-  Bind(m_recoverSpriteBtn.Get(), [this] { OnRecoverClick(); });
-  Bind(m_transferToggle.Get(), [this] {
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  qvui::OnClick(m_recoverSpriteBtn.Get(), [this] { OnRecoverClick(); });
+  qvui::OnClick(m_transferToggle.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_trasferPanel);
   });
-  Bind(m_improveToggle.Get(), [this] { ShowTab(m_improvePanel); });
-  Bind(m_abilityToggle.Get(), [this] {
+  qvui::OnClick(m_improveToggle.Get(), [this] { ShowTab(m_improvePanel); });
+  qvui::OnClick(m_abilityToggle.Get(), [this] {
     HideExpNode(false);
     ShowTab(m_abilityPanel);
   });
-  Bind(m_skillToggle.Get(), [this] {
+  qvui::OnClick(m_skillToggle.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_skillPanel);
   });
-  Bind(m_breakToggle.Get(), [this] {
+  qvui::OnClick(m_breakToggle.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_breakPanel);
   });
-  Bind(m_resetToggle.Get(), [this] { ShowTab(m_resetPanel); });
-  Bind(m_tupoBtn.Get(), [this] {
+  qvui::OnClick(m_resetToggle.Get(), [this] { ShowTab(m_resetPanel); });
+  qvui::OnClick(m_tupoBtn.Get(), [this] {
     HideExpNode(true);
     ShowTab(m_upgradePanel);
   });
-  Bind(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
-  Bind(m_preBtn.Get(), [this] { ShowPreCharacter(); });
-  Bind(m_nextBtn.Get(), [this] { ShowNextCharacter(); });
+  qvui::OnClick(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
+  qvui::OnClick(m_preBtn.Get(), [this] { ShowPreCharacter(); });
+  qvui::OnClick(m_nextBtn.Get(), [this] { ShowNextCharacter(); });
   MakeLevelPanels();
 }
 
@@ -493,7 +491,7 @@ void QVCharacterWindow::RecoverSequence() {
     if (CardPtr c = mgr->GetPbCharacter(it->second)) team.push_back(std::move(c));
   }
   events::Messenger::Broadcast<QVCharacterDataMgr::CardList>(QVMacro::CST_CHARACTER_RECOVER, team);
-  StartCoroutine(After(0.01f, [this] { SetRecoverLabel(); }));
+  StartCoroutine(qvui::After(0.01f, [this] { SetRecoverLabel(); }));
   if (m_characterShowPanel)
     for (const CardPtr& c : team) m_characterShowPanel->SetStatus(*c);
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
@@ -570,11 +568,6 @@ void QVCharacterWindow::CloseWindow() {
 
 // ---- replies ----
 
-engine::Routine QVCharacterWindow::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 void QVCharacterWindow::DeclareReplies() {
   // Answers other screens refused are theirs to show.
   const auto quiet = [](const QVReplyTable::Frame&) {};
@@ -591,7 +584,7 @@ void QVCharacterWindow::DeclareReplies() {
       .OnDone(ProtocolId::E_PET_RECOVER_1422, [this] { RecoverSequence(); })
       .OnDone(ProtocolId::E_SORT_SKILL_1425,
               [this] {
-                StartCoroutine(After(0.1f, [this] {
+                StartCoroutine(qvui::After(0.1f, [this] {
                   if (m_skillPanel) m_skillPanel->ClearPendingSkillOrder();
                   if (m_sortSkillType == E_CHANGE) {
                     if (m_currCharacterData)
@@ -617,7 +610,7 @@ void QVCharacterWindow::DeclareReplies() {
       // Gold bought (from the star tab's shortfall, say): looked at once the
       // answer's backpack update is in.
       .OnDone(
-          ProtocolId::E_BUY_GOLD_1224, [this] { StartCoroutine(After(0.1f, [this] { DelayGoldSlot(); })); }, quiet);
+          ProtocolId::E_BUY_GOLD_1224, [this] { StartCoroutine(qvui::After(0.1f, [this] { DelayGoldSlot(); })); }, quiet);
   DeclareGrowthReplies();
   // The replies of the tabs' own requests go to their panels; one without its
   // panel shows a refusal and is noted.

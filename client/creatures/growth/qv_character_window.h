@@ -172,7 +172,6 @@ class QVCharacterWindow : public QVUIWindow {
   void CardsIn(const protocol::GetCardsSC& msg);
   void RecoverSequence();
   void SendSkillOrder();
-  engine::Routine After(float seconds, std::function<void()> step);
   engine::Routine OrderGridByHeight();
   engine::Routine ElfMySelftRuning();
   std::vector<engine::Handle<QVCharacterTabPanel>*> Panels();

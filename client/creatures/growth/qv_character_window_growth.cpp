@@ -15,6 +15,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -31,11 +32,11 @@ T* PanelOf(const engine::Handle<QVCharacterTabPanel>& h) {
 }  // namespace
 
 void QVCharacterWindow::DeclareGrowthReplies() {
-  m_replies.OnDone(1404, [this] { StartCoroutine(After(0.1f, [this] { UpgradeBreakSucc(); })); })
+  m_replies.OnDone(1404, [this] { StartCoroutine(qvui::After(0.1f, [this] { UpgradeBreakSucc(); })); })
       .OnDone(1409, [this] { UpgradeQualitySucc(); })
-      .OnDone(1410, [this] { StartCoroutine(After(0.1f, [this] { ResetSucc(); })); })
-      .OnDone(1426, [this] { StartCoroutine(After(0.01f, [this] { DelayCopyAbility(); })); })
-      .OnDone(1427, [this] { StartCoroutine(After(0.1f, [this] { DelayRestoreAbility(); })); });
+      .OnDone(1410, [this] { StartCoroutine(qvui::After(0.1f, [this] { ResetSucc(); })); })
+      .OnDone(1426, [this] { StartCoroutine(qvui::After(0.01f, [this] { DelayCopyAbility(); })); })
+      .OnDone(1427, [this] { StartCoroutine(qvui::After(0.1f, [this] { DelayRestoreAbility(); })); });
 }
 
 void QVCharacterWindow::UpgradeBreakSucc() {

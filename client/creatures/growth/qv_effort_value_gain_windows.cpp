@@ -5,7 +5,6 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
@@ -15,6 +14,7 @@
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -32,20 +32,11 @@ QVPropertyGainWindow* s_propertyGain = nullptr;
 
 // A popup of its own: the layout root at `pos`, scale 1, scaling in.
 template <class T>
-T* OpenPopup(const char* asset, engine::Vector3 pos) {
+T* OpenPopup(const char* asset, engine::Vector3 pos, const char* owner) {
   QVCharacterGrowthKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(asset);
-  if (!tpl) {
-    engine::Debug::LogWarning(std::string("missing popup layout \"") + asset + "\"; nothing opens");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  go->transform().localPosition = pos;
-  go->transform().localScale = engine::Vector3::one();
-  T* w = go->GetComponent<T>();
-  if (!w) w = go->AddComponent<T>();
-  if (engine::GameObject* cam = go->Find("Camera")) QVUIPopupAnimation::Create(cam, nullptr);
+  T* w = qvui::InstantiatePopup<T>(asset, pos, owner);
+  if (!w) return nullptr;
+  if (engine::GameObject* cam = w->gameObject()->Find("Camera")) QVUIPopupAnimation::Create(cam, nullptr);
   return w;
 }
 
@@ -108,7 +99,7 @@ void QVGainItem::Show(const std::string& iconName, const std::vector<std::string
 }
 
 QVGainRoadEnemyWindow* QVGainRoadEnemyWindow::Create() {
-  auto* w = OpenPopup<QVGainRoadEnemyWindow>(kAsset, {0, 3000, 0});
+  auto* w = OpenPopup<QVGainRoadEnemyWindow>(kAsset, {0, 3000, 0}, "QVGainRoadEnemyWindow");
   if (w) w->Show();
   return w;
 }
@@ -136,7 +127,7 @@ void QVGainRoadEnemyWindow::Show() {
 QVForcePropGainWindow* QVForcePropGainWindow::GetInstance() { return s_itemGain; }
 
 QVForcePropGainWindow* QVForcePropGainWindow::Create(int64_t cardId) {
-  auto* w = OpenPopup<QVForcePropGainWindow>(kAsset, {0, 5000, 0});
+  auto* w = OpenPopup<QVForcePropGainWindow>(kAsset, {0, 5000, 0}, "QVForcePropGainWindow");
   if (w) w->Show(cardId);
   return w;
 }
@@ -243,7 +234,7 @@ void QVForcePropGainWindow::Used() {
 QVPropertyGainWindow* QVPropertyGainWindow::GetInstance() { return s_propertyGain; }
 
 QVPropertyGainWindow* QVPropertyGainWindow::Create(const std::vector<protocol::Ability>& abilities) {
-  auto* w = OpenPopup<QVPropertyGainWindow>(kAsset, {0, 3000, 0});
+  auto* w = OpenPopup<QVPropertyGainWindow>(kAsset, {0, 3000, 0}, "QVPropertyGainWindow");
   if (w) w->Show(abilities);
   return w;
 }

@@ -33,10 +33,6 @@ using QVNetworkProtocol::ToInt;
 
 namespace {
 
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void SetText(const engine::Handle<uikit::UILabel>& l, const std::string& text) {
   if (l) l->set_text(text);
 }
@@ -119,9 +115,9 @@ void QVGetCharacterWindow::Awake() {
   m_phyDefLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/PhyDefLabel");
   m_magDefLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/MagDefLabel");
   m_speedLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/SpeedLabel");
-  OnTap(m_closeBtn.Get(), [this] { OnClose(); });
-  OnTap(m_confirmGetBtn.Get(), [this] { OnKeep(); });
-  OnTap(m_cancelGetBtn.Get(), [this] { OnRelease(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { OnClose(); });
+  qvui::OnClick(m_confirmGetBtn.Get(), [this] { OnKeep(); });
+  qvui::OnClick(m_cancelGetBtn.Get(), [this] { OnRelease(); });
   if (m_avatarCollider)
     uikit::UIEventListener::Get(m_avatarCollider.Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
       QVTurnModel(m_superiorAvatar.Get(), d.x);

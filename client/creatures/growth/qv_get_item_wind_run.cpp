@@ -4,7 +4,7 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/creatures/centre/qv_property_common.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"

@@ -8,7 +8,6 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -19,6 +18,7 @@
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -924,15 +924,15 @@ void QVPetStonePanel::Awake() {
       .On<protocol::SetPStoneCS>(ProtocolId::E_INSET_PSTONE_270001,
                                  [this](const protocol::SetPStoneCS& msg) {
                                    m_currSetPStoneSC = msg;
-                                   StartCoroutine(After(0.02f, &QVPetStonePanel::InSetPStone));
+                                   StartCoroutine(qvui::After(0.02f, [this] { InSetPStone(); }));
                                  })
-      .OnDone(ProtocolId::E_SMELT_PSTONE_270002, [this] { StartCoroutine(After(0.02f, &QVPetStonePanel::SmeltSucc)); })
+      .OnDone(ProtocolId::E_SMELT_PSTONE_270002, [this] { StartCoroutine(qvui::After(0.02f, [this] { SmeltSucc(); })); })
       .Always(ProtocolId::E_STRENGTHEN_PSTONE_270003,
               [this] {
                 if (m_strengthenPanel) m_strengthenPanel->m_waiting = false;
               })
       .OnDone(ProtocolId::E_STRENGTHEN_PSTONE_270003,
-              [this] { StartCoroutine(After(0.02f, &QVPetStonePanel::StrengthenSucc)); })
+              [this] { StartCoroutine(qvui::After(0.02f, [this] { StrengthenSucc(); })); })
       .Listen(this);
 }
 
@@ -953,11 +953,6 @@ void QVPetStonePanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
 }
 
 void QVPetStonePanel::AddPowerWindow(int32_t oldPowerValue) { QVCombatPowerUpdateWindow::Create(oldPowerValue, PvePower()); }
-
-engine::Routine QVPetStonePanel::After(float seconds, void (QVPetStonePanel::*step)()) {
-  co_await engine::WaitForSeconds(seconds);
-  (this->*step)();
-}
 
 void QVPetStonePanel::StrengthenSucc() {
   if (m_strengthenPanel) m_strengthenPanel->StrengthenSucc();

@@ -292,5 +292,4 @@ class QVPetStonePanel : public engine::Component {
   void SmeltSucc();
   void StrengthenSucc();
   void ShowTab(engine::GameObject* tab);
-  engine::Routine After(float seconds, void (QVPetStonePanel::*step)());
 };

@@ -17,6 +17,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -83,42 +84,15 @@ std::vector<Cost> Costs(const LvRow& row) {
   return out;
 }
 
-void Shown(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-void Shown(const engine::Handle<engine::GameObject>& go, bool on) { Shown(go.Get(), on); }
-
-uikit::UILabel* LabelAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? go->GetComponent<uikit::UILabel>() : nullptr;
-}
-
-void SetLabel(const engine::Handle<uikit::UILabel>& l, const std::string& text) {
-  if (l) l->set_text(text);
-}
-
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
-
-std::string LevelText(int32_t lv, int32_t max) { return uikit::Format("{0}/{1}", lv, max); }
 
 }  // namespace
 
 void QVPotentialRun::Awake() {
   m_oldFight = PvePower();
   engine::GameObject* r = gameObject();
-  auto child = [r](const char* path) {
-    engine::GameObject* go = r->Find(path);
-    if (!go) engine::Debug::LogWarning(std::string(kOwner) + ": its layout has no \"" + path + "\"");
-    return engine::Handle<engine::GameObject>(go);
-  };
-  auto label = [&](const char* path) {
-    engine::GameObject* go = child(path).Get();
-    return engine::Handle<uikit::UILabel>(go ? go->GetComponent<uikit::UILabel>() : nullptr);
-  };
+  auto child = [r](const char* path) { return qvui::Child(r, path, kOwner); };
+  auto label = [r](const char* path) { return qvui::Part<uikit::UILabel>(r, path, kOwner); };
   m_lvBtn = child("LvBtn");
   m_activeBtn = child("ActiveBtn");
   m_NoLvBtn = child("NoLvBtn");
@@ -127,11 +101,11 @@ void QVPotentialRun::Awake() {
   m_ruleWin = child("RuleWin");
   m_ruleClsoeBtn = child("RuleWin/CloseBtn");
   m_skillTran = child("SkillTran");
-  if (engine::GameObject* costs = child("Costs").Get())
+  if (engine::GameObject* costs = child("Costs"))
     for (engine::GameObject* c : costs->children()) m_itemObjList.emplace_back(c);
-  if (engine::GameObject* groups = child("Descriptions").Get())
+  if (engine::GameObject* groups = child("Descriptions"))
     for (engine::GameObject* g : groups->children()) m_desObjList.emplace_back(g);
-  if (engine::GameObject* icon = child("SkillIcon").Get()) m_skillIcon = icon->GetComponent<uikit::UISprite>();
+  m_skillIcon = qvui::Get<uikit::UISprite>(r, "SkillIcon", kOwner);
   m_skillName = label("SkillName");
   m_skillDes = label("SkillDes");
   m_skillNowShow = label("NowShow");
@@ -142,7 +116,7 @@ void QVPotentialRun::Awake() {
 
 void QVPotentialRun::OnEnable() {
   for (auto& [id, node] : m_DicObj)
-    if (node) Shown(node->Find("Effect"), false);
+    if (node) qvui::Show(node->Find("Effect"), false);
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
       .On<protocol::TalentsSC>(ProtocolId::E_DEVICE_POTENTIA_22003, [this](const protocol::TalentsSC& msg) { TalentsIn(msg); })
       .Listen(this);
@@ -156,10 +130,10 @@ void QVPotentialRun::OnEnable() {
   if (m_NoLvBtn)
     if (engine::GameObject* s = m_NoLvBtn->Find("Sprite"))
       if (auto* sprite = s->GetComponent<uikit::UISprite>()) sprite->SetGray();
-  OnClick(m_lvBtn.Get(), [this] { PressLevelUp(); });
-  OnClick(m_activeBtn.Get(), [this] { PressLevelUp(); });
-  OnClick(m_ruleBtn.Get(), [this] { Shown(m_ruleWin, true); });
-  OnClick(m_ruleClsoeBtn.Get(), [this] { Shown(m_ruleWin, false); });
+  qvui::OnClick(m_lvBtn.Get(), [this] { PressLevelUp(); });
+  qvui::OnClick(m_activeBtn.Get(), [this] { PressLevelUp(); });
+  qvui::OnClick(m_ruleBtn.Get(), [this] { qvui::Show(m_ruleWin, true); });
+  qvui::OnClick(m_ruleClsoeBtn.Get(), [this] { qvui::Show(m_ruleWin, false); });
 }
 
 void QVPotentialRun::OnDisable() {
@@ -197,13 +171,13 @@ void QVPotentialRun::BuildTree() {
         line->SetActive(true);
       }
     }
-    if (auto* l = LabelAt(node, "skillId")) l->set_text(std::to_string(row.m_playerSkillId));
-    if (auto* l = LabelAt(node, "maxLv")) l->set_text(std::to_string(row.m_playerSkillMax));
-    if (auto* l = LabelAt(node, "Lv")) l->set_text(uikit::Localization::Format("ACTIVITY_TITLE_678", row.m_SkillUnlockLv));
+    if (auto* l = qvui::LabelAt(node, "skillId")) l->set_text(std::to_string(row.m_playerSkillId));
+    if (auto* l = qvui::LabelAt(node, "maxLv")) l->set_text(std::to_string(row.m_playerSkillMax));
+    if (auto* l = qvui::LabelAt(node, "Lv")) l->set_text(uikit::Localization::Format("ACTIVITY_TITLE_678", row.m_SkillUnlockLv));
     if (m_DicObj.empty()) m_fristSkillId = row.m_playerSkillId;
-    OnClick(node, [this, node] {
+    qvui::OnClick(node, [this, node] {
       int32_t id = 0;
-      if (auto* l = LabelAt(node, "skillId")) ToNumber(l->text(), id);
+      if (auto* l = qvui::LabelAt(node, "skillId")) ToNumber(l->text(), id);
       if (id != 0) SetSkillRightUI(id);
     });
     m_DicObj[row.m_playerSkillId] = node;
@@ -215,13 +189,13 @@ void QVPotentialRun::BuildTree() {
       box->center = {170, -0.5f * span - 20, 0};
       box->size = {600, span + 100, 1};
     }
-    if (auto* l = LabelAt(content, "Label")) l->height = static_cast<int>(span + 100);
+    if (auto* l = qvui::LabelAt(content, "Label")) l->height = static_cast<int>(span + 100);
   }
   RefreshPoints();
 }
 
 void QVPotentialRun::RefreshPoints() {
-  SetLabel(m_tianFuNum, std::to_string(QVUIDataMgr::Instance()->GetPbItemNum(kTalentPoint)));
+  qvui::SetText(m_tianFuNum, std::to_string(QVUIDataMgr::Instance()->GetPbItemNum(kTalentPoint)));
 }
 
 const protocol::Talent* QVPotentialRun::Record(int32_t skillId) const {
@@ -243,7 +217,7 @@ bool QVPotentialRun::SkillCanActive(int32_t skillId) const {
 bool QVPotentialRun::SkillCanLv(int32_t skillId, int32_t lv) const {
   if (auto it = m_DicObj.find(skillId); it != m_DicObj.end() && it->second) {
     int32_t max = 0;
-    if (auto* l = LabelAt(it->second.Get(), "maxLv")) ToNumber(l->text(), max);
+    if (auto* l = qvui::LabelAt(it->second.Get(), "maxLv")) ToNumber(l->text(), max);
     if (lv >= max) return false;
   }
   const LvRow* row = LevelRow(skillId, lv);
@@ -255,7 +229,7 @@ bool QVPotentialRun::SkillCanLv(int32_t skillId, int32_t lv) const {
 
 void QVPotentialRun::MarkRed(int32_t skillId, bool on) {
   auto it = m_DicObj.find(skillId);
-  if (it != m_DicObj.end() && it->second) Shown(it->second->Find("RedTip"), on);
+  if (it != m_DicObj.end() && it->second) qvui::Show(it->second->Find("RedTip"), on);
   auto held = std::find(m_skillRed.begin(), m_skillRed.end(), skillId);
   if (on && held == m_skillRed.end()) m_skillRed.push_back(skillId);
   if (!on && held != m_skillRed.end()) m_skillRed.erase(held);
@@ -266,8 +240,8 @@ void QVPotentialRun::SetWebData() {
     auto it = m_DicObj.find(t.skillId);
     if (it == m_DicObj.end() || !it->second) continue;
     const SysRow* row = Definition(t.skillId);
-    Shown(it->second->Find("Lock"), false);
-    if (auto* l = LabelAt(it->second.Get(), "Lv")) l->set_text(LevelText(t.grade, row ? row->m_playerSkillMax : 0));
+    qvui::Show(it->second->Find("Lock"), false);
+    if (auto* l = qvui::LabelAt(it->second.Get(), "Lv")) l->set_text(qvui::Fraction(t.grade, row ? row->m_playerSkillMax : 0));
   }
   SetSkillRightUI(m_fristSkillId);
   for (auto& [id, node] : m_DicObj) {
@@ -276,8 +250,8 @@ void QVPotentialRun::SetWebData() {
       if (SkillCanLv(id, t->grade)) MarkRed(id, true);
     } else if (SkillCanActive(id)) {
       const SysRow* row = Definition(id);
-      Shown(node->Find("Lock"), false);
-      if (auto* l = LabelAt(node.Get(), "Lv")) l->set_text(LevelText(0, row ? row->m_playerSkillMax : 0));
+      qvui::Show(node->Find("Lock"), false);
+      if (auto* l = qvui::LabelAt(node.Get(), "Lv")) l->set_text(qvui::Fraction(0, row ? row->m_playerSkillMax : 0));
       MarkRed(id, true);
     }
   }
@@ -294,26 +268,26 @@ void QVPotentialRun::SetSkillRightUI(int32_t skillId) {
     frontLv = row->m_frontSkillLv;
     const int32_t max = row->m_playerSkillMax;
     if (m_skillIcon) m_skillIcon->set_spriteName(std::to_string(skillId));
-    SetLabel(m_skillDes, row->m_playerSkillDescribe);
-    for (auto& g : m_desObjList) Shown(g, false);
-    for (auto& c : m_itemObjList) Shown(c, true);
-    SetLabel(m_skillNowShow, "");
-    SetLabel(m_skillNextShow, "");
-    SetLabel(m_skillActiveShow, "");
-    for (auto* b : {&m_lvBtn, &m_NoLvBtn, &m_activeBtn, &m_noActiveBtn}) Shown(*b, false);
+    qvui::SetText(m_skillDes, row->m_playerSkillDescribe);
+    for (auto& g : m_desObjList) qvui::Show(g, false);
+    for (auto& c : m_itemObjList) qvui::Show(c, true);
+    qvui::SetText(m_skillNowShow, "");
+    qvui::SetText(m_skillNextShow, "");
+    qvui::SetText(m_skillActiveShow, "");
+    for (auto* b : {&m_lvBtn, &m_NoLvBtn, &m_activeBtn, &m_noActiveBtn}) qvui::Show(*b, false);
     auto group = [this](size_t i) {
-      if (i < m_desObjList.size()) Shown(m_desObjList[i], true);
+      if (i < m_desObjList.size()) qvui::Show(m_desObjList[i], true);
     };
     if (record) {
       const int32_t g = record->grade;
-      Shown(SkillCanLv(skillId, g) ? m_lvBtn : m_NoLvBtn, true);
-      SetLabel(m_skillName, row->m_playerSkillName + uikit::Format("({0}/{1})", g, max));
+      qvui::Show(SkillCanLv(skillId, g) ? m_lvBtn : m_NoLvBtn, true);
+      qvui::SetText(m_skillName, row->m_playerSkillName + uikit::Format("({0}/{1})", g, max));
       group(0);
       group(1);
       for (const LvRow& lv : Table().m_PlayerSkillList) {
         if (lv.m_playerSkillId != skillId) continue;
         if (lv.m_playerSkillLv == g) {
-          SetLabel(m_skillNowShow, lv.m_updataDescribe);
+          qvui::SetText(m_skillNowShow, lv.m_updataDescribe);
           const auto costs = Costs(lv);
           if (costs.size() > m_itemObjList.size())
             engine::Debug::LogWarning(std::string(kOwner) + ": talent " + std::to_string(skillId) + " lists " +
@@ -329,7 +303,7 @@ void QVPotentialRun::SetSkillRightUI(int32_t skillId) {
                 if (engine::GameObject* s = icon->Find("UIItemIconSet(Clone)/IconSprite"))
                   if (auto* w = s->GetComponent<uikit::UIWidget>()) w->depth = 3;
               }
-            if (auto* num = LabelAt(cell, "Num")) num->set_text(costs[i].countText);
+            if (auto* num = qvui::LabelAt(cell, "Num")) num->set_text(costs[i].countText);
           }
           // Cells past this level's costs would show an earlier level's item.
           for (size_t i = costs.size(); i < m_itemObjList.size(); ++i) {
@@ -337,28 +311,28 @@ void QVPotentialRun::SetSkillRightUI(int32_t skillId) {
             if (!cell) continue;
             if (engine::GameObject* icon = cell->Find("QVItemIcon"))
               if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->DestroyIconSet();
-            if (auto* num = LabelAt(cell, "Num")) num->set_text("");
+            if (auto* num = qvui::LabelAt(cell, "Num")) num->set_text("");
           }
         } else if (lv.m_playerSkillLv == g + 1) {
-          SetLabel(m_skillNextShow, lv.m_updataDescribe);
+          qvui::SetText(m_skillNextShow, lv.m_updataDescribe);
         }
       }
       if (g == max) {
-        Shown(m_NoLvBtn, true);
-        SetLabel(m_skillNextShow, uikit::Localization::Get("ACTIVITY_TITLE_683"));
+        qvui::Show(m_NoLvBtn, true);
+        qvui::SetText(m_skillNextShow, uikit::Localization::Get("ACTIVITY_TITLE_683"));
         for (auto& c : m_itemObjList)
-          if (auto* num = LabelAt(c.Get(), "Num")) num->set_text("0");
+          if (auto* num = qvui::LabelAt(c.Get(), "Num")) num->set_text("0");
       }
     } else {
-      Shown(SkillCanActive(skillId) ? m_activeBtn : m_noActiveBtn, true);
-      for (auto& c : m_itemObjList) Shown(c, false);
+      qvui::Show(SkillCanActive(skillId) ? m_activeBtn : m_noActiveBtn, true);
+      for (auto& c : m_itemObjList) qvui::Show(c, false);
       group(2);
-      SetLabel(m_skillName, row->m_playerSkillName + uikit::Format("({0}/{1})", 0, max));
-      if (const LvRow* first = LevelRow(skillId, 1)) SetLabel(m_skillActiveShow, first->m_updataDescribe);
+      qvui::SetText(m_skillName, row->m_playerSkillName + uikit::Format("({0}/{1})", 0, max));
+      if (const LvRow* first = LevelRow(skillId, 1)) qvui::SetText(m_skillActiveShow, first->m_updataDescribe);
     }
   }
   if (m_noActiveBtn && m_noActiveBtn->activeSelf())
-    if (auto* tip = LabelAt(m_noActiveBtn.Get(), "Tip")) {
+    if (auto* tip = qvui::LabelAt(m_noActiveBtn.Get(), "Tip")) {
       std::string text = uikit::Localization::Format("ACTIVITY_TITLE_688", unlockLv);
       if (frontId != 0) {
         const SysRow* front = Definition(frontId);
@@ -409,8 +383,8 @@ void QVPotentialRun::ChangeRightUI() {
       g = t->grade;
       has = true;
     } else if (SkillCanActive(id)) {
-      Shown(node->Find("Lock"), false);
-      if (auto* l = LabelAt(node.Get(), "Lv")) l->set_text(LevelText(0, max));
+      qvui::Show(node->Find("Lock"), false);
+      if (auto* l = qvui::LabelAt(node.Get(), "Lv")) l->set_text(qvui::Fraction(0, max));
       MarkRed(id, true);
       g = 1;
       has = true;
@@ -418,7 +392,7 @@ void QVPotentialRun::ChangeRightUI() {
     if (!has) continue;
     if (!SkillCanLv(id, g)) MarkRed(id, false);
     if (id == m_nowSkillId) {
-      if (auto* l = LabelAt(node.Get(), "Lv")) l->set_text(LevelText(g, max));
+      if (auto* l = qvui::LabelAt(node.Get(), "Lv")) l->set_text(qvui::Fraction(g, max));
       if (engine::GameObject* effect = node->Find("Effect")) {
         effect->SetActive(false);
         effect->SetActive(true);

@@ -7,7 +7,6 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -36,8 +35,6 @@ QVEffortValueDataMgr& Effort() { return *QVEffortValueDataMgr::GetInstance(); }
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
 engine::GameObject* FindGo(engine::GameObject* root, const char* path) { return qvui::Child(root, path, kOwner); }
-
-void Bind(engine::GameObject* go, std::function<void()> fn) { qvui::OnClick(go, std::move(fn)); }
 
 void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
@@ -75,7 +72,7 @@ void QVEffortValueItem::Awake() {
   changeDes = FindGo(r, "ChangeDes");
   UnlockDes = FindGo(r, "UnlockDes");
   if (plusBtn) uikit::UIEventListener::Get(plusBtn.Get())->onPress = [this](engine::GameObject*, bool p) { OnLongPressPlusBtn(p); };
-  Bind(lockBtn.Get(), [this] { OnClickLockBtn(); });
+  qvui::OnClick(lockBtn.Get(), [this] { OnClickLockBtn(); });
 }
 
 void QVEffortValueItem::OnEnable() {
@@ -270,11 +267,11 @@ void QVSuperTrainingWindow::Awake() {
   effortValueItemGrid = qvui::Part<uikit::UIGrid>(r, "EffortValueItemGrid", kOwner);
   if (engine::GameObject* points = FindGo(r, "SlotPoints"))
     for (engine::GameObject* p : points->children()) slotPointList.emplace_back(p);
-  Bind(closeBtn.Get(), [this] { OnCloseWindow(); });
-  Bind(resetBtn.Get(), [this] { OnResetEffortValue(); });
-  Bind(propertyGainBtn.Get(), [this] { OnOpenPropertyGainWindow(); });
-  Bind(quickGainBtn.Get(), [this] { OnOpenQuickGainWindow(); });
-  Bind(questBtn.Get(), [this] { OnOpenQuestWindow(); });
+  qvui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
+  qvui::OnClick(resetBtn.Get(), [this] { OnResetEffortValue(); });
+  qvui::OnClick(propertyGainBtn.Get(), [this] { OnOpenPropertyGainWindow(); });
+  qvui::OnClick(quickGainBtn.Get(), [this] { OnOpenQuickGainWindow(); });
+  qvui::OnClick(questBtn.Get(), [this] { OnOpenQuestWindow(); });
   if (QVAppManager::IsApCheck()) SetActive(quickGainBtn, false);
 }
 

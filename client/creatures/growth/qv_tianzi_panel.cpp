@@ -6,7 +6,6 @@
 
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"

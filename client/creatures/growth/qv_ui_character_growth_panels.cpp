@@ -30,10 +30,6 @@ using QVNetworkProtocol::ToInt;
 
 namespace {
 
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
@@ -91,9 +87,9 @@ void QVUICharacterTransferPanel::Awake() {
   m_arrow01 = go->Find("Arrow01");
   m_arrow02 = go->Find("Arrow02");
   if (m_characterWindow) m_evolutionToggleRedPoint = m_characterWindow->gameObject()->Find("Tabs/TransferToggle/RedPoint");
-  OnTap(m_confirmEvolutionBtn.Get(), [this] { EvolutionListen(); });
-  OnTap(m_previewBtn.Get(), [this] { EvolutionPreviewListen(); });
-  OnTap(m_upgradeQualityBtn.Get(), [this] { DoUpgradeQualityEvent(); });
+  qvui::OnClick(m_confirmEvolutionBtn.Get(), [this] { EvolutionListen(); });
+  qvui::OnClick(m_previewBtn.Get(), [this] { EvolutionPreviewListen(); });
+  qvui::OnClick(m_upgradeQualityBtn.Get(), [this] { DoUpgradeQualityEvent(); });
   if (m_avatarCollider)
     uikit::UIEventListener::Get(m_avatarCollider.Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
       AvatarOnDrag(d.x, d.y);
@@ -318,7 +314,7 @@ void QVUICharacterUpgradePanel::Awake() {
   m_beforeLabel = qvui::Part<uikit::UILabel>(go, "BeforeLabel");
   m_afterLabel = qvui::Part<uikit::UILabel>(go, "AfterLabel");
   if (m_characterWindow) m_upgradeQualityToggleRed = m_characterWindow->gameObject()->Find("Tabs/TupoBtn/RedPoint");
-  OnTap(m_breakbtn.Get(), [this] { BreakListen(); });
+  qvui::OnClick(m_breakbtn.Get(), [this] { BreakListen(); });
 }
 
 void QVUICharacterUpgradePanel::OnEnable() {

@@ -32,10 +32,6 @@ namespace {
 
 constexpr const char* kOwner = "QVUICharacterResetPanel";
 
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
 struct StageLook {
@@ -89,21 +85,21 @@ void QVUICharacterResetPanel::Awake() {
   if (m_drawAblityPanel) m_drawAblityPanel->m_characterWindow = m_characterWindow;
   if (m_copyValue) m_copyValue->m_resetPanel = this;
 
-  OnTap(m_resetBtn.Get(), [this] { ResetListen(); });
-  OnTap(m_copyBtn.Get(), [this] {
+  qvui::OnClick(m_resetBtn.Get(), [this] { ResetListen(); });
+  qvui::OnClick(m_copyBtn.Get(), [this] {
     if (m_abilityMode) m_abilityMode->SetActive(false);
     if (!m_copyValue) return;
     m_copyValue->gameObject()->SetActive(true);
     m_copyValue->Show();
   });
-  OnTap(m_questBtn.Get(), [this] {
+  qvui::OnClick(m_questBtn.Get(), [this] {
     if (m_rule) m_rule->SetActive(true);
   });
-  OnTap(m_ruleCloseBtn.Get(), [this] {
+  qvui::OnClick(m_ruleCloseBtn.Get(), [this] {
     if (m_rule) m_rule->SetActive(false);
   });
   for (int32_t type : kChartTypes)
-    if (uikit::UILabel* label = LabelOf(type)) OnTap(label->gameObject(), [this, type] { AddLockAttr(type); });
+    if (uikit::UILabel* label = LabelOf(type)) qvui::OnClick(label->gameObject(), [this, type] { AddLockAttr(type); });
 }
 
 void QVUICharacterResetPanel::OnEnable() {
@@ -320,9 +316,9 @@ void QVCharacterCopyValue::Awake() {
   m_copyMeshMode = go->Find("CopyMode/Chart");
   m_nullCopyState = go->Find("NullCopyState");
   m_copyAbilityLabel = go->Find("CopyAbilityLabel");
-  OnTap(m_closeBtn.Get(), [this] { CloseListen(); });
-  OnTap(m_copyValueBtn.Get(), [this] { CopyListen(); });
-  OnTap(m_restoreValueBtn.Get(), [this] { RestoreListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  qvui::OnClick(m_copyValueBtn.Get(), [this] { CopyListen(); });
+  qvui::OnClick(m_restoreValueBtn.Get(), [this] { RestoreListen(); });
 }
 
 QVCharacterResetValueMgr* QVCharacterCopyValue::CurrChart() const {

@@ -5,7 +5,6 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -141,7 +140,7 @@ void QVUIEquipmentPanel::OnEnable() {
           [this](const QVReplyTable::Frame& rsp) { if (TakePutOn()) QVReplyTable::ShowRefusal(rsp); })
       .OnDone(
           ProtocolId::E_FORGING_EQUIPMENT_1141,
-          [this] { StartCoroutine(After(0.1f, [this] { CompoundEqupmentSuccProc(); })); },
+          [this] { StartCoroutine(qvui::After(0.1f, [this] { CompoundEqupmentSuccProc(); })); },
           [](const QVReplyTable::Frame&) {})
       .Listen(this);
 }
@@ -151,11 +150,6 @@ void QVUIEquipmentPanel::OnDisable() { m_replies.Stop(); }
 void QVUIEquipmentPanel::OnDestroy() {
   OnDisable();
   events::Messenger::RemoveListener<>(QVMacro::CST_BACKPACK_ITEMS_UPDATE, this);
-}
-
-engine::Routine QVUIEquipmentPanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
 }
 
 // ---- modes ----
@@ -301,7 +295,7 @@ void QVUIEquipmentPanel::PutOnSucceeded() {
   slot->Show(slot->m_upgradeCondEquip, slot->m_characterSlotData, pos);
   HidePanel();
   events::Messenger::Broadcast<int32_t>(QVMacro::CST_EQUIP_ONE_SUCC, pos);
-  StartCoroutine(After(0.15f, [this] { DelayToUpdate(); }));
+  StartCoroutine(qvui::After(0.15f, [this] { DelayToUpdate(); }));
 }
 
 void QVUIEquipmentPanel::DelayToUpdate() {

@@ -69,7 +69,6 @@ class QVUIEquipmentPanel : public engine::Component {
   bool TakePutOn();
   void ShowReviewOfSlot(QVCharacterEquipmentSlot* slot);
   void PutOnSucceeded();
-  engine::Routine After(float seconds, std::function<void()> step);
   bool m_waitingPutOn = false;  // a put-on is out: no second one, and only its answer counts
   bool m_hiding = false;
   QVReplyTable m_replies{"QVUIEquipmentPanel"};

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "client/creatures/growth/qv_character_growth_kinds.h"
-#include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
@@ -22,7 +22,8 @@ QVWastageWindow* QVWastageWindow::Last() { return s_last; }
 
 QVWastageWindow* QVWastageWindow::Create(const std::string& title, const std::string& content,
                                          const std::vector<protocol::ItemMsg>& itemList, Callback confirm) {
-  auto* w = growth_ui::InstantiatePopup<QVWastageWindow>(kAsset, {0, 3000, 0});
+  QVCharacterGrowthKinds::Register();
+  auto* w = qvui::InstantiatePopup<QVWastageWindow>(kAsset, {0, 3000, 0}, "QVWastageWindow");
   if (!w) return nullptr;
   w->Show(title, content, itemList, std::move(confirm));
   return w;

@@ -35,10 +35,8 @@ constexpr int32_t E_DOWN_FORMATION_1503 = 1503;
 
 QVDownFormationWindow* QVDownFormationWindow::Create(std::shared_ptr<protocol::Card> card) {
   QVCreatureWidgetKinds::Register();
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVDownFormationWindow");
+  engine::GameObject* go = qvui::InstantiateUnder(kAsset, "QVDownFormationWindow", nullptr);
   if (!go) return nullptr;
-  go->transform().localPosition = {0, 0, 0};
-  go->transform().localScale = engine::Vector3::one();
   auto* window = go->GetComponent<QVDownFormationWindow>();
   if (!window) {
     engine::Debug::LogError("QVDownFormationWindow: the asset has no window component");

@@ -12,6 +12,7 @@
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr const char* kOwner = "QVFunCollectWin";
 const engine::Vector3 kTabRedDot{18, 35, 0};
-
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
@@ -116,7 +113,7 @@ void QVFunCollectWin::OnEnable() {
 void QVFunCollectWin::OnDisable() { events::Messenger::RemoveListener<int>(QVMacro::CST_FUNCTION_COLLECT_TYPE, this); }
 
 void QVFunCollectWin::Start() {
-  OnClick(CloseBtn.Get(), [this] { Close(); });
+  qvui::OnClick(CloseBtn.Get(), [this] { Close(); });
   if (FuntionRoot) {
     engine::GameObject* panel = QVScreens::Get().CreateHubPage(QVScreens::HubPage::Character, FuntionRoot.Get());
     if (!panel) panel = qvui::InstantiateAsset(kCharacterPanelAsset, kOwner, FuntionRoot.Get());
@@ -238,8 +235,8 @@ void QVGetBadgeWindow::Awake() {
   m_closeBtn = r->Find("Camera/CloseBtn");
   if (engine::GameObject* g = r->Find("Camera/BadgeIcon")) m_badgeIcon = g->GetComponent<uikit::UITexture>();
   if (engine::GameObject* g = r->Find("Camera/NameLabel")) m_nameLabel = g->GetComponent<uikit::UILabel>();
-  OnClick(m_checkBtn.Get(), [this] { Check(); });
-  OnClick(m_closeBtn.Get(), [this] { CloseBtn(); });
+  qvui::OnClick(m_checkBtn.Get(), [this] { Check(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseBtn(); });
 }
 
 void QVGetBadgeWindow::Start() {

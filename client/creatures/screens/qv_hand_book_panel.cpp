@@ -21,9 +21,6 @@
 
 namespace {
 
-void Click(engine::GameObject* go, std::function<void()> f) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [f = std::move(f)](engine::GameObject*) { f(); };
-}
 void Collider(engine::GameObject* go, bool on) {
   if (auto* box = go ? go->GetComponent<uikit::BoxCollider>() : nullptr) box->set_enabled(on);
 }
@@ -53,9 +50,9 @@ void QVHandBookPanel::Awake() {
   itemGrid = qvui::Get<uikit::UIGrid>(self, "RewardPanel/ItemGrid");
   if (!m_RewardBtn || !m_RewardPanel || !m_ReceiveRewardBtn || !m_PetGrid || !m_PetItem || !itemGrid)
     engine::Debug::LogError("QVHandBookPanel: the panel lacks some of its widgets");
-  Click(m_RewardBtn.Get(), [this] { OnClickReward(); });
-  Click(m_BgBtn.Get(), [this] { OnClickCloseReward(); });
-  Click(m_ReceiveRewardBtn.Get(), [this] { OnClickReceive(); });
+  qvui::OnClick(m_RewardBtn.Get(), [this] { OnClickReward(); });
+  qvui::OnClick(m_BgBtn.Get(), [this] { OnClickCloseReward(); });
+  qvui::OnClick(m_ReceiveRewardBtn.Get(), [this] { OnClickReceive(); });
 }
 
 void QVHandBookPanel::OnDestroy() {

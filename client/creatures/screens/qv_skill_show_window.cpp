@@ -31,10 +31,8 @@ void RegisterKinds() { QVCreatureWidgetKinds::Register(); }
 
 QVSkillShowItem* QVSkillShowItem::Create(engine::GameObject* parent, int32_t skillId, bool isStudy, int32_t unlockLv) {
   RegisterKinds();
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVSkillShowItem", parent);
+  engine::GameObject* go = qvui::InstantiateUnder(kAsset, "QVSkillShowItem", parent);
   if (!go) return nullptr;
-  go->transform().localPosition = engine::Vector3{};
-  go->transform().localScale = engine::Vector3::one();
   auto* item = go->GetComponent<QVSkillShowItem>();
   if (!item) item = go->AddComponent<QVSkillShowItem>();
   item->Show(skillId, isStudy, unlockLv);

@@ -34,10 +34,6 @@ void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& tex
   if (label) label->set_text(text);
 }
 
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
 // A row made from `tpl` under `grid`, placed at the grid's origin and shown.
 QVUICharacterAbilityItem* MakeRow(engine::GameObject* tpl, engine::GameObject* grid) {
   engine::GameObject* go = engine::Instantiate(tpl, grid);
@@ -81,7 +77,7 @@ void QVCharacterAbilityDetail::Awake() {
   m_grid = Part<uikit::UIGrid>(gameObject(), "Grid");
   m_attrItem = gameObject()->Find("AttrItem");
   m_bgCollider = gameObject()->Find("Bg");
-  OnTap(m_bgCollider.Get(), [this] { Hide(); });
+  qvui::OnClick(m_bgCollider.Get(), [this] { Hide(); });
 }
 
 void QVCharacterAbilityDetail::Hide() { gameObject()->SetActive(false); }
@@ -155,12 +151,12 @@ void QVUICharacterAbilityPanel::Awake() {
   m_PropetyQuestBtn = go->Find("PropertyQuestBtn");
   if (!m_attrGrid || !m_attrItem) engine::Debug::LogError(std::string(kOwner) + ": its layout lacks the stat grid or row");
 
-  OnTap(m_abilityQuestBtn.Get(), [this] {
+  qvui::OnClick(m_abilityQuestBtn.Get(), [this] {
     if (m_characterWindow && m_characterWindow->m_currCharacterData && m_characterWindow->m_currCharacterData->m_pbCharacter)
       QVCharacterShowAbilityWindow::Create(*m_characterWindow->m_currCharacterData->m_pbCharacter);
   });
-  OnTap(m_CharacterSetQuestBtn.Get(), [] { QVCharacterSetShowWindow::Create(); });
-  OnTap(m_PropetyQuestBtn.Get(), [] { QVPropetyShowWindow::Create(); });
+  qvui::OnClick(m_CharacterSetQuestBtn.Get(), [] { QVCharacterSetShowWindow::Create(); });
+  qvui::OnClick(m_PropetyQuestBtn.Get(), [] { QVPropetyShowWindow::Create(); });
   events::Messenger::AddListener<>(QVMacro::CST_EQUIP_SUCC, this, [this] { UpdateAbility(); });
 }
 

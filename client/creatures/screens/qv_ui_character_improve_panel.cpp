@@ -13,6 +13,7 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr const char* kOwner = "QVUICharacterImprovePanel";
 
-using QVLevelScreens::Bind;
-using QVLevelScreens::Find;
 
 // An effect under `parent`; a missing asset stands as an empty object of its name.
 engine::GameObject* MakeEffect(const char* asset, engine::GameObject* parent, engine::Vector3 pos) {
@@ -47,26 +46,26 @@ void QVUICharacterImprovePanel::Awake() {
   engine::GameObject* go = gameObject();
   // The contents are their own layout, under the window's slot.
   QVLevelScreens::BuildContents(go, kAsset, "ListScroll", kOwner);
-  m_listGrid = Find<uikit::UIGrid>(go, "ListScroll/Grid");
-  m_dragPanelCS = Find<uikit::UIPanel>(go, "ListScroll");
+  m_listGrid = qvui::Part<uikit::UIGrid>(go, "ListScroll/Grid");
+  m_dragPanelCS = qvui::Part<uikit::UIPanel>(go, "ListScroll");
   m_improveBtn = go->Find("ImproveBtn");
-  m_expSlider = Find<uikit::UIProgressBar>(go, "ExpSlider");
-  m_expLabel = Find<uikit::UILabel>(go, "ExpLabel");
-  m_currLvLabel = Find<uikit::UILabel>(go, "CurrLvLabel");
-  m_reachLvLabel = Find<uikit::UILabel>(go, "ReachLvLabel");
+  m_expSlider = qvui::Part<uikit::UIProgressBar>(go, "ExpSlider");
+  m_expLabel = qvui::Part<uikit::UILabel>(go, "ExpLabel");
+  m_currLvLabel = qvui::Part<uikit::UILabel>(go, "CurrLvLabel");
+  m_reachLvLabel = qvui::Part<uikit::UILabel>(go, "ReachLvLabel");
   m_improveConfirmPanel = go->Find("ConfirmPanel");
-  m_improveConfirmGrid = Find<uikit::UIGrid>(go, "ConfirmPanel/Grid");
+  m_improveConfirmGrid = qvui::Part<uikit::UIGrid>(go, "ConfirmPanel/Grid");
   m_improveConfirmBtn = go->Find("ConfirmPanel/ConfirmBtn");
   m_improveCancelBtn = go->Find("ConfirmPanel/CancelBtn");
   m_sortMethodBtn = go->Find("SortMethodBtn");
   m_sortBtnListParent = go->Find("SortBtnListParent");
-  m_whiteToggle = Find<uikit::UIToggle>(go, "WhiteToggle");
-  m_greenToggle = Find<uikit::UIToggle>(go, "GreenToggle");
-  m_blueToggle = Find<uikit::UIToggle>(go, "BlueToggle");
-  Bind(m_improveBtn.Get(), [this] { OpenImproveConfirmPanel(); });
-  Bind(m_improveConfirmBtn.Get(), [this] { DoImproveEvent(); });
-  Bind(m_improveCancelBtn.Get(), [this] { CloseImproveConfirmPanel(); });
-  Bind(m_sortMethodBtn.Get(), [this] {
+  m_whiteToggle = qvui::Part<uikit::UIToggle>(go, "WhiteToggle");
+  m_greenToggle = qvui::Part<uikit::UIToggle>(go, "GreenToggle");
+  m_blueToggle = qvui::Part<uikit::UIToggle>(go, "BlueToggle");
+  qvui::OnClick(m_improveBtn.Get(), [this] { OpenImproveConfirmPanel(); });
+  qvui::OnClick(m_improveConfirmBtn.Get(), [this] { DoImproveEvent(); });
+  qvui::OnClick(m_improveCancelBtn.Get(), [this] { CloseImproveConfirmPanel(); });
+  qvui::OnClick(m_sortMethodBtn.Get(), [this] {
     if (m_sorBtnListCS) m_sorBtnListCS->OnFoldEvent();
   });
   for (auto* t : {&m_whiteToggle, &m_greenToggle, &m_blueToggle})
@@ -389,7 +388,7 @@ void QVUICharacterImprovePanel::FlyingEffectMoveFinished(engine::GameObject* eff
   hit->transform().SetLocalEulerAngles(engine::Vector3{-90, 0, 0});
   hit->transform().localScale = engine::Vector3{65, 65, 65};
   QVGOKillSelf::Create(hit, 2);
-  StartCoroutine(After(0.02f, [this] { DelayToUpdateLv(); }));
+  StartCoroutine(qvui::After(0.02f, [this] { DelayToUpdateLv(); }));
 }
 
 void QVUICharacterImprovePanel::DelayToUpdateLv() {
@@ -411,11 +410,6 @@ void QVUICharacterImprovePanel::DelayToUpdateLv() {
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   QVCombatPowerUpdateWindow::Create(mgr->GetCombatPowerValue(m_oldAbility, card), mgr->GetCombatPowerValue(m_newAbility, card));
   QVLockScreenWindow::Hide();
-}
-
-engine::Routine QVUICharacterImprovePanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
 }
 
 // ---- stat-gain summary ----
@@ -462,20 +456,20 @@ QVUICharacterImproveSuccPanel* QVUICharacterImproveSuccPanel::Create(engine::Gam
 
 void QVUICharacterImproveSuccPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_itemsGrid = Find<uikit::UIGrid>(go, "ItemsGrid");
-  m_oldCombatPowerLabel = Find<uikit::UILabel>(go, "OldCombatPowerLabel");
-  m_newCombatPowerLabel = Find<uikit::UILabel>(go, "NewCombatPowerLabel");
+  m_itemsGrid = qvui::Part<uikit::UIGrid>(go, "ItemsGrid");
+  m_oldCombatPowerLabel = qvui::Part<uikit::UILabel>(go, "OldCombatPowerLabel");
+  m_newCombatPowerLabel = qvui::Part<uikit::UILabel>(go, "NewCombatPowerLabel");
   m_bgCollider = go->Find("BgCollider");
   m_closeBtn = go->Find("CloseBtn");
   m_attrItemPrefab = go->Find("AttrItem");
-  Bind(m_bgCollider.Get(), [this] { HidePanel(); });
-  Bind(m_closeBtn.Get(), [this] { HidePanel(); });
+  qvui::OnClick(m_bgCollider.Get(), [this] { HidePanel(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { HidePanel(); });
   if (m_attrItemPrefab && m_itemsGrid) {
     for (const AttrRow& r : kAttrRows) {
       engine::GameObject* row = engine::Instantiate(m_attrItemPrefab.Get(), m_itemsGrid->gameObject());
       row->transform().localPosition = engine::Vector3{};
       row->SetActive(true);
-      if (auto* name = Find<uikit::UILabel>(row, "NameLabel").Get()) name->set_text(uikit::Localization::Get(r.key));
+      if (auto* name = qvui::Part<uikit::UILabel>(row, "NameLabel").Get()) name->set_text(uikit::Localization::Get(r.key));
       m_attrItemList.emplace_back(row);
     }
     m_itemsGrid->Reposition();
@@ -489,7 +483,7 @@ void QVUICharacterImproveSuccPanel::Show(const QVCharacterAbility& oldOne, const
   if (m_oldCombatPowerLabel) m_oldCombatPowerLabel->set_text(std::to_string(mgr->GetCombatPowerValue(oldOne, card)));
   if (m_newCombatPowerLabel) m_newCombatPowerLabel->set_text(std::to_string(mgr->GetCombatPowerValue(newOne, card)));
   for (size_t i = 0; i < m_attrItemList.size() && i < 12; ++i) {
-    auto* value = m_attrItemList[i] ? Find<uikit::UILabel>(m_attrItemList[i].Get(), "ValueLabel").Get() : nullptr;
+    auto* value = m_attrItemList[i] ? qvui::Part<uikit::UILabel>(m_attrItemList[i].Get(), "ValueLabel").Get() : nullptr;
     if (!value) continue;
     const float o = AttrValue(oldOne, static_cast<int>(i));
     const float n = AttrValue(newOne, static_cast<int>(i));

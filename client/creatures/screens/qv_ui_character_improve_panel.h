@@ -80,7 +80,6 @@ class QVUICharacterImprovePanel : public QVCharacterTabPanel, public QVUICharact
   engine::Routine LevelUpAnimation(int gained);
   void FlyingEffectMoveFinished(engine::GameObject* effect);
   void DelayToUpdateLv();
-  engine::Routine After(float seconds, std::function<void()> step);
 };
 
 class QVUICharacterImproveSuccPanel : public engine::Component {

@@ -20,6 +20,8 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -33,8 +35,6 @@ namespace {
 
 constexpr const char* kOwner = "QVUICharacterSkillPanel";
 
-using QVLevelScreens::Bind;
-using QVLevelScreens::Find;
 
 const LocalDataProto::QVLocalActiveSkillInfo* SkillInfo(int32_t id) {
   const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(id);
@@ -99,15 +99,15 @@ float QVSkillText::PpFraction(int32_t pp, int32_t maxPp) {
 }
 
 void QVSkillFace::Find(engine::GameObject* root) {
-  classIcon = ::Find<uikit::UISprite>(root, "ClassIcon");
-  elementBg = ::Find<uikit::UISprite>(root, "ElementBg");
-  name = ::Find<uikit::UILabel>(root, "NameLabel");
-  elementLabel = ::Find<uikit::UILabel>(root, "ElementLabel");
-  power = ::Find<uikit::UILabel>(root, "PowerLabel");
-  accuracy = ::Find<uikit::UILabel>(root, "AccuracyLabel");
-  pp = ::Find<uikit::UILabel>(root, "PpLabel");
-  desc = ::Find<uikit::UILabel>(root, "DescLabel");
-  ppBar = ::Find<uikit::UIProgressBar>(root, "PpBar");
+  classIcon = qvui::Part<uikit::UISprite>(root, "ClassIcon");
+  elementBg = qvui::Part<uikit::UISprite>(root, "ElementBg");
+  name = qvui::Part<uikit::UILabel>(root, "NameLabel");
+  elementLabel = qvui::Part<uikit::UILabel>(root, "ElementLabel");
+  power = qvui::Part<uikit::UILabel>(root, "PowerLabel");
+  accuracy = qvui::Part<uikit::UILabel>(root, "AccuracyLabel");
+  pp = qvui::Part<uikit::UILabel>(root, "PpLabel");
+  desc = qvui::Part<uikit::UILabel>(root, "DescLabel");
+  ppBar = qvui::Part<uikit::UIProgressBar>(root, "PpBar");
 }
 
 void QVSkillFace::Fill(const LocalDataProto::QVLocalActiveSkillInfo& info, std::optional<int32_t> current,
@@ -134,10 +134,10 @@ void QVUICharacterSkillItem::Awake() {
   m_unlockState = go->Find("Unlocked");
   m_lockState = go->Find("Locked");
   m_face.Find(m_unlockState.Get());
-  m_lockNameLabel = Find<uikit::UILabel>(go, "Locked/NameLabel");
-  m_unlockLabel = Find<uikit::UILabel>(go, "Locked/UnlockLabel");
+  m_lockNameLabel = qvui::Part<uikit::UILabel>(go, "Locked/NameLabel");
+  m_unlockLabel = qvui::Part<uikit::UILabel>(go, "Locked/UnlockLabel");
   m_questBtn = go->Find("QuestBtn");
-  Bind(m_questBtn.Get(), [this] { QuestListen(); });
+  qvui::OnClick(m_questBtn.Get(), [this] { QuestListen(); });
   for (engine::GameObject* p = go->parent(); p; p = p->parent())
     if (auto* w = p->GetComponent<QVCharacterWindow>()) {
       characterWindow = w;
@@ -230,10 +230,10 @@ void QVUICharacterGrowSkillItem::Awake() {
   m_growSprite = go->Find("Unlocked/GrowSprite");
   m_studyBtn = go->Find("Unlocked/StudyBtn");
   m_getBtn = go->Find("Unlocked/GetBtn");
-  m_unlockLabel = Find<uikit::UILabel>(go, "Locked/UnlockLabel");
-  m_lockNameLabel = Find<uikit::UILabel>(go, "Locked/NameLabel");
-  Bind(m_studyBtn.Get(), [this] { StudyBtnListen(); });
-  Bind(m_getBtn.Get(), [this] { GetListen(); });
+  m_unlockLabel = qvui::Part<uikit::UILabel>(go, "Locked/UnlockLabel");
+  m_lockNameLabel = qvui::Part<uikit::UILabel>(go, "Locked/NameLabel");
+  qvui::OnClick(m_studyBtn.Get(), [this] { StudyBtnListen(); });
+  qvui::OnClick(m_getBtn.Get(), [this] { GetListen(); });
   for (engine::GameObject* p = go->parent(); p; p = p->parent()) {
     if (!m_recallPanel) m_recallPanel = p->GetComponent<QVCharacterRecallPanel>();
     if (auto* s = p->GetComponent<QVUICharacterSkillPanel>()) {
@@ -305,7 +305,7 @@ void QVUICharacterGrowSkillItem::GetListen() {
 void QVUICharacterReplaceSkillItem::Awake() {
   m_face.Find(gameObject());
   m_selected = gameObject()->Find("Selected");
-  if (engine::GameObject* q = gameObject()->Find("QuestBtn")) Bind(q, [this] { ShowDescription(m_skillId); });
+  if (engine::GameObject* q = gameObject()->Find("QuestBtn")) qvui::OnClick(q, [this] { ShowDescription(m_skillId); });
   for (engine::GameObject* p = gameObject()->parent(); p; p = p->parent()) {
     if (!m_unLockSkillItem) m_unLockSkillItem = p->GetComponent<QVCharacterSkillUnlockSkillItem>();
     if (!m_replacePanel && p->GetComponent<QVUICharacterReplacePanel>()) m_replacePanel = p;
@@ -371,12 +371,12 @@ void QVUICharacterReplaceSkillItem::OnClick() {
 void QVUICharacterReplacePanel::Awake() {
   engine::GameObject* go = gameObject();
   m_usingSkillItem = go->Find("UsingSkillItem");
-  m_usingSkillNode = Find<uikit::UIGrid>(go, "Grid");
-  m_replaceLabel = Find<uikit::UILabel>(go, "ReplaceLabel");
+  m_usingSkillNode = qvui::Part<uikit::UIGrid>(go, "Grid");
+  m_replaceLabel = qvui::Part<uikit::UILabel>(go, "ReplaceLabel");
   m_closeBtn = go->Find("CloseBtn");
   m_replaceBtn = go->Find("ReplaceBtn");
-  Bind(m_closeBtn.Get(), [this] { CloseListen(); });
-  Bind(m_replaceBtn.Get(), [this] { ReplaceListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  qvui::OnClick(m_replaceBtn.Get(), [this] { ReplaceListen(); });
   for (engine::GameObject* p = go->parent(); p && !m_skillPanel; p = p->parent())
     m_skillPanel = p->GetComponent<QVUICharacterSkillPanel>();
 }
@@ -434,24 +434,24 @@ void QVUICharacterSkillPanel::Awake() {
   engine::GameObject* go = gameObject();
   // The contents are their own layout, under the window's slot.
   QVLevelScreens::BuildContents(go, kAsset, "SkillItemGrid", kOwner);
-  m_skillItemGrid = Find<uikit::UIGrid>(go, "SkillItemGrid");
+  m_skillItemGrid = qvui::Part<uikit::UIGrid>(go, "SkillItemGrid");
   m_skillItem = go->Find("SkillItem");
   m_growSkillItem = go->Find("GrowSkillItem");
   m_reviewBtn = go->Find("ReviewBtn");
   m_studyBtn = go->Find("StudyBtn");
   m_recallBtn = go->Find("RecallBtn");
   m_redPoint = go->Find("RedPoint");
-  m_bookIcon = Find<uikit::UISprite>(go, "BookIcon");
-  m_bookCountLabel = Find<uikit::UILabel>(go, "BookCountLabel");
+  m_bookIcon = qvui::Part<uikit::UISprite>(go, "BookIcon");
+  m_bookCountLabel = qvui::Part<uikit::UILabel>(go, "BookCountLabel");
   m_studyPanel = go->Find("StudyPanel");
   m_studyBoxSkillPanel = go->Find("StudyPanel/ScrollView");
-  m_studyScroll = Find<uikit::UIPanel>(go, "StudyPanel/ScrollView");
-  m_studyWrap = Find<uikit::UIWrapContent>(go, "StudyPanel/ScrollView/Wrap");
+  m_studyScroll = qvui::Part<uikit::UIPanel>(go, "StudyPanel/ScrollView");
+  m_studyWrap = qvui::Part<uikit::UIWrapContent>(go, "StudyPanel/ScrollView/Wrap");
   m_studyBoxNull = go->Find("StudyPanel/EmptyLabel");
   m_closeStudyBtn = go->Find("StudyPanel/CloseStudyBtn");
   m_studyPanelNull = go->Find("RecallPanel/GrowNull");
-  m_recallSkillPanel = Find<QVCharacterRecallPanel>(go, "RecallPanel");
-  m_replaceSkillPanel = Find<QVUICharacterReplacePanel>(go, "ReplacePanel");
+  m_recallSkillPanel = qvui::Part<QVCharacterRecallPanel>(go, "RecallPanel");
+  m_replaceSkillPanel = qvui::Part<QVUICharacterReplacePanel>(go, "ReplacePanel");
   if (m_recallSkillPanel) m_recallSkillPanel->m_skillPanel = this;
   if (m_replaceSkillPanel) m_replaceSkillPanel->m_skillPanel = this;
   if (m_studyScroll) {
@@ -459,10 +459,10 @@ void QVUICharacterSkillPanel::Awake() {
     m_studyRestOffset = m_studyScroll->clipOffset;
   }
   if (m_reviewBtn) m_reviewBtn->SetActive(true);
-  Bind(m_reviewBtn.Get(), [this] { GoReviewAction(); });
-  Bind(m_studyBtn.Get(), [this] { StudySkillListen(); });
-  Bind(m_closeStudyBtn.Get(), [this] { CloseStudyListen(); });
-  Bind(m_recallBtn.Get(), [this] { RecallListen(); });
+  qvui::OnClick(m_reviewBtn.Get(), [this] { GoReviewAction(); });
+  qvui::OnClick(m_studyBtn.Get(), [this] { StudySkillListen(); });
+  qvui::OnClick(m_closeStudyBtn.Get(), [this] { CloseStudyListen(); });
+  qvui::OnClick(m_recallBtn.Get(), [this] { RecallListen(); });
   if (m_bookIcon) m_bookIcon->set_spriteName(std::to_string(kSkillBook));
   UpdateSkillBookInfo();
 }
@@ -475,7 +475,7 @@ void QVUICharacterSkillPanel::OnEnable() {
           ProtocolId::E_UPDATE_BACKPACK_7002,
           [this] {
             UpdateSkillBookInfo();
-            StartCoroutine(After(0.3f, [this] { CheckRedPoint(); }));
+            StartCoroutine(qvui::After(0.3f, [this] { CheckRedPoint(); }));
           },
           [](const QVReplyTable::Frame&) {})
       .Listen(this);
@@ -590,7 +590,7 @@ void QVUICharacterSkillPanel::CloseStudyListen() {
 }
 
 void QVUICharacterSkillPanel::_DelayOpenStudyBox() {
-  StartCoroutine(After(0.001f, [this] { StudySkillListen(); }));
+  StartCoroutine(qvui::After(0.001f, [this] { StudySkillListen(); }));
 }
 
 void QVUICharacterSkillPanel::RecallListen() {
@@ -666,7 +666,7 @@ void QVUICharacterSkillPanel::Studied() {
   QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("REPLACE_SUCC"));
   // The offers window refreshes its own way.
   if (QVCharacterUnLockSkillWindow::GetInstance()) return;
-  StartCoroutine(After(0.1f, [this] {
+  StartCoroutine(qvui::After(0.1f, [this] {
     if (m_replaceSkillPanel) {
       m_replaceSkillPanel->m_replaceSkillId = 0;
       m_replaceSkillPanel->gameObject()->SetActive(false);
@@ -684,11 +684,6 @@ void QVUICharacterSkillPanel::Studied() {
   }));
 }
 
-engine::Routine QVUICharacterSkillPanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
-}
-
 // ---- recall ----
 
 void QVCharacterRecallPanel::Awake() {
@@ -696,13 +691,13 @@ void QVCharacterRecallPanel::Awake() {
   m_recallSkillItem = go->Find("RecallSkillItem");
   m_unlockSkillItem = go->Find("UnlockSkillItem");
   m_skillItemNode = go->Find("ScrollView/Node");
-  m_recallScroll = Find<uikit::UIPanel>(go, "ScrollView");
+  m_recallScroll = qvui::Part<uikit::UIPanel>(go, "ScrollView");
   m_closeBtn = go->Find("CloseBtn");
   if (m_recallScroll) {
     m_panelPos = m_recallScroll->transform().localPosition;
     m_offset = m_recallScroll->clipOffset;
   }
-  Bind(m_closeBtn.Get(), [this] { CloseListen(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
 }
 
 void QVCharacterRecallPanel::Show(const protocol::Card& card) {
@@ -747,7 +742,7 @@ void QVCharacterRecallPanel::CloseListen() {
 void QVCharacterRecallSkillItem::Awake() {
   m_face.Find(gameObject());
   m_recallBtn = gameObject()->Find("RecallBtn");
-  Bind(m_recallBtn.Get(), [this] { RecallListen(); });
+  qvui::OnClick(m_recallBtn.Get(), [this] { RecallListen(); });
 }
 
 void QVCharacterRecallSkillItem::Show(int32_t skillId) {

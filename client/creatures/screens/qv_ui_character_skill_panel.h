@@ -213,7 +213,6 @@ class QVUICharacterSkillPanel : public QVCharacterTabPanel {
  private:
   void BuildStudyBox();
   void FillStudyRow(engine::GameObject* row, int index);
-  engine::Routine After(float seconds, std::function<void()> step);
   QVReplyTable m_replies{"QVUICharacterSkillPanel"};
 };
 

@@ -19,6 +19,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -30,10 +31,6 @@ using QVNetworkProtocol::ToInt;
 namespace {
 
 constexpr const char* kOwner = "QVUICharacterUseExpPanel";
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 std::string ExpText(int32_t exp, int32_t need) { return std::to_string(exp) + "/" + std::to_string(need); }
 
@@ -64,8 +61,8 @@ void QVUICharacterUseExpPanel::Awake() {
   m_nextLvLabel = qvui::Part<uikit::UILabel>(go, "NextLvLabel", kOwner);
   m_currExpLabel = qvui::Part<uikit::UILabel>(go, "CurrExpLabel", kOwner);
   m_expSlider = qvui::Part<uikit::UIProgressBar>(go, "ExpSlider", kOwner);
-  Bind(m_finishedBtn.Get(), [this] { FinishedProc(); });
-  Bind(m_closeBtn.Get(), [this] { HidePanel(); });
+  qvui::OnClick(m_finishedBtn.Get(), [this] { FinishedProc(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { HidePanel(); });
   if (m_closeBtn) m_closeBtn->SetActive(false);
 }
 
@@ -219,8 +216,8 @@ void QVUICharacterUseExpPanel::Eaten() {
   auto item = m_currCharacterSlotData;
   const int32_t oldLv = m_cardOldLv;
   if (!window || !item) return;
-  window->StartCoroutine(After(0.1f, [item] { AfterEat(item); }));
-  window->StartCoroutine(After(0.1f, [item, oldLv] {
+  window->StartCoroutine(qvui::After(0.1f, [item] { AfterEat(item); }));
+  window->StartCoroutine(qvui::After(0.1f, [item, oldLv] {
     if (item->m_pbCharacter) QVCharacterUnLockSkillData::GetInstance()->IsUnLockSkill(oldLv, *item->m_pbCharacter, nullptr);
   }));
 }
@@ -253,11 +250,6 @@ void QVUICharacterUseExpPanel::RecheckRedPoints(const protocol::Card& card) {
 void QVUICharacterUseExpPanel::DelayUnLockSkill() {
   if (m_currCharacterSlotData && m_currCharacterSlotData->m_pbCharacter)
     QVCharacterUnLockSkillData::GetInstance()->IsUnLockSkill(m_cardOldLv, *m_currCharacterSlotData->m_pbCharacter, nullptr);
-}
-
-engine::Routine QVUICharacterUseExpPanel::After(float seconds, std::function<void()> step) {
-  co_await engine::WaitForSeconds(seconds);
-  step();
 }
 
 void QVUICharacterUseExpPanel::RestorePreview() {

@@ -77,7 +77,6 @@ class QVUICharacterUseExpPanel : public engine::Component {
   // The server took the potions.
   void Eaten();
   engine::Routine SlideShowPanelBar();
-  engine::Routine After(float seconds, std::function<void()> step);
 
   QVReplyTable m_replies{"QVUICharacterUseExpPanel"};
   bool m_previewPending = false;

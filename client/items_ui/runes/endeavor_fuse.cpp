@@ -4,6 +4,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/localization.h"
 
 using namespace endeavor_ui;
@@ -35,20 +36,20 @@ int32_t EndeavorHeldAmount(int32_t itemId) {
 
 void UIFusePanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_AddTargerBtn = Child(r, "AddTargetBtn");
-  m_AddSprite = Child(r, "AddTargetBtn/add");
-  m_FuseBtn = Child(r, "FuseBtn");
-  m_TargetItemPos = Child(r, "TargetPos");
-  m_Grid = Child(r, "BottomPart/CostGrid");
-  m_BottomPart = Child(r, "BottomPart");
-  m_NullTips = Child(r, "NullTips");
-  m_FuseCostItemPref = Child(r, "CostItem");
-  m_Effect = Child(r, "Effect");
-  m_TargetLab = Label(r, "BottomPart/TargetLab");
-  m_NeedLab = Label(r, "BottomPart/NeedLab");
-  Show(m_FuseCostItemPref, false);
-  Click(m_AddTargerBtn.Get(), [this] { OnClickAddTarget(); });
-  Click(m_FuseBtn.Get(), [this] { OnClickFuse(); });
+  m_AddTargerBtn = qvui::At(r, "AddTargetBtn");
+  m_AddSprite = qvui::At(r, "AddTargetBtn/add");
+  m_FuseBtn = qvui::At(r, "FuseBtn");
+  m_TargetItemPos = qvui::At(r, "TargetPos");
+  m_Grid = qvui::At(r, "BottomPart/CostGrid");
+  m_BottomPart = qvui::At(r, "BottomPart");
+  m_NullTips = qvui::At(r, "NullTips");
+  m_FuseCostItemPref = qvui::At(r, "CostItem");
+  m_Effect = qvui::At(r, "Effect");
+  m_TargetLab = qvui::Part<uikit::UILabel>(r, "BottomPart/TargetLab");
+  m_NeedLab = qvui::Part<uikit::UILabel>(r, "BottomPart/NeedLab");
+  qvui::Show(m_FuseCostItemPref, false);
+  qvui::OnClick(m_AddTargerBtn.Get(), [this] { OnClickAddTarget(); });
+  qvui::OnClick(m_FuseBtn.Get(), [this] { OnClickFuse(); });
 }
 
 void UIFusePanel::OnDisable() {
@@ -71,15 +72,15 @@ void UIFusePanel::ClearData() {
 void UIFusePanel::RefreshPanel() {
   ClearData();
   const bool none = m_TargetStar == 0;
-  Show(m_AddSprite, none);
-  Show(m_NullTips, none);
-  Show(m_BottomPart, !none);
+  qvui::Show(m_AddSprite, none);
+  qvui::Show(m_NullTips, none);
+  qvui::Show(m_BottomPart, !none);
   if (m_TargetStar < 1) return;
   if (UIEndeavorItem* target = Placeholder(m_TargetItemPos.Get(), m_TargetStar, nullptr)) target->F_SetClickVislble(false);
   const auto* row = endeavor::FindFuseRow(m_TargetStar);
   if (!row) return;
-  SetText(m_TargetLab, Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(row->m_runeStar))));
-  SetText(m_NeedLab, Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(row->m_fuseRuneStar))) +
+  qvui::SetText(m_TargetLab, Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(row->m_runeStar))));
+  qvui::SetText(m_NeedLab, Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(row->m_fuseRuneStar))) +
                          "x" + std::to_string(row->m_fuseRuneNum));
   for (const auto& cost : row->m_CostItem) {
     if (cost.m_ItemId <= 0) continue;
@@ -128,13 +129,13 @@ void UIFusePanel::OnClickFuse() {
 
 void qvRuneFuseTargetSelectPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_Grid = Child(r, "Grid");
-  m_ConfirmBtn = Child(r, "ConfirmBtn");
-  m_CancelBtn = Child(r, "CancelBtn");
-  m_CoverBg = Child(r, "CoverBg");
-  Click(m_ConfirmBtn.Get(), [this] { OnClickConfirm(); });
-  Click(m_CancelBtn.Get(), [this] { OnClickCancel(); });
-  Click(m_CoverBg.Get(), [this] { OnClickCancel(); });
+  m_Grid = qvui::At(r, "Grid");
+  m_ConfirmBtn = qvui::At(r, "ConfirmBtn");
+  m_CancelBtn = qvui::At(r, "CancelBtn");
+  m_CoverBg = qvui::At(r, "CoverBg");
+  qvui::OnClick(m_ConfirmBtn.Get(), [this] { OnClickConfirm(); });
+  qvui::OnClick(m_CancelBtn.Get(), [this] { OnClickCancel(); });
+  qvui::OnClick(m_CoverBg.Get(), [this] { OnClickCancel(); });
 }
 
 void qvRuneFuseTargetSelectPanel::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {

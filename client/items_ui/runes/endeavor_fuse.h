@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/items_ui/runes/endeavor_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 
 // Owned amount of a cost item: the purse for gold and crystals, else the backpack.
 int32_t EndeavorHeldAmount(int32_t itemId);
@@ -23,7 +24,7 @@ class UIFusePanel : public engine::Component {
   void SetData(std::function<void(int32_t)> callBack, std::function<void(int32_t)> clickFuseBtnBack);
   void RefreshPanel();
   void TargetSelectBack(int32_t targetStar);
-  void ShowEffect(bool show) { endeavor_ui::Show(m_Effect, show); }
+  void ShowEffect(bool show) { qvui::Show(m_Effect, show); }
   void F_SetVisible(bool show) { gameObject()->SetActive(show); }
   void ClearData();
   void OnClickAddTarget();
@@ -47,7 +48,7 @@ class qvRuneFuseTargetSelectPanel : public WindowPopupBase {
   void OnClickItemBack(const EndeavorItemModePtr& model);
   void OnClickConfirm();
   void OnClickCancel() { F_Close(); }
-  void F_Close() override { endeavor_ui::CloseNow(gameObject()); }
+  void F_Close() override { qvui::DestroyLater(gameObject()); }
 
  protected:
   void Awake() override;

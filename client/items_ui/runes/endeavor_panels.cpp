@@ -10,6 +10,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -20,11 +21,11 @@ using uikit::Localization;
 // ---- set and position buttons ----
 
 UIEndeavorTypeBtn::UIEndeavorTypeBtn(engine::GameObject* root) {
-  if (engine::GameObject* img = Child(root, "adds_img")) item_img = img->GetComponent<uikit::UISprite>();
-  item_name = Label(root, "adds_name");
-  item_property = Label(root, "adds");
-  item_btn = Child(root, "whitebg");
-  Click(item_btn.Get(), [this] {
+  if (engine::GameObject* img = qvui::At(root, "adds_img")) item_img = img->GetComponent<uikit::UISprite>();
+  item_name = qvui::Part<uikit::UILabel>(root, "adds_name");
+  item_property = qvui::Part<uikit::UILabel>(root, "adds");
+  item_btn = qvui::At(root, "whitebg");
+  qvui::OnClick(item_btn.Get(), [this] {
     if (onClick) onClick(m_CurrentType);
   });
 }
@@ -55,22 +56,22 @@ void UIEndeavorTypeBtn::SetData(int32_t type, std::function<void(int32_t)> click
     return;
   }
   if (item_img) item_img->set_spriteName(std::to_string(suit->m_suitIconId));
-  SetText(item_name, suit->m_suitTitle);
-  SetText(item_property, suit->m_suitDescribe);
+  qvui::SetText(item_name, suit->m_suitTitle);
+  qvui::SetText(item_property, suit->m_suitDescribe);
 }
 
 UIEndeavorBtnPage::UIEndeavorBtnPage(engine::GameObject* root) {
-  num = Label(root, "num");
-  engine::GameObject* b = Child(root, "bg");
+  num = qvui::Part<uikit::UILabel>(root, "num");
+  engine::GameObject* b = qvui::At(root, "bg");
   if (b) bg = b->GetComponent<uikit::UISprite>();
-  Click(b, [this] {
+  qvui::OnClick(b, [this] {
     if (m_OnClick) m_OnClick(static_cast<enEndeavorPosType>(m_Shown - 1));
   });
 }
 
 void UIEndeavorBtnPage::F_SetMode(enEndeavorPosType pos, std::function<void(enEndeavorPosType)> click) {
   m_Shown = static_cast<int32_t>(pos) + 1;
-  SetText(num, std::to_string(m_Shown));
+  qvui::SetText(num, std::to_string(m_Shown));
   m_OnClick = std::move(click);
 }
 
@@ -85,29 +86,29 @@ void UIEndeavorPopUpLeftPanel::Awake() {
   m_CurrentPanelState = {};
   auto normal = [this](enUIBtnType t) { OnClickBtn(t); };
   auto back = [this](enUIBtnType t) { OnClickBtnBack(t); };
-  m_TypeBtn = std::make_shared<UIBtn>(Child(r, "Btn_type"), enUIBtnType::Type, normal, back);
-  m_PosBtn = std::make_shared<UIBtn>(Child(r, "Btn_pos"), enUIBtnType::Pos, normal, back);
-  m_TypeEndLess = Child(r, "TypeView/endLessTrans");
-  m_ItemEndLess = Child(r, "ItemEndless");
-  m_PosViewObj = Child(r, "PosView");
-  m_CloneTypeBtn = Child(r, "TypeView/TypeBtn");
-  m_ClonePageBtn = Child(r, "PosView/Btn_Pos");
-  m_PageGrid = Child(r, "PosView/page_grid");
-  m_NullTips = Child(r, "NullTips");
-  m_getWayBtn = Child(r, "GetWayBtn");
-  m_fuseBtn = Child(r, "FuseBtn");
-  m_AllSelect = Child(r, "AllSelect");
-  m_OneKeySelect = Child(r, "OneKeySelect");
-  m_FuseRuleBtn = Child(r, "FuseRuleBtn");
-  Show(m_CloneTypeBtn, false);
-  Show(m_ClonePageBtn, false);
-  Click(m_getWayBtn.Get(), [this] { OnOpenAcquireWayPopup(); });
-  Click(m_fuseBtn.Get(), [this] {
+  m_TypeBtn = std::make_shared<UIBtn>(qvui::At(r, "Btn_type"), enUIBtnType::Type, normal, back);
+  m_PosBtn = std::make_shared<UIBtn>(qvui::At(r, "Btn_pos"), enUIBtnType::Pos, normal, back);
+  m_TypeEndLess = qvui::At(r, "TypeView/endLessTrans");
+  m_ItemEndLess = qvui::At(r, "ItemEndless");
+  m_PosViewObj = qvui::At(r, "PosView");
+  m_CloneTypeBtn = qvui::At(r, "TypeView/TypeBtn");
+  m_ClonePageBtn = qvui::At(r, "PosView/Btn_Pos");
+  m_PageGrid = qvui::At(r, "PosView/page_grid");
+  m_NullTips = qvui::At(r, "NullTips");
+  m_getWayBtn = qvui::At(r, "GetWayBtn");
+  m_fuseBtn = qvui::At(r, "FuseBtn");
+  m_AllSelect = qvui::At(r, "AllSelect");
+  m_OneKeySelect = qvui::At(r, "OneKeySelect");
+  m_FuseRuleBtn = qvui::At(r, "FuseRuleBtn");
+  qvui::Show(m_CloneTypeBtn, false);
+  qvui::Show(m_ClonePageBtn, false);
+  qvui::OnClick(m_getWayBtn.Get(), [this] { OnOpenAcquireWayPopup(); });
+  qvui::OnClick(m_fuseBtn.Get(), [this] {
     if (m_OnClickFuseBtn) m_OnClickFuseBtn();
   });
-  Click(m_AllSelect.Get(), [this] { OnAllSelect(); });
-  Click(m_OneKeySelect.Get(), [this] { OnClickOneKeySelect(); });
-  Click(m_FuseRuleBtn.Get(), [this] { OnClickFuseRule(); });
+  qvui::OnClick(m_AllSelect.Get(), [this] { OnAllSelect(); });
+  qvui::OnClick(m_OneKeySelect.Get(), [this] { OnClickOneKeySelect(); });
+  qvui::OnClick(m_FuseRuleBtn.Get(), [this] { OnClickFuseRule(); });
   UIDropDownMenuMode menu;
   menu.v_Parent = r;
   menu.v_Pos = {-17.4f, 221.4f, 0};
@@ -124,8 +125,8 @@ void UIEndeavorPopUpLeftPanel::Awake() {
 }
 
 void UIEndeavorPopUpLeftPanel::SetTopButtons(bool shown) {
-  Show(m_getWayBtn, shown);
-  Show(m_fuseBtn, shown);
+  qvui::Show(m_getWayBtn, shown);
+  qvui::Show(m_fuseBtn, shown);
 }
 
 void UIEndeavorPopUpLeftPanel::F_SetMode(EndeavorList list, EndeavorCallback onClickItem, std::function<void()> onClickFuse) {
@@ -185,8 +186,8 @@ EndeavorList UIEndeavorPopUpLeftPanel::F_GetSelectList() const {
 
 void UIEndeavorPopUpLeftPanel::ApplyStateRules() {
   const enStateType s = m_CurrentPanelState.v_StateType;
-  Show(m_OneKeySelect, s == enStateType::Fuse);
-  Show(m_FuseRuleBtn, s == enStateType::Fuse);
+  qvui::Show(m_OneKeySelect, s == enStateType::Fuse);
+  qvui::Show(m_FuseRuleBtn, s == enStateType::Fuse);
   const bool tabs = s != enStateType::Strength && s != enStateType::Fuse;
   if (m_TypeBtn) m_TypeBtn->F_SetVisible(tabs);
   if (m_PosBtn) m_PosBtn->F_SetVisible(tabs);
@@ -196,21 +197,21 @@ void UIEndeavorPopUpLeftPanel::UpdatePanel() {
   switch (m_CurrentPanelState.v_StateType) {
     case enStateType::Type:
       OnClickBtn(enUIBtnType::Type);
-      Show(m_AllSelect, false);
+      qvui::Show(m_AllSelect, false);
       break;
     case enStateType::SelectType:
       GroupBySet();
-      Show(m_AllSelect, false);
+      qvui::Show(m_AllSelect, false);
       ShowSetRunes(m_CurrentPanelState.v_ItemType);
       break;
     case enStateType::Pos:
       ShowPosView(m_CurrentPanelState.v_ItemPos);
-      Show(m_AllSelect, false);
+      qvui::Show(m_AllSelect, false);
       break;
     case enStateType::Strength:
-      Show(m_PosViewObj, false);
+      qvui::Show(m_PosViewObj, false);
       ShowMaterialView(m_Data, true);
-      Show(m_AllSelect, true);
+      qvui::Show(m_AllSelect, true);
       break;
     case enStateType::Fuse:
       SetTopButtons(false);
@@ -225,7 +226,7 @@ void UIEndeavorPopUpLeftPanel::OnClickBtn(enUIBtnType type) {
     m_TypeBtn->F_SetBtn(enUIBtnState::NormalSelect);
     m_PosBtn->F_SetBtn(enUIBtnState::NormalNull);
     ShowSetsView();
-    Show(m_PosViewObj, false);
+    qvui::Show(m_PosViewObj, false);
     SetTopButtons(true);
   } else if (type == enUIBtnType::Pos) {
     m_PosBtn->F_SetBtn(enUIBtnState::NormalSelect);
@@ -264,13 +265,13 @@ void UIEndeavorPopUpLeftPanel::ShowSetsView() {
   DestroyChildren(root);
   if (m_DropDownMenu) m_DropDownMenu->F_SetVisible(false);
   if (m_Data.empty()) {
-    Show(m_NullTips, true);
+    qvui::Show(m_NullTips, true);
     return;
   }
-  Show(m_NullTips, false);
+  qvui::Show(m_NullTips, false);
   GroupBySet();
-  Show(m_TypeEndLess, true);
-  Show(m_ItemEndLess, false);
+  qvui::Show(m_TypeEndLess, true);
+  qvui::Show(m_ItemEndLess, false);
   QVEndlessScrollView::Info info;
   info.m_maxColShow = 2;
   info.m_maxRowShow = 4;
@@ -291,7 +292,7 @@ void UIEndeavorPopUpLeftPanel::ShowSetsView() {
     auto btn = std::make_shared<UIEndeavorTypeBtn>(cell);
     btn->SetData(m_AllTypeData[static_cast<size_t>(index)].first, [this](int32_t t) { ShowSetRunes(t); });
     // The holder lives as long as its cell's click.
-    Click(btn->item_btn.Get(), [btn] {
+    qvui::OnClick(btn->item_btn.Get(), [btn] {
       if (btn->onClick) btn->onClick(btn->m_CurrentType);
     });
     cell->transform().localPosition = pos;
@@ -335,15 +336,15 @@ void UIEndeavorPopUpLeftPanel::ShowSetRunes(int32_t type) {
   m_TypeBtn->F_SetBtn(enUIBtnState::Back);
   m_PosBtn->F_SetBtn(enUIBtnState::NormalNull);
   SetTopButtons(false);
-  Show(m_TypeEndLess, false);
-  Show(m_ItemEndLess, true);
+  qvui::Show(m_TypeEndLess, false);
+  qvui::Show(m_ItemEndLess, true);
   DestroyChildren(m_ItemEndLess.Get());
   auto it = std::find_if(m_AllTypeData.begin(), m_AllTypeData.end(), [&](const auto& e) { return e.first == type; });
   if (it != m_AllTypeData.end()) {
-    Show(m_NullTips, false);
+    qvui::Show(m_NullTips, false);
     ShowRuneView(it->second, 388, -9);
   } else {
-    Show(m_NullTips, true);
+    qvui::Show(m_NullTips, true);
   }
   if (m_DropDownMenu) m_DropDownMenu->F_SetVisible(true);
   ApplyStateRules();
@@ -358,7 +359,7 @@ void UIEndeavorPopUpLeftPanel::RebuildPosButtons(enEndeavorPosType shown) {
     auto page = std::make_shared<UIEndeavorBtnPage>(go);
     page->F_SetMode(static_cast<enEndeavorPosType>(p), [this](enEndeavorPosType pos) { ShowPosView(pos); });
     page->F_SetState(static_cast<int32_t>(shown) == p);
-    Click(Child(go, "bg"), [page] {
+    qvui::OnClick(qvui::At(go, "bg"), [page] {
       if (page->m_OnClick) page->m_OnClick(static_cast<enEndeavorPosType>(page->m_Shown - 1));
     });
   }
@@ -367,42 +368,42 @@ void UIEndeavorPopUpLeftPanel::RebuildPosButtons(enEndeavorPosType shown) {
 }
 
 void UIEndeavorPopUpLeftPanel::ShowPosView(enEndeavorPosType pos) {
-  Show(m_PosViewObj, true);
+  qvui::Show(m_PosViewObj, true);
   m_CurrentPanelState.v_StateType = enStateType::Pos;
   m_CurrentPanelState.v_ItemPos = pos;
   RebuildPosButtons(pos);
   DestroyChildren(m_ItemEndLess.Get());
   if (m_DropDownMenu) m_DropDownMenu->F_SetVisible(true);
   if (m_Data.empty()) {
-    Show(m_NullTips, true);
+    qvui::Show(m_NullTips, true);
     return;
   }
   m_AllPosData.clear();
   for (const auto& m : m_Data) m_AllPosData[m->v_Pos].push_back(m);
   auto it = m_AllPosData.find(pos);
   if (it == m_AllPosData.end()) {
-    Show(m_NullTips, true);
-    Show(m_TypeEndLess, false);
-    Show(m_ItemEndLess, false);
+    qvui::Show(m_NullTips, true);
+    qvui::Show(m_TypeEndLess, false);
+    qvui::Show(m_ItemEndLess, false);
     return;
   }
-  Show(m_NullTips, false);
+  qvui::Show(m_NullTips, false);
   m_CurrentPos = pos;
-  Show(m_TypeEndLess, false);
-  Show(m_ItemEndLess, true);
+  qvui::Show(m_TypeEndLess, false);
+  qvui::Show(m_ItemEndLess, true);
   ShowRuneView(it->second, 350, -28);
 }
 
 void UIEndeavorPopUpLeftPanel::ShowMaterialView(const EndeavorList& list, bool strength) {
   if (strength) m_CurrentPanelState.v_StateType = enStateType::Strength;
   m_CurrentList = list;
-  Show(m_TypeEndLess, false);
-  Show(m_ItemEndLess, true);
+  qvui::Show(m_TypeEndLess, false);
+  qvui::Show(m_ItemEndLess, true);
   DestroyChildren(m_ItemEndLess.Get());
   if (list.empty()) {
-    Show(m_NullTips, true);
+    qvui::Show(m_NullTips, true);
   } else {
-    Show(m_NullTips, false);
+    qvui::Show(m_NullTips, false);
     ShowRuneView(list, 388, -9);
   }
   if (m_DropDownMenu) m_DropDownMenu->F_SetVisible(strength);
@@ -504,12 +505,12 @@ void UIEndeavorPopUpLeftPanel::OnOpenAcquireWayPopup() {
 
 void UIEndeavorPopUpRightPanel::Awake() {
   engine::GameObject* r = gameObject();
-  if (engine::GameObject* f = Child(r, "FusePanel")) {
+  if (engine::GameObject* f = qvui::At(r, "FusePanel")) {
     m_FusePanel = f->GetComponent<UIFusePanel>();
     if (!m_FusePanel) m_FusePanel = f->AddComponent<UIFusePanel>();
   }
-  m_StrengthenPanel = std::make_shared<UIStrengthenPanel>(Child(r, "Strengthen"));
-  m_WearPanel = std::make_shared<UIWearPanel>(Child(r, "Wear"));
+  m_StrengthenPanel = std::make_shared<UIStrengthenPanel>(qvui::At(r, "Strengthen"));
+  m_WearPanel = std::make_shared<UIWearPanel>(qvui::At(r, "Wear"));
 }
 
 void UIEndeavorPopUpRightPanel::ShowOnly(int which) {

@@ -9,6 +9,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -18,18 +19,18 @@ using uikit::Localization;
 // ---- UIStrengthenPanel ----
 
 UIStrengthenPanel::UIStrengthenPanel(engine::GameObject* root) : m_SelfObj(root) {
-  m_StrengthenItemParent = Child(root, "toppart/Item");
-  m_CurrentLevel = Label(root, "toppart/Strengthen/curlevel");
-  m_NextLevel = Label(root, "toppart/Strengthen/nextlevel");
-  m_Exp = Label(root, "toppart/barbg/progress");
-  if (engine::GameObject* bar = Child(root, "toppart/barbg")) m_ExpProgress = bar->GetComponent<uikit::UIProgressBar>();
-  if (engine::GameObject* g = Child(root, "bottom_part/UIGrid")) m_Grid = g->GetComponent<uikit::UIGrid>();
-  m_PropertyObj = Child(root, "bottom_part/EndeavorAddsUp");
-  m_CostLabel = Label(root, "bottom_part/Btn/goldcost");
-  m_EffectObj = Child(root, "toppart/1100009");
-  m_IntensifyMaxClose = Child(root, "bottom_part");
-  m_IntensifyMaxOpen = Child(root, "FullLevel");
-  Click(Child(root, "bottom_part/Btn/btn_strength"), [this] { OnClickStrengthen(); });
+  m_StrengthenItemParent = qvui::At(root, "toppart/Item");
+  m_CurrentLevel = qvui::Part<uikit::UILabel>(root, "toppart/Strengthen/curlevel");
+  m_NextLevel = qvui::Part<uikit::UILabel>(root, "toppart/Strengthen/nextlevel");
+  m_Exp = qvui::Part<uikit::UILabel>(root, "toppart/barbg/progress");
+  if (engine::GameObject* bar = qvui::At(root, "toppart/barbg")) m_ExpProgress = bar->GetComponent<uikit::UIProgressBar>();
+  if (engine::GameObject* g = qvui::At(root, "bottom_part/UIGrid")) m_Grid = g->GetComponent<uikit::UIGrid>();
+  m_PropertyObj = qvui::At(root, "bottom_part/EndeavorAddsUp");
+  m_CostLabel = qvui::Part<uikit::UILabel>(root, "bottom_part/Btn/goldcost");
+  m_EffectObj = qvui::At(root, "toppart/1100009");
+  m_IntensifyMaxClose = qvui::At(root, "bottom_part");
+  m_IntensifyMaxOpen = qvui::At(root, "FullLevel");
+  qvui::OnClick(qvui::At(root, "bottom_part/Btn/btn_strength"), [this] { OnClickStrengthen(); });
 }
 
 void UIStrengthenPanel::F_SetMode(const EndeavorItemModePtr& mode) {
@@ -39,8 +40,8 @@ void UIStrengthenPanel::F_SetMode(const EndeavorItemModePtr& mode) {
   UIEndeavorItem* item = parent ? parent->GetComponentInChildren<UIEndeavorItem>(true) : nullptr;
   if (!item) item = UIEndeavorItem::F_Create(parent, mode, nullptr);
   if (item) item->F_SetMode(mode, nullptr);
-  SetText(m_CurrentLevel, std::to_string(mode->v_Level));
-  SetText(m_CostLabel, std::to_string(mode->v_TrengtheningSys ? mode->v_TrengtheningSys->m_strengtheningCost : 0));
+  qvui::SetText(m_CurrentLevel, std::to_string(mode->v_Level));
+  qvui::SetText(m_CostLabel, std::to_string(mode->v_TrengtheningSys ? mode->v_TrengtheningSys->m_strengtheningCost : 0));
   SetExp(mode->v_Rune ? mode->v_Rune->runeExp : 0, mode->v_MaxExp);
   CreateProperty();
   m_CurrentLevelExp = 0;
@@ -60,15 +61,15 @@ void UIStrengthenPanel::CreateProperty() {
   engine::GameObject* bar = m_ExpProgress ? m_ExpProgress->gameObject() : nullptr;
   if (bar) bar->SetActive(true);
   if (!next) {
-    Show(m_IntensifyMaxOpen, true);
-    Show(m_IntensifyMaxClose, false);
-    SetText(m_NextLevel, std::to_string(m_Mode->v_Level));
+    qvui::Show(m_IntensifyMaxOpen, true);
+    qvui::Show(m_IntensifyMaxClose, false);
+    qvui::SetText(m_NextLevel, std::to_string(m_Mode->v_Level));
     if (bar) bar->SetActive(false);
     return;
   }
-  SetText(m_NextLevel, std::to_string(m_Mode->v_Level + 1));
-  Show(m_IntensifyMaxOpen, false);
-  Show(m_IntensifyMaxClose, true);
+  qvui::SetText(m_NextLevel, std::to_string(m_Mode->v_Level + 1));
+  qvui::Show(m_IntensifyMaxOpen, false);
+  qvui::Show(m_IntensifyMaxClose, true);
   const size_t count = std::max(m_AllPropertyItem.size(), current->m_property.size());
   for (size_t i = 0; i < count; ++i) {
     const bool has = i < current->m_property.size();
@@ -96,25 +97,25 @@ bool UIStrengthenPanel::F_SetSelectItemList(const EndeavorList& selectList) {
       endeavor::SelectStrengthMaterials(selectList, m_Mode->v_TopExp - m_CurrentLevelExp - runeExp);
   m_SelectList = s.kept;
   SetExp(runeExp + s.exp, m_Mode->v_MaxExp);
-  SetText(m_CostLabel, std::to_string(s.cost));
+  qvui::SetText(m_CostLabel, std::to_string(s.cost));
   return s.accepted;
 }
 
 void UIStrengthenPanel::SetExp(int32_t currentExp, int32_t maxExp) {
   if (m_ExpProgress)
     m_ExpProgress->set_value(maxExp > 0 ? static_cast<float>(currentExp) / static_cast<float>(maxExp) : 0.0f);
-  SetText(m_Exp, std::to_string(currentExp) + "/" + std::to_string(maxExp));
+  qvui::SetText(m_Exp, std::to_string(currentExp) + "/" + std::to_string(maxExp));
 }
 
 void UIStrengthenPanel::ResetCost() {
   m_SelectList.clear();
-  SetText(m_CostLabel, "0");
+  qvui::SetText(m_CostLabel, "0");
 }
 
 void UIStrengthenPanel::F_OpenEffect(std::function<void()> callback) {
-  Show(m_EffectObj, true);
+  qvui::Show(m_EffectObj, true);
   RunLater("StrengthenEffect", 0.5f, std::move(callback));
-  RunLater("StrengthenEffect", 1.0f, [effect = m_EffectObj] { Show(effect, false); });
+  RunLater("StrengthenEffect", 1.0f, [effect = m_EffectObj] { qvui::Show(effect, false); });
 }
 
 void UIStrengthenPanel::OnClickStrengthen() {
@@ -136,10 +137,10 @@ void UIStrengthenPanel::OnClickStrengthen() {
 // ---- UIEndeavorItemInfoPupop ----
 
 void UIEndeavorItemInfoPupop::Awake() {
-  m_ItemInfoPanel = Child(gameObject(), "ItemInfo");
-  if (engine::GameObject* g = Child(gameObject(), "Grid")) m_Grid = g->GetComponent<uikit::UIGrid>();
-  Show(m_ItemInfoPanel, false);
-  Click(Child(gameObject(), "BG/Mask"), [this] { F_Close(); });
+  m_ItemInfoPanel = qvui::At(gameObject(), "ItemInfo");
+  if (engine::GameObject* g = qvui::At(gameObject(), "Grid")) m_Grid = g->GetComponent<uikit::UIGrid>();
+  qvui::Show(m_ItemInfoPanel, false);
+  qvui::OnClick(qvui::At(gameObject(), "BG/Mask"), [this] { F_Close(); });
 }
 
 void UIEndeavorItemInfoPupop::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
@@ -165,41 +166,40 @@ void UIEndeavorItemInfoPupop::SetData(const std::shared_ptr<WindowPopupModeBase>
 void UIEndeavorItemInfoPupop::FillPanel(engine::GameObject* panel, const EndeavorItemModePtr& mode, enBtnType btn) {
   if (!mode) return;
   // Top: name and level, icon, stars.
-  SetText(Label(panel, "top/name"),
-          (mode->v_LocalItem ? mode->v_LocalItem->m_name : std::string()) + "(" + std::to_string(mode->v_Level) + ")");
-  if (engine::GameObject* icon = Child(panel, "top/addimg"))
+  qvui::SetText(qvui::Part<uikit::UILabel>(panel, "top/name"), (mode->v_LocalItem ? mode->v_LocalItem->m_name : std::string()) + "(" + std::to_string(mode->v_Level) + ")");
+  if (engine::GameObject* icon = qvui::At(panel, "top/addimg"))
     if (auto* sprite = icon->GetComponent<uikit::UISprite>()) {
       if (mode->v_LocalItem) sprite->set_atlas(QVAtlasResMgr::SharedInstance()->GetItemAtlas(*mode->v_LocalItem));
       sprite->set_spriteName(mode->v_Icon);
       sprite->MakePixelPerfect();
       sprite->transform().localScale = {0.6f, 0.6f, 1};
     }
-  if (engine::GameObject* grid = Child(panel, "top/starGrid")) {
+  if (engine::GameObject* grid = qvui::At(panel, "top/starGrid")) {
     DestroyChildren(grid);
-    for (int32_t i = 0; i < mode->v_StarNum; ++i) CloneUnder(Child(panel, "top/star"), grid);
+    for (int32_t i = 0; i < mode->v_StarNum; ++i) CloneUnder(qvui::At(panel, "top/star"), grid);
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
   }
   // Middle: properties, set bonuses, buttons.
-  engine::GameObject* table = Child(panel, "Info/Table");
+  engine::GameObject* table = qvui::At(panel, "Info/Table");
   DestroyChildren(table);
-  engine::GameObject* lineTpl = Child(panel, "Info/Line");
+  engine::GameObject* lineTpl = qvui::At(panel, "Info/Line");
   CloneUnder(lineTpl, table);
   if (mode->v_TrengtheningSys)
     for (const auto& p : mode->v_TrengtheningSys->m_property) {
       if (p.m_petType == 0) continue;
-      engine::GameObject* row = CloneUnder(Child(panel, "Info/Property"), table);
-      SetText(Label(row, "name"), EndeavorItemMode::F_GetPorperty(p));
+      engine::GameObject* row = CloneUnder(qvui::At(panel, "Info/Property"), table);
+      qvui::SetText(qvui::Part<uikit::UILabel>(row, "name"), EndeavorItemMode::F_GetPorperty(p));
     }
   CloneUnder(lineTpl, table);
   if (mode->v_SuitType)
     for (size_t i = 0; i < mode->v_SuitType->m_property.size(); ++i) {
       const auto& p = mode->v_SuitType->m_property[i];
       if (p.m_petType == 0) continue;
-      engine::GameObject* row = CloneUnder(Child(panel, "Info/Effect"), table);
-      SetText(Label(row, "label_weareffect"), EndeavorItemMode::F_GetSuitName(p, static_cast<int32_t>(i)));
+      engine::GameObject* row = CloneUnder(qvui::At(panel, "Info/Effect"), table);
+      qvui::SetText(qvui::Part<uikit::UILabel>(row, "label_weareffect"), EndeavorItemMode::F_GetSuitName(p, static_cast<int32_t>(i)));
     }
   CloneUnder(lineTpl, table);
-  engine::GameObject* buttons = CloneUnder(Child(panel, "Info/Btn"), table);
+  engine::GameObject* buttons = CloneUnder(qvui::At(panel, "Info/Btn"), table);
   auto handler = [this, mode](EndeavorCallback WP_EndeavorItemInfoData::*which) {
     return [this, mode, which] {
       EndeavorCallback cb = m_Data ? (*m_Data).*which : nullptr;
@@ -207,25 +207,24 @@ void UIEndeavorItemInfoPupop::FillPanel(engine::GameObject* panel, const Endeavo
       if (cb) cb(mode);
     };
   };
-  if (m_Data->v_OnClickStrengthen) Click(Child(buttons, "btn_strengthen"), handler(&WP_EndeavorItemInfoData::v_OnClickStrengthen));
+  if (m_Data->v_OnClickStrengthen) qvui::OnClick(qvui::At(buttons, "btn_strengthen"), handler(&WP_EndeavorItemInfoData::v_OnClickStrengthen));
   const bool wear = btn == enBtnType::Wear;
-  Click(Child(buttons, "btn_wear"),
-        handler(wear ? &WP_EndeavorItemInfoData::v_OnClickWear : &WP_EndeavorItemInfoData::v_OnClickDown));
-  SetText(Label(buttons, "btn_wear/Label"), Localization::Get(wear ? "NLZ_TEXT_Wear" : "ACTIVITY_TITLE_570"));
+  qvui::OnClick(qvui::At(buttons, "btn_wear"), handler(wear ? &WP_EndeavorItemInfoData::v_OnClickWear : &WP_EndeavorItemInfoData::v_OnClickDown));
+  qvui::SetText(qvui::Part<uikit::UILabel>(buttons, "btn_wear/Label"), Localization::Get(wear ? "NLZ_TEXT_Wear" : "ACTIVITY_TITLE_570"));
   if (auto* t = table ? table->GetComponent<uikit::UITable>() : nullptr) t->Reposition();
-  if (engine::GameObject* bg = Child(panel, "Info/BG/bg"))
+  if (engine::GameObject* bg = qvui::At(panel, "Info/BG/bg"))
     if (auto* s = bg->GetComponent<uikit::UISprite>()) s->height = 2 * static_cast<int>(ContentHeight(table) / 2) + 100;
 }
 
-void UIEndeavorItemInfoPupop::F_Close() { endeavor_ui::CloseNow(gameObject()); }
+void UIEndeavorItemInfoPupop::F_Close() { qvui::DestroyLater(gameObject()); }
 
 // ---- UIEndeavorStrengthenSuccessPanel ----
 
 void UIEndeavorStrengthenSuccessPanel::Awake() {
-  if (engine::GameObject* g = Child(gameObject(), "UIGrid")) m_Grid = g->GetComponent<uikit::UIGrid>();
-  m_PropertyObj = Child(gameObject(), "EndeavorAddsUp");
-  Show(m_PropertyObj, false);
-  Click(Child(gameObject(), "ConfirmButton"), [this] { F_Close(); });
+  if (engine::GameObject* g = qvui::At(gameObject(), "UIGrid")) m_Grid = g->GetComponent<uikit::UIGrid>();
+  m_PropertyObj = qvui::At(gameObject(), "EndeavorAddsUp");
+  qvui::Show(m_PropertyObj, false);
+  qvui::OnClick(qvui::At(gameObject(), "ConfirmButton"), [this] { F_Close(); });
 }
 
 void UIEndeavorStrengthenSuccessPanel::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
@@ -247,4 +246,4 @@ void UIEndeavorStrengthenSuccessPanel::SetData(const std::shared_ptr<WindowPopup
   if (m_Grid) m_Grid->Reposition();
 }
 
-void UIEndeavorStrengthenSuccessPanel::F_Close() { endeavor_ui::CloseNow(gameObject()); }
+void UIEndeavorStrengthenSuccessPanel::F_Close() { qvui::DestroyLater(gameObject()); }

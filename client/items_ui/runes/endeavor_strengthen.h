@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/items_ui/runes/endeavor_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/ui_controls.h"
 
 class UIStrengthenPanel {
@@ -32,7 +33,7 @@ class UIStrengthenPanel {
   void ResetCost();
   void F_OpenEffect(std::function<void()> callback);
   const EndeavorItemModePtr& F_GetMode() const { return m_Mode; }
-  void F_SetVisible(bool visible) { endeavor_ui::Show(m_SelfObj, visible); }
+  void F_SetVisible(bool visible) { qvui::Show(m_SelfObj, visible); }
   void OnClickStrengthen();
 
  private:

@@ -1,12 +1,13 @@
 #include "client/items_ui/runes/endeavor_wear_view.h"
 
 #include "client/items/runes/endeavor_rules.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/localization.h"
 
 using namespace endeavor_ui;
 
 UIEquipmentBtn::UIEquipmentBtn(engine::GameObject* bg, enEndeavorPosType pos) : m_Pos(pos), m_BG(bg) {
-  engine::GameObject* item = Child(bg, "EndeavorItem");
+  engine::GameObject* item = qvui::At(bg, "EndeavorItem");
   if (!item && bg) {
     // Positions without their own item take the common rune item.
     item = Spawn(UIEndeavorItem::kAsset, bg);
@@ -17,9 +18,9 @@ UIEquipmentBtn::UIEquipmentBtn(engine::GameObject* bg, enEndeavorPosType pos) : 
     if (!m_ItemControl) m_ItemControl = item->AddComponent<UIEndeavorItem>();
     item->SetActive(false);
   }
-  m_EffObj = Child(bg, "Eff");
-  m_SuitEff = Child(bg, "SuitEff");
-  Show(m_EffObj, false);
+  m_EffObj = qvui::At(bg, "Eff");
+  m_SuitEff = qvui::At(bg, "SuitEff");
+  qvui::Show(m_EffObj, false);
 }
 
 void UIEquipmentBtn::F_SetMode(const EndeavorItemModePtr& mode, EndeavorCallback onClick) {
@@ -33,17 +34,17 @@ void UIEquipmentBtn::F_SetMode(const EndeavorItemModePtr& mode, EndeavorCallback
     }
     if (!isOneOpen && mode->v_IsNeedEffect) {
       mode->v_IsNeedEffect = false;
-      Show(m_EffObj, false);
-      Show(m_EffObj, true);
+      qvui::Show(m_EffObj, false);
+      qvui::Show(m_EffObj, true);
     } else {
-      Show(m_EffObj, false);
+      qvui::Show(m_EffObj, false);
     }
-    Show(m_SuitEff, false);
-    Show(m_SuitEff, mode->v_IsSuitEff);
+    qvui::Show(m_SuitEff, false);
+    qvui::Show(m_SuitEff, mode->v_IsSuitEff);
   } else {
     if (item) item->SetActive(false);
-    Show(m_EffObj, false);
-    Show(m_SuitEff, false);
+    qvui::Show(m_EffObj, false);
+    qvui::Show(m_SuitEff, false);
   }
   isOneOpen = false;
 }
@@ -53,7 +54,7 @@ std::vector<UIEquipmentBtn> MakeEquipmentBtns(engine::GameObject* root) {
   const std::pair<const char*, P> order[] = {{"top", P::Top},       {"lefttop", P::TopLeft},       {"righttop", P::TopRight},
                                              {"bottom", P::Bottom}, {"leftbottom", P::BottomLeft}, {"rightbottom", P::BottomRight}};
   std::vector<UIEquipmentBtn> out;
-  for (const auto& [name, pos] : order) out.emplace_back(Child(root, name), pos);
+  for (const auto& [name, pos] : order) out.emplace_back(qvui::At(root, name), pos);
   return out;
 }
 
@@ -89,14 +90,14 @@ EndeavorItemModePtr UIEndeavorEquiped::F_GetItemModeByPos(enEndeavorPosType pos)
 }
 
 void EndeavorValueRows::Bind(engine::GameObject* root, bool ownGrid) {
-  if (engine::GameObject* sv = Child(root, "ScrollView")) m_ScrollView = sv->GetComponent<uikit::UIScrollView>();
-  if (engine::GameObject* t = Child(root, "ScrollView/UIGrid")) m_Table = t->GetComponent<uikit::UITable>();
-  m_ClonePropertyObj = Child(root, "ScrollView/Property");
-  m_CloneEffectObj = Child(root, "ScrollView/PropertyEffect");
+  if (engine::GameObject* sv = qvui::At(root, "ScrollView")) m_ScrollView = sv->GetComponent<uikit::UIScrollView>();
+  if (engine::GameObject* t = qvui::At(root, "ScrollView/UIGrid")) m_Table = t->GetComponent<uikit::UITable>();
+  m_ClonePropertyObj = qvui::At(root, "ScrollView/Property");
+  m_CloneEffectObj = qvui::At(root, "ScrollView/PropertyEffect");
   if (ownGrid)
-    if (engine::GameObject* g = Child(root, "PropertyGrid")) m_PropertyGrid = g->GetComponent<uikit::UIGrid>();
-  m_PropertyLabel = Child(root, "PropertyLabel");
-  m_SuitLabel = Child(root, "SuitLabel");
+    if (engine::GameObject* g = qvui::At(root, "PropertyGrid")) m_PropertyGrid = g->GetComponent<uikit::UIGrid>();
+  m_PropertyLabel = qvui::At(root, "PropertyLabel");
+  m_SuitLabel = qvui::At(root, "SuitLabel");
 }
 
 void EndeavorValueRows::CreateSuitItem(const LocalDataProto::QVLocalSuitType& suit, int32_t index) {
@@ -104,8 +105,8 @@ void EndeavorValueRows::CreateSuitItem(const LocalDataProto::QVLocalSuitType& su
   engine::GameObject* row = CloneUnder(m_CloneEffectObj.Get(), m_Table ? m_Table->gameObject() : nullptr);
   if (!row) return;
   const auto& bonus = suit.m_property[static_cast<size_t>(index)];
-  SetText(Label(row, "label_weareffect"), suit.m_suitTitle + uikit::Localization::Get("NG_Endeavor_" + std::to_string(index)));
-  SetText(Label(row, "name"), EndeavorItemMode::F_GetPorperty(bonus));
+  qvui::SetText(qvui::Part<uikit::UILabel>(row, "label_weareffect"), suit.m_suitTitle + uikit::Localization::Get("NG_Endeavor_" + std::to_string(index)));
+  qvui::SetText(qvui::Part<uikit::UILabel>(row, "name"), EndeavorItemMode::F_GetPorperty(bonus));
 }
 
 void EndeavorValueRows::Fill(const EndeavorList& runes, bool equippedView) {
@@ -116,10 +117,10 @@ void EndeavorValueRows::Fill(const EndeavorList& runes, bool equippedView) {
   const std::vector<endeavor::Property> merged = endeavor::GetSameProperty(runes);
   for (const auto& p : merged) {
     engine::GameObject* row = CloneUnder(m_ClonePropertyObj.Get(), grid);
-    SetText(Label(row, "name"), EndeavorItemMode::F_GetAttributeTypeName(p.m_attributeType));
-    SetText(Label(row, "count"), EndeavorItemMode::F_GetPropertyNum(p));
+    qvui::SetText(qvui::Part<uikit::UILabel>(row, "name"), EndeavorItemMode::F_GetAttributeTypeName(p.m_attributeType));
+    qvui::SetText(qvui::Part<uikit::UILabel>(row, "count"), EndeavorItemMode::F_GetPropertyNum(p));
   }
-  Show(m_PropertyLabel, merged.empty());
+  qvui::Show(m_PropertyLabel, merged.empty());
   bool anySet = false;
   // The set view stops at the property hint; the equipped view counts the sets regardless.
   if (!merged.empty() || equippedView) {
@@ -129,18 +130,18 @@ void EndeavorValueRows::Fill(const EndeavorList& runes, bool equippedView) {
         CreateSuitItem(*suit, i);
       }
   }
-  if (equippedView) Show(m_SuitLabel, !anySet);
+  if (equippedView) qvui::Show(m_SuitLabel, !anySet);
   if (m_PropertyGrid) m_PropertyGrid->Reposition();
   if (m_Table) m_Table->Reposition();
   if (m_ScrollView) m_ScrollView->ResetPosition();
 }
 
 UIWearPanel::UIWearPanel(engine::GameObject* root) : m_SelfObj(root) {
-  if (engine::GameObject* e = Child(root, "EndeavorEquiped")) {
+  if (engine::GameObject* e = qvui::At(root, "EndeavorEquiped")) {
     m_EndeavorEquiped = e->GetComponent<UIEndeavorEquiped>();
     if (!m_EndeavorEquiped) m_EndeavorEquiped = e->AddComponent<UIEndeavorEquiped>();
   }
-  if (engine::GameObject* v = Child(root, "EndeavorEquipedValue")) {
+  if (engine::GameObject* v = qvui::At(root, "EndeavorEquipedValue")) {
     m_EndeavorEquipedValue = v->GetComponent<UIEndeavorEquipedValue>();
     if (!m_EndeavorEquipedValue) m_EndeavorEquipedValue = v->AddComponent<UIEndeavorEquipedValue>();
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/items_ui/runes/endeavor_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/ui_layout.h"
 
 // One position of the six.
@@ -77,5 +78,5 @@ class UIWearPanel {
   endeavor_ui::GoHandle m_SelfObj;
   void F_SetMode(const EndeavorList& wearList, EndeavorCallback onOpenItemInfoPanel);
   EndeavorItemModePtr F_GetItemModeByPos(enEndeavorPosType pos) const;
-  void F_SetVisible(bool visible) { endeavor_ui::Show(m_SelfObj, visible); }
+  void F_SetVisible(bool visible) { qvui::Show(m_SelfObj, visible); }
 };

@@ -5,6 +5,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -13,23 +14,6 @@
 #include "platform/uikit/touch.h"
 
 namespace endeavor_ui {
-
-engine::GameObject* Child(engine::GameObject* root, const std::string& path) { return root ? root->Find(path) : nullptr; }
-
-LabelHandle Label(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = Child(root, path);
-  return go ? LabelHandle(go->GetComponent<uikit::UILabel>()) : LabelHandle();
-}
-
-void Show(const GoHandle& go, bool shown) {
-  if (go) go->SetActive(shown);
-}
-
-void SetText(const LabelHandle& label, const std::string& text) {
-  if (label) label->set_text(text);
-}
-
-void Click(engine::GameObject* go, std::function<void()> fn) { qvui::OnClick(go, std::move(fn)); }
 
 void DestroyChildren(engine::GameObject* go) {
   if (!go) return;
@@ -46,12 +30,6 @@ void DestroyChildren(engine::GameObject* go) {
 engine::GameObject* Spawn(const std::string& asset, engine::GameObject* parent) {
   qvui::RegisterLayoutKinds();
   return items_ui::InstantiateUnder(asset.c_str(), parent);
-}
-
-void CloseNow(engine::GameObject* go) {
-  if (!go) return;
-  go->SetActive(false);
-  engine::Destroy(go);
 }
 
 engine::GameObject* CloneUnder(engine::GameObject* tpl, engine::GameObject* parent) {
@@ -80,11 +58,6 @@ float ContentHeight(engine::GameObject* root) {
 
 namespace {
 
-engine::Routine After(float seconds, std::function<void()> fn) {
-  co_await engine::WaitForSeconds(seconds);
-  if (fn) fn();
-}
-
 class RoutineHost : public engine::Component {};
 
 }  // namespace
@@ -100,7 +73,7 @@ void RunLater(const char* name, float seconds, std::function<void()> fn) {
     }
     host = standIn->GetComponent<RoutineHost>();
   }
-  host->StartCoroutine(name, After(seconds, std::move(fn)));
+  host->StartCoroutine(name, qvui::After(seconds, std::move(fn)));
 }
 
 engine::GameObject* MakeList(const QVEndlessScrollView::Info& info, engine::GameObject* parent, engine::Vector3 pos) {
@@ -119,13 +92,13 @@ using namespace endeavor_ui;
 
 UIBtn::UIBtn(engine::GameObject* root, enUIBtnType type, Callback onNormal, Callback onBack)
     : m_SelfObj(root), m_BtnType(type), m_OnClickNormal(std::move(onNormal)), m_OnClickBack(std::move(onBack)) {
-  m_NormalBtn = Child(root, "btn_normal");
-  m_NormalSelect = Child(root, "btn_normal/selected");
-  m_BackBtn = Child(root, "btn_back");
-  Click(m_NormalBtn.Get(), [this] {
+  m_NormalBtn = qvui::At(root, "btn_normal");
+  m_NormalSelect = qvui::At(root, "btn_normal/selected");
+  m_BackBtn = qvui::At(root, "btn_back");
+  qvui::OnClick(m_NormalBtn.Get(), [this] {
     if (m_OnClickNormal) m_OnClickNormal(m_BtnType);
   });
-  Click(m_BackBtn.Get(), [this] {
+  qvui::OnClick(m_BackBtn.Get(), [this] {
     if (m_OnClickBack) m_OnClickBack(m_BtnType);
   });
 }
@@ -134,18 +107,18 @@ void UIBtn::F_SetBtn(enUIBtnState state) {
   m_BtnState = state;
   switch (state) {
     case enUIBtnState::NormalSelect:
-      Show(m_NormalBtn, true), Show(m_NormalSelect, true), Show(m_BackBtn, false);
+      qvui::Show(m_NormalBtn, true), qvui::Show(m_NormalSelect, true), qvui::Show(m_BackBtn, false);
       break;
     case enUIBtnState::NormalNull:
-      Show(m_NormalBtn, true), Show(m_NormalSelect, false), Show(m_BackBtn, false);
+      qvui::Show(m_NormalBtn, true), qvui::Show(m_NormalSelect, false), qvui::Show(m_BackBtn, false);
       break;
     case enUIBtnState::Back:
-      Show(m_NormalBtn, false), Show(m_NormalSelect, false), Show(m_BackBtn, true);
+      qvui::Show(m_NormalBtn, false), qvui::Show(m_NormalSelect, false), qvui::Show(m_BackBtn, true);
       break;
   }
 }
 
-void UIBtn::F_SetVisible(bool visible) { Show(m_SelfObj, visible); }
+void UIBtn::F_SetVisible(bool visible) { qvui::Show(m_SelfObj, visible); }
 
 // ---- UIDropDownMenu ----
 
@@ -158,14 +131,14 @@ std::unique_ptr<UIDropDownMenu> UIDropDownMenu::F_CreateDropDownMenu(UIDropDownM
 }
 
 UIDropDownMenu::UIDropDownMenu(engine::GameObject* root) : m_SelfTrans(root) {
-  m_CurrentBtnObj = Child(root, "SortBtn");
-  m_CurrentLabel = Label(root, "SortBtn/Label");
-  m_SortTable.m_SelfObj = Child(root, "SortList");
-  if (engine::GameObject* t = Child(root, "SortList/Table")) m_SortTable.m_Table = t->GetComponent<uikit::UITable>();
-  if (engine::GameObject* bg = Child(root, "SortList/BG")) m_SortTable.m_BG = bg->GetComponent<uikit::UISprite>();
-  m_SortTable.m_ItemObj = Child(root, "SortList/Item");
-  Click(Child(root, "SortBtn/BG"), [this] { Open(); });
-  Click(Child(root, "SortList/Close"), [this] { Close(); });
+  m_CurrentBtnObj = qvui::At(root, "SortBtn");
+  m_CurrentLabel = qvui::Part<uikit::UILabel>(root, "SortBtn/Label");
+  m_SortTable.m_SelfObj = qvui::At(root, "SortList");
+  if (engine::GameObject* t = qvui::At(root, "SortList/Table")) m_SortTable.m_Table = t->GetComponent<uikit::UITable>();
+  if (engine::GameObject* bg = qvui::At(root, "SortList/BG")) m_SortTable.m_BG = bg->GetComponent<uikit::UISprite>();
+  m_SortTable.m_ItemObj = qvui::At(root, "SortList/Item");
+  qvui::OnClick(qvui::At(root, "SortBtn/BG"), [this] { Open(); });
+  qvui::OnClick(qvui::At(root, "SortList/Close"), [this] { Close(); });
 }
 
 void UIDropDownMenu::SetMode(UIDropDownMenuMode mode) {
@@ -176,31 +149,31 @@ void UIDropDownMenu::SetMode(UIDropDownMenuMode mode) {
   m_SelfTrans->transform().localPosition = m_Mode.v_Pos;
   engine::GameObject* table = m_SortTable.m_Table ? m_SortTable.m_Table->gameObject() : nullptr;
   DestroyChildren(table);
-  Show(m_SortTable.m_SelfObj, true);  // laid out shown, hidden after
+  qvui::Show(m_SortTable.m_SelfObj, true);  // laid out shown, hidden after
   for (const auto& [text, action] : m_Mode.v_OnClickCallback) {
     engine::GameObject* row = CloneUnder(m_SortTable.m_ItemObj.Get(), table);
     if (!row) continue;
-    SetText(Label(row, "Label"), text);
-    Click(Child(row, "Icon"), [this, t = text] { Select(t); });
+    qvui::SetText(qvui::Part<uikit::UILabel>(row, "Label"), text);
+    qvui::OnClick(qvui::At(row, "Icon"), [this, t = text] { Select(t); });
   }
   if (m_SortTable.m_Table) m_SortTable.m_Table->Reposition();
   if (m_SortTable.m_BG) m_SortTable.m_BG->height = static_cast<int>(ContentHeight(table)) + 26;
-  Show(m_SortTable.m_SelfObj, false);
-  if (!m_Mode.v_OnClickCallback.empty()) SetText(m_CurrentLabel, m_Mode.v_OnClickCallback.front().first);
+  qvui::Show(m_SortTable.m_SelfObj, false);
+  if (!m_Mode.v_OnClickCallback.empty()) qvui::SetText(m_CurrentLabel, m_Mode.v_OnClickCallback.front().first);
 }
 
 void UIDropDownMenu::Open() {
-  Show(m_CurrentBtnObj, false);
-  Show(m_SortTable.m_SelfObj, true);
+  qvui::Show(m_CurrentBtnObj, false);
+  qvui::Show(m_SortTable.m_SelfObj, true);
 }
 
 void UIDropDownMenu::Close() {
-  Show(m_SortTable.m_SelfObj, false);
-  Show(m_CurrentBtnObj, true);
+  qvui::Show(m_SortTable.m_SelfObj, false);
+  qvui::Show(m_CurrentBtnObj, true);
 }
 
 void UIDropDownMenu::Select(const std::string& text) {
-  SetText(m_CurrentLabel, text);
+  qvui::SetText(m_CurrentLabel, text);
   Close();
   for (const auto& [key, action] : m_Mode.v_OnClickCallback) {
     if (key != text) continue;
@@ -209,46 +182,46 @@ void UIDropDownMenu::Select(const std::string& text) {
   }
 }
 
-void UIDropDownMenu::F_SetVisible(bool visible) { Show(m_SelfTrans, visible); }
+void UIDropDownMenu::F_SetVisible(bool visible) { qvui::Show(m_SelfTrans, visible); }
 
 // ---- UIPropertyItem ----
 
 UIPropertyItem::UIPropertyItem(engine::GameObject* root) : m_SelfObj(root) {
-  m_CurrentLabel = Label(root, "cur_value");
-  m_NextLabel = Label(root, "next_value");
-  m_Name = Label(root, "name");
+  m_CurrentLabel = qvui::Part<uikit::UILabel>(root, "cur_value");
+  m_NextLabel = qvui::Part<uikit::UILabel>(root, "next_value");
+  m_Name = qvui::Part<uikit::UILabel>(root, "name");
 }
 
 void UIPropertyItem::F_SetMode(const LocalDataProto::QVLocalRunesProperty& current,
                                const LocalDataProto::QVLocalRunesProperty* next) {
-  SetText(m_Name, EndeavorItemMode::F_GetAttributeTypeName(current.m_attributeType));
-  SetText(m_CurrentLabel, EndeavorItemMode::F_GetPropertyNum(current));
-  SetText(m_NextLabel, next ? EndeavorItemMode::F_GetPropertyNum(*next) : "");
+  qvui::SetText(m_Name, EndeavorItemMode::F_GetAttributeTypeName(current.m_attributeType));
+  qvui::SetText(m_CurrentLabel, EndeavorItemMode::F_GetPropertyNum(current));
+  qvui::SetText(m_NextLabel, next ? EndeavorItemMode::F_GetPropertyNum(*next) : "");
   F_SetVisible(true);
 }
 
-void UIPropertyItem::F_SetVisible(bool visible) { Show(m_SelfObj, visible); }
+void UIPropertyItem::F_SetVisible(bool visible) { qvui::Show(m_SelfObj, visible); }
 
 // ---- UIEndeavorItem ----
 
 void UIEndeavorItem::Awake() {
   engine::GameObject* r = gameObject();
   auto sprite = [&](const char* path) {
-    engine::GameObject* go = Child(r, path);
+    engine::GameObject* go = qvui::At(r, path);
     return go ? engine::Handle<uikit::UISprite>(go->GetComponent<uikit::UISprite>()) : engine::Handle<uikit::UISprite>();
   };
   item_img = sprite("adds_img");
   item_Mark = sprite("Mark");
   item_bg = sprite("bg");
-  btn_item = Child(r, "bg");
-  item_frame = Child(r, "frame");
+  btn_item = qvui::At(r, "bg");
+  item_frame = qvui::At(r, "frame");
   stars.clear();
-  for (int n = 1; n <= 6; ++n) stars.emplace_back(Child(r, "starGrid/star" + std::to_string(n)));
-  item_count = Label(r, "count");
-  if (engine::GameObject* g = Child(r, "starGrid")) m_StarGrid = g->GetComponent<uikit::UIGrid>();
-  m_SelectStateObj = Child(r, "Select");
-  m_Select2 = Child(r, "Select2");
-  Click(btn_item.Get(), [this] { OnBtnItem(); });
+  for (int n = 1; n <= 6; ++n) stars.emplace_back(qvui::At(r, "starGrid/star" + std::to_string(n)));
+  item_count = qvui::Part<uikit::UILabel>(r, "count");
+  if (engine::GameObject* g = qvui::At(r, "starGrid")) m_StarGrid = g->GetComponent<uikit::UIGrid>();
+  m_SelectStateObj = qvui::At(r, "Select");
+  m_Select2 = qvui::At(r, "Select2");
+  qvui::OnClick(btn_item.Get(), [this] { OnBtnItem(); });
 }
 
 UIEndeavorItem* UIEndeavorItem::F_Create(engine::GameObject* parent, const EndeavorItemModePtr& mode,
@@ -273,11 +246,11 @@ void UIEndeavorItem::F_SetMode(const EndeavorItemModePtr& mode, EndeavorCallback
 }
 
 void UIEndeavorItem::SetStar(int32_t count) {
-  for (size_t i = 0; i < stars.size(); ++i) Show(stars[i], static_cast<int32_t>(i) < count);
+  for (size_t i = 0; i < stars.size(); ++i) qvui::Show(stars[i], static_cast<int32_t>(i) < count);
   if (m_StarGrid) m_StarGrid->Reposition();
 }
 
-void UIEndeavorItem::SetLevel(int32_t level) { SetText(item_count, "+" + std::to_string(level)); }
+void UIEndeavorItem::SetLevel(int32_t level) { qvui::SetText(item_count, "+" + std::to_string(level)); }
 
 void UIEndeavorItem::F_HideLevel(bool isHide) {
   if (item_count) item_count->gameObject()->SetActive(isHide);
@@ -307,10 +280,10 @@ void UIEndeavorItem::F_SetMarkVisible(bool show) {
   if (item_Mark) item_Mark->gameObject()->SetActive(show);
 }
 
-void UIEndeavorItem::F_SetSelect2(bool show) { Show(m_Select2, show); }
+void UIEndeavorItem::F_SetSelect2(bool show) { qvui::Show(m_Select2, show); }
 
 void UIEndeavorItem::F_SetSelectState(bool selected) {
-  Show(m_SelectStateObj, selected);
+  qvui::Show(m_SelectStateObj, selected);
   if (m_Data) m_Data->v_SelectStrength = selected;
 }
 
@@ -324,23 +297,23 @@ void UIEndeavorItem::OnBtnItem() {
 // ---- label pairs ----
 
 UIRuneAddsDescItem::UIRuneAddsDescItem(engine::GameObject* root) : v_self(root) {
-  m_addsName = Label(root, "Name");
-  m_addsValue = Label(root, "Value");
+  m_addsName = qvui::Part<uikit::UILabel>(root, "Name");
+  m_addsValue = qvui::Part<uikit::UILabel>(root, "Value");
 }
 
 void UIRuneAddsDescItem::F_SetData(const std::string& name, const std::string& value) {
-  SetText(m_addsName, name);
-  SetText(m_addsValue, value);
+  qvui::SetText(m_addsName, name);
+  qvui::SetText(m_addsValue, value);
 }
 
-void UIRuneAddsDescItem::F_SetVisible(bool visible) { Show(v_self, visible); }
+void UIRuneAddsDescItem::F_SetVisible(bool visible) { qvui::Show(v_self, visible); }
 
 UIRuneSuitDescItem::UIRuneSuitDescItem(engine::GameObject* root) {
-  m_Name = Label(root, "Name");
-  m_Value = Label(root, "Value");
+  m_Name = qvui::Part<uikit::UILabel>(root, "Name");
+  m_Value = qvui::Part<uikit::UILabel>(root, "Value");
 }
 
 void UIRuneSuitDescItem::F_SetData(const std::string& name, const std::string& value) {
-  SetText(m_Name, name);
-  SetText(m_Value, value);
+  qvui::SetText(m_Name, name);
+  qvui::SetText(m_Value, value);
 }

@@ -21,18 +21,11 @@ namespace endeavor_ui {
 using GoHandle = engine::Handle<engine::GameObject>;
 using LabelHandle = engine::Handle<uikit::UILabel>;
 
-engine::GameObject* Child(engine::GameObject* root, const std::string& path);
-LabelHandle Label(engine::GameObject* root, const std::string& path);
-void Show(const GoHandle& go, bool shown);
-void SetText(const LabelHandle& label, const std::string& text);
-void Click(engine::GameObject* go, std::function<void()> fn);
 // Hides the children of the object and destroys them at the end of the frame.
 void DestroyChildren(engine::GameObject* go);
 // Instantiates a packaged template under the parent (unit scale, origin);
 // nullptr (logged) when missing.
 engine::GameObject* Spawn(const std::string& asset, engine::GameObject* parent);
-// Hides a popup at once and destroys it at the end of the frame.
-void CloseNow(engine::GameObject* go);
 // Copies a template object under a parent and shows it.
 engine::GameObject* CloneUnder(engine::GameObject* tpl, engine::GameObject* parent);
 // The height of the active widgets under the object together.

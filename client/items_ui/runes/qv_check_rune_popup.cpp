@@ -1,13 +1,14 @@
 #include "client/items_ui/runes/qv_check_rune_popup.h"
+#include "client/ui/qv_widget_paths.h"
 
 using namespace endeavor_ui;
 
 void QVCheckRunePopup::Awake() {
   engine::GameObject* r = gameObject();
-  m_AllEquipmentBtn = MakeEquipmentBtns(Child(r, "RuneGroup/EndeavorEquiped"));
-  m_closeBtn = Child(r, "RuneGroup/Mask");
-  m_Rows.Bind(Child(r, "RuneGroup/EndeavorEquipedValue"), false);
-  Click(m_closeBtn.Get(), [this] { F_Close(); });
+  m_AllEquipmentBtn = MakeEquipmentBtns(qvui::At(r, "RuneGroup/EndeavorEquiped"));
+  m_closeBtn = qvui::At(r, "RuneGroup/Mask");
+  m_Rows.Bind(qvui::At(r, "RuneGroup/EndeavorEquipedValue"), false);
+  qvui::OnClick(m_closeBtn.Get(), [this] { F_Close(); });
 }
 
 void QVCheckRunePopup::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
@@ -34,8 +35,8 @@ void QVCheckRunePopup::F_SetTopRuneMode(const EndeavorList& runes) {
 void QVCheckRunePopup::F_SetBottomMode(const EndeavorList& runes) {
   if (runes.empty()) {
     DestroyChildren(m_Rows.m_Table ? m_Rows.m_Table->gameObject() : nullptr);
-    Show(m_Rows.m_PropertyLabel, true);
-    Show(m_Rows.m_SuitLabel, true);
+    qvui::Show(m_Rows.m_PropertyLabel, true);
+    qvui::Show(m_Rows.m_SuitLabel, true);
     return;
   }
   m_Rows.Fill(runes, false);

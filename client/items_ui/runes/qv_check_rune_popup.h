@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/items_ui/runes/endeavor_wear_view.h"
+#include "client/ui/qv_widget_paths.h"
 
 class QVCheckRunePopup : public WindowPopupBase {
  public:
@@ -19,7 +20,7 @@ class QVCheckRunePopup : public WindowPopupBase {
   void SetData(const std::shared_ptr<WindowPopupModeBase>& data) override;
   void F_SetTopRuneMode(const EndeavorList& runes);
   void F_SetBottomMode(const EndeavorList& runes);
-  void F_Close() override { endeavor_ui::CloseNow(gameObject()); }
+  void F_Close() override { qvui::DestroyLater(gameObject()); }
 
  protected:
   void Awake() override;

@@ -9,6 +9,7 @@
 #include "client/items_ui/runes/ui_select_panel.h"
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 
@@ -17,18 +18,18 @@ using namespace endeavor_ui;
 // ---- left panel ----
 
 UIEndeavorRuneAcquireLeftPanel::UIEndeavorRuneAcquireLeftPanel(engine::GameObject* root) : m_root(root) {
-  m_filtrateBtn = Child(root, "FiltrateBtn");
-  m_backBtn = Child(root, "BackBtn");
-  m_itemEndlessPos = Child(root, "ItemEndless");
-  m_nullTips = Child(root, "NullTips");
-  if (engine::GameObject* in = Child(root, "Search/Label")) m_searchInput = in->GetComponent<uikit::UIInput>();
-  m_searchBtn = Child(root, "Search/Sprite_button");
+  m_filtrateBtn = qvui::At(root, "FiltrateBtn");
+  m_backBtn = qvui::At(root, "BackBtn");
+  m_itemEndlessPos = qvui::At(root, "ItemEndless");
+  m_nullTips = qvui::At(root, "NullTips");
+  if (engine::GameObject* in = qvui::At(root, "Search/Label")) m_searchInput = in->GetComponent<uikit::UIInput>();
+  m_searchBtn = qvui::At(root, "Search/Sprite_button");
 }
 
 void UIEndeavorRuneAcquireLeftPanel::F_Init(EndeavorCallback onClick) {
-  Click(m_backBtn.Get(), [this] { OnClickBack(); });
-  Click(m_searchBtn.Get(), [this] { OnClickSearch(); });
-  Click(m_filtrateBtn.Get(), [this] { OnClickFiltrate(); });
+  qvui::OnClick(m_backBtn.Get(), [this] { OnClickBack(); });
+  qvui::OnClick(m_searchBtn.Get(), [this] { OnClickSearch(); });
+  qvui::OnClick(m_filtrateBtn.Get(), [this] { OnClickFiltrate(); });
   m_OnClickItem = std::move(onClick);
   UpdateAllRuneInfo();
 }
@@ -100,8 +101,8 @@ void UIEndeavorRuneAcquireLeftPanel::OnClickSearch() {
   const std::string text = m_searchInput ? m_searchInput->value() : "";
   for (const auto& kind : m_allRuneInfoList)
     if (kind->v_LocalItem && kind->v_LocalItem->m_name.find(text) != std::string::npos) m_tempList.push_back(kind);
-  Show(m_filtrateBtn, false);
-  Show(m_backBtn, true);
+  qvui::Show(m_filtrateBtn, false);
+  qvui::Show(m_backBtn, true);
   UpdateTempList();
 }
 
@@ -127,14 +128,14 @@ void UIEndeavorRuneAcquireLeftPanel::HandleSeleteResult(const std::vector<Qualit
   std::vector<int32_t> q;
   for (Quality v : qualities) q.push_back(static_cast<int32_t>(v));
   m_tempList = endeavor::FilterKinds(m_allRuneInfoList, q, stars, attributes);
-  Show(m_filtrateBtn, false);
-  Show(m_backBtn, true);
+  qvui::Show(m_filtrateBtn, false);
+  qvui::Show(m_backBtn, true);
   UpdateTempList();
 }
 
 void UIEndeavorRuneAcquireLeftPanel::UpdateTempList() {
   DestroyChildren(m_itemEndlessPos.Get());
-  Show(m_nullTips, m_tempList.empty());
+  qvui::Show(m_nullTips, m_tempList.empty());
   if (m_tempList.empty()) return;
   ShowList(&m_tempList);
   SelectFirstLater(true);
@@ -144,25 +145,25 @@ void UIEndeavorRuneAcquireLeftPanel::OnClickBack() {
   if (m_lastSelectUIItem) m_lastSelectUIItem->F_SetSelect2(false);
   m_curRuneID = 0;
   DestroyChildren(m_itemEndlessPos.Get());
-  Show(m_nullTips, false);
+  qvui::Show(m_nullTips, false);
   UpdateAllRuneInfo();
-  Show(m_filtrateBtn, true);
-  Show(m_backBtn, false);
+  qvui::Show(m_filtrateBtn, true);
+  qvui::Show(m_backBtn, false);
 }
 
 // ---- right panel ----
 
 UIEndeavorRuneAcquireRightPanel::UIEndeavorRuneAcquireRightPanel(engine::GameObject* root) {
-  m_runeName = Label(root, "RuneInfo/Name");
-  m_itemCount = Label(root, "RuneInfo/Nums");
-  m_itemMountPos = Child(root, "RuneInfo/RunePos");
-  m_runeAddsItem1 = std::make_unique<UIRuneAddsDescItem>(Child(root, "RuneInfo/AddsGroup/Adds1"));
-  m_runeAddsItem2 = std::make_unique<UIRuneAddsDescItem>(Child(root, "RuneInfo/AddsGroup/Adds2"));
-  m_runeSuitsItem1 = std::make_unique<UIRuneSuitDescItem>(Child(root, "RuneInfo/EffectGroup/Effect1"));
-  m_runeSuitsItem2 = std::make_unique<UIRuneSuitDescItem>(Child(root, "RuneInfo/EffectGroup/Effect2"));
-  m_nullTips = Child(root, "GetWayGroup/NullTips");
-  if (engine::GameObject* g = Child(root, "GetWayGroup/ScrollView/UIGrid")) m_grid = g->GetComponent<uikit::UIGrid>();
-  if (engine::GameObject* s = Child(root, "GetWayGroup/ScrollView")) m_scrollView = s->GetComponent<uikit::UIScrollView>();
+  m_runeName = qvui::Part<uikit::UILabel>(root, "RuneInfo/Name");
+  m_itemCount = qvui::Part<uikit::UILabel>(root, "RuneInfo/Nums");
+  m_itemMountPos = qvui::At(root, "RuneInfo/RunePos");
+  m_runeAddsItem1 = std::make_unique<UIRuneAddsDescItem>(qvui::At(root, "RuneInfo/AddsGroup/Adds1"));
+  m_runeAddsItem2 = std::make_unique<UIRuneAddsDescItem>(qvui::At(root, "RuneInfo/AddsGroup/Adds2"));
+  m_runeSuitsItem1 = std::make_unique<UIRuneSuitDescItem>(qvui::At(root, "RuneInfo/EffectGroup/Effect1"));
+  m_runeSuitsItem2 = std::make_unique<UIRuneSuitDescItem>(qvui::At(root, "RuneInfo/EffectGroup/Effect2"));
+  m_nullTips = qvui::At(root, "GetWayGroup/NullTips");
+  if (engine::GameObject* g = qvui::At(root, "GetWayGroup/ScrollView/UIGrid")) m_grid = g->GetComponent<uikit::UIGrid>();
+  if (engine::GameObject* s = qvui::At(root, "GetWayGroup/ScrollView")) m_scrollView = s->GetComponent<uikit::UIScrollView>();
 }
 
 int32_t UIEndeavorRuneAcquireRightPanel::CalcRuneCount(int32_t runeId) const {
@@ -175,8 +176,8 @@ void UIEndeavorRuneAcquireRightPanel::F_ShowItemInfo(const EndeavorItemModePtr& 
   m_runeAddsItem1->F_SetVisible(false);
   m_runeAddsItem2->F_SetVisible(false);
   m_runeList = bag;
-  SetText(m_runeName, kind->v_LocalItem ? kind->v_LocalItem->m_name : "");
-  SetText(m_itemCount, std::to_string(CalcRuneCount(kind->v_LocalRune ? kind->v_LocalRune->m_runeId : 0)));
+  qvui::SetText(m_runeName, kind->v_LocalItem ? kind->v_LocalItem->m_name : "");
+  qvui::SetText(m_itemCount, std::to_string(CalcRuneCount(kind->v_LocalRune ? kind->v_LocalRune->m_runeId : 0)));
   DestroyChildren(m_itemMountPos.Get());
   if (UIEndeavorItem* cell = UIEndeavorItem::F_Create(m_itemMountPos.Get(), kind, nullptr)) {
     cell->F_HideLevel(false);
@@ -208,7 +209,7 @@ void UIEndeavorRuneAcquireRightPanel::ShowAcquireWay(const EndeavorItemModePtr& 
   DestroyChildren(grid);
   if (m_scrollView) m_scrollView->SetDragAmount(0, -1, false);
   const bool none = !kind->v_LocalItem || kind->v_LocalItem->m_droppingLevelList.empty();
-  Show(m_nullTips, none);
+  qvui::Show(m_nullTips, none);
   if (kind->v_LocalItem)
     for (int32_t place : kind->v_LocalItem->m_droppingLevelList) {
       engine::GameObject* row = Spawn("LearningMachine/OneMaterialGetWay", grid);
@@ -243,16 +244,16 @@ QVEndeavorRuneAcquirePopUp* QVEndeavorRuneAcquirePopUp::Open(const std::shared_p
 
 void QVEndeavorRuneAcquirePopUp::Awake() {
   engine::GameObject* r = gameObject();
-  m_leftPanel = std::make_shared<UIEndeavorRuneAcquireLeftPanel>(Child(r, "LeftPanel"));
-  m_rightPanel = std::make_shared<UIEndeavorRuneAcquireRightPanel>(Child(r, "RightPanel"));
-  m_closeBtn = Child(r, "btn_close");
-  m_IsApCheck = {Child(r, "ApCheck")};
+  m_leftPanel = std::make_shared<UIEndeavorRuneAcquireLeftPanel>(qvui::At(r, "LeftPanel"));
+  m_rightPanel = std::make_shared<UIEndeavorRuneAcquireRightPanel>(qvui::At(r, "RightPanel"));
+  m_closeBtn = qvui::At(r, "btn_close");
+  m_IsApCheck = {qvui::At(r, "ApCheck")};
   if (QVAppManager::IsApCheck())
-    for (const auto& go : m_IsApCheck) Show(go, false);
+    for (const auto& go : m_IsApCheck) qvui::Show(go, false);
 }
 
 void QVEndeavorRuneAcquirePopUp::Start() {
-  Click(m_closeBtn.Get(), [this] { F_Close(); });
+  qvui::OnClick(m_closeBtn.Get(), [this] { F_Close(); });
   m_leftPanel->F_Init([this](const EndeavorItemModePtr& kind) { ShowRightPanelInfo(kind); });
 }
 

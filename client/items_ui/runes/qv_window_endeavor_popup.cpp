@@ -15,6 +15,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -60,16 +61,16 @@ QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::CreateWindow(const protocol::Card&
 
 void QVWindowEndeavorPopUp::Awake() {
   engine::GameObject* r = gameObject();
-  if (engine::GameObject* l = Child(r, "EndeavorPopUpLeftPanel")) {
+  if (engine::GameObject* l = qvui::At(r, "EndeavorPopUpLeftPanel")) {
     m_LeftPanel = l->GetComponent<UIEndeavorPopUpLeftPanel>();
     if (!m_LeftPanel) m_LeftPanel = l->AddComponent<UIEndeavorPopUpLeftPanel>();
   }
-  if (engine::GameObject* rp = Child(r, "EndeavorPopUpRightPanel")) {
+  if (engine::GameObject* rp = qvui::At(r, "EndeavorPopUpRightPanel")) {
     m_RightPanel = rp->GetComponent<UIEndeavorPopUpRightPanel>();
     if (!m_RightPanel) m_RightPanel = rp->AddComponent<UIEndeavorPopUpRightPanel>();
   }
-  Click(Child(r, "btn_close"), [this] { F_Close(); });
-  Click(Child(r, "EndeavorPopUpRightPanel/Wear/EndeavorEquiped/OneKeyEquip"), [this] { OnClickOneKey(); });
+  qvui::OnClick(qvui::At(r, "btn_close"), [this] { F_Close(); });
+  qvui::OnClick(qvui::At(r, "EndeavorPopUpRightPanel/Wear/EndeavorEquiped/OneKeyEquip"), [this] { OnClickOneKey(); });
   DeclareReplies();
   m_self = this;
   HttpMgr::HttpCmdWaitingRequest(kGetList, 0);

@@ -1,4 +1,5 @@
 #include "client/items_ui/runes/ui_select_panel.h"
+#include "client/ui/qv_widget_paths.h"
 
 #include "platform/uikit/localization.h"
 
@@ -7,10 +8,10 @@ using uikit::Localization;
 
 void UISelectPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_model1 = Child(r, "Panel/Bg1");
-  m_model2 = Child(r, "Panel/Bg2");
-  for (const char* path : {"Panel/Bg1/ConfirmBtn", "Panel/Bg2/ConfirmBtn"}) Click(Child(r, path), [this] { OnClickConfirmBtn(); });
-  for (const char* path : {"Panel/Bg1/CancelBtn", "Panel/Bg2/CancelBtn"}) Click(Child(r, path), [this] { F_Close(); });
+  m_model1 = qvui::At(r, "Panel/Bg1");
+  m_model2 = qvui::At(r, "Panel/Bg2");
+  for (const char* path : {"Panel/Bg1/ConfirmBtn", "Panel/Bg2/ConfirmBtn"}) qvui::OnClick(qvui::At(r, path), [this] { OnClickConfirmBtn(); });
+  for (const char* path : {"Panel/Bg1/CancelBtn", "Panel/Bg2/CancelBtn"}) qvui::OnClick(qvui::At(r, path), [this] { F_Close(); });
 }
 
 void UISelectPanel::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
@@ -25,7 +26,7 @@ void UISelectPanel::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
   const std::string bg = std::string("Panel/") + (m_isAcquireWay ? "Bg2" : "Bg1");
   static const char* const kColours[] = {"GREEN", "BLUE", "PURPLE", "ORANGE", "RED"};
   auto add = [&](const std::string& path, int32_t quality, int32_t star, const std::string& name, int32_t property) {
-    engine::GameObject* go = Child(r, path);
+    engine::GameObject* go = qvui::At(r, path);
     if (!go) return;
     auto btn = std::make_shared<FiltrateBtn>(go);
     btn->SetBtn(quality, star, name, property);
@@ -49,8 +50,8 @@ void UISelectPanel::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
         break;
       }
   }
-  Show(m_model1, !m_isAcquireWay);
-  Show(m_model2, m_isAcquireWay);
+  qvui::Show(m_model1, !m_isAcquireWay);
+  qvui::Show(m_model2, m_isAcquireWay);
 }
 
 void UISelectPanel::OnClickConfirmBtn() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/items_ui/runes/endeavor_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 
 class UISelectPanel : public WindowPopupBase {
  public:
@@ -23,7 +24,7 @@ class UISelectPanel : public WindowPopupBase {
   endeavor_ui::GoHandle m_model1, m_model2;
 
   void SetData(const std::shared_ptr<WindowPopupModeBase>& data) override;
-  void F_Close() override { endeavor_ui::CloseNow(gameObject()); }
+  void F_Close() override { qvui::DestroyLater(gameObject()); }
   void OnClickConfirmBtn();
 
  protected:

@@ -15,7 +15,7 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_login_window.h"
 #include "client/protocol/codec.h"
-#include "client/pvp/arena/qv_arena_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -32,7 +32,6 @@ namespace {
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
-using namespace arena::ui;
 using namespace qvui;
 
 constexpr const char* kRowAsset = "Windows/QVArenaChartSub";
@@ -371,7 +370,7 @@ void QVArenaChartMgr::SetChartData(engine::GameObject* row, const ArenaChartData
   const std::string name = uikit::EscapeMarkup(entry.XnlDate_3);
   SetText(row, "Name",
           m_Style == kCrossServerStyle ? uikit::EscapeMarkup(arena::ServerShortName(entry.ServerId)) + "-" + name : name);
-  SetIcon(SpriteAt(row, "Icon/Sprite"), entry.XnlDate_8);
+  SetPlayerIcon(SpriteAt(row, "Icon/Sprite"), entry.XnlDate_8);
 }
 
 void QVArenaChartMgr::FillPlace(int place, const ArenaChartData& entry) {

@@ -1,7 +1,7 @@
 #include "client/pvp/arena/qv_arena_mgr.h"
 
 #include "client/pvp/arena/qv_arena_chart.h"
-#include "client/pvp/arena/qv_arena_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 
 #include <fmt/format.h>
 
@@ -62,7 +62,6 @@ constexpr int kShownRivals = 3;
 constexpr int kTeamSize = 6;
 constexpr int kMinTeamLevel = 10;
 
-using namespace arena::ui;
 using namespace qvui;
 
 int Id(ProtocolId id) { return static_cast<int>(id); }
@@ -518,7 +517,7 @@ void QVArenaMgr::SetRefreshRival() {
     SetText(entry, "Challenge/Make", std::to_string(k));
     engine::GameObject* icon = entry->Find("Icon");
     if (auto* sprite = icon ? icon->GetComponent<uikit::UISprite>() : nullptr) {
-      SetIcon(sprite, rival.XmlData_4);
+      SetPlayerIcon(sprite, rival.XmlData_4);
       const int h = sprite->height;
       sprite->width = arena::IconWidth(sprite->width, h);
       sprite->height = 85;
@@ -564,7 +563,7 @@ void QVArenaMgr::ShowRivalData(int Num) {
   SetText(popup, "Bg2/Fighting", T("ARENA_TITLE_11"));
   SetText(popup, "Bg2/Fighting/Num", std::to_string(rival.XmlData_6));
   SetText(popup, "Bg2/Fighting/Label", T("ARENA_TITLE_48"));
-  if (engine::GameObject* icon = popup->Find("Bg2/Icon")) SetIcon(icon->GetComponent<uikit::UISprite>(), rival.XmlData_4);
+  if (engine::GameObject* icon = popup->Find("Bg2/Icon")) SetPlayerIcon(icon->GetComponent<uikit::UISprite>(), rival.XmlData_4);
   for (const auto& [c, card] : rival.m_ArenaCard) {
     engine::GameObject* holder = popup->Find(fmt::format("Bg2/PetIcon/Pos{}", c + 1));
     if (!holder) continue;

@@ -13,7 +13,7 @@
 #include "client/player/qv_player.h"
 #include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
-#include "client/pvp/arena/qv_arena_widgets.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-using namespace arena::ui;
 using namespace qvui;
 
 constexpr const char* kRewardAsset = "Windows/QVArenaReward";
@@ -242,7 +241,7 @@ void QVArenaMgr::SetRecordSub() {
     SetText(row, "Name1", uikit::EscapeMarkup(r.m_XmlData_2[2]));
     SetText(row, "Vip/Label", std::to_string(r.m_XmlData_1[8]));
     if (uikit::UISprite* icon = SpriteAt(row, "Icon")) {
-      SetIcon(icon, r.m_XmlData_2[3]);
+      SetPlayerIcon(icon, r.m_XmlData_2[3]);
       const int w = icon->width, h = icon->height;
       if (h > 0) {
         icon->width = static_cast<int>(std::floor(std::floor(100.0 * w / h) * 0.8));

@@ -6,6 +6,7 @@
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_tabs.h"
 #include "client/ui/qv_common.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-using qvgym::Obj;
-using qvgym::Part;
+using qvui::Part;
 
 constexpr const char* kOwner = "QVPVPRewardWindow";
 
@@ -45,11 +45,11 @@ void QVRoadMuseumRewardItem::Awake() {
 }
 
 void QVRoadMuseumRewardItem::Show(const LocalDataProto::QVLocalRoadMuseumReward& tier) {
-  qvgym::SetLabel(nameLabel.Get(), tier.m_LvName);
-  qvgym::SetLabel(needRankLabel.Get(), std::to_string(tier.m_RankNeed));
+  qvui::SetText(nameLabel.Get(), tier.m_LvName);
+  qvui::SetText(needRankLabel.Get(), std::to_string(tier.m_RankNeed));
   const LocalDataProto::QVlocalTitleInfo* title =
       tier.m_TitleReward != 0 ? QVUserDataMgr::SharedInstance()->GetTitleInfoById(tier.m_TitleReward) : nullptr;
-  qvgym::SetLabel(rewardTitleLabel.Get(), title ? title->m_TitleName : uikit::Localization::Get("NONE"));
+  qvui::SetText(rewardTitleLabel.Get(), title ? title->m_TitleName : uikit::Localization::Get("NONE"));
   uikit::UIGrid* grid = rewardGrid.Get();
   if (!grid) return;
   // Gone at once, so a tier whose drop entry is unknown shows no items and the
@@ -75,11 +75,11 @@ QVPVPRewardWindow* QVPVPRewardWindow::Create(int32_t gymId) {
 
 void QVPVPRewardWindow::Awake() {
   engine::GameObject* r = gameObject();
-  closeBtn = Obj(r, "Camera/closeBtn");
-  roadMuseumItem = Obj(r, "Camera/roadMuseumItem");
+  closeBtn = qvui::At(r, "Camera/closeBtn");
+  roadMuseumItem = qvui::At(r, "Camera/roadMuseumItem");
   itemGrid = Part<uikit::UIGrid>(r, "Camera/itemGrid");
   itemPanel = Part<uikit::UIPanel>(r, "Camera/itemRoot/itemPanel");
-  itemTrans = Obj(r, "Camera/itemRoot/itemPanel");
+  itemTrans = qvui::At(r, "Camera/itemRoot/itemPanel");
   rewardGtid = Part<uikit::UIGrid>(r, "Camera/itemRoot/itemPanel/rewardGtid");
   if (roadMuseumItem) roadMuseumItem->SetActive(false);
   if (auto* listener = closeBtn ? uikit::UIEventListener::Get(closeBtn.Get()) : nullptr)

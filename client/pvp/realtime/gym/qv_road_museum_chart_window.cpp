@@ -14,6 +14,7 @@
 #include "client/pvp/realtime/gym/qv_road_museum_tabs.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
@@ -26,8 +27,7 @@
 
 namespace {
 
-using qvgym::Obj;
-using qvgym::Part;
+using qvui::Part;
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
@@ -65,7 +65,7 @@ void QVChartItem::Awake() {
   nameLabel = Part<uikit::UILabel>(r, "nameLabel");
   scoreLabel = Part<uikit::UILabel>(r, "scoreLabel");
   iconSprite = Part<uikit::UISprite>(r, "iconSprite");
-  myChartGo = Obj(r, "myChartGo");
+  myChartGo = qvui::At(r, "myChartGo");
   if (rankingLabel) assetRankFont_ = rankingLabel->fontSize;
   if (auto* listener = uikit::UIEventListener::Get(r))
     listener->onClick = [this](engine::GameObject* g) { OnClickItem(g); };
@@ -98,11 +98,11 @@ void QVChartItem::Show(const protocol::RankingsItem& item, int32_t gymId, bool i
     SetShown(rank ? rank->gameObject() : nullptr, !podium);
   }
   const protocol::PlayerInfo info = item.pinfo ? *item.pinfo : protocol::PlayerInfo{};
-  qvgym::SetLabel(levelLabel.Get(), L::Format("LEVEL", info.lv));
+  qvui::SetText(levelLabel.Get(), L::Format("LEVEL", info.lv));
   // Server and player names are the players' own text: never read as markup.
-  qvgym::SetLabel(nameLabel.Get(), uikit::EscapeMarkup(QVPVPRoadMuseumDataMgr::GetPlayerShowName(
+  qvui::SetText(nameLabel.Get(), uikit::EscapeMarkup(QVPVPRoadMuseumDataMgr::GetPlayerShowName(
                                item.serverId, info.name.value_or(std::string()))));
-  qvgym::SetLabel(scoreLabel.Get(), std::to_string(item.gymScore));
+  qvui::SetText(scoreLabel.Get(), std::to_string(item.gymScore));
   if (uikit::UISprite* icon = iconSprite.Get()) icon->set_spriteName(info.iconUrl.value_or(std::string()));
   gameObject()->SetActive(true);
 }
@@ -126,13 +126,13 @@ QVRoadMuseumChartWindow* QVRoadMuseumChartWindow::Create(int32_t gymId) {
 
 void QVRoadMuseumChartWindow::Awake() {
   engine::GameObject* r = gameObject();
-  chartTypeItem = Obj(r, "chartTypeItem");
+  chartTypeItem = qvui::At(r, "chartTypeItem");
   chartTypeGrid = Part<uikit::UIGrid>(r, "chartTypeGrid");
   chartPanel = Part<uikit::UIPanel>(r, "chartRoot/chartPanel");
-  chartTrans = Obj(r, "chartRoot/chartPanel");
+  chartTrans = qvui::At(r, "chartRoot/chartPanel");
   chartItemGrid = Part<uikit::UIGrid>(r, "chartRoot/chartPanel/chartItemGrid");
-  closeBtn = Obj(r, "closeBtn");
-  nullTips = Obj(r, "nullTips");
+  closeBtn = qvui::At(r, "closeBtn");
+  nullTips = qvui::At(r, "nullTips");
   if (engine::GameObject* own = r->Find("myChartItem")) {
     auto* row = own->GetComponent<QVChartItem>();
     myChartItem = row ? row : own->AddComponent<QVChartItem>();

@@ -1,7 +1,7 @@
 #pragma once
 // What both gym detail windows share: the gym tabs (one toggle per gym of
-// the table in file order, named by the gym id, its label the gym's name)
-// and their widget lookups. Main thread only.
+// the table in file order, named by the gym id, its label the gym's name).
+// Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/engine/game_object.h"
-#include "client/ui/qv_widget_paths.h"
 
 namespace uikit {
 class UIGrid;
@@ -17,16 +16,6 @@ class UIPanel;
 }  // namespace uikit
 
 namespace qvgym {
-
-// The component of the child at `path`; empty when either is missing.
-using qvui::Part;
-inline engine::Handle<engine::GameObject> Obj(engine::GameObject* root, std::string_view path) {
-  return engine::Handle<engine::GameObject>(root ? root->Find(path) : nullptr);
-}
-template <class Label>
-void SetLabel(Label* label, std::string text) {
-  if (label) label->set_text(std::move(text));
-}
 
 // Tabs made from `tabTemplate` under `grid`, touches routed to `onTab`; the
 // tab of `selectedGymId` is on. Nothing without a template or a grid (logged
