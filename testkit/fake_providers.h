@@ -1,10 +1,10 @@
 #pragma once
 // Test stand-ins for the player view, the creature and item views, the window
-// services, the screens, the map view and the task view: a player, creatures,
-// items, a map and a task of the test's own, and windows, screens, travel and
-// hand-ins that only record what they were asked for. Each installs itself
-// for its lifetime and puts back what was installed before. Test helper;
-// main thread.
+// services, the screens, the map view, the task view and the platform view: a
+// player, creatures, items, a map, a task and platform facts of the test's
+// own, and windows, screens, travel and hand-ins that only record what they
+// were asked for. Each installs itself for its lifetime and puts back what
+// was installed before. Test helper; main thread.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_player_view.h"
@@ -491,6 +492,30 @@ class FakeTaskView : public QVTaskView {
 
  private:
   ProviderSwap<QVTaskView> swap_{this};
+};
+
+// The platform's facts of the test's own: the locale, package files by asset
+// name (none when unset), the model modes and review mode's sources.
+class FakePlatformView : public QVPlatformView {
+ public:
+  std::string LanguageLocale() const override { return locale; }
+  std::optional<std::string> PackageAsset(const std::string& assetName) const override {
+    return packageAsset ? packageAsset(assetName) : std::nullopt;
+  }
+  bool IsDoubleModels() const override { return doubleModels; }
+  bool IsFakeModel() const override { return fakeModel; }
+  bool IsResNeedSwitch() const override { return resNeedSwitch; }
+  int ReviewUiType() const override { return reviewUiType; }
+
+  std::string locale = "en_US";
+  std::function<std::optional<std::string>(const std::string& assetName)> packageAsset;
+  bool doubleModels = false;
+  bool fakeModel = false;
+  bool resNeedSwitch = false;
+  int reviewUiType = 0;
+
+ private:
+  ProviderSwap<QVPlatformView> swap_{this};
 };
 
 }  // namespace testkit

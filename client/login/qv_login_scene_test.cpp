@@ -89,8 +89,7 @@ class LoginSceneTest : public testing::Test {
     QVLocalization::ResetForTests();
     uikit::Localization::Reset();
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+    QVFileUtils::SetTableKeys(QVTableKeys());  // the platform's locale is en_US
   }
   void OpenScene() {
     scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();

@@ -28,7 +28,6 @@ class SdkLayerTest : public ::testing::Test {
     uikit::Localization::Reset();
     QVPlatformDataMgr::DestroyInstance();
     QVAppState::SetForApCheck(false);
-    QVAppState::SetReviewSources(nullptr, nullptr);
     SdkCallParamSources::SetPlayerState(nullptr);
     QVStatisticsSdk::Reset();
     QVSdkMgr::m_staAdultState = "-1";

@@ -53,6 +53,7 @@
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_task_view.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -95,6 +96,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/seam_probe.h"
 #include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {
@@ -134,8 +136,6 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
-      {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
-      {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
       {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
@@ -153,7 +153,6 @@ std::map<std::string, bool> AccessorSeams() { return {}; }
 std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
-      {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
   };
@@ -189,6 +188,7 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVItemView"] = QVItemView::Installed();
   now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
   now["provider QVBattleScreenView"] = QVBattleScreenView::Installed();
+  now["provider QVPlatformView"] = QVPlatformView::Installed();
   now["client event listeners"] = QVClientEvents::ListenerCount() > 0;
   return now;
 }
@@ -322,6 +322,9 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
   // The item slots read the item table through the items area.
   EXPECT_TRUE(QVItemView::Installed());
+  // The locale the texts and pictures take is the platform configuration's.
+  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("kr");
+  EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "kr");
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -340,6 +343,10 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
   EXPECT_FALSE(QVItemView::Installed());
   EXPECT_EQ(QVItemView::Get().ItemInfo(20001), nullptr);
+  EXPECT_FALSE(QVPlatformView::Installed());
+  EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "en_US");
+  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("");
+  engine::SettingsStore::Shared().DeleteKey(QVPlatformDataMgr::kLocaleFlagKey);
   QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }

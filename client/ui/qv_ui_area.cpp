@@ -6,10 +6,8 @@
 #include <string>
 
 #include "client/config/qv_config_load.h"
-#include "client/config/qv_localization.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_window_services.h"
-#include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -22,8 +20,6 @@
 namespace {
 
 constexpr int kUiTablesStep = 9;
-
-QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 
 // The config layer's own step 9 fills its copies of the UI text tables.
 const std::function<void()>& ConfigTablesStep() {
@@ -53,9 +49,6 @@ void QVUiArea::Install() {
     if (QVUISystem* ui = QVUISystem::Instance()) ui->LoadXmlData();
   });
 
-  // The language the tables and texts start in: the platform's.
-  QVLocalization::SetLocaleSource([]() -> std::optional<std::string> { return Platform().GetLanguageLocale(); });
-
   // A gain's rising tip shows the item in a small slot.
   QVComeResourceWindow::SetIconPainter([](engine::GameObject* slot, int itemId) {
     auto item = std::make_shared<protocol::ItemMsg>();
@@ -68,6 +61,5 @@ void QVUiArea::Uninstall() {
   QVWindowServices::Install(nullptr);
   QVWaitingWindow::ForgetPendingRequests();
   QVComeResourceWindow::SetIconPainter(nullptr);
-  QVLocalization::SetLocaleSource(nullptr);
   QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());
 }

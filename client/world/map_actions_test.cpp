@@ -1019,7 +1019,8 @@ TEST_F(MapPlates, RankingTitlesFollowTheServersListAndBadgeTitlesTheirRecords) {
   hud->ChangeShowTitle_HZ(41, 555);  // no plate: nothing
 
   // Review mode shows no player title.
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
   Plate(802)->ChangeTitle(kTitle);
   EXPECT_FALSE(Shown(Plate(802)->m_TitleSprite));

@@ -95,7 +95,6 @@ class CentreTest : public CentreDevTest {
   }
   void TearDown() override {
     QVAppManager::SetForApCheck(false);
-    QVAppManager::SetReviewSources(nullptr, nullptr);
     CentreDevTest::TearDown();
   }
 
@@ -511,7 +510,8 @@ namespace {
 
 TEST_F(CentreTest, TheOpeningPageFollowsTheStoredStateAndReviewModeHidesFourTabs) {
   LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "1,0,0,0,0,0");
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
   QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
   Open();
