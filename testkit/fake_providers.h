@@ -116,6 +116,16 @@ class FakeCreatureView : public QVCreatureView {
   }
   int32_t PveTeamCombatPower() const override { return teamCombatPower; }
   bool TeamHasImprovement() const override { return teamImprovable; }
+  std::optional<QVAvatarMgr::Species> SpeciesModel(int32_t speciesId) const override {
+    return speciesModel ? speciesModel(speciesId) : std::nullopt;
+  }
+  std::optional<QVAvatarMgr::Species> OwnedModel(int64_t serialId) const override {
+    return ownedModel ? ownedModel(serialId) : std::nullopt;
+  }
+  const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override { return &bodyEffects; }
+  void AddUiAvatarAnimation(engine::GameObject* model) const override {
+    if (uiAnimation) uiAnimation(model);
+  }
 
   std::vector<protocol::Card> cards;
   std::map<int64_t, int32_t> rarities;
@@ -123,6 +133,11 @@ class FakeCreatureView : public QVCreatureView {
   std::function<bool(const protocol::Card&, LocalDataProto::QVLocalAbilityInfo&)> abilityOf;
   int32_t teamCombatPower = 0;
   bool teamImprovable = false;
+  // The avatar models' look-ups (none when unset) and the window animation (nothing when unset).
+  std::function<std::optional<QVAvatarMgr::Species>(int32_t speciesId)> speciesModel;
+  std::function<std::optional<QVAvatarMgr::Species>(int64_t serialId)> ownedModel;
+  std::vector<QVAvatarMgr::BodyEffectInfo> bodyEffects;
+  std::function<void(engine::GameObject* model)> uiAnimation;
 
  private:
   ProviderSwap<QVCreatureView> swap_{this};

@@ -93,6 +93,29 @@ std::optional<engine::GameObject*> LoadBundleAsset(const std::string& path, cons
 
 const QVPlatformView& Platform() { return QVPlatformView::Get(); }
 
+// The sprites keep their gray copies here and take text atlases in the
+// player's language; review and fake-model builds show the review variants
+// of sprites where an atlas holds them.
+class SpriteSource final : public uikit::SpriteAtlasSource {
+ public:
+  uikit::UIAtlas* FindGrayAtlas(const std::string& name) override {
+    return QVAtlasResMgr::SharedInstance()->GetGrayAtlas(name);
+  }
+  void AddGrayAtlas(uikit::UIAtlas* copy) override { QVAtlasResMgr::SharedInstance()->AddGrayAtlas(copy); }
+  uikit::UIAtlas* TextAtlas(uikit::UIAtlas* atlas) override {
+    return QVAtlasResMgr::SharedInstance()->GetMultiLangTextAtlas(atlas);
+  }
+  std::optional<std::string> NameSubstitution() override {
+    if (!QVAppState::IsApCheck() && !Platform().IsFakeModel()) return std::nullopt;
+    return QVAppState::GetPrefabReviewAffix();
+  }
+};
+
+SpriteSource& AtlasSpriteSource() {
+  static SpriteSource source;
+  return source;
+}
+
 }  // namespace
 
 void QVAtlasBundleShelf::Put(const std::string& path, engine::GameObject* mainAsset,
@@ -117,7 +140,7 @@ std::optional<engine::GameObject*> QVAtlasBundleShelf::Open(const std::string& p
 QVAtlasResMgr* QVAtlasResMgr::SharedInstance() {
   if (!Self()) {
     Self() = new QVAtlasResMgr();
-    InstallSpriteHooks();
+    InstallSpriteSource();
   }
   return Self();
 }
@@ -127,26 +150,10 @@ void QVAtlasResMgr::Release() {
   Self() = nullptr;
 }
 
-void QVAtlasResMgr::InstallSpriteHooks() {
-  uikit::UISprite::Hooks hooks = uikit::UISprite::hooks();
-  hooks.findGrayAtlas = [](const std::string& name) { return SharedInstance()->GetGrayAtlas(name); };
-  hooks.addGrayAtlas = [](uikit::UIAtlas* copy) { SharedInstance()->AddGrayAtlas(copy); };
-  hooks.textAtlas = [](uikit::UIAtlas* atlas) { return SharedInstance()->GetMultiLangTextAtlas(atlas); };
-  // Review and fake-model builds show the review variants of sprites where an atlas holds them.
-  hooks.nameSubstitution = []() -> std::optional<std::string> {
-    if (!QVAppState::IsApCheck() && !Platform().IsFakeModel()) return std::nullopt;
-    return QVAppState::GetPrefabReviewAffix();
-  };
-  uikit::UISprite::SetHooks(std::move(hooks));
-}
+void QVAtlasResMgr::InstallSpriteSource() { uikit::SpriteAtlasSource::Install(&AtlasSpriteSource()); }
 
-void QVAtlasResMgr::UninstallSpriteHooks() {
-  uikit::UISprite::Hooks hooks = uikit::UISprite::hooks();
-  hooks.findGrayAtlas = nullptr;
-  hooks.addGrayAtlas = nullptr;
-  hooks.textAtlas = nullptr;
-  hooks.nameSubstitution = nullptr;
-  uikit::UISprite::SetHooks(std::move(hooks));
+void QVAtlasResMgr::UninstallSpriteSource() {
+  if (&uikit::SpriteAtlasSource::Get() == &AtlasSpriteSource()) uikit::SpriteAtlasSource::Install(nullptr);
 }
 
 const QVAtlasResMgr::Family QVAtlasResMgr::kFamilies[5] = {

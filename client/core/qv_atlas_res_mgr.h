@@ -43,10 +43,11 @@ class QVAtlasResMgr {
   static QVAtlasResMgr* SharedInstance();
   // The next SharedInstance makes a new, empty one.
   static void Release();
-  // Makes the toolkit's sprites keep gray copies here and pass text atlases
-  // through GetMultiLangTextAtlas. SharedInstance does this on first use.
-  static void InstallSpriteHooks();
-  static void UninstallSpriteHooks();
+  // Makes the toolkit's sprites keep gray copies here, pass text atlases
+  // through GetMultiLangTextAtlas and take the review variants of sprite
+  // names in review or fake-model mode. SharedInstance does this on first use.
+  static void InstallSpriteSource();
+  static void UninstallSpriteSource();
 
   void LoadAllAtlasRes();
   void DeleteAllExternalAtlases();

@@ -27,7 +27,7 @@ class QVAtlasResMgrTest : public ::testing::Test {
   void TearDown() override {
     QVAtlasResMgr::Release();
     QVAtlasBundleShelf::Clear();
-    uikit::UISprite::SetHooks({});
+    uikit::SpriteAtlasSource::Install(nullptr);
   }
 
   // A bundle at the packaged path whose main asset carries an atlas.
@@ -219,7 +219,7 @@ class QVAtlasResMgrBundleFiles : public qvtest::BundleFolders {
   }
   void TearDown() override {
     QVAtlasResMgr::Release();
-    uikit::UISprite::SetHooks({});
+    uikit::SpriteAtlasSource::Install(nullptr);
     BundleFolders::TearDown();
   }
   static std::string AtlasLayout(const std::string& name, const std::string& sprites) {

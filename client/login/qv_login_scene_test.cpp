@@ -788,14 +788,10 @@ TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsS
 struct SampleCreatureModels {
   SampleCreatureModels() {
     QVAvatarMgr::Release();
-    QVAvatarMgr::Environment env;
-    env.getLocalCharacter = [](int) { return std::optional<QVAvatarMgr::Species>({"VX_Hero_Female_001", 0}); };
-    QVAvatarMgr::SetEnvironment(env);
+    creatures.speciesModel = [](int32_t) { return std::optional<QVAvatarMgr::Species>({"VX_Hero_Female_001", 0}); };
   }
-  ~SampleCreatureModels() {
-    QVAvatarMgr::SetEnvironment({});
-    QVAvatarMgr::Release();
-  }
+  ~SampleCreatureModels() { QVAvatarMgr::Release(); }
+  testkit::FakeCreatureView creatures;
 };
 
 QVTypewriterEffect* Typewriter(QVLoginScene* scene) {

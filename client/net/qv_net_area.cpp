@@ -8,10 +8,10 @@ void QVNetArea::Install() {
   // The platform configuration's and the channel SDK's facts for the areas below.
   QVPlatformView::Install(&QVNetPlatformView::Instance());
   // Sprites take the review variants while the game runs under review or with substitute models.
-  QVAtlasResMgr::InstallSpriteHooks();
+  QVAtlasResMgr::InstallSpriteSource();
 }
 
 void QVNetArea::Uninstall() {
-  QVAtlasResMgr::UninstallSpriteHooks();
+  QVAtlasResMgr::UninstallSpriteSource();
   QVPlatformView::Install(nullptr);
 }

@@ -150,13 +150,7 @@ std::map<std::string, bool> StaticSeams() {
 std::map<std::string, bool> AccessorSeams() { return {}; }
 
 // What start-up leaves in every hook struct, member by member.
-std::map<std::string, std::vector<bool>> StructSeams() {
-  using field_walk::FunctionsSet;
-  return {
-      {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
-      {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
-  };
-}
+std::map<std::string, std::vector<bool>> StructSeams() { return {}; }
 
 // Every seam the client declares, with whether it is filled now: hook struct
 // members, static seams, accessors, setters (through their probes) and reply
@@ -189,6 +183,7 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
   now["provider QVBattleScreenView"] = QVBattleScreenView::Installed();
   now["provider QVPlatformView"] = QVPlatformView::Installed();
+  now["sprite atlas source"] = uikit::SpriteAtlasSource::Installed();
   now["client event listeners"] = QVClientEvents::ListenerCount() > 0;
   return now;
 }
@@ -209,7 +204,6 @@ class ClientStartupTest : public testing::Test {
 TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   const std::filesystem::path source(QV_SOURCE_DIR);
   const seam_scan::Seams declared = seam_scan::ScanTree({source / "client", source / "platform"});
-  ASSERT_FALSE(declared.structs.empty());
   ASSERT_FALSE(declared.statics.empty());
 
   std::set<std::string> unset;
@@ -251,6 +245,9 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   seam_scan::Seams sample;
   seam_scan::ScanHeader("class QVSampleSlot {\n public:\n  static std::function<void(int32_t id)>& OpenView();\n};\n", sample);
   EXPECT_EQ(sample.accessors, std::set<std::string>{"QVSampleSlot::OpenView"});
+  // No hook struct is left either; the scan still knows one when it reads one.
+  seam_scan::ScanHeader("struct QVSampleHooks {\n  std::function<void(int32_t id)> openView;\n};\n", sample);
+  EXPECT_EQ(sample.structs, (std::map<std::string, std::vector<std::string>>{{"QVSampleHooks", {"openView"}}}));
 
   // A setter's slot answers through the probe its own file registers.
   ASSERT_FALSE(declared.setters.empty());
@@ -325,6 +322,7 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   // The locale the texts and pictures take is the platform configuration's.
   QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("kr");
   EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "kr");
+  EXPECT_TRUE(uikit::SpriteAtlasSource::Installed()) << "the sprites keep their gray copies with the atlases";
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -345,6 +343,7 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVItemView::Get().ItemInfo(20001), nullptr);
   EXPECT_FALSE(QVPlatformView::Installed());
   EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "en_US");
+  EXPECT_FALSE(uikit::SpriteAtlasSource::Installed());
   QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("");
   engine::SettingsStore::Shared().DeleteKey(QVPlatformDataMgr::kLocaleFlagKey);
   QVRealPvpDataMgr::ResetForTests();

@@ -28,7 +28,6 @@ class Appearence : public qvtest::BundleFolders {
     events::Messenger::Reset();
     ResourceMgr::ResetForTests();
     QVAvatarMgr::Release();
-    QVAvatarMgr::SetEnvironment({});
     QVEntityAppearence::RegisterLayoutKinds();
     // The skeleton: root animation, a bone chain and the rider's seat.
     Model(std::string(kHero) + "_Bones",

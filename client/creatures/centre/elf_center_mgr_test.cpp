@@ -468,9 +468,7 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
     std::string error;
     ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
   }
-  QVAvatarMgr::Environment env;
-  env.getOwnedCharacter = [](int64_t) { return std::optional<QVAvatarMgr::Species>({"pet_mark", 0}); };
-  QVAvatarMgr::SetEnvironment(env);
+  for (auto& row : species->m_characterList) row.m_modelName = "pet_mark";  // every owned creature's model
   species->m_characterList[1].m_isMega = 1;
 
   protocol::Card named = Card(1, kSpecies, 10);
@@ -498,7 +496,6 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   EXPECT_EQ(raised->m_currCharacterData->m_pbCharacter->id, 2);
   engine::DestroyImmediate(raised->gameObject());
 
-  QVAvatarMgr::SetEnvironment({});
   QVAppManager::mStaDataPath.clear();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
