@@ -22,6 +22,7 @@
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
@@ -54,6 +55,9 @@ class FakePlayerView : public QVPlayerView {
   int32_t Level() const override { return level; }
   int64_t Exp() const override { return exp; }
   int32_t VipLevel() const override { return vipLevel; }
+  float VipExpPercent() const override { return vipExpPercent; }
+  std::string GuildName() const override { return guildName; }
+  int64_t CreateTime() const override { return createTime; }
   std::string Portrait() const override { return portrait; }
   std::string AvatarName() const override { return avatarName; }
   int64_t Amount(QVCurrency kind) const override {
@@ -77,6 +81,9 @@ class FakePlayerView : public QVPlayerView {
   int32_t level = 0;
   int64_t exp = 0;
   int32_t vipLevel = 0;
+  float vipExpPercent = 0.0f;
+  std::string guildName;
+  int64_t createTime = 0;
   std::string portrait;
   std::string avatarName;
   int64_t gold = 0;
@@ -163,6 +170,31 @@ class FakeItemView : public QVItemView {
 
  private:
   ProviderSwap<QVItemView> swap_{this};
+};
+
+// The PvE records of the test's own: open chapters, NPCs and levels, passed
+// levels, and level and chapter rows.
+class FakePveView : public QVPveView {
+ public:
+  bool ChapterUnlocked(int32_t areaId) const override { return openChapters.count(areaId) > 0; }
+  bool NpcUnlocked(int32_t npcId) const override { return openNpcs.count(npcId) > 0; }
+  bool LevelUnlocked(int32_t levelId) const override { return openLevels.count(levelId) > 0; }
+  bool LevelPassed(int32_t levelId) const override { return passedLevels.count(levelId) > 0; }
+  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) const override {
+    auto it = levels.find(levelId);
+    return it == levels.end() ? nullptr : &it->second;
+  }
+  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) const override {
+    auto it = chapters.find(chapterId);
+    return it == chapters.end() ? nullptr : &it->second;
+  }
+
+  std::set<int32_t> openChapters, openNpcs, openLevels, passedLevels;
+  std::map<int32_t, LocalDataProto::QVLocalLevelInfo> levels;
+  std::map<int32_t, LocalDataProto::QVLocalChapterInfo> chapters;
+
+ private:
+  ProviderSwap<QVPveView> swap_{this};
 };
 
 class FakeWindowServices : public QVWindowServices {
@@ -322,8 +354,7 @@ class FakeScreens : public QVScreens {
   bool championAllDead = false;
 
   // The upper areas' pages and windows: recorded; a hub page named in
-  // hubPageNames is made as a bare object of that name; the PvE records
-  // are the test's own.
+  // hubPageNames is made as a bare object of that name.
   std::shared_ptr<protocol::Card> ItemUseSkillCard() override { return itemUseCard; }
   void ChooseItemUseSkill(int32_t skillId) override { itemUseSkills.push_back(skillId); }
   std::optional<int32_t> DispatchTaskId() override { return dispatchTaskId; }
@@ -334,17 +365,6 @@ class FakeScreens : public QVScreens {
   }
   void SetUpChampionRoad(engine::GameObject* uiRoot) override { championRoadRoots.push_back(uiRoot); }
   QVCityMainUICtrl* AddCityScreen(engine::GameObject*) override { return nullptr; }
-  bool ChapterUnlocked(int32_t areaId) override { return openChapters.count(areaId) > 0; }
-  bool NpcUnlocked(int32_t npcId) override { return openNpcs.count(npcId) > 0; }
-  bool LevelUnlocked(int32_t levelId) override { return openLevels.count(levelId) > 0; }
-  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) override {
-    auto it = levels.find(levelId);
-    return it == levels.end() ? nullptr : &it->second;
-  }
-  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) override {
-    auto it = chapters.find(chapterId);
-    return it == chapters.end() ? nullptr : &it->second;
-  }
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override { levelPrepares.push_back(npc.m_id); }
   void OpenRoadMuseum() override { ++roadMuseums; }
   void HideMysticalShopButton() override { ++mysticalButtonHides; }
@@ -357,9 +377,6 @@ class FakeScreens : public QVScreens {
   std::vector<HubPage> hubPages;
   std::map<HubPage, std::string> hubPageNames;
   std::vector<engine::GameObject*> championRoadRoots;
-  std::set<int32_t> openChapters, openNpcs, openLevels;
-  std::map<int32_t, LocalDataProto::QVLocalLevelInfo> levels;
-  std::map<int32_t, LocalDataProto::QVLocalChapterInfo> chapters;
   std::vector<int32_t> levelPrepares;
   int roadMuseums = 0;
   int mysticalButtonHides = 0;

@@ -11,7 +11,6 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/core/qv_macro.h"
 #include "client/net/tcp_lc_mgr.h"
-#include "client/protocol/codec.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -70,11 +69,6 @@ std::uint64_t HashCreatures(std::vector<QVCharacterEntity*> all) {
 
 void InstallRealTimeChannel() {
   engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) {
-    protocol::PVPLoginCS login;
-    login.token = token;
-    return protocol::Encode(login);
-  });
   engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
 }
 

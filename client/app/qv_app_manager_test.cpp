@@ -72,7 +72,7 @@ class AppManagerTest : public testing::Test {
     QVAppManager::Settings().platformConfigFile = configFile;
     // The statistics service counts once the device has booted there.
     QVStatisticsSdk::deviceId = 1;
-    QVStatisticsSdk::SetTransport([this](const std::string& action, const QVStatisticsSdk::Values&,
+    QVStatisticsSdk::SetTransportForTests([this](const std::string& action, const QVStatisticsSdk::Values&,
                                          const QVStatisticsSdk::CallBack&) { statsBeats += action == "heartbeat"; });
   }
   void TearDown() override {

@@ -21,6 +21,7 @@
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -118,6 +119,14 @@ struct FaintCounter {
   FaintCounter(const FaintCounter&) = delete;
   FaintCounter& operator=(const FaintCounter&) = delete;
   void Dead(QVCharacterEntity* /*entity*/) { ++count; }
+};
+
+// Counts the won first battle's ways back to the login while it lives.
+struct LoginReturnCounter : QVClientEvents {
+  int count = 0;
+  LoginReturnCounter() { QVClientEvents::Add(this); }
+  ~LoginReturnCounter() override { QVClientEvents::Remove(this); }
+  void FirstBattleLeft() override { ++count; }
 };
 
 inline protocol::Card SampleCard(std::int32_t level, std::int32_t speciesId = 1001) {

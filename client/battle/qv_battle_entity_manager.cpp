@@ -42,7 +42,6 @@ std::string PlayerName() {
 void QVBattleEntityManager::Awake() {
   m_self = this;
   QVAppState::m_staBattleRunning = true;
-  QVCharacterEntity::s_forceToChangeVX = &QVBattleEntityManager::ForceToChangeVXOfInstance;
   BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
   BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
 }
@@ -84,7 +83,6 @@ void QVBattleEntityManager::OnDestroy() {
   if (m_self && m_self != this) return;
   m_self = nullptr;
   QVAppState::m_staBattleRunning = false;
-  QVCharacterEntity::s_forceToChangeVX = nullptr;
   DeInit();
 }
 

@@ -110,6 +110,8 @@ class QVBattleEntityManager : public engine::Component {
   void OpenCharacterChangeWindow();
   // An opponent's skill drives the camp's creature out; false when it fails.
   bool ForceToChangeVX(CampType camp, std::int32_t skillId);
+  // The same in the running battle; false without one.
+  static bool ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId);
   void ChangeVXQueryConfirmByEntity(QVCharacterEntity* srcEntity, QVCharacterEntity* replaceEntity,
                                     QVCharacterEntity* batonPassEntity);
   void ChangeVXQueryCancel(QVCharacterEntity* srcEntity);
@@ -150,11 +152,6 @@ class QVBattleEntityManager : public engine::Component {
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
   static constexpr std::int32_t kVxSlotInBattle = 1;  // slot state E_BATTLE
-  // Screens, switching, the real-time channel and the backpack fill these;
-  // unset, the headless fallback named beside each serves.
-  static inline std::function<bool(std::int32_t npcId)> s_isPassLevel;                           // not passed
-  static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
-  static inline std::function<void()> s_backFromFirstBattle;           // nothing
 
   // ---- real-time PvP rounds (qv_battle_entity_manager_realpvp.cpp) ----
   // The shared generator from the match reply (code 0 with a seed); false otherwise.
@@ -243,7 +240,6 @@ class QVBattleEntityManager : public engine::Component {
   engine::Routine PreForceBattleEndProc(bool isWin, std::string dialog);
   // Sends the side's recorded command over the real-time channel and hides the own count-down.
   void SendRealPvpCmd(QVBattlePlayerEntity* side);
-  static bool ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId);
   void SubscribeRealPvp(bool on);
   // Adds (on) or removes every listener of the manager.
   void Subscribe(bool on);

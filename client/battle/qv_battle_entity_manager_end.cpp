@@ -14,6 +14,7 @@
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
@@ -140,7 +141,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
     co_await WaitAllIdle(true, true);
     if (!lost && store.GetCurrInstanceType() == QVInstanceType::E_TYPE_NPC && QVBattleScreenView::Get().FeedbackShown()) {
       const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
-      if (npc && npc->m_battleChatAfter >= 1 && !(s_isPassLevel && s_isPassLevel(npc->m_id))) {
+      if (npc && npc->m_battleChatAfter >= 1 && !QVPveView::Get().LevelPassed(npc->m_id)) {
         if (m_staCurrHeroEntity) m_staCurrHeroEntity->Hide(true);
         QVBattleScreenView::Get().NpcClosingDialog(npc);
         co_await engine::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });

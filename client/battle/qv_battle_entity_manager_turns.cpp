@@ -117,8 +117,8 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
 
       if (QVCharacterEntity* hero = m_staCurrHeroEntity) {
         hero->SetSkipThisTurn(false);
-        if (store.GetCurrInstanceType() == QVInstanceType::E_UNION_PVE && s_unionPveMaxTurnCount &&
-            QVBattleDataMgr::m_staTurnCount > s_unionPveMaxTurnCount()) {
+        const auto& info = store.m_currInstanceInfo;
+        if (info && info->m_maxTurnCount && QVBattleDataMgr::m_staTurnCount > *info->m_maxTurnCount) {
           DoBattleFailed();
           co_return;
         }

@@ -157,8 +157,9 @@ void QVBattleManager::OnChampionBattle(std::int32_t levelId, const std::vector<p
 void QVBattleManager::OnMythicalAnimalBattle(const protocol::DogzTrialStartBattleSC& info) {
   if (m_self) m_self->_OnMythicalAnimalBattle(info);
 }
-void QVBattleManager::OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record) {
-  if (m_self) m_self->_OnUnionPveBattle(record);
+void QVBattleManager::OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record,
+                                       std::optional<std::int32_t> maxTurnCount) {
+  if (m_self) m_self->_OnUnionPveBattle(record, maxTurnCount);
 }
 const LocalDataProto::QVLocalGuildPveData* QVBattleManager::GetUnionPveLocalData() {
   return m_localUnionPveData ? &*m_localUnionPveData : nullptr;
@@ -385,8 +386,10 @@ void QVBattleManager::MythicalFlashEnd() {
   QVInstanceItem::GoBattle(info);
 }
 
-void QVBattleManager::_OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record) {
+void QVBattleManager::_OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record,
+                                        std::optional<std::int32_t> maxTurnCount) {
   m_localUnionPveData = record;
+  m_unionPveMaxTurnCount = maxTurnCount;
   ShowFlash(&QVBattleManager::UnionPveFlashEnd);
 }
 
@@ -395,7 +398,7 @@ void QVBattleManager::UnionPveFlashEnd() {
   if (!m_localUnionPveData) return;
   HideFlashScreen();
   // The record stays: the union report reads its boss id.
-  QVInstanceItem::GoBattleByUnionPve(*m_localUnionPveData);
+  QVInstanceItem::GoBattleByUnionPve(*m_localUnionPveData, m_unionPveMaxTurnCount);
 }
 
 // ---- replies ----

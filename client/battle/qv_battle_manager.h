@@ -46,7 +46,9 @@ class QVBattleManager : public engine::Component {
   static void OnChampionBattle(std::int32_t levelId, const std::vector<protocol::Card>& playerCards,
                                const protocol::ChampionTarget& target);
   static void OnMythicalAnimalBattle(const protocol::DogzTrialStartBattleSC& info);
-  static void OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record);
+  // `maxTurnCount`: the guild's turn limit for the boss; none, no limit.
+  static void OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record,
+                               std::optional<std::int32_t> maxTurnCount = std::nullopt);
   // The union battle's record (the result report reads its boss id), or none.
   static const LocalDataProto::QVLocalGuildPveData* GetUnionPveLocalData();
 
@@ -97,6 +99,7 @@ class QVBattleManager : public engine::Component {
   bool m_isFishing = false;
 
   static inline std::optional<LocalDataProto::QVLocalGuildPveData> m_localUnionPveData;
+  std::optional<std::int32_t> m_unionPveMaxTurnCount;
   static inline std::optional<protocol::DogzTrialStartBattleSC> m_dogzTrialInfo;
 
  protected:
@@ -113,7 +116,7 @@ class QVBattleManager : public engine::Component {
   void _OnChampionBattle(std::int32_t levelId, const std::vector<protocol::Card>& playerCards,
                          const protocol::ChampionTarget& target);
   void _OnMythicalAnimalBattle(const protocol::DogzTrialStartBattleSC& info);
-  void _OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record);
+  void _OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record, std::optional<std::int32_t> maxTurnCount);
 
   void DeclareReplies();
   void OnEnemyAppeared(const protocol::EnemyAppearedSC& reply);

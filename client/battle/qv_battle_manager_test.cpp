@@ -143,7 +143,6 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleEntityManager::s_fixedSeed.reset();
     QVBattleManager::m_localUnionPveData.reset();
     QVBattleManager::m_dogzTrialInfo.reset();
-    QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVAppManager::m_staIsFirstBattle = false;
     QVPlayer::Destroy();
     QVConfigTables::Instance().scene.reset();
@@ -919,8 +918,7 @@ TEST_F(BattleEntry, LauncherCarriesOpponentModelsMythicalFlagAndIndividualValues
 // The login's first battle: fixed description, no creatures on either side,
 // won at once, and the way back to the login taken once.
 TEST_F(BattleEntry, FirstBattleLaunchesWinsAndGoesBackToTheLoginOnce) {
-  int backToLogin = 0;
-  QVBattleEntityManager::s_backFromFirstBattle = [&] { ++backToLogin; };
+  LoginReturnCounter backToLogin;
   QVAppManager::m_staIsFirstBattle = true;  // as the login sets it
   QVInstanceItem::GoFirstBattle();
   EXPECT_EQ(Current().m_type, QVInstanceType::E_FIRST_BATTLE);
@@ -933,11 +931,11 @@ TEST_F(BattleEntry, FirstBattleLaunchesWinsAndGoesBackToTheLoginOnce) {
   EXPECT_EQ(wave.m_startDialog, 500020001);
   EXPECT_EQ(wave.m_endDialog, 500020007);
 
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return backToLogin > 0; }, 600.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return backToLogin.count > 0; }, 600.0));
   EXPECT_TRUE(QVBattleDataMgr::GetBattleFinished());
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
   engine::Engine::RunFor(30.0);
-  EXPECT_EQ(backToLogin, 1);
+  EXPECT_EQ(backToLogin.count, 1);
   EXPECT_EQ(server.RequestCount(), 0u);  // the first battle reports nothing
 }
 

@@ -11,6 +11,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
@@ -82,8 +83,7 @@ void QVBattleEntityManager::BattleEndProc(bool isLost) {
       return;
     case QVInstanceType::E_FIRST_BATTLE:
       if (isLost) return;
-      if (s_backFromFirstBattle) s_backFromFirstBattle();
-      else engine::Debug::LogWarning("First battle won; no login scene to go back to");
+      QVClientEvents::RaiseFirstBattleLeft();
       return;
     case QVInstanceType::E_REAL_PVP: {
       protocol::PVPBattleEndCS msg;

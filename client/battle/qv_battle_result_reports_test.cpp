@@ -58,7 +58,6 @@ class ResultReports : public BattleSidesTest {
     engine::Engine::Reset();  // stops the HTTP workers
     server.Stop();
     QVBattleManager::m_localUnionPveData.reset();
-    QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVPlayer::Destroy();
     BattleSidesTest::TearDown();
   }
@@ -231,8 +230,7 @@ TEST_F(ResultReports, PlunderReportEncodesJustTheFlag) {
 }
 
 TEST_F(ResultReports, KindsThatReportNothing) {
-  bool backToLogin = false;
-  QVBattleEntityManager::s_backFromFirstBattle = [&] { backToLogin = true; };
+  LoginReturnCounter backToLogin;
   engine::LogCapture log;
   struct Case {
     QVInstanceType kind;
@@ -247,13 +245,13 @@ TEST_F(ResultReports, KindsThatReportNothing) {
       {QVInstanceType::E_REAL_PVP, false, false, "no battle channel"},
   };
   for (const Case& c : cases) {
-    backToLogin = false;
+    backToLogin.count = 0;
     log.Clear();
     Kind(c.kind);
     manager->BattleEndProc(c.lost);
     engine::Engine::RunFor(1.0);
     EXPECT_EQ(server.RequestCount(), 0u) << static_cast<int>(c.kind);
-    EXPECT_EQ(backToLogin, c.toLogin) << static_cast<int>(c.kind);
+    EXPECT_EQ(backToLogin.count, c.toLogin ? 1 : 0) << static_cast<int>(c.kind);
     if (c.error) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << log.Dump();
     }
@@ -264,7 +262,6 @@ TEST_F(ResultReports, KindsThatReportNothing) {
 TEST_F(ResultReports, RealTimeBattleSendsItsResultOverTheBattleChannel) {
   testkit::LoopbackBattleServer battleServer;
   ASSERT_TRUE(battleServer.Start());
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) { return token; });
   engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
   QVNetworkProtocol::TcpLcMgr::LuanchTcpLC("127.0.0.1", battleServer.port(), "match");
   ASSERT_TRUE(battleServer.WaitForMessages(1));  // the login
@@ -278,7 +275,6 @@ TEST_F(ResultReports, RealTimeBattleSendsItsResultOverTheBattleChannel) {
   EXPECT_EQ(msg.result, 2);
   EXPECT_EQ(server.RequestCount(), 0u);
   engine::Engine::Reset();
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder({});
 }
 
 TEST_F(ResultReports, PvpBattleAgainstAnUnknownSpeciesEndsUnplayed) {

@@ -172,9 +172,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t ResetDefaultHp();
   void UpdateHpLimit(int64_t val);
   void SetDamageedLowerHalfHP(int64_t beforeHP, int64_t afterHP, IndirectDamageType type);
-  // Drives a side out (the switching rules); unset, nothing switches.
-  using ForceChangeHook = bool (*)(CampType camp, int32_t skillId);
-  static inline ForceChangeHook s_forceToChangeVX = nullptr;
   float HpPercent() const;
   float GetHpLeftPercent() const;
   bool IsDead() const { return GetCurrHp() == 0; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_buffer.h"
@@ -513,14 +514,14 @@ bool QVCharacterEntity::DoHurtAndEscapeSkillEvent(QVSkillInfo* skill) {
       events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, this);
     return false;
   }
-  if (m_eCamp == CampType::E_PLAYER) return s_forceToChangeVX && s_forceToChangeVX(CampType::E_PLAYER, skill->m_id);
+  if (m_eCamp == CampType::E_PLAYER) return QVBattleEntityManager::ForceToChangeVXOfInstance(CampType::E_PLAYER, skill->m_id);
   if (store->IsMythicalPveImmuneSkill(skill->m_id, m_eCamp) || store->IsGuildPveImmuneSkill(skill->m_id, m_eCamp) ||
       store->IsDailyBossImmuneSkill(skill->m_id, m_eCamp) || store->IsGlodExpBossImmuneSkill(skill->m_id, m_eCamp)) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0034", MarkupName(), skill->m_name),
                                 nullptr);
     return false;
   }
-  return s_forceToChangeVX && s_forceToChangeVX(CampType::E_ENEMY, skill->m_id);
+  return QVBattleEntityManager::ForceToChangeVXOfInstance(CampType::E_ENEMY, skill->m_id);
 }
 
 // ---- HP changes ----

@@ -9,6 +9,7 @@
 
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -470,9 +471,9 @@ bool ForcedSwitch(QVCharacterEntity& user, QVSkillInfo& skill) {
         uikit::Localization::Format("BATTLE_TIP_0034", first->MarkupName(), skill.m_name), nullptr);
     return false;
   }
-  const auto force = QVCharacterEntity::s_forceToChangeVX;
-  if (!force) engine::Debug::LogWarning("HandleSpeSkill: no switching rules to drive a side out");
-  if (!force || !force(camp, skill.m_id)) Tip("BATTLE_DLG_030", &user, nullptr);
+  if (!QVBattleEntityManager::GetInstance())
+    engine::Debug::LogWarning("HandleSpeSkill: no battle manager to drive a side out");
+  if (!QVBattleEntityManager::ForceToChangeVXOfInstance(camp, skill.m_id)) Tip("BATTLE_DLG_030", &user, nullptr);
   return true;
 }
 

@@ -62,10 +62,6 @@ class VolleyTest : public AbilityHookTest {
     foeB_ = AddCreature(foe_, "foeB", 10);
     foeC_ = AddCreature(foe_, "foeC", 10);
   }
-  void TearDown() override {
-    QVCharacterEntity::s_forceToChangeVX = nullptr;
-    AbilityHookTest::TearDown();
-  }
 
   static LocalDataProto::QVCharacterProfBuffInfo Status(std::int32_t type, float rate) {
     LocalDataProto::QVCharacterProfBuffInfo b;
@@ -502,26 +498,30 @@ TEST_F(VolleyTest, PixilateTurnsOnlyNormalSkillsIntoFairy) {
 
 TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   user_->m_currCharacteristicId = Ch::Technician;
-  static int calls;
-  calls = 0;
-  QVCharacterEntity::s_forceToChangeVX = [](CampType camp, std::int32_t) {
-    EXPECT_EQ(camp, CampType::E_ENEMY);
-    ++calls;
-    return true;
-  };
   auto roar = [] {
     auto skill = Attack(S::Roar, 40);
     skill->m_modeList = {static_cast<std::int32_t>(Mode::E_FORCE_ESCAPE)};
     return skill;
   };
-
   user_->m_targetList = std::vector<QVCharacterEntity*>{foeA_};
-  foeA_->m_currCharacteristicId = Ch::SuctionCups;
+
+  // Without a battle to switch in, the switch fails.
   auto skill = roar();
+  user_->HandleSpeSkill(*skill);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_030", "BATTLE_DLG_117"}));
+
+  // A wild foe with no one behind it is driven off the field.
+  AddBattleManager();
+  QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_ENEMY, foeA_);
+  auto drivenOut = [this] { return !foeA_->gameObject()->activeSelf(); };
+
+  lines_.clear();
+  foeA_->m_currCharacteristicId = Ch::SuctionCups;
+  skill = roar();
   user_->HandleSpeSkill(*skill);
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_089"}));
   EXPECT_FLOAT_EQ(skill->m_skillPower, 40);  // no Technician
-  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(drivenOut());
 
   lines_.clear();
   foeA_->m_currCharacteristicId = 0;
@@ -530,21 +530,14 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   user_->HandleSpeSkill(*skill);
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_030", "BATTLE_DLG_117"}));
   EXPECT_FLOAT_EQ(skill->m_skillPower, 60);
-  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(drivenOut());
 
   lines_.clear();
   foeA_->m_buffList.clear();
   skill = roar();
   user_->HandleSpeSkill(*skill);
-  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(drivenOut());
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_117"}));
-
-  // Without the switching rules the switch fails.
-  lines_.clear();
-  QVCharacterEntity::s_forceToChangeVX = nullptr;
-  skill = roar();
-  user_->HandleSpeSkill(*skill);
-  EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_030", "BATTLE_DLG_117"}));
 }
 
 }  // namespace

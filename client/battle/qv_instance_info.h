@@ -74,4 +74,6 @@ struct QVInstanceItemInfo {
   std::int32_t m_Difficulty = 0;
   std::vector<protocol::PVPTeam> m_teamPVpPlayerList;
   std::int32_t m_teamPvpselfPosIndex = 0;
+  // The battle is lost once the turn count passes it (a guild boss's time); none: no limit.
+  std::optional<std::int32_t> m_maxTurnCount;
 };

@@ -134,8 +134,10 @@ void QVInstanceItem::GoBattle(const std::vector<protocol::Card>& playerCardList,
   GoBattle(std::move(info));
 }
 
-void QVInstanceItem::GoBattleByUnionPve(const LocalDataProto::QVLocalGuildPveData& localGuildPveData) {
+void QVInstanceItem::GoBattleByUnionPve(const LocalDataProto::QVLocalGuildPveData& localGuildPveData,
+                                        std::optional<std::int32_t> maxTurnCount) {
   Info info = ServerBattleInfo(QVInstanceType::E_UNION_PVE);
+  info.m_maxTurnCount = maxTurnCount;
   info.m_localLevelInfo->m_waveList = WavesOfEnemyIds(localGuildPveData.m_bossListId);
   info.m_playerCardList = Source().GetUnionPveCardList();
   info.m_isFullHpAndState = true;

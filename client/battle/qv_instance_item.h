@@ -6,6 +6,7 @@
 // and keeps no state. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "client/battle/qv_instance_info.h"
@@ -32,8 +33,9 @@ class QVInstanceItem {
   // A champion road opponent fought with the given cards.
   static void GoBattle(const std::vector<protocol::Card>& playerCardList, const protocol::ChampionTarget& targetInfo,
                        std::int32_t levelId);
-  // A union battle against the record's bosses.
-  static void GoBattleByUnionPve(const LocalDataProto::QVLocalGuildPveData& localGuildPveData);
+  // A union battle against the record's bosses, lost after `maxTurnCount` turns (none: no limit).
+  static void GoBattleByUnionPve(const LocalDataProto::QVLocalGuildPveData& localGuildPveData,
+                                 std::optional<std::int32_t> maxTurnCount = std::nullopt);
 
   // A relayed one-to-one battle from the server's two teams; private for a
   // friend room, ring room or league battle. Not launched without two teams.

@@ -15,7 +15,6 @@
 #include "client/city/qv_profile_part.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_task_part.h"
-#include "client/city/qv_top_grade_win.h"
 #include "client/city/qv_tutorial_part.h"
 #include "client/city/qv_ui_button_fold.h"
 #include "client/core/qv_client_events.h"
@@ -87,7 +86,6 @@ void QVCityArea::Install() {
   InstallRoutes();
   InstallHooks();
   QVTaskPart::Install();
-  QVTopGradeWin::Install();
   QVTutorialPart::Install();
   QVProfilePart::Install();
   QVUIButtonFold::RegisterKind();

@@ -52,7 +52,6 @@
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/player/qv_function_open.h"
 #include "client/pve/qv_champion_load_mgr.h"
-#include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
@@ -269,20 +268,6 @@ QVCityMainUICtrl* QVCityScreens::AddCityScreen(engine::GameObject* go) {
   if (engine::GameObject* reward = go->Find("Anchor-Top/RewardBtn")) reward->AddComponent<QVCityRewardBtn>();
   if (!go->GetComponent<QVCityManager>()) go->AddComponent<QVCityManager>();
   return screen;
-}
-
-bool QVCityScreens::ChapterUnlocked(int32_t areaId) { return QVInstanceDataMgr::SharedInstance()->IsChapterUnLock(areaId); }
-
-bool QVCityScreens::NpcUnlocked(int32_t npcId) { return QVInstanceDataMgr::SharedInstance()->IsNpcUnLock(npcId); }
-
-bool QVCityScreens::LevelUnlocked(int32_t levelId) { return QVInstanceDataMgr::SharedInstance()->IsLevelUnlock(levelId); }
-
-const LocalDataProto::QVLocalLevelInfo* QVCityScreens::LevelInfo(int32_t levelId) {
-  return QVInstanceDataMgr::SharedInstance()->GetLocalLevelInfo(levelId);
-}
-
-const LocalDataProto::QVLocalChapterInfo* QVCityScreens::ChapterInfo(int32_t chapterId) {
-  return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
 }
 
 void QVCityScreens::OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); }

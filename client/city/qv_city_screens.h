@@ -54,11 +54,6 @@ class QVCityScreens final : public QVScreens {
   engine::GameObject* CreateHubPage(HubPage page, engine::GameObject* root) override;
   void SetUpChampionRoad(engine::GameObject* uiRoot) override;
   QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) override;
-  bool ChapterUnlocked(int32_t areaId) override;
-  bool NpcUnlocked(int32_t npcId) override;
-  bool LevelUnlocked(int32_t levelId) override;
-  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) override;
-  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) override;
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override;
   void OpenRoadMuseum() override;
   void HideMysticalShopButton() override;

@@ -749,10 +749,6 @@ QVTopGradeWin* QVTopGradeWin::Create() {
   return qvui::OpenStackWindow<QVTopGradeWin>(kAsset, QVWindowID::E_WINDOW_ID_TOPUPGRADE, kOwner);
 }
 
-void QVTopGradeWin::Install() {
-  SafariRankItem::RegisterKind();
-}
-
 void QVTopGradeWin::Awake() {
   engine::GameObject* r = gameObject();
   if (engine::GameObject* tags = r->Find("FunTags"))

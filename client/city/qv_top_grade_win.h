@@ -208,7 +208,6 @@ class QVTopGradeWin : public engine::Component {
   int32_t m_notAddPower = 0;
 
   static QVTopGradeWin* Create();
-  static void Install();  // the city's peak button action
 
   void Init(const protocol::PeakLevelSC& data);
   void FunTagClick(engine::GameObject* tag);

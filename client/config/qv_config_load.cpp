@@ -6,7 +6,6 @@
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
-#include "platform/engine/seam_probe.h"
 
 namespace qv_config_load_detail {
 
@@ -125,11 +124,6 @@ QVConfigLoadResult& Result() {
   return *result;
 }
 
-std::function<void(const QVConfigLoadResult&)>& OnFinished() {
-  static auto* callback = new std::function<void(const QVConfigLoadResult&)>();
-  return *callback;
-}
-
 }  // namespace
 
 QVConfigTables& QVConfigTables::Instance() {
@@ -171,10 +165,6 @@ QVConfigLoadResult QVConfigLoad::RunSteps() {
   }
   if (result.ok) engine::Debug::Log("LoadAllLocalData: all config tables loaded");
   Result() = result;
-  if (OnFinished()) {
-    auto callback = OnFinished();  // may replace itself
-    callback(result);
-  }
   return result;
 }
 
@@ -189,17 +179,8 @@ engine::RoutineHandle QVConfigLoad::LoadAllLocalData(engine::Component& host) {
 
 const QVConfigLoadResult& QVConfigLoad::LastResult() { return Result(); }
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetOnFinishedProbe =
-    engine::SeamProbes::Register("QVConfigLoad::SetOnFinished", [] { return static_cast<bool>(OnFinished()); });
-
-void QVConfigLoad::SetOnFinished(std::function<void(const QVConfigLoadResult&)> onFinished) {
-  OnFinished() = std::move(onFinished);
-}
-
 void QVConfigLoad::ResetForTests() {
   MutableSteps() = BuiltInSteps();
   Result() = {};
-  OnFinished() = nullptr;
   QVConfigTables::Instance() = {};
 }

@@ -94,8 +94,6 @@ class QVConfigLoad {
   static engine::RoutineHandle LoadAllLocalData(engine::Component& host);
 
   static const QVConfigLoadResult& LastResult();
-  // Called at the end of each pass's steps with its result.
-  static void SetOnFinished(std::function<void(const QVConfigLoadResult&)> onFinished);
 
   // Reads a table file into a new root; throws QVConfigLoadError. The root
   // is the caller's alone until published, so it may still be adjusted.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/config/qv_config_load_test_support.h"
 #include "client/config/qv_local_data_mgr.h"
 #include "client/config/qv_localization.h"
@@ -144,28 +146,28 @@ TEST_F(LoadStep, AMissingOrCorruptFileStopsAtItsStep) {
 class LoginHost : public engine::Component {};
 
 TEST_F(LoadStep, TheRoutineLoadsAtOnceAndEndsAfterOneFrame) {
-  std::vector<QVConfigLoadResult> reports;
-  QVConfigLoad::SetOnFinished([&](const QVConfigLoadResult& r) { reports.push_back(r); });
+  RecordOrder();
+  const auto passes = [this] { return std::count(order_.begin(), order_.end(), 1); };
   engine::GameObject* go = engine::GameObject::Create("LoginWindow");
   LoginHost* host = go->AddComponent<LoginHost>();
 
   const int frame = engine::Time::frameCount();
   engine::RoutineHandle first = QVConfigLoad::LoadAllLocalData(*host);
-  ASSERT_EQ(reports.size(), 1u);  // loaded before the call returned
-  EXPECT_TRUE(reports[0].ok) << reports[0].error;
+  ASSERT_EQ(passes(), 1);  // loaded before the call returned
+  EXPECT_TRUE(QVConfigLoad::LastResult().ok) << QVConfigLoad::LastResult().error;
   EXPECT_TRUE(first.IsRunning());
 
   // A second call while the first waits runs the loaders again at once.
   Remove("/Xml/RC2/guide.pb");
   engine::RoutineHandle second = QVConfigLoad::LoadAllLocalData(*host);
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[1].failedStep, 11);
+  ASSERT_EQ(passes(), 2);
+  EXPECT_EQ(QVConfigLoad::LastResult().failedStep, 11);
 
   engine::Engine::RunFrame();
   EXPECT_FALSE(first.IsRunning());
   EXPECT_FALSE(second.IsRunning());
   EXPECT_EQ(engine::Time::frameCount(), frame + 1);
-  EXPECT_EQ(reports.size(), 2u);
+  EXPECT_EQ(passes(), 2);
   engine::DestroyImmediate(go);
 }
 

@@ -48,3 +48,7 @@ void QVClientEvents::RaiseUiTablesRead() {
 void QVClientEvents::RaiseFirstBattleChosen(const QVFirstBattleStart& battle) {
   Each([&](QVClientEvents& l) { l.FirstBattleChosen(battle); });
 }
+
+void QVClientEvents::RaiseFirstBattleLeft() {
+  Each([](QVClientEvents& l) { l.FirstBattleLeft(); });
+}

@@ -29,6 +29,8 @@ class QVClientEvents {
   virtual void UiTablesRead() {}
   // A new trainer chose the starter: the fixed first battle begins.
   virtual void FirstBattleChosen(const QVFirstBattleStart& /*battle*/) {}
+  // The first battle is won: the way back to the login screen.
+  virtual void FirstBattleLeft() {}
 
   // Kept, not owned; adding one already there changes nothing.
   static void Add(QVClientEvents* listener);
@@ -40,4 +42,5 @@ class QVClientEvents {
   static void RaiseReviewNames();
   static void RaiseUiTablesRead();
   static void RaiseFirstBattleChosen(const QVFirstBattleStart& battle);
+  static void RaiseFirstBattleLeft();
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_provider.h"
 #include "platform/engine/scene_manager.h"
 
@@ -24,8 +25,9 @@ class NeutralMapView final : public QVMapView, public QVNeutralLog {
     Note(8, "scenes load without the loading window");
     engine::SceneManager::LoadScene(scene);
   }
-  engine::GameObject* CreateTrainerModel(const std::string&, bool) override {
-    return Note(9, "no trainer model is made"), nullptr;
+  engine::GameObject* CreateTrainerModel(const std::string& modelName, bool) override {
+    Note(9, "trainer models are the avatar manager's plain ones");
+    return QVAvatarMgr::SharedInstance()->CreateAvatar(modelName, 0);
   }
   void SetModelFace(engine::GameObject*, int) override { Note(10, "a model's face stays"); }
   void BlinkModel(engine::GameObject*, bool) override { Note(11, "a model's blinking stays"); }

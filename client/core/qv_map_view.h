@@ -5,8 +5,9 @@
 // players' figures; loading a scene behind the loading window, and the
 // trainer and creature models as the map dresses and animates them.
 // The world area installs its view over the map state; until then a neutral
-// view answers 0, false or no model, does nothing (a scene loads at once),
-// and logs the first question of each kind. Main thread only.
+// view answers 0 (no area is current) or false, does nothing (a scene loads
+// at once, a trainer is the avatar manager's plain model), and logs the
+// first question of each kind. Main thread only.
 
 #include <cstdint>
 #include <string>

@@ -20,6 +20,9 @@ class NeutralPlayerView final : public QVPlayerView, public QVNeutralLog {
   int32_t Tired() const override { return Note(11, "tiredness"); }
   int32_t ItemCount(int32_t) const override { return Note(12, "item count"); }
   bool ShopClosed() const override { return Note(13, "shop switch") != 0; }
+  float VipExpPercent() const override { return static_cast<float>(Note(14, "VIP progress")); }
+  std::string GuildName() const override { return Note(15, "guild name"), std::string(); }
+  int64_t CreateTime() const override { return Note(16, "creation time"); }
 };
 
 using Slot = QVProviderSlot<const QVPlayerView, NeutralPlayerView>;

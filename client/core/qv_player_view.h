@@ -1,8 +1,8 @@
 #pragma once
 // The player's own facts as the areas below the player record read them: id,
-// name, level, VIP level, amounts by kind, action points, tiredness and how
-// many of an item the backpack holds. The
-// player area installs its view over the record; until then a neutral view
+// name, level, VIP level and progress, guild name, creation time, amounts by
+// kind, action points, tiredness and how many of an item the backpack holds.
+// The player area installs its view over the record; until then a neutral view
 // answers 0 or "" and logs the first question of each kind. Main thread only.
 
 #include <cstdint>
@@ -18,7 +18,10 @@ class QVPlayerView {
   virtual std::string Name() const = 0;
   virtual int32_t Level() const = 0;
   virtual int64_t Exp() const = 0;  // within the current level
-  virtual int32_t VipLevel() const = 0;
+  virtual int32_t VipLevel() const = 0;  // the record answers -1 before any VIP data
+  virtual float VipExpPercent() const = 0;
+  virtual std::string GuildName() const = 0;  // "" without a guild
+  virtual int64_t CreateTime() const = 0;     // when the trainer was made, as the server sent it
   virtual std::string Portrait() const = 0;
   virtual std::string AvatarName() const = 0;  // the trainer's model
   virtual int64_t Amount(QVCurrency kind) const = 0;

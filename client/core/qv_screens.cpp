@@ -96,26 +96,11 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
     Note(146, "full city screen");
     return nullptr;
   }
-  bool ChapterUnlocked(int32_t) override { return Locked(); }
-  bool NpcUnlocked(int32_t) override { return Locked(); }
-  bool LevelUnlocked(int32_t) override { return Locked(); }
-  const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t) override {
-    Locked();
-    return nullptr;
-  }
-  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t) override {
-    Locked();
-    return nullptr;
-  }
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc&) override { Note(148, "level prepare window"); }
   void OpenRoadMuseum() override { Note(149, "gym contest window"); }
   void HideMysticalShopButton() override {}  // no city screen stands
   void CloseHonourShop() override { Note(150, "arena (after the honour shop)"); }
   void BuyChestFromShop(QVUIItemBaseSlot*) override { Note(151, "shop goods cell of the chest"); }
-  bool Locked() {
-    NoteLine(147, "screens: none installed; the PvE levels read as locked and unknown");
-    return false;
-  }
   void OpenCityCreaturePage(CityCreaturePage) override { Note(100, "city screen's creature page"); }
   void RaiseCityMailDot() override { Note(101, "city screen's mailbox dot"); }
   void HideCityNoviceBonus() override {}  // no city screen, no button

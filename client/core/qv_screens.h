@@ -23,8 +23,6 @@ class QVUIItemBaseSlot;
 class QVCityMainUICtrl;
 namespace LocalDataProto {
 class QVLocalNpc;
-class QVLocalLevelInfo;
-class QVLocalChapterInfo;
 }  // namespace LocalDataProto
 
 class QVScreens {
@@ -131,13 +129,8 @@ class QVScreens {
   virtual void SetUpChampionRoad(engine::GameObject* uiRoot) = 0;
   // The full city screen added to `go`; nullptr leaves the map's least form to the caller.
   virtual QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) = 0;
-  // The PvE records the item windows' ways to obtain read, and the windows
-  // they open: an NPC's level prepare window, the gym contest's.
-  virtual bool ChapterUnlocked(int32_t areaId) = 0;
-  virtual bool NpcUnlocked(int32_t npcId) = 0;
-  virtual bool LevelUnlocked(int32_t levelId) = 0;
-  virtual const LocalDataProto::QVLocalLevelInfo* LevelInfo(int32_t levelId) = 0;
-  virtual const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t chapterId) = 0;
+  // The windows the item windows' ways to obtain open: an NPC's level
+  // prepare window, the gym contest's.
   virtual void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) = 0;
   virtual void OpenRoadMuseum() = 0;
   // The city screen's mystical shop button goes when the shop's time is up.

@@ -406,8 +406,6 @@ const LocalStarLevelCostInfo* QVCharacterDataMgr::GetUnlockSecondCharacteristicC
 
 std::vector<const QVLocalCharacterInfo*> QVCharacterDataMgr::GetAreaPetInfoList() const {
   std::vector<const QVLocalCharacterInfo*> found;
-  // Before the world map is there no area is current.
-  if (!QVMapView::Installed()) return found;
   const int32_t sceneId = QVMapView::Get().CurrentSceneId();
   for (const SpeciesInfo& s : Table().m_characterList) {
     const auto& areas = s.m_AttributeAreaIdList;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "client/battle/qv_battle_entity_manager.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
@@ -80,12 +79,8 @@ void UninstallWindows() {
 
 void QVGuildArea::Install() {
   InstallWindows();
-  QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
-    return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
-  };
 }
 
 void QVGuildArea::Uninstall() {
-  QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
   UninstallWindows();
 }

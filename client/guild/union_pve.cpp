@@ -402,7 +402,7 @@ void UnionPveInstanceWindow::EnterBattleBtnListen() {
     return;
   }
   UnionDataLogic::Instance()->SetUnionPveBattleMaxTurnCount(row->m_guildBossId);
-  QVBattleManager::OnUnionPveBattle(*row);
+  QVBattleManager::OnUnionPveBattle(*row, UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
 }
 
 void UnionPveInstanceWindow::BuyTimesBtnListen() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
@@ -134,19 +134,19 @@ void QVCompoundStageShortcutItem::Start() {
 }
 
 void QVCompoundStageShortcutItem::Show(int32_t levelId) {
-  const auto* level = QVScreens::Get().LevelInfo(levelId);
+  const auto* level = QVPveView::Get().LevelInfo(levelId);
   if (!level) {
     engine::Debug::LogError("QVCompoundStageShortcutItem: no level record " + std::to_string(levelId));
     return;
   }
   m_levelInfo = *level;
-  const auto* chapter = QVScreens::Get().ChapterInfo(level->m_chapterId);
+  const auto* chapter = QVPveView::Get().ChapterInfo(level->m_chapterId);
   if (m_iconSprite && chapter) m_iconSprite->set_spriteName(chapter->m_battleMap);
   SetText(m_nameLabel, uikit::EscapeMarkup(level->m_name));
 }
 
 void QVCompoundStageShortcutItem::OnClick() {
-  if (!m_levelInfo || !QVScreens::Get().LevelUnlocked(m_levelInfo->m_id))
+  if (!m_levelInfo || !QVPveView::Get().LevelUnlocked(m_levelInfo->m_id))
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("LEVEL_IS_LOCK"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
@@ -97,7 +98,7 @@ void QVShowInfoItem::Create(int32_t npcId, const LocalDataProto::QVLocalItemInfo
     SetText(m_npcNameLabel, uikit::EscapeMarkup(npc->m_name));
     SetSprite(m_areaIcon, area->m_areaIcon);
   }
-  QVScreens& pve = QVScreens::Get();
+  const QVPveView& pve = QVPveView::Get();
   const bool open = m_npcInfo && m_areaInfo && pve.ChapterUnlocked(m_areaInfo->m_id) && pve.NpcUnlocked(m_npcInfo->m_id);
   m_lockType = open ? E_UNLOCK : E_LOCK;
   if (!open) {

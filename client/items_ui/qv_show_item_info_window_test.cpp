@@ -150,7 +150,8 @@ TEST_F(ItemInfoWindowTest, ShowsTheItemTheGetLabelAndThePieceMakesItsEquipment) 
 TEST_F(ItemInfoWindowTest, WaysToObtainFollowTheChapterAndNpcLocks) {
   LogIn([](testkit::DevGameState& g) { g.backpack = {DevItem(kSilverOre, 7)}; });
   testkit::FakeScreens screens;
-  screens.openChapters = {110000001};
+  testkit::FakePveView pve;
+  pve.openChapters = {110000001};
   const std::vector<int32_t>& prepared = screens.levelPrepares;
   const int& museums = screens.roadMuseums;
 
@@ -181,7 +182,7 @@ TEST_F(ItemInfoWindowTest, WaysToObtainFollowTheChapterAndNpcLocks) {
   // Hidden with the compound panel at its first level: the window is gone.
   EXPECT_EQ(QVShowItemInfoWindow::GetInstance(), nullptr);
 
-  screens.openNpcs = {kMoth};
+  pve.openNpcs = {kMoth};
   wnd = Open(kSilverOre);
   Tap(wnd->gameObject()->Find("Left/WaysBtn"));
   node = wnd->gameObject()->Find("Right/ShowItemNode");
@@ -496,9 +497,9 @@ TEST_F(ItemInfoWindowTest, ALevelShortcutShowsItsChapterAndRefusesALockedLevel) 
   level.m_id = 10101;
   level.m_name = "Forest Path";
   level.m_chapterId = 101;
-  testkit::FakeScreens screens;
-  screens.levels[level.m_id] = level;
-  screens.chapters[chapter.m_id] = chapter;
+  testkit::FakePveView pve;
+  pve.levels[level.m_id] = level;
+  pve.chapters[chapter.m_id] = chapter;
   std::vector<QVCompoundStageShortcutItem*> rows;
   for (int i = 0; i < 2; ++i) {
     engine::GameObject* go = engine::GameObject::Create("Row" + std::to_string(i));
@@ -523,7 +524,7 @@ TEST_F(ItemInfoWindowTest, ALevelShortcutShowsItsChapterAndRefusesALockedLevel) 
   Tap(rows[0]->gameObject());
   EXPECT_EQ(Toast(), "Level locked");
   QVPopupWindow::m_self->m_contentLabel->set_text("");
-  screens.openLevels = {level.m_id};
+  pve.openLevels = {level.m_id};
   Tap(rows[1]->gameObject());
   EXPECT_EQ(Toast(), "");
 }

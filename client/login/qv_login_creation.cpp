@@ -390,11 +390,7 @@ void QVLoginScene::ShowPlayerCPanel() {
 
 void QVLoginScene::SetMakePlay() {
   const bool review = QVAppManager::IsApCheck();
-  auto make = [review](const std::string& model) -> engine::GameObject* {
-    // Without the map the stage shows the plain avatar.
-    if (QVMapView::Installed()) return QVMapView::Get().CreateTrainerModel(model, review);
-    return QVAvatarMgr::SharedInstance()->CreateAvatar(model, 0);
-  };
+  auto make = [review](const std::string& model) { return QVMapView::Get().CreateTrainerModel(model, review); };
   SetLabel(Find(std::string(kCreatorPanel) + "/Root/Title"), Localization::Get("ACTIVITY_TITLE_174"));
   if (auto* boy = StageFind("Boy/boy")) boy->SetActive(true);
   if (auto* girl = StageFind("Girl/girl")) girl->SetActive(false);

@@ -7,6 +7,7 @@
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_window_services.h"
 #include "client/net/http_mgr.h"
@@ -183,7 +184,7 @@ void QVAndroidSdkMgr::GetOrderId(int32_t goodId, int32_t price, const std::strin
   const std::string& channel = QVPlatformDataMgr::SharedInstance()->GetName();
   std::string ext;
   if (channel == "tobrel" || channel == "tobrelpapa" || channel == "tobrelchongzhi")
-    ext = SdkGetPayInfo() + std::to_string(SdkCallParamSources::PlayerState().id);
+    ext = SdkGetPayInfo() + std::to_string(QVPlayerView::Get().Id());
   else
     ext = m_staAccessToken.value_or("");
   protocol::CreateOrderCS order;

@@ -1,5 +1,6 @@
 #include "client/net/qv_android_sdk_mgr.h"
 
+#include "client/core/qv_player_view.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_call_params.h"
@@ -164,11 +165,11 @@ void QVAndroidSdkMgr::SdkLoginInfo(const std::string& account, const std::string
 }
 
 void QVAndroidSdkMgr::SdkSubmitExtendData() {
-  const SdkPlayerState p = SdkCallParamSources::PlayerState();
+  const QVPlayerView& p = QVPlayerView::Get();
   const auto& server = QVLoginWindow::m_currSelectedServerInfo;
   // What is handed to the SDK, for the developer: no fault.
-  engine::Debug::Log("SdkSubmitExtendData, playerId=" + std::to_string(p.id) +
-                            ", name=" + p.name.value_or("") + ", lv=" + std::to_string(p.lv) +
+  engine::Debug::Log("SdkSubmitExtendData, playerId=" + std::to_string(p.Id()) +
+                            ", name=" + p.Name() + ", lv=" + std::to_string(p.Level()) +
                             ", serverZone=" + (server ? std::to_string(server->section) : std::string()) +
                             ", serverName=" + (server ? server->srvName.value_or("") : std::string()));
   if (!IsOnDevice()) return;

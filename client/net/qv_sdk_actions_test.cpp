@@ -4,6 +4,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_sdk_test_env.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -97,13 +98,10 @@ TEST_F(SdkActionsTest, OffDeviceOnlyTheStateChangesAndTheSubmitLogLineRemain) {
   s.section = 2;
   s.srvName = "Duskmere";
   QVLoginWindow::m_currSelectedServerInfo = s;
-  SdkCallParamSources::SetPlayerState([] {
-    SdkPlayerState p;
-    p.id = 42;
-    p.name = "Tavik";
-    p.lv = 17;
-    return p;
-  });
+  testkit::FakePlayerView player;
+  player.id = 42;
+  player.name = "Tavik";
+  player.level = 17;
   engine::LogCapture log;
   QVAndroidSdkMgr::SetLoginState(true);
   QVAndroidSdkMgr::SdkSetAccessToken("tok");

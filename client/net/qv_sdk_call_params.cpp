@@ -3,23 +3,27 @@
 #include <charconv>
 #include <utility>
 
+#include "client/core/qv_creature_view.h"
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_player_view.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
-#include "platform/engine/seam_probe.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-std::function<SdkPlayerState()>& PlayerSource() {
-  static std::function<SdkPlayerState()> source;
-  return source;
-}
-
 ordered_json Text(const SdkText& text) { return text ? ordered_json(*text) : ordered_json(nullptr); }
 
 std::string Num(int64_t value) { return std::to_string(value); }
+
+const QVPlayerView& Player() { return QVPlayerView::Get(); }
+
+// A name or guild name the record does not hold (yet) is null in the text.
+SdkText Named(std::string text) { return text.empty() ? SdkText() : SdkText(std::move(text)); }
+
+std::string Amount(QVCurrency kind) { return Num(Player().Amount(kind)); }
 
 struct ServerBlock {
   SdkText zoneId, zoneName, serverId, serverName;
@@ -33,24 +37,11 @@ ServerBlock CurrentServer() {
 
 }  // namespace
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetPlayerStateProbe =
-    engine::SeamProbes::Register("SdkCallParamSources::SetPlayerState", [] { return static_cast<bool>(PlayerSource()); });
-
-void SdkCallParamSources::SetPlayerState(std::function<SdkPlayerState()> source) {
-  PlayerSource() = std::move(source);
-}
-
-SdkPlayerState SdkCallParamSources::PlayerState() {
-  const auto& source = PlayerSource();
-  return source ? source() : SdkPlayerState{};
-}
-
-std::string SdkCallParamSources::Dump(const ordered_json& json) {
+std::string SdkCallParams::Dump(const ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string SdkCallParamSources::FormatFloat(float value) {
+std::string SdkCallParams::FormatFloat(float value) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
   return std::string(buf, res.ptr);
@@ -65,20 +56,19 @@ ordered_json SdkFuncCreateRoleInfo::ToJson() const {
 }
 
 std::string SdkFuncCreateRoleInfo::Create(int32_t gender) {
-  const SdkPlayerState p = SdkCallParamSources::PlayerState();
   const ServerBlock s = CurrentServer();
   SdkFuncCreateRoleInfo r;
   r.userId = Num(QVLoginWindow::accountId);
   r.userName = QVLoginWindow::accountName;
-  r.roleId = Num(p.id);
-  r.roleName = p.name;
+  r.roleId = Num(Player().Id());
+  r.roleName = Named(Player().Name());
   r.zoneId = s.zoneId;
   r.zoneName = s.zoneName;
   r.serverId = s.serverId;
   r.serverName = s.serverName;
-  r.roleCreateTime = Num(p.createTime);
+  r.roleCreateTime = Num(Player().CreateTime());
   r.gender = Num(gender);
-  return SdkCallParamSources::Dump(r.ToJson());
+  return SdkCallParams::Dump(r.ToJson());
 }
 
 ordered_json SdkFuncRoleLvUpInfo::ToJson() const {
@@ -92,24 +82,23 @@ ordered_json SdkFuncRoleLvUpInfo::ToJson() const {
 }
 
 std::string SdkFuncRoleLvUpInfo::Create() {
-  const SdkPlayerState p = SdkCallParamSources::PlayerState();
   const ServerBlock s = CurrentServer();
   SdkFuncRoleLvUpInfo r;
   r.userId = Num(QVLoginWindow::accountId);
   r.userName = QVLoginWindow::accountName;
-  r.roleId = Num(p.id);
-  r.roleName = p.name;
+  r.roleId = Num(Player().Id());
+  r.roleName = Named(Player().Name());
   r.zoneId = s.zoneId;
   r.zoneName = s.zoneName;
   r.serverId = s.serverId;
   r.serverName = s.serverName;
-  r.roleLv = Num(p.lv);
-  r.guildName = p.guildName;
-  r.goldLeft = Num(p.gold);
-  r.crystalLeft = Num(p.crystal);
-  r.roleCreateTime = Num(p.createTime);
-  r.vipLv = Num(p.vipLv);
-  return SdkCallParamSources::Dump(r.ToJson());
+  r.roleLv = Num(Player().Level());
+  r.guildName = Named(Player().GuildName());
+  r.goldLeft = Amount(QVCurrency::Gold);
+  r.crystalLeft = Amount(QVCurrency::Crystal);
+  r.roleCreateTime = Num(Player().CreateTime());
+  r.vipLv = Num(Player().VipLevel());
+  return SdkCallParams::Dump(r.ToJson());
 }
 
 ordered_json SdkFuncSubmitDataInfo::ToJson() const {
@@ -135,28 +124,27 @@ ordered_json SdkFuncSubmitDataInfo::ToJson() const {
 }
 
 std::string SdkFuncSubmitDataInfo::Create(int32_t recvCrystal) {
-  const SdkPlayerState p = SdkCallParamSources::PlayerState();
   const ServerBlock s = CurrentServer();
   SdkFuncSubmitDataInfo r;
   r.userId = Num(QVLoginWindow::accountId);
   r.userName = QVLoginWindow::accountName;
-  r.roleId = Num(p.id);
-  r.roleName = p.name;
-  r.roleLv = Num(p.lv);
-  r.vipLv = Num(p.vipLv);
-  r.vipExpPercent = SdkCallParamSources::FormatFloat(p.vipExpPercent);
-  r.vipExpVal = Num(p.currExp);
+  r.roleId = Num(Player().Id());
+  r.roleName = Named(Player().Name());
+  r.roleLv = Num(Player().Level());
+  r.vipLv = Num(Player().VipLevel());
+  r.vipExpPercent = SdkCallParams::FormatFloat(Player().VipExpPercent());
+  r.vipExpVal = Num(Player().Exp());
   r.zoneId = s.zoneId;
   r.zoneName = s.zoneName;
   r.serverId = s.serverId;
   r.serverName = s.serverName;
-  r.guildName = p.guildName;
-  r.goldLeft = Num(p.gold);
-  r.crystalLeft = Num(p.crystal);
-  r.roleCreateTime = Num(p.createTime);
-  r.powerVal = Num(p.pveTeamsCombatPower);
+  r.guildName = Named(Player().GuildName());
+  r.goldLeft = Amount(QVCurrency::Gold);
+  r.crystalLeft = Amount(QVCurrency::Crystal);
+  r.roleCreateTime = Num(Player().CreateTime());
+  r.powerVal = Num(QVCreatureView::Get().PveTeamCombatPower());
   r.chargingCrystal = Num(recvCrystal);
-  return SdkCallParamSources::Dump(r.ToJson());
+  return SdkCallParams::Dump(r.ToJson());
 }
 
 ordered_json SdkFuncPurchaseParamInfo::ToJson() const {
@@ -190,35 +178,34 @@ ordered_json SdkFuncPurchaseParamInfo::ToJson() const {
 std::string SdkFuncPurchaseParamInfo::Create(const std::string& goodId, const std::string& orderId,
                                              const std::string& price, const SdkText& extraData,
                                              const SdkText& goodName, bool /*is3rdPay*/) {
-  const SdkPlayerState p = SdkCallParamSources::PlayerState();
   const ServerBlock s = CurrentServer();
   SdkFuncPurchaseParamInfo r;
   r.orderId = orderId;
   r.goodId = goodId;
   r.price = price;
-  r.balance = Num(p.gold);
+  r.balance = Amount(QVCurrency::Gold);
   r.userId = Num(QVLoginWindow::accountId);
   r.userName = QVLoginWindow::accountName;
-  r.roleId = Num(p.id);
-  r.roleName = p.name;
-  r.roleLv = Num(p.lv);
-  r.vipLv = Num(p.vipLv);
-  r.vipExpPercent = SdkCallParamSources::FormatFloat(p.vipExpPercent);
-  r.vipExpVal = Num(p.currExp);
+  r.roleId = Num(Player().Id());
+  r.roleName = Named(Player().Name());
+  r.roleLv = Num(Player().Level());
+  r.vipLv = Num(Player().VipLevel());
+  r.vipExpPercent = SdkCallParams::FormatFloat(Player().VipExpPercent());
+  r.vipExpVal = Num(Player().Exp());
   r.zoneId = s.zoneId;
   r.zoneName = QVLoginWindow::m_currSelectedServerInfo ? SdkText("") : s.zoneName;
   r.serverId = s.serverId;
   r.serverName = s.serverName;
-  r.guildName = p.guildName;
+  r.guildName = Named(Player().GuildName());
   r.gameVer = QVPlatformDataMgr::SharedInstance()->GetGameVersion();
   r.extraData = extraData;
-  r.roleCreateTime = Num(p.createTime);
+  r.roleCreateTime = Num(Player().CreateTime());
   r.goodName = goodName;
-  r.isAppstore = p.aibeiPayOpen ? "false" : "true";
-  r.crystalLeft = Num(p.crystal);
-  r.goldLeft = Num(p.gold);
+  r.isAppstore = QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_AIBEI_PAY) ? "false" : "true";
+  r.crystalLeft = Amount(QVCurrency::Crystal);
+  r.goldLeft = Amount(QVCurrency::Gold);
   r.isFirstPay = false;
-  return SdkCallParamSources::Dump(r.ToJson());
+  return SdkCallParams::Dump(r.ToJson());
 }
 
 ordered_json SdkFuncSubmitEvent::ToJson() const {
@@ -231,7 +218,7 @@ ordered_json SdkFuncSubmitEvent::ToJson() const {
 std::string SdkFuncSubmitEvent::Create(const std::string& eventName, const std::string& eventType,
                                        const std::string& eventLevel, const std::string& eventParam) {
   SdkFuncSubmitEvent r{eventName, eventType, eventLevel, eventParam};
-  return SdkCallParamSources::Dump(r.ToJson());
+  return SdkCallParams::Dump(r.ToJson());
 }
 
 std::string SdkFuncSubmitEvent::Create(const std::string& eventName, const std::string& eventParam) {
@@ -251,7 +238,7 @@ std::string SdkGoodIdExtInfo::Create(const std::string& flag, int32_t index, int
   r.index = Num(index);
   r.activityId = Num(activityId);
   r.activityType = Num(activityType);
-  return SdkCallParamSources::Dump(r.ToJson());
+  return SdkCallParams::Dump(r.ToJson());
 }
 
 std::optional<MsdkOrderInfo> MsdkOrderInfo::Parse(std::string_view json) {

@@ -6,7 +6,6 @@
 // numbers are written as strings of their decimal form. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,29 +14,12 @@
 
 using SdkText = std::optional<std::string>;
 
-// What the texts read from the player's side of the game. The player record,
-// the teams and the function switches live in other areas of the client,
-// which install a source; until then every value is as before the first
-// player record.
-struct SdkPlayerState {
-  int64_t id = 0;
-  SdkText name;
-  int32_t lv = 0;
-  int32_t vipLv = -1;          // -1 while no VIP data was received
-  float vipExpPercent = 0.0f;  // 0 while no VIP data was received
-  int64_t currExp = 0;
-  int64_t gold = 0;
-  int64_t crystal = 0;
-  SdkText guildName;  // none without a guild
-  int64_t createTime = 0;
-  int64_t pveTeamsCombatPower = 0;
-  bool aibeiPayOpen = false;  // the function E_AIBEI_PAY is open
-};
-
-class SdkCallParamSources {
+// The player's side of the texts comes from the player view, the PvE team's
+// combat power from the creature view and the payment switch from the
+// switched-off function list; before the player record the views answer
+// empty.
+class SdkCallParams {
  public:
-  static void SetPlayerState(std::function<SdkPlayerState()> source);
-  static SdkPlayerState PlayerState();
   // The JSON text of an ordered object, invalid UTF-8 replaced.
   static std::string Dump(const nlohmann::ordered_json& json);
   // General format, at most seven significant digits.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/qv_function_open_data_mgr.h"
 #include "client/net/qv_sdk_test_env.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -24,22 +26,18 @@ class SdkCallParamsTest : public SdkLayerTest {
     QVLoginWindow::accountName = "acct";
   }
 
-  static void Player() {
-    SdkCallParamSources::SetPlayerState([] {
-      SdkPlayerState p;
-      p.id = 42;
-      p.name = "Tavik";
-      p.lv = 17;
-      p.vipLv = 3;
-      p.vipExpPercent = 0.123456789f;
-      p.currExp = 880;
-      p.gold = 1500;
-      p.crystal = 60;
-      p.guildName = "Rangers";
-      p.createTime = 1700000000123;
-      p.pveTeamsCombatPower = 31415;
-      return p;
-    });
+  void Player() {
+    player.id = 42;
+    player.name = "Tavik";
+    player.level = 17;
+    player.vipLevel = 3;
+    player.vipExpPercent = 0.123456789f;
+    player.exp = 880;
+    player.gold = 1500;
+    player.crystal = 60;
+    player.guildName = "Rangers";
+    player.createTime = 1700000000123;
+    team.teamCombatPower = 31415;
   }
   static void ChooseServer() {
     protocol::ServerItem s;
@@ -48,6 +46,12 @@ class SdkCallParamsTest : public SdkLayerTest {
     s.section = 2;
     QVLoginWindow::m_currSelectedServerInfo = s;
   }
+  static void SwitchOffAibeiPay() {
+    QVFunctionOpenDataMgr::m_unopenBtnList = std::vector<int>{static_cast<int>(FuncType::E_AIBEI_PAY)};
+  }
+
+  testkit::FakePlayerView player;
+  testkit::FakeCreatureView team;
 };
 
 TEST_F(SdkCallParamsTest, EachRecordsKeysInOrder) {
@@ -75,6 +79,7 @@ TEST_F(SdkCallParamsTest, EachRecordsKeysInOrder) {
 TEST_F(SdkCallParamsTest, ExactTextsWithAPlayerAndAServer) {
   Player();
   ChooseServer();
+  SwitchOffAibeiPay();
   QVPlatformDataMgr::SharedInstance()->ParseConfig("GameVersion = 3.4.5\n");
   EXPECT_EQ(SdkFuncCreateRoleInfo::Create(2),
             R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Tavik","zoneId":"2",)"
@@ -99,6 +104,7 @@ TEST_F(SdkCallParamsTest, ExactTextsWithAPlayerAndAServer) {
 }
 
 TEST_F(SdkCallParamsTest, BeforeAnyServerOrPlayerData) {
+  player.vipLevel = -1;  // the record's answer before any VIP data
   for (const std::string& text :
        {SdkFuncCreateRoleInfo::Create(), SdkFuncRoleLvUpInfo::Create(), SdkFuncSubmitDataInfo::Create(),
         SdkFuncPurchaseParamInfo::Create("1", "2", "3", std::nullopt, std::nullopt, false)}) {
@@ -125,19 +131,20 @@ TEST_F(SdkCallParamsTest, BeforeAnyServerOrPlayerData) {
 }
 
 TEST_F(SdkCallParamsTest, IsAppstoreFollowsTheAibeiPaySwitch) {
-  SdkCallParamSources::SetPlayerState([] {
-    SdkPlayerState p;
-    p.aibeiPayOpen = true;
-    return p;
-  });
-  EXPECT_EQ(ordered_json::parse(SdkFuncPurchaseParamInfo::Create("1", "2", "3", "", "", false))["isAppstore"],
-            "false");
+  const auto isAppstore = [] {
+    return ordered_json::parse(SdkFuncPurchaseParamInfo::Create("1", "2", "3", "", "", false))["isAppstore"];
+  };
+  EXPECT_EQ(isAppstore(), "false");  // no switched-off list yet: every function is open
+  QVFunctionOpenDataMgr::m_unopenBtnList = std::vector<int>{3, 5};
+  EXPECT_EQ(isAppstore(), "false");
+  SwitchOffAibeiPay();
+  EXPECT_EQ(isAppstore(), "true");
 }
 
 TEST_F(SdkCallParamsTest, FloatsHaveAtMostSevenSignificantDigits) {
   for (auto [value, text] : std::vector<std::pair<float, std::string>>{
            {0.0f, "0"}, {0.5f, "0.5"}, {1.0f / 3.0f, "0.3333333"}, {37.5f, "37.5"}, {12345678.0f, "1.234568e+07"}})
-    EXPECT_EQ(SdkCallParamSources::FormatFloat(value), text) << value;
+    EXPECT_EQ(SdkCallParams::FormatFloat(value), text) << value;
 }
 
 TEST_F(SdkCallParamsTest, EventAndGoodsExtTexts) {
@@ -148,16 +155,12 @@ TEST_F(SdkCallParamsTest, EventAndGoodsExtTexts) {
             R"({"eventName":"E","eventType":"t","eventLevel":"9","eventParam":"p"})");
   EXPECT_EQ(SdkGoodIdExtInfo::Create("thsc", 2, 2, 3),
             R"({"flag":"thsc","index":"2","activityId":"2","activityType":"3"})");
-  EXPECT_EQ(SdkCallParamSources::Dump(SdkGoodIdExtInfo{}.ToJson()),
+  EXPECT_EQ(SdkCallParams::Dump(SdkGoodIdExtInfo{}.ToJson()),
             R"({"flag":"","index":"-1","activityId":"","activityType":""})");
 }
 
 TEST_F(SdkCallParamsTest, TextsAreEscapedAndInvalidUtf8DoesNotThrow) {
-  SdkCallParamSources::SetPlayerState([] {
-    SdkPlayerState p;
-    p.name = std::string("A\"b\\c\n\xff");
-    return p;
-  });
+  player.name = std::string("A\"b\\c\n\xff");
   std::string text;
   ASSERT_NO_THROW(text = SdkFuncCreateRoleInfo::Create());
   EXPECT_EQ(ordered_json::parse(text)["roleName"], "A\"b\\c\n\xEF\xBF\xBD");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/qv_app_state.h"
+#include "client/core/qv_function_open_data_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -28,7 +29,7 @@ class SdkLayerTest : public ::testing::Test {
     uikit::Localization::Reset();
     QVPlatformDataMgr::DestroyInstance();
     QVAppState::SetForApCheck(false);
-    SdkCallParamSources::SetPlayerState(nullptr);
+    QVFunctionOpenDataMgr::Reset();
     QVStatisticsSdk::Reset();
     QVSdkMgr::m_staAdultState = "-1";
     QVAndroidSdkMgr::ResetSdkState();

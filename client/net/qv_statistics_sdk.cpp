@@ -56,10 +56,10 @@ const QVStatisticsSdk::CallBack& NoAnswer() {
 }  // namespace
 
 // Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetTransportProbe =
-    engine::SeamProbes::Register("QVStatisticsSdk::SetTransport", [] { return static_cast<bool>(TransportSlot()); });
+[[maybe_unused]] const bool kSetTransportProbe = engine::SeamProbes::Register(
+    "QVStatisticsSdk::SetTransportForTests", [] { return static_cast<bool>(TransportSlot()); });
 
-void QVStatisticsSdk::SetTransport(Transport transport) { TransportSlot() = std::move(transport); }
+void QVStatisticsSdk::SetTransportForTests(Transport transport) { TransportSlot() = std::move(transport); }
 
 void QVStatisticsSdk::Post(const std::string& action, const Values& values, const CallBack& callback) {
   if (const auto& transport = TransportSlot()) transport(action, values, callback);

@@ -2,7 +2,7 @@
 // The game's own usage statistics as events: device boot and shutdown, login
 // and logout, level changes, PvE levels, payments, items, free log records and
 // a heartbeat. Every event leaves through Post; without a transport attached
-// (as in this build) events are built and dropped, no answer arrives, and the
+// (the shipped client attaches none) events are built and dropped, no answer arrives, and the
 // identifiers the service would hand back stay 0, so every event guarded by
 // one returns at its guard. Main thread only: a transport that answers on
 // another thread hands the answer to the callback on the main thread.
@@ -40,7 +40,8 @@ class QVStatisticsSdk {
   static bool isBoot() { return deviceId > 0; }
   static bool isLogin() { return id > 0; }
 
-  static void SetTransport(Transport transport);
+  // A test's own receiver of the events; the shipped client sets none.
+  static void SetTransportForTests(Transport transport);
   static void Post(const std::string& action, const Values& values, const CallBack& callback);
 
   static std::optional<std::string> getValue(const Answer& answer, const std::string& key);

@@ -16,7 +16,7 @@ class StatisticsTest : public SdkLayerTest {
  protected:
   void SetUp() override {
     SdkLayerTest::SetUp();
-    QVStatisticsSdk::SetTransport([this](const std::string& a, const QVStatisticsSdk::Values& v,
+    QVStatisticsSdk::SetTransportForTests([this](const std::string& a, const QVStatisticsSdk::Values& v,
                                          const QVStatisticsSdk::CallBack& cb) { posted_.push_back({a, v, cb}); });
   }
   std::vector<std::string> Keys(size_t i) const {
@@ -34,14 +34,14 @@ class StatisticsTest : public SdkLayerTest {
 };
 
 TEST_F(StatisticsTest, WithoutAnswersOnlyBootAndLoginAreBuilt) {
-  QVStatisticsSdk::SetTransport(nullptr);  // as in this build: Post drops everything
+  QVStatisticsSdk::SetTransportForTests(nullptr);  // as in this build: Post drops everything
   EXPECT_EQ(QVStatisticsSdk::DeviceBoot("mac", "info", "Quelda", "2.2.2"), 0);
   EXPECT_EQ(QVStatisticsSdk::Login(42, "Tavik", 7, "Quelda", 17), 0);
   EXPECT_FALSE(QVStatisticsSdk::Heartbeat());
   EXPECT_FALSE(QVStatisticsSdk::isBoot());
   EXPECT_FALSE(QVStatisticsSdk::isLogin());
 
-  QVStatisticsSdk::SetTransport([this](const std::string& a, const QVStatisticsSdk::Values& v,
+  QVStatisticsSdk::SetTransportForTests([this](const std::string& a, const QVStatisticsSdk::Values& v,
                                        const QVStatisticsSdk::CallBack& cb) { posted_.push_back({a, v, cb}); });
   QVStatisticsSdk::DeviceShutdown();
   QVStatisticsSdk::Logout();

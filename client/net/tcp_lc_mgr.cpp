@@ -4,35 +4,21 @@
 
 #include "client/core/qv_macro.h"
 #include "client/net/net_settings.h"
+#include "client/protocol/codec.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/work_signal.h"
 #include "platform/events/messenger.h"
-#include "platform/engine/seam_probe.h"
 
 namespace QVNetworkProtocol {
 
 TcpLcMgr* TcpLcMgr::m_self = nullptr;
 std::atomic<TcpLcClient::NetworkStatus> TcpLcMgr::m_tcpLcState{TcpLcClient::E_LC_NETWORK_STATE_IDLE};
 
-namespace {
-
-TcpLcMgr::LoginEncoder& Encoder() {
-  static TcpLcMgr::LoginEncoder encoder;
-  return encoder;
-}
-
-}  // namespace
-
 void TcpLcMgr::MyTcpLcStateNotify::networkStateNotify(TcpLcClient::NetworkStatus state) {
   m_tcpLcState.store(state, std::memory_order_release);
 }
-
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetLoginEncoderProbe =
-    engine::SeamProbes::Register("TcpLcMgr::SetLoginEncoder", [] { return static_cast<bool>(Encoder()); });
-
-void TcpLcMgr::SetLoginEncoder(LoginEncoder encoder) { Encoder() = std::move(encoder); }
 
 void TcpLcMgr::Awake() {
   m_self = this;
@@ -70,11 +56,9 @@ void TcpLcMgr::_LuanchTcpLc(const std::string& ip, int port, const std::string& 
   m_tcpLcClient->setStateCB(std::make_shared<MyTcpLcStateNotify>());
   m_tcpLcClient->login(ip, port);
   // Queued now, sent as soon as the connection stands.
-  if (Encoder()) {
-    SendEncoded(ToInt(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001), Encoder()(token));
-  } else {
-    engine::Debug::LogError("TcpLcMgr no login encoder set; the channel login is not sent");
-  }
+  protocol::PVPLoginCS login;
+  login.token = token;
+  SendEncoded(ToInt(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001), protocol::Encode(login));
   if (!hold_) hold_ = std::make_unique<engine::PumpHold>(engine::PumpHold::Kind::External);
   // A running pump carries on with the new client; its loop reads the state afresh.
   if (!pump_.IsRunning()) pump_ = StartCoroutine(DoNetworkProc());

@@ -6,7 +6,6 @@
 // the id E_TCL_LC_ERROR_444444, after the frames already received.
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,10 +29,6 @@ class TcpLcMgr : public engine::Component {
 
   static TcpLcMgr* m_self;
   static std::atomic<TcpLcClient::NetworkStatus> m_tcpLcState;
-
-  // Encodes the login message (10001) carrying the match token.
-  using LoginEncoder = std::function<std::string(const std::string& token)>;
-  static void SetLoginEncoder(LoginEncoder encoder);
 
   static void LuanchTcpLC(const std::string& ip, int port, const std::string& token);
   template <class T>

@@ -17,13 +17,17 @@ using testkit::ScriptFrame;
 
 constexpr int32_t kLost = 444444;
 
+// The login's body: the token as field 1.
+std::string LoginBody(const std::string& token) {
+  return std::string("\x0A", 1) + static_cast<char>(token.size()) + token;
+}
+
 class TcpLcMgrTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
     events::Messenger::Reset();
     ASSERT_TRUE(server.Start());
-    TcpLcMgr::SetLoginEncoder([](const std::string& token) { return "token:" + token; });
     for (QVMacro ev : {QVMacro::TCPLC_GLOBAL_NETWORK_CMD, QVMacro::TCPLC_NETWORK_CMD}) {
       events::Messenger::AddListener<MsgNode>(ev, &seen, [this, ev](const MsgNode& n) {
         seen.push_back({ev, n.msgType, n.retCode, n.msg, engine::Time::frameCount()});
@@ -34,7 +38,6 @@ class TcpLcMgrTest : public testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     events::Messenger::Reset();
-    TcpLcMgr::SetLoginEncoder({});
     engine::Time::set_timeScale(1.0f);
   }
   bool RunUntil(const std::function<bool()>& done) { return engine::Engine::RunUntil(done, 20.0); }
@@ -65,7 +68,7 @@ TEST_F(TcpLcMgrTest, LoginGoesFirstAndItsReplyReachesBothEvents) {
   Launch();
   ASSERT_TRUE(RunUntil([&] { return seen.size() == 2; }));
   EXPECT_EQ(server.Messages()[0].id, 10001);
-  EXPECT_EQ(server.Messages()[0].body, "token:T0K");
+  EXPECT_EQ(server.Messages()[0].body, LoginBody("T0K"));
   EXPECT_EQ(seen[0].event, QVMacro::TCPLC_GLOBAL_NETWORK_CMD);
   EXPECT_EQ(seen[1].event, QVMacro::TCPLC_NETWORK_CMD);
   EXPECT_EQ(seen[1].body, "login ok");
@@ -156,7 +159,7 @@ TEST_F(TcpLcMgrTest, RelaunchClosesThePreviousConnectionFirst) {
   TcpLcMgr::LuanchTcpLC("127.0.0.1", server.port(), "second");
   ASSERT_TRUE(server.WaitForConnections(2));
   ASSERT_TRUE(server.WaitForMessages(2));
-  EXPECT_EQ(server.Messages()[1].body, "token:second");
+  EXPECT_EQ(server.Messages()[1].body, LoginBody("second"));
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(Count(kLost), 0u);
 }

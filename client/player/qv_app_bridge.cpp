@@ -6,7 +6,6 @@
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/qv_android_sdk_mgr.h"
-#include "client/net/qv_sdk_call_params.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_personality_data_mgr.h"
@@ -21,8 +20,6 @@
 #include "platform/sdk/channel_sdk.h"
 
 namespace {
-
-QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 
 // Back at the login screen the record, the unlock list and the red dots go
 // (the backpack's own mirror is the items area's); the review build's story,
@@ -45,8 +42,7 @@ PlayerRecordEvents& RecordEvents() {
 }
 
 // The player's record, tables and gates: their replies, their config load
-// steps, the player view of the areas below and their other hooks that read
-// the record.
+// steps and the player view of the areas below.
 void InstallPlayerArea() {
   QVPlayer::InstallReplyRoutes();
   QVPlayerDataRoutes::Install();
@@ -60,22 +56,6 @@ void InstallPlayerArea() {
 
   QVClientEvents::Add(&RecordEvents());
   QVBadgeDataMgr::InstallReplyRoutes();
-
-  SdkCallParamSources::SetPlayerState([] {
-    const QVPlayer& p = Player();
-    SdkPlayerState s;
-    s.id = p.GetId();
-    s.name = p.GetName();
-    s.lv = p.GetLv();
-    s.vipLv = p.GetVipLv();
-    s.vipExpPercent = p.GetVipExpPercent();
-    s.currExp = p.GetCurrExp();
-    s.gold = p.GetGold();
-    s.crystal = p.GetCrystal();
-    if (!p.GetGuildName().empty()) s.guildName = p.GetGuildName();
-    s.createTime = p.GetCreateTime();
-    return s;
-  });
 }
 
 }  // namespace
@@ -86,7 +66,6 @@ void QVAppBridge::Uninstall() {
   QVReplyRoutes::Reset();
   QVPlayerView::Install(nullptr);
   QVClientEvents::Remove(&RecordEvents());
-  SdkCallParamSources::SetPlayerState(nullptr);
 }
 
 // ---- channel SDK callbacks ----

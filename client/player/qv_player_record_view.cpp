@@ -13,6 +13,9 @@ std::string QVPlayerRecordView::Name() const { return Player().GetName(); }
 int32_t QVPlayerRecordView::Level() const { return Player().GetLv(); }
 int64_t QVPlayerRecordView::Exp() const { return Player().GetCurrExp(); }
 int32_t QVPlayerRecordView::VipLevel() const { return Player().GetVipLv(); }
+float QVPlayerRecordView::VipExpPercent() const { return Player().GetVipExpPercent(); }
+std::string QVPlayerRecordView::GuildName() const { return Player().GetGuildName(); }
+int64_t QVPlayerRecordView::CreateTime() const { return Player().GetCreateTime(); }
 std::string QVPlayerRecordView::Portrait() const { return Player().GetPortrait(); }
 std::string QVPlayerRecordView::AvatarName() const { return Player().m_avatarName; }
 int32_t QVPlayerRecordView::Ap() const { return Player().GetAp(); }

@@ -11,6 +11,9 @@ class QVPlayerRecordView final : public QVPlayerView {
   int32_t Level() const override;
   int64_t Exp() const override;
   int32_t VipLevel() const override;
+  float VipExpPercent() const override;
+  std::string GuildName() const override;
+  int64_t CreateTime() const override;
   std::string Portrait() const override;
   std::string AvatarName() const override;
   int64_t Amount(QVCurrency kind) const override;

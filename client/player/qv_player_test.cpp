@@ -7,11 +7,14 @@
 
 #include "client/core/qv_macro.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_sdk_call_params.h"
 #include "client/net/qv_sdk_settings.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -202,6 +205,37 @@ TEST_F(PlayerRecord, VipRecordAndRecharges) {
   EXPECT_EQ(p->CreatePlayerInfoVerify().playerVipLv, 4);
   EXPECT_FLOAT_EQ(p->GetVipExpPercent(), 0.75f);
   EXPECT_EQ(p->GetCrystal(), 0);  // only the backpack credits crystals
+}
+
+// The channel SDK's texts read the record through the player view.
+TEST_F(PlayerRecord, TheSdkTextsCarryTheRecord) {
+  testkit::ProviderSwap<QVPlayerView> view(&QVPlayerRecordView::Instance());
+  protocol::PlayerSC data;
+  data.id = 42;
+  data.level = 17;
+  data.name = "Tavik";
+  data.createTime = 1700000000123;
+  QVPlayer* p = QVPlayer::sharedInstance();
+  p->SetPlayerData(data);
+  const auto text = [] { return nlohmann::json::parse(SdkFuncSubmitDataInfo::Create(0)); };
+  EXPECT_EQ(text()["vipLv"], "-1");  // no VIP record yet
+  EXPECT_TRUE(text()["guildName"].is_null());
+
+  protocol::PrepaidSC prepaid;
+  prepaid.vipLv = 2;
+  prepaid.vipRate = 0.5f;
+  p->SetVipInfo(prepaid);
+  protocol::AllianceInfo guild;
+  guild.allianceName = "Rangers";
+  p->SetGuildInfo(guild);
+  const nlohmann::json now = text();
+  EXPECT_EQ(now["roleId"], "42");
+  EXPECT_EQ(now["roleName"], "Tavik");
+  EXPECT_EQ(now["roleLv"], "17");
+  EXPECT_EQ(now["vipLv"], "2");
+  EXPECT_EQ(now["vipExpPercent"], "0.5");
+  EXPECT_EQ(now["guildName"], "Rangers");
+  EXPECT_EQ(now["roleCreateTime"], "1700000000123");
 }
 
 TEST(PlayerLevelTable, LookupsInsideAndOutsideTheLevelRange) {

@@ -16,7 +16,6 @@
 #include "client/net/qv_net_platform_view.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
-#include "client/net/qv_sdk_call_params.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/net/qv_statistics_sdk.h"
@@ -80,7 +79,6 @@ class SdkCallbackTest : public testing::Test {
     QVPlatformDataMgr::DestroyInstance();
     QVLoginWindow::ResetLoginState();
     QVSdkMgr::m_staAdultState = "-1";
-    SdkCallParamSources::SetPlayerState(nullptr);
     QVStatisticsSdk::Reset();
   }
 
@@ -229,11 +227,8 @@ TEST_F(SdkCallbackTest, PaidOrderOnYingyongbaoIsVerifiedAndItsRecordDeleted) {
 
 TEST_F(SdkCallbackTest, OrderErrorShowsTheServerTextAndStartsNoPayment) {
   Channel(1501, "tobrel");
-  SdkCallParamSources::SetPlayerState([] {
-    SdkPlayerState p;
-    p.id = 77;
-    return p;
-  });
+  testkit::FakePlayerView player;
+  player.id = 77;
   protocol::ErrSC err;
   err.msg = "sold out";
   server.On(1801, ScriptReply::Frames({ScriptFrame::Error(1801, 4, protocol::Encode(err))}));

@@ -1,8 +1,8 @@
 #include "client/pve/qv_pve_area.h"
 
-#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/core/qv_client_events.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/player/qv_player.h"
@@ -26,6 +26,25 @@ MineAtLaunch& Launch() {
   return listener;
 }
 
+// The PvE records as the areas below read them: the instance store's.
+class InstanceRecords final : public QVPveView {
+ public:
+  bool ChapterUnlocked(std::int32_t areaId) const override { return Store().IsChapterUnLock(areaId); }
+  bool NpcUnlocked(std::int32_t npcId) const override { return Store().IsNpcUnLock(npcId); }
+  bool LevelUnlocked(std::int32_t levelId) const override { return Store().IsLevelUnlock(levelId); }
+  bool LevelPassed(std::int32_t levelId) const override { return Store().IsPassLevel(levelId); }
+  const LocalDataProto::QVLocalLevelInfo* LevelInfo(std::int32_t levelId) const override {
+    return Store().GetLocalLevelInfo(levelId);
+  }
+  const LocalDataProto::QVLocalChapterInfo* ChapterInfo(std::int32_t chapterId) const override {
+    return Store().GetChapterInfo(chapterId);
+  }
+
+ private:
+  static const QVInstanceDataMgr& Store() { return *QVInstanceDataMgr::SharedInstance(); }
+};
+const InstanceRecords kRecords;
+
 }  // namespace
 
 void QVPveArea::Install() {
@@ -36,9 +55,7 @@ void QVPveArea::Install() {
     protocol::GetActionPowerSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "PvE", "stamina")) QVPlayer::sharedInstance()->SetAp(msg.power);
   });
-  QVBattleEntityManager::s_isPassLevel = [](std::int32_t npcId) {
-    return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
-  };
+  QVPveView::Install(&kRecords);
   QVClientEvents::Add(&Launch());
   CanDetectWin::Install();
   BeastFind::Install();
@@ -47,7 +64,7 @@ void QVPveArea::Install() {
 
 void QVPveArea::Uninstall() {
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
-  QVBattleEntityManager::s_isPassLevel = nullptr;
+  QVPveView::Install(nullptr);
   QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();
 }

@@ -1,13 +1,10 @@
 #include "client/pvp/qv_pvp_area.h"
 
 #include "client/core/qv_client_events.h"
-#include "client/net/tcp_lc_mgr.h"
 #include "client/battle/qv_real_pvp_layout.h"
-#include "client/protocol/codec.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
-#include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
@@ -32,22 +29,13 @@ void QVPvpArea::Install() {
   QVUIRoyalRank::RegisterKind();
   QVUIRoyalSettlement::RegisterKind();
   QVRealPvpDataMgr::Install();
-  // The real-time channel logs in with the match reply's token.
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) {
-    protocol::PVPLoginCS login;
-    login.token = token;
-    return protocol::Encode(login);
-  });
   QVRoyalPvpEntityMgr::RegisterKind();
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
-  QVPVPRoadMuseumWindow::Install();
   // The gym contest's store goes with the login's data release.
   QVClientEvents::Add(&Events());
 }
 
-// The PvP hook structs go whole with their owner here.
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
 }

@@ -52,6 +52,7 @@
 #include "client/core/qv_screens.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_platform_view.h"
 #include "client/core/qv_task_view.h"
@@ -59,6 +60,7 @@
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_show_item_info_window.h"
+#include "client/pve/qv_instance_data_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_real_pvp_shop.h"
@@ -117,17 +119,12 @@ const std::map<std::string, std::string>& Pending() {
     Reasons add;
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVGameUtils::s_scriptedDrawForTests", "AsyncLoadingScene::s_progressForTests", "QVRoyalNetMgr::s_channelForTests"});
-    add("the battle entity manager's while a battle runs",
-        {"QVCharacterEntity::s_forceToChangeVX"});
     add("the localisation component's when the application manager wakes it",
         {"Localization::SetLoadFunction"});
     add("a test's own override; unset, the system clock serves",
         {"QVServerTime::SetDeviceClock"});
-    // The statistics service posts nothing in this client, and nothing waits on the config load's end.
-    add("no target: the usage statistics are built and dropped",
-        {"QVStatisticsSdk::SetTransport"});
-    add("no target: the load order's end is only its result",
-        {"QVConfigLoad::SetOnFinished"});
+    add("a test's own override; unset, the usage statistics are built and dropped",
+        {"QVStatisticsSdk::SetTransportForTests"});
     return add.m;
   }();
   return pending;
@@ -138,11 +135,7 @@ std::map<std::string, bool> StaticSeams() {
   return {
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
-      {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
-      {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
-      {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
-      {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
   };
 }
 
@@ -180,6 +173,7 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVTaskView"] = QVTaskView::Installed();
   now["provider QVCreatureView"] = QVCreatureView::Installed();
   now["provider QVItemView"] = QVItemView::Installed();
+  now["provider QVPveView"] = QVPveView::Installed();
   now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
   now["provider QVBattleScreenView"] = QVBattleScreenView::Installed();
   now["provider QVPlatformView"] = QVPlatformView::Installed();
@@ -319,6 +313,13 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 12);
   // The item slots read the item table through the items area.
   EXPECT_TRUE(QVItemView::Installed());
+  // The map's NPCs and the item windows read the PvE records through the PvE area.
+  protocol::GetChaptersSC chapters;
+  protocol::Level& passed = chapters.levels.emplace_back();
+  passed.id = 5501;
+  passed.passed = true;
+  QVInstanceDataMgr::SharedInstance()->SetPbChapterList(chapters);
+  EXPECT_TRUE(QVPveView::Get().LevelPassed(5501));
   // The locale the texts and pictures take is the platform configuration's.
   QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("kr");
   EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "kr");
@@ -341,6 +342,9 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVBattleResultModes::Get().RealPvpMedal(), 0);
   EXPECT_FALSE(QVItemView::Installed());
   EXPECT_EQ(QVItemView::Get().ItemInfo(20001), nullptr);
+  EXPECT_FALSE(QVPveView::Installed());
+  EXPECT_FALSE(QVPveView::Get().LevelPassed(5501));
+  QVInstanceDataMgr::ResetForTests();
   EXPECT_FALSE(QVPlatformView::Installed());
   EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "en_US");
   EXPECT_FALSE(uikit::SpriteAtlasSource::Installed());

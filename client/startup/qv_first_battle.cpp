@@ -1,7 +1,6 @@
 #include "client/startup/qv_first_battle.h"
 
 #include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
@@ -35,12 +34,13 @@ protocol::Card StarterCard(std::int32_t speciesId) {
   return card;
 }
 
-// The starter choice starts the battle.
-struct StarterChosen : QVClientEvents {
+// The starter choice starts the battle; the won battle goes back to the login.
+struct FirstBattleMoments : QVClientEvents {
   void FirstBattleChosen(const QVFirstBattleStart& battle) override { QVFirstBattle::Start(battle); }
+  void FirstBattleLeft() override { QVFirstBattle::BackToLogin(); }
 };
-StarterChosen& Listener() {
-  static StarterChosen listener;
+FirstBattleMoments& Listener() {
+  static FirstBattleMoments listener;
   return listener;
 }
 
@@ -84,10 +84,8 @@ void QVFirstBattle::BackToLogin() {
 
 void QVFirstBattle::Install() {
   QVClientEvents::Add(&Listener());
-  QVBattleEntityManager::s_backFromFirstBattle = &BackToLogin;
 }
 
 void QVFirstBattle::Uninstall() {
-  QVBattleEntityManager::s_backFromFirstBattle = nullptr;
   QVClientEvents::Remove(&Listener());
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/seam_probe.h"
 
 QVComeUpTipsWindow* QVComeUpTipsWindow::m_self = nullptr;
 QVComeResourceWindow* QVComeResourceWindow::m_self = nullptr;
@@ -14,11 +15,6 @@ QVComeResourceWindow* QVComeResourceWindow::m_self = nullptr;
 namespace {
 
 constexpr float kRiseSpeed = 150;  // units per second
-
-QVComeResourceWindow::IconPainter& Painter() {
-  static auto* painter = new QVComeResourceWindow::IconPainter();
-  return *painter;
-}
 
 // Creates the window from its asset on first use, else reactivates it.
 template <class W>
@@ -193,12 +189,6 @@ void QVComeResourceWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetIconPainterProbe =
-    engine::SeamProbes::Register("QVComeResourceWindow::SetIconPainter", [] { return static_cast<bool>(Painter()); });
-
-void QVComeResourceWindow::SetIconPainter(IconPainter painter) { Painter() = std::move(painter); }
-
 void QVComeResourceWindow::AddTipContent(const std::string& content, int propertyId) {
   if (QVComeResourceWindow* w = Ensure<QVComeResourceWindow>()) w->_AddTipContent(content, propertyId);
 }
@@ -234,7 +224,10 @@ void QVComeResourceWindow::AfterTipMade(engine::GameObject* tip) {
 }
 
 void QVComeResourceWindow::ShwoTipsIcon(engine::GameObject* go, int iconId) {
-  if (go && Painter()) Painter()(go, iconId);
+  if (!go) return;
+  auto item = std::make_shared<protocol::ItemMsg>();
+  item->itemId = iconId;
+  QVUIItemReviewSlot::Create(go, {0, 0, 0}, true, std::move(item), true);
 }
 
 void QVComeResourceWindow::PopFront() {

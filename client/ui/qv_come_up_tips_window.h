@@ -4,7 +4,6 @@
 // icon (QVComeResourceWindow). Each new notice pushes the older ones up. Game
 // time. Main thread only.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,14 +95,11 @@ class QVComeResourceWindow : public QVComeUpTipsWindowBase {
   static constexpr const char* kAsset = "Story/ComeUpResourceWindow_UI Root";
   QVComeResourceWindow() : QVComeUpTipsWindowBase(0.5f, 84, false) {}
 
-  // Draws an item's icon on a tip's icon object; the item slots set it.
-  using IconPainter = std::function<void(engine::GameObject* slot, int itemId)>;
-  static void SetIconPainter(IconPainter painter);
-
   static void AddTipContent(const std::string& content, int propertyId);
   static void AddTipContent(const std::vector<std::string>& contentList, const std::vector<int>& propertyIdList);
   static QVComeResourceWindow* GetInstance() { return m_self; }
   void _AddTipContent(const std::string& content, int iconId);
+  // The item in a small review slot on the tip's icon object.
   void ShwoTipsIcon(engine::GameObject* go, int iconId);
 
   std::vector<int> m_tipIconIdList;

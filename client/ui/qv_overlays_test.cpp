@@ -320,12 +320,33 @@ TEST_F(UiTest, RisingNoticesComeOneIntervalApartAndPushTheOlderOnesUp) {
 }
 
 TEST_F(UiTest, ResourceNoticesPairTextsWithIcons) {
-  std::vector<int> painted;
-  QVComeResourceWindow::SetIconPainter([&](engine::GameObject*, int id) { painted.push_back(id); });
+  std::map<int32_t, LocalDataProto::QVLocalItemInfo> items;
+  for (auto [id, icon] : {std::pair{101, 55}, std::pair{202, 66}}) {
+    items[id].m_id = id;
+    items[id].m_type = 1;
+    items[id].m_iconName = icon;
+    items[id].m_qulity = 2;
+  }
+  testkit::FakeItemView itemView;
+  itemView.itemInfo = [&](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    auto it = items.find(id);
+    return it == items.end() ? nullptr : &it->second;
+  };
   QVComeResourceWindow::AddTipContent(std::vector<std::string>{"Potion x2", "Ball x5"}, {101, 202});
   engine::Engine::RunFor(1.2);
-  QVComeResourceWindow::SetIconPainter(nullptr);
-  EXPECT_THAT(painted, ElementsAre(101, 202));
+  QVComeResourceWindow* w = QVComeResourceWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->m_tipsList.size(), 2u);
+  // Each tip shows its text beside the item's icon in a small slot.
+  const std::pair<const char*, const char*> shown[] = {{"Potion x2", "55"}, {"Ball x5", "66"}};
+  for (size_t i = 0; i < 2; ++i) {
+    engine::GameObject* tip = w->m_tipsList[i].Get();
+    EXPECT_TRUE(uikit::ShowsText(tip, shown[i].first));
+    auto* slot = tip->GetComponentInChildren<QVUIItemReviewSlot>();
+    ASSERT_NE(slot, nullptr) << shown[i].first;
+    ASSERT_NE(slot->GetIconSprite(), nullptr);
+    EXPECT_EQ(slot->GetIconSprite()->spriteName(), shown[i].second);
+  }
 }
 
 TEST_F(UiTest, PopInAnimationSettlesAtOneAndCallsBackOnce) {

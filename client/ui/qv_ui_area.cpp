@@ -1,17 +1,12 @@
 #include "client/ui/qv_ui_area.h"
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_window_services.h"
-#include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_overlay.h"
-#include "client/ui/qv_ui_item_slot.h"
-#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_services.h"
 #include "client/ui/qv_waiting_window.h"
@@ -48,18 +43,10 @@ void QVUiArea::Install() {
     ConfigTablesStep()();
     if (QVUISystem* ui = QVUISystem::Instance()) ui->LoadXmlData();
   });
-
-  // A gain's rising tip shows the item in a small slot.
-  QVComeResourceWindow::SetIconPainter([](engine::GameObject* slot, int itemId) {
-    auto item = std::make_shared<protocol::ItemMsg>();
-    item->itemId = itemId;
-    QVUIItemReviewSlot::Create(slot, {0, 0, 0}, true, std::move(item), true);
-  });
 }
 
 void QVUiArea::Uninstall() {
   QVWindowServices::Install(nullptr);
   QVWaitingWindow::ForgetPendingRequests();
-  QVComeResourceWindow::SetIconPainter(nullptr);
   QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());
 }

@@ -210,9 +210,7 @@ void QVUISystem::DelayShowTex(uikit::UITexture* texture, engine::Camera* camera,
 
 engine::GameObject* QVUISystem::GetPlayerAvacter(const std::string& modelName, engine::GameObject* parent) {
   const std::string name = modelName.empty() ? std::string(kDefaultTrainerModel) : modelName;
-  // The map dresses trainers its own way; without it, the avatar manager's model.
-  engine::GameObject* model = QVMapView::Installed() ? QVMapView::Get().CreateTrainerModel(name, false)
-                                                     : QVAvatarMgr::SharedInstance()->CreateAvatarWithEffects(name, 0, false);
+  engine::GameObject* model = QVMapView::Get().CreateTrainerModel(name, false);
   if (!model) return nullptr;
   model->SetParent(parent, false);
   model->transform().localPosition = engine::Vector3{};

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_task_view.h"
@@ -170,8 +170,7 @@ bool QVNpc::BarrierMet() const {
 }
 
 bool QVNpc::IsPassed() const {
-  auto& passed = QVBattleEntityManager::s_isPassLevel;
-  return passed ? passed(m_NpcId) : false;
+  return QVPveView::Get().LevelPassed(m_NpcId);
 }
 
 void QVNpc::ResetCollider() {

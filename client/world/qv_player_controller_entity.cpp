@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/protocol/codec.h"
@@ -530,8 +530,8 @@ void Trainer::TriggerBlockNpc(engine::GameObject* trigger) {
   if (!npc || !npc->LocalNpcData()) return;
   const auto& row = *npc->LocalNpcData();
   if (row.m_type == QVSceneDataMgr::NpcType_Normal) {
-    auto& passed = QVBattleEntityManager::s_isPassLevel;
-    if ((passed && passed(npc->NpcId())) || QVSceneDataMgr::SharedInstance()->IsContentCondition(row.m_npcBarrierCondition))
+    if (QVPveView::Get().LevelPassed(npc->NpcId()) ||
+        QVSceneDataMgr::SharedInstance()->IsContentCondition(row.m_npcBarrierCondition))
       return;
   }
   if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);

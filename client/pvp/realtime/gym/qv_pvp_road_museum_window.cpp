@@ -68,10 +68,6 @@ QVPVPRoadMuseumWindow* QVPVPRoadMuseumWindow::Create() {
   return wnd;
 }
 
-void QVPVPRoadMuseumWindow::Install() {
-  QVCharacterShowItem::RegisterKind();
-}
-
 // ---- lifecycle ----
 
 void QVPVPRoadMuseumWindow::Awake() {

@@ -38,8 +38,6 @@ class QVPVPRoadMuseumWindow : public QVUIWindow {
   // nullptr when resources must be downloaded first or the window could not
   // be made.
   static QVPVPRoadMuseumWindow* Create();
-  // The showcase slot's layout kind.
-  static void Install();
 
   void Show();
   void InitInfo(const protocol::GetGymInfo& info);
