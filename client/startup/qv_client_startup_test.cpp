@@ -520,8 +520,11 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
 
   size_t filledByInstall = 0;
   for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
-  // Most of what start-up fills is reply routes and providers now.
-  EXPECT_GT(filledByInstall, 60u) << "the snapshot misses the seams start-up fills";
+  // Most of what start-up fills is reply routes and providers now, each of them by Install.
+  for (const auto& [name, set] : installed)
+    if (name.starts_with("provider ") || name.starts_with("reply "))
+      EXPECT_TRUE(set && !before.at(name)) << name << " is not filled by Install";
+  EXPECT_GT(filledByInstall, 50u) << "the snapshot misses the seams start-up fills";
   for (const auto& [name, set] : after)
     EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
 
