@@ -173,7 +173,7 @@ class FakeItemView : public QVItemView {
 };
 
 // The PvE records of the test's own: open chapters, NPCs and levels, passed
-// levels, and level and chapter rows.
+// levels, level and chapter rows, and the champion road's team.
 class FakePveView : public QVPveView {
  public:
   bool ChapterUnlocked(int32_t areaId) const override { return openChapters.count(areaId) > 0; }
@@ -188,10 +188,14 @@ class FakePveView : public QVPveView {
     auto it = chapters.find(chapterId);
     return it == chapters.end() ? nullptr : &it->second;
   }
+  bool ChampionRoadHasPet() const override { return championHasPet; }
+  bool ChampionRoadAllDead() const override { return championAllDead; }
 
   std::set<int32_t> openChapters, openNpcs, openLevels, passedLevels;
   std::map<int32_t, LocalDataProto::QVLocalLevelInfo> levels;
   std::map<int32_t, LocalDataProto::QVLocalChapterInfo> chapters;
+  bool championHasPet = false;
+  bool championAllDead = false;
 
  private:
   ProviderSwap<QVPveView> swap_{this};
@@ -296,8 +300,6 @@ class FakeScreens : public QVScreens {
   int settingPanels = 0;
 
   void CloseNoticesWindow() override { ++noticesClosed; }
-  bool ChampionRoadHasPet() override { return championHasPet; }
-  bool ChampionRoadAllDead() override { return championAllDead; }
   void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override { announced.push_back(moduleTypes); }
   std::vector<std::vector<int32_t>> announced;  // the opened modules of each announcement
 
@@ -350,8 +352,6 @@ class FakeScreens : public QVScreens {
   int activityRefreshes = 0;
   std::map<int, engine::Handle<engine::GameObject>> activityRedMarks;
   int noticesClosed = 0;
-  bool championHasPet = false;
-  bool championAllDead = false;
 
   // The upper areas' pages and windows: recorded; a hub page named in
   // hubPageNames is made as a bare object of that name.

@@ -156,17 +156,6 @@ void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPan
 
 void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
 
-// Without the road's screen no creature is placed, and none stands.
-bool QVCityScreens::ChampionRoadHasPet() {
-  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
-  return road && road->IsHavePetIn();
-}
-
-bool QVCityScreens::ChampionRoadAllDead() {
-  const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
-  return !road || road->IsAllPetIsDeath();
-}
-
 // Modules opened while no city screen stands or a battle runs wait in the
 // record list for the screen's next idle moment.
 void QVCityScreens::AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) {

@@ -44,8 +44,6 @@ class QVCityScreens final : public QVScreens {
   bool CharacterWindowOpen() override;
   void ShowItemInfo(QVUIItemBaseSlot* slot) override;
   void CloseNoticesWindow() override;
-  bool ChampionRoadHasPet() override;
-  bool ChampionRoadAllDead() override;
   void AnnounceOpenedFunctions(const std::vector<int32_t>& moduleTypes) override;
 
   std::shared_ptr<protocol::Card> ItemUseSkillCard() override;

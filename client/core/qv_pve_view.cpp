@@ -18,6 +18,8 @@ class NeutralPveView final : public QVPveView, public QVNeutralLog {
   const LocalDataProto::QVLocalChapterInfo* ChapterInfo(int32_t) const override {
     return Note(5, "no chapter record"), nullptr;
   }
+  bool ChampionRoadHasPet() const override { return Note(6, "the champion road has no team"), false; }
+  bool ChampionRoadAllDead() const override { return Note(7, "the champion road's team reads as standing"), false; }
 };
 
 using Slot = QVProviderSlot<const QVPveView, NeutralPveView>;

@@ -73,13 +73,7 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
     Note(51, "pick-up window");
     return false;
   }
-  bool ChampionRoadHasPet() override { return NoTeam(); }
-  bool ChampionRoadAllDead() override { return NoTeam(); }
   void AnnounceOpenedFunctions(const std::vector<int32_t>&) override { Note(56, "new-function window"); }
-  bool NoTeam() {
-    NoteLine(20, "screens: none installed; the champion road has no team");
-    return false;
-  }
 
   // The upper areas' pages and windows.
   std::shared_ptr<protocol::Card> ItemUseSkillCard() override { return nullptr; }  // no chooser is open

@@ -2,7 +2,7 @@
 // The screens of the upper areas as the areas below them open them: the
 // profile windows of another player, the stamina purchase, the recharge page,
 // the account level-up window, the honour shop, the carried-item chooser, the
-// task screens, the notices window, the champion road screen's team, the city
+// task screens, the notices window, the champion road screen, the city
 // screen's red dots as chat and friends see them, the developers' browsers and
 // the one-to-one PvP rooms. The top area installs them; until then neutral ones log
 // the first request of each kind and open nothing. Main thread only.
@@ -83,12 +83,8 @@ class QVScreens {
   virtual bool CharacterWindowOpen() = 0;
   virtual void ShowItemInfo(QVUIItemBaseSlot* slot) = 0;
 
-  // The NPCs' conversations: the notices window closes before one starts;
-  // the champion road screen's team decides whether its keeper fights
-  // (a creature placed, all of them down).
+  // The NPCs' conversations: the notices window closes before one starts.
   virtual void CloseNoticesWindow() = 0;
-  virtual bool ChampionRoadHasPet() = 0;
-  virtual bool ChampionRoadAllDead() = 0;
 
   // Modules the server just opened: the city screen queues a new-function
   // window for each, or keeps them for its next idle moment.

@@ -39,6 +39,15 @@ class InstanceRecords final : public QVPveView {
   const LocalDataProto::QVLocalChapterInfo* ChapterInfo(std::int32_t chapterId) const override {
     return Store().GetChapterInfo(chapterId);
   }
+  // Without the road's screen no creature is placed, and none stands.
+  bool ChampionRoadHasPet() const override {
+    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+    return road && road->IsHavePetIn();
+  }
+  bool ChampionRoadAllDead() const override {
+    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+    return !road || road->IsAllPetIsDeath();
+  }
 
  private:
   static const QVInstanceDataMgr& Store() { return *QVInstanceDataMgr::SharedInstance(); }

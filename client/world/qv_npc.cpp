@@ -548,8 +548,8 @@ bool QVNpc::CheckCondition() {
   const auto& row = *m_LocalNpcData;
   std::vector<std::string> lines;
   if (row.m_type == QVSceneDataMgr::NpcType_Champion) {
-    const bool placed = QVScreens::Get().ChampionRoadHasPet();
-    const bool allDead = QVScreens::Get().ChampionRoadAllDead();
+    const bool placed = QVPveView::Get().ChampionRoadHasPet();
+    const bool allDead = QVPveView::Get().ChampionRoadAllDead();
     if (placed && !allDead) return true;
     lines = {Text(placed ? "CHAMPION_ALLPET_DEATH" : "CHAMPION_NOPET_ON")};
   } else if (BarrierMet()) {
