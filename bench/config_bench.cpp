@@ -406,8 +406,7 @@ void BuildFixture() {
   engine::Application::set_streamingAssetsPath((f.root / "package").string());
   QVConfigLoad::ResetForTests();
   QVLocalization::ResetForTests();
-  QVAtlasResMgr::Release();
-  QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+  QVAtlasResMgr::Release();  // no platform: the locale is en_US
 
   Gen g;
   WriteTable("/Xml/RC2/pets.pb", Species(g));

@@ -1,10 +1,10 @@
 #pragma once
 // Test stand-ins for the player view, the creature and item views, the window
-// services, the screens, the map view and the task view: a player, creatures,
-// items, a map and a task of the test's own, and windows, screens, travel and
-// hand-ins that only record what they were asked for. Each installs itself
-// for its lifetime and puts back what was installed before. Test helper;
-// main thread.
+// services, the screens, the map view, the task view and the platform view: a
+// player, creatures, items, a map, a task and platform facts of the test's
+// own, and windows, screens, travel and hand-ins that only record what they
+// were asked for. Each installs itself for its lifetime and puts back what
+// was installed before. Test helper; main thread.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_player_view.h"
@@ -122,6 +123,16 @@ class FakeCreatureView : public QVCreatureView {
   }
   int32_t PveTeamCombatPower() const override { return teamCombatPower; }
   bool TeamHasImprovement() const override { return teamImprovable; }
+  std::optional<QVAvatarMgr::Species> SpeciesModel(int32_t speciesId) const override {
+    return speciesModel ? speciesModel(speciesId) : std::nullopt;
+  }
+  std::optional<QVAvatarMgr::Species> OwnedModel(int64_t serialId) const override {
+    return ownedModel ? ownedModel(serialId) : std::nullopt;
+  }
+  const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override { return &bodyEffects; }
+  void AddUiAvatarAnimation(engine::GameObject* model) const override {
+    if (uiAnimation) uiAnimation(model);
+  }
 
   std::vector<protocol::Card> cards;
   std::map<int64_t, int32_t> rarities;
@@ -129,6 +140,11 @@ class FakeCreatureView : public QVCreatureView {
   std::function<bool(const protocol::Card&, LocalDataProto::QVLocalAbilityInfo&)> abilityOf;
   int32_t teamCombatPower = 0;
   bool teamImprovable = false;
+  // The avatar models' look-ups (none when unset) and the window animation (nothing when unset).
+  std::function<std::optional<QVAvatarMgr::Species>(int32_t speciesId)> speciesModel;
+  std::function<std::optional<QVAvatarMgr::Species>(int64_t serialId)> ownedModel;
+  std::vector<QVAvatarMgr::BodyEffectInfo> bodyEffects;
+  std::function<void(engine::GameObject* model)> uiAnimation;
 
  private:
   ProviderSwap<QVCreatureView> swap_{this};
@@ -508,6 +524,30 @@ class FakeTaskView : public QVTaskView {
 
  private:
   ProviderSwap<QVTaskView> swap_{this};
+};
+
+// The platform's facts of the test's own: the locale, package files by asset
+// name (none when unset), the model modes and review mode's sources.
+class FakePlatformView : public QVPlatformView {
+ public:
+  std::string LanguageLocale() const override { return locale; }
+  std::optional<std::string> PackageAsset(const std::string& assetName) const override {
+    return packageAsset ? packageAsset(assetName) : std::nullopt;
+  }
+  bool IsDoubleModels() const override { return doubleModels; }
+  bool IsFakeModel() const override { return fakeModel; }
+  bool IsResNeedSwitch() const override { return resNeedSwitch; }
+  int ReviewUiType() const override { return reviewUiType; }
+
+  std::string locale = "en_US";
+  std::function<std::optional<std::string>(const std::string& assetName)> packageAsset;
+  bool doubleModels = false;
+  bool fakeModel = false;
+  bool resNeedSwitch = false;
+  int reviewUiType = 0;
+
+ private:
+  ProviderSwap<QVPlatformView> swap_{this};
 };
 
 }  // namespace testkit

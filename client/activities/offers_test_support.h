@@ -3,7 +3,6 @@
 // offers and wheel on the trainer's server state, money shown in whole units.
 
 #include "client/activities/signin_pass_test_support.h"
-#include "client/core/qv_string_utils.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_offers.h"
 
@@ -11,16 +10,6 @@ namespace activities_test {
 
 class OffersTest : public SignInPassTest {
  protected:
-  void SetUp() override {
-    SignInPassTest::SetUp();
-    QVStringUtils::SetLocalizer([](std::string_view key) {
-      return key == "MONEY_TYPE_FACTOR" ? std::string("0.01") : uikit::Localization::Get(key);
-    });
-  }
-  void TearDown() override {
-    QVStringUtils::SetLocalizer(nullptr);
-    SignInPassTest::TearDown();
-  }
   void LogInWithOffers(const std::function<void(testkit::DevOffersState&)>& edit = {}) {
     LogInAt(20, [&](testkit::DevAccount& acc) {
       acc.offers = testkit::SampleOffers();

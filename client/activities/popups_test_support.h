@@ -13,7 +13,6 @@
 #include "client/activities/qv_notices_window.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/app/qv_app_manager.h"
-#include "client/core/qv_string_utils.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -41,9 +40,6 @@ class PopupsTest : public ActivitiesTest {
              {"ACTIVITY_TITLE_590", "Take {0} for {1}?"},
              {"ACTIVITY_TITLE_321", "{0}d {1}h {2}m {3}s"},
              {"ACTIVITY_END", "Over"}});
-    QVStringUtils::SetLocalizer([](std::string_view key) {
-      return key == "MONEY_TYPE_FACTOR" ? std::string("0.01") : uikit::Localization::Get(key);
-    });
     pictures_ = std::filesystem::temp_directory_path() /
                 ("qv_popups_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(pictures_);
@@ -51,7 +47,6 @@ class PopupsTest : public ActivitiesTest {
   }
   void TearDown() override {
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    QVStringUtils::SetLocalizer(nullptr);
     ActivitiesTest::TearDown();
     std::filesystem::remove_all(pictures_);
   }

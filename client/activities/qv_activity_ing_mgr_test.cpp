@@ -8,7 +8,6 @@
 #include "client/activities/qv_activity_loop_charging_panel.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/core/qv_string_utils.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_activity_ing_records.h"
 #include "platform/uikit/touch.h"
@@ -24,17 +23,6 @@ constexpr int kLadder = 510001, kDaily = 510003, kFund = 510006, kLoop = 510007,
 
 class ActivityIngTest : public ActivitiesTest {
  protected:
-  void SetUp() override {
-    ActivitiesTest::SetUp();
-    // Money shows in whole units: 100 of the smallest unit to one.
-    QVStringUtils::SetLocalizer([](std::string_view key) {
-      return key == "MONEY_TYPE_FACTOR" ? std::string("0.01") : uikit::Localization::Get(key);
-    });
-  }
-  void TearDown() override {
-    QVStringUtils::SetLocalizer(nullptr);
-    ActivitiesTest::TearDown();
-  }
   // Logs in with the sample activities as `edit` leaves them, and waits for
   // the list and the states the UI system asks for.
   void LogInWith(const std::function<void(testkit::DevActivityIngState&)>& edit = {}) {

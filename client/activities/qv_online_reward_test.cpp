@@ -9,6 +9,7 @@
 #include "client/app/qv_app_manager.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/scheduler.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -165,7 +166,8 @@ TEST_F(OnlineGiftTest, TheButtonHidesItselfWhenTheDayIsOverOrInReviewMode) {
   ASSERT_NE(over, nullptr);
   EXPECT_FALSE(over->gameObject()->activeSelf());
 
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView platform;
+  platform.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
   QVOnLineRewardBtn* review = MakeButton(false);
   ASSERT_NE(review, nullptr);

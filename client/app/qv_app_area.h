@@ -1,8 +1,7 @@
 #pragma once
 // The application layer's installer: names the platform configuration file
-// the start-up reads, registers the extra-resource window and gives the
-// layers below the review sources. The client's start-up installs it after
-// the UI area. Main thread only.
+// the start-up reads and registers the extra-resource window. The client's
+// start-up installs it after the UI area. Main thread only.
 
 #include <filesystem>
 

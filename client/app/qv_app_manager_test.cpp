@@ -431,7 +431,8 @@ TEST_F(FunctionSwitchTest, FailedCheckStillContinuesWithTheListAsItWas) {
 
 TEST_F(FunctionSwitchTest, WebViewInReviewInsteadOfTheLoginScene) {
   Platform().ParseConfig("openWebviewGame = true\n");
-  QVAppManager::SetReviewSources([] { return true; }, nullptr);
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   engine::LogCapture log;
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
   protocol::CheckShieldSysWSC list;

@@ -30,6 +30,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_friends.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/fake_providers.h"
 
 namespace city_test {
 namespace {
@@ -276,7 +277,8 @@ TEST_F(CityButtonsTest, TheOnlineGiftButtonHidesWhenTheDayIsOver) {
 
 TEST_F(CityButtonsTest, TheOnlineGiftButtonStaysHiddenAndSilentInReviewMode) {
   LogIn();
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::m_staIsApCheck = true;
   MakeCity();
   engine::Engine::RunFor(1);

@@ -27,6 +27,7 @@
 #include "platform/uikit/markup.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_peak.h"
+#include "testkit/fake_providers.h"
 
 namespace city_test {
 namespace {
@@ -41,15 +42,17 @@ protocol::ActSwitchInfo Switch(int32_t type, bool open) {
 class CityScreenTest : public CityTest {
  protected:
   void TearDown() override {
+    review_.reset();
     QVServerTime::SetDeviceClock(nullptr);
     QVGetTiredData::GetInstance()->ResetTiredTime();
     CityTest::TearDown();
   }
-  static void Review() {
-    QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  void Review() {
+    review_.emplace().resNeedSwitch = true;
     QVAppManager::m_staIsApCheck = true;
   }
   static engine::Vector3 At(const engine::Handle<engine::GameObject>& h) { return h->transform().localPosition; }
+  std::optional<testkit::FakePlatformView> review_;
 };
 
 TEST_F(CityScreenTest, LabelsShowTheServersFiguresAndTheNameAsTyped) {

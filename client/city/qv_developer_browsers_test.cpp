@@ -28,18 +28,13 @@ class BrowserTest : public city_test::CityTest {
   void SetUp() override {
     QVAvatarMgr::Release();
     CityTest::SetUp();
-    savedEnv = QVAvatarMgr::GetEnvironment();
   }
   void TearDown() override {
-    QVAvatarMgr::SetEnvironment(savedEnv);
+    QVAvatarMgr::SetStandInModelForTests("");
     CityTest::TearDown();
   }
   // Models without a bundle of their own stand in as this one.
-  void StandInModel(const std::string& name) {
-    QVAvatarMgr::Environment env = savedEnv;
-    env.fallbackModelName = name;
-    QVAvatarMgr::SetEnvironment(env);
-  }
+  static void StandInModel(const std::string& name) { QVAvatarMgr::SetStandInModelForTests(name); }
   template <class T>
   T* Open(QVScreens::DeveloperBrowser kind, const char* asset) {
     if (!QVScreens::Installed()) return nullptr;
@@ -68,7 +63,6 @@ class BrowserTest : public city_test::CityTest {
     const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(box);
     uikit::TouchDriver::Drag(from, {from.x + dx, from.y}, 4);
   }
-  QVAvatarMgr::Environment savedEnv;
 };
 
 // ---- items ----

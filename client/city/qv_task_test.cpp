@@ -23,6 +23,7 @@
 #include "client/world/qv_top_dialog.h"
 #include "platform/uikit/markup.h"
 #include "testkit/dev_tasks.h"
+#include "testkit/fake_providers.h"
 
 class QVTutorialInfo;
 
@@ -229,7 +230,8 @@ TEST_F(TaskTest, TrackerStaysHiddenInReviewModeAndDropsATaskWithoutModel) {
   engine::Destroy(tracker->gameObject());
   engine::Engine::RunFrame();
 
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::m_staIsApCheck = true;
   QVCityTaskWindow::Create(testkit::DevTask(1002, 1, 2, 0, 1, 0));
   engine::Engine::RunFrame();

@@ -30,8 +30,7 @@ class LoadStep : public ConfigDataFolder {
     QVConfigLoad::ResetForTests();
     QVLocalization::ResetForTests();
     QVAtlasResMgr::Release();
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
-    WriteGoodFiles();
+    WriteGoodFiles();  // read in the neutral platform's locale, en_US
   }
   void WriteGoodFiles() {
     // Empty table files decode to roots with defaults.

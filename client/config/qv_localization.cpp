@@ -4,11 +4,11 @@
 #include "client/config/qv_config_load_error.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_platform_view.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
-#include "platform/engine/seam_probe.h"
 
 QVLocalization* QVLocalization::m_self = nullptr;
 std::shared_ptr<const LocalDataProto::QVLocalAllLanguages> QVLocalization::m_allLanguageInfos;
@@ -16,32 +16,16 @@ std::vector<std::vector<std::string>> QVLocalization::m_languageList;
 
 namespace {
 
-std::function<std::optional<std::string>()>& LocaleSource() {
-  static auto* source = new std::function<std::optional<std::string>()>();
-  return *source;
-}
-
-int LocaleColumn(const std::optional<std::string>& locale) {
-  if (!locale) return -1;
-  if (*locale == "zh_CN") return 0;
-  if (*locale == "en_US") return 1;
-  if (*locale == "kr") return 2;
+int LocaleColumn(const std::string& locale) {
+  if (locale == "zh_CN") return 0;
+  if (locale == "en_US") return 1;
+  if (locale == "kr") return 2;
   return -1;
 }
 
 }  // namespace
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetLocaleSourceProbe =
-    engine::SeamProbes::Register("QVLocalization::SetLocaleSource", [] { return static_cast<bool>(LocaleSource()); });
-
-void QVLocalization::SetLocaleSource(std::function<std::optional<std::string>()> locale) {
-  LocaleSource() = std::move(locale);
-}
-
-std::optional<std::string> QVLocalization::GetLocale() {
-  return LocaleSource() ? LocaleSource()() : std::nullopt;
-}
+std::string QVLocalization::GetLocale() { return QVPlatformView::Get().LanguageLocale(); }
 
 void QVLocalization::Awake() {
   uikit::Localization::SetLoadFunction([](std::string_view language) -> std::optional<std::string> {
@@ -89,7 +73,7 @@ void QVLocalization::LoadAllLanguageInfos() {
 
 void QVLocalization::UpdateLanguage() {
   const std::string table = QVAppState::IsApCheck() ? std::string("Chinese")
-                                                      : "Localization_" + GetLocale().value_or("");
+                                                      : "Localization_" + GetLocale();
   const std::string fileName = "/Xml/RC2/" + table + ".rc2";
   const std::string path = QVFileUtils::GetFilePath(fileName);
   std::optional<std::string> text;
@@ -137,5 +121,4 @@ bool QVLocalization::IsLanguageExistByName(std::string_view name) {
 void QVLocalization::ResetForTests() {
   m_allLanguageInfos.reset();
   m_languageList.clear();
-  LocaleSource() = nullptr;
 }

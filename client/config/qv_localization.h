@@ -35,10 +35,8 @@ class QVLocalization : public engine::Component {
   static std::shared_ptr<const LocalDataProto::QVLocalAllLanguages> m_allLanguageInfos;
   static std::vector<std::vector<std::string>> m_languageList;
 
-  // Where the platform's locale comes from (the platform configuration
-  // installs it); unset reads none.
-  static void SetLocaleSource(std::function<std::optional<std::string>()> locale);
-  static std::optional<std::string> GetLocale();
+  // The platform's locale.
+  static std::string GetLocale();
 
   // The packaged language asset of that name; none when there is none.
   std::optional<std::string> LoadFunction(std::string_view language) const;
@@ -65,7 +63,7 @@ class QVLocalization : public engine::Component {
   static bool IsLanguageExistByFlag(std::string_view flag);
   static bool IsLanguageExistByName(std::string_view name);
 
-  // Forgets the tables, the list and the locale source (tests).
+  // Forgets the tables and the list (tests).
   static void ResetForTests();
 
  protected:

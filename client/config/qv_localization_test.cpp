@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ class Localization : public ConfigDataFolder {
     QVLocalization::ResetForTests();
     ConfigDataFolder::TearDown();
   }
-  void Locale(std::optional<std::string> locale) {
-    QVLocalization::SetLocaleSource([locale] { return locale; });
-  }
+  void Locale(std::string locale) { platform_.locale = std::move(locale); }
+  testkit::FakePlatformView platform_;
 };
 
 TEST_F(Localization, ConfigTextsByLocaleColumn) {
@@ -53,17 +53,17 @@ TEST_F(Localization, ConfigTextsByLocaleColumn) {
   EXPECT_EQ(QVLocalization::m_allLanguageInfos->m_langTypeIdx, std::vector<int>{5});
 
   struct Case {
-    std::optional<std::string> locale;
+    const char* locale;
     const char* key;
     const char* text;
   };
   const Case cases[] = {
-      {"zh_CN", "k1", "zh"}, {"en_US", "k1", "en"},     {"kr", "k1", "kr"},    // first row wins
-      {"fr", "k1", "k1"},    {std::nullopt, "k1", "k1"}, {"en_US", "none", "none"},
+      {"zh_CN", "k1", "zh"}, {"en_US", "k1", "en"}, {"kr", "k1", "kr"},  // first row wins
+      {"fr", "k1", "k1"},    {"", "k1", "k1"},      {"en_US", "none", "none"},
   };
   for (const Case& c : cases) {
     Locale(c.locale);
-    EXPECT_EQ(QVLocalization::GetLangText(c.key), c.text) << c.locale.value_or("(none)");
+    EXPECT_EQ(QVLocalization::GetLangText(c.key), c.text) << c.locale;
   }
 
   Locale("en_US");
@@ -127,7 +127,8 @@ TEST_F(Localization, UpdateLanguageRegistersTheLocaleTable) {
   EXPECT_EQ(QVLocalization::GetLanguageList().size(), 3u);
 
   // Review mode reads "Chinese" whatever the locale (from the review folder).
-  QVAppState::SetReviewSources([] { return true; }, [] { return 1; });
+  platform_.resNeedSwitch = true;
+  platform_.reviewUiType = 1;
   QVAppState::SetForApCheck(true);
   WriteRaw("/Xml/RC3/Chinese.rc2", "TIP=审\n");
   WriteRaw("/Xml/Characters/Data/Lang.cfg", "zh_CN,中文\n");

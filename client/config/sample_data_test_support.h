@@ -33,8 +33,7 @@ class SampleDataFolder : public ::testing::Test {
     QVLocalization::ResetForTests();
     QVAtlasResMgr::Release();
     QVFileUtils::SetTableKeys(QVTableKeys());
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
-    UseDataFolder(QV_SAMPLE_DATA_DIR);
+    UseDataFolder(QV_SAMPLE_DATA_DIR);  // read in the neutral platform's locale, en_US
   }
   void TearDown() override {
     QVConfigLoad::ResetForTests();

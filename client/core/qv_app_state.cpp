@@ -2,9 +2,9 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/application.h"
-#include "platform/engine/seam_probe.h"
 #include "platform/events/messenger.h"
 
 std::string QVAppState::mStaDataPath;
@@ -27,21 +27,6 @@ bool QVAppState::m_staIsFirstBattle = false;
 bool QVAppState::m_staBattleRunning = false;
 std::string QVAppState::m_serviceContent;
 
-namespace {
-std::function<bool()>& SdkSwitch() {
-  static auto* f = new std::function<bool()>();
-  return *f;
-}
-std::function<int()>& ReviewUi() {
-  static auto* f = new std::function<int()>();
-  return *f;
-}
-}  // namespace
-
-// Whether both sources are filled, for the assembly check.
-[[maybe_unused]] const bool kReviewSourcesProbe = engine::SeamProbes::Register(
-    "QVAppState::SetReviewSources", [] { return static_cast<bool>(SdkSwitch()) && static_cast<bool>(ReviewUi()); });
-
 std::string QVAppState::GetDataPath() {
   if (mStaDataPath.empty()) mStaDataPath = engine::Application::persistentDataPath();
   return mStaDataPath;
@@ -53,28 +38,20 @@ std::string QVAppState::GetInnerDataPath() {
 }
 
 bool QVAppState::IsApCheck() {
-  const bool sdk = SdkSwitch() && SdkSwitch()();
-  return sdk && m_staIsApCheck;
+  return m_staIsApCheck && QVPlatformView::Get().IsResNeedSwitch();
 }
 
 void QVAppState::SetForApCheck(bool yes) { m_staIsApCheck = yes; }
 
 std::string QVAppState::GetPrefabReviewAffix() {
   if (!IsApCheck()) return "";
-  return "_" + std::to_string(ReviewUi() ? ReviewUi()() : 0);
-}
-
-void QVAppState::SetReviewSources(std::function<bool()> sdkResNeedSwitch, std::function<int()> reviewUiType) {
-  SdkSwitch() = std::move(sdkResNeedSwitch);
-  ReviewUi() = std::move(reviewUiType);
+  return "_" + std::to_string(QVPlatformView::Get().ReviewUiType());
 }
 
 void QVAppState::ResetForTests() {
   mStaDataPath.clear();
   m_staInnerDataPath.clear();
   m_staIsApCheck = false;
-  SdkSwitch() = nullptr;
-  ReviewUi() = nullptr;
 }
 
 void QVAppState::ResetAppStateForTests() {

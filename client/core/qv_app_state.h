@@ -6,7 +6,6 @@
 // QVAppManager::IsApCheck() and QVAppState::IsApCheck() are the same call.
 // Main thread only.
 
-#include <functional>
 #include <string>
 
 struct QVAppState {
@@ -20,7 +19,7 @@ struct QVAppState {
   static std::string GetDataPath();
   static std::string GetInnerDataPath();
 
-  // Review mode: on only while both the channel SDK's resource-switch flag
+  // Review mode: on only while both the platform's resource-switch flag
   // and the flag set here are true.
   static bool IsApCheck();
   static void SetForApCheck(bool yes);
@@ -29,9 +28,6 @@ struct QVAppState {
   // The portrait id shown in place of the player's in review mode.
   static std::string GetReviewPortrait() { return "23"; }
 
-  // Where the SDK's resource-switch flag and the platform's review UI number
-  // come from (the SDK bridge installs these; unset reads false and 0).
-  static void SetReviewSources(std::function<bool()> sdkResNeedSwitch, std::function<int()> reviewUiType);
   // Forgets the cached folders and the review flag (tests).
   static void ResetForTests();
 

@@ -9,6 +9,7 @@
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_platform_view.h"
 #include "platform/engine/application.h"
 #include "platform/engine/asset_bundle.h"
 #include "platform/engine/component_registry.h"
@@ -28,11 +29,6 @@ struct ShelfBundle {
 std::map<std::string, ShelfBundle>& Shelf() {
   static auto* shelf = new std::map<std::string, ShelfBundle>();
   return *shelf;
-}
-
-QVAtlasResMgr::Environment& Env() {
-  static auto* env = new QVAtlasResMgr::Environment(QVAtlasResMgr::DefaultEnvironment());
-  return *env;
 }
 
 QVAtlasResMgr*& Self() {
@@ -80,6 +76,46 @@ std::optional<engine::GameObject*> LoadFromBundleFile(const std::string& path, c
   return asset->gameObject();
 }
 
+// A data file's path: the data folder's copy when it exists, else the package's.
+std::string DataFilePath(const std::string& name) {
+  std::string downloaded = engine::Application::persistentDataPath() + name;
+  if (!engine::Application::persistentDataPath().empty() && engine::Resources::IsFile(downloaded)) return downloaded;
+  return engine::Application::streamingAssetsPath() + name;
+}
+
+// The asset (empty: the main one) of the bundle at the path, the shelf's
+// first; the bundle is released keeping the loaded objects. Nothing when the
+// bundle does not open; nullptr when it lacks the asset.
+std::optional<engine::GameObject*> LoadBundleAsset(const std::string& path, const std::string& asset) {
+  if (std::optional<engine::GameObject*> shelved = QVAtlasBundleShelf::Open(path, asset)) return shelved;
+  return LoadFromBundleFile(path, asset);
+}
+
+const QVPlatformView& Platform() { return QVPlatformView::Get(); }
+
+// The sprites keep their gray copies here and take text atlases in the
+// player's language; review and fake-model builds show the review variants
+// of sprites where an atlas holds them.
+class SpriteSource final : public uikit::SpriteAtlasSource {
+ public:
+  uikit::UIAtlas* FindGrayAtlas(const std::string& name) override {
+    return QVAtlasResMgr::SharedInstance()->GetGrayAtlas(name);
+  }
+  void AddGrayAtlas(uikit::UIAtlas* copy) override { QVAtlasResMgr::SharedInstance()->AddGrayAtlas(copy); }
+  uikit::UIAtlas* TextAtlas(uikit::UIAtlas* atlas) override {
+    return QVAtlasResMgr::SharedInstance()->GetMultiLangTextAtlas(atlas);
+  }
+  std::optional<std::string> NameSubstitution() override {
+    if (!QVAppState::IsApCheck() && !Platform().IsFakeModel()) return std::nullopt;
+    return QVAppState::GetPrefabReviewAffix();
+  }
+};
+
+SpriteSource& AtlasSpriteSource() {
+  static SpriteSource source;
+  return source;
+}
+
 }  // namespace
 
 void QVAtlasBundleShelf::Put(const std::string& path, engine::GameObject* mainAsset,
@@ -101,41 +137,10 @@ std::optional<engine::GameObject*> QVAtlasBundleShelf::Open(const std::string& p
   return asset == it->second.assets.end() ? nullptr : asset->second.Get();
 }
 
-QVAtlasResMgr::Environment QVAtlasResMgr::DefaultEnvironment() {
-  Environment env;
-  env.getFilePath = [](const std::string& name) {
-    std::string downloaded = engine::Application::persistentDataPath() + name;
-    if (!engine::Application::persistentDataPath().empty() && engine::Resources::IsFile(downloaded)) return downloaded;
-    return engine::Application::streamingAssetsPath() + name;
-  };
-  env.loadBundleAsset = [](const std::string& path, const std::string& asset) {
-    if (std::optional<engine::GameObject*> shelved = QVAtlasBundleShelf::Open(path, asset)) return shelved;
-    return LoadFromBundleFile(path, asset);
-  };
-  env.isDoubleModels = [] { return false; };
-  env.isFakeModel = [] { return false; };
-  env.getLanguageLocale = [] { return std::string("en_US"); };
-  env.getInnerDataPath = [] { return engine::Application::streamingAssetsPath(); };
-  return env;
-}
-
-const QVAtlasResMgr::Environment& QVAtlasResMgr::GetEnvironment() { return Env(); }
-
-void QVAtlasResMgr::SetEnvironment(Environment environment) {
-  Environment defaults = DefaultEnvironment();
-  if (!environment.getFilePath) environment.getFilePath = defaults.getFilePath;
-  if (!environment.loadBundleAsset) environment.loadBundleAsset = defaults.loadBundleAsset;
-  if (!environment.isDoubleModels) environment.isDoubleModels = defaults.isDoubleModels;
-  if (!environment.isFakeModel) environment.isFakeModel = defaults.isFakeModel;
-  if (!environment.getLanguageLocale) environment.getLanguageLocale = defaults.getLanguageLocale;
-  if (!environment.getInnerDataPath) environment.getInnerDataPath = defaults.getInnerDataPath;
-  Env() = std::move(environment);
-}
-
 QVAtlasResMgr* QVAtlasResMgr::SharedInstance() {
   if (!Self()) {
     Self() = new QVAtlasResMgr();
-    InstallSpriteHooks();
+    InstallSpriteSource();
   }
   return Self();
 }
@@ -145,28 +150,10 @@ void QVAtlasResMgr::Release() {
   Self() = nullptr;
 }
 
-void QVAtlasResMgr::InstallSpriteHooks() {
-  uikit::UISprite::Hooks hooks = uikit::UISprite::hooks();
-  hooks.findGrayAtlas = [](const std::string& name) { return SharedInstance()->GetGrayAtlas(name); };
-  hooks.addGrayAtlas = [](uikit::UIAtlas* copy) { SharedInstance()->AddGrayAtlas(copy); };
-  hooks.textAtlas = [](uikit::UIAtlas* atlas) { return SharedInstance()->GetMultiLangTextAtlas(atlas); };
-  // Review and fake-model builds show the review variants of sprites where an atlas holds them.
-  hooks.nameSubstitution = []() -> std::optional<std::string> {
-    const Environment& env = Env();
-    const bool fake = env.isFakeModel && env.isFakeModel();
-    if (!QVAppState::IsApCheck() && !fake) return std::nullopt;
-    return QVAppState::GetPrefabReviewAffix();
-  };
-  uikit::UISprite::SetHooks(std::move(hooks));
-}
+void QVAtlasResMgr::InstallSpriteSource() { uikit::SpriteAtlasSource::Install(&AtlasSpriteSource()); }
 
-void QVAtlasResMgr::UninstallSpriteHooks() {
-  uikit::UISprite::Hooks hooks = uikit::UISprite::hooks();
-  hooks.findGrayAtlas = nullptr;
-  hooks.addGrayAtlas = nullptr;
-  hooks.textAtlas = nullptr;
-  hooks.nameSubstitution = nullptr;
-  uikit::UISprite::SetHooks(std::move(hooks));
+void QVAtlasResMgr::UninstallSpriteSource() {
+  if (&uikit::SpriteAtlasSource::Get() == &AtlasSpriteSource()) uikit::SpriteAtlasSource::Install(nullptr);
 }
 
 const QVAtlasResMgr::Family QVAtlasResMgr::kFamilies[5] = {
@@ -187,14 +174,14 @@ std::string QVAtlasResMgr::FamilyFileName(const Family& family, int index) {
 }
 
 std::string QVAtlasResMgr::Locale() const {
-  std::string locale = Env().getLanguageLocale();
+  std::string locale = Platform().LanguageLocale();
   return locale.empty() ? "en_US" : locale;
 }
 
 void QVAtlasResMgr::LoadFamily(const Family& family) {
   for (int index = 1; index <= family.count; ++index) {
-    std::string path = Env().getFilePath(FamilyFileName(family, index));
-    std::optional<engine::GameObject*> asset = Env().loadBundleAsset(path, "");
+    std::string path = DataFilePath(FamilyFileName(family, index));
+    std::optional<engine::GameObject*> asset = LoadBundleAsset(path, "");
     if (!asset) {
       engine::Debug::LogError(family.error + path);
       continue;
@@ -206,7 +193,7 @@ void QVAtlasResMgr::LoadFamily(const Family& family) {
 void QVAtlasResMgr::LoadAllAtlasRes() {
   for (const Family& family : kFamilies) (this->*family.list).clear();
   for (int f = 0; f < 3; ++f) LoadFamily(kFamilies[f]);
-  if (Env().isDoubleModels()) {
+  if (Platform().IsDoubleModels()) {
     LoadFamily(kFamilies[3]);
     LoadFamily(kFamilies[4]);
   }
@@ -220,9 +207,9 @@ void QVAtlasResMgr::DeleteAllExternalAtlases() {
     names.push_back(FamilyFileName(kFamilies[3], i));
     names.push_back(FamilyFileName(kFamilies[4], i));
   }
-  std::string inner = Env().getInnerDataPath();
+  std::string inner = QVAppState::GetInnerDataPath();
   for (const std::string& name : names) {
-    std::string path = Env().getFilePath(name);
+    std::string path = DataFilePath(name);
     if (path.find(inner) != std::string::npos) continue;  // the package's own copy
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -233,7 +220,7 @@ void QVAtlasResMgr::DeleteAllExternalAtlases() {
 uikit::UIAtlas* QVAtlasResMgr::GetCharacterPortraitAtlas(const std::string& spriteName, int isFlash,
                                                          int /*handbookIndex*/) {
   bool flash = isFlash == 1;
-  if (Env().isFakeModel())
+  if (Platform().IsFakeModel())
     if (uikit::UIAtlas* atlas =
             FindIn(flash ? m_characteFlashPortraitBakAtlasList : m_characterPortraitBakAtlasList, spriteName))
       return atlas;
@@ -253,7 +240,7 @@ uikit::UIAtlas* QVAtlasResMgr::GetWindowAtlas(std::string_view name) {
     if (atlas->gameObject()->name() == name) return atlas;
   const std::string key(name);
   std::optional<engine::GameObject*> asset =
-      Env().loadBundleAsset(QVFileUtils::GetAbFilePath("Atlases/" + key + ".assetbundle"), "");
+      LoadBundleAsset(QVFileUtils::GetAbFilePath("Atlases/" + key + ".assetbundle"), "");
   uikit::UIAtlas* atlas = asset ? CarriedBy<uikit::UIAtlas>(*asset) : nullptr;
   if (atlas) m_windowAtlasList[key] = atlas;
   return atlas;
@@ -283,8 +270,8 @@ uikit::UIAtlas* QVAtlasResMgr::GetMultiLangTextAtlas(uikit::UIAtlas* atlas) {
   std::string key = name.substr(0, mark) + "_Text_" + locale;
   if (auto it = m_multiLangTextAtlasList.find(key); it != m_multiLangTextAtlasList.end() && it->second)
     return it->second.Get();
-  std::string path = Env().getFilePath("/AssetBundles/AllABS/" + Lower(key));
-  std::optional<engine::GameObject*> asset = Env().loadBundleAsset(path, key);
+  std::string path = DataFilePath("/AssetBundles/AllABS/" + Lower(key));
+  std::optional<engine::GameObject*> asset = LoadBundleAsset(path, key);
   if (!asset) {
     engine::Debug::LogError("读取多语言图集失败 path=" + path);
     return atlas;
@@ -305,8 +292,8 @@ uikit::UIFont* QVAtlasResMgr::GetMultiLangTextUIFont(uikit::UIFont* font) {
   std::string key = name.substr(0, mark) + "_Text_" + locale;
   if (auto it = m_multyLangTextFontList.find(key); it != m_multyLangTextFontList.end() && it->second)
     return it->second.Get();
-  std::string path = Env().getFilePath("/AssetBundles/Atlases/" + key + ".assetbundle");
-  std::optional<engine::GameObject*> asset = Env().loadBundleAsset(path, "");
+  std::string path = DataFilePath("/AssetBundles/Atlases/" + key + ".assetbundle");
+  std::optional<engine::GameObject*> asset = LoadBundleAsset(path, "");
   if (!asset) {
     engine::Debug::LogError("读取多语言图集失败 path=" + path);
     return font;

@@ -4,11 +4,12 @@
 // mode), gray copies of atlases, and per-language text atlases and fonts.
 // Main thread only.
 //
-// Bundles are opened through QVAtlasResMgr::Environment. The default opens
-// the engine's asset bundle files; a bundle put on QVAtlasBundleShelf (an
+// A data file is taken from the data folder (persistentDataPath) when it is
+// there, else from the package (streamingAssetsPath). Bundles are the
+// engine's asset bundle files; a bundle put on QVAtlasBundleShelf (an
 // in-memory stand-in that tests fill) at a path is taken in place of a file.
+// The model modes and the locale are the platform's (QVPlatformView).
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,36 +39,15 @@ class QVAtlasResMgr {
   static constexpr int CST_MAX_FLASH_CHARACTER_ATLAS = 4;
   static constexpr int CST_MAX_CHARACTER_BAK_ATLAS = 4;
 
-  struct Environment {
-    // A data-file name to its path: the data folder's copy when it exists,
-    // else the packaged one.
-    std::function<std::string(const std::string& dataFileName)> getFilePath;
-    // Opens the bundle at the path, takes the asset (empty: the main one)
-    // and releases the bundle keeping the loaded objects. Nothing when the
-    // bundle does not open; nullptr when it lacks the asset.
-    std::function<std::optional<engine::GameObject*>(const std::string& path, const std::string& asset)>
-        loadBundleAsset;
-    std::function<bool()> isDoubleModels;
-    std::function<bool()> isFakeModel;
-    // The channel's language locale; empty means "en_US".
-    std::function<std::string()> getLanguageLocale;
-    // The package's data path (paths that contain it are never deleted).
-    std::function<std::string()> getInnerDataPath;
-  };
-  // Defaults: the data folder (persistentDataPath) before the package
-  // (streamingAssetsPath), the shelf's bundle at the path else the bundle
-  // file, both modes off, "en_US".
-  static Environment DefaultEnvironment();
-  static void SetEnvironment(Environment environment);
-  static const Environment& GetEnvironment();
 
   static QVAtlasResMgr* SharedInstance();
   // The next SharedInstance makes a new, empty one.
   static void Release();
-  // Makes the toolkit's sprites keep gray copies here and pass text atlases
-  // through GetMultiLangTextAtlas. SharedInstance does this on first use.
-  static void InstallSpriteHooks();
-  static void UninstallSpriteHooks();
+  // Makes the toolkit's sprites keep gray copies here, pass text atlases
+  // through GetMultiLangTextAtlas and take the review variants of sprite
+  // names in review or fake-model mode. SharedInstance does this on first use.
+  static void InstallSpriteSource();
+  static void UninstallSpriteSource();
 
   void LoadAllAtlasRes();
   void DeleteAllExternalAtlases();

@@ -8,6 +8,7 @@
 #include "client/core/qv_test_bundles.h"
 #include "platform/engine/asset_bundle.h"
 #include "platform/engine/engine.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -21,14 +22,12 @@ class QVAtlasResMgrTest : public ::testing::Test {
     QVAtlasResMgr::Release();
     engine::Application::set_streamingAssetsPath("/pkg");
     engine::Application::set_persistentDataPath("");
-    QVAtlasResMgr::SetEnvironment({});
     mgr_ = QVAtlasResMgr::SharedInstance();
   }
   void TearDown() override {
     QVAtlasResMgr::Release();
     QVAtlasBundleShelf::Clear();
-    QVAtlasResMgr::SetEnvironment({});
-    uikit::UISprite::SetHooks({});
+    uikit::SpriteAtlasSource::Install(nullptr);
   }
 
   // A bundle at the packaged path whose main asset carries an atlas.
@@ -43,13 +42,12 @@ class QVAtlasResMgrTest : public ::testing::Test {
     return atlas;
   }
   void Modes(bool doubleModels, bool fakeModel, std::string locale = "en_US") {
-    QVAtlasResMgr::Environment env;
-    env.isDoubleModels = [doubleModels] { return doubleModels; };
-    env.isFakeModel = [fakeModel] { return fakeModel; };
-    env.getLanguageLocale = [locale] { return locale; };
-    QVAtlasResMgr::SetEnvironment(env);
+    platform_.doubleModels = doubleModels;
+    platform_.fakeModel = fakeModel;
+    platform_.locale = std::move(locale);
   }
 
+  testkit::FakePlatformView platform_;
   QVAtlasResMgr* mgr_ = nullptr;
 };
 
@@ -206,7 +204,7 @@ TEST_F(QVAtlasResMgrTest, DeletesOnlyDownloadedCopies) {
   fs::remove_all(root);
 }
 
-// The default environment reads real bundle files.
+// Without the shelf, real bundle files are read.
 UIAtlas* MakeLooseAtlas(const std::string& name) {
   return engine::GameObject::Create(name)->AddComponent<UIAtlas>();
 }
@@ -217,12 +215,11 @@ class QVAtlasResMgrBundleFiles : public qvtest::BundleFolders {
     BundleFolders::SetUp();
     QVAtlasBundleShelf::Clear();
     QVAtlasResMgr::Release();
-    QVAtlasResMgr::SetEnvironment({});
     mgr_ = QVAtlasResMgr::SharedInstance();
   }
   void TearDown() override {
     QVAtlasResMgr::Release();
-    uikit::UISprite::SetHooks({});
+    uikit::SpriteAtlasSource::Install(nullptr);
     BundleFolders::TearDown();
   }
   static std::string AtlasLayout(const std::string& name, const std::string& sprites) {

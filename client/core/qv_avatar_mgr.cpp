@@ -6,9 +6,11 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_utils.h"
 #include "client/core/resource_mgr.h"
 #include "platform/engine/file_answers.h"
@@ -23,9 +25,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-QVAvatarMgr::Environment& Env() {
-  static auto* env = new QVAvatarMgr::Environment();
-  return *env;
+std::string& StandInModel() {
+  static auto* name = new std::string();
+  return *name;
 }
 
 QVAvatarMgr*& Self() {
@@ -38,21 +40,20 @@ std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& path) {
   return engine::AssetBundle::LoadFromFile(path);
 }
 
-bool IsFakeModel() { return Env().isFakeModel && Env().isFakeModel(); }
+bool IsFakeModel() { return QVPlatformView::Get().IsFakeModel(); }
 
 std::optional<QVAvatarMgr::Species> LocalCharacter(int speciesId) {
-  return Env().getLocalCharacter ? Env().getLocalCharacter(speciesId) : std::nullopt;
+  return QVCreatureView::Get().SpeciesModel(static_cast<int32_t>(speciesId));
 }
 
 std::optional<QVAvatarMgr::Species> OwnedCharacter(int64_t serialId) {
-  return Env().getOwnedCharacter ? Env().getOwnedCharacter(serialId) : std::nullopt;
+  return QVCreatureView::Get().OwnedModel(serialId);
 }
 
 
 }  // namespace
 
-void QVAvatarMgr::SetEnvironment(Environment environment) { Env() = std::move(environment); }
-const QVAvatarMgr::Environment& QVAvatarMgr::GetEnvironment() { return Env(); }
+void QVAvatarMgr::SetStandInModelForTests(std::string modelName) { StandInModel() = std::move(modelName); }
 
 QVAvatarMgr* QVAvatarMgr::SharedInstance() {
   if (!Self()) Self() = new QVAvatarMgr();
@@ -93,7 +94,8 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
       events::Messenger::Broadcast<std::string>(QVMacro::CREATE_AVATAR_FAIL, path);
       if (retry) bundle = LoadAssetBundle(path);
       if (!bundle && modelName.find("_eye") == std::string::npos && modelName.find("_body") == std::string::npos)
-        bundle = LoadAssetBundle(ModelBundlePath(Env().fallbackModelName));
+        bundle = LoadAssetBundle(
+            ModelBundlePath(StandInModel().empty() ? std::string(kFallbackModelName) : StandInModel()));
       if (!bundle) return nullptr;
     }
     avatar = bundle->LoadMainAsset();
@@ -181,7 +183,7 @@ engine::GameObject* QVAvatarMgr::CreateUiAvatar(const std::string& modelName, in
 }
 
 void QVAvatarMgr::AddUiAnimation(engine::GameObject* model) {
-  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  if (model) QVCreatureView::Get().AddUiAvatarAnimation(model);
 }
 
 engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(int speciesId) {
@@ -250,7 +252,7 @@ std::shared_ptr<engine::Asset> QVAvatarMgr::GetAvatarFlashTexByOldName(const std
 }
 
 const QVAvatarMgr::BodyEffectInfo* QVAvatarMgr::GetAvatarEffectInfo(const std::string& modelName) const {
-  const std::vector<BodyEffectInfo>* list = Env().getAvatarEffectInfoList ? Env().getAvatarEffectInfoList() : nullptr;
+  const std::vector<BodyEffectInfo>* list = QVCreatureView::Get().BodyEffects();
   if (!list) return nullptr;
   for (const BodyEffectInfo& info : *list)
     if (info.m_avatarName == modelName) return &info;

@@ -9,11 +9,10 @@
 // excepted). Main thread only.
 //
 // The creature tables, the owned creatures, the body-effect config and the
-// window animation component live in other areas; they reach the manager
-// through QVAvatarMgr::Environment.
+// window animation component live in the creature area; the manager reads
+// them through QVCreatureView. Fake-model mode is the platform's.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,24 +42,11 @@ class QVAvatarMgr {
     std::vector<EffectInfo> m_infoList;
   };
 
-  struct Environment {
-    std::function<bool()> isFakeModel;
-    // The species' config row by id; nothing when there is none.
-    std::function<std::optional<Species>(int speciesId)> getLocalCharacter;
-    // The species row of the player's creature by serial id; nothing when
-    // the player owns no such creature.
-    std::function<std::optional<Species>(int64_t serialId)> getOwnedCharacter;
-    // The body-effect records (nullptr: none).
-    std::function<const std::vector<BodyEffectInfo>*()> getAvatarEffectInfoList;
-    // Adds the window animation (blinking, showing off) to a window model.
-    std::function<void(engine::GameObject* model)> addUiAvatarAnimation;
-    // The model whose bundle stands in for a missing one.
-    std::string fallbackModelName = "QV_DefaultAvatar";
-  };
-  // Defaults: fake-model mode off, no rows, no owned creatures, no body
-  // effects, no window animation.
-  static void SetEnvironment(Environment environment);
-  static const Environment& GetEnvironment();
+  // The model whose bundle stands in for a missing one.
+  static constexpr const char* kFallbackModelName = "QV_DefaultAvatar";
+  // A test's own stand-in model in place of the fallback; empty brings the
+  // fallback back.
+  static void SetStandInModelForTests(std::string modelName);
 
   static QVAvatarMgr* SharedInstance();
   // The next SharedInstance makes a new, empty one (tests).

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -45,20 +46,16 @@ class QVAvatarMgrTest : public qvtest::BundleFolders {
     events::Messenger::Reset();
     ResourceMgr::ResetForTests();
     QVAvatarMgr::Release();
-    env_ = {};
-    env_.getLocalCharacter = [this](int id) -> std::optional<QVAvatarMgr::Species> {
+    creatures_.speciesModel = [this](int32_t id) -> std::optional<QVAvatarMgr::Species> {
       if (auto it = species_.find(id); it != species_.end()) return it->second;
       return std::nullopt;
     };
-    env_.getAvatarEffectInfoList = [this] { return &effects_; };
-    QVAvatarMgr::SetEnvironment(env_);
     mgr_ = QVAvatarMgr::SharedInstance();
     events::Messenger::AddListener<std::string>(QVMacro::CREATE_AVATAR_FAIL, this,
                                    [this](const std::string& path) { failures_.push_back(path); });
   }
   void TearDown() override {
     QVAvatarMgr::Release();
-    QVAvatarMgr::SetEnvironment({});
     ResourceMgr::ResetForTests();
     events::Messenger::Reset();
     BundleFolders::TearDown();
@@ -83,9 +80,10 @@ class QVAvatarMgrTest : public qvtest::BundleFolders {
     return n;
   }
 
-  QVAvatarMgr::Environment env_;
+  testkit::FakeCreatureView creatures_;
+  testkit::FakePlatformView platform_;
   std::map<int, QVAvatarMgr::Species> species_;
-  std::vector<QVAvatarMgr::BodyEffectInfo> effects_;
+  std::vector<QVAvatarMgr::BodyEffectInfo>& effects_ = creatures_.bodyEffects;
   std::vector<std::string> failures_;
   QVAvatarMgr* mgr_ = nullptr;
 };
@@ -154,7 +152,7 @@ TEST_F(QVAvatarMgrTest, AKeptTemplateWhoseObjectsAreGoneIsLoadedAgain) {
 }
 
 TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
-  WriteModel(env_.fallbackModelName);
+  WriteModel(QVAvatarMgr::kFallbackModelName);
   engine::LogCapture log;
   engine::GameObject* model = mgr_->CreateAvatar("Ghost", 0);
   ASSERT_NE(model, nullptr);
@@ -175,8 +173,7 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   // Fake-model mode asks again for a missing model (a hero model only
   // once): the second ask is answered by the kept miss, which is not logged
   // again.
-  env_.isFakeModel = [] { return true; };
-  QVAvatarMgr::SetEnvironment(env_);
+  platform_.fakeModel = true;
   for (const std::string name : {"Ghost2", "VX2_Hero_07"}) {
     log.Clear();
     const int opened = engine::AssetBundle::FilesOpened();
@@ -186,7 +183,7 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   }
 
   // Without the fallback: none, no crash.
-  RemoveFile(ModelFile(env_.fallbackModelName));
+  RemoveFile(ModelFile(QVAvatarMgr::kFallbackModelName));
   mgr_->ClearAvatarABList();
   EXPECT_EQ(mgr_->CreateAvatar("Ghost", 0), nullptr);
   EXPECT_EQ(mgr_->CreateAvatar(99), nullptr) << "a species without a row asks for the empty name";
@@ -231,8 +228,7 @@ TEST_F(QVAvatarMgrTest, BodyEffectsHangOnBonesAndWindowModelsMoveSkinsToTheUiLay
   effects_.push_back({"Zibble", {{0, "Head", "FX_Spark"}, {0, "Tail", "fx_spark"}}});
   species_[25] = {"Zibble", 0};
   int animated = 0;
-  env_.addUiAvatarAnimation = [&](engine::GameObject*) { ++animated; };
-  QVAvatarMgr::SetEnvironment(env_);
+  creatures_.uiAnimation = [&](engine::GameObject*) { ++animated; };
 
   engine::GameObject* model = mgr_->CreateUiAvatarWithAnimation(25);
   ASSERT_NE(model, nullptr);

@@ -23,6 +23,16 @@ class NeutralCreatureView final : public QVCreatureView, public QVNeutralLog {
   }
   int32_t PveTeamCombatPower() const override { return Note(5, "team combat power"); }
   bool TeamHasImprovement() const override { return Note(6, "team improvement") != 0; }
+  std::optional<QVAvatarMgr::Species> SpeciesModel(int32_t) const override {
+    return Note(7, "species model"), std::nullopt;
+  }
+  std::optional<QVAvatarMgr::Species> OwnedModel(int64_t) const override {
+    return Note(8, "owned creature's model"), std::nullopt;
+  }
+  const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override {
+    return Note(9, "body-effect list"), nullptr;
+  }
+  void AddUiAvatarAnimation(engine::GameObject*) const override { Note(10, "window animation"); }
 };
 
 using Slot = QVProviderSlot<const QVCreatureView, NeutralCreatureView>;

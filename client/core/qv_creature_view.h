@@ -2,8 +2,9 @@
 // The player's owned creatures as the areas below the creature collection
 // read them: a creature by serial id, the first one a test accepts, the
 // rarity of an owned creature's species; the species table's record, a
-// card's base stats by the creature formulas, the PvE team's combat power
-// and whether the team has something to improve. The creature area installs its view
+// card's base stats by the creature formulas, the PvE team's combat power,
+// whether the team has something to improve, and what the avatar models
+// read of the species and the creature centre. The creature area installs its view
 // over the collection; until then a neutral view owns nothing and logs the
 // first question of each kind. The cards are read at once, not kept. Main
 // thread only.
@@ -11,6 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "client/core/qv_avatar_mgr.h"
 
 #include "generated/protocol/messages.h"
 
@@ -39,6 +43,15 @@ class QVCreatureView {
   virtual int32_t PveTeamCombatPower() const = 0;
   // Whether some creature of the PvE team has something to improve.
   virtual bool TeamHasImprovement() const = 0;
+
+  // For the avatar models: a species' model by species id, an owned
+  // creature's species model by serial id (none without a row or the
+  // creature), the body-effect records (null: none), and the window
+  // animation (blinking, showing off) given to a window model.
+  virtual std::optional<QVAvatarMgr::Species> SpeciesModel(int32_t speciesId) const = 0;
+  virtual std::optional<QVAvatarMgr::Species> OwnedModel(int64_t serialId) const = 0;
+  virtual const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const = 0;
+  virtual void AddUiAvatarAnimation(engine::GameObject* model) const = 0;
 
   // The installed view, or the neutral one.
   static const QVCreatureView& Get();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/core/qv_app_state.h"
+#include "client/core/qv_platform_view.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/ui_widget.h"
@@ -222,7 +223,7 @@ std::optional<QVFileTexture> QVFileUtils::CreateTextureFromFile(std::string_view
   std::string base(BaseName(fileName));
   if (base.empty() || base == "..") return std::nullopt;
   if (multiLanguage) {
-    std::string locale = s_languageLocale ? s_languageLocale() : std::string();
+    std::string locale = QVPlatformView::Get().LanguageLocale();
     base += "_" + (locale.empty() ? std::string("en_US") : locale);
   }
   const std::string path = "/AssetBundles/Textures/" + base;
@@ -234,9 +235,9 @@ std::optional<QVFileTexture> QVFileUtils::CreateTextureFromFile(std::string_view
 std::optional<QVFileTexture> QVFileUtils::CreateInnerTextureFromFile(std::string_view fileName, bool outerFirst) {
   if (outerFirst)
     if (auto outer = CreateTextureFromFile(fileName, false)) return outer;
-  if (!PlainTextureName(fileName) || !s_innerAssetFile) return std::nullopt;
+  if (!PlainTextureName(fileName)) return std::nullopt;
   const std::string base(BaseName(fileName));
-  std::optional<std::string> bytes = s_innerAssetFile(base);
+  std::optional<std::string> bytes = QVPlatformView::Get().PackageAsset(base);
   if (!bytes) return std::nullopt;
   return MakeTexture(base, std::move(*bytes), fileName);
 }

@@ -6,7 +6,6 @@
 // "RC3" (only in the name: the data folder's own path is never changed).
 // Main thread only.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,17 +91,13 @@ class QVFileUtils {
   static bool IsTextureFileExist(std::string_view fileName);
 
   // A picture of the texture folder by plain file name ("banner_01.png"): the
-  // name before its first dot, with "_" and the channel's locale when asked,
+  // name before its first dot, with "_" and the platform's locale (empty:
+  // "en_US") when asked,
   // read from "/AssetBundles/Textures/". Nothing when it cannot be read, or
   // (logged) when the name has a folder part, so a name from the server
   // never reads elsewhere.
   static std::optional<QVFileTexture> CreateTextureFromFile(std::string_view fileName, bool multiLanguage = false);
   // With `outerFirst` the downloaded copy of the texture folder first; else,
-  // or when there is none, the packaged asset of that base name.
+  // or when there is none, the platform's package asset of that base name.
   static std::optional<QVFileTexture> CreateInnerTextureFromFile(std::string_view fileName, bool outerFirst);
-
-  // The channel's language locale (unset or empty: "en_US") and the package's
-  // asset by name through the channel SDK bridge (unset: none).
-  static inline std::function<std::string()> s_languageLocale;
-  static inline std::function<std::optional<std::string>(const std::string& assetName)> s_innerAssetFile;
 };

@@ -15,6 +15,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -46,10 +47,12 @@ class DataFolders : public ::testing::Test {
     engine::FileAnswers::NoteFilesWritten();  // as a download that lands it
   }
   void Review(bool sdk, bool server) {
-    QVAppState::SetReviewSources([sdk] { return sdk; }, [] { return 2; });
+    platform_.resNeedSwitch = sdk;
+    platform_.reviewUiType = 2;
     QVAppState::SetForApCheck(server);
   }
   fs::path root_, data_, package_;
+  testkit::FakePlatformView platform_;
 };
 
 TEST_F(DataFolders, FoldersAreCachedAndReviewNeedsBothFlags) {
@@ -212,13 +215,13 @@ TEST_F(DataFolders, PicturesComeFromTheTextureFolderByPlainNameWithTheLocaleWhen
   Write(data_ / "AssetBundles/Textures/activity_banner_01_en_US", "png-en");
   Write(data_ / "AssetBundles/Textures/character_set", "jpeg");
   Write(data_ / "AssetBundles/Textures/Cover", "jpeg-upper");
-  QVFileUtils::s_languageLocale = [] { return std::string("fr_FR"); };
+  platform_.locale = "fr_FR";
   auto fr = QVFileUtils::CreateTextureFromFile("activity_banner_01.png", true);
   ASSERT_TRUE(fr);
   EXPECT_EQ(fr->bytes, "png-fr");
   EXPECT_EQ(fr->name, "/AssetBundles/Textures/activity_banner_01_fr_FR");
   EXPECT_FALSE(fr->rgb24);
-  QVFileUtils::s_languageLocale = nullptr;  // no locale: English
+  platform_.locale = "";  // no locale: English
   EXPECT_EQ(QVFileUtils::CreateTextureFromFile("activity_banner_01.png", true)->bytes, "png-en");
   EXPECT_TRUE(QVFileUtils::CreateTextureFromFile("character_set.jpg")->rgb24);
   EXPECT_FALSE(QVFileUtils::CreateTextureFromFile("Cover.JPG")->rgb24) << "the test for .jpg is case-sensitive";
@@ -230,7 +233,7 @@ TEST_F(DataFolders, PicturesComeFromTheTextureFolderByPlainNameWithTheLocaleWhen
   EXPECT_FALSE(QVFileUtils::CreateTextureFromFile("missing.png"));
 
   // The packaged asset stands in when there is no downloaded copy, or when not asked for one.
-  QVFileUtils::s_innerAssetFile = [](const std::string& name) -> std::optional<std::string> {
+  platform_.packageAsset = [](const std::string& name) -> std::optional<std::string> {
     if (name == "login_bg" || name == "character_set") return "packaged-" + name;
     return std::nullopt;
   };
@@ -238,7 +241,7 @@ TEST_F(DataFolders, PicturesComeFromTheTextureFolderByPlainNameWithTheLocaleWhen
   EXPECT_EQ(QVFileUtils::CreateInnerTextureFromFile("character_set.jpg", true)->bytes, "jpeg");
   EXPECT_EQ(QVFileUtils::CreateInnerTextureFromFile("character_set.jpg", false)->bytes, "packaged-character_set");
   EXPECT_FALSE(QVFileUtils::CreateInnerTextureFromFile("other.png", true));
-  QVFileUtils::s_innerAssetFile = nullptr;
+  platform_.packageAsset = nullptr;
   EXPECT_FALSE(QVFileUtils::CreateInnerTextureFromFile("login_bg.jpg", false));
 }
 

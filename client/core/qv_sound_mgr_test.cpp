@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ class SoundTest : public qvtest::BundleFolders {
     QVAppState::m_soundVolumeSize = 1.0f;
   }
   void TearDown() override {
-    QVAppState::SetReviewSources(nullptr, nullptr);
     events::Messenger::Reset();
     BundleFolders::TearDown();
   }
@@ -254,7 +254,9 @@ TEST_F(SoundTest, ReviewModeSilencesAllButBigPackageEffects) {
   WriteBundle(data_ / "AssetBundles" / "AllABS" / "shout",
               {{"007", "bytes", engine::AudioClip::MakeWav(1)}, {"008", "bytes", engine::AudioClip::MakeWav(1)}});
   engine::Resources::UnloadUnusedAssets();
-  QVAppState::SetReviewSources([] { return true; }, [] { return 1; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
+  review.reviewUiType = 1;
   QVAppState::SetForApCheck(true);
   ASSERT_TRUE(QVAppState::IsApCheck());
   Start();

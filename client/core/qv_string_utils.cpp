@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <mutex>
 
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_utils.h"
-#include "platform/engine/seam_probe.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -32,24 +31,7 @@ bool DomainAt(std::string_view s, size_t start) {
   return false;
 }
 
-std::mutex& LocalizerMutex() {
-  static std::mutex m;
-  return m;
-}
-
-QVStringUtils::Localizer& CurrentLocalizer() {
-  static QVStringUtils::Localizer localizer;
-  return localizer;
-}
-
-float CurrencyFactor() {
-  QVStringUtils::Localizer localizer;
-  {
-    std::lock_guard lock(LocalizerMutex());
-    localizer = CurrentLocalizer();
-  }
-  return localizer ? QVUtils::ParseFloat(localizer("MONEY_TYPE_FACTOR")) : 0.0f;
-}
+float CurrencyFactor() { return QVUtils::ParseFloat(uikit::Localization::Get("MONEY_TYPE_FACTOR")); }
 
 // To 2 decimal places, halfway cases to the even digit.
 double Round2(double value) {
@@ -91,15 +73,6 @@ bool QVStringUtils::IsNumericAndEn(std::string_view text) {
   for (char c : text)
     if (!IsAsciiAlnum(c)) return false;
   return true;
-}
-
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetLocalizerProbe =
-    engine::SeamProbes::Register("QVStringUtils::SetLocalizer", [] { return [] { std::lock_guard lock(LocalizerMutex()); return static_cast<bool>(CurrentLocalizer()); }(); });
-
-void QVStringUtils::SetLocalizer(Localizer localizer) {
-  std::lock_guard lock(LocalizerMutex());
-  CurrentLocalizer() = std::move(localizer);
 }
 
 double QVStringUtils::GetRealCurrencyVal(int cents) {

@@ -12,9 +12,6 @@
 
 class QVStringUtils {
  public:
-  // Looks a text up by key in the localisation table.
-  using Localizer = std::function<std::string(std::string_view key)>;
-
   static bool IsNumeric(char c);
   // Non-empty and only "0" to "9".
   static bool IsNumeric(std::string_view text);
@@ -28,10 +25,9 @@ class QVStringUtils {
   // Non-empty and only ASCII letters and digits.
   static bool IsNumericAndEn(std::string_view text);
 
-  // Sets where the currency factor text ("MONEY_TYPE_FACTOR") is looked up;
-  // without one the factor is 0.
-  static void SetLocalizer(Localizer localizer);
-  // Cents times the currency factor (in single precision), to 2 decimals.
+  // Cents times the currency factor (in single precision), to 2 decimals. The
+  // factor is the current language's text "MONEY_TYPE_FACTOR"; 0 while the
+  // language has none.
   static double GetRealCurrencyVal(int cents);
   static double GetRealCurrencyVal(double amount);
   static std::string CentReplaceToUsd(std::string_view text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/core/qv_server_time.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -138,16 +139,16 @@ TEST(QVStringUtils, EmailCheckIsLinearOnHostileInput) {
 
 class CurrencyTest : public ::testing::Test {
  protected:
-  void TearDown() override { QVStringUtils::SetLocalizer(nullptr); }
+  void SetUp() override { uikit::Localization::Reset(); }
+  void TearDown() override { uikit::Localization::Reset(); }
   static void SetFactor(std::string text) {
-    QVStringUtils::SetLocalizer([text](std::string_view key) {
-      return key == "MONEY_TYPE_FACTOR" ? text : std::string("?");
-    });
+    uikit::Localization::Set("Money", {{"MONEY_TYPE_FACTOR", std::move(text)}});
+    uikit::Localization::set_language("Money");
   }
 };
 
 TEST_F(CurrencyTest, CentsToDisplayCurrency) {
-  EXPECT_EQ(QVStringUtils::GetRealCurrencyVal(600), 0.0);  // no localisation: factor 0
+  EXPECT_EQ(QVStringUtils::GetRealCurrencyVal(600), 0.0);  // no text: factor 0
   SetFactor("0.01");
   EXPECT_EQ(QVStringUtils::GetRealCurrencyVal(600), 6.0);
   EXPECT_EQ(QVStringUtils::GetRealCurrencyVal(1999), 19.99);

@@ -1,12 +1,22 @@
 #include "client/creatures/qv_creature_collection_view.h"
 
+#include <memory>
+#include <utility>
+
+#include "client/config/qv_config_load.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_avatar_animation.h"
 
 namespace {
 
 QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }
+
+std::optional<QVAvatarMgr::Species> ModelOf(const LocalDataProto::QVLocalCharacterInfo* row) {
+  if (!row) return std::nullopt;
+  return QVAvatarMgr::Species{row->m_modelName, row->m_isFlash};
+}
 
 }  // namespace
 
@@ -54,4 +64,35 @@ int32_t QVCreatureCollectionView::PveTeamCombatPower() const {
 
 bool QVCreatureCollectionView::TeamHasImprovement() const {
   return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint();
+}
+
+std::optional<QVAvatarMgr::Species> QVCreatureCollectionView::SpeciesModel(int32_t speciesId) const {
+  return ModelOf(Mgr().GetLocalCharacter(speciesId));
+}
+
+std::optional<QVAvatarMgr::Species> QVCreatureCollectionView::OwnedModel(int64_t serialId) const {
+  return ModelOf(Mgr().GetLocalCharacter(serialId));
+}
+
+const std::vector<QVAvatarMgr::BodyEffectInfo>* QVCreatureCollectionView::BodyEffects() const {
+  static std::shared_ptr<const LocalDataProto::QVElfCenterInfo> source;
+  static std::vector<QVAvatarMgr::BodyEffectInfo> effects;
+  const auto& table = QVConfigTables::Instance().elfCenter;
+  if (table != source) {
+    source = table;
+    effects.clear();
+    if (table) {
+      for (const auto& row : table->m_avatarEffectInfoList) {
+        QVAvatarMgr::BodyEffectInfo info;
+        info.m_avatarName = row.m_avatarName;
+        for (const auto& e : row.m_infoList) info.m_infoList.push_back({e.m_effectType, e.m_boneName, e.m_effectName});
+        effects.push_back(std::move(info));
+      }
+    }
+  }
+  return &effects;
+}
+
+void QVCreatureCollectionView::AddUiAvatarAnimation(engine::GameObject* model) const {
+  if (model && !model->GetComponent<QVUIAvatarAnimation>()) model->AddComponent<QVUIAvatarAnimation>();
 }

@@ -12,6 +12,11 @@ class QVCreatureCollectionView final : public QVCreatureView {
   bool BaseAbility(const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& out) const override;
   int32_t PveTeamCombatPower() const override;
   bool TeamHasImprovement() const override;
+  std::optional<QVAvatarMgr::Species> SpeciesModel(int32_t speciesId) const override;
+  std::optional<QVAvatarMgr::Species> OwnedModel(int64_t serialId) const override;
+  // The creature-centre table's body effects, rebuilt when the tables are reloaded.
+  const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override;
+  void AddUiAvatarAnimation(engine::GameObject* model) const override;
 
   static const QVCreatureCollectionView& Instance();
 };

@@ -15,6 +15,7 @@
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_name_random.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/login/qv_login_labels.h"
 #include "client/login/qv_login_paths.h"
@@ -479,7 +480,7 @@ void QVLoginScene::SetSelectPet() {
   if (auto* go = StageFind("SelectPet")) go->SetActive(true);
   OpenStyle = 0;
   Restart("ElfCenterRuning2", ElfCenterRuning2());
-  if (QVAvatarMgr::GetEnvironment().isFakeModel && QVAvatarMgr::GetEnvironment().isFakeModel())
+  if (QVPlatformView::Get().IsFakeModel())
     if (auto* pets = StageFind("SelectPet")) QVAppManager::SetBallTexForReview(pets);
 }
 

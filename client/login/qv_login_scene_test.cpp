@@ -89,8 +89,7 @@ class LoginSceneTest : public testing::Test {
     QVLocalization::ResetForTests();
     uikit::Localization::Reset();
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+    QVFileUtils::SetTableKeys(QVTableKeys());  // the platform's locale is en_US
   }
   void OpenScene() {
     scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
@@ -789,14 +788,10 @@ TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsS
 struct SampleCreatureModels {
   SampleCreatureModels() {
     QVAvatarMgr::Release();
-    QVAvatarMgr::Environment env;
-    env.getLocalCharacter = [](int) { return std::optional<QVAvatarMgr::Species>({"VX_Hero_Female_001", 0}); };
-    QVAvatarMgr::SetEnvironment(env);
+    creatures.speciesModel = [](int32_t) { return std::optional<QVAvatarMgr::Species>({"VX_Hero_Female_001", 0}); };
   }
-  ~SampleCreatureModels() {
-    QVAvatarMgr::SetEnvironment({});
-    QVAvatarMgr::Release();
-  }
+  ~SampleCreatureModels() { QVAvatarMgr::Release(); }
+  testkit::FakeCreatureView creatures;
 };
 
 QVTypewriterEffect* Typewriter(QVLoginScene* scene) {

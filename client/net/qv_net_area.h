@@ -1,8 +1,8 @@
 #pragma once
-// Start-up of the network and platform layer's reads: the model and atlas
-// modes, the locale and the data folders the platform configuration gives,
-// the SDK bridge's texts and back keys and the login window's texts. Main
-// thread only.
+// Start-up of the network and platform layer's reads: the platform view (the
+// locale, the package's files, the model modes and review mode's sources the
+// platform configuration and the channel SDK give) and the sprites' review
+// variants. Main thread only.
 
 class QVNetArea {
  public:

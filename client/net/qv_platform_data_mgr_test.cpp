@@ -8,6 +8,7 @@
 
 #include "client/net/qv_sdk_test_env.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ TEST_F(PlatformConfigTest, FakeModelFollowsTheOldAccountFlagAndSingleGameTheRevi
   EXPECT_FALSE(mgr_.IsFakeModel());
 
   EXPECT_FALSE(mgr_.UseSingleGame());
-  QVAppState::SetReviewSources([] { return true; }, nullptr);
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppState::SetForApCheck(true);  // review mode
   EXPECT_TRUE(mgr_.UseSingleGame());
   QVAppState::SetForApCheck(false);

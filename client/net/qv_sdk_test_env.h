@@ -29,7 +29,6 @@ class SdkLayerTest : public ::testing::Test {
     uikit::Localization::Reset();
     QVPlatformDataMgr::DestroyInstance();
     QVAppState::SetForApCheck(false);
-    QVAppState::SetReviewSources(nullptr, nullptr);
     QVFunctionOpenDataMgr::Reset();
     QVStatisticsSdk::Reset();
     QVSdkMgr::m_staAdultState = "-1";

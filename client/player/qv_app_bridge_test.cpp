@@ -12,6 +12,7 @@
 #include "client/core/qv_system_info.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_net_area.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_player.h"
@@ -52,6 +53,7 @@ class StartUpTest : public testing::Test {
     QVAppBridge::Uninstall();
     QVAppArea::Uninstall();
     QVUiArea::Uninstall();
+    QVNetArea::Uninstall();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVNetworkProtocol::QVProtocol::Reset();
@@ -74,6 +76,7 @@ class StartUpTest : public testing::Test {
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
     engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
+    QVNetArea::Install();
     QVUiArea::Install();
     QVAppArea::Install();
     QVAppBridge::Install();

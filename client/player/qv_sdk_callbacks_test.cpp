@@ -13,6 +13,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_login_window.h"
+#include "client/net/qv_net_platform_view.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_mgr.h"
@@ -60,7 +61,6 @@ class SdkCallbackTest : public testing::Test {
     HttpMgr::SetCmdUrl(server.Url("/game"));
     for (const char* scene : {"main", "LoginWindow", "Battle"})
       engine::SceneManager::RegisterScene(scene, [] {});
-    QVAppManager::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch, [] { return 0; });
     for (QVMacro e : {QVMacro::CST_3RD_PARTY_LOGIN_SUCC, QVMacro::CST_3RD_PARTY_LOGIN_FAIL,
                   QVMacro::CST_3RD_PARTY_LOGOUT_FAIL, QVMacro::CST_3RD_PARTY_CHARGING_SUCC,
                   QVMacro::CST_3RD_PARTY_CHARGING_FAIL})
@@ -70,7 +70,6 @@ class SdkCallbackTest : public testing::Test {
   static void ResetAll() {
     engine::Engine::Reset();
     events::Messenger::Reset();
-    QVAppManager::SetReviewSources(nullptr, nullptr);
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVNetworkProtocol::QVProtocol::Reset();
@@ -114,6 +113,8 @@ class SdkCallbackTest : public testing::Test {
   testkit::FakeWindowServices windows;
   std::vector<std::string>& popups = windows.popups;
   std::map<QVMacro, int> broadcasts;
+  // Review mode follows the SDK's own resource-switch answer.
+  testkit::ProviderSwap<QVPlatformView> platform{&QVNetPlatformView::Instance()};
 };
 
 TEST_F(SdkCallbackTest, ReviewAnswerIsTakenOnceAndLaterAnswersReplaceIt) {

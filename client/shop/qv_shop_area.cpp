@@ -3,7 +3,6 @@
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_screens.h"
-#include "client/core/qv_string_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -92,8 +91,6 @@ void InstallItemShops() {
 }  // namespace
 
 void QVShopArea::Install() {
-  // Real-money figures take the localised currency factor.
-  QVStringUtils::SetLocalizer([](std::string_view key) { return uikit::Localization::Get(key); });
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVShopMgr::Instance()) ui->CreateUIMgr<QVShopMgr>();
   if (!dynamic_cast<QVRunUIMgr<QVRechargeRankRun>*>(ui->GetUIMgr(QVRechargeRankRun::kUIName)))
@@ -105,7 +102,6 @@ void QVShopArea::Install() {
 }
 
 void QVShopArea::Uninstall() {
-  QVStringUtils::SetLocalizer(nullptr);
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,

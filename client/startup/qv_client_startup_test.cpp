@@ -54,6 +54,7 @@
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_pve_view.h"
 #include "client/core/qv_map_view.h"
+#include "client/core/qv_platform_view.h"
 #include "client/core/qv_task_view.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -97,6 +98,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/seam_probe.h"
 #include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {
@@ -131,8 +133,6 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
-      {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
-      {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
       {"AsyncLoadingScene::s_progressForTests", bool(AsyncLoadingScene::s_progressForTests)},
       {"QVRoyalNetMgr::s_channelForTests", bool(QVRoyalNetMgr::s_channelForTests)},
       {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
@@ -143,14 +143,7 @@ std::map<std::string, bool> StaticSeams() {
 std::map<std::string, bool> AccessorSeams() { return {}; }
 
 // What start-up leaves in every hook struct, member by member.
-std::map<std::string, std::vector<bool>> StructSeams() {
-  using field_walk::FunctionsSet;
-  return {
-      {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
-      {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
-      {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
-  };
-}
+std::map<std::string, std::vector<bool>> StructSeams() { return {}; }
 
 // Every seam the client declares, with whether it is filled now: hook struct
 // members, static seams, accessors, setters (through their probes) and reply
@@ -183,6 +176,8 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVPveView"] = QVPveView::Installed();
   now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
   now["provider QVBattleScreenView"] = QVBattleScreenView::Installed();
+  now["provider QVPlatformView"] = QVPlatformView::Installed();
+  now["sprite atlas source"] = uikit::SpriteAtlasSource::Installed();
   now["client event listeners"] = QVClientEvents::ListenerCount() > 0;
   return now;
 }
@@ -203,7 +198,6 @@ class ClientStartupTest : public testing::Test {
 TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   const std::filesystem::path source(QV_SOURCE_DIR);
   const seam_scan::Seams declared = seam_scan::ScanTree({source / "client", source / "platform"});
-  ASSERT_FALSE(declared.structs.empty());
   ASSERT_FALSE(declared.statics.empty());
 
   std::set<std::string> unset;
@@ -245,6 +239,9 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   seam_scan::Seams sample;
   seam_scan::ScanHeader("class QVSampleSlot {\n public:\n  static std::function<void(int32_t id)>& OpenView();\n};\n", sample);
   EXPECT_EQ(sample.accessors, std::set<std::string>{"QVSampleSlot::OpenView"});
+  // No hook struct is left either; the scan still knows one when it reads one.
+  seam_scan::ScanHeader("struct QVSampleHooks {\n  std::function<void(int32_t id)> openView;\n};\n", sample);
+  EXPECT_EQ(sample.structs, (std::map<std::string, std::vector<std::string>>{{"QVSampleHooks", {"openView"}}}));
 
   // A setter's slot answers through the probe its own file registers.
   ASSERT_FALSE(declared.setters.empty());
@@ -323,6 +320,10 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   passed.passed = true;
   QVInstanceDataMgr::SharedInstance()->SetPbChapterList(chapters);
   EXPECT_TRUE(QVPveView::Get().LevelPassed(5501));
+  // The locale the texts and pictures take is the platform configuration's.
+  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("kr");
+  EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "kr");
+  EXPECT_TRUE(uikit::SpriteAtlasSource::Installed()) << "the sprites keep their gray copies with the atlases";
 
   QVClientStartup::Uninstall();
   EXPECT_EQ(QVClientEvents::ListenerCount(), 0u);
@@ -344,6 +345,11 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_FALSE(QVPveView::Installed());
   EXPECT_FALSE(QVPveView::Get().LevelPassed(5501));
   QVInstanceDataMgr::ResetForTests();
+  EXPECT_FALSE(QVPlatformView::Installed());
+  EXPECT_EQ(QVPlatformView::Get().LanguageLocale(), "en_US");
+  EXPECT_FALSE(uikit::SpriteAtlasSource::Installed());
+  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("");
+  engine::SettingsStore::Shared().DeleteKey(QVPlatformDataMgr::kLocaleFlagKey);
   QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
 }
@@ -514,8 +520,11 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
 
   size_t filledByInstall = 0;
   for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
-  // Most of what start-up fills is reply routes and providers now.
-  EXPECT_GT(filledByInstall, 60u) << "the snapshot misses the seams start-up fills";
+  // Most of what start-up fills is reply routes and providers now, each of them by Install.
+  for (const auto& [name, set] : installed)
+    if (name.starts_with("provider ") || name.starts_with("reply "))
+      EXPECT_TRUE(set && !before.at(name)) << name << " is not filled by Install";
+  EXPECT_GT(filledByInstall, 50u) << "the snapshot misses the seams start-up fills";
   for (const auto& [name, set] : after)
     EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
 

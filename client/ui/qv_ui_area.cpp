@@ -1,14 +1,11 @@
 #include "client/ui/qv_ui_area.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "client/config/qv_config_load.h"
-#include "client/config/qv_localization.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_window_services.h"
-#include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_services.h"
@@ -18,8 +15,6 @@
 namespace {
 
 constexpr int kUiTablesStep = 9;
-
-QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 
 // The config layer's own step 9 fills its copies of the UI text tables.
 const std::function<void()>& ConfigTablesStep() {
@@ -48,14 +43,10 @@ void QVUiArea::Install() {
     ConfigTablesStep()();
     if (QVUISystem* ui = QVUISystem::Instance()) ui->LoadXmlData();
   });
-
-  // The language the tables and texts start in: the platform's.
-  QVLocalization::SetLocaleSource([]() -> std::optional<std::string> { return Platform().GetLanguageLocale(); });
 }
 
 void QVUiArea::Uninstall() {
   QVWindowServices::Install(nullptr);
   QVWaitingWindow::ForgetPendingRequests();
-  QVLocalization::SetLocaleSource(nullptr);
   QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());
 }

@@ -12,6 +12,7 @@
 #include "client/ui/ui_test_support.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
     langs->m_langList.push_back(row);
   }
   QVLocalization::m_allLanguageInfos = langs;
-  QVLocalization::SetLocaleSource([] { return std::optional<std::string>("zh_CN"); });
+  testkit::FakePlatformView platform;
+  platform.locale = "zh_CN";
   QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
 

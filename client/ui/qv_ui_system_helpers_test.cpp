@@ -215,10 +215,8 @@ TEST_F(UIHelpersTest, ATrainerModelHangsUnderItsParentWithTheWindowAnimation) {
     model->transform().localScale = {3, 3, 3};
     return model;
   };
-  const QVAvatarMgr::Environment savedEnv = QVAvatarMgr::GetEnvironment();
-  QVAvatarMgr::Environment env = savedEnv;
-  env.addUiAvatarAnimation = [&](engine::GameObject* model) { animated.push_back(model); };
-  QVAvatarMgr::SetEnvironment(env);
+  testkit::FakeCreatureView creatures;
+  creatures.uiAnimation = [&](engine::GameObject* model) { animated.push_back(model); };
   engine::GameObject* anchor = engine::GameObject::Create("AvatarRoot");
   anchor->transform().localPosition = {100, 0, 0};
 
@@ -235,7 +233,6 @@ TEST_F(UIHelpersTest, ATrainerModelHangsUnderItsParentWithTheWindowAnimation) {
   map.makeTrainer = nullptr;
   EXPECT_EQ(QVUISystem::GetPlayerAvacter("nobody", anchor), nullptr);
   EXPECT_EQ(animated.size(), 2u);
-  QVAvatarMgr::SetEnvironment(savedEnv);
 }
 
 TEST_F(UIHelpersTest, RechargeStateRequestsGoToTheServerForKindsOneToSix) {

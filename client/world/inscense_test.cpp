@@ -52,8 +52,7 @@ class InscenseTest : public MapHudServerTest {
       row.m_key = key;
       row.m_values = {"-", text};
     }
-    QVLocalization::m_allLanguageInfos = langs;
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+    QVLocalization::m_allLanguageInfos = langs;  // read in the platform's locale, en_US
   }
   void TearDown() override {
     QVLocalization::ResetForTests();

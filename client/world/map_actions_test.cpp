@@ -21,6 +21,7 @@
 #include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_creature_collection_view.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/world/qv_map_touch.h"
@@ -547,7 +548,7 @@ class MapWithSpecies : public MapActions {
     QVSkillDataMgr::ResetForTests();
     QVConfigTables::Instance().skills.reset();
     QVConfigTables::Instance().commonProfile.reset();
-    QVAvatarMgr::SetEnvironment({});
+    creatures_.reset();
     QVAvatarMgr::Release();  // its templates came from this test's folder
     MapActions::TearDown();
   }
@@ -590,13 +591,11 @@ class MapWithSpecies : public MapActions {
   // Logs in riding the mount with a follower out, creature models found by
   // species as the client finds them.
   void EnterRidingWithFollower(int32_t scene) {
-    QVAvatarMgr::Environment avatars;
-    avatars.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
+    creatures_.emplace().speciesModel = [](int32_t id) -> std::optional<QVAvatarMgr::Species> {
       const auto* row = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(id);
       if (!row) return std::nullopt;
       return QVAvatarMgr::Species{row->m_modelName, row->m_isFlash};
     };
-    QVAvatarMgr::SetEnvironment(avatars);
     Enter(scene, [](testkit::DevAccount& a) {
       a.world.modelName = "VX_Hero_Male_001";
       a.world.recordedScenes = {kField, kTown};
@@ -609,6 +608,7 @@ class MapWithSpecies : public MapActions {
       a.game.creatures.push_back(follower);
     });
   }
+  std::optional<testkit::FakeCreatureView> creatures_;
   static bool HasRod() {
     const auto& parts = Trainer()->appearence()->Parts();
     auto it = parts.find(EquipMentPart::EquipMent_Fish);
@@ -1019,7 +1019,8 @@ TEST_F(MapPlates, RankingTitlesFollowTheServersListAndBadgeTitlesTheirRecords) {
   hud->ChangeShowTitle_HZ(41, 555);  // no plate: nothing
 
   // Review mode shows no player title.
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
   Plate(802)->ChangeTitle(kTitle);
   EXPECT_FALSE(Shown(Plate(802)->m_TitleSprite));
@@ -1530,18 +1531,40 @@ protocol::Enemy Beast(int32_t id, int32_t petId) {
   return e;
 }
 
+// The store's creatures as the client reads them, with the test's own models of species.
+class StoreWithModels final : public QVCreatureView {
+ public:
+  using Models = std::function<std::optional<QVAvatarMgr::Species>(int32_t speciesId)>;
+  explicit StoreWithModels(Models models) : models_(std::move(models)) {}
+  const protocol::Card* Card(int64_t serialId) const override { return Store().Card(serialId); }
+  const protocol::Card* FindCard(const std::function<bool(const protocol::Card&)>& match) const override {
+    return Store().FindCard(match);
+  }
+  std::optional<int32_t> Rarity(int64_t serialId) const override { return Store().Rarity(serialId); }
+  const LocalDataProto::QVLocalCharacterInfo* Species(int32_t speciesId) const override {
+    return Store().Species(speciesId);
+  }
+  bool BaseAbility(const protocol::Card& card, LocalDataProto::QVLocalAbilityInfo& out) const override {
+    return Store().BaseAbility(card, out);
+  }
+  int32_t PveTeamCombatPower() const override { return Store().PveTeamCombatPower(); }
+  bool TeamHasImprovement() const override { return Store().TeamHasImprovement(); }
+  std::optional<QVAvatarMgr::Species> SpeciesModel(int32_t speciesId) const override { return models_(speciesId); }
+  std::optional<QVAvatarMgr::Species> OwnedModel(int64_t) const override { return std::nullopt; }
+  const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override { return nullptr; }
+  void AddUiAvatarAnimation(engine::GameObject*) const override {}
+
+ private:
+  static const QVCreatureView& Store() { return QVCreatureCollectionView::Instance(); }
+  Models models_;
+};
+
 class HuntingZone : public MapActions {
  protected:
   void SetUp() override {
     MapActions::SetUp();
     // Models of two species and of the stand-in creature.
-    QVAvatarMgr::Environment avatars;
-    avatars.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
-      for (const auto& [species, model] : kModels)
-        if (species == id) return QVAvatarMgr::Species{model, 0};
-      return std::nullopt;
-    };
-    QVAvatarMgr::SetEnvironment(avatars);
+    creatures_.speciesModel = Models;
     for (const auto& [species, model] : kModels) {
       std::string lower = model;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -1556,7 +1579,7 @@ class HuntingZone : public MapActions {
   void TearDown() override {
     HuntPanel::SceneEnemyUpdateSC.reset();
     QVReplyRoutes::Reset();
-    QVAvatarMgr::SetEnvironment({});
+    QVCreatureView::Install(nullptr);
     QVAvatarMgr::Release();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
     MapActions::TearDown();
@@ -1571,7 +1594,15 @@ class HuntingZone : public MapActions {
     ASSERT_NE(Panel(), nullptr) << "the zone's panel";
     SetTeam(1, true);
     QVCharacterDataMgr::Install();  // the battle reads the creatures of the store
+    QVCreatureView::Install(&storeWithModels_);
   }
+  static std::optional<QVAvatarMgr::Species> Models(int32_t id) {
+    for (const auto& [species, model] : kModels)
+      if (species == id) return QVAvatarMgr::Species{model, 0};
+    return std::nullopt;
+  }
+  testkit::FakeCreatureView creatures_;
+  StoreWithModels storeWithModels_{&Models};
   static HuntPanel* Panel() { return HuntPanel::Instance(); }
   static std::string Label(engine::GameObject* go) { return go->GetComponent<uikit::UILabel>()->text(); }
   static std::string Standing() {

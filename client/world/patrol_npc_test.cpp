@@ -50,12 +50,6 @@ class PatrolNpcTest : public MapHudServerTest {
     species.m_modelName = kModel;
     species.m_cityModelScale = 1;
     QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(table);
-    QVAvatarMgr::Environment avatars;
-    avatars.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
-      if (id != kSpecies) return std::nullopt;
-      return QVAvatarMgr::Species{kModel, 0};
-    };
-    QVAvatarMgr::SetEnvironment(avatars);
     std::string lower = kModel;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     WriteBundle(data_ / "AssetBundles/Characters" / (QVUtils::GetMD5(lower) + ".ab"),
@@ -73,7 +67,6 @@ class PatrolNpcTest : public MapHudServerTest {
     mgr->ListenGuardians();
   }
   void TearDown() override {
-    QVAvatarMgr::SetEnvironment({});
     QVAvatarMgr::Release();
     MapHudServerTest::TearDown();
   }

@@ -15,6 +15,7 @@
 #include "client/core/resource_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ class Appearence : public qvtest::BundleFolders {
     events::Messenger::Reset();
     ResourceMgr::ResetForTests();
     QVAvatarMgr::Release();
-    QVAvatarMgr::SetEnvironment({});
     QVEntityAppearence::RegisterLayoutKinds();
     // The skeleton: root animation, a bone chain and the rider's seat.
     Model(std::string(kHero) + "_Bones",
@@ -90,7 +90,8 @@ TEST_F(Appearence, ATrainerIsItsSkeletonDressedWithBodyAndEyesBoundByName) {
 }
 
 TEST_F(Appearence, InReviewModeTheModelItselfIsTheBody) {
-  QVAppManager::SetReviewSources([] { return true; }, nullptr);
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
   QVEntityAppearence* a = QVEntityAppearence::CreateAppearence(kHero);
   ASSERT_NE(a, nullptr);

@@ -177,8 +177,7 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
     row.m_key = key;
     row.m_values = {"-", text};
   }
-  QVLocalization::m_allLanguageInfos = langs;
-  QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+  QVLocalization::m_allLanguageInfos = langs;  // read in the platform's locale, en_US
   struct Case {
     bool multiLang;
     std::string area, npc;

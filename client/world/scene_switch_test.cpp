@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_map_view.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
@@ -30,6 +29,7 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
+#include "testkit/fake_providers.h"
 #include "testkit/hex.h"
 
 namespace {
@@ -67,7 +67,6 @@ class SceneSwitch : public WorldTest {
     QVSceneDataMgr::SharedInstance();
   }
   void TearDown() override {
-    QVFileUtils::s_innerAssetFile = nullptr;
     QVProtocol::Reset();
     QVPlayer::Destroy();
     WorldTest::TearDown();
@@ -203,7 +202,8 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
 // serves when no downloaded copy exists.
 TEST_F(SceneSwitch, TheLoadingWindowShowsTheChannelsPicture) {
   std::vector<std::string> asked;
-  QVFileUtils::s_innerAssetFile = [&asked](const std::string& name) -> std::optional<std::string> {
+  testkit::FakePlatformView platform;
+  platform.packageAsset = [&asked](const std::string& name) -> std::optional<std::string> {
     asked.push_back(name);
     if (name == "loading_bg") return std::string("jpeg-bytes");
     return std::nullopt;

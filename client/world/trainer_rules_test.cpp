@@ -27,6 +27,7 @@
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_http_server.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -124,13 +125,11 @@ TEST_F(TrainerRules, TheForcedFlagHitsAtRateZeroUnlessTheRollMayNotHit) {
     const char* what;
     std::function<void()> arrange;
   };
+  testkit::FakePlatformView platform;
+  platform.resNeedSwitch = true;  // review mode follows the flag alone
   const std::vector<Case> cases{
       {"a town", [] { EnterScene(kTown); }},
-      {"review mode",
-       [] {
-         QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
-         QVAppManager::m_staIsApCheck = true;
-       }},
+      {"review mode", [] { QVAppManager::m_staIsApCheck = true; }},
       {"in battle", [] { QVSceneDataMgr::playerState = State::EnterBattle; }},
       {"walking to a task", [] { QVSceneDataMgr::playerState = State::TaskPathfinding; }},
       {"a team without HP", [] { SetTeamHp(0); }},

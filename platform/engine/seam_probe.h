@@ -1,7 +1,7 @@
 #pragma once
 // Seams kept where only their own file sees them (a setter's private slot)
 // answer here whether they are filled, by the setter's name
-// ("QVStringUtils::SetLocalizer"), so the assembly check can read them. Each
+// ("QVServerTime::SetDeviceClock"), so the assembly check can read them. Each
 // such file registers its probe once, at static initialisation.
 
 #include <map>

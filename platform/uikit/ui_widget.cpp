@@ -19,20 +19,22 @@ std::vector<engine::Handle<UIAtlas>>& OwnGrayAtlases() {
   return *list;
 }
 
-UISprite::Hooks DefaultHooks() {
-  UISprite::Hooks h;
-  h.findGrayAtlas = [](const std::string& name) -> UIAtlas* {
+// The kit's own source: gray copies in its own list, atlases and names kept.
+class KitSpriteSource final : public SpriteAtlasSource {
+ public:
+  UIAtlas* FindGrayAtlas(const std::string& name) override {
     for (const auto& a : OwnGrayAtlases())
       if (a && a->gameObject()->name() == name) return a.Get();
     return nullptr;
-  };
-  h.addGrayAtlas = [](UIAtlas* copy) { OwnGrayAtlases().push_back(copy); };
-  return h;
-}
+  }
+  void AddGrayAtlas(UIAtlas* copy) override { OwnGrayAtlases().push_back(copy); }
+  UIAtlas* TextAtlas(UIAtlas*) override { return nullptr; }
+  std::optional<std::string> NameSubstitution() override { return std::nullopt; }
+};
 
-UISprite::Hooks& SpriteHooks() {
-  static auto* hooks = new UISprite::Hooks(DefaultHooks());
-  return *hooks;
+SpriteAtlasSource*& InstalledSource() {
+  static SpriteAtlasSource* source = nullptr;
+  return source;
 }
 
 bool IsTextAtlas(const UIAtlas* atlas) {
@@ -69,26 +71,23 @@ std::vector<TextRun> UILabel::runs() const {
   return {run};
 }
 
-void UISprite::SetHooks(Hooks hooks) {
-  Hooks defaults = DefaultHooks();
-  if (!hooks.findGrayAtlas) hooks.findGrayAtlas = defaults.findGrayAtlas;
-  if (!hooks.addGrayAtlas) hooks.addGrayAtlas = defaults.addGrayAtlas;
-  SpriteHooks() = std::move(hooks);
+SpriteAtlasSource& SpriteAtlasSource::Get() {
+  static KitSpriteSource kit;
+  return InstalledSource() ? *InstalledSource() : kit;
 }
-
-const UISprite::Hooks& UISprite::hooks() { return SpriteHooks(); }
+void SpriteAtlasSource::Install(SpriteAtlasSource* source) { InstalledSource() = source; }
+bool SpriteAtlasSource::Installed() { return InstalledSource() != nullptr; }
 
 void UISprite::Awake() {
-  if (IsTextAtlas(atlas()) && hooks().textAtlas)
-    if (UIAtlas* variant = hooks().textAtlas(atlas())) set_atlas(variant);
+  if (IsTextAtlas(atlas()))
+    if (UIAtlas* variant = SpriteAtlasSource::Get().TextAtlas(atlas())) set_atlas(variant);
   if (!m_orginAtlas) m_orginAtlas = atlas_;
   ApplyNameSubstitution();
   if (m_isAutoSnap || IsTextAtlas(atlas())) MakePixelPerfect();
 }
 
 bool UISprite::ApplyNameSubstitution() {
-  if (!hooks().nameSubstitution) return false;
-  std::optional<std::string> affix = hooks().nameSubstitution();
+  std::optional<std::string> affix = SpriteAtlasSource::Get().NameSubstitution();
   if (!affix) return false;
   if (!affix->empty() && atlas() && atlas()->GetSprite(spriteName_ + *affix)) spriteName_ += *affix;
   return true;
@@ -121,7 +120,7 @@ void UISprite::SetGray() {
   }
   UIAtlas* current = atlas();
   if (!current) return;
-  if (hooks().findGrayAtlas) m_grayAtlas = hooks().findGrayAtlas(current->gameObject()->name() + "(Clone)");
+  m_grayAtlas = SpriteAtlasSource::Get().FindGrayAtlas(current->gameObject()->name() + "(Clone)");
   if (!m_orginAtlas) m_orginAtlas = current;
   if (!m_grayAtlas) {
     engine::GameObject* copyObject = engine::Instantiate(current->gameObject());
@@ -136,7 +135,7 @@ void UISprite::SetGray() {
     if (current->spriteMaterial) material->mainTexture = current->spriteMaterial->mainTexture;
     copy->spriteMaterial = std::move(material);
     engine::DontDestroyOnLoad(copyObject);
-    if (hooks().addGrayAtlas) hooks().addGrayAtlas(copy);
+    SpriteAtlasSource::Get().AddGrayAtlas(copy);
     m_grayAtlas = copy;
   }
   atlas_ = m_grayAtlas;

@@ -84,25 +84,35 @@ class UILabel : public UIWidget {
   std::string text_;
 };
 
+// How the game extends the sprites: where gray copies of atlases are kept,
+// the variant of a text atlas for the player's language, and sprite-name
+// substitution. While none is installed the kit keeps gray copies in a list
+// of its own and leaves atlases and sprite names as they are.
+class SpriteAtlasSource {
+ public:
+  virtual ~SpriteAtlasSource() = default;
+
+  // A gray copy by the copy's name ("<atlas>(Clone)"), or null.
+  virtual UIAtlas* FindGrayAtlas(const std::string& name) = 0;
+  virtual void AddGrayAtlas(UIAtlas* copy) = 0;
+  // The variant of a text atlas (name containing "_Text_") for the player's
+  // language; null keeps the atlas.
+  virtual UIAtlas* TextAtlas(UIAtlas* atlas) = 0;
+  // Nothing when off; else an affix (possibly empty) tried on sprite names,
+  // with pixel-perfect resizing.
+  virtual std::optional<std::string> NameSubstitution() = 0;
+
+  // The installed source, or the kit's own.
+  static SpriteAtlasSource& Get();
+  // `source` serves from now on (kept, not owned); nullptr brings back the kit's own.
+  static void Install(SpriteAtlasSource* source);
+  static bool Installed();
+};
+
 class UISprite : public UIWidget {
  public:
   ENGINE_CLONEABLE(UISprite)
 
-  // How the game extends the sprite. Each may be empty.
-  struct Hooks {
-    // Gray copies of atlases, by the copy's name ("<atlas>(Clone)").
-    std::function<UIAtlas*(const std::string& name)> findGrayAtlas;
-    std::function<void(UIAtlas* copy)> addGrayAtlas;
-    // The variant of a text atlas (name containing "_Text_") for the
-    // player's language.
-    std::function<UIAtlas*(UIAtlas* atlas)> textAtlas;
-    // Sprite-name substitution: nothing when off; else an affix (possibly
-    // empty) tried on sprite names, with pixel-perfect resizing.
-    std::function<std::optional<std::string>()> nameSubstitution;
-  };
-  // Without hooks, gray copies are kept in a list of the kit's own.
-  static void SetHooks(Hooks hooks);
-  static const Hooks& hooks();
 
   UIAtlas* atlas() const { return atlas_.Get(); }
   void set_atlas(UIAtlas* atlas) { atlas_ = atlas; }

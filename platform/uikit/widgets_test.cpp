@@ -14,7 +14,7 @@ class WidgetsTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     TouchDriver::Reset();
-    UISprite::SetHooks({});
+    SpriteAtlasSource::Install(nullptr);
   }
   static engine::Vector3 Pos(GameObject* go) { return go->transform().localPosition; }
 };

@@ -46,19 +46,11 @@ class CentreIndexTest : public CentreDevTest {
     CentreDevTest::SetUp();
     folder = std::filesystem::temp_directory_path() / ("qv-pages-" + std::to_string(::getpid()));
     QVAppManager::mStaDataPath = folder.string();
-    QVAvatarMgr::Environment env;
-    env.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
-      const auto* s = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(int32_t{id});
-      if (!s) return std::nullopt;
-      return QVAvatarMgr::Species{s->m_modelName, s->m_isFlash};
-    };
-    QVAvatarMgr::SetEnvironment(env);
     scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
     QVConfigTables::Instance().scene = scene;
     species = &UseTable();
   }
   void TearDown() override {
-    QVAvatarMgr::SetEnvironment({});
     QVAvatarMgr::Release();
     QVConfigTables::Instance().scene.reset();
     QVAppManager::mStaDataPath.clear();

@@ -95,7 +95,6 @@ class CentreTest : public CentreDevTest {
   }
   void TearDown() override {
     QVAppManager::SetForApCheck(false);
-    QVAppManager::SetReviewSources(nullptr, nullptr);
     CentreDevTest::TearDown();
   }
 
@@ -469,9 +468,7 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
     std::string error;
     ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
   }
-  QVAvatarMgr::Environment env;
-  env.getOwnedCharacter = [](int64_t) { return std::optional<QVAvatarMgr::Species>({"pet_mark", 0}); };
-  QVAvatarMgr::SetEnvironment(env);
+  for (auto& row : species->m_characterList) row.m_modelName = "pet_mark";  // every owned creature's model
   species->m_characterList[1].m_isMega = 1;
 
   protocol::Card named = Card(1, kSpecies, 10);
@@ -499,7 +496,6 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   EXPECT_EQ(raised->m_currCharacterData->m_pbCharacter->id, 2);
   engine::DestroyImmediate(raised->gameObject());
 
-  QVAvatarMgr::SetEnvironment({});
   QVAppManager::mStaDataPath.clear();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
@@ -511,7 +507,8 @@ namespace {
 
 TEST_F(CentreTest, TheOpeningPageFollowsTheStoredStateAndReviewModeHidesFourTabs) {
   LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "1,0,0,0,0,0");
-  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
   QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
   Open();
