@@ -115,8 +115,8 @@ bool QVLoginScene::Open() {
   Show(kCreatorPanel, false);
   for (const char* p : {kOpening, kStage, kSpeechPanel}) Show(p, false);
   QVWindowServices::Get().HideWaitingWindow();
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
-  listening_ = true;
+  DeclareReplies();
+  m_replies.Listen(this);
   if (Find("Camera/LoginPanel/QuickRegBtn")) Bind("Camera/LoginPanel/QuickRegBtn", [this] { OnQuickRegisterEvent(); });
   ReleaseAllPbData();
   SetInput("Camera/LoginPanel/AccountInput", QVUserAccount::SharedInstance()->GetAccountId());
@@ -242,12 +242,12 @@ void QVLoginScene::RegMsgCallback() {
 void QVLoginScene::StartConfigLoad() { QVConfigLoad::LoadAllLocalData(*this); }
 
 void QVLoginScene::OnDestroy() {
-  if (listening_) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
+  m_replies.Stop();
   if (callbacksRegistered_) {
     events::Messenger::RemoveListener<>(QVMacro::CST_DOWNLOAD_FINISHED, this);
     events::Messenger::RemoveListener<>(QVMacro::CST_3RD_PARTY_LOGIN_SUCC, this);
   }
-  listening_ = callbacksRegistered_ = false;
+  callbacksRegistered_ = false;
   QVLoginWindow::m_staIsInCreatePlayerPanel = false;
   // Its buttons call this scene: a window left behind would send taps to it.
   if (engine::GameObject* window = window_.Get()) engine::Destroy(window);
@@ -640,79 +640,55 @@ void QVLoginScene::StartFirstBattle() {
   QVClientEvents::RaiseFirstBattleChosen(battle);
 }
 
-void QVLoginScene::NetworkProc(Rsp rsp) {
-  const bool ok = rsp.code == 0;
-  const int32_t id = ToInt(rsp.msgType);
-  auto popup = [&] { QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp)); };
-  switch (id) {
-    case 1001: {
-      if (!ok) return popup();
-      protocol::LoginSC sc;
-      if (DecodeReply(rsp, sc)) OnGameLogin(sc);
-      return;
+// Decode failures log through the table and keep the screen as it was; a
+// refusal shows the server's text, except where an entry says otherwise.
+void QVLoginScene::DeclareReplies() {
+  m_replies.On<protocol::LoginSC>(1001, [this](const protocol::LoginSC& sc) { OnGameLogin(sc); });
+  // The player record: a refusal or an unreadable body still counts the login.
+  m_replies.OnFrame(
+      1002,
+      [this](const Rsp& rsp) {
+        protocol::PlayerSC player;
+        DecodeReply(rsp, player);
+        const bool created = QVLoginWindow::m_createPlayer;
+        if (created) QVAndroidSdkMgr::SdkCreateRole();
+        const auto& server = QVLoginWindow::m_currSelectedServerInfo;
+        int32_t srvId = server ? server->srvId : 0;
+        if (OnPlatform(PlatformID::E_YING_YONG_BAO)) srvId += 1000000;
+        QVStatisticsSdk::Login(player.id, player.name.value_or(""), srvId, channel, player.level);
+        // The trainer exists: the starter choice follows.
+        if (created) SetSelectPet();
+      },
+      [](const Rsp&) {});
+  m_replies.OnDone(1006, [this] {
+    if (!awaitingStarter_) return;
+    awaitingStarter_ = false;
+    QVLoginWindow::m_createPlayer = false;
+    QVLoginWindow::m_staIsInCreatePlayerPanel = false;
+    StartFirstBattle();
+  });
+  m_replies.On<protocol::ServerListWSC>(10001, [this](protocol::ServerListWSC list) {
+    if (!QVAppManager::IsApCheck()) {
+      auto it = std::find_if(list.srvList.begin(), list.srvList.end(), [](const protocol::ServerItem& s) {
+        return s.srvId == QVLoginWindow::CST_REVIEW_SERVER_ID;
+      });
+      if (it != list.srvList.end()) list.srvList.erase(it);
     }
-    case 1002: {
-      if (!ok) return;
-      protocol::PlayerSC player;
-      DecodeReply(rsp, player);
-      const bool created = QVLoginWindow::m_createPlayer;
-      if (created) QVAndroidSdkMgr::SdkCreateRole();
-      const auto& server = QVLoginWindow::m_currSelectedServerInfo;
-      int32_t srvId = server ? server->srvId : 0;
-      if (OnPlatform(PlatformID::E_YING_YONG_BAO)) srvId += 1000000;
-      QVStatisticsSdk::Login(player.id, player.name.value_or(""), srvId, channel, player.level);
-      // The trainer exists: the starter choice follows.
-      if (created) SetSelectPet();
-      return;
-    }
-    case 1006:
-      if (!ok) return popup();
-      if (awaitingStarter_) {
-        awaitingStarter_ = false;
-        QVLoginWindow::m_createPlayer = false;
-        QVLoginWindow::m_staIsInCreatePlayerPanel = false;
-        StartFirstBattle();
-      }
-      return;
-    case 10001: {
-      if (!ok) return popup();
-      protocol::ServerListWSC list;
-      if (!DecodeReply(rsp, list)) return engine::Debug::LogError("E_GET_GAME_SERVER_LIST_10001: the reply does not decode");
-      if (!QVAppManager::IsApCheck()) {
-        auto it = std::find_if(list.srvList.begin(), list.srvList.end(), [](const protocol::ServerItem& s) {
-          return s.srvId == QVLoginWindow::CST_REVIEW_SERVER_ID;
-        });
-        if (it != list.srvList.end()) list.srvList.erase(it);
-      }
-      UpdateGameServerItemList(list.srvList, list.sectionList, QVLoginWindow::m_preSrvId);
-      return;
-    }
-    case 10002:
-      return ok ? OnAccountLogin(rsp) : OnAccountLoginError(rsp);
-    case 10007:
-      if (!ok) return popup();
-      // Registered: log in with the new account.
-      SetInput("Camera/LoginPanel/AccountInput", InputText("Camera/RegisterPanel/AccountInput"));
-      SetInput("Camera/LoginPanel/PasswordInput", InputText("Camera/RegisterPanel/ConfirmInput"));
-      isQuickPlay_ = false;
-      LoginLoginServerReq();
-      return;
-    case 10010: {
-      if (!ok) return popup();
-      protocol::AutoRegisterWSC reg;
-      if (!DecodeReply(rsp, reg)) return engine::Debug::LogError("E_QUICK_REGISTER_10010: the reply does not decode");
-      SetInput("Camera/LoginPanel/AccountInput", reg.account.value_or(""));
-      SetInput("Camera/LoginPanel/PasswordInput", reg.password.value_or(""));
-      LoginPanelConfirm();
-      return;
-    }
-    case 16001: {
-      if (!ok) return popup();
-      protocol::VersionWSC v;
-      if (DecodeReply(rsp, v)) OnVersion(v);
-      return;
-    }
-    default:
-      return;
-  }
+    UpdateGameServerItemList(list.srvList, list.sectionList, QVLoginWindow::m_preSrvId);
+  });
+  m_replies.OnFrame(
+      10002, [this](const Rsp& rsp) { OnAccountLogin(rsp); }, [this](const Rsp& rsp) { OnAccountLoginError(rsp); });
+  m_replies.OnDone(10007, [this] {
+    // Registered: log in with the new account.
+    SetInput("Camera/LoginPanel/AccountInput", InputText("Camera/RegisterPanel/AccountInput"));
+    SetInput("Camera/LoginPanel/PasswordInput", InputText("Camera/RegisterPanel/ConfirmInput"));
+    isQuickPlay_ = false;
+    LoginLoginServerReq();
+  });
+  m_replies.On<protocol::AutoRegisterWSC>(10010, [this](const protocol::AutoRegisterWSC& reg) {
+    SetInput("Camera/LoginPanel/AccountInput", reg.account.value_or(""));
+    SetInput("Camera/LoginPanel/PasswordInput", reg.password.value_or(""));
+    LoginPanelConfirm();
+  });
+  m_replies.On<protocol::VersionWSC>(16001, [this](const protocol::VersionWSC& v) { OnVersion(v); });
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -120,7 +121,7 @@ class QVLoginScene : public engine::Component {
   void DoQuickReg();
   void RefreshGameServerList();
   void UpdateResFinished();
-  void NetworkProc(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
+  void DeclareReplies();
   void OnAccountLogin(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void OnAccountLoginError(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void OnGameLogin(const protocol::LoginSC& sc);
@@ -161,7 +162,7 @@ class QVLoginScene : public engine::Component {
 
   // The window outlives scene loads as an overlay; it goes with this scene.
   engine::Handle<engine::GameObject> window_;
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVLoginScene"};
   bool callbacksRegistered_ = false;
   bool isRegister = false;
   bool isQuickPlay_ = false;

@@ -1,7 +1,6 @@
 #include "client/login/qv_server_select.h"
 
 #include "client/app/qv_app_manager.h"
-#include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/login/qv_login_labels.h"
 #include "client/net/protocol_id.h"
@@ -11,14 +10,12 @@
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
 using uikit::Localization;
-using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 qvServerSelect* qvServerSelect::m_self = nullptr;
 
@@ -64,11 +61,15 @@ std::string qvServerSelect::StateIcon(int32_t state) {
 
 void qvServerSelect::Awake() {
   m_self = this;
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &qvServerSelect::OnServerSelectResp);
+  // The login itself goes on elsewhere; a refused server login shows why here.
+  m_replies.OnFrame(
+      QVNetworkProtocol::ProtocolId::E_LOGIN_LOGIN_SERVER_10003, [](const QVReplyTable::Frame&) {},
+      &QVReplyTable::ShowRefusal);
+  m_replies.Listen(this);
 }
 
 void qvServerSelect::OnDestroy() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &qvServerSelect::OnServerSelectResp);
+  m_replies.Stop();
   DestroyWindow();
   if (m_self == this) m_self = nullptr;
 }
@@ -263,7 +264,3 @@ void qvServerSelect::DestroyWindow() {
   m_DicServerSelect_2.clear();
 }
 
-void qvServerSelect::OnServerSelectResp(Rsp rsp) {
-  if (rsp.msgType != QVNetworkProtocol::ProtocolId::E_LOGIN_LOGIN_SERVER_10003 || rsp.code == 0) return;
-  QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -58,6 +59,6 @@ class qvServerSelect : public engine::Component {
   void SetPlayShow();
   engine::GameObject* NewScrollList(engine::Vector3 position);
   void FillServerEntry(engine::GameObject* entry, const protocol::ServerItem& server);
-  void OnServerSelectResp(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
+  QVReplyTable m_replies{"qvServerSelect"};
   void DestroyWindow();
 };

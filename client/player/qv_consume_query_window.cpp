@@ -2,14 +2,12 @@
 
 #include <memory>
 
-#include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 
@@ -54,14 +52,14 @@ void QVConsumeQueryWindow::Fill(const std::string& tips, Callback confirmCb, Cal
 void QVConsumeQueryWindow::Start() {
   if (m_confirmBtn) uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
   if (m_cancelBtn) uikit::UIEventListener::Get(m_cancelBtn.Get())->onClick = [this](engine::GameObject*) { OnCancel(); };
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVConsumeQueryWindow::NetworkProc);
-  m_listening = true;
+  // The caller's screen shows a refusal; here it only lets the player try again.
+  m_replies.OnDone(
+      E_UNLOCK_SECOND_CHARACTERISTIC_95011, [this] { engine::Destroy(gameObject()); },
+      [this](const QVReplyTable::Frame&) { SetConfirmEnabled(true); });
+  m_replies.Listen(this);
 }
 
-void QVConsumeQueryWindow::OnDestroy() {
-  if (m_listening) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVConsumeQueryWindow::NetworkProc);
-  m_listening = false;
-}
+void QVConsumeQueryWindow::OnDestroy() { m_replies.Stop(); }
 
 void QVConsumeQueryWindow::SetConfirmEnabled(bool on) {
   m_confirmEnabled = on;
@@ -80,12 +78,3 @@ void QVConsumeQueryWindow::OnCancel() {
   engine::Destroy(gameObject());
 }
 
-void QVConsumeQueryWindow::NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != E_UNLOCK_SECOND_CHARACTERISTIC_95011) return;
-  if (rsp.code == 0) {
-    engine::Destroy(gameObject());
-    return;
-  }
-  // The caller's screen shows the error; the player may try again.
-  SetConfirmEnabled(true);
-}

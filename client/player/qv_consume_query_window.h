@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -46,8 +47,7 @@ class QVConsumeQueryWindow : public engine::Component {
   void OnConfirm();
   void OnCancel();
   void SetConfirmEnabled(bool on);
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
 
   bool m_confirmEnabled = true;
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVConsumeQueryWindow"};
 };

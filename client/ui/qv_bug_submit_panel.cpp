@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -12,7 +11,6 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
@@ -61,24 +59,13 @@ void QVBugSubmitPanel::Submit() {
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(int32_t(ProtocolId::E_SUBNIT_BUG_MSG_6201), req, true);
 }
 
-void QVBugSubmitPanel::NetworkProc(const RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_SUBNIT_BUG_MSG_6201) return;
-  if (rsp.code != 0) {
-    // The text stays, so the player can send it again.
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (m_bugFeedbackInput) m_bugFeedbackInput->set_value("");
-  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SUBMIT_BUG_SUCCESS"));
-}
-
 void QVBugSubmitPanel::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBugSubmitPanel::NetworkProc);
-  listening_ = true;
+  // A refusal keeps the text, so the player can send it again.
+  m_replies.OnDone(ProtocolId::E_SUBNIT_BUG_MSG_6201, [this] {
+    if (m_bugFeedbackInput) m_bugFeedbackInput->set_value("");
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SUBMIT_BUG_SUCCESS"));
+  });
+  m_replies.Listen(this);
 }
 
-void QVBugSubmitPanel::OnDisable() {
-  if (!listening_) return;
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBugSubmitPanel::NetworkProc);
-  listening_ = false;
-}
+void QVBugSubmitPanel::OnDisable() { m_replies.Stop(); }

@@ -4,6 +4,7 @@
 // reply. Main thread only.
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"
@@ -19,7 +20,6 @@ class QVBugSubmitPanel : public QVUIWindow {
   static QVBugSubmitPanel* Create();
 
   void Submit();
-  void NetworkProc(const RspMsgCntx& rsp);
 
   engine::Handle<engine::GameObject> m_coverBg, m_cancelBtn, m_submitBtn;
   engine::Handle<uikit::UIInput> m_bugFeedbackInput;
@@ -31,5 +31,5 @@ class QVBugSubmitPanel : public QVUIWindow {
 
  private:
   void FindControls();
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVBugSubmitPanel"};
 };

@@ -480,78 +480,46 @@ void QVSystemSettingWindow::CloseWindow() {
   }
 }
 
-void QVSystemSettingWindow::ShowError(const RspMsgCntx& rsp) {
-  QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-}
-
-void QVSystemSettingWindow::NetworkProc(const RspMsgCntx& rsp) {
-  const int id = int(rsp.msgType);
-  const bool ok = rsp.code == 0;
-  switch (id) {
-    case int(ProtocolId::E_SETTING_PUSH_MSG_6001):
-      if (!ok) return ShowError(rsp);
-      engine::Destroy(gameObject());
-      return;
-    case int(ProtocolId::E_CONFIRM_RENAME_MSG_6002): {
-      if (!ok) return ShowError(rsp);
-      const std::string name = m_renameInput ? m_renameInput->value() : std::string();
-      QVPlayer::sharedInstance()->SetName(name);
-      if (m_accountName) m_accountName->set_text(name);
-      ClearInput(m_renameInput);
-      SetActive(m_renamePannel, false);
-      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("RENAME_SUCCEFUL"));
-      return;
-    }
-    case int(ProtocolId::E_GET_SETTING_PUSH_MSG_6005): {
-      if (!ok) return ShowError(rsp);
-      protocol::GetSettingInfoSC info;
-      if (!QVProtocol::PBDeserialize(info, rsp.cmd)) return;
-      auto show = [](uikit::UIToggle* t, int v) {
-        if (t && (v == 0 || v == 1)) t->Set(v == 1);
-      };
-      show(m_activityPushBtn.Get(), info.actPush);
-      show(m_routinePushBtn.Get(), info.nolPush);
-      return;
-    }
-    case int(ProtocolId::E_GET_CHARACTER_LIST_1401): {
-      if (!ok) return ShowError(rsp);
-      // GetCardsSC: field 1, the cards.
-      std::vector<protocol::Card> cards;
-      if (rsp.cmd && !protocol::DecodeList(*rsp.cmd, cards)) return;
-      if (!cards.empty()) m_cardInfo = cards.front();
-      return;
-    }
-    case int(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101): {
-      if (!ok) return ShowError(rsp);
-      protocol::SendCDKeySC reply;
-      if (!QVProtocol::PBDeserialize(reply, rsp.cmd)) return;
-      ClearInput(m_CDkeyInput);
-      m_instance = reply;
-      if (reply.cardId != 0) Invoke("DelayShowCard", 0.1f);
-      return;
-    }
-    case int(ProtocolId::E_BLACK_LIST_MSG_5005): {
-      if (!ok) return ShowError(rsp);
-      protocol::GetBlacklistListSC reply;
-      if (!QVProtocol::PBDeserialize(reply, rsp.cmd)) {
-        engine::Debug::LogError("QVSystemSettingWindow: unreadable blacklist reply");
-        return;
-      }
-      FillBlackList(reply);
-      return;
-    }
-    case int(ProtocolId::E_SEND_BLACKLIST_MSG_5003):
-      if (!ok) return ShowError(rsp);
-      RemoveUnblockedRow();
-      return;
-    case int(ProtocolId::E_SUBNIT_BUG_MSG_6201):
-      if (!ok) return ShowError(rsp);
-      ClearInput(m_bugFeedbackInput);
-      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SUBMIT_BUG_SUCCESS"));
-      return;
-    default:
-      return;
-  }
+// A refusal shows the server's text; an unreadable body keeps the window as it was.
+void QVSystemSettingWindow::DeclareReplies() {
+  m_replies.OnDone(ProtocolId::E_SETTING_PUSH_MSG_6001, [this] { engine::Destroy(gameObject()); });
+  m_replies.OnDone(ProtocolId::E_CONFIRM_RENAME_MSG_6002, [this] {
+    const std::string name = m_renameInput ? m_renameInput->value() : std::string();
+    QVPlayer::sharedInstance()->SetName(name);
+    if (m_accountName) m_accountName->set_text(name);
+    ClearInput(m_renameInput);
+    SetActive(m_renamePannel, false);
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("RENAME_SUCCEFUL"));
+  });
+  m_replies.On<protocol::GetSettingInfoSC>(ProtocolId::E_GET_SETTING_PUSH_MSG_6005,
+                                           [this](const protocol::GetSettingInfoSC& info) {
+                                             auto show = [](uikit::UIToggle* t, int v) {
+                                               if (t && (v == 0 || v == 1)) t->Set(v == 1);
+                                             };
+                                             show(m_activityPushBtn.Get(), info.actPush);
+                                             show(m_routinePushBtn.Get(), info.nolPush);
+                                           });
+  // GetCardsSC: field 1, the cards.
+  m_replies.OnFrame(
+      ProtocolId::E_GET_CHARACTER_LIST_1401,
+      [this](const RspMsgCntx& rsp) {
+        std::vector<protocol::Card> cards;
+        if (rsp.cmd && !protocol::DecodeList(*rsp.cmd, cards)) return;
+        if (!cards.empty()) m_cardInfo = cards.front();
+      },
+      &QVReplyTable::ShowRefusal);
+  m_replies.On<protocol::SendCDKeySC>(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101, [this](const protocol::SendCDKeySC& reply) {
+    ClearInput(m_CDkeyInput);
+    m_instance = reply;
+    if (reply.cardId != 0) Invoke("DelayShowCard", 0.1f);
+  });
+  m_replies.On<protocol::GetBlacklistListSC>(ProtocolId::E_BLACK_LIST_MSG_5005,
+                                             [this](const protocol::GetBlacklistListSC& reply) { FillBlackList(reply); });
+  m_replies.OnDone(ProtocolId::E_SEND_BLACKLIST_MSG_5003, [this] { RemoveUnblockedRow(); });
+  m_replies.OnDone(ProtocolId::E_SUBNIT_BUG_MSG_6201, [this] {
+    ClearInput(m_bugFeedbackInput);
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SUBMIT_BUG_SUCCESS"));
+  });
 }
 
 void QVSystemSettingWindow::DelayShowCard() {
@@ -574,14 +542,15 @@ void QVSystemSettingWindow::ShowGiftCreature(int cardId, const std::optional<pro
 
 void QVSystemSettingWindow::OnEnable() {
   BindMethod("DelayShowCard", &QVSystemSettingWindow::DelayShowCard);
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVSystemSettingWindow::NetworkProc);
+  DeclareReplies();
+  m_replies.Listen(this);
   events::Messenger::AddListener(QVMacro::CST_BATTLE_OPEN_SCENE, this, &QVSystemSettingWindow::OnBattleOpenScene);
   listening_ = true;
 }
 
 void QVSystemSettingWindow::OnDisable() {
   if (!listening_) return;
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVSystemSettingWindow::NetworkProc);
+  m_replies.Stop();
   events::Messenger::RemoveListener(QVMacro::CST_BATTLE_OPEN_SCENE, this, &QVSystemSettingWindow::OnBattleOpenScene);
   listening_ = false;
 }

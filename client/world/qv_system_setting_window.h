@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/engine/component.h"
@@ -66,7 +67,6 @@ class QVSystemSettingWindow : public engine::Component {
   void CancelBlackListPanel();
   // Reports and waits for the server (also on CST_BATTLE_OPEN_SCENE).
   void CloseWindow();
-  void NetworkProc(const RspMsgCntx& rsp);
 
   static QVSystemSettingWindow* m_self;
 
@@ -122,12 +122,13 @@ class QVSystemSettingWindow : public engine::Component {
   static void EmptyEntries(std::vector<engine::Handle<engine::GameObject>>& list);
   void FlipSwitch(int& field, const char* key, uikit::UIToggle* toggle, const std::function<void(bool)>& apply);
   void SetFrameRate(int fps, uikit::UIToggle* toggle);
-  void ShowError(const RspMsgCntx& rsp);
+  void DeclareReplies();
   void DelayShowCard();
   void FillBlackList(const protocol::GetBlacklistListSC& reply);
   void RemoveUnblockedRow();
   void OnBattleOpenScene() { CloseWindow(); }
   bool listening_ = false;
+  QVReplyTable m_replies{"QVSystemSettingWindow"};
 };
 
 // One entry of the settings window's portrait list; its object is named
