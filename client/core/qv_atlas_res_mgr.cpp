@@ -173,10 +173,7 @@ std::string QVAtlasResMgr::FamilyFileName(const Family& family, int index) {
   return fmt::format(fmt::runtime(family.pattern), index);
 }
 
-std::string QVAtlasResMgr::Locale() const {
-  std::string locale = Platform().LanguageLocale();
-  return locale.empty() ? "en_US" : locale;
-}
+std::string QVAtlasResMgr::Locale() const { return Platform().AssetLocale(); }
 
 void QVAtlasResMgr::LoadFamily(const Family& family) {
   for (int index = 1; index <= family.count; ++index) {

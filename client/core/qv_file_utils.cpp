@@ -223,8 +223,7 @@ std::optional<QVFileTexture> QVFileUtils::CreateTextureFromFile(std::string_view
   std::string base(BaseName(fileName));
   if (base.empty() || base == "..") return std::nullopt;
   if (multiLanguage) {
-    std::string locale = QVPlatformView::Get().LanguageLocale();
-    base += "_" + (locale.empty() ? std::string("en_US") : locale);
+    base += "_" + QVPlatformView::Get().AssetLocale();
   }
   const std::string path = "/AssetBundles/Textures/" + base;
   std::optional<std::string> bytes = ReadFileBytes(path);

@@ -22,6 +22,11 @@ using Slot = QVProviderSlot<const QVPlatformView, NeutralPlatformView>;
 
 }  // namespace
 
+std::string QVPlatformView::AssetLocale() const {
+  std::string locale = LanguageLocale();
+  return locale.empty() ? "en_US" : locale;
+}
+
 const QVPlatformView& QVPlatformView::Get() { return Slot::Get(); }
 void QVPlatformView::Install(const QVPlatformView* view) { Slot::Install(view); }
 bool QVPlatformView::Installed() { return Slot::Installed(); }

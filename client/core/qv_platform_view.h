@@ -13,8 +13,11 @@ class QVPlatformView {
  public:
   virtual ~QVPlatformView() = default;
 
-  // The channel's language locale ("zh_CN", "en_US", ...).
+  // The channel's language locale ("zh_CN", "en_US", ...); empty when the
+  // platform names none.
   virtual std::string LanguageLocale() const = 0;
+  // The locale asset names carry: the channel's, "en_US" when it names none.
+  std::string AssetLocale() const;
   // The installed package's file of that asset name, as bytes; none when it
   // has none.
   virtual std::optional<std::string> PackageAsset(const std::string& assetName) const = 0;
