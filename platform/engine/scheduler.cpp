@@ -569,7 +569,12 @@ void RunFrameCapped(double capReal) {
   // nothing to start, no timed call and nothing to destroy.
   if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
-  Access::RunUpdates(false);
+  // Most frames have no updater listed (the battle's pause theirs while
+  // idle) and no parked one woken: the pass would only note that.
+  if (!w.updaters.empty() || (w.updaterWakes != w.parkedLooked && !w.parkedUpdaters.empty()))
+    Access::RunUpdates(false);
+  else
+    w.parkedLooked = w.updaterWakes;
   TimerPhase();
   RunRoutinePhase();
   if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
