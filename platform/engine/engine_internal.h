@@ -298,11 +298,16 @@ SceneTable& Scenes();
 inline void NoteActivity() { ++GetWorld().activity; }
 
 struct CloneNode;
+struct BlueprintNode;
 
 // Calls the lifecycle hooks; friend of Component and GameObject.
 struct Access {
   static void FreeTree(GameObject* go);
   static GameObject* BuildClone(CloneNode& node, GameObject* parent);
+  template <class From>
+  static GameObject* NewCopy(const From& from, GameObject* parent);
+  static bool CaptureNode(const GameObject& source, BlueprintNode& node);
+  static GameObject* BuildBlueprint(const BlueprintNode& node, GameObject* parent);
   static GameObject* Instantiate(const GameObject* original, GameObject* parent);
   static void MarkPersistent(GameObject& root);
   static void Complete(AsyncOperation& op, bool failed) {
