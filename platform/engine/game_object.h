@@ -57,7 +57,14 @@ namespace detail {
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    if (!c) return nullptr;
+    const std::type_info& type = typeid(*c);
+    if (&type == &typeid(T)) return static_cast<T*>(c);
+    // Types are equal only with equal names, which mostly differ in their
+    // first letters: those are compared before the call to compare the whole.
+    const char* a = type.name();
+    const char* b = typeid(T).name();
+    return a[0] == b[0] && a[0] != 0 && a[1] == b[1] && type == typeid(T) ? static_cast<T*>(c) : nullptr;
   } else {
     return dynamic_cast<T*>(c);
   }

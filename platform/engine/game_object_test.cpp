@@ -47,6 +47,7 @@ class Plain : public Component {};  // no copy
 class Derived : public Recorder {};  // inherits Recorder's Clone, which would slice it
 
 class Sealed final : public Plain {};  // a final kind: asked for by its exact type
+class Sealer final : public Plain {};  // named as Sealed is but for a letter
 
 class GameObjectTest : public ::testing::Test {
  protected:
@@ -332,6 +333,14 @@ TEST_F(GameObjectTest, FinalKindsAreFoundAsTheirBasesAre) {
   ASSERT_NE(go->GetComponentInChildren<Sealed>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Sealed>(), go->GetComponentInChildren<Sealed>()) << "the child's";
   EXPECT_EQ(FindObjectsOfType<Sealed>().size(), 1u);
+
+  // Kinds whose names differ late are told apart as well.
+  GameObject* twins = GameObject::Create("Twins");
+  auto* sealer = twins->AddComponent<Sealer>();
+  EXPECT_EQ(twins->GetComponent<Sealed>(), nullptr);
+  auto* twin = twins->AddComponent<Sealed>();
+  EXPECT_EQ(twins->GetComponent<Sealer>(), sealer);
+  EXPECT_EQ(twins->GetComponent<Sealed>(), twin);
 }
 
 // An inactive object hides its whole branch, not the siblings after it; an
