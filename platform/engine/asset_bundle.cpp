@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/engine/application.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
@@ -35,6 +36,13 @@ struct BundleImage {
   // Layout entries as parsed when first built: a template made again (each
   // battle makes its models afresh) skips the parse.
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> layouts;  // file -> tree
+  // Templates as first built from them, kept while the component kinds that
+  // made them stay as they were: a template made again is a copy of one.
+  struct KeptBlueprint {
+    std::shared_ptr<const Blueprint> blueprint;
+    std::uint64_t kinds = 0;  // ComponentRegistry::Revision
+  };
+  std::map<std::string, KeptBlueprint, std::less<>> blueprints;  // file -> tree
   size_t bytes = 0;
 };
 
@@ -390,6 +398,24 @@ std::shared_ptr<const nlohmann::json> ReadLayout(detail::BundleData& d, const st
   return layout;
 }
 
+// A layout entry's template: a copy of the kept blueprint while the kinds
+// stay, else built from the parsed layout and kept as a blueprint when it
+// can be. Dropped with the image, as when the bundle file or the data
+// folder changes.
+GameObject* MakeTemplate(detail::BundleData& d, const std::string& entry, std::string_view asset) {
+  detail::BundleImage* image = d.image.get();
+  const std::uint64_t kinds = ComponentRegistry::Revision();
+  if (image)
+    if (auto it = image->blueprints.find(entry); it != image->blueprints.end() && it->second.kinds == kinds)
+      return Resources::BuildTemplate(*it->second.blueprint);
+  const std::shared_ptr<const nlohmann::json> layout = ReadLayout(d, entry, asset);
+  if (!layout) return nullptr;  // logged
+  GameObject* made = Resources::BuildTemplate(*layout, d.name + "/" + entry);
+  if (made && image)
+    if (auto blueprint = Blueprint::Capture(*made)) image->blueprints.insert_or_assign(entry, detail::BundleImage::KeptBlueprint{std::move(blueprint), kinds});
+  return made;
+}
+
 }  // namespace
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
@@ -408,10 +434,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
   asset->name_ = std::string(name);
   asset->kind_ = entry->first;
   if (entry->first == AssetKind::Layout) {
-    const std::shared_ptr<const nlohmann::json> layout = ReadLayout(d, entry->second, name);
-    if (!layout) return nullptr;  // logged
-    GameObject* t = Resources::BuildTemplate(*layout, d.name + "/" + entry->second);
-    if (!t) return nullptr;  // the layout loader logged it
+    GameObject* t = MakeTemplate(d, entry->second, name);
+    if (!t) return nullptr;  // logged
     asset->template_ = t;
     d.loaded[std::string(name)] = asset;
     return asset;

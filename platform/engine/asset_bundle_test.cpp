@@ -208,6 +208,32 @@ TEST_F(ResourceFolders, ABundleReadOnceIsOpenedAgainFromMemoryUntilFilesAreWritt
   EXPECT_EQ(AssetBundle::FilesRead() - reads, 2);
 }
 
+// A layout's template made again, as each battle makes its models after an
+// engine reset, is the tree first built from the file; a factory registered
+// anew for one of its kinds makes it again from the file.
+TEST_F(ResourceFolders, ALayoutMadeAgainIsTheFirstTreeUntilItsKindsChange) {
+  const fs::path file = data_ / "AssetBundles/Characters/ember.ab";
+  WriteBundle(file, "ember", {});
+  auto label = [&] {
+    auto bundle = AssetBundle::LoadFromFile(file.string());
+    std::shared_ptr<Asset> main = bundle ? bundle->LoadMainAsset() : nullptr;
+    GameObject* made = main ? Instantiate(main->gameObject()) : nullptr;
+    GameObject* found = made ? made->Find("Label") : nullptr;
+    std::string value = found && found->GetComponent<Tag>() ? found->GetComponent<Tag>()->value : "(none)";
+    if (bundle) bundle->Unload(true);
+    return value;
+  };
+  for (int battle = 0; battle < 3; ++battle) {
+    ResetKeepingPackage();
+    EXPECT_EQ(label(), "ember") << battle;
+  }
+  ComponentRegistry::Register<Tag>(
+      "Tag", [](Tag& t, const nlohmann::json& p) { t.value = "new " + p.value("value", ""); });
+  EXPECT_EQ(label(), "new ember");
+  ResetKeepingPackage();
+  EXPECT_EQ(label(), "new ember");
+}
+
 TEST_F(ResourceFolders, DependencyFoundInThePackage) {
   WriteBundle(package_ / "AssetBundles/AllABS/common", "common", {});
   WriteBundle(data_ / "AssetBundles/AllABS/shop", "shop", {"common"});

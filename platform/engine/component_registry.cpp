@@ -10,14 +10,17 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
   static auto* kinds = new std::map<std::string, ComponentRegistry::Factory, std::less<>>();
   return *kinds;
 }
+std::uint64_t g_revision = 0;
 }  // namespace
 
 void ComponentRegistry::Register(std::string kind, Factory factory) {
   Table()[std::move(kind)] = std::move(factory);
+  ++g_revision;
 }
 
 void ComponentRegistry::Unregister(std::string_view kind) {
   if (auto it = Table().find(kind); it != Table().end()) Table().erase(it);
+  ++g_revision;
 }
 
 bool ComponentRegistry::IsRegistered(std::string_view kind) {
@@ -30,7 +33,12 @@ std::vector<std::string> ComponentRegistry::Kinds() {
   return out;
 }
 
-void ComponentRegistry::Clear() { Table().clear(); }
+void ComponentRegistry::Clear() {
+  Table().clear();
+  ++g_revision;
+}
+
+std::uint64_t ComponentRegistry::Revision() { return g_revision; }
 
 Component* ComponentRegistry::Create(GameObject& target, std::string_view kind,
                                      const nlohmann::json& props) {

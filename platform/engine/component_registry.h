@@ -16,6 +16,7 @@
 //       });
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class ComponentRegistry {
   static bool IsRegistered(std::string_view kind);
   static std::vector<std::string> Kinds();  // sorted
   static void Clear();
+  // Moves on with every change of the kinds: what was made by the factories
+  // is made the same way while it stays.
+  static std::uint64_t Revision();
 
   // Runs the kind's factory. Throws std::invalid_argument for an unknown kind
   // or a factory that made nothing, and lets the factory's own exceptions

@@ -298,11 +298,16 @@ SceneTable& Scenes();
 inline void NoteActivity() { ++GetWorld().activity; }
 
 struct CloneNode;
+struct BlueprintNode;
 
 // Calls the lifecycle hooks; friend of Component and GameObject.
 struct Access {
   static void FreeTree(GameObject* go);
   static GameObject* BuildClone(CloneNode& node, GameObject* parent);
+  template <class From>
+  static GameObject* NewCopy(const From& from, GameObject* parent);
+  static bool CaptureNode(const GameObject& source, BlueprintNode& node);
+  static GameObject* BuildBlueprint(const BlueprintNode& node, GameObject* parent);
   static GameObject* Instantiate(const GameObject* original, GameObject* parent);
   static void MarkPersistent(GameObject& root);
   static void Complete(AsyncOperation& op, bool failed) {
@@ -386,7 +391,11 @@ void CancelTimersOf(const Component* owner);
 // The state must outlive the call: held by the routine list or the caller.
 void StopRoutine(RoutineState& s);
 void ResumeRoutine(RoutineState& s);
-void RunRoutinePhase();
+// The routine ends where it stands: its waiters are not resumed.
+void EndRoutine(RoutineState& s);
+// The routine's wait threw `error`: logged, and the routine stopped.
+void WaitThrew(RoutineState& s, const char* error);
+inline bool LoadDone(const WaitSpec& wait) { return !wait.op || wait.op->isDone(); }
 // An AfterNextFrame wait reached its frame: it becomes the timed poll.
 void StartTimedPoll(RoutineState& s);
 // A look found nothing: the next one comes the wait's seconds after the next

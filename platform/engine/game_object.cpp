@@ -509,25 +509,89 @@ bool CloneComponents(const GameObject& source, const std::string& path, CloneNod
 
 }  // namespace
 
-GameObject* Access::BuildClone(CloneNode& node, GameObject* parent) {
-  const GameObject& src = *node.source;
-  auto* go = new GameObject(src.name());
+// The fields a copy takes from what it copies (an object or a blueprint's
+// node), under `parent`, with no hooks until the whole tree exists.
+template <class From>
+GameObject* Access::NewCopy(const From& from, GameObject* parent) {
+  auto* go = new GameObject(from.name_);
   Register(*go);
-  go->activeSelf_ = src.activeSelf();
-  go->layer_ = src.layer();
-  go->tag_ = src.tag();
-  go->destroying_ = true;  // no hooks until the whole tree exists
-  go->transform_.localPosition = src.transform().localPosition;
-  go->transform_.localRotation = src.transform().localRotation;
-  go->transform_.localScale = src.transform().localScale;
+  go->activeSelf_ = from.activeSelf_;
+  go->layer_ = from.layer_;
+  go->tag_ = from.tag_;
+  go->destroying_ = true;
+  go->transform_.localPosition = from.transform_.localPosition;
+  go->transform_.localRotation = from.transform_.localRotation;
+  go->transform_.localScale = from.transform_.localScale;
   if (parent) {
     go->parent_ = parent;
     parent->children_.push_back(go);
   }
+  return go;
+}
+
+GameObject* Access::BuildClone(CloneNode& node, GameObject* parent) {
+  GameObject* go = NewCopy(*node.source, parent);
   for (auto& c : node.components) go->Attach(std::move(c));
   for (auto& child : node.children) BuildClone(child, go);
   go->destroying_ = false;
   return go;
+}
+
+// A blueprint's object: what a copy takes, kept by value. The transform is
+// a plain record (the field names a copy reads).
+struct BlueprintNode {
+  struct Place {
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale;
+  };
+  std::string name_;
+  bool activeSelf_ = true;
+  int layer_ = 0;
+  std::string tag_;
+  Place transform_;
+  Place world;  // the root's, for a tree built without a parent
+  std::vector<std::unique_ptr<Component>> components;
+  std::vector<BlueprintNode> children;
+};
+
+bool Access::CaptureNode(const GameObject& source, BlueprintNode& node) {
+  node.name_ = source.name_;
+  node.activeSelf_ = source.activeSelf_;
+  node.layer_ = source.layer_;
+  node.tag_ = source.tag_;
+  node.transform_ = {source.transform_.localPosition, source.transform_.localRotation, source.transform_.localScale};
+  for (const auto& c : source.components_) {
+    // A stepping wish puts a component on the world's lists as it is made:
+    // a copy kept out of the world must have none.
+    if (c->wantsSteppedFrames()) return false;
+    std::unique_ptr<Component> copy = c->Clone();
+    if (!copy || typeid(*copy) != typeid(*c) || copy->wantsSteppedFrames()) return false;
+    node.components.push_back(std::move(copy));
+  }
+  node.children.reserve(source.children_.size());
+  for (const GameObject* child : source.children_)
+    if (!CaptureNode(*child, node.children.emplace_back())) return false;
+  return true;
+}
+
+GameObject* Access::BuildBlueprint(const BlueprintNode& root, GameObject* parent) {
+  if (parent && (!parent->life()->alive || parent->destroying_)) parent = nullptr;
+  auto build = [](auto& self, const BlueprintNode& node, GameObject* under) -> GameObject* {
+    GameObject* go = NewCopy(node, under);
+    for (const auto& c : node.components) go->Attach(c->Clone());
+    for (const auto& child : node.children) self(self, child, go);
+    go->destroying_ = false;
+    return go;
+  };
+  GameObject* made = build(build, root, parent);
+  if (!parent) {
+    made->scene_ = GetWorld().activeScene;
+    made->transform_.localPosition = root.world.localPosition;
+    made->transform_.localRotation = root.world.localRotation;
+  }
+  SyncTree(*made);
+  return made;
 }
 
 GameObject* Access::Instantiate(const GameObject* original, GameObject* parent) {
@@ -556,6 +620,18 @@ void Access::MarkPersistent(GameObject& root) { root.scene_.assign(kDontDestroyO
 GameObject* Instantiate(const GameObject* original, GameObject* parent) {
   return Access::Instantiate(original, parent);
 }
+
+Blueprint::Blueprint(std::unique_ptr<detail::BlueprintNode> root) : root_(std::move(root)) {}
+Blueprint::~Blueprint() = default;
+
+std::shared_ptr<const Blueprint> Blueprint::Capture(const GameObject& tree) {
+  auto root = std::make_unique<detail::BlueprintNode>();
+  if (!Access::CaptureNode(tree, *root)) return nullptr;
+  root->world = {tree.transform().position(), tree.transform().rotation(), {}};
+  return std::make_shared<const Blueprint>(std::move(root));
+}
+
+GameObject* Blueprint::Build(GameObject* parent) const { return Access::BuildBlueprint(*root_, parent); }
 
 void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;

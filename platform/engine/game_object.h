@@ -58,7 +58,14 @@ namespace detail {
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    if (!c) return nullptr;
+    const std::type_info& type = typeid(*c);
+    if (&type == &typeid(T)) return static_cast<T*>(c);
+    // Types are equal only with equal names, which mostly differ in their
+    // first letters: those are compared before the call to compare the whole.
+    const char* a = type.name();
+    const char* b = typeid(T).name();
+    return a[0] == b[0] && a[0] != 0 && a[1] == b[1] && type == typeid(T) ? static_cast<T*>(c) : nullptr;
   } else {
     return dynamic_cast<T*>(c);
   }
@@ -225,6 +232,32 @@ inline constexpr std::string_view kDontDestroyOnLoadScene = "DontDestroyOnLoad";
 // with the original's local transform. A component that cannot be copied is
 // logged as an error and nothing is created (nullptr).
 GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+
+namespace detail {
+struct BlueprintNode;
+}
+
+// An object tree kept apart from the world: each object's name, active flag,
+// layer, tag and local transform, with unattached copies of its components.
+// Engine resets leave it alone. Build makes the tree again as it was
+// captured (names unchanged) under `parent`, or at the root of the active
+// scene with the captured root's world place. Component copies keep pointers
+// and handles as they are, as Instantiate's do.
+class Blueprint {
+ public:
+  // nullptr, with nothing logged, when a component cannot be copied or
+  // takes part in frame stepping (which only attached components may).
+  static std::shared_ptr<const Blueprint> Capture(const GameObject& tree);
+  explicit Blueprint(std::unique_ptr<detail::BlueprintNode> root);
+  ~Blueprint();
+  Blueprint(const Blueprint&) = delete;
+  Blueprint& operator=(const Blueprint&) = delete;
+
+  GameObject* Build(GameObject* parent = nullptr) const;
+
+ private:
+  std::unique_ptr<detail::BlueprintNode> root_;
+};
 
 // Destroys at the end of the current frame (of the next one when called
 // between frames), or after `delaySeconds` of game time.

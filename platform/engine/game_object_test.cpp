@@ -47,6 +47,7 @@ class Plain : public Component {};  // no copy
 class Derived : public Recorder {};  // inherits Recorder's Clone, which would slice it
 
 class Sealed final : public Plain {};  // a final kind: asked for by its exact type
+class Sealer final : public Plain {};  // named as Sealed is but for a letter
 
 class GameObjectTest : public ::testing::Test {
  protected:
@@ -363,6 +364,14 @@ TEST_F(GameObjectTest, FinalKindsAreFoundAsTheirBasesAre) {
   ASSERT_NE(go->GetComponentInChildren<Sealed>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Sealed>(), go->GetComponentInChildren<Sealed>()) << "the child's";
   EXPECT_EQ(FindObjectsOfType<Sealed>().size(), 1u);
+
+  // Kinds whose names differ late are told apart as well.
+  GameObject* twins = GameObject::Create("Twins");
+  auto* sealer = twins->AddComponent<Sealer>();
+  EXPECT_EQ(twins->GetComponent<Sealed>(), nullptr);
+  auto* twin = twins->AddComponent<Sealed>();
+  EXPECT_EQ(twins->GetComponent<Sealer>(), sealer);
+  EXPECT_EQ(twins->GetComponent<Sealed>(), twin);
 }
 
 // An inactive object hides its whole branch, not the siblings after it; an
@@ -451,6 +460,58 @@ TEST_F(GameObjectTest, InstantiateRefusesComponentsThatCannotBeCopied) {
     EXPECT_EQ(FindObjectsOfType<Component>(true).size(), before);
     DestroyImmediate(tmpl);
   }
+}
+
+// A blueprint outlives the engine's objects: built after a reset it makes
+// the captured tree again, names as they were, under a parent with the
+// local place or at the root where the captured root stood.
+TEST_F(GameObjectTest, ABlueprintBuildsTheCapturedTreeAfterAReset) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform().localPosition = {10, 0, 0};
+  GameObject* tmpl = GameObject::Create("Tips", holder);
+  tmpl->set_layer(5);
+  tmpl->set_tag("Grass");
+  tmpl->transform().localPosition = {1, 0, 0};
+  tmpl->AddComponent<Recorder>("t");
+  GameObject* child = GameObject::Create("Label", tmpl);
+  child->SetActive(false);
+  child->transform().localScale = {2, 2, 2};
+  child->AddComponent<Recorder>("c")->set_enabled(false);
+  const std::shared_ptr<const Blueprint> blueprint = Blueprint::Capture(*tmpl);
+  ASSERT_NE(blueprint, nullptr);
+  Engine::Reset();
+  Take();
+
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform().localPosition = {0, 5, 0};
+  struct Case {
+    const char* what;
+    GameObject* under;
+    Vector3 position;  // in the world
+  };
+  for (const Case& c : {Case{"under a parent", parent, {1, 5, 0}}, Case{"at the root", nullptr, {11, 0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    GameObject* made = blueprint->Build(c.under);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "Tips");
+    EXPECT_EQ(made->parent(), c.under);
+    EXPECT_EQ(made->layer(), 5);
+    EXPECT_EQ(made->tag(), "Grass");
+    EXPECT_EQ(made->transform().position(), c.position);
+    GameObject* label = made->Find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->activeSelf());
+    EXPECT_EQ(label->transform().localScale, (Vector3{2, 2, 2}));
+    ASSERT_NE(label->GetComponent<Recorder>(), nullptr);
+    EXPECT_FALSE(label->GetComponent<Recorder>()->enabled());
+    EXPECT_EQ(Take(), (Events{"t.Awake", "t.OnEnable"}));
+  }
+
+  GameObject* plain = GameObject::Create("P");
+  GameObject::Create("Inner", plain)->AddComponent<Plain>();
+  LogCapture log;
+  EXPECT_EQ(Blueprint::Capture(*plain), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(GameObjectTest, WorldTransformFollowsParents) {

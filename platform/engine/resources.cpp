@@ -212,6 +212,8 @@ GameObject* Resources::BuildTemplate(const nlohmann::json& layout, std::string_v
   return Layout::BuildTree(layout, source, Holder());
 }
 
+GameObject* Resources::BuildTemplate(const Blueprint& blueprint) { return blueprint.Build(Holder()); }
+
 GameObject* Resources::Load(std::string_view path) {
   GameObject* holder = Holder();
   Cache& c = TheCache();

@@ -65,6 +65,8 @@ class Resources {
   static GameObject* BuildTemplate(std::string_view layoutText, std::string_view source);
   // The same from a parsed layout.
   static GameObject* BuildTemplate(const nlohmann::json& layout, std::string_view source);
+  // The same from a blueprint (game_object.h) of a template.
+  static GameObject* BuildTemplate(const Blueprint& blueprint);
 };
 
 }  // namespace engine

@@ -69,9 +69,6 @@ void ClearWait(WaitSpec& wait) {
   wait.every = 0;
   wait.lookMark = ~std::uint64_t{0};
 }
-}  // namespace detail
-
-namespace {
 
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
@@ -94,7 +91,7 @@ void EndRoutine(RoutineState& s) {
   }
 }
 
-}  // namespace
+}  // namespace detail
 
 // ---- promise and waits ----
 
@@ -114,8 +111,6 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace {
 
-bool LoadDone(const WaitSpec& wait) { return !wait.op || wait.op->isDone(); }
-
 // Whether the routine's wait, just written, holds already; if so it is
 // cleared, as the body goes on. Only a look at a condition that may come
 // first (`lookFirst`), an ended routine or a done load hold at once.
@@ -124,7 +119,7 @@ detail::Awaiter Settle(RoutineState* state, bool lookFirst = true) {
   bool ready = false;
   switch (wait.kind) {
     case WaitKind::Routine: ready = !wait.awaited || wait.awaited->finished; break;
-    case WaitKind::Async: ready = LoadDone(wait); break;
+    case WaitKind::Async: ready = detail::LoadDone(wait); break;
     case WaitKind::Condition: ready = !wait.condition || (lookFirst && wait.condition() == wait.want); break;
     default: break;
   }
@@ -366,98 +361,9 @@ void StopRoutinesOf(const Component* owner) {
   }
 }
 
-namespace {
-
-enum class Asked { No, Yes, Threw };
-
-// Whether the wait's condition has the value it waits for; one that throws is
-// logged and its routine stopped. Inline: it is asked of every polling
-// routine in every frame.
-[[gnu::always_inline]] inline Asked AskCondition(RoutineState& s) {
-  try {
-    return s.wait.condition() == s.wait.want ? Asked::Yes : Asked::No;
-  } catch (const std::exception& e) {
-    Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
-    StopRoutine(s);
-    return Asked::Threw;
-  }
-}
-
-}  // namespace
-
-void RunRoutinePhase() {
-  World& w = GetWorld();
-  const size_t count = w.routines.size();
-  // The clocks and the frame stand still while routines run.
-  const int frame = w.frameCount;
-  const double gameNow = w.time + kClockEpsilon;
-  const double realNow = w.real + kClockEpsilon;
-  // Found again after anything that runs code (a routine, a condition, an
-  // end's destructors): a routine started there may move the list.
-  const RoutineRef* base = w.routines.data();
-  const RoutineRef* at = base;
-  const RoutineRef* end = at + count;
-  auto findAgain = [&w, &base, &at, &end, count] {
-    const RoutineRef* list = w.routines.data();
-    if (list == base) return;  // mostly nothing started, or room was left
-    at = list + (at - base);
-    end = list + count;
-    base = list;
-  };
-  for (; at != end; ++at) {
-    RoutineState* peek = at->get();  // kept alive by the list until the frame's end
-    // Most routines wait on a time not yet come, a condition asked each frame
-    // or a routine that runs yet (mostly resumed from its end): sorted on
-    // their wait first, as an ended routine waits on nothing. One that is not
-    // due needs no look at its owner: the routines of a component are stopped
-    // before it is gone, so one left unfinished by a gone owner runs now (its
-    // stop waits for its next suspension).
-    const WaitKind kind = peek->wait.kind;
-    if (kind == WaitKind::GameTime) {
-      if (peek->wait.due > gameNow) continue;
-    } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
-      if (peek->running || peek->suspendFrame >= frame) continue;
-      if (!peek->owner) {
-        EndRoutine(*peek);
-      } else if (AskCondition(*peek) == Asked::Yes) {
-        ResumeRoutine(*peek);
-      }
-      findAgain();
-      continue;
-    } else if (kind == WaitKind::Routine) {
-      if (peek->wait.awaited && !peek->wait.awaited->finished) continue;
-    } else if (kind == WaitKind::RealTime) {
-      if (peek->wait.due > realNow) continue;
-    }
-    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
-    RoutineState& s = *peek;
-    if (!s.owner) {
-      EndRoutine(s);
-      findAgain();
-      continue;
-    }
-    if (kind == WaitKind::AfterNextFrame) {
-      StartTimedPoll(s);
-      continue;
-    }
-    if (s.wait.every > 0 && s.wait.condition) {  // a look, due now
-      const Asked found = AskCondition(s);
-      findAgain();
-      if (found == Asked::Threw) continue;
-      if (found == Asked::No) {
-        LookAgain(s);
-        continue;
-      }
-      NoteActivity();  // the routine moves on
-      ResumeRoutine(s);
-      findAgain();
-      continue;
-    }
-    // Waits that got this far without waiting on are due, but for a scene
-    // load.
-    if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeRoutine(s);
-    findAgain();
-  }
+void WaitThrew(RoutineState& s, const char* error) {
+  Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), error));
+  StopRoutine(s);
 }
 
 void CancelTimersOf(const Component* owner) {

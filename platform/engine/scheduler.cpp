@@ -516,6 +516,97 @@ bool SkipQuietFrames(double step, double capReal) {
   }
 }
 
+enum class Asked { No, Yes, Threw };
+
+// Whether the wait's condition has the value it waits for; one that throws is
+// logged and its routine stopped. Inline: it is asked of every polling
+// routine in every frame.
+[[gnu::always_inline]] inline Asked AskCondition(RoutineState& s) {
+  try {
+    return s.wait.condition() == s.wait.want ? Asked::Yes : Asked::No;
+  } catch (const std::exception& e) {
+    WaitThrew(s, e.what());
+    return Asked::Threw;
+  }
+}
+
+// Due routines resume, in the order of the list. Part of the frame itself
+// (inlined there): it runs in every frame.
+[[gnu::always_inline]] inline void RunRoutinePhase() {
+  World& w = GetWorld();
+  const size_t count = w.routines.size();
+  // The clocks and the frame stand still while routines run.
+  const int frame = w.frameCount;
+  const double gameNow = w.time + kClockEpsilon;
+  const double realNow = w.real + kClockEpsilon;
+  // Found again after anything that runs code (a routine, a condition, an
+  // end's destructors): a routine started there may move the list.
+  const RoutineRef* base = w.routines.data();
+  const RoutineRef* at = base;
+  const RoutineRef* end = at + count;
+  auto findAgain = [&w, &base, &at, &end, count] {
+    const RoutineRef* list = w.routines.data();
+    if (list == base) return;  // mostly nothing started, or room was left
+    at = list + (at - base);
+    end = list + count;
+    base = list;
+  };
+  for (; at != end; ++at) {
+    RoutineState* peek = at->get();  // kept alive by the list until the frame's end
+    // Most routines wait on a time not yet come, a condition asked each frame
+    // or a routine that runs yet (mostly resumed from its end): sorted on
+    // their wait first, as an ended routine waits on nothing. One that is not
+    // due needs no look at its owner: the routines of a component are stopped
+    // before it is gone, so one left unfinished by a gone owner runs now (its
+    // stop waits for its next suspension).
+    const WaitKind kind = peek->wait.kind;
+    if (kind == WaitKind::GameTime) {
+      if (peek->wait.due > gameNow) continue;
+    } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
+      if (peek->running || peek->suspendFrame >= frame) continue;
+      if (!peek->owner) {
+        EndRoutine(*peek);
+      } else if (AskCondition(*peek) == Asked::Yes) {
+        ResumeRoutine(*peek);
+      }
+      findAgain();
+      continue;
+    } else if (kind == WaitKind::Routine) {
+      if (peek->wait.awaited && !peek->wait.awaited->finished) continue;
+    } else if (kind == WaitKind::RealTime) {
+      if (peek->wait.due > realNow) continue;
+    }
+    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
+    RoutineState& s = *peek;
+    if (!s.owner) {
+      EndRoutine(s);
+      findAgain();
+      continue;
+    }
+    if (kind == WaitKind::AfterNextFrame) {
+      StartTimedPoll(s);
+      continue;
+    }
+    if (s.wait.every > 0 && s.wait.condition) {  // a look, due now
+      const Asked found = AskCondition(s);
+      findAgain();
+      if (found == Asked::Threw) continue;
+      if (found == Asked::No) {
+        LookAgain(s);
+        continue;
+      }
+      NoteActivity();  // the routine moves on
+      ResumeRoutine(s);
+      findAgain();
+      continue;
+    }
+    // Waits that got this far without waiting on are due, but for a scene
+    // load.
+    if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeRoutine(s);
+    findAgain();
+  }
+}
+
 void RunFrameCapped(double capReal) {
   World& w = GetWorld();
   if (w.inFrame) {
@@ -569,7 +660,12 @@ void RunFrameCapped(double capReal) {
   // nothing to start, no timed call and nothing to destroy.
   if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
-  Access::RunUpdates(false);
+  // Most frames have no updater listed (the battle's pause theirs while
+  // idle) and no parked one woken: the pass would only note that.
+  if (!w.updaters.empty() || (w.updaterWakes != w.parkedLooked && !w.parkedUpdaters.empty()))
+    Access::RunUpdates(false);
+  else
+    w.parkedLooked = w.updaterWakes;
   TimerPhase();
   RunRoutinePhase();
   if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
