@@ -82,7 +82,7 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
   std::string path;  // the bundle's, found only when the template is not kept
   // A kept template that is gone (its objects were destroyed, as by a scene
   // change) is loaded afresh.
-  if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end() && it->second && it->second->gameObject()) {
+  if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end() && it->second && it->second->CanInstantiate()) {
     avatar = it->second;
   } else {
     const bool retry = IsFakeModel() && !modelName.starts_with("VX2_Hero");
@@ -103,13 +103,15 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
     bundle->Unload(false);
   }
 
-  engine::GameObject* original = avatar ? avatar->gameObject() : nullptr;
-  engine::GameObject* model = original ? engine::Instantiate(original) : nullptr;
+  // Copied from the bundle's kept blueprint where it has one, without a
+  // template of its own.
+  const bool isTemplate = avatar && avatar->CanInstantiate();
+  engine::GameObject* model = isTemplate ? avatar->Instantiate() : nullptr;
   if (!model) {
     engine::Debug::LogError("Create Avatar Failed, e=" +
-                            std::string(original ? "the template of " + modelName + " cannot be copied"
-                                                 : "the main asset of " + (path.empty() ? ModelBundlePath(modelName) : path) +
-                                                       " is not an object template"));
+                            std::string(isTemplate ? "the template of " + modelName + " cannot be copied"
+                                                   : "the main asset of " + (path.empty() ? ModelBundlePath(modelName) : path) +
+                                                         " is not an object template"));
     return nullptr;
   }
   QVModelUtils::RendererResetShaders(model);

@@ -243,6 +243,29 @@ Asset::~Asset() {
   if (GameObject* t = template_.Get()) DestroyImmediate(t);
 }
 
+GameObject* Asset::gameObject() const {
+  if (!templateMade_ && blueprint_) {
+    templateMade_ = true;
+    template_ = Resources::BuildTemplate(*blueprint_);
+  }
+  return template_.Get();
+}
+
+bool Asset::CanInstantiate() const { return templateMade_ ? template_.Get() != nullptr : blueprint_ != nullptr; }
+
+GameObject* Asset::Instantiate() const {
+  if (templateMade_) {
+    GameObject* t = template_.Get();
+    return t ? engine::Instantiate(t) : nullptr;
+  }
+  if (!blueprint_) return nullptr;
+  // The template would sit at the origin under its holder: its copy's place
+  // is the blueprint's own.
+  GameObject* copy = blueprint_->Build();
+  copy->set_name(copy->name() + "(Clone)");
+  return copy;
+}
+
 // ---- bundles ----
 
 AssetBundle::AssetBundle(std::shared_ptr<detail::BundleData> data) : data_(std::move(data)) {}
@@ -398,22 +421,26 @@ std::shared_ptr<const nlohmann::json> ReadLayout(detail::BundleData& d, const st
   return layout;
 }
 
-// A layout entry's template: a copy of the kept blueprint while the kinds
-// stay, else built from the parsed layout and kept as a blueprint when it
-// can be. Dropped with the image, as when the bundle file or the data
-// folder changes.
-GameObject* MakeTemplate(detail::BundleData& d, const std::string& entry, std::string_view asset) {
+// A layout entry's tree: the kept blueprint while the kinds stay (its
+// template made when asked for), else a template built from the parsed
+// layout and kept as a blueprint when it can be. Dropped with the image, as
+// when the bundle file or the data folder changes.
+std::shared_ptr<const Blueprint> MakeLayout(detail::BundleData& d, const std::string& entry, std::string_view asset,
+                                            Handle<GameObject>& made) {
   detail::BundleImage* image = d.image.get();
   const std::uint64_t kinds = ComponentRegistry::Revision();
   if (image)
     if (auto it = image->blueprints.find(entry); it != image->blueprints.end() && it->second.kinds == kinds)
-      return Resources::BuildTemplate(*it->second.blueprint);
+      return it->second.blueprint;
   const std::shared_ptr<const nlohmann::json> layout = ReadLayout(d, entry, asset);
   if (!layout) return nullptr;  // logged
-  GameObject* made = Resources::BuildTemplate(*layout, d.name + "/" + entry);
-  if (made && image)
-    if (auto blueprint = Blueprint::Capture(*made)) image->blueprints.insert_or_assign(entry, detail::BundleImage::KeptBlueprint{std::move(blueprint), kinds});
-  return made;
+  GameObject* built = Resources::BuildTemplate(*layout, d.name + "/" + entry);
+  if (!built) return nullptr;  // the layout loader logged it
+  made = built;
+  std::shared_ptr<const Blueprint> blueprint = Blueprint::Capture(*built);
+  if (blueprint && image)
+    image->blueprints.insert_or_assign(entry, detail::BundleImage::KeptBlueprint{blueprint, kinds});
+  return blueprint;
 }
 
 }  // namespace
@@ -434,9 +461,9 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
   asset->name_ = std::string(name);
   asset->kind_ = entry->first;
   if (entry->first == AssetKind::Layout) {
-    GameObject* t = MakeTemplate(d, entry->second, name);
-    if (!t) return nullptr;  // logged
-    asset->template_ = t;
+    asset->blueprint_ = MakeLayout(d, entry->second, name, asset->template_);
+    asset->templateMade_ = static_cast<bool>(asset->template_);
+    if (!asset->templateMade_ && !asset->blueprint_) return nullptr;  // logged
     d.loaded[std::string(name)] = asset;
     return asset;
   }
@@ -479,8 +506,10 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   if (!data_) return;
   if (unloadAllLoadedObjects) {
     for (auto& [name, weak] : data_->loaded)
-      if (auto asset = weak.lock())
-        if (GameObject* t = asset->gameObject()) DestroyImmediate(t);
+      if (auto asset = weak.lock()) {
+        asset->templateMade_ = true;  // gone too when it was not made yet
+        if (GameObject* t = asset->template_.Get()) DestroyImmediate(t);
+      }
   }
   data_.reset();
 }

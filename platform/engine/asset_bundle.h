@@ -59,8 +59,17 @@ class Asset {
 
   const std::string& name() const { return name_; }
   AssetKind kind() const { return kind_; }
-  // The template of a layout (nullptr for other kinds or once destroyed).
-  GameObject* gameObject() const { return template_.Get(); }
+  // The template of a layout (nullptr for other kinds or once destroyed). A
+  // layout loaded again from the blueprint its bundle keeps makes it when
+  // first asked.
+  GameObject* gameObject() const;
+  // A copy of a layout as Instantiate(gameObject()) makes it; one loaded
+  // again from a blueprint copies that while its template was not asked
+  // for. nullptr for other kinds (nothing logged) or once the template is
+  // destroyed.
+  GameObject* Instantiate() const;
+  // Whether Instantiate can make a copy.
+  bool CanInstantiate() const;
   // The bytes of a text or bytes asset (and a manifest's source).
   const std::string& bytes() const { return bytes_; }
   const AssetBundleManifest* manifest() const { return manifest_ ? &*manifest_ : nullptr; }
@@ -70,7 +79,9 @@ class Asset {
   Asset() = default;
   std::string name_;
   AssetKind kind_ = AssetKind::Bytes;
-  Handle<GameObject> template_;
+  mutable Handle<GameObject> template_;
+  std::shared_ptr<const Blueprint> blueprint_;
+  mutable bool templateMade_ = false;  // once made (and perhaps destroyed), copies come from it
   std::string bytes_;
   std::optional<AssetBundleManifest> manifest_;
 };

@@ -134,6 +134,12 @@ TEST_F(ResourceFolders, LoadsTemplatesOutOfPlay) {
   EXPECT_EQ(copy->name(), "Panel(Clone)");
   EXPECT_EQ(copy->Find("Title")->GetComponent<Tag>()->value, "p");
   EXPECT_EQ(Resources::Load("Windows/Missing"), nullptr);
+  // One written later is found once the files written are told.
+  Write(data_ / "Resources/Windows/Missing.json", R"({"name": "Late"})");
+  EXPECT_EQ(Resources::Load("Windows/Missing"), nullptr) << "the miss is kept";
+  FileAnswers::NoteFilesWritten();
+  ASSERT_NE(Resources::Load("Windows/Missing"), nullptr);
+  EXPECT_EQ(Resources::Load("Windows/Missing")->name(), "Late");
   EXPECT_EQ(Resources::LoadText("Texts/hello"), "hi");
   // A new engine run rebuilds the template.
   Engine::Reset();
@@ -208,30 +214,34 @@ TEST_F(ResourceFolders, ABundleReadOnceIsOpenedAgainFromMemoryUntilFilesAreWritt
   EXPECT_EQ(AssetBundle::FilesRead() - reads, 2);
 }
 
-// A layout's template made again, as each battle makes its models after an
-// engine reset, is the tree first built from the file; a factory registered
-// anew for one of its kinds makes it again from the file.
+// A layout's copy made again, as each battle makes its models after an
+// engine reset, is the tree first built from the file, whether copied from
+// its template or straight from the kept tree; a factory registered anew for
+// one of its kinds makes it again from the file. Unloaded with its objects,
+// the asset copies nothing more.
 TEST_F(ResourceFolders, ALayoutMadeAgainIsTheFirstTreeUntilItsKindsChange) {
   const fs::path file = data_ / "AssetBundles/Characters/ember.ab";
   WriteBundle(file, "ember", {});
-  auto label = [&] {
+  auto label = [&](bool viaTemplate) {
     auto bundle = AssetBundle::LoadFromFile(file.string());
     std::shared_ptr<Asset> main = bundle ? bundle->LoadMainAsset() : nullptr;
-    GameObject* made = main ? Instantiate(main->gameObject()) : nullptr;
+    GameObject* made = !main ? nullptr : viaTemplate ? Instantiate(main->gameObject()) : main->Instantiate();
     GameObject* found = made ? made->Find("Label") : nullptr;
-    std::string value = found && found->GetComponent<Tag>() ? found->GetComponent<Tag>()->value : "(none)";
+    std::string value = made ? made->name() + " " : "";
+    value += found && found->GetComponent<Tag>() ? found->GetComponent<Tag>()->value : "(none)";
     if (bundle) bundle->Unload(true);
+    if (main) EXPECT_FALSE(main->CanInstantiate() || main->Instantiate() || main->gameObject());
     return value;
   };
-  for (int battle = 0; battle < 3; ++battle) {
+  for (int battle = 0; battle < 4; ++battle) {
     ResetKeepingPackage();
-    EXPECT_EQ(label(), "ember") << battle;
+    EXPECT_EQ(label(battle % 2 == 1), "ember(Clone) ember") << battle;
   }
   ComponentRegistry::Register<Tag>(
       "Tag", [](Tag& t, const nlohmann::json& p) { t.value = "new " + p.value("value", ""); });
-  EXPECT_EQ(label(), "new ember");
+  EXPECT_EQ(label(false), "ember(Clone) new ember");
   ResetKeepingPackage();
-  EXPECT_EQ(label(), "new ember");
+  EXPECT_EQ(label(false), "ember(Clone) new ember");
 }
 
 TEST_F(ResourceFolders, DependencyFoundInThePackage) {

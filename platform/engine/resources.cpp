@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,10 @@ constexpr std::string_view kPackagedMark = "!assets";
 struct Cache {
   Handle<GameObject> holder;
   std::map<std::string, Handle<GameObject>, std::less<>> templates;
+  // Paths Load found no layout for, while the file answers they came from
+  // are kept (the same generation of them).
+  std::set<std::string, std::less<>> missing;
+  std::uint64_t missingGeneration = 0;
 };
 
 Cache& TheCache() {
@@ -215,15 +220,24 @@ GameObject* Resources::BuildTemplate(const nlohmann::json& layout, std::string_v
 GameObject* Resources::BuildTemplate(const Blueprint& blueprint) { return blueprint.Build(Holder()); }
 
 GameObject* Resources::Load(std::string_view path) {
-  GameObject* holder = Holder();
   Cache& c = TheCache();
+  const std::uint64_t generation = g_lookupGeneration.load();
+  if (c.missingGeneration != generation) {
+    c.missing.clear();
+    c.missingGeneration = generation;
+  }
+  if (c.missing.contains(path)) return nullptr;
+  GameObject* holder = Holder();
   if (auto it = c.templates.find(path); it != c.templates.end()) {
     if (GameObject* t = it->second.Get(); t && t->parent() == holder) return t;
     c.templates.erase(it);
   }
   const std::string rel = "Resources/" + std::string(Relative(path)) + ".json";
   std::optional<fs::path> file = Locate(rel);
-  if (!file) return nullptr;
+  if (!file) {
+    if (generation == g_lookupGeneration.load()) c.missing.emplace(path);
+    return nullptr;
+  }
   std::optional<std::string> text = ReadFile(file->string());
   if (!text) return nullptr;
   GameObject* made = Layout::Build(*text, file->string(), holder);
