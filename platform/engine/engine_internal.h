@@ -391,8 +391,45 @@ void CancelTimersOf(const Component* owner);
 // The state must outlive the call: held by the routine list or the caller.
 void StopRoutine(RoutineState& s);
 void ResumeRoutine(RoutineState& s);
+// Back to no wait, dropping what the wait held.
+void ClearWait(WaitSpec& wait);
+// Resumes the routines waiting on `ended`, which has just run to its end, in
+// the order of the list.
+void ContinueWaiters(const RoutineState* ended);
 // The routine ends where it stands: its waiters are not resumed.
 void EndRoutine(RoutineState& s);
+// ResumeRoutine, inlined where routines are resumed every frame.
+[[gnu::always_inline]] inline void ResumeHere(RoutineState& s) {
+  if (s.finished || s.running || !s.handle) return;
+  const bool wasPoll = s.wait.poll;
+  const WaitKind was = s.wait.kind;
+  ClearWait(s.wait);
+  s.running = true;
+  s.handle.resume();
+  s.running = false;
+  const bool done = s.handle.done();
+  if (!done) {  // suspended on a wait: only a resume runs a routine's body
+    if (RoutineState* awaited = s.wait.awaited.get()) {
+      awaited->soleWaiter = awaited->awaitedBySome ? nullptr : &s;
+      awaited->awaitedBySome = true;
+    }
+    s.suspendFrame = GetWorld().frameCount;
+  }
+  // A poll that came round to a poll again changed nothing, as long as the
+  // frames after it would do the same: a per-frame poll back to a per-frame
+  // poll, or any poll on to a timed one (its due frame runs). A condition
+  // that came true moved the routine on.
+  // A timed poll counted from the next frame is as quiet as a timed one: the
+  // pump starts it from the clock of the frame it runs or moves through.
+  if (!(wasPoll && !done && s.wait.poll && was != WaitKind::Condition &&
+        (s.wait.kind == WaitKind::GameTime || s.wait.kind == WaitKind::AfterNextFrame ||
+         (s.wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame))))
+    NoteActivity();
+  if (done || s.stopRequested) {
+    EndRoutine(s);
+    if (done && !s.stopRequested && s.awaitedBySome) ContinueWaiters(&s);
+  }
+}
 // The routine's wait threw `error`: logged, and the routine stopped.
 void WaitThrew(RoutineState& s, const char* error);
 inline bool LoadDone(const WaitSpec& wait) { return !wait.op || wait.op->isDone(); }

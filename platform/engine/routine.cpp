@@ -278,8 +278,8 @@ bool WaitsOn(const RoutineState& s, const RoutineState* ended) {
   return !s.finished && !s.running && s.wait.kind == WaitKind::Routine && s.wait.awaited.get() == ended;
 }
 
-// Resumes routines waiting on `ended`, which has just run to its end, in the
-// order of the list.
+}  // namespace
+
 void ContinueWaiters(const RoutineState* ended) {
   if (RoutineState* sole = ended->soleWaiter) {  // held by the list
     if (WaitsOn(*sole, ended) && sole->owner) ResumeRoutine(*sole);
@@ -293,8 +293,6 @@ void ContinueWaiters(const RoutineState* ended) {
     if (r->owner) ResumeRoutine(*r);
   }
 }
-
-}  // namespace
 
 void LookAgain(RoutineState& s) {
   const World& w = GetWorld();
@@ -311,36 +309,7 @@ void StartTimedPoll(RoutineState& s) {
   s.suspendFrame = w.frameCount;  // as if it had resumed and waited again in this frame
 }
 
-void ResumeRoutine(RoutineState& s) {
-  if (s.finished || s.running || !s.handle) return;
-  const bool wasPoll = s.wait.poll;
-  const WaitKind was = s.wait.kind;
-  ClearWait(s.wait);
-  s.running = true;
-  s.handle.resume();
-  s.running = false;
-  const bool done = s.handle.done();
-  if (!done) {  // suspended on a wait: only a resume runs a routine's body
-    if (RoutineState* awaited = s.wait.awaited.get()) {
-      awaited->soleWaiter = awaited->awaitedBySome ? nullptr : &s;
-      awaited->awaitedBySome = true;
-    }
-    s.suspendFrame = GetWorld().frameCount;
-  }
-  // A poll that came round to a poll again changed nothing, as long as the
-  // frames after it would do the same: a per-frame poll back to a per-frame
-  // poll, or any poll on to a timed one (its due frame runs). A condition
-  // that came true moved the routine on.
-  // A timed poll counted from the next frame is as quiet as a timed one: the
-  // pump starts it from the clock of the frame it runs or moves through.
-  if (!(wasPoll && !done && s.wait.poll && was != WaitKind::Condition &&
-        (s.wait.kind == WaitKind::GameTime || s.wait.kind == WaitKind::AfterNextFrame ||
-         (s.wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
-  if (done || s.stopRequested) {
-    EndRoutine(s);
-    if (done && !s.stopRequested && s.awaitedBySome) ContinueWaiters(&s);
-  }
-}
+void ResumeRoutine(RoutineState& s) { ResumeHere(s); }
 
 void StopRoutine(RoutineState& s) {
   if (s.finished) return;

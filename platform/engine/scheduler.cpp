@@ -567,7 +567,7 @@ enum class Asked { No, Yes, Threw };
       if (!peek->owner) {
         EndRoutine(*peek);
       } else if (AskCondition(*peek) == Asked::Yes) {
-        ResumeRoutine(*peek);
+        ResumeHere(*peek);
       }
       findAgain();
       continue;
@@ -596,13 +596,13 @@ enum class Asked { No, Yes, Threw };
         continue;
       }
       NoteActivity();  // the routine moves on
-      ResumeRoutine(s);
+      ResumeHere(s);
       findAgain();
       continue;
     }
     // Waits that got this far without waiting on are due, but for a scene
     // load.
-    if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeRoutine(s);
+    if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeHere(s);
     findAgain();
   }
 }
