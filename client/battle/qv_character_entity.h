@@ -952,6 +952,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   MyStateMachine::StateMachine<QVCharacterEntity> m_stateMachine{this};
   engine::Handle<engine::GameObject> m_avatar, m_RealAvatar, m_SubstituteAvatar, m_TransformAvater;
   engine::Handle<QVAnimation> m_animation;
+  // Its object's tree growths when the idle look-up last found no clips.
+  std::uint64_t m_animationMissAt = ~std::uint64_t{0};
   std::vector<engine::Handle<QVRenderer>> m_SMRendererArr;
   engine::Handle<engine::GameObject> m_boot, m_shadow, m_effectRoot, m_buffEffectRoot;
   float m_effRotationY = 0;
@@ -962,7 +964,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   std::vector<engine::Handle<engine::GameObject>> m_defaultEffectList;
   std::string m_beHittedSoundEff, m_deadSoundEff;
   engine::Handle<engine::GameObject> m_appearEff, m_stunEffect;
-  std::vector<LocalDataProto::QVCharacterEmojiInfo> m_emojiList;
   int32_t m_emojiType = 0;  // the facial expression shown
 
  protected:

@@ -126,7 +126,9 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
   QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
-  if (!m_SMRendererArr.empty()) {
+  // The fade is only seen: without a screen the model goes at once, as one
+  // without renderers does.
+  if (s_showsEffects && !m_SMRendererArr.empty()) {
     for (const auto& r : m_SMRendererArr)
       if (QVRenderer* renderer = r.Get())
         for (QVMaterial& m : renderer->materials) {

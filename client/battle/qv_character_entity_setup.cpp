@@ -150,7 +150,6 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   }
 
   // 4. Lists, stages, elements and the card as it entered.
-  m_emojiList = property.m_profile.emojiList;
   m_injuryList.clear();
   m_historySkillList.clear();
   m_LastProtectBufferRate = 1;

@@ -143,8 +143,11 @@ bool QVCharacterEntity::GlobalStateOnMessage(const Telegram& telegram) {
 void QVCharacterEntity::IdleStateEnter() {
   SetBattleState(QVEntityBattleState::E_IDLE);
   ResetEmoji();
-  if (!m_animation && gameObject()) {
+  // A creature without clips walks its tree once, not on every return to
+  // idle: the miss holds until something joins its tree.
+  if (!m_animation && gameObject() && m_animationMissAt != gameObject()->treeGrowths()) {
     if (QVAnimation* animation = gameObject()->GetComponentInChildren<QVAnimation>(true)) m_animation = animation;
+    else m_animationMissAt = gameObject()->treeGrowths();
   }
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0.3f, true, 1);
   if (GetCurrHp() <= 0) ChangeToDeadState();
@@ -153,7 +156,8 @@ void QVCharacterEntity::IdleStateEnter() {
 void QVCharacterEntity::PrepareAttackStateEnter() {
   SetBattleState(QVEntityBattleState::E_PREPARE_TO_ATTACK);
   StopCoroutine(std::exchange(m_blinkRoutine, {}));
-  m_blinkRoutine = StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
+  // Blinks are only seen: without a screen nobody would see the eyes close.
+  if (s_showsEffects) m_blinkRoutine = StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
 }
 
 void QVCharacterEntity::PrepareAttackStateExit() {

@@ -336,6 +336,26 @@ TEST_F(CombatantStageTest, ASecondHitWaitsForItsOwnHurtClip) {
   }
 }
 
+// A creature that went idle without clips finds the model that comes later:
+// its hit then waits for the model's hurt clip.
+TEST_F(CombatantStageTest, AModelThatArrivesAfterAnIdleWithoutClipsIsFoundAtTheNextIdle) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->ChangeToIdleState();
+  c->ChangeToIdleState();  // the miss is kept
+  engine::GameObject* model = engine::GameObject::Create("Model");
+  QVAnimation* animation = model->AddComponent<QVAnimation>();
+  animation->clips = {"idle", "hurt"};
+  animation->SetClipLengths({{"hurt", 0.5f}});
+  model->SetParent(c->gameObject(), false);
+  c->ChangeToIdleState();
+  c->ChangeToBeHittedState();
+  engine::Engine::RunFor(0.4);
+  EXPECT_EQ(c->GetBattleState(), State::E_BE_HITTED);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+}
+
 TEST_F(CombatantStageTest, BeHitWithoutAModelReturnsToIdleAtOnce) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
   TestCombatant* c = AddCreature(side, "Pip", 10);

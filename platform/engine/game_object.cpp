@@ -367,6 +367,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  for (GameObject* p = parent; p; p = p->parent_) ++p->treeGrowths_;
   if (parent) {
     parent->children_.push_back(this);
     scene_.clear();
@@ -469,6 +470,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->registryIndex_ = w.components.size();
   w.components.push_back(c);
   ++detail::MutableCounters().componentsAdded;
+  for (GameObject* p = this; p; p = p->parent_) ++p->treeGrowths_;
   components_.push_back(std::move(component));
   if (!destroying_) Access::Sync(*c);
 }

@@ -5,6 +5,7 @@
 // valid until the object is destroyed; keep a Handle to hold one longer.
 // Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,10 @@ class GameObject final : public Object {
   size_t childCount() const { return children_.size(); }
   GameObject* GetChild(size_t index) const;
   const std::vector<GameObject*>& children() const { return children_; }
+  // Grows whenever a component is attached in this object's tree or an
+  // object is moved into it: a look-up under it that found nothing may keep
+  // that answer while this stays the same.
+  std::uint64_t treeGrowths() const { return treeGrowths_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
 
@@ -212,6 +217,7 @@ class GameObject final : public Object {
   std::string scene_;  // roots only
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  std::uint64_t treeGrowths_ = 0;
   // Most objects hold one or two components: the list's storage comes from
   // the block pool too.
   std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>> components_;

@@ -311,6 +311,37 @@ TEST_F(GameObjectTest, FindsByNamePathDepthAndType) {
   EXPECT_EQ(camera->children(), (std::vector<GameObject*>{retry, cover}));
 }
 
+// A miss under an object may be kept while its tree does not grow: every
+// component attached below it and every object moved under it counts, what
+// happens beside it does not.
+TEST_F(GameObjectTest, ATreeGrowsWithWhatJoinsItAndNotWithItsNeighbours) {
+  GameObject* stage = GameObject::Create("Stage");
+  GameObject* creature = GameObject::Create("Creature", stage);
+  GameObject* model = GameObject::Create("Model", creature);
+  GameObject* shots = GameObject::Create("Shots", stage);
+  GameObject* loose = GameObject::Create("Loose");
+  loose->AddComponent<Recorder>("clip");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool creatureGrows;
+  };
+  const std::vector<Step> steps = {
+      {"a component beside it", [&] { shots->AddComponent<Plain>(); }, false},
+      {"a component on its stage", [&] { stage->AddComponent<Plain>(); }, false},
+      {"an empty child", [&] { GameObject::Create("Empty", model); }, false},
+      {"a component deep in it", [&] { model->AddComponent<Plain>(); }, true},
+      {"an object moved under it", [&] { loose->SetParent(model); }, true},
+      {"a copy made under it", [&] { Instantiate(loose, creature); }, true},
+      {"an object moved out of it", [&] { loose->SetParent(shots); }, false},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = creature->treeGrowths();
+    step.act();
+    EXPECT_EQ(creature->treeGrowths() != before, step.creatureGrows) << step.what;
+  }
+}
+
 // A final kind is found as dynamic_cast finds it: itself only, and as the
 // kinds it derives from; a destroyed component is no longer among them.
 TEST_F(GameObjectTest, FinalKindsAreFoundAsTheirBasesAre) {
