@@ -46,16 +46,13 @@ struct BundleImage {
   size_t bytes = 0;
 };
 
+// An open bundle. Its description (path, name, assets, dependencies) is
+// read where its image keeps it, which every open bundle has.
 struct BundleData {
-  std::string key;  // the file's normalised path
-  std::string name;
   std::string source;  // as logged
   fs::path file;
   std::unique_ptr<qvzip::ZipArchive> zip;  // opened when an entry is not in the image
   std::shared_ptr<BundleImage> image;
-  std::string mainAsset;
-  std::vector<std::pair<std::string, std::pair<AssetKind, std::string>>> assets;  // name -> kind, file
-  std::vector<std::string> dependencyNames;
   std::vector<std::shared_ptr<AssetBundle>> dependencies;
   std::map<std::string, std::weak_ptr<Asset>, std::less<>> loaded;
   ~BundleData();
@@ -100,8 +97,7 @@ std::unique_ptr<qvzip::ZipArchive> OpenFile(const fs::path& file, std::string* e
   return zip;
 }
 
-const std::pair<AssetKind, std::string>* FindAsset(const detail::BundleData& d,
-                                                   std::string_view name) {
+const std::pair<AssetKind, std::string>* FindAsset(const detail::BundleImage& d, std::string_view name) {
   for (const auto& [asset, entry] : d.assets)
     if (asset == name) return &entry;
   return nullptr;
@@ -122,7 +118,7 @@ fs::path DependencyFile(const fs::path& folder, const std::string& dependency) {
   return sibling;
 }
 
-bool ParseDescription(const std::string& text, detail::BundleData& d, std::string* error) {
+bool ParseDescription(const std::string& text, detail::BundleImage& d, std::string* error) {
   json desc = json::parse(text, nullptr, false);
   if (!desc.is_object()) {
     *error = "bundle.json is not a JSON object";
@@ -186,7 +182,8 @@ bool ParseDescription(const std::string& text, detail::BundleData& d, std::strin
 
 detail::BundleData::~BundleData() {
   auto& open = TheRegistry().open;
-  if (auto it = open.find(key); it != open.end() && it->second.expired()) open.erase(it);
+  if (image)  // none when the bundle failed to open
+    if (auto it = open.find(image->key); it != open.end() && it->second.expired()) open.erase(it);
   dependencies.clear();  // lets go of the dependencies after this bundle
 }
 
@@ -251,7 +248,10 @@ GameObject* Asset::gameObject() const {
   return template_.Get();
 }
 
-bool Asset::CanInstantiate() const { return templateMade_ ? template_.Get() != nullptr : blueprint_ != nullptr; }
+bool Asset::CanInstantiate() const {
+  if (templateMade_) return template_.Get() != nullptr;
+  return blueprint_ && filesGeneration_ == detail::LookupGeneration();
+}
 
 GameObject* Asset::Instantiate() const {
   if (templateMade_) {
@@ -304,13 +304,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   auto data = std::make_shared<detail::BundleData>();
   data->source = std::string(path);
   data->file = file;
-  if (image) {
-    data->key = image->key;
-    data->name = image->name;
-    data->mainAsset = image->mainAsset;
-    data->assets = image->assets;
-    data->dependencyNames = image->dependencyNames;
-  } else {
+  if (!image) {
     std::string error;
     auto zip = OpenFile(file, &error);
     if (!zip) {
@@ -318,20 +312,16 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
       return nullptr;
     }
     if (key.empty()) key = Normalise(file);
-    data->key = key;
-    data->name = file.filename().string();
+    auto fresh = std::make_shared<detail::BundleImage>();
+    fresh->key = key;
+    fresh->name = file.filename().string();
     std::optional<std::string> desc = zip->Read("bundle.json", &error);
-    if (!desc || !ParseDescription(*desc, *data, &error)) {
+    if (!desc || !ParseDescription(*desc, *fresh, &error)) {
       Debug::LogError(fmt::format("AssetBundle '{}': not a bundle: {}", data->source, error));
       return nullptr;
     }
     data->zip = std::move(zip);
-    image = std::make_shared<detail::BundleImage>();
-    image->key = data->key;
-    image->name = data->name;
-    image->mainAsset = data->mainAsset;
-    image->assets = data->assets;
-    image->dependencyNames = data->dependencyNames;
+    image = std::move(fresh);
     if (reg.imageBytes > kMostKeptBytes) {
       reg.images.clear();
       reg.imageBytes = 0;
@@ -341,39 +331,42 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   data->image = std::move(image);
   ++reg.filesOpened;
 
-  reg.opening.insert(key);
-  for (const std::string& dep : data->dependencyNames) {
-    auto bundle = LoadFromFile(DependencyFile(file.parent_path(), dep).string());
-    if (bundle)
-      data->dependencies.push_back(std::move(bundle));
-    else
-      Debug::LogError(fmt::format("AssetBundle '{}': dependency '{}' cannot be opened",
-                                  data->name, dep));
+  // Only a bundle with dependencies can be asked for again while it opens.
+  const detail::BundleImage& desc = *data->image;
+  if (!desc.dependencyNames.empty()) {
+    reg.opening.insert(key);
+    for (const std::string& dep : desc.dependencyNames) {
+      auto bundle = LoadFromFile(DependencyFile(file.parent_path(), dep).string());
+      if (bundle)
+        data->dependencies.push_back(std::move(bundle));
+      else
+        Debug::LogError(fmt::format("AssetBundle '{}': dependency '{}' cannot be opened", desc.name, dep));
+    }
+    reg.opening.erase(key);
   }
-  reg.opening.erase(key);
   reg.open[key] = data;
   return std::shared_ptr<AssetBundle>(new AssetBundle(std::move(data)));
 }
 
 const std::string& AssetBundle::name() const {
   static const std::string none;
-  return data_ ? data_->name : none;
+  return data_ ? data_->image->name : none;
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   std::vector<std::string> out;
   if (data_)
-    for (const auto& [name, entry] : data_->assets) out.push_back(name);
+    for (const auto& [name, entry] : data_->image->assets) out.push_back(name);
   return out;
 }
 
 bool AssetBundle::Contains(std::string_view asset) const {
-  return data_ && FindAsset(*data_, asset);
+  return data_ && FindAsset(*data_->image, asset);
 }
 
 const std::vector<std::string>& AssetBundle::dependencies() const {
   static const std::vector<std::string> none;
-  return data_ ? data_->dependencyNames : none;
+  return data_ ? data_->image->dependencyNames : none;
 }
 
 namespace {
@@ -388,13 +381,13 @@ std::optional<std::string> ReadEntry(detail::BundleData& d, const std::string& e
   if (!d.zip) {
     d.zip = OpenFile(d.file, &error);
     if (!d.zip) {
-      Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, asset, error));
+      Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.image->name, asset, error));
       return std::nullopt;
     }
   }
   std::optional<std::string> bytes = d.zip->Read(entry, &error);
   if (!bytes) {
-    Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, asset, error));
+    Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.image->name, asset, error));
     return std::nullopt;
   }
   if (image && bytes->size() <= kLargestKeptEntry) {
@@ -414,7 +407,7 @@ std::shared_ptr<const nlohmann::json> ReadLayout(detail::BundleData& d, const st
   if (!bytes) return nullptr;
   auto layout = std::make_shared<nlohmann::json>(nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false));
   if (layout->is_discarded()) {
-    Debug::LogError(fmt::format("Layout '{}/{}': not valid JSON", d.name, entry));
+    Debug::LogError(fmt::format("Layout '{}/{}': not valid JSON", d.image->name, entry));
     return nullptr;
   }
   if (image) image->layouts.emplace(entry, layout);
@@ -434,7 +427,7 @@ std::shared_ptr<const Blueprint> MakeLayout(detail::BundleData& d, const std::st
       return it->second.blueprint;
   const std::shared_ptr<const nlohmann::json> layout = ReadLayout(d, entry, asset);
   if (!layout) return nullptr;  // logged
-  GameObject* built = Resources::BuildTemplate(*layout, d.name + "/" + entry);
+  GameObject* built = Resources::BuildTemplate(*layout, d.image->name + "/" + entry);
   if (!built) return nullptr;  // the layout loader logged it
   made = built;
   std::shared_ptr<const Blueprint> blueprint = Blueprint::Capture(*built);
@@ -455,11 +448,12 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
     if (auto asset = it->second.lock()) return asset;
     d.loaded.erase(it);
   }
-  const auto* entry = FindAsset(d, name);
+  const auto* entry = FindAsset(*d.image, name);
   if (!entry) return nullptr;
   std::shared_ptr<Asset> asset(new Asset());
   asset->name_ = std::string(name);
   asset->kind_ = entry->first;
+  asset->filesGeneration_ = detail::LookupGeneration();
   if (entry->first == AssetKind::Layout) {
     asset->blueprint_ = MakeLayout(d, entry->second, name, asset->template_);
     asset->templateMade_ = static_cast<bool>(asset->template_);
@@ -476,7 +470,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
       asset->manifest_ = AssetBundleManifest::Parse(*bytes);
       if (!asset->manifest_) {
         Debug::LogError(
-            fmt::format("AssetBundle '{}': asset '{}' is not a manifest", d.name, name));
+            fmt::format("AssetBundle '{}': asset '{}' is not a manifest", d.image->name, name));
         return nullptr;
       }
       asset->bytes_ = std::move(*bytes);
@@ -491,8 +485,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
 }
 
 std::shared_ptr<Asset> AssetBundle::LoadMainAsset() {
-  if (!data_ || data_->mainAsset.empty()) return nullptr;
-  return LoadAsset(data_->mainAsset);
+  if (!data_ || data_->image->mainAsset.empty()) return nullptr;
+  return LoadAsset(data_->image->mainAsset);
 }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets() {
@@ -517,7 +511,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
 int AssetBundle::ReferenceCount(std::string_view bundleName) {
   int count = 0;
   for (const auto& [key, weak] : TheRegistry().open)
-    if (auto data = weak.lock(); data && data->name == bundleName)
+    if (auto data = weak.lock(); data && data->image->name == bundleName)
       count += static_cast<int>(weak.use_count()) - 1;  // less our own lock
   return count;
 }
@@ -525,7 +519,7 @@ int AssetBundle::ReferenceCount(std::string_view bundleName) {
 std::vector<std::string> AssetBundle::OpenBundleNames() {
   std::vector<std::string> out;
   for (const auto& [key, weak] : TheRegistry().open)
-    if (auto data = weak.lock()) out.push_back(data->name);
+    if (auto data = weak.lock()) out.push_back(data->image->name);
   std::sort(out.begin(), out.end());
   return out;
 }

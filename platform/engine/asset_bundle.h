@@ -25,6 +25,7 @@
 // is an object template (see resources.h) that Instantiate copies. Main
 // thread only.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -68,7 +69,9 @@ class Asset {
   // for. nullptr for other kinds (nothing logged) or once the template is
   // destroyed.
   GameObject* Instantiate() const;
-  // Whether Instantiate can make a copy.
+  // Whether Instantiate can make a copy. One still to come from a kept
+  // blueprint cannot once the file answers it came from are dropped (files
+  // written, a folder changed, a plain engine reset): it is loaded again.
   bool CanInstantiate() const;
   // The bytes of a text or bytes asset (and a manifest's source).
   const std::string& bytes() const { return bytes_; }
@@ -82,6 +85,7 @@ class Asset {
   mutable Handle<GameObject> template_;
   std::shared_ptr<const Blueprint> blueprint_;
   mutable bool templateMade_ = false;  // once made (and perhaps destroyed), copies come from it
+  std::uint64_t filesGeneration_ = 0;  // FileAnswers::Generation when loaded
   std::string bytes_;
   std::optional<AssetBundleManifest> manifest_;
 };

@@ -237,6 +237,16 @@ TEST_F(ResourceFolders, ALayoutMadeAgainIsTheFirstTreeUntilItsKindsChange) {
     ResetKeepingPackage();
     EXPECT_EQ(label(battle % 2 == 1), "ember(Clone) ember") << battle;
   }
+  {
+    // One to be copied from the kept tree is loaded again once files are written.
+    auto bundle = AssetBundle::LoadFromFile(file.string());
+    ASSERT_NE(bundle, nullptr);
+    std::shared_ptr<Asset> main = bundle->LoadMainAsset();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->CanInstantiate());
+    FileAnswers::NoteFilesWritten();
+    EXPECT_FALSE(main->CanInstantiate());
+  }
   ComponentRegistry::Register<Tag>(
       "Tag", [](Tag& t, const nlohmann::json& p) { t.value = "new " + p.value("value", ""); });
   EXPECT_EQ(label(false), "ember(Clone) new ember");
