@@ -19,30 +19,19 @@ class QVNeutralLog {
   QVNeutralLog(std::string_view prefix, std::string_view suffix = {}) : prefix_(prefix), suffix_(suffix) {}
 
   // Logs "<prefix><what><suffix>" the first time `question` is asked; 0, so
-  // a neutral answer can read `return Note(...)`.
-  // The line is only put together when it is logged: neutral answers are
-  // asked every frame.
+  // a neutral answer can read `return Note(...)`. The line is only put
+  // together when it is logged: neutral answers are asked every frame.
   int Note(int question, std::string_view what) const {
-    if (!FirstAsk(question)) return 0;
+    if (question >= 0 && static_cast<std::size_t>(question) < asked_.size()) {
+      if (asked_.test(question)) return 0;
+      asked_.set(question);
+    }
     engine::Debug::Log(prefix_ + std::string(what) + suffix_);
-    return 0;
-  }
-  // The same, for a line of its own wording.
-  int NoteLine(int question, const std::string& line) const {
-    if (FirstAsk(question)) engine::Debug::Log(line);
     return 0;
   }
   void ResetNotes() const { asked_.reset(); }
 
  private:
-  // False once `question` was logged; out-of-range questions log every time.
-  bool FirstAsk(int question) const {
-    if (question < 0 || static_cast<std::size_t>(question) >= asked_.size()) return true;
-    if (asked_.test(question)) return false;
-    asked_.set(question);
-    return true;
-  }
-
   std::string prefix_;
   std::string suffix_;
   mutable std::bitset<256> asked_;
