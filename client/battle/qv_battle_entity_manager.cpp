@@ -185,11 +185,11 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
         }
         QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
         property.m_prefabName = property.m_iconName = species->m_modelName;
-        const protocol::Card card = source.CreateCardInfo(entry);
+        protocol::Card card = source.CreateCardInfo(entry);
         property.SetAbilityInfo(card, enemy);
         property.m_standPos = entry.m_pos;
         property.m_profile.m_id = NextEnemyPropertyId();
-        property.m_cardInfo = card;
+        property.m_cardInfo = std::move(card);
         waveInfo.m_characterList.push_back(std::move(property));
       }
       m_waveInfoList.push_back(std::move(waveInfo));
@@ -286,7 +286,9 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
   std::int32_t position = 0;
   for (QVBattleWaveInfo& wave : waveInfos) {
     QVBattleWavesPool* pool = side->AddWavePool();
-    for (const QVBattleWaveInfo::Property& property : wave.m_characterList) {
+    // Each record is used up by its creature (only the count of the enemy
+    // waves is read later).
+    for (QVBattleWaveInfo::Property& property : wave.m_characterList) {
       const LocalDataProto::QVLocalCharacterInfo* species =
           property.m_cardInfo ? source.GetLocalCharacter(property.m_cardInfo->cardId) : nullptr;
       QVCharacterEntity* creature =
@@ -309,7 +311,7 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
       } else if (info && info->m_npcInfo) {
         creature->m_mastersName = info->m_npcInfo->m_name;
       }
-      creature->SetProperty(property, camp);
+      creature->SetProperty(std::move(property), camp);
       if (creature->GetCurrHp() == 0) pool->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
       pool->m_characterList.push_back(creature);
     }

@@ -1,6 +1,7 @@
 #include "client/battle/qv_battle_wave_info.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
@@ -116,8 +117,8 @@ void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto
   m_ability = ability.value_or(QVBattleAbilityStats{});
   limits.Clamp(m_ability, "QVBattleWaveInfo");
   m_prefabName = localCharacter.m_modelName;
-  m_cardInfo = card;
   m_characterName = card.name && !card.name->empty() ? *card.name : localCharacter.m_name;
+  m_cardInfo = std::move(card);
   m_profile.m_element1 = std::to_string(localCharacter.m_elementType1);
   m_profile.m_element2 = std::to_string(localCharacter.m_elementType2);
 }
@@ -131,7 +132,7 @@ void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto
   if (!ability) engine::Debug::LogError("QVBattleWaveInfo: no statistics for enemy " + std::to_string(enemyInfo.m_id));
   m_ability = ability.value_or(QVBattleAbilityStats{});
   limits.Clamp(m_ability, "QVBattleWaveInfo");
-  m_cardInfo = card;
+  m_cardInfo = std::move(card);
   m_cardInfo->hp = static_cast<std::int32_t>(m_ability.m_hp);
   m_characterName = enemyInfo.m_name;
   if (const auto* species = source.GetLocalCharacter(enemyInfo.m_petId)) {
