@@ -1,6 +1,7 @@
 #include "client/battle/qv_battle_wave_info.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
@@ -72,21 +73,28 @@ void Property::SetInfo(const LocalDataProto::QVCharacterProfile& templ,
                                  [id](const auto& s) { return s.m_id == id; });
     if (it != templ.m_skillInfoList.end()) AddProfileSkill(*it);
   };
-  for (std::int32_t id : source.GetGrowSkillList(localCharacter.m_growSkillReference)) addFirst(id);
-  for (std::int32_t id : source.GetStudySkillList(localCharacter.m_studySkillReference)) addFirst(id);
+  const std::vector<std::int32_t> grow = source.GetGrowSkillList(localCharacter.m_growSkillReference);
+  const std::vector<std::int32_t> study = source.GetStudySkillList(localCharacter.m_studySkillReference);
+  m_skillInfoList.reserve(m_skillInfoList.size() + grow.size() + study.size());
+  for (std::int32_t id : grow) addFirst(id);
+  for (std::int32_t id : study) addFirst(id);
   m_profile.emojiList = templ.emojiList;
 }
 
 Property Property::CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter, bool isEnemy) {
   Property property;
+  property.FillFromMem(localCharacter, isEnemy);
+  return property;
+}
+
+void Property::FillFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter, bool isEnemy) {
   const auto& templ = QVSkillDataMgr::SharedInstance()->GetSkillProperty();
   if (!templ) {
     engine::Debug::LogError("QVBattleWaveInfo: the common profile is not loaded");
-    property.SetTemplateBase(LocalDataProto::QVCharacterProfile(), localCharacter);
-    return property;
+    SetTemplateBase(LocalDataProto::QVCharacterProfile(), localCharacter);
+    return;
   }
-  property.SetInfo(*templ, localCharacter, isEnemy);
-  return property;
+  SetInfo(*templ, localCharacter, isEnemy);
 }
 
 Property Property::CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter,
@@ -116,8 +124,8 @@ void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto
   m_ability = ability.value_or(QVBattleAbilityStats{});
   limits.Clamp(m_ability, "QVBattleWaveInfo");
   m_prefabName = localCharacter.m_modelName;
-  m_cardInfo = card;
   m_characterName = card.name && !card.name->empty() ? *card.name : localCharacter.m_name;
+  m_cardInfo = std::move(card);
   m_profile.m_element1 = std::to_string(localCharacter.m_elementType1);
   m_profile.m_element2 = std::to_string(localCharacter.m_elementType2);
 }
@@ -131,7 +139,7 @@ void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto
   if (!ability) engine::Debug::LogError("QVBattleWaveInfo: no statistics for enemy " + std::to_string(enemyInfo.m_id));
   m_ability = ability.value_or(QVBattleAbilityStats{});
   limits.Clamp(m_ability, "QVBattleWaveInfo");
-  m_cardInfo = card;
+  m_cardInfo = std::move(card);
   m_cardInfo->hp = static_cast<std::int32_t>(m_ability.m_hp);
   m_characterName = enemyInfo.m_name;
   if (const auto* species = source.GetLocalCharacter(enemyInfo.m_petId)) {

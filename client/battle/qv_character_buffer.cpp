@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -55,10 +56,14 @@ std::int32_t QVCharacterBuffer::GetPassiveBuffType(std::int32_t passiveType) {
 
 QVCharacterBuffer::Info QVCharacterBuffer::CreateInfo(const LocalDataProto::QVCharacterProfBuffInfo& record) {
   Info info = record;
+  MakeEntry(info);
+  return info;
+}
+
+void QVCharacterBuffer::MakeEntry(Info& info) {
   if (info.m_durationTurn == -1 || info.m_durationTurn == -2) info.m_durationTurn = 99999999;
   info.m_maxDurationTurn = 0;
   info.m_isAutoClearAfterBattle = false;
-  return info;
 }
 
 bool QVCharacterBuffer::IsFieldBufferType(int32_t buffType) {
@@ -134,8 +139,9 @@ int32_t QVCharacterBuffer::GetDecAbilityLvBuffTypeByIndex(int32_t index) {
 void QVCharacterBuffer::RegisterKind(int32_t buffType, Factory factory) { Kinds()[buffType] = std::move(factory); }
 
 std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::CreateKind(int32_t buffType) {
-  auto it = Kinds().find(buffType);
-  if (it != Kinds().end() && it->second) {
+  const auto& kinds = Kinds();
+  auto it = kinds.find(buffType);
+  if (it != kinds.end() && it->second) {
     if (auto kind = it->second()) return kind;
   }
   return std::make_unique<QVCharacterBuffer>();
@@ -143,10 +149,11 @@ std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::CreateKind(int32_t buffTyp
 
 // ---- binding and restarting ----
 
-void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, const Info& info, QVCharacterEntity* creator) {
+void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, Info info, QVCharacterEntity* creator) {
   m_owner = owner;
   m_creator = creator;
-  m_info = CreateInfo(info);
+  m_info = std::move(info);
+  MakeEntry(m_info);
   SetDuration();
 
   const int32_t type = m_info.m_buffType;

@@ -97,6 +97,8 @@ class QVCharacterBuffer {
   // battle) becomes 99999999. The maximum duration and the clear-after-battle
   // flag are not copied.
   static Info CreateInfo(const LocalDataProto::QVCharacterProfBuffInfo& record);
+  // The same done to an entry in place.
+  static void MakeEntry(Info& info);
   static bool IsHpLimitAbsorbsShieldBuff(const Info& info) { return info.m_buffType == E_HP_LIMIT_ABSORBS_SHIELD; }
   static bool IsPhysicalAtkAbsorbsShieldBuff(const Info& info) {
     return info.m_buffType == E_PHYSICAL_ABSORBS_SHIELD;
@@ -150,7 +152,7 @@ class QVCharacterBuffer {
   // when there is no object to attach to).
   // `kind` replaces the type's kind when given.
   static std::unique_ptr<QVCharacterBuffer> Attach(engine::GameObject* go, QVCharacterEntity* owner,
-                                                   const Info& info, QVCharacterEntity* creator,
+                                                   Info info, QVCharacterEntity* creator,
                                                    std::unique_ptr<QVCharacterBuffer> kind = nullptr);
   // Takes an effect out of service after it left its list: the disable and
   // destroy steps run at the end of the frame, then it is freed.
@@ -176,7 +178,7 @@ class QVCharacterBuffer {
 
   // Binds the effect (duration, value, stage change); the adder calls it
   // right after attaching, RestartBuff with a new entry.
-  virtual void SetInfo(QVCharacterEntity* owner, const Info& info, QVCharacterEntity* creator);
+  virtual void SetInfo(QVCharacterEntity* owner, Info info, QVCharacterEntity* creator);
   // (Re)starts: start action, start effect and, 0.5 s later, start text. The
   // turn count is kept.
   virtual void RestartBuff(const Info* info, QVCharacterEntity* creator);

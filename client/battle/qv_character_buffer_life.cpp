@@ -2,6 +2,7 @@
 // object, the first run, turn counting, ending and the deferred destroy.
 
 #include <memory>
+#include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -32,7 +33,7 @@ QVCharacterBuffer::~QVCharacterBuffer() {
 QVBufferHost* QVCharacterBuffer::Host() const { return m_host && !m_host->isDestroying() ? m_host : nullptr; }
 
 std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::Attach(engine::GameObject* go, QVCharacterEntity* owner,
-                                                             const Info& info, QVCharacterEntity* creator,
+                                                             Info info, QVCharacterEntity* creator,
                                                              std::unique_ptr<QVCharacterBuffer> kind) {
   std::unique_ptr<QVCharacterBuffer> buffer = kind ? std::move(kind) : CreateKind(info.m_buffType);
   if (go) {
@@ -44,7 +45,7 @@ std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::Attach(engine::GameObject*
   } else {
     buffer->EnableStep();
   }
-  buffer->SetInfo(owner, info, creator);
+  buffer->SetInfo(owner, std::move(info), creator);
   if (!buffer->m_host) buffer->FirstRunStep();
   return buffer;
 }

@@ -488,6 +488,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Copies identity, items, abilities, elements, statistics and skills from
   // the wave record, restores what the battle kind keeps, then runs Init.
   void SetProperty(const QVBattleWaveInfo::Property& property, CampType camp);
+  // The same from a record used up by it: its card and species move over.
+  void SetProperty(QVBattleWaveInfo::Property&& property, CampType camp);
   void SetEquipmentItemInfo(const LocalDataProto::QVLocalItemInfo* item);
   void SetSecondCharacteristicId(int32_t id) { m_secondCharacteristicId = id; }
   void FixedProperty(const QVInstanceItemInfo& /*instance*/) {}
@@ -987,6 +989,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
 
  private:
+  void SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
+             std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp);
   int32_t CharacteristicIdFor(const QVCharacterEntity* attacker) const;
   // The transform model while transformed, else the own one, shown.
   void ShowOwnOrTransformModel();

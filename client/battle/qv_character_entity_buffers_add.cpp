@@ -120,7 +120,7 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferInner(BT::Info info, QVCharacterE
   // The delayed attacks have kinds of their own only on a side.
   std::unique_ptr<QVCharacterBuffer> plain;
   if (kind == BT::DoomDesire || kind == BT::FutureSight) plain = std::make_unique<QVCharacterBuffer>();
-  std::unique_ptr<QVCharacterBuffer> buffer = QVCharacterBuffer::Attach(gameObject(), this, info, creator, std::move(plain));
+  std::unique_ptr<QVCharacterBuffer> buffer = QVCharacterBuffer::Attach(gameObject(), this, std::move(info), creator, std::move(plain));
   QVCharacterBuffer* added = buffer.get();
   m_buffList.push_back(std::move(buffer));
   if (GetCharacteristicId() == Ch::QuickFeet && BT::IsExceptionBuffer(kind))

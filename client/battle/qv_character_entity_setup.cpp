@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -85,6 +86,15 @@ void QVCharacterEntity::SetEquipmentItemInfo(const LocalDataProto::QVLocalItemIn
 }
 
 void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, CampType camp) {
+  SetUp(property, std::optional(property.m_cardInfo), std::optional(property.m_localCharacter), camp);
+}
+
+void QVCharacterEntity::SetProperty(QVBattleWaveInfo::Property&& property, CampType camp) {
+  SetUp(property, std::move(property.m_cardInfo), std::move(property.m_localCharacter), camp);
+}
+
+void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
+                              std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp) {
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   QVSkillDataMgr* skills = QVSkillDataMgr::SharedInstance();
@@ -92,20 +102,19 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
 
   // 1. Identity and items.
   m_eCamp = camp;
-  // Copied straight in: no temporary record to move and destroy.
-  if (property.m_cardInfo) {
-    m_cardInfo = *property.m_cardInfo;
+  if (cardRecord) {
+    m_cardInfo = std::move(*cardRecord);
   } else {
     engine::Debug::LogError("SetProperty: wave record without a card");
     m_cardInfo.emplace();
   }
-  const protocol::Card& card = *m_cardInfo;
-  if (property.m_localCharacter) {
-    m_localCharacter = *property.m_localCharacter;
+  if (speciesRecord) {
+    m_localCharacter = std::move(*speciesRecord);
   } else {
     engine::Debug::LogError("SetProperty: wave record without a species");
     m_localCharacter = LocalDataProto::QVLocalCharacterInfo{};
   }
+  const protocol::Card& card = *m_cardInfo;
   m_starAblity.reset();
   m_qualityAblity.reset();
   if (const auto* star = source.GetStarUpgardeAbility(card.star)) m_starAblity = *star;
@@ -206,7 +215,9 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
   const auto& profile = skills->GetSkillProperty();
-  for (const protocol::Skill* inUse : SkillsInUse(card)) {
+  const std::vector<const protocol::Skill*> inUseList = SkillsInUse(card);
+  m_activeSkillInfoList.reserve(inUseList.size());
+  for (const protocol::Skill* inUse : inUseList) {
     const protocol::Skill& cardSkill = *inUse;
     // The first active row of that id; only the rows in use are copied.
     const LocalDataProto::QVCharacterProfSkillInfo* row = nullptr;
@@ -237,6 +248,7 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
 
   // 11. The two special skills.
   m_specialSkillInfoList.clear();
+  m_specialSkillInfoList.reserve(2);
   for (int32_t id : {static_cast<int32_t>(QVSkillInfo::Struggle), static_cast<int32_t>(QVSkillInfo::NoPropertySkill)}) {
     Skill special = skills->CreateSkillInfo(id);
     if (!special) {

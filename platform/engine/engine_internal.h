@@ -25,6 +25,7 @@ namespace engine::detail {
 
 // Slack for comparing clock values built up from float steps.
 constexpr double kClockEpsilon = 1e-9;
+constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
 
 // The seconds a wait or delayed call lasts: a negative one lasts none.
 inline double WaitSeconds(float seconds) { return std::max(0.0, static_cast<double>(seconds)); }
@@ -256,6 +257,9 @@ struct World {
   int frameCount = 0;
   bool inFrame = false;
   int64_t fixedSteps = 0;  // fixed steps run since start-up: fixed time is this x the step
+  // The game time of the next fixed step, (fixedSteps + 1) x the step: kept
+  // with the count (CountFixedSteps) so the usual frame asks one comparison.
+  double nextFixedStep = kFixedStepSeconds;
   // Bumped by everything a later frame may react to; quietMark holds its
   // value after a frame in which nothing happened (else kNotQuiet).
   uint64_t activity = 0;
@@ -331,6 +335,9 @@ struct Access {
   // With `pollsWait`, routines polling with NextPoll or PollUntil and
   // components counting frames do not count.
   static bool NeedsFrames(bool pollsWait = false);
+  // NeedsFrames once its quick yes (holds, a load, the routine that needed
+  // frames last time) said no.
+  static bool NeedsFramesPastLast(bool pollsWait);
   // NeedsFrames but for the routines' waits.
   static bool OthersNeedFrames(bool pollsWait);
   // Enabled components counting frames: are there any; would one of them
@@ -469,7 +476,14 @@ inline bool PhysicsIdle() { return g_enabledColliders == 0 && g_heldContacts == 
 void ResetWorld3D();
 void ClearNavGrid();
 
-constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
+// The game time of fixed step `k` (counted from 1 at start-up).
+inline double FixedStepTime(int64_t k) { return static_cast<double>(k) * kFixedStepSeconds; }
+// Sets the count of fixed steps run, and with it the next one's time.
+inline void CountFixedSteps(World& w, int64_t steps, double nextTime) {
+  w.fixedSteps = steps;
+  w.nextFixedStep = nextTime;
+}
+inline void CountFixedSteps(World& w, int64_t steps) { CountFixedSteps(w, steps, FixedStepTime(steps + 1)); }
 // RunFixedPhase beyond its quick answers.
 void RunFixedSteps();
 // Due fixed steps of this frame (hooks, then trigger contacts), capped.
@@ -479,22 +493,15 @@ inline void RunFixedPhase() {
   World& w = GetWorld();
   if (w.fixedStepWanted == 0 && PhysicsIdle()) {
     const double limit = w.time + kClockEpsilon;
-    auto due = [&w, limit](int64_t k) { return static_cast<double>(w.fixedSteps + k) * kFixedStepSeconds <= limit; };
-    if (!due(1)) return;
-    if (!due(2)) {
-      ++w.fixedSteps;
-      return;
-    }
-    if (!due(3)) {
-      w.fixedSteps += 2;
-      return;
-    }
+    if (!(w.nextFixedStep <= limit)) return;
+    const double second = FixedStepTime(w.fixedSteps + 2);
+    if (!(second <= limit)) return CountFixedSteps(w, w.fixedSteps + 1, second);
+    const double third = FixedStepTime(w.fixedSteps + 3);
+    if (!(third <= limit)) return CountFixedSteps(w, w.fixedSteps + 2, third);
     // A long frame (after quiet ones moved through): the cap's worth are
     // owed, the rest dropped.
-    if (due(Time::kMaxFixedStepsPerFrame + 1)) {
-      w.fixedSteps = static_cast<int64_t>(limit / kFixedStepSeconds);
-      return;
-    }
+    if (FixedStepTime(w.fixedSteps + Time::kMaxFixedStepsPerFrame + 1) <= limit)
+      return CountFixedSteps(w, static_cast<int64_t>(limit / kFixedStepSeconds));
   }
   RunFixedSteps();
 }

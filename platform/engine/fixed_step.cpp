@@ -41,6 +41,7 @@ void RunSteppedHooks() {
     Access::RunFixedUpdates();
     PhysicsStep();
   }
+  CountFixedSteps(w, w.fixedSteps);
   w.time = time;
   w.deltaTime = delta;
 }
@@ -65,7 +66,7 @@ void RunFixedSteps() {
   int64_t k = std::clamp<int64_t>(static_cast<int64_t>(limit / step) - w.fixedSteps, 0, cap);
   while (k > 0 && !due(k)) --k;
   while (k < cap && due(k + 1)) ++k;
-  w.fixedSteps += k;
+  CountFixedSteps(w, w.fixedSteps + k);
 }
 
 }  // namespace detail

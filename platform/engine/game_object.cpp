@@ -108,12 +108,14 @@ void Access::Sync(Component& c) {
   if (c.destroying_) return;
   NoteActivity();
   auto life = c.life();
-  if (!c.awake_ && c.gameObject_->activeInHierarchy()) {
+  // Asked again only after a hook, which may have changed it.
+  bool active = c.gameObject_->activeInHierarchy();
+  if (!c.awake_ && active) {
     c.awake_ = true;
     GuardedHook(c, "Awake", [&] { c.Awake(); });
     if (!life->alive || c.destroying_) return;
+    active = c.gameObject_->activeInHierarchy();
   }
-  const bool active = c.gameObject_->activeInHierarchy();
   const bool want = c.awake_ && c.enabled_ && active;
   if (want && !c.onEnabled_) {
     c.onEnabled_ = true;
@@ -122,11 +124,15 @@ void Access::Sync(Component& c) {
     ++w.updaterWakes;
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
     GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!life->alive) return;
+    active = c.gameObject_->activeInHierarchy();
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
     GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
+    if (!life->alive) return;
+    active = c.gameObject_->activeInHierarchy();
   }
-  if (life->alive && !c.gameObject_->activeInHierarchy()) StopRoutinesOf(&c);
+  if (!active) StopRoutinesOf(&c);
 }
 
 void Access::SyncTree(GameObject& root) {
@@ -487,15 +493,24 @@ struct CloneNode {
 
 namespace {
 
+// The component's copy by its Clone, or nullptr when it makes none or one of
+// another type (`made` then keeps what it made, for the error).
+std::unique_ptr<Component> CopyOf(const Component& c, std::unique_ptr<Component>* made = nullptr) {
+  std::unique_ptr<Component> copy = c.Clone();
+  if (copy && typeid(*copy) == typeid(c)) return copy;
+  if (made) *made = std::move(copy);
+  return nullptr;
+}
+
 bool CloneComponents(const GameObject& source, const std::string& path, CloneNode& node) {
   node.source = &source;
   for (Component* c : source.components()) {
-    std::unique_ptr<Component> copy = c->Clone();
-    if (!copy || typeid(*copy) != typeid(*c)) {
+    std::unique_ptr<Component> wrong;
+    std::unique_ptr<Component> copy = CopyOf(*c, &wrong);
+    if (!copy) {
       Debug::LogError(fmt::format("Instantiate: component {} on '{}' cannot be copied{}",
                                   TypeName(typeid(*c)), path,
-                                  copy ? " (its Clone makes a " + TypeName(typeid(*copy)) + ")"
-                                       : ""));
+                                  wrong ? " (its Clone makes a " + TypeName(typeid(*wrong)) + ")" : ""));
       return false;
     }
     node.components.push_back(std::move(copy));
@@ -565,8 +580,8 @@ bool Access::CaptureNode(const GameObject& source, BlueprintNode& node) {
     // A stepping wish puts a component on the world's lists as it is made:
     // a copy kept out of the world must have none.
     if (c->wantsSteppedFrames()) return false;
-    std::unique_ptr<Component> copy = c->Clone();
-    if (!copy || typeid(*copy) != typeid(*c) || copy->wantsSteppedFrames()) return false;
+    std::unique_ptr<Component> copy = CopyOf(*c);
+    if (!copy || copy->wantsSteppedFrames()) return false;
     node.components.push_back(std::move(copy));
   }
   node.children.reserve(source.children_.size());

@@ -395,25 +395,43 @@ bool SkipQuietFrames(double step, double capReal) {
   const std::uint64_t activity = w.activity;
   for (const auto& held : w.routines) {
     RoutineState* s = held.get();
-    // The shared wait questions sort each wait; an ended routine's wait is
-    // empty and adds nothing.
-    if (WaitNeedsFrames(*s, true)) return false;
-    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
-    if (QuietLook(*s)) {
-      lookDue = std::min(lookDue, s->wait.due);
-      moving.push_back(s);
-    } else if (OpenLook(*s)) {
-      openDue = std::min(openDue, s->wait.due);
-      moving.push_back(s);
-    } else if (s->wait.kind == WaitKind::GameTime) {
-      gameDue = std::min(gameDue, s->wait.due);
-    }
-    if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
-    if (s->wait.kind == WaitKind::AfterNextFrame) {
-      if (!s->owner) return false;
-      deferred = true;
-      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == activity)) deferredOthers = true;
-      moving.push_back(s);
+    // Each wait sorted in one look at its kind, as WaitNeedsFrames(*s, true),
+    // QuietLook and OpenLook sort it; an ended routine's wait is empty and
+    // adds nothing.
+    const WaitSpec& wait = s->wait;
+    switch (wait.kind) {
+      case WaitKind::GameTime:
+        if (wait.every > 0 && wait.condition && s->owner) {  // a look: quiet, or open
+          if (wait.lookMark == activity)
+            lookDue = std::min(lookDue, wait.due);
+          else
+            openDue = std::min(openDue, wait.due);
+          moving.push_back(s);
+        } else {
+          gameDue = std::min(gameDue, wait.due);
+        }
+        break;
+      case WaitKind::RealTime: realDue = std::min(realDue, wait.due); break;
+      case WaitKind::Routine:
+        if (!wait.awaited || wait.awaited->finished) return false;
+        break;
+      case WaitKind::None:
+        if (!s->finished) return false;
+        break;
+      case WaitKind::NextFrame:
+      case WaitKind::Condition:
+        if (!wait.poll) return false;
+        perFramePolls = true;
+        break;
+      case WaitKind::AfterNextFrame:
+        if (!wait.poll || !s->owner) return false;
+        deferred = true;
+        if (!(wait.every > 0 && wait.condition && wait.lookMark == activity)) deferredOthers = true;
+        moving.push_back(s);
+        break;
+      default:
+        if (!wait.poll) return false;
+        break;
     }
   }
   const bool gameMoves = w.timeScale > 0;
@@ -618,7 +636,7 @@ void RunFrameCapped(double capReal) {
   std::optional<double> gameTarget, realTarget;
   bool needsFrames = true;
   if (w.externalHolds == 0) {
-    needsFrames = LastNeedStillNeeds(false) || Access::NeedsFrames();
+    needsFrames = LastNeedStillNeeds(false) || Access::NeedsFramesPastLast(false);
     if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
@@ -711,13 +729,21 @@ struct HooklessTypes {
   static constexpr size_t kMost = 16;
   const std::type_info* types[kMost] = {};
   size_t size = 0;
-  bool Has(const std::type_info* type) const {
+  // The last type asked after and its answer: components are mostly made
+  // in runs of one type (projectiles). An Add may turn a no into a yes.
+  const std::type_info* asked = nullptr;
+  bool answer = false;
+  bool Has(const std::type_info* type) {
+    if (type == asked) return answer;
+    asked = type;
+    answer = false;
     for (size_t i = 0; i < size; ++i)
-      if (types[i] == type) return true;
-    return false;
+      if (types[i] == type) answer = true;
+    return answer;
   }
   void Add(const std::type_info* type) {
     if (size < kMost && !Has(type)) types[size++] = type;
+    asked = nullptr;
   }
 };
 constinit HooklessTypes g_withoutUpdate;
@@ -902,8 +928,9 @@ void Access::SendQuit() {
   }
 }
 
-bool Access::NeedsFrames(bool pollsWait) {
-  if (LastNeedStillNeeds(pollsWait)) return true;
+bool Access::NeedsFrames(bool pollsWait) { return LastNeedStillNeeds(pollsWait) || NeedsFramesPastLast(pollsWait); }
+
+bool Access::NeedsFramesPastLast(bool pollsWait) {
   World& w = GetWorld();
   const size_t count = w.routines.size();
   for (size_t i = 0; i < count; ++i) {
@@ -1049,7 +1076,7 @@ void Engine::Reset() {
   w.time = w.real = w.deltaTime = w.unscaledDeltaTime = 0;
   w.timeScale = 1;
   w.frameCount = 0;
-  w.fixedSteps = 0;
+  detail::CountFixedSteps(w, 0);
   detail::ResetWorld3D();
   detail::NoteActivity();
   ++w.holdGeneration;
@@ -1063,9 +1090,10 @@ namespace {
 struct WorkState {
   std::mutex mutex;
   std::condition_variable cv;
-  std::uint64_t done = 0;  // under mutex; read alone through `mark`
-  std::atomic<std::uint64_t> mark{0};
+  std::uint64_t done = 0;  // under mutex; read alone through g_workMark
 };
+// Read as every frame begins: there from the start, with no first-use check.
+constinit std::atomic<std::uint64_t> g_workMark{0};
 
 WorkState& Work() {
   static WorkState state;
@@ -1078,12 +1106,12 @@ void WorkSignal::Done() {
   WorkState& s = Work();
   {
     std::lock_guard lock(s.mutex);
-    s.mark.store(++s.done, std::memory_order_release);
+    g_workMark.store(++s.done, std::memory_order_release);
   }
   s.cv.notify_all();
 }
 
-std::uint64_t WorkSignal::Mark() { return Work().mark.load(std::memory_order_acquire); }
+std::uint64_t WorkSignal::Mark() { return g_workMark.load(std::memory_order_acquire); }
 
 AwaitedWork::AwaitedWork(std::function<bool()> ready) : ready_(std::move(ready)) {
   detail::Awaited().push_back(this);
