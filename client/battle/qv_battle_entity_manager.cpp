@@ -183,14 +183,15 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
           engine::Debug::LogError(fmt::format("Species {} of enemy {} not found; entry skipped", enemy.m_petId, enemy.m_id));
           continue;
         }
-        QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
+        // Made where it is kept: a record is large to move.
+        QVBattleWaveInfo::Property& property = waveInfo.m_characterList.emplace_back();
+        property.FillFromMem(*species, false);
         property.m_prefabName = property.m_iconName = species->m_modelName;
         protocol::Card card = source.CreateCardInfo(entry);
         property.SetAbilityInfo(card, enemy);
         property.m_standPos = entry.m_pos;
         property.m_profile.m_id = NextEnemyPropertyId();
         property.m_cardInfo = std::move(card);
-        waveInfo.m_characterList.push_back(std::move(property));
       }
       m_waveInfoList.push_back(std::move(waveInfo));
     }
@@ -215,12 +216,12 @@ void QVBattleEntityManager::AddCardWave(const protocol::Card& card, const LocalD
                                         std::int32_t position, std::int32_t standPos) {
   QVBattleWaveInfo waveInfo;
   waveInfo.m_id = waveInfo.m_index = position;
-  QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(species, false);
+  QVBattleWaveInfo::Property& property = waveInfo.m_characterList.emplace_back();
+  property.FillFromMem(species, false);
   property.m_prefabName = property.m_iconName = species.m_modelName;
   property.SetAbilityInfo(card, species);
   property.m_standPos = standPos;
   property.m_profile.m_id = 10001 + position;
-  waveInfo.m_characterList.push_back(std::move(property));
   m_waveInfoList.push_back(std::move(waveInfo));
 }
 
@@ -256,10 +257,10 @@ void QVBattleEntityManager::CreateHeroes(QVBattlePlayerEntity* heroSide) {
       QVBattleWaveInfo waveInfo;
       waveInfo.m_id = waveInfo.m_index = position++;
       // The card and the model come with the statistics.
-      QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
+      QVBattleWaveInfo::Property& property = waveInfo.m_characterList.emplace_back();
+      property.FillFromMem(*species, false);
       property.m_standPos = info->m_playerStandPos;
       property.SetAbilityInfo(card, *species);
-      waveInfo.m_characterList.push_back(std::move(property));
       waves.push_back(std::move(waveInfo));
     }
   }

@@ -30,7 +30,7 @@ struct Bounder {
     changed += fmt::format(" {} {}->{}", field, v, c);
     v = c;
   }
-  bool Report(const std::string& who, const std::string& what) const {
+  bool Report(std::string_view who, std::string_view what) const {
     if (changed.empty()) return false;
     engine::Debug::LogWarning(fmt::format("{}: {} out of range, bounded:{}", who, what, changed));
     return true;
@@ -39,7 +39,7 @@ struct Bounder {
 
 }  // namespace
 
-bool QVBattleRecordLimits::Clamp(protocol::Card& card, const std::string& who) const {
+bool QVBattleRecordLimits::Clamp(protocol::Card& card, std::string_view who) const {
   Bounder b;
   // 0 is a level not set.
   b.Int(card.level, 0, std::max(1, maxLevel), "level");
@@ -61,10 +61,11 @@ bool QVBattleRecordLimits::Clamp(protocol::Card& card, const std::string& who) c
                   &card.specialDamageAddValue, &card.specialDefenceAddValue, &card.speedAddValue,
                   &card.skillStrengthAddValue})
     b.Int(*v, -kMaxStat, kMaxStat, "flat");
-  return b.Report(who, fmt::format("card {}", card.id));
+  // The card's name is made only for a line that is written.
+  return !b.changed.empty() && b.Report(who, fmt::format("card {}", card.id));
 }
 
-bool QVBattleRecordLimits::Clamp(QVBattleAbilityStats& s, const std::string& who) const {
+bool QVBattleRecordLimits::Clamp(QVBattleAbilityStats& s, std::string_view who) const {
   Bounder b;
   b.Int(s.m_hp, std::int64_t{0}, kMaxHp, "hp");
   for (auto* v : {&s.m_physicalDmg, &s.m_magicalDmg, &s.m_physicalDef, &s.m_magicalDef, &s.m_speed})

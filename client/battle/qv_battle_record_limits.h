@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "generated/protocol/messages.h"
 
@@ -27,7 +28,7 @@ struct QVBattleRecordLimits {
 
   // Bounds the card in place; what changed is logged with `who` (the card
   // itself is named by its id). True when anything changed.
-  bool Clamp(protocol::Card& card, const std::string& who) const;
+  bool Clamp(protocol::Card& card, std::string_view who) const;
   // Bounds computed statistics (a source's answer) the same way.
-  bool Clamp(QVBattleAbilityStats& stats, const std::string& who) const;
+  bool Clamp(QVBattleAbilityStats& stats, std::string_view who) const;
 };

@@ -73,21 +73,28 @@ void Property::SetInfo(const LocalDataProto::QVCharacterProfile& templ,
                                  [id](const auto& s) { return s.m_id == id; });
     if (it != templ.m_skillInfoList.end()) AddProfileSkill(*it);
   };
-  for (std::int32_t id : source.GetGrowSkillList(localCharacter.m_growSkillReference)) addFirst(id);
-  for (std::int32_t id : source.GetStudySkillList(localCharacter.m_studySkillReference)) addFirst(id);
+  const std::vector<std::int32_t> grow = source.GetGrowSkillList(localCharacter.m_growSkillReference);
+  const std::vector<std::int32_t> study = source.GetStudySkillList(localCharacter.m_studySkillReference);
+  m_skillInfoList.reserve(m_skillInfoList.size() + grow.size() + study.size());
+  for (std::int32_t id : grow) addFirst(id);
+  for (std::int32_t id : study) addFirst(id);
   m_profile.emojiList = templ.emojiList;
 }
 
 Property Property::CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter, bool isEnemy) {
   Property property;
+  property.FillFromMem(localCharacter, isEnemy);
+  return property;
+}
+
+void Property::FillFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter, bool isEnemy) {
   const auto& templ = QVSkillDataMgr::SharedInstance()->GetSkillProperty();
   if (!templ) {
     engine::Debug::LogError("QVBattleWaveInfo: the common profile is not loaded");
-    property.SetTemplateBase(LocalDataProto::QVCharacterProfile(), localCharacter);
-    return property;
+    SetTemplateBase(LocalDataProto::QVCharacterProfile(), localCharacter);
+    return;
   }
-  property.SetInfo(*templ, localCharacter, isEnemy);
-  return property;
+  SetInfo(*templ, localCharacter, isEnemy);
 }
 
 Property Property::CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter,

@@ -49,6 +49,8 @@ class QVBattleWaveInfo {
     // From the common template profile of the skill tables, with the
     // species' grow and study skills in the species' order.
     static Property CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter, bool isEnemy);
+    // The same into this record, new and empty (made where it is kept).
+    void FillFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter, bool isEnemy);
     // From the template, with every template skill of each listed id.
     static Property CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& localCharacter,
                                   const std::vector<std::int32_t>& skillList);

@@ -215,7 +215,9 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
   const auto& profile = skills->GetSkillProperty();
-  for (const protocol::Skill* inUse : SkillsInUse(card)) {
+  const std::vector<const protocol::Skill*> inUseList = SkillsInUse(card);
+  m_activeSkillInfoList.reserve(inUseList.size());
+  for (const protocol::Skill* inUse : inUseList) {
     const protocol::Skill& cardSkill = *inUse;
     // The first active row of that id; only the rows in use are copied.
     const LocalDataProto::QVCharacterProfSkillInfo* row = nullptr;
@@ -246,6 +248,7 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
 
   // 11. The two special skills.
   m_specialSkillInfoList.clear();
+  m_specialSkillInfoList.reserve(2);
   for (int32_t id : {static_cast<int32_t>(QVSkillInfo::Struggle), static_cast<int32_t>(QVSkillInfo::NoPropertySkill)}) {
     Skill special = skills->CreateSkillInfo(id);
     if (!special) {

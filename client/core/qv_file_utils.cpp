@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_platform_view.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/ui_widget.h"
@@ -36,6 +40,11 @@ void Xor(std::string& bytes, const std::string& key) {
   }
 }
 
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -55,15 +64,42 @@ void QVFileUtils::SetTableKeys(QVTableKeys keys) {
 const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
 
 std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
-  // Each answer is built in one string (asked for every model a battle
-  // makes); the data folder's answer is kept until files are written there.
-  std::string path = QVAppState::GetDataPath();
-  if (QVAppState::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
-    path += ReplaceAll(std::string(fileName), "RC2", "RC3");
-  else
-    path += fileName;
-  if (engine::Resources::IsFile(path)) return path;
-  path = QVAppState::GetInnerDataPath();
+  // Asked for every model a battle makes. Whether the data folder holds a
+  // name is kept while the file answers it rests on stay (their generation),
+  // and the data folder and review mode are those it was asked with.
+  struct Kept {
+    std::uint64_t generation = 0;
+    std::string dataPath;
+    bool apCheck = false;
+    std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> inData;  // "": not there
+  };
+  static auto* kept = new Kept();
+  const std::uint64_t generation = engine::FileAnswers::Generation();
+  const bool apCheck = QVAppState::IsApCheck();
+  if (QVAppState::mStaDataPath.empty()) QVAppState::GetDataPath();
+  if (kept->generation != generation || kept->apCheck != apCheck || kept->dataPath != QVAppState::mStaDataPath) {
+    kept->inData.clear();
+    kept->generation = generation;
+    kept->apCheck = apCheck;
+    kept->dataPath = QVAppState::mStaDataPath;
+  }
+  auto it = kept->inData.find(fileName);
+  if (it == kept->inData.end()) {
+    std::string path = QVAppState::GetDataPath();
+    if (apCheck && fileName.find("RC2") != std::string_view::npos)
+      path += ReplaceAll(std::string(fileName), "RC2", "RC3");
+    else
+      path += fileName;
+    if (!engine::Resources::IsFile(path)) path.clear();
+    // An answer asked while the file answers were dropped is not kept.
+    if (engine::FileAnswers::Generation() != generation) {
+      if (!path.empty()) return path;
+    } else {
+      it = kept->inData.emplace(std::string(fileName), std::move(path)).first;
+    }
+  }
+  if (it != kept->inData.end() && !it->second.empty()) return it->second;
+  std::string path = QVAppState::GetInnerDataPath();
   path.append("!assets").append(fileName);
   return path;
 }

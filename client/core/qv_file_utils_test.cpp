@@ -95,6 +95,26 @@ TEST_F(DataFolders, LookupOrderAndReviewRename) {
             package_.string() + "!assets/AssetBundles/Characters/x.ab");
 }
 
+TEST_F(DataFolders, AnAnswerGivenOnceFollowsTheDataFolderAndNewFiles) {
+  const std::string name = "/AssetBundles/Characters/m.ab";
+  const std::string packaged = package_.string() + "!assets" + name;
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), packaged);
+  Write(data_ / "AssetBundles/Characters/m.ab", "model");
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), data_.string() + name);
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), data_.string() + name);  // asked again
+  // Another data folder set directly, without its file: the package's again.
+  const fs::path other = root_ / "other";
+  fs::create_directories(other);
+  QVAppState::mStaDataPath = other.string();
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), packaged);
+  QVAppState::mStaDataPath = data_.string();
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), data_.string() + name);
+  // A file removed and noted goes with its answer.
+  fs::remove(data_ / "AssetBundles/Characters/m.ab");
+  engine::FileAnswers::NoteFilesWritten();
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), packaged);
+}
+
 TEST_F(DataFolders, TextTablesUnscramble) {
   std::string text = "0123456789abcdefghij";
   std::string scrambled = text;
