@@ -23,12 +23,15 @@ namespace {
 
 // The skill ids of the rows of one list with the id, in table order: read in
 // place (every creature of a battle asks).
+// Gathered where the last call's were and handed out at their number: one
+// allocation a call.
 template <class Row, class Id>
 std::vector<std::int32_t> SkillIdsOf(const std::vector<Row>& rows, Id Row::*listId, std::int32_t id) {
-  std::vector<std::int32_t> ids;
+  thread_local std::vector<std::int32_t> gathered;
+  gathered.clear();
   for (const Row& row : rows)
-    if (row.*listId == id) ids.push_back(row.m_skillId);
-  return ids;
+    if (row.*listId == id) gathered.push_back(row.m_skillId);
+  return std::vector<std::int32_t>(gathered.begin(), gathered.end());
 }
 
 }  // namespace

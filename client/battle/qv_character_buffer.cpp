@@ -139,8 +139,9 @@ int32_t QVCharacterBuffer::GetDecAbilityLvBuffTypeByIndex(int32_t index) {
 void QVCharacterBuffer::RegisterKind(int32_t buffType, Factory factory) { Kinds()[buffType] = std::move(factory); }
 
 std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::CreateKind(int32_t buffType) {
-  auto it = Kinds().find(buffType);
-  if (it != Kinds().end() && it->second) {
+  const auto& kinds = Kinds();
+  auto it = kinds.find(buffType);
+  if (it != kinds.end() && it->second) {
     if (auto kind = it->second()) return kind;
   }
   return std::make_unique<QVCharacterBuffer>();
