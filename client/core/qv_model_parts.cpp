@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -226,8 +227,13 @@ void QVModelUtils::RegisterModelComponentKinds() {
 }
 
 void QVModelUtils::EnsureComponentKinds() {
+  // Asked for every model made: both sets stay registered while the
+  // registry's kinds do not change.
+  static std::optional<std::uint64_t> ensuredAt;
+  if (ensuredAt == engine::ComponentRegistry::Revision()) return;
   if (!engine::ComponentRegistry::IsRegistered("QVRenderer")) RegisterModelComponentKinds();
   if (!engine::ComponentRegistry::IsRegistered("UIAtlas")) uikit::RegisterComponentKinds();
+  ensuredAt = engine::ComponentRegistry::Revision();
 }
 
 void QVModelUtils::RendererResetShaders(engine::GameObject* object) {
