@@ -399,29 +399,32 @@ bool SkipQuietFrames(double step, double capReal) {
     // QuietLook and OpenLook sort it; an ended routine's wait is empty and
     // adds nothing.
     const WaitSpec& wait = s->wait;
-    switch (wait.kind) {
-      case WaitKind::GameTime:
-        if (wait.every > 0 && wait.condition && s->owner) {  // a look: quiet, or open
-          if (wait.lookMark == activity)
-            lookDue = std::min(lookDue, wait.due);
-          else
-            openDue = std::min(openDue, wait.due);
-          moving.push_back(s);
-        } else {
-          gameDue = std::min(gameDue, wait.due);
-        }
-        break;
+    const WaitKind kind = wait.kind;
+    // The usual kinds first: timed waits and looks, per-frame polls.
+    if (kind == WaitKind::GameTime) {
+      if (wait.every > 0 && wait.condition && s->owner) {  // a look: quiet, or open
+        if (wait.lookMark == activity)
+          lookDue = std::min(lookDue, wait.due);
+        else
+          openDue = std::min(openDue, wait.due);
+        moving.push_back(s);
+      } else {
+        gameDue = std::min(gameDue, wait.due);
+      }
+      continue;
+    }
+    if (kind == WaitKind::Condition || kind == WaitKind::NextFrame) {
+      if (!wait.poll) return false;
+      perFramePolls = true;
+      continue;
+    }
+    switch (kind) {
       case WaitKind::RealTime: realDue = std::min(realDue, wait.due); break;
       case WaitKind::Routine:
         if (!wait.awaited || wait.awaited->finished) return false;
         break;
       case WaitKind::None:
         if (!s->finished) return false;
-        break;
-      case WaitKind::NextFrame:
-      case WaitKind::Condition:
-        if (!wait.poll) return false;
-        perFramePolls = true;
         break;
       case WaitKind::AfterNextFrame:
         if (!wait.poll || !s->owner) return false;
@@ -737,8 +740,7 @@ struct HooklessTypes {
     if (type == asked) return answer;
     asked = type;
     answer = false;
-    for (size_t i = 0; i < size; ++i)
-      if (types[i] == type) answer = true;
+    for (size_t i = 0; i < size && !answer; ++i) answer = types[i] == type;
     return answer;
   }
   void Add(const std::type_info* type) {
