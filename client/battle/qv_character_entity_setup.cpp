@@ -214,22 +214,12 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
   // 9. Active skills in the card's order; unknown ones are dropped.
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
-  const auto& profile = skills->GetSkillProperty();
   const std::vector<const protocol::Skill*> inUseList = SkillsInUse(card);
   m_activeSkillInfoList.reserve(inUseList.size());
   for (const protocol::Skill* inUse : inUseList) {
     const protocol::Skill& cardSkill = *inUse;
     // The first active row of that id; only the rows in use are copied.
-    const LocalDataProto::QVCharacterProfSkillInfo* row = nullptr;
-    if (profile) {
-      for (const auto& r : profile->m_skillInfoList) {
-        if (r.m_eSkillType == static_cast<int32_t>(QVSkillInfo::SkillType::E_ACTIVE_SKILL) &&
-            r.m_id == cardSkill.skillId) {
-          row = &r;
-          break;
-        }
-      }
-    }
+    const LocalDataProto::QVCharacterProfSkillInfo* row = skills->GetActiveProfSkillInfo(cardSkill.skillId);
     if (!row) {
       engine::Debug::LogWarning("SetProperty: card skill " + std::to_string(cardSkill.skillId) +
                                 " has no skill record; left out");

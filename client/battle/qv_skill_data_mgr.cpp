@@ -118,6 +118,7 @@ void QVSkillDataMgr::UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList>
   m_table = std::move(table);
   m_skillProperty = std::move(profile);
   m_prepared.clear();
+  m_profileIndex = {};
   // Other readers of the loaded tables see the same rows.
   QVConfigTables::Instance().skills = m_table;
   QVConfigTables::Instance().commonProfile = m_skillProperty;
@@ -127,6 +128,7 @@ void QVSkillDataMgr::LoadProfile() {
   try {
     m_skillProperty = QVConfigLoad::ReadRoot<LocalDataProto::QVCharacterProfile>(kProfileFile);
     m_prepared.clear();
+    m_profileIndex = {};
     QVConfigTables::Instance().commonProfile = m_skillProperty;
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("QVSkillDataMgr: the shared profile did not load again: ") + e.what());
@@ -256,9 +258,35 @@ std::vector<const LocalDataProto::QVLocalBuffInfo*> QVSkillDataMgr::GetBuffInfoL
   return rows;
 }
 
+const QVSkillDataMgr::ProfileIndex& QVSkillDataMgr::Index() const {
+  // The profile is read only once loaded; a new one empties the index (and,
+  // as for m_prepared, a row count that moved makes it again).
+  if (m_skillProperty && (!m_profileIndex.made || m_profileIndex.rows != m_skillProperty->m_skillInfoList.size())) {
+    const auto& rows = m_skillProperty->m_skillInfoList;
+    m_profileIndex = {};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      m_profileIndex.first.try_emplace(rows[i].m_id, i);
+      if (rows[i].m_eSkillType == static_cast<std::int32_t>(QVSkillInfo::SkillType::E_ACTIVE_SKILL))
+        m_profileIndex.firstActive.try_emplace(rows[i].m_id, i);
+    }
+    m_profileIndex.made = true;
+    m_profileIndex.rows = rows.size();
+  }
+  return m_profileIndex;
+}
+
 const LocalDataProto::QVCharacterProfSkillInfo* QVSkillDataMgr::GetProfSkillInfo(std::int32_t id) const {
   if (!m_skillProperty) return nullptr;
-  return ConfigLookup::FindFirst(m_skillProperty->m_skillInfoList, [id](const auto& row) { return row.m_id == id; });
+  const auto& first = Index().first;
+  const auto it = first.find(id);
+  return it == first.end() ? nullptr : &m_skillProperty->m_skillInfoList[it->second];
+}
+
+const LocalDataProto::QVCharacterProfSkillInfo* QVSkillDataMgr::GetActiveProfSkillInfo(std::int32_t id) const {
+  if (!m_skillProperty) return nullptr;
+  const auto& active = Index().firstActive;
+  const auto it = active.find(id);
+  return it == active.end() ? nullptr : &m_skillProperty->m_skillInfoList[it->second];
 }
 
 std::shared_ptr<const void> QVSkillDataMgr::HolderOfProfileRow(

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "generated/config/records.h"
@@ -68,6 +69,8 @@ class QVSkillDataMgr {
   bool CheckIsSkillUpgraded(const LocalDataProto::QVLocalActiveSkillInfo&, std::int32_t) const { return false; }
   bool CheckIsSkillUpgraded(const LocalDataProto::QVLocalPassiveSkillInfo&, std::int32_t) const { return false; }
   const LocalDataProto::QVCharacterProfSkillInfo* GetProfSkillInfo(std::int32_t id) const;
+  // The first active-skill row of the id in the loaded profile, or none.
+  const LocalDataProto::QVCharacterProfSkillInfo* GetActiveProfSkillInfo(std::int32_t id) const;
   const std::shared_ptr<const LocalDataProto::QVCharacterProfile>& GetSkillProperty() const { return m_skillProperty; }
   // The loaded profile when `row` is one of its skill rows (to read in
   // place); otherwise none.
@@ -128,11 +131,20 @@ class QVSkillDataMgr {
   // Kept from an earlier make, else made now (and kept unless making it
   // logged). `rowIndex` is a row of the loaded profile.
   Prepared PreparedAt(std::size_t rowIndex) const;
+  // The first row of each id, and of each id among the active skills, in the
+  // loaded profile; made on first use, emptied with m_prepared.
+  struct ProfileIndex {
+    bool made = false;
+    std::size_t rows = 0;  // made over this many rows
+    std::unordered_map<std::int32_t, std::size_t> first, firstActive;
+  };
+  const ProfileIndex& Index() const;
 
   std::shared_ptr<LocalDataProto::QVLocalSkillList> m_table;
   std::shared_ptr<const LocalDataProto::QVCharacterProfile> m_skillProperty;
   // By row of m_skillProperty; emptied whenever either table changes.
   mutable std::vector<Prepared> m_prepared;
+  mutable ProfileIndex m_profileIndex;
   std::vector<std::int32_t> m_realPvpNotSupportSkillList;
   std::vector<std::int32_t> m_guildWarNotSupportSkillList;
   std::vector<std::int32_t> m_guildWarNotSupportBuffList;
