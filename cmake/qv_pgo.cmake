@@ -17,7 +17,9 @@ if(QV_SANITIZE OR QV_TSAN)
   message(FATAL_ERROR "QV_PGO is for optimised builds, not together with a sanitizer")
 endif()
 
-# One thread runs the battles: counters need no atomic updates.
+# One thread runs the battles: counters need no atomic updates. The dev
+# servers' threads race on theirs, so the optimised build smooths the counts
+# that do not add up instead of refusing them.
 if(QV_PGO STREQUAL "generate")
   add_compile_options(-fprofile-generate=${QV_PGO_DIR} -fprofile-update=single)
   add_link_options(-fprofile-generate=${QV_PGO_DIR})
@@ -51,7 +53,7 @@ elseif(QV_PGO STREQUAL "use")
     endif()
   endif()
   # Code the training never reached stays optimised for speed, not for size.
-  add_compile_options(-fprofile-use=${QV_PGO_DIR} -fprofile-partial-training
+  add_compile_options(-fprofile-use=${QV_PGO_DIR} -fprofile-partial-training -fprofile-correction
                       -Wno-coverage-mismatch -Wno-missing-profile)
   add_link_options(-fprofile-use=${QV_PGO_DIR})
 else()
