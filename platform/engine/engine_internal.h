@@ -398,8 +398,23 @@ void CancelTimersOf(const Component* owner);
 // The state must outlive the call: held by the routine list or the caller.
 void StopRoutine(RoutineState& s);
 void ResumeRoutine(RoutineState& s);
-// Back to no wait, dropping what the wait held.
-void ClearWait(WaitSpec& wait);
+// Lets go of what a wait holds (its condition, awaited routine, load), in
+// that order: out of line, as letting go may run any code.
+void DropWaitHolds(WaitSpec& wait);
+// Back to no wait, dropping only what the last wait held (a resume clears
+// it every time). Only this sets no kind, so a wait of no kind is clear already
+// (a routine just started, or one that ran to its end). Inline: every resume
+// clears a wait, mostly a timed one that holds nothing.
+inline void ClearWait(WaitSpec& wait) {
+  if (wait.kind == WaitKind::None) return;
+  wait.kind = WaitKind::None;
+  wait.due = 0;
+  wait.want = true;
+  wait.poll = false;
+  wait.every = 0;
+  wait.lookMark = ~std::uint64_t{0};
+  if (wait.condition || wait.awaited || wait.op) DropWaitHolds(wait);
+}
 // Resumes the routines waiting on `ended`, which has just run to its end, in
 // the order of the list.
 void ContinueWaiters(const RoutineState* ended);
@@ -441,10 +456,21 @@ void EndRoutine(RoutineState& s);
 void WaitThrew(RoutineState& s, const char* error);
 inline bool LoadDone(const WaitSpec& wait) { return !wait.op || wait.op->isDone(); }
 // An AfterNextFrame wait reached its frame: it becomes the timed poll.
-void StartTimedPoll(RoutineState& s);
+inline void StartTimedPoll(RoutineState& s) {
+  const World& w = GetWorld();
+  s.wait.kind = WaitKind::GameTime;
+  s.wait.due = w.time + s.wait.due;
+  s.suspendFrame = w.frameCount;  // as if it had resumed and waited again in this frame
+}
 // A look found nothing: the next one comes the wait's seconds after the next
 // frame.
-void LookAgain(RoutineState& s);
+inline void LookAgain(RoutineState& s) {
+  const World& w = GetWorld();
+  s.wait.kind = WaitKind::AfterNextFrame;
+  s.wait.due = s.wait.every;
+  s.suspendFrame = w.frameCount;
+  s.wait.lookMark = w.activity;
+}
 // A due look would find what the last one found: nothing happened since.
 inline bool QuietLook(const RoutineState& s) {
   return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&

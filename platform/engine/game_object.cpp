@@ -121,7 +121,9 @@ void Access::Sync(Component& c) {
     c.onEnabled_ = true;
     World& w = GetWorld();
     ++w.enables;
-    ++w.updaterWakes;
+    // Only a listed updater can be parked: one not started yet (most
+    // enables, as components are made) has none to wake.
+    if (c.updaterListed_) ++w.updaterWakes;
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
     GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
     if (!life->alive) return;

@@ -28,7 +28,8 @@ std::string Describe(const RoutineState& s) {
 namespace detail {
 
 namespace {
-void FreeState(RoutineState* s) noexcept {
+// Inlined into the last-hold and last-look ends: one of them ends every routine.
+[[gnu::always_inline]] inline void FreeState(RoutineState* s) noexcept {
   SpareStates& spares = t_spareStates;
   if (pool::kPooling && spares.count < kSpareStatesKept) {
     s->Renew();  // may run code that starts or frees routines: listed once it is done
@@ -54,20 +55,10 @@ void LastHoldGone(RoutineCounts* c) noexcept {
 
 void LastLookGone(RoutineCounts* c) noexcept { FreeState(static_cast<RoutineState*>(c)); }
 
-// Back to no wait, dropping only what the last wait held (a resume clears
-// it every time). Only this sets no kind, so a wait of no kind is clear already
-// (a routine just started, or one that ran to its end).
-void ClearWait(WaitSpec& wait) {
-  if (wait.kind == WaitKind::None) return;
-  wait.kind = WaitKind::None;
-  wait.due = 0;
+void DropWaitHolds(WaitSpec& wait) {
   if (wait.condition) wait.condition = nullptr;
-  wait.want = true;
-  wait.poll = false;
   if (wait.awaited) wait.awaited.reset();
   if (wait.op) wait.op.reset();
-  wait.every = 0;
-  wait.lookMark = ~std::uint64_t{0};
 }
 
 void EndRoutine(RoutineState& s) {
@@ -292,21 +283,6 @@ void ContinueWaiters(const RoutineState* ended) {
     auto r = routines[i];
     if (r->owner) ResumeRoutine(*r);
   }
-}
-
-void LookAgain(RoutineState& s) {
-  const World& w = GetWorld();
-  s.wait.kind = WaitKind::AfterNextFrame;
-  s.wait.due = s.wait.every;
-  s.suspendFrame = w.frameCount;
-  s.wait.lookMark = w.activity;
-}
-
-void StartTimedPoll(RoutineState& s) {
-  const World& w = GetWorld();
-  s.wait.kind = WaitKind::GameTime;
-  s.wait.due = w.time + s.wait.due;
-  s.suspendFrame = w.frameCount;  // as if it had resumed and waited again in this frame
 }
 
 void ResumeRoutine(RoutineState& s) { ResumeHere(s); }
