@@ -31,15 +31,20 @@ bool HoldsFirstStrike(const Side* s) { return s->m_currCharacterEntity->GetEquip
 enum class Verdict { Keep, Exchange, Undecided };
 
 // Equal priority, speeds and the tie-break.
-Verdict BySpeed(Side* a, Side* b, bool stallOnField, bool trickRoom) {
+Verdict BySpeed(QVBattleDataMgr* store, Side* a, Side* b, bool trickRoom) {
   const int32_t sa = a->GetSpeed();
   const int32_t sb = b->GetSpeed();
   auto tieBreak = [&] {
     return sa == sb && a->GetBattleIndex() > b->GetBattleIndex() ? Verdict::Exchange : Verdict::Keep;
   };
+  const bool aStall = a->GetCharacteristicId() == QVCharacteristicIds::Stall;
+  const bool bStall = b->GetCharacteristicId() == QVCharacteristicIds::Stall;
+  // With neither holding Stall, a holder elsewhere only changes the order
+  // under Trick Room (its order is then not used): the field is walked (it
+  // only reads) when the answer can matter.
+  const bool stallOnField =
+      (aStall || bStall || trickRoom) && store->IsCurrExistCharacteristic(QVCharacteristicIds::Stall, nullptr);
   if (stallOnField) {
-    const bool aStall = a->GetCharacteristicId() == QVCharacteristicIds::Stall;
-    const bool bStall = b->GetCharacteristicId() == QVCharacteristicIds::Stall;
     if (aStall && !bStall) return Verdict::Exchange;
     if (bStall && !aStall) return Verdict::Keep;
     return sa < sb ? Verdict::Exchange : tieBreak();
@@ -64,8 +69,7 @@ Verdict Compare(QVBattleDataMgr* store, Side* a, Side* b) {
       return Verdict::Keep;
   }
   const bool trickRoom = QVFieldBufferMgr::Instance()->IsExistBuffer(QVFieldBufferMgr::QVFieldBuffer_TrickRoom);
-  const bool stall = store->IsCurrExistCharacteristic(QVCharacteristicIds::Stall, nullptr);
-  return BySpeed(a, b, stall, trickRoom);
+  return BySpeed(store, a, b, trickRoom);
 }
 
 }  // namespace

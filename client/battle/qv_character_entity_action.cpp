@@ -291,7 +291,9 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
 
   if (verdict) verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
 
-  LogActionLine(m_characterName, m_currUseSkillInfo->m_name, verdict, m_targetList ? &*m_targetList : nullptr);
+  // Info lines are dropped when off: the line is only made for a log that keeps it.
+  if (engine::Debug::InfoEnabled())
+    LogActionLine(m_characterName, m_currUseSkillInfo->m_name, verdict, m_targetList ? &*m_targetList : nullptr);
 
   if (verdict && m_targetList) {
     ActiveSkillStateEnter();

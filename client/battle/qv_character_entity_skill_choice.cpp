@@ -49,6 +49,32 @@ float FactorAgainst(const SI& skill, const QVCharacterEntity* target) {
                                            nullptr, nullptr);
 }
 
+// The factor against one target, kept per skill element for one choice: the
+// factor reads only the target, the field and the weather, and between the
+// asks of a choice only checks that read run, so an element's answer cannot
+// change. With info lines on each ask is made again, so each writes its line.
+class FactorsAgainst {
+ public:
+  explicit FactorsAgainst(const QVCharacterEntity* target)
+      : m_target(target), m_keep(!engine::Debug::InfoEnabled()) {}
+  float operator()(const SI& skill) {
+    const int32_t e = skill.m_elementType;
+    if (!m_keep || !QVVXElementCntx::IsChartElement(e)) return FactorAgainst(skill, m_target);
+    const uint32_t bit = 1u << e;
+    if (!(m_known & bit)) {
+      m_factor[e] = FactorAgainst(skill, m_target);
+      m_known |= bit;
+    }
+    return m_factor[e];
+  }
+
+ private:
+  const QVCharacterEntity* m_target;
+  bool m_keep;
+  uint32_t m_known = 0;
+  float m_factor[QVVXElementCntx::kElementCount];
+};
+
 }  // namespace
 
 // ---- lookups ----
@@ -135,18 +161,44 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
   if (GetEquipmentType() == kEquipAssaultVest && skill.m_classType == kClassStatus) return false;
   if (skill.m_id == SI::Teleport) return false;
   if (QVCharacteristicMgr::SelectSkillByAutoProc(skill.m_id, this)) return false;
-  if (const QVCharacterBuffer* disable = FindBuffer(BT::Disable)) {
-    if (QVDisableBuffer::LastSkillIdOf(disable) == skill.m_id) {
-      tips = uikit::Localization::Format("BATTLE_TIP_0013", MarkupName());
-      return false;
+  // The effects the check reads, found in one walk of the list (the first of
+  // each type, as FindBuffer would).
+  const QVCharacterBuffer* disable = nullptr;
+  const QVCharacterBuffer* encore = nullptr;
+  bool healBlock = false;
+  bool torment = false;
+  bool taunt = false;
+  for (const auto& b : m_buffList) {
+    if (!b) continue;
+    switch (b->GetBuffType()) {
+      case BT::Disable:
+        if (!disable) disable = b.get();
+        break;
+      case BT::Encore:
+        if (!encore) encore = b.get();
+        break;
+      case BT::HealBlock:
+        healBlock = true;
+        break;
+      case BT::Torment:
+        torment = true;
+        break;
+      case BT::Taunt:
+        taunt = true;
+        break;
+      default:
+        break;
     }
   }
-  if (IsExistBuffer(BT::HealBlock) && SI::IsAddHpTypeSkill(skill.m_id)) {
+  if (disable && QVDisableBuffer::LastSkillIdOf(disable) == skill.m_id) {
+    tips = uikit::Localization::Format("BATTLE_TIP_0013", MarkupName());
+    return false;
+  }
+  if (healBlock && SI::IsAddHpTypeSkill(skill.m_id)) {
     tips = uikit::Localization::Format("BATTLE_TIP_0021", MarkupName());
     return false;
   }
-  const QVCharacterBuffer* encore = FindBuffer(BT::Encore);
-  if (IsExistBuffer(BT::Torment) && !m_historySkillList.empty()) {
+  if (torment && !m_historySkillList.empty()) {
     const int32_t last = m_historySkillList.back().UseSkillId;
     if (encore && QVEncoreBuffer::SkillIdOf(encore) == last) return true;
     if (skill.m_id != SI::Struggle && skill.m_id == last) {
@@ -159,7 +211,7 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
       }
     }
   }
-  if (IsExistBuffer(BT::Taunt) && skill.m_classType == kClassStatus) {
+  if (taunt && skill.m_classType == kClassStatus) {
     tips = uikit::Localization::Format("BATTLE_TIP_0023", MarkupName());
     return false;
   }
@@ -313,11 +365,12 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
   if (target) {
     Skill best;
     float bestFactor = 0;
+    FactorsAgainst factorOf(target);
     for (const Skill& s : m_activeSkillInfoList) {
       if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || SI::IsLowestPrioritySkill(s->m_id) ||
           !AllowedInThisBattle(*s, realPvp))
         continue;
-      const float factor = FactorAgainst(*s, target);
+      const float factor = factorOf(*s);
       // The checks read and change nothing: a skill that cannot win is not asked.
       if (factor > 0 && (!best || factor > bestFactor) && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
         best = s;
@@ -361,9 +414,10 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
   std::string tips;
   const bool realPvp = IsRealPvpBattle();
   if (target) {
+    FactorsAgainst factorOf(target);
     for (const Skill& s : m_activeSkillInfoList) {
       if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s, realPvp)) continue;
-      if (FactorAgainst(*s, target) > 1.0f && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
+      if (factorOf(*s) > 1.0f && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
         SetCurrUseSkillInfo(s);
         break;
       }

@@ -27,8 +27,8 @@ void QVFieldBuffer::ResetDuration(int32_t duration, int32_t startround) {
   if (startround != 0) m_startRound = startround;
 }
 
-QVFieldBufferMgr* QVFieldBufferMgr::Instance() {
-  if (!m_instance) m_instance = std::make_unique<QVFieldBufferMgr>();
+QVFieldBufferMgr* QVFieldBufferMgr::MakeInstance() {
+  m_instance = std::make_unique<QVFieldBufferMgr>();
   return m_instance.get();
 }
 
@@ -179,7 +179,7 @@ bool QVFieldBufferMgr::IsFindBuffer(int32_t battleIndex, int32_t bufftype) const
   return list && std::any_of(list->begin(), list->end(), [&](const auto& fb) { return fb->m_bufferType == bufftype; });
 }
 
-bool QVFieldBufferMgr::IsExistBuffer(int32_t buffType) const {
+bool QVFieldBufferMgr::IsExistBufferOnAnySide(int32_t buffType) const {
   if (!m_fieldBuffersDic) {
     engine::Debug::LogWarning("QVFieldBufferMgr.IsExistBuffer: no field map");
     return false;

@@ -65,8 +65,9 @@ class QVFieldBufferMgr {
     QVFieldBuffer_StickyWeb = 9004,
   };
 
-  // Created on first use; dropped when the battle scene closes.
-  static QVFieldBufferMgr* Instance();
+  // Created on first use; dropped when the battle scene closes. Inline: the
+  // rules ask for it thousands of times a battle.
+  static QVFieldBufferMgr* Instance() { return m_instance ? m_instance.get() : MakeInstance(); }
 
   // One empty list per side of the current battle; listens to the turn
   // events and the scene close.
@@ -77,8 +78,10 @@ class QVFieldBufferMgr {
                                    QVCharacterEntity* creater);
   bool IsFindBuffer(int32_t battleIndex, int32_t bufftype) const;
   bool IsExistBuffer(int32_t buffType, int32_t battleIndex) const { return IsFindBuffer(battleIndex, buffType); }
-  // On any side.
-  bool IsExistBuffer(int32_t buffType) const;
+  // On any side. Inline for the common case: a field map with nothing placed.
+  bool IsExistBuffer(int32_t buffType) const {
+    return (m_fieldBuffersDic && !m_placedAny) ? false : IsExistBufferOnAnySide(buffType);
+  }
   // The first effect of the type on the creature's side; never for a
   // ThousandMegaThunder creature.
   // Inline for the common case: nothing placed yet in this battle.
@@ -117,6 +120,8 @@ class QVFieldBufferMgr {
 
  private:
   enum class Placement { OwnSide, AllSides, AllSidesToggle, OtherSides };
+  static QVFieldBufferMgr* MakeInstance();
+  bool IsExistBufferOnAnySide(int32_t buffType) const;
   static Placement PlacementOf(int32_t type);
   QVFieldBuffer* Place(List& list, int32_t type, int32_t duration, int32_t curround,
                               QVCharacterEntity* creater);
