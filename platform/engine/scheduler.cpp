@@ -118,6 +118,10 @@ void Pace(double step) {
   }
 }
 
+// Whether a real-time wait (the earliest, or infinity) may stop a run of
+// frames: the loops that move the clocks leave its test out when not.
+inline bool RealMayFallDue(double realDue) { return realDue < std::numeric_limits<double>::infinity(); }
+
 struct ClockRun {
   double time, real, before;  // the clocks after the run; the game clock a frame before
   int moved;                  // frames moved through
@@ -127,7 +131,9 @@ struct ClockRun {
 // The clocks summed frame by frame, as the frames would sum them, up to the
 // frame in which something is due: a timed event or the cap (blocked, not
 // moved into), an open look (not moved into) or a quiet one (moved into).
-// Everything is passed by value, so the loop runs in registers.
+// Everything is passed by value, so the loop runs in registers; `kRealDue`:
+// a real-time wait may fall due (else the cap, finite, stops the run first).
+template <bool kRealDue>
 ClockRun MoveClocks(double time, double real, double advance, double step, double capLimit, double gameDue,
                     double realDue, double openDue, double lookDue) {
   // Whichever of the game-clock dues comes first ends the run; which one it
@@ -137,7 +143,8 @@ ClockRun MoveClocks(double time, double real, double advance, double step, doubl
   for (;;) {
     const double nextTime = time + advance;
     const double nextReal = real + step;
-    if (nextReal >= capLimit || realDue <= nextReal + kClockEpsilon || firstDue <= nextTime + kClockEpsilon) {
+    if (nextReal >= capLimit || (kRealDue && realDue <= nextReal + kClockEpsilon) ||
+        firstDue <= nextTime + kClockEpsilon) {
       if (nextReal >= capLimit || gameDue <= nextTime + kClockEpsilon || realDue <= nextReal + kClockEpsilon) {
         run.blocked = true;
       } else if (!(openDue <= nextTime + kClockEpsilon)) {
@@ -335,7 +342,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
-  const bool realTimed = std::isfinite(realDue);
+  const bool realTimed = RealMayFallDue(realDue);
   LookRun run;
   if (n == 1) {
     run = realTimed ? StepOneQuietLook<true>(taken[0], w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
@@ -464,8 +471,10 @@ bool SkipQuietFrames(double step, double capReal) {
   // Counted frames alone may never fall due (a timer that cannot fire): a
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
+  // Neither changes in the loop below: whether only looks and polls move.
+  const bool looksAndPolls = !counting && perFramePolls;
   for (;;) {
-    if (!counting && !deferredOthers && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
+    if (looksAndPolls && !deferredOthers && !std::isfinite(openDue) && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
       // condition runs: this loop would only take them round.
       MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
@@ -494,7 +503,7 @@ bool SkipQuietFrames(double step, double capReal) {
       lookNow = true;
       // Having found nothing, each looks again in that frame just as a quiet
       // look due in it would: the quiet looks' loop above takes them round too.
-      if (allNow && !counting && !deferredOthers && perFramePolls && w.activity == activity) {
+      if (allNow && looksAndPolls && !deferredOthers && w.activity == activity) {
         openDue = std::numeric_limits<double>::infinity();
         continue;
       }
@@ -502,8 +511,12 @@ bool SkipQuietFrames(double step, double capReal) {
     if (!counting && !deferred && !lookNow) {
       // Only the clocks move until a look falls due: summed step by step, as
       // the frames would sum them, in locals.
-      const ClockRun run = MoveClocks(w.time, w.real, step * w.timeScale, step, capReal - kClockEpsilon, gameDue,
-                                      realDue, openDue, lookDue);
+      const double advance = step * w.timeScale;
+      const double capLimit = capReal - kClockEpsilon;
+      const ClockRun run =
+          RealMayFallDue(realDue)
+              ? MoveClocks<true>(w.time, w.real, advance, step, capLimit, gameDue, realDue, openDue, lookDue)
+              : MoveClocks<false>(w.time, w.real, advance, step, capLimit, gameDue, realDue, openDue, lookDue);
       if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
       if (run.blocked) return false;
       if (lookDue > w.time + kClockEpsilon) continue;
