@@ -246,7 +246,8 @@ LookRun StepQuietLooks(TakenLook* looks, size_t n, int waiting, double lookDue, 
 // StepQuietLooks for a single look (the usual case), which goes round two
 // states: waiting for the next frame to start its timed wait, then timed
 // until its look. The frames between only move the clocks, in a loop of
-// their own that keeps everything in registers.
+// their own that keeps everything in registers; the frame after a look
+// follows it straight.
 template <bool kRealDue>
 LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, double advance, double step,
                          double capLimit, double gameDue, double realDue) {
@@ -254,50 +255,53 @@ LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, d
   int suspendFrame = look.suspendFrame;
   bool nextFrame = look.nextFrame, looked = look.looked;
   double before = time;
-  for (;;) {
-    if (nextFrame) {
-      // The frame after a look starts its timed wait, unless something else
-      // falls due in it.
-      const double nextTime = time + advance;
-      const double nextReal = real + step;
-      if (nextReal >= capLimit) break;
-      if constexpr (kRealDue)
-        if (realDue <= nextReal + kClockEpsilon) break;
+  // The frame after a look starts its timed wait, unless something else
+  // falls due in it (false: the run stops before it).
+  auto startWait = [&] {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    if (nextReal >= capLimit) return false;
+    if constexpr (kRealDue)
+      if (realDue <= nextReal + kClockEpsilon) return false;
+    if (gameDue <= nextTime + kClockEpsilon) return false;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    due = time + due;
+    suspendFrame = frame;
+    nextFrame = false;
+    return true;
+  };
+  if (!nextFrame || startWait()) {
+    for (;;) {
+      // Timed: the frames before the look's (or a timed event's) only move the clocks.
+      const double first = std::min(due, gameDue);
+      double nextTime, nextReal;
+      for (;;) {
+        nextTime = time + advance;
+        nextReal = real + step;
+        if (nextReal >= capLimit) goto done;
+        if constexpr (kRealDue)
+          if (realDue <= nextReal + kClockEpsilon) goto done;
+        if (first <= nextTime + kClockEpsilon) break;
+        before = time;
+        time = nextTime;
+        real = nextReal;
+        ++frame;
+      }
       if (gameDue <= nextTime + kClockEpsilon) break;
       before = time;
       time = nextTime;
       real = nextReal;
       ++frame;
-      due = time + due;
-      suspendFrame = frame;
-      nextFrame = false;
-    }
-    // Timed: the frames before the look's (or a timed event's) only move the clocks.
-    const double first = std::min(due, gameDue);
-    double nextTime, nextReal;
-    for (;;) {
-      nextTime = time + advance;
-      nextReal = real + step;
-      if (nextReal >= capLimit) goto done;
-      if constexpr (kRealDue)
-        if (realDue <= nextReal + kClockEpsilon) goto done;
-      if (first <= nextTime + kClockEpsilon) break;
-      before = time;
-      time = nextTime;
-      real = nextReal;
-      ++frame;
-    }
-    const double gameNow = nextTime + kClockEpsilon;
-    if (gameDue <= gameNow) break;
-    before = time;
-    time = nextTime;
-    real = nextReal;
-    ++frame;
-    // The run above stopped on the look's due (the timed event's is later).
-    if (suspendFrame < frame) {
-      nextFrame = looked = true;
-      due = look.every;
-      suspendFrame = frame;
+      // The run above stopped on the look's due (the timed event's is later).
+      if (suspendFrame < frame) {
+        nextFrame = looked = true;
+        due = look.every;
+        suspendFrame = frame;
+        if (!startWait()) break;
+      }
     }
   }
 done:
