@@ -126,12 +126,6 @@ float QVGameUtils::Accuracy(float accuracyStage, float evasionStage) {
   return m_AccEvFixedValue / (m_AccEvFixedValue - n);
 }
 
-float QVGameUtils::StatsValueFix(float stat, float stage) {
-  const float n = std::clamp(stage, -6.0f, 6.0f);
-  if (n >= 0.0f) return stat * (1.0f + n / m_StatsFixedVaule);
-  return stat * m_StatsFixedVaule / (m_StatsFixedVaule - n);
-}
-
 std::int32_t QVGameUtils::GetPowerByLeftHp(std::int64_t currentHp, std::int64_t maxHp) {
   if (maxHp == 0) return 0;
   const std::int64_t p = 64 * currentHp / maxHp;

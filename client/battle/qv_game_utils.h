@@ -10,6 +10,7 @@
 // from its seed and both clients of a real-time battle pick alike. Main
 // thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +66,12 @@ class QVGameUtils {
 
   // Stage multipliers, no draw.
   static float Accuracy(float accuracyStage, float evasionStage);
-  static float StatsValueFix(float stat, float stage);
+  // Inline: the statistics ask it hundreds of times a battle.
+  static float StatsValueFix(float stat, float stage) {
+    const float n = std::clamp(stage, -6.0f, 6.0f);
+    if (n >= 0.0f) return stat * (1.0f + n / m_StatsFixedVaule);
+    return stat * m_StatsFixedVaule / (m_StatsFixedVaule - n);
+  }
   // Power of the skills that grow as HP falls; 0 when maxHp is 0.
   static std::int32_t GetPowerByLeftHp(std::int64_t currentHp, std::int64_t maxHp);
   // A defender element that resists `element`: the first immune one, else the

@@ -91,13 +91,6 @@ std::int32_t EffortStatBonus(const EffortTable& table, std::int32_t statType, st
   return TruncateToInt32(sum);
 }
 
-std::int32_t TruncateToInt32(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<std::int32_t>(value);
-}
-
 std::int32_t EffortPointsNeeded(const EffortTable& table, std::int32_t statType, std::int32_t value) {
   std::int64_t sum = 0;
   EachFilledRange(table, statType, value, [&](std::int32_t points, const LocalDataProto::QVEffortValue& tier) {

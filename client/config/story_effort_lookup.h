@@ -54,7 +54,13 @@ std::vector<std::int32_t> EffortTrainingCostItems(const EffortTable& table);
 inline constexpr std::int32_t kEffortGeneralTrainingItemId = 100000026;
 
 // A float turned into an int by truncation toward zero; NaN reads 0 and a
-// value outside the int range (bad data) saturates.
-std::int32_t TruncateToInt32(float value);
+// value outside the int range (bad data) saturates. Inline: the battle
+// statistics truncate hundreds of times a battle.
+inline std::int32_t TruncateToInt32(float value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483648.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<std::int32_t>(value);
+}
 
 }  // namespace ConfigLookup
