@@ -255,54 +255,51 @@ LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, d
   int suspendFrame = look.suspendFrame;
   bool nextFrame = look.nextFrame, looked = look.looked;
   double before = time;
-  // The frame after a look starts its timed wait, unless something else
-  // falls due in it (false: the run stops before it).
-  auto startWait = [&] {
-    const double nextTime = time + advance;
-    const double nextReal = real + step;
-    if (nextReal >= capLimit) return false;
-    if constexpr (kRealDue)
-      if (realDue <= nextReal + kClockEpsilon) return false;
-    if (gameDue <= nextTime + kClockEpsilon) return false;
-    before = time;
-    time = nextTime;
-    real = nextReal;
-    ++frame;
-    due = time + due;
-    suspendFrame = frame;
-    nextFrame = false;
-    return true;
-  };
-  if (!nextFrame || startWait()) {
-    for (;;) {
-      // Timed: the frames before the look's (or a timed event's) only move the clocks.
-      const double first = std::min(due, gameDue);
-      double nextTime, nextReal;
-      for (;;) {
-        nextTime = time + advance;
-        nextReal = real + step;
-        if (nextReal >= capLimit) goto done;
-        if constexpr (kRealDue)
-          if (realDue <= nextReal + kClockEpsilon) goto done;
-        if (first <= nextTime + kClockEpsilon) break;
-        before = time;
-        time = nextTime;
-        real = nextReal;
-        ++frame;
-      }
+  if (!nextFrame) goto timed;
+  for (;;) {
+    {
+      // The frame after a look starts its timed wait, unless something else
+      // falls due in it.
+      const double nextTime = time + advance;
+      const double nextReal = real + step;
+      if (nextReal >= capLimit) break;
+      if constexpr (kRealDue)
+        if (realDue <= nextReal + kClockEpsilon) break;
       if (gameDue <= nextTime + kClockEpsilon) break;
       before = time;
       time = nextTime;
       real = nextReal;
       ++frame;
-      // The run above stopped on the look's due (the timed event's is later).
-      if (suspendFrame < frame) {
-        nextFrame = looked = true;
-        due = look.every;
-        suspendFrame = frame;
-        if (!startWait()) break;
-      }
+      due = time + due;
+      suspendFrame = frame;
+      nextFrame = false;
     }
+  timed:
+    // Timed: the frames before the look's (or a timed event's) only move the clocks.
+    const double first = std::min(due, gameDue);
+    double nextTime, nextReal;
+    for (;;) {
+      nextTime = time + advance;
+      nextReal = real + step;
+      if (nextReal >= capLimit) goto done;
+      if constexpr (kRealDue)
+        if (realDue <= nextReal + kClockEpsilon) goto done;
+      if (first <= nextTime + kClockEpsilon) break;
+      before = time;
+      time = nextTime;
+      real = nextReal;
+      ++frame;
+    }
+    if (gameDue <= nextTime + kClockEpsilon) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    // The run above stopped on the look's due (the timed event's is later).
+    if (!(suspendFrame < frame)) goto timed;
+    nextFrame = looked = true;
+    due = look.every;
+    suspendFrame = frame;
   }
 done:
   look.due = due;
