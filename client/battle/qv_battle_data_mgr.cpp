@@ -67,10 +67,6 @@ void QVBattleDataMgr::ReleaseAllEntities() {
   m_delayStartNextRound = false;
 }
 
-QVInstanceType QVBattleDataMgr::GetCurrInstanceType() const {
-  return m_currInstanceInfo ? m_currInstanceInfo->m_type : T::E_TYPE_NORMAL;
-}
-
 const LocalDataProto::QVLocalNpc* QVBattleDataMgr::GetCurrNpcInfo() const {
   if (!m_currInstanceInfo || !m_currInstanceInfo->m_npcInfo) return nullptr;
   return &*m_currInstanceInfo->m_npcInfo;

@@ -123,7 +123,9 @@ class QVBattleDataMgr {
   void ReleasePlayerEntityList() { m_playerEntityList.clear(); }
 
   // The battle being fought.
-  QVInstanceType GetCurrInstanceType() const;
+  QVInstanceType GetCurrInstanceType() const {
+    return m_currInstanceInfo ? m_currInstanceInfo->m_type : QVInstanceType::E_TYPE_NORMAL;
+  }
   const LocalDataProto::QVLocalNpc* GetCurrNpcInfo() const;
   std::int32_t GetRealPvpSelfPlayerIndex() const;
   bool IsPveCurrInstance() const;

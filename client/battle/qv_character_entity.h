@@ -160,7 +160,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   float DecCurrHp(QVBullet* bullet);
   void BeHitAddBuffer(QVBullet* bullet, float damage);
   bool DoHurtAndEscapeSkillEvent(QVSkillInfo* skill);
-  bool IsHaveSubstitute() const;
+  bool IsHaveSubstitute() const { return IsExistBuffer(QVCharacterBuffer::Substitute); }
   // Adds decHp (negative takes HP); below 1 stores 0 with the faint check.
   void DecCurrHp(float decHp);
   float DecCurrHpByPercent(float percent, bool canDie = false);
@@ -467,7 +467,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Ground-bound effects reach it.
   virtual bool IsInGround(const QVCharacterEntity* attacker) const;
   void ResetEmoji();
-  void SetEmoji(int32_t emojiType);
+  // Without a screen the face is only recorded: nobody reads the textures.
+  void SetEmoji(int32_t emojiType) {
+    m_emojiType = emojiType;
+    if (s_showsEffects) ShowEmoji(emojiType);
+  }
 
   // Presentation
   void InitCom(bool reload);
@@ -992,6 +996,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
              std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp);
   int32_t CharacteristicIdFor(const QVCharacterEntity* attacker) const;
+  // The face on the model's skins.
+  void ShowEmoji(int32_t emojiType);
   // The transform model while transformed, else the own one, shown.
   void ShowOwnOrTransformModel();
   void AnnounceStageChange(AbilityLevelType type, int32_t change);

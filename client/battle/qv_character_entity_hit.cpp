@@ -74,8 +74,6 @@ bool HasGhost(const QVCharacterEntity* c) {
 
 // ---- arrival of a projectile ----
 
-bool QVCharacterEntity::IsHaveSubstitute() const { return IsExistBuffer(BT::Substitute); }
-
 void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
   if (!bullet || bullet->GetInfo().m_targetEntity != this || m_isInvinsible) return;
   QVBullet::Info& info = bullet->GetInfo();

@@ -173,10 +173,7 @@ void QVCharacterEntity::CreateDefaultEffects(const std::string& modelName) {
 
 void QVCharacterEntity::ResetEmoji() { SetEmoji(FindExpceptionDebuffer() ? kEmojiSad : 0); }
 
-void QVCharacterEntity::SetEmoji(int32_t emojiType) {
-  m_emojiType = emojiType;
-  // Without a screen the face is only recorded: nobody reads the textures.
-  if (!s_showsEffects) return;
+void QVCharacterEntity::ShowEmoji(int32_t emojiType) {
   if (engine::GameObject* model = m_avatar.Get())
     QVSkillDataMgr::SetEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
 }

@@ -44,7 +44,10 @@ class WeatherMgr {
   // The weather as it acts on the creature: none while a weather-cancelling
   // ability or held item is on the field or for a creature whose own ability
   // voids it, else the field's weather.
-  static BattleWeatherType GetCurrBattleWeather(const QVCharacterEntity* creature);
+  // Inline for the common case: no weather set, nothing to turn off.
+  static BattleWeatherType GetCurrBattleWeather(const QVCharacterEntity* creature) {
+    return m_currentWeather == BWNONE ? BWNONE : WeatherActingOn(creature);
+  }
 
   // Sets a weather for `duration` turns (-1 without end, 0 keeps the
   // previous duration). False when an ordinary weather would replace a
@@ -86,6 +89,7 @@ class WeatherMgr {
   static void TurnEndDamage(BattleWeatherType weather);
 
   static inline BattleWeatherType m_currentWeather = BWNONE;
+  static BattleWeatherType WeatherActingOn(const QVCharacterEntity* creature);
   static inline BattleWeatherType m_preWeather = BWNONE;
   static inline BattleWeatherType m_dafaultWeather = BWNONE;
   static inline std::int32_t m_oldRound = 0;

@@ -112,7 +112,7 @@ void WeatherMgr::ResetForTests() {
   m_oldRound = m_durationRound = 0;
 }
 
-WeatherMgr::BattleWeatherType WeatherMgr::GetCurrBattleWeather(const QVCharacterEntity* creature) {
+WeatherMgr::BattleWeatherType WeatherMgr::WeatherActingOn(const QVCharacterEntity* creature) {
   // Every check below only turns a weather off: with none set there is nothing to ask.
   if (m_currentWeather == BWNONE) return BWNONE;
   const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCharacterEntity* c) {
