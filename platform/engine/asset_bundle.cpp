@@ -250,7 +250,7 @@ GameObject* Asset::gameObject() const {
 
 bool Asset::CanInstantiate() const {
   if (templateMade_) return template_.Get() != nullptr;
-  return blueprint_ && filesGeneration_ == detail::LookupGeneration();
+  return blueprint_ && filesGeneration_ == FileAnswers::Generation();
 }
 
 GameObject* Asset::Instantiate() const {
@@ -274,10 +274,10 @@ AssetBundle::~AssetBundle() { Unload(false); }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   Registry& reg = TheRegistry();
-  if (reg.imagesGeneration != detail::LookupGeneration()) {
+  if (reg.imagesGeneration != FileAnswers::Generation()) {
     reg.images.clear();
     reg.imageBytes = 0;
-    reg.imagesGeneration = detail::LookupGeneration();
+    reg.imagesGeneration = FileAnswers::Generation();
   }
   const fs::path file = Resources::FileOf(path);
   std::shared_ptr<detail::BundleImage> image;
@@ -453,7 +453,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
   std::shared_ptr<Asset> asset(new Asset());
   asset->name_ = std::string(name);
   asset->kind_ = entry->first;
-  asset->filesGeneration_ = detail::LookupGeneration();
+  asset->filesGeneration_ = FileAnswers::Generation();
   if (entry->first == AssetKind::Layout) {
     asset->blueprint_ = MakeLayout(d, entry->second, name, asset->template_);
     asset->templateMade_ = static_cast<bool>(asset->template_);

@@ -533,8 +533,6 @@ inline void RunFixedPhase() {
 }
 
 void PerformLoad(const PendingLoad& load);
-// Bumped by Resources::ForgetLookups: answers kept from before are stale.
-std::uint64_t LookupGeneration();
 void ResetApplication();
 // The frame step for a target frame rate (30 when not above 0).
 inline double FrameStepFor(int fps) { return 1.0 / (fps > 0 ? fps : 30); }

@@ -173,7 +173,6 @@ std::uint64_t FileAnswers::DiskAccesses() { return g_diskAccesses.load(std::memo
 void FileAnswers::NoteDiskAccess() { g_diskAccesses.fetch_add(1, std::memory_order_relaxed); }
 
 std::uint64_t FileAnswers::Generation() { return g_lookupGeneration.load(); }
-std::uint64_t detail::LookupGeneration() { return g_lookupGeneration.load(); }
 
 fs::path Resources::FileOf(std::string_view path) {
   if (size_t at = path.find(kPackagedMark); at != std::string_view::npos)
