@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -30,9 +31,13 @@ struct Bounder {
     changed += fmt::format(" {} {}->{}", field, v, c);
     v = c;
   }
-  bool Report(std::string_view who, std::string_view what) const {
+  // The record's name (`what` with its arguments) is made only for a line
+  // that is written.
+  template <class... Args>
+  bool Report(std::string_view who, fmt::format_string<Args...> what, Args&&... args) const {
     if (changed.empty()) return false;
-    engine::Debug::LogWarning(fmt::format("{}: {} out of range, bounded:{}", who, what, changed));
+    engine::Debug::LogWarning(fmt::format("{}: {} out of range, bounded:{}", who,
+                                          fmt::format(what, std::forward<Args>(args)...), changed));
     return true;
   }
 };
@@ -61,8 +66,7 @@ bool QVBattleRecordLimits::Clamp(protocol::Card& card, std::string_view who) con
                   &card.specialDamageAddValue, &card.specialDefenceAddValue, &card.speedAddValue,
                   &card.skillStrengthAddValue})
     b.Int(*v, -kMaxStat, kMaxStat, "flat");
-  // The card's name is made only for a line that is written.
-  return !b.changed.empty() && b.Report(who, fmt::format("card {}", card.id));
+  return b.Report(who, "card {}", card.id);
 }
 
 bool QVBattleRecordLimits::Clamp(QVBattleAbilityStats& s, std::string_view who) const {
