@@ -87,9 +87,10 @@ class WeatherMgr {
 
  private:
   static void TurnEndDamage(BattleWeatherType weather);
+  // GetCurrBattleWeather with a weather set: the checks that turn it off.
+  static BattleWeatherType WeatherActingOn(const QVCharacterEntity* creature);
 
   static inline BattleWeatherType m_currentWeather = BWNONE;
-  static BattleWeatherType WeatherActingOn(const QVCharacterEntity* creature);
   static inline BattleWeatherType m_preWeather = BWNONE;
   static inline BattleWeatherType m_dafaultWeather = BWNONE;
   static inline std::int32_t m_oldRound = 0;

@@ -113,8 +113,6 @@ void WeatherMgr::ResetForTests() {
 }
 
 WeatherMgr::BattleWeatherType WeatherMgr::WeatherActingOn(const QVCharacterEntity* creature) {
-  // Every check below only turns a weather off: with none set there is nothing to ask.
-  if (m_currentWeather == BWNONE) return BWNONE;
   const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCharacterEntity* c) {
     if (!c || c->IsDead()) return false;
     const std::int32_t ability = c->GetCharacteristicId();
