@@ -638,6 +638,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void ResetAvatarRotation();
   void DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo);
   // Routines that pause and resume across frames.
+  // The hurt clip's wait (the state's entry plays the clip), then idle.
   engine::Routine BeHittedWaiting();
   engine::Routine VictoryProc();
   engine::Routine CheckAndDoBlink();
@@ -660,6 +661,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // began waits on this in its own body instead of through
   // WaitWhileClipPlays: the same frames, without a second routine.
   std::optional<double> ClipSecondsLeft(std::string_view clip) const;
+  // Whether WaitWhileClipPlays would wait: a clip run out (or none) needs no
+  // wait routine, which would end in its first step. On an inactive or
+  // ending object the routine's failed start is logged, so it is made.
+  bool ClipWaitNeeded(std::string_view clip) const {
+    return ClipSecondsLeft(clip).has_value() || isDestroying() || !gameObject()->activeInHierarchy();
+  }
 
   // ---- active-skill action ----
   // Takes out the charging and hiding effects of a failed action.
