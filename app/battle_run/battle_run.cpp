@@ -115,7 +115,7 @@ class Recorder {
               GiveModel(c, clipSeconds_);
               if (slot < abilities.size() && abilities[slot] != 0) {
                 c->m_defaultCharacteristicId = abilities[slot];
-                c->m_currCharacteristicId = abilities[slot];
+                c->SetCurrCharacteristicId(abilities[slot]);
               }
               ++slot;
               if (!engine::Debug::InfoEnabled()) continue;

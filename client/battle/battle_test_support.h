@@ -85,7 +85,7 @@ class BattleTest : public ::testing::Test {
     c->m_characterName = std::move(name);
     c->m_element1 = element1;
     c->m_element2 = element2;
-    c->m_currCharacteristicId = ability;
+    c->SetCurrCharacteristicId(ability);
     c->SetDefaultHp(100);
     c->SetCurrHp(100);
     return c;

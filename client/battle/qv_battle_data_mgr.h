@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/battle/qv_battle_types.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_instance_info.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -267,9 +268,14 @@ class QVBattleDataMgr {
   // An attacking active skill of the source is super effective on the opponent.
   static bool IsAllelopathy(const QVCharacterEntity* source, const QVCharacterEntity* opponent);
 
-  // Abilities and held items on the field.
-  bool IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const;
-  QVCharacterEntity* GetCurrOpponentByCharacteristic(std::int32_t ability, std::int32_t battleIndex) const;
+  // Abilities and held items on the field. The walks are skipped for an
+  // ability no creature holds, the answer of most asks.
+  bool IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const {
+    return QVHeldAbility::MayBeHeld(ability) && FieldHolds(ability, skip);
+  }
+  QVCharacterEntity* GetCurrOpponentByCharacteristic(std::int32_t ability, std::int32_t battleIndex) const {
+    return QVHeldAbility::MayBeHeld(ability) ? OpponentHolding(ability, battleIndex) : nullptr;
+  }
   bool IsCurrOpponentExistCharacteristic(std::int32_t ability, std::int32_t battleIndex) const {
     return GetCurrOpponentByCharacteristic(ability, battleIndex) != nullptr;
   }
@@ -422,6 +428,8 @@ class QVBattleDataMgr {
 
  private:
   QVBattleDataMgr() = default;
+  bool FieldHolds(std::int32_t ability, const QVCharacterEntity* skip) const;
+  QVCharacterEntity* OpponentHolding(std::int32_t ability, std::int32_t battleIndex) const;
   bool TypeIn(std::initializer_list<QVInstanceType> types) const;
   // One bit a kind; a kind beyond the mask's width is in no set.
   static constexpr std::uint32_t KindMask(std::initializer_list<QVInstanceType> kinds) {

@@ -402,14 +402,13 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(std::int32_t b
 
 // ---- abilities and held items on the field ----
 
-bool QVBattleDataMgr::IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const {
+bool QVBattleDataMgr::FieldHolds(std::int32_t ability, const QVCharacterEntity* skip) const {
   return AnyFightingEntity([&](const QVCharacterEntity* c) {
     return c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability;
   });
 }
 
-QVCharacterEntity* QVBattleDataMgr::GetCurrOpponentByCharacteristic(std::int32_t ability,
-                                                                    std::int32_t battleIndex) const {
+QVCharacterEntity* QVBattleDataMgr::OpponentHolding(std::int32_t ability, std::int32_t battleIndex) const {
   // Mostly nobody holds it: the side's partner is looked up only for a holder.
   const QVBattlePlayerEntity* mate = nullptr;
   bool mateKnown = false;
@@ -437,6 +436,7 @@ bool QVBattleDataMgr::IsOurSideExistCharacteristc(std::int32_t ability, std::int
 EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) const {
   // Walked in place: most asks find nobody, and then nothing is allocated.
   EntityList out;
+  if (!QVHeldAbility::MayBeHeld(ability)) return out;
   AnyFightingEntity([&](QVCharacterEntity* c) {
     if (c && c->GetCharacteristicId() == ability) out.push_back(c);
     return false;

@@ -118,6 +118,7 @@ bool QVBattlePlayerEntity::IsIdleOrDead() const {
 }
 
 bool QVBattlePlayerEntity::IsOursideExistCharacteristic(int32_t characteristicId) const {
+  if (!QVHeldAbility::MayBeHeld(characteristicId)) return false;
   if (m_currCharacterEntity && m_currCharacterEntity->GetCharacteristicId(nullptr) == characteristicId) return true;
   const QVBattlePlayerEntity* mate = m_teamMatePlayerEntity;
   return mate && mate->m_currCharacterEntity &&

@@ -127,7 +127,7 @@ TEST_F(BattleSidesQueryTest, FlameBurstSplashesTheAllyUnlessMagicGuard) {
   side->m_teamMatePlayerEntity = ally;
   side->DoFlameBurstProc(400110481);
   EXPECT_EQ(b->GetCurrHp(), 132);
-  b->m_currCharacteristicId = Ch::MagicGuard;
+  b->SetCurrCharacteristicId(Ch::MagicGuard);
   side->DoFlameBurstProc(400110481);
   EXPECT_EQ(b->GetCurrHp(), 132);
 }
@@ -200,12 +200,12 @@ TEST_F(TeamBattleTest, ARevivedCreatureReopensOnlyASpentPool) {
 }
 
 TEST_F(TeamBattleTest, AbilityQueriesSkipTheFaintedAndTheTeamMate) {
-  mates_->m_currCharacteristicId = Ch::LegendHeart;
+  mates_->SetCurrCharacteristicId(Ch::LegendHeart);
   EXPECT_FALSE(store_->IsCurrOpponentExistCharacteristic(Ch::LegendHeart, 1));
   EXPECT_TRUE(store_->IsOurSideExistCharacteristc(Ch::LegendHeart, 1));
   EXPECT_TRUE(store_->IsCurrExistCharacteristic(Ch::LegendHeart, mine_));
   EXPECT_FALSE(store_->IsCurrExistCharacteristic(Ch::LegendHeart, mates_));
-  foes_->m_currCharacteristicId = Ch::LegendHeart;
+  foes_->SetCurrCharacteristicId(Ch::LegendHeart);
   EXPECT_EQ(store_->GetCurrOpponentByCharacteristic(Ch::LegendHeart, 1), foes_);
   foes_->SetCurrHp(0);
   EXPECT_FALSE(store_->IsCurrOpponentExistCharacteristic(Ch::LegendHeart, 1));

@@ -53,18 +53,18 @@ TEST_F(CharacterBufferTest, RestartKeepsTheCountAndRollsANewDuration) {
 
 TEST_F(CharacterBufferTest, StageChangesFollowAbilitiesAndClamp) {
   Texts({{"BATTLE_DLG_10015", "{0} up {1}"}});
-  m_self->m_currCharacteristicId = QVCharacteristicIds::Contrary;
+  m_self->SetCurrCharacteristicId(QVCharacteristicIds::Contrary);
   Add(m_self, BT::IncreasePhysicalAtkLv, -1, m_self, 0, 1);
   EXPECT_EQ(m_self->AttackLevel(), -1);
   EXPECT_TRUE(Tipped("BATTLE_DLG_201"));
   engine::Engine::RunFor(0.5);
   EXPECT_TRUE(Tipped("Zibble up 1"));
 
-  m_foe->m_currCharacteristicId = QVCharacteristicIds::Simple;
+  m_foe->SetCurrCharacteristicId(QVCharacteristicIds::Simple);
   Add(m_foe, BT::IncreaseSpeedLv, -1, m_foe, 0, 1);
   EXPECT_EQ(m_foe->m_speedLevelValue, 2);
 
-  m_self->m_currCharacteristicId = 0;
+  m_self->SetCurrCharacteristicId(0);
   m_self->DefenseLevel(6);
   BT* up = m_self->AddBufferInner(Info(BT::IncreasePhysicalDefLv, -1, 7, 2), m_self, 0);
   EXPECT_EQ(m_self->DefenseLevel(), 6);

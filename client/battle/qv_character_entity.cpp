@@ -171,14 +171,15 @@ bool QVCharacterEntity::IsInSilence() const { return IsExistBuffer(QVCharacterBu
 
 int32_t QVCharacterEntity::CharacteristicIdFor(const QVCharacterEntity* attacker) const {
   if (IsExistBuffer(QVCharacterBuffer::GastroAcid)) return 0;
-  if (!attacker) return m_currCharacteristicId;
+  const int32_t id = m_currCharacteristicId.Get();
+  if (!attacker) return id;
   if (QVCharacteristicMgr::IsUserExistMoldBreakerType(attacker)) {
-    bool ignored = std::find(kMoldBreakerIgnored.begin(), kMoldBreakerIgnored.end(), m_currCharacteristicId) !=
+    bool ignored = std::find(kMoldBreakerIgnored.begin(), kMoldBreakerIgnored.end(), id) !=
                    kMoldBreakerIgnored.end();
-    return ignored ? 0 : m_currCharacteristicId;
+    return ignored ? 0 : id;
   }
   if (attacker->GetCharacteristicId() == Ch::ThousandMegaThunder) return 0;
-  return m_currCharacteristicId;
+  return id;
 }
 
 float QVCharacterEntity::GetWeight(const QVCharacterEntity* attacker) const {

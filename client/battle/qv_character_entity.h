@@ -23,6 +23,7 @@
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_effect_property.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/core/qv_entity_messaging.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_state_machine.h"
@@ -249,13 +250,16 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void StateMachineChanged();
 
   // Abilities
-  void ResetCharacteristicId() { m_currCharacteristicId = m_defaultCharacteristicId; }
-  void SetCurrCharacteristicId(int32_t id) { m_currCharacteristicId = id; }
+  void ResetCharacteristicId() { m_currCharacteristicId.Set(m_defaultCharacteristicId); }
+  void SetCurrCharacteristicId(int32_t id) { m_currCharacteristicId.Set(id); }
+  // The ability as recorded, before anything voids or hides it.
+  int32_t GetCurrCharacteristicId() const { return m_currCharacteristicId.Get(); }
   // The ability of the moment as an attacker sees it (none: as nobody does).
   // Inline for the common cases (no ability, which nothing can reveal; nobody
   // asking and no status effect to void it): the rules ask many times a hit.
   int32_t GetCharacteristicId(const QVCharacterEntity* attacker = nullptr) const {
-    if (m_currCharacteristicId == 0 || (!attacker && m_buffList.empty())) return m_currCharacteristicId;
+    const int32_t id = m_currCharacteristicId.Get();
+    if (id == 0 || (!attacker && m_buffList.empty())) return id;
     return CharacteristicIdFor(attacker);
   }
   int32_t GetSecondCharacteristicId() const { return m_secondCharacteristicId; }
@@ -629,6 +633,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void ResetAvatarRotation();
   void DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo);
   // Routines that pause and resume across frames.
+  // The hurt clip's wait (the state's entry plays the clip), then idle.
   engine::Routine BeHittedWaiting();
   engine::Routine VictoryProc();
   engine::Routine CheckAndDoBlink();
@@ -651,6 +656,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // began waits on this in its own body instead of through
   // WaitWhileClipPlays: the same frames, without a second routine.
   std::optional<double> ClipSecondsLeft(std::string_view clip) const;
+  // Whether WaitWhileClipPlays would wait: a clip run out (or none) needs no
+  // wait routine, which would end in its first step. On an inactive or
+  // ending object the routine's failed start is logged, so it is made.
+  bool ClipWaitNeeded(std::string_view clip) const {
+    return ClipSecondsLeft(clip).has_value() || isDestroying() || !gameObject()->activeInHierarchy();
+  }
 
   // ---- active-skill action ----
   // Takes out the charging and hiding effects of a failed action.
@@ -853,7 +864,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   ElementType m_element1 = kNoElement, m_element2 = kNoElement, m_element3 = kNoElement;
   ElementType m_defaultElement1 = kNoElement, m_defaultElement2 = kNoElement;
   int32_t m_defaultCharacteristicId = 0;
-  int32_t m_currCharacteristicId = 0;
   int32_t m_secondCharacteristicId = 0;
   bool m_isCharacteristicTraced = false;
   bool m_isPowerTrick = false;
@@ -1015,6 +1025,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   int32_t DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   bool m_registered = false;
+  // Written only through SetCurrCharacteristicId, which keeps the held counts.
+  QVHeldAbility m_currCharacteristicId;
   // The state routines restarted at each state change, kept so their stop
   // needs no search by name; let go at the stop.
   engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;

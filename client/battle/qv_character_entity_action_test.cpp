@@ -203,7 +203,7 @@ class UserAbilityTest : public ActionTest, public ::testing::WithParamInterface<
 TEST_P(UserAbilityTest, ActsOnTheSkillAboutToBeUsed) {
   const UserAbilityCase& c = GetParam();
   SetArgs({{Ch::IntensifyMetal, {0.3f}}, {Ch::LavaPower, {0.2f}}, {Ch::LightningPower, {}}});
-  hero_->m_currCharacteristicId = c.ability;
+  hero_->SetCurrCharacteristicId(c.ability);
   ScriptedDraws draws(c.draws);
   Act(Skill(400100001, c.element, kPhysical));
   EXPECT_TRUE(draws.AllUsed());

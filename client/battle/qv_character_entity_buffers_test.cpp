@@ -59,10 +59,10 @@ TEST_F(CombatantBuffersTest, GateRefusalsInOrder) {
       {"berry against unnerve",
        [](auto& t, auto* c) {
          t.HoldBerry(c, 4018);
-         t.m_foe->m_currCharacteristicId = Ch::Unnerve;
+         t.m_foe->SetCurrCharacteristicId(Ch::Unnerve);
        },
        BT::Poison, 0, true, "BATTLE_DLG_202"},
-      {"quick feet", [](auto&, auto* c) { c->m_currCharacteristicId = Ch::QuickFeet; }, BT::Paralysis, 0, true,
+      {"quick feet", [](auto&, auto* c) { c->SetCurrCharacteristicId(Ch::QuickFeet); }, BT::Paralysis, 0, true,
        "BATTLE_DLG_130"},
   };
   for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(CombatantBuffersTest, GateRefusalsInOrder) {
     EXPECT_EQ(target->BufferList().size(), before + (c.lands ? 1 : 0));
     EXPECT_EQ(m_tips.empty() ? std::string() : m_tips.front(), std::string(c.tip));
     WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
-    m_foe->m_currCharacteristicId = 0;
+    m_foe->SetCurrCharacteristicId(0);
   }
 }
 
@@ -107,7 +107,7 @@ TEST_F(CombatantBuffersTest, StatDropSwapAndColorfulDefence) {
 }
 
 TEST_F(CombatantBuffersTest, ListRollsEachRecordWithSereneGrace) {
-  m_foe->m_currCharacteristicId = Ch::SereneGrace;
+  m_foe->SetCurrCharacteristicId(Ch::SereneGrace);
   std::vector<LocalDataProto::QVCharacterProfBuffInfo> list(3);
   list[0] = Info(BT::Burn, -1);
   list[0].m_rate = 0.55f;
@@ -146,7 +146,7 @@ TEST_F(CombatantBuffersTest, SwitchOutKeepsConditionsAndKnockOff) {
   EXPECT_EQ(left, (std::vector<int32_t>{BT::Poison, BT::KnockOff, BT::FATE_FIGHT_ADD_HP_ROUND}));
   EXPECT_EQ(poison->m_toxicRatio, 1);
 
-  m_self->m_currCharacteristicId = Ch::NaturalCure;
+  m_self->SetCurrCharacteristicId(Ch::NaturalCure);
   m_self->RemoveAllLimitBuffers();
   ASSERT_EQ(m_self->BufferList().size(), 1u);
   EXPECT_EQ(m_self->BufferList()[0]->GetBuffType(), BT::KnockOff);
@@ -210,11 +210,11 @@ TEST_F(CombatantBuffersTest, AbilityAsAnAttackerSeesIt) {
     SCOPED_TRACE(c.name);
     m_self->ClearAllBuffers();
     engine::Engine::RunFrame();
-    m_self->m_currCharacteristicId = c.ability;
+    m_self->SetCurrCharacteristicId(c.ability);
     if (c.gastroAcid) {
       ASSERT_TRUE(Add(m_self, BT::GastroAcid, -1));
     }
-    m_foe->m_currCharacteristicId = c.attacker == kNobody ? Ch::NONE : c.attacker;
+    m_foe->SetCurrCharacteristicId(c.attacker == kNobody ? Ch::NONE : c.attacker);
     EXPECT_EQ(m_self->GetCharacteristicId(c.attacker == kNobody ? nullptr : m_foe), c.seen);
   }
 }

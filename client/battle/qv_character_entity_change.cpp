@@ -68,7 +68,7 @@ void QVCharacterEntity::SetPropertyByTransform(QVCharacterEntity* other) {
   m_element1 = other->m_element1;
   m_element2 = other->m_element2;
   m_element3 = other->m_element3;
-  m_currCharacteristicId = other->GetCharacteristicId();
+  SetCurrCharacteristicId(other->GetCharacteristicId());
   m_isTransform = true;
 }
 
@@ -84,7 +84,7 @@ void QVCharacterEntity::ResetToSelfFromTransform() {
   DoActiveSkillToDefault();
   ResetAblityLv();
   RecoverAvatar();
-  m_currCharacteristicId = m_defaultCharacteristicId;
+  ResetCharacteristicId();
   m_isTransform = false;
 }
 

@@ -36,10 +36,11 @@ TEST_F(ChangeTest, TransformCopiesFormAndStagesButNotAccuracyAndTheUndoRestoresA
   enemy_->AccuracyLevelValue(1);
   enemy_->m_element1 = 7;
   enemy_->m_element2 = 9;
-  enemy_->m_currCharacteristicId = Ch::Intimidate;
+  enemy_->SetCurrCharacteristicId(Ch::Intimidate);
   enemy_->SetCurrPhysicalDamage(77);
   hero_->m_defaultElement1 = hero_->m_element1 = 1;
-  hero_->m_defaultCharacteristicId = hero_->m_currCharacteristicId = Ch::Regenerator;
+  hero_->m_defaultCharacteristicId = Ch::Regenerator;
+  hero_->SetCurrCharacteristicId(Ch::Regenerator);
   const auto ownSkill = MakeSkill(99, 1, 40);
   hero_->m_activeSkillInfoList = hero_->m_defaultSkillInfoList = {ownSkill};
   const std::int64_t hp = hero_->GetCurrHp();
@@ -58,7 +59,7 @@ TEST_F(ChangeTest, TransformCopiesFormAndStagesButNotAccuracyAndTheUndoRestoresA
   EXPECT_EQ(hero_->AccuracyLevelValue(), 0);
   EXPECT_EQ(hero_->m_element1, 7);
   EXPECT_EQ(hero_->m_element2, 9);
-  EXPECT_EQ(hero_->m_currCharacteristicId, Ch::Intimidate);
+  EXPECT_EQ(hero_->GetCurrCharacteristicId(), Ch::Intimidate);
   EXPECT_EQ(hero_->m_currPhysicalDamage, 77);
   EXPECT_EQ(hero_->GetCurrHp(), hp);
   EXPECT_TRUE(hero_->IsTransform());
@@ -68,7 +69,7 @@ TEST_F(ChangeTest, TransformCopiesFormAndStagesButNotAccuracyAndTheUndoRestoresA
   EXPECT_EQ(hero_->AttackLevel(), 0);
   EXPECT_EQ(hero_->m_element1, 1);
   EXPECT_EQ(hero_->m_element3, QVCharacterEntity::kNoElement);
-  EXPECT_EQ(hero_->m_currCharacteristicId, Ch::Regenerator);
+  EXPECT_EQ(hero_->GetCurrCharacteristicId(), Ch::Regenerator);
   EXPECT_EQ(hero_->m_currPhysicalDamage, hero_->GetDefaultPhysicalDamage());
   EXPECT_FALSE(hero_->IsTransform());
 }
@@ -98,7 +99,8 @@ TEST_F(ChangeTest, ABrokenDollUnderATransformShowsTheTransformModel) {
 }
 
 TEST_F(ChangeTest, SwitchingOutDropsWhatTheBattleGaveAndReleasesStrategicBlockade) {
-  hero_->m_defaultCharacteristicId = hero_->m_currCharacteristicId = Ch::StrategicBlockade;
+  hero_->m_defaultCharacteristicId = Ch::StrategicBlockade;
+  hero_->SetCurrCharacteristicId(Ch::StrategicBlockade);
   hero_->m_defaultElement1 = 1;
   hero_->m_element1 = 5;
   hero_->m_element3 = 4;
@@ -149,7 +151,7 @@ struct RegeneratorCase {
 class RegeneratorTest : public ChangeTest, public ::testing::WithParamInterface<RegeneratorCase> {};
 
 TEST_P(RegeneratorTest, HealsAThirdOfFullHpOnlyWhileAlive) {
-  hero_->m_currCharacteristicId = Ch::Regenerator;
+  hero_->SetCurrCharacteristicId(Ch::Regenerator);
   hero_->SetDefaultHp(100);
   hero_->SetCurrHp(GetParam().hpBefore);
   hero_->ChangePetHandleBuff(bench_, {enemy_});
@@ -228,7 +230,7 @@ TEST_F(ChangeTest, AnotherCreatureLeavingEndsTheAttractionAndTrapItMade) {
 namespace {
 
 TEST_F(ChangeTest, SunshineThawsEveryCreatureAndTheSameWeatherChangesNothing) {
-  hero_->m_currCharacteristicId = QVCharacteristicIds::Chlorophyll;
+  hero_->SetCurrCharacteristicId(QVCharacteristicIds::Chlorophyll);
   GiveBuffer(hero_, QVCharacterBuffer::Freeze);
   GiveBuffer(enemy_, QVCharacterBuffer::Freeze);
   const std::int32_t sun = WeatherMgr::BWIntenseSunlight;

@@ -204,7 +204,7 @@ void QVCharacterEntity::OnDisable() {
   Messenger::RemoveListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::RemoveListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
 
-  int32_t ability = m_currCharacteristicId;
+  int32_t ability = m_currCharacteristicId.Get();
   for (const WeatherAbilityGroup& group : kWeatherGroups) {
     if (std::find(group.abilities.begin(), group.abilities.end(), ability) == group.abilities.end()) continue;
     QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
@@ -212,7 +212,7 @@ void QVCharacterEntity::OnDisable() {
     for (int32_t a : group.abilities) another = another || store->IsCurrExistCharacteristic(a, this);
     if (!another) WeatherMgr::RemoveSpecialWeather(group.weather);
   }
-  m_currCharacteristicId = m_defaultCharacteristicId;
+  ResetCharacteristicId();
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_BATTLE_DOWN_OR_DEAD, this);
 }
 

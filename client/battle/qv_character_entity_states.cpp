@@ -183,6 +183,17 @@ void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleState(QVEntityBattleState::E_BE_HITTED);
   StopCoroutine(std::exchange(m_beHittedWaitingRoutine, {}));
+  // On an inactive or ending object the routine's failed start is logged and
+  // nothing plays. Else a hurt clip run out at once (or none) goes back to
+  // idle here: the wait routine would do so in its first step.
+  if (!isDestroying() && gameObject()->activeInHierarchy()) {
+    QVModelUtils::PlayAnimation(m_animation.Get(), "hurt", 0, false, 1);
+    if (!ClipSecondsLeft("hurt")) {
+      ChangeToIdleState();
+      SetEmoji(kEmojiPain);
+      return;
+    }
+  }
   m_beHittedWaitingRoutine = StartCoroutine("BeHittedWaiting", BeHittedWaiting());
   SetEmoji(kEmojiPain);
 }
@@ -211,7 +222,6 @@ engine::Routine QVCharacterEntity::ClipWait(std::string clip) {
 }
 
 engine::Routine QVCharacterEntity::BeHittedWaiting() {
-  QVModelUtils::PlayAnimation(m_animation.Get(), "hurt", 0, false, 1);
   while (const std::optional<double> left = ClipSecondsLeft("hurt")) {
     if (*left > 0) {
       co_await engine::WaitForSeconds(static_cast<float>(*left));

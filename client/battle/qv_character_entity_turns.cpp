@@ -142,16 +142,18 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
           uikit::Localization::Format("BATTLE_DLG_1045", MarkupName(), static_cast<int32_t>(p * 100)), this);
       Heal(this, -Share(this, p));
     }
-    // Both field abilities in one walk; Frozen Place wins over Polar Ice Snow.
+    // Both field abilities in one walk, made only when a creature holds one;
+    // Frozen Place wins over Polar Ice Snow.
     bool frozenPlace = false;
     bool polarIceSnow = false;
-    store->AnyFightingEntity([&](const QVCharacterEntity* c) {
-      if (!c || c->IsDead()) return false;
-      const int32_t held = c->GetCharacteristicId();
-      frozenPlace = frozenPlace || held == Ch::FrozenPlace;
-      polarIceSnow = polarIceSnow || held == Ch::PolarIceSnow;
-      return frozenPlace;
-    });
+    if (QVHeldAbility::MayBeHeld(Ch::FrozenPlace) || QVHeldAbility::MayBeHeld(Ch::PolarIceSnow))
+      store->AnyFightingEntity([&](const QVCharacterEntity* c) {
+        if (!c || c->IsDead()) return false;
+        const int32_t held = c->GetCharacteristicId();
+        frozenPlace = frozenPlace || held == Ch::FrozenPlace;
+        polarIceSnow = polarIceSnow || held == Ch::PolarIceSnow;
+        return frozenPlace;
+      });
     if (frozenPlace) {
       if (!HasElement(kElementRock) && !HasElement(kElementGround) && !HasElement(kElementWater) &&
           !HasElement(kElementIce)) {

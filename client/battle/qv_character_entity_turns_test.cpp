@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LeftoversTest,
 
 TEST_F(TurnsTest, AFaintedCombatantCountsTheTurnAndClearsFlagsButGetsNoEffects) {
   hero_->SetCurrHp(0);
-  hero_->m_currCharacteristicId = Ch::PoisonBurst;
+  hero_->SetCurrCharacteristicId(Ch::PoisonBurst);
   GiveItem(hero_, QVItem::E_EAT_LEFT_OVERS);
   GiveBuffer(hero_, BT::AquaRing);
   hero_->m_isUseKingShield = true;
@@ -129,8 +129,8 @@ class ColdFieldTest : public TurnsTest, public ::testing::WithParamInterface<Col
 
 TEST_P(ColdFieldTest, FrozenPlaceWinsOverPolarIceSnow) {
   SetArgs({{Ch::FrozenPlace, {0.1f}}, {Ch::PolarIceSnow, {0.0625f}}});
-  hero_->m_currCharacteristicId = Ch::PolarIceSnow;
-  enemy_->m_currCharacteristicId = GetParam().foeAbility;
+  hero_->SetCurrCharacteristicId(Ch::PolarIceSnow);
+  enemy_->SetCurrCharacteristicId(GetParam().foeAbility);
   TurnEnd();
   EXPECT_EQ(hero_->GetCurrHp(), GetParam().heroHp);
   EXPECT_EQ(lines_, GetParam().lines);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TurnsTest, PoisonBurstLowersADefenceEverySecondTurnEnd) {
   SetArgs({{Ch::PoisonBurst, {}}});
-  hero_->m_currCharacteristicId = Ch::PoisonBurst;
+  hero_->SetCurrCharacteristicId(Ch::PoisonBurst);
   ScriptedDraws draws({kPass, kFail});
   TurnEnd();
   EXPECT_TRUE(Buffs(hero_).empty());

@@ -21,23 +21,23 @@ class AbilityCallPointTest : public AbilityHookTest {
 };
 
 TEST_F(AbilityCallPointTest, TurnStartHooksRunInTheTurnReactionsOrder) {
-  hero_->m_currCharacteristicId = Ch::StaticField;
-  enemy_->m_currCharacteristicId = Ch::DarkSky;
+  hero_->SetCurrCharacteristicId(Ch::StaticField);
+  enemy_->SetCurrCharacteristicId(Ch::DarkSky);
   Broadcast(QVMacro::CST_BATTLE_TURN_START);
   EXPECT_EQ(lines_, (Lines{"BATTLE_DLG_1169", "BATTLE_DLG_1127_2"}));
 
   // Back on the field, the hero enrols anew behind the foe.
   hero_->gameObject()->SetActive(false);
   hero_->gameObject()->SetActive(true);
-  hero_->m_currCharacteristicId = Ch::StaticField;
+  hero_->SetCurrCharacteristicId(Ch::StaticField);
   lines_.clear();
   Broadcast(QVMacro::CST_BATTLE_TURN_START);
   EXPECT_EQ(lines_, (Lines{"BATTLE_DLG_1127_2", "BATTLE_DLG_1169"}));
 }
 
 TEST_F(AbilityCallPointTest, TurnEndHookRunsOnlyWhileTheCreatureHasHp) {
-  hero_->m_currCharacteristicId = Ch::Berserk;
-  enemy_->m_currCharacteristicId = Ch::Berserk;
+  hero_->SetCurrCharacteristicId(Ch::Berserk);
+  enemy_->SetCurrCharacteristicId(Ch::Berserk);
   hero_->SetCurrHp(1);
   enemy_->SetCurrHp(0);
   Broadcast(QVMacro::CST_BATTLE_TURN_END);
@@ -50,7 +50,7 @@ TEST_F(AbilityCallPointTest, EnteringTheFieldRunsTheEntryAbility) {
   QVInstanceItemInfo info;
   info.m_type = QVInstanceType::E_TYPE_NPC;
   store_->m_currInstanceInfo = info;
-  hero_->m_currCharacteristicId = Ch::Intimidate;
+  hero_->SetCurrCharacteristicId(Ch::Intimidate);
   hero_->m_battleState = QVEntityBattleState::E_START;
   hero_->DoAppear();
   engine::Engine::RunFor(2.2);
@@ -59,7 +59,7 @@ TEST_F(AbilityCallPointTest, EnteringTheFieldRunsTheEntryAbility) {
 }
 
 TEST_F(AbilityCallPointTest, FaintingReleasesTheStrategicBlockadeMark) {
-  hero_->m_currCharacteristicId = Ch::StrategicBlockade;
+  hero_->SetCurrCharacteristicId(Ch::StrategicBlockade);
   enemy_->m_strategicBlock = true;
   hero_->ChangeToDeadState();
   EXPECT_EQ(Buffs(enemy_), (BuffSet{{BT::IncreaseSpeedLv, 1}}));
@@ -69,12 +69,12 @@ TEST_F(AbilityCallPointTest, FaintingReleasesTheStrategicBlockadeMark) {
 TEST_F(AbilityCallPointTest, AutomaticChoiceAsksTheAbilityVeto) {
   const auto rest = MakeSkill(QVSkillInfo::Rest, 13, 0, 3);
   std::string tips;
-  hero_->m_currCharacteristicId = Ch::Insomnia;
+  hero_->SetCurrCharacteristicId(Ch::Insomnia);
   EXPECT_FALSE(hero_->ChooseSkillIsOk(*rest, tips));
-  hero_->m_currCharacteristicId = Ch::VitalSpirit;
+  hero_->SetCurrCharacteristicId(Ch::VitalSpirit);
   EXPECT_TRUE(hero_->ChooseSkillIsOk(*rest, tips));
   // The rule lives with the abilities only: without one nothing vetoes.
-  hero_->m_currCharacteristicId = 0;
+  hero_->SetCurrCharacteristicId(0);
   EXPECT_TRUE(hero_->ChooseSkillIsOk(*rest, tips));
 }
 
@@ -105,12 +105,12 @@ TEST_F(AbilityCallPointTest, DamageInputsTakeTheAbilityFactors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     enemy_->SetElement1(c.targetElement);
-    hero_->m_currCharacteristicId = 0;
-    enemy_->m_currCharacteristicId = 0;
+    hero_->SetCurrCharacteristicId(0);
+    enemy_->SetCurrCharacteristicId(0);
     QVBullet::Info info = ShotOf(hero_, enemy_, MakeSkill(1, 0, 40));
     const QVAttackCntx plain = QVAttackCntx::Create(info, enemy_);
-    hero_->m_currCharacteristicId = c.attackerAbility;
-    enemy_->m_currCharacteristicId = c.targetAbility;
+    hero_->SetCurrCharacteristicId(c.attackerAbility);
+    enemy_->SetCurrCharacteristicId(c.targetAbility);
     const QVAttackCntx shaped = QVAttackCntx::Create(info, enemy_);
     EXPECT_FLOAT_EQ(shaped.m_skillPower, plain.m_skillPower * c.power);
     EXPECT_FLOAT_EQ(shaped.m_damage, plain.m_damage * c.damage);
@@ -138,8 +138,8 @@ TEST_F(AbilityCallPointTest, LandingShotsCallTheHitMissAndDamageHooks) {
   const auto stored = MakeSkill(1, 0, 40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hero_->m_currCharacteristicId = c.attackerAbility;
-    enemy_->m_currCharacteristicId = c.targetAbility;
+    hero_->SetCurrCharacteristicId(c.attackerAbility);
+    enemy_->SetCurrCharacteristicId(c.targetAbility);
     enemy_->SetCurrHp(enemy_->GetDefaultHp() - 5);
     stored->m_elementType = c.element;
     const auto copy = stored->SkillRealClone();

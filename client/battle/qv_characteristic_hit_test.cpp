@@ -30,8 +30,8 @@ class PreAddBuffHookTest : public AbilityHookTest, public ::testing::WithParamIn
 
 TEST_P(PreAddBuffHookTest, BlocksOrReactsWithoutDrawing) {
   const BuffCase& c = GetParam();
-  hero_->m_currCharacteristicId = c.ownerAbility;
-  enemy_->m_currCharacteristicId = c.creatorAbility;
+  hero_->SetCurrCharacteristicId(c.ownerAbility);
+  enemy_->SetCurrCharacteristicId(c.creatorAbility);
   LocalDataProto::QVCharacterProfBuffInfo record;
   record.m_buffType = c.buffType;
   record.m_buffValue = c.buffType < 2000 ? -1.0f : 0.0f;
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     BuffCaseName);
 
 TEST_F(AbilityHookTest, FierceAtmosphereBlocksSleepAfterGutsAnnounces) {
-  enemy_->m_currCharacteristicId = Ch::FierceAtmosphere;
+  enemy_->SetCurrCharacteristicId(Ch::FierceAtmosphere);
   enemy_->m_FierceTurnCount = 2;
-  hero_->m_currCharacteristicId = Ch::Guts;
+  hero_->SetCurrCharacteristicId(Ch::Guts);
   LocalDataProto::QVCharacterProfBuffInfo record;
   record.m_buffType = BT::Sleep;
   EXPECT_TRUE(QVCharacteristicMgr::PreAddBuffCharacteristicProc(record, nullptr, hero_, 0, false));
@@ -98,9 +98,9 @@ TEST_F(AbilityHookTest, FierceAtmosphereTakesAnyHolderInForce) {
   enemy_->m_element1 = 16;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    enemy_->m_currCharacteristicId = Ch::FierceAtmosphere;
+    enemy_->SetCurrCharacteristicId(Ch::FierceAtmosphere);
     enemy_->m_FierceTurnCount = c.firstTurns;
-    second->m_currCharacteristicId = Ch::FierceAtmosphere;
+    second->SetCurrCharacteristicId(Ch::FierceAtmosphere);
     second->m_FierceTurnCount = c.secondTurns;
     lines_.clear();
     LocalDataProto::QVCharacterProfBuffInfo record;
@@ -116,7 +116,7 @@ TEST_F(AbilityHookTest, FierceAtmosphereTakesAnyHolderInForce) {
 }
 
 TEST_F(AbilityHookTest, ShieldsDownChangesItsStatsOncePerActivationAndNeverToZero) {
-  hero_->m_currCharacteristicId = Ch::ShieldsDown;
+  hero_->SetCurrCharacteristicId(Ch::ShieldsDown);
   hero_->SetCurrHp(hero_->GetDefaultHp() / 2);
   hero_->m_currPhysicalDefend = 30;
   const std::int32_t atk = hero_->m_currPhysicalDamage, spDef = hero_->m_currMagicalDefend, speed = hero_->m_speed;
@@ -153,8 +153,8 @@ class BeHitHookTest : public AbilityHookTest, public ::testing::WithParamInterfa
 TEST_P(BeHitHookTest, CancelsOrReactsInTheTabledOrder) {
   const HitCase& c = GetParam();
   SetArgs({{Ch::FightHeart, {1.0f}}, {Ch::StaticField, {0.5f}}, {Ch::TimeKey, {0.2f}}});
-  hero_->m_currCharacteristicId = c.ownerAbility;
-  enemy_->m_currCharacteristicId = c.attackerAbility;
+  hero_->SetCurrCharacteristicId(c.ownerAbility);
+  enemy_->SetCurrCharacteristicId(c.attackerAbility);
   const auto skill = MakeSkill(1, c.element, 40, 1, c.modes);
   QVAbilityShot shot = Shot(enemy_, skill.get());
   ScriptedDraws draws(c.draws);
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     HitCaseName);
 
 TEST_F(AbilityHookTest, PranksterStatusSkillOnADarkTargetIsCancelledSilently) {
-  enemy_->m_currCharacteristicId = Ch::Prankster;
+  enemy_->SetCurrCharacteristicId(Ch::Prankster);
   hero_->m_element1 = 16;
   const auto skill = MakeSkill(1, 0, 0, 3);
   QVAbilityShot shot = Shot(enemy_, skill.get());
@@ -196,7 +196,7 @@ TEST_F(AbilityHookTest, PranksterStatusSkillOnADarkTargetIsCancelledSilently) {
 }
 
 TEST_F(AbilityHookTest, VoltAbsorbUnderHealBlockCancelsWithoutHealing) {
-  hero_->m_currCharacteristicId = Ch::VoltAbsorb;
+  hero_->SetCurrCharacteristicId(Ch::VoltAbsorb);
   hero_->SetCurrHp(50);
   hero_->AddBufferDynamic(BT::HealBlock, -1, hero_, 1, 0, false, false, 0);
   const auto skill = MakeSkill(1, 12, 40);
@@ -206,7 +206,7 @@ TEST_F(AbilityHookTest, VoltAbsorbUnderHealBlockCancelsWithoutHealing) {
 }
 
 TEST_F(AbilityHookTest, WaterBubbleDoublesOnlyThisUsesSkillCopy) {
-  hero_->m_currCharacteristicId = Ch::WaterBubble;
+  hero_->SetCurrCharacteristicId(Ch::WaterBubble);
   const auto stored = MakeSkill(1, 10, 40);
   for (int use = 0; use < 2; ++use) {
     const auto copy = stored->SkillRealClone();
@@ -219,8 +219,8 @@ TEST_F(AbilityHookTest, WaterBubbleDoublesOnlyThisUsesSkillCopy) {
 
 TEST_F(AbilityHookTest, StaticFieldActsBothWaysOnAMiss) {
   SetArgs({{Ch::StaticField, {0.5f}}});
-  hero_->m_currCharacteristicId = Ch::StaticField;
-  enemy_->m_currCharacteristicId = Ch::StaticField;
+  hero_->SetCurrCharacteristicId(Ch::StaticField);
+  enemy_->SetCurrCharacteristicId(Ch::StaticField);
   const auto skill = MakeSkill(1, 0, 40);
   ScriptedDraws draws({kPass, kPass});
   EXPECT_FALSE(QVCharacteristicMgr::DoBeHittedMissCharacteristicProc(Shot(enemy_, skill.get()), hero_));
@@ -232,7 +232,7 @@ TEST_F(AbilityHookTest, StaticFieldActsBothWaysOnAMiss) {
 // ---- damaged ----
 
 TEST_F(AbilityHookTest, PoisonArmorPoisonsOnEveryFifthHit) {
-  hero_->m_currCharacteristicId = Ch::PoisonArmor;
+  hero_->SetCurrCharacteristicId(Ch::PoisonArmor);
   const auto skill = MakeSkill(1, 0, 40);
   for (int hit = 1; hit <= 10; ++hit) {
     QVCharacteristicMgr::DoBeHurtCharacteristicProc(Shot(enemy_, skill.get()), hero_, 5, 1);
@@ -244,8 +244,8 @@ TEST_F(AbilityHookTest, PoisonArmorPoisonsOnEveryFifthHit) {
 }
 
 TEST_F(AbilityHookTest, MoxieKnockOutOfAnAftermathHolderLosesHpFirstThenGainsAttack) {
-  hero_->m_currCharacteristicId = Ch::Aftermath;
-  enemy_->m_currCharacteristicId = Ch::Moxie;
+  hero_->SetCurrCharacteristicId(Ch::Aftermath);
+  enemy_->SetCurrCharacteristicId(Ch::Moxie);
   hero_->SetCurrHp(0);
   const auto skill = MakeSkill(1, 0, 40, 1, {5});
   QVCharacteristicMgr::DoBeHurtCharacteristicProc(Shot(enemy_, skill.get()), hero_, 10, 1);
@@ -255,7 +255,7 @@ TEST_F(AbilityHookTest, MoxieKnockOutOfAnAftermathHolderLosesHpFirstThenGainsAtt
 }
 
 TEST_F(AbilityHookTest, CrossThunderNeedsAChangeOfElement) {
-  enemy_->m_currCharacteristicId = Ch::CrossThunder;
+  enemy_->SetCurrCharacteristicId(Ch::CrossThunder);
   const auto skill = MakeSkill(1, 12, 40);
   QVCharacteristicMgr::DoBeHurtCharacteristicProc(Shot(enemy_, skill.get()), hero_, 10, 1);
   EXPECT_TRUE(Buffs(hero_).empty());
@@ -270,7 +270,7 @@ TEST_F(AbilityHookTest, CrossThunderNeedsAChangeOfElement) {
 
 TEST_F(AbilityHookTest, SkyFetterGrowsWithFaintedTeamMatesUpToItsCap) {
   SetArgs({{Ch::FinalFetter, {10.0f, 25.0f}}});
-  hero_->m_currCharacteristicId = Ch::FinalFetter;
+  hero_->SetCurrCharacteristicId(Ch::FinalFetter);
   EXPECT_FLOAT_EQ(QVCharacteristicMgr::GetSkyFetterAddVal(hero_), 0.0f);
   for (int i = 0; i < 3; ++i) me_->AddDeadInfo(hero_, 1);
   EXPECT_FLOAT_EQ(QVCharacteristicMgr::GetSkyFetterAddVal(hero_), 25.0f);
@@ -297,8 +297,8 @@ TEST_F(AbilityHookTest, DamageInputFactorsFromBothSidesAndTheField) {
     SCOPED_TRACE(c.name);
     enemy_->SetDefaultHp(100);
     enemy_->SetCurrHp(c.attackerHp);
-    enemy_->m_currCharacteristicId = c.attacker;
-    hero_->m_currCharacteristicId = c.target;
+    enemy_->SetCurrCharacteristicId(c.attacker);
+    hero_->SetCurrCharacteristicId(c.target);
     const auto skill = MakeSkill(1, c.element, 40);
     QVAbilityDamageInputs io;
     io.m_damage = 10;
@@ -311,17 +311,17 @@ TEST_F(AbilityHookTest, DamageInputFactorsFromBothSidesAndTheField) {
 
 TEST_F(AbilityHookTest, GrassPeltAndElfSpaceAndUnaware) {
   SetArgs({{Ch::ElfSpace, {0.5f, 0.2f}}});
-  hero_->m_currCharacteristicId = Ch::GrassPelt;
+  hero_->SetCurrCharacteristicId(Ch::GrassPelt);
   QVFieldBufferMgr::Instance()->Init();
   QVFieldBufferMgr::Instance()->CreateFieldBuffer(0, BT::GrassyTerrain, 5, 1, nullptr);
-  enemy_->m_currCharacteristicId = Ch::Unaware;
+  enemy_->SetCurrCharacteristicId(Ch::Unaware);
   const auto skill = MakeSkill(1, 0, 40);
   QVAbilityDamageInputs io;
   io.m_damage = 10;
   QVCharacteristicMgr::ApplyAbilityDamageInputs(Shot(enemy_, skill.get()), hero_, io);
   EXPECT_FLOAT_EQ(io.m_defenceFactor, 1.5f);
   EXPECT_TRUE(io.m_ignoreLevels);
-  enemy_->m_currCharacteristicId = Ch::ElfSpace;
+  enemy_->SetCurrCharacteristicId(Ch::ElfSpace);
   enemy_->m_element1 = 17;
   hero_->m_element1 = 17;
   QVCharacteristicMgr::ApplyElfSpaceDamage(Shot(enemy_, skill.get()), hero_, io);

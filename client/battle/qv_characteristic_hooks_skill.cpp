@@ -16,6 +16,7 @@ using Skill = QVSkillInfo;
 
 bool FieldHas(std::int32_t ability) { return QVBattleDataMgr::SharedInstance()->IsCurrExistCharacteristic(ability, nullptr); }
 bool FierceActive() {
+  if (!QVHeldAbility::MayBeHeld(Ch::FierceAtmosphere)) return false;
   return QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
     return c && !c->IsDead() && c->GetCharacteristicId() == Ch::FierceAtmosphere && c->m_FierceTurnCount > 0;
   });
@@ -24,6 +25,7 @@ void Plain(Entity* shown, const char* key) { QVGameUtils::ShowBattleTips(uikit::
 
 // An enemy on the field holds the ability; asked where a check needs it.
 bool EnemyHolds(const Entity* owner, std::int32_t ability) {
+  if (!QVHeldAbility::MayBeHeld(ability)) return false;
   return QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
       owner->GetBattleIndex(), false, [ability](const Entity* c) { return c->GetCharacteristicId() == ability; });
 }

@@ -43,8 +43,8 @@ class HookCaseTest : public AbilityHookTest, public ::testing::WithParamInterfac
   void RunCase(const std::function<bool(TestCombatant* owner)>& hook) {
     const HookCase& c = GetParam();
     SetArgs(kArgs);
-    hero_->m_currCharacteristicId = c.ownerAbility;
-    enemy_->m_currCharacteristicId = c.otherAbility;
+    hero_->SetCurrCharacteristicId(c.ownerAbility);
+    enemy_->SetCurrCharacteristicId(c.otherAbility);
     if (c.prep) c.prep(hero_, enemy_);
     lines_.clear();
     ScriptedDraws draws(c.draws);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"BATTLE_DLG_057"}, {}, {}, true},
         HookCase{"TraceCopiesTheDrawnFoe", Ch::Trace, Ch::Static, {0}, {1}, {"BATTLE_DLG_066"}, {}, {}, false, nullptr,
                  [](TestCombatant* o, TestCombatant*) {
-                   EXPECT_EQ(o->m_currCharacteristicId, Ch::Static);
+                   EXPECT_EQ(o->GetCurrCharacteristicId(), Ch::Static);
                    EXPECT_TRUE(o->m_isCharacteristicTraced);
                  }},
         HookCase{"TraceDrawingATraceHolderCopiesNothing", Ch::Trace, Ch::Trace, {0}, {1}, {}, {}, {}, false, nullptr,
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AbilityHookTest, IllusionWearsTheLastReserveLookUntilDamaged) {
   AddCreature(me_, "reserve", 10, nullptr, false);
-  hero_->m_currCharacteristicId = Ch::Illusion;
+  hero_->SetCurrCharacteristicId(Ch::Illusion);
   QVCharacteristicMgr::AppearCharacteristicProc(hero_);
   EXPECT_TRUE(hero_->m_isNewAvatarByIllusion);
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_212"}));
@@ -124,7 +124,7 @@ TEST_F(AbilityHookTest, IllusionWearsTheLastReserveLookUntilDamaged) {
 }
 
 TEST_F(AbilityHookTest, StrategicBlockadeSlowsOnceUntilTheHolderLeaves) {
-  enemy_->m_currCharacteristicId = Ch::StrategicBlockade;
+  enemy_->SetCurrCharacteristicId(Ch::StrategicBlockade);
   QVCharacteristicMgr::AppearCharacteristicProc(hero_);
   QVCharacteristicMgr::AppearCharacteristicProc(hero_);
   QVCharacteristicMgr::AppearCharacteristicProc(enemy_);
@@ -140,7 +140,7 @@ TEST_F(AbilityHookTest, IntimidateWithNoFoeOnTheFieldReachesTheReserve) {
   foe_->m_currWavePool->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
   TestCombatant* a = AddCreature(foe_, "a", 5, nullptr, false);
   TestCombatant* b = AddCreature(foe_, "b", 5, foe_->GetWavesPoolList().back().get(), false);
-  hero_->m_currCharacteristicId = Ch::Intimidate;
+  hero_->SetCurrCharacteristicId(Ch::Intimidate);
   QVCharacteristicMgr::AppearCharacteristicProc(hero_);
   EXPECT_EQ(Buffs(a), (BuffSet{{1001, -1}}));
   EXPECT_EQ(Buffs(b), (BuffSet{{1001, -1}}));
@@ -148,8 +148,8 @@ TEST_F(AbilityHookTest, IntimidateWithNoFoeOnTheFieldReachesTheReserve) {
 
 TEST_F(AbilityHookTest, ForceTractionRaisesEachHolderOnce) {
   TestCombatant* second = AddCreature(foe_, "second", 10, foe_->m_currWavePool);
-  enemy_->m_currCharacteristicId = Ch::ForceTraction;
-  second->m_currCharacteristicId = Ch::ForceTraction;
+  enemy_->SetCurrCharacteristicId(Ch::ForceTraction);
+  second->SetCurrCharacteristicId(Ch::ForceTraction);
   ScriptedDraws draws({1, 0});
   QVCharacteristicMgr::HandleForceTractionCharacteristicProc(hero_);
   EXPECT_EQ(draws.Bounds(), (std::vector<std::int32_t>{2, 2}));
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AbilityHookTest, FierceNinjaChangesOnlyTheCopyOfEachUse) {
   LoadSampleSkills();
   SetArgs(kArgs);
-  hero_->m_currCharacteristicId = Ch::FierceNinja;
+  hero_->SetCurrCharacteristicId(Ch::FierceNinja);
   const auto stored = MakeSkill(1, 16, 40);
   ScriptedDraws draws({0, 1, 2});
   for (int use = 0; use < 3; ++use) {
@@ -302,7 +302,7 @@ TEST_F(AbilityHookTest, ParentalBondIsRefusedForSpreadSkillsInDoubleBattles) {
   row.m_skillTargetType = 3;
   table->m_activeSkillList.push_back(row);
   QVSkillDataMgr::SharedInstance()->UseTables(table, std::make_shared<LocalDataProto::QVCharacterProfile>());
-  hero_->m_currCharacteristicId = Ch::ParentalBond;
+  hero_->SetCurrCharacteristicId(Ch::ParentalBond);
   hero_->SetCurrUseSkillInfo(MakeSkill(1, 0, 40));
   EXPECT_TRUE(QVCharacteristicMgr::IsTriggerParentalBond(hero_));
   QVInstanceItemInfo info;
@@ -314,7 +314,7 @@ TEST_F(AbilityHookTest, ParentalBondIsRefusedForSpreadSkillsInDoubleBattles) {
 TEST_F(AbilityHookTest, InsomniaRefusesRestByHandWithAPopup) {
   testkit::FakeWindowServices windows;
   const std::vector<std::string>& popups = windows.popups;
-  hero_->m_currCharacteristicId = Ch::Insomnia;
+  hero_->SetCurrCharacteristicId(Ch::Insomnia);
   EXPECT_TRUE(QVCharacteristicMgr::SelectSkillByAutoProc(QVSkillInfo::Rest, hero_));
   EXPECT_TRUE(popups.empty());
   EXPECT_TRUE(QVCharacteristicMgr::SelectSkillByManualProc(QVSkillInfo::Rest, hero_));
@@ -323,7 +323,7 @@ TEST_F(AbilityHookTest, InsomniaRefusesRestByHandWithAPopup) {
 }
 
 TEST_F(AbilityHookTest, UpanishadDodgeReactsToAFairySkill) {
-  enemy_->m_currCharacteristicId = Ch::UpanishadDodge;
+  enemy_->SetCurrCharacteristicId(Ch::UpanishadDodge);
   ScriptedDraws draws({kFail});
   const auto skill = MakeSkill(1, 17, 40);
   QVCharacteristicMgr::DoCharacteristicAfterSkillFinished(hero_, skill.get());
@@ -338,7 +338,7 @@ TEST_F(AbilityHookTest, QueriesOfTheAbilityFramework) {
   EXPECT_EQ(QVCharacteristicMgr::GetCharacteristicName(Ch::Static), "ability" + std::to_string(Ch::Static));
   EXPECT_EQ(QVCharacteristicMgr::GetCharacteristicName(Ch::Damp), "None");
   EXPECT_FALSE(QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(nullptr).has_value());
-  enemy_->m_currCharacteristicId = Ch::Damp;
+  enemy_->SetCurrCharacteristicId(Ch::Damp);
   EXPECT_EQ(QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(hero_), (std::vector<std::int32_t>{Ch::Damp}));
   EXPECT_FALSE(QVCharacteristicMgr::IsCharacteristicTracable(Ch::ThousandMegaThunder));
 }

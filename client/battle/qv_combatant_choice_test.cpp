@@ -221,17 +221,17 @@ TEST_F(CombatantChoiceTest, TormentAllowsTheRepeatWhenNothingElseHasPp) {
 TEST_F(CombatantChoiceTest, PriorityAbilitiesAndCrash) {
   auto status = MakeSkill(1, kNormal, 3);
   me_->m_currUseSkillInfo = status;
-  me_->m_currCharacteristicId = Ch::Prankster;
+  me_->SetCurrCharacteristicId(Ch::Prankster);
   EXPECT_EQ(me_->GetCurrUseSkillPriority(), 1);
 
   auto flying = MakeSkill(2, 2, 1);
   me_->m_currUseSkillInfo = flying;
-  me_->m_currCharacteristicId = Ch::GaleWings;
+  me_->SetCurrCharacteristicId(Ch::GaleWings);
   EXPECT_EQ(me_->GetCurrUseSkillPriority(), 1);
   me_->SetCurrHp(me_->GetCurrHp() - 1);
   EXPECT_EQ(me_->GetCurrUseSkillPriority(), 0);
 
-  me_->m_currCharacteristicId = Ch::Crash;
+  me_->SetCurrCharacteristicId(Ch::Crash);
   me_->m_crashTimes = 2;
   me_->m_crashTurnCount = -1;
   me_->m_battleTurnCount = 1;
@@ -378,9 +378,9 @@ TEST_P(LeaveChecks, FirstRuleThatAppliesAnswers) {
   const LeaveCase& k = GetParam();
   me_->m_element1 = k.ownElement1;
   me_->m_element2 = k.ownElement2;
-  me_->m_currCharacteristicId = k.ownAbility;
+  me_->SetCurrCharacteristicId(k.ownAbility);
   if (k.ownBuff) GiveBuffer(me_, k.ownBuff);
-  target_->m_currCharacteristicId = k.enemyAbility;
+  target_->SetCurrCharacteristicId(k.enemyAbility);
   if (k.fainted) me_->SetCurrHp(0);
   const auto answer = me_->CanLeaveBattle(true);
   if (!k.key) {
@@ -480,10 +480,10 @@ TEST_F(CombatantChoiceTest, FieldAbilitiesLowerTheHitRateOfTheirElements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    me_->m_currCharacteristicId = 0;
-    target_->m_currCharacteristicId = 0;
-    if (c.storm) c.storm->m_currCharacteristicId = Ch::DiamondStorm;
-    if (c.fox) c.fox->m_currCharacteristicId = Ch::GroundMatrixFox;
+    me_->SetCurrCharacteristicId(0);
+    target_->SetCurrCharacteristicId(0);
+    if (c.storm) c.storm->SetCurrCharacteristicId(Ch::DiamondStorm);
+    if (c.fox) c.fox->SetCurrCharacteristicId(Ch::GroundMatrixFox);
     me_->SetCurrHp(c.holderFainted ? 0 : me_->GetDefaultHp());
     QVGameUtils::CreateGameRandom(5);
     QVBullet::Info bullet;

@@ -103,11 +103,11 @@ TEST_F(CombatantTest, ResetAblityLvGoesThroughTheSettersAndClearsStockpile) {
 
 TEST_F(CombatantTest, SpeedStageReadsIceCurtainAndOpposingRockLockUnclamped) {
   hero_->SpeedLevel(6);
-  hero_->m_currCharacteristicId = Ch::IceCurtain;
+  hero_->SetCurrCharacteristicId(Ch::IceCurtain);
   EXPECT_EQ(hero_->SpeedLevel(), 7);
-  foe_->m_currCharacteristicId = Ch::RockLock;
+  foe_->SetCurrCharacteristicId(Ch::RockLock);
   EXPECT_EQ(hero_->SpeedLevel(), 6);
-  hero_->m_currCharacteristicId = 0;
+  hero_->SetCurrCharacteristicId(0);
   hero_->SpeedLevel(-6);
   EXPECT_EQ(hero_->SpeedLevel(), -7);
   // A fainted RockLock holder does not count.
@@ -143,7 +143,7 @@ TEST_F(CombatantTest, BurnHalvesAttackExceptFacadeAndGuts) {
                         Case{Ch::Hustle, false, 22}, Case{Ch::HugePower, false, 30}}) {
     hero_->m_buffList.clear();
     GiveBuffer(hero_, BT::Burn);
-    hero_->m_currCharacteristicId = c.ability;
+    hero_->SetCurrCharacteristicId(c.ability);
     hero_->m_currSkillClone = nullptr;
     if (c.facade) {
       hero_->m_currSkillClone = std::make_shared<QVSkillInfo>();
@@ -170,7 +170,7 @@ TEST_F(CombatantTest, WonderRoomSwapsTheDefencesAndPowerTrickTheAttackPair) {
 }
 
 TEST_F(CombatantTest, SpeedAppliesWeatherAbilityTailwindAndParalysisInOrder) {
-  hero_->m_currCharacteristicId = Ch::SwiftSwim;
+  hero_->SetCurrCharacteristicId(Ch::SwiftSwim);
   WeatherMgr::SetCurrentWeather(WeatherMgr::BWHeavyRain);
   EXPECT_EQ(hero_->GetSpeed(), 44);
   QVFieldBufferMgr::Instance()->CreateFieldBuffer(1, QVFieldBufferMgr::QVFieldBuffer_Tailwind, 4, 1, hero_);
@@ -180,22 +180,22 @@ TEST_F(CombatantTest, SpeedAppliesWeatherAbilityTailwindAndParalysisInOrder) {
   GiveBuffer(foe_, BT::Paralysis);
   EXPECT_EQ(foe_->GetSpeed(), 11);
   EXPECT_FLOAT_EQ(foe_->GetSpeedBonus(), -0.25f);
-  foe_->m_currCharacteristicId = Ch::QuickFeet;
+  foe_->SetCurrCharacteristicId(Ch::QuickFeet);
   EXPECT_EQ(foe_->GetSpeed(), 33);
 }
 
 TEST_F(CombatantTest, DodgeIgnoresTheStoredValueAndHitRateReadsAbilities) {
   hero_->SetDodge(50);
   EXPECT_FLOAT_EQ(hero_->GetDodge(nullptr), 0.0f);
-  hero_->m_currCharacteristicId = Ch::SandVeil;
+  hero_->SetCurrCharacteristicId(Ch::SandVeil);
   WeatherMgr::SetCurrentWeather(WeatherMgr::BWSandstorm);
   EXPECT_FLOAT_EQ(hero_->GetDodge(nullptr), 0.2f);
   // A mold breaker does not see SandVeil.
-  foe_->m_currCharacteristicId = Ch::MoldBreaker;
+  foe_->SetCurrCharacteristicId(Ch::MoldBreaker);
   EXPECT_FLOAT_EQ(hero_->GetDodge(foe_), 0.0f);
 
   EXPECT_FLOAT_EQ(hero_->GetHitRate(), 1.0f);
-  hero_->m_currCharacteristicId = Ch::Compoundeyes;
+  hero_->SetCurrCharacteristicId(Ch::Compoundeyes);
   EXPECT_FLOAT_EQ(hero_->GetHitRate(), 1.3f);
 }
 

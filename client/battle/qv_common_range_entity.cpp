@@ -172,7 +172,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   bool isTargetDead = false;
   const bool fired = isAttack && FireVolley(isTargetDead, nullptr);
 
-  co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
 
   if (IsChargingSkill(*clone) || clone->m_id == SI::Bide) {
     if (isAttack) {
@@ -331,22 +331,39 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
     const QVBullet::Info& record = bullet->GetInfo();
     info = LandedShot{record.m_isMiss, record.m_orgTargetEntity, record.m_targetEntity};
   }
-  StartCoroutine("ASAttackFinished", ASAttackFinished(info));
-}
-
-engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info) {
-  const std::uint64_t startedBefore = engine::Engine::Counters().routinesStarted;
+  // On an inactive or ending object the routine's failed start is logged
+  // and nothing of the finish runs.
+  if (isDestroying() || !gameObject()->activeInHierarchy()) {
+    StartCoroutine("ASAttackFinished", ASAttackFinished(info, m_currUseSkillInfo, true));
+    return;
+  }
+  // The finish up to the clip's wait runs here, as a routine's first step
+  // would; a routine is started only for a wait. Nothing before the wait
+  // stops this user's flows or ends its object (the after-skill abilities
+  // raise enemies' stats; Memento's faint ends the finish).
   const Skill used = m_currUseSkillInfo;
-  if (!used) co_return;
+  if (!used) return;
+  const std::uint64_t startedBefore = engine::Engine::Counters().routinesStarted;
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
   if (used->m_id == SI::Memento) {
     // The fainting flow takes over from here.
     SetCurrHp(0, true, true);
-    co_return;
+    return;
   }
-  if (engine::Engine::Counters().routinesStarted == startedBefore) {
-    // No routine began after this one: a wait of its own resumes it where a
-    // second routine would.
+  // No routine began since: the wait would be the routine's own, else a
+  // child's (whose start on an inactive object is logged).
+  const bool ownWait = engine::Engine::Counters().routinesStarted == startedBefore;
+  if (ownWait ? ClipSecondsLeft(m_currSkillAnimName).has_value() : ClipWaitNeeded(m_currSkillAnimName)) {
+    StartCoroutine("ASAttackFinished", ASAttackFinished(std::move(info), used, ownWait));
+    return;
+  }
+  FinishAttack(info, *used);
+}
+
+engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait) {
+  if (!used) co_return;
+  if (ownWait) {
+    // A wait of its own resumes it where a second routine would.
     const std::string clip = m_currSkillAnimName;
     while (const std::optional<double> left = ClipSecondsLeft(clip)) {
       if (*left > 0) {
@@ -355,19 +372,23 @@ engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> 
         co_await engine::NextFrame();
       }
     }
-  } else {
+  } else if (ClipWaitNeeded(m_currSkillAnimName)) {
     co_await WaitWhileClipPlays(m_currSkillAnimName);
   }
+  FinishAttack(info, *used);
+}
+
+void QVCommonRangeEntity::FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used) {
   if (!AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
   ResetEmoji();
 
-  QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
+  QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used.m_id);
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (info && !info->m_isMiss && !IsDead() && !store->IsRealPvp()) {
     QVCharacterEntity* leaving = nullptr;
-    if (used->m_id == SI::U_turn || used->m_id == SI::VoltSwitch) {
+    if (used.m_id == SI::U_turn || used.m_id == SI::VoltSwitch) {
       leaving = this;
-    } else if (used->m_id == SI::PartingShot) {
+    } else if (used.m_id == SI::PartingShot) {
       // A reflected Parting Shot sends away the creature it was aimed at.
       QVCharacterEntity* aimed = info->m_orgTargetEntity;
       const bool reflected = aimed && (info->m_targetEntity == this || aimed->IsExistBuffer(BT::MagicCoat));

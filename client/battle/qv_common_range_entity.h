@@ -39,7 +39,11 @@ class QVCommonRangeEntity : public QVCharacterEntity {
     QVCharacterEntity* m_orgTargetEntity = nullptr;
     QVCharacterEntity* m_targetEntity = nullptr;
   };
-  engine::Routine ASAttackFinished(std::optional<LandedShot> info);
+  // The finish after the clip's wait: back to idle, a switch-out skill's
+  // switch. `ownWait`: no routine began since the finish did, so the wait is
+  // this routine's own.
+  engine::Routine ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait);
+  void FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used);
   // The current skill's effects of one phase (main phase by default).
   void ActiveActiveSkillEffects(bool isPreEffect = false);
   // Plays the skill clip or the model's nearest fallback; the played name

@@ -131,7 +131,7 @@ void SetPropertyByTransform(Entity& user, const Entity& target) {
   user.m_element1 = target.m_element1;
   user.m_element2 = target.m_element2;
   user.m_element3 = target.m_element3;
-  user.SetCurrCharacteristicId(target.m_currCharacteristicId);
+  user.SetCurrCharacteristicId(target.GetCurrCharacteristicId());
   std::vector<Entity::Skill> skills;
   for (const Entity::Skill& s : target.m_activeSkillInfoList) {
     if (!s) continue;

@@ -36,13 +36,6 @@ constexpr int32_t kStageCap = 5;  // a stage is raised only while at most this
 
 void Tip(const std::string& text, QVCharacterEntity* about) { QVGameUtils::ShowBattleTips(text, about); }
 
-// Whether the clip wait would wait: a clip run out (mostly so by then, after
-// the delays of a status or healing flow) needs no wait routine, which would
-// end at once. On an inactive object the routine's failed start is logged.
-bool ClipWaitNeeded(const QVCharacterEntity& self, std::string_view clip) {
-  return self.ClipSecondsLeft(clip).has_value() || !self.gameObject()->activeInHierarchy();
-}
-
 QVCharacterBuffer* AddStageRaise(QVCharacterEntity* target, int32_t type, QVCharacterEntity* creator, float value) {
   return target->AddBufferDynamic(type, -1, creator, 1, value, false, true,
                                   static_cast<int32_t>(BT::TriggedType::E_NONE));
@@ -147,7 +140,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillBuff() {
   }
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
 
-  if (ClipWaitNeeded(*this, m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
   PlayAnimation("idle", kIdleCrossFade, true);
   co_await engine::WaitForSeconds(kSkillDelay);
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
@@ -256,7 +249,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
     if (done >= wanted) Ch::DoCharacteristicAfterSkillFinished(this, used.get());
   }
 
-  if (ClipWaitNeeded(*this, m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
   PlayAnimation("idle", kIdleCrossFade, true);
   co_await engine::WaitForSeconds(config.m_delayToDestroy > 0 ? config.m_delayToDestroy : kSkillDelay);
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);

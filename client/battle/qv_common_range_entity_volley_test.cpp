@@ -210,7 +210,7 @@ TEST_F(VolleyTest, DeadTargetGetsNoRecordAndNoFinishCallback) {
 
 TEST_F(VolleyTest, SpacePowerDoubleScalesTheSecondRound) {
   SetArgs({{Ch::SpacePower, {1.0f, 0.5f}}});
-  user_->m_currCharacteristicId = Ch::SpacePower;
+  user_->SetCurrCharacteristicId(Ch::SpacePower);
   DrawsByBound draws;
   Use(Attack(), {foeA_, foeB_});
   bool dead = false;
@@ -313,8 +313,8 @@ TEST_F(VolleyTest, CriticalHitRulesApplyInOrderTheLaterWinning) {
     }
     foeA_->m_buffList.clear();
     if (c.poisoned) GiveBuffer(foeA_, QVCharacterBuffer::Poison);
-    foeA_->m_currCharacteristicId = c.targetAbility;
-    user_->m_currCharacteristicId = c.userAbility;
+    foeA_->SetCurrCharacteristicId(c.targetAbility);
+    user_->SetCurrCharacteristicId(c.userAbility);
     DrawsByBound draws;
     Use(Attack(c.skillId), {foeA_});
     bool dead = false;
@@ -343,7 +343,7 @@ TEST_F(VolleyTest, EachTargetKeepsItsOwnStatusRoll) {
 }
 
 TEST_F(VolleyTest, SheerForceMarksEveryEntryWithoutDrawing) {
-  user_->m_currCharacteristicId = Ch::SheerForce;
+  user_->SetCurrCharacteristicId(Ch::SheerForce);
   DrawsByBound draws;
   auto skill = Attack();
   skill->m_bulletList.Edit()[0].m_buffInfoList.push_back(Status(QVCharacterBuffer::Flinch, 0.1f));
@@ -358,7 +358,7 @@ TEST_F(VolleyTest, SheerForceMarksEveryEntryWithoutDrawing) {
 }
 
 TEST_F(VolleyTest, ParentalBondSecondHitFollowsTheFirst) {
-  user_->m_currCharacteristicId = Ch::ParentalBond;
+  user_->SetCurrCharacteristicId(Ch::ParentalBond);
   // At a 50 % hit rate the first hit roll fails and the second passes:
   // (critical, hit) per record.
   user_->SetHitRate(50);
@@ -463,7 +463,7 @@ TEST_F(VolleyTest, ComboHitCountComesFromTheModeArgumentsOrTheAttackNumber) {
 }
 
 TEST_F(VolleyTest, BonemerangKeepsItsEntriesAndSkipsLaterAdjustments) {
-  user_->m_currCharacteristicId = Ch::Technician;
+  user_->SetCurrCharacteristicId(Ch::Technician);
   auto skill = Attack(S::Bonemerang, 50);
   skill->m_modeList = {static_cast<std::int32_t>(Mode::E_COMBO_ATK)};
   skill->m_bulletList.push_back(skill->m_bulletList[0]);
@@ -473,7 +473,7 @@ TEST_F(VolleyTest, BonemerangKeepsItsEntriesAndSkipsLaterAdjustments) {
 }
 
 TEST_F(VolleyTest, TechnicianRaisesPowersUpToSixty) {
-  user_->m_currCharacteristicId = Ch::Technician;
+  user_->SetCurrCharacteristicId(Ch::Technician);
   const std::pair<float, float> cases[] = {{60, 90}, {61, 61}, {0, 0}, {10, 15}};
   for (const auto& [power, expected] : cases) {
     auto skill = Attack(S::Tackle, power);
@@ -483,7 +483,7 @@ TEST_F(VolleyTest, TechnicianRaisesPowersUpToSixty) {
 }
 
 TEST_F(VolleyTest, PixilateTurnsOnlyNormalSkillsIntoFairy) {
-  user_->m_currCharacteristicId = Ch::Pixilate;
+  user_->SetCurrCharacteristicId(Ch::Pixilate);
   auto normal = Attack(S::Tackle, 80);
   user_->HandleSpeSkill(*normal);
   EXPECT_EQ(normal->m_elementType, El::E_FAIRY);
@@ -497,7 +497,7 @@ TEST_F(VolleyTest, PixilateTurnsOnlyNormalSkillsIntoFairy) {
 }
 
 TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
-  user_->m_currCharacteristicId = Ch::Technician;
+  user_->SetCurrCharacteristicId(Ch::Technician);
   auto roar = [] {
     auto skill = Attack(S::Roar, 40);
     skill->m_modeList = {static_cast<std::int32_t>(Mode::E_FORCE_ESCAPE)};
@@ -516,7 +516,7 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   auto drivenOut = [this] { return !foeA_->gameObject()->activeSelf(); };
 
   lines_.clear();
-  foeA_->m_currCharacteristicId = Ch::SuctionCups;
+  foeA_->SetCurrCharacteristicId(Ch::SuctionCups);
   skill = roar();
   user_->HandleSpeSkill(*skill);
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_089"}));
@@ -524,7 +524,7 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   EXPECT_FALSE(drivenOut());
 
   lines_.clear();
-  foeA_->m_currCharacteristicId = 0;
+  foeA_->SetCurrCharacteristicId(0);
   GiveBuffer(foeA_, QVCharacterBuffer::Ingrain);
   skill = roar();
   user_->HandleSpeSkill(*skill);

@@ -156,7 +156,7 @@ TEST_F(FieldBufferTest, StealthRockScalesWithTheRockFactor) {
   hero_->m_element1 = E::E_FIGHTING;
   hero_->m_element2 = E::E_GROUND;
   EXPECT_EQ(LossOnEntry(), 4);  // 17 x 0.25
-  hero_->m_currCharacteristicId = Ch::MagicGuard;
+  hero_->SetCurrCharacteristicId(Ch::MagicGuard);
   EXPECT_EQ(LossOnEntry(), 0);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FieldBufferTest, AirborneCreaturesSkipGroundHazardsUntilGravity) {
   uikit::Localization::Set("en", {{"BATTLE_DLG_091", "{0} floats"}});
   uikit::Localization::set_language("en");
   hero_->m_element1 = E::E_NORMAL;
-  hero_->m_currCharacteristicId = Ch::Levitate;
+  hero_->SetCurrCharacteristicId(Ch::Levitate);
   lines_.clear();
   EXPECT_EQ(LossOnEntry(), 0);  // grounded by gravity, still above the spikes
   EXPECT_NE(std::find(lines_.begin(), lines_.end(), "hero floats"), lines_.end());
@@ -216,7 +216,7 @@ TEST_F(FieldBufferTest, ScreensRoundHalvesToEvenAndReflectSparesCriticalHits) {
   EXPECT_EQ(F::HandleFieldBufferForDamage(101, foe_, hero_, 2, true), 50);
   AddCreature(player_, "partner", 10, player_->m_currWavePool);
   EXPECT_EQ(F::HandleFieldBufferForDamage(101, foe_, hero_, 1, false), 67);
-  foe_->m_currCharacteristicId = Ch::Infiltrator;
+  foe_->SetCurrCharacteristicId(Ch::Infiltrator);
   EXPECT_EQ(F::HandleFieldBufferForDamage(101, foe_, hero_, 1, false), 101);
 }
 

@@ -222,7 +222,7 @@ TEST_F(HitTest, HpChangesFaintAndSurvive) {
 
 TEST_F(HitTest, GainsAndLossesByAbilityAndHealBlock) {
   foe_->SetDefaultHp(300);
-  foe_->m_currCharacteristicId = Ch::Multiscale;
+  foe_->SetCurrCharacteristicId(Ch::Multiscale);
   EXPECT_EQ(foe_->AddCurrHp(-200, true, true, true), -100);
   GiveBuffer(foe_, BT::HealBlock);
   EXPECT_EQ(foe_->AddCurrHp(50, true, true, true), 0);
@@ -260,8 +260,8 @@ TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
     foe_->SetDefaultHp(140);
     foe_->SetCurrHp(c.hp);
     foe_->SetBattleState(QVEntityBattleState::E_IDLE);
-    foe_->m_currCharacteristicId = c.ability;
-    hero_->m_currCharacteristicId = c.attackerAbility;
+    foe_->SetCurrCharacteristicId(c.ability);
+    hero_->SetCurrCharacteristicId(c.attackerAbility);
     foe_->m_equipmentItemInfo.reset();
     foe_->m_buffList.clear();
     if (c.focusBand) Hold(foe_, HeldItem(QVItem::E_FOCUS_BAND, {1.0f}));
@@ -539,7 +539,7 @@ TEST_F(HitTest, CarriedStatusEffectRollsPerTarget) {
   ASSERT_TRUE(found);
 
   // Sheer Force draws nothing and no carried effect lands.
-  hero_->m_currCharacteristicId = Ch::SheerForce;
+  hero_->SetCurrCharacteristicId(Ch::SheerForce);
   QVGameUtils::CreateGameRandom(7);
   QVBullet::Info info = record(second);
   EXPECT_FLOAT_EQ(info.m_prof.m_buffInfoList[0].m_rate, 999.0f);

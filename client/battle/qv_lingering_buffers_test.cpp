@@ -108,7 +108,7 @@ TEST_F(LingeringTest, LeechSeedDrainsByOwnersFullHp) {
   // The fainting case last: the owner stays fainted.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ability);
-    m_self->m_currCharacteristicId = c.ability;
+    m_self->SetCurrCharacteristicId(c.ability);
     m_self->SetDefaultHp(80);
     m_self->SetCurrHp(c.ownerHp);
     m_foe->SetCurrHp(50);

@@ -33,7 +33,7 @@ TEST_F(MajorConditionTest, TurnEndLosses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " ability " << c.ability);
     TestCombatant* owner = MakeSide(CampType::E_PLAYER, 3, "Owner", 0);
-    owner->m_currCharacteristicId = c.ability;
+    owner->SetCurrCharacteristicId(c.ability);
     owner->SetDefaultHp(c.fullHp);
     owner->SetCurrHp(c.ability == Ch::PoisonHeal ? 80 : c.fullHp);
     TurnStart();
@@ -51,7 +51,7 @@ TEST_F(MajorConditionTest, TurnEndLosses) {
 TEST_F(MajorConditionTest, ToxicCounterStopsAtFifteenAndRestartsOnSwitchOut) {
   m_self->SetDefaultHp(1600);
   m_self->SetCurrHp(1600);
-  m_self->m_currCharacteristicId = Ch::MagicGuard;  // the counter grows though nothing is lost
+  m_self->SetCurrCharacteristicId(Ch::MagicGuard);  // the counter grows though nothing is lost
   auto* poison = static_cast<QVPoisonBuffer*>(Add(m_self, BT::Poison, -1, m_foe, Sk::Toxic));
   for (int i = 0; i < 20; ++i) FullTurn();
   EXPECT_EQ(poison->m_toxicRatio, 15);
@@ -63,7 +63,7 @@ TEST_F(MajorConditionTest, ToxicCounterStopsAtFifteenAndRestartsOnSwitchOut) {
 TEST_F(MajorConditionTest, SleepDurationAndTheSkillsItAllows) {
   EXPECT_EQ(Add(m_self, BT::Sleep, -1, m_foe, Sk::Rest)->m_durationTurn, 3);
   m_self->ClearAllBuffers();
-  m_self->m_currCharacteristicId = Ch::EarlyBird;
+  m_self->SetCurrCharacteristicId(Ch::EarlyBird);
   EXPECT_EQ(Add(m_self, BT::Sleep, -1, m_foe, Sk::Rest)->m_durationTurn, 1);
   m_self->ClearAllBuffers();
   engine::Engine::RunFrame();

@@ -66,7 +66,7 @@ class ModelChangeTest : public AbilityHookTest {
 };
 
 TEST_F(ModelChangeTest, IllusionWearsTheReserveModelUntilHitAndThenShowsItsOwnAgain) {
-  hero_->m_currCharacteristicId = Ch::Illusion;
+  hero_->SetCurrCharacteristicId(Ch::Illusion);
   QVCharacteristicMgr::AppearCharacteristicProc(hero_);
   ASSERT_TRUE(hero_->m_isNewAvatarByIllusion);
   EXPECT_EQ(Shown(hero_).rfind("pet_reserve", 0), 0u) << Shown(hero_);
@@ -82,7 +82,7 @@ TEST_F(ModelChangeTest, IllusionWearsTheReserveModelUntilHitAndThenShowsItsOwnAg
 }
 
 TEST_F(ModelChangeTest, ImposterCopiesTheFoesModelAndSubstituteShowsTheDoll) {
-  hero_->m_currCharacteristicId = Ch::Imposter;
+  hero_->SetCurrCharacteristicId(Ch::Imposter);
   ASSERT_TRUE(QVCharacteristicMgr::ImposterProc(hero_));
   EXPECT_EQ(Shown(hero_).rfind("pet_rival", 0), 0u) << Shown(hero_);
   ASSERT_TRUE(hero_->m_TransformAvater);

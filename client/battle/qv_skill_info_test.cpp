@@ -410,7 +410,7 @@ TEST_F(SkillInfoTest, PowerForOneTarget) {
   tackle->TargetAffectSkill(target, 40, owner);
   EXPECT_FLOAT_EQ(tackle->m_skillPower, 40.0f);
 
-  owner->m_currCharacteristicId = QVCharacteristicMgr::Rivalry;
+  owner->SetCurrCharacteristicId(QVCharacteristicMgr::Rivalry);
   owner->m_cardInfo.emplace().gender = 1;
   target->m_cardInfo.emplace().gender = 2;
   tackle->TargetAffectSkill(target, 40, owner);

@@ -197,7 +197,7 @@ TEST_F(SpecialRulesTest, SwallowWithoutStockpileHealsNothingButResetsIt) {
 
 TEST_F(SpecialRulesTest, SwallowTriggersBlessingVoiceBeforeItsGain) {
   SetArgs({{Ch::BlessingVoice, {1.0f}}});
-  user_->m_currCharacteristicId = Ch::BlessingVoice;
+  user_->SetCurrCharacteristicId(Ch::BlessingVoice);
   user_->m_stockpileCount = 2;
   user_->SetCurrHp(10);
   ScriptedDraws draws({kPass});

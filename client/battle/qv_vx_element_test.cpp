@@ -108,7 +108,7 @@ TEST_F(ElementTest, StatusEffectsAndAbilitiesLiftImmunities) {
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, tackle.get(), ghost), 1.0f);
 
   TestCombatant* ghost2 = MakeCombatant("Ghost2", E::E_GHOST);
-  attacker->m_currCharacteristicId = Ability::Scrappy;
+  attacker->SetCurrCharacteristicId(Ability::Scrappy);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, tackle.get(), ghost2), 1.0f);
 
   // Miracle Eye sets both factors to 1: not 2 against Dark/Fighting.
@@ -142,9 +142,9 @@ TEST_F(ElementTest, NamedSkillsWithTheirOwnFactors) {
   auto press = Skill(QVSkillInfo::FlyingPress, E::E_FIGHTING);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), grass), 2.0f);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), ghost), 0.0f);
-  user->m_currCharacteristicId = Ability::Researcher;
+  user->SetCurrCharacteristicId(Ability::Researcher);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), ghost), 1.0f);
-  user->m_currCharacteristicId = Ability::Scrappy;
+  user->SetCurrCharacteristicId(Ability::Scrappy);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), ghost), 1.0f);
 }
 
@@ -154,17 +154,17 @@ TEST_F(ElementTest, AttackerAbilitiesChangeTheSkillElementOrFixTheFactor) {
   auto tackle = Skill(QVSkillInfo::Tackle, E::E_NORMAL);
   // Normal becomes Steel: 2 against Rock instead of 0.5.
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, tackle.get(), rock), 2.0f);
-  attacker->m_currCharacteristicId = Ability::SkySkin;
+  attacker->SetCurrCharacteristicId(Ability::SkySkin);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, tackle.get(), rock), 0.5f);
 
   SetAbilityArgs(Ability::PunishSword, {3.0f});
-  attacker->m_currCharacteristicId = Ability::PunishSword;
+  attacker->SetCurrCharacteristicId(Ability::PunishSword);
   auto chop = Skill(QVSkillInfo::KarateChop, E::E_FIGHTING);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, chop.get(), rock), 3.0f);
 
   // The Electrify status turns any skill electric.
   TestCombatant* bird = MakeCombatant("Bird", E::E_FLYING);
-  attacker->m_currCharacteristicId = 0;
+  attacker->SetCurrCharacteristicId(0);
   GiveBuffer(attacker, QVCharacterBuffer::Electrify);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, tackle.get(), bird), 2.0f);
 }

@@ -13,6 +13,7 @@
 #include "client/core/qv_platform_view.h"
 #include "client/core/qv_utils.h"
 #include "client/core/resource_mgr.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -75,6 +76,19 @@ std::string QVAvatarMgr::ModelBundlePath(const std::string& modelName) {
   return QVFileUtils::GetAbFilePath(it->second);
 }
 
+std::shared_ptr<engine::Asset> QVAvatarMgr::KeptBlueprintModelAt(const std::string& path) {
+  auto it = m_blueprintModels.find(path);
+  if (it == m_blueprintModels.end()) return nullptr;
+  // The path holds the data folder and review mode it was found with; the
+  // blueprint stands while its file answers (CanInstantiate) and the
+  // component kinds that built it stay.
+  if (!it->second.asset->MadeTemplate() && it->second.asset->CanInstantiate() &&
+      it->second.kinds == engine::ComponentRegistry::Revision())
+    return it->second.asset;
+  m_blueprintModels.erase(it);
+  return nullptr;
+}
+
 engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int isFlash, bool, bool) {
   if (m_avatarABList.size() > kTemplateBound) ClearAvatarABList();
 
@@ -84,11 +98,14 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
   // change) is loaded afresh.
   if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end() && it->second && it->second->CanInstantiate()) {
     avatar = it->second;
+  } else if (path = ModelBundlePath(modelName); (avatar = KeptBlueprintModelAt(path))) {
+    m_avatarABList[modelName] = avatar;
   } else {
     const bool retry = IsFakeModel() && !modelName.starts_with("VX2_Hero");
-    path = ModelBundlePath(modelName);
+    bool standIn = false;
     auto bundle = LoadAssetBundle(path);
     if (!bundle) {
+      standIn = true;
       // Once while the miss is kept (the model may come with a download).
       engine::FileAnswers::LogMissing(engine::LogLevel::Error, "Create Avatar Failed, not existing, path=" + path);
       events::Messenger::Broadcast<std::string>(QVMacro::CREATE_AVATAR_FAIL, path);
@@ -101,6 +118,10 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
     avatar = bundle->LoadMainAsset();
     m_avatarABList[modelName] = avatar;
     bundle->Unload(false);
+    if (avatar && !standIn && !avatar->MadeTemplate() && avatar->CanInstantiate()) {
+      if (m_blueprintModels.size() >= kTemplateBound) m_blueprintModels.clear();
+      m_blueprintModels.insert_or_assign(path, KeptBlueprintModel{avatar, engine::ComponentRegistry::Revision()});
+    }
   }
 
   // Copied from the bundle's kept blueprint where it has one, without a
@@ -286,6 +307,8 @@ void QVAvatarMgr::ChangeAvatarShaderToUI(engine::GameObject* model) {
 
 void QVAvatarMgr::ClearAvatarABList() {
   m_avatarABList.clear();
+  // A kept model whose template was asked for holds that object: it goes too.
+  std::erase_if(m_blueprintModels, [](const auto& kept) { return kept.second.asset->MadeTemplate(); });
   m_avatarFlashTexList.clear();
 }
 

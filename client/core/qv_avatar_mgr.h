@@ -107,8 +107,18 @@ class QVAvatarMgr {
 
   // The bundle file of a model name.
   static std::string ModelBundlePath(const std::string& modelName);
+  // The model kept for that bundle file while it can still be copied.
+  std::shared_ptr<engine::Asset> KeptBlueprintModelAt(const std::string& path);
 
   std::map<std::string, std::shared_ptr<engine::Asset>> m_avatarABList;
   std::map<std::string, std::shared_ptr<engine::Asset>> m_avatarFlashTexList;
+  // Models copied from their bundle's kept blueprint, by bundle path: they
+  // hold no object, so emptying the template map (as each battle start does)
+  // leaves them, and the next battle's first copy opens no bundle.
+  struct KeptBlueprintModel {
+    std::shared_ptr<engine::Asset> asset;
+    std::uint64_t kinds = 0;  // engine::ComponentRegistry::Revision when loaded
+  };
+  std::map<std::string, KeptBlueprintModel, std::less<>> m_blueprintModels;
   std::vector<std::vector<std::string>> m_avatarEffectList;
 };

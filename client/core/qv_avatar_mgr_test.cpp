@@ -151,6 +151,41 @@ TEST_F(QVAvatarMgrTest, AKeptTemplateWhoseObjectsAreGoneIsLoadedAgain) {
   EXPECT_NE(mgr_->m_avatarABList.at("Zibble")->gameObject(), nullptr);
 }
 
+// A battle start empties the template map; a model its bundle's kept
+// blueprint serves holds no object and opens no bundle again until files
+// are written.
+TEST_F(QVAvatarMgrTest, BlueprintModelsOutliveTheTemplateMapUntilFilesAreWritten) {
+  WriteModel("Zibble", "old_skin");
+  ASSERT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);  // builds a template of its own
+  mgr_->ClearAvatarABList();
+  ASSERT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);  // from the blueprint the bundle keeps
+  const int opened = engine::AssetBundle::FilesOpened();
+  for (const std::string name : {"Zibble", "ZIBBLE"}) {
+    mgr_->ClearAvatarABList();
+    engine::GameObject* model = mgr_->CreateAvatar(name, 0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->name(), name);
+    EXPECT_EQ(BodyMaterial(model).mainTexture, "old_skin");
+    EXPECT_EQ(mgr_->GetAvatarCount(), 1);
+  }
+  EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened);
+
+  WriteModel("Zibble", "new_skin");
+  for (int i = 0; i < 3; ++i) {
+    mgr_->ClearAvatarABList();
+    EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar("Zibble", 0)).mainTexture, "new_skin");
+  }
+  EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 2) << "its own template, then the blueprint";
+
+  // A model whose template was asked for holds an object: it goes with the map.
+  engine::Handle<engine::GameObject> made = mgr_->m_avatarABList.at("Zibble")->gameObject();
+  ASSERT_TRUE(made);
+  mgr_->ClearAvatarABList();
+  EXPECT_FALSE(made);
+  ASSERT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);
+  EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 3);
+}
+
 TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   WriteModel(QVAvatarMgr::kFallbackModelName);
   engine::LogCapture log;

@@ -73,6 +73,9 @@ class Asset {
   // blueprint cannot once the file answers it came from are dropped (files
   // written, a folder changed, a plain engine reset): it is loaded again.
   bool CanInstantiate() const;
+  // Whether this asset made a template object of its own (and holds it while
+  // it lives); one copied from its bundle's kept blueprint holds no object.
+  bool MadeTemplate() const { return templateMade_; }
   // The bytes of a text or bytes asset (and a manifest's source).
   const std::string& bytes() const { return bytes_; }
   const AssetBundleManifest* manifest() const { return manifest_ ? &*manifest_ : nullptr; }

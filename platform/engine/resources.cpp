@@ -41,10 +41,17 @@ Cache& TheCache() {
 }
 
 // Any thread may ask or forget (unpack and download workers write files).
+// Reports asked again (a missing effect each battle asks for) are found
+// without making a string of them.
+struct ReportHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct FileLookups {
   std::mutex mutex;
   std::unordered_map<std::string, bool> isFile;
-  std::unordered_set<std::string> reported;  // LogMissing
+  std::unordered_set<std::string, ReportHash, std::equal_to<>> reported;  // LogMissing
 };
 
 FileLookups& Lookups() {
@@ -164,7 +171,7 @@ void FileAnswers::LogMissing(LogLevel level, std::string_view report) {
   {
     FileLookups& lookups = Lookups();
     std::lock_guard lock(lookups.mutex);
-    first = lookups.reported.emplace(report).second;
+    first = !lookups.reported.contains(report) && lookups.reported.emplace(report).second;
   }
   if (first) Debug::Write(level, report);
 }
