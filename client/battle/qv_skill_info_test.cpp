@@ -425,7 +425,7 @@ TEST_F(SkillInfoTest, FailedRampageEndsUnlessRollout) {
   GiveBuffer(owner, QVCharacterBuffer::ContinuousSkill, S::Rollout, 1, 3);
   thrash->HandleContinusSkillFaild();
   EXPECT_TRUE(owner->IsExistBuffer(QVCharacterBuffer::ContinuousSkill));
-  owner->m_buffList.clear();
+  owner->BufferList().clear();
   GiveBuffer(owner, QVCharacterBuffer::ContinuousSkill, S::Thrash, 1, 3);
   thrash->HandleContinusSkillFaild();
   EXPECT_FALSE(owner->IsExistBuffer(QVCharacterBuffer::ContinuousSkill));
