@@ -98,7 +98,7 @@ class BattleTest : public ::testing::Test {
     buffer->m_info.m_skillId = skillId;
     buffer->m_turnCount = turns;
     buffer->m_durationTurn = duration;
-    c->m_buffList.push_back(std::move(buffer));
+    c->BufferList().push_back(std::move(buffer));
   }
 
   // Loads the packed sample skill table and common profile.

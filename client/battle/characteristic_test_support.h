@@ -83,7 +83,7 @@ class AbilityHookTest : public BattleSidesTest {
   // The stage and status effects the creature carries, in order.
   static BuffSet Buffs(const QVCharacterEntity* c) {
     BuffSet out;
-    for (const auto& b : c->m_buffList) out.emplace_back(b->GetBuffType(), b->m_info.m_buffValue);
+    for (const auto& b : c->BufferList()) out.emplace_back(b->GetBuffType(), b->m_info.m_buffValue);
     return out;
   }
 

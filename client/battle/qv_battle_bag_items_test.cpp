@@ -83,7 +83,7 @@ TEST_F(BagMedicine, StatusMedicinesCureOnlyTheirConditionButAreSpentAnyway) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition * 10 + c.cure);
-    user->m_buffList.clear();
+    user->BufferList().clear();
     lines.clear();
     successes = 0;
     if (c.condition) GiveBuffer(user, c.condition);

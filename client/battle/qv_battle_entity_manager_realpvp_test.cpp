@@ -119,7 +119,7 @@ TEST_F(RealPvpRoundTest, RelayedActionsAreCheckedAndABadOneIsPlayedAsASkip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
-    enemy_->m_buffList.clear();
+    enemy_->BufferList().clear();
     enemy_->SetSkipThisTurn(false);
     if (c.forcedSkill) GiveBuffer(enemy_, BT::ContinuousSkill, kEnemySkill);
     manager_->m_isRealPvpRoundRelayed = false;

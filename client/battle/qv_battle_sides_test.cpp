@@ -405,7 +405,7 @@ TEST_F(SwitchBySkillTest, BatonPassRefusalsAndTheWindow) {
   GiveBuffer(user_, BT::PartiallyTrapped);
   EXPECT_FALSE(store_->OpenCharacterChangeWindowByBatonPass(user_));
   EXPECT_EQ(popups, (std::vector<std::string>{"trapped"}));
-  user_->m_buffList.clear();
+  user_->BufferList().clear();
 
   QVCharacterEntity* shownOpponent = nullptr;
   screen_.switchWindow =

@@ -56,7 +56,7 @@ void Property::SetInfo(const LocalDataProto::QVCharacterProfile& profile) {
 
 void Property::SetTemplateBase(const LocalDataProto::QVCharacterProfile& templ,
                                const LocalDataProto::QVLocalCharacterInfo& localCharacter) {
-  m_profile = LocalDataProto::QVCharacterProfile();
+  // The record is new (made where it is kept): its profile is empty already.
   m_profile.m_scriptName = templ.m_scriptName;
   m_profile.m_name = localCharacter.m_name;
   m_localCharacter = localCharacter;

@@ -20,6 +20,7 @@
 
 #include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_battle_wave_info.h"
+#include "client/battle/qv_buff_list.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_effect_property.h"
@@ -223,8 +224,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   std::vector<UsedSkill>& UsedSkillList() { return m_historySkillList; }
   bool IsInUsedSkillList(int32_t skillId) const;
   std::vector<Injury>& InjuryList() { return m_injuryList; }
-  BuffList& BufferList() { return m_buffList; }
-  const BuffList& BufferList() const { return m_buffList; }
+  // Effects join and leave through the list's own members, which keep the
+  // held counts.
+  QVBuffList& BufferList() { return m_buffList; }
+  const QVBuffList& BufferList() const { return m_buffList; }
   int32_t GetCombinationSkillDmg() const { return 0; }
 
   // Flags
@@ -399,13 +402,15 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void BeHitByThorns(float percent) { DecCurrHpByPercent(percent, true); }
 
   // Status effects
-  // Inline: the rules ask many times an action, mostly of short lists.
+  // Inline: the rules ask many times an action, mostly of short lists and
+  // of types no creature holds.
   QVCharacterBuffer* FindBuffer(int32_t type) const {
+    if (m_buffList.empty() || !QVBuffList::MayBeHeld(type)) return nullptr;
     for (const auto& b : m_buffList)
       if (b && b->GetBuffType() == type) return b.get();
     return nullptr;
   }
-  bool IsExistBuffer(int32_t type) const { return !m_buffList.empty() && FindBuffer(type) != nullptr; }
+  bool IsExistBuffer(int32_t type) const { return FindBuffer(type) != nullptr; }
   QVCharacterBuffer* FindExpceptionDebuffer() const;
   QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }
   // Inline: asked several times an action, mostly of creatures without any.
@@ -869,7 +874,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool m_isPowerTrick = false;
 
   // Status effects and shields
-  BuffList m_buffList;  // oldest first
+ private:
+  QVBuffList m_buffList;  // oldest first
+
+ public:
   BuffList m_passiveBuffList;
   engine::Handle<engine::GameObject> m_commonBuffEff, m_commonDebuffEff;
   AbsorbsDamageCntx m_absorbsDamageCntx;

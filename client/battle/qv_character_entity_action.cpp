@@ -349,6 +349,7 @@ void QVCharacterEntity::HandleEncoreSkill(const QVSkillInfo& skill) {
 }
 
 bool QVCharacterEntity::HandleImprisonBuffSkill(const QVSkillInfo& skill) const {
+  if (!QVBuffList::MayBeHeld(BT::Imprison)) return true;
   return !QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
       GetBattleIndex(), true, [&skill](const QVCharacterEntity* enemy) {
         if (!enemy->IsExistBuffer(BT::Imprison)) return false;

@@ -23,14 +23,13 @@ constexpr const char* kBuffMarker = "Effects/Common/JW_Eff_General_Buff_Increase
 constexpr const char* kDebuffMarker = "Effects/Common/JW_Eff_General_Buff_DecreaseBuff";
 
 // Takes the collected effects out of the list, keeping the others' order.
-void Extract(QVCharacterEntity::BuffList& list, const std::vector<QVCharacterBuffer*>& doomed,
+void Extract(QVBuffList& list, const std::vector<QVCharacterBuffer*>& doomed,
              std::vector<std::unique_ptr<QVCharacterBuffer>>& out) {
-  for (auto it = list.begin(); it != list.end();) {
-    if (std::find(doomed.begin(), doomed.end(), it->get()) != doomed.end()) {
-      out.push_back(std::move(*it));
-      it = list.erase(it);
+  for (std::size_t i = 0; i < list.size();) {
+    if (std::find(doomed.begin(), doomed.end(), list[i].get()) != doomed.end()) {
+      out.push_back(list.Take(list.begin() + static_cast<std::ptrdiff_t>(i)));
     } else {
-      ++it;
+      ++i;
     }
   }
 }
@@ -64,9 +63,7 @@ void DropMarkerIfUnused(engine::Handle<engine::GameObject>& marker, const QVChar
 std::unique_ptr<QVCharacterBuffer> QVCharacterEntity::RemoveBufferItemOnly(const QVCharacterBuffer* buffer) {
   auto it = std::find_if(m_buffList.begin(), m_buffList.end(), [&](const auto& b) { return b.get() == buffer; });
   if (it == m_buffList.end()) return nullptr;
-  std::unique_ptr<QVCharacterBuffer> out = std::move(*it);
-  m_buffList.erase(it);
-  return out;
+  return m_buffList.Take(it);
 }
 
 void QVCharacterEntity::BuffFinished(int32_t type, int32_t id) {
@@ -101,9 +98,7 @@ void QVCharacterEntity::RemoveBuffer(int32_t type, int32_t id) {
   auto it = std::find_if(m_buffList.begin(), m_buffList.end(),
                          [&](const auto& b) { return b && b->GetBuffType() == type && b->GetBuffId() == id; });
   if (it == m_buffList.end()) return;
-  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
-  m_buffList.erase(it);
-  QVCharacterBuffer::Release(std::move(removed));
+  QVCharacterBuffer::Release(m_buffList.Take(it));
 }
 
 bool QVCharacterEntity::IsUnmovableDebuff(int32_t type) {
@@ -157,8 +152,7 @@ void QVCharacterEntity::ClearAllBuffers() {
     SpecialBuffFinishedProc(b->GetBuffType());
     b->RemoveBuffEffects();
   }
-  std::vector<std::unique_ptr<QVCharacterBuffer>> released;
-  released.swap(m_buffList);
+  std::vector<std::unique_ptr<QVCharacterBuffer>> released = m_buffList.TakeAll();
   ReleaseAll(released);
   if (engine::GameObject* marker = m_commonBuffEff.Get()) engine::Destroy(marker);
   if (engine::GameObject* marker = m_commonDebuffEff.Get()) engine::Destroy(marker);
@@ -171,9 +165,7 @@ void QVCharacterEntity::RemoveShieldBuffer(int32_t type) {
   if (it == m_buffList.end()) return;
   SpecialBuffFinishedProc(type);
   (*it)->RemoveBuffEffects();
-  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
-  m_buffList.erase(it);
-  QVCharacterBuffer::Release(std::move(removed));
+  QVCharacterBuffer::Release(m_buffList.Take(it));
 }
 
 void QVCharacterEntity::RemovePhysicalAbsorbsShieldBuff() { RemoveShieldBuffer(BT::E_PHYSICAL_ABSORBS_SHIELD); }

@@ -168,7 +168,7 @@ void QVCharacterEntity::ChangePetHandleBuff(QVCharacterEntity* incoming, const s
     for (QVCharacterEntity* enemy : enemies) {
       if (!enemy) continue;
       std::vector<int32_t> dropped;
-      for (const auto& buffer : enemy->m_buffList) {
+      for (const auto& buffer : enemy->BufferList()) {
         if (!buffer || buffer->m_creator != this) continue;
         const int32_t type = buffer->GetBuffType();
         if (type == BT::LeechSeed) buffer->m_creator = incoming;

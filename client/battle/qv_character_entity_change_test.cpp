@@ -19,7 +19,7 @@ class ChangeTest : public AbilityHookTest {
   static QVCharacterBuffer* Give(QVCharacterEntity* owner, std::int32_t type, QVCharacterEntity* creator,
                                  std::int32_t turns = 1) {
     GiveBuffer(owner, type, 0, turns, 5);
-    QVCharacterBuffer* b = owner->m_buffList.back().get();
+    QVCharacterBuffer* b = owner->BufferList().back().get();
     b->m_creator = creator;
     b->m_owner = owner;
     return b;
@@ -92,7 +92,7 @@ TEST_F(ChangeTest, ABrokenDollUnderATransformShowsTheTransformModel) {
   EXPECT_FALSE(hero_->m_SubstituteAvatar);
 
   // Without the transform the own model comes back, and the transform model goes.
-  hero_->m_buffList.clear();
+  hero_->BufferList().clear();
   hero_->RecoverAvatar();
   EXPECT_EQ(hero_->m_avatar.Get(), own);
   EXPECT_FALSE(hero_->m_TransformAvater);

@@ -244,9 +244,7 @@ void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
     engine::Debug::Log(log);
   }
   // Destroyed at the end of the frame: the effect may be the caller.
-  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
-  m_buffList.erase(it);
-  QVCharacterBuffer::Release(std::move(removed));
+  QVCharacterBuffer::Release(m_buffList.Take(it));
 }
 
 void QVCharacterEntity::RemoveBuffer(const QVCharacterBuffer* buffer) {

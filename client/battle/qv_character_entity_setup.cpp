@@ -226,7 +226,7 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
                                 " has no skill record; left out");
       continue;
     }
-    Skill skill = QVSkillInfo::Create(*row);
+    Skill skill = skills->CreateProfileSkill(*row);
     skill->m_isPhysicalAtk = true;
     if (GetCharacteristicId() == Ch::Normalize) skill->m_elementType = kElementNormal;
     if (ppFromCard) skill->m_currPPVal = cardSkill.pp;

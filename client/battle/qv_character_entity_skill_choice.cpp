@@ -220,10 +220,12 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
     return false;
   }
   if (skill.m_id == SI::DoomDesire && m_playerEntity && m_playerEntity->IsExistBuffer(BT::DoomDesire)) return false;
-  const bool imprisoned = QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
-      GetBattleIndex(), true, [&skill](const QVCharacterEntity* enemy) {
-        return enemy->IsExistBuffer(BT::Imprison) && enemy->GetSkillInfoById(skill.m_id);
-      });
+  const bool imprisoned =
+      QVBuffList::MayBeHeld(BT::Imprison) &&
+      QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
+          GetBattleIndex(), true, [&skill](const QVCharacterEntity* enemy) {
+            return enemy->IsExistBuffer(BT::Imprison) && enemy->GetSkillInfoById(skill.m_id);
+          });
   if (imprisoned) {
     tips = uikit::Localization::Get("BATTLE_TIP_0024");
     return false;

@@ -128,7 +128,7 @@ TEST_F(AbilityHookTest, ShieldsDownChangesItsStatsOncePerActivationAndNeverToZer
   EXPECT_EQ(hero_->m_currMagicalDefend, std::max(1, spDef - 40));
   EXPECT_EQ(hero_->m_speed, speed + 60);
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_257"}));
-  EXPECT_EQ(hero_->m_buffList.size(), 1u);  // the same raise restarts
+  EXPECT_EQ(hero_->BufferList().size(), 1u);  // the same raise restarts
 }
 
 // ---- hit and missed ----

@@ -155,7 +155,7 @@ TEST_F(AbilityHookTest, ForceTractionRaisesEachHolderOnce) {
   EXPECT_EQ(draws.Bounds(), (std::vector<std::int32_t>{2, 2}));
   EXPECT_EQ(Buffs(enemy_), (BuffSet{{2003, 1}}));
   EXPECT_EQ(Buffs(second), (BuffSet{{2001, 1}}));
-  EXPECT_EQ(enemy_->m_buffList[0]->m_creator, hero_);
+  EXPECT_EQ(enemy_->BufferList()[0]->m_creator, hero_);
 }
 
 // ---- turn start and end ----

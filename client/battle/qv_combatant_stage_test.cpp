@@ -444,9 +444,9 @@ TEST_F(CombatantStageTest, FaintingKeepsTheBooksAndReleasesItsOwnTraps) {
   TestCombatant* other = AddCreature(own, "Bud", 10, own->GetCurrWavePool());
   own->m_currCharacterEntity = c;
   GiveBuffer(trapped, BT::PartiallyTrapped);
-  trapped->m_buffList.back()->m_creator = c;
+  trapped->BufferList().back()->m_creator = c;
   GiveBuffer(other, BT::PartiallyTrapped);
-  other->m_buffList.back()->m_creator = trapped;
+  other->BufferList().back()->m_creator = trapped;
   GiveBuffer(c, BT::Burn);
   store_->m_characterPriorityQ.emplace_back(own);
 
@@ -472,7 +472,7 @@ TEST_F(CombatantStageTest, FaintingKeepsTheBooksAndReleasesItsOwnTraps) {
   EXPECT_EQ(std::count(field.begin(), field.end(), c), 0);
   EXPECT_FALSE(trapped->IsExistBuffer(BT::PartiallyTrapped));
   EXPECT_TRUE(other->IsExistBuffer(BT::PartiallyTrapped));
-  EXPECT_TRUE(c->m_buffList.empty());
+  EXPECT_TRUE(c->BufferList().empty());
 
   // The departure: the tip after a second, the object gone after about eight.
   engine::Engine::RunFor(1.1);
@@ -516,9 +516,9 @@ TEST_F(CombatantStageTest, BeastBoostAndGrudge) {
   TestCombatant* c = AddCreature(side, "Pip", 10);
   QVCharacterEntity::AddAbilityByBeastBoost(c, 5);
   EXPECT_TRUE(c->IsExistBuffer(BT::IncreaseSpeedLv));
-  const size_t before = c->m_buffList.size();
+  const size_t before = c->BufferList().size();
   QVCharacterEntity::AddAbilityByBeastBoost(c, 0);
-  EXPECT_EQ(c->m_buffList.size(), before);
+  EXPECT_EQ(c->BufferList().size(), before);
 
   for (auto [pp, left] : {std::pair{3, 0}, std::pair{10, 6}}) {
     auto skill = std::make_shared<QVSkillInfo>();

@@ -34,7 +34,7 @@ class CombatantTest : public BattleSidesTest {
   }
   void GiveValued(QVCharacterEntity* c, std::int32_t type, float value) {
     GiveBuffer(c, type);
-    c->m_buffList.back()->m_buffValue = value;
+    c->BufferList().back()->m_buffValue = value;
   }
 
   QVBattlePlayerEntity* player_ = nullptr;
@@ -141,7 +141,7 @@ TEST_F(CombatantTest, BurnHalvesAttackExceptFacadeAndGuts) {
   };
   for (const Case& c : {Case{0, false, 15}, Case{0, true, 30}, Case{Ch::Guts, false, 45},
                         Case{Ch::Hustle, false, 22}, Case{Ch::HugePower, false, 30}}) {
-    hero_->m_buffList.clear();
+    hero_->BufferList().clear();
     GiveBuffer(hero_, BT::Burn);
     hero_->SetCurrCharacteristicId(c.ability);
     hero_->m_currSkillClone = nullptr;
@@ -221,7 +221,7 @@ TEST_F(CombatantTest, AbsorbShieldTakesItsShareAndPrefersTheHpLimitShield) {
   EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(0, true), 0);
   GiveValued(hero_, BT::E_HP_LIMIT_ABSORBS_SHIELD, 0.1f);
   EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(100, true), 90);
-  EXPECT_EQ(hero_->m_buffList.size(), 3u);  // shields are not used up here
+  EXPECT_EQ(hero_->BufferList().size(), 3u);  // shields are not used up here
 }
 
 TEST_F(CombatantTest, ElementSlotsAndTheirEvents) {

@@ -207,7 +207,7 @@ TEST_F(RangeEntityTest, ChargingSkillsReleaseAtOnceInStrongSunlight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.skillId) + " in " + std::to_string(c.weather));
-    user_->m_buffList.clear();
+    user_->BufferList().clear();
     WeatherMgr::SetCurrentWeather(c.weather);
     auto skill = MakeSkill(c.skillId, SI::EffectType::E_MAGICAL_ATTACK, {6});
     skill->m_buffInfoList.push_back(Entry(BT::EnergyCharge));
@@ -473,7 +473,7 @@ TEST_F(RangeEntityTest, AcupressureWithEveryStageAtTheTopChangesNothing) {
   Use(acupressure);
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(Tipped(uikit::Localization::Format("BATTLE_TIP_0031", "Pip")));
-  EXPECT_TRUE(user_->m_buffList.empty());
+  EXPECT_TRUE(user_->BufferList().empty());
   EXPECT_EQ(acupressure->m_currPPVal, 9);
 }
 

@@ -311,7 +311,7 @@ TEST_F(VolleyTest, CriticalHitRulesApplyInOrderTheLaterWinning) {
                                                       5, 1, foeA_);
       ASSERT_NE(QVFieldBufferMgr::GetFieldBuffer(QVFieldBufferMgr::QVFieldBuffer_LuckyChant, foeA_), nullptr);
     }
-    foeA_->m_buffList.clear();
+    foeA_->BufferList().clear();
     if (c.poisoned) GiveBuffer(foeA_, QVCharacterBuffer::Poison);
     foeA_->SetCurrCharacteristicId(c.targetAbility);
     user_->SetCurrCharacteristicId(c.userAbility);
@@ -533,7 +533,7 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   EXPECT_FALSE(drivenOut());
 
   lines_.clear();
-  foeA_->m_buffList.clear();
+  foeA_->BufferList().clear();
   skill = roar();
   user_->HandleSpeSkill(*skill);
   EXPECT_TRUE(drivenOut());

@@ -166,7 +166,7 @@ TEST_F(FieldBufferTest, AirborneCreaturesSkipGroundHazardsUntilGravity) {
   EnemyLays(F::QVFieldBuffer_ToxicSpikes);
   hero_->m_element1 = E::E_FLYING;
   EXPECT_EQ(LossOnEntry(), 0);
-  EXPECT_TRUE(hero_->m_buffList.empty());
+  EXPECT_TRUE(hero_->BufferList().empty());
 
   mgr_->CreateFieldBuffer(1, F::QVFieldBuffer_Gravity, 5, 1, hero_);
   EXPECT_EQ(LossOnEntry(), 17);

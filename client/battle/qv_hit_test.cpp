@@ -160,7 +160,7 @@ TEST_F(HitTest, DamageProductOfHandWorkedCases) {
     // Reset what the case changed.
     hero_->AttackLevel(0);
     foe_->DefenseLevel(0);
-    hero_->m_buffList.clear();
+    hero_->BufferList().clear();
     WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
   }
 }
@@ -263,7 +263,7 @@ TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
     foe_->SetCurrCharacteristicId(c.ability);
     hero_->SetCurrCharacteristicId(c.attackerAbility);
     foe_->m_equipmentItemInfo.reset();
-    foe_->m_buffList.clear();
+    foe_->BufferList().clear();
     if (c.focusBand) Hold(foe_, HeldItem(QVItem::E_FOCUS_BAND, {1.0f}));
     if (c.protect) GiveBuffer(foe_, BT::Protect);
     QVBullet* b = Bullet(hero_, foe_, Skill(c.skillId, E::E_NORMAL, true, 40), c.damage);

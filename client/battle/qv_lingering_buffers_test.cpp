@@ -34,7 +34,7 @@ TEST_F(LingeringTest, YawnBecomesSleepAtItsLastTurnEnd) {
 TEST_F(LingeringTest, YawnDoesNothingOnABurnedOwner) {
   TurnStart();
   Add(m_self, BT::Yawn, 1, m_foe);
-  m_self->m_buffList.push_back(QVCharacterBuffer::Attach(nullptr, m_self, Info(BT::Burn, -1), m_foe));
+  m_self->BufferList().push_back(QVCharacterBuffer::Attach(nullptr, m_self, Info(BT::Burn, -1), m_foe));
   TurnEnd();
   EXPECT_FALSE(Has(m_self, BT::Sleep));
   EXPECT_FALSE(Has(m_self, BT::Yawn));

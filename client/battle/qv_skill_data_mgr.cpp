@@ -469,13 +469,18 @@ std::shared_ptr<const QVSkillInfo> QVSkillDataMgr::PreparedProfileSkill(
   return PreparedAt(static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data())).skill;
 }
 
-QVSkillDataMgr::Prepared QVSkillDataMgr::PreparedAt(std::size_t rowIndex) const {
+QVSkillDataMgr::Prepared& QVSkillDataMgr::SlotAt(std::size_t rowIndex) const {
   const auto& rows = m_skillProperty->m_skillInfoList;
   if (m_prepared.size() != rows.size()) {
     m_prepared.clear();
     m_prepared.resize(rows.size());
   }
-  Prepared& slot = m_prepared[rowIndex];
+  return m_prepared[rowIndex];
+}
+
+QVSkillDataMgr::Prepared QVSkillDataMgr::PreparedAt(std::size_t rowIndex) const {
+  const auto& rows = m_skillProperty->m_skillInfoList;
+  Prepared& slot = SlotAt(rowIndex);
   if (slot.skill) return slot;
   // A make that logs is not kept: the next one logs again.
   const std::uint64_t lines = engine::LogLinesWritten();
@@ -483,8 +488,20 @@ QVSkillDataMgr::Prepared QVSkillDataMgr::PreparedAt(std::size_t rowIndex) const 
   const auto* active = GetActiveSkillInfo(rows[rowIndex].m_id);
   if (active) QVSkillInfo::SetDataInfo(*skill, *active, 0);
   Prepared made{std::move(skill), active != nullptr};
-  if (engine::LogLinesWritten() == lines) slot = made;
+  if (engine::LogLinesWritten() == lines) {
+    slot.skill = made.skill;
+    slot.activeRow = made.activeRow;
+  }
   return made;
+}
+
+std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateProfileSkill(const LocalDataProto::QVCharacterProfSkillInfo& row) const {
+  if (!HolderOfProfileRow(row)) return QVSkillInfo::Create(row);
+  // Read only once made; dropped with the prepared skills when a table
+  // changes, so a copy holds what Create would make of the row now.
+  std::shared_ptr<const QVSkillInfo>& plain = SlotAt(static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data())).plain;
+  if (!plain) plain = QVSkillInfo::Create(row);
+  return std::make_shared<QVSkillInfo>(*plain);
 }
 
 void QVSkillDataMgr::SetEmoji(const std::vector<QVRenderer*>& renderers, int32_t emojiType) {

@@ -116,6 +116,10 @@ class QVSkillDataMgr {
   // active row of its id when there is one, read only: made once per load of
   // the tables and shared. None for a row of another profile.
   std::shared_ptr<const QVSkillInfo> PreparedProfileSkill(const LocalDataProto::QVCharacterProfSkillInfo& row) const;
+  // A new runtime skill of a profile row as QVSkillInfo::Create makes it; for
+  // a row of the loaded profile, a copy of one made once per load of the
+  // tables (each creature of each battle takes its skills so).
+  std::shared_ptr<QVSkillInfo> CreateProfileSkill(const LocalDataProto::QVCharacterProfSkillInfo& row) const;
 
   // A fresh, empty manager (tests).
   static void ResetForTests();
@@ -127,7 +131,10 @@ class QVSkillDataMgr {
   struct Prepared {
     std::shared_ptr<const QVSkillInfo> skill;
     bool activeRow = false;
+    std::shared_ptr<const QVSkillInfo> plain;  // the row's values alone, made when first asked
   };
+  // The kept makes of a row of the loaded profile.
+  Prepared& SlotAt(std::size_t rowIndex) const;
   // Kept from an earlier make, else made now (and kept unless making it
   // logged). `rowIndex` is a row of the loaded profile.
   Prepared PreparedAt(std::size_t rowIndex) const;

@@ -425,7 +425,7 @@ TEST_F(SkillInfoTest, FailedRampageEndsUnlessRollout) {
   GiveBuffer(owner, QVCharacterBuffer::ContinuousSkill, S::Rollout, 1, 3);
   thrash->HandleContinusSkillFaild();
   EXPECT_TRUE(owner->IsExistBuffer(QVCharacterBuffer::ContinuousSkill));
-  owner->m_buffList.clear();
+  owner->BufferList().clear();
   GiveBuffer(owner, QVCharacterBuffer::ContinuousSkill, S::Thrash, 1, 3);
   thrash->HandleContinusSkillFaild();
   EXPECT_FALSE(owner->IsExistBuffer(QVCharacterBuffer::ContinuousSkill));
@@ -500,6 +500,17 @@ TEST_F(SkillInfoTest, SkillsOfTheTablesAreMadeOnceAndCopied) {
   EXPECT_EQ(mgr->PreparedProfileSkill(LocalDataProto::QVCharacterProfSkillInfo(*row)), nullptr)
       << "a row of no loaded profile";
 
+  // A creature's skill of a profile row alone: the row's values, a fresh copy each time.
+  auto plain = mgr->CreateProfileSkill(*row);
+  const auto made = QVSkillInfo::Create(*row);
+  EXPECT_EQ(plain->m_name, made->m_name);
+  EXPECT_FLOAT_EQ(plain->m_skillPower, made->m_skillPower);
+  EXPECT_EQ(plain->m_maxPPVal, made->m_maxPPVal);
+  EXPECT_EQ(plain->m_bulletList.size(), made->m_bulletList.size());
+  plain->m_skillPower += 50;
+  EXPECT_NE(mgr->CreateProfileSkill(*row).get(), plain.get());
+  EXPECT_FLOAT_EQ(mgr->CreateProfileSkill(*row)->m_skillPower, made->m_skillPower);
+
   auto table = std::make_shared<LocalDataProto::QVLocalSkillList>(*QVConfigTables::Instance().skills);
   for (auto& active : table->m_activeSkillList)
     if (active.m_id == S::BodySlam) active.m_power = power + 7;
@@ -507,6 +518,13 @@ TEST_F(SkillInfoTest, SkillsOfTheTablesAreMadeOnceAndCopied) {
   EXPECT_FLOAT_EQ(Make(S::BodySlam)->m_skillPower, power + 7);
   EXPECT_FLOAT_EQ(mgr->PreparedProfileSkill(*mgr->GetProfSkillInfo(S::BodySlam))->m_skillPower, power + 7);
   EXPECT_FLOAT_EQ(shared->m_skillPower, power) << "a holder keeps the skill as it was made";
+
+  auto profile = std::make_shared<LocalDataProto::QVCharacterProfile>(*mgr->GetSkillProperty());
+  for (auto& skill : profile->m_skillInfoList)
+    if (skill.m_id == S::BodySlam) skill.m_skillPower = made->m_skillPower + 3;
+  mgr->UseTables(table, profile);
+  EXPECT_FLOAT_EQ(mgr->CreateProfileSkill(*mgr->GetProfSkillInfo(S::BodySlam))->m_skillPower, made->m_skillPower + 3)
+      << "a profile given anew is read afresh";
 }
 
 // A skill whose tables do not fit logs that every time it is made.
