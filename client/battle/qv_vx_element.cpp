@@ -237,8 +237,8 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
 // walk all their tests to the same product.
 bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
                 const QVCharacterEntity* A, const QVSkillInfo* K) {
-  if (T && (!T->m_buffList.empty() || T->GetCurrCharacteristicId() != Ability::NONE)) return false;
-  if (A && (!A->m_buffList.empty() || A->GetCurrCharacteristicId() != Ability::NONE)) return false;
+  if (T && (!T->BufferList().empty() || T->GetCurrCharacteristicId() != Ability::NONE)) return false;
+  if (A && (!A->BufferList().empty() || A->GetCurrCharacteristicId() != Ability::NONE)) return false;
   if (!QVVXElementCntx::IsChartElement(s) || !QVVXElementCntx::IsChartElement(t1) ||
       (t2 != E::E_NONE && !QVVXElementCntx::IsChartElement(t2)))
     return false;
