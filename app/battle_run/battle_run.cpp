@@ -72,11 +72,10 @@ void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
     return;
   }
   if (!creature || creature->m_animation) return;
-  // The clip lists are made once per length; the names are copied, the
-  // lengths shared.
+  // The clip lists are made once per length and shared.
   struct Clips {
     float seconds = 0;
-    std::vector<std::string> names;
+    QVSharedList<std::string> names;
     std::shared_ptr<const QVClipLengths> lengths;
   };
   static Clips* made = nullptr;
@@ -84,10 +83,12 @@ void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
     delete made;
     QVClipLengths lengths;
     made = new Clips{clipSeconds, {}, {}};
+    std::vector<std::string> names;
     for (const char* clip : kClips) {
-      made->names.emplace_back(clip);
+      names.emplace_back(clip);
       lengths[clip] = clipSeconds;
     }
+    made->names = std::move(names);
     made->lengths = std::make_shared<const QVClipLengths>(std::move(lengths));
   }
   engine::GameObject* model = engine::GameObject::Create("Model", creature->gameObject());

@@ -98,7 +98,7 @@ void CopyFields(const Source& src, QVSkillInfo& dst, const std::shared_ptr<const
     dst.m_effectInfoList =
         QVSharedList<LocalDataProto::QVCharacterProfEffectInfo>::Borrowed(holder, src.m_effectInfoList);
   }
-  dst.m_buffInfoList = src.m_buffInfoList;
+  AssignChanged(dst.m_buffInfoList, src.m_buffInfoList);
   CopyUseFields(src, dst, holder);
   dst.m_skillPriority = src.m_skillPriority;
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_shared_list.h"
+#include "client/core/qv_shared_list.h"
 #include "client/battle/qv_skill_ids.h"
 #include "generated/config/records.h"
 #include "platform/engine/object.h"

@@ -137,7 +137,7 @@ T* OpenBrowser(const char* asset, int windowId, const char* owner) {
 
 std::vector<std::string> ClipNames(engine::GameObject* model) {
   auto* anim = model ? model->GetComponent<QVAnimation>() : nullptr;
-  return anim ? anim->clips : std::vector<std::string>();
+  return anim ? anim->clips.Items() : std::vector<std::string>();
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ const std::string* ScanClips(const std::vector<std::string>& clips, std::string_
 
 const std::string* QVAnimation::FindClipAndHint(std::string_view clip, ClipHint& hint) const {
   const std::string* name = ScanClips(clips, clip);
-  if (name) hint = ClipHint{static_cast<std::size_t>(name - clips.data()), ClipLength(clip)};
+  if (name) hint = ClipHint{static_cast<std::size_t>(name - clips.Items().data()), ClipLength(clip)};
   return name;
 }
 
@@ -200,7 +200,7 @@ void QVModelUtils::RegisterModelComponentKinds() {
     if (auto it = p.find("subMeshes"); it != p.end()) r.subMeshes = engine::ReadSubMeshes(*it);
   });
   ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
-    ReadIf(p, "clips", a.clips);
+    if (auto it = p.find("clips"); it != p.end()) a.clips = it->get<std::vector<std::string>>();
     if (auto it = p.find("clipLengths"); it != p.end()) {
       QVClipLengths lengths;
       for (const auto& [clip, length] : it->items()) lengths[clip] = engine::ReadNumber<float>(length);

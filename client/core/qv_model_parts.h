@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/core/qv_shared_list.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/mesh.h"
@@ -79,7 +80,8 @@ class QVAnimation final : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVAnimation)
 
-  std::vector<std::string> clips;
+  // Copies of a model (each made from one kept blueprint) read one list.
+  QVSharedList<std::string> clips;
   std::string playing;  // empty while stopped; changed by Play and Stop only
   bool loop = false;    // the wrap mode
   float speed = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// Records that copies share: the skill copy made for every use keeps its
-// source's records and pays for its own only when a rule edits them.
+// Records that copies share: the skill copy made for every use, or a model
+// made from a kept blueprint, keeps its source's records and pays for its
+// own only when they are changed.
 // QVSharedList: a list; reading never copies, Edit() and the changing calls
 // give this list its own records first. QVSharedRecord: one optional record
 // that is only read once made. Both can also read records where a table
