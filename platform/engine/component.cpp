@@ -62,7 +62,16 @@ void Component::SetCountsFrames(bool on) { SetSteppingWish(countsFrames_, on); }
 void Component::SetUpdatePaused(bool paused) {
   if (updatePaused_ == paused) return;
   updatePaused_ = paused;
-  if (updaterListed_ && !noUpdate_) detail::Access::PauseUpdater(*this);
+  if (!updaterListed_ || noUpdate_) return;
+  auto& w = GetWorld();
+  if (inUpdateWalk_) {  // keeps its entry: only the count of awake ones moves
+    if (paused)
+      --w.awakeUpdaters;
+    else
+      ++w.awakeUpdaters;
+  } else if (!paused) {
+    ++w.updaterWakes;  // parked, found off: once on again, the next look puts it back at its place
+  }
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }

@@ -161,6 +161,7 @@ class Component : public Object {
   bool noLateUpdate_ = false;
   bool updaterListed_ = false;  // may be in an update list (or parked)
   bool updatePaused_ = false;
+  bool inUpdateWalk_ = false;  // has an entry in the update walk (paused or not)
   // Named routines started here and not known to have ended: never below the
   // true count (an end seen only after the component's life ended is not
   // counted off), so at 0 a stop by name has nothing to look for.

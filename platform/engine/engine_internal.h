@@ -209,8 +209,12 @@ struct World {
   std::vector<Component*> components;  // creation order; nullptr once destroyed
   size_t holes = 0;
   // Started components that may have an update of their own, in creation
-  // order; nullptr once destroyed or found to have none.
+  // order; nullptr once destroyed or found to have none. Paused ones keep
+  // their entry (the walk passes them over): pausing and resuming, which the
+  // battle does all the time, moves nothing. `awakeUpdaters` counts the
+  // entries that are not paused: with none, the walk would call nothing.
   std::vector<Component*> updaters;
+  size_t awakeUpdaters = 0;
   std::vector<Component*> lateUpdaters;  // the same for the late pass
   bool updaterHoles = false;
   // Bumped when a component is enabled; starts are looked for only when it
@@ -221,8 +225,8 @@ struct World {
   // updaters are looked at only when it moved.
   uint64_t updaterWakes = 0;
   // Started updaters the update pass found off (disabled, or their object
-  // inactive), or that paused their updates: left out of its walk until an
-  // enable or a resume finds them on again; and updaterWakes when they were
+  // inactive): left out of its walk until an enable (or a resume, for one
+  // paused meanwhile) finds them on again; and updaterWakes when they were
   // last all looked at.
   std::vector<Component*> parkedUpdaters;
   uint64_t parkedLooked = 0;
@@ -328,8 +332,6 @@ struct Access {
   // The started component into the update lists it may belong to.
   static void ListUpdater(Component& c);
   static void UnlistUpdater(Component& c);
-  // Parks the listed updater, or wakes the parked ones (SetUpdatePaused).
-  static void PauseUpdater(Component& c);
   static void RunFixedUpdates();
   static void SendQuit();
   // With `pollsWait`, routines polling with NextPoll or PollUntil and

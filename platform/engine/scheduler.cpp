@@ -378,7 +378,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
 // reached. True when it stopped because
 // nothing needs frames any more (timed polls started): the next frame may
 // jump.
-bool SkipQuietFrames(double step, double capReal) {
+[[gnu::always_inline]] inline bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
   if (Access::OthersNeedFrames(true)) return false;
   double gameDue = std::numeric_limits<double>::infinity();
@@ -642,20 +642,13 @@ enum class Asked { No, Yes, Threw };
   }
 }
 
-void RunFrameCapped(double capReal) {
+// The clocks moved into a frame that is paced, jumps to the next timed
+// event or is cut short by the cap (RunFrameCapped takes the usual step of
+// one frame itself).
+[[gnu::noinline]] void EnterFrameOther(double step, double capReal, bool needsFrames) {
   World& w = GetWorld();
-  if (w.inFrame) {
-    Debug::LogError("RunFrame: called from inside a frame");
-    return;
-  }
-  const double step = FrameStep();
   double dt = step;
   std::optional<double> gameTarget, realTarget;
-  bool needsFrames = true;
-  if (w.externalHolds == 0) {
-    needsFrames = LastNeedStillNeeds(false) || Access::NeedsFramesPastLast(false);
-    if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
-  }
   if (w.externalHolds > 0) {
     Pace(std::min(step, capReal - w.real));
   } else if (!needsFrames) {
@@ -685,6 +678,30 @@ void RunFrameCapped(double capReal) {
   w.real = realTarget ? *realTarget : w.real + dt;
   w.deltaTime = w.time - before;
   w.unscaledDeltaTime = dt;
+}
+
+void RunFrameCapped(double capReal) {
+  World& w = GetWorld();
+  if (w.inFrame) {
+    Debug::LogError("RunFrame: called from inside a frame");
+    return;
+  }
+  const double step = FrameStep();
+  bool needsFrames = true;
+  if (w.externalHolds == 0) {
+    needsFrames = LastNeedStillNeeds(false) || Access::NeedsFramesPastLast(false);
+    if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
+  }
+  // Mostly a frame of one step, short of the cap: the clocks move by it.
+  if (needsFrames && w.externalHolds == 0 && !(w.real + step >= capReal - kClockEpsilon)) {
+    const double before = w.time;
+    w.time += step * w.timeScale;
+    w.real += step;
+    w.deltaTime = w.time - before;
+    w.unscaledDeltaTime = step;
+  } else {
+    EnterFrameOther(step, capReal, needsFrames);
+  }
   ++w.frameCount;
   ++MutableCounters().frames;
 
@@ -695,9 +712,9 @@ void RunFrameCapped(double capReal) {
   // nothing to start, no timed call and nothing to destroy.
   if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
-  // Most frames have no updater listed (the battle's pause theirs while
+  // Most frames have no updater awake (the battle's pause theirs while
   // idle) and no parked one woken: the pass would only note that.
-  if (!w.updaters.empty() || (w.updaterWakes != w.parkedLooked && !w.parkedUpdaters.empty()))
+  if (w.awakeUpdaters > 0 || (w.updaterWakes != w.parkedLooked && !w.parkedUpdaters.empty()))
     Access::RunUpdates(false);
   else
     w.parkedLooked = w.updaterWakes;
@@ -789,34 +806,20 @@ void Access::ListUpdater(Component& c) {
     list.insert(at, &c);
   };
   if (!c.noUpdate_) {
-    if (c.updatePaused_)
-      w.parkedUpdaters.push_back(&c);
-    else
-      insert(w.updaters);
+    insert(w.updaters);
+    c.inUpdateWalk_ = true;
+    if (!c.updatePaused_) ++w.awakeUpdaters;
   }
   if (!c.noLateUpdate_) insert(w.lateUpdaters);
-}
-
-void Access::PauseUpdater(Component& c) {
-  World& w = GetWorld();
-  if (!c.updatePaused_) {
-    ++w.updaterWakes;  // parked: the next look puts it back at its place
-    return;
-  }
-  // Its entry cleared, as a pass may; not found when parked already (off).
-  std::vector<Component*>& list = w.updaters;
-  for (auto at = list.rbegin(); at != list.rend(); ++at)
-    if (*at == &c) {
-      *at = nullptr;
-      w.updaterHoles = true;
-      w.parkedUpdaters.push_back(&c);
-      return;
-    }
 }
 
 void Access::UnlistUpdater(Component& c) {
   World& w = GetWorld();
   c.updaterListed_ = false;
+  if (c.inUpdateWalk_) {
+    c.inUpdateWalk_ = false;
+    if (!c.updatePaused_) --w.awakeUpdaters;
+  }
   // Listed once at most, when it started: mostly among the newest, so looked
   // for from the back.
   for (auto* list : {&w.updaters, &w.lateUpdaters})
@@ -867,7 +870,7 @@ void Access::RunUpdates(bool late) {
   // Parked ones that are on again and after registry slot `after` go back
   // into the list, each at its place among the entries from `from` on; how
   // many went back.
-  auto relist = [&list, &parked](size_t from, size_t after) {
+  auto relist = [&w, &list, &parked](size_t from, size_t after) {
     size_t placed = 0;
     for (size_t i = 0; i < parked.size();) {
       Component* c = parked[i];
@@ -879,6 +882,8 @@ void Access::RunUpdates(bool late) {
       while (at > from && (!list[at - 1] || list[at - 1]->registryIndex_ > c->registryIndex_)) --at;
       list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), c);
       parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
+      c->inUpdateWalk_ = true;
+      ++w.awakeUpdaters;
       ++placed;
     }
     return placed;
@@ -898,20 +903,25 @@ void Access::RunUpdates(bool late) {
   uint64_t wakes = w.updaterWakes;
   size_t count = list.size();
   Component** entries = list.data();
+  // An entry taken out of the walk (not paused, so counted awake).
+  auto takeOut = [&w, &entries](size_t k) {
+    entries[k]->inUpdateWalk_ = false;
+    entries[k] = nullptr;
+    w.updaterHoles = true;
+    --w.awakeUpdaters;
+  };
   for (size_t k = 0; k < count; ++k) {
     Component* c = entries[k];
-    if (!c) continue;
+    if (!c || c->updatePaused_) continue;
     if (!usual(*c)) [[unlikely]] {
       if (!c->onEnabled_) {
-        entries[k] = nullptr;  // parked till an enable finds it on again
-        w.updaterHoles = true;
+        takeOut(k);  // parked till an enable finds it on again
         parked.push_back(c);
         continue;
       }
       if (c->destroying_) continue;
       if (c->noUpdate_) {
-        entries[k] = nullptr;  // found to have none: left out from now on
-        w.updaterHoles = true;
+        takeOut(k);  // found to have none: left out from now on
         g_withoutUpdate.Add(&typeid(*c));
         continue;
       }
