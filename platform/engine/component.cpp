@@ -118,6 +118,12 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   call.due = w.time + detail::WaitSeconds(delaySeconds);
   call.rate = repeating ? rateSeconds : -1.0;
   call.frame = w.frameCount;
+  // No call made since the timer phase last looked: its bound takes this one
+  // in, and the phase still waits for the first that is due.
+  if (w.timersLookedId == call.id) {
+    w.timersLookedId = w.nextTimerId;
+    w.timersDueFrom = std::min(w.timersDueFrom, call.due);
+  }
   w.timers.push_back(std::move(call));
   detail::NoteActivity();
   ++detail::MutableCounters().timedCalls;
