@@ -326,10 +326,20 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
 
 // ---- preparation ----
 
+namespace {
+
+bool AllIdle(bool heroes, bool enemies) {
+  return (!heroes || Store().AllHeroAreIdle()) && (!enemies || Store().AllEnemyAreIdle());
+}
+
+}  // namespace
+
 engine::Routine QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
-  co_await engine::PollUntil([heroes, enemies] {
-    return (!heroes || Store().AllHeroAreIdle()) && (!enemies || Store().AllEnemyAreIdle());
-  });
+  co_await engine::PollUntil([heroes, enemies] { return AllIdle(heroes, enemies); });
+}
+
+bool QVBattleEntityManager::IdleWaitNeeded(bool heroes, bool enemies) const {
+  return isDestroying() || !gameObject()->activeInHierarchy() || !AllIdle(heroes, enemies);
 }
 
 engine::Routine QVBattleEntityManager::DoPrepareProc() {
@@ -365,21 +375,36 @@ engine::Routine QVBattleEntityManager::DoPrepareProc() {
   if (enemyFirst) ShowWaveEnemy(enemyPool);
   else ShowWaveHero(heroPool);
   co_await engine::NextFrame();
-  co_await WaitAllIdle(true, true);
+  if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
   if (enemyFirst) ShowWaveHero(heroPool);
   else ShowWaveEnemy(enemyPool);
-  co_await WaitAllIdle(true, true);
+  if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
   StartTurnManager();
   StartCheckWaveEndRoutine();
+  StartCombatCheck();
+}
+
+void QVBattleEntityManager::StartCombatCheck() {
+  // The routine's first step, when it would also be its last.
+  m_isFirstWave = false;
+  if (!IdleWaitNeeded(true, true) && !Store().IsRealPvp()) {
+    AnnounceCombatStart();
+    SetIsBattleStarted(true);
+    return;
+  }
   StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
+}
+
+void QVBattleEntityManager::AnnounceCombatStart() {
+  const std::int64_t sender = 0;
+  Store().BrocastMsgToHeroes(sender, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
+  Store().BrocastMsgToEnemies(sender, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
 }
 
 engine::Routine QVBattleEntityManager::CheckIfCanStartCombat() {
   m_isFirstWave = false;
-  co_await WaitAllIdle(true, true);
-  const std::int64_t sender = 0;
-  Store().BrocastMsgToHeroes(sender, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
-  Store().BrocastMsgToEnemies(sender, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
+  if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
+  AnnounceCombatStart();
   if (Store().IsRealPvp()) co_await engine::WaitUntil([this] { return m_isRealPvpReady; });
   SetIsBattleStarted(true);
 }

@@ -227,6 +227,13 @@ class QVBattleEntityManager : public engine::Component {
   engine::Routine BattleForceFailed();
   engine::Routine AddWaveExp(bool isMiddleWave);
   engine::Routine WaitAllIdle(bool heroes, bool enemies);
+  // Whether WaitAllIdle would wait: with the asked sides idle already its
+  // routine would end in its first step. On an inactive or ending object the
+  // routine's failed start is logged, so it is made.
+  bool IdleWaitNeeded(bool heroes, bool enemies) const;
+  // Starts the combat once every creature is idle; here, when all are.
+  void StartCombatCheck();
+  void AnnounceCombatStart();
   void StartAttackQManager();
   void StopAttackQManager();
   void SelectEnemySkill(QVCharacterEntity* enemy);

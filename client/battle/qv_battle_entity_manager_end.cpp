@@ -127,7 +127,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
     events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_FINISHED, lost);
     events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_CURR_WEAK_TUTORIAL);
     QVBattleDataMgr::SetBattleFinished(true);
-    co_await WaitAllIdle(true, false);
+    if (IdleWaitNeeded(true, false)) co_await WaitAllIdle(true, false);
     store.BrocastMsgToHeroes(0, Msg(QVBattleMsgID::E_BT_BATTLE_END), lost);
     events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
     if (lost) {
@@ -144,7 +144,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
         QVSoundMgr::PlayBgMsc("npc_victory", false);
       }
     }
-    co_await WaitAllIdle(true, true);
+    if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
     if (!lost && store.GetCurrInstanceType() == QVInstanceType::E_TYPE_NPC && QVBattleScreenView::Get().FeedbackShown()) {
       const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
       if (npc && npc->m_battleChatAfter >= 1 && !QVPveView::Get().LevelPassed(npc->m_id)) {
@@ -157,13 +157,13 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
     co_return;
   }
 
-  co_await WaitAllIdle(true, false);
+  if (IdleWaitNeeded(true, false)) co_await WaitAllIdle(true, false);
   if (enemyWaveDead) {
     co_await engine::WaitForSeconds(2.0f);
     co_await AddWaveExp(true);
     ShowWaveEnemy(store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_ENEMY)));
   }
-  co_await WaitAllIdle(false, true);
+  if (IdleWaitNeeded(false, true)) co_await WaitAllIdle(false, true);
   const std::int32_t heroesLeft = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
   if (!QVBattleDataMgr::GetIsAutoPlay() && heroWaveDead) {
     co_await engine::WaitForSeconds(enemyWaveDead ? 4.0f : 2.0f);
@@ -176,7 +176,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
       co_await engine::WaitForSeconds(2.0f);
     }
   }
-  co_await WaitAllIdle(false, true);
+  if (IdleWaitNeeded(false, true)) co_await WaitAllIdle(false, true);
   events::Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_UPDATE_WAVE_COUNT, m_currWaveIndex,
                                                            static_cast<std::int32_t>(m_waveInfoList.size()));
   store.ClearAttackerQueue();
@@ -185,7 +185,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   StopCoroutine("CheckIfCanStartCombat");
   StopAttackQManager();
   QVBattleDataMgr::SetBattleStarted(false);
-  StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
+  StartCombatCheck();
   StartTurnManager();
   StartCheckWaveEndRoutine();
 }
@@ -235,7 +235,7 @@ engine::Routine QVBattleEntityManager::BattleForceFailed() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_FINISHED, true);
   events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_CURR_WEAK_TUTORIAL);
   QVBattleDataMgr::SetBattleFinished(true);
-  co_await WaitAllIdle(true, false);
+  if (IdleWaitNeeded(true, false)) co_await WaitAllIdle(true, false);
   store.BrocastMsgToHeroes(0, Msg(QVBattleMsgID::E_BT_BATTLE_END), true);
   events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_LOST_PANEL);

@@ -479,6 +479,6 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
   store.ClearAttackerQueue();
   StopAllBattleRoutines();
   StartCheckWaveEndRoutine();
-  StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
+  StartCombatCheck();
   StartTurnManager();
 }

@@ -231,6 +231,22 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
   return f1 * f2 * b1 * b2;
 }
 
+// Whether the chart alone decides: no ability and no status effect on
+// either side (every rule above hangs on one of them), no weather that
+// matters, and no element or skill with a rule of its own. Most asks are such; the full rules would
+// walk all their tests to the same product.
+bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (T && (!T->BufferList().empty() || T->GetCurrCharacteristicId() != Ability::NONE)) return false;
+  if (A && (!A->BufferList().empty() || A->GetCurrCharacteristicId() != Ability::NONE)) return false;
+  if (!QVVXElementCntx::IsChartElement(s) || !QVVXElementCntx::IsChartElement(t1) ||
+      (t2 != E::E_NONE && !QVVXElementCntx::IsChartElement(t2)))
+    return false;
+  if (s == E::E_GROUND) return false;
+  if ((t1 == E::E_FLYING || t2 == E::E_FLYING) && (s == E::E_ROCK || s == E::E_ELECTRIC || s == E::E_ICE)) return false;
+  return !K || (s != E::E_POISON && K->m_id != QVSkillInfo::FlyingPress && K->m_id != QVSkillInfo::FreezeDry);
+}
+
 }  // namespace
 
 float QVVXElementCntx::GetFactor(std::int32_t skilltype, std::int32_t playertype) {
@@ -261,6 +277,9 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
                                         const QVCharacterEntity* T, const QVCharacterEntity* A,
                                         const QVSkillInfo* K) {
   if (engine::Debug::InfoEnabled()) LogAsked(skillEleType, T, enemyType1, enemyType2);
+  if (ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K)) {
+    return Chart(skillEleType, enemyType1) * DefenderFactor(skillEleType, enemyType2, WeatherMgr::BWNONE);
+  }
   if (!A && !K) return Factor<false>(skillEleType, enemyType1, enemyType2, T, A, K);
   return Factor<true>(skillEleType, enemyType1, enemyType2, T, A, K);
 }

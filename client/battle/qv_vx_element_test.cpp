@@ -146,6 +146,12 @@ TEST_F(ElementTest, NamedSkillsWithTheirOwnFactors) {
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), ghost), 1.0f);
   user->SetCurrCharacteristicId(Ability::Scrappy);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), ghost), 1.0f);
+
+  // A powder misses Grass outright, though Poison beats it on the chart.
+  TestCombatant* rock = MakeCombatant("Rock", E::E_ROCK);
+  auto powder = Skill(QVSkillInfo::PoisonPowder, E::E_POISON);
+  EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(nullptr, powder.get(), grass), 0.0f);
+  EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(nullptr, powder.get(), rock), 0.5f);
 }
 
 TEST_F(ElementTest, AttackerAbilitiesChangeTheSkillElementOrFixTheFactor) {
