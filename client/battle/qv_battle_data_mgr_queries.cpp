@@ -48,13 +48,13 @@ bool IsIdleState(const QVCharacterEntity* c) {
 
 bool AllIdle(const QVBattlePlayerEntity* side) {
   if (!side) return true;
-  return std::all_of(side->m_currEntityList.begin(), side->m_currEntityList.end(),
+  return std::all_of(side->GetCurrEntityList().begin(), side->GetCurrEntityList().end(),
                      [](const QVCharacterEntity* c) { return !c || IsIdleState(c); });
 }
 
 void SendToField(const QVBattlePlayerEntity* side, std::int64_t sender, std::int32_t msgId, const std::any& userData) {
   if (!side) return;
-  for (QVCharacterEntity* c : side->m_currEntityList) {
+  for (QVCharacterEntity* c : side->GetCurrEntityList()) {
     if (c) MyStateMachine::EntityMessageManager::SendMsg(sender, c->GetId(), msgId, userData);
   }
 }
@@ -151,7 +151,7 @@ QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByBattleIndex(std::int32_t
 
 EntityList QVBattleDataMgr::GetCharacterListByCamp(CampType camp) const {
   const QVBattlePlayerEntity* side = GetPlayerEntityByCamp(camp);
-  return side ? side->m_currEntityList : EntityList{};
+  return side ? side->GetCurrEntityList() : EntityList{};
 }
 
 EntityList QVBattleDataMgr::GetHeroesList() const {
@@ -172,16 +172,16 @@ EntityList QVBattleDataMgr::GetInBattleEntityList(CampType camp) const {
 
 const EntityList* QVBattleDataMgr::FightingListOf(const engine::Handle<QVBattlePlayerEntity>& handle) {
   const QVBattlePlayerEntity* side = handle.Get();
-  return side ? &side->m_currEntityList : nullptr;
+  return side ? &side->GetCurrEntityList() : nullptr;
 }
 
 EntityList QVBattleDataMgr::GetFightingEntityList() const {
   // Sized first: one allocation instead of one per growth step.
   std::size_t size = 0;
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) size += side->m_currEntityList.size();
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) size += side->GetCurrEntityList().size();
   EntityList out;
   out.reserve(size);
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) Append(out, side->m_currEntityList);
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) Append(out, side->GetCurrEntityList());
   return out;
 }
 

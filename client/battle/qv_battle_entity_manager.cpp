@@ -434,7 +434,7 @@ void QVBattleEntityManager::ShowWaveEnemy(std::int32_t waveIndex) {
 void QVBattleEntityManager::ShowWaveHero(QVBattleWavesPool* pool) {
   QVBattlePlayerEntity* side = HeroSide();
   if (!pool || !side) return;
-  side->m_currEntityList.clear();
+  side->ClearCurrEntityList();
   side->SetCurrWavePool(pool);
   pool->m_state = QVBattleWavesPool::State::E_IN_BATTLE;
   for (QVCharacterEntity* creature : pool->m_characterList) {
@@ -484,8 +484,8 @@ void QVBattleEntityManager::HideEntities(const EntityList& selected, bool hide) 
 }
 
 void QVBattleEntityManager::DestroyAllEntities() {
-  if (QVBattlePlayerEntity* side = HeroSide()) side->m_currEntityList.clear();
-  if (QVBattlePlayerEntity* side = EnemySide()) side->m_currEntityList.clear();
+  if (QVBattlePlayerEntity* side = HeroSide()) side->ClearCurrEntityList();
+  if (QVBattlePlayerEntity* side = EnemySide()) side->ClearCurrEntityList();
   m_waveInfoList.clear();
 }
 

@@ -274,7 +274,15 @@ class QVBattleEntityManager : public engine::Component {
   void OnForceOpenWindow(QVCharacterEntity* entity) { ForceToOpenCharacterChangeWindow(entity); }
   bool EscapeBlockedOnField(QVCharacterEntity* hero) const;
 
-  engine::Handle<QVBattlePlayerEntity> m_heroSide, m_enemySide;
+  // The two sides; taking another one moves the stage generation.
+  struct SideHandle : engine::Handle<QVBattlePlayerEntity> {
+    SideHandle& operator=(QVBattlePlayerEntity* side) {
+      engine::Handle<QVBattlePlayerEntity>::operator=(side);
+      QVBattlePlayerEntity::NoteStageChanged();
+      return *this;
+    }
+  };
+  SideHandle m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;
   // Restarted at each turn; kept so its stop needs no search by name.
   engine::RoutineHandle m_attackQManagerRoutine;

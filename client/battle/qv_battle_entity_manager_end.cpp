@@ -67,10 +67,16 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   bool heroWaveDead = false;
   bool enemyWaveDead = false;
   // Step 1: one side has nobody left on stage, looked at each frame without
-  // resuming.
-  co_await engine::PollUntil([this] {
-    return QVBattleDataMgr::GetBattleStarted() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE &&
-           (NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide));
+  // resuming. Sides seen with creatures on stage keep them until the stage
+  // generation moves, so they are looked at again only then.
+  co_await engine::PollUntil([this, seen = ~std::uint64_t{0}]() mutable {
+    if (!QVBattleDataMgr::GetBattleStarted() || QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_NONE)
+      return false;
+    const std::uint64_t now = QVBattlePlayerEntity::StageGeneration();
+    if (now == seen) return false;
+    if (NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide)) return true;
+    seen = now;
+    return false;
   });
   if (NobodyOnStage(m_enemySide)) {
     enemyWaveDead = true;

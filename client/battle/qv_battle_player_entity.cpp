@@ -62,13 +62,18 @@ QVBattleWavesPool* QVBattlePlayerEntity::AddWavePool() {
 }
 
 void QVBattlePlayerEntity::AddEntity(QVCharacterEntity* entity) {
-  if (entity && std::find(m_currEntityList.begin(), m_currEntityList.end(), entity) == m_currEntityList.end())
-    m_currEntityList.push_back(entity);
+  if (!entity || std::find(m_currEntityList.begin(), m_currEntityList.end(), entity) != m_currEntityList.end()) return;
+  m_currEntityList.push_back(entity);
+  NoteStageChanged();
 }
 
 void QVBattlePlayerEntity::RemoveEntity(QVCharacterEntity* entity) {
-  m_currEntityList.erase(std::remove(m_currEntityList.begin(), m_currEntityList.end(), entity),
-                         m_currEntityList.end());
+  if (std::erase(m_currEntityList, entity) != 0) NoteStageChanged();
+}
+
+void QVBattlePlayerEntity::ClearCurrEntityList() {
+  m_currEntityList.clear();
+  NoteStageChanged();
 }
 
 void QVBattlePlayerEntity::SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId,

@@ -68,6 +68,13 @@ class QVBattlePlayerEntity : public engine::Component {
   CampType GetCampType() const { return m_campType; }
   std::vector<std::unique_ptr<QVBattleWavesPool>>& GetWavesPoolList() { return m_wavePoolList; }
   const std::vector<QVCharacterEntity*>& GetCurrEntityList() const { return m_currEntityList; }
+  void ClearCurrEntityList();
+  ~QVBattlePlayerEntity() override { NoteStageChanged(); }
+  // Moves whenever "nobody on stage" may have changed for a side: a list of
+  // creatures on stage, a side's end, the battle manager's choice of sides.
+  // A look that found creatures on both sides holds while it stays.
+  static std::uint64_t StageGeneration() { return m_stageGeneration; }
+  static void NoteStageChanged() { ++m_stageGeneration; }
   QVBattleWavesPool* GetCurrWavePool() const { return m_currWavePool; }
   void SetCurrWavePool(QVBattleWavesPool* pool) { m_currWavePool = pool; }
   // The pool holding the creature becomes current; false when none holds it.
@@ -136,11 +143,15 @@ class QVBattlePlayerEntity : public engine::Component {
   std::vector<std::unique_ptr<QVBattleWavesPool>> m_wavePoolList;
   QVBattleWavesPool* m_currWavePool = nullptr;
   std::vector<DeadInfo> m_deadInfoList;
-  std::vector<QVCharacterEntity*> m_currEntityList;
   bool m_hadDoThisAction = true;
   bool m_needProcessHealingWish = false;
   bool m_needHealingAllPP = false;
   QVBattlePlayerEntity* m_teamMatePlayerEntity = nullptr;
   bool m_isChangeCurrTurn = false;
   std::vector<std::unique_ptr<QVCharacterBuffer>> m_buffList;
+ private:
+  // Written only by AddEntity, RemoveEntity and ClearCurrEntityList, which
+  // move the stage generation.
+  std::vector<QVCharacterEntity*> m_currEntityList;
+  static inline std::uint64_t m_stageGeneration = 0;
 };

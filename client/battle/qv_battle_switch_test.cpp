@@ -58,7 +58,7 @@ class SwitchTest : public AbilityHookTest {
 
   // A scripted foe in place of the plain one.
   ScriptedFoe* UseScriptedFoe() {
-    foe_->m_currEntityList.clear();
+    foe_->ClearCurrEntityList();
     foe_->GetWavesPoolList().clear();
     auto* foe = AddCreature<ScriptedFoe>(foe_, "chaser", 10);
     QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_ENEMY, foe);

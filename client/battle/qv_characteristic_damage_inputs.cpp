@@ -342,6 +342,7 @@ void QVCharacteristicMgr::ApplyAttackerDamageAbility(const QVAbilityShot& shot, 
 void QVCharacteristicMgr::ApplyFierceAtmosphereDamage(const QVAbilityShot& shot, QVAbilityDamageInputs& io) {
   // Only a powered Dark shot is touched: the walk only for one (it reads only).
   if (!shot.m_owner || !IsType(shot.m_owner, kDark) || !(shot.m_skillPower > 0)) return;
+  if (!QVHeldAbility::MayBeHeld(FierceAtmosphere)) return;
   // The first holder in force decides: the holders are walked in place.
   const bool inForce = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
     return c && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount > 0;

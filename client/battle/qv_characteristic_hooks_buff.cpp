@@ -161,7 +161,8 @@ bool QVCharacteristicMgr::PreAddBuffCharacteristicProc(const LocalDataProto::QVC
 
   // Only sleep asks after the holders: walked in place, up to the first in force.
   bool fierceBlock = false;
-  if (buffInfo.m_buffType == BT::Sleep || buffInfo.m_buffType == BT::Yawn) {
+  if ((buffInfo.m_buffType == BT::Sleep || buffInfo.m_buffType == BT::Yawn) &&
+      QVHeldAbility::MayBeHeld(FierceAtmosphere)) {
     fierceBlock = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
       return c && !c->IsDead() && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount >= 1;
     });

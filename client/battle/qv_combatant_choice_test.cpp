@@ -315,7 +315,7 @@ TEST_F(CombatantChoiceTest, FrontAttackTargets) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    foe_->m_currEntityList.clear();
+    foe_->ClearCurrEntityList();
     std::vector<QVCharacterEntity*> placed;
     for (size_t i = 0; i < test.foePlaces.size(); ++i) {
       TestCombatant* foe = AddCreature(foe_, "Foe" + std::to_string(i), 10);
