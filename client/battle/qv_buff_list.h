@@ -2,18 +2,16 @@
 // A creature's status effects, oldest first, counted per effect type for every
 // creature in the process: a field walk that looks for an effect asks
 // MayBeHeld first and skips the walk when no creature has one. Effects join
-// and leave only through the members below, which keep the counts, so they
-// are never stale; an effect's type is set before it joins and not changed
-// while listed. Types share 512 counters, so a shared counter can only say
-// "maybe". Main thread only, as the creatures are.
+// and leave only through the members below, which keep the counts; an
+// effect's type is set before it joins and not changed while listed.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_held_counts.h"
 
 class QVBuffList {
  public:
@@ -57,15 +55,13 @@ class QVBuffList {
   void clear() { TakeAll(); }
 
   // False only when no creature holds an effect of `type`.
-  static bool MayBeHeld(std::int32_t type) { return counts_[Slot(type)] != 0; }
+  static bool MayBeHeld(std::int32_t type) { return Counts::MayBeHeld(type); }
 
  private:
-  static constexpr std::size_t kSlots = 512;
-  static std::size_t Slot(std::int32_t type) { return static_cast<std::uint32_t>(type) % kSlots; }
+  using Counts = QVHeldCounts<QVBuffList>;
   static void Count(const QVCharacterBuffer* buffer, int change) {
-    if (buffer) counts_[Slot(buffer->GetBuffType())] += static_cast<std::uint32_t>(change);
+    if (buffer) Counts::Count(buffer->GetBuffType(), change);
   }
 
-  static inline std::array<std::uint32_t, kSlots> counts_{};
   List list_;
 };

@@ -1,14 +1,11 @@
 #pragma once
-// A creature's current ability id, counted for every creature in the process:
-// the field walks that look for an ability ask MayBeHeld first and skip the
-// walk when no creature has that id. The count is kept where the id is
-// written (the only way to change it is Set), so it is never stale; the ids
-// share 512 counters, so a shared counter can only say "maybe". Main thread
-// only, as the creatures are.
+// A creature's current ability id, counted for every creature in the process
+// (the only way to change it is Set): the field walks that look for an
+// ability ask MayBeHeld first and skip the walk when no creature has it.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
+
+#include "client/battle/qv_held_counts.h"
 
 class QVHeldAbility {
  public:
@@ -29,15 +26,13 @@ class QVHeldAbility {
 
   // False only when no creature's current ability is `id`; true for 0, which
   // every creature shows while its ability is voided.
-  static bool MayBeHeld(std::int32_t id) { return id == 0 || counts_[Slot(id)] != 0; }
+  static bool MayBeHeld(std::int32_t id) { return id == 0 || Counts::MayBeHeld(id); }
 
  private:
-  static constexpr std::size_t kSlots = 512;
-  static std::size_t Slot(std::int32_t id) { return static_cast<std::uint32_t>(id) % kSlots; }
+  using Counts = QVHeldCounts<QVHeldAbility>;
   static void Count(std::int32_t id, int change) {
-    if (id != 0) counts_[Slot(id)] += static_cast<std::uint32_t>(change);
+    if (id != 0) Counts::Count(id, change);
   }
 
-  static inline std::array<std::uint32_t, kSlots> counts_{};
   std::int32_t id_ = 0;
 };
