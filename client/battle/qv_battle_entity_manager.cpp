@@ -339,7 +339,7 @@ engine::Routine QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
 }
 
 bool QVBattleEntityManager::IdleWaitNeeded(bool heroes, bool enemies) const {
-  return isDestroying() || !gameObject()->activeInHierarchy() || !AllIdle(heroes, enemies);
+  return !CanStartRoutines() || !AllIdle(heroes, enemies);
 }
 
 engine::Routine QVBattleEntityManager::DoPrepareProc() {

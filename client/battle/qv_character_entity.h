@@ -665,7 +665,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // wait routine, which would end in its first step. On an inactive or
   // ending object the routine's failed start is logged, so it is made.
   bool ClipWaitNeeded(std::string_view clip) const {
-    return ClipSecondsLeft(clip).has_value() || isDestroying() || !gameObject()->activeInHierarchy();
+    return ClipSecondsLeft(clip).has_value() || !CanStartRoutines();
   }
 
   // ---- active-skill action ----

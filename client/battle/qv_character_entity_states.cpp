@@ -186,7 +186,7 @@ void QVCharacterEntity::BeHittedStateEnter() {
   // On an inactive or ending object the routine's failed start is logged and
   // nothing plays. Else a hurt clip run out at once (or none) goes back to
   // idle here: the wait routine would do so in its first step.
-  if (!isDestroying() && gameObject()->activeInHierarchy()) {
+  if (CanStartRoutines()) {
     QVModelUtils::PlayAnimation(m_animation.Get(), "hurt", 0, false, 1);
     if (!ClipSecondsLeft("hurt")) {
       ChangeToIdleState();

@@ -333,7 +333,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   }
   // On an inactive or ending object the routine's failed start is logged
   // and nothing of the finish runs.
-  if (isDestroying() || !gameObject()->activeInHierarchy()) {
+  if (!CanStartRoutines()) {
     StartCoroutine("ASAttackFinished", ASAttackFinished(info, m_currUseSkillInfo, true));
     return;
   }

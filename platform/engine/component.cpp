@@ -164,8 +164,8 @@ namespace {
 // routines.
 template <typename Keep>
 void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Routine::promise_type> frame, Keep& keep,
-             size_t& namedRoutines, size_t& liveRoutines, bool destroying) {
-  if (destroying || !owner.gameObject()->activeInHierarchy()) {
+             size_t& namedRoutines, size_t& liveRoutines) {
+  if (!owner.CanStartRoutines()) {
     Debug::LogError(fmt::format(
         "Coroutine couldn't be started because the game object '{}' is inactive!", owner.name()));
     frame.destroy();
@@ -192,14 +192,16 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
 
 detail::RoutineRef detail::Access::StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame) {
   RoutineRef kept;
-  BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.liveRoutines_, owner.destroying_);
+  BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.liveRoutines_);
   return kept;
 }
+
+bool Component::CanStartRoutines() const { return !destroying_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::BeginRoutine(std::string_view name, Routine& routine) {
   if (!routine.handle_) return {};
   RoutineHandle started;
-  BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, liveRoutines_, destroying_);
+  BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, liveRoutines_);
   return started;
 }
 

@@ -56,6 +56,9 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
   // Its destruction has begun (hooks running); it is freed right after.
   bool isDestroying() const { return destroying_; }
+  // Whether a routine started now would run: on an ending component or an
+  // inactive object the start fails (and is logged).
+  bool CanStartRoutines() const;
 
   // While this is on and the component is enabled and active, the clock never
   // jumps ahead: every frame is stepped (for per-frame animation in Update).
