@@ -365,7 +365,7 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
   std::string tips;
   const bool realPvp = IsRealPvpBattle();
   if (target) {
-    Skill best;
+    const Skill* best = nullptr;  // into the list: no count taken while the skills are compared
     float bestFactor = 0;
     FactorsAgainst factorOf(target);
     for (const Skill& s : m_activeSkillInfoList) {
@@ -375,12 +375,12 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
       const float factor = factorOf(*s);
       // The checks read and change nothing: a skill that cannot win is not asked.
       if (factor > 0 && (!best || factor > bestFactor) && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
-        best = s;
+        best = &s;
         bestFactor = factor;
       }
     }
     if (best) {
-      SetCurrUseSkillInfo(best);
+      SetCurrUseSkillInfo(*best);
       return;
     }
   }

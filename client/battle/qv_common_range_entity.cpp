@@ -67,10 +67,10 @@ void QVCommonRangeEntity::Init() { QVCharacterEntity::Init(); }
 void QVCommonRangeEntity::ActiveSkillStateEnter() {
   QVCharacterEntity::ActiveSkillStateEnter();
   // A flow left from an earlier use must not act on this one.
-  using namespace std::string_view_literals;
-  for (std::string_view flow : {"DoActiveSkillAttack"sv, "DoActiveSkillBuff"sv, "DoActiveSkillHealing"sv,
-                                "ASAttackFinished"sv})
-    StopCoroutine(flow);
+  StopCoroutine("DoActiveSkillAttack");
+  StopCoroutine("DoActiveSkillBuff");
+  StopCoroutine("DoActiveSkillHealing");
+  StopCoroutine("ASAttackFinished");
   const Skill& skill = m_currUseSkillInfo;
   if (!skill) {
     engine::Debug::LogError("ActiveSkillStateEnter without a skill for " + m_characterName);

@@ -8,6 +8,27 @@
 
 QVTimerMgr* QVTimerMgr::m_self = nullptr;
 
+namespace {
+
+// The timer the test picks, erased; the lists hold a timer or two, walked
+// plainly.
+template <class Test>
+bool EraseFirst(std::vector<QVTimerMgr::QVTimer>& timers, Test test) {
+  for (auto it = timers.begin(); it != timers.end(); ++it)
+    if (test(*it)) {
+      timers.erase(it);
+      return true;
+    }
+  return false;
+}
+
+struct IdIs {
+  QVTimerID id;
+  bool operator()(const QVTimerMgr::QVTimer& t) const { return t.timerID == id; }
+};
+
+}  // namespace
+
 void QVTimerMgr::Awake() {
   m_self = this;
   engine::DontDestroyOnLoad(gameObject());
@@ -32,8 +53,15 @@ void QVTimerMgr::Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool
     return;
   }
   QVTimerMgr& self = *m_self;
-  self.Stop(id);
-  self.m_timerList.push_back(QVTimer{id, delay, 0, repeat, std::move(callBack), ++self.m_lastSerial});
+  // The running timer of the id is replaced. The wishes are asked once, after
+  // the new one is listed, unless the list ran empty between, as a stop would.
+  if (EraseFirst(self.m_timerList, IdIs{id}) && self.m_timerList.empty()) self.UpdateWants();
+  QVTimer& timer = self.m_timerList.emplace_back();
+  timer.timerID = id;
+  timer.delay = delay;
+  timer.repeate = repeat;
+  timer.callBack = std::move(callBack);
+  timer.serial = ++self.m_lastSerial;
   self.UpdateWants();
 }
 
@@ -43,27 +71,11 @@ void QVTimerMgr::StopTimer(QVTimerID id) {
 
 bool QVTimerMgr::IsRunning(QVTimerID id) {
   if (!m_self) return false;
-  return std::any_of(m_self->m_timerList.begin(), m_self->m_timerList.end(),
-                     [id](const QVTimer& t) { return t.timerID == id; });
+  return std::any_of(m_self->m_timerList.begin(), m_self->m_timerList.end(), IdIs{id});
 }
-
-namespace {
-
-// The timer the test picks, erased; the lists hold a timer or two, walked
-// plainly.
-template <class Test>
-void EraseFirst(std::vector<QVTimerMgr::QVTimer>& timers, Test test) {
-  for (auto it = timers.begin(); it != timers.end(); ++it)
-    if (test(*it)) {
-      timers.erase(it);
-      return;
-    }
-}
-
-}  // namespace
 
 void QVTimerMgr::Stop(QVTimerID id) {
-  EraseFirst(m_timerList, [id](const QVTimer& t) { return t.timerID == id; });
+  EraseFirst(m_timerList, IdIs{id});
   UpdateWants();
 }
 
