@@ -18,7 +18,9 @@
 
 namespace {
 constexpr int32_t kEmojiSad = 3;
-}
+
+bool WatchesFaints(const QVCharacterBuffer::Info& info) { return info.m_buffType == QVCharacterBuffer::MeanLook; }
+}  // namespace
 
 QVCharacterBuffer::~QVCharacterBuffer() {
   DisableStep();
@@ -36,6 +38,8 @@ std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::Attach(engine::GameObject*
                                                              Info info, QVCharacterEntity* creator,
                                                              std::unique_ptr<QVCharacterBuffer> kind) {
   std::unique_ptr<QVCharacterBuffer> buffer = kind ? std::move(kind) : CreateKind(info.m_buffType);
+  // The enable step below reads the type (the rest comes with SetInfo).
+  buffer->m_info.m_buffType = info.m_buffType;
   if (go) {
     QVBufferHost* host = go->AddComponent<QVBufferHost>();
     host->m_buffer = buffer.get();
@@ -71,14 +75,15 @@ void QVCharacterBuffer::EnableStep() {
   m_enabled = true;
   QVTurnReactions::Enrol(
       this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
-  events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
+  // Only a Mean Look answers a faint; an effect's type stays what it was made with.
+  if (WatchesFaints(m_info)) events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
 }
 
 void QVCharacterBuffer::DisableStep() {
   if (!m_enabled) return;
   m_enabled = false;
   QVTurnReactions::Withdraw(this);
-  events::Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
+  if (WatchesFaints(m_info)) events::Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
 }
 
 void QVCharacterBuffer::DestroyStep() {

@@ -134,27 +134,14 @@ void QVSkillInfo::SkillRealCloneInto(std::shared_ptr<QVSkillInfo>& slot) const {
     slot = SkillRealClone();
     return;
   }
-  slot->AssignForUse(*this);
+  // The use values, the Z-move row and the owner are all set by ResetForUse.
+  CopyFields(*this, *slot);
   ResetForUse(*slot);
 }
 
-// The fields are named in CopyFields and here; the size changes when one is added.
-static_assert(sizeof(QVSkillInfo) == 736, "a new field of QVSkillInfo must be copied in CopyFields or AssignForUse");
-
-void QVSkillInfo::AssignForUse(const QVSkillInfo& src) {
-  CopyFields(src, *this);
-  // The values of a skill in use, which a new skill starts without.
-  m_cd = src.m_cd;
-  m_blackTime = src.m_blackTime;
-  m_blackDelay = src.m_blackDelay;
-  m_currPPVal = src.m_currPPVal;
-  m_isCopyByMetronome = src.m_isCopyByMetronome;
-  m_noComsumePPValue = src.m_noComsumePPValue;
-  m_mustConsumePPForFocusCharge = src.m_mustConsumePPForFocusCharge;
-  StartByOtherSKill = src.StartByOtherSKill;
-  m_curLocalZMoveInfo = src.m_curLocalZMoveInfo;
-  m_owner = src.m_owner;
-}
+// A use's copy takes the fields CopyFields names and ResetForUse sets the
+// rest; the size changes when one is added.
+static_assert(sizeof(QVSkillInfo) == 736, "a new field of QVSkillInfo must be copied in CopyFields or set in ResetForUse");
 
 void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
   copy.m_cd = 0.0f;

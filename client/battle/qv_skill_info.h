@@ -267,10 +267,6 @@ class QVSkillInfo : public QVSkillIds {
 
  private:
   static void ReportTableError(const std::string& text);
-  // Every value of `src` into this skill, as the copy assignment would, but
-  // text and modes equal to the source's are not written again. A field added to the
-  // skill must be copied there too.
-  void AssignForUse(const QVSkillInfo& src);
   // The values a use's copy does not take from this skill.
   void ResetForUse(QVSkillInfo& copy) const;
 

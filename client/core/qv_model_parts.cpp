@@ -269,9 +269,14 @@ QVAnimation* QVModelUtils::PlayAnimation(engine::GameObject* object, std::string
 
 void QVModelUtils::PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
                                  float speed) {
-  // Starting the clip reads neither the speed nor the wrap mode.
-  if (!animation || !animation->StartClip(clip)) return;
-  animation->crossFadeTime = crossFadeTime;
-  animation->speed = speed;
-  animation->loop = loop;
+  // Most asks in a battle come for a model without clips: the start is out
+  // of line, so that they return before any register is saved.
+  if (!animation) return;
+  [](QVAnimation& model, std::string_view name, float fade, bool loops, float rate) __attribute__((noinline)) {
+    // Starting the clip reads neither the speed nor the wrap mode.
+    if (!model.StartClip(name)) return;
+    model.crossFadeTime = fade;
+    model.speed = rate;
+    model.loop = loops;
+  }(*animation, clip, crossFadeTime, loop, speed);
 }
