@@ -369,6 +369,26 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   }
 }
 
+// A per-frame poll whose next frame would change nothing: a condition
+// (it reads state alone) that does not hold; a routine stepping frame by
+// frame may change something.
+inline bool AsksNothingNew(RoutineState& s) {
+  if (s.wait.kind != WaitKind::Condition || !s.owner || s.running) return false;
+  try {
+    return s.wait.condition() != s.wait.want;
+  } catch (...) {
+    return false;  // its frame runs, and logs what it throws
+  }
+}
+
+// The frame to come would run no hook: no updater is awake or woken, no
+// late updater, no fixed step or physics (SkipQuietFrames asks the rest).
+inline bool NoHooksAhead() {
+  const World& w = GetWorld();
+  return w.awakeUpdaters == 0 && (w.updaterWakes == w.parkedLooked || w.parkedUpdaters.empty()) &&
+         w.lateUpdaters.empty() && w.fixedStepWanted == 0 && PhysicsIdle();
+}
+
 // Moves the clocks through the frames that only polls would use, after a
 // frame in which nothing happened (nothing but polls and counted frames may
 // need frames; else it moves nothing): frame by frame with the same steps the
@@ -378,7 +398,10 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
 // reached. True when it stopped because
 // nothing needs frames any more (timed polls started): the next frame may
 // jump.
-[[gnu::always_inline]] inline bool SkipQuietFrames(double step, double capReal) {
+// `ahead`: the last frame was not quiet, but the next one would only ask
+// conditions (no hook, no per-frame step of a routine): they are asked here,
+// and when none holds, that frame is as quiet as one that ran.
+[[gnu::always_inline]] inline bool SkipQuietFrames(double step, double capReal, bool ahead) {
   World& w = GetWorld();
   if (Access::OthersNeedFrames(true)) return false;
   double gameDue = std::numeric_limits<double>::infinity();
@@ -401,6 +424,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
   const std::uint64_t activity = w.activity;
+  const size_t listed = w.routines.size();
   for (const auto& held : w.routines) {
     RoutineState* s = held.get();
     // Each wait sorted in one look at its kind, as WaitNeedsFrames(*s, true),
@@ -423,6 +447,8 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
     }
     if (kind == WaitKind::Condition || kind == WaitKind::NextFrame) {
       if (!wait.poll) return false;
+      // A condition that started a routine (it should not) moved the list.
+      if (ahead && (!AsksNothingNew(*s) || w.routines.size() != listed)) return false;
       perFramePolls = true;
       continue;
     }
@@ -445,6 +471,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
         break;
     }
   }
+  if (ahead && (counting || w.activity != activity)) return false;  // a condition noted activity
   const bool gameMoves = w.timeScale > 0;
   if (!std::isfinite(capReal) && !std::isfinite(realDue) &&
       !(gameMoves &&
@@ -690,7 +717,12 @@ void RunFrameCapped(double capReal) {
   bool needsFrames = true;
   if (w.externalHolds == 0) {
     needsFrames = LastNeedStillNeeds(false) || Access::NeedsFramesPastLast(false);
-    if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
+    if (needsFrames) {
+      if (w.quietMark == w.activity)
+        needsFrames = !SkipQuietFrames(step, capReal, false);
+      else if (NoHooksAhead())
+        needsFrames = !SkipQuietFrames(step, capReal, true);
+    }
   }
   // Mostly a frame of one step, short of the cap: the clocks move by it.
   if (needsFrames && w.externalHolds == 0 && !(w.real + step >= capReal - kClockEpsilon)) {

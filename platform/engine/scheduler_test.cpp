@@ -1991,6 +1991,72 @@ TEST_F(SchedulerTest, AConditionLookedAtFromTheNextFrameMovesOnWhenNextPollThenP
   host = nullptr;
 }
 
+// After activity, a frame that would only ask polled conditions is moved
+// through when none of them holds: the waits move on in the same frame and at
+// the same clock as waits asked in every frame that runs, and the frames in
+// between are not run. One set by another routine in the frame is seen in
+// that frame when that routine comes first in the list, else in the next.
+TEST_F(SchedulerTest, AFrameAfterActivityThatWouldOnlyAskConditionsIsMovedThrough) {
+  enum class Raise { ByTimedCall, FromOutside, ByRoutineBefore, ByRoutineAfter };
+  struct Case {
+    const char* name;
+    Raise raise;
+    // Polled, the frames that run: the one the flag goes up in, the next one
+    // when the flag is seen only there, the one cut to end RunFor(0.9), the last.
+    std::uint64_t framesRun;
+  };
+  const Case cases[] = {{"by a timed call", Raise::ByTimedCall, 2},
+                        {"from outside", Raise::FromOutside, 3},
+                        {"by a routine listed before", Raise::ByRoutineBefore, 2},
+                        {"by a routine listed after", Raise::ByRoutineAfter, 3}};
+  struct Seen {
+    double at;
+    int frame;
+    std::uint64_t framesRun;
+  };
+  struct Body {
+    static Routine Wait(Poller* p, bool polled) {
+      if (polled)
+        co_await PollUntil([p] { return p->flag; });
+      else
+        co_await WaitUntil([p] { return p->flag; });
+      p->sawAt = Time::timeAsDouble();
+      p->sawInFrame = Time::frameCount();
+    }
+    static Routine RaiseLater(Poller* p) {
+      co_await WaitForSeconds(1.234f);
+      p->flag = true;
+    }
+  };
+  for (const Case& c : cases) {
+    auto play = [&](bool polled) {
+      Engine::Reset();
+      auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+      Engine::RunFrame();
+      if (c.raise == Raise::ByRoutineBefore) poller->StartCoroutine(Body::RaiseLater(poller));
+      poller->StartCoroutine(Body::Wait(poller, polled));
+      if (c.raise == Raise::ByRoutineAfter) poller->StartCoroutine(Body::RaiseLater(poller));
+      if (c.raise == Raise::ByTimedCall) poller->Invoke("Raise", 1.234f);
+      const std::uint64_t before = Engine::Counters().frames;
+      if (c.raise == Raise::FromOutside) {
+        Engine::RunFor(0.9);
+        poller->flag = true;
+        Engine::NoteActivity();
+      }
+      Engine::RunFor(2.0);
+      return Seen{poller->sawAt, poller->sawInFrame, Engine::Counters().frames - before};
+    };
+    const Seen everyFrame = play(false);
+    const Seen polled = play(true);
+    EXPECT_GT(polled.at, 0.9) << c.name;
+    EXPECT_EQ(polled.at, everyFrame.at) << c.name;  // bit for bit
+    EXPECT_EQ(polled.frame, everyFrame.frame) << c.name;
+    EXPECT_GT(everyFrame.framesRun, 25u) << c.name;
+    EXPECT_EQ(polled.framesRun, c.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
 // Sums the frames' steps as a timer does, acting each time the sum reaches
 // its delay; it counts frames (SetCountsFrames) or has every frame run.
 class Summer : public Component {
