@@ -290,8 +290,9 @@ class QVBattleEntityManager : public engine::Component {
   // search by name.
   engine::RoutineHandle m_attackQManagerRoutine;
   // Closed between a turn's end and the next turn's start: the runner then
-  // waits, as a stopped one would. It looks again only from the frame after
-  // the one a turn started in, as a runner started then would.
+  // waits, as a stopped one would. The routine pass of the frame a turn
+  // started in does not look again, as it would not look at a runner started
+  // then.
   bool m_attackQueueOpen = false;
   int m_attackQueueOpenedFrame = -1;
 

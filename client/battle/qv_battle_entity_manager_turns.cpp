@@ -207,7 +207,9 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
     // Mostly the head still acts: that look comes first.
     const QVBattlePlayerEntity* head = store.QueueHead();
     if (!head || head->m_isProcessingAction || !m_attackQueueOpen) return false;
-    return m_attackQueueOpenedFrame != engine::Time::frameCount() && HeadFree(store);
+    // A runner started in the frame the queue opened in would not be looked at in that frame's pass.
+    const bool openedThisPass = engine::Engine::InFrame() && m_attackQueueOpenedFrame == engine::Time::frameCount();
+    return !openedThisPass && HeadFree(store);
   };
   for (;;) {
     co_await engine::PollUntilFromNextFrame(looks);
