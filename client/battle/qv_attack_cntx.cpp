@@ -24,8 +24,7 @@ namespace {
 // attacker's ability, the fierce atmosphere, the target's ability, the
 // electric field, in that order) and after it (the elf space).
 enum class AbilityStep { BeforePower, ElfSpace };
-void AbilityAdjust(AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& working, QVBullet::Info& info) {
-  const QVAbilityShot shot = info.AbilityShot();
+void AbilityAdjust(AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& working, const QVAbilityShot& shot) {
   QVAbilityDamageInputs io{cntx.m_damage, working.powerFactor, working.defenceFactor, working.ignoreLevels};
   if (step == AbilityStep::BeforePower)
     QVCharacteristicMgr::ApplyAbilityDamageInputs(shot, cntx.m_targetEntity, io);
@@ -135,7 +134,10 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
   const protocol::Card* card = attacker->m_cardInfo ? &*attacker->m_cardInfo : nullptr;
   w.powerFactor = card && card->skillStrengthAdd > 0 ? card->skillStrengthAdd : 1.0f;
 
-  AbilityAdjust(AbilityStep::BeforePower, c, w, shot);
+  // The hit as the ability rules read it; of its values only the power
+  // changes before the second step asks.
+  QVAbilityShot view = shot.AbilityShot();
+  AbilityAdjust(AbilityStep::BeforePower, c, w, view);
 
   float& power = shot.m_skillPower;
   switch (shot.m_skillId) {
@@ -179,7 +181,8 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
 
   c.m_skillPower = w.powerFactor * power;
   if (c.m_skillPower > 0 && card) c.m_skillPower += static_cast<float>(card->skillStrengthAddValue);
-  AbilityAdjust(AbilityStep::ElfSpace, c, w, shot);
+  view.m_skillPower = shot.m_skillPower;
+  AbilityAdjust(AbilityStep::ElfSpace, c, w, view);
 
   c.m_stab = SameElementFactor(attacker, element, power);
   if (shot.m_skillId == S::ChipAway || shot.m_skillId == S::SacredSword) w.ignoreLevels = true;

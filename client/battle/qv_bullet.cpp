@@ -1,6 +1,7 @@
 #include "client/battle/qv_bullet.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -41,6 +42,18 @@ float ModeArg(const QVSkillInfo* skill, std::size_t i) {
 
 // ---- the hit record ----
 
+namespace {
+
+// The storage of a gone projectile's carried entries, emptied, for the next
+// record to fill: most shots carry one entry or none, so one spare saves
+// nearly every allocation. It holds no entries, only room.
+std::vector<LocalDataProto::QVCharacterProfBuffInfo>& SpareEntries() {
+  static auto* spare = new std::vector<LocalDataProto::QVCharacterProfBuffInfo>();
+  return *spare;
+}
+
+}  // namespace
+
 const QVShotProfile::Record& QVShotProfile::Empty() {
   static const Record empty;
   return empty;
@@ -57,6 +70,9 @@ void QVShotProfile::Take(std::shared_ptr<const Record> record) {
   m_elementType = r.m_elementType;
   m_prefabFlipType = r.m_prefabFlipType;
   m_hitEffDelayDestroy = r.m_hitEffDelayDestroy;
+  if (m_buffInfoList.capacity() == 0 && !r.m_buffInfoList.empty() &&
+      SpareEntries().capacity() >= r.m_buffInfoList.size())
+    m_buffInfoList.swap(SpareEntries());
   m_buffInfoList.insert(m_buffInfoList.end(), r.m_buffInfoList.begin(), r.m_buffInfoList.end());
 }
 
@@ -168,6 +184,13 @@ void QVBullet::OnDestroy() {
   if (m_info.m_destroyCallBack) {
     DestroyCallBack callback = std::move(m_info.m_destroyCallBack);
     callback(this);
+  }
+  // Nothing reads the carried entries past the callback: their room goes
+  // to the next record.
+  auto& entries = m_info.m_prof.m_buffInfoList;
+  if (entries.capacity() > SpareEntries().capacity()) {
+    entries.clear();
+    entries.swap(SpareEntries());
   }
   // Its end after the callback is news to the waits, as an own object's
   // freeing would be.

@@ -273,15 +273,27 @@ QVVXElementType QVVXElementCntx::GetHighestFactorEle(std::int32_t targetEle1, st
   return static_cast<QVVXElementType>(best);
 }
 
+namespace {
+
+// The full rules, out of line: most asks end at the chart, and their path
+// stays a short one without this body's register saves.
+[[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                   const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (!A && !K) return Factor<false>(s, t1, t2, T, A, K);
+  return Factor<true>(s, t1, t2, T, A, K);
+}
+
+}  // namespace
+
 float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
                                         const QVCharacterEntity* T, const QVCharacterEntity* A,
                                         const QVSkillInfo* K) {
-  if (engine::Debug::InfoEnabled()) LogAsked(skillEleType, T, enemyType1, enemyType2);
+  if (engine::Debug::InfoEnabled()) [[unlikely]]
+    LogAsked(skillEleType, T, enemyType1, enemyType2);
   if (ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K)) {
     return Chart(skillEleType, enemyType1) * DefenderFactor(skillEleType, enemyType2, WeatherMgr::BWNONE);
   }
-  if (!A && !K) return Factor<false>(skillEleType, enemyType1, enemyType2, T, A, K);
-  return Factor<true>(skillEleType, enemyType1, enemyType2, T, A, K);
+  return FullFactor(skillEleType, enemyType1, enemyType2, T, A, K);
 }
 
 float QVVXElementCntx::GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
