@@ -367,7 +367,10 @@ void QVCharacterEntity::HandleIonDelugeEffect(const QVSkillInfo& skill) {
 }
 
 void QVCharacterEntity::ActiveSkillStateEnter() {
-  SetBattleState(QVEntityBattleState::E_NORMAL_SKILL_ATTACK);
+  // Mostly set already by the pre-checks; setting it again would only ask
+  // StateMachineChanged the same (each of its inputs asks it when it changes).
+  if (m_battleState != QVEntityBattleState::E_NORMAL_SKILL_ATTACK)
+    SetBattleState(QVEntityBattleState::E_NORMAL_SKILL_ATTACK);
   const int32_t skillId = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
   const size_t buffCount = m_buffList.size();
   for (size_t i = 0; i < buffCount && i < m_buffList.size(); ++i)
