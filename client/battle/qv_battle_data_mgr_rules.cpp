@@ -83,24 +83,40 @@ bool QVBattleDataMgr::BossesCanBeImmune(CampType camp, std::initializer_list<QVI
   return camp == CampType::E_ENEMY && TypeIn(types);
 }
 
+namespace {
+
+// Asked for every action and effect: a switch on the kind, not a list walk.
+// With no battle described the kind reads as a normal one, immune to nothing.
+bool MythicalBosses(const QVBattleDataMgr& store, CampType camp) {
+  return camp == CampType::E_ENEMY && store.GetCurrInstanceType() == T::E_TYPE_MYTHICAL;
+}
+
+bool GuildBosses(const QVBattleDataMgr& store, CampType camp) {
+  if (camp != CampType::E_ENEMY) return false;
+  switch (store.GetCurrInstanceType()) {
+    case T::E_TYPE_GUILD:
+    case T::E_UNION_PVE:
+    case T::E_GUILD_BOSS: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool QVBattleDataMgr::IsMythicalPveImmuneSkill(std::int32_t skillId, CampType camp) const {
-  return BossesCanBeImmune(camp, {T::E_TYPE_MYTHICAL}) &&
-         QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId);
+  return MythicalBosses(*this, camp) && QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId);
 }
 
 bool QVBattleDataMgr::IsMythicalPveImmuneBuff(std::int32_t buffType, CampType camp) const {
-  return BossesCanBeImmune(camp, {T::E_TYPE_MYTHICAL}) &&
-         QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType);
+  return MythicalBosses(*this, camp) && QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType);
 }
 
 bool QVBattleDataMgr::IsGuildPveImmuneSkill(std::int32_t skillId, CampType camp) const {
-  return BossesCanBeImmune(camp, {T::E_TYPE_GUILD, T::E_UNION_PVE, T::E_GUILD_BOSS}) &&
-         QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId);
+  return GuildBosses(*this, camp) && QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId);
 }
 
 bool QVBattleDataMgr::IsGuildPveImmuneBuff(std::int32_t buffType, CampType camp) const {
-  return BossesCanBeImmune(camp, {T::E_TYPE_GUILD, T::E_UNION_PVE, T::E_GUILD_BOSS}) &&
-         QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType);
+  return GuildBosses(*this, camp) && QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType);
 }
 
 // ---- bosses and elite trainers ----
