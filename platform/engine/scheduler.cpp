@@ -319,6 +319,34 @@ done:
 void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
                            double realDue) {
   World& w = GetWorld();
+  const double advance = step * w.timeScale;
+  const double capLimit = capReal - kClockEpsilon;
+  const bool realTimed = RealMayFallDue(realDue);
+  auto putBack = [&w](const TakenLook& l) {
+    RoutineState& s = *l.s;
+    s.suspendFrame = l.suspendFrame;
+    s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
+    s.wait.due = l.due;
+    if (l.looked) s.wait.lookMark = w.activity;
+  };
+  // Mostly a single look: taken round straight from its routine, without
+  // the list of taken looks.
+  if (looks.size() == 1) {
+    RoutineState& s = *looks[0];
+    const WaitKind kind = s.wait.kind;
+    if (!s.finished && s.wait.every > 0 && (kind == WaitKind::GameTime || kind == WaitKind::AfterNextFrame)) {
+      TakenLook look{&s, s.wait.due, s.wait.every, s.suspendFrame, kind == WaitKind::AfterNextFrame, false};
+      const LookRun run = realTimed ? StepOneQuietLook<true>(look, w.time, w.real, w.frameCount, advance, step,
+                                                             capLimit, gameDue, realDue)
+                                    : StepOneQuietLook<false>(look, w.time, w.real, w.frameCount, advance, step,
+                                                              capLimit, gameDue, realDue);
+      const int moved = run.frame - w.frameCount;
+      if (moved == 0) return;
+      EnterQuietFrames(run.time, run.real, run.before, step, moved);
+      putBack(look);
+      return;
+    }
+  }
   // Mostly one or two: taken round in place.
   constexpr size_t kInPlace = 8;
   TakenLook inPlace[kInPlace];
@@ -341,9 +369,6 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
       ++waiting;
     }
   }
-  const double advance = step * w.timeScale;
-  const double capLimit = capReal - kClockEpsilon;
-  const bool realTimed = RealMayFallDue(realDue);
   LookRun run;
   if (n == 1) {
     run = realTimed ? StepOneQuietLook<true>(taken[0], w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
@@ -359,14 +384,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   const int moved = run.frame - w.frameCount;
   if (moved == 0) return;
   EnterQuietFrames(run.time, run.real, run.before, step, moved);
-  for (size_t i = 0; i < n; ++i) {
-    const TakenLook& l = taken[i];
-    RoutineState& s = *l.s;
-    s.suspendFrame = l.suspendFrame;
-    s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
-    s.wait.due = l.due;
-    if (l.looked) s.wait.lookMark = w.activity;
-  }
+  for (size_t i = 0; i < n; ++i) putBack(taken[i]);
 }
 
 // A per-frame poll whose next frame would change nothing: a condition
