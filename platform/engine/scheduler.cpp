@@ -808,9 +808,10 @@ namespace {
 // Types whose components were found to have no Update (or no LateUpdate):
 // the base hook ran, which only a type without its own reaches. Their later
 // components are not listed for it at all. A type not kept here is only
-// found out again by its first visit.
+// found out again by its first visit, and until then its components keep
+// frames from being moved through: room for the client's many kinds.
 struct HooklessTypes {
-  static constexpr size_t kMost = 16;
+  static constexpr size_t kMost = 128;
   const std::type_info* types[kMost] = {};
   size_t size = 0;
   // The last type asked after and its answer: components are mostly made
