@@ -442,9 +442,5 @@ class QVBattleDataMgr {
     const auto kind = static_cast<std::uint32_t>(m_currInstanceInfo->m_type);
     return kind < 32 && ((mask >> kind) & 1u) != 0;
   }
-  // Whether bosses of `camp` can be immune in this battle; the skill or
-  // status-effect list is asked only then.
-  bool BossesCanBeImmune(CampType camp, std::initializer_list<QVInstanceType> types) const;
-
   bool m_listening = false;
 };

@@ -79,10 +79,6 @@ QVCharacterEntity* FirstOf(const QVBattleWavesPool* pool) {
 
 // ---- boss immunities ----
 
-bool QVBattleDataMgr::BossesCanBeImmune(CampType camp, std::initializer_list<QVInstanceType> types) const {
-  return camp == CampType::E_ENEMY && TypeIn(types);
-}
-
 namespace {
 
 // Asked for every action and effect: a switch on the kind, not a list walk.

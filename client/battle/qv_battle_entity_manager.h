@@ -236,8 +236,6 @@ class QVBattleEntityManager : public engine::Component {
   void AnnounceCombatStart();
   void StartAttackQManager();
   void StopAttackQManager();
-  // The queue's head side starts its action (the runner's step once the head is free).
-  void AttackQueueHeadActs();
   void SelectEnemySkill(QVCharacterEntity* enemy);
   // A spent substitute goes, a recharge ends in a skip, a bound skill is chosen.
   static void SettleStatusBeforeChoice(QVCharacterEntity* creature);
@@ -286,15 +284,8 @@ class QVBattleEntityManager : public engine::Component {
   };
   SideHandle m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;
-  // Lives from turn to turn while the battle runs; kept so its stop needs no
-  // search by name.
+  // Restarted at each turn; kept so its stop needs no search by name.
   engine::RoutineHandle m_attackQManagerRoutine;
-  // Closed between a turn's end and the next turn's start: the runner then
-  // waits, as a stopped one would. The routine pass of the frame a turn
-  // started in does not look again, as it would not look at a runner started
-  // then.
-  bool m_attackQueueOpen = false;
-  int m_attackQueueOpenedFrame = -1;
 
   static inline QVBattleEntityManager* m_self = nullptr;
   static inline QVCharacterEntity* m_staCurrHeroEntity = nullptr;

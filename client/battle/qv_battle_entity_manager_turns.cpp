@@ -20,14 +20,6 @@ namespace {
 
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 
-// Every look only reads, so the one that mostly says no (the head still
-// acting) comes first.
-bool HeadFree(QVBattleDataMgr& store) {
-  const QVBattlePlayerEntity* head = store.QueueHead();
-  if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
-  return engine::Time::timeScale() != 0 && !QVBattleScreenView::Get().BattleDialogProcessing();
-}
-
 constexpr std::int32_t kChangeVx = static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX);
 constexpr std::int32_t kUseSkill = static_cast<std::int32_t>(QVBattleActionType::USE_SKILL);
 
@@ -41,15 +33,8 @@ void QVBattleEntityManager::StartTurnManager() {
 void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
 
 void QVBattleEntityManager::StartAttackQManager() {
-  m_attackQueueOpen = true;
-  m_attackQueueOpenedFrame = engine::Time::frameCount();
-  if (!m_attackQManagerRoutine.IsRunning()) {
-    m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
-    return;
-  }
-  // The runner waits already: the head is asked at once, as a runner started
-  // now would ask it first.
-  if (HeadFree(Store())) AttackQueueHeadActs();
+  StopAttackQManager();
+  m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
 }
 
 void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
@@ -111,7 +96,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     }
     m_isRealPvpTurnEndMsgBack = false;
     if (!QVBattleDataMgr::GetBattleFinished()) {
-      m_attackQueueOpen = false;
+      StopAttackQManager();
       m_staCurrHeroEntity = nullptr;
       m_staCurrEnemyEntity = nullptr;
       if (QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_BATTLE_ING && !HeroEntityList().empty()) {
@@ -200,41 +185,37 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
 
 engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
-  // The first look is made at the start; later ones in the routine pass of
-  // each frame, without resuming, until the queue's head is free to start.
-  if (HeadFree(store)) AttackQueueHeadActs();
-  const auto looks = [this, &store] {
-    // Mostly the head still acts: that look comes first.
+  // Every look only reads, so the one that mostly says no (the head still
+  // acting) comes first.
+  const auto headFree = [&store] {
     const QVBattlePlayerEntity* head = store.QueueHead();
-    if (!head || head->m_isProcessingAction || !m_attackQueueOpen) return false;
-    // A runner started in the frame the queue opened in would not be looked at in that frame's pass.
-    const bool openedThisPass = engine::Engine::InFrame() && m_attackQueueOpenedFrame == engine::Time::frameCount();
-    return !openedThisPass && HeadFree(store);
+    if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
+    return engine::Time::timeScale() != 0 && !QVBattleScreenView::Get().BattleDialogProcessing();
   };
-  for (;;) {
-    co_await engine::PollUntilFromNextFrame(looks);
-    AttackQueueHeadActs();
-  }
-}
-
-void QVBattleEntityManager::AttackQueueHeadActs() {
-  QVBattleDataMgr& store = Store();
-  QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
-  side->m_isProcessingAction = true;
-  side->m_hadDoThisAction = true;
-  const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
-  QVCharacterEntity* creature = side->m_currCharacterEntity;
-  if (action == kUseSkill) {
-    if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
-    else store.RemoveAttackerQueueByEntity(side);
-  } else if (action == kChangeVx) {
-    if (side->m_changeCharacterEntity) {
-      PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
+  for (bool acted = false;; acted = true) {
+    // Looked at in the routine pass of each frame, without resuming, until
+    // the queue's head is free to start; after an action, from the next frame.
+    if (acted)
+      co_await engine::PollUntilFromNextFrame(headFree);
+    else
+      co_await engine::PollUntil(headFree);
+    QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
+    side->m_isProcessingAction = true;
+    side->m_hadDoThisAction = true;
+    const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
+    QVCharacterEntity* creature = side->m_currCharacterEntity;
+    if (action == kUseSkill) {
+      if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
+      else store.RemoveAttackerQueueByEntity(side);
+    } else if (action == kChangeVx) {
+      if (side->m_changeCharacterEntity) {
+        PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
+      } else {
+        side->m_isChangeFinished = true;
+        store.RemoveAttackerQueueByEntity(side);
+      }
     } else {
-      side->m_isChangeFinished = true;
       store.RemoveAttackerQueueByEntity(side);
     }
-  } else {
-    store.RemoveAttackerQueueByEntity(side);
   }
 }
