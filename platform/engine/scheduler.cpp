@@ -249,11 +249,12 @@ LookRun StepQuietLooks(TakenLook* looks, size_t n, int waiting, double lookDue, 
 // their own that keeps everything in registers; the frame after a look
 // follows it straight.
 template <bool kRealDue>
-LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, double advance, double step,
-                         double capLimit, double gameDue, double realDue) {
-  double due = look.due;
-  int suspendFrame = look.suspendFrame;
-  bool nextFrame = look.nextFrame, looked = look.looked;
+LookRun StepOneQuietLook(double& lookDue, int& lookFrame, bool& lookNextFrame, bool& lookLooked, double every,
+                         double time, double real, int frame, double advance, double step, double capLimit,
+                         double gameDue, double realDue) {
+  double due = lookDue;
+  int suspendFrame = lookFrame;
+  bool nextFrame = lookNextFrame, looked = lookLooked;
   double before = time;
   if (!nextFrame) goto timed;
   for (;;) {
@@ -298,14 +299,14 @@ LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, d
     // The run above stopped on the look's due (the timed event's is later).
     if (!(suspendFrame < frame)) goto timed;
     nextFrame = looked = true;
-    due = look.every;
+    due = every;
     suspendFrame = frame;
   }
 done:
-  look.due = due;
-  look.suspendFrame = suspendFrame;
-  look.nextFrame = nextFrame;
-  look.looked = looked;
+  lookDue = due;
+  lookFrame = suspendFrame;
+  lookNextFrame = nextFrame;
+  lookLooked = looked;
   return {time, real, before, frame};
 }
 
@@ -335,15 +336,21 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
     RoutineState& s = *looks[0];
     const WaitKind kind = s.wait.kind;
     if (!s.finished && s.wait.every > 0 && (kind == WaitKind::GameTime || kind == WaitKind::AfterNextFrame)) {
-      TakenLook look{&s, s.wait.due, s.wait.every, s.suspendFrame, kind == WaitKind::AfterNextFrame, false};
-      const LookRun run = realTimed ? StepOneQuietLook<true>(look, w.time, w.real, w.frameCount, advance, step,
-                                                             capLimit, gameDue, realDue)
-                                    : StepOneQuietLook<false>(look, w.time, w.real, w.frameCount, advance, step,
-                                                              capLimit, gameDue, realDue);
+      // In separate locals: kept in registers.
+      double due = s.wait.due;
+      int suspendFrame = s.suspendFrame;
+      bool nextFrame = kind == WaitKind::AfterNextFrame, looked = false;
+      const double every = s.wait.every;
+      const LookRun run = realTimed ? StepOneQuietLook<true>(due, suspendFrame, nextFrame, looked, every, w.time,
+                                                             w.real, w.frameCount, advance, step, capLimit, gameDue,
+                                                             realDue)
+                                    : StepOneQuietLook<false>(due, suspendFrame, nextFrame, looked, every, w.time,
+                                                              w.real, w.frameCount, advance, step, capLimit, gameDue,
+                                                              realDue);
       const int moved = run.frame - w.frameCount;
       if (moved == 0) return;
       EnterQuietFrames(run.time, run.real, run.before, step, moved);
-      putBack(look);
+      putBack({&s, due, every, suspendFrame, nextFrame, looked});
       return;
     }
   }
@@ -371,10 +378,11 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   }
   LookRun run;
   if (n == 1) {
-    run = realTimed ? StepOneQuietLook<true>(taken[0], w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
-                                             realDue)
-                    : StepOneQuietLook<false>(taken[0], w.time, w.real, w.frameCount, advance, step, capLimit,
-                                              gameDue, realDue);
+    TakenLook& l = taken[0];
+    run = realTimed ? StepOneQuietLook<true>(l.due, l.suspendFrame, l.nextFrame, l.looked, l.every, w.time, w.real,
+                                             w.frameCount, advance, step, capLimit, gameDue, realDue)
+                    : StepOneQuietLook<false>(l.due, l.suspendFrame, l.nextFrame, l.looked, l.every, w.time, w.real,
+                                              w.frameCount, advance, step, capLimit, gameDue, realDue);
   } else {
     run = realTimed ? StepQuietLooks<true>(taken, n, waiting, lookDue, w.time, w.real, w.frameCount, advance, step,
                                            capLimit, gameDue, realDue)
