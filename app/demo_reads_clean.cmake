@@ -1,6 +1,11 @@
 # Runs the demo on a fresh data folder and fails when it does not exit 0 or
 # prints a line starting "error:" or "warning:" (each such line is listed).
-#   cmake -DCLIENT=<qv_client> -DDATA=<folder, emptied first> -P demo_reads_clean.cmake
+# With KEPT, the lines of its battles (the turn lines and the battle's
+# messages) must also be the kept ones: the client's own battles, with their
+# clips, draw and act as before. A deliberate change to the battles writes
+# the kept lines again with -DWRITE=ON.
+#   cmake -DCLIENT=<qv_client> -DDATA=<folder, emptied first> [-DKEPT=<kept lines>] -P demo_reads_clean.cmake
+cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
 execute_process(COMMAND "${CLIENT}" --data "${DATA}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -11,4 +16,41 @@ endif()
 if(faults)
   string(REPLACE ";" "" faults "${faults}")
   message(FATAL_ERROR "the demo printed errors or warnings:${faults}")
+endif()
+if(NOT KEPT)
+  return()
+endif()
+
+string(REGEX MATCHALL "\\[demo\\] (turn [^\n]*|    [^\n]*)" lines "${out}")
+list(JOIN lines "\n" got)
+string(APPEND got "\n")
+if(WRITE)
+  file(WRITE "${KEPT}" "${got}")
+  return()
+endif()
+file(READ "${KEPT}" kept)
+if(NOT got STREQUAL kept)
+  string(REPLACE "\n" ";" keptLines "${kept}")
+  list(LENGTH lines count)
+  list(LENGTH keptLines keptCount)
+  set(at 0)
+  while(at LESS count AND at LESS keptCount)
+    list(GET lines ${at} a)
+    list(GET keptLines ${at} b)
+    if(NOT a STREQUAL b)
+      break()
+    endif()
+    math(EXPR at "${at} + 1")
+  endwhile()
+  math(EXPR shown "${at} + 1")
+  set(a "(none)")
+  set(b "(none)")
+  if(at LESS count)
+    list(GET lines ${at} a)
+  endif()
+  if(at LESS keptCount)
+    list(GET keptLines ${at} b)
+  endif()
+  message(FATAL_ERROR "the demo's battles differ from the kept lines (${KEPT}) at battle line ${shown}:\n"
+                      "  now:  ${a}\n  kept: ${b}")
 endif()

@@ -269,8 +269,9 @@ QVAnimation* QVModelUtils::PlayAnimation(engine::GameObject* object, std::string
 
 void QVModelUtils::PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
                                  float speed) {
-  // Most asks in a battle come for a model without clips: the start is out
-  // of line, so that they return before any register is saved.
+  // Most asks in a battle come for a model without clips. The start stays out
+  // of line: measured, that is cheaper for them than the start inlined here,
+  // even behind an early test of the clip list.
   if (!animation) return;
   [](QVAnimation& model, std::string_view name, float fade, bool loops, float rate) __attribute__((noinline)) {
     // Starting the clip reads neither the speed nor the wrap mode.
