@@ -33,11 +33,17 @@ void QVBattleEntityManager::StartTurnManager() {
 void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
 
 void QVBattleEntityManager::StartAttackQManager() {
+  // The runner kept from the last turn goes on as one started now would.
+  if (RejoinCoroutine(m_attackQManagerRoutine)) return;
   StopAttackQManager();
   m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
 }
 
 void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
+
+void QVBattleEntityManager::SetAttackQManagerAside() {
+  if (!SetCoroutineAside(m_attackQManagerRoutine)) StopAttackQManager();
+}
 
 void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue(); }
 
@@ -96,7 +102,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     }
     m_isRealPvpTurnEndMsgBack = false;
     if (!QVBattleDataMgr::GetBattleFinished()) {
-      StopAttackQManager();
+      SetAttackQManagerAside();
       m_staCurrHeroEntity = nullptr;
       m_staCurrEnemyEntity = nullptr;
       if (QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_BATTLE_ING && !HeroEntityList().empty()) {
