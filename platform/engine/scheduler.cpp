@@ -429,12 +429,11 @@ inline bool NoHooksAhead() {
 // and when none holds, that frame is as quiet as one that ran.
 [[gnu::always_inline]] inline bool SkipQuietFrames(double step, double capReal, bool ahead) {
   World& w = GetWorld();
-  if (Access::OthersNeedFrames(true)) return false;
-  double gameDue = std::numeric_limits<double>::infinity();
+  if (!Access::NothingElseMayNeedFrames() && Access::OthersNeedFrames(true)) return false;
+  double gameDue = w.destroysDueFrom;
   double realDue = std::numeric_limits<double>::infinity();
   for (const auto& t : w.timers)
     if (!t.cancelled) gameDue = std::min(gameDue, t.due);
-  for (const auto& d : w.destroys) gameDue = std::min(gameDue, d.due);
   // Timed polls counted from the next frame start in the first frame moved
   // through (one whose owner is gone ends there, so that frame runs); looks
   // that would find what they found last time are moved on as their frames
@@ -1031,8 +1030,7 @@ bool Access::NeedsFramesPastLast(bool pollsWait) {
 bool Access::OthersNeedFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
-  for (const auto& d : w.destroys)
-    if (d.due <= w.time + kClockEpsilon) return true;
+  if (w.destroysDueFrom <= w.time + kClockEpsilon) return true;
   if (w.enables != w.enablesStarted)  // some may wait to start
     for (size_t i = w.startFrom; i < w.components.size(); ++i)
       if (const Component* c = w.components[i]; c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
@@ -1149,9 +1147,11 @@ void Engine::Reset() {
   }
   w.loads.clear();
   w.destroys.clear();
+  w.destroysDueFrom = std::numeric_limits<double>::infinity();
   detail::Access::DestroyAll();
   detail::ResetRoutinesAndTimers();
   w.destroys.clear();
+  w.destroysDueFrom = std::numeric_limits<double>::infinity();
   w.loads.clear();
   detail::Access::Compact();
   detail::Scenes().clear();
