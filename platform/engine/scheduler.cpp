@@ -310,6 +310,38 @@ done:
   return {time, real, before, frame};
 }
 
+// A taken look's wait written back.
+void PutBack(const TakenLook& l) {
+  RoutineState& s = *l.s;
+  s.suspendFrame = l.suspendFrame;
+  s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
+  s.wait.due = l.due;
+  if (l.looked) s.wait.lookMark = GetWorld().activity;
+}
+
+// MoveThroughQuietLooks for a single look (mostly the only one), taken round
+// straight from its routine in separate locals, kept in registers; false
+// when it is no quiet look to take round.
+template <bool kRealDue>
+[[gnu::always_inline]] inline bool MoveOneQuietLook(RoutineState& s, double step, double capLimit, double gameDue,
+                                                    double realDue) {
+  const WaitKind kind = s.wait.kind;
+  if (s.finished || !(s.wait.every > 0) || (kind != WaitKind::GameTime && kind != WaitKind::AfterNextFrame))
+    return false;
+  World& w = GetWorld();
+  double due = s.wait.due;
+  int suspendFrame = s.suspendFrame;
+  bool nextFrame = kind == WaitKind::AfterNextFrame, looked = false;
+  const double every = s.wait.every;
+  const LookRun run = StepOneQuietLook<kRealDue>(due, suspendFrame, nextFrame, looked, every, w.time, w.real,
+                                                 w.frameCount, step * w.timeScale, step, capLimit, gameDue, realDue);
+  const int moved = run.frame - w.frameCount;
+  if (moved == 0) return true;
+  EnterQuietFrames(run.time, run.real, run.before, step, moved);
+  PutBack({&s, due, every, suspendFrame, nextFrame, looked});
+  return true;
+}
+
 // The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
 // when the only routines that move are quiet looks (`looks`, some of them
 // waiting for the next frame to start their timed wait): each look due
@@ -317,43 +349,15 @@ done:
 // frame, until a timed event or the cap stops the run (its frame runs). No
 // hook or condition runs meanwhile, so nothing else changes: the looks are
 // taken round in locals and their waits written back once.
-void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
-                           double realDue) {
+[[gnu::noinline]] void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal,
+                                             double gameDue, double realDue) {
   World& w = GetWorld();
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
   const bool realTimed = RealMayFallDue(realDue);
-  auto putBack = [&w](const TakenLook& l) {
-    RoutineState& s = *l.s;
-    s.suspendFrame = l.suspendFrame;
-    s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
-    s.wait.due = l.due;
-    if (l.looked) s.wait.lookMark = w.activity;
-  };
-  // Mostly a single look: taken round straight from its routine, without
-  // the list of taken looks.
-  if (looks.size() == 1) {
-    RoutineState& s = *looks[0];
-    const WaitKind kind = s.wait.kind;
-    if (!s.finished && s.wait.every > 0 && (kind == WaitKind::GameTime || kind == WaitKind::AfterNextFrame)) {
-      // In separate locals: kept in registers.
-      double due = s.wait.due;
-      int suspendFrame = s.suspendFrame;
-      bool nextFrame = kind == WaitKind::AfterNextFrame, looked = false;
-      const double every = s.wait.every;
-      const LookRun run = realTimed ? StepOneQuietLook<true>(due, suspendFrame, nextFrame, looked, every, w.time,
-                                                             w.real, w.frameCount, advance, step, capLimit, gameDue,
-                                                             realDue)
-                                    : StepOneQuietLook<false>(due, suspendFrame, nextFrame, looked, every, w.time,
-                                                              w.real, w.frameCount, advance, step, capLimit, gameDue,
-                                                              realDue);
-      const int moved = run.frame - w.frameCount;
-      if (moved == 0) return;
-      EnterQuietFrames(run.time, run.real, run.before, step, moved);
-      putBack({&s, due, every, suspendFrame, nextFrame, looked});
-      return;
-    }
-  }
+  if (looks.size() == 1 && (realTimed ? MoveOneQuietLook<true>(*looks[0], step, capLimit, gameDue, realDue)
+                                      : MoveOneQuietLook<false>(*looks[0], step, capLimit, gameDue, realDue)))
+    return;
   // Mostly one or two: taken round in place.
   constexpr size_t kInPlace = 8;
   TakenLook inPlace[kInPlace];
@@ -392,7 +396,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   const int moved = run.frame - w.frameCount;
   if (moved == 0) return;
   EnterQuietFrames(run.time, run.real, run.before, step, moved);
-  for (size_t i = 0; i < n; ++i) putBack(taken[i]);
+  for (size_t i = 0; i < n; ++i) PutBack(taken[i]);
 }
 
 // A per-frame poll whose next frame would change nothing: a condition
@@ -529,8 +533,11 @@ inline bool NoHooksAhead() {
   for (;;) {
     if (looksAndPolls && !deferredOthers && !std::isfinite(openDue) && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
-      // condition runs: this loop would only take them round.
-      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
+      // condition runs: this loop would only take them round. Mostly a
+      // single one, with no real-time wait: taken round here.
+      if (moving.size() != 1 || RealMayFallDue(realDue) ||
+          !MoveOneQuietLook<false>(*moving[0], step, capReal - kClockEpsilon, gameDue, realDue))
+        MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
       return false;
     }
     // Open looks due in the next frame are looked at before it is moved
