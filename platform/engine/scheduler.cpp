@@ -826,22 +826,39 @@ namespace {
 // frames from being moved through: room for the client's many kinds.
 struct HooklessTypes {
   static constexpr size_t kMost = 128;
-  const std::type_info* types[kMost] = {};
+  // Kept by the address of their type_info, in a table at most half full,
+  // so a look ends at the type or at an empty slot within a few.
+  static constexpr size_t kSlots = 2 * kMost;
+  const std::type_info* slots[kSlots] = {};
   size_t size = 0;
   // The last type asked after and its answer: components are mostly made
   // in runs of one type (projectiles). An Add may turn a no into a yes.
   const std::type_info* asked = nullptr;
   bool answer = false;
+  // The top byte of a multiplicative hash of the address.
+  static_assert(kSlots == 256);
+  static size_t FirstSlot(const std::type_info* type) {
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 56);
+  }
+  // The type's slot, or the empty one where it would go.
+  size_t SlotFor(const std::type_info* type) const {
+    size_t i = FirstSlot(type);
+    while (slots[i] && slots[i] != type) i = (i + 1) % kSlots;
+    return i;
+  }
   bool Has(const std::type_info* type) {
     if (type == asked) return answer;
     asked = type;
-    answer = false;
-    for (size_t i = 0; i < size && !answer; ++i) answer = types[i] == type;
+    answer = slots[SlotFor(type)] != nullptr;
     return answer;
   }
   void Add(const std::type_info* type) {
-    if (size < kMost && !Has(type)) types[size++] = type;
     asked = nullptr;
+    if (size == kMost) return;
+    const std::type_info*& slot = slots[SlotFor(type)];
+    if (slot) return;
+    slot = type;
+    ++size;
   }
 };
 constinit HooklessTypes g_withoutUpdate;
