@@ -350,14 +350,17 @@ void QVCharacteristicMgr::ApplyFierceAtmosphereDamage(const QVAbilityShot& shot,
   // Only a powered Dark shot is touched: the walk only for one (it reads only).
   if (!shot.m_owner || !IsType(shot.m_owner, kDark) || !(shot.m_skillPower > 0)) return;
   if (!QVHeldAbility::MayBeHeld(FierceAtmosphere)) return;
-  // The first holder in force decides: the holders are walked in place.
-  const bool inForce = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
-    return c && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount > 0;
-  });
-  if (inForce) {
-    io.m_powerFactor *= 1.0f + Arg(FierceAtmosphere, 1);
-    Say(nullptr, "BATTLE_DLG_1083", Name(shot.m_owner));
-  }
+  // Out of line: mostly nobody holds it.
+  [&shot, &io] [[gnu::noinline]] () {
+    // The first holder in force decides: the holders are walked in place.
+    const bool inForce = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
+      return c && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount > 0;
+    });
+    if (inForce) {
+      io.m_powerFactor *= 1.0f + Arg(FierceAtmosphere, 1);
+      Say(nullptr, "BATTLE_DLG_1083", Name(shot.m_owner));
+    }
+  }();
 }
 
 void QVCharacteristicMgr::ApplyTargetDamageAbility(const QVAbilityShot& shot, QVCharacterEntity* target,

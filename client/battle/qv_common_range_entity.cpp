@@ -403,10 +403,13 @@ bool QVCommonRangeEntity::IsTriggedSpiritCapture() {
   if (GetCharacteristicId() != Ch::SpiritCapture || !m_currUseSkillInfo ||
       m_currUseSkillInfo->m_classType != static_cast<int32_t>(SI::ClassType::E_STATUS))
     return false;
-  if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
-  engine::Debug::Log("SpiritCapture name=" + m_characterName);
-  QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", MarkupName()), this);
-  return true;
+  // The holder's roll out of line: most users hold another ability.
+  return [this] [[gnu::noinline]] () {
+    if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
+    engine::Debug::Log("SpiritCapture name=" + m_characterName);
+    QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", MarkupName()), this);
+    return true;
+  }();
 }
 
 void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
@@ -417,14 +420,16 @@ void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
   if (row == kSkillClips.end()) {
     // Models named their own clips come here on every action: the line is
     // built in a buffer kept from one call to the next, the fixed words as a
-    // constant.
-    constexpr std::string_view kWrong = "PlaySkillAnimation, Wrong name=";
-    static std::string line;
-    const size_t size = kWrong.size() + name.size();
-    if (line.size() < size) line.resize(size);
-    std::memcpy(line.data(), kWrong.data(), kWrong.size());
-    std::memcpy(line.data() + kWrong.size(), name.data(), name.size());
-    engine::Debug::LogError(std::string_view(line.data(), size));
+    // constant, out of line.
+    [&name] [[gnu::noinline]] () {
+      constexpr std::string_view kWrong = "PlaySkillAnimation, Wrong name=";
+      static std::string line;
+      const size_t size = kWrong.size() + name.size();
+      if (line.size() < size) line.resize(size);
+      std::memcpy(line.data(), kWrong.data(), kWrong.size());
+      std::memcpy(line.data() + kWrong.size(), name.data(), name.size());
+      engine::Debug::LogError(std::string_view(line.data(), size));
+    }();
   } else {
     for (std::string_view clip : kClipFallbacks[static_cast<size_t>(row - kSkillClips.begin())]) {
       if (animation->HasClip(clip)) {
