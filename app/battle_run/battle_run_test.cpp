@@ -75,7 +75,27 @@ std::uint64_t Fnv1a(const std::string& text) {
   return h;
 }
 
-TEST_F(WholeBattle, ManySeedsKeepTheirKeptTranscripts) {
+// Played as the game logs them, and as the benchmark and battle_sim play
+// them: info lines off, which some busy rules read to skip building a line
+// or a copy kept only for one, and no clips.
+struct KeptRun {
+  const char* name;
+  bool infoLines;
+  float clipSeconds;  // < 0: battle_sim's default
+};
+
+void PrintTo(const KeptRun& run, std::ostream* os) { *os << run.name; }
+
+class KeptTranscripts : public WholeBattle, public ::testing::WithParamInterface<KeptRun> {};
+
+TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
+  const KeptRun run = GetParam();
+  const bool infoBefore = engine::Debug::InfoEnabled();
+  engine::Debug::SetInfoEnabled(run.infoLines);
+  struct Restore {
+    bool on;
+    ~Restore() { engine::Debug::SetInfoEnabled(on); }
+  } restore{infoBefore};
   std::ifstream seeds(QV_BATTLE_RUN_TESTDATA "/level10104_seeds.txt");
   ASSERT_TRUE(seeds) << "no seed table";
   int checked = 0;
@@ -85,6 +105,7 @@ TEST_F(WholeBattle, ManySeedsKeepTheirKeptTranscripts) {
   while (seeds >> seed >> lines >> hash) {
     battle_sim::Options options;  // battle_sim's own defaults: level 10104, three creatures
     options.seed = seed;
+    if (run.clipSeconds >= 0) options.clipSeconds = run.clipSeconds;
     const battle_sim::Result result = battle_sim::Run(options);
     ASSERT_TRUE(result.finished) << "seed " << seed;
     const std::string actual = Joined(result.transcript);
@@ -100,6 +121,10 @@ TEST_F(WholeBattle, ManySeedsKeepTheirKeptTranscripts) {
   }
   EXPECT_GE(checked, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeBattle, KeptTranscripts,
+                         ::testing::Values(KeptRun{"Logged", true, -1.0f}, KeptRun{"Headless", false, 0.0f}),
+                         [](const ::testing::TestParamInfo<KeptRun>& info) { return std::string(info.param.name); });
 
 TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
   battle_sim::Options options = SmallBattle();

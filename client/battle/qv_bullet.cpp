@@ -88,8 +88,9 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
 void QVBullet::Info::SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
                              std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner) {
   if (!skill) {
-    engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" +
-                            std::to_string(record ? record->m_id : 0));
+    [id = record ? record->m_id : 0] [[gnu::cold, gnu::noinline]] () {
+      engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" + std::to_string(id));
+    }();
     return;
   }
   m_prof.Take(std::move(record));

@@ -47,30 +47,40 @@ engine::GameObject* SharedHolder(engine::GameObject* parent) {
 
 QVBullet* QVBulletManager::LaunchBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
                                         QVBullet::Info&& bulletInfo) {
+  QVBullet* bullet = MakeBullet(bulletEff, bulletInfo.m_targetEntity);
+  bullet->SetInfo(std::move(bulletInfo));
+  SendBullet(*bullet, bulletEff, startPos);
+  return bullet;
+}
+
+QVBullet* QVBulletManager::MakeBullet(engine::GameObject* bulletEff, QVCharacterEntity* target) {
   engine::GameObject* parent = nullptr;
-  if (QVCharacterEntity* target = bulletInfo.m_targetEntity) {
+  if (target) {
     if (engine::GameObject* go = target->gameObject()) parent = go->parent();
   }
   // With nothing to show, a projectile needs no object of its own.
   const bool shared = !bulletEff && parent && !QVCharacterEntity::s_showsEffects;
   engine::GameObject* object = shared ? SharedHolder(parent) : engine::GameObject::Create("NoneSolidBullet", parent);
-  if (!shared) object->transform().localPosition = startPos;
-  const engine::Vector3 d = bulletInfo.m_targetPos - startPos;
+  // A projectile has no hook that runs on adding it.
+  QVBullet* bullet = object->AddComponent<QVBullet>();
+  bullet->m_sharesObject = shared;
+  return bullet;
+}
+
+void QVBulletManager::SendBullet(QVBullet& bullet, engine::GameObject* bulletEff, engine::Vector3 startPos) {
+  if (!bullet.m_sharesObject) bullet.gameObject()->transform().localPosition = startPos;
+  QVBullet::Info& info = bullet.GetInfo();
+  const engine::Vector3 d = info.m_targetPos - startPos;
   const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   // Every straight flight takes about 0.3 s.
-  if (distance != 0) bulletInfo.m_prof.m_speed = std::fabs(distance) * 3.33f;
-  // The record goes in with the component: a projectile has no hook that
-  // runs on adding it.
-  QVBullet* bullet = object->AddComponent<QVBullet>(std::move(bulletInfo));
-  bullet->SetId();
-  bullet->m_flightDistance = distance;
-  bullet->m_sharesObject = shared;
+  if (distance != 0) info.m_prof.m_speed = std::fabs(distance) * 3.33f;
+  bullet.SetId();
+  bullet.m_flightDistance = distance;
   if (bulletEff) {
-    bulletEff->SetParent(object, false);
+    bulletEff->SetParent(bullet.gameObject(), false);
     bulletEff->transform().localPosition = {};
     bulletEff->SetActive(true);
   }
-  return bullet;
 }
 
 bool QVBulletManager::LaunchStoredAttack(QVCharacterBuffer* delayed, QVCharacterEntity* target) {

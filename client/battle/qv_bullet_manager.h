@@ -20,6 +20,11 @@ class QVBulletManager {
                                           QVBullet::Info&& bulletInfo);
   // The same, answering the projectile itself.
   static QVBullet* LaunchBullet(engine::GameObject* bulletEff, engine::Vector3 startPos, QVBullet::Info&& bulletInfo);
+  // The two halves of a launch, for a record filled in place: the projectile
+  // of a hit on `target` with an empty record (nothing reads it before it is
+  // sent), then, the record filled, its start from startPos.
+  static QVBullet* MakeBullet(engine::GameObject* bulletEff, QVCharacterEntity* target);
+  static void SendBullet(QVBullet& bullet, engine::GameObject* bulletEff, engine::Vector3 startPos);
   // A delayed attack (Future Sight, Doom Desire) strikes: the projectile
   // stored when its skill was used, its damage decided then, flies with no
   // effect object at the target's foot or hit point. False (logged) when the

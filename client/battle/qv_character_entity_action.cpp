@@ -81,8 +81,12 @@ void MoveInAttackQueue(QVBattlePlayerEntity* side, bool toFront) {
 // Needs nothing of the combatant that asked: it may be gone by then.
 void AnnounceTurnEndIfNobodyIsLeft() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  if (!IsTeamLockstepKind(store->GetCurrInstanceType()) && store->IsCharacterQueueEmpty())
-    events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
+  if (!IsTeamLockstepKind(store->GetCurrInstanceType()) && store->IsCharacterQueueEmpty()) {
+    // Once a turn, out of line: most checks find somebody left.
+    [] [[gnu::noinline]] () {
+      events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
+    }();
+  }
   store->SetWaitingForTurnEnd(false);
 }
 

@@ -238,24 +238,27 @@ void QVCharacterEntity::ApplyBuffList(const std::vector<LocalDataProto::QVCharac
 
 void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
                                       QVCharacterEntity* creator, int32_t skillpower) {
+  // Mostly the list is empty: the application stays out of line.
   if (buffList.empty()) return;
-  // At once, on or off the field: a routine would run this same step when
-  // started and then only wait out a frame with nothing after it. Applied
-  // from a copy, as the list may belong to a projectile it ends; the copy is
-  // kept from one call to the next, and a call made while one applies makes
-  // its own.
-  static std::vector<LocalDataProto::QVCharacterProfBuffInfo> kept;
-  static bool keptInUse = false;
-  if (keptInUse) {
-    ApplyBuffList(std::vector(buffList), creator, skillpower);
-    return;
-  }
-  struct Hold {
-    ~Hold() { keptInUse = false; }
-  } hold;
-  keptInUse = true;
-  kept.assign(buffList.begin(), buffList.end());
-  ApplyBuffList(kept, creator, skillpower);
+  [&] [[gnu::noinline]] () {
+    // At once, on or off the field: a routine would run this same step when
+    // started and then only wait out a frame with nothing after it. Applied
+    // from a copy, as the list may belong to a projectile it ends; the copy
+    // is kept from one call to the next, and a call made while one applies
+    // makes its own.
+    static std::vector<LocalDataProto::QVCharacterProfBuffInfo> kept;
+    static bool keptInUse = false;
+    if (keptInUse) {
+      ApplyBuffList(std::vector(buffList), creator, skillpower);
+      return;
+    }
+    struct Hold {
+      ~Hold() { keptInUse = false; }
+    } hold;
+    keptInUse = true;
+    kept.assign(buffList.begin(), buffList.end());
+    ApplyBuffList(kept, creator, skillpower);
+  }();
 }
 
 void QVCharacterEntity::AddPassiveBuff(const QVCharacterBuffer::Info* info) {

@@ -228,23 +228,26 @@ void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
   if (m_battleState == QVEntityBattleState::E_DEAD) return;
   auto it = std::find_if(m_buffList.begin(), m_buffList.end(),
                          [&](const auto& b) { return b && b->GetBuffType() == type; });
+  // Mostly there is none: the removal stays out of line.
   if (it == m_buffList.end()) return;
-  QVCharacterBuffer* buffer = it->get();
-  events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
-  buffer->RemoveBuffEffects();
-  if (engine::Debug::InfoEnabled()) {
-    std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
-                      std::to_string(type) + " owner=" + m_characterName +
-                      (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
-    if (QVCharacterEntity* creator = buffer->m_creator) {
-      log += " creator=" + creator->m_characterName +
-             (creator->m_playerEntity ? "(" + creator->m_playerEntity->m_playerName + ")" : std::string());
+  [this, type, it] [[gnu::noinline]] () {
+    QVCharacterBuffer* buffer = it->get();
+    events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
+    buffer->RemoveBuffEffects();
+    if (engine::Debug::InfoEnabled()) {
+      std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
+                        std::to_string(type) + " owner=" + m_characterName +
+                        (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
+      if (QVCharacterEntity* creator = buffer->m_creator) {
+        log += " creator=" + creator->m_characterName +
+               (creator->m_playerEntity ? "(" + creator->m_playerEntity->m_playerName + ")" : std::string());
+      }
+      if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
+      engine::Debug::Log(log);
     }
-    if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
-    engine::Debug::Log(log);
-  }
-  // Destroyed at the end of the frame: the effect may be the caller.
-  QVCharacterBuffer::Release(m_buffList.Take(it));
+    // Destroyed at the end of the frame: the effect may be the caller.
+    QVCharacterBuffer::Release(m_buffList.Take(it));
+  }();
 }
 
 void QVCharacterEntity::RemoveBuffer(const QVCharacterBuffer* buffer) {

@@ -230,137 +230,139 @@ void AddRows(RowTable& t, std::initializer_list<int32_t> ids, const Row& row) {
   for (int32_t id : ids) t[id] = row;
 }
 
+[[gnu::cold, gnu::noinline]] RowTable MakeRows() {
+  RowTable t;
+  AddRows(t,
+          {S::Absorb, S::MegaDrain, S::LeechLife, S::GigaDrain, S::DrainPunch, S::HornLeech, S::ParabolicCharge,
+           S::DrainingKiss, S::OblivionWing},
+          [](Ctx& c) { return FailIf(c.user.IsExistBuffer(BT::HealBlock)); });
+  AddRows(t, {S::Protect, S::Detect, S::KingShield, S::SpikyShield}, [](Ctx& c) {
+    Entity& u = c.user;
+    if (u.m_isLastAttacker || !QVGameUtils::ProbabilityHappend(u.m_LastProtectBufferRate)) return Check::kFail;
+    u.m_LastProtectBufferRate *= 0.5f;
+    return Check::kPass;
+  });
+  t[S::Endure] = [](Ctx& c) {
+    const auto& history = c.user.UsedSkillList();
+    if (history.size() < 2) return Check::kPass;
+    const Entity::UsedSkill& before = history[history.size() - 2];
+    if (!qv_ability::AnyOf(before.UseSkillId, {S::Protect, S::Detect, S::Endure, S::KingShield, S::SpikyShield}))
+      return Check::kPass;
+    if (before.IsFaild) return Check::kPass;
+    return FailIf(!QVGameUtils::ProbabilityHappend(0.5f));
+  };
+  AddRows(t, {S::DreamEater, S::Nightmare}, [](Ctx& c) { return FailIf(!HasBuffer(c.target, BT::Sleep)); });
+  t[S::Snore] = [](Ctx& c) { return FailIf(!c.user.IsExistBuffer(BT::Sleep)); };
+  t[S::SleepTalk] = SleepTalk;
+  AddRows(t, {S::Foresight, S::MiracleEye}, [](Ctx& c) {
+    return FailIf(HasBuffer(c.target, BT::Foresight) || HasBuffer(c.target, BT::MiracleEye));
+  });
+  t[S::Stockpile] = [](Ctx& c) { return FailIf(c.user.m_stockpileCount >= 3); };
+  AddRows(t, {S::SpitUp, S::Swallow}, [](Ctx& c) { return FailIf(c.user.m_stockpileCount == 0); });
+  AddRows(t, {S::FakeOut, S::MatBlock}, [](Ctx& c) { return FailIf(c.user.m_battleTurnCount != 2); });
+  t[S::Fissure] = [](Ctx& c) { return FailIf(CardLevel(*c.target) > CardLevel(c.user)); };
+  t[S::Teleport] = [](Ctx& c) {
+    return FailIf(c.user.IsExistBuffer(BT::PartiallyTrapped) || c.user.IsExistBuffer(BT::Ingrain));
+  };
+  t[S::Mimic] = Mimic;
+  t[S::MirrorMove] = MirrorMove;
+  t[S::Rest] = [](Ctx& c) {
+    Entity& u = c.user;
+    const QVBattlePlayerEntity* side = u.GetPlayerEntity();
+    return FailIf(u.IsExistBuffer(BT::HealBlock) ||
+                  QVFieldBufferMgr::Instance()->IsFindBuffer(u.GetBattleIndex(), BT::Uproar) ||
+                  (side && side->IsOursideExistCharacteristic(Ch::SweetVeil)));
+  };
+  t[S::Substitute] = [](Ctx& c) {
+    Entity& u = c.user;
+    if (u.IsHaveSubstitute()) {
+      u.ShowSubstituteAvatar();
+      return Check::kBlockAndStop;
+    }
+    return FailIf(u.GetCurrHp() <= u.GetDefaultHp() / 4);
+  };
+  t[S::Conversion2] = [](Ctx& c) {
+    const Entity::UsedSkill* last = LastUse(c.target);
+    if (!last) return Check::kFail;
+    const Skill record = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(last->UseSkillId);
+    return FailIf(record && QVGameUtils::FindTypeOppressive(record->m_elementType) == -1);
+  };
+  t[S::Spite] = [](Ctx& c) {
+    const Entity::UsedSkill* last = LastUse(c.target);
+    if (!last || last->UseSkillId == S::Struggle || last->UseSkillId == S::NoPropertySkill) return Check::kFail;
+    const Skill record = c.target->GetSkillInfoById(last->UseSkillId);
+    return FailIf(record && record->m_currPPVal <= 0);
+  };
+  t[S::BellyDrum] = [](Ctx& c) {
+    return FailIf(c.user.GetCurrHp() < c.user.GetDefaultHp() / 2 || c.user.AttackLevel() >= 6);
+  };
+  t[S::PainSplit] = [](Ctx& c) { return FailIf(c.target->IsHaveSubstitute()); };
+  t[S::Encore] = [](Ctx& c) {
+    const Entity::UsedSkill* last = LastUse(c.target);
+    return FailIf(!last || c.target->IsExistBuffer(BT::Encore) || c.skill.m_skillType == 1 ||
+                  QVSkillInfo::SkillLoseBySkillEncore(last->UseSkillId));
+  };
+  t[S::SunnyDay] = WeatherSkill(W::BWIntenseSunlight);
+  t[S::Sandstorm] = WeatherSkill(W::BWSandstorm);
+  t[S::Hail] = WeatherSkill(W::BWHail);
+  t[S::FocusPunch] = [](Ctx& c) {
+    for (const Entity::Injury& injury : c.user.InjuryList())
+      if (injury.Round == QVBattleDataMgr::m_staTurnCount) return FailIf(injury.InjuryValue > 0);
+    return Check::kPass;
+  };
+  t[S::Endeavor] = [](Ctx& c) { return FailIf(c.target->GetCurrHp() <= c.user.GetCurrHp()); };
+  t[S::MeFirst] = MeFirst;
+  t[S::LastResort] = [](Ctx& c) {
+    const auto& skills = c.user.m_activeSkillInfoList;
+    if (skills.size() <= 1) return Check::kFail;
+    return FailIf(std::any_of(skills.begin(), skills.end(), [&](const Skill& s) {
+      return s && s->m_id != S::LastResort && !c.user.IsInUsedSkillList(s->m_id);
+    }));
+  };
+  t[S::SuckerPunch] = [](Ctx& c) {
+    const QVBattlePlayerEntity* side = c.target->GetPlayerEntity();
+    const Skill& theirs = c.target->GetCurrUseSkillInfo();
+    return FailIf((side && side->m_hadDoThisAction) || !theirs || theirs->m_classType == kStatus);
+  };
+  t[S::MagnetRise] = [](Ctx& c) {
+    const Entity& u = c.user;
+    return FailIf(u.GetCharacteristicId() == Ch::Levitate || QVFieldBufferMgr::Instance()->IsExistBuffer(BT::Gravity) ||
+                  u.IsExistBuffer(BT::Fly) || u.IsExistBuffer(BT::SmackDown) || u.IsExistBuffer(BT::Ingrain));
+  };
+  t[S::Captivate] = [](Ctx& c) {
+    const int32_t mine = c.user.GetGender();
+    const int32_t theirs = c.target->GetGender();
+    return FailIf(mine == theirs || mine == 0 || theirs == 0);
+  };
+  t[S::Telekinesis] = [](Ctx& c) {
+    const int32_t species = c.target->m_localCharacter.m_id;
+    return FailIf(species == 170100057 || species == 170100058);
+  };
+  t[S::Synchronoise] = [](Ctx& c) { return FailIf(!c.target); };
+  t[S::Entrainment] = [](Ctx& c) {
+    const int32_t ability = c.user.GetCharacteristicId();
+    if (qv_ability::AnyOf(ability, {Ch::Illusion, Ch::Trace, Ch::FlowerGift, Ch::Imposter, Ch::PowerofAlchemy,
+                                       Ch::Receiver, Ch::Disguise, Ch::PowerConstruct}))
+      return Check::kFail;
+    c.target->SetCurrCharacteristicId(ability);
+    return Check::kAllow;
+  };
+  t[S::ReflectType] = [](Ctx& c) {
+    if (c.user.GetElement1() >= 0 && c.user.GetElement2() >= 0) return Check::kFail;
+    c.user.ChangeElement1(c.target->GetElement1());
+    return Check::kAllow;
+  };
+  t[S::Belch] = [](Ctx& c) { return FailIf(!HoldsBerry(c.user)); };
+  t[S::VenomDrench] = [](Ctx& c) { return FailIf(!HasBuffer(c.target, BT::Poison)); };
+  t[S::Powder] = [](Ctx& c) {
+    return FailIf(c.target->HasElement(QVVXElementTypes::E_GRASS) ||
+                  c.target->GetCharacteristicId() == Ch::Overcoat);
+  };
+  return t;
+}
+// Built once; the builder out of line lets asking cost only a test.
 const RowTable& Rows() {
-  static const RowTable table = [] {
-    RowTable t;
-    AddRows(t,
-            {S::Absorb, S::MegaDrain, S::LeechLife, S::GigaDrain, S::DrainPunch, S::HornLeech, S::ParabolicCharge,
-             S::DrainingKiss, S::OblivionWing},
-            [](Ctx& c) { return FailIf(c.user.IsExistBuffer(BT::HealBlock)); });
-    AddRows(t, {S::Protect, S::Detect, S::KingShield, S::SpikyShield}, [](Ctx& c) {
-      Entity& u = c.user;
-      if (u.m_isLastAttacker || !QVGameUtils::ProbabilityHappend(u.m_LastProtectBufferRate)) return Check::kFail;
-      u.m_LastProtectBufferRate *= 0.5f;
-      return Check::kPass;
-    });
-    t[S::Endure] = [](Ctx& c) {
-      const auto& history = c.user.UsedSkillList();
-      if (history.size() < 2) return Check::kPass;
-      const Entity::UsedSkill& before = history[history.size() - 2];
-      if (!qv_ability::AnyOf(before.UseSkillId, {S::Protect, S::Detect, S::Endure, S::KingShield, S::SpikyShield}))
-        return Check::kPass;
-      if (before.IsFaild) return Check::kPass;
-      return FailIf(!QVGameUtils::ProbabilityHappend(0.5f));
-    };
-    AddRows(t, {S::DreamEater, S::Nightmare}, [](Ctx& c) { return FailIf(!HasBuffer(c.target, BT::Sleep)); });
-    t[S::Snore] = [](Ctx& c) { return FailIf(!c.user.IsExistBuffer(BT::Sleep)); };
-    t[S::SleepTalk] = SleepTalk;
-    AddRows(t, {S::Foresight, S::MiracleEye}, [](Ctx& c) {
-      return FailIf(HasBuffer(c.target, BT::Foresight) || HasBuffer(c.target, BT::MiracleEye));
-    });
-    t[S::Stockpile] = [](Ctx& c) { return FailIf(c.user.m_stockpileCount >= 3); };
-    AddRows(t, {S::SpitUp, S::Swallow}, [](Ctx& c) { return FailIf(c.user.m_stockpileCount == 0); });
-    AddRows(t, {S::FakeOut, S::MatBlock}, [](Ctx& c) { return FailIf(c.user.m_battleTurnCount != 2); });
-    t[S::Fissure] = [](Ctx& c) { return FailIf(CardLevel(*c.target) > CardLevel(c.user)); };
-    t[S::Teleport] = [](Ctx& c) {
-      return FailIf(c.user.IsExistBuffer(BT::PartiallyTrapped) || c.user.IsExistBuffer(BT::Ingrain));
-    };
-    t[S::Mimic] = Mimic;
-    t[S::MirrorMove] = MirrorMove;
-    t[S::Rest] = [](Ctx& c) {
-      Entity& u = c.user;
-      const QVBattlePlayerEntity* side = u.GetPlayerEntity();
-      return FailIf(u.IsExistBuffer(BT::HealBlock) ||
-                    QVFieldBufferMgr::Instance()->IsFindBuffer(u.GetBattleIndex(), BT::Uproar) ||
-                    (side && side->IsOursideExistCharacteristic(Ch::SweetVeil)));
-    };
-    t[S::Substitute] = [](Ctx& c) {
-      Entity& u = c.user;
-      if (u.IsHaveSubstitute()) {
-        u.ShowSubstituteAvatar();
-        return Check::kBlockAndStop;
-      }
-      return FailIf(u.GetCurrHp() <= u.GetDefaultHp() / 4);
-    };
-    t[S::Conversion2] = [](Ctx& c) {
-      const Entity::UsedSkill* last = LastUse(c.target);
-      if (!last) return Check::kFail;
-      const Skill record = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(last->UseSkillId);
-      return FailIf(record && QVGameUtils::FindTypeOppressive(record->m_elementType) == -1);
-    };
-    t[S::Spite] = [](Ctx& c) {
-      const Entity::UsedSkill* last = LastUse(c.target);
-      if (!last || last->UseSkillId == S::Struggle || last->UseSkillId == S::NoPropertySkill) return Check::kFail;
-      const Skill record = c.target->GetSkillInfoById(last->UseSkillId);
-      return FailIf(record && record->m_currPPVal <= 0);
-    };
-    t[S::BellyDrum] = [](Ctx& c) {
-      return FailIf(c.user.GetCurrHp() < c.user.GetDefaultHp() / 2 || c.user.AttackLevel() >= 6);
-    };
-    t[S::PainSplit] = [](Ctx& c) { return FailIf(c.target->IsHaveSubstitute()); };
-    t[S::Encore] = [](Ctx& c) {
-      const Entity::UsedSkill* last = LastUse(c.target);
-      return FailIf(!last || c.target->IsExistBuffer(BT::Encore) || c.skill.m_skillType == 1 ||
-                    QVSkillInfo::SkillLoseBySkillEncore(last->UseSkillId));
-    };
-    t[S::SunnyDay] = WeatherSkill(W::BWIntenseSunlight);
-    t[S::Sandstorm] = WeatherSkill(W::BWSandstorm);
-    t[S::Hail] = WeatherSkill(W::BWHail);
-    t[S::FocusPunch] = [](Ctx& c) {
-      for (const Entity::Injury& injury : c.user.InjuryList())
-        if (injury.Round == QVBattleDataMgr::m_staTurnCount) return FailIf(injury.InjuryValue > 0);
-      return Check::kPass;
-    };
-    t[S::Endeavor] = [](Ctx& c) { return FailIf(c.target->GetCurrHp() <= c.user.GetCurrHp()); };
-    t[S::MeFirst] = MeFirst;
-    t[S::LastResort] = [](Ctx& c) {
-      const auto& skills = c.user.m_activeSkillInfoList;
-      if (skills.size() <= 1) return Check::kFail;
-      return FailIf(std::any_of(skills.begin(), skills.end(), [&](const Skill& s) {
-        return s && s->m_id != S::LastResort && !c.user.IsInUsedSkillList(s->m_id);
-      }));
-    };
-    t[S::SuckerPunch] = [](Ctx& c) {
-      const QVBattlePlayerEntity* side = c.target->GetPlayerEntity();
-      const Skill& theirs = c.target->GetCurrUseSkillInfo();
-      return FailIf((side && side->m_hadDoThisAction) || !theirs || theirs->m_classType == kStatus);
-    };
-    t[S::MagnetRise] = [](Ctx& c) {
-      const Entity& u = c.user;
-      return FailIf(u.GetCharacteristicId() == Ch::Levitate || QVFieldBufferMgr::Instance()->IsExistBuffer(BT::Gravity) ||
-                    u.IsExistBuffer(BT::Fly) || u.IsExistBuffer(BT::SmackDown) || u.IsExistBuffer(BT::Ingrain));
-    };
-    t[S::Captivate] = [](Ctx& c) {
-      const int32_t mine = c.user.GetGender();
-      const int32_t theirs = c.target->GetGender();
-      return FailIf(mine == theirs || mine == 0 || theirs == 0);
-    };
-    t[S::Telekinesis] = [](Ctx& c) {
-      const int32_t species = c.target->m_localCharacter.m_id;
-      return FailIf(species == 170100057 || species == 170100058);
-    };
-    t[S::Synchronoise] = [](Ctx& c) { return FailIf(!c.target); };
-    t[S::Entrainment] = [](Ctx& c) {
-      const int32_t ability = c.user.GetCharacteristicId();
-      if (qv_ability::AnyOf(ability, {Ch::Illusion, Ch::Trace, Ch::FlowerGift, Ch::Imposter, Ch::PowerofAlchemy,
-                                         Ch::Receiver, Ch::Disguise, Ch::PowerConstruct}))
-        return Check::kFail;
-      c.target->SetCurrCharacteristicId(ability);
-      return Check::kAllow;
-    };
-    t[S::ReflectType] = [](Ctx& c) {
-      if (c.user.GetElement1() >= 0 && c.user.GetElement2() >= 0) return Check::kFail;
-      c.user.ChangeElement1(c.target->GetElement1());
-      return Check::kAllow;
-    };
-    t[S::Belch] = [](Ctx& c) { return FailIf(!HoldsBerry(c.user)); };
-    t[S::VenomDrench] = [](Ctx& c) { return FailIf(!HasBuffer(c.target, BT::Poison)); };
-    t[S::Powder] = [](Ctx& c) {
-      return FailIf(c.target->HasElement(QVVXElementTypes::E_GRASS) ||
-                    c.target->GetCharacteristicId() == Ch::Overcoat);
-    };
-    return t;
-  }();
+  static const RowTable table = MakeRows();
   return table;
 }
 
@@ -368,53 +370,59 @@ const RowTable& Rows() {
 
 bool QVCharacterEntity::HandleMetronome(QVSkillInfo* skill) {
   if (!skill || skill->m_id != S::Metronome) return true;
-  const float length = BeginCalling(*this, *skill, true);
-  int32_t id = 0;
-  for (int32_t draw = 0; draw < kMaxMetronomeDraws && id == 0; ++draw) {
-    const int32_t drawn = kFirstSkillId + QVGameUtils::Random(kSkillIdCount);
-    if (!QVSkillInfo::IsNotCopyByMetronome(drawn) && !Knows(*this, drawn)) id = drawn;
-  }
-  if (id == 0) {
-    engine::Debug::LogError("Metronome of " + m_characterName + ": no skill fitted in " +
-                            std::to_string(kMaxMetronomeDraws) + " draws; Ember is called");
-    id = S::Ember;
-  }
-  StopCallingEffectAfter(*this, length, &QVCharacterEntity::StopMetronomeEffect);
-  skill->ConsumePP(this, TargetsOf(*this));
-  Skill called = CreateOrEmber(id);
-  if (called) called->CopyByMetronome(true);
-  return TakeCalledSkill(*this, std::move(called), S::Metronome);
+  // Out of line: nearly every skill is another.
+  return [this, skill] [[gnu::noinline]] () {
+    const float length = BeginCalling(*this, *skill, true);
+    int32_t id = 0;
+    for (int32_t draw = 0; draw < kMaxMetronomeDraws && id == 0; ++draw) {
+      const int32_t drawn = kFirstSkillId + QVGameUtils::Random(kSkillIdCount);
+      if (!QVSkillInfo::IsNotCopyByMetronome(drawn) && !Knows(*this, drawn)) id = drawn;
+    }
+    if (id == 0) {
+      engine::Debug::LogError("Metronome of " + m_characterName + ": no skill fitted in " +
+                              std::to_string(kMaxMetronomeDraws) + " draws; Ember is called");
+      id = S::Ember;
+    }
+    StopCallingEffectAfter(*this, length, &QVCharacterEntity::StopMetronomeEffect);
+    skill->ConsumePP(this, TargetsOf(*this));
+    Skill called = CreateOrEmber(id);
+    if (called) called->CopyByMetronome(true);
+    return TakeCalledSkill(*this, std::move(called), S::Metronome);
+  }();
 }
 
 bool QVCharacterEntity::HandleAssistSkill(QVSkillInfo* skill) {
   if (!skill || skill->m_id != S::Assist) return true;
-  std::vector<int32_t> candidates;
-  for (QVCharacterEntity* mate : QVBattleDataMgr::SharedInstance()->GetInBattleEntityList(m_eCamp)) {
-    if (!mate || mate == this) continue;
-    for (const Skill& s : mate->m_activeSkillInfoList)
-      if (s && std::find(candidates.begin(), candidates.end(), s->m_id) == candidates.end())
-        candidates.push_back(s->m_id);
-  }
-  if (candidates.empty()) return false;
-  const float length = BeginCalling(*this, *skill, true);
-  int32_t id = 0;
-  while (!candidates.empty()) {
-    const auto picked = candidates.begin() + QVGameUtils::Random(static_cast<int32_t>(candidates.size()));
-    if (!QVSkillInfo::IsNotUseByAssist(*picked)) {
-      id = *picked;
-      break;
+  // Out of line: nearly every skill is another.
+  return [this, skill] [[gnu::noinline]] () {
+    std::vector<int32_t> candidates;
+    for (QVCharacterEntity* mate : QVBattleDataMgr::SharedInstance()->GetInBattleEntityList(m_eCamp)) {
+      if (!mate || mate == this) continue;
+      for (const Skill& s : mate->m_activeSkillInfoList)
+        if (s && std::find(candidates.begin(), candidates.end(), s->m_id) == candidates.end())
+          candidates.push_back(s->m_id);
     }
-    candidates.erase(picked);
-  }
-  // The calling skill's effect goes off whether or not a skill was found.
-  StopCallingEffectAfter(*this, length, &QVCharacterEntity::StopAssistEffect);
-  if (id == 0) return false;
-  skill->ConsumePP(this, TargetsOf(*this));
-  Skill called = CreateOrEmber(id);
-  if (called) called->CopyByMetronome(true);
-  if (!TakeCalledSkill(*this, std::move(called), S::Assist)) return false;
-  m_targetList = FindTargetList(m_currUseSkillInfo.get(), true);
-  return true;
+    if (candidates.empty()) return false;
+    const float length = BeginCalling(*this, *skill, true);
+    int32_t id = 0;
+    while (!candidates.empty()) {
+      const auto picked = candidates.begin() + QVGameUtils::Random(static_cast<int32_t>(candidates.size()));
+      if (!QVSkillInfo::IsNotUseByAssist(*picked)) {
+        id = *picked;
+        break;
+      }
+      candidates.erase(picked);
+    }
+    // The calling skill's effect goes off whether or not a skill was found.
+    StopCallingEffectAfter(*this, length, &QVCharacterEntity::StopAssistEffect);
+    if (id == 0) return false;
+    skill->ConsumePP(this, TargetsOf(*this));
+    Skill called = CreateOrEmber(id);
+    if (called) called->CopyByMetronome(true);
+    if (!TakeCalledSkill(*this, std::move(called), S::Assist)) return false;
+    m_targetList = FindTargetList(m_currUseSkillInfo.get(), true);
+    return true;
+  }();
 }
 
 void QVCharacterEntity::PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict) {

@@ -303,30 +303,37 @@ bool QVCharacterEntity::SelectSkillById(int32_t skillId) {
 }
 
 bool QVCharacterEntity::SelectSkillByBuff() {
-  m_battleActionType = kUseSkill;
-  bool fromList = false;
-  auto take = [&](const QVCharacterBuffer* buffer) {
-    m_currUseSkillInfo.reset();
-    Skill skill = ForcedSkill(*this, buffer->GetInfo().m_skillId, fromList);
-    m_currUseSkillInfo = skill;
-    if (skill) m_currUseSkillType = skill->m_classType;
-  };
-  if (const QVCharacterBuffer* charge = FindBuffer(BT::EnergyCharge)) {
-    take(charge);
-  } else if (const QVCharacterBuffer* lock = FindBuffer(BT::ContinuousSkill) ? FindBuffer(BT::ContinuousSkill)
-                                                                                : FindBuffer(BT::Bide)) {
-    take(lock);
-    if (m_currUseSkillInfo) m_currUseSkillInfo->NoComsumePPValue(true);
-  } else {
+  // Without effects none forces a skill: the rest stays out of line.
+  if (m_buffList.empty()) {
     m_battleActionType = kDoNothing;
     return false;
   }
-  if (!m_currUseSkillInfo)
-    engine::Debug::LogError("SelectSkillByBuff: the forced skill of " + m_characterName + " is unknown");
-  if (m_playerEntity)
-    m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0,
-                                     this, nullptr);
-  return true;
+  return [this] [[gnu::noinline]] () {
+    m_battleActionType = kUseSkill;
+    bool fromList = false;
+    auto take = [&](const QVCharacterBuffer* buffer) {
+      m_currUseSkillInfo.reset();
+      Skill skill = ForcedSkill(*this, buffer->GetInfo().m_skillId, fromList);
+      m_currUseSkillInfo = skill;
+      if (skill) m_currUseSkillType = skill->m_classType;
+    };
+    if (const QVCharacterBuffer* charge = FindBuffer(BT::EnergyCharge)) {
+      take(charge);
+    } else if (const QVCharacterBuffer* lock = FindBuffer(BT::ContinuousSkill) ? FindBuffer(BT::ContinuousSkill)
+                                                                                  : FindBuffer(BT::Bide)) {
+      take(lock);
+      if (m_currUseSkillInfo) m_currUseSkillInfo->NoComsumePPValue(true);
+    } else {
+      m_battleActionType = kDoNothing;
+      return false;
+    }
+    if (!m_currUseSkillInfo)
+      engine::Debug::LogError("SelectSkillByBuff: the forced skill of " + m_characterName + " is unknown");
+    if (m_playerEntity)
+      m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0,
+                                       this, nullptr);
+    return true;
+  }();
 }
 
 void QVCharacterEntity::SelectSkillByAuto(QVCharacterEntity* target) {

@@ -184,10 +184,13 @@ int32_t QVCharacterEntity::GetCurrMagicalDefend(bool isHitVitalpart, bool isIgno
 int32_t QVCharacterEntity::GetCurrDamage(int32_t skillElement, bool isPhysical, bool isCritical,
                                          bool isIgnoreAbilityLv) {
   if (skillElement == kElementFlying && GetCharacteristicId() == Ch::SkyFantasy) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1163", MarkupName()), this);
-    int32_t physical = GetCurrPhysicalDamage(isCritical, isIgnoreAbilityLv);
-    int32_t magical = GetCurrMagicalDamage(isCritical, isIgnoreAbilityLv);
-    return physical > magical ? physical : magical;
+    // Out of line: the usual ask is one of the two below.
+    return [this, isCritical, isIgnoreAbilityLv] [[gnu::noinline]] () {
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1163", MarkupName()), this);
+      int32_t physical = GetCurrPhysicalDamage(isCritical, isIgnoreAbilityLv);
+      int32_t magical = GetCurrMagicalDamage(isCritical, isIgnoreAbilityLv);
+      return physical > magical ? physical : magical;
+    }();
   }
   return isPhysical ? GetCurrPhysicalDamage(isCritical, isIgnoreAbilityLv)
                     : GetCurrMagicalDamage(isCritical, isIgnoreAbilityLv);

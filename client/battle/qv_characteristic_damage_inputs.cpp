@@ -98,8 +98,9 @@ std::function<DmgRow> PowerUpShown(Cond cond, const char* key) {
   };
 }
 
-const Table<DmgRow>& AttackerRows() {
-  static const Table<DmgRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<DmgRow> MakeAttackerRows() {
+  return {
       {Ch::Overgrow, Pinch(kGrass)},
       {Ch::Blaze, Pinch(kFire)},
       {Ch::Torrent, Pinch(kWater)},
@@ -279,14 +280,17 @@ const Table<DmgRow>& AttackerRows() {
        DamageUp([](const Dmg& d) { return d.skill && Skill::IsPunchType(d.skill->m_id); }, "BATTLE_DLG_288")},
       {Ch::FrozenZone, DamageUp([](const Dmg& d) { return SkillEl(d) == kIce; }, "BATTLE_DLG_289")},
   };
+}
+const Table<DmgRow>& AttackerRows() {
+  static const Table<DmgRow> rows = MakeAttackerRows();
   return rows;
 }
 
 // The target's tip: its name and the attacker's, shown with no creature.
 void TargetTip(Dmg& d, const char* key) { Say(nullptr, key, Name(d.target), Name(d.attacker)); }
 
-const Table<DmgRow>& TargetRows() {
-  static const Table<DmgRow> rows = {
+[[gnu::cold, gnu::noinline]] Table<DmgRow> MakeTargetRows() {
+  return {
       {Ch::ThickFat,
        [](Dmg& d) {
          if (AnyOf(SkillEl(d), {kIce, kFire})) d.io.m_powerFactor *= 0.5f;
@@ -327,6 +331,9 @@ const Table<DmgRow>& TargetRows() {
          Say(nullptr, "BATTLE_DLG_1144", Name(d.target));
        }},
   };
+}
+const Table<DmgRow>& TargetRows() {
+  static const Table<DmgRow> rows = MakeTargetRows();
   return rows;
 }
 
@@ -343,14 +350,17 @@ void QVCharacteristicMgr::ApplyFierceAtmosphereDamage(const QVAbilityShot& shot,
   // Only a powered Dark shot is touched: the walk only for one (it reads only).
   if (!shot.m_owner || !IsType(shot.m_owner, kDark) || !(shot.m_skillPower > 0)) return;
   if (!QVHeldAbility::MayBeHeld(FierceAtmosphere)) return;
-  // The first holder in force decides: the holders are walked in place.
-  const bool inForce = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
-    return c && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount > 0;
-  });
-  if (inForce) {
-    io.m_powerFactor *= 1.0f + Arg(FierceAtmosphere, 1);
-    Say(nullptr, "BATTLE_DLG_1083", Name(shot.m_owner));
-  }
+  // Out of line: mostly nobody holds it.
+  [&shot, &io] [[gnu::noinline]] () {
+    // The first holder in force decides: the holders are walked in place.
+    const bool inForce = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
+      return c && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount > 0;
+    });
+    if (inForce) {
+      io.m_powerFactor *= 1.0f + Arg(FierceAtmosphere, 1);
+      Say(nullptr, "BATTLE_DLG_1083", Name(shot.m_owner));
+    }
+  }();
 }
 
 void QVCharacteristicMgr::ApplyTargetDamageAbility(const QVAbilityShot& shot, QVCharacterEntity* target,

@@ -55,8 +55,9 @@ void MarkStrategicBlock(Entity* target, Entity* holder) {
   target->m_strategicBlock = true;
 }
 
-const Table<AppearRow>& EntryRows() {
-  static const Table<AppearRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<AppearRow> MakeEntryRows() {
+  return {
       {Ch::Drizzle, Weather(W::BWRain, 5)},
       {Ch::Drought, Weather(W::BWIntenseSunlight, 5)},
       {Ch::SandStream, Weather(W::BWSandstorm, 5)},
@@ -185,13 +186,16 @@ const Table<AppearRow>& EntryRows() {
          return false;
        }},
   };
+}
+const Table<AppearRow>& EntryRows() {
+  static const Table<AppearRow> rows = MakeEntryRows();
   return rows;
 }
 
 // An opposing creature's reaction to the newcomer; true when it acted.
 using WatchRow = bool(Entity* watcher, Entity* newcomer);
-const Table<WatchRow>& WatcherRows() {
-  static const Table<WatchRow> rows = {
+[[gnu::cold, gnu::noinline]] Table<WatchRow> MakeWatcherRows() {
+  return {
       {Ch::HeartReader,
        [](Entity*, Entity* n) {
          Announce(n, "BATTLE_DLG_1062_1");
@@ -214,6 +218,9 @@ const Table<WatchRow>& WatcherRows() {
          return true;
        }},
   };
+}
+const Table<WatchRow>& WatcherRows() {
+  static const Table<WatchRow> rows = MakeWatcherRows();
   return rows;
 }
 

@@ -73,8 +73,9 @@ void ShieldsDownCore(Entity* o) {
   Announce(o, "BATTLE_DLG_257");
 }
 
-const Table<BuffRow>& OwnerRows() {
-  static const Table<BuffRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<BuffRow> MakeOwnerRows() {
+  return {
       {Ch::Limber, BlockType(BT::Paralysis, "BATTLE_DLG_068")},
       {Ch::Oblivious,
        Block([](const Attempt& a) { return AnyOf(a.type, {BT::Infatuated, BT::Attract, BT::Taunt}); }, "BATTLE_DLG_069")},
@@ -147,6 +148,9 @@ const Table<BuffRow>& OwnerRows() {
              a.creator->AddBufferDynamic(a.type, -1, a.owner, 1.0f, 0.0f, false, false, 0);
            })},
   };
+}
+const Table<BuffRow>& OwnerRows() {
+  static const Table<BuffRow> rows = MakeOwnerRows();
   return rows;
 }
 

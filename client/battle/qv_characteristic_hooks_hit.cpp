@@ -52,8 +52,9 @@ void QuarterHealUnlessBlocked(Hit& h) {
   if (!h.owner->IsExistBuffer(BT::HealBlock)) Heal(h.owner, MaxHp(h.owner) / 4);
 }
 
-const Table<HitRow>& OwnerRows() {
-  static const Table<HitRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<HitRow> MakeOwnerRows() {
+  return {
       {Ch::Sturdy, Cancel([](Hit& h) { return HasMode(h.skill, 3); }, "BATTLE_DLG_055")},
       {Ch::HardScale, Cancel([](Hit& h) { return HasMode(h.skill, 3); }, "BATTLE_DLG_1174_2")},
       {Ch::Soundproof, Cancel([](Hit& h) { return HasMode(h.skill, 10); }, "BATTLE_DLG_065")},
@@ -229,13 +230,16 @@ const Table<HitRow>& OwnerRows() {
                                 Raise(h.owner, Coin() ? kAtk : kSpA);
                               })},
   };
+}
+const Table<HitRow>& OwnerRows() {
+  static const Table<HitRow> rows = MakeOwnerRows();
   return rows;
 }
 
 // The attacker's ability after an uncancelled hit; effects land on the owner.
 using AttackerRow = void(Hit& h);
-const Table<AttackerRow>& AttackerRows() {
-  static const Table<AttackerRow> rows = {
+[[gnu::cold, gnu::noinline]] Table<AttackerRow> MakeAttackerRows() {
+  return {
       {Ch::FightHeart,
        [](Hit& h) {
          if (SkillEl(h) != kFighting || !Chance(Arg(h.ability, 0))) return;
@@ -280,6 +284,9 @@ const Table<AttackerRow>& AttackerRows() {
          Lower(h.owner, kSpe, 1, h.attacker);
        }},
   };
+}
+const Table<AttackerRow>& AttackerRows() {
+  static const Table<AttackerRow> rows = MakeAttackerRows();
   return rows;
 }
 

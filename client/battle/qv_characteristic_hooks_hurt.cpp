@@ -43,8 +43,9 @@ void RaiseEva(Hurt& h) { Raise(h.owner, kEva); }
 void CounterA0(Hurt& h) { Lose(h.attacker, A0(h) * h.damage); }
 void LowerAttackerAcc(Hurt& h) { Lower(h.attacker, kAcc, 1, h.owner); }
 
-const Table<HurtRow>& DamagedRows() {
-  static const Table<HurtRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<HurtRow> MakeDamagedRows() {
+  return {
       {Ch::KeelArmor, When([](Hurt& h) { return !h.owner->IsDead(); }, "BATTLE_DLG_1180_2",
                            [](Hurt& h) { Heal(h.owner, A1(h) * h.damage); })},
       {Ch::DragonBreath, When(OnA0, "BATTLE_DLG_1181", LowerAttackerAcc)},
@@ -153,6 +154,9 @@ const Table<HurtRow>& DamagedRows() {
       {Ch::ThousandMegaThunder,
        When(OnA1, "BATTLE_DLG_292", [](Hurt& h) { Give(h.attacker, BT::Paralysis, h.owner); })},
   };
+}
+const Table<HurtRow>& DamagedRows() {
+  static const Table<HurtRow> rows = MakeDamagedRows();
   return rows;
 }
 
@@ -179,8 +183,8 @@ std::function<HurtRow> ByGive(bool (*cond)(Hurt&), const char* key, std::int32_t
   };
 }
 
-const Table<HurtRow>& AttackerRows() {
-  static const Table<HurtRow> rows = {
+[[gnu::cold, gnu::noinline]] Table<HurtRow> MakeAttackerRows() {
+  return {
       {Ch::WindInfiltrator, By(OnA0, "BATTLE_DLG_1098", [](Hurt& h) { Raise(h.attacker, kCrit); })},
       {Ch::WindExplosion, ByGive(
                               [](Hurt& h) {
@@ -247,6 +251,9 @@ const Table<HurtRow>& AttackerRows() {
                                [](Hurt& h) { Lower(h.owner, kDef, 1, h.attacker); })},
       {Ch::PoisonSulphuricAcid, By(OnA0, "BATTLE_DLG_1188", [](Hurt& h) { Lower(h.owner, kSpD, 1, h.attacker); })},
   };
+}
+const Table<HurtRow>& AttackerRows() {
+  static const Table<HurtRow> rows = MakeAttackerRows();
   return rows;
 }
 

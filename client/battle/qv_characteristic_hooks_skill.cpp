@@ -26,8 +26,11 @@ void Plain(Entity* shown, const char* key) { QVGameUtils::ShowBattleTips(uikit::
 // An enemy on the field holds the ability; asked where a check needs it.
 bool EnemyHolds(const Entity* owner, std::int32_t ability) {
   if (!QVHeldAbility::MayBeHeld(ability)) return false;
-  return QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
-      owner->GetBattleIndex(), false, [ability](const Entity* c) { return c->GetCharacteristicId() == ability; });
+  // Out of line: mostly nobody holds it at all.
+  return [owner, ability] [[gnu::noinline]] () {
+    return QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
+        owner->GetBattleIndex(), false, [ability](const Entity* c) { return c->GetCharacteristicId() == ability; });
+  }();
 }
 
 // A bullet buff from the buff record with the chance; every bullet of the
@@ -44,8 +47,9 @@ void AddBulletBuff(Skill* skill, std::int32_t recordId, float chance) {
 }
 
 using RealAttackRow = void(Skill* skill, Entity* owner, std::int32_t ability);
-const Table<RealAttackRow>& RealAttackRows() {
-  static const Table<RealAttackRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<RealAttackRow> MakeRealAttackRows() {
+  return {
       {Ch::GhostlyThunder,
        [](Skill* s, Entity*, std::int32_t a) {
          if (s->m_skillPower <= 0) return;
@@ -67,12 +71,15 @@ const Table<RealAttackRow>& RealAttackRows() {
          AddBulletBuff(s, kRecords[pick], Arg(a, 0));
        }},
   };
+}
+const Table<RealAttackRow>& RealAttackRows() {
+  static const Table<RealAttackRow> rows = MakeRealAttackRows();
   return rows;
 }
 
 using AfterSkillRow = void(Entity* enemy, Entity* owner);
-const Table<AfterSkillRow>& AfterSkillRows() {
-  static const Table<AfterSkillRow> rows = {
+[[gnu::cold, gnu::noinline]] Table<AfterSkillRow> MakeAfterSkillRows() {
+  return {
       {Ch::UpanishadBlock,
        [](Entity* e, Entity* o) {
          Announce(e, "BATTLE_DLG_1158");
@@ -84,6 +91,9 @@ const Table<AfterSkillRow>& AfterSkillRows() {
          Raise(e, Coin() ? kEva : kSpe, 1, o);
        }},
   };
+}
+const Table<AfterSkillRow>& AfterSkillRows() {
+  static const Table<AfterSkillRow> rows = MakeAfterSkillRows();
   return rows;
 }
 
@@ -138,7 +148,10 @@ void QVCharacteristicMgr::PreRealAttackCharacteristicProc(QVSkillInfo* skillInfo
 
 void QVCharacteristicMgr::DoCharacteristicAfterSkillFinished(QVCharacterEntity* owner, const QVSkillInfo* skillInfo) {
   if (!owner || !skillInfo || !AnyOf(skillInfo->m_elementType, {kFlying, kFairy, kPsychic})) return;
-  for (Entity* enemy : FightingEnemies(owner)) RunVoid(AfterSkillRows(), enemy->GetCharacteristicId(owner), enemy, owner);
+  // Out of line: most skills are of other elements.
+  [owner] [[gnu::noinline]] () {
+    for (Entity* enemy : FightingEnemies(owner)) RunVoid(AfterSkillRows(), enemy->GetCharacteristicId(owner), enemy, owner);
+  }();
 }
 
 bool QVCharacteristicMgr::IsTriggerParentalBond(const QVCharacterEntity* entity) {

@@ -30,8 +30,9 @@ std::function<TurnRow> RaiseAtkOrSpAUnderCap(const char* key) {
   };
 }
 
-const Table<TurnRow>& TurnStartRows() {
-  static const Table<TurnRow> rows = {
+// Built out of line, once: asking for the table then costs only a test.
+[[gnu::cold, gnu::noinline]] Table<TurnRow> MakeTurnStartRows() {
+  return {
       {Ch::Trace,
        [](Entity* o, std::int32_t) {
          if (IsNeedToTrace(o)) QVCharacteristicMgr::TraceProc(o);
@@ -100,6 +101,9 @@ const Table<TurnRow>& TurnStartRows() {
          Heal(o, MaxHp(o) * Arg(a, 0));
        }},
   };
+}
+const Table<TurnRow>& TurnStartRows() {
+  static const Table<TurnRow> rows = MakeTurnStartRows();
   return rows;
 }
 
@@ -111,8 +115,8 @@ bool HealBlocked(const Entity* o) { return o->IsExistBuffer(BT::HealBlock); }
 // Moody's stat indexes.
 constexpr Stat kMoodyStats[7] = {kAtk, kDef, kSpA, kSpD, kAcc, kSpe, kEva};
 
-const Table<TurnRow>& TurnEndRows() {
-  static const Table<TurnRow> rows = {
+[[gnu::cold, gnu::noinline]] Table<TurnRow> MakeTurnEndRows() {
+  return {
       {Ch::Hydration,
        [](Entity* o, std::int32_t) {
          if (!Rain() || !o->HaveExceptionBuffer()) return;
@@ -233,6 +237,9 @@ const Table<TurnRow>& TurnEndRows() {
          Lower(o, kSpe);
        }},
   };
+}
+const Table<TurnRow>& TurnEndRows() {
+  static const Table<TurnRow> rows = MakeTurnEndRows();
   return rows;
 }
 

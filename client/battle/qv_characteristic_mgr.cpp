@@ -6,20 +6,33 @@
 #include "client/config/qv_config_load.h"
 #include "platform/engine/log.h"
 
-std::optional<std::vector<float>> QVCharacteristicMgr::GetCharacteristicSpeArgs(std::int32_t abilityId) {
-  if (abilityId == NONE) return std::nullopt;
+namespace {
+
+// The ability's arguments where its config row keeps them; none (logged)
+// without a row.
+const std::vector<float>* SpeArgsOf(std::int32_t abilityId) {
+  if (abilityId == QVCharacteristicMgr::NONE) return nullptr;
   const auto& property = QVConfigTables::Instance().property;
   if (property) {
     for (const auto& ability : property->m_VxAbilityList) {
-      if (ability.m_vxAbilityId == abilityId) return ability.m_speArgs;
+      if (ability.m_vxAbilityId == abilityId) return &ability.m_speArgs;
     }
   }
   engine::Debug::LogError("GetCharacteristicSpeArgs: no ability config for id " + std::to_string(abilityId));
-  return std::nullopt;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::vector<float>> QVCharacteristicMgr::GetCharacteristicSpeArgs(std::int32_t abilityId) {
+  const std::vector<float>* args = SpeArgsOf(abilityId);
+  if (!args) return std::nullopt;
+  return *args;
 }
 
 float QVCharacteristicMgr::GetCharacteristicSpeArg(std::int32_t abilityId, std::size_t index, float fallback) {
-  const auto args = GetCharacteristicSpeArgs(abilityId);
+  // Read in place: one argument needs no copy of the list.
+  const std::vector<float>* args = SpeArgsOf(abilityId);
   if (!args || index >= args->size()) {
     if (abilityId != NONE) {
       engine::Debug::LogError("GetCharacteristicSpeArg: ability " + std::to_string(abilityId) + " has no argument " +

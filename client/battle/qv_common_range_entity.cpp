@@ -148,7 +148,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   used->SkillRealCloneInto(m_currSkillClone);
   const Skill clone = m_currSkillClone;
   Ch::PreRealAttackCharacteristicProc(clone.get(), this);
-  std::string animName = clone->m_animName;
+  std::string animName;  // the clip PreRealAttack picks
   RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);
   if (IsExistBuffer(BT::Electrify)) clone->m_elementType = Elem::E_ELECTRIC;
   if (SI::IsContinuousSkill(clone->m_id) && IsExistBuffer(BT::ContinuousSkill)) used->NoComsumePPValue(true);
@@ -241,6 +241,7 @@ bool QVCommonRangeEntity::ChargeTurn(QVSkillInfo& skill) {
 bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skill) {
   const int32_t id = skill.m_id;
   if (id == SI::DoomDesire || id == SI::FutureSight) {
+    animName = skill.m_animName;
     const std::vector<QVCharacterEntity*> targets = Targets();
     if (!targets.empty() && targets.front() && targets.front()->IsExistBuffer(BT::Protect)) {
       QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_052"), this);
@@ -403,10 +404,13 @@ bool QVCommonRangeEntity::IsTriggedSpiritCapture() {
   if (GetCharacteristicId() != Ch::SpiritCapture || !m_currUseSkillInfo ||
       m_currUseSkillInfo->m_classType != static_cast<int32_t>(SI::ClassType::E_STATUS))
     return false;
-  if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
-  engine::Debug::Log("SpiritCapture name=" + m_characterName);
-  QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", MarkupName()), this);
-  return true;
+  // The holder's roll out of line: most users hold another ability.
+  return [this] [[gnu::noinline]] () {
+    if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
+    engine::Debug::Log("SpiritCapture name=" + m_characterName);
+    QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", MarkupName()), this);
+    return true;
+  }();
 }
 
 void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
@@ -417,14 +421,16 @@ void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
   if (row == kSkillClips.end()) {
     // Models named their own clips come here on every action: the line is
     // built in a buffer kept from one call to the next, the fixed words as a
-    // constant.
-    constexpr std::string_view kWrong = "PlaySkillAnimation, Wrong name=";
-    static std::string line;
-    const size_t size = kWrong.size() + name.size();
-    if (line.size() < size) line.resize(size);
-    std::memcpy(line.data(), kWrong.data(), kWrong.size());
-    std::memcpy(line.data() + kWrong.size(), name.data(), name.size());
-    engine::Debug::LogError(std::string_view(line.data(), size));
+    // constant, out of line.
+    [&name] [[gnu::noinline]] () {
+      constexpr std::string_view kWrong = "PlaySkillAnimation, Wrong name=";
+      static std::string line;
+      const size_t size = kWrong.size() + name.size();
+      if (line.size() < size) line.resize(size);
+      std::memcpy(line.data(), kWrong.data(), kWrong.size());
+      std::memcpy(line.data() + kWrong.size(), name.data(), name.size());
+      engine::Debug::LogError(std::string_view(line.data(), size));
+    }();
   } else {
     for (std::string_view clip : kClipFallbacks[static_cast<size_t>(row - kSkillClips.begin())]) {
       if (animation->HasClip(clip)) {

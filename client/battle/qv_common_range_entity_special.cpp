@@ -523,16 +523,18 @@ void AddStageTypeAndAbilityRules(RuleTable& t) {
   };
 }
 
+[[gnu::cold, gnu::noinline]] RuleTable MakeRules() {
+  RuleTable t;
+  AddPowerRules(t);
+  AddDoublingRules(t);
+  AddHpAndSelfRules(t);
+  AddWeatherAndFieldRules(t);
+  AddStageTypeAndAbilityRules(t);
+  return t;
+}
+// Built once; the builder out of line lets asking cost only a test.
 const RuleTable& Rules() {
-  static const RuleTable table = [] {
-    RuleTable t;
-    AddPowerRules(t);
-    AddDoublingRules(t);
-    AddHpAndSelfRules(t);
-    AddWeatherAndFieldRules(t);
-    AddStageTypeAndAbilityRules(t);
-    return t;
-  }();
+  static const RuleTable table = MakeRules();
   return table;
 }
 
@@ -604,14 +606,17 @@ void SwapStages(Entity* source, Entity* destination, std::initializer_list<Stage
 void QVCommonRangeEntity::HandleSkillSpecificRules(QVSkillInfo& skill) {
   const auto found = Rules().find(skill.m_id);
   if (found == Rules().end()) return;
-  const std::vector<QVCharacterEntity*> targets = Targets();
-  if (targets.empty() || !targets.front()) {
-    engine::Debug::LogError("HandleSkillSpecificRules: skill " + std::to_string(skill.m_id) + " of " +
-                            m_characterName + " has no target; its own rule is skipped");
-    return;
-  }
-  Use use{*this, *targets.front(), skill};
-  found->second(use);
+  // Out of line: most skills have no rule of their own.
+  [this, &skill, &rule = found->second] [[gnu::noinline]] () {
+    const std::vector<QVCharacterEntity*> targets = Targets();
+    if (targets.empty() || !targets.front()) {
+      engine::Debug::LogError("HandleSkillSpecificRules: skill " + std::to_string(skill.m_id) + " of " +
+                              m_characterName + " has no target; its own rule is skipped");
+      return;
+    }
+    Use use{*this, *targets.front(), skill};
+    rule(use);
+  }();
 }
 
 void QVCommonRangeEntity::SwapPowerLevel(QVCharacterEntity* source, QVCharacterEntity* destination) {

@@ -106,7 +106,17 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
       break;
   }
   if (!configured) return;
-  used.SkillRealCloneInto(m_currSkillClone);
+  // Of the use's copy only its id and entries are read here: a copy of this
+  // skill held nowhere else just takes the skill's entries back (mostly it
+  // still has them). A new copy otherwise, and when the info log wants the
+  // copy's lines.
+  QVSkillInfo* own = m_currSkillClone.get();
+  if (own && own != &used && own->m_id == used.m_id && m_currSkillClone.use_count() == 1 &&
+      !engine::Debug::InfoEnabled()) {
+    if (own->m_buffInfoList != used.m_buffInfoList) own->m_buffInfoList = used.m_buffInfoList;
+  } else {
+    used.SkillRealCloneInto(m_currSkillClone);
+  }
   WeatherMgr::WeatherAffectToSelfBuffer(*m_currSkillClone, this);
   for (QVCharacterEntity* target : targets) {
     if (!target) continue;

@@ -213,11 +213,16 @@ engine::Vector3 LaunchOffset(const std::string& text) {
   return last->second;
 }
 
-// Creates the projectile object for a record; its component.
-QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry,
-                QVCharacterEntity& target, QVBullet::Info&& info) {
-  engine::Vector3 start = info.m_targetPos;
-  engine::GameObject* effect = nullptr;
+// The effect object a record shows, when it shows one.
+engine::GameObject* ShownEffect(const QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry) {
+  return entry.m_prefabPath.empty() ? nullptr : user.CreateBulletPrefab(entry);
+}
+
+// Sends a projectile whose record is filled: from the user, or at the target
+// for a record so made, with its effect; at the hit point with none.
+void Send(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry, QVCharacterEntity& target,
+          QVBullet& bullet, engine::GameObject* effect) {
+  engine::Vector3 start = bullet.GetInfo().m_targetPos;
   if (!entry.m_prefabPath.empty()) {
     engine::Vector3 offset = LaunchOffset(entry.m_offsetPos);
     if (!entry.m_offsetPos.empty()) {
@@ -227,9 +232,8 @@ QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBu
     const float facing = user.GetDirection() != QVCharacterEntity::Direction::E_LEFT ? 1.0f : -1.0f;
     start = entry.m_isGenAtTarget ? LocalPosition(target)
                                   : LocalPosition(user) + engine::Vector3{facing * offset.x, offset.y, offset.z};
-    effect = user.CreateBulletPrefab(entry);
   }
-  return QVBulletManager::LaunchBullet(effect, start, std::move(info));
+  QVBulletManager::SendBullet(bullet, effect, start);
 }
 
 }  // namespace
@@ -312,13 +316,18 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
 
         clone.TargetAffectSkill(target, basePower, this);
         const LocalDataProto::QVCharacterProfBulletInfo& entry = clone.m_bulletList[j];
-        QVBullet::Info info;
+        // Magic Bounce sends a status skill back to the user.
+        const bool bounced = target->GetCharacteristicId(this) == Ch::MagicBounce && IsStatusSkill(clone);
+        // The record is filled inside its projectile, which is sent once it is.
+        engine::GameObject* effect = ShownEffect(*this, entry);
+        QVBullet& bullet = *QVBulletManager::MakeBullet(effect, bounced ? this : target);
+        QVBullet::Info& info = bullet.GetInfo();
         info.SetInfo(clone.m_bulletList.Share(j), m_currSkillClone, this);
         info.m_owner = this;
         info.m_prof.m_hitRate *= plan.hitFactor;
         if (created > 0) info.m_combotHitDelay = static_cast<float>(created) * kComboStepSeconds;
 
-        if (target->GetCharacteristicId(this) == Ch::MagicBounce && IsStatusSkill(clone)) {
+        if (bounced) {
           info.SetTargetEntity(target);
           info.ChangeTargetEntity(this);
           Tip("BATTLE_DLG_216", target, target);
@@ -353,7 +362,8 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
 
         if (lastRecord) *lastRecord = info;
         made = true;
-        lastBullet = Spawn(*this, entry, *target, std::move(info));
+        Send(*this, entry, *target, bullet, effect);
+        lastBullet = &bullet;
         ++created;
       }
     }

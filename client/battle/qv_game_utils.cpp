@@ -60,8 +60,11 @@ std::int32_t QVGameUtils::Random(std::int32_t bound) {
 std::int32_t QVGameUtils::RandomRange(std::int32_t min, std::int32_t max) {
   const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
   if (span > std::numeric_limits<std::int32_t>::max()) {
-    engine::Debug::LogError("QVGameUtils.RandomRange: range too wide: " + std::to_string(min) + ".." +
-                            std::to_string(max));
+    // The line out of line: the draw's own path stays a short one.
+    [min, max] [[gnu::cold, gnu::noinline]] () {
+      engine::Debug::LogError("QVGameUtils.RandomRange: range too wide: " + std::to_string(min) + ".." +
+                              std::to_string(max));
+    }();
     return min;
   }
   return static_cast<std::int32_t>(min + static_cast<std::int64_t>(Random(static_cast<std::int32_t>(span))));

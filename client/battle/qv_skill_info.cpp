@@ -198,28 +198,35 @@ void QVSkillInfo::SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalA
 }
 
 void QVSkillInfo::Owner(QVCharacterEntity* owner) {
-  // The owner it has already (most calls) keeps its handle.
-  if (!owner || m_owner.Get() != owner) {
-    engine::Handle<QVCharacterEntity> handle(owner);
-    if (!handle) return;
-    m_owner = std::move(handle);
-  }
-  m_curLocalZMoveInfo.reset();
-  if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
-  const protocol::Card& card = *owner->m_cardInfo;
-  const LocalDataProto::QVLocalZMoveInfo* row =
-      QVSkillDataMgr::SharedInstance()->GetZSkillInfo(m_id, card.zSkillGrade, &card);
-  if (!row) {
-    engine::Debug::LogError("没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
-                            std::to_string(card.zSkillGrade));
+  // Most calls name the owner it has, for a skill that is no Z-move:
+  // nothing changes, and the rest stays out of line.
+  if (owner && m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) && !m_curLocalZMoveInfo &&
+      m_owner.Get() == owner)
     return;
-  }
-  m_curLocalZMoveInfo = *row;
-  m_skillPower = static_cast<float>(row->m_power);
-  m_currPPVal = row->m_pp;
-  m_maxPPVal = row->m_pp;
-  m_hitRate = row->m_hitRate;
-  SetZSkillBuff(card.zSkillBuffIds);
+  [this, owner] [[gnu::noinline]] () {
+    // The owner it has already keeps its handle.
+    if (!owner || m_owner.Get() != owner) {
+      engine::Handle<QVCharacterEntity> handle(owner);
+      if (!handle) return;
+      m_owner = std::move(handle);
+    }
+    m_curLocalZMoveInfo.reset();
+    if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
+    const protocol::Card& card = *owner->m_cardInfo;
+    const LocalDataProto::QVLocalZMoveInfo* row =
+        QVSkillDataMgr::SharedInstance()->GetZSkillInfo(m_id, card.zSkillGrade, &card);
+    if (!row) {
+      engine::Debug::LogError("没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
+                              std::to_string(card.zSkillGrade));
+      return;
+    }
+    m_curLocalZMoveInfo = *row;
+    m_skillPower = static_cast<float>(row->m_power);
+    m_currPPVal = row->m_pp;
+    m_maxPPVal = row->m_pp;
+    m_hitRate = row->m_hitRate;
+    SetZSkillBuff(card.zSkillBuffIds);
+  }();
 }
 
 void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharacterEntity*>& targets) {

@@ -207,6 +207,8 @@ struct PendingLoad {
 
 struct World {
   std::vector<GameObject*> objects;    // creation order; nullptr once destroyed
+  // Bumped when an object is switched on or off or moves to another parent.
+  uint64_t hierarchyMoves = 0;
   std::vector<Component*> components;  // creation order; nullptr once destroyed
   size_t holes = 0;
   // Started components that may have an update of their own, in creation
@@ -245,8 +247,9 @@ struct World {
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
   std::vector<PendingDestroy> destroys;
-  // No pending destroy is due before this game time (a bound, exact after
-  // each end of frame that looked): frames before it skip the list.
+  // The earliest due among pending destroys (infinity with none), kept with
+  // the list but while the end of frame works through it: frames before it
+  // skip the list.
   double destroysDueFrom = std::numeric_limits<double>::infinity();
   std::vector<PendingLoad> loads;
   bool loadingScene = false;
@@ -343,6 +346,13 @@ struct Access {
   static bool NeedsFramesPastLast(bool pollsWait);
   // NeedsFrames but for the routines' waits.
   static bool OthersNeedFrames(bool pollsWait);
+  // OthersNeedFrames' usual no, told inline: nothing held or loading, no
+  // destroy due, no enable since starts were looked for, no stepping component.
+  static bool NothingElseMayNeedFrames() {
+    const World& w = GetWorld();
+    return w.frameHolds <= 0 && w.externalHolds <= 0 && w.loads.empty() && w.destroysDueFrom > w.time + kClockEpsilon &&
+           w.enables == w.enablesStarted && w.steppers.empty();
+  }
   // Enabled components counting frames: are there any; would one of them
   // act in a frame of this step?
   static bool Counting();

@@ -61,10 +61,9 @@ void Access::ComponentHandles(const GameObject& go, std::vector<Handle<Component
 // Frees a subtree whose hooks have run.
 void Access::FreeTree(GameObject* go) {
   World& w = GetWorld();
-  if (!go->children_.empty()) {
-    std::vector<GameObject*> kids = go->children_;
-    for (GameObject* child : kids) FreeTree(child);
-  }
+  // A destroying object takes no new parent and loses no child: the list
+  // stays as it is while the children go.
+  for (std::size_t i = 0; i < go->children_.size(); ++i) FreeTree(go->children_[i]);
   // In list order; each is taken off the list as it is freed.
   while (!go->components_.empty()) {
     Component* c = go->components_.front().get();
@@ -107,19 +106,25 @@ void Access::Register(GameObject& go) {
 void Access::Sync(Component& c) {
   if (c.destroying_) return;
   NoteActivity();
+  World& w = GetWorld();
   auto life = c.life();
-  // Asked again only after a hook, which may have changed it.
+  // Asked again only after a hook that switched an object or moved one.
   bool active = c.gameObject_->activeInHierarchy();
+  uint64_t moves = w.hierarchyMoves;
+  auto askAgain = [&] {
+    if (w.hierarchyMoves == moves) return;
+    moves = w.hierarchyMoves;
+    active = c.gameObject_->activeInHierarchy();
+  };
   if (!c.awake_ && active) {
     c.awake_ = true;
     GuardedHook(c, "Awake", [&] { c.Awake(); });
     if (!life->alive || c.destroying_) return;
-    active = c.gameObject_->activeInHierarchy();
+    askAgain();
   }
   const bool want = c.awake_ && c.enabled_ && active;
   if (want && !c.onEnabled_) {
     c.onEnabled_ = true;
-    World& w = GetWorld();
     ++w.enables;
     // Only a listed updater can be parked: one not started yet (most
     // enables, as components are made) has none to wake.
@@ -127,12 +132,12 @@ void Access::Sync(Component& c) {
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
     GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
     if (!life->alive) return;
-    active = c.gameObject_->activeInHierarchy();
+    askAgain();
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
     GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
     if (!life->alive) return;
-    active = c.gameObject_->activeInHierarchy();
+    askAgain();
   }
   if (!active) StopRoutinesOf(&c);
 }
@@ -347,6 +352,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   detail::NoteActivity();
+  ++GetWorld().hierarchyMoves;
   const bool before = activeInHierarchy();
   activeSelf_ = active;
   if (before != activeInHierarchy() && !destroying_) Access::SyncTree(*this);
@@ -375,6 +381,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  ++GetWorld().hierarchyMoves;
   for (GameObject* p = parent; p; p = p->parent_) ++p->treeGrowths_;
   if (parent) {
     parent->children_.push_back(this);

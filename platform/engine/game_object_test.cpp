@@ -23,12 +23,20 @@ class Recorder : public Component {
   ENGINE_CLONEABLE(Recorder)
   explicit Recorder(std::string tag = "r") : tag(std::move(tag)) {}
   std::string tag;
+  std::function<void()> onAwake;
+  std::function<void()> onEnable;
   std::function<void()> onUpdate;
   std::function<void()> onDisable;
 
  protected:
-  void Awake() override { g_events.push_back(tag + ".Awake"); }
-  void OnEnable() override { g_events.push_back(tag + ".OnEnable"); }
+  void Awake() override {
+    g_events.push_back(tag + ".Awake");
+    if (onAwake) onAwake();
+  }
+  void OnEnable() override {
+    g_events.push_back(tag + ".OnEnable");
+    if (onEnable) onEnable();
+  }
   void Start() override { g_events.push_back(tag + ".Start"); }
   void Update() override {
     g_events.push_back(tag + ".Update");
@@ -76,6 +84,50 @@ TEST_F(GameObjectTest, LifecycleRunsInOrder) {
   EXPECT_EQ(Take(), (Events{"r.OnEnable"}));  // Awake and Start only once
   DestroyImmediate(go);
   EXPECT_EQ(Take(), (Events{"r.OnDisable", "r.OnDestroy"}));
+}
+
+// A component whose Awake or OnEnable takes its object out of the active
+// tree is left off: no OnEnable after such an Awake, OnDisable after such an
+// OnEnable, and no Start or Update; back in the tree it comes on again.
+TEST_F(GameObjectTest, AHookTakingItsObjectOutOfTheActiveTreeLeavesItOff) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& go, GameObject& hidden)> takeOut, putBack;
+  };
+  const Case cases[] = {
+      {"switches its object off", [](GameObject& go, GameObject&) { go.SetActive(false); },
+       [](GameObject& go, GameObject&) { go.SetActive(true); }},
+      {"switches its parent off", [](GameObject& go, GameObject&) { go.parent()->SetActive(false); },
+       [](GameObject& go, GameObject&) { go.parent()->SetActive(true); }},
+      {"moves under an inactive object", [](GameObject& go, GameObject& hidden) { go.SetParent(&hidden); },
+       [](GameObject& go, GameObject&) { go.SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    for (bool inAwake : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (inAwake ? " in Awake" : " in OnEnable"));
+      Engine::Reset();
+      GameObject* hidden = GameObject::Create("hidden");
+      hidden->SetActive(false);
+      GameObject* parent = GameObject::Create("parent");
+      parent->SetActive(false);
+      GameObject* go = GameObject::Create("go", parent);
+      auto* r = go->AddComponent<Recorder>("m");
+      bool once = true;
+      auto takeOut = [&] {
+        if (std::exchange(once, false)) c.takeOut(*go, *hidden);
+      };
+      (inAwake ? r->onAwake : r->onEnable) = takeOut;
+      Take();
+      parent->SetActive(true);
+      EXPECT_EQ(Take(), inAwake ? (Events{"m.Awake"}) : (Events{"m.Awake", "m.OnEnable", "m.OnDisable"}));
+      EXPECT_FALSE(r->isActiveAndEnabled());
+      Engine::RunFrame();
+      EXPECT_TRUE(Take().empty());
+      c.putBack(*go, *hidden);
+      Engine::RunFrame();
+      EXPECT_EQ(Take(), (Events{"m.OnEnable", "m.Start", "m.Update", "m.LateUpdate"}));
+    }
+  }
 }
 
 TEST_F(GameObjectTest, InactiveObjectsDeferAwakeAndDisabledComponentsDeferStart) {

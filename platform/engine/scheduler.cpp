@@ -310,6 +310,38 @@ done:
   return {time, real, before, frame};
 }
 
+// A taken look's wait written back.
+void PutBack(const TakenLook& l) {
+  RoutineState& s = *l.s;
+  s.suspendFrame = l.suspendFrame;
+  s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
+  s.wait.due = l.due;
+  if (l.looked) s.wait.lookMark = GetWorld().activity;
+}
+
+// MoveThroughQuietLooks for a single look (mostly the only one), taken round
+// straight from its routine in separate locals, kept in registers; false
+// when it is no quiet look to take round.
+template <bool kRealDue>
+[[gnu::always_inline]] inline bool MoveOneQuietLook(RoutineState& s, double step, double capLimit, double gameDue,
+                                                    double realDue) {
+  const WaitKind kind = s.wait.kind;
+  if (s.finished || !(s.wait.every > 0) || (kind != WaitKind::GameTime && kind != WaitKind::AfterNextFrame))
+    return false;
+  World& w = GetWorld();
+  double due = s.wait.due;
+  int suspendFrame = s.suspendFrame;
+  bool nextFrame = kind == WaitKind::AfterNextFrame, looked = false;
+  const double every = s.wait.every;
+  const LookRun run = StepOneQuietLook<kRealDue>(due, suspendFrame, nextFrame, looked, every, w.time, w.real,
+                                                 w.frameCount, step * w.timeScale, step, capLimit, gameDue, realDue);
+  const int moved = run.frame - w.frameCount;
+  if (moved == 0) return true;
+  EnterQuietFrames(run.time, run.real, run.before, step, moved);
+  PutBack({&s, due, every, suspendFrame, nextFrame, looked});
+  return true;
+}
+
 // The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
 // when the only routines that move are quiet looks (`looks`, some of them
 // waiting for the next frame to start their timed wait): each look due
@@ -317,43 +349,15 @@ done:
 // frame, until a timed event or the cap stops the run (its frame runs). No
 // hook or condition runs meanwhile, so nothing else changes: the looks are
 // taken round in locals and their waits written back once.
-void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
-                           double realDue) {
+[[gnu::noinline]] void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal,
+                                             double gameDue, double realDue) {
   World& w = GetWorld();
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
   const bool realTimed = RealMayFallDue(realDue);
-  auto putBack = [&w](const TakenLook& l) {
-    RoutineState& s = *l.s;
-    s.suspendFrame = l.suspendFrame;
-    s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
-    s.wait.due = l.due;
-    if (l.looked) s.wait.lookMark = w.activity;
-  };
-  // Mostly a single look: taken round straight from its routine, without
-  // the list of taken looks.
-  if (looks.size() == 1) {
-    RoutineState& s = *looks[0];
-    const WaitKind kind = s.wait.kind;
-    if (!s.finished && s.wait.every > 0 && (kind == WaitKind::GameTime || kind == WaitKind::AfterNextFrame)) {
-      // In separate locals: kept in registers.
-      double due = s.wait.due;
-      int suspendFrame = s.suspendFrame;
-      bool nextFrame = kind == WaitKind::AfterNextFrame, looked = false;
-      const double every = s.wait.every;
-      const LookRun run = realTimed ? StepOneQuietLook<true>(due, suspendFrame, nextFrame, looked, every, w.time,
-                                                             w.real, w.frameCount, advance, step, capLimit, gameDue,
-                                                             realDue)
-                                    : StepOneQuietLook<false>(due, suspendFrame, nextFrame, looked, every, w.time,
-                                                              w.real, w.frameCount, advance, step, capLimit, gameDue,
-                                                              realDue);
-      const int moved = run.frame - w.frameCount;
-      if (moved == 0) return;
-      EnterQuietFrames(run.time, run.real, run.before, step, moved);
-      putBack({&s, due, every, suspendFrame, nextFrame, looked});
-      return;
-    }
-  }
+  if (looks.size() == 1 && (realTimed ? MoveOneQuietLook<true>(*looks[0], step, capLimit, gameDue, realDue)
+                                      : MoveOneQuietLook<false>(*looks[0], step, capLimit, gameDue, realDue)))
+    return;
   // Mostly one or two: taken round in place.
   constexpr size_t kInPlace = 8;
   TakenLook inPlace[kInPlace];
@@ -392,7 +396,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   const int moved = run.frame - w.frameCount;
   if (moved == 0) return;
   EnterQuietFrames(run.time, run.real, run.before, step, moved);
-  for (size_t i = 0; i < n; ++i) putBack(taken[i]);
+  for (size_t i = 0; i < n; ++i) PutBack(taken[i]);
 }
 
 // A per-frame poll whose next frame would change nothing: a condition
@@ -429,12 +433,11 @@ inline bool NoHooksAhead() {
 // and when none holds, that frame is as quiet as one that ran.
 [[gnu::always_inline]] inline bool SkipQuietFrames(double step, double capReal, bool ahead) {
   World& w = GetWorld();
-  if (Access::OthersNeedFrames(true)) return false;
-  double gameDue = std::numeric_limits<double>::infinity();
+  if (!Access::NothingElseMayNeedFrames() && Access::OthersNeedFrames(true)) return false;
+  double gameDue = w.destroysDueFrom;
   double realDue = std::numeric_limits<double>::infinity();
   for (const auto& t : w.timers)
     if (!t.cancelled) gameDue = std::min(gameDue, t.due);
-  for (const auto& d : w.destroys) gameDue = std::min(gameDue, d.due);
   // Timed polls counted from the next frame start in the first frame moved
   // through (one whose owner is gone ends there, so that frame runs); looks
   // that would find what they found last time are moved on as their frames
@@ -530,8 +533,11 @@ inline bool NoHooksAhead() {
   for (;;) {
     if (looksAndPolls && !deferredOthers && !std::isfinite(openDue) && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
-      // condition runs: this loop would only take them round.
-      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
+      // condition runs: this loop would only take them round. Mostly a
+      // single one, with no real-time wait: taken round here.
+      if (moving.size() != 1 || RealMayFallDue(realDue) ||
+          !MoveOneQuietLook<false>(*moving[0], step, capReal - kClockEpsilon, gameDue, realDue))
+        MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
       return false;
     }
     // Open looks due in the next frame are looked at before it is moved
@@ -820,22 +826,39 @@ namespace {
 // frames from being moved through: room for the client's many kinds.
 struct HooklessTypes {
   static constexpr size_t kMost = 128;
-  const std::type_info* types[kMost] = {};
+  // Kept by the address of their type_info, in a table at most half full,
+  // so a look ends at the type or at an empty slot within a few.
+  static constexpr size_t kSlots = 2 * kMost;
+  const std::type_info* slots[kSlots] = {};
   size_t size = 0;
   // The last type asked after and its answer: components are mostly made
   // in runs of one type (projectiles). An Add may turn a no into a yes.
   const std::type_info* asked = nullptr;
   bool answer = false;
+  // The top byte of a multiplicative hash of the address.
+  static_assert(kSlots == 256);
+  static size_t FirstSlot(const std::type_info* type) {
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 56);
+  }
+  // The type's slot, or the empty one where it would go.
+  size_t SlotFor(const std::type_info* type) const {
+    size_t i = FirstSlot(type);
+    while (slots[i] && slots[i] != type) i = (i + 1) % kSlots;
+    return i;
+  }
   bool Has(const std::type_info* type) {
     if (type == asked) return answer;
     asked = type;
-    answer = false;
-    for (size_t i = 0; i < size && !answer; ++i) answer = types[i] == type;
+    answer = slots[SlotFor(type)] != nullptr;
     return answer;
   }
   void Add(const std::type_info* type) {
-    if (size < kMost && !Has(type)) types[size++] = type;
     asked = nullptr;
+    if (size == kMost) return;
+    const std::type_info*& slot = slots[SlotFor(type)];
+    if (slot) return;
+    slot = type;
+    ++size;
   }
 };
 constinit HooklessTypes g_withoutUpdate;
@@ -1031,8 +1054,7 @@ bool Access::NeedsFramesPastLast(bool pollsWait) {
 bool Access::OthersNeedFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
-  for (const auto& d : w.destroys)
-    if (d.due <= w.time + kClockEpsilon) return true;
+  if (w.destroysDueFrom <= w.time + kClockEpsilon) return true;
   if (w.enables != w.enablesStarted)  // some may wait to start
     for (size_t i = w.startFrom; i < w.components.size(); ++i)
       if (const Component* c = w.components[i]; c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
@@ -1149,9 +1171,11 @@ void Engine::Reset() {
   }
   w.loads.clear();
   w.destroys.clear();
+  w.destroysDueFrom = std::numeric_limits<double>::infinity();
   detail::Access::DestroyAll();
   detail::ResetRoutinesAndTimers();
   w.destroys.clear();
+  w.destroysDueFrom = std::numeric_limits<double>::infinity();
   w.loads.clear();
   detail::Access::Compact();
   detail::Scenes().clear();
