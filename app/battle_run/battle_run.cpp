@@ -207,9 +207,11 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
   const LocalDataProto::QVLocalCharacterInfo* species = source.GetLocalCharacter(speciesId);
   if (!species) return card;
   const auto& skills = QVConfigTables::Instance().skills;
+  card.skills.reserve(4);
   for (std::int32_t id : source.GetGrowSkillList(species->m_growSkillReference)) {
+    if (card.skills.size() == 4) break;
     const LocalDataProto::QVLocalActiveSkillInfo* row = skills ? ConfigLookup::FindActiveSkill(*skills, id) : nullptr;
-    if (!row || card.skills.size() == 4) continue;
+    if (!row) continue;
     protocol::Skill& skill = card.skills.emplace_back();
     skill.skillId = id;
     skill.pp = row->m_ppVal;

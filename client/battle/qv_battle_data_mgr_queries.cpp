@@ -528,8 +528,10 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
     model->SetParent(container, false);
     model->transform().localPosition = {};
     model->transform().localScale = engine::Vector3::one() * (IsBossNeedScale(name) ? 1.5f : scaleFactor);
-    const float yaw = camp == CampType::E_PLAYER ? -90.0f : 90.0f;
-    model->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    // Each side faces the other.
+    static const engine::Quaternion kPlayerFacing = engine::Quaternion::Euler(0.0f, -90.0f, 0.0f);
+    static const engine::Quaternion kEnemyFacing = engine::Quaternion::Euler(0.0f, 90.0f, 0.0f);
+    model->transform().localRotation = camp == CampType::E_PLAYER ? kPlayerFacing : kEnemyFacing;
   }
   entity->m_avatar = model;
   entity->m_RealAvatar = model;

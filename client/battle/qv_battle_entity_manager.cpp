@@ -1,6 +1,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -113,8 +114,8 @@ void QVBattleEntityManager::BattleStartNow() {
   if (!store.IsRealPvp()) {
     QVGameUtils::CreateGameRandom(s_fixedSeed ? *s_fixedSeed : engine::Time::frameCount());
   }
-  const QVInstanceItemInfo empty;
-  const QVInstanceItemInfo& info = store.m_currInstanceInfo ? *store.m_currInstanceInfo : empty;
+  static const QVInstanceItemInfo kNoInstance;
+  const QVInstanceItemInfo& info = store.m_currInstanceInfo ? *store.m_currInstanceInfo : kNoInstance;
 
   if (IsPvpType()) {
     if (!CreateWaveInfosForPvp(info.m_enemyList)) {
@@ -299,10 +300,10 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
         engine::Debug::LogError("Battle creature could not be made: " + property.m_prefabName);
         continue;
       }
-      creature->m_iconName = property.m_iconName;
+      creature->m_iconName = std::move(property.m_iconName);
       creature->m_standPos = property.m_standPos;
       creature->m_deadSoundEff = kDeadSound;
-      creature->m_effectInfoList = property.m_profile.m_effectInfoList;
+      creature->m_effectInfoList = std::move(property.m_profile.m_effectInfoList);
       creature->m_droppingType = 0;  // QVBattleDroppingItem::DroppingType E_NONE
       creature->SetPlayerEntity(side);
       if (camp == CampType::E_PLAYER) {

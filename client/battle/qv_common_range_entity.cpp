@@ -148,7 +148,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   used->SkillRealCloneInto(m_currSkillClone);
   const Skill clone = m_currSkillClone;
   Ch::PreRealAttackCharacteristicProc(clone.get(), this);
-  std::string animName = clone->m_animName;
+  std::string animName;  // the clip PreRealAttack picks
   RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);
   if (IsExistBuffer(BT::Electrify)) clone->m_elementType = Elem::E_ELECTRIC;
   if (SI::IsContinuousSkill(clone->m_id) && IsExistBuffer(BT::ContinuousSkill)) used->NoComsumePPValue(true);
@@ -241,6 +241,7 @@ bool QVCommonRangeEntity::ChargeTurn(QVSkillInfo& skill) {
 bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skill) {
   const int32_t id = skill.m_id;
   if (id == SI::DoomDesire || id == SI::FutureSight) {
+    animName = skill.m_animName;
     const std::vector<QVCharacterEntity*> targets = Targets();
     if (!targets.empty() && targets.front() && targets.front()->IsExistBuffer(BT::Protect)) {
       QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_052"), this);

@@ -29,7 +29,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
 
   // ---- skill flow (qv_common_range_entity.cpp) ----
   engine::Routine DoActiveSkillAttack();
-  // Whether the skill strikes this turn; may change the clip to play.
+  // Whether the skill strikes this turn; sets the clip to play.
   bool PreRealAttack(std::string& animName, QVSkillInfo& skill);
   // The last projectile of the volley is gone (none: finish at once).
   void ASBulletDestroyCallBack(QVBullet* bullet);

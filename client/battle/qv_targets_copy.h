@@ -17,7 +17,8 @@ class QVTargetsCopy {
   explicit QVTargetsCopy(const std::vector<QVCharacterEntity*>* list) {
     if (!list) return;
     if (list->size() <= m_few.size()) {
-      std::copy(list->begin(), list->end(), m_few.begin());
+      // A plain loop: for a target or two a library copy costs more.
+      for (std::size_t i = 0; i < list->size(); ++i) m_few[i] = (*list)[i];
       m_view = std::span<QVCharacterEntity* const>(m_few.data(), list->size());
     } else {
       m_many = *list;

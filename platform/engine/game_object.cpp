@@ -61,10 +61,9 @@ void Access::ComponentHandles(const GameObject& go, std::vector<Handle<Component
 // Frees a subtree whose hooks have run.
 void Access::FreeTree(GameObject* go) {
   World& w = GetWorld();
-  if (!go->children_.empty()) {
-    std::vector<GameObject*> kids = go->children_;
-    for (GameObject* child : kids) FreeTree(child);
-  }
+  // A destroying object takes no new parent and loses no child: the list
+  // stays as it is while the children go.
+  for (std::size_t i = 0; i < go->children_.size(); ++i) FreeTree(go->children_[i]);
   // In list order; each is taken off the list as it is freed.
   while (!go->components_.empty()) {
     Component* c = go->components_.front().get();
