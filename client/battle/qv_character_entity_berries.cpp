@@ -52,42 +52,45 @@ float QVCharacterEntity::EquipmentDamageAdd(float baseDamage, QVCharacterEntity*
   if (!attacker || baseDamage <= 0) return 0;
   const LocalDataProto::QVLocalItemInfo* item = attacker->GetWorkingEquipment();
   if (!item) return 0;
-  const auto& effect = *item->m_equipEffectInfo;
-  const float arg = effect.m_speParaList.empty() ? 0.0f : effect.m_speParaList[0];
-  auto targetHas = [target](int32_t type) { return target && target->IsExistBuffer(type); };
-  const char* tip = nullptr;
-  float extra = 0;
-  switch (effect.m_equipmentType) {
-    case QVItem::E_LOCK_CRYSTAL:
-      if (targetHas(BT::PartiallyTrapped)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0013_2";
-      break;
-    case QVItem::E_BLOOD_BADGE: {
-      int64_t full = attacker->GetDefaultHp();
-      float lost = full > 0 ? 1 - static_cast<float>(attacker->GetCurrHp()) / static_cast<float>(full) : 0.0f;
-      extra = lost * baseDamage;
-      tip = "BATTLE_DLG_EQ_0022";
-      break;
+  // Out of line: most attackers hold nothing that works.
+  return [baseDamage, attacker, target, item] [[gnu::noinline]] () {
+    const auto& effect = *item->m_equipEffectInfo;
+    const float arg = effect.m_speParaList.empty() ? 0.0f : effect.m_speParaList[0];
+    auto targetHas = [target](int32_t type) { return target && target->IsExistBuffer(type); };
+    const char* tip = nullptr;
+    float extra = 0;
+    switch (effect.m_equipmentType) {
+      case QVItem::E_LOCK_CRYSTAL:
+        if (targetHas(BT::PartiallyTrapped)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0013_2";
+        break;
+      case QVItem::E_BLOOD_BADGE: {
+        int64_t full = attacker->GetDefaultHp();
+        float lost = full > 0 ? 1 - static_cast<float>(attacker->GetCurrHp()) / static_cast<float>(full) : 0.0f;
+        extra = lost * baseDamage;
+        tip = "BATTLE_DLG_EQ_0022";
+        break;
+      }
+      case QVItem::E_POWER_DICE:
+        extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0021_1";
+        break;
+      case QVItem::E_DEEPDOWN_LAVA:
+        if (targetHas(BT::Burn)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0036_2";
+        break;
+      case QVItem::E_POSION_NEEDLE:
+        if (targetHas(BT::Paralysis)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0037_2";
+        break;
+      case QVItem::E_VENOM:
+        if (targetHas(BT::Poison)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0038_2";
+        break;
+      case QVItem::E_GRENADE:
+        if (targetHas(BT::Confused)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0039_2";
+        break;
+      default:
+        break;
     }
-    case QVItem::E_POWER_DICE:
-      extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0021_1";
-      break;
-    case QVItem::E_DEEPDOWN_LAVA:
-      if (targetHas(BT::Burn)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0036_2";
-      break;
-    case QVItem::E_POSION_NEEDLE:
-      if (targetHas(BT::Paralysis)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0037_2";
-      break;
-    case QVItem::E_VENOM:
-      if (targetHas(BT::Poison)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0038_2";
-      break;
-    case QVItem::E_GRENADE:
-      if (targetHas(BT::Confused)) extra = arg * baseDamage, tip = "BATTLE_DLG_EQ_0039_2";
-      break;
-    default:
-      break;
-  }
-  if (tip) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tip, attacker->MarkupName()), attacker);
-  return extra;
+    if (tip) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tip, attacker->MarkupName()), attacker);
+    return extra;
+  }();
 }
 
 void QVCharacterEntity::AddEquipmentBuff(QVCharacterEntity* creature) {

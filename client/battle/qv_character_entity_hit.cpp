@@ -499,27 +499,30 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
 
 bool QVCharacterEntity::DoHurtAndEscapeSkillEvent(QVSkillInfo* skill) {
   if (!skill || IsDead() || !QVSkillInfo::IsHurtAndEscapeSkill(skill->m_id) || IsExistBuffer(BT::Ingrain)) return false;
-  if (skill->HasMode(Mode::E_SOUND) && GetCharacteristicId() == Ch::Soundproof) return false;
-  if (GetCharacteristicId() == Ch::SuctionCups) {
-    PlainTip("BATTLE_DLG_089", this);
-    return false;
-  }
-  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  const QVInstanceType kind = store->GetCurrInstanceType();
-  if (kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
-      kind == QVInstanceType::E_PVE_DOUBLE) {
-    if (GetCurrHp() > 0 && !IsExistBuffer(BT::MagicCoat))
-      events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, this);
-    return false;
-  }
-  if (m_eCamp == CampType::E_PLAYER) return QVBattleEntityManager::ForceToChangeVXOfInstance(CampType::E_PLAYER, skill->m_id);
-  if (store->IsMythicalPveImmuneSkill(skill->m_id, m_eCamp) || store->IsGuildPveImmuneSkill(skill->m_id, m_eCamp) ||
-      store->IsDailyBossImmuneSkill(skill->m_id, m_eCamp) || store->IsGlodExpBossImmuneSkill(skill->m_id, m_eCamp)) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0034", MarkupName(), skill->m_name),
-                                nullptr);
-    return false;
-  }
-  return QVBattleEntityManager::ForceToChangeVXOfInstance(CampType::E_ENEMY, skill->m_id);
+  // Out of line: nearly every skill is another.
+  return [this, skill] [[gnu::noinline]] () {
+    if (skill->HasMode(Mode::E_SOUND) && GetCharacteristicId() == Ch::Soundproof) return false;
+    if (GetCharacteristicId() == Ch::SuctionCups) {
+      PlainTip("BATTLE_DLG_089", this);
+      return false;
+    }
+    QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+    const QVInstanceType kind = store->GetCurrInstanceType();
+    if (kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
+        kind == QVInstanceType::E_PVE_DOUBLE) {
+      if (GetCurrHp() > 0 && !IsExistBuffer(BT::MagicCoat))
+        events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, this);
+      return false;
+    }
+    if (m_eCamp == CampType::E_PLAYER) return QVBattleEntityManager::ForceToChangeVXOfInstance(CampType::E_PLAYER, skill->m_id);
+    if (store->IsMythicalPveImmuneSkill(skill->m_id, m_eCamp) || store->IsGuildPveImmuneSkill(skill->m_id, m_eCamp) ||
+        store->IsDailyBossImmuneSkill(skill->m_id, m_eCamp) || store->IsGlodExpBossImmuneSkill(skill->m_id, m_eCamp)) {
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0034", MarkupName(), skill->m_name),
+                                  nullptr);
+      return false;
+    }
+    return QVBattleEntityManager::ForceToChangeVXOfInstance(CampType::E_ENEMY, skill->m_id);
+  }();
 }
 
 // ---- HP changes ----

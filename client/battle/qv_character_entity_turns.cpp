@@ -56,45 +56,48 @@ void QVCharacterEntity::TurnStart(int32_t turn) {
   const int32_t kind = GetEquipmentType();
   const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment();
   if (kind == 0 || !item) return;
-  const float hitRate = item->m_equipEffectInfo->m_buffHitRate;
-  auto tip = [this](const char* key) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, MarkupName()), this);
-  };
-  switch (kind) {
-    case QVItem::E_ADD_AB_LV_TURN_BY_TURN:
-    case QVItem::E_POWER_DICE:
-      if (QVGameUtils::ProbabilityHappend(hitRate)) {
-        tip(kind == QVItem::E_POWER_DICE ? "BATTLE_DLG_EQ_0021_2" : "BATTLE_DLG_EQ_0018_NEW");
-        RandomFiveAbilityLv(true);
+  // Out of line: most creatures hold nothing that works.
+  [this, kind, item] [[gnu::noinline]] () {
+    const float hitRate = item->m_equipEffectInfo->m_buffHitRate;
+    auto tip = [this](const char* key) {
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, MarkupName()), this);
+    };
+    switch (kind) {
+      case QVItem::E_ADD_AB_LV_TURN_BY_TURN:
+      case QVItem::E_POWER_DICE:
+        if (QVGameUtils::ProbabilityHappend(hitRate)) {
+          tip(kind == QVItem::E_POWER_DICE ? "BATTLE_DLG_EQ_0021_2" : "BATTLE_DLG_EQ_0018_NEW");
+          RandomFiveAbilityLv(true);
+        }
+        break;
+      case QVItem::E_ADD_ATK_SATK_IN_TURN_START: {
+        if (mHaveAddedUnlimitEqBuff) break;
+        // One try per battle, whatever comes of it.
+        mHaveAddedUnlimitEqBuff = true;
+        const LocalDataProto::QVLocalBuffInfo* record = GetEquipmentBuffInfo(true);
+        if (!record || record->m_buffEffectType != kItemBuffEffectSelf) break;
+        if (!QVGameUtils::ProbabilityHappend(hitRate) || record->m_buffType != BT::EQ_ADD_ATK_SATK_VAL_LIMIT) break;
+        tip("BATTLE_DLG_EQ_0015_NEW");
+        AddBufferDynamic(BT::EQ_ADD_ATK_SATK_VAL_LIMIT, QVGameUtils::RandomRange(record->m_time, record->m_maxTime),
+                         this, 1.0f, Arg(m_equipmentSpeArgs, 0), true, true, 0);
+        break;
       }
-      break;
-    case QVItem::E_ADD_ATK_SATK_IN_TURN_START: {
-      if (mHaveAddedUnlimitEqBuff) break;
-      // One try per battle, whatever comes of it.
-      mHaveAddedUnlimitEqBuff = true;
-      const LocalDataProto::QVLocalBuffInfo* record = GetEquipmentBuffInfo(true);
-      if (!record || record->m_buffEffectType != kItemBuffEffectSelf) break;
-      if (!QVGameUtils::ProbabilityHappend(hitRate) || record->m_buffType != BT::EQ_ADD_ATK_SATK_VAL_LIMIT) break;
-      tip("BATTLE_DLG_EQ_0015_NEW");
-      AddBufferDynamic(BT::EQ_ADD_ATK_SATK_VAL_LIMIT, QVGameUtils::RandomRange(record->m_time, record->m_maxTime),
-                       this, 1.0f, Arg(m_equipmentSpeArgs, 0), true, true, 0);
-      break;
+      case QVItem::E_BLAST_AIR:
+        if (mHaveAddedUnlimitEqBuff) break;
+        mHaveAddedUnlimitEqBuff = true;
+        tip("BATTLE_DLG_EQ_0042");
+        AddBufferDynamic(BT::EQ_ADD_ATK_SATK_SUB_AB_LV, static_cast<int32_t>(Arg(m_equipmentSpeArgs, 1)), this, 1.0f,
+                         Arg(m_equipmentSpeArgs, 0), true, true, 0);
+        break;
+      case QVItem::E_SPEED_BOOSTER:
+        if (SpeedLevel() > 5) break;
+        tip("BATTLE_DLG_EQ_00045");
+        Permanent(this, BT::IncreaseSpeedLv, 1.0f);
+        break;
+      default:
+        break;
     }
-    case QVItem::E_BLAST_AIR:
-      if (mHaveAddedUnlimitEqBuff) break;
-      mHaveAddedUnlimitEqBuff = true;
-      tip("BATTLE_DLG_EQ_0042");
-      AddBufferDynamic(BT::EQ_ADD_ATK_SATK_SUB_AB_LV, static_cast<int32_t>(Arg(m_equipmentSpeArgs, 1)), this, 1.0f,
-                       Arg(m_equipmentSpeArgs, 0), true, true, 0);
-      break;
-    case QVItem::E_SPEED_BOOSTER:
-      if (SpeedLevel() > 5) break;
-      tip("BATTLE_DLG_EQ_00045");
-      Permanent(this, BT::IncreaseSpeedLv, 1.0f);
-      break;
-    default:
-      break;
-  }
+  }();
 }
 
 void QVCharacterEntity::TurnEnd(int32_t turn) {
