@@ -146,8 +146,10 @@ void QVCharacterEntity::IdleStateEnter() {
   // A creature without clips walks its tree once, not on every return to
   // idle: the miss holds until something joins its tree.
   if (!m_animation && gameObject() && m_animationMissAt != gameObject()->treeGrowths()) {
-    if (QVAnimation* animation = gameObject()->GetComponentInChildren<QVAnimation>(true)) m_animation = animation;
-    else m_animationMissAt = gameObject()->treeGrowths();
+    [this] [[gnu::noinline]] () {
+      if (QVAnimation* animation = gameObject()->GetComponentInChildren<QVAnimation>(true)) m_animation = animation;
+      else m_animationMissAt = gameObject()->treeGrowths();
+    }();
   }
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0.3f, true, 1);
   if (GetCurrHp() <= 0) ChangeToDeadState();
