@@ -526,21 +526,24 @@ inline void CountFixedSteps(World& w, int64_t steps) { CountFixedSteps(w, steps,
 // RunFixedPhase beyond its quick answers.
 void RunFixedSteps();
 // Due fixed steps of this frame (hooks, then trigger contacts), capped.
-// Inline: without fixed-step hooks or physics the steps are only counted,
-// and after a frame of the usual length none, one or two are due.
+// Inline: without fixed-step hooks or physics the steps are only counted;
+// after a frame of the usual length one or two are due, and after quiet
+// frames moved through mostly more than the cap.
 inline void RunFixedPhase() {
   World& w = GetWorld();
   if (w.fixedStepWanted == 0 && PhysicsIdle()) {
     const double limit = w.time + kClockEpsilon;
     if (!(w.nextFixedStep <= limit)) return;
+    // A long frame: the cap's worth are owed, the rest dropped, which leaves
+    // the count at the whole steps in the clock. A quotient beyond the cap
+    // by more than one step is sure to be one, whatever the rounding.
+    const int64_t whole = static_cast<int64_t>(limit / kFixedStepSeconds);
+    if (whole - w.fixedSteps > Time::kMaxFixedStepsPerFrame + 1) return CountFixedSteps(w, whole);
     const double second = FixedStepTime(w.fixedSteps + 2);
     if (!(second <= limit)) return CountFixedSteps(w, w.fixedSteps + 1, second);
     const double third = FixedStepTime(w.fixedSteps + 3);
     if (!(third <= limit)) return CountFixedSteps(w, w.fixedSteps + 2, third);
-    // A long frame (after quiet ones moved through): the cap's worth are
-    // owed, the rest dropped.
-    if (FixedStepTime(w.fixedSteps + Time::kMaxFixedStepsPerFrame + 1) <= limit)
-      return CountFixedSteps(w, static_cast<int64_t>(limit / kFixedStepSeconds));
+    if (FixedStepTime(w.fixedSteps + Time::kMaxFixedStepsPerFrame + 1) <= limit) return CountFixedSteps(w, whole);
   }
   RunFixedSteps();
 }
