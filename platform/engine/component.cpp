@@ -337,15 +337,6 @@ bool Component::RejoinCoroutine(const RoutineHandle& routine) {
   }
   s->suspendFrame = w.frameCount;
   detail::NoteActivity();  // as a start would
-  // A start's first look, made when the body comes to its wait.
-  bool holds = false;
-  try {
-    holds = !s->wait.condition || s->wait.condition() == s->wait.want;
-  } catch (const std::exception& e) {
-    detail::WaitThrew(*s, e.what());
-    return true;
-  }
-  if (holds) detail::ResumeRoutine(*s);
   return true;
 }
 

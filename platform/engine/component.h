@@ -107,9 +107,9 @@ class Component : public Object {
   // a stopped routine would.
   bool SetCoroutineAside(const RoutineHandle& routine);
   // Taken up again (set aside or not) as if started now and come at once to
-  // its wait: last in the routine list, left alone by this frame's routine
-  // pass, and its condition asked now, the routine going on at once when it
-  // holds.
+  // its wait: last in the routine list and left alone by this frame's
+  // routine pass. A started routine would run up to that wait at once, so a
+  // look it would make there first (PollUntil, WaitUntil) is the caller's.
   bool RejoinCoroutine(const RoutineHandle& routine);
 
   // Copy for Instantiate. The default has none, which makes Instantiate of an
