@@ -39,7 +39,6 @@ struct KeptSink {
 };
 thread_local KeptSink t_kept;
 
-std::atomic<bool> g_info{true};
 std::atomic<std::uint64_t> g_lines{0};
 
 const char* Prefix(LogLevel level) {
@@ -85,7 +84,7 @@ struct Inside {
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
-  if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
+  if (level == LogLevel::Info && !InfoEnabled()) return;
   g_lines.fetch_add(1, std::memory_order_relaxed);
   KeptSink& kept = t_kept;
   if (kept.depth == 0 && kept.sink && kept.version == g_sinkVersion.load(std::memory_order_acquire)) {
@@ -111,8 +110,7 @@ LogSink Debug::SetSink(LogSink sink) {
   return old ? *old : LogSink{};
 }
 
-void Debug::SetInfoEnabled(bool on) { g_info.store(on); }
-bool Debug::InfoEnabled() { return g_info.load(std::memory_order_relaxed); }
+void Debug::SetInfoEnabled(bool on) { infoLines_.store(on); }
 std::uint64_t LogLinesWritten() { return g_lines.load(std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {

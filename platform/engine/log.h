@@ -29,9 +29,13 @@ class Debug {
 
   // Info lines on or off (on by default; a LogCapture turns them on while it
   // lives). Headless runs that read only warnings and errors turn them off,
-  // and busy call sites ask InfoEnabled before they build a line.
+  // and busy call sites ask InfoEnabled before they build a line: inline, so
+  // asking costs those callers a load, not a call.
   static void SetInfoEnabled(bool on);
-  static bool InfoEnabled();
+  static bool InfoEnabled() { return infoLines_.load(std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<bool> infoLines_{true};
 };
 
 struct LogRecord {
