@@ -23,6 +23,14 @@ std::array<float, 2> BodySize(const std::string& text) {
   return last->second;
 }
 
+// The record as kept, bounded where it is kept (it may be the kept one).
+const protocol::Card& KeepBounded(std::optional<protocol::Card>& kept, const protocol::Card& record,
+                                  const QVBattleRecordLimits& limits) {
+  if (!kept || &*kept != &record) kept = record;
+  limits.Clamp(*kept, "QVBattleWaveInfo");
+  return *kept;
+}
+
 }  // namespace
 
 std::optional<Property> Property::CreateFromFile(const std::string& name) {
@@ -117,15 +125,13 @@ void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto
   // Records come from servers and other players: bounded before the stats.
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   const QVBattleRecordLimits limits = source.RecordLimits();
-  protocol::Card card = record;
-  limits.Clamp(card, "QVBattleWaveInfo");
+  const protocol::Card& card = KeepBounded(m_cardInfo, record, limits);
   const auto ability = source.GetCharacterAbility(card, &localCharacter);
   if (!ability) engine::Debug::LogError("QVBattleWaveInfo: no statistics for card " + std::to_string(card.id));
   m_ability = ability.value_or(QVBattleAbilityStats{});
   limits.Clamp(m_ability, "QVBattleWaveInfo");
   m_prefabName = localCharacter.m_modelName;
   m_characterName = card.name && !card.name->empty() ? *card.name : localCharacter.m_name;
-  m_cardInfo = std::move(card);
   m_profile.m_element1 = std::to_string(localCharacter.m_elementType1);
   m_profile.m_element2 = std::to_string(localCharacter.m_elementType2);
 }
@@ -133,13 +139,11 @@ void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto
 void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto::QVLocalEnemyInfo& enemyInfo) {
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   const QVBattleRecordLimits limits = source.RecordLimits();
-  protocol::Card card = record;
-  limits.Clamp(card, "QVBattleWaveInfo");
+  const protocol::Card& card = KeepBounded(m_cardInfo, record, limits);
   const auto ability = source.GetCharacterAbility(card, enemyInfo);
   if (!ability) engine::Debug::LogError("QVBattleWaveInfo: no statistics for enemy " + std::to_string(enemyInfo.m_id));
   m_ability = ability.value_or(QVBattleAbilityStats{});
   limits.Clamp(m_ability, "QVBattleWaveInfo");
-  m_cardInfo = std::move(card);
   m_cardInfo->hp = static_cast<std::int32_t>(m_ability.m_hp);
   m_characterName = enemyInfo.m_name;
   if (const auto* species = source.GetLocalCharacter(enemyInfo.m_petId)) {

@@ -2,6 +2,9 @@
 // skill and body effects, the turn and weather listeners while it is on the
 // field, and the small operations on its status-effect list.
 
+#include <array>
+#include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "client/battle/qv_battle_data_mgr.h"
@@ -47,6 +50,22 @@ const std::array<WeatherAbilityGroup, 3> kWeatherGroups = {{
 
 engine::GameObject* ChildOf(engine::GameObject* go, std::string_view name) {
   return go ? go->FindChild(name) : nullptr;
+}
+
+// A model's yaw; models face one of two ways, so each turn is read once.
+float YawOf(const engine::Quaternion& turn) {
+  struct Known {
+    std::array<float, 4> turn;
+    float yaw;
+  };
+  thread_local std::array<std::optional<Known>, 2> known;
+  const std::array<float, 4> key = {turn.x, turn.y, turn.z, turn.w};
+  for (const auto& k : known)
+    if (k && std::memcmp(k->turn.data(), key.data(), sizeof key) == 0) return k->yaw;
+  const float yaw = turn.eulerAngles().y;
+  known[1] = known[0];
+  known[0] = Known{key, yaw};
+  return yaw;
 }
 
 }  // namespace
@@ -101,7 +120,7 @@ void QVCharacterEntity::InitCom(bool reload) {
 }
 
 void QVCharacterEntity::Init() {
-  float modelYaw = m_avatar ? m_avatar->transform().localEulerAngles().y : 0.0f;
+  const float modelYaw = m_avatar ? YawOf(m_avatar->transform().localRotation) : 0.0f;
   m_effectRoot = ChildOf(gameObject(), "EffectsRoot");
   if (engine::GameObject* root = m_effectRoot.Get()) root->transform().SetLocalEulerAngles({0, modelYaw + 90, 0});
   m_buffEffectRoot = ChildOf(gameObject(), "BuffEffectsRoot");

@@ -63,6 +63,14 @@ const LocalDataProto::QVLocalBuffInfo* ContextRecord(const LocalDataProto::QVLoc
 
 const std::string kPlaceholders[] = {"{1}", "{2}", "{3}", "{4}"};
 
+// Whether `row` is one of the loaded profile's rows (asked by address).
+bool IsRowOf(const LocalDataProto::QVCharacterProfile* profile, const LocalDataProto::QVCharacterProfSkillInfo& row) {
+  if (!profile) return false;
+  const auto& rows = profile->m_skillInfoList;
+  const std::less<const LocalDataProto::QVCharacterProfSkillInfo*> before;
+  return !rows.empty() && !before(&row, rows.data()) && before(&row, rows.data() + rows.size());
+}
+
 }  // namespace
 
 QVSkillDataMgr* QVSkillDataMgr::SharedInstance() {
@@ -291,10 +299,7 @@ const LocalDataProto::QVCharacterProfSkillInfo* QVSkillDataMgr::GetActiveProfSki
 
 std::shared_ptr<const void> QVSkillDataMgr::HolderOfProfileRow(
     const LocalDataProto::QVCharacterProfSkillInfo& row) const {
-  if (!m_skillProperty) return nullptr;
-  const auto& rows = m_skillProperty->m_skillInfoList;
-  const std::less<const LocalDataProto::QVCharacterProfSkillInfo*> before;
-  if (rows.empty() || before(&row, rows.data()) || !before(&row, rows.data() + rows.size())) return nullptr;
+  if (!IsRowOf(m_skillProperty.get(), row)) return nullptr;
   return m_skillProperty;
 }
 
@@ -454,9 +459,16 @@ std::string QVSkillDataMgr::GetCombinationSkillIcon(std::int32_t groupId) {
 std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateSkillInfo(std::int32_t id) const {
   const auto* profile = GetProfSkillInfo(id);
   if (!profile) return nullptr;
-  const Prepared prepared = PreparedAt(static_cast<std::size_t>(profile - m_skillProperty->m_skillInfoList.data()));
-  auto skill = std::make_shared<QVSkillInfo>(*prepared.skill);
-  if (!prepared.activeRow) {
+  const auto rowIndex = static_cast<std::size_t>(profile - m_skillProperty->m_skillInfoList.data());
+  // The kept make is read where it is; only a new one is held here.
+  const Prepared* prepared = &SlotAt(rowIndex);
+  Prepared made;
+  if (!prepared->skill) {
+    made = PreparedAt(rowIndex);
+    prepared = &made;
+  }
+  auto skill = std::make_shared<QVSkillInfo>(*prepared->skill);
+  if (!prepared->activeRow) {
     engine::Debug::LogError("CreateSkillInfo: no active skill row for " + std::to_string(id) +
                             "; the profile values stand");
   }
@@ -465,8 +477,10 @@ std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateSkillInfo(std::int32_t id) co
 
 std::shared_ptr<const QVSkillInfo> QVSkillDataMgr::PreparedProfileSkill(
     const LocalDataProto::QVCharacterProfSkillInfo& row) const {
-  if (!HolderOfProfileRow(row)) return nullptr;
-  return PreparedAt(static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data())).skill;
+  if (!IsRowOf(m_skillProperty.get(), row)) return nullptr;
+  const auto rowIndex = static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data());
+  if (const auto& kept = SlotAt(rowIndex).skill) return kept;
+  return PreparedAt(rowIndex).skill;
 }
 
 QVSkillDataMgr::Prepared& QVSkillDataMgr::SlotAt(std::size_t rowIndex) const {
@@ -496,7 +510,7 @@ QVSkillDataMgr::Prepared QVSkillDataMgr::PreparedAt(std::size_t rowIndex) const 
 }
 
 std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateProfileSkill(const LocalDataProto::QVCharacterProfSkillInfo& row) const {
-  if (!HolderOfProfileRow(row)) return QVSkillInfo::Create(row);
+  if (!IsRowOf(m_skillProperty.get(), row)) return QVSkillInfo::Create(row);
   // Read only once made; dropped with the prepared skills when a table
   // changes, so a copy holds what Create would make of the row now.
   std::shared_ptr<const QVSkillInfo>& plain = SlotAt(static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data())).plain;
