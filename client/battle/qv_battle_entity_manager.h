@@ -236,6 +236,8 @@ class QVBattleEntityManager : public engine::Component {
   void AnnounceCombatStart();
   void StartAttackQManager();
   void StopAttackQManager();
+  // Between turns: the runner waits, acting no more than a stopped one.
+  void SetAttackQManagerAside();
   void SelectEnemySkill(QVCharacterEntity* enemy);
   // A spent substitute goes, a recharge ends in a skip, a bound skill is chosen.
   static void SettleStatusBeforeChoice(QVCharacterEntity* creature);
@@ -284,7 +286,8 @@ class QVBattleEntityManager : public engine::Component {
   };
   SideHandle m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;
-  // Restarted at each turn; kept so its stop needs no search by name.
+  // Set aside at a turn's end and taken up at the next turn's start, as if
+  // restarted; kept so its stop needs no search by name.
   engine::RoutineHandle m_attackQManagerRoutine;
 
   static inline QVBattleEntityManager* m_self = nullptr;

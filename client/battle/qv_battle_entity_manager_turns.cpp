@@ -23,6 +23,36 @@ QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 constexpr std::int32_t kChangeVx = static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX);
 constexpr std::int32_t kUseSkill = static_cast<std::int32_t>(QVBattleActionType::USE_SKILL);
 
+// The attack-queue runner's look. Every part only reads, so the one that
+// mostly says no (the head still acting) comes first.
+bool HeadFree(QVBattleDataMgr& store) {
+  const QVBattlePlayerEntity* head = store.QueueHead();
+  if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
+  return engine::Time::timeScale() != 0 && !QVBattleScreenView::Get().BattleDialogProcessing();
+}
+
+// The runner's step once the look found the queue's head free: the head side acts.
+void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
+  QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
+  side->m_isProcessingAction = true;
+  side->m_hadDoThisAction = true;
+  const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
+  QVCharacterEntity* creature = side->m_currCharacterEntity;
+  if (action == kUseSkill) {
+    if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
+    else store.RemoveAttackerQueueByEntity(side);
+  } else if (action == kChangeVx) {
+    if (side->m_changeCharacterEntity) {
+      manager.PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
+    } else {
+      side->m_isChangeFinished = true;
+      store.RemoveAttackerQueueByEntity(side);
+    }
+  } else {
+    store.RemoveAttackerQueueByEntity(side);
+  }
+}
+
 }  // namespace
 
 void QVBattleEntityManager::StartTurnManager() {
@@ -33,11 +63,22 @@ void QVBattleEntityManager::StartTurnManager() {
 void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
 
 void QVBattleEntityManager::StartAttackQManager() {
+  // The runner kept from the last turn goes on as one started now would:
+  // last in the routine list, its first look made at once.
+  if (RejoinCoroutine(m_attackQManagerRoutine)) {
+    QVBattleDataMgr& store = Store();
+    if (HeadFree(store)) HeadActs(*this, store);
+    return;
+  }
   StopAttackQManager();
   m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
 }
 
 void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
+
+void QVBattleEntityManager::SetAttackQManagerAside() {
+  if (!SetCoroutineAside(m_attackQManagerRoutine)) StopAttackQManager();
+}
 
 void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue(); }
 
@@ -96,7 +137,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     }
     m_isRealPvpTurnEndMsgBack = false;
     if (!QVBattleDataMgr::GetBattleFinished()) {
-      StopAttackQManager();
+      SetAttackQManagerAside();
       m_staCurrHeroEntity = nullptr;
       m_staCurrEnemyEntity = nullptr;
       if (QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_BATTLE_ING && !HeroEntityList().empty()) {
@@ -185,13 +226,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
 
 engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
-  // Every look only reads, so the one that mostly says no (the head still
-  // acting) comes first.
-  const auto headFree = [&store] {
-    const QVBattlePlayerEntity* head = store.QueueHead();
-    if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
-    return engine::Time::timeScale() != 0 && !QVBattleScreenView::Get().BattleDialogProcessing();
-  };
+  const auto headFree = [&store] { return HeadFree(store); };
   for (bool acted = false;; acted = true) {
     // Looked at in the routine pass of each frame, without resuming, until
     // the queue's head is free to start; after an action, from the next frame.
@@ -199,23 +234,6 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
       co_await engine::PollUntilFromNextFrame(headFree);
     else
       co_await engine::PollUntil(headFree);
-    QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
-    side->m_isProcessingAction = true;
-    side->m_hadDoThisAction = true;
-    const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
-    QVCharacterEntity* creature = side->m_currCharacterEntity;
-    if (action == kUseSkill) {
-      if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
-      else store.RemoveAttackerQueueByEntity(side);
-    } else if (action == kChangeVx) {
-      if (side->m_changeCharacterEntity) {
-        PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
-      } else {
-        side->m_isChangeFinished = true;
-        store.RemoveAttackerQueueByEntity(side);
-      }
-    } else {
-      store.RemoveAttackerQueueByEntity(side);
-    }
+    HeadActs(*this, store);
   }
 }

@@ -274,4 +274,70 @@ void Component::StopCoroutine(const RoutineHandle& routine) {
 
 void Component::StopAllCoroutines() { detail::StopRoutinesOf(this); }
 
+namespace {
+
+// This component's routine that waits on a condition (set aside or not),
+// else nullptr.
+detail::RoutineState* KeptRoutine(const Component* owner, detail::RoutineState* s) {
+  if (!s || s->ownerKey != owner || s->finished || s->running || !s->owner) return nullptr;
+  return s->setAside || s->wait.kind == detail::WaitKind::Condition ? s : nullptr;
+}
+
+// Left in a moved routine's old place in the list: an ended routine's, so
+// every walk passes it over and the frame's end drops it, as it drops a
+// stopped one. Never let go (a hold of its own).
+detail::RoutineRef MovedAwayMark() {
+  static detail::RoutineState* const mark = [] {
+    auto* s = new detail::RoutineState;
+    s->finished = true;
+    ++s->holds;
+    return s;
+  }();
+  return detail::RoutineRef::Of(mark);
+}
+
+}  // namespace
+
+bool Component::SetCoroutineAside(const RoutineHandle& routine) {
+  detail::RoutineState* s = KeptRoutine(this, routine.state_.Peek());
+  if (!s) return false;
+  if (s->setAside) return true;
+  // A timed wait that never falls due: the pump's walks pass it over and
+  // need no frame for it. The condition stays.
+  s->setAside = true;
+  s->wait.kind = detail::WaitKind::GameTime;
+  s->wait.due = std::numeric_limits<double>::infinity();
+  detail::NoteActivity();  // as a stop would
+  return true;
+}
+
+bool Component::RejoinCoroutine(const RoutineHandle& routine) {
+  detail::RoutineState* s = KeptRoutine(this, routine.state_.Peek());
+  if (!s) return false;
+  if (s->setAside) {
+    s->setAside = false;
+    s->wait.kind = detail::WaitKind::Condition;
+    s->wait.due = 0;
+  }
+  auto& w = GetWorld();
+  auto& routines = w.routines;
+  // Last among the live routines, as a start would put it. Moved, its old
+  // place holds an ended mark until the frame's end, so a routine pass under
+  // way walks the same entries; behind ended ones alone it stays.
+  size_t at = routines.size();
+  bool behindLive = false;
+  while (at > 0 && routines[at - 1].get() != s) {
+    --at;
+    if (!routines[at]->finished) behindLive = true;
+  }
+  if (behindLive && at > 0) {
+    detail::RoutineRef held = std::exchange(routines[at - 1], MovedAwayMark());
+    routines.push_back(std::move(held));
+    w.routineEnded = true;
+  }
+  s->suspendFrame = w.frameCount;
+  detail::NoteActivity();  // as a start would
+  return true;
+}
+
 }  // namespace engine

@@ -99,6 +99,18 @@ class Component : public Object {
   void StopCoroutine(std::string_view name);  // those started under that name
   void StopCoroutine(const RoutineHandle& routine);
   void StopAllCoroutines();
+  // A routine of this component kept from one use to the next instead of
+  // being stopped and started again. It must wait on a condition (WaitUntil,
+  // PollUntil and their kin); otherwise, or when it runs or has ended, these
+  // do nothing and return false.
+  // Set aside, it keeps its wait but is passed over and needs no frames, as
+  // a stopped routine would.
+  bool SetCoroutineAside(const RoutineHandle& routine);
+  // Taken up again (set aside or not) as if started now and come at once to
+  // its wait: last in the routine list and left alone by this frame's
+  // routine pass. A started routine would run up to that wait at once, so a
+  // look it would make there first (PollUntil, WaitUntil) is the caller's.
+  bool RejoinCoroutine(const RoutineHandle& routine);
 
   // Copy for Instantiate. The default has none, which makes Instantiate of an
   // object carrying this component an error; ENGINE_CLONEABLE(Type) provides

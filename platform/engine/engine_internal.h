@@ -128,6 +128,7 @@ struct RoutineState : RoutineCounts {
   bool stopRequested = false;
   bool awaitedBySome = false;  // a routine has waited on this one: its end looks for them
   bool endsWithWaiter = false;  // started by EndsWithWaiter: its sole waiter's stop ends it
+  bool setAside = false;  // Component::SetCoroutineAside: its condition wait is parked as never due
   // While only one routine has waited on this one: that routine, as long as
   // it waits (its end lets go); nullptr once a second one waited.
   RoutineState* soleWaiter = nullptr;
@@ -154,7 +155,7 @@ struct RoutineState : RoutineCounts {
     LetGo();
     ownerKey = nullptr;
     suspendFrame = 0;
-    running = finished = stopRequested = awaitedBySome = endsWithWaiter = false;
+    running = finished = stopRequested = awaitedBySome = endsWithWaiter = setAside = false;
     soleWaiter = nullptr;
   }
 };

@@ -1891,6 +1891,113 @@ TEST_F(SchedulerTest, RoutinesStartedDuringTheWalkLeaveTheRestOfItAsItWas) {
   }
 }
 
+// A routine kept from one use to the next, set aside and then rejoined,
+// acts where one stopped and started again would: not while set aside (and
+// needing no frames then), at once when taken up (the first look is the
+// caller's), then after the routines started in the meantime, and not again
+// in the routine pass it was taken up in. The uses end and begin from outside the frames, or from a routine
+// before or after the kept one in the list.
+TEST_F(SchedulerTest, ARejoinedRoutineActsWhereARestartedOneWould) {
+  enum class By { Outside, EarlierRoutine, LaterRoutine };
+  const std::pair<const char*, By> cases[] = {
+      {"from outside the frames", By::Outside},
+      {"by a routine before it", By::EarlierRoutine},
+      {"by a routine after it", By::LaterRoutine}};
+  struct Run {
+    std::vector<std::string> log;
+    std::uint64_t frames;
+  };
+  struct Body {
+    static void Take(const std::function<void(std::string)>& mark, int* items) {
+      --*items;
+      mark("runner");
+    }
+    // Takes an item whenever there is one: the first look at its start, the
+    // next ones from the frame after it took one.
+    static Routine Runner(std::function<void(std::string)> mark, int* items) {
+      for (bool took = false;; took = true) {
+        const auto found = [items] { return *items > 0; };
+        if (took)
+          co_await PollUntilFromNextFrame(found);
+        else
+          co_await PollUntil(found);
+        Take(mark, items);
+      }
+    }
+    // Takes one, looking from the next frame on.
+    static Routine Other(std::function<void(std::string)> mark, int* items) {
+      co_await PollUntilFromNextFrame([items] { return *items > 0; });
+      --*items;
+      mark("other");
+    }
+    static Routine Steps(std::vector<std::pair<float, std::function<void()>>> steps) {
+      for (auto& [after, step] : steps) {
+        co_await WaitForSeconds(after);
+        step();
+      }
+    }
+  };
+  for (const auto& [name, by] : cases) {
+    SCOPED_TRACE(name);
+    auto play = [&, by = by](bool keep) {
+      SetUp();
+      Run run;
+      auto mark = [&run](std::string tag) { run.log.push_back(tag + "@" + std::to_string(Time::frameCount())); };
+      int items = 0;
+      RoutineHandle runner;
+      auto startRunner = [&] { runner = host->StartCoroutine(Body::Runner(mark, &items)); };
+      auto end = [&] {
+        if (!keep) return host->StopCoroutine(runner);
+        EXPECT_TRUE(host->SetCoroutineAside(runner));
+      };
+      auto begin = [&] {
+        if (!keep) return startRunner();
+        EXPECT_TRUE(host->RejoinCoroutine(runner));
+        if (items > 0) Body::Take(mark, &items);  // the look a start makes at once
+      };
+      const std::vector<std::pair<float, std::function<void()>>> steps = {
+          {0.5f, end},
+          {0.5f, [&] { ++items; }},  // nothing takes it meanwhile
+          {1.0f,
+           [&] {
+             host->StartCoroutine(Body::Other(mark, &items));
+             ++items;
+             begin();
+           }},
+          {0.5f, [&] {
+             end();
+             begin();
+             ++items;  // too late for its first look
+           }}};
+      const std::uint64_t before = Engine::Counters().frames;
+      if (by == By::EarlierRoutine) host->StartCoroutine(Body::Steps(steps));
+      startRunner();
+      if (by == By::LaterRoutine) host->StartCoroutine(Body::Steps(steps));
+      if (by == By::Outside) {
+        for (const auto& [after, step] : steps) {
+          Engine::RunFor(after);
+          step();
+        }
+      }
+      Engine::RunFor(3.0);
+      run.frames = Engine::Counters().frames - before;
+      EXPECT_EQ(items, 0);
+      return run;
+    };
+    const Run restarted = play(false);
+    const Run kept = play(true);
+    ASSERT_EQ(restarted.log.size(), 3u);
+    EXPECT_EQ(kept.log, restarted.log);
+    EXPECT_EQ(kept.frames, restarted.frames);
+  }
+  // Only a routine waiting on a condition can be kept so.
+  RoutineHandle timed = host->StartCoroutine(host->Wait(1.0f, "timed"));
+  EXPECT_FALSE(host->SetCoroutineAside(timed));
+  EXPECT_FALSE(host->RejoinCoroutine(timed));
+  Engine::RunFor(1.5);
+  EXPECT_EQ(host->log, std::vector<std::string>{"timed"});
+}
+
 TEST_F(SchedulerTest, AFrameWithOnlyPollsAndLooksWaitingComesBack) {
   auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
   auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
