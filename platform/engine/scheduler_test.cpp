@@ -1982,6 +1982,8 @@ TEST_F(SchedulerTest, ARejoinedRoutineActsWhereARestartedOneWould) {
       Engine::RunFor(3.0);
       run.frames = Engine::Counters().frames - before;
       EXPECT_EQ(items, 0);
+      // Its routines read this call's locals: they end with it.
+      host->StopAllCoroutines();
       return run;
     };
     const Run restarted = play(false);
