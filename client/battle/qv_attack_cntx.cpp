@@ -56,6 +56,7 @@ const protocol::FettersbattleAttributeAdd* FindBond(const QVCharacterEntity* c, 
 float SameElementFactor(QVCharacterEntity* attacker, int32_t skillElement, float shotPower) {
   if (!attacker->IsContainElementType(skillElement) && !QVCharacteristicMgr::IsTriggerGalvanize(attacker)) return 1;
   const int32_t ability = attacker->GetCharacteristicId();
+  if (ability == Ch::NONE) return 1.5f;
   const float a0 = QVCharacteristicMgr::GetCharacteristicSpeArg(ability, 0);
   switch (ability) {
     case Ch::Adaptability:

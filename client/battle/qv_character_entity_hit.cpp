@@ -70,6 +70,15 @@ bool HasGhost(const QVCharacterEntity* c) {
   return c->GetElement1() == E::E_GHOST || c->GetElement2() == E::E_GHOST;
 }
 
+// The ability rules below are asked of their holders only: the usual
+// creature has another ability or none, and the ask costs a test.
+bool TimeKeyStops(QVCharacterEntity* c) {
+  return c->GetCharacteristicId() == Ch::TimeKey && QVCharacteristicMgr::TimeKeyCharacteristicProc(c);
+}
+bool ParentalBondOn(const QVCharacterEntity* c) {
+  return c && c->GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(c);
+}
+
 }  // namespace
 
 // ---- arrival of a projectile ----
@@ -372,7 +381,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       m_substituteHp = 0;
     }
   } else {
-    if (attacker && QVCharacteristicMgr::IsTriggerParentalBond(attacker)) {
+    if (ParentalBondOn(attacker)) {
       attacker->m_isParentalBondHitCount += 1;
       if (attacker->m_isParentalBondHitCount == 1) {
         attacker->m_firstParentalBondDamage = static_cast<int32_t>(damage);
@@ -438,7 +447,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       damage -= 1;
       newHp = 1;
     }
-    if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
+    if (TimeKeyStops(this)) return 0;
     SetCurrHp(newHp, true, false);
     BroadcastHp(this);
   }
@@ -539,7 +548,7 @@ int64_t QVCharacterEntity::AddCurrHp(int64_t value, bool checkFocusBand, bool ch
         TipFor("BATTLE_DLG_228", this);
       }
     }
-    if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
+    if (TimeKeyStops(this)) return 0;
   } else if (hp > 0) {
     if (checkHealBlock && IsExistBuffer(BT::HealBlock)) {
       TipFor("BATTLE_DLG_BUFFER_33", this);
@@ -564,7 +573,7 @@ int64_t QVCharacterEntity::AddCurrHp(int64_t value, bool checkFocusBand, bool ch
 }
 
 void QVCharacterEntity::DecCurrHp(float decHp) {
-  if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return;
+  if (TimeKeyStops(this)) return;
   int64_t hp = static_cast<int64_t>(decHp) + GetCurrHp();
   if (hp < 1) hp = 0;
   SetCurrHp(hp, false, true);
@@ -572,7 +581,7 @@ void QVCharacterEntity::DecCurrHp(float decHp) {
 }
 
 float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
-  if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
+  if (TimeKeyStops(this)) return 0;
   const int64_t r = static_cast<int64_t>(static_cast<float>(GetDefaultHp()) * percent);
   const int64_t hp = GetCurrHp();
   const int64_t newHp = r < hp ? hp - r : (canDie ? 0 : 1);

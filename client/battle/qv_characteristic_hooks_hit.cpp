@@ -303,7 +303,9 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
     Announce(owner, "BATTLE_DLG_EQ_00052_2");
     return true;
   }
-  if (IsUserExistMoldBreakerType(attacker) || QVSkillInfo::IsIgnoreBeHitterCharacteristic(SkillId(hit))) return false;
+  // An attacker without an ability breaks no mould: asked without a call.
+  const bool moldBreaker = attacker->GetCurrCharacteristicId() != NONE && IsUserExistMoldBreakerType(attacker);
+  if (moldBreaker || QVSkillInfo::IsIgnoreBeHitterCharacteristic(SkillId(hit))) return false;
   if (attacker->GetCharacteristicId() == Prankster && IsStatusSkill(hit.skill) && IsType(owner, kDark)) return true;
 
   bool cancelled = Run(OwnerRows(), d, false, hit);
@@ -312,7 +314,7 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
     Announce(owner, "BATTLE_DLG_223");
     cancelled = true;
   }
-  if (Contact(hit) && attacker->GetCharacteristicId() == PoisonTouch && Chance(0.3f)) {
+  if (attacker->GetCharacteristicId() == PoisonTouch && Contact(hit) && Chance(0.3f)) {
     Announce(attacker, "BATTLE_DLG_209");
     Give(owner, BT::Poison, attacker);
   }

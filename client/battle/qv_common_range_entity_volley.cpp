@@ -287,7 +287,8 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   // 2. Round -> entry -> target; all created now, told apart by start delay.
   // The targets as the volley begins.
   const QVTargetsCopy targets(&*m_targetList);
-  const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
+  const bool parentalBond =
+      GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
   engine::Handle<QVBullet> lastBullet;
   int created = 0;
