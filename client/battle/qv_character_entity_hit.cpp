@@ -78,6 +78,8 @@ bool TimeKeyStops(QVCharacterEntity* c) {
 bool ParentalBondOn(const QVCharacterEntity* c) {
   return c && c->GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(c);
 }
+// The held-item rules answer "nothing" for a creature that holds none.
+bool HoldsItem(const QVCharacterEntity* c) { return c && c->m_equipmentItemInfo; }
 
 }  // namespace
 
@@ -120,7 +122,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {
       BroadcastHitResult(this, false, info.m_isHitVitalpart, damage);
-      BeHittedEquipmentProc(bullet, this, damage);
+      if (HoldsItem(attacker) || HoldsItem(this)) BeHittedEquipmentProc(bullet, this, damage);
       QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
       for (std::size_t i = 0; i < m_buffList.size(); ++i) {
@@ -399,7 +401,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       damage = Trunc(damage * 0.5f);
       TipFor("BATTLE_DLG_259", this);
     }
-    damage = EquipmentDamageSub(damage, attacker, this);
+    if (HoldsItem(this)) damage = EquipmentDamageSub(damage, attacker, this);
     const int32_t skillElement = skill ? skill->m_elementType : E::E_NONE;
     if (ownAbility == Ch::LavaShield &&
         (skillElement == E::E_WATER || skillElement == E::E_GROUND || skillElement == E::E_FIGHTING)) {
