@@ -92,7 +92,8 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
   QVCharacterEntity* attacker = info.m_owner;
   bool canAddBuff = true;
   const float elementFactor = QVVXElementCntx::GetElementFactor(attacker, skill, this);
-  if (BuffAvoidAttack(skill)) {
+  // The shield is a status effect of this combatant: none, no ask.
+  if (!m_buffList.empty() && BuffAvoidAttack(skill)) {
     PlainTip("BATTLE_DLG_040", this);
     return;
   }
@@ -164,10 +165,13 @@ bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, 
     PlainTip("BATTLE_DLG_040", this);
     return true;
   }
-  std::string text;
-  if (SkillsNoEffectByRepeat(skill, text)) {
-    QVGameUtils::ShowBattleTips(text, nullptr);
-    return true;
+  // A repeat is known by a status effect of this combatant.
+  if (!m_buffList.empty()) {
+    std::string text;
+    if (SkillsNoEffectByRepeat(skill, text)) {
+      QVGameUtils::ShowBattleTips(text, nullptr);
+      return true;
+    }
   }
   if (elementFactor == 0 && !SkillIgoreType(skill)) {
     QVCharacterEntity* attacker = bullet ? bullet->GetOwnerEntity() : nullptr;

@@ -306,11 +306,18 @@ namespace {
 
 // The full rules, out of line: most asks end at the chart, and their path
 // stays a short one without this body's register saves.
+[[gnu::noinline]] float RulesFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (!A && !K) return Factor<false>(s, t1, t2, T, A, K);
+  return Factor<true>(s, t1, t2, T, A, K);
+}
+
+// An ask with status effects present: the chart still decides when none of
+// them is one the rules read.
 [[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
   if (ChartRulesAlone(s, t1, t2, T, A, K) && EffectsLeaveChart(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
-  if (!A && !K) return Factor<false>(s, t1, t2, T, A, K);
-  return Factor<true>(s, t1, t2, T, A, K);
+  return RulesFactor(s, t1, t2, T, A, K);
 }
 
 }  // namespace
