@@ -176,7 +176,7 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
 
   // 11-15: skills and effects that decide it.
   if (IsExistBuffer(BT::Minimize) && skillId == SI::FlyingPress) hit = true;
-  if (IsHaveNotInFieldBuffer()) {
+  if (!m_buffList.empty() && IsHaveNotInFieldBuffer()) {
     bool canAttack = false;
     bool doublePower = false;
     SkillAgainstFiledBuffer(skillId, canAttack, doublePower);
@@ -185,7 +185,7 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
   }
   if (const QVCharacterBuffer* mind = FindBuffer(BT::MindReader); mind && attacker && mind->m_creator == attacker)
     hit = true;
-  if (skill && SI::IsCrushSkill(*skill) && IsExistBuffer(BT::Minimize)) hit = true;
+  if (skill && IsExistBuffer(BT::Minimize) && SI::IsCrushSkill(*skill)) hit = true;
   if (GetCharacteristicId(attacker) == Ch::NoGuard || (attacker && attacker->GetCharacteristicId() == Ch::NoGuard))
     hit = true;
   if (skillId == SI::ThousandArrows || skillId == SI::ChipAway) hit = true;

@@ -16,6 +16,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "platform/uikit/localization.h"
@@ -246,7 +247,10 @@ int32_t QVCharacterEntity::GetSpeed() {
 float QVCharacterEntity::GetHitRate() const {
   float h = ItemPercent(*this, E_INC_HIT_RATE) + m_hitRate * 0.01f;
   if (GetCharacteristicId() == Ch::Compoundeyes) h *= 1.3f;
-  if (m_playerEntity && m_playerEntity->IsOursideExistCharacteristic(Ch::VictoryStar)) h *= 1.1f;
+  // The side is asked only while some creature holds the ability.
+  if (m_playerEntity && QVHeldAbility::MayBeHeld(Ch::VictoryStar) &&
+      m_playerEntity->IsOursideExistCharacteristic(Ch::VictoryStar))
+    h *= 1.1f;
   return h;
 }
 

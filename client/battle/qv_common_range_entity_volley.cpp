@@ -540,6 +540,7 @@ bool ConvertNormal(QVCharacterEntity& user, QVSkillInfo& skill, int32_t element,
 
 void AdjustByUserAbility(QVCharacterEntity& user, QVSkillInfo& skill) {
   const int32_t ability = user.GetCharacteristicId();
+  if (ability == Ch::NONE) return;
   QVCharacterEntity* owner = skill.Owner() ? skill.Owner() : &user;
   const WeatherMgr::BattleWeatherType weather = WeatherMgr::GetCurrBattleWeather(&user);
   auto boost = [&](bool applies, float factor, const char* key, QVCharacterEntity* about) {
