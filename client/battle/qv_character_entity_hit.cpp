@@ -618,8 +618,8 @@ void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
   if (updateview) BroadcastHp(this);
   m_hpLeftPercent = full > 0 ? static_cast<float>((static_cast<double>(a) + kHpEpsilon) / m_defaultHp) : 0.0f;
 
-  if (GetEquipmentType() == QVItem::E_MAGIC_KETTLE && !m_haveTrigMagicKettle && GetCurrHp() > 0 &&
-      m_hpLeftPercent < 0.2f) {
+  if (m_hpLeftPercent < 0.2f && !m_haveTrigMagicKettle && GetCurrHp() > 0 &&
+      GetEquipmentType() == QVItem::E_MAGIC_KETTLE) {
     m_haveTrigMagicKettle = true;
     SetCurrHp(full);
     m_hpLeftPercent = 1;

@@ -2,6 +2,7 @@
 
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_vx_element.h"
 
 using namespace qv_ability;
@@ -303,8 +304,11 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
     Announce(owner, "BATTLE_DLG_EQ_00052_2");
     return true;
   }
-  // An attacker without an ability breaks no mould: asked without a call.
-  const bool moldBreaker = attacker->GetCurrCharacteristicId() != NONE && IsUserExistMoldBreakerType(attacker);
+  // Neither side with an ability and nobody with Aroma Veil: no rule below
+  // can answer.
+  const bool attackerHasOne = attacker->GetCurrCharacteristicId() != NONE;
+  if (d == NONE && !attackerHasOne && !QVHeldAbility::MayBeHeld(AromaVeil)) return false;
+  const bool moldBreaker = attackerHasOne && IsUserExistMoldBreakerType(attacker);
   if (moldBreaker || QVSkillInfo::IsIgnoreBeHitterCharacteristic(SkillId(hit))) return false;
   if (attacker->GetCharacteristicId() == Prankster && IsStatusSkill(hit.skill) && IsType(owner, kDark)) return true;
 
