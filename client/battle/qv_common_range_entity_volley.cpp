@@ -290,7 +290,9 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   const bool parentalBond =
       GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
-  engine::Handle<QVBullet> lastBullet;
+  // The last projectile sent: nothing between its send and the volley's
+  // end can end it.
+  QVBullet* lastBullet = nullptr;
   int created = 0;
   for (int round = 0; round < plan.rounds; ++round) {
     if (round == 1 && plan.secondRoundPowerUp) {
@@ -383,7 +385,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
       (*lastRecord)->m_destroyCallBack = done;
       (*lastRecord)->m_attackToFinish = self;
     }
-    if (QVBullet* bullet = lastBullet.Get()) {
+    if (QVBullet* bullet = lastBullet) {
       bullet->GetInfo().m_destroyCallBack = done;
       bullet->GetInfo().m_attackToFinish = std::move(self);
     }
