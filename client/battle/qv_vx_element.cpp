@@ -322,14 +322,27 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// The ask that logs, or that the chart alone does not answer: out of line,
+// so the usual one keeps no registers for it.
+[[gnu::noinline]] float AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (engine::Debug::InfoEnabled()) {
+    LogAsked(s, T, t1, t2);
+    if (ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
+  }
+  return FullFactor(s, t1, t2, T, A, K);
+}
+
+}  // namespace
+
 float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
                                         const QVCharacterEntity* T, const QVCharacterEntity* A,
                                         const QVSkillInfo* K) {
-  if (engine::Debug::InfoEnabled()) [[unlikely]]
-    LogAsked(skillEleType, T, enemyType1, enemyType2);
-  if (ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K))
+  if (!engine::Debug::InfoEnabled() && ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K))
     return ChartProduct(skillEleType, enemyType1, enemyType2);
-  return FullFactor(skillEleType, enemyType1, enemyType2, T, A, K);
+  return AskedFactor(skillEleType, enemyType1, enemyType2, T, A, K);
 }
 
 float QVVXElementCntx::GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
