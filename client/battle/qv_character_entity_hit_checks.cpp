@@ -9,6 +9,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/uikit/localization.h"
@@ -133,9 +134,10 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
     a = a * 0.5f;
   }
   // The skill's element first: one field walk, only for the elements the two
-  // abilities change.
+  // abilities change and while a creature holds one of them.
   const bool stormLowers = element == kElementGrass || element == kElementWater;
-  if (stormLowers || element == kElementIce) {
+  if ((stormLowers || element == kElementIce) &&
+      (QVHeldAbility::MayBeHeld(Ch::DiamondStorm) || QVHeldAbility::MayBeHeld(Ch::GroundMatrixFox))) {
     bool storm = false, fox = false;
     store->AnyFightingEntity([&](const QVCharacterEntity* c) {
       if (!c || c->IsDead()) return false;
