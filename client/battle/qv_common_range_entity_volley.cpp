@@ -287,9 +287,12 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   // 2. Round -> entry -> target; all created now, told apart by start delay.
   // The targets as the volley begins.
   const QVTargetsCopy targets(&*m_targetList);
-  const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
+  const bool parentalBond =
+      GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
-  engine::Handle<QVBullet> lastBullet;
+  // The last projectile sent: nothing between its send and the volley's
+  // end can end it.
+  QVBullet* lastBullet = nullptr;
   int created = 0;
   for (int round = 0; round < plan.rounds; ++round) {
     if (round == 1 && plan.secondRoundPowerUp) {
@@ -382,7 +385,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
       (*lastRecord)->m_destroyCallBack = done;
       (*lastRecord)->m_attackToFinish = self;
     }
-    if (QVBullet* bullet = lastBullet.Get()) {
+    if (QVBullet* bullet = lastBullet) {
       bullet->GetInfo().m_destroyCallBack = done;
       bullet->GetInfo().m_attackToFinish = std::move(self);
     }
@@ -539,6 +542,7 @@ bool ConvertNormal(QVCharacterEntity& user, QVSkillInfo& skill, int32_t element,
 
 void AdjustByUserAbility(QVCharacterEntity& user, QVSkillInfo& skill) {
   const int32_t ability = user.GetCharacteristicId();
+  if (ability == Ch::NONE) return;
   QVCharacterEntity* owner = skill.Owner() ? skill.Owner() : &user;
   const WeatherMgr::BattleWeatherType weather = WeatherMgr::GetCurrBattleWeather(&user);
   auto boost = [&](bool applies, float factor, const char* key, QVCharacterEntity* about) {
