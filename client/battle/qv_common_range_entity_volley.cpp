@@ -542,7 +542,6 @@ bool ConvertNormal(QVCharacterEntity& user, QVSkillInfo& skill, int32_t element,
 
 void AdjustByUserAbility(QVCharacterEntity& user, QVSkillInfo& skill) {
   const int32_t ability = user.GetCharacteristicId();
-  if (ability == Ch::NONE) return;
   QVCharacterEntity* owner = skill.Owner() ? skill.Owner() : &user;
   const WeatherMgr::BattleWeatherType weather = WeatherMgr::GetCurrBattleWeather(&user);
   auto boost = [&](bool applies, float factor, const char* key, QVCharacterEntity* about) {
@@ -639,5 +638,6 @@ void QVCommonRangeEntity::HandleSpeSkill(QVSkillInfo& skill) {
     skill.m_skillPower *= 1.5f;
   }
   AdjustByAuras(*this, skill);
-  AdjustByUserAbility(*this, skill);
+  // A user without an ability has none of these adjustments: asked without a call.
+  if (GetCharacteristicId() != Ch::NONE) AdjustByUserAbility(*this, skill);
 }
