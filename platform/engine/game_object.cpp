@@ -73,7 +73,7 @@ void ListPreorder(GameObject& go, std::vector<Listed<GameObject>>& out) {
 // An object's components as they are now (its own list, no copy of it
 // first): hooks run for them may add or remove components.
 template <class Owned>
-void ListComponents(const Owned& components, std::vector<Listed<Component>>& out) {
+[[gnu::always_inline]] inline void ListComponents(const Owned& components, std::vector<Listed<Component>>& out) {
   out.clear();
   for (const auto& c : components) out.push_back(ListedOf(*c));
 }
