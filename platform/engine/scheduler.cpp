@@ -177,6 +177,54 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
   MutableCounters().framesSkipped += static_cast<std::uint64_t>(frames);
 }
 
+// The frames a run of frames surely moves through before a timed event, a
+// real-time wait or the cap could stop it: the game clock (`time`, summed by
+// `advance` a frame) stays short of `gameFirst` and the real one (`real`, by
+// `step`) of `realFirst`, each by more than a frame beyond kClockEpsilon and
+// the rounding of the sums.
+int SureFrames(double time, double real, double advance, double step, double gameFirst, double realFirst) {
+  static constexpr double kMost = 1 << 20;
+  // Whole frames short of the limit, less one for the truncation and one as
+  // the margin; none when the sums' rounding might come near that margin.
+  auto framesShort = [](double clock, double by, double limit) {
+    const double q = std::min((limit - clock) / by, kMost);
+    if (!(q >= 3)) return 0.0;
+    const double n = static_cast<double>(static_cast<int>(q) - 2);
+    const double reach = std::abs(clock) + (n + 1) * by;
+    return (n + 1) * reach * 0x1p-48 + 2 * kClockEpsilon < by ? n : 0.0;
+  };
+  // A game clock that stands still stops a run at once or never.
+  const double game = advance > 0                         ? framesShort(time, advance, gameFirst)
+                      : gameFirst <= time + kClockEpsilon ? 0.0
+                                                          : kMost;
+  return static_cast<int>(std::min(game, step > 0 ? framesShort(real, step, realFirst) : 0.0));
+}
+
+// The clocks moved through quiet frames up to the first in which a timed
+// event, a real-time wait or the cap falls due, which is not moved into. The
+// frames surely short of them are only summed.
+[[gnu::noinline]] void MoveClocksUntilDue(double step, double capLimit, double gameDue, double realDue) {
+  World& w = GetWorld();
+  const double advance = step * w.timeScale;
+  double time = w.time, real = w.real, before = time;
+  int moved = SureFrames(time, real, advance, step, gameDue, std::min(capLimit, realDue));
+  for (int i = 0; i < moved; ++i) {
+    before = time;
+    time += advance;
+    real += step;
+  }
+  for (;;) {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    if (nextReal >= capLimit || realDue <= nextReal + kClockEpsilon || gameDue <= nextTime + kClockEpsilon) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++moved;
+  }
+  if (moved > 0) EnterQuietFrames(time, real, before, step, moved);
+}
+
 // A quiet look as MoveThroughQuietLooks takes it round.
 struct TakenLook {
   RoutineState* s;
@@ -530,11 +578,43 @@ inline bool NoHooksAhead() {
   int budget = 1 << 16;
   // Neither changes in the loop below: whether only looks and polls move.
   const bool looksAndPolls = !counting && perFramePolls;
+  bool lookedFirst = false;  // the open looks were asked before the next frame
   for (;;) {
+    if (looksAndPolls && moving.size() == 1 && std::isfinite(openDue) && !std::isfinite(lookDue) && !deferred &&
+        !RealMayFallDue(realDue) && w.activity == activity) {
+      // The usual stretch after activity: one open look beside polls. The
+      // frames up to its look only move the clocks, it is asked before its
+      // frame, and when it finds nothing the quiet looks' run below takes it
+      // round from that frame on, as the loop would after a look.
+      RoutineState& s = *moving[0];
+      const double advance = step * w.timeScale;
+      if (!(openDue <= w.time + advance + kClockEpsilon)) {
+        const ClockRun run = MoveClocks<false>(w.time, w.real, advance, step, capReal - kClockEpsilon, gameDue,
+                                               realDue, openDue, lookDue);
+        if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
+        if (run.blocked) return false;
+      }
+      bool found = true;
+      try {
+        found = s.wait.condition() == s.wait.want;
+      } catch (...) {
+        // the frame runs, and its look logs what it throws
+      }
+      if (found) return false;
+      if (w.activity == activity)
+        openDue = std::numeric_limits<double>::infinity();
+      else
+        lookedFirst = true;  // a condition noted activity: frame by frame from here
+    }
     if (looksAndPolls && !deferredOthers && !std::isfinite(openDue) && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
       // condition runs: this loop would only take them round. Mostly a
-      // single one, with no real-time wait: taken round here.
+      // single one, with no real-time wait: taken round here. With none,
+      // the clocks move up to the next timed event.
+      if (moving.empty()) {
+        MoveClocksUntilDue(step, capReal - kClockEpsilon, gameDue, realDue);
+        return false;
+      }
       if (moving.size() != 1 || RealMayFallDue(realDue) ||
           !MoveOneQuietLook<false>(*moving[0], step, capReal - kClockEpsilon, gameDue, realDue))
         MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
@@ -542,8 +622,8 @@ inline bool NoHooksAhead() {
     }
     // Open looks due in the next frame are looked at before it is moved
     // through (their conditions read state alone), and in it they look again.
-    bool lookNow = false;
-    if (std::isfinite(openDue) && openDue <= w.time + step * w.timeScale + kClockEpsilon) {
+    bool lookNow = std::exchange(lookedFirst, false);
+    if (!lookNow && std::isfinite(openDue) && openDue <= w.time + step * w.timeScale + kClockEpsilon) {
       const double next = w.time + step * w.timeScale;
       bool allNow = true;  // no open look falls due later
       for (RoutineState* s : moving) {

@@ -1547,6 +1547,7 @@ class Looker : public Component {
   enum class Way { Plain, AfterNextFrame, Every, PlainFromNextFrame, EveryFromNextFrame };
   bool flag = false;
   float every = 0.1f;  // the seconds between looks
+  bool noisy = false;  // each look notes activity, as one that touched state would
   std::vector<double> looks;
   std::vector<int> lookFrames;
   Looker() { BindMethod("Raise", &Looker::Raise); }
@@ -1557,10 +1558,14 @@ class Looker : public Component {
   }
   Routine Run(Way way) {
     if (way == Way::Every || way == Way::EveryFromNextFrame) {
+      auto look = [this] {
+        if (noisy) Engine::NoteActivity();
+        return flag;
+      };
       if (way == Way::Every)
-        co_await PollUntilEvery(every, [this] { return flag; });
+        co_await PollUntilEvery(every, look);
       else
-        co_await PollUntilEveryFromNextFrame(every, [this] { return flag; });
+        co_await PollUntilEveryFromNextFrame(every, look);
       Look();
       co_return;
     }
@@ -1667,6 +1672,7 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     float realWaitAt = -1;  // a wait of real time, or none
     float timeScale = 1;
     float raiseEvery = 0.37f;  // the flags are raised one after another, this far apart
+    bool noisy = false;        // the looks note activity
   };
   const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
                         {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
@@ -1678,6 +1684,8 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
                         {"a later look's flag up while a sooner one finds nothing", {0.3f, 0.05f}, -1, 2.5, -1},
                         {"one look, a real-time wait", {0.1f}, -1, 2.5, -1, 0.83f},
                         {"one look at half speed, both waits", {0.1f}, 0.35f, 2.5, -1, 0.61f, 0.5f},
+                        {"one look that notes activity", {0.1f}, 0.3f, 0.5, -1, -1, 1, 0.37f, true},
+                        {"two looks that note activity", {0.1f, 0.15f}, -1, 2.5, -1, -1, 1, 0.37f, true},
                         {"two looks slowed, a real-time wait", {0.1f, 0.15f}, -1, 1.1, -1, 0.61f, 0.6f},
                         {"more looks than are taken round in place",
                          {0.05f, 0.06f, 0.07f, 0.08f, 0.09f, 0.1f, 0.11f, 0.12f, 0.13f, 0.14f},
@@ -1701,6 +1709,7 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
       for (size_t i = 0; i < c.periods.size(); ++i) {
         auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
         looker->every = c.periods[i];
+        looker->noisy = c.noisy;
         lookers.push_back(looker);
       }
       auto* other = GameObject::Create("other")->AddComponent<Host>();
