@@ -103,7 +103,8 @@ void QVTimerMgr::CountQuietFrame(float deltaTime) {
 }
 
 void QVTimerMgr::DropEnded() {
-  // From the back: mostly the one that just fired, and the last.
+  // Mostly the one that just fired, and the last.
+  while (!m_timerList.empty() && m_timerList.back().ended) m_timerList.pop_back();
   for (size_t i = m_timerList.size(); i-- > 0;)
     if (m_timerList[i].ended) m_timerList.erase(m_timerList.begin() + static_cast<std::ptrdiff_t>(i));
   m_anyEnded = false;

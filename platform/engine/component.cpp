@@ -45,7 +45,13 @@ namespace {
     }
 }
 
-[[gnu::noinline]] void AddStepper(std::vector<Component*>& steppers, Component* c) { steppers.push_back(c); }
+[[gnu::noinline]] void AddStepperGrowing(std::vector<Component*>& steppers, Component* c) { steppers.push_back(c); }
+
+// The list keeps its room: growing it is rare.
+void AddStepper(std::vector<Component*>& steppers, Component* c) {
+  if (steppers.size() == steppers.capacity()) return AddStepperGrowing(steppers, c);
+  steppers.push_back(c);
+}
 
 }  // namespace
 
