@@ -141,8 +141,9 @@ void QVBattleDataMgr::RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side) {
   side->m_isProcessingAction = false;
   const auto& onField = side->GetCurrEntityList();
   if (!onField.empty() && onField.front() && !onField.front()->IsExistBuffer(QVCharacterBuffer::Stiff)) {
-    onField.front()->SetCurrUseSkillInfo(nullptr);
-    onField.front()->ClearTargetList();
+    QVCharacterEntity* creature = onField.front();
+    creature->m_currUseSkillInfo.reset();  // as a choice of none: the class stays
+    creature->ClearTargetList();
   }
   side->m_battleActionType = QVBattleActionType::DO_NOTHING;
   for (auto it = m_characterPriorityQ.begin(); it != m_characterPriorityQ.end(); ++it) {

@@ -70,10 +70,11 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   // resuming. Sides seen with creatures on stage keep them until the stage
   // generation moves, so they are looked at again only then.
   co_await engine::PollUntil([this, seen = ~std::uint64_t{0}]() mutable {
-    if (!QVBattleDataMgr::GetBattleStarted() || QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_NONE)
-      return false;
+    // The usual answer first: nothing moved on stage since the last look.
     const std::uint64_t now = QVBattlePlayerEntity::StageGeneration();
     if (now == seen) return false;
+    if (!QVBattleDataMgr::GetBattleStarted() || QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_NONE)
+      return false;
     if (NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide)) return true;
     seen = now;
     return false;

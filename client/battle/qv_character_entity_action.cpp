@@ -216,9 +216,12 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     if (m_buffList[i] && !m_buffList[i]->DoBufferActionBeforeSkill(m_currUseSkillInfo.get(), nullptr)) verdict = false;
   }
 
-  HandleTauntBufferSkill(*m_currUseSkillInfo);
-  HandleTormentSkill(*m_currUseSkillInfo);
-  HandleEncoreSkill(*m_currUseSkillInfo);
+  // Each needs an effect of its own on the creature.
+  if (!m_buffList.empty()) {
+    HandleTauntBufferSkill(*m_currUseSkillInfo);
+    HandleTormentSkill(*m_currUseSkillInfo);
+    HandleEncoreSkill(*m_currUseSkillInfo);
+  }
 
   UsedSkill record;
   record.UseSkillId = m_currUseSkillInfo->m_id;
@@ -230,7 +233,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   m_historySkillList.push_back(record);
   const size_t recordIndex = m_historySkillList.size() - 1;
 
-  HandleIonDelugeEffect(*m_currUseSkillInfo);
+  if (store->m_isUseIonDeluge) HandleIonDelugeEffect(*m_currUseSkillInfo);
   if (verdict) verdict = HandleImprisonBuffSkill(*m_currUseSkillInfo);
 
   if (m_isInChaos) {

@@ -62,6 +62,13 @@ namespace {
 QVCharacterEntity::EntityState* const kUsualGlobalState =
     QVCharacterEntity::StateInstance<QVCharacterEntity::QVCharacterEntity_GlobalState>();
 
+// Stops the routine the handle was kept for, if any, and forgets it. Mostly
+// none was kept (headless, no blink; no hurt clip): that costs a test.
+void StopKept(engine::Component& owner, engine::RoutineHandle& kept) {
+  if (kept == engine::RoutineHandle{}) return;
+  owner.StopCoroutine(std::exchange(kept, {}));
+}
+
 // Out of line, so the usual frame's Update is one jump to the current state's
 // step with no frame of its own.
 [[gnu::noinline]] void StepWholeMachine(MyStateMachine::StateMachine<QVCharacterEntity>& machine) {
@@ -79,6 +86,8 @@ void QVCharacterEntity::Update() {
 }
 
 void QVCharacterEntity::StateMachineChanged() {
+  // A state's Enter is running: the machine asks again once it returns.
+  if (m_stateMachine.Entering()) return;
   // Update's step, as it picks it above, would do nothing: it waits for the next change.
   const EntityState* current = m_stateMachine.CurrState();
   SetUpdatePaused(m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState &&
@@ -157,14 +166,14 @@ void QVCharacterEntity::IdleStateEnter() {
 
 void QVCharacterEntity::PrepareAttackStateEnter() {
   SetBattleState(QVEntityBattleState::E_PREPARE_TO_ATTACK);
-  StopCoroutine(std::exchange(m_blinkRoutine, {}));
+  StopKept(*this, m_blinkRoutine);
   // Blinks are only seen: without a screen nobody would see the eyes close.
   if (s_showsEffects) m_blinkRoutine = StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
 }
 
 void QVCharacterEntity::PrepareAttackStateExit() {
   m_isInOrder = false;
-  StopCoroutine(std::exchange(m_blinkRoutine, {}));
+  StopKept(*this, m_blinkRoutine);
 }
 
 engine::Routine QVCharacterEntity::CheckAndDoBlink() {
@@ -184,7 +193,7 @@ void QVCharacterEntity::ChangeToBeHittedState() {
 void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleState(QVEntityBattleState::E_BE_HITTED);
-  StopCoroutine(std::exchange(m_beHittedWaitingRoutine, {}));
+  StopKept(*this, m_beHittedWaitingRoutine);
   // On an inactive or ending object the routine's failed start is logged and
   // nothing plays. Else a hurt clip run out at once (or none) goes back to
   // idle here: the wait routine would do so in its first step.
@@ -200,7 +209,7 @@ void QVCharacterEntity::BeHittedStateEnter() {
   SetEmoji(kEmojiPain);
 }
 
-void QVCharacterEntity::BeHittedStateExit() { StopCoroutine(std::exchange(m_beHittedWaitingRoutine, {})); }
+void QVCharacterEntity::BeHittedStateExit() { StopKept(*this, m_beHittedWaitingRoutine); }
 
 std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) const {
   // The clip's own length from the model's data decides; a missing

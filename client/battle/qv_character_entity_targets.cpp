@@ -32,6 +32,37 @@ bool AimsAtPartners(const SI& skill) {
          skill.m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING);
 }
 
+// The skills whose targets follow a rule of their own.
+enum class OwnTargets { kNone, kLastStriker, kAllButSelf, kAll, kFront, kSameElement, kGrass, kNotGhost };
+
+constexpr OwnTargets OwnTargetsOf(int32_t id) {
+  switch (id) {
+    case SI::Counter:
+    case SI::MirrorCoat:
+    case SI::MetalBurst:
+      return OwnTargets::kLastStriker;
+    case SI::Earthquake:
+    case SI::SelfDestruct:
+    case SI::Explosion:
+    case SI::Magnitude:
+    case SI::TeeterDance:
+      return OwnTargets::kAllButSelf;
+    case SI::PerishSong:
+      return OwnTargets::kAll;
+    case SI::PsychoShift:
+      return OwnTargets::kFront;
+    case SI::Synchronoise:
+      return OwnTargets::kSameElement;
+    case SI::Rototiller:
+    case SI::FlowerShield:
+      return OwnTargets::kGrass;
+    case SI::FairyLock:
+      return OwnTargets::kNotGhost;
+    default:
+      return OwnTargets::kNone;
+  }
+}
+
 }  // namespace
 
 // ---- enemies and partners ----
@@ -133,61 +164,62 @@ QVCharacterEntity* CounterTarget(const QVCharacterEntity& self, int32_t wantedCl
 }  // namespace
 
 bool QVCharacterEntity::HandleSpeFindTargt(const QVSkillInfo& skill) {
-  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  auto fightingWithoutSelf = [&] {
-    EntityList list = store->GetFightingEntityList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    return list;
-  };
-  auto fightingWhere = [&](auto keep) {
-    EntityList out;
-    for (QVCharacterEntity* c : store->GetFightingEntityList())
-      if (c && keep(c)) out.push_back(c);
-    return out;
-  };
-  switch (skill.m_id) {
-    case SI::Counter:
-    case SI::MirrorCoat:
-    case SI::MetalBurst: {
-      ClearTargetList();
-      const int32_t wanted = skill.m_id == SI::Counter ? kClassPhysical : skill.m_id == SI::MirrorCoat ? kClassSpecial : 0;
-      if (QVCharacterEntity* attacker = CounterTarget(*this, wanted)) m_targetList = EntityList{attacker};
-      return true;
-    }
-    case SI::Earthquake:
-    case SI::SelfDestruct:
-    case SI::Explosion:
-    case SI::Magnitude:
-    case SI::TeeterDance:
-      m_targetList = fightingWithoutSelf();
-      return true;
-    case SI::PerishSong:
-      m_targetList = store->GetFightingEntityList();
-      return true;
-    case SI::PsychoShift:
-      FindEnemies(P::E_FRONT);
-      return true;
-    case SI::Synchronoise: {
-      EntityList list = fightingWithoutSelf();
-      list.erase(std::remove_if(list.begin(), list.end(),
-                                [&](QVCharacterEntity* c) { return !c || !IsExistSameElementType(c); }),
-                 list.end());
-      if (list.empty())
+  const OwnTargets rule = OwnTargetsOf(skill.m_id);
+  if (rule == OwnTargets::kNone) return false;
+  // Out of line: the usual skill has no rule, and its ask costs the id's compares alone.
+  [this, &skill, rule] [[gnu::noinline]] () {
+    QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+    auto fightingWithoutSelf = [&] {
+      EntityList list = store->GetFightingEntityList();
+      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+      return list;
+    };
+    auto fightingWhere = [&](auto keep) {
+      EntityList out;
+      for (QVCharacterEntity* c : store->GetFightingEntityList())
+        if (c && keep(c)) out.push_back(c);
+      return out;
+    };
+    switch (rule) {
+      case OwnTargets::kLastStriker: {
         ClearTargetList();
-      else
-        SetTargetList(std::move(list));
-      return true;
+        const int32_t wanted =
+            skill.m_id == SI::Counter ? kClassPhysical : skill.m_id == SI::MirrorCoat ? kClassSpecial : 0;
+        if (QVCharacterEntity* attacker = CounterTarget(*this, wanted)) m_targetList = EntityList{attacker};
+        break;
+      }
+      case OwnTargets::kAllButSelf:
+        m_targetList = fightingWithoutSelf();
+        break;
+      case OwnTargets::kAll:
+        m_targetList = store->GetFightingEntityList();
+        break;
+      case OwnTargets::kFront:
+        FindEnemies(P::E_FRONT);
+        break;
+      case OwnTargets::kSameElement: {
+        EntityList list = fightingWithoutSelf();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](QVCharacterEntity* c) { return !c || !IsExistSameElementType(c); }),
+                   list.end());
+        if (list.empty())
+          ClearTargetList();
+        else
+          SetTargetList(std::move(list));
+        break;
+      }
+      case OwnTargets::kGrass:
+        m_targetList = fightingWhere([](const QVCharacterEntity* c) { return c->IsContainElementType(kElementGrass); });
+        break;
+      case OwnTargets::kNotGhost:
+        m_targetList =
+            fightingWhere([](const QVCharacterEntity* c) { return !c->IsContainElementType(kElementGhost); });
+        break;
+      case OwnTargets::kNone:
+        break;
     }
-    case SI::Rototiller:
-    case SI::FlowerShield:
-      m_targetList = fightingWhere([](const QVCharacterEntity* c) { return c->IsContainElementType(kElementGrass); });
-      return true;
-    case SI::FairyLock:
-      m_targetList = fightingWhere([](const QVCharacterEntity* c) { return !c->IsContainElementType(kElementGhost); });
-      return true;
-    default:
-      return false;
-  }
+  }();
+  return true;
 }
 
 // ---- probable targets ----

@@ -209,8 +209,11 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
 
 void QVCharacterEntity::DoGrassyTerrainBuff() {
   if (!QVFieldBufferMgr::Instance()->GetFieldBuffer(this, BT::GrassyTerrain)) return;
-  if (!IsInGround(nullptr) || m_battleState == QVEntityBattleState::E_DEAD) return;
-  const int64_t hp = Share(this, 0.06);
-  Heal(this, hp);
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_30", MarkupName(), hp), nullptr);
+  // Out of line: the terrain is rare, and the usual turn end pays only the ask above.
+  [this] [[gnu::noinline]] () {
+    if (!IsInGround(nullptr) || m_battleState == QVEntityBattleState::E_DEAD) return;
+    const int64_t hp = Share(this, 0.06);
+    Heal(this, hp);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_30", MarkupName(), hp), nullptr);
+  }();
 }

@@ -58,7 +58,9 @@ class StateMachine {
     if (mCurrState) mCurrState->Execute(mOwner);
   }
 
-  // Changing to the current state exits and re-enters it.
+  // Changing to the current state exits and re-enters it. The owner hears
+  // of it once Enter has returned, with whatever Enter changed (a change
+  // made inside Enter is heard with the outer one).
   void ChangeState(State<entity_type>* state) {
     if (!state) {
       engine::Debug::LogError("ChangeState, state==null");
@@ -68,9 +70,14 @@ class StateMachine {
     mPrevState = mCurrState;
     if (mCurrState) mCurrState->Exit(mOwner);
     mCurrState = state;
-    NoteChange();
+    ++mEntering;
     mCurrState->Enter(mOwner);
+    --mEntering;
+    NoteChange();
   }
+  // A ChangeState is running a state's Enter: the owner will hear of the
+  // change when it returns.
+  bool Entering() const { return mEntering != 0; }
   void ChangeToPrevState() { ChangeState(mPrevState); }
 
   // The current state sees the message before the global state.
@@ -89,8 +96,8 @@ class StateMachine {
   State<entity_type>* GlobalState() const { return mGlobalState; }
 
  private:
-  // An owner with StateMachineChanged hears of every change, before the new
-  // state's Enter.
+  // An owner with StateMachineChanged hears of every change: before the new
+  // state's Enter when set, after it when changed to.
   void NoteChange() {
     if constexpr (requires(entity_type* owner) { owner->StateMachineChanged(); })
       if (mOwner) mOwner->StateMachineChanged();
@@ -100,6 +107,7 @@ class StateMachine {
   State<entity_type>* mPrevState = nullptr;
   State<entity_type>* mCurrState = nullptr;
   State<entity_type>* mGlobalState = nullptr;
+  int mEntering = 0;
 };
 
 // For owners that keep their states themselves: makes a new state, owns it

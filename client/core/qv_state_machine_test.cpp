@@ -71,6 +71,59 @@ TEST(StateMachine, ChangeStateExitsThenEntersAndRemembersThePrevious) {
   EXPECT_EQ(machine.PrevState(), &a);
 }
 
+// An owner that hears of changes, with states that change again inside
+// their Enter (as a creature's idle turns to dead at no HP).
+struct Listener {
+  StateMachine<Listener>* machine = nullptr;
+  State<Listener>* next = nullptr;  // where the changing state's Enter goes
+  std::vector<std::string> log;
+  void StateMachineChanged() {
+    if (machine->Entering()) {
+      log.push_back("heard inside Enter");
+      return;
+    }
+    log.push_back(machine->CurrState() == next ? "heard: next" : "heard");
+  }
+};
+
+class Entered : public State<Listener> {
+ public:
+  explicit Entered(bool changesOn) : changesOn_(changesOn) {}
+  void Enter(Listener* o) override {
+    o->log.push_back(changesOn_ ? "changing Enter" : "Enter");
+    o->StateMachineChanged();  // an input of the owner's answer moved
+    if (changesOn_) o->machine->ChangeState(o->next);
+  }
+
+ private:
+  bool changesOn_;
+};
+
+TEST(StateMachine, TheOwnerHearsOfAChangeOnceEnterHasReturned) {
+  Listener owner;
+  StateMachine<Listener> machine(&owner);
+  owner.machine = &machine;
+  Entered plain(false), changing(true), next(false);
+  owner.next = &next;
+
+  machine.ChangeState(&plain);
+  EXPECT_EQ(owner.log, (Log{"Enter", "heard inside Enter", "heard"}));
+  EXPECT_FALSE(machine.Entering());
+
+  // The nested change is heard with the outer one, in the state it ended in.
+  owner.log.clear();
+  machine.ChangeState(&changing);
+  EXPECT_EQ(owner.log, (Log{"changing Enter", "heard inside Enter", "Enter", "heard inside Enter",
+                            "heard inside Enter", "heard: next"}));
+  EXPECT_TRUE(machine.CurrStateEquals(&next));
+  EXPECT_FALSE(machine.Entering());
+
+  // A state set, not changed to, is heard before its Enter.
+  owner.log.clear();
+  machine.SetCurrState(&plain);
+  EXPECT_EQ(owner.log, (Log{"heard", "Enter", "heard"}));
+}
+
 TEST(StateMachine, NothingToChangeToIsLoggedAndChangesNothing) {
   engine::LogCapture logs;
   Owner owner;

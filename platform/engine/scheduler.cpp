@@ -447,16 +447,24 @@ template <bool kRealDue>
   for (size_t i = 0; i < n; ++i) PutBack(taken[i]);
 }
 
+// Set when the skipper found polled conditions false before this frame, no
+// hook running before the frame's routines: the routine phase does not ask
+// again one whose look mark is still the activity count.
+constinit bool g_askedAhead = false;
+
 // A per-frame poll whose next frame would change nothing: a condition
-// (it reads state alone) that does not hold; a routine stepping frame by
-// frame may change something.
+// (it reads state alone) that does not hold, noted as a look that found
+// nothing; a routine stepping frame by frame may change something.
 inline bool AsksNothingNew(RoutineState& s) {
   if (s.wait.kind != WaitKind::Condition || !s.owner || s.running) return false;
   try {
-    return s.wait.condition() != s.wait.want;
+    if (s.wait.condition() == s.wait.want) return false;
   } catch (...) {
     return false;  // its frame runs, and logs what it throws
   }
+  s.wait.lookMark = GetWorld().activity;
+  g_askedAhead = true;
+  return true;
 }
 
 // The frame to come would run no hook: no updater is awake or woken, no
@@ -713,6 +721,7 @@ enum class Asked { No, Yes, Threw };
   const int frame = w.frameCount;
   const double gameNow = w.time + kClockEpsilon;
   const double realNow = w.real + kClockEpsilon;
+  const bool askedAhead = std::exchange(g_askedAhead, false);
   // Found again after anything that runs code (a routine, a condition, an
   // end's destructors): a routine started there may move the list.
   const RoutineRef* base = w.routines.data();
@@ -740,6 +749,8 @@ enum class Asked { No, Yes, Threw };
       if (peek->running || peek->suspendFrame >= frame) continue;
       if (!peek->owner) {
         EndRoutine(*peek);
+      } else if (askedAhead && peek->wait.lookMark == w.activity) {
+        continue;  // found false before this frame, and nothing happened since
       } else if (AskCondition(*peek) == Asked::Yes) {
         ResumeHere(*peek);
       }
