@@ -56,6 +56,7 @@ const protocol::FettersbattleAttributeAdd* FindBond(const QVCharacterEntity* c, 
 float SameElementFactor(QVCharacterEntity* attacker, int32_t skillElement, float shotPower) {
   if (!attacker->IsContainElementType(skillElement) && !QVCharacteristicMgr::IsTriggerGalvanize(attacker)) return 1;
   const int32_t ability = attacker->GetCharacteristicId();
+  if (ability == Ch::NONE) return 1.5f;
   const float a0 = QVCharacteristicMgr::GetCharacteristicSpeArg(ability, 0);
   switch (ability) {
     case Ch::Adaptability:
@@ -115,7 +116,8 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
   w.isPhysical = shot.m_prof.m_isPhysical;
   const int32_t element = skill->m_elementType;
 
-  c.m_damage = shot.m_prof.m_damage * attacker->GetEquipmentElementInc(element);
+  const float itemFactor = attacker->m_equipmentItemInfo ? attacker->GetEquipmentElementInc(element) : 1.0f;
+  c.m_damage = shot.m_prof.m_damage * itemFactor;
   F* field = F::Instance();
   if (element == E::E_FIRE) {
     if (field->GetFieldBuffer(target, F::QVFieldBuffer_WaterSport)) c.m_damage *= 0.5f;

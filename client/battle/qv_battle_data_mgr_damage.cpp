@@ -184,7 +184,7 @@ float QVBattleDataMgr::CalcDamage(QVAttackCntx& cntx, std::string& tipStr) {
     d = static_cast<float>(static_cast<int32_t>(attacker->GetCurrHp()));
     attacker->SetCurrHp(0, true, false);
   }
-  d = d + QVCharacterEntity::EquipmentDamageAdd(d, attacker, target);
+  d = d + (attacker->m_equipmentItemInfo ? QVCharacterEntity::EquipmentDamageAdd(d, attacker, target) : 0.0f);
   if (e >= 2) cntx.m_isRestrained = true;
   return d;
 }

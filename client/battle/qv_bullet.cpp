@@ -252,8 +252,8 @@ void QVBullet::BulletDoThorns(float damage) {
     return;
   }
   QVCharacterEntity* target = m_info.m_targetEntity;
-  if (skill->HasMode(Mode::E_MEELEE_ATK) && target && target->GetCharacteristicId() == Ch::IronBarbs &&
-      ability != Ch::MagicGuard) {
+  if (target && target->GetCharacteristicId() == Ch::IronBarbs && ability != Ch::MagicGuard &&
+      skill->HasMode(Mode::E_MEELEE_ATK)) {
     TipWith("BATTLE_DLG_219", target);
     Lose(attacker, static_cast<float>(attacker->GetDefaultHp()) / 8.0f);
   }

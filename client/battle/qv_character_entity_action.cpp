@@ -63,6 +63,12 @@ void EnsureTimerMgr() {
   engine::GameObject::Create("QVTimerMgr")->AddComponent<QVTimerMgr>();
 }
 
+// RemoveBuffer of a type most creatures do not hold: the held counts answer
+// at once, and the search is made only for a holder.
+void RemoveIfHeld(QVCharacterEntity& creature, int32_t type) {
+  if (creature.IsExistBuffer(type)) creature.RemoveBuffer(type);
+}
+
 // Moves the side within the turn's attack queue (front or back); a side not
 // in the queue has acted already and stays out.
 void MoveInAttackQueue(QVBattlePlayerEntity* side, bool toFront) {
@@ -208,7 +214,8 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
                               " without a target for " + m_characterName);
     }
   }
-  QVBattleDataMgr::RemoveFreezeDebuffByUseSkill(chosenId, this);
+  // A thawing skill frees a frozen user: nothing to free without the freeze.
+  if (IsExistBuffer(BT::Freeze)) QVBattleDataMgr::RemoveFreezeDebuffByUseSkill(chosenId, this);
 
   // Every effect is asked; their refusal texts are not shown, so none is made.
   const size_t buffCount = m_buffList.size();
@@ -244,10 +251,12 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     m_historySkillList.back().IsFaild = true;
   }
 
-  m_targetList = FindTargetList(m_currUseSkillInfo.get(), false);
+  // The list found is mostly the creature's own, filled in place.
+  if (const TargetList& found = FindTargetList(m_currUseSkillInfo.get(), false); &found != &m_targetList)
+    m_targetList = found;
   if (IsHaveSubstitute()) HideSubstituteAvatar();
-  RemoveBuffer(BT::DestinyBond);
-  RemoveBuffer(BT::Grudge);
+  RemoveIfHeld(*this, BT::DestinyBond);
+  RemoveIfHeld(*this, BT::Grudge);
 
   if (m_targetList) {
     if (verdict) {
@@ -320,7 +329,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
 }
 
 void QVCharacterEntity::CantAttackRemoveBuffer() {
-  for (int32_t type : {BT::Dive, BT::EnergyCharge, BT::Fly, BT::Dig, BT::ShadowForce}) RemoveBuffer(type);
+  for (int32_t type : {BT::Dive, BT::EnergyCharge, BT::Fly, BT::Dig, BT::ShadowForce}) RemoveIfHeld(*this, type);
   if (const QVCharacterBuffer* bide = FindBuffer(BT::Bide); bide && bide->m_oldTurn + 1 != QVBattleDataMgr::m_staTurnCount)
     RemoveBuffer(BT::Bide);
 }

@@ -70,6 +70,17 @@ bool HasGhost(const QVCharacterEntity* c) {
   return c->GetElement1() == E::E_GHOST || c->GetElement2() == E::E_GHOST;
 }
 
+// The ability rules below are asked of their holders only: the usual
+// creature has another ability or none, and the ask costs a test.
+bool TimeKeyStops(QVCharacterEntity* c) {
+  return c->GetCharacteristicId() == Ch::TimeKey && QVCharacteristicMgr::TimeKeyCharacteristicProc(c);
+}
+bool ParentalBondOn(const QVCharacterEntity* c) {
+  return c && c->GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(c);
+}
+// The held-item rules answer "nothing" for a creature that holds none.
+bool HoldsItem(const QVCharacterEntity* c) { return c && c->m_equipmentItemInfo; }
+
 }  // namespace
 
 // ---- arrival of a projectile ----
@@ -81,7 +92,8 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
   QVCharacterEntity* attacker = info.m_owner;
   bool canAddBuff = true;
   const float elementFactor = QVVXElementCntx::GetElementFactor(attacker, skill, this);
-  if (BuffAvoidAttack(skill)) {
+  // The shield is a status effect of this combatant: none, no ask.
+  if (!m_buffList.empty() && BuffAvoidAttack(skill)) {
     PlainTip("BATTLE_DLG_040", this);
     return;
   }
@@ -111,7 +123,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {
       BroadcastHitResult(this, false, info.m_isHitVitalpart, damage);
-      BeHittedEquipmentProc(bullet, this, damage);
+      if (HoldsItem(attacker) || HoldsItem(this)) BeHittedEquipmentProc(bullet, this, damage);
       QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
       for (std::size_t i = 0; i < m_buffList.size(); ++i) {
@@ -153,10 +165,13 @@ bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, 
     PlainTip("BATTLE_DLG_040", this);
     return true;
   }
-  std::string text;
-  if (SkillsNoEffectByRepeat(skill, text)) {
-    QVGameUtils::ShowBattleTips(text, nullptr);
-    return true;
+  // A repeat is known by a status effect of this combatant.
+  if (!m_buffList.empty()) {
+    std::string text;
+    if (SkillsNoEffectByRepeat(skill, text)) {
+      QVGameUtils::ShowBattleTips(text, nullptr);
+      return true;
+    }
   }
   if (elementFactor == 0 && !SkillIgoreType(skill)) {
     QVCharacterEntity* attacker = bullet ? bullet->GetOwnerEntity() : nullptr;
@@ -372,7 +387,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       m_substituteHp = 0;
     }
   } else {
-    if (attacker && QVCharacteristicMgr::IsTriggerParentalBond(attacker)) {
+    if (ParentalBondOn(attacker)) {
       attacker->m_isParentalBondHitCount += 1;
       if (attacker->m_isParentalBondHitCount == 1) {
         attacker->m_firstParentalBondDamage = static_cast<int32_t>(damage);
@@ -390,7 +405,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       damage = Trunc(damage * 0.5f);
       TipFor("BATTLE_DLG_259", this);
     }
-    damage = EquipmentDamageSub(damage, attacker, this);
+    if (HoldsItem(this)) damage = EquipmentDamageSub(damage, attacker, this);
     const int32_t skillElement = skill ? skill->m_elementType : E::E_NONE;
     if (ownAbility == Ch::LavaShield &&
         (skillElement == E::E_WATER || skillElement == E::E_GROUND || skillElement == E::E_FIGHTING)) {
@@ -438,7 +453,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       damage -= 1;
       newHp = 1;
     }
-    if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
+    if (TimeKeyStops(this)) return 0;
     SetCurrHp(newHp, true, false);
     BroadcastHp(this);
   }
@@ -539,7 +554,7 @@ int64_t QVCharacterEntity::AddCurrHp(int64_t value, bool checkFocusBand, bool ch
         TipFor("BATTLE_DLG_228", this);
       }
     }
-    if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
+    if (TimeKeyStops(this)) return 0;
   } else if (hp > 0) {
     if (checkHealBlock && IsExistBuffer(BT::HealBlock)) {
       TipFor("BATTLE_DLG_BUFFER_33", this);
@@ -564,7 +579,7 @@ int64_t QVCharacterEntity::AddCurrHp(int64_t value, bool checkFocusBand, bool ch
 }
 
 void QVCharacterEntity::DecCurrHp(float decHp) {
-  if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return;
+  if (TimeKeyStops(this)) return;
   int64_t hp = static_cast<int64_t>(decHp) + GetCurrHp();
   if (hp < 1) hp = 0;
   SetCurrHp(hp, false, true);
@@ -572,7 +587,7 @@ void QVCharacterEntity::DecCurrHp(float decHp) {
 }
 
 float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
-  if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
+  if (TimeKeyStops(this)) return 0;
   const int64_t r = static_cast<int64_t>(static_cast<float>(GetDefaultHp()) * percent);
   const int64_t hp = GetCurrHp();
   const int64_t newHp = r < hp ? hp - r : (canDie ? 0 : 1);
@@ -603,8 +618,8 @@ void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
   if (updateview) BroadcastHp(this);
   m_hpLeftPercent = full > 0 ? static_cast<float>((static_cast<double>(a) + kHpEpsilon) / m_defaultHp) : 0.0f;
 
-  if (GetEquipmentType() == QVItem::E_MAGIC_KETTLE && !m_haveTrigMagicKettle && GetCurrHp() > 0 &&
-      m_hpLeftPercent < 0.2f) {
+  if (m_hpLeftPercent < 0.2f && !m_haveTrigMagicKettle && GetCurrHp() > 0 &&
+      GetEquipmentType() == QVItem::E_MAGIC_KETTLE) {
     m_haveTrigMagicKettle = true;
     SetCurrHp(full);
     m_hpLeftPercent = 1;

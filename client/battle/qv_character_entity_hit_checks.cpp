@@ -9,6 +9,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/uikit/localization.h"
@@ -133,9 +134,10 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
     a = a * 0.5f;
   }
   // The skill's element first: one field walk, only for the elements the two
-  // abilities change.
+  // abilities change and while a creature holds one of them.
   const bool stormLowers = element == kElementGrass || element == kElementWater;
-  if (stormLowers || element == kElementIce) {
+  if ((stormLowers || element == kElementIce) &&
+      (QVHeldAbility::MayBeHeld(Ch::DiamondStorm) || QVHeldAbility::MayBeHeld(Ch::GroundMatrixFox))) {
     bool storm = false, fox = false;
     store->AnyFightingEntity([&](const QVCharacterEntity* c) {
       if (!c || c->IsDead()) return false;
@@ -176,7 +178,7 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
 
   // 11-15: skills and effects that decide it.
   if (IsExistBuffer(BT::Minimize) && skillId == SI::FlyingPress) hit = true;
-  if (IsHaveNotInFieldBuffer()) {
+  if (!m_buffList.empty() && IsHaveNotInFieldBuffer()) {
     bool canAttack = false;
     bool doublePower = false;
     SkillAgainstFiledBuffer(skillId, canAttack, doublePower);
@@ -185,7 +187,7 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
   }
   if (const QVCharacterBuffer* mind = FindBuffer(BT::MindReader); mind && attacker && mind->m_creator == attacker)
     hit = true;
-  if (skill && SI::IsCrushSkill(*skill) && IsExistBuffer(BT::Minimize)) hit = true;
+  if (skill && IsExistBuffer(BT::Minimize) && SI::IsCrushSkill(*skill)) hit = true;
   if (GetCharacteristicId(attacker) == Ch::NoGuard || (attacker && attacker->GetCharacteristicId() == Ch::NoGuard))
     hit = true;
   if (skillId == SI::ThousandArrows || skillId == SI::ChipAway) hit = true;

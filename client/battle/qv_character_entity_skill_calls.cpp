@@ -366,6 +366,27 @@ const RowTable& Rows() {
   return table;
 }
 
+// The table's ids by their low ten bits: a skill whose bit is clear has no
+// row, and most uses are answered without the table's look-up.
+class RowIds {
+ public:
+  RowIds() {
+    for (const auto& entry : Rows()) m_bits[Slot(entry.first) / 64] |= std::uint64_t{1} << (Slot(entry.first) % 64);
+  }
+  bool MayHold(std::int32_t id) const { return (m_bits[Slot(id) / 64] >> (Slot(id) % 64)) & 1; }
+
+ private:
+  static std::uint32_t Slot(std::int32_t id) { return static_cast<std::uint32_t>(id) % 1024; }
+  std::uint64_t m_bits[16] = {};
+};
+
+const Row* FindRow(std::int32_t id) {
+  static const RowIds ids;
+  if (!ids.MayHold(id)) return nullptr;
+  const auto row = Rows().find(id);
+  return row == Rows().end() ? nullptr : &row->second;
+}
+
 }  // namespace
 
 bool QVCharacterEntity::HandleMetronome(QVSkillInfo* skill) {
@@ -430,8 +451,7 @@ void QVCharacterEntity::PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict) {
     verdict = false;
     return;
   }
-  const auto row = Rows().find(skill->m_id);
-  if (row != Rows().end()) {
+  if (const Row* row = FindRow(skill->m_id)) {
     Ctx ctx{*this, *skill, FirstTarget(*this)};
     if (!ctx.target && skill->m_id != S::MirrorMove) {
       engine::Debug::LogError("PreHandleSpeSkill: skill " + std::to_string(skill->m_id) + " of " + m_characterName +
@@ -439,7 +459,7 @@ void QVCharacterEntity::PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict) {
       verdict = false;
       return;
     }
-    switch (row->second(ctx)) {
+    switch ((*row)(ctx)) {
       case Check::kPass:
         break;
       case Check::kFail:

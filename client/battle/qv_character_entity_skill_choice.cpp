@@ -75,6 +75,13 @@ class FactorsAgainst {
   float m_factor[QVVXElementCntx::kElementCount];
 };
 
+// SetCurrUseSkillInfo for a skill the creature's lists keep: taken straight
+// from its place, with no copy handed over.
+void TakeKeptSkill(QVCharacterEntity& creature, const QVCharacterEntity::Skill& skill) {
+  if (skill) creature.m_currUseSkillType = skill->m_classType;
+  creature.m_currUseSkillInfo = skill;
+}
+
 }  // namespace
 
 // ---- lookups ----
@@ -387,7 +394,7 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
       }
     }
     if (best) {
-      SetCurrUseSkillInfo(*best);
+      TakeKeptSkill(*this, *best);
       return;
     }
   }
@@ -411,7 +418,7 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
       m_currAutoUseSkillIndex = (m_currAutoUseSkillIndex + 1) % n;
       continue;
     }
-    SetCurrUseSkillInfo(s);
+    TakeKeptSkill(*this, s);
     ++m_currAutoUseSkillIndex;
     return;
   }
@@ -427,7 +434,7 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
     for (const Skill& s : m_activeSkillInfoList) {
       if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s, realPvp)) continue;
       if (factorOf(*s) > 1.0f && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
-        SetCurrUseSkillInfo(s);
+        TakeKeptSkill(*this, s);
         break;
       }
     }
@@ -456,7 +463,7 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
     m_currAutoUseSkillIndex = 0;
     atIndex = first;
   }
-  SetCurrUseSkillInfo(*atIndex);
+  TakeKeptSkill(*this, *atIndex);
   ++m_currAutoUseSkillIndex;
 }
 

@@ -378,7 +378,7 @@ void QVCharacteristicMgr::ApplyElectricFieldDamage(const QVAbilityShot& shot, QV
 
 void QVCharacteristicMgr::ApplyElfSpaceDamage(const QVAbilityShot& shot, const QVCharacterEntity* target,
                                               QVAbilityDamageInputs& io) {
-  if (!shot.m_owner || !target) return;
+  if (!shot.m_owner || !target || !QVHeldAbility::MayBeHeld(ElfSpace)) return;
   const bool fairyOwner = shot.m_owner->IsContainElementType(kFairy);
   const bool fairyTarget = target->IsContainElementType(kFairy);
   // Only fairies are touched: the field walk only when one takes part.
@@ -390,6 +390,11 @@ void QVCharacteristicMgr::ApplyElfSpaceDamage(const QVAbilityShot& shot, const Q
 
 void QVCharacteristicMgr::ApplyAbilityDamageInputs(const QVAbilityShot& shot, QVCharacterEntity* target,
                                                    QVAbilityDamageInputs& io) {
+  // Neither side with an ability and neither field ability held: no step applies.
+  if (shot.m_owner && target && shot.m_owner->GetCurrCharacteristicId() == NONE &&
+      target->GetCurrCharacteristicId() == NONE && !QVHeldAbility::MayBeHeld(FierceAtmosphere) &&
+      !QVHeldAbility::MayBeHeld(ElectricField))
+    return;
   ApplyAttackerDamageAbility(shot, target, io);
   ApplyFierceAtmosphereDamage(shot, io);
   ApplyTargetDamageAbility(shot, target, io);

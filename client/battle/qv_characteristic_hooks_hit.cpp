@@ -2,6 +2,7 @@
 
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_vx_element.h"
 
 using namespace qv_ability;
@@ -303,7 +304,12 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
     Announce(owner, "BATTLE_DLG_EQ_00052_2");
     return true;
   }
-  if (IsUserExistMoldBreakerType(attacker) || QVSkillInfo::IsIgnoreBeHitterCharacteristic(SkillId(hit))) return false;
+  // Neither side with an ability and nobody with Aroma Veil: no rule below
+  // can answer.
+  const bool attackerHasOne = attacker->GetCurrCharacteristicId() != NONE;
+  if (d == NONE && !attackerHasOne && !QVHeldAbility::MayBeHeld(AromaVeil)) return false;
+  const bool moldBreaker = attackerHasOne && IsUserExistMoldBreakerType(attacker);
+  if (moldBreaker || QVSkillInfo::IsIgnoreBeHitterCharacteristic(SkillId(hit))) return false;
   if (attacker->GetCharacteristicId() == Prankster && IsStatusSkill(hit.skill) && IsType(owner, kDark)) return true;
 
   bool cancelled = Run(OwnerRows(), d, false, hit);
@@ -312,7 +318,7 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
     Announce(owner, "BATTLE_DLG_223");
     cancelled = true;
   }
-  if (Contact(hit) && attacker->GetCharacteristicId() == PoisonTouch && Chance(0.3f)) {
+  if (attacker->GetCharacteristicId() == PoisonTouch && Contact(hit) && Chance(0.3f)) {
     Announce(attacker, "BATTLE_DLG_209");
     Give(owner, BT::Poison, attacker);
   }

@@ -266,6 +266,7 @@ bool QVCharacteristicMgr::DoBeHurtCharacteristicProc(const QVAbilityShot& bullet
   ++owner->m_beDamageBySkillTimes;
   std::int32_t d = owner->GetCharacteristicId();
   if (attacker->GetCharacteristicId() == ThousandMegaThunder) d = NONE;
+  if (d == NONE && attacker->GetCurrCharacteristicId() == NONE) return false;
   Hurt hurt{bullet, owner, attacker, bullet.m_skill, finalDamage, factor, d};
   RunVoid(DamagedRows(), d, hurt);
   hurt.ability = attacker->GetCharacteristicId();

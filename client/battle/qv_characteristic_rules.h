@@ -121,15 +121,19 @@ void RandomAllAbilityLv(Entity* who, bool raise, std::int32_t n);
 template <class Fn>
 using Table = std::unordered_map<std::int32_t, std::function<Fn>>;
 
-// Runs the row of `ability` when there is one; `fallback` otherwise.
+// Runs the row of `ability` when there is one; `fallback` otherwise. No
+// table has a row for no ability, the usual ask: it is answered without a
+// look-up.
 template <class Fn, class R, class... A>
 R Run(const Table<Fn>& table, std::int32_t ability, R fallback, A&&... args) {
+  if (ability == Ch::NONE) return fallback;
   const auto it = table.find(ability);
   if (it == table.end()) return fallback;
   return it->second(std::forward<A>(args)...);
 }
 template <class Fn, class... A>
 void RunVoid(const Table<Fn>& table, std::int32_t ability, A&&... args) {
+  if (ability == Ch::NONE) return;
   const auto it = table.find(ability);
   if (it != table.end()) it->second(std::forward<A>(args)...);
 }

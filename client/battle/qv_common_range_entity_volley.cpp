@@ -287,9 +287,12 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   // 2. Round -> entry -> target; all created now, told apart by start delay.
   // The targets as the volley begins.
   const QVTargetsCopy targets(&*m_targetList);
-  const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
+  const bool parentalBond =
+      GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
-  engine::Handle<QVBullet> lastBullet;
+  // The last projectile sent: nothing between its send and the volley's
+  // end can end it.
+  QVBullet* lastBullet = nullptr;
   int created = 0;
   for (int round = 0; round < plan.rounds; ++round) {
     if (round == 1 && plan.secondRoundPowerUp) {
@@ -382,7 +385,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
       (*lastRecord)->m_destroyCallBack = done;
       (*lastRecord)->m_attackToFinish = self;
     }
-    if (QVBullet* bullet = lastBullet.Get()) {
+    if (QVBullet* bullet = lastBullet) {
       bullet->GetInfo().m_destroyCallBack = done;
       bullet->GetInfo().m_attackToFinish = std::move(self);
     }
@@ -635,5 +638,6 @@ void QVCommonRangeEntity::HandleSpeSkill(QVSkillInfo& skill) {
     skill.m_skillPower *= 1.5f;
   }
   AdjustByAuras(*this, skill);
-  AdjustByUserAbility(*this, skill);
+  // A user without an ability has none of these adjustments: asked without a call.
+  if (GetCharacteristicId() != Ch::NONE) AdjustByUserAbility(*this, skill);
 }

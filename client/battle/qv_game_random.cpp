@@ -7,7 +7,6 @@
 
 namespace {
 constexpr std::uint64_t kMultiplier = static_cast<std::uint64_t>(QVGameRandom::m_multiplier);
-constexpr std::uint64_t kAddend = static_cast<std::uint64_t>(QVGameRandom::m_addend);
 constexpr std::uint64_t kMask = static_cast<std::uint64_t>(QVGameRandom::m_mask);
 }  // namespace
 
@@ -15,10 +14,6 @@ QVGameRandom::QVGameRandom(std::int64_t seed)
     : m_seed(static_cast<std::int64_t>((static_cast<std::uint64_t>(seed) ^ kMultiplier) & kMask)) {}
 
 QVGameRandom::QVGameRandom() : m_seed(engine::Time::frameCount()) {}
-
-void QVGameRandom::Step() {
-  m_seed = static_cast<std::int64_t>((static_cast<std::uint64_t>(m_seed) * kMultiplier + kAddend) & kMask);
-}
 
 std::int32_t QVGameRandom::next(int bits) {
   if (bits < 0 || bits > 32) {
@@ -32,27 +27,4 @@ std::int32_t QVGameRandom::next(int bits) {
 std::int32_t QVGameRandom::nextInt() {
   Step();
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(m_seed) >> 16));
-}
-
-std::int32_t QVGameRandom::Random(std::int32_t bound) {
-  if (bound < 1) return -1;
-  Step();
-  auto draw = [this] { return static_cast<std::int32_t>(static_cast<std::uint64_t>(m_seed) >> 17); };
-  std::int32_t r = draw();
-  if ((bound & (bound - 1)) == 0) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(r) * bound) >> 31);
-  }
-  std::int32_t v = r % bound;
-  // Rejects the top partial block of the range so every value is equally likely.
-  auto overflows = [&] {
-    const std::uint32_t sum = static_cast<std::uint32_t>(r) - static_cast<std::uint32_t>(v) +
-                              static_cast<std::uint32_t>(bound - 1);
-    return static_cast<std::int32_t>(sum) < 0;
-  };
-  while (overflows()) {
-    Step();
-    r = draw();
-    v = r % bound;
-  }
-  return v;
 }

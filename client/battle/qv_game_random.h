@@ -24,10 +24,32 @@ class QVGameRandom {
   std::int32_t nextInt();
   // [0, bound), or -1 without a step when bound < 1. A rejected draw takes
   // another step, so one call may take more than one.
-  std::int32_t Random(std::int32_t bound);
+  // Inline: a battle draws hundreds of times.
+  std::int32_t Random(std::int32_t bound) {
+    if (bound < 1) return -1;
+    Step();
+    std::int32_t r = Draw();
+    if ((bound & (bound - 1)) == 0) return static_cast<std::int32_t>((static_cast<std::int64_t>(r) * bound) >> 31);
+    std::int32_t v = r % bound;
+    // Rejects the top partial block of the range so every value is equally likely.
+    while (static_cast<std::int32_t>(static_cast<std::uint32_t>(r) - static_cast<std::uint32_t>(v) +
+                                     static_cast<std::uint32_t>(bound - 1)) < 0) {
+      Step();
+      r = Draw();
+      v = r % bound;
+    }
+    return v;
+  }
 
  private:
-  void Step();
+  void Step() {
+    m_seed = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(m_seed) * static_cast<std::uint64_t>(m_multiplier) +
+         static_cast<std::uint64_t>(m_addend)) &
+        static_cast<std::uint64_t>(m_mask));
+  }
+  // The state's bits 17 to 47.
+  std::int32_t Draw() const { return static_cast<std::int32_t>(static_cast<std::uint64_t>(m_seed) >> 17); }
 
   std::int64_t m_seed = 0;
 };

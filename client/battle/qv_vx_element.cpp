@@ -231,20 +231,49 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
   return f1 * f2 * b1 * b2;
 }
 
-// Whether the chart alone decides: no ability and no status effect on
-// either side (every rule above hangs on one of them), no weather that
-// matters, and no element or skill with a rule of its own. Most asks are such; the full rules would
-// walk all their tests to the same product.
-bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                const QVCharacterEntity* A, const QVSkillInfo* K) {
-  if (T && (!T->BufferList().empty() || T->GetCurrCharacteristicId() != Ability::NONE)) return false;
-  if (A && (!A->BufferList().empty() || A->GetCurrCharacteristicId() != Ability::NONE)) return false;
+// Whether the chart alone decides, status effects aside: no ability on
+// either side (every ability rule hangs on one), no weather that matters,
+// and no element or skill with a rule of its own.
+[[gnu::always_inline]] inline bool ChartRulesAlone(std::int32_t s, std::int32_t t1, std::int32_t t2,
+                                                   const QVCharacterEntity* T, const QVCharacterEntity* A,
+                                                   const QVSkillInfo* K) {
+  if (T && T->GetCurrCharacteristicId() != Ability::NONE) return false;
+  if (A && A->GetCurrCharacteristicId() != Ability::NONE) return false;
   if (!QVVXElementCntx::IsChartElement(s) || !QVVXElementCntx::IsChartElement(t1) ||
       (t2 != E::E_NONE && !QVVXElementCntx::IsChartElement(t2)))
     return false;
   if (s == E::E_GROUND) return false;
   if ((t1 == E::E_FLYING || t2 == E::E_FLYING) && (s == E::E_ROCK || s == E::E_ELECTRIC || s == E::E_ICE)) return false;
   return !K || (s != E::E_POISON && K->m_id != QVSkillInfo::FlyingPress && K->m_id != QVSkillInfo::FreezeDry);
+}
+
+// Most asks: the above with no status effect on either side.
+bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (T && !T->BufferList().empty()) return false;
+  if (A && !A->BufferList().empty()) return false;
+  return ChartRulesAlone(s, t1, t2, T, A, K);
+}
+
+// With status effects, when the chart rules hold: none of those the rules
+// read is there (Electrify on the attacker, Foresight against a Ghost,
+// Miracle Eye where Psychic does nothing, the target's shield against the
+// skill's element).
+bool EffectsLeaveChart(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                       const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (!T) return true;
+  if (A && A->IsExistBuffer(QVCharacterBuffer::Electrify)) return false;
+  if ((s == E::E_NORMAL || s == E::E_FIGHTING) && (t1 == E::E_GHOST || t2 == E::E_GHOST) &&
+      T->IsExistBuffer(QVCharacterBuffer::Foresight))
+    return false;
+  if (s == E::E_PSYCHIC && (Chart(s, t1) == 0.0f || (t2 != E::E_NONE && Chart(s, t2) == 0.0f)) &&
+      T->IsExistBuffer(QVCharacterBuffer::MiracleEye))
+    return false;
+  return !(K && T->BuffAvoidAttack(K));
+}
+
+float ChartProduct(std::int32_t s, std::int32_t t1, std::int32_t t2) {
+  return Chart(s, t1) * DefenderFactor(s, t2, WeatherMgr::BWNONE);
 }
 
 }  // namespace
@@ -277,10 +306,33 @@ namespace {
 
 // The full rules, out of line: most asks end at the chart, and their path
 // stays a short one without this body's register saves.
-[[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                                   const QVCharacterEntity* A, const QVSkillInfo* K) {
+[[gnu::noinline]] float RulesFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
   if (!A && !K) return Factor<false>(s, t1, t2, T, A, K);
   return Factor<true>(s, t1, t2, T, A, K);
+}
+
+// An ask with status effects present: the chart still decides when none of
+// them is one the rules read.
+[[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                   const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (ChartRulesAlone(s, t1, t2, T, A, K) && EffectsLeaveChart(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
+  return RulesFactor(s, t1, t2, T, A, K);
+}
+
+}  // namespace
+
+namespace {
+
+// The ask that logs, or that the chart alone does not answer: out of line,
+// so the usual one keeps no registers for it.
+[[gnu::noinline]] float AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
+  if (engine::Debug::InfoEnabled()) {
+    LogAsked(s, T, t1, t2);
+    if (ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
+  }
+  return FullFactor(s, t1, t2, T, A, K);
 }
 
 }  // namespace
@@ -288,12 +340,9 @@ namespace {
 float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
                                         const QVCharacterEntity* T, const QVCharacterEntity* A,
                                         const QVSkillInfo* K) {
-  if (engine::Debug::InfoEnabled()) [[unlikely]]
-    LogAsked(skillEleType, T, enemyType1, enemyType2);
-  if (ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K)) {
-    return Chart(skillEleType, enemyType1) * DefenderFactor(skillEleType, enemyType2, WeatherMgr::BWNONE);
-  }
-  return FullFactor(skillEleType, enemyType1, enemyType2, T, A, K);
+  if (!engine::Debug::InfoEnabled() && ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K))
+    return ChartProduct(skillEleType, enemyType1, enemyType2);
+  return AskedFactor(skillEleType, enemyType1, enemyType2, T, A, K);
 }
 
 float QVVXElementCntx::GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {

@@ -217,6 +217,40 @@ TEST_F(ElementTest, TheTargetAloneStillBringsItsOwnRules) {
   }
 }
 
+// A status effect the rules read changes a factor only in its own matchup;
+// beside it, on either side, the chart decides.
+TEST_F(ElementTest, StatusEffectsChangeOnlyTheirOwnMatchups) {
+  struct Case {
+    const char* name;
+    std::int32_t skillElement, e1, e2, targetBuffer, attackerBuffer;
+    float factor;
+  };
+  const std::int32_t shieldOfFire =
+      static_cast<std::int32_t>(QVCharacterBuffer::FATE_FIGHT_AVOID_NORMAL_ATTACK) + E::E_FIRE;
+  const Case cases[] = {
+      {"Foresight against a Rock", E::E_NORMAL, E::E_ROCK, -1, QVCharacterBuffer::Foresight, 0, 0.5f},
+      {"Foresight against a Ghost", E::E_FIGHTING, E::E_NORMAL, E::E_GHOST, QVCharacterBuffer::Foresight, 0, 2.0f},
+      {"Miracle Eye where Psychic hits", E::E_PSYCHIC, E::E_FIGHTING, -1, QVCharacterBuffer::MiracleEye, 0, 2.0f},
+      {"Miracle Eye against a Dark", E::E_PSYCHIC, E::E_DARK, -1, QVCharacterBuffer::MiracleEye, 0, 1.0f},
+      {"a shield of another element", E::E_WATER, E::E_FIRE, -1, shieldOfFire, 0, 2.0f},
+      {"a shield of the skill's element", E::E_FIRE, E::E_GRASS, -1, shieldOfFire, 0, 0.0f},
+      {"Electrify before a quiet target", E::E_NORMAL, E::E_WATER, -1, 0, QVCharacterBuffer::Electrify, 2.0f},
+      {"Electrify before a watched target", E::E_NORMAL, E::E_GROUND, -1, QVCharacterBuffer::Foresight,
+       QVCharacterBuffer::Electrify, 0.0f},
+      {"a status the rules do not read", E::E_FIRE, E::E_GRASS, E::E_STEEL, QVCharacterBuffer::Taunt,
+       QVCharacterBuffer::Taunt, 4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCombatant* attacker = MakeCombatant("User", E::E_NORMAL);
+    TestCombatant* target = MakeCombatant(c.name, c.e1, c.e2);
+    if (c.targetBuffer != 0) GiveBuffer(target, c.targetBuffer);
+    if (c.attackerBuffer != 0) GiveBuffer(attacker, c.attackerBuffer);
+    auto skill = Skill(QVSkillInfo::Tackle, c.skillElement);
+    EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, skill.get(), target), c.factor);
+  }
+}
+
 TEST_F(ElementTest, HighestFactorElement) {
   EXPECT_EQ(QVVXElementCntx::GetHighestFactorEle(E::E_DRAGON, -1), E::E_DRAGON);
   EXPECT_EQ(QVVXElementCntx::GetHighestFactorEle(E::E_NORMAL, -1), E::E_FIGHTING);

@@ -588,6 +588,20 @@ inline bool NoHooksAhead() {
   const bool looksAndPolls = !counting && perFramePolls;
   bool lookedFirst = false;  // the open looks were asked before the next frame
   for (;;) {
+    if (looksAndPolls && moving.size() == 1 && deferredOthers && !std::isfinite(openDue) && !std::isfinite(lookDue) &&
+        !RealMayFallDue(realDue) && w.activity == activity && moving[0]->wait.every > 0 &&
+        moving[0]->wait.condition) {
+      // A look after activity waiting for the next frame to start its timed
+      // wait: moved into that frame, it is the open look below.
+      RoutineState& s = *moving[0];
+      const double time = w.time + step * w.timeScale;
+      const double real = w.real + step;
+      if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon) return false;
+      EnterQuietFrames(time, real, w.time, step, 1);
+      deferred = deferredOthers = false;
+      StartTimedPoll(s);
+      openDue = s.wait.due;
+    }
     if (looksAndPolls && moving.size() == 1 && std::isfinite(openDue) && !std::isfinite(lookDue) && !deferred &&
         !RealMayFallDue(realDue) && w.activity == activity) {
       // The usual stretch after activity: one open look beside polls. The
@@ -597,10 +611,22 @@ inline bool NoHooksAhead() {
       RoutineState& s = *moving[0];
       const double advance = step * w.timeScale;
       if (!(openDue <= w.time + advance + kClockEpsilon)) {
-        const ClockRun run = MoveClocks<false>(w.time, w.real, advance, step, capReal - kClockEpsilon, gameDue,
-                                               realDue, openDue, lookDue);
-        if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
-        if (run.blocked) return false;
+        // Up to the frame of the look or of a timed event, or the cap.
+        const double capLimit = capReal - kClockEpsilon;
+        const double first = std::min(gameDue, openDue);
+        double time = w.time, real = w.real, before = time, nextTime, nextReal;
+        int moved = 0;
+        for (;;) {
+          nextTime = time + advance;
+          nextReal = real + step;
+          if (nextReal >= capLimit || first <= nextTime + kClockEpsilon) break;
+          before = time;
+          time = nextTime;
+          real = nextReal;
+          ++moved;
+        }
+        if (moved > 0) EnterQuietFrames(time, real, before, step, moved);
+        if (nextReal >= capLimit || gameDue <= nextTime + kClockEpsilon) return false;
       }
       bool found = true;
       try {

@@ -1443,6 +1443,12 @@ class Poller : public Component {
     sawAt = Time::timeAsDouble();
     sawInFrame = Time::frameCount();
   }
+  // The same wait as a condition the pump asks each frame.
+  Routine Ask() {
+    co_await PollUntil([this] { return flag; });
+    sawAt = Time::timeAsDouble();
+    sawInFrame = Time::frameCount();
+  }
 };
 
 // The same run frame by frame (NextFrame) and with polls (NextPoll): every
@@ -1673,6 +1679,9 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     float timeScale = 1;
     float raiseEvery = 0.37f;  // the flags are raised one after another, this far apart
     bool noisy = false;        // the looks note activity
+    // The poll beside asks a condition and no update runs, as in a battle's
+    // waits; the looks are also counted from the next frame.
+    bool asks = false;
   };
   const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
                         {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
@@ -1686,6 +1695,12 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
                         {"one look at half speed, both waits", {0.1f}, 0.35f, 2.5, -1, 0.61f, 0.5f},
                         {"one look that notes activity", {0.1f}, 0.3f, 0.5, -1, -1, 1, 0.37f, true},
                         {"two looks that note activity", {0.1f, 0.15f}, -1, 2.5, -1, -1, 1, 0.37f, true},
+                        {"one look beside a condition", {0.1f}, 0.3f, 2.5, -1, -1, 1, 0.37f, false, true},
+                        {"two looks beside a condition, a note", {0.1f, 0.15f}, 0.45f, 0.7, 0.8, -1, 1, 0.37f, false,
+                         true},
+                        {"a noisy look beside a condition", {0.1f}, 0.5f, 2.5, -1, -1, 1, 0.37f, true, true},
+                        {"a look beside a condition, a wait due at once", {0.1f}, 0.01f, 2.5, -1, -1, 1, 0.37f, false,
+                         true},
                         {"two looks slowed, a real-time wait", {0.1f, 0.15f}, -1, 1.1, -1, 0.61f, 0.6f},
                         {"more looks than are taken round in place",
                          {0.05f, 0.06f, 0.07f, 0.08f, 0.09f, 0.1f, 0.11f, 0.12f, 0.13f, 0.14f},
@@ -1715,7 +1730,8 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
       auto* other = GameObject::Create("other")->AddComponent<Host>();
       auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
       Engine::RunFrame();
-      poller->StartCoroutine(poller->Poll(true));
+      if (c.asks) other->SetUpdatePaused(true);
+      poller->StartCoroutine(c.asks ? poller->Ask() : poller->Poll(true));
       for (size_t i = 0; i < lookers.size(); ++i) {
         lookers[i]->StartCoroutine(lookers[i]->Run(way));
         lookers[i]->Invoke("Raise", 0.9f + c.raiseEvery * static_cast<float>(i));
@@ -1742,15 +1758,19 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
       }
       return run;
     };
-    const Run plain = play(Looker::Way::Plain);
-    const Run every = play(Looker::Way::Every);
-    EXPECT_EQ(every.last, plain.last) << c.name;  // bit for bit
-    EXPECT_EQ(every.lastFrame, plain.lastFrame) << c.name;
-    EXPECT_EQ(every.waitsAt, plain.waitsAt) << c.name;
-    EXPECT_EQ(plain.waitsAt.size(), (c.waitAt >= 0 ? 1u : 0u) + (c.realWaitAt >= 0 ? 1u : 0u)) << c.name;
-    EXPECT_EQ(every.end, plain.end) << c.name;
-    EXPECT_EQ(std::count(plain.last.begin(), plain.last.end(), -1.0), 0) << c.name;
-    EXPECT_LT(every.framesRun, plain.framesRun) << c.name;
+    std::vector<std::pair<Looker::Way, Looker::Way>> ways = {{Looker::Way::Plain, Looker::Way::Every}};
+    if (c.asks) ways.emplace_back(Looker::Way::PlainFromNextFrame, Looker::Way::EveryFromNextFrame);
+    for (const auto& [plainWay, everyWay] : ways) {
+      const Run plain = play(plainWay);
+      const Run every = play(everyWay);
+      EXPECT_EQ(every.last, plain.last) << c.name;  // bit for bit
+      EXPECT_EQ(every.lastFrame, plain.lastFrame) << c.name;
+      EXPECT_EQ(every.waitsAt, plain.waitsAt) << c.name;
+      EXPECT_EQ(plain.waitsAt.size(), (c.waitAt >= 0 ? 1u : 0u) + (c.realWaitAt >= 0 ? 1u : 0u)) << c.name;
+      EXPECT_EQ(every.end, plain.end) << c.name;
+      EXPECT_EQ(std::count(plain.last.begin(), plain.last.end(), -1.0), 0) << c.name;
+      EXPECT_LT(every.framesRun, plain.framesRun) << c.name;
+    }
   }
   host = nullptr;
 }
