@@ -201,7 +201,9 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
                                store->IsGuildPveImmuneSkill(chosenId, CampType::E_ENEMY),
                                store->IsDailyBossImmuneSkill(chosenId, CampType::E_ENEMY),
                                store->IsGlodExpBossImmuneSkill(chosenId, CampType::E_ENEMY)};
+    const bool anyImmune = immunities[0] || immunities[1] || immunities[2] || immunities[3];
     for (bool immune : immunities) {
+      if (!anyImmune) break;
       if (!immune) continue;
       const TargetList targets = FindTargetList(m_currUseSkillInfo.get(), false);
       if (targets && !targets->empty() && targets->front()) {
@@ -260,7 +262,10 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
 
   if (m_targetList) {
     if (verdict) {
-      verdict = HandleMetronome(m_currUseSkillInfo.get()) && HandleAssistSkill(m_currUseSkillInfo.get());
+      // Each asks the skill as it is then: Metronome may have called another.
+      auto calls = [this](int32_t id) { return m_currUseSkillInfo && m_currUseSkillInfo->m_id == id; };
+      verdict = (!calls(Sk::Metronome) || HandleMetronome(m_currUseSkillInfo.get())) &&
+                (!calls(Sk::Assist) || HandleAssistSkill(m_currUseSkillInfo.get()));
       PreHandleSpeSkill(m_currUseSkillInfo.get(), verdict);
     }
     const QVSkillInfo& skill = *m_currUseSkillInfo;
@@ -305,7 +310,9 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     }
   }
 
-  if (verdict) verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
+  // Gravity alone fails a skill here.
+  if (verdict && QVFieldBufferMgr::Instance()->IsExistBuffer(QVFieldBufferMgr::QVFieldBuffer_Gravity))
+    verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
 
   // Info lines are dropped when off: the line is only made for a log that keeps it.
   if (engine::Debug::InfoEnabled())

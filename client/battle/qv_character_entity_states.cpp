@@ -70,9 +70,16 @@ void StopKept(engine::Component& owner, engine::RoutineHandle& kept) {
 }
 
 // Out of line, so the usual frame's Update is one jump to the current state's
-// step with no frame of its own.
-[[gnu::noinline]] void StepWholeMachine(MyStateMachine::StateMachine<QVCharacterEntity>& machine) {
-  machine.SMUpdate();
+// step with no frame of its own. The usual global state's step is the
+// creature's own, called as the state would.
+[[gnu::noinline]] void StepWholeMachine(QVCharacterEntity& creature,
+                                        MyStateMachine::StateMachine<QVCharacterEntity>& machine) {
+  if (machine.GlobalState() == kUsualGlobalState) {
+    creature.GlobalStateExecute();
+    machine.StepCurrState();
+  } else {
+    machine.SMUpdate();
+  }
 }
 }  // namespace
 
@@ -82,7 +89,7 @@ void QVCharacterEntity::Update() {
   if (m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState) [[likely]]
     m_stateMachine.StepCurrState();
   else
-    StepWholeMachine(m_stateMachine);
+    StepWholeMachine(*this, m_stateMachine);
 }
 
 void QVCharacterEntity::StateMachineChanged() {
@@ -160,7 +167,7 @@ void QVCharacterEntity::IdleStateEnter() {
       else m_animationMissAt = gameObject()->treeGrowths();
     }();
   }
-  QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0.3f, true, 1);
+  if (QVAnimation* animation = m_animation.Get()) QVModelUtils::PlayAnimation(animation, "idle", 0.3f, true, 1);
   if (GetCurrHp() <= 0) ChangeToDeadState();
 }
 

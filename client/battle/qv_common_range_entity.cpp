@@ -148,7 +148,8 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   used->SkillRealCloneInto(m_currSkillClone);
   const Skill clone = m_currSkillClone;
   Ch::PreRealAttackCharacteristicProc(clone.get(), this);
-  std::string animName;  // the clip PreRealAttack picks
+  static const std::string kNoClip;
+  const std::string* animName = &kNoClip;  // the clip PreRealAttack picks, a name of the copy
   RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);
   if (IsExistBuffer(BT::Electrify)) clone->m_elementType = Elem::E_ELECTRIC;
   if (SI::IsContinuousSkill(clone->m_id) && IsExistBuffer(BT::ContinuousSkill)) used->NoComsumePPValue(true);
@@ -156,7 +157,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
 
   const bool isAttack = PreRealAttack(animName, *clone);
   DelayToPlaySound(isAttack ? clone->m_inActionSoundInfo.get() : clone->m_preActionSoundInfo.get());
-  PlaySkillAnimation(animName);
+  PlaySkillAnimation(*animName);
   if (isAttack) QVBattleZSkillCameraCtrl::AnnounceBigSkill(*this, *used, m_currSkillAnimName);
 
   if (used->NoComsumePPValue()) {
@@ -176,12 +177,12 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
 
   if (IsChargingSkill(*clone) || clone->m_id == SI::Bide) {
     if (isAttack) {
-      PlayAnimation("idle", kIdleCrossFade, true);
+      if (m_animation) PlayAnimation("idle", kIdleCrossFade, true);
     } else {
       SkillShowTips(*clone);
       EndSkillFlow();
     }
-  } else {
+  } else if (m_animation) {
     PlayAnimation("idle", kIdleCrossFade, true);
   }
 
@@ -238,10 +239,10 @@ bool QVCommonRangeEntity::ChargeTurn(QVSkillInfo& skill) {
   return false;
 }
 
-bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skill) {
+bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInfo& skill) {
   const int32_t id = skill.m_id;
   if (id == SI::DoomDesire || id == SI::FutureSight) {
-    animName = skill.m_animName;
+    animName = &skill.m_animName;
     const std::vector<QVCharacterEntity*> targets = Targets();
     if (!targets.empty() && targets.front() && targets.front()->IsExistBuffer(BT::Protect)) {
       QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_052"), this);
@@ -269,26 +270,26 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
       charged = true;
     }
     if (charged || WeatherMgr::WeatherAffectFocusEnegrySkill(skill)) {
-      animName = skill.m_animName;
+      animName = &skill.m_animName;
       ActiveActiveSkillEffects();
       for (int32_t type : {BT::EnergyCharge, BT::Dig, BT::Dive, BT::Fly, BT::ShadowForce}) RemoveBuffer(type);
       return true;
     }
-    animName = skill.m_preAnimName.empty() ? skill.m_animName : skill.m_preAnimName;
+    animName = skill.m_preAnimName.empty() ? &skill.m_animName : &skill.m_preAnimName;
     return ChargeTurn(skill);
   }
 
   if (id == SI::Bide) {
     QVCharacterBuffer* bide = FindBuffer(BT::Bide);
     if (bide && bide->m_oldTurn + 1 == QVBattleDataMgr::m_staTurnCount) {
-      animName = skill.m_preAnimName;
+      animName = &skill.m_preAnimName;
       QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_10027", MarkupName()), this);
       ActiveActiveSkillEffects(true);
       return false;
     }
     if (bide) {
       ActiveActiveSkillEffects();
-      animName = skill.m_animName;
+      animName = &skill.m_animName;
       // The last creature that hurt it in the storing turn, else the turn before.
       const int32_t round = bide->m_oldTurn + 1;
       QVCharacterEntity* striker = nullptr;
@@ -310,13 +311,13 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
       if (found) SetTargetList(EntityList{striker});
       return true;
     }
-    animName = skill.m_preAnimName;
+    animName = &skill.m_preAnimName;
     return ChargeTurn(skill);
   }
 
   // The effects show where they were made; the target's place is not asked.
   ActiveActiveSkillEffects();
-  animName = skill.m_animName;
+  animName = &skill.m_animName;
   if (id == SI::Rest) RemoveAllExcBuffer();
   if (SkillNeedAddBufferToSelf(skill)) {
     WeatherMgr::WeatherAffectToSelfBuffer(skill, this);
@@ -380,7 +381,8 @@ engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> 
 }
 
 void QVCommonRangeEntity::FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used) {
-  if (!AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
+  // A model without clips has nothing to play or to ask.
+  if (m_animation && !AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
   ResetEmoji();
 
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used.m_id);

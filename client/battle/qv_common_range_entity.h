@@ -30,7 +30,8 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // ---- skill flow (qv_common_range_entity.cpp) ----
   engine::Routine DoActiveSkillAttack();
   // Whether the skill strikes this turn; sets the clip to play.
-  bool PreRealAttack(std::string& animName, QVSkillInfo& skill);
+  // `animName` is left pointing at the skill's own clip name.
+  bool PreRealAttack(const std::string*& animName, QVSkillInfo& skill);
   // The last projectile of the volley is gone (none: finish at once).
   void ASBulletDestroyCallBack(QVBullet* bullet);
   // What the finish reads of the last projectile's record.
