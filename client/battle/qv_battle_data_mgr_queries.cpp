@@ -514,7 +514,9 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
     engine::Destroy(container);
     return nullptr;
   }
-  QVCharacterEntity* entity = container->AddComponent<QVCommonRangeEntity>();
+  // Made off: it goes inactive with its container below, so an enable now
+  // would only be undone there.
+  QVCharacterEntity* entity = container->AddDisabledComponent<QVCommonRangeEntity>();
   if (!entity) {
     engine::Destroy(container);
     return nullptr;
@@ -541,5 +543,6 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
                                                           : engine::Vector3{6.0f, 0.0f, 0.0f};
   container->transform().localPosition = entity->m_prepareCombatPos;
   container->SetActive(false);
+  entity->set_enabled(true);  // on again with its container
   return entity;
 }

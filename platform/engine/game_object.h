@@ -134,6 +134,17 @@ class GameObject final : public Object {
     Attach(std::move(component));
     return raw;
   }
+  // One that comes disabled: it wakes as AddComponent's does, and its
+  // OnEnable waits for set_enabled(true).
+  template <class T, class... Args>
+  T* AddDisabledComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->set_enabled(false);  // on no object yet: no hook
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)

@@ -161,6 +161,48 @@ TEST_F(GameObjectTest, InactiveObjectsDeferAwakeAndDisabledComponentsDeferStart)
   EXPECT_TRUE(Take().empty());
 }
 
+// A component added disabled wakes as an enabled one would and comes on only
+// when it is switched on with its object active, as one added and then
+// switched off would be left, without the enable and disable between.
+TEST_F(GameObjectTest, AComponentAddedDisabledWakesAndComesOnWhenSwitchedOn) {
+  struct Case {
+    const char* name;
+    bool activeAtAdd;
+    bool offAndOnBeforeActive;  // the object goes off and the component is switched on
+  };
+  const Case cases[] = {
+      {"on an active object", true, false},
+      {"switched on while its object is off", true, true},
+      {"on an inactive object", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    g_events.clear();
+    GameObject* go = GameObject::Create("d");
+    if (!c.activeAtAdd) go->SetActive(false);
+    auto* d = go->AddDisabledComponent<Recorder>("d");
+    EXPECT_FALSE(d->enabled());
+    EXPECT_EQ(Take(), c.activeAtAdd ? (Events{"d.Awake"}) : (Events{}));
+    Engine::RunFrame();
+    EXPECT_TRUE(Take().empty());  // no Start or Update while off
+    if (c.offAndOnBeforeActive) {
+      go->SetActive(false);
+      d->set_enabled(true);
+      Engine::RunFrame();
+      EXPECT_TRUE(Take().empty());
+      go->SetActive(true);
+    } else {
+      go->SetActive(true);
+      EXPECT_EQ(Take(), c.activeAtAdd ? (Events{}) : (Events{"d.Awake"}));
+      d->set_enabled(true);
+    }
+    EXPECT_EQ(Take(), (Events{"d.OnEnable"}));
+    Engine::RunFrame();
+    EXPECT_EQ(Take(), (Events{"d.Start", "d.Update", "d.LateUpdate"}));
+  }
+}
+
 TEST_F(GameObjectTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
   GameObject* b = GameObject::Create("b");
