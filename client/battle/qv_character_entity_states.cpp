@@ -205,7 +205,7 @@ void QVCharacterEntity::BeHittedStateEnter() {
   // nothing plays. Else a hurt clip run out at once (or none) goes back to
   // idle here: the wait routine would do so in its first step.
   if (CanStartRoutines()) {
-    QVModelUtils::PlayAnimation(m_animation.Get(), "hurt", 0, false, 1);
+    if (QVAnimation* animation = m_animation.Get()) QVModelUtils::PlayAnimation(animation, "hurt", 0, false, 1);
     if (!ClipSecondsLeft("hurt")) {
       ChangeToIdleState();
       SetEmoji(kEmojiPain);

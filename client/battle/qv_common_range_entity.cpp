@@ -191,7 +191,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
     co_return;  // stopped: nothing may run past this point
   }
   if (clone->m_bulletList.empty() || !isAttack || !fired) {
-    QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
+    if (!m_activeSkillEffectList.empty()) QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
     co_await engine::NextFrame();
     EndSkillFlow();
     ResetEmoji();
@@ -385,7 +385,7 @@ void QVCommonRangeEntity::FinishAttack(const std::optional<LandedShot>& info, co
   if (m_animation && !AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
   ResetEmoji();
 
-  QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used.m_id);
+  if (!m_activeSkillEffectList.empty()) QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used.m_id);
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (info && !info->m_isMiss && !IsDead() && !store->IsRealPvp()) {
     QVCharacterEntity* leaving = nullptr;
@@ -463,6 +463,7 @@ void QVCommonRangeEntity::SkillShowTips(const QVSkillInfo& skill) {
 }
 
 void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect) {
+  if (m_activeSkillEffectList.empty()) return;  // most models bring none
   const int32_t id = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
   if (m_eCamp == CampType::E_PLAYER) {
     QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect);
