@@ -373,9 +373,8 @@ struct Access {
   }
   static void CompactNow();
   static void DestroyAll();
-  // Replaces `out` by handles to the object's components.
-  static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
   static size_t RegistrySlot(const Component& c) { return c.registryIndex_; }
+  static size_t RegistrySlot(const GameObject& go) { return go.registryIndex_; }
   // Starts the frame as an unnamed routine of `owner` (as StartCoroutine
   // does) for a routine that awaits it at once; empty when it could not start.
   static RoutineRef StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame);

@@ -13,50 +13,79 @@ namespace detail {
 
 namespace {
 
-void CollectPreorder(GameObject& go, std::vector<Handle<GameObject>>& out) {
-  out.emplace_back(&go);
-  for (GameObject* child : go.children()) CollectPreorder(*child, out);
-}
-
-// A list of handles for one walk over objects, kept for the next walk once
-// this one ends: destroying and activating allocate none once warm. A walk
-// started from a hook takes a list of its own.
-template <class T>
-class ScratchHandles {
+// A list for one walk over objects, kept for the next walk once this one
+// ends: destroying and activating allocate none once warm. A walk started
+// from a hook takes a list of its own.
+template <class E>
+class ScratchList {
  public:
-  ScratchHandles() {
+  ScratchList() {
     auto& spare = Spare();
     if (!spare.empty()) {
       list_ = std::move(spare.back());
       spare.pop_back();
     }
   }
-  ~ScratchHandles() {
+  ~ScratchList() {
     list_.clear();
     Spare().push_back(std::move(list_));
   }
-  ScratchHandles(const ScratchHandles&) = delete;
-  ScratchHandles& operator=(const ScratchHandles&) = delete;
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
 
-  std::vector<Handle<T>>& operator*() { return list_; }
+  std::vector<E>& operator*() { return list_; }
 
  private:
   // Never freed: objects may still be destroyed while statics are.
-  static std::vector<std::vector<Handle<T>>>& Spare() {
-    static auto* spare = new std::vector<std::vector<Handle<T>>>();
+  static std::vector<std::vector<E>>& Spare() {
+    static auto* spare = new std::vector<std::vector<E>>();
     return *spare;
   }
-  std::vector<Handle<T>> list_;
+  std::vector<E> list_;
+};
+
+// An object or component taken into a walk, told alive by its registry slot
+// instead of a hold on its life: a freed one's slot is emptied at once, and
+// slots stay where they are while such a walk is under way (the squeeze of
+// the registry waits for its end).
+template <class T>
+struct Listed {
+  T* at;
+  size_t slot;
+};
+int g_listedWalks = 0;
+
+template <class T>
+bool StillThere(const Listed<T>& e, const std::vector<T*>& registry) {
+  return e.slot < registry.size() && registry[e.slot] == e.at;
+}
+
+template <class T>
+Listed<T> ListedOf(T& at) {
+  return {&at, Access::RegistrySlot(at)};
+}
+
+void ListPreorder(GameObject& go, std::vector<Listed<GameObject>>& out) {
+  out.push_back(ListedOf(go));
+  for (GameObject* child : go.children()) ListPreorder(*child, out);
+}
+
+// An object's components as they are now (its own list, no copy of it
+// first): hooks run for them may add or remove components.
+template <class Owned>
+[[gnu::always_inline]] inline void ListComponents(const Owned& components, std::vector<Listed<Component>>& out) {
+  out.clear();
+  for (const auto& c : components) out.push_back(ListedOf(*c));
+}
+
+struct ListedWalk {
+  ListedWalk() { ++g_listedWalks; }
+  ~ListedWalk() { --g_listedWalks; }
+  ListedWalk(const ListedWalk&) = delete;
+  ListedWalk& operator=(const ListedWalk&) = delete;
 };
 
 }  // namespace
-
-// Handles to an object's components, made from its own list (no copy of it
-// first): hooks run through them may add or remove components.
-void Access::ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out) {
-  out.clear();
-  for (const auto& c : go.components_) out.emplace_back(c.get());
-}
 
 // Frees a subtree whose hooks have run.
 void Access::FreeTree(GameObject* go) {
@@ -143,63 +172,71 @@ void Access::Sync(Component& c) {
 }
 
 void Access::SyncTree(GameObject& root) {
-  ScratchHandles<GameObject> nodes;
-  ScratchHandles<Component> handles;
-  CollectPreorder(root, *nodes);
-  for (auto& node : *nodes) {
-    if (!node) continue;
-    ComponentHandles(*node, *handles);
-    for (auto& c : *handles)
-      if (c) Sync(*c);
+  const World& w = GetWorld();
+  const ListedWalk walk;
+  ScratchList<Listed<GameObject>> nodes;
+  ScratchList<Listed<Component>> listed;
+  ListPreorder(root, *nodes);
+  for (const auto& node : *nodes) {
+    if (!StillThere(node, w.objects)) continue;
+    ListComponents(node.at->components_, *listed);
+    for (const auto& c : *listed)
+      if (StillThere(c, w.components)) Sync(*c.at);
   }
 }
 
 void Access::DestroyObjectNow(GameObject& go) {
   if (go.destroying_) return;
   NoteActivity();
+  const World& w = GetWorld();
+  const ListedWalk walk;
   // The destroy hooks of one component, each once; the component may be gone
   // after either.
-  const auto disable = [](const Handle<Component>& c) {
-    if (!c || !c->onEnabled_) return;
-    c->onEnabled_ = false;
-    GuardedHook(*c, "OnDisable", [&] { c->OnDisable(); });
+  const auto disable = [&w](const Listed<Component>& listed) {
+    if (!StillThere(listed, w.components)) return;
+    Component& c = *listed.at;
+    if (!c.onEnabled_) return;
+    c.onEnabled_ = false;
+    GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
   };
-  const auto destroy = [](const Handle<Component>& c) {
-    if (!c || !c->awake_) return;
-    c->awake_ = false;  // OnDestroy once
-    GuardedHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  const auto destroy = [&w](const Listed<Component>& listed) {
+    if (!StillThere(listed, w.components)) return;
+    Component& c = *listed.at;
+    if (!c.awake_) return;
+    c.awake_ = false;  // OnDestroy once
+    GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
   };
   if (go.children_.empty() && go.components_.size() == 1) {
     // One object with one component (a projectile, an effect): the walk
     // below without its lists. Components a hook adds never wake, so they
     // get no hook either way.
-    const Handle<GameObject> self(&go);
-    const Handle<Component> only(go.components_.front().get());
+    const Listed<GameObject> self = ListedOf(go);
+    const Listed<Component> only = ListedOf(*go.components_.front());
     go.destroying_ = true;
-    only->destroying_ = true;
+    only.at->destroying_ = true;
     disable(only);
     destroy(only);
-    if (!self) return;  // freed by a hook
+    if (!StillThere(self, w.objects)) return;  // freed by a hook
   } else {
-    ScratchHandles<GameObject> scratchNodes;
-    ScratchHandles<Component> handles;
-    std::vector<Handle<GameObject>>& nodes = *scratchNodes;
-    CollectPreorder(go, nodes);
-    for (auto& node : nodes) {
-      node->destroying_ = true;
-      for (const auto& c : node->components_) c->destroying_ = true;
+    ScratchList<Listed<GameObject>> scratchNodes;
+    ScratchList<Listed<Component>> listed;
+    std::vector<Listed<GameObject>>& nodes = *scratchNodes;
+    ListPreorder(go, nodes);
+    for (const auto& node : nodes) {
+      node.at->destroying_ = true;
+      for (const auto& c : node.at->components_) c->destroying_ = true;
     }
-    for (auto& node : nodes) {
-      if (!node) continue;
-      ComponentHandles(*node, *handles);
-      for (auto& c : *handles) disable(c);
+    for (const auto& node : nodes) {
+      if (!StillThere(node, w.objects)) continue;
+      ListComponents(node.at->components_, *listed);
+      for (const auto& c : *listed) disable(c);
     }
-    for (auto& node : nodes) {
-      if (!node) continue;
-      ComponentHandles(*node, *handles);
-      for (auto& c : *handles) destroy(c);
+    for (const auto& node : nodes) {
+      if (!StillThere(node, w.objects)) continue;
+      ListComponents(node.at->components_, *listed);
+      for (const auto& c : *listed) destroy(c);
     }
-    if (!nodes.front()) return;  // freed by a hook
+    if (!StillThere(nodes.front(), w.objects)) return;  // freed by a hook
   }
   if (GameObject* parent = go.parent_) {
     // Listed once; mostly among the newest children, so looked for from the back.
@@ -259,6 +296,7 @@ void Access::DestroyAll() {
 }
 
 void Access::CompactNow() {
+  if (g_listedWalks > 0) return;  // at a later look, once the walk is over
   World& w = GetWorld();
   size_t n = 0;
   for (GameObject* go : w.objects)

@@ -239,6 +239,63 @@ TEST_F(GameObjectTest, ADestroyFromADestroysHookRunsWhole) {
   EXPECT_FALSE(hx);
 }
 
+// Switching a tree on or off hooks what was in it when the switch came, in
+// tree order; what a hook frees on the way gets no hook after, and what a hook
+// makes (a component or a child, even one taking freed memory) no second one.
+TEST_F(GameObjectTest, ASwitchWhoseHookFreesOrMakesPartsOfTheTreeHooksWhatIsLeft) {
+  struct Case {
+    const char* name;
+    bool on;  // the switch: off an awake tree, or on a sleeping one
+    // Run once from p1's OnDisable (switch off) or OnEnable (switch on).
+    std::function<void(GameObject& p, Recorder& p2, GameObject& c)> hook;
+    Events seen;
+  };
+  const Case cases[] = {
+      {"off, plain", false, nullptr, {"p1.OnDisable", "p2.OnDisable", "c1.OnDisable"}},
+      {"off, frees a later component", false, [](GameObject&, Recorder& p2, GameObject&) { DestroyImmediate(&p2); },
+       {"p1.OnDisable", "p2.OnDisable", "p2.OnDestroy", "c1.OnDisable"}},
+      {"off, frees the child", false, [](GameObject&, Recorder&, GameObject& c) { DestroyImmediate(&c); },
+       {"p1.OnDisable", "c1.OnDisable", "c1.OnDestroy", "p2.OnDisable"}},
+      {"off, frees the whole tree", false, [](GameObject& p, Recorder&, GameObject&) { DestroyImmediate(&p); },
+       {"p1.OnDisable", "p2.OnDisable", "c1.OnDisable", "p1.OnDestroy", "p2.OnDestroy", "c1.OnDestroy"}},
+      {"off, frees one and makes one", false,
+       [](GameObject& p, Recorder& p2, GameObject&) {
+         DestroyImmediate(&p2);
+         GameObject::Create("late", &p)->AddComponent<Recorder>("late");
+         p.AddComponent<Recorder>("made");
+       },
+       {"p1.OnDisable", "p2.OnDisable", "p2.OnDestroy", "c1.OnDisable"}},
+      {"on, plain", true, nullptr,
+       {"p1.Awake", "p1.OnEnable", "p2.Awake", "p2.OnEnable", "c1.Awake", "c1.OnEnable"}},
+      {"on, frees the child", true, [](GameObject&, Recorder&, GameObject& c) { DestroyImmediate(&c); },
+       {"p1.Awake", "p1.OnEnable", "p2.Awake", "p2.OnEnable"}},
+      {"on, frees one and makes one", true,
+       [](GameObject& p, Recorder& p2, GameObject&) {
+         DestroyImmediate(&p2);
+         p.AddComponent<Recorder>("made");
+       },
+       {"p1.Awake", "p1.OnEnable", "made.Awake", "made.OnEnable", "c1.Awake", "c1.OnEnable"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    Engine::Reset();
+    GameObject* p = GameObject::Create("p");
+    if (t.on) p->SetActive(false);
+    auto* p1 = p->AddComponent<Recorder>("p1");
+    auto* p2 = p->AddComponent<Recorder>("p2");
+    GameObject* c = GameObject::Create("c", p);
+    c->AddComponent<Recorder>("c1");
+    bool once = true;
+    auto hook = [&] {
+      if (t.hook && std::exchange(once, false)) t.hook(*p, *p2, *c);
+    };
+    (t.on ? p1->onEnable : p1->onDisable) = hook;
+    Take();
+    p->SetActive(t.on);
+    EXPECT_EQ(Take(), t.seen);
+  }
+}
+
 // An object's own destroy hooks run the same whether it has children or not
 // (a lone object takes a shorter way), also when its hooks destroy, add or
 // disable things on the way.
