@@ -158,10 +158,6 @@ void QVGameUtils::ShowBattleTips(const std::string& text, QVCharacterEntity* cre
   events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
 }
 
-bool QVGameUtils::BattleTipsRead() {
-  return events::Messenger::ListenerCount(QVMacro::CST_BATTLE_UPDATE_DIALOG) != 0;
-}
-
 void QVGameUtils::NoteUnreadTip() { engine::Engine::NoteActivity(); }
 
 LocalDataProto::QVCharacterProfBuffInfo QVGameUtils::BufferClone(const LocalDataProto::QVCharacterProfBuffInfo& b) {

@@ -17,7 +17,9 @@
 #include <string>
 
 #include "client/battle/qv_game_random.h"
+#include "client/core/qv_macro.h"
 #include "generated/config/records.h"
+#include "platform/events/messenger.h"
 
 namespace protocol {
 class Card;
@@ -83,7 +85,7 @@ class QVGameUtils {
   static void ShowBattleTips(const std::string& text, QVCharacterEntity* creature);
   // True while something shows or records the battle log (the battle screen,
   // a transcript).
-  static bool BattleTipsRead();
+  static bool BattleTipsRead() { return events::Messenger::HasListeners(QVMacro::CST_BATTLE_UPDATE_DIALOG); }
   // ShowBattleTips(make(), creature), the line made only when it is read;
   // unread, the pump still hears of it as of a broadcast.
   template <class Make>

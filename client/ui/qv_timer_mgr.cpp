@@ -40,17 +40,21 @@ void QVTimerMgr::OnDestroy() {
 }
 
 void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack) {
-  Begin(id, delay, std::move(callBack), false);
+  if (QVTimer* timer = Begin(id, delay, false)) timer->callBack = std::move(callBack);
 }
 
 void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack, bool repeat) {
-  Begin(id, delay, std::move(callBack), repeat);
+  if (QVTimer* timer = Begin(id, delay, repeat)) timer->callBack = std::move(callBack);
 }
 
-void QVTimerMgr::Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool repeat) {
+void QVTimerMgr::StartTimer(QVTimerID id, float delay, void (&callBack)()) {
+  if (QVTimer* timer = Begin(id, delay, false)) timer->plain = &callBack;
+}
+
+QVTimerMgr::QVTimer* QVTimerMgr::Begin(QVTimerID id, float delay, bool repeat) {
   if (!m_self) {
     engine::Debug::LogError("No timer manager");
-    return;
+    return nullptr;
   }
   QVTimerMgr& self = *m_self;
   // The running timer of the id is replaced. The wishes are asked once, after
@@ -60,9 +64,9 @@ void QVTimerMgr::Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool
   timer.timerID = id;
   timer.delay = delay;
   timer.repeate = repeat;
-  timer.callBack = std::move(callBack);
   timer.serial = ++self.m_lastSerial;
   self.UpdateWants();
+  return &timer;
 }
 
 void QVTimerMgr::StopTimer(QVTimerID id) {
@@ -81,11 +85,11 @@ void QVTimerMgr::Stop(QVTimerID id) {
 
 void QVTimerMgr::UpdateWants() {
   // Timers count frames' time steps: every frame must be stepped while any
-  // runs, but one in which none fires need not run. Asked only on a change.
-  // With nothing running or left to drop, the update walk leaves it out.
+  // runs, but one in which none fires need not run. With nothing listed (an
+  // ended one to drop is listed), the update walk leaves it out.
   const bool wanted = !m_timerList.empty();
-  if (countsFrames() != wanted) SetCountsFrames(wanted);
-  SetUpdatePaused(!wanted && m_endedList.empty());
+  SetCountsFrames(wanted);
+  SetUpdatePaused(!wanted);
 }
 
 // The same float sums as Update's.
@@ -99,21 +103,25 @@ void QVTimerMgr::CountQuietFrame(float deltaTime) {
 }
 
 void QVTimerMgr::DropEnded() {
-  for (const std::uint64_t serial : m_endedList)
-    EraseFirst(m_timerList, [serial](const QVTimer& t) { return t.serial == serial; });
-  m_endedList.clear();
+  // Mostly the one that just fired, and the last.
+  while (!m_timerList.empty() && m_timerList.back().ended) m_timerList.pop_back();
+  for (size_t i = m_timerList.size(); i-- > 0;)
+    if (m_timerList[i].ended) m_timerList.erase(m_timerList.begin() + static_cast<std::ptrdiff_t>(i));
+  m_anyEnded = false;
 }
 
 void QVTimerMgr::Update() {
   // Most frames run no timer: answered without the counting pass's set-up.
-  if (m_endedList.empty() && m_timerList.empty()) return;
+  if (m_timerList.empty()) return;
   CountFrame();
 }
 
 void QVTimerMgr::CountFrame() {
   // Left listed by a callback that threw: those timers have ended.
-  if (!m_endedList.empty()) DropEnded();
-  if (m_timerList.empty()) return;  // nothing runs; the wish for frames was dropped with the last timer
+  if (m_anyEnded) {
+    DropEnded();
+    if (m_timerList.empty()) return UpdateWants();
+  }
   const float dt = engine::Time::deltaTime();
   // By index: callbacks may start and stop timers meanwhile.
   for (size_t i = 0; i < m_timerList.size(); ++i) {
@@ -123,16 +131,21 @@ void QVTimerMgr::CountFrame() {
     counted.elapsed = 0;
     Fire(counted);
   }
-  DropEnded();
+  if (m_anyEnded) DropEnded();
   UpdateWants();
 }
 
 void QVTimerMgr::Fire(QVTimer& timer) {
   // The callback runs from a local: it may stop or replace its own timer,
-  // and what it captured lives to its end. A one-shot is listed as ended
+  // and what it captured lives to its end. A one-shot is marked as ended
   // first, so a callback that throws cannot make it fire again.
+  if (void (*const plain)() = timer.plain) {
+    if (!timer.repeate) timer.ended = m_anyEnded = true;
+    plain();
+    return;
+  }
   if (!timer.repeate) {
-    m_endedList.push_back(timer.serial);
+    timer.ended = m_anyEnded = true;
     if (!timer.callBack) return;
     const TimerCallBack callBack = std::move(timer.callBack);
     callBack();

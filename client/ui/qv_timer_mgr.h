@@ -28,12 +28,17 @@ class QVTimerMgr : public engine::Component {
     float delay = 0;
     float elapsed = 0;
     bool repeate = false;
+    // A fired one-shot still listed: its callback runs, or threw.
+    bool ended = false;
+    void (*plain)() = nullptr;  // called instead of callBack when set
     TimerCallBack callBack;
     std::uint64_t serial = 0;  // tells this start from a later one of the same id
   };
 
   static void StartTimer(QVTimerID id, float delay, TimerCallBack callBack);
   static void StartTimer(QVTimerID id, float delay, TimerCallBack callBack, bool repeat);
+  // A plain function is kept as its address, with no callable made for it.
+  static void StartTimer(QVTimerID id, float delay, void (&callBack)());
   static void StopTimer(QVTimerID id);
   static bool IsRunning(QVTimerID id);
 
@@ -47,10 +52,11 @@ class QVTimerMgr : public engine::Component {
   void CountQuietFrame(float deltaTime) override;
 
  private:
-  static void Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool repeat);
+  // The new timer of the id, listed; its callback is the caller's to set.
+  static QVTimer* Begin(QVTimerID id, float delay, bool repeat);
   void Stop(QVTimerID id);
   void UpdateWants();
-  // Takes the timers listed as ended off the running list.
+  // Takes the timers marked as ended off the running list.
   void DropEnded();
   // Update's pass over the running timers.
   [[gnu::noinline]] void CountFrame();
@@ -58,6 +64,6 @@ class QVTimerMgr : public engine::Component {
   void Fire(QVTimer& timer);
 
   std::vector<QVTimer> m_timerList;
-  std::vector<std::uint64_t> m_endedList;  // serials of fired one-shots still listed
+  bool m_anyEnded = false;  // some listed timer may be marked as ended
   std::uint64_t m_lastSerial = 0;
 };

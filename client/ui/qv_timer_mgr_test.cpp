@@ -74,6 +74,53 @@ TEST_F(TimerTest, ARepeatingCallbackThatThrowsKeepsFiring) {
   QVTimerMgr::StopTimer(QVTimerID::E_UNKOWN_1);
 }
 
+std::vector<std::string>* g_plainFired = nullptr;
+void PlainTick() { g_plainFired->push_back("plain"); }
+void PlainRestarts() {
+  g_plainFired->push_back("restarts");
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, PlainTick);
+}
+
+// A plain function is a timer's callback like any other: it fires once, a
+// later start of its id replaces it or is replaced by it, and it may start
+// its own id again.
+TEST_F(TimerTest, APlainFunctionTimerFiresOnceAndSharesItsId) {
+  struct Case {
+    const char* name;
+    void (*start)();
+    std::vector<std::string> fired;
+  };
+  const Case cases[] = {
+      {"alone", [] { QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, PlainTick); }, {"plain"}},
+      {"replaced by a callable",
+       [] {
+         QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, PlainTick);
+         QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.2f, [] { g_plainFired->push_back("callable"); });
+       },
+       {"callable"}},
+      {"replacing a callable",
+       [] {
+         QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [] { g_plainFired->push_back("callable"); });
+         QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.2f, PlainTick);
+       },
+       {"plain"}},
+      {"starting its id again", [] { QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, PlainRestarts); },
+       {"restarts", "plain"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    std::vector<std::string> fired;
+    g_plainFired = &fired;
+    c.start();
+    EXPECT_TRUE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
+    engine::Engine::RunFor(1);
+    EXPECT_EQ(fired, c.fired);
+    EXPECT_FALSE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
+    g_plainFired = nullptr;
+  }
+}
+
 // A callback may stop or replace the very timer running it; what it captured
 // stays alive to its end (an ASan run would see a freed one).
 TEST_F(TimerTest, ACallbackThatStopsOrReplacesItsOwnTimerRunsToItsEnd) {

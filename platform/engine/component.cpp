@@ -33,9 +33,31 @@ Component::~Component() {
   if (wantsFixedStep_) --w.fixedStepWanted;
 }
 
+namespace {
+
+// Mostly the newest that asked: looked for from the back; the order of the
+// others holds.
+[[gnu::noinline]] void DropStepper(std::vector<Component*>& steppers, const Component* c) {
+  for (size_t i = steppers.size(); i-- > 0;)
+    if (steppers[i] == c) {
+      steppers.erase(steppers.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+[[gnu::noinline]] void AddStepperGrowing(std::vector<Component*>& steppers, Component* c) { steppers.push_back(c); }
+
+// The list keeps its room: growing it is rare.
+void AddStepper(std::vector<Component*>& steppers, Component* c) {
+  if (steppers.size() == steppers.capacity()) return AddStepperGrowing(steppers, c);
+  steppers.push_back(c);
+}
+
+}  // namespace
+
 void Component::SetSteppingWish(bool& flag, bool on) {
-  if (flag == on) return;
   auto& w = GetWorld();
+  detail::NoteActivity();  // it is done (or starts) with something others may wait for
   const bool before = wantsSteppedFrames();
   if (&flag == &wantsFixedStep_) {
     if (on)
@@ -44,23 +66,14 @@ void Component::SetSteppingWish(bool& flag, bool on) {
       --w.fixedStepWanted;
   }
   flag = on;
-  if (wantsSteppedFrames() != before) {
-    if (before)
-      std::erase(w.steppers, this);
-    else
-      w.steppers.push_back(this);
-  }
-  detail::NoteActivity();  // it is done (or starts) with something others may wait for
+  if (wantsSteppedFrames() == before) return;
+  if (before)
+    DropStepper(w.steppers, this);
+  else
+    AddStepper(w.steppers, this);
 }
 
-void Component::SetWantsEveryFrame(bool on) { SetSteppingWish(wantsEveryFrame_, on); }
-
-void Component::SetWantsFixedStep(bool on) { SetSteppingWish(wantsFixedStep_, on); }
-
-void Component::SetCountsFrames(bool on) { SetSteppingWish(countsFrames_, on); }
-
-void Component::SetUpdatePaused(bool paused) {
-  if (updatePaused_ == paused) return;
+void Component::ChangeUpdatePaused(bool paused) {
   updatePaused_ = paused;
   if (!updaterListed_ || noUpdate_) return;
   auto& w = GetWorld();

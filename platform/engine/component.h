@@ -62,24 +62,34 @@ class Component : public Object {
 
   // While this is on and the component is enabled and active, the clock never
   // jumps ahead: every frame is stepped (for per-frame animation in Update).
-  void SetWantsEveryFrame(bool on);
+  void SetWantsEveryFrame(bool on) {
+    if (wantsEveryFrame_ != on) SetSteppingWish(wantsEveryFrame_, on);
+  }
   bool wantsEveryFrame() const { return wantsEveryFrame_; }
   // FixedUpdate runs only for components that ask; while one is enabled and
   // active the pump steps every frame, so fixed steps keep their rate.
-  void SetWantsFixedStep(bool on);
+  void SetWantsFixedStep(bool on) {
+    if (wantsFixedStep_ != on) SetSteppingWish(wantsFixedStep_, on);
+  }
   bool wantsFixedStep() const { return wantsFixedStep_; }
   // For an Update that only adds up frame steps until something falls due (a
   // timer summing deltaTime): the clock steps frame by frame as with
   // SetWantsEveryFrame, but a quiet frame may be moved through without being
   // run when QuietFrameActs says this Update would do nothing but count;
   // CountQuietFrame then counts it as the Update would.
-  void SetCountsFrames(bool on);
+  void SetCountsFrames(bool on) {
+    if (countsFrames_ != on) SetSteppingWish(countsFrames_, on);
+  }
   bool countsFrames() const { return countsFrames_; }
   // For an Update with nothing to do until the component itself changes:
   // while paused it is left out of the update walk (LateUpdate still runs).
   // It keeps its place: resumed during another component's Update, it
   // updates in that pass when it comes later in creation order.
-  void SetUpdatePaused(bool paused);
+  // Asked often with no change (the battle's states settle it on each change):
+  // that answer is inline.
+  void SetUpdatePaused(bool paused) {
+    if (updatePaused_ != paused) ChangeUpdatePaused(paused);
+  }
   bool updatePaused() const { return updatePaused_; }
 
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
@@ -164,7 +174,9 @@ class Component : public Object {
   // frames: such components are listed in the world so an idle pump knows at
   // once.
   bool wantsSteppedFrames() const { return wantsEveryFrame_ || wantsFixedStep_ || countsFrames_; }
+  // The wish's flag turns to `on` (it was not).
   void SetSteppingWish(bool& flag, bool on);
+  void ChangeUpdatePaused(bool paused);
   bool wantsEveryFrame_ = false;
   bool wantsFixedStep_ = false;
   bool countsFrames_ = false;

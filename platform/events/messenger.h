@@ -347,6 +347,16 @@ class Messenger {
   static std::uint64_t BroadcastCount();
   // Listeners currently registered for the id.
   static size_t ListenerCount(EventId id);
+  // ListenerCount(id) != 0; a small id's answer is read in place.
+  static bool HasListeners(EventId id) {
+    const int value = id.value();
+    if (value < 0 || static_cast<size_t>(value) >= detail::g_listedCount) return ListenerCount(id) != 0;
+    const detail::Slot* slot = detail::g_listed[value].get();
+    if (!slot) return false;
+    for (const auto& listener : slot->listeners)
+      if (listener->alive) return true;
+    return false;
+  }
   // Forgets every listener and every fixed signature (tests).
   static void Reset();
   // Resets since start-up: a listener added once stays until the next one.

@@ -259,6 +259,33 @@ TEST_F(MessengerTest, EveryIntIsAnIdOfItsOwn) {
   }
 }
 
+// Whether an id has listeners, for ids read in place and the rest: a
+// listener removed during a broadcast that still walks it is gone already.
+TEST_F(MessengerTest, HasListenersSeesOnlyLiveListeners) {
+  for (int id : {1, 0, 1023, 1024, 100000, -1}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(Messenger::HasListeners(id));
+    Messenger::AddListener(id, &FreePing);
+    EXPECT_TRUE(Messenger::HasListeners(id));
+    EXPECT_FALSE(Messenger::HasListeners(id + 1));
+    bool seenInside = true;
+    Messenger::AddListener<>(id, &calls, [&] {
+      Messenger::RemoveListener(id, &FreePing);
+      Messenger::RemoveListener<>(id, &calls);
+      seenInside = Messenger::HasListeners(id);
+    });
+    Messenger::RemoveListener(id, &FreePing);
+    Messenger::AddListener(id, &FreePing);  // now after the lambda
+    Messenger::Broadcast(id);
+    EXPECT_FALSE(seenInside);
+    EXPECT_FALSE(Messenger::HasListeners(id));
+    EXPECT_EQ(calls, std::vector<std::string>{});  // removed before its turn
+    Messenger::AddListener(id, &FreePing);
+    Messenger::Reset();
+    EXPECT_FALSE(Messenger::HasListeners(id));
+  }
+}
+
 TEST_F(MessengerTest, ListenersAddedDuringABroadcastWaitForTheNextOne) {
   Window late("late");
   int depth = 0;
