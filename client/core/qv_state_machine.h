@@ -71,7 +71,15 @@ class StateMachine {
     if (mCurrState) mCurrState->Exit(mOwner);
     mCurrState = state;
     ++mEntering;
-    mCurrState->Enter(mOwner);
+    try {
+      mCurrState->Enter(mOwner);
+    } catch (...) {
+      // The owner still hears of the state it is now in, and later changes
+      // are heard again.
+      --mEntering;
+      NoteChange();
+      throw;
+    }
     --mEntering;
     NoteChange();
   }

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,30 @@ TEST(StateMachine, TheOwnerHearsOfAChangeOnceEnterHasReturned) {
   owner.log.clear();
   machine.SetCurrState(&plain);
   EXPECT_EQ(owner.log, (Log{"heard", "Enter", "heard"}));
+}
+
+// An Enter that throws leaves the owner told of the state it is in, and the
+// changes after it are heard as ever.
+class Throwing : public State<Listener> {
+ public:
+  void Enter(Listener*) override { throw std::runtime_error("no room"); }
+};
+
+TEST(StateMachine, AChangeWhoseEnterThrowsIsStillHeard) {
+  Listener owner;
+  StateMachine<Listener> machine(&owner);
+  owner.machine = &machine;
+  Throwing throwing;
+  Entered plain(false);
+  owner.next = &throwing;
+
+  EXPECT_THROW(machine.ChangeState(&throwing), std::runtime_error);
+  EXPECT_EQ(owner.log, (Log{"heard: next"}));
+  EXPECT_FALSE(machine.Entering());
+
+  owner.log.clear();
+  machine.ChangeState(&plain);
+  EXPECT_EQ(owner.log, (Log{"Enter", "heard inside Enter", "heard"}));
 }
 
 TEST(StateMachine, NothingToChangeToIsLoggedAndChangesNothing) {

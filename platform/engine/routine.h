@@ -216,7 +216,10 @@ struct WaitSpec {
   bool want = true;  // the value of condition that ends the wait
   bool poll = false;  // NextPoll, PollUntil, PollAfter
   double every = 0;   // PollUntilEvery: the seconds between looks
-  std::uint64_t lookMark = ~std::uint64_t{0};  // the activity count after the last look that found nothing
+  // The activity count after the last look that found nothing; for a
+  // per-frame condition, after the pump asked it ahead of a frame and found
+  // it false (that frame does not ask it again while the count holds).
+  std::uint64_t lookMark = ~std::uint64_t{0};
   RoutineRef awaited;
   std::shared_ptr<AsyncOperation> op;
 };
