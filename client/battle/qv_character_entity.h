@@ -365,11 +365,18 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   QVCharacterBuffer* FindPhysicalAbsorbsShieldBuffer() const;
   QVCharacterBuffer* FindMagicalAbsorbsShieldBuffer() const;
 
-  // Held item (the held-item rules fill these; without an item they are neutral).
-  float GetEquipmentAbilityIncPercent(int32_t incType) const;
-  int32_t GetEquipmentAbilityIncLv(int32_t incType) const;
+  // Held item (the held-item rules fill these; without an item they are
+  // neutral). Most creatures hold none: that answer is inline.
+  float GetEquipmentAbilityIncPercent(int32_t incType) const {
+    return m_equipmentItemInfo ? HeldItemIncPercent(incType) : 0.0f;
+  }
+  int32_t GetEquipmentAbilityIncLv(int32_t incType) const {
+    return m_equipmentItemInfo ? HeldItemIncLv(incType) : 0;
+  }
   float GetSecondCharacteristicAddVal(AbilityLevelType abType) const;
-  float GetEqupmentBuffAddAbVal(int32_t incType) const;
+  float GetEqupmentBuffAddAbVal(int32_t incType) const {
+    return m_equipmentItemInfo ? HeldItemStatusShare(incType) : 0.0f;
+  }
   // The held item works now (not suppressed); its config record or nullptr.
   const LocalDataProto::QVLocalItemInfo* GetWorkingEquipment() const;
   virtual bool IsExistInvalidEqItem() const;
@@ -1011,6 +1018,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
 
  private:
+  // The held-item getters' answers for a creature that holds an item.
+  float HeldItemIncPercent(int32_t incType) const;
+  int32_t HeldItemIncLv(int32_t incType) const;
+  float HeldItemStatusShare(int32_t incType) const;
   void SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
              std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp);
   int32_t CharacteristicIdFor(const QVCharacterEntity* attacker) const;

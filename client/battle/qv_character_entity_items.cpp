@@ -135,7 +135,7 @@ bool QVCharacterEntity::IsExistInvalidEqItem() const {
 
 // ---- statistics ----
 
-float QVCharacterEntity::GetEquipmentAbilityIncPercent(int32_t incType) const {
+float QVCharacterEntity::HeldItemIncPercent(int32_t incType) const {
   const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment();
   if (!item) return 0;
   // The rest apart: most creatures hold nothing, and their answer stays cheap.
@@ -176,7 +176,7 @@ float QVCharacterEntity::GetEquipmentAbilityIncPercent(int32_t incType) const {
   }();
 }
 
-int32_t QVCharacterEntity::GetEquipmentAbilityIncLv(int32_t incType) const {
+int32_t QVCharacterEntity::HeldItemIncLv(int32_t incType) const {
   const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment();
   if (!item) return 0;
   const EffectRecord& effect = *item->m_equipEffectInfo;
@@ -190,7 +190,7 @@ int32_t QVCharacterEntity::GetEquipmentAbilityIncLv(int32_t incType) const {
   return effect.m_abilityIncLv;
 }
 
-float QVCharacterEntity::GetEqupmentBuffAddAbVal(int32_t incType) const {
+float QVCharacterEntity::HeldItemStatusShare(int32_t incType) const {
   if (!GetWorkingEquipment()) return 0;
   auto value = [this](int32_t type) {
     QVCharacterBuffer* b = FindBuffer(type);

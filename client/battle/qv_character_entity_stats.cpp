@@ -71,17 +71,8 @@ float SkyFetterAddVal(const QVCharacterEntity* entity) {
   return entity->GetCharacteristicId() == Ch::FinalFetter ? QVCharacteristicMgr::GetSkyFetterAddVal(entity) : 0.0f;
 }
 
-// The held item's and the second ability's shares of a statistic. Most
-// creatures have neither, and are answered without the calls.
-float ItemPercent(const QVCharacterEntity& c, int32_t incType) {
-  return c.m_equipmentItemInfo ? c.GetEquipmentAbilityIncPercent(incType) : 0.0f;
-}
-int32_t ItemStages(const QVCharacterEntity& c, int32_t incType) {
-  return c.m_equipmentItemInfo ? c.GetEquipmentAbilityIncLv(incType) : 0;
-}
-float ItemStatusShare(const QVCharacterEntity& c, int32_t incType) {
-  return c.m_equipmentItemInfo ? c.GetEqupmentBuffAddAbVal(incType) : 0.0f;
-}
+// The second ability's share of a statistic. Most creatures have none, and
+// are answered without the call.
 float SecondAbilityShare(const QVCharacterEntity& c, AbilityLevelType type) {
   return c.GetSecondCharacteristicId() != 0 ? c.GetSecondCharacteristicAddVal(type) : 0.0f;
 }
@@ -92,21 +83,21 @@ int32_t QVCharacterEntity::AttackStage(int32_t stored, int32_t incType, bool isH
                                        bool isIgnoreAbilityLv) const {
   if (isIgnoreAbilityLv) return 0;
   if (isHitVitalpart) return stored > 0 ? stored : 0;
-  return stored + ItemStages(*this, incType);
+  return stored + GetEquipmentAbilityIncLv(incType);
 }
 
 int32_t QVCharacterEntity::DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart,
                                         bool isIgnoreAbilityLv) const {
   if (isIgnoreAbilityLv) return 0;
   if (isHitVitalpart) return stored <= 0 ? stored : 0;
-  return stored + ItemStages(*this, incType);
+  return stored + GetEquipmentAbilityIncLv(incType);
 }
 
 int32_t QVCharacterEntity::AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   bool burnCounts = true;
   if (m_currSkillClone && m_currSkillClone->m_id == kSkillFacade) burnCounts = !IsExistBuffer(BT::Burn);
   int32_t a = Trunc(static_cast<float>(m_currPhysicalDamage) *
-                    (1 + ItemPercent(*this, E_INC_PHYSICAL_ATK) +
+                    (1 + GetEquipmentAbilityIncPercent(E_INC_PHYSICAL_ATK) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_Atk)));
   int32_t value = Fix(a, AttackStage(m_attackLevelValue, E_INC_PHYSICAL_ATK, isHitVitalpart, isIgnoreAbilityLv));
   bool skipBurn = false;
@@ -134,7 +125,7 @@ int32_t QVCharacterEntity::AttackComputation(bool isHitVitalpart, bool isIgnoreA
       break;
   }
   if (!skipBurn && burnCounts && IsExistBuffer(BT::Burn)) value = Trunc(value * 0.5f);
-  float itemBuff = ItemStatusShare(*this, E_INC_PHYSICAL_ATK);
+  float itemBuff = GetEqupmentBuffAddAbVal(E_INC_PHYSICAL_ATK);
   if (itemBuff > 0) value = Trunc(value * (1 + itemBuff));
   return value;
 }
@@ -147,32 +138,32 @@ int32_t QVCharacterEntity::MagicalAttackComputation(bool isHitVitalpart, bool is
   } else if (ability == Ch::FlareBoost && IsExistBuffer(BT::Burn)) {
     a = Trunc(a * 1.5f);
   }
-  float itemBuff = ItemStatusShare(*this, E_INC_MAGICAL_ATK);
+  float itemBuff = GetEqupmentBuffAddAbVal(E_INC_MAGICAL_ATK);
   if (itemBuff > 0) a = Trunc(a * (1 + itemBuff));
-  int32_t b = Trunc(static_cast<float>(a) * (1 + ItemPercent(*this, E_INC_MAGICAL_ATK) +
+  int32_t b = Trunc(static_cast<float>(a) * (1 + GetEquipmentAbilityIncPercent(E_INC_MAGICAL_ATK) +
                                               SecondAbilityShare(*this, AbilityLevelType::E_Ability_SpeAtk)));
   return Fix(b, AttackStage(m_speAttackLevelValue, E_INC_MAGICAL_ATK, isHitVitalpart, isIgnoreAbilityLv));
 }
 
 int32_t QVCharacterEntity::DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = Trunc(static_cast<float>(m_currPhysicalDefend) *
-                    (1 + ItemPercent(*this, E_INC_PHYSICAL_DEF) +
+                    (1 + GetEquipmentAbilityIncPercent(E_INC_PHYSICAL_DEF) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_Def)));
   int32_t c = Fix(a, DefenceStage(m_defenseLevelValue, E_INC_PHYSICAL_DEF, isHitVitalpart, isIgnoreAbilityLv));
   if (GetCharacteristicId() == Ch::MarvelScale && FindExpceptionDebuffer()) c = Trunc(c * 1.5f);
-  float s = ItemStatusShare(*this, E_INC_PHYSICAL_DEF) + SkyFetterAddVal(this);
+  float s = GetEqupmentBuffAddAbVal(E_INC_PHYSICAL_DEF) + SkyFetterAddVal(this);
   if (s > 0) c = Trunc(c * (1 + s));
   return c;
 }
 
 int32_t QVCharacterEntity::MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = Trunc(static_cast<float>(m_currMagicalDefend) *
-                    (1 + ItemPercent(*this, E_INC_MAGICAL_DEF) +
+                    (1 + GetEquipmentAbilityIncPercent(E_INC_MAGICAL_DEF) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_SpeDef)));
   int32_t d = Fix(a, DefenceStage(m_speDefenseLevelValue, E_INC_MAGICAL_DEF, isHitVitalpart, isIgnoreAbilityLv));
   if (IsContainElementType(kElementRock) && WeatherMgr::GetCurrBattleWeather(this) == Weather::BWSandstorm)
     d = Trunc(d * 1.5f);
-  float s = ItemStatusShare(*this, E_INC_MAGICAL_DEF) + SkyFetterAddVal(this);
+  float s = GetEqupmentBuffAddAbVal(E_INC_MAGICAL_DEF) + SkyFetterAddVal(this);
   if (s > 0) d = Trunc(d * (1 + s));
   return d;
 }
@@ -215,7 +206,7 @@ int32_t QVCharacterEntity::GetCurrDamage(int32_t skillElement, bool isPhysical, 
 }
 
 int32_t QVCharacterEntity::GetSpeed() {
-  int32_t stage = SpeedLevel() + ItemStages(*this, E_INC_SPEED);
+  int32_t stage = SpeedLevel() + GetEquipmentAbilityIncLv(E_INC_SPEED);
   int32_t b = Fix(m_speed, stage);
   Weather weather = WeatherMgr::GetCurrBattleWeather(this);
   int32_t ability = GetCharacteristicId();
@@ -229,7 +220,7 @@ int32_t QVCharacterEntity::GetSpeed() {
   QVFieldBufferMgr* field = QVFieldBufferMgr::Instance();
   if (field->GetFieldBuffer(this, BT::TailWind)) b *= 2;
   if (field->GetFieldBuffer(this, BT::ElectricTerrain) && ability == Ch::SurgeSurfer) b *= 2;
-  float x = static_cast<float>(b) * (1 + ItemPercent(*this, E_INC_SPEED) +
+  float x = static_cast<float>(b) * (1 + GetEquipmentAbilityIncPercent(E_INC_SPEED) +
                                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_Speed));
   int32_t value;
   if (ability == Ch::QuickFeet && FindExpceptionDebuffer()) {
@@ -239,13 +230,13 @@ int32_t QVCharacterEntity::GetSpeed() {
   } else {
     value = Trunc(x);
   }
-  float itemBuff = ItemStatusShare(*this, E_INC_SPEED);
+  float itemBuff = GetEqupmentBuffAddAbVal(E_INC_SPEED);
   if (itemBuff > 0) value = Trunc(value * (1 + itemBuff));
   return value;
 }
 
 float QVCharacterEntity::GetHitRate() const {
-  float h = ItemPercent(*this, E_INC_HIT_RATE) + m_hitRate * 0.01f;
+  float h = GetEquipmentAbilityIncPercent(E_INC_HIT_RATE) + m_hitRate * 0.01f;
   if (GetCharacteristicId() == Ch::Compoundeyes) h *= 1.3f;
   // The side is asked only while some creature holds the ability.
   if (m_playerEntity && QVHeldAbility::MayBeHeld(Ch::VictoryStar) &&
@@ -255,7 +246,7 @@ float QVCharacterEntity::GetHitRate() const {
 }
 
 float QVCharacterEntity::GetDodge(const QVCharacterEntity* attacker) const {
-  float d = ItemPercent(*this, E_INC_DODGE_CHANCE);
+  float d = GetEquipmentAbilityIncPercent(E_INC_DODGE_CHANCE);
   int32_t ability = GetCharacteristicId(attacker);
   Weather weather = WeatherMgr::GetCurrBattleWeather(this);
   if ((ability == Ch::SandVeil && weather == Weather::BWSandstorm) ||

@@ -177,6 +177,26 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
   MutableCounters().framesSkipped += static_cast<std::uint64_t>(frames);
 }
 
+// Moves the clocks a frame at a time while the next frame stays short of the
+// cap and of the dues (the real one only when kRealDue); `before` follows the
+// game clock a frame behind. The frames moved.
+template <bool kRealDue>
+[[gnu::always_inline]] inline int StepClocksShortOf(double& time, double& real, double& before, double advance,
+                                                    double step, double capLimit, double gameDue, double realDue) {
+  int moved = 0;
+  for (;;) {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    if (nextReal >= capLimit || (kRealDue && realDue <= nextReal + kClockEpsilon) ||
+        gameDue <= nextTime + kClockEpsilon)
+      return moved;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++moved;
+  }
+}
+
 // The frames a run of frames surely moves through before a timed event, a
 // real-time wait or the cap could stop it: the game clock (`time`, summed by
 // `advance` a frame) stays short of `gameFirst` and the real one (`real`, by
@@ -213,15 +233,7 @@ int SureFrames(double time, double real, double advance, double step, double gam
     time += advance;
     real += step;
   }
-  for (;;) {
-    const double nextTime = time + advance;
-    const double nextReal = real + step;
-    if (nextReal >= capLimit || realDue <= nextReal + kClockEpsilon || gameDue <= nextTime + kClockEpsilon) break;
-    before = time;
-    time = nextTime;
-    real = nextReal;
-    ++moved;
-  }
+  moved += StepClocksShortOf<true>(time, real, before, advance, step, capLimit, gameDue, realDue);
   if (moved > 0) EnterQuietFrames(time, real, before, step, moved);
 }
 
@@ -613,20 +625,11 @@ inline bool NoHooksAhead() {
       if (!(openDue <= w.time + advance + kClockEpsilon)) {
         // Up to the frame of the look or of a timed event, or the cap.
         const double capLimit = capReal - kClockEpsilon;
-        const double first = std::min(gameDue, openDue);
-        double time = w.time, real = w.real, before = time, nextTime, nextReal;
-        int moved = 0;
-        for (;;) {
-          nextTime = time + advance;
-          nextReal = real + step;
-          if (nextReal >= capLimit || first <= nextTime + kClockEpsilon) break;
-          before = time;
-          time = nextTime;
-          real = nextReal;
-          ++moved;
-        }
+        double time = w.time, real = w.real, before = time;
+        const int moved = StepClocksShortOf<false>(time, real, before, advance, step, capLimit,
+                                                   std::min(gameDue, openDue), realDue);
         if (moved > 0) EnterQuietFrames(time, real, before, step, moved);
-        if (nextReal >= capLimit || gameDue <= nextTime + kClockEpsilon) return false;
+        if (real + step >= capLimit || gameDue <= time + advance + kClockEpsilon) return false;
       }
       bool found = true;
       try {
