@@ -154,7 +154,7 @@ void QVCharacteristicMgr::DoCharacteristicAfterSkillFinished(QVCharacterEntity* 
   }();
 }
 
-bool QVCharacteristicMgr::IsTriggerParentalBond(const QVCharacterEntity* entity) {
+bool QVCharacteristicMgr::ParentalBondTriggers(const QVCharacterEntity* entity) {
   if (!entity || !entity->GetCurrUseSkillInfo()) return false;
   const Skill* skill = entity->GetCurrUseSkillInfo().get();
   if (entity->GetCharacteristicId() != ParentalBond) return false;
