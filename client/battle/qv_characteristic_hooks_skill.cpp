@@ -171,7 +171,7 @@ bool QVCharacteristicMgr::ParentalBondTriggers(const QVCharacterEntity* entity) 
   return true;
 }
 
-bool QVCharacteristicMgr::IsTriggerGalvanize(const QVCharacterEntity* entity) {
+bool QVCharacteristicMgr::GalvanizeTriggers(const QVCharacterEntity* entity) {
   return entity && entity->GetCharacteristicId() == Galvanize && entity->HasElement(kElectric) &&
          entity->GetCurrUseSkillInfo() && entity->GetCurrUseSkillInfo()->m_elementType == kNormal;
 }

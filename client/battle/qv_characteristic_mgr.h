@@ -69,7 +69,9 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   static bool IsTriggerParentalBond(const QVCharacterEntity* entity) {
     return QVHeldAbility::MayBeHeld(ParentalBond) && ParentalBondTriggers(entity);
   }
-  static bool IsTriggerGalvanize(const QVCharacterEntity* entity);
+  static bool IsTriggerGalvanize(const QVCharacterEntity* entity) {
+    return QVHeldAbility::MayBeHeld(Galvanize) && GalvanizeTriggers(entity);
+  }
   // True: the skill may not be chosen.
   static bool SelectSkillByManualProc(std::int32_t skillId, QVCharacterEntity* owner);
   static bool SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner);
@@ -116,5 +118,6 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
  private:
   // The full rules behind the inline asks above.
   static bool ParentalBondTriggers(const QVCharacterEntity* entity);
+  static bool GalvanizeTriggers(const QVCharacterEntity* entity);
   static bool TimeKeyStopsHpChange(QVCharacterEntity* entity);
 };
