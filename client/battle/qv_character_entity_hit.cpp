@@ -46,22 +46,30 @@ float Trunc(float v) { return std::trunc(v); }
 float RoundEven(float v) { return std::nearbyint(v); }
 
 // The screen's news of a hit. With nobody listening (a battle without its
-// screen) it is news to the pump alone, as the broadcast would have been.
+// screen) it is news to the pump alone, as the broadcast would have been;
+// the broadcasts stay out of line of that test.
 bool Heard(QVMacro id) {
   if (events::Messenger::HasListeners(id)) return true;
   engine::Engine::NoteActivity();
   return false;
 }
 
-void BroadcastHp(const QVCharacterEntity* c) {
-  if (Heard(QVMacro::CST_UPDATE_HP)) events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, c->GetId());
+[[gnu::noinline]] void SendHp(const QVCharacterEntity* c) {
+  events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, c->GetId());
+}
+
+[[gnu::noinline]] void SendHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
+  events::Messenger::Broadcast<QVCharacterEntity*, bool, bool, float>(QVMacro::CST_BATTLE_HIT_RESULT, c, missed,
+                                                                      critical, damage);
+}
+
+inline void BroadcastHp(const QVCharacterEntity* c) {
+  if (Heard(QVMacro::CST_UPDATE_HP)) SendHp(c);
 }
 
 // For the screen's floating texts: a miss, or a hit that did damage.
-void BroadcastHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
-  if (Heard(QVMacro::CST_BATTLE_HIT_RESULT))
-    events::Messenger::Broadcast<QVCharacterEntity*, bool, bool, float>(QVMacro::CST_BATTLE_HIT_RESULT, c, missed,
-                                                                        critical, damage);
+inline void BroadcastHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
+  if (Heard(QVMacro::CST_BATTLE_HIT_RESULT)) SendHitResult(c, missed, critical, damage);
 }
 
 bool IsInfiltrator(const QVCharacterEntity* attacker) {
