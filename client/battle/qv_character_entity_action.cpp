@@ -432,7 +432,7 @@ void QVCharacterEntity::ActiveSkillStateExit() {
     m_ionDelugeSkill->m_elementType = kElementNormal;
     m_ionDelugeSkill.reset();
   }
-  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
+  store->RemoveAttackerQueueByEntity(m_playerEntity);
   if (IsHaveSubstitute()) {
     if (m_substituteHp < 1) {
       CheckAndResetSubstitute();
