@@ -157,7 +157,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   const int32_t turn = QVBattleDataMgr::m_staTurnCount;
   bool verdict = true;
 
-  SetBattleState(QVEntityBattleState::E_NORMAL_SKILL_ATTACK);
+  SetBattleStateOnEnter(*this, QVEntityBattleState::E_NORMAL_SKILL_ATTACK);
   if (!m_currUseSkillInfo) {
     engine::Debug::LogWarning("PreEnterActiveSkillState: no skill for " + m_characterName);
     return endWithDelay();
