@@ -309,7 +309,7 @@ LookRun StepQuietLooks(TakenLook* looks, size_t n, int waiting, double lookDue, 
 // their own that keeps everything in registers; the frame after a look
 // follows it straight.
 template <bool kRealDue>
-LookRun StepOneQuietLook(double& lookDue, int& lookFrame, bool& lookNextFrame, bool& lookLooked, double every,
+[[gnu::always_inline]] inline LookRun StepOneQuietLook(double& lookDue, int& lookFrame, bool& lookNextFrame, bool& lookLooked, double every,
                          double time, double real, int frame, double advance, double step, double capLimit,
                          double gameDue, double realDue) {
   double due = lookDue;
@@ -859,7 +859,9 @@ enum class Asked { No, Yes, Threw };
   w.unscaledDeltaTime = dt;
 }
 
-void RunFrameCapped(double capReal) {
+// One frame, short of the real clock `capReal`; inlined where frames are
+// run in a loop, so its set-up is not made again for each one.
+[[gnu::always_inline]] inline void RunFrameCappedHere(double capReal) {
   World& w = GetWorld();
   if (w.inFrame) {
     Debug::LogError("RunFrame: called from inside a frame");
@@ -914,6 +916,8 @@ void RunFrameCapped(double capReal) {
   }
   w.quietMark = w.activity == activityBefore ? w.activity : ~uint64_t{0};
 }
+
+void RunFrameCapped(double capReal) { RunFrameCappedHere(capReal); }
 
 }  // namespace
 
@@ -1266,7 +1270,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxVirtualSecond
   const double end = w.real + std::max(0.0, maxVirtualSeconds);
   while (!done()) {
     if (w.real >= end - detail::kClockEpsilon) return false;
-    detail::RunFrameCapped(end);
+    detail::RunFrameCappedHere(end);
   }
   return true;
 }
