@@ -228,10 +228,24 @@ int SureFrames(double time, double real, double advance, double step, double gam
   const double advance = step * w.timeScale;
   double time = w.time, real = w.real, before = time;
   int moved = SureFrames(time, real, advance, step, gameDue, std::min(capLimit, realDue));
-  for (int i = 0; i < moved; ++i) {
-    before = time;
-    time += advance;
-    real += step;
+  if (moved > 0) {
+    // Both clocks a frame at a time in one add of the pair (each element
+    // summed as alone), four frames a round; `before` only for the last.
+    using Clocks = double __attribute__((vector_size(16)));
+    Clocks clocks = {time, real};
+    const Clocks frame = {advance, step};
+    int left = moved;
+    for (; left > 4; left -= 4) {
+      clocks += frame;
+      clocks += frame;
+      clocks += frame;
+      clocks += frame;
+    }
+    for (; left > 1; --left) clocks += frame;
+    before = clocks[0];
+    clocks += frame;
+    time = clocks[0];
+    real = clocks[1];
   }
   moved += StepClocksShortOf<true>(time, real, before, advance, step, capLimit, gameDue, realDue);
   if (moved > 0) EnterQuietFrames(time, real, before, step, moved);
