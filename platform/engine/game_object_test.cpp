@@ -161,6 +161,47 @@ TEST_F(GameObjectTest, InactiveObjectsDeferAwakeAndDisabledComponentsDeferStart)
   EXPECT_TRUE(Take().empty());
 }
 
+// Each object's place in the active hierarchy, asked after every switch and
+// move of one of its ancestors (or of an object it moves under), as the
+// answer kept from the last ask must not outlive such a change.
+TEST_F(GameObjectTest, ActiveInHierarchyFollowsEverySwitchAndMove) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid", root);
+  GameObject* leaf = GameObject::Create("leaf", mid);
+  GameObject* other = GameObject::Create("other");
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool root, mid, leaf, other;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, true, true, true, true},
+      {"the root switched off", [&] { root->SetActive(false); }, false, false, false, true},
+      {"the middle switched off under it", [&] { mid->SetActive(false); }, false, false, false, true},
+      {"the root on again", [&] { root->SetActive(true); }, true, false, false, true},
+      {"the leaf moved out to the roots", [&] { leaf->SetParent(nullptr); }, true, false, true, true},
+      {"the other switched off", [&] { other->SetActive(false); }, true, false, true, false},
+      {"the leaf moved under the other", [&] { leaf->SetParent(other); }, true, false, false, false},
+      {"the other on again", [&] { other->SetActive(true); }, true, false, true, true},
+      {"the leaf moved back under the middle", [&] { leaf->SetParent(mid); }, true, false, false, true},
+      {"the middle on again", [&] { mid->SetActive(true); }, true, true, true, true},
+      {"the other moved under the leaf", [&] { other->SetParent(leaf); }, true, true, true, true},
+      {"the middle switched off above both", [&] { mid->SetActive(false); }, true, false, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    // Asked before the change too, so each has an answer kept.
+    for (GameObject* go : {root, mid, leaf, other}) (void)go->activeInHierarchy();
+    step.change();
+    EXPECT_EQ(root->activeInHierarchy(), step.root);
+    EXPECT_EQ(mid->activeInHierarchy(), step.mid);
+    EXPECT_EQ(leaf->activeInHierarchy(), step.leaf);
+    EXPECT_EQ(other->activeInHierarchy(), step.other);
+  }
+  // One made under an object switched off is off from the start.
+  EXPECT_FALSE(GameObject::Create("late", other)->activeInHierarchy());
+}
+
 // A component added disabled wakes as an enabled one would and comes on only
 // when it is switched on with its object active, as one added and then
 // switched off would be left, without the enable and disable between.
