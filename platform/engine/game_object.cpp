@@ -269,12 +269,13 @@ void Access::DestroyComponentNow(Component& c) {
       if (c.onEnabled_) {
         c.onEnabled_ = false;
         GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
+        if (!StillThere(self, w.components)) return;
       }
       if (c.awake_) {
         c.awake_ = false;
         GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
+        if (!StillThere(self, w.components)) return;
       }
-      if (!StillThere(self, w.components)) return;
     }
     StopRoutinesOf(&c);
     CancelTimersOf(&c);

@@ -280,6 +280,55 @@ TEST_F(GameObjectTest, ADestroyFromADestroysHookRunsWhole) {
   EXPECT_FALSE(hx);
 }
 
+// A component destroyed alone gets its OnDisable and OnDestroy once; when
+// its OnDisable frees its object, itself or a neighbour, what is freed gets
+// its hooks with that destroy and the rest of the world stays listed.
+TEST_F(GameObjectTest, AComponentDestroyedAloneWhoseHookFreesThingsEndsOnce) {
+  struct Case {
+    const char* name;
+    // Run once from a's OnDisable: a's object, a, b on the same object.
+    std::function<void(GameObject& go, Recorder& a, Recorder& b)> hook;
+    Events seen;
+    bool objectLives, bLives;
+  };
+  const Case cases[] = {
+      {"plain", nullptr, {"a.OnDisable", "a.OnDestroy"}, true, true},
+      {"frees its object", [](GameObject& go, Recorder&, Recorder&) { DestroyImmediate(&go); },
+       {"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}, false, false},
+      {"frees itself again", [](GameObject&, Recorder& a, Recorder&) { DestroyImmediate(&a); },
+       {"a.OnDisable", "a.OnDestroy"}, true, true},
+      {"frees its neighbour", [](GameObject&, Recorder&, Recorder& b) { DestroyImmediate(&b); },
+       {"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    GameObject* go = GameObject::Create("o");
+    auto* a = go->AddComponent<Recorder>("a");
+    auto* b = go->AddComponent<Recorder>("b");
+    auto* bystander = GameObject::Create("x")->AddComponent<Recorder>("x");
+    Handle<GameObject> hgo(go);
+    Handle<Recorder> ha(a), hb(b);
+    bool once = true;
+    a->onDisable = [&, go, a, b] {
+      if (c.hook && std::exchange(once, false)) c.hook(*go, *a, *b);
+    };
+    Take();
+    DestroyImmediate(a);
+    EXPECT_EQ(Take(), c.seen);
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(static_cast<bool>(hgo), c.objectLives);
+    EXPECT_EQ(static_cast<bool>(hb), c.bLives);
+    // The registry still lists exactly those left, each once.
+    std::vector<Recorder*> left{bystander};
+    if (c.bLives) left.insert(left.begin(), b);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true), left);
+    if (hgo) EXPECT_EQ(hgo->components().size(), c.bLives ? 1u : 0u);
+    Engine::RunFrame();
+    Take();
+  }
+}
+
 // Switching a tree on or off hooks what was in it when the switch came, in
 // tree order; what a hook frees on the way gets no hook after, and what a hook
 // makes (a component or a child, even one taking freed memory) no second one.
