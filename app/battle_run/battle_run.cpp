@@ -208,7 +208,9 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
   if (!species) return card;
   const auto& skills = QVConfigTables::Instance().skills;
   card.skills.reserve(4);
-  for (std::int32_t id : source.GetGrowSkillList(species->m_growSkillReference)) {
+  thread_local std::vector<std::int32_t> grow;  // kept between cards
+  source.GetGrowSkillList(species->m_growSkillReference, grow);
+  for (std::int32_t id : grow) {
     if (card.skills.size() == 4) break;
     const LocalDataProto::QVLocalActiveSkillInfo* row = skills ? ConfigLookup::FindActiveSkill(*skills, id) : nullptr;
     if (!row) continue;

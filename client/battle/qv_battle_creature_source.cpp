@@ -23,31 +23,28 @@ namespace {
 
 // The skill ids of the rows of one list with the id, in table order: read in
 // place (every creature of a battle asks).
-// Gathered where the last call's were and handed out at their number: one
-// allocation a call.
 template <class Row, class Id>
-std::vector<std::int32_t> SkillIdsOf(const std::vector<Row>& rows, Id Row::*listId, std::int32_t id) {
-  thread_local std::vector<std::int32_t> gathered;
-  gathered.clear();
+void SkillIdsOf(const std::vector<Row>& rows, Id Row::*listId, std::int32_t id, std::vector<std::int32_t>& ids) {
   for (const Row& row : rows)
-    if (row.*listId == id) gathered.push_back(row.m_skillId);
-  return std::vector<std::int32_t>(gathered.begin(), gathered.end());
+    if (row.*listId == id) ids.push_back(row.m_skillId);
 }
 
 }  // namespace
 
-std::vector<std::int32_t> QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId) const {
+void QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId, std::vector<std::int32_t>& ids) const {
+  ids.clear();
   const auto& pets = QVConfigTables::Instance().pets;
-  if (!pets) return {};
-  return SkillIdsOf(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId,
-                    growId);
+  if (!pets) return;
+  SkillIdsOf(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId, growId,
+             ids);
 }
 
-std::vector<std::int32_t> QVBattleCreatureSource::GetStudySkillList(std::int32_t studyId) const {
+void QVBattleCreatureSource::GetStudySkillList(std::int32_t studyId, std::vector<std::int32_t>& ids) const {
+  ids.clear();
   const auto& pets = QVConfigTables::Instance().pets;
-  if (!pets) return {};
-  return SkillIdsOf(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
-                    studyId);
+  if (!pets) return;
+  SkillIdsOf(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
+             studyId, ids);
 }
 
 const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVBattleCreatureSource::GetStarUpgardeAbility(

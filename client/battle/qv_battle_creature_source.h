@@ -52,9 +52,10 @@ class QVBattleCreatureSource {
     return std::nullopt;
   }
   // Skill ids of the species' grow and study lists, in list order (by
-  // default from the loaded creature table).
-  virtual std::vector<std::int32_t> GetGrowSkillList(std::int32_t growId) const;
-  virtual std::vector<std::int32_t> GetStudySkillList(std::int32_t studyId) const;
+  // default from the loaded creature table), in place of what `ids` held:
+  // callers keep the list between asks, so asking makes no allocation.
+  virtual void GetGrowSkillList(std::int32_t growId, std::vector<std::int32_t>& ids) const;
+  virtual void GetStudySkillList(std::int32_t studyId, std::vector<std::int32_t>& ids) const;
   // The species' base-stat total of a card, and the card's fighting power
   // (the creature collection fills them; 0 without it).
   virtual std::int32_t GetLocalAbilityTotal(const protocol::Card& /*card*/) const { return 0; }

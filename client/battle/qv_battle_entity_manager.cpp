@@ -31,6 +31,16 @@ const std::vector<QVCharacterEntity*> kNoEntities;
 
 constexpr const char* kDeadSound = "Sounds/SoundEffect/base/JW_CAudio_Action_Death";
 
+// `to` becomes `entry` carrying `record`. The record held before keeps its
+// storage for the new one's texts and lists.
+void CopyEntryWithRecord(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& entry,
+                         const LocalDataProto::QVLocalEnemyInfo& record, LocalDataProto::QVLocalWaveInfo_EnemyInfo& to) {
+  wire::Box<LocalDataProto::QVLocalEnemyInfo> held = std::move(to.m_localEnemyInfo);
+  to = entry;
+  held.ensure() = record;
+  to.m_localEnemyInfo = std::move(held);
+}
+
 std::string PlayerName() {
   QVPlayer* player = QVPlayer::sharedInstance();
   return player ? player->GetName() : std::string();
@@ -168,11 +178,19 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
       QVBattleWaveInfo waveInfo;
       waveInfo.m_id = waveInfo.m_index = ++waveNumber;
       waveInfo.m_characterList.reserve(wave.m_enemyList.size());
-      for (LocalDataProto::QVLocalWaveInfo_EnemyInfo entry : wave.m_enemyList) {
-        // A level's entry names its enemy record by id when it does not carry it.
-        if (!entry.m_localEnemyInfo) {
-          if (const auto* row = source.GetLocalEnemyInfo(entry.m_id)) entry.m_localEnemyInfo.emplace(*row);
+      for (const LocalDataProto::QVLocalWaveInfo_EnemyInfo& listed : wave.m_enemyList) {
+        // A level's entry names its enemy record by id when it does not carry
+        // it: the card is then made from a copy of the entry that carries it,
+        // kept between entries so that its storage serves the next.
+        const LocalDataProto::QVLocalWaveInfo_EnemyInfo* complete = &listed;
+        if (!listed.m_localEnemyInfo) {
+          if (const auto* row = source.GetLocalEnemyInfo(listed.m_id)) {
+            thread_local LocalDataProto::QVLocalWaveInfo_EnemyInfo filled;
+            CopyEntryWithRecord(listed, *row, filled);
+            complete = &filled;
+          }
         }
+        const LocalDataProto::QVLocalWaveInfo_EnemyInfo& entry = *complete;
         if (!entry.m_localEnemyInfo) {
           engine::Debug::LogError(fmt::format("Enemy record {} of level {} not found; entry skipped", entry.m_id,
                                               info->m_localLevelInfo->m_id));
@@ -285,9 +303,12 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
   const CampType camp = side->GetCampType();
   const std::optional<QVInstanceItemInfo>& info = store.m_currInstanceInfo;
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  PoolList& pools = side->GetWavesPoolList();
+  pools.reserve(pools.size() + waveInfos.size());
   std::int32_t position = 0;
   for (QVBattleWaveInfo& wave : waveInfos) {
     QVBattleWavesPool* pool = side->AddWavePool();
+    pool->m_characterList.reserve(wave.m_characterList.size());
     // Each record is used up by its creature (only the count of the enemy
     // waves is read later).
     for (QVBattleWaveInfo::Property& property : wave.m_characterList) {
@@ -319,7 +340,6 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
     }
     pool->m_index = position++;
   }
-  PoolList& pools = side->GetWavesPoolList();
   if (!pools.empty()) side->SetCurrWavePool(pools.front().get());
   events::Messenger::Broadcast<PoolList*, std::int32_t>(QVMacro::CST_BATTLE_INIT_VX_LIST, &pools,
                                                         camp == CampType::E_PLAYER ? 1 : 2);

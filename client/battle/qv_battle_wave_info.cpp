@@ -81,8 +81,11 @@ void Property::SetInfo(const LocalDataProto::QVCharacterProfile& templ,
                                  [id](const auto& s) { return s.m_id == id; });
     if (it != templ.m_skillInfoList.end()) AddProfileSkill(*it);
   };
-  const std::vector<std::int32_t> grow = source.GetGrowSkillList(localCharacter.m_growSkillReference);
-  const std::vector<std::int32_t> study = source.GetStudySkillList(localCharacter.m_studySkillReference);
+  // Kept between records: asked for every creature of a battle.
+  thread_local std::vector<std::int32_t> grow;
+  thread_local std::vector<std::int32_t> study;
+  source.GetGrowSkillList(localCharacter.m_growSkillReference, grow);
+  source.GetStudySkillList(localCharacter.m_studySkillReference, study);
   m_skillInfoList.reserve(m_skillInfoList.size() + grow.size() + study.size());
   for (std::int32_t id : grow) addFirst(id);
   for (std::int32_t id : study) addFirst(id);

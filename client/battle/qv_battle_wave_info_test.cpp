@@ -15,11 +15,11 @@ using Property = QVBattleWaveInfo::Property;
 
 class SkillListSource : public SampleCreatureSource {
  public:
-  std::vector<std::int32_t> GetGrowSkillList(std::int32_t growId) const override {
-    return growId == 7 ? std::vector<std::int32_t>{3, 99} : std::vector<std::int32_t>{};
+  void GetGrowSkillList(std::int32_t growId, std::vector<std::int32_t>& ids) const override {
+    ids = growId == 7 ? std::vector<std::int32_t>{3, 99} : std::vector<std::int32_t>{};
   }
-  std::vector<std::int32_t> GetStudySkillList(std::int32_t studyId) const override {
-    return studyId == 8 ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{};
+  void GetStudySkillList(std::int32_t studyId, std::vector<std::int32_t>& ids) const override {
+    ids = studyId == 8 ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{};
   }
   const LocalDataProto::QVLocalCharacterInfo* GetLocalCharacter(std::int32_t id) const override {
     return id == species.m_id ? &species : nullptr;

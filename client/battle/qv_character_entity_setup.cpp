@@ -57,10 +57,10 @@ std::string LastNonEmptySegment(std::string_view path) {
   return std::string(last);
 }
 
-// The card's skills in use, by their order (stable among equal orders).
-std::vector<const protocol::Skill*> SkillsInUse(const protocol::Card& card) {
-  std::vector<const protocol::Skill*> skills;
-  skills.reserve(card.skills.size());
+// The card's skills in use, by their order (stable among equal orders), in
+// place of what `skills` held.
+void SkillsInUse(const protocol::Card& card, std::vector<const protocol::Skill*>& skills) {
+  skills.clear();
   for (const protocol::Skill& s : card.skills) {
     if (!s.using_) continue;
     // Placed after every one of no greater order: equal orders keep the card's.
@@ -68,7 +68,6 @@ std::vector<const protocol::Skill*> SkillsInUse(const protocol::Card& card) {
                                      [](int32_t order, const protocol::Skill* k) { return order < k->order; });
     skills.insert(at, &s);
   }
-  return skills;
 }
 
 }  // namespace
@@ -215,7 +214,8 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
   // 9. Active skills in the card's order; unknown ones are dropped.
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
-  const std::vector<const protocol::Skill*> inUseList = SkillsInUse(card);
+  thread_local std::vector<const protocol::Skill*> inUseList;  // kept between creatures
+  SkillsInUse(card, inUseList);
   m_activeSkillInfoList.reserve(inUseList.size());
   for (const protocol::Skill* inUse : inUseList) {
     const protocol::Skill& cardSkill = *inUse;

@@ -20,10 +20,8 @@ constexpr int32_t kElementGrass = 11;
 constexpr int32_t kClassPhysical = 1;
 constexpr int32_t kClassSpecial = 2;
 
-bool IsTeamKind() {
-  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  return store->IsRoyalPvp() || store->IsTeamPvp() || store->IsTeamPve();
-}
+// Royal, team PvP or team PvE: one test of the kind.
+bool IsTeamKind() { return QVBattleDataMgr::SharedInstance()->IsMultyPvp(); }
 
 CampType Opposite(CampType camp) { return camp == CampType::E_PLAYER ? CampType::E_ENEMY : CampType::E_PLAYER; }
 

@@ -42,6 +42,7 @@ constexpr float kWindUp = 0.7f;
 constexpr float kNoTargetDelay = 1.8f;
 constexpr float kIdleCrossFade = 0.2f;
 constexpr int32_t kEmojiAnger = 4;
+const std::string kNoClip;
 
 // The skill clips by index, and for each the clips tried in order when the
 // model lacks it.
@@ -148,11 +149,10 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   used->SkillRealCloneInto(m_currSkillClone);
   const Skill clone = m_currSkillClone;
   Ch::PreRealAttackCharacteristicProc(clone.get(), this);
-  static const std::string kNoClip;
   const std::string* animName = &kNoClip;  // the clip PreRealAttack picks, a name of the copy
   RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);
   if (IsExistBuffer(BT::Electrify)) clone->m_elementType = Elem::E_ELECTRIC;
-  if (SI::IsContinuousSkill(clone->m_id) && IsExistBuffer(BT::ContinuousSkill)) used->NoComsumePPValue(true);
+  if (IsExistBuffer(BT::ContinuousSkill) && SI::IsContinuousSkill(clone->m_id)) used->NoComsumePPValue(true);
   m_echoedVoiceCount = clone->m_id == SI::EchoedVoice ? m_echoedVoiceCount + 1 : 0;
 
   const bool isAttack = PreRealAttack(animName, *clone);
