@@ -43,6 +43,8 @@ constexpr float kNoTargetDelay = 1.8f;
 constexpr float kIdleCrossFade = 0.2f;
 constexpr int32_t kEmojiAnger = 4;
 const std::string kNoClip;
+// Made before any ask: asking costs no first-use check.
+const std::vector<QVCharacterEntity*> kNoTargets;
 
 // The skill clips by index, and for each the clips tried in order when the
 // model lacks it.
@@ -101,8 +103,7 @@ std::vector<QVCharacterEntity*> QVCommonRangeEntity::Targets() const {
 }
 
 const std::vector<QVCharacterEntity*>& QVCommonRangeEntity::TargetsInPlace() const {
-  static const std::vector<QVCharacterEntity*> kNone;
-  return m_targetList ? *m_targetList : kNone;
+  return m_targetList ? *m_targetList : kNoTargets;
 }
 
 void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries,
