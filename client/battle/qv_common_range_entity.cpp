@@ -320,7 +320,8 @@ bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInf
   ActiveActiveSkillEffects();
   animName = &skill.m_animName;
   if (id == SI::Rest) RemoveAllExcBuffer();
-  if (SkillNeedAddBufferToSelf(skill)) {
+  // Without effects of its own the weather has none to change and none is added.
+  if (!skill.m_buffInfoList.empty() && SkillNeedAddBufferToSelf(skill)) {
     WeatherMgr::WeatherAffectToSelfBuffer(skill, this);
     AddBufferList(skill.m_buffInfoList, this, 0);
   }
