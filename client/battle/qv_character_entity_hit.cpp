@@ -133,13 +133,20 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     }
     m_behitMiss = false;
     if (absorbed) return;
-    QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);
+    if (skill && attacker && QVGameEntityUtils::HasBeHitSkillRule(skill->m_id))
+      QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);
+    else
+      RemoveBuffer(BT::MindReader);
     if (BeHitElementType(elementFactor, bullet, skill)) return;
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {
       BroadcastHitResult(this, false, info.m_isHitVitalpart, damage);
       if (HoldsItem(attacker) || HoldsItem(this)) BeHittedEquipmentProc(bullet, this, damage);
-      QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
+      // Between creatures without abilities the hurt rules only count the hit.
+      if (attacker && GetCurrCharacteristicId() == Ch::NONE && attacker->GetCurrCharacteristicId() == Ch::NONE)
+        ++m_beDamageBySkillTimes;
+      else
+        QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
       for (std::size_t i = 0; i < m_buffList.size(); ++i) {
         if (m_buffList[i]) m_buffList[i]->DoBufferActionBeHited(bullet);
@@ -377,9 +384,13 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
   if (!info.m_tipStr.empty()) QVGameUtils::ShowBattleTips(info.m_tipStr, nullptr);
 
   if (skill) {
-    float special = 0;
-    if (QVGameEntityUtils::HandleSpeSkillHit(bullet, this, special)) damage = special;
-    damage = static_cast<float>(QVGameEntityUtils::HandleFieldBufferForDamage(bullet, this, static_cast<int32_t>(damage)));
+    // Only fixed-damage skills, Bide and Endeavor set the damage themselves.
+    if (skill->HasMode(Mode::E_STATIC_DMG_ATK) || skill->m_id == S::Bide || skill->m_id == S::Endeavor) {
+      float special = 0;
+      if (QVGameEntityUtils::HandleSpeSkillHit(bullet, this, special)) damage = special;
+    }
+    damage = static_cast<float>(QVFieldBufferMgr::HandleFieldBufferForDamage(
+        static_cast<int32_t>(damage), attacker, this, skill->m_classType, info.m_isHitVitalpart));
     if (IsExistBuffer(BT::Protect) && !QVSkillInfo::IsNotProtectByProtectSkill(skill->m_id) &&
         !(m_isUseKingShield && skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_STATUS))) {
       damage = 0;
@@ -647,7 +658,7 @@ void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
     PlainTip("BATTLE_DLG_1051", this);
   }
   if (updateview) BroadcastHp(this);
-  if (GetEquipmentType() == QVItem::LIFE_CRYSTAL && !m_haveTriggedLifeCrystal) {
+  if (HoldsItem(this) && GetEquipmentType() == QVItem::LIFE_CRYSTAL && !m_haveTriggedLifeCrystal) {
     const auto& args = m_equipmentItemInfo->m_equipEffectInfo->m_speParaList;
     const float limit = args.empty() ? 0.0f : args[0];
     if (m_hpLeftPercent > 0 && m_hpLeftPercent < limit) {

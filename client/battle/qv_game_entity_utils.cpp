@@ -51,8 +51,12 @@ int32_t Retaliation(QVCharacterEntity* owner, QVCharacterEntity* target, int32_t
 
 int32_t QVGameEntityUtils::GetHitVitalpartLevel(QVCharacterEntity* entity, const QVSkillInfo* useSkillInfo) {
   if (!entity) return 0;
-  int32_t level = entity->GetEquipmentAbilityIncLv(QVItem::E_INC_HIT_HEART_RATE);
-  if (useSkillInfo) level += entity->GetEquipmentSkillHitHeartRate(useSkillInfo->m_elementType);
+  int32_t level = 0;
+  // The held item's two rules answer nothing for a creature that holds none.
+  if (entity->m_equipmentItemInfo) {
+    level = entity->GetEquipmentAbilityIncLv(QVItem::E_INC_HIT_HEART_RATE);
+    if (useSkillInfo) level += entity->GetEquipmentSkillHitHeartRate(useSkillInfo->m_elementType);
+  }
   if (const auto& current = entity->GetCurrUseSkillInfo()) {
     if (current->IsHitVitalpartSkill()) level += 1;
     if (current->IsMustHitVitalpartSkill()) level += 3;
@@ -136,15 +140,6 @@ bool QVGameEntityUtils::HandleSpeSkillHit(QVBullet* bullet, QVCharacterEntity* e
   return false;
 }
 
-int32_t QVGameEntityUtils::HandleFieldBufferForDamage(QVBullet* bullet, QVCharacterEntity* entity,
-                                                      int32_t realDamage) {
-  if (!bullet || !entity) return realDamage;
-  const QVSkillInfo* skill = bullet->GetSkillInfo();
-  return QVFieldBufferMgr::HandleFieldBufferForDamage(realDamage, bullet->GetOwnerEntity(), entity,
-                                                      skill ? skill->m_classType : 0,
-                                                      bullet->GetInfo().m_isHitVitalpart);
-}
-
 void QVGameEntityUtils::BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity* target, bool& needAddBuff) {
   needAddBuff = true;
   if (!bullet || !target) return;
@@ -152,7 +147,6 @@ void QVGameEntityUtils::BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity
   QVSkillInfo* skill = bullet->GetSkillInfo();
   QVCharacterEntity* owner = bullet->GetOwnerEntity();
   if (!skill || !owner) return;
-  QVFieldBufferMgr* field = QVFieldBufferMgr::Instance();
   switch (skill->m_id) {
     case S::Pluck:
     case S::BugBite:
@@ -192,12 +186,12 @@ void QVGameEntityUtils::BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity
     case S::Feint:
       if (owner->GetCampType() != target->GetCampType()) {
         target->RemoveBuffer(BT::Protect);
-        field->RemoveFieldBuffer(target->GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_CraftyShield);
+        QVFieldBufferMgr::Instance()->RemoveFieldBuffer(target->GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_CraftyShield);
       }
       break;
     case S::ShadowForce:
     case S::PhantomForce:
-      field->RemoveFieldBuffer(target->GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_CraftyShield);
+      QVFieldBufferMgr::Instance()->RemoveFieldBuffer(target->GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_CraftyShield);
       break;
     case S::Flatter:
       if (target->SpecAttackLevel() >= 6) needAddBuff = false;

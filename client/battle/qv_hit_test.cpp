@@ -297,6 +297,72 @@ TEST_F(HitTest, EndeavorNeverHeals) {
   EXPECT_EQ(foe_->GetCurrHp(), 10);
 }
 
+// Fixed-damage skills, Bide and Endeavor set a projectile's damage
+// themselves; any other skill keeps the damage it was launched with.
+TEST_F(HitTest, SkillsThatSetTheirOwnDamageReplaceTheLaunchedDamage) {
+  using Mode = QVSkillInfo::MoveMode;
+  struct Case {
+    const char* name;
+    std::int32_t skillId;
+    bool fixedDamage;
+    float reported;
+  };
+  const Case cases[] = {
+      {"a plain skill", S::Tackle, false, 30},
+      {"a fixed-damage skill", S::DragonRage, true, 40},
+      {"Bide with nothing taken", S::Bide, false, 0},
+      {"Endeavor brings the target to the user's HP", S::Endeavor, false, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero_->SetDefaultHp(140);
+    hero_->SetCurrHp(10);
+    foe_->SetDefaultHp(140);
+    foe_->SetCurrHp(100);
+    foe_->SetBattleState(QVEntityBattleState::E_IDLE);
+    auto skill = Skill(c.skillId, E::E_NORMAL, true, 40);
+    if (c.fixedDamage) {
+      skill->m_modeList = {static_cast<std::int32_t>(Mode::E_STATIC_DMG_ATK)};
+      skill->m_modeArgsList = std::vector<float>{40};
+    }
+    EXPECT_FLOAT_EQ(foe_->DecCurrHp(Bullet(hero_, foe_, skill, 30)), c.reported);
+    EXPECT_EQ(foe_->GetCurrHp(), 100 - static_cast<std::int64_t>(c.reported));
+  }
+}
+
+// Every damaging hit counts toward the abilities that wait for a number of
+// hits, whoever has an ability, and ends the target's Mind Reader whatever
+// the skill.
+TEST_F(HitTest, EachDamagingHitIsCountedAndEndsMindReader) {
+  struct Case {
+    const char* name;
+    std::int32_t skillId;
+    std::int32_t targetAbility;
+    std::int32_t attackerAbility;
+  };
+  const Case cases[] = {
+      {"no abilities", S::Tackle, 0, 0},
+      {"the target's ability", S::Tackle, Ch::Sturdy, 0},
+      {"the attacker's ability", S::Tackle, 0, Ch::MoldBreaker},
+      {"a skill with a rule of its own on the hit", S::SmellingSalts, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    foe_->SetDefaultHp(140);
+    foe_->SetCurrHp(140);
+    foe_->SetBattleState(QVEntityBattleState::E_IDLE);
+    foe_->SetCurrCharacteristicId(c.targetAbility);
+    hero_->SetCurrCharacteristicId(c.attackerAbility);
+    foe_->BufferList().clear();
+    GiveBuffer(foe_, BT::MindReader);
+    const std::int32_t counted = foe_->m_beDamageBySkillTimes;
+    foe_->BeHittedProc(Bullet(hero_, foe_, Skill(c.skillId, E::E_NORMAL, true, 40), 30));
+    EXPECT_EQ(foe_->GetCurrHp(), 110);
+    EXPECT_EQ(foe_->m_beDamageBySkillTimes, counted + 1);
+    EXPECT_FALSE(foe_->IsExistBuffer(BT::MindReader));
+  }
+}
+
 TEST_F(HitTest, HpBerryAtItsThreshold) {
   LocalDataProto::QVLocalItemInfo berry;
   berry.m_id = 4444;
