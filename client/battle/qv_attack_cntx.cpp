@@ -8,6 +8,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
 #include "platform/uikit/localization.h"
@@ -39,6 +40,16 @@ void AbilityAdjust(AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& 
 void Tip(const char* key, const QVCharacterEntity* c) {
   QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, nullptr);
 }
+
+// Whether an ability step of the inputs can change anything: one side has an
+// ability, or a field ability the steps read is held somewhere.
+bool AbilityStepsMayAct(const QVCharacterEntity& attacker, const QVCharacterEntity& target) {
+  return attacker.GetCurrCharacteristicId() != Ch::NONE || target.GetCurrCharacteristicId() != Ch::NONE ||
+         QVHeldAbility::MayBeHeld(Ch::FierceAtmosphere) || QVHeldAbility::MayBeHeld(Ch::ElectricField) ||
+         QVHeldAbility::MayBeHeld(Ch::ElfSpace);
+}
+
+bool HasBonds(const QVCharacterEntity& c) { return c.m_cardInfo && !c.m_cardInfo->fettersbattleAttributeAdd.empty(); }
 
 // The first bond entry of the kind whose element matches.
 const protocol::FettersbattleAttributeAdd* FindBond(const QVCharacterEntity* c, int32_t type,
@@ -138,8 +149,12 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
 
   // The hit as the ability rules read it; of its values only the power
   // changes before the second step asks.
-  QVAbilityShot view = shot.AbilityShot();
-  AbilityAdjust(AbilityStep::BeforePower, c, w, view);
+  const bool abilitiesAct = AbilityStepsMayAct(*attacker, *target);
+  QVAbilityShot view;
+  if (abilitiesAct) {
+    view = shot.AbilityShot();
+    AbilityAdjust(AbilityStep::BeforePower, c, w, view);
+  }
 
   float& power = shot.m_skillPower;
   switch (shot.m_skillId) {
@@ -183,23 +198,29 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
 
   c.m_skillPower = w.powerFactor * power;
   if (c.m_skillPower > 0 && card) c.m_skillPower += static_cast<float>(card->skillStrengthAddValue);
-  view.m_skillPower = shot.m_skillPower;
-  AbilityAdjust(AbilityStep::ElfSpace, c, w, view);
+  if (abilitiesAct) {
+    view.m_skillPower = shot.m_skillPower;
+    AbilityAdjust(AbilityStep::ElfSpace, c, w, view);
+  }
 
   c.m_stab = SameElementFactor(attacker, element, power);
   if (shot.m_skillId == S::ChipAway || shot.m_skillId == S::SacredSword) w.ignoreLevels = true;
 
   // Bond bonuses of the attacker, then of the target.
-  if (auto* b = FindBond(attacker, 13, {element}); b && b->value > 0) c.m_skillPower *= b->value;
-  if (auto* b = FindBond(attacker, 16, {element}); b && b->value > 0 && c.m_skillPower > 0)
-    c.m_skillPower += static_cast<float>(static_cast<int32_t>(b->value));
-  if (auto* b = FindBond(attacker, 15, {target->GetElement1(), target->GetElement2()}); b && b->value > 0)
-    c.m_damage *= b->value;
-  if (auto* b = FindBond(attacker, 17, {element}); b && b->value > 0) c.m_damage *= b->value;
-  if (auto* b = FindBond(target, 14, {attacker->GetElement1(), attacker->GetElement2()}); b && b->value > 0)
-    c.m_damage = std::max(0.0f, c.m_damage * (2 - b->value));
-  if (auto* b = FindBond(target, 18, {element}); b && b->value > 0)
-    c.m_damage = std::max(0.0f, c.m_damage * (2 - b->value));
+  if (HasBonds(*attacker)) {
+    if (auto* b = FindBond(attacker, 13, {element}); b && b->value > 0) c.m_skillPower *= b->value;
+    if (auto* b = FindBond(attacker, 16, {element}); b && b->value > 0 && c.m_skillPower > 0)
+      c.m_skillPower += static_cast<float>(static_cast<int32_t>(b->value));
+    if (auto* b = FindBond(attacker, 15, {target->GetElement1(), target->GetElement2()}); b && b->value > 0)
+      c.m_damage *= b->value;
+    if (auto* b = FindBond(attacker, 17, {element}); b && b->value > 0) c.m_damage *= b->value;
+  }
+  if (HasBonds(*target)) {
+    if (auto* b = FindBond(target, 14, {attacker->GetElement1(), attacker->GetElement2()}); b && b->value > 0)
+      c.m_damage = std::max(0.0f, c.m_damage * (2 - b->value));
+    if (auto* b = FindBond(target, 18, {element}); b && b->value > 0)
+      c.m_damage = std::max(0.0f, c.m_damage * (2 - b->value));
+  }
 
   const bool critical = shot.m_isHitVitalpart;
   if (w.isPhysical)

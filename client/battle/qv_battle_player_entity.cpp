@@ -165,7 +165,8 @@ QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info
   }
   if (info->m_buffType != QVCharacterBuffer::DoomDesire && info->m_buffType != QVCharacterBuffer::FutureSight)
     return nullptr;
-  std::unique_ptr<QVCharacterBuffer> buff = QVCharacterBuffer::Attach(gameObject(), target, *info, creator);
+  std::unique_ptr<QVCharacterBuffer> buff =
+      QVCharacterBuffer::Attach(gameObject(), target, QVCharacterBuffer::Info(*info), creator);
   QVCharacterBuffer* added = buff.get();
   added->m_side = this;
   added->m_bulletInfo = std::move(bulletInfo);

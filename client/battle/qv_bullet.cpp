@@ -1,11 +1,13 @@
 #include "client/battle/qv_bullet.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_info.h"
@@ -185,6 +187,11 @@ void QVBullet::OnDestroy() {
   if (m_info.m_destroyCallBack) {
     DestroyCallBack callback = std::move(m_info.m_destroyCallBack);
     callback(this);
+  }
+  // Told once, as the callback is.
+  if (m_info.m_attackToFinish) {
+    if (QVCommonRangeEntity* user = std::exchange(m_info.m_attackToFinish, {}).Get())
+      user->ASBulletDestroyCallBack(this);
   }
   // Nothing reads the carried entries past the callback: their room goes
   // to the next record.

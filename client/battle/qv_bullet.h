@@ -75,7 +75,7 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     bool m_isFlying = false;
     DestroyCallBack m_destroyCallBack;
     // The user whose attack goes on once this projectile is gone (the last
-    // of a volley); its callback asks it here.
+    // of a volley), told after the callback; none once that user is gone.
     engine::Handle<QVCommonRangeEntity> m_attackToFinish;
     engine::Vector3 m_targetPos;  // in the target parent's local space
     bool m_isCombinationSkill = false;

@@ -1,7 +1,7 @@
 #include "client/battle/qv_character_buffer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
@@ -23,10 +23,26 @@ using Ch = QVCharacteristicIds;
 
 namespace {
 
-std::map<int32_t, QVCharacterBuffer::Factory>& Kinds() {
-  static std::map<int32_t, QVCharacterBuffer::Factory> kinds = [] {
-    std::map<int32_t, QVCharacterBuffer::Factory> table;
-    for (auto& [type, factory] : QVBufferKindTable()) table[type] = std::move(factory);
+// Sorted by type, one factory a type (the last registered wins).
+using KindList = std::vector<std::pair<int32_t, QVCharacterBuffer::Factory>>;
+
+KindList::iterator FindKind(KindList& kinds, int32_t type) {
+  return std::lower_bound(kinds.begin(), kinds.end(), type,
+                          [](const auto& entry, int32_t t) { return entry.first < t; });
+}
+
+void PutKind(KindList& kinds, int32_t type, QVCharacterBuffer::Factory factory) {
+  auto it = FindKind(kinds, type);
+  if (it != kinds.end() && it->first == type)
+    it->second = std::move(factory);
+  else
+    kinds.emplace(it, type, std::move(factory));
+}
+
+KindList& Kinds() {
+  static KindList kinds = [] {
+    KindList table;
+    for (auto& [type, factory] : QVBufferKindTable()) PutKind(table, type, std::move(factory));
     return table;
   }();
   return kinds;
@@ -136,12 +152,17 @@ int32_t QVCharacterBuffer::GetDecAbilityLvBuffTypeByIndex(int32_t index) {
   return TypeByIndex(kTypes, index, "GetDecAbilityLvBuffTypeByIndex");
 }
 
-void QVCharacterBuffer::RegisterKind(int32_t buffType, Factory factory) { Kinds()[buffType] = std::move(factory); }
+void QVCharacterBuffer::RegisterKind(int32_t buffType, Factory factory) {
+  PutKind(Kinds(), buffType, std::move(factory));
+}
 
 std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::CreateKind(int32_t buffType) {
-  const auto& kinds = Kinds();
-  auto it = kinds.find(buffType);
-  if (it != kinds.end() && it->second) {
+  KindList& kinds = Kinds();
+  // The stat stages, the commonest, lie below every kind's type.
+  if (kinds.empty() || buffType < kinds.front().first || buffType > kinds.back().first)
+    return std::make_unique<QVCharacterBuffer>();
+  auto it = FindKind(kinds, buffType);
+  if (it != kinds.end() && it->first == buffType && it->second) {
     if (auto kind = it->second()) return kind;
   }
   return std::make_unique<QVCharacterBuffer>();
@@ -149,7 +170,7 @@ std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::CreateKind(int32_t buffTyp
 
 // ---- binding and restarting ----
 
-void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, Info info, QVCharacterEntity* creator) {
+void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, Info&& info, QVCharacterEntity* creator) {
   m_owner = owner;
   m_creator = creator;
   m_info = std::move(info);
@@ -206,7 +227,7 @@ void QVCharacterBuffer::SetProperty(int32_t buffertype, int32_t value) {
 
 void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator) {
   m_startBuffTurnPercent = 0;
-  if (info) SetInfo(m_owner, *info, creator);
+  if (info) SetInfo(m_owner, Info(*info), creator);
   DoBufferStartAction();
   m_buffLv += static_cast<int32_t>(m_info.m_buffValue);
   ShowStartEffect();

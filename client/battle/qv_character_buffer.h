@@ -152,7 +152,7 @@ class QVCharacterBuffer {
   // when there is no object to attach to).
   // `kind` replaces the type's kind when given.
   static std::unique_ptr<QVCharacterBuffer> Attach(engine::GameObject* go, QVCharacterEntity* owner,
-                                                   Info info, QVCharacterEntity* creator,
+                                                   Info&& info, QVCharacterEntity* creator,
                                                    std::unique_ptr<QVCharacterBuffer> kind = nullptr);
   // Takes an effect out of service after it left its list: the disable and
   // destroy steps run at the end of the frame, then it is freed.
@@ -178,7 +178,7 @@ class QVCharacterBuffer {
 
   // Binds the effect (duration, value, stage change); the adder calls it
   // right after attaching, RestartBuff with a new entry.
-  virtual void SetInfo(QVCharacterEntity* owner, Info info, QVCharacterEntity* creator);
+  virtual void SetInfo(QVCharacterEntity* owner, Info&& info, QVCharacterEntity* creator);
   // (Re)starts: start action, start effect and, 0.5 s later, start text. The
   // turn count is kept.
   virtual void RestartBuff(const Info* info, QVCharacterEntity* creator);

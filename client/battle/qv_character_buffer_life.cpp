@@ -35,7 +35,7 @@ QVCharacterBuffer::~QVCharacterBuffer() {
 QVBufferHost* QVCharacterBuffer::Host() const { return m_host && !m_host->isDestroying() ? m_host : nullptr; }
 
 std::unique_ptr<QVCharacterBuffer> QVCharacterBuffer::Attach(engine::GameObject* go, QVCharacterEntity* owner,
-                                                             Info info, QVCharacterEntity* creator,
+                                                             Info&& info, QVCharacterEntity* creator,
                                                              std::unique_ptr<QVCharacterBuffer> kind) {
   std::unique_ptr<QVCharacterBuffer> buffer = kind ? std::move(kind) : CreateKind(info.m_buffType);
   // The enable step below reads the type (the rest comes with SetInfo).

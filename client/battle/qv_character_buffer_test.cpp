@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
+#include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_buffer_visuals.h"
+#include "client/battle/qv_lingering_buffers.h"
+#include "client/battle/qv_major_condition_buffers.h"
 #include "client/battle/status_effect_test_support.h"
 
 namespace {
@@ -152,6 +157,39 @@ TEST_F(CharacterBufferTest, TypeGroupsAndIndexMaps) {
   EXPECT_FALSE(BT::IsDebuff(BT::Burn));
   EXPECT_FALSE(BT::IsCommonBuff(BT::E_INCREASE_HIT_HEART_RATE));
   EXPECT_TRUE(BT::IsCommonDebuff(BT::E_REDUCE_HIT_RATE));
+}
+
+// Each type is made as its own kind; the lowest and highest types with a
+// kind, those between kinds and those outside them all get what they should.
+TEST_F(CharacterBufferTest, EachTypeIsMadeAsItsKind) {
+  struct Case {
+    int32_t type;
+    std::type_index kind;
+  } cases[] = {
+      {BT::Burn, typeid(QVBurnBuffer)},
+      {BT::Sleep, typeid(QVSleepBuffer)},
+      {BT::Poison, typeid(QVPoisonBuffer)},
+      {BT::Yawn, typeid(QVYawnBuffer)},
+      {BT::Encore, typeid(QVEncoreBuffer)},
+      {BT::ContinuousSkill, typeid(QVThrashBuffer)},
+      {BT::DoomDesire, typeid(QVDoomDesireBuffer)},
+      {BT::FutureSight, typeid(QVFutureSightBuffer)},
+      {BT::FATE_FIGHT_ADD_HP_ROUND, typeid(QVFateAddHpBuffer)},
+      {BT::E_START, typeid(QVCharacterBuffer)},
+      {BT::DecreaseSpeedLv, typeid(QVCharacterBuffer)},
+      {BT::IncreasePhysicalAtkLv, typeid(QVCharacterBuffer)},
+      {BT::Dead, typeid(QVCharacterBuffer)},
+      {BT::Stiff, typeid(QVCharacterBuffer)},
+      {BT::FATE_FIGHT_AVOID_NORMAL_ATTACK, typeid(QVCharacterBuffer)},
+      {BT::E_IN_STUN, typeid(QVCharacterBuffer)},
+      {-1, typeid(QVCharacterBuffer)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    const std::unique_ptr<QVCharacterBuffer> made = BT::CreateKind(c.type);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*made)), c.kind);
+  }
 }
 
 }  // namespace

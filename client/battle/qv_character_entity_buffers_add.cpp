@@ -162,8 +162,9 @@ bool QVCharacterEntity::ExceptionBuffHandle(int32_t buffertype) {
 }
 
 bool QVCharacterEntity::BerriesCanStopBuffer(int32_t buffertype) {
-  if (BerriesHaveUsed || IsExistBuffer(BT::Embargo) || QVFieldBufferMgr::Instance()->IsExistBuffer(BT::MagicRoom) ||
-      !m_autoUseBerries || !m_autoUseBerries->m_medicineEffectInfo)
+  // Mostly no berry is held: that is asked first.
+  if (!m_autoUseBerries || !m_autoUseBerries->m_medicineEffectInfo || BerriesHaveUsed || IsExistBuffer(BT::Embargo) ||
+      QVFieldBufferMgr::Instance()->IsExistBuffer(BT::MagicRoom))
     return false;
   switch (m_autoUseBerries->m_medicineEffectInfo->m_effectId) {
     case kBerryParalysis: return buffertype == BT::Paralysis;
@@ -264,5 +265,6 @@ void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharac
 void QVCharacterEntity::AddPassiveBuff(const QVCharacterBuffer::Info* info) {
   if (!info) return;
   m_passiveBuffList.push_back(
-      QVCharacterBuffer::Attach(gameObject(), this, *info, this, std::make_unique<QVCharacterBuffer>()));
+      QVCharacterBuffer::Attach(gameObject(), this, QVCharacterBuffer::Info(*info), this,
+                                std::make_unique<QVCharacterBuffer>()));
 }

@@ -45,14 +45,31 @@ float P(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharact
 float Trunc(float v) { return std::trunc(v); }
 float RoundEven(float v) { return std::nearbyint(v); }
 
-void BroadcastHp(const QVCharacterEntity* c) {
+// The screen's news of a hit. With nobody listening (a battle without its
+// screen) it is news to the pump alone, as the broadcast would have been;
+// the broadcasts stay out of line of that test.
+bool Heard(QVMacro id) {
+  if (events::Messenger::HasListeners(id)) return true;
+  engine::Engine::NoteActivity();
+  return false;
+}
+
+[[gnu::noinline]] void SendHp(const QVCharacterEntity* c) {
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, c->GetId());
 }
 
-// For the screen's floating texts: a miss, or a hit that did damage.
-void BroadcastHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
+[[gnu::noinline]] void SendHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
   events::Messenger::Broadcast<QVCharacterEntity*, bool, bool, float>(QVMacro::CST_BATTLE_HIT_RESULT, c, missed,
                                                                       critical, damage);
+}
+
+inline void BroadcastHp(const QVCharacterEntity* c) {
+  if (Heard(QVMacro::CST_UPDATE_HP)) SendHp(c);
+}
+
+// For the screen's floating texts: a miss, or a hit that did damage.
+inline void BroadcastHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
+  if (Heard(QVMacro::CST_BATTLE_HIT_RESULT)) SendHitResult(c, missed, critical, damage);
 }
 
 bool IsInfiltrator(const QVCharacterEntity* attacker) {
@@ -70,14 +87,6 @@ bool HasGhost(const QVCharacterEntity* c) {
   return c->GetElement1() == E::E_GHOST || c->GetElement2() == E::E_GHOST;
 }
 
-// The ability rules below are asked of their holders only: the usual
-// creature has another ability or none, and the ask costs a test.
-bool TimeKeyStops(QVCharacterEntity* c) {
-  return c->GetCharacteristicId() == Ch::TimeKey && QVCharacteristicMgr::TimeKeyCharacteristicProc(c);
-}
-bool ParentalBondOn(const QVCharacterEntity* c) {
-  return c && c->GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(c);
-}
 // The held-item rules answer "nothing" for a creature that holds none.
 bool HoldsItem(const QVCharacterEntity* c) { return c && c->m_equipmentItemInfo; }
 
@@ -387,7 +396,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       m_substituteHp = 0;
     }
   } else {
-    if (ParentalBondOn(attacker)) {
+    if (QVCharacteristicMgr::IsTriggerParentalBond(attacker)) {
       attacker->m_isParentalBondHitCount += 1;
       if (attacker->m_isParentalBondHitCount == 1) {
         attacker->m_firstParentalBondDamage = static_cast<int32_t>(damage);
@@ -453,7 +462,7 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       damage -= 1;
       newHp = 1;
     }
-    if (TimeKeyStops(this)) return 0;
+    if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
     SetCurrHp(newHp, true, false);
     BroadcastHp(this);
   }
@@ -554,7 +563,7 @@ int64_t QVCharacterEntity::AddCurrHp(int64_t value, bool checkFocusBand, bool ch
         TipFor("BATTLE_DLG_228", this);
       }
     }
-    if (TimeKeyStops(this)) return 0;
+    if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
   } else if (hp > 0) {
     if (checkHealBlock && IsExistBuffer(BT::HealBlock)) {
       TipFor("BATTLE_DLG_BUFFER_33", this);
@@ -579,7 +588,7 @@ int64_t QVCharacterEntity::AddCurrHp(int64_t value, bool checkFocusBand, bool ch
 }
 
 void QVCharacterEntity::DecCurrHp(float decHp) {
-  if (TimeKeyStops(this)) return;
+  if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return;
   int64_t hp = static_cast<int64_t>(decHp) + GetCurrHp();
   if (hp < 1) hp = 0;
   SetCurrHp(hp, false, true);
@@ -587,7 +596,7 @@ void QVCharacterEntity::DecCurrHp(float decHp) {
 }
 
 float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
-  if (TimeKeyStops(this)) return 0;
+  if (QVCharacteristicMgr::TimeKeyCharacteristicProc(this)) return 0;
   const int64_t r = static_cast<int64_t>(static_cast<float>(GetDefaultHp()) * percent);
   const int64_t hp = GetCurrHp();
   const int64_t newHp = r < hp ? hp - r : (canDie ? 0 : 1);

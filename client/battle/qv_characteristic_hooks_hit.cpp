@@ -361,7 +361,7 @@ bool QVCharacteristicMgr::DoBeHittedMissCharacteristicProc(const QVAbilityShot& 
   return false;
 }
 
-bool QVCharacteristicMgr::TimeKeyCharacteristicProc(QVCharacterEntity* entity) {
+bool QVCharacteristicMgr::TimeKeyStopsHpChange(QVCharacterEntity* entity) {
   if (!entity || entity->GetCharacteristicId() != TimeKey || !Chance(Arg(TimeKey, 0))) return false;
   Announce(entity, "BATTLE_DLG_1006");
   return true;

@@ -154,7 +154,7 @@ void QVCharacteristicMgr::DoCharacteristicAfterSkillFinished(QVCharacterEntity* 
   }();
 }
 
-bool QVCharacteristicMgr::IsTriggerParentalBond(const QVCharacterEntity* entity) {
+bool QVCharacteristicMgr::ParentalBondTriggers(const QVCharacterEntity* entity) {
   if (!entity || !entity->GetCurrUseSkillInfo()) return false;
   const Skill* skill = entity->GetCurrUseSkillInfo().get();
   if (entity->GetCharacteristicId() != ParentalBond) return false;
@@ -171,7 +171,7 @@ bool QVCharacteristicMgr::IsTriggerParentalBond(const QVCharacterEntity* entity)
   return true;
 }
 
-bool QVCharacteristicMgr::IsTriggerGalvanize(const QVCharacterEntity* entity) {
+bool QVCharacteristicMgr::GalvanizeTriggers(const QVCharacterEntity* entity) {
   return entity && entity->GetCharacteristicId() == Galvanize && entity->HasElement(kElectric) &&
          entity->GetCurrUseSkillInfo() && entity->GetCurrUseSkillInfo()->m_elementType == kNormal;
 }

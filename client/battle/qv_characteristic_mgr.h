@@ -10,6 +10,7 @@
 
 #include "client/battle/qv_characteristic_context.h"
 #include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_held_ability.h"
 #include "generated/config/records.h"
 
 class QVCharacterEntity;
@@ -63,8 +64,14 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   // Before the bullets are made; changes only the given skill copy.
   static void PreRealAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner);
   static void DoCharacteristicAfterSkillFinished(QVCharacterEntity* owner, const QVSkillInfo* skillInfo);
-  static bool IsTriggerParentalBond(const QVCharacterEntity* entity);
-  static bool IsTriggerGalvanize(const QVCharacterEntity* entity);
+  // Asked of every hit: a creature can only have the ability while some
+  // creature holds it, so the usual answer needs no call.
+  static bool IsTriggerParentalBond(const QVCharacterEntity* entity) {
+    return QVHeldAbility::MayBeHeld(ParentalBond) && ParentalBondTriggers(entity);
+  }
+  static bool IsTriggerGalvanize(const QVCharacterEntity* entity) {
+    return QVHeldAbility::MayBeHeld(Galvanize) && GalvanizeTriggers(entity);
+  }
   // True: the skill may not be chosen.
   static bool SelectSkillByManualProc(std::int32_t skillId, QVCharacterEntity* owner);
   static bool SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner);
@@ -85,8 +92,11 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   // True cancels a status skill's effect.
   static bool DoDebuffHitCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner);
   static bool DoBeHittedMissCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner);
-  // True: the HP change is skipped.
-  static bool TimeKeyCharacteristicProc(QVCharacterEntity* entity);
+  // True: the HP change is skipped. Asked of every HP loss, answered inline
+  // while nobody holds the ability.
+  static bool TimeKeyCharacteristicProc(QVCharacterEntity* entity) {
+    return QVHeldAbility::MayBeHeld(TimeKey) && TimeKeyStopsHpChange(entity);
+  }
 
   // ---- damaged ----
   // After damage above 0 was dealt; always false.
@@ -104,4 +114,10 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   static void ApplyElfSpaceDamage(const QVAbilityShot& shot, const QVCharacterEntity* target, QVAbilityDamageInputs& io);
   // All four steps before the power is fixed, in order.
   static void ApplyAbilityDamageInputs(const QVAbilityShot& shot, QVCharacterEntity* target, QVAbilityDamageInputs& io);
+
+ private:
+  // The full rules behind the inline asks above.
+  static bool ParentalBondTriggers(const QVCharacterEntity* entity);
+  static bool GalvanizeTriggers(const QVCharacterEntity* entity);
+  static bool TimeKeyStopsHpChange(QVCharacterEntity* entity);
 };

@@ -287,8 +287,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   // 2. Round -> entry -> target; all created now, told apart by start delay.
   // The targets as the volley begins.
   const QVTargetsCopy targets(&*m_targetList);
-  const bool parentalBond =
-      GetCharacteristicId() == Ch::ParentalBond && QVCharacteristicMgr::IsTriggerParentalBond(this);
+  const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
   // The last projectile sent: nothing between its send and the volley's
   // end can end it.
@@ -373,22 +372,10 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   }
 
   // 4. The last projectile gone lets the attack finish.
-  // The callback captures nothing, so it holds no memory of its own; the
-  // user is asked through the record.
   if (made && !isTargetDead) {
-    const auto done = [](QVBullet* bullet) {
-      if (QVCommonRangeEntity* user = bullet ? bullet->GetInfo().m_attackToFinish.Get() : nullptr)
-        user->ASBulletDestroyCallBack(bullet);
-    };
     engine::Handle<QVCommonRangeEntity> self(this);
-    if (lastRecord) {
-      (*lastRecord)->m_destroyCallBack = done;
-      (*lastRecord)->m_attackToFinish = self;
-    }
-    if (QVBullet* bullet = lastBullet) {
-      bullet->GetInfo().m_destroyCallBack = done;
-      bullet->GetInfo().m_attackToFinish = std::move(self);
-    }
+    if (lastRecord) (*lastRecord)->m_attackToFinish = self;
+    if (lastBullet) lastBullet->GetInfo().m_attackToFinish = std::move(self);
   }
   return made;
 }

@@ -155,9 +155,9 @@ TEST_F(VolleyTest, TwoTargetsOneEntryGiveTwoRecordsHalfASecondApart) {
     EXPECT_EQ(r->m_bulletSkillInfo, user_->m_currSkillClone);
   }
   // Only the last projectile finishes the attack.
-  EXPECT_FALSE(records[0]->m_destroyCallBack);
-  EXPECT_TRUE(records[1]->m_destroyCallBack);
-  EXPECT_TRUE(last->m_destroyCallBack);
+  EXPECT_FALSE(records[0]->m_attackToFinish);
+  EXPECT_EQ(records[1]->m_attackToFinish.Get(), user_);
+  EXPECT_EQ(last->m_attackToFinish.Get(), user_);
   EXPECT_EQ(last->m_targetEntity, foeB_);
 }
 
@@ -187,7 +187,7 @@ TEST_F(VolleyTest, TheLastProjectileGoneFinishesTheAttackOfAUserStillThere) {
   user_->DoBulletProc(dead);
   shots = engine::FindObjectsOfType<QVBullet>();
   ASSERT_EQ(shots.size(), 1u);
-  ASSERT_TRUE(shots[0]->GetInfo().m_destroyCallBack);
+  ASSERT_TRUE(shots[0]->GetInfo().m_attackToFinish);
   engine::DestroyImmediate(user_->gameObject());
   user_ = nullptr;
   engine::DestroyImmediate(shots[0]->gameObject());
@@ -205,7 +205,7 @@ TEST_F(VolleyTest, DeadTargetGetsNoRecordAndNoFinishCallback) {
   ASSERT_TRUE(last.has_value());
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0]->m_targetEntity, foeA_);
-  EXPECT_FALSE(Records()[0]->m_destroyCallBack);
+  EXPECT_FALSE(Records()[0]->m_attackToFinish);
 }
 
 TEST_F(VolleyTest, SpacePowerDoubleScalesTheSecondRound) {

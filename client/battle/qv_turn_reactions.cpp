@@ -35,27 +35,31 @@ void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTu
 
 void QVTurnReactions::Withdraw(const void* who) {
   if (!who) return;
-  bool found = false;
-  for (const std::unique_ptr<Entry>& e : m_entries) {
-    if (e->who != who) continue;
-    e->who = nullptr;
-    found = true;
-  }
-  if (!found) return;
-  if (m_running == 0)
-    DropWithdrawn();
-  else
+  // Enrol lists a participant once, so the first match is the only one.
+  auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                         [who](const std::unique_ptr<Entry>& e) { return e->who == who; });
+  if (it == m_entries.end()) return;
+  (*it)->who = nullptr;
+  if (m_running != 0) {
     m_withdrawnInRun = true;
+    return;
+  }
+  // Outside a run no other entry has lost its participant: this one goes alone.
+  Spare(*it);
+  m_entries.erase(it);
+}
+
+void QVTurnReactions::Spare(std::unique_ptr<Entry>& e) {
+  constexpr std::size_t kSpareKept = 64;
+  if (m_spare.size() >= kSpareKept) return;
+  e->start = nullptr;
+  e->end = nullptr;
+  m_spare.push_back(std::move(e));
 }
 
 void QVTurnReactions::DropWithdrawn() {
-  constexpr std::size_t kSpareKept = 64;
-  for (std::unique_ptr<Entry>& e : m_entries) {
-    if (e->who || m_spare.size() >= kSpareKept) continue;
-    e->start = nullptr;
-    e->end = nullptr;
-    m_spare.push_back(std::move(e));
-  }
+  for (std::unique_ptr<Entry>& e : m_entries)
+    if (!e->who) Spare(e);
   std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e || !e->who; });
 }
 

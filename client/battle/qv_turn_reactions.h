@@ -57,6 +57,8 @@ class QVTurnReactions {
   // Takes the entries that lost their `who` off the list, in order, keeping
   // a few for the next enrolments (status effects come and go every turn).
   static void DropWithdrawn();
+  // Keeps a withdrawn entry for a later enrolment while few are kept.
+  static void Spare(std::unique_ptr<Entry>& e);
 
   static inline std::vector<std::unique_ptr<Entry>> m_entries;
   static inline std::vector<std::unique_ptr<Entry>> m_spare;
