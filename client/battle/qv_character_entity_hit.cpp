@@ -123,8 +123,14 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
       QVCharacteristicMgr::DoBeHittedMissCharacteristicProc(info.AbilityShot(), this);
       return;
     }
-    QVAbilityShot shot = info.AbilityShot();
-    const bool absorbed = QVCharacteristicMgr::DoBeHitCharacteristicProc(shot, this);
+    // The life crystal (a held item) and the ability rules, asked only where
+    // one of them can answer.
+    bool absorbed = false;
+    if (HoldsItem(this) || QVCharacteristicMgr::HitAbilityRulesMayAct(
+                               GetCurrCharacteristicId(), attacker ? attacker->GetCurrCharacteristicId() : Ch::NONE)) {
+      QVAbilityShot shot = info.AbilityShot();
+      absorbed = QVCharacteristicMgr::DoBeHitCharacteristicProc(shot, this);
+    }
     m_behitMiss = false;
     if (absorbed) return;
     QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);

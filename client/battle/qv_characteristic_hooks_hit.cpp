@@ -307,7 +307,7 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
   // Neither side with an ability and nobody with Aroma Veil: no rule below
   // can answer.
   const bool attackerHasOne = attacker->GetCurrCharacteristicId() != NONE;
-  if (d == NONE && !attackerHasOne && !QVHeldAbility::MayBeHeld(AromaVeil)) return false;
+  if (!HitAbilityRulesMayAct(d, attacker->GetCurrCharacteristicId())) return false;
   const bool moldBreaker = attackerHasOne && IsUserExistMoldBreakerType(attacker);
   if (moldBreaker || QVSkillInfo::IsIgnoreBeHitterCharacteristic(SkillId(hit))) return false;
   if (attacker->GetCharacteristicId() == Prankster && IsStatusSkill(hit.skill) && IsType(owner, kDark)) return true;

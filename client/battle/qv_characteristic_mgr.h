@@ -89,6 +89,12 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   // ---- hit and missed ----
   // True cancels the hit (no damage, no effects).
   static bool DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCharacterEntity* owner);
+  // Whether an ability rule of DoBeHitCharacteristicProc can answer between a
+  // creature hit and its attacker with these abilities: one of them has one,
+  // or some creature holds Aroma Veil.
+  static bool HitAbilityRulesMayAct(std::int32_t ownerAbility, std::int32_t attackerAbility) {
+    return ownerAbility != NONE || attackerAbility != NONE || QVHeldAbility::MayBeHeld(AromaVeil);
+  }
   // True cancels a status skill's effect.
   static bool DoDebuffHitCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner);
   static bool DoBeHittedMissCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner);

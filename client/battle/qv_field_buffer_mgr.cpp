@@ -215,7 +215,8 @@ void QVFieldBufferMgr::RemoveFieldBuffer(int32_t battleIndex, int32_t buffType) 
 }
 
 void QVFieldBufferMgr::TurnEnd(int32_t curround) {
-  if (!m_fieldBuffersDic) return;
+  // Until the first placement every side's list is empty.
+  if (!m_fieldBuffersDic || !m_placedAny) return;
   for (auto& [index, list] : *m_fieldBuffersDic) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& fb) { return fb->IsTimeOut(curround); }),
                list.end());

@@ -44,7 +44,7 @@ std::int64_t QVGameUtils::F_GetRandomSeed() {
 
 std::int64_t QVGameUtils::F_GetPickSeed() { return m_pickRandom ? m_pickRandom->v_seed() : 0; }
 
-QVGameRandom& QVGameUtils::GameRandom() { return Ensure(m_gameRandom, "the battle generator"); }
+QVGameRandom& QVGameUtils::UnseededGameRandom() { return Ensure(m_gameRandom, "the battle generator"); }
 
 void QVGameUtils::ResetForTests() {
   s_scriptedDrawForTests = nullptr;
@@ -52,32 +52,15 @@ void QVGameUtils::ResetForTests() {
   m_pickRandom.reset();
 }
 
-std::int32_t QVGameUtils::Random(std::int32_t bound) {
-  if (s_scriptedDrawForTests && bound >= 1) return s_scriptedDrawForTests(bound);
-  return GameRandom().Random(bound);
-}
-
-std::int32_t QVGameUtils::RandomRange(std::int32_t min, std::int32_t max) {
-  const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
-  if (span > std::numeric_limits<std::int32_t>::max()) {
-    // The line out of line: the draw's own path stays a short one.
-    [min, max] [[gnu::cold, gnu::noinline]] () {
-      engine::Debug::LogError("QVGameUtils.RandomRange: range too wide: " + std::to_string(min) + ".." +
-                              std::to_string(max));
-    }();
-    return min;
-  }
-  return static_cast<std::int32_t>(min + static_cast<std::int64_t>(Random(static_cast<std::int32_t>(span))));
+std::int32_t QVGameUtils::RangeTooWide(std::int32_t min, std::int32_t max) {
+  engine::Debug::LogError("QVGameUtils.RandomRange: range too wide: " + std::to_string(min) + ".." +
+                          std::to_string(max));
+  return min;
 }
 
 float QVGameUtils::RandomRange(float min, float max) {
   return static_cast<float>(RandomRange(static_cast<std::int32_t>(min * 100.0f), static_cast<std::int32_t>(max * 100.0f))) /
          100.0f;
-}
-
-bool QVGameUtils::ProbabilityHappend(float probability) {
-  const std::int32_t r = Random(100);
-  return static_cast<float>(r + 1) / 100.0f <= probability;
 }
 
 std::int32_t QVGameUtils::GetAttackNumber() {

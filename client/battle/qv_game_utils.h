@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -44,16 +45,28 @@ class QVGameUtils {
   static std::int64_t F_GetRandomSeed();
   // The rule stream itself; made from seed 0 (logged) when no battle has
   // seeded it yet, so a stray draw is still reproducible.
-  static QVGameRandom& GameRandom();
+  static QVGameRandom& GameRandom() { return m_gameRandom ? *m_gameRandom : UnseededGameRandom(); }
 
-  // Rule stream draws.
-  static std::int32_t Random(std::int32_t bound);
+  // Rule stream draws. Inline: a battle draws hundreds of times.
+  static std::int32_t Random(std::int32_t bound) {
+    if (s_scriptedDrawForTests && bound >= 1) [[unlikely]]
+      return s_scriptedDrawForTests(bound);
+    return GameRandom().Random(bound);
+  }
   // min + Random(max - min + 1): both ends included; max < min gives min - 1
   // without a draw.
-  static std::int32_t RandomRange(std::int32_t min, std::int32_t max);
+  static std::int32_t RandomRange(std::int32_t min, std::int32_t max) {
+    const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
+    if (span > std::numeric_limits<std::int32_t>::max()) [[unlikely]]
+      return RangeTooWide(min, max);
+    return static_cast<std::int32_t>(min + static_cast<std::int64_t>(Random(static_cast<std::int32_t>(span))));
+  }
   static float RandomRange(float min, float max);
   // One draw; true when (r + 1) / 100 <= probability.
-  static bool ProbabilityHappend(float probability);
+  static bool ProbabilityHappend(float probability) {
+    const std::int32_t r = Random(100);
+    return static_cast<float>(r + 1) / 100.0f <= probability;
+  }
   static std::int32_t GetAttackNumber();
   static std::int32_t GetMagnitudeSkillPower();
   // Critical stage 0 to 3 (clamped); stage 3 hits without a draw.
@@ -110,6 +123,10 @@ class QVGameUtils {
 
  private:
   static void NoteUnreadTip();
+  // The rare ends of the draws above, out of line: the rule stream made from
+  // seed 0 (logged), and a range too wide to draw from (logged, answers min).
+  [[gnu::cold]] static QVGameRandom& UnseededGameRandom();
+  [[gnu::cold]] static std::int32_t RangeTooWide(std::int32_t min, std::int32_t max);
   static std::unique_ptr<QVGameRandom> m_gameRandom;
   static std::unique_ptr<QVGameRandom> m_pickRandom;
 };
