@@ -12,6 +12,7 @@
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
 #include "platform/engine/log.h"
@@ -37,8 +38,10 @@ Verdict BySpeed(QVBattleDataMgr* store, Side* a, Side* b, bool trickRoom) {
   auto tieBreak = [&] {
     return sa == sb && a->GetBattleIndex() > b->GetBattleIndex() ? Verdict::Exchange : Verdict::Keep;
   };
-  const bool aStall = a->GetCharacteristicId() == QVCharacteristicIds::Stall;
-  const bool bStall = b->GetCharacteristicId() == QVCharacteristicIds::Stall;
+  // With no holder anywhere neither side holds it: the sides are not asked.
+  const bool stallHeld = QVHeldAbility::MayBeHeld(QVCharacteristicIds::Stall);
+  const bool aStall = stallHeld && a->GetCharacteristicId() == QVCharacteristicIds::Stall;
+  const bool bStall = stallHeld && b->GetCharacteristicId() == QVCharacteristicIds::Stall;
   // With neither holding Stall, a holder elsewhere only changes the order
   // under Trick Room (its order is then not used): the field is walked (it
   // only reads) when the answer can matter.

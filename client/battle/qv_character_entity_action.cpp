@@ -157,7 +157,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   const int32_t turn = QVBattleDataMgr::m_staTurnCount;
   bool verdict = true;
 
-  SetBattleState(QVEntityBattleState::E_NORMAL_SKILL_ATTACK);
+  SetBattleStateOnEnter(*this, QVEntityBattleState::E_NORMAL_SKILL_ATTACK);
   if (!m_currUseSkillInfo) {
     engine::Debug::LogWarning("PreEnterActiveSkillState: no skill for " + m_characterName);
     return endWithDelay();
@@ -432,7 +432,7 @@ void QVCharacterEntity::ActiveSkillStateExit() {
     m_ionDelugeSkill->m_elementType = kElementNormal;
     m_ionDelugeSkill.reset();
   }
-  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
+  store->RemoveAttackerQueueByEntity(m_playerEntity);
   if (IsHaveSubstitute()) {
     if (m_substituteHp < 1) {
       CheckAndResetSubstitute();

@@ -165,7 +165,7 @@ bool QVCharacterEntity::CheckHaveSkillCanRelease(const QVSkillInfo* leaveOut) co
 
 bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const {
   tips.clear();
-  if (GetEquipmentType() == kEquipAssaultVest && skill.m_classType == kClassStatus) return false;
+  if (skill.m_classType == kClassStatus && GetEquipmentType() == kEquipAssaultVest) return false;
   if (skill.m_id == SI::Teleport) return false;
   if (QVCharacteristicMgr::SelectSkillByAutoProc(skill.m_id, this)) return false;
   // The effects the check reads, found in one walk of the list (the first of
@@ -382,13 +382,20 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
     const Skill* best = nullptr;  // into the list: no count taken while the skills are compared
     float bestFactor = 0;
     FactorsAgainst factorOf(target);
+    // A factor ask writes a line when info lines are kept, or when the
+    // element is outside the chart: then a lowest-priority skill is passed
+    // over before its factor is asked. Else the factor comes first and the
+    // table is asked only of a skill that could win.
+    const bool logged = engine::Debug::InfoEnabled();
     for (const Skill& s : m_activeSkillInfoList) {
-      if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || SI::IsLowestPrioritySkill(s->m_id) ||
-          !AllowedInThisBattle(*s, realPvp))
+      if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s, realPvp))
         continue;
+      const bool quiet = !logged && QVVXElementCntx::IsChartElement(s->m_elementType);
+      if (!quiet && SI::IsLowestPrioritySkill(s->m_id)) continue;
       const float factor = factorOf(*s);
       // The checks read and change nothing: a skill that cannot win is not asked.
-      if (factor > 0 && (!best || factor > bestFactor) && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
+      if (factor > 0 && (!best || factor > bestFactor) && (!quiet || !SI::IsLowestPrioritySkill(s->m_id)) &&
+          ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
         best = &s;
         bestFactor = factor;
       }

@@ -157,7 +157,7 @@ bool QVCharacterEntity::GlobalStateOnMessage(const Telegram& telegram) {
 // ---- idle and waiting ----
 
 void QVCharacterEntity::IdleStateEnter() {
-  SetBattleState(QVEntityBattleState::E_IDLE);
+  SetBattleStateOnEnter(*this, QVEntityBattleState::E_IDLE);
   ResetEmoji();
   // A creature without clips walks its tree once, not on every return to
   // idle: the miss holds until something joins its tree.
@@ -172,7 +172,7 @@ void QVCharacterEntity::IdleStateEnter() {
 }
 
 void QVCharacterEntity::PrepareAttackStateEnter() {
-  SetBattleState(QVEntityBattleState::E_PREPARE_TO_ATTACK);
+  SetBattleStateOnEnter(*this, QVEntityBattleState::E_PREPARE_TO_ATTACK);
   StopKept(*this, m_blinkRoutine);
   // Blinks are only seen: without a screen nobody would see the eyes close.
   if (s_showsEffects) m_blinkRoutine = StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
@@ -199,7 +199,7 @@ void QVCharacterEntity::ChangeToBeHittedState() {
 
 void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
-  SetBattleState(QVEntityBattleState::E_BE_HITTED);
+  SetBattleStateOnEnter(*this, QVEntityBattleState::E_BE_HITTED);
   StopKept(*this, m_beHittedWaitingRoutine);
   // On an inactive or ending object the routine's failed start is logged and
   // nothing plays. Else a hurt clip run out at once (or none) goes back to

@@ -13,10 +13,22 @@ inline std::string QVCharacterEntityCry(const LocalDataProto::QVLocalCharacterIn
   return fmt::format("{:03d}", species.m_zumiIndexId);
 }
 
+// SetBattleState for a state's Enter: within a change the machine tells the
+// creature once Enter has returned, so the creature is asked here only when
+// no change is running.
+inline void SetBattleStateOnEnter(QVCharacterEntity& creature, QVEntityBattleState state) {
+  creature.m_battleState = state;
+  if (!creature.m_stateMachine.Entering()) creature.StateMachineChanged();
+}
+
+// One instance of each state, made before any combatant: asking for it
+// needs no first-use check.
+template <class S>
+inline S g_entityState;
+
 template <class S>
 QVCharacterEntity::EntityState* QVCharacterEntity::StateInstance() {
-  static S state;
-  return &state;
+  return &g_entityState<S>;
 }
 
 #define QV_ENTITY_STATE_STEPS(Name, EnterOp, ExecuteOp, ExitOp, MessageOp, StepsOp)                     \

@@ -20,10 +20,11 @@ constexpr int32_t kElementGrass = 11;
 constexpr int32_t kClassPhysical = 1;
 constexpr int32_t kClassSpecial = 2;
 
-bool IsTeamKind() {
-  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  return store->IsRoyalPvp() || store->IsTeamPvp() || store->IsTeamPve();
-}
+// Royal, team PvP or team PvE: one test of the kind.
+bool IsTeamKind() { return QVBattleDataMgr::SharedInstance()->IsMultyPvp(); }
+
+// What a missing skill finds; made before any ask, so asking costs no first-use check.
+const QVCharacterEntity::TargetList kNoTargets;
 
 CampType Opposite(CampType camp) { return camp == CampType::E_PLAYER ? CampType::E_ENEMY : CampType::E_PLAYER; }
 
@@ -135,8 +136,7 @@ void QVCharacterEntity::F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacter
 // ---- target lists of a skill ----
 
 const QVCharacterEntity::TargetList& QVCharacterEntity::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
-  static const TargetList kNone;
-  if (!skill) return kNone;
+  if (!skill) return kNoTargets;
   if (HandleSpeFindTargt(*skill)) return m_targetList;
   if (AimsAtPartners(*skill)) return FindPartners(skill->m_attackPriority, needRefindTarget);
   return FindEnemies(skill->m_attackPriority);

@@ -54,8 +54,9 @@ void QVCharacterEntity::TurnStart(int32_t turn) {
   m_isFirstAppear = false;
 
   const int32_t kind = GetEquipmentType();
+  if (kind == 0) return;
   const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment();
-  if (kind == 0 || !item) return;
+  if (!item) return;
   // Out of line: most creatures hold nothing that works.
   [this, kind, item] [[gnu::noinline]] () {
     const float hitRate = item->m_equipEffectInfo->m_buffHitRate;

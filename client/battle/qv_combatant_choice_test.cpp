@@ -7,6 +7,7 @@
 #include "client/battle/qv_game_random.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/config/qv_config_load.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -77,6 +78,38 @@ TEST_F(CombatantChoiceTest, NewAiRotationSkipsLowestPrioritySkills) {
   me_->m_activeSkillInfoList = {explosion};
   me_->SelectSkillByNewAI(target_);
   EXPECT_EQ(me_->GetCurrUseSkillInfo(), explosion);
+}
+
+// Whatever its factor and place in the list, the first pass passes over a
+// lowest-priority skill; with info lines kept its factor is not even asked
+// (no line for it), nor, kept or not, the factor of one whose element is
+// outside the chart (no error for it).
+TEST_F(CombatantChoiceTest, NewAiFirstPassPassesOverLowestPrioritySkills) {
+  struct Case {
+    const char* name;
+    bool infoLines;
+    bool listedFirst;
+    int32_t element;
+  };
+  const Case cases[] = {
+      {"quiet, listed first", false, true, kFire},   {"quiet, listed last", false, false, kFire},
+      {"logged, listed first", true, true, kFire},   {"logged, listed last", true, false, kFire},
+      {"outside the chart, quiet", false, true, 99}, {"outside the chart, logged", true, false, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    engine::Debug::SetInfoEnabled(c.infoLines);
+    auto water = MakeSkill(1, kWater, 2);                     // half against grass
+    auto explosion = MakeSkill(SI::Explosion, c.element, 1);  // fire: double
+    me_->m_activeSkillInfoList = {water, explosion};
+    if (c.listedFirst) std::swap(me_->m_activeSkillInfoList[0], me_->m_activeSkillInfoList[1]);
+    me_->m_currUseSkillInfo.reset();
+    me_->SelectSkillByNewAI(target_);
+    EXPECT_EQ(me_->GetCurrUseSkillInfo(), water);
+    EXPECT_FALSE(log.Contains("skill element " + std::to_string(c.element) + " against"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Dump();
+  }
 }
 
 TEST_F(CombatantChoiceTest, BothRulesStruggleWithoutPp) {

@@ -42,6 +42,9 @@ constexpr float kWindUp = 0.7f;
 constexpr float kNoTargetDelay = 1.8f;
 constexpr float kIdleCrossFade = 0.2f;
 constexpr int32_t kEmojiAnger = 4;
+const std::string kNoClip;
+// Made before any ask: asking costs no first-use check.
+const std::vector<QVCharacterEntity*> kNoTargets;
 
 // The skill clips by index, and for each the clips tried in order when the
 // model lacks it.
@@ -100,8 +103,7 @@ std::vector<QVCharacterEntity*> QVCommonRangeEntity::Targets() const {
 }
 
 const std::vector<QVCharacterEntity*>& QVCommonRangeEntity::TargetsInPlace() const {
-  static const std::vector<QVCharacterEntity*> kNone;
-  return m_targetList ? *m_targetList : kNone;
+  return m_targetList ? *m_targetList : kNoTargets;
 }
 
 void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries,
@@ -148,11 +150,10 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   used->SkillRealCloneInto(m_currSkillClone);
   const Skill clone = m_currSkillClone;
   Ch::PreRealAttackCharacteristicProc(clone.get(), this);
-  static const std::string kNoClip;
   const std::string* animName = &kNoClip;  // the clip PreRealAttack picks, a name of the copy
   RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);
   if (IsExistBuffer(BT::Electrify)) clone->m_elementType = Elem::E_ELECTRIC;
-  if (SI::IsContinuousSkill(clone->m_id) && IsExistBuffer(BT::ContinuousSkill)) used->NoComsumePPValue(true);
+  if (IsExistBuffer(BT::ContinuousSkill) && SI::IsContinuousSkill(clone->m_id)) used->NoComsumePPValue(true);
   m_echoedVoiceCount = clone->m_id == SI::EchoedVoice ? m_echoedVoiceCount + 1 : 0;
 
   const bool isAttack = PreRealAttack(animName, *clone);
@@ -319,7 +320,8 @@ bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInf
   ActiveActiveSkillEffects();
   animName = &skill.m_animName;
   if (id == SI::Rest) RemoveAllExcBuffer();
-  if (SkillNeedAddBufferToSelf(skill)) {
+  // Without effects of its own the weather has none to change and none is added.
+  if (!skill.m_buffInfoList.empty() && SkillNeedAddBufferToSelf(skill)) {
     WeatherMgr::WeatherAffectToSelfBuffer(skill, this);
     AddBufferList(skill.m_buffInfoList, this, 0);
   }

@@ -131,7 +131,15 @@ void QVTimerMgr::CountFrame() {
     counted.elapsed = 0;
     Fire(counted);
   }
-  if (m_anyEnded) DropEnded();
+  if (m_anyEnded) {
+    // Mostly the one that just fired, alone on the list.
+    if (m_timerList.size() == 1 && m_timerList.back().ended) {
+      m_timerList.pop_back();
+      m_anyEnded = false;
+    } else {
+      DropEnded();
+    }
+  }
   UpdateWants();
 }
 

@@ -122,12 +122,19 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
     return;
   }
   auto& w = GetWorld();
-  detail::TimedCall call;
+  // Made in place on the list (a call holds a callable and a name), and
+  // taken off again if either cannot be copied.
+  detail::TimedCall& call = w.timers.emplace_back();
+  try {
+    call.fn = it->second;
+    call.name.Assign(method);
+  } catch (...) {
+    w.timers.pop_back();
+    throw;
+  }
   call.id = w.nextTimerId++;
   call.owner = Handle<Component>(this);
   call.ownerKey = this;
-  call.name.Assign(method);
-  call.fn = it->second;
   call.due = w.time + detail::WaitSeconds(delaySeconds);
   call.rate = repeating ? rateSeconds : -1.0;
   call.frame = w.frameCount;
@@ -137,7 +144,6 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
     w.timersLookedId = w.nextTimerId;
     w.timersDueFrom = std::min(w.timersDueFrom, call.due);
   }
-  w.timers.push_back(std::move(call));
   detail::NoteActivity();
   ++detail::MutableCounters().timedCalls;
 }
@@ -274,10 +280,7 @@ namespace {
 
 }  // namespace
 
-void Component::StopCoroutine(std::string_view name) {
-  if (name.empty() || namedRoutines_ == 0) return;
-  StopNamed(this, name, namedRoutines_);
-}
+void Component::StopNamedRoutines(std::string_view name) { StopNamed(this, name, namedRoutines_); }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {
   // One that has not ended is held by the routine list until the frame's end.

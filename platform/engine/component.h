@@ -106,7 +106,10 @@ class Component : public Object {
   RoutineHandle StartCoroutine(Routine routine) { return BeginRoutine({}, routine); }
   RoutineHandle StartCoroutine(std::string_view name);  // a routine bound by name
   RoutineHandle StartCoroutine(std::string_view name, Routine routine) { return BeginRoutine(name, routine); }
-  void StopCoroutine(std::string_view name);  // those started under that name
+  // Those started under that name; with none named running, it returns at once.
+  void StopCoroutine(std::string_view name) {
+    if (namedRoutines_ != 0 && !name.empty()) StopNamedRoutines(name);
+  }
   void StopCoroutine(const RoutineHandle& routine);
   void StopAllCoroutines();
   // A routine of this component kept from one use to the next instead of
@@ -166,6 +169,7 @@ class Component : public Object {
 
   // Takes the routine's frame, leaving it empty.
   RoutineHandle BeginRoutine(std::string_view name, Routine& routine);
+  void StopNamedRoutines(std::string_view name);
 
   GameObject* gameObject_ = nullptr;
   size_t registryIndex_ = 0;
@@ -195,10 +199,18 @@ class Component : public Object {
   size_t namedRoutines_ = 0;
   // The same for all its routines: at 0 a stop of them all has nothing to look for.
   size_t liveRoutines_ = 0;
+  // Names are looked up by Invoke and StartCoroutine: ordered by length
+  // first, most comparisons need no look at the letters.
+  struct ShortFirst {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+  };
   // Bound by most components as they wake (status effect hosts come and go
   // all the time): the entries come from the engine's block pool.
   template <class F>
-  using Bindings = std::map<std::string, F, std::less<>, detail::PoolAllocator<std::pair<const std::string, F>>>;
+  using Bindings = std::map<std::string, F, ShortFirst, detail::PoolAllocator<std::pair<const std::string, F>>>;
   Bindings<std::function<void(Component&)>> methods_;
   Bindings<std::function<Routine(Component&)>> routines_;
 };

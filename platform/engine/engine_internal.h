@@ -207,8 +207,6 @@ struct PendingLoad {
 
 struct World {
   std::vector<GameObject*> objects;    // creation order; nullptr once destroyed
-  // Bumped when an object is switched on or off or moves to another parent.
-  uint64_t hierarchyMoves = 0;
   std::vector<Component*> components;  // creation order; nullptr once destroyed
   size_t holes = 0;
   // Started components that may have an update of their own, in creation

@@ -136,19 +136,22 @@ void Access::Sync(Component& c) {
   if (c.destroying_) return;
   NoteActivity();
   World& w = GetWorld();
-  auto life = c.life();
+  // Told alive by its registry slot, which stays put while the walk mark is
+  // up: a hook may free it.
+  const ListedWalk walk;
+  const Listed<Component> self = ListedOf(c);
   // Asked again only after a hook that switched an object or moved one.
   bool active = c.gameObject_->activeInHierarchy();
-  uint64_t moves = w.hierarchyMoves;
+  uint64_t moves = g_hierarchyMoves;
   auto askAgain = [&] {
-    if (w.hierarchyMoves == moves) return;
-    moves = w.hierarchyMoves;
+    if (g_hierarchyMoves == moves) return;
+    moves = g_hierarchyMoves;
     active = c.gameObject_->activeInHierarchy();
   };
   if (!c.awake_ && active) {
     c.awake_ = true;
     GuardedHook(c, "Awake", [&] { c.Awake(); });
-    if (!life->alive || c.destroying_) return;
+    if (!StillThere(self, w.components) || c.destroying_) return;
     askAgain();
   }
   const bool want = c.awake_ && c.enabled_ && active;
@@ -160,12 +163,12 @@ void Access::Sync(Component& c) {
     if (c.updaterListed_) ++w.updaterWakes;
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
     GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
-    if (!life->alive) return;
+    if (!StillThere(self, w.components)) return;
     askAgain();
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
     GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
-    if (!life->alive) return;
+    if (!StillThere(self, w.components)) return;
     askAgain();
   }
   if (!active) StopRoutinesOf(&c);
@@ -247,6 +250,7 @@ void Access::DestroyObjectNow(GameObject& go) {
         break;
       }
     go.parent_ = nullptr;
+    ++g_hierarchyMoves;
   }
   FreeTree(&go);
 }
@@ -258,19 +262,24 @@ void Access::DestroyComponentNow(Component& c) {
   if (c.life()->alive) {  // destroyed on its own, not with its object
     if (c.destroying_) return;
     c.destroying_ = true;
-    auto life = c.life();
-    if (c.onEnabled_) {
-      c.onEnabled_ = false;
-      GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
+    if (c.onEnabled_ || c.awake_) {
+      // Told alive by its registry slot, as a walk tells its parts: a hook may free it.
+      const ListedWalk walk;
+      const Listed<Component> self = ListedOf(c);
+      if (c.onEnabled_) {
+        c.onEnabled_ = false;
+        GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
+        if (!StillThere(self, w.components)) return;
+      }
+      if (c.awake_) {
+        c.awake_ = false;
+        GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
+        if (!StillThere(self, w.components)) return;
+      }
     }
-    if (c.awake_) {
-      c.awake_ = false;
-      GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
-    }
-    if (!life->alive) return;
     StopRoutinesOf(&c);
     CancelTimersOf(&c);
-    life->alive = false;
+    c.life()->alive = false;
   }
   w.components[c.registryIndex_] = nullptr;
   ++w.holes;
@@ -381,18 +390,24 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::AskActiveInHierarchy() const {
+  bool active = true;
   for (const GameObject* go = this; go; go = go->parent_)
-    if (!go->activeSelf_) return false;
-  return true;
+    if (!go->activeSelf_) {
+      active = false;
+      break;
+    }
+  activeAsked_ = detail::g_hierarchyMoves;
+  activeKept_ = active;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   detail::NoteActivity();
-  ++GetWorld().hierarchyMoves;
   const bool before = activeInHierarchy();
   activeSelf_ = active;
+  ++detail::g_hierarchyMoves;
   if (before != activeInHierarchy() && !destroying_) Access::SyncTree(*this);
 }
 
@@ -419,7 +434,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  ++GetWorld().hierarchyMoves;
+  ++detail::g_hierarchyMoves;
   for (GameObject* p = parent; p; p = p->parent_) ++p->treeGrowths_;
   if (parent) {
     parent->children_.push_back(this);
@@ -516,15 +531,14 @@ const std::string& GameObject::sceneName() const {
   return go->scene_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(Component* c) {
   detail::World& w = GetWorld();
-  Component* c = component.get();
   c->gameObject_ = this;
   c->registryIndex_ = w.components.size();
   w.components.push_back(c);
   ++detail::MutableCounters().componentsAdded;
   for (GameObject* p = this; p; p = p->parent_) ++p->treeGrowths_;
-  components_.push_back(std::move(component));
+  components_.emplace_back(c);
   if (!destroying_) Access::Sync(*c);
 }
 
@@ -593,7 +607,7 @@ GameObject* Access::NewCopy(const From& from, GameObject* parent) {
 
 GameObject* Access::BuildClone(CloneNode& node, GameObject* parent) {
   GameObject* go = NewCopy(*node.source, parent);
-  for (auto& c : node.components) go->Attach(std::move(c));
+  for (auto& c : node.components) go->Attach(c.release());
   for (auto& child : node.children) BuildClone(child, go);
   go->destroying_ = false;
   return go;
@@ -641,7 +655,7 @@ GameObject* Access::BuildBlueprint(const BlueprintNode& root, GameObject* parent
   if (parent && (!parent->life()->alive || parent->destroying_)) parent = nullptr;
   auto build = [](auto& self, const BlueprintNode& node, GameObject* under) -> GameObject* {
     GameObject* go = NewCopy(node, under);
-    for (const auto& c : node.components) go->Attach(c->Clone());
+    for (const auto& c : node.components) go->Attach(c->Clone().release());
     for (const auto& child : node.children) self(self, child, go);
     go->destroying_ = false;
     return go;

@@ -24,6 +24,11 @@ namespace engine {
 
 class GameObject;
 
+namespace detail {
+// Bumped when an object is switched on or off or moves to another parent.
+inline constinit std::uint64_t g_hierarchyMoves = 0;
+}  // namespace detail
+
 class Transform {
  public:
   Transform(const Transform&) = delete;
@@ -91,7 +96,11 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept from the last walk up the parents until an object is switched or
+  // moved.
+  bool activeInHierarchy() const {
+    return activeAsked_ == detail::g_hierarchyMoves ? activeKept_ : AskActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -128,22 +137,13 @@ class GameObject final : public Object {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = component.get();
-    Attach(std::move(component));
-    return raw;
+    return Add<T, true>(std::forward<Args>(args)...);
   }
   // One that comes disabled: it wakes as AddComponent's does, and its
   // OnEnable waits for set_enabled(true).
   template <class T, class... Args>
   T* AddDisabledComponent(Args&&... args) {
-    static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->set_enabled(false);  // on no object yet: no hook
-    T* raw = component.get();
-    Attach(std::move(component));
-    return raw;
+    return Add<T, false>(std::forward<Args>(args)...);
   }
   template <class T>
   T* GetComponent() const {
@@ -208,7 +208,17 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);
   ~GameObject() override;
 
-  void Attach(std::unique_ptr<Component> component);
+  template <class T, bool kEnabled, class... Args>
+  T* Add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    T* made = new T(std::forward<Args>(args)...);
+    if constexpr (!kEnabled) made->set_enabled(false);  // on no object yet: no hook
+    Attach(made);
+    return made;
+  }
+  // Takes the component over.
+  void Attach(Component* component);
+  bool AskActiveInHierarchy() const;
   // Visit below a node known to count: a child of an object active in the
   // hierarchy is active in it when it is active itself.
   template <class Visitor>
@@ -229,6 +239,9 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::uint64_t treeGrowths_ = 0;
+  // activeInHierarchy's answer, and the count of moves it holds for.
+  mutable std::uint64_t activeAsked_ = ~std::uint64_t{0};
+  mutable bool activeKept_ = false;
   // Most objects hold one or two components: the list's storage comes from
   // the block pool too.
   std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>> components_;

@@ -161,6 +161,47 @@ TEST_F(GameObjectTest, InactiveObjectsDeferAwakeAndDisabledComponentsDeferStart)
   EXPECT_TRUE(Take().empty());
 }
 
+// Each object's place in the active hierarchy, asked after every switch and
+// move of one of its ancestors (or of an object it moves under), as the
+// answer kept from the last ask must not outlive such a change.
+TEST_F(GameObjectTest, ActiveInHierarchyFollowsEverySwitchAndMove) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid", root);
+  GameObject* leaf = GameObject::Create("leaf", mid);
+  GameObject* other = GameObject::Create("other");
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool root, mid, leaf, other;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, true, true, true, true},
+      {"the root switched off", [&] { root->SetActive(false); }, false, false, false, true},
+      {"the middle switched off under it", [&] { mid->SetActive(false); }, false, false, false, true},
+      {"the root on again", [&] { root->SetActive(true); }, true, false, false, true},
+      {"the leaf moved out to the roots", [&] { leaf->SetParent(nullptr); }, true, false, true, true},
+      {"the other switched off", [&] { other->SetActive(false); }, true, false, true, false},
+      {"the leaf moved under the other", [&] { leaf->SetParent(other); }, true, false, false, false},
+      {"the other on again", [&] { other->SetActive(true); }, true, false, true, true},
+      {"the leaf moved back under the middle", [&] { leaf->SetParent(mid); }, true, false, false, true},
+      {"the middle on again", [&] { mid->SetActive(true); }, true, true, true, true},
+      {"the other moved under the leaf", [&] { other->SetParent(leaf); }, true, true, true, true},
+      {"the middle switched off above both", [&] { mid->SetActive(false); }, true, false, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    // Asked before the change too, so each has an answer kept.
+    for (GameObject* go : {root, mid, leaf, other}) (void)go->activeInHierarchy();
+    step.change();
+    EXPECT_EQ(root->activeInHierarchy(), step.root);
+    EXPECT_EQ(mid->activeInHierarchy(), step.mid);
+    EXPECT_EQ(leaf->activeInHierarchy(), step.leaf);
+    EXPECT_EQ(other->activeInHierarchy(), step.other);
+  }
+  // One made under an object switched off is off from the start.
+  EXPECT_FALSE(GameObject::Create("late", other)->activeInHierarchy());
+}
+
 // A component added disabled wakes as an enabled one would and comes on only
 // when it is switched on with its object active, as one added and then
 // switched off would be left, without the enable and disable between.
@@ -237,6 +278,55 @@ TEST_F(GameObjectTest, ADestroyFromADestroysHookRunsWhole) {
                             "p1.OnDestroy", "p2.OnDestroy", "c.OnDestroy"}));
   EXPECT_FALSE(hp);
   EXPECT_FALSE(hx);
+}
+
+// A component destroyed alone gets its OnDisable and OnDestroy once; when
+// its OnDisable frees its object, itself or a neighbour, what is freed gets
+// its hooks with that destroy and the rest of the world stays listed.
+TEST_F(GameObjectTest, AComponentDestroyedAloneWhoseHookFreesThingsEndsOnce) {
+  struct Case {
+    const char* name;
+    // Run once from a's OnDisable: a's object, a, b on the same object.
+    std::function<void(GameObject& go, Recorder& a, Recorder& b)> hook;
+    Events seen;
+    bool objectLives, bLives;
+  };
+  const Case cases[] = {
+      {"plain", nullptr, {"a.OnDisable", "a.OnDestroy"}, true, true},
+      {"frees its object", [](GameObject& go, Recorder&, Recorder&) { DestroyImmediate(&go); },
+       {"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}, false, false},
+      {"frees itself again", [](GameObject&, Recorder& a, Recorder&) { DestroyImmediate(&a); },
+       {"a.OnDisable", "a.OnDestroy"}, true, true},
+      {"frees its neighbour", [](GameObject&, Recorder&, Recorder& b) { DestroyImmediate(&b); },
+       {"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    GameObject* go = GameObject::Create("o");
+    auto* a = go->AddComponent<Recorder>("a");
+    auto* b = go->AddComponent<Recorder>("b");
+    auto* bystander = GameObject::Create("x")->AddComponent<Recorder>("x");
+    Handle<GameObject> hgo(go);
+    Handle<Recorder> ha(a), hb(b);
+    bool once = true;
+    a->onDisable = [&, go, a, b] {
+      if (c.hook && std::exchange(once, false)) c.hook(*go, *a, *b);
+    };
+    Take();
+    DestroyImmediate(a);
+    EXPECT_EQ(Take(), c.seen);
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(static_cast<bool>(hgo), c.objectLives);
+    EXPECT_EQ(static_cast<bool>(hb), c.bLives);
+    // The registry still lists exactly those left, each once.
+    std::vector<Recorder*> left{bystander};
+    if (c.bLives) left.insert(left.begin(), b);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true), left);
+    if (hgo) EXPECT_EQ(hgo->components().size(), c.bLives ? 1u : 0u);
+    Engine::RunFrame();
+    Take();
+  }
 }
 
 // Switching a tree on or off hooks what was in it when the switch came, in

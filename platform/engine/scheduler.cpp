@@ -228,10 +228,24 @@ int SureFrames(double time, double real, double advance, double step, double gam
   const double advance = step * w.timeScale;
   double time = w.time, real = w.real, before = time;
   int moved = SureFrames(time, real, advance, step, gameDue, std::min(capLimit, realDue));
-  for (int i = 0; i < moved; ++i) {
-    before = time;
-    time += advance;
-    real += step;
+  if (moved > 0) {
+    // Both clocks a frame at a time in one add of the pair (each element
+    // summed as alone), four frames a round; `before` only for the last.
+    using Clocks = double __attribute__((vector_size(16)));
+    Clocks clocks = {time, real};
+    const Clocks frame = {advance, step};
+    int left = moved;
+    for (; left > 4; left -= 4) {
+      clocks += frame;
+      clocks += frame;
+      clocks += frame;
+      clocks += frame;
+    }
+    for (; left > 1; --left) clocks += frame;
+    before = clocks[0];
+    clocks += frame;
+    time = clocks[0];
+    real = clocks[1];
   }
   moved += StepClocksShortOf<true>(time, real, before, advance, step, capLimit, gameDue, realDue);
   if (moved > 0) EnterQuietFrames(time, real, before, step, moved);
@@ -309,7 +323,7 @@ LookRun StepQuietLooks(TakenLook* looks, size_t n, int waiting, double lookDue, 
 // their own that keeps everything in registers; the frame after a look
 // follows it straight.
 template <bool kRealDue>
-LookRun StepOneQuietLook(double& lookDue, int& lookFrame, bool& lookNextFrame, bool& lookLooked, double every,
+[[gnu::always_inline]] inline LookRun StepOneQuietLook(double& lookDue, int& lookFrame, bool& lookNextFrame, bool& lookLooked, double every,
                          double time, double real, int frame, double advance, double step, double capLimit,
                          double gameDue, double realDue) {
   double due = lookDue;
@@ -859,7 +873,9 @@ enum class Asked { No, Yes, Threw };
   w.unscaledDeltaTime = dt;
 }
 
-void RunFrameCapped(double capReal) {
+// One frame, short of the real clock `capReal`; inlined where frames are
+// run in a loop, so its set-up is not made again for each one.
+[[gnu::always_inline]] inline void RunFrameCappedHere(double capReal) {
   World& w = GetWorld();
   if (w.inFrame) {
     Debug::LogError("RunFrame: called from inside a frame");
@@ -914,6 +930,8 @@ void RunFrameCapped(double capReal) {
   }
   w.quietMark = w.activity == activityBefore ? w.activity : ~uint64_t{0};
 }
+
+void RunFrameCapped(double capReal) { RunFrameCappedHere(capReal); }
 
 }  // namespace
 
@@ -1266,7 +1284,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxVirtualSecond
   const double end = w.real + std::max(0.0, maxVirtualSeconds);
   while (!done()) {
     if (w.real >= end - detail::kClockEpsilon) return false;
-    detail::RunFrameCapped(end);
+    detail::RunFrameCappedHere(end);
   }
   return true;
 }
