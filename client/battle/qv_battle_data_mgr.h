@@ -256,6 +256,11 @@ class QVBattleDataMgr {
   PoolList GetCurrWavePoolsWithoutSelf(std::int32_t selfBattleIndex) const;
   static QVBattleWavesPool* FindUsableWavePool(const PoolList& pools);
   QVBattleWavesPool* FindUsableWavePool(std::int32_t battleIndex) const;
+  // The first idle pool of the camp's side, as FindUsableWavePool of
+  // GetWavesPoolListByCamp finds it, read in place.
+  QVBattleWavesPool* FindUsableWavePool(CampType camp) const;
+  // How many of GetLeftEntityListByWavePool(GetWavesPoolListByCamp(camp)) there are.
+  std::size_t CountLeftEntitiesByCamp(CampType camp) const;
   PoolList FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const;
   QVBattleWavesPool* FindWavelPoolByEntity(const QVCharacterEntity* creature) const;
   void UpdateWavePoolState(const QVCharacterEntity* creature) const;
@@ -429,6 +434,8 @@ class QVBattleDataMgr {
  private:
   QVBattleDataMgr() = default;
   bool FieldHolds(std::int32_t ability, const QVCharacterEntity* skip) const;
+  // The first live side of the camp.
+  const QVBattlePlayerEntity* FirstSideOfCamp(CampType camp) const;
   QVCharacterEntity* OpponentHolding(std::int32_t ability, std::int32_t battleIndex) const;
   bool TypeIn(std::initializer_list<QVInstanceType> types) const;
   // One bit a kind; a kind beyond the mask's width is in no set.

@@ -41,6 +41,15 @@ PoolList PoolsOf(const QVBattlePlayerEntity* side) {
   return out;
 }
 
+// FindUsableWavePool(PoolsOf(side)), read in place.
+QVBattleWavesPool* FirstUsablePool(const QVBattlePlayerEntity* side) {
+  if (!side) return nullptr;
+  for (const auto& pool : side->m_wavePoolList) {
+    if (pool && pool->m_state == QVBattleWavesPool::State::E_IDLE) return pool.get();
+  }
+  return nullptr;
+}
+
 bool IsIdleState(const QVCharacterEntity* c) {
   const QVEntityBattleState s = c->GetBattleState();
   return s == QVEntityBattleState::E_IDLE || s == QVEntityBattleState::E_PREPARE_TO_ATTACK;
@@ -309,11 +318,31 @@ EntityList QVBattleDataMgr::GetLeftEntityListByCampNoExcp(const QVCharacterEntit
 
 // ---- wave pools ----
 
-PoolList QVBattleDataMgr::GetWavesPoolListByCamp(CampType camp) const {
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
-    if (side->GetCampType() == camp) return PoolsOf(side);
+const QVBattlePlayerEntity* QVBattleDataMgr::FirstSideOfCamp(CampType camp) const {
+  for (const QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
+    if (side->GetCampType() == camp) return side;
   }
-  return {};
+  return nullptr;
+}
+
+PoolList QVBattleDataMgr::GetWavesPoolListByCamp(CampType camp) const {
+  const QVBattlePlayerEntity* side = FirstSideOfCamp(camp);
+  return side ? PoolsOf(side) : PoolList{};
+}
+
+QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(CampType camp) const {
+  return FirstUsablePool(FirstSideOfCamp(camp));
+}
+
+std::size_t QVBattleDataMgr::CountLeftEntitiesByCamp(CampType camp) const {
+  const QVBattlePlayerEntity* side = FirstSideOfCamp(camp);
+  if (!side) return 0;
+  std::size_t left = 0;
+  for (const auto& pool : side->m_wavePoolList) {
+    if (!pool) continue;
+    for (const QVCharacterEntity* c : pool->m_characterList) left += c && c->GetCurrHp() > 0;
+  }
+  return left;
 }
 
 QVBattleWavesPool* QVBattleDataMgr::GetCurrWavePoolByCamp(CampType camp) const {
@@ -329,7 +358,7 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(const PoolList& pools) {
 }
 
 QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(std::int32_t battleIndex) const {
-  return FindUsableWavePool(PoolsOf(GetPlayerEntityByBattleIndex(battleIndex)));
+  return FirstUsablePool(GetPlayerEntityByBattleIndex(battleIndex));
 }
 
 PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const {
@@ -337,7 +366,7 @@ PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCharacterEntity
   const std::int32_t self = creature ? creature->GetBattleIndex() : 0;
   for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() == self) continue;
-    if (QVBattleWavesPool* pool = FindUsableWavePool(PoolsOf(side))) out.push_back(pool);
+    if (QVBattleWavesPool* pool = FirstUsablePool(side)) out.push_back(pool);
   }
   return out;
 }
@@ -349,7 +378,7 @@ QVBattleWavesPool* QVBattleDataMgr::FindWavelPoolByEntity(const QVCharacterEntit
 
 void QVBattleDataMgr::UpdateWavePoolState(const QVCharacterEntity* creature) const {
   if (!creature || creature->GetCurrHp() <= 0 || !creature->GetPlayerEntity()) return;
-  for (QVBattleWavesPool* pool : PoolsOf(creature->GetPlayerEntity())) {
+  for (const auto& pool : creature->GetPlayerEntity()->m_wavePoolList) {
     if (pool->m_state != QVBattleWavesPool::State::E_ALL_DEAD) continue;
     const bool holds = std::any_of(pool->m_characterList.begin(), pool->m_characterList.end(),
                                    [&](const QVCharacterEntity* c) { return c && c->GetId() == creature->GetId(); });

@@ -381,8 +381,8 @@ engine::Routine QVBattleEntityManager::DoPrepareProc() {
   }
   events::Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_UPDATE_WAVE_COUNT, 1,
                                                            static_cast<std::int32_t>(m_waveInfoList.size()));
-  QVBattleWavesPool* enemyPool = store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_ENEMY));
-  QVBattleWavesPool* heroPool = store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_PLAYER));
+  QVBattleWavesPool* enemyPool = store.FindUsableWavePool(CampType::E_ENEMY);
+  QVBattleWavesPool* heroPool = store.FindUsableWavePool(CampType::E_PLAYER);
 
   bool enemyFirst = true;
   if (store.IsRealPvp() && enemyPool && heroPool && !enemyPool->m_characterList.empty() &&
@@ -534,6 +534,5 @@ QVBattleEntityManager::EntityList QVBattleEntityManager::GetHeroesList() const {
 void QVBattleEntityManager::UpdateWavePoolState(QVCharacterEntity* creature) { Store().UpdateWavePoolState(creature); }
 
 std::int32_t QVBattleEntityManager::GetLeftEntityAmountByCamp(CampType camp) const {
-  return static_cast<std::int32_t>(
-      QVBattleDataMgr::GetLeftEntityListByWavePool(Store().GetWavesPoolListByCamp(camp)).size());
+  return static_cast<std::int32_t>(Store().CountLeftEntitiesByCamp(camp));
 }

@@ -103,7 +103,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
 
   bool gameOver = false;
   bool lost = false;
-  QVBattleWavesPool* heroPool = store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_PLAYER));
+  QVBattleWavesPool* heroPool = store.FindUsableWavePool(CampType::E_PLAYER);
   if (heroWaveDead) {
     if (!heroPool) {
       gameOver = true;
@@ -113,7 +113,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
       ShowWaveHero(heroPool);
     }
   }
-  if (enemyWaveDead && !store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_ENEMY))) {
+  if (enemyWaveDead && !store.FindUsableWavePool(CampType::E_ENEMY)) {
     // Both sides wiped out at once is a win.
     gameOver = true;
     lost = false;
@@ -162,7 +162,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   if (enemyWaveDead) {
     co_await engine::WaitForSeconds(2.0f);
     co_await AddWaveExp(true);
-    ShowWaveEnemy(store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_ENEMY)));
+    ShowWaveEnemy(store.FindUsableWavePool(CampType::E_ENEMY));
   }
   if (IdleWaitNeeded(false, true)) co_await WaitAllIdle(false, true);
   const std::int32_t heroesLeft = GetLeftEntityAmountByCamp(CampType::E_PLAYER);

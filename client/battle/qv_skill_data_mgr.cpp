@@ -467,7 +467,7 @@ std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateSkillInfo(std::int32_t id) co
     made = PreparedAt(rowIndex);
     prepared = &made;
   }
-  auto skill = std::make_shared<QVSkillInfo>(*prepared->skill);
+  auto skill = QVSkillInfo::NewCopy(*prepared->skill);
   if (!prepared->activeRow) {
     engine::Debug::LogError("CreateSkillInfo: no active skill row for " + std::to_string(id) +
                             "; the profile values stand");
@@ -515,7 +515,7 @@ std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateProfileSkill(const LocalDataP
   // changes, so a copy holds what Create would make of the row now.
   std::shared_ptr<const QVSkillInfo>& plain = SlotAt(static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data())).plain;
   if (!plain) plain = QVSkillInfo::Create(row);
-  return std::make_shared<QVSkillInfo>(*plain);
+  return QVSkillInfo::NewCopy(*plain);
 }
 
 void QVSkillDataMgr::SetEmoji(const std::vector<QVRenderer*>& renderers, int32_t emojiType) {

@@ -13,6 +13,7 @@
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_window_services.h"
+#include "platform/engine/block_pool.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -103,9 +104,14 @@ void CopyFields(const Source& src, QVSkillInfo& dst, const std::shared_ptr<const
   dst.m_skillPriority = src.m_skillPriority;
 }
 
+template <class... Args>
+std::shared_ptr<QVSkillInfo> New(Args&&... args) {
+  return std::allocate_shared<QVSkillInfo>(engine::detail::PoolAllocator<QVSkillInfo>(), std::forward<Args>(args)...);
+}
+
 template <class Source>
 std::shared_ptr<QVSkillInfo> CreateFrom(const Source& src, const std::shared_ptr<const void>& holder = nullptr) {
-  auto skill = std::make_shared<QVSkillInfo>();
+  auto skill = New();
   CopyFields(src, *skill, holder);
   return skill;
 }
@@ -118,12 +124,14 @@ std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const LocalDataProto::QVCharact
 
 std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const QVSkillInfo& skill) { return CreateFrom(skill); }
 
+std::shared_ptr<QVSkillInfo> QVSkillInfo::NewCopy(const QVSkillInfo& skill) { return New(skill); }
+
 std::shared_ptr<QVSkillInfo> QVSkillInfo::Clone() const { return Create(*this); }
 
 std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
   // Made whole in one copy; what a copy does not take goes back to its
   // starting value.
-  auto copy = std::make_shared<QVSkillInfo>(*this);
+  auto copy = NewCopy(*this);
   ResetForUse(*copy);
   return copy;
 }

@@ -179,6 +179,10 @@ class QVSkillInfo : public QVSkillIds {
   // Creation and copying.
   static std::shared_ptr<QVSkillInfo> Create(const LocalDataProto::QVCharacterProfSkillInfo& profile);
   static std::shared_ptr<QVSkillInfo> Create(const QVSkillInfo& skill);
+  // A whole copy, in memory the engine keeps for its short-lived records: a
+  // battle makes and lets go of dozens of skills at once, more than the
+  // heap's own per-size caches hold.
+  static std::shared_ptr<QVSkillInfo> NewCopy(const QVSkillInfo& skill);
   // Full PP, no owner.
   std::shared_ptr<QVSkillInfo> Clone() const;
   // An independent copy with the same owner and Z-move row, full PP and

@@ -6,7 +6,8 @@
 // Not for use outside platform/engine (routine.h takes it in for the frames,
 // game_object.h for component lists, component.h for bound methods,
 // object.cpp for objects and lives), but for the messenger's listeners
-// (platform/events).
+// (platform/events) and the battle's skill records (client/battle), made and
+// let go by the dozen at a battle's set-up and end.
 
 #include <cstddef>
 #include <new>
@@ -16,7 +17,7 @@ namespace engine::detail {
 namespace pool {
 
 constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 32;        // blocks up to 2 KiB are kept
+constexpr std::size_t kClasses = 128;       // blocks up to 8 KiB (a combatant's component) are kept
 constexpr std::size_t kKeptPerClass = 256;  // beyond, freed blocks go back to the heap
 
 // Under the address sanitizer every block goes to the heap, so a use after
