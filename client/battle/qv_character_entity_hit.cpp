@@ -133,10 +133,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     }
     m_behitMiss = false;
     if (absorbed) return;
-    if (skill && attacker && QVGameEntityUtils::HasBeHitSkillRule(skill->m_id))
-      QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);
-    else
-      RemoveBuffer(BT::MindReader);
+    QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);
     if (BeHitElementType(elementFactor, bullet, skill)) return;
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_skill_ids.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
@@ -33,26 +32,6 @@ class QVGameEntityUtils {
   // Side effects of a few skills on the hit creature; may clear needAddBuff.
   // Mind Reader ends on any hit.
   static void BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity* targetEntity, bool& needAddBuff);
-  // The skills BeHittedSpeSkillProc has a rule for; for any other it only
-  // ends Mind Reader.
-  static bool HasBeHitSkillRule(int32_t skillId) {
-    using S = QVSkillIds;
-    switch (skillId) {
-      case S::Pluck:
-      case S::BugBite:
-      case S::Incinerate:
-      case S::Feint:
-      case S::ShadowForce:
-      case S::PhantomForce:
-      case S::Flatter:
-      case S::SmellingSalts:
-      case S::Spite:
-      case S::Attract:
-        return true;
-      default:
-        return false;
-    }
-  }
   // Miracle Eye blocks an evasion raise (outTip says so).
   static bool IsBufferImmuneBuffer(const QVCharacterEntity* owner, const LocalDataProto::QVCharacterProfBuffInfo& info,
                                    std::string& outTip);
