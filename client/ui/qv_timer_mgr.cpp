@@ -102,7 +102,8 @@ void QVTimerMgr::CountQuietFrame(float deltaTime) {
   for (QVTimer& timer : m_timerList) timer.elapsed += deltaTime;
 }
 
-void QVTimerMgr::DropEnded() {
+// Inline in the frame's count, which calls it for every fired one-shot.
+inline void QVTimerMgr::DropEnded() {
   // Mostly the one that just fired, and the last.
   while (!m_timerList.empty() && m_timerList.back().ended) m_timerList.pop_back();
   for (size_t i = m_timerList.size(); i-- > 0;)
@@ -131,15 +132,7 @@ void QVTimerMgr::CountFrame() {
     counted.elapsed = 0;
     Fire(counted);
   }
-  if (m_anyEnded) {
-    // Mostly the one that just fired, alone on the list.
-    if (m_timerList.size() == 1 && m_timerList.back().ended) {
-      m_timerList.pop_back();
-      m_anyEnded = false;
-    } else {
-      DropEnded();
-    }
-  }
+  if (m_anyEnded) DropEnded();
   UpdateWants();
 }
 
