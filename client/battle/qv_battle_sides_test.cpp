@@ -220,6 +220,8 @@ TEST_F(TeamBattleTest, HeldItemsThatSuppressItemsAndWeather) {
   mine_->m_secondCharacteristicId = Ch::IgnoreEmmEquipment;
   EXPECT_FALSE(store_->IsExistInvalidOppEqupment(mine_));
   EXPECT_TRUE(store_->IsExistInvalidOppSecondCharacteristic(foes_));
+  // The foe's item would void the team-mate's own.
+  foes_->SetEquipmentItemInfo(nullptr);
   for (std::int32_t kind : {14, 25, 44}) {
     mates_->HoldItemOfKind(kind);
     EXPECT_TRUE(store_->IsCurrFieldExistInvalidWeatherEquipment()) << kind;
