@@ -46,8 +46,8 @@ float P(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharact
 float Trunc(float v) { return std::trunc(v); }
 float RoundEven(float v) { return std::nearbyint(v); }
 
-// The screen's news of a hit; the broadcasts stay out of line of the
-// listener test.
+// The screen's news of a hit: the broadcasts stay out of line of the test
+// whether anyone listens.
 [[gnu::noinline]] void SendHp(const QVCharacterEntity* c) {
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, c->GetId());
 }
