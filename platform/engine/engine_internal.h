@@ -194,9 +194,11 @@ struct TimedCall {
   bool cancelled = false;
 };
 
+// An object or a component, held by its life as a Handle holds it.
 struct PendingDestroy {
-  Handle<GameObject> object;
-  Handle<Component> component;
+  Object* target = nullptr;
+  LifePtr life;
+  bool isObject = false;
   double due = 0;  // game time
 };
 
