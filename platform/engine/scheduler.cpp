@@ -1232,6 +1232,19 @@ void Access::CountQuietFrame(float deltaTime) {
   }
 }
 
+namespace {
+
+// Out of line: most ends of frames have only destroys.
+[[gnu::noinline]] void PerformLoads() {
+  World& w = GetWorld();
+  auto loads = std::move(w.loads);
+  w.loads.clear();
+  NoteActivity();
+  for (const auto& load : loads) PerformLoad(load);
+}
+
+}  // namespace
+
 void RunEndOfFrame() {
   World& w = GetWorld();
   auto& list = w.destroys;
@@ -1258,10 +1271,7 @@ void RunEndOfFrame() {
     w.destroysDueFrom = std::numeric_limits<double>::infinity();
     for (const PendingDestroy& d : list) w.destroysDueFrom = std::min(w.destroysDueFrom, d.due);
   }
-  auto loads = std::move(w.loads);
-  w.loads.clear();
-  if (!loads.empty()) NoteActivity();
-  for (const auto& load : loads) PerformLoad(load);
+  if (!w.loads.empty()) PerformLoads();
 }
 
 }  // namespace detail
