@@ -721,7 +721,7 @@ void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.push_back({object, object->life(), true, due});
+  w.destroys.emplace_back(object, object->life(), true, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
@@ -729,7 +729,7 @@ void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.push_back({component, component->life(), false, due});
+  w.destroys.emplace_back(component, component->life(), false, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
