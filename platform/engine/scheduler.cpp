@@ -913,10 +913,11 @@ enum class Asked { No, Yes, Threw };
       if (peek->wait.due > gameNow) continue;
     } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
       if (peek->running || peek->suspendFrame >= frame) continue;
+      // Found false before this frame, its owner there, and nothing happened
+      // since: a destroy would have noted activity.
+      if (askedAhead && peek->wait.lookMark == w.activity) continue;
       if (!peek->owner) {
         EndRoutine(*peek);
-      } else if (askedAhead && peek->wait.lookMark == w.activity) {
-        continue;  // found false before this frame, and nothing happened since
       } else if (AskCondition(*peek) == Asked::Yes) {
         ResumeHere(*peek);
       }
