@@ -466,23 +466,25 @@ template <bool kRealDue>
   timed:
     if (!(clocks[1] < realBelow)) break;
   timedLoop : {
+    // `at` counts the frames moved into before the one that stops the loop.
     const double first = std::min(due, gameDue);
-    do {
+    for (;;) {
       lastButOne = last;
       last = clocks;
       clocks += perFrame;
+      if (first <= clocks[0] + kClockEpsilon) break;
       ++at;
-    } while (!(first <= clocks[0] + kClockEpsilon));
+    }
   }
     if (gameDue <= clocks[0] + kClockEpsilon) {
       // The timed event's frame is not moved into.
       clocks = last;
       last = lastButOne;
-      --at;
       atEvent = true;
       break;
     }
     // The look's frame, moved into.
+    ++at;
     if (!(suspendFrame < at)) goto timed;
     nextFrame = looked = true;
     due = every;
