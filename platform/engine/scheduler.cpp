@@ -1356,25 +1356,46 @@ void Access::CountQuietFrame(float deltaTime) {
   }
 }
 
-void RunEndOfFrame() {
+namespace {
+
+// Out of line: most ends of frames have only destroys.
+[[gnu::noinline]] void PerformLoads() {
   World& w = GetWorld();
-  bool done = false;
-  for (size_t i = 0; i < w.destroys.size(); ++i) {
-    if (w.destroys[i].due > w.time + kClockEpsilon) continue;
-    PendingDestroy d = std::move(w.destroys[i]);
-    w.destroys[i].due = -1;  // done
-    done = true;
-    NoteActivity();
-    if (GameObject* go = d.object.Get()) Access::DestroyObjectNow(*go);
-    if (Component* c = d.component.Get()) Access::DestroyComponentNow(*c);
-  }
-  if (done) std::erase_if(w.destroys, [](const PendingDestroy& d) { return d.due < 0; });
-  w.destroysDueFrom = std::numeric_limits<double>::infinity();
-  for (const PendingDestroy& d : w.destroys) w.destroysDueFrom = std::min(w.destroysDueFrom, d.due);
   auto loads = std::move(w.loads);
   w.loads.clear();
-  if (!loads.empty()) NoteActivity();
+  NoteActivity();
   for (const auto& load : loads) PerformLoad(load);
+}
+
+}  // namespace
+
+void RunEndOfFrame() {
+  World& w = GetWorld();
+  auto& list = w.destroys;
+  size_t done = 0;
+  // Hooks may add to the list as it is worked through (and move it).
+  for (size_t i = 0; i < list.size(); ++i) {
+    PendingDestroy& d = list[i];
+    if (d.due > w.time + kClockEpsilon) continue;
+    d.due = -1;  // done
+    ++done;
+    NoteActivity();
+    const LifePtr held = std::move(d.life);  // let go once this one is over
+    if (!held->alive) continue;
+    if (d.isObject)
+      Access::DestroyObjectNow(static_cast<GameObject&>(*d.target));
+    else
+      Access::DestroyComponentNow(static_cast<Component&>(*d.target));
+  }
+  if (done == list.size()) {
+    list.clear();
+    w.destroysDueFrom = std::numeric_limits<double>::infinity();
+  } else {
+    if (done) std::erase_if(list, [](const PendingDestroy& d) { return d.due < 0; });
+    w.destroysDueFrom = std::numeric_limits<double>::infinity();
+    for (const PendingDestroy& d : list) w.destroysDueFrom = std::min(w.destroysDueFrom, d.due);
+  }
+  if (!w.loads.empty()) PerformLoads();
 }
 
 }  // namespace detail
