@@ -127,7 +127,7 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
   // Copied from the bundle's kept blueprint where it has one, without a
   // template of its own.
   const bool isTemplate = avatar && avatar->CanInstantiate();
-  engine::GameObject* model = isTemplate ? avatar->Instantiate() : nullptr;
+  engine::GameObject* model = isTemplate ? avatar->Instantiate(modelName) : nullptr;
   if (!model) {
     engine::Debug::LogError("Create Avatar Failed, e=" +
                             std::string(isTemplate ? "the template of " + modelName + " cannot be copied"
@@ -137,7 +137,6 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
   }
   QVModelUtils::RendererResetShaders(model);
   if (isFlash == 1) SetFlashTex(model);
-  model->set_name(modelName);
   QVModelUtils::PlayAnimation(model->GetComponent<QVAnimation>(), "idle", 0, true, 1);
   CreateAvatarEffect(model, modelName, true, isFlash);
   return model;

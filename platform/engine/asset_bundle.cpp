@@ -266,6 +266,12 @@ GameObject* Asset::Instantiate() const {
   return copy;
 }
 
+GameObject* Asset::Instantiate(std::string name) const {
+  GameObject* copy = templateMade_ ? Instantiate() : blueprint_ ? blueprint_->Build() : nullptr;
+  if (copy) copy->set_name(std::move(name));
+  return copy;
+}
+
 // ---- bundles ----
 
 AssetBundle::AssetBundle(std::shared_ptr<detail::BundleData> data) : data_(std::move(data)) {}

@@ -69,6 +69,8 @@ class Asset {
   // for. nullptr for other kinds (nothing logged) or once the template is
   // destroyed.
   GameObject* Instantiate() const;
+  // The same copy named `name` in place of "<name>(Clone)".
+  GameObject* Instantiate(std::string name) const;
   // Whether Instantiate can make a copy. One still to come from a kept
   // blueprint cannot once the file answers it came from are dropped (files
   // written, a folder changed, a plain engine reset): it is loaded again.

@@ -216,26 +216,47 @@ TEST_F(ResourceFolders, ABundleReadOnceIsOpenedAgainFromMemoryUntilFilesAreWritt
 
 // A layout's copy made again, as each battle makes its models after an
 // engine reset, is the tree first built from the file, whether copied from
-// its template or straight from the kept tree; a factory registered anew for
-// one of its kinds makes it again from the file. Unloaded with its objects,
-// the asset copies nothing more.
+// its template or straight from the kept tree, and named as asked or as a
+// copy; a factory registered anew for one of its kinds makes it again from
+// the file. Unloaded with its objects, the asset copies nothing more.
 TEST_F(ResourceFolders, ALayoutMadeAgainIsTheFirstTreeUntilItsKindsChange) {
   const fs::path file = data_ / "AssetBundles/Characters/ember.ab";
   WriteBundle(file, "ember", {});
-  auto label = [&](bool viaTemplate) {
+  enum class Way { FromTheKeptTree, FromItsTemplate, NamedFromTheKeptTree, NamedFromItsTemplate };
+  auto label = [&](Way way) {
     auto bundle = AssetBundle::LoadFromFile(file.string());
     std::shared_ptr<Asset> main = bundle ? bundle->LoadMainAsset() : nullptr;
-    GameObject* made = !main ? nullptr : viaTemplate ? Instantiate(main->gameObject()) : main->Instantiate();
+    GameObject* made = nullptr;
+    if (main) switch (way) {
+        case Way::FromTheKeptTree: made = main->Instantiate(); break;
+        case Way::FromItsTemplate: made = Instantiate(main->gameObject()); break;
+        case Way::NamedFromTheKeptTree: made = main->Instantiate("hero"); break;
+        case Way::NamedFromItsTemplate:
+          main->gameObject();  // makes the template
+          made = main->Instantiate("hero");
+          break;
+      }
     GameObject* found = made ? made->Find("Label") : nullptr;
     std::string value = made ? made->name() + " " : "";
     value += found && found->GetComponent<Tag>() ? found->GetComponent<Tag>()->value : "(none)";
     if (bundle) bundle->Unload(true);
-    if (main) EXPECT_FALSE(main->CanInstantiate() || main->Instantiate() || main->gameObject());
+    if (main)
+      EXPECT_FALSE(main->CanInstantiate() || main->Instantiate() || main->Instantiate("hero") || main->gameObject());
     return value;
   };
-  for (int battle = 0; battle < 4; ++battle) {
+  const struct {
+    Way way;
+    const char* label;
+  } battles[] = {
+      {Way::FromTheKeptTree, "ember(Clone) ember"},
+      {Way::FromItsTemplate, "ember(Clone) ember"},
+      {Way::NamedFromTheKeptTree, "hero ember"},
+      {Way::NamedFromItsTemplate, "hero ember"},
+      {Way::FromTheKeptTree, "ember(Clone) ember"},
+  };
+  for (const auto& battle : battles) {
     ResetKeepingPackage();
-    EXPECT_EQ(label(battle % 2 == 1), "ember(Clone) ember") << battle;
+    EXPECT_EQ(label(battle.way), battle.label) << static_cast<int>(battle.way);
   }
   {
     // One to be copied from the kept tree is loaded again once files are written.
@@ -249,9 +270,9 @@ TEST_F(ResourceFolders, ALayoutMadeAgainIsTheFirstTreeUntilItsKindsChange) {
   }
   ComponentRegistry::Register<Tag>(
       "Tag", [](Tag& t, const nlohmann::json& p) { t.value = "new " + p.value("value", ""); });
-  EXPECT_EQ(label(false), "ember(Clone) new ember");
+  EXPECT_EQ(label(Way::FromTheKeptTree), "ember(Clone) new ember");
   ResetKeepingPackage();
-  EXPECT_EQ(label(false), "ember(Clone) new ember");
+  EXPECT_EQ(label(Way::NamedFromTheKeptTree), "hero new ember");
 }
 
 TEST_F(ResourceFolders, DependencyFoundInThePackage) {

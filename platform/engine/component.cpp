@@ -103,6 +103,35 @@ bool Component::isActiveAndEnabled() const {
 
 // ---- timed calls ----
 
+template <class Fn>
+[[gnu::always_inline]] inline void Component::AddTimedCall(std::string_view method, Fn&& fn, float delaySeconds, float rateSeconds) {
+  auto& w = GetWorld();
+  // Made in place on the list (a call holds a callable and a name), and
+  // taken off again if either cannot be copied.
+  detail::TimedCall& call = w.timers.emplace_back();
+  try {
+    call.fn = std::forward<Fn>(fn);
+    call.name.Assign(method);
+  } catch (...) {
+    w.timers.pop_back();
+    throw;
+  }
+  call.id = w.nextTimerId++;
+  call.owner = Handle<Component>(this);
+  call.ownerKey = this;
+  call.due = w.time + detail::WaitSeconds(delaySeconds);
+  call.rate = rateSeconds >= 0 ? rateSeconds : -1.0;
+  call.frame = w.frameCount;
+  // No call made since the timer phase last looked: its bound takes this one
+  // in, and the phase still waits for the first that is due.
+  if (w.timersLookedId == call.id) {
+    w.timersLookedId = w.nextTimerId;
+    w.timersDueFrom = std::min(w.timersDueFrom, call.due);
+  }
+  detail::NoteActivity();
+  ++detail::MutableCounters().timedCalls;
+}
+
 void Component::Invoke(std::string_view method, float delaySeconds) {
   InvokeRepeating(method, delaySeconds, -1.0f);
 }
@@ -121,31 +150,11 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
                                 TypeName(typeid(*this)), method));
     return;
   }
-  auto& w = GetWorld();
-  // Made in place on the list (a call holds a callable and a name), and
-  // taken off again if either cannot be copied.
-  detail::TimedCall& call = w.timers.emplace_back();
-  try {
-    call.fn = it->second;
-    call.name.Assign(method);
-  } catch (...) {
-    w.timers.pop_back();
-    throw;
-  }
-  call.id = w.nextTimerId++;
-  call.owner = Handle<Component>(this);
-  call.ownerKey = this;
-  call.due = w.time + detail::WaitSeconds(delaySeconds);
-  call.rate = repeating ? rateSeconds : -1.0;
-  call.frame = w.frameCount;
-  // No call made since the timer phase last looked: its bound takes this one
-  // in, and the phase still waits for the first that is due.
-  if (w.timersLookedId == call.id) {
-    w.timersLookedId = w.nextTimerId;
-    w.timersDueFrom = std::min(w.timersDueFrom, call.due);
-  }
-  detail::NoteActivity();
-  ++detail::MutableCounters().timedCalls;
+  AddTimedCall(method, it->second, delaySeconds, rateSeconds);
+}
+
+void Component::InvokeMember(std::string_view method, std::function<void(Component&)> call, float delaySeconds) {
+  if (!destroying_) AddTimedCall(method, std::move(call), delaySeconds, -1.0f);
 }
 
 void Component::CancelInvoke() {

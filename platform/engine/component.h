@@ -95,6 +95,13 @@ class Component : public Object {
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
   // of 0 runs in the next frame.
   void Invoke(std::string_view method, float delaySeconds);
+  // A call of the member function itself, bound or not; `method` is its name
+  // for CancelInvoke and IsInvoking.
+  template <class C>
+  void Invoke(std::string_view method, void (C::*call)(), float delaySeconds) {
+    static_assert(std::is_base_of_v<Component, C>);
+    InvokeMember(method, [call](Component& self) { (static_cast<C&>(self).*call)(); }, delaySeconds);
+  }
   void InvokeRepeating(std::string_view method, float delaySeconds, float rateSeconds);
   void CancelInvoke();                         // every pending call
   void CancelInvoke(std::string_view method);  // every pending call of that name
@@ -170,6 +177,10 @@ class Component : public Object {
   // Takes the routine's frame, leaving it empty.
   RoutineHandle BeginRoutine(std::string_view name, Routine& routine);
   void StopNamedRoutines(std::string_view name);
+  void InvokeMember(std::string_view method, std::function<void(Component&)> call, float delaySeconds);
+  // The timed call's entry (rate < 0: once); `fn` is copied or moved in.
+  template <class Fn>
+  void AddTimedCall(std::string_view method, Fn&& fn, float delaySeconds, float rateSeconds);
 
   GameObject* gameObject_ = nullptr;
   size_t registryIndex_ = 0;

@@ -194,9 +194,11 @@ struct TimedCall {
   bool cancelled = false;
 };
 
+// An object or a component, held by its life as a Handle holds it.
 struct PendingDestroy {
-  Handle<GameObject> object;
-  Handle<Component> component;
+  Object* target = nullptr;
+  LifePtr life;
+  bool isObject = false;
   double due = 0;  // game time
 };
 
@@ -209,6 +211,9 @@ struct World {
   std::vector<GameObject*> objects;    // creation order; nullptr once destroyed
   std::vector<Component*> components;  // creation order; nullptr once destroyed
   size_t holes = 0;
+  // No hole comes before these places: a squeeze starts there.
+  size_t firstObjectHole = std::numeric_limits<size_t>::max();
+  size_t firstComponentHole = std::numeric_limits<size_t>::max();
   // Started components that may have an update of their own, in creation
   // order; nullptr once destroyed or found to have none. Paused ones keep
   // their entry (the walk passes them over): pausing and resuming, which the

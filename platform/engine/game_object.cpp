@@ -103,6 +103,7 @@ void Access::FreeTree(GameObject* go) {
   }
   go->life()->alive = false;
   w.objects[go->registryIndex_] = nullptr;
+  w.firstObjectHole = std::min(w.firstObjectHole, go->registryIndex_);
   ++w.holes;
   ++MutableCounters().objectsDestroyed;
   delete go;
@@ -282,6 +283,7 @@ void Access::DestroyComponentNow(Component& c) {
     c.life()->alive = false;
   }
   w.components[c.registryIndex_] = nullptr;
+  w.firstComponentHole = std::min(w.firstComponentHole, c.registryIndex_);
   ++w.holes;
   if (c.updaterListed_) UnlistUpdater(c);
   auto& list = go->components_;
@@ -307,16 +309,17 @@ void Access::DestroyAll() {
 void Access::CompactNow() {
   if (g_listedWalks > 0) return;  // at a later look, once the walk is over
   World& w = GetWorld();
-  size_t n = 0;
-  for (GameObject* go : w.objects)
-    if (go) {
+  // Those before the first hole are where they were.
+  size_t n = std::min(w.firstObjectHole, w.objects.size());
+  for (size_t i = n; i < w.objects.size(); ++i)
+    if (GameObject* go = w.objects[i]) {
       go->registryIndex_ = n;
       w.objects[n++] = go;
     }
   w.objects.resize(n);
-  n = 0;
   const size_t count = w.components.size();
   const size_t started = std::min(w.startFrom, count);
+  n = std::min(w.firstComponentHole, count);
   auto keep = [&w, &n](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
       if (Component* c = w.components[i]) {
@@ -325,11 +328,16 @@ void Access::CompactNow() {
       }
   };
   // Those kept from before the first that may wait to start stay before it.
-  keep(0, started);
-  w.startFrom = n;
-  keep(started, count);
+  if (n <= started) {
+    keep(n, started);
+    w.startFrom = n;
+    keep(started, count);
+  } else {
+    keep(n, count);
+  }
   w.components.resize(n);
   w.holes = 0;
+  w.firstObjectHole = w.firstComponentHole = std::numeric_limits<size_t>::max();
 }
 
 }  // namespace detail
@@ -713,7 +721,7 @@ void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.emplace_back(object, nullptr, due);
+  w.destroys.emplace_back(object, object->life(), true, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
@@ -721,7 +729,7 @@ void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.emplace_back(nullptr, component, due);
+  w.destroys.emplace_back(component, component->life(), false, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 

@@ -385,13 +385,18 @@ done:
 
 using Clocks = double __attribute__((vector_size(16)));
 
-// The clocks below which a cycle of a single quiet look surely ends short of
-// the cap and the real-time wait (StepQuietLookCycles), for the steps, the
-// seconds between looks and the earlier of the two; the same for every run
-// of a pump call, so kept.
+// Where the cycles of a single quiet look may go (StepQuietLookCycles), for
+// the steps, the seconds between looks and the earlier of the cap and the
+// real-time wait; the same for every run of a pump call, so kept.
 struct CycleLimits {
   double advance = 0, step = 0, every = 0, realFirst = 0;
-  Clocks below = {};
+  // A run that starts with the game clock below this, either way, keeps it
+  // growing by nearly its step in every frame: the run moves fewer frames
+  // than the frame count holds (2^31), and it stays below 2^40 steps.
+  double timeBelow = 0;
+  // A cycle that starts with the real clock below this ends short of the cap
+  // and the real-time wait.
+  double realBelow = 0;
   bool cycles = false;  // no: frame by frame
 };
 constinit CycleLimits g_cycleLimits;
@@ -399,14 +404,13 @@ constinit CycleLimits g_cycleLimits;
 [[gnu::noinline]] void FindCycleLimits(double advance, double step, double every, double realFirst) {
   CycleLimits& c = g_cycleLimits;
   c = CycleLimits{advance, step, every, realFirst};
-  // A look comes `every` after the frame that follows the last one: a cycle
-  // takes at most this many frames while the clocks grow by nearly their
-  // steps in every frame, which they do below 2^40 of them. Else frame by
-  // frame.
+  // A look comes `every` after the frame that follows the last one: with the
+  // clocks growing by nearly their steps, a cycle takes at most this many
+  // frames. Else frame by frame.
   if (!(advance > 0 && step > 0 && every < 0x1p20 * advance)) return;
   const double frames = static_cast<int>(every / advance * (1 + 0x1p-10)) + 5;
-  c.below = Clocks{0x1p40 * advance - every - 2 * frames * advance,
-                   std::min(realFirst - frames * step * (1 + 0x1p-10) - 4 * kClockEpsilon, 0x1p40 * step)};
+  c.timeBelow = (0x1p40 - 0x1p33) * advance;
+  c.realBelow = std::min(realFirst - frames * step * (1 + 0x1p-10) - 4 * kClockEpsilon, 0x1p40 * step);
   c.cycles = true;
 }
 
@@ -431,16 +435,10 @@ template <bool kRealDue>
   if (lookNextFrame ? lookDue > every : lookDue > time + every) return false;  // no such cycle
   const double realFirst = kRealDue ? std::min(capLimit, realDue) : capLimit;
   const CycleLimits& limits = CycleLimitsFor(advance, step, every, realFirst);
-  const Clocks below = limits.below;
-  // The game clock only grows from here: below 2^40 frames' worth of it either way.
-  if (!limits.cycles || !(std::abs(time) < below[0])) return false;
+  if (!limits.cycles || !(std::abs(time) < limits.timeBelow)) return false;
+  const double realBelow = limits.realBelow;
   Clocks clocks = {time, real};
   const Clocks perFrame = {advance, step};
-  // Not `>=`: a limit that is no number stops the cycles too.
-  auto cycleFits = [&below](const Clocks& c) __attribute__((always_inline)) {
-    const auto fits = c < below;
-    return (fits[0] & fits[1]) != 0;
-  };
   Clocks last = {before, 0}, lastButOne;
   int at = frame;
   double due = lookDue;
@@ -448,7 +446,7 @@ template <bool kRealDue>
   bool nextFrame = lookNextFrame, atEvent = false;
   if (!nextFrame) goto timed;
   for (;;) {
-    if (!cycleFits(clocks)) break;
+    if (!(clocks[1] < realBelow)) break;  // (not `>=`: a limit that is no number stops them too)
     {
       // The frame after a look starts its timed wait, unless the timed event
       // falls due in it.
@@ -466,25 +464,27 @@ template <bool kRealDue>
     nextFrame = false;
     goto timedLoop;
   timed:
-    if (!cycleFits(clocks)) break;
+    if (!(clocks[1] < realBelow)) break;
   timedLoop : {
+    // `at` counts the frames moved into before the one that stops the loop.
     const double first = std::min(due, gameDue);
-    do {
+    for (;;) {
       lastButOne = last;
       last = clocks;
       clocks += perFrame;
+      if (first <= clocks[0] + kClockEpsilon) break;
       ++at;
-    } while (!(first <= clocks[0] + kClockEpsilon));
+    }
   }
     if (gameDue <= clocks[0] + kClockEpsilon) {
       // The timed event's frame is not moved into.
       clocks = last;
       last = lastButOne;
-      --at;
       atEvent = true;
       break;
     }
     // The look's frame, moved into.
+    ++at;
     if (!(suspendFrame < at)) goto timed;
     nextFrame = looked = true;
     due = every;
@@ -913,10 +913,11 @@ enum class Asked { No, Yes, Threw };
       if (peek->wait.due > gameNow) continue;
     } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
       if (peek->running || peek->suspendFrame >= frame) continue;
+      // Found false before this frame, its owner there, and nothing happened
+      // since: a destroy would have noted activity.
+      if (askedAhead && peek->wait.lookMark == w.activity) continue;
       if (!peek->owner) {
         EndRoutine(*peek);
-      } else if (askedAhead && peek->wait.lookMark == w.activity) {
-        continue;  // found false before this frame, and nothing happened since
       } else if (AskCondition(*peek) == Asked::Yes) {
         ResumeHere(*peek);
       }
@@ -1355,25 +1356,46 @@ void Access::CountQuietFrame(float deltaTime) {
   }
 }
 
-void RunEndOfFrame() {
+namespace {
+
+// Out of line: most ends of frames have only destroys.
+[[gnu::noinline]] void PerformLoads() {
   World& w = GetWorld();
-  bool done = false;
-  for (size_t i = 0; i < w.destroys.size(); ++i) {
-    if (w.destroys[i].due > w.time + kClockEpsilon) continue;
-    PendingDestroy d = std::move(w.destroys[i]);
-    w.destroys[i].due = -1;  // done
-    done = true;
-    NoteActivity();
-    if (GameObject* go = d.object.Get()) Access::DestroyObjectNow(*go);
-    if (Component* c = d.component.Get()) Access::DestroyComponentNow(*c);
-  }
-  if (done) std::erase_if(w.destroys, [](const PendingDestroy& d) { return d.due < 0; });
-  w.destroysDueFrom = std::numeric_limits<double>::infinity();
-  for (const PendingDestroy& d : w.destroys) w.destroysDueFrom = std::min(w.destroysDueFrom, d.due);
   auto loads = std::move(w.loads);
   w.loads.clear();
-  if (!loads.empty()) NoteActivity();
+  NoteActivity();
   for (const auto& load : loads) PerformLoad(load);
+}
+
+}  // namespace
+
+void RunEndOfFrame() {
+  World& w = GetWorld();
+  auto& list = w.destroys;
+  size_t done = 0;
+  // Hooks may add to the list as it is worked through (and move it).
+  for (size_t i = 0; i < list.size(); ++i) {
+    PendingDestroy& d = list[i];
+    if (d.due > w.time + kClockEpsilon) continue;
+    d.due = -1;  // done
+    ++done;
+    NoteActivity();
+    const LifePtr held = std::move(d.life);  // let go once this one is over
+    if (!held->alive) continue;
+    if (d.isObject)
+      Access::DestroyObjectNow(static_cast<GameObject&>(*d.target));
+    else
+      Access::DestroyComponentNow(static_cast<Component&>(*d.target));
+  }
+  if (done == list.size()) {
+    list.clear();
+    w.destroysDueFrom = std::numeric_limits<double>::infinity();
+  } else {
+    if (done) std::erase_if(list, [](const PendingDestroy& d) { return d.due < 0; });
+    w.destroysDueFrom = std::numeric_limits<double>::infinity();
+    for (const PendingDestroy& d : list) w.destroysDueFrom = std::min(w.destroysDueFrom, d.due);
+  }
+  if (!w.loads.empty()) PerformLoads();
 }
 
 }  // namespace detail

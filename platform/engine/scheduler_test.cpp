@@ -833,6 +833,42 @@ TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   EXPECT_FALSE(host->IsInvoking());
 }
 
+// A timed call of a member function needs no binding: it runs at its time,
+// in the order made among the calls by name, and is cancelled and asked for
+// by the name it is given, as a bound one is by its own.
+TEST_F(SchedulerTest, ATimedCallOfAMemberRunsAndCancelsUnderItsGivenName) {
+  struct Case {
+    const char* name;
+    std::string pingName;  // what the ping calls are made under
+    void (*ping)(Host& host, float delay);
+  };
+  const Case cases[] = {
+      {"bound name", "Ping", [](Host& h, float d) { h.Invoke("Ping", d); }},
+      {"member under a name nothing binds", "Knock", [](Host& h, float d) { h.Invoke("Knock", &Host::Ping, d); }},
+      {"member under a long name", kLongPing + "!", [](Host& h, float d) { h.Invoke(kLongPing + "!", &Host::Ping, d); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const double t0 = Time::timeAsDouble();
+    c.ping(*host, 1.5f);
+    host->Invoke("Pong", 1.5f);
+    c.ping(*host, 2.5f);
+    EXPECT_TRUE(host->IsInvoking(c.pingName));
+    EXPECT_EQ(host->IsInvoking("Ping"), c.pingName == "Ping");
+    Engine::RunFor(1.6);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"ping", "pong"}));
+    ASSERT_EQ(host->at.size(), 2u);
+    EXPECT_DOUBLE_EQ(host->at[0], t0 + 1.5);
+    host->CancelInvoke("Pong");  // another name leaves it
+    EXPECT_TRUE(host->IsInvoking(c.pingName));
+    host->CancelInvoke(c.pingName);
+    EXPECT_FALSE(host->IsInvoking());
+    Engine::RunFor(2);
+    EXPECT_EQ(host->pings, 1);
+  }
+}
+
 // A timed call made while others wait runs at its own time, also when it
 // comes before all of them: made between frames, once some ran, beside a
 // repeating one, or after a reset.
