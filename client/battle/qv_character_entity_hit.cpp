@@ -133,11 +133,8 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     if (damage > 0) {
       BroadcastHitResult(this, false, info.m_isHitVitalpart, damage);
       if (HoldsItem(attacker) || HoldsItem(this)) BeHittedEquipmentProc(bullet, this, damage);
-      // Between creatures without abilities the hurt rules only count the hit.
-      if (attacker && GetCurrCharacteristicId() == Ch::NONE && attacker->GetCurrCharacteristicId() == Ch::NONE)
-        ++m_beDamageBySkillTimes;
-      else
-        QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
+      QVCharacteristicMgr::DoBeHurtCharacteristicProc(this, attacker, damage, elementFactor,
+                                                      [&info] { return info.AbilityShot(); });
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
       for (std::size_t i = 0; i < m_buffList.size(); ++i) {
         if (m_buffList[i]) m_buffList[i]->DoBufferActionBeHited(bullet);
@@ -649,7 +646,7 @@ void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
     PlainTip("BATTLE_DLG_1051", this);
   }
   if (updateview) BroadcastHp(this);
-  if (HoldsItem(this) && GetEquipmentType() == QVItem::LIFE_CRYSTAL && !m_haveTriggedLifeCrystal) {
+  if (GetEquipmentType() == QVItem::LIFE_CRYSTAL && !m_haveTriggedLifeCrystal) {
     const auto& args = m_equipmentItemInfo->m_equipEffectInfo->m_speParaList;
     const float limit = args.empty() ? 0.0f : args[0];
     if (m_hpLeftPercent > 0 && m_hpLeftPercent < limit) {
