@@ -9,6 +9,7 @@
 // truncated; rates are integers in hundredths; stages run -6 .. +6 (the
 // critical stage 0 .. 3). Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -898,7 +899,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   Skill m_normalSkillInfo, m_superSkillInfo;
   std::vector<Skill> m_activeSkillInfoList;
   std::vector<Skill> m_defaultSkillInfoList;
-  std::vector<Skill> m_specialSkillInfoList;
+  // Struggle and the typeless skill. Few battles ask for them: when set-up
+  // found both kept by the skill tables, they are copied on the first ask.
+  mutable std::vector<Skill> m_specialSkillInfoList;
+  mutable std::array<std::shared_ptr<const QVSkillInfo>, 2> m_specialSkillSources;
+  void MakeDueSpecialSkills() const;
   std::vector<Skill> m_passiveSkillInfoList;
   std::vector<Skill> m_combinationSkillInfoList;
   Skill m_zSkillInfo;
