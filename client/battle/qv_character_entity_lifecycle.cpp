@@ -239,6 +239,7 @@ void QVCharacterEntity::OnDisable() {
 // ---- status effects ----
 
 QVCharacterBuffer* QVCharacterEntity::FindExpceptionDebuffer() const {
+  if (!m_buffList.HoldsExclusiveCondition()) return nullptr;
   for (const auto& b : m_buffList)
     if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();
   return nullptr;
