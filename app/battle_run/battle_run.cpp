@@ -288,6 +288,11 @@ Session::Session(const Options& options) : options_(options) {
     engine::Debug::LogError(fmt::format("battle_sim: level {} not in the sample chapters", options.levelId));
     return;
   }
+  // The team card list of the battle before lends this one its storage: a
+  // list of cards is a large request for the heap.
+  std::vector<protocol::Card> cards;
+  if (QVBattleDataMgr* before = QVBattleDataMgr::SharedInstanceIfMade(); before && before->m_currInstanceInfo)
+    cards = std::move(before->m_currInstanceInfo->m_playerCardList);
   ResetBattleState(options.autoPlay);
   engine::Application::set_targetFrameRate(options.frameRate);
   // The texts stay from the battle before unless something changed them.
@@ -316,8 +321,10 @@ Session::Session(const Options& options) : options_(options) {
   info.m_playerStandPos = 0;
   info.m_opponentStandPos = 1;
   std::int64_t serial = 1;
-  info.m_playerCardList.reserve(options.team.size());
-  for (const auto& [species, lv] : options.team) info.m_playerCardList.push_back(TeamCard(serial++, species, lv));
+  cards.clear();
+  cards.reserve(options.team.size());
+  for (const auto& [species, lv] : options.team) cards.push_back(TeamCard(serial++, species, lv));
+  info.m_playerCardList = std::move(cards);
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   store->InitBattleDataListener();
   store->m_currInstanceInfo = std::move(info);

@@ -31,15 +31,15 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
-// A combatant whose held-item kind a test may set (0: its real held item).
+// A combatant a test may give a held item of any kind.
 class TestCombatant : public QVCharacterEntity {
  public:
-  std::int32_t m_testEquipmentType = 0;
-  std::int32_t GetEquipmentType() const override {
-    return m_testEquipmentType ? m_testEquipmentType : QVCharacterEntity::GetEquipmentType();
-  }
-  bool IsExistInvalidEqItem() const override {
-    return m_testEquipmentType ? m_testEquipmentType == 22 : QVCharacterEntity::IsExistInvalidEqItem();
+  // An item of that kind and nothing more (no statistics, no arguments).
+  void HoldItemOfKind(std::int32_t kind) {
+    LocalDataProto::QVLocalItemInfo item;
+    item.m_id = 9000 + kind;
+    item.m_equipEffectInfo.emplace().m_equipmentType = kind;
+    SetEquipmentItemInfo(&item);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "client/battle/qv_character_entity.h"
@@ -12,9 +13,11 @@
 
 namespace {
 
-std::unique_ptr<QVBattleDataMgr>& Slot() {
-  static auto* slot = new std::unique_ptr<QVBattleDataMgr>();
-  return *slot;
+// The store's memory, kept from one battle to the next: every battle makes a
+// fresh store, and a block this large costs the heap a search each time.
+void* StoreBlock() {
+  static void* const block = ::operator new(sizeof(QVBattleDataMgr), std::align_val_t(alignof(QVBattleDataMgr)));
+  return block;
 }
 
 using T = QVInstanceType;
@@ -31,18 +34,17 @@ void QVBattleDataMgr::InstallReplyRoutes() {
 }
 
 QVBattleDataMgr* QVBattleDataMgr::MakeShared() {
-  std::unique_ptr<QVBattleDataMgr>& slot = Slot();
-  if (!slot) {
-    slot.reset(new QVBattleDataMgr());
-    s_shared = slot.get();
-    slot->InitBattleDataListener();
+  if (!s_shared) {
+    s_shared = new (StoreBlock()) QVBattleDataMgr();
+    s_shared->InitBattleDataListener();
   }
-  return slot.get();
+  return s_shared;
 }
 
 void QVBattleDataMgr::Release() {
+  QVBattleDataMgr* store = s_shared;
   s_shared = nullptr;
-  Slot().reset();
+  if (store) store->~QVBattleDataMgr();
 }
 
 QVBattleDataMgr::~QVBattleDataMgr() {

@@ -99,6 +99,8 @@ class QVBattleDataMgr {
   // Made on first use, listening from then on. Inline: the rules ask for it
   // many times an action.
   static QVBattleDataMgr* SharedInstance() { return s_shared ? s_shared : MakeShared(); }
+  // The shared instance, or none while none is made.
+  static QVBattleDataMgr* SharedInstanceIfMade() { return s_shared; }
   // Forgets the shared instance, which stops listening; the next
   // SharedInstance makes a fresh one.
   static void Release();

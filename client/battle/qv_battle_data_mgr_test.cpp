@@ -136,11 +136,15 @@ TEST_F(BattleDataTest, ReleaseMakesAFreshStoreThatAloneListens) {
   const std::size_t listening = events::Messenger::ListenerCount(QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE);
   EXPECT_EQ(listening, 1u);
   store_->m_isHunting = true;
+  store_->m_currInstanceInfo.emplace().m_playerCardList.resize(2);
   QVBattleDataMgr::SetIsAutoPlay(true);
   QVBattleDataMgr::Release();
+  EXPECT_EQ(QVBattleDataMgr::SharedInstanceIfMade(), nullptr);
   EXPECT_EQ(events::Messenger::ListenerCount(QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE), 0u);
   QVBattleDataMgr* fresh = QVBattleDataMgr::SharedInstance();
+  EXPECT_EQ(QVBattleDataMgr::SharedInstanceIfMade(), fresh);
   EXPECT_FALSE(fresh->m_isHunting);
+  EXPECT_FALSE(fresh->m_currInstanceInfo);
   EXPECT_TRUE(QVBattleDataMgr::GetIsAutoPlay());  // class-level flags outlive the instance
   EXPECT_EQ(events::Messenger::ListenerCount(QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE), 1u);
   QVBattleDataMgr::SetIsAutoPlay(false);

@@ -10,6 +10,7 @@
 #include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_screen_news.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/scheduler.h"
@@ -142,7 +143,8 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
       m_staCurrEnemyEntity = nullptr;
       if (QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_BATTLE_ING && !HeroEntityList().empty()) {
         m_staCurrHeroEntity = HeroEntityList().front();
-        events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, m_staCurrHeroEntity);
+        if (ScreenListens(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY))
+          events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, m_staCurrHeroEntity);
       }
       if (!EnemyEntityList().empty()) {
         m_staCurrEnemyEntity = EnemyEntityList().front();
@@ -167,7 +169,8 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
         SettleStatusBeforeChoice(hero);
         if (QVBattleDataMgr::GetIsAutoPlay()) {
           if (!hero->GetSelectedSkillInfo()) hero->SelectSkillByAuto(m_staCurrEnemyEntity);
-          events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+          if (ScreenListens(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL))
+            events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
           // The automatic choice travels at once; the opponent waits for it.
           if (realPvp && !hero->IsSkipThisTurn()) RealPvpDoActionReq(hero->GetPlayerEntity());
         } else {

@@ -9,6 +9,7 @@
 
 #include "client/battle/battle_screen_test_support.h"
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_item_types.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "testkit/fake_providers.h"
@@ -214,13 +215,15 @@ TEST_F(TeamBattleTest, AbilityQueriesSkipTheFaintedAndTheTeamMate) {
 
 TEST_F(TeamBattleTest, HeldItemsThatSuppressItemsAndWeather) {
   EXPECT_FALSE(store_->IsExistInvalidOppEqupment(mine_));
-  foes_->m_testEquipmentType = 22;
+  foes_->HoldItemOfKind(QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT);
   EXPECT_TRUE(store_->IsExistInvalidOppEqupment(mine_));
   mine_->m_secondCharacteristicId = Ch::IgnoreEmmEquipment;
   EXPECT_FALSE(store_->IsExistInvalidOppEqupment(mine_));
   EXPECT_TRUE(store_->IsExistInvalidOppSecondCharacteristic(foes_));
+  // The foe's item would void the team-mate's own.
+  foes_->SetEquipmentItemInfo(nullptr);
   for (std::int32_t kind : {14, 25, 44}) {
-    mates_->m_testEquipmentType = kind;
+    mates_->HoldItemOfKind(kind);
     EXPECT_TRUE(store_->IsCurrFieldExistInvalidWeatherEquipment()) << kind;
   }
   mates_->SetCurrHp(0);

@@ -14,6 +14,7 @@
 #include "client/battle/qv_battle_creature_source.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "platform/engine/block_pool.h"
 
 class QVSkillInfo;
 
@@ -75,5 +76,7 @@ class QVBattleWaveInfo {
   std::int32_t m_id = 0;
   std::int32_t m_index = 0;
   std::string v_PlayerName;
-  std::vector<Property> m_characterList;
+  // In the engine's kept blocks: a record is larger than the heap serves
+  // quickly, and every battle's set-up makes and lets go of half a dozen.
+  std::vector<Property, engine::detail::PoolAllocator<Property>> m_characterList;
 };

@@ -79,16 +79,16 @@ void QVShotProfile::Take(std::shared_ptr<const Record> record) {
 }
 
 void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record,
-                             std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner) {
+                             const std::shared_ptr<QVSkillInfo>& skill, QVCharacterEntity* owner) {
   if (!skill) {
     engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" + std::to_string(record.m_id));
     return;
   }
-  SetInfo(std::make_shared<const LocalDataProto::QVCharacterProfBulletInfo>(record), std::move(skill), owner);
+  SetInfo(std::make_shared<const LocalDataProto::QVCharacterProfBulletInfo>(record), skill, owner);
 }
 
 void QVBullet::Info::SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
-                             std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner) {
+                             const std::shared_ptr<QVSkillInfo>& skill, QVCharacterEntity* owner) {
   if (!skill) {
     [id = record ? record->m_id : 0] [[gnu::cold, gnu::noinline]] () {
       engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" + std::to_string(id));
@@ -110,10 +110,11 @@ void QVBullet::Info::SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterPr
   m_skillId = skill->m_id;
   m_prof.m_prefabFlipType = 2;
   m_skillPower = skill->m_id == S::TripleKick ? taken.m_skillPower : skill->m_skillPower;
-  m_bulletSkillInfo = std::move(skill);
+  m_bulletSkillInfo = skill;
 }
 
 void QVBullet::Info::RollBuffChances() {
+  if (m_prof.m_buffInfoList.empty()) return;
   const bool sheerForce = m_owner && m_owner->GetCharacteristicId() == Ch::SheerForce;
   for (auto& entry : m_prof.m_buffInfoList)
     entry.m_rate = sheerForce ? 999.0f : static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f;

@@ -93,9 +93,9 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     // Fills the record for one projectile of `skill` fired by `owner`; the
     // config record is shared, not copied.
     void SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
-                 std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner);
+                 const std::shared_ptr<QVSkillInfo>& skill, QVCharacterEntity* owner);
     // The same with a copy of `record`.
-    void SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record, std::shared_ptr<QVSkillInfo> skill,
+    void SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record, const std::shared_ptr<QVSkillInfo>& skill,
                  QVCharacterEntity* owner);
     // The chances of the carried status effects, rolled once the record's hit
     // is decided: one draw per entry (none under Sheer Force, whose 999 lets

@@ -9,6 +9,7 @@
 // truncated; rates are integers in hundredths; stages run -6 .. +6 (the
 // critical stage 0 .. 3). Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -379,9 +380,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   }
   // The held item works now (not suppressed); its config record or nullptr.
   const LocalDataProto::QVLocalItemInfo* GetWorkingEquipment() const;
-  virtual bool IsExistInvalidEqItem() const;
+  bool IsExistInvalidEqItem() const;
   // The held item's kind, 0 none.
-  virtual int32_t GetEquipmentType() const;
+  int32_t GetEquipmentType() const { return m_equipmentItemInfo ? HeldItemType() : 0; }
   // The held item exists and works now (KnockOff, Embargo, an opponent that
   // voids items); the record when it does.
   bool IsExistEquipmentItem(bool checkInvalidEq) const;
@@ -393,10 +394,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // ---- held items and berries ----
   bool IsEquipmentMatchElement(const std::vector<int32_t>& elements) const;
   float GetEquipmentElementInc(int32_t skillElement) const;
-  int32_t GetEquipmentSkillHitHeartRate(int32_t skillElement) const;
+  int32_t GetEquipmentSkillHitHeartRate(int32_t skillElement) const {
+    return m_equipmentItemInfo ? HeldItemSkillHitHeartRate(skillElement) : 0;
+  }
   static float EquipmentDamageAdd(float baseDamage, QVCharacterEntity* attacker, QVCharacterEntity* target);
   void AddEquipmentBuff(QVCharacterEntity* creature);
-  bool IsInLifeCrystal() const;
+  bool IsInLifeCrystal() const { return m_equipmentItemInfo && HeldLifeCrystalLasts(); }
   bool IsEquipBigRoot() const { return false; }
   const LocalDataProto::QVLocalItemInfo* GetBerryItemInfo() const {
     return m_autoUseBerries ? &*m_autoUseBerries : nullptr;
@@ -900,7 +903,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   Skill m_normalSkillInfo, m_superSkillInfo;
   std::vector<Skill> m_activeSkillInfoList;
   std::vector<Skill> m_defaultSkillInfoList;
-  std::vector<Skill> m_specialSkillInfoList;
+  // Struggle and the typeless skill. Few battles ask for them: when set-up
+  // found both kept by the skill tables, they are copied on the first ask.
+  mutable std::vector<Skill> m_specialSkillInfoList;
+  mutable std::array<std::shared_ptr<const QVSkillInfo>, 2> m_specialSkillSources;
+  void MakeDueSpecialSkills() const;
   std::vector<Skill> m_passiveSkillInfoList;
   std::vector<Skill> m_combinationSkillInfoList;
   Skill m_zSkillInfo;
@@ -1026,6 +1033,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   float HeldItemIncPercent(int32_t incType) const;
   int32_t HeldItemIncLv(int32_t incType) const;
   float HeldItemStatusShare(int32_t incType) const;
+  int32_t HeldItemType() const;
+  int32_t HeldItemSkillHitHeartRate(int32_t skillElement) const;
+  bool HeldLifeCrystalLasts() const;
   void SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
              std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp);
   int32_t CharacteristicIdFor(const QVCharacterEntity* attacker) const;

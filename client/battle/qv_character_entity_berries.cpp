@@ -34,7 +34,7 @@ float QVCharacterEntity::GetEquipmentElementInc(int32_t skillElement) const {
   return effect.m_skillIncreaseCoe;
 }
 
-int32_t QVCharacterEntity::GetEquipmentSkillHitHeartRate(int32_t skillElement) const {
+int32_t QVCharacterEntity::HeldItemSkillHitHeartRate(int32_t skillElement) const {
   const LocalDataProto::QVLocalItemInfo* item = GetEquipmetnItemInfo(true);
   if (!item || !item->m_equipEffectInfo) return 0;
   const auto& effect = *item->m_equipEffectInfo;
@@ -104,8 +104,8 @@ void QVCharacterEntity::AddEquipmentBuff(QVCharacterEntity* creature) {
   creature->AddBufferDynamic(record->m_buffType, turns, nullptr, 1.0f, 0, false, true, 0);
 }
 
-bool QVCharacterEntity::IsInLifeCrystal() const {
-  if (!m_equipmentItemInfo || !m_equipmentItemInfo->m_equipEffectInfo) return false;
+bool QVCharacterEntity::HeldLifeCrystalLasts() const {
+  if (!m_equipmentItemInfo->m_equipEffectInfo) return false;
   const auto& effect = *m_equipmentItemInfo->m_equipEffectInfo;
   if (effect.m_equipmentType != QVItem::LIFE_CRYSTAL || !m_haveTriggedLifeCrystal) return false;
   const float limit = effect.m_speParaList.size() > 1 ? effect.m_speParaList[1] : 0.0f;

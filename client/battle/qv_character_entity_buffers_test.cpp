@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/battle/qv_item_types.h"
 #include "client/battle/status_effect_test_support.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(CombatantBuffersTest, BerryIsEatenOnce) {
 }
 
 TEST_F(CombatantBuffersTest, StatDropSwapAndColorfulDefence) {
-  m_self->m_testEquipmentType = 33;
+  m_self->HoldItemOfKind(QVItem::E_ABILITY_DOWN_SWAP);
   BT* swapped = m_self->AddBufferInner(Info(BT::DecreasePhysicalAtkLv, -1, 1, -1), m_foe, 0);
   ASSERT_NE(swapped, nullptr);
   EXPECT_EQ(swapped->GetBuffType(), BT::IncreasePhysicalAtkLv);
@@ -97,7 +98,7 @@ TEST_F(CombatantBuffersTest, StatDropSwapAndColorfulDefence) {
   BT* own = m_self->AddBufferInner(Info(BT::DecreaseSpeedLv, -1, 1, -1), m_self, 0);
   EXPECT_EQ(own->GetBuffType(), BT::DecreaseSpeedLv);
 
-  m_foe->m_testEquipmentType = 46;
+  m_foe->HoldItemOfKind(QVItem::E_COLORFUL_DEFENCE);
   for (int i = 0; i < 4; ++i) m_foe->AddBufferInner(Info(BT::HelpingHand, -1, 10 + i), m_self, 0);
   EXPECT_EQ(m_foe->m_colorfulDenfenceTimes, -1);
   m_foe->m_colorfulDenfenceTimes = 1;

@@ -18,6 +18,7 @@
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
+#include "client/battle/qv_screen_news.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
@@ -45,15 +46,8 @@ float P(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharact
 float Trunc(float v) { return std::trunc(v); }
 float RoundEven(float v) { return std::nearbyint(v); }
 
-// The screen's news of a hit. With nobody listening (a battle without its
-// screen) it is news to the pump alone, as the broadcast would have been;
-// the broadcasts stay out of line of that test.
-bool Heard(QVMacro id) {
-  if (events::Messenger::HasListeners(id)) return true;
-  engine::Engine::NoteActivity();
-  return false;
-}
-
+// The screen's news of a hit: the broadcasts stay out of line of the test
+// whether anyone listens.
 [[gnu::noinline]] void SendHp(const QVCharacterEntity* c) {
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, c->GetId());
 }
@@ -64,12 +58,12 @@ bool Heard(QVMacro id) {
 }
 
 inline void BroadcastHp(const QVCharacterEntity* c) {
-  if (Heard(QVMacro::CST_UPDATE_HP)) SendHp(c);
+  if (ScreenListens(QVMacro::CST_UPDATE_HP)) SendHp(c);
 }
 
 // For the screen's floating texts: a miss, or a hit that did damage.
 inline void BroadcastHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
-  if (Heard(QVMacro::CST_BATTLE_HIT_RESULT)) SendHitResult(c, missed, critical, damage);
+  if (ScreenListens(QVMacro::CST_BATTLE_HIT_RESULT)) SendHitResult(c, missed, critical, damage);
 }
 
 bool IsInfiltrator(const QVCharacterEntity* attacker) {
@@ -139,11 +133,8 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     if (damage > 0) {
       BroadcastHitResult(this, false, info.m_isHitVitalpart, damage);
       if (HoldsItem(attacker) || HoldsItem(this)) BeHittedEquipmentProc(bullet, this, damage);
-      // Between creatures without abilities the hurt rules only count the hit.
-      if (attacker && GetCurrCharacteristicId() == Ch::NONE && attacker->GetCurrCharacteristicId() == Ch::NONE)
-        ++m_beDamageBySkillTimes;
-      else
-        QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
+      QVCharacteristicMgr::DoBeHurtCharacteristicProc(this, attacker, damage, elementFactor,
+                                                      [&info] { return info.AbilityShot(); });
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
       for (std::size_t i = 0; i < m_buffList.size(); ++i) {
         if (m_buffList[i]) m_buffList[i]->DoBufferActionBeHited(bullet);
@@ -655,7 +646,7 @@ void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
     PlainTip("BATTLE_DLG_1051", this);
   }
   if (updateview) BroadcastHp(this);
-  if (HoldsItem(this) && GetEquipmentType() == QVItem::LIFE_CRYSTAL && !m_haveTriggedLifeCrystal) {
+  if (GetEquipmentType() == QVItem::LIFE_CRYSTAL && !m_haveTriggedLifeCrystal) {
     const auto& args = m_equipmentItemInfo->m_equipEffectInfo->m_speParaList;
     const float limit = args.empty() ? 0.0f : args[0];
     if (m_hpLeftPercent > 0 && m_hpLeftPercent < limit) {

@@ -80,13 +80,9 @@ const LocalDataProto::QVLocalItemInfo* QVCharacterEntity::GetWorkingEquipment() 
   return item && item->m_equipEffectInfo ? item : nullptr;
 }
 
-namespace {
-
-// Kept out of line: the common answer (nothing held) then costs no frame
-// set-up for the log lines.
-[[gnu::noinline]] int32_t HeldItemType(const QVCharacterEntity& holder) {
-  if (!holder.IsExistEquipmentItem(true)) return 0;
-  const LocalDataProto::QVLocalItemInfo& item = *holder.m_equipmentItemInfo;
+int32_t QVCharacterEntity::HeldItemType() const {
+  if (!IsExistEquipmentItem(true)) return 0;
+  const LocalDataProto::QVLocalItemInfo& item = *m_equipmentItemInfo;
   if (!item.m_equipEffectInfo) {
     engine::Debug::Log("GetEquipmentType, no equipment effect, id=" + std::to_string(item.m_id));
     return 0;
@@ -98,6 +94,8 @@ namespace {
   }
   return type;
 }
+
+namespace {
 
 // The statistics below are asked many times a turn, mostly of creatures
 // without an item or ability: their lines are built out of line.
@@ -111,11 +109,6 @@ namespace {
 }
 
 }  // namespace
-
-int32_t QVCharacterEntity::GetEquipmentType() const {
-  if (!m_equipmentItemInfo) return 0;
-  return HeldItemType(*this);
-}
 
 const LocalDataProto::QVLocalBuffInfo* QVCharacterEntity::GetEquipmentBuffInfo(bool checkInvalidEq) const {
   const LocalDataProto::QVLocalItemInfo* item = GetEquipmetnItemInfo(checkInvalidEq);

@@ -70,7 +70,28 @@ void SkillsInUse(const protocol::Card& card, std::vector<const protocol::Skill*>
   }
 }
 
+const std::array<int32_t, 2> kSpecialSkillIds = {static_cast<int32_t>(QVSkillInfo::Struggle),
+                                                  static_cast<int32_t>(QVSkillInfo::NoPropertySkill)};
+
+// A special skill as a combatant holds it: no PP and no element.
+QVCharacterEntity::Skill AsSpecialSkill(QVCharacterEntity::Skill special, QVCharacterEntity* owner) {
+  special->m_isPhysicalAtk = true;
+  special->m_currPPVal = 0;
+  special->m_elementType = kNotElement;
+  special->Owner(owner);
+  return special;
+}
+
 }  // namespace
+
+void QVCharacterEntity::MakeDueSpecialSkills() const {
+  m_specialSkillInfoList.reserve(m_specialSkillInfoList.size() + m_specialSkillSources.size());
+  for (std::shared_ptr<const QVSkillInfo>& source : m_specialSkillSources) {
+    if (!source) continue;
+    m_specialSkillInfoList.push_back(AsSpecialSkill(QVSkillInfo::NewCopy(*source), const_cast<QVCharacterEntity*>(this)));
+    source.reset();
+  }
+}
 
 void QVCharacterEntity::SetEquipmentItemInfo(const LocalDataProto::QVLocalItemInfo* item) {
   if (!item) {
@@ -237,20 +258,21 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
   // 10.
   m_defaultSkillInfoList = m_activeSkillInfoList;
 
-  // 11. The two special skills.
+  // 11. The two special skills: copied on the first ask when both are kept
+  // by the skill tables (a copy of a kept one logs nothing), else made now.
   m_specialSkillInfoList.clear();
-  m_specialSkillInfoList.reserve(2);
-  for (int32_t id : {static_cast<int32_t>(QVSkillInfo::Struggle), static_cast<int32_t>(QVSkillInfo::NoPropertySkill)}) {
-    Skill special = skills->CreateSkillInfo(id);
-    if (!special) {
-      engine::Debug::LogError("SetProperty: no skill record for special skill " + std::to_string(id));
-      continue;
+  m_specialSkillSources = {skills->QuietSkillSource(kSpecialSkillIds[0]), skills->QuietSkillSource(kSpecialSkillIds[1])};
+  if (!m_specialSkillSources[0] || !m_specialSkillSources[1]) {
+    m_specialSkillSources = {};
+    m_specialSkillInfoList.reserve(kSpecialSkillIds.size());
+    for (int32_t id : kSpecialSkillIds) {
+      Skill special = skills->CreateSkillInfo(id);
+      if (!special) {
+        engine::Debug::LogError("SetProperty: no skill record for special skill " + std::to_string(id));
+        continue;
+      }
+      m_specialSkillInfoList.push_back(AsSpecialSkill(std::move(special), this));
     }
-    special->m_isPhysicalAtk = true;
-    special->m_currPPVal = 0;
-    special->m_elementType = kNotElement;
-    special->Owner(this);
-    m_specialSkillInfoList.push_back(std::move(special));
   }
 
   // 12. Passive skills of the wave record.

@@ -104,6 +104,7 @@ int32_t QVCharacterEntity::GetSkillIndexById(int32_t skillId) const {
 }
 
 QVCharacterEntity::Skill QVCharacterEntity::FindSpecialSkillInfo(int32_t skillId) const {
+  if (m_specialSkillSources[0]) MakeDueSpecialSkills();
   auto it = std::find_if(m_specialSkillInfoList.begin(), m_specialSkillInfoList.end(), SkillIdMatch{skillId});
   return it == m_specialSkillInfoList.end() ? nullptr : *it;
 }

@@ -259,19 +259,16 @@ const Table<HurtRow>& AttackerRows() {
 
 }  // namespace
 
-bool QVCharacteristicMgr::DoBeHurtCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner,
-                                                     float finalDamage, float factor) {
+void QVCharacteristicMgr::HurtRules(const QVAbilityShot& bullet, QVCharacterEntity* owner, float finalDamage,
+                                    float factor) {
   Entity* attacker = bullet.m_owner;
-  if (!owner || !attacker) return false;
-  ++owner->m_beDamageBySkillTimes;
   std::int32_t d = owner->GetCharacteristicId();
   if (attacker->GetCharacteristicId() == ThousandMegaThunder) d = NONE;
-  if (d == NONE && attacker->GetCurrCharacteristicId() == NONE) return false;
+  if (d == NONE && attacker->GetCurrCharacteristicId() == NONE) return;
   Hurt hurt{bullet, owner, attacker, bullet.m_skill, finalDamage, factor, d};
   RunVoid(DamagedRows(), d, hurt);
   hurt.ability = attacker->GetCharacteristicId();
   RunVoid(AttackerRows(), hurt.ability, hurt);
-  return false;
 }
 
 float QVCharacteristicMgr::GetSkyFetterAddVal(const QVCharacterEntity* owner) {

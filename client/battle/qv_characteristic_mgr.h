@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_context.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_held_ability.h"
 #include "generated/config/records.h"
 
-class QVCharacterEntity;
 class QVSkillInfo;
 
 class QVCharacteristicMgr : public QVCharacteristicIds {
@@ -105,9 +105,23 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   }
 
   // ---- damaged ----
-  // After damage above 0 was dealt; always false.
-  static bool DoBeHurtCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner, float finalDamage,
-                                         float factor);
+  // After damage above 0 was dealt: the hit taken is counted, and the hurt
+  // rules run only when the target or its attacker has an ability (without
+  // one no rule can act). `shot` makes the rules' record, only then.
+  template <class MakeShot>
+  static void DoBeHurtCharacteristicProc(QVCharacterEntity* owner, const QVCharacterEntity* attacker,
+                                         float finalDamage, float factor, const MakeShot& shot) {
+    if (!owner || !attacker) return;
+    ++owner->m_beDamageBySkillTimes;
+    if (owner->GetCurrCharacteristicId() != NONE || attacker->GetCurrCharacteristicId() != NONE)
+      HurtRules(shot(), owner, finalDamage, factor);
+  }
+  // The same with the record in hand.
+  static void DoBeHurtCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner, float finalDamage,
+                                         float factor) {
+    DoBeHurtCharacteristicProc(owner, bullet.m_owner, finalDamage, factor,
+                               [&bullet]() -> const QVAbilityShot& { return bullet; });
+  }
   static float GetSkyFetterAddVal(const QVCharacterEntity* owner);
 
   // ---- damage inputs, in the order the damage inputs apply them ----
@@ -126,4 +140,5 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   static bool ParentalBondTriggers(const QVCharacterEntity* entity);
   static bool GalvanizeTriggers(const QVCharacterEntity* entity);
   static bool TimeKeyStopsHpChange(QVCharacterEntity* entity);
+  static void HurtRules(const QVAbilityShot& bullet, QVCharacterEntity* owner, float finalDamage, float factor);
 };

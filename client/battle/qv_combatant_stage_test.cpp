@@ -122,11 +122,16 @@ TEST_P(SetPropertyKinds, HpPpAndStoredEffectsFollowTheBattleKind) {
   const auto& first = *c->m_activeSkillInfoList[0];
   EXPECT_EQ(first.m_currPPVal, k.ppFromCard ? 1 : first.m_maxPPVal);
   EXPECT_EQ(c->m_defaultSkillInfoList, c->m_activeSkillInfoList);
-  ASSERT_EQ(c->m_specialSkillInfoList.size(), 2u);
-  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_id, QVSkillInfo::Struggle);
-  EXPECT_EQ(c->m_specialSkillInfoList[1]->m_id, QVSkillInfo::NoPropertySkill);
-  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_currPPVal, 0);
-  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_elementType, 999999);
+  // The special skills, with no PP and no element, held by the creature.
+  for (const int32_t id : {static_cast<int32_t>(QVSkillInfo::Struggle), static_cast<int32_t>(QVSkillInfo::NoPropertySkill)}) {
+    const auto special = c->FindSpecialSkillInfo(id);
+    ASSERT_TRUE(special) << id;
+    EXPECT_EQ(special->m_currPPVal, 0) << id;
+    EXPECT_EQ(special->m_elementType, 999999) << id;
+    EXPECT_TRUE(special->m_isPhysicalAtk) << id;
+    EXPECT_EQ(special->Owner(), c) << id;
+  }
+  EXPECT_EQ(c->m_specialSkillInfoList.size(), 2u);
   EXPECT_EQ(c->IsExistBuffer(BT::Burn), k.storedBurn);
 }
 
@@ -199,7 +204,8 @@ TEST_F(CombatantStageTest, NormalizeMakesEveryActiveSkillNormal) {
   c->SetProperty(property, CampType::E_PLAYER);
   ASSERT_EQ(c->m_activeSkillInfoList.size(), 1u);
   EXPECT_EQ(c->m_activeSkillInfoList[0]->m_elementType, 0);
-  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_elementType, 999999);
+  ASSERT_TRUE(c->FindSpecialSkillInfo(QVSkillInfo::Struggle));
+  EXPECT_EQ(c->FindSpecialSkillInfo(QVSkillInfo::Struggle)->m_elementType, 999999);
 }
 
 TEST_F(CombatantStageTest, EffectNamesByElement) {

@@ -117,7 +117,7 @@ VolleyPlan PlanVolley(QVCommonRangeEntity& user, QVSkillInfo& clone) {
       Tip("BATTLE_DLG_1161_1", &user, &user);
       plan.rounds = 2;
     }
-  } else if (user.IsTriggedSpiritCapture()) {
+  } else if (ability == Ch::SpiritCapture && user.IsTriggedSpiritCapture()) {
     plan.rounds = 2;
   } else if (ability == Ch::Mischief) {
     if (clone.m_skillPower > 0) {
@@ -128,7 +128,7 @@ VolleyPlan PlanVolley(QVCommonRangeEntity& user, QVSkillInfo& clone) {
           &user);
       plan.hitFactor = 1.0f - share;
     }
-  } else if (user.GetEquipmentType() == QVItem::E_HAND_SCROLL) {
+  } else if (user.m_equipmentItemInfo && user.GetEquipmentType() == QVItem::E_HAND_SCROLL) {
     const auto* effect = WorkingItemEffect(user);
     if (effect && QVGameUtils::ProbabilityHappend(ListArg(effect->m_speParaList, 0))) {
       Tip("BATTLE_DLG_EQ_0043", &user, &user);
@@ -325,7 +325,6 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
         QVBullet& bullet = *QVBulletManager::MakeBullet(effect, bounced ? this : target);
         QVBullet::Info& info = bullet.GetInfo();
         info.SetInfo(clone.m_bulletList.Share(j), m_currSkillClone, this);
-        info.m_owner = this;
         info.m_prof.m_hitRate *= plan.hitFactor;
         if (created > 0) info.m_combotHitDelay = static_cast<float>(created) * kComboStepSeconds;
 

@@ -224,6 +224,60 @@ TEST_F(VolleyTest, SpacePowerDoubleScalesTheSecondRound) {
   EXPECT_NE(std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_1018"), lines_.end());
 }
 
+// Spirit Capture fires a status skill twice; a hand scroll fires any skill
+// twice, the second round stronger, unless an ability earlier in the plan
+// decides first.
+TEST_F(VolleyTest, SpiritCaptureAndTheHandScrollFireASecondRound) {
+  struct Case {
+    const char* name;
+    std::int32_t ability;
+    bool statusSkill;
+    bool handScroll;
+    std::size_t records;
+    const char* tip;  // nullptr: none of the two
+  };
+  const Case cases[] = {
+      {"spirit capture, status skill", Ch::SpiritCapture, true, false, 2, "BATTLE_DLG_1043"},
+      {"spirit capture, damaging skill", Ch::SpiritCapture, false, false, 1, nullptr},
+      {"no ability, no item", 0, false, false, 1, nullptr},
+      {"hand scroll", 0, false, true, 2, "BATTLE_DLG_EQ_0043"},
+      {"hand scroll, an ability the plan does not know", Ch::Technician, false, true, 2, "BATTLE_DLG_EQ_0043"},
+      {"hand scroll, spirit capture on a damaging skill", Ch::SpiritCapture, false, true, 2, "BATTLE_DLG_EQ_0043"},
+      {"hand scroll, spirit capture on a status skill", Ch::SpiritCapture, true, true, 2, "BATTLE_DLG_1043"},
+  };
+  SetArgs({{Ch::SpiritCapture, {1.0f}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearProjectiles();
+    lines_.clear();
+    user_->SetCurrCharacteristicId(c.ability);
+    user_->m_equipmentItemInfo.reset();
+    if (c.handScroll) {
+      LocalDataProto::QVLocalItemInfo item;
+      item.m_id = 78;
+      item.m_equipEffectInfo.emplace().m_equipmentType = QVItem::E_HAND_SCROLL;
+      item.m_equipEffectInfo->m_speParaList = {1.0f, 2.0f};
+      user_->m_equipmentItemInfo = item;
+    }
+    auto skill = Attack();
+    if (c.statusSkill) skill->m_classType = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_STATUS);
+    DrawsByBound draws;
+    Use(skill, {foeA_});
+    bool dead = false;
+    ASSERT_TRUE(user_->DoBulletProc(dead).has_value());
+
+    const auto records = Records();
+    ASSERT_EQ(records.size(), c.records);
+    const bool scrollTip = std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_EQ_0043") != lines_.end();
+    const bool captureTip = std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_1043") != lines_.end();
+    EXPECT_EQ(scrollTip, c.tip && std::string(c.tip) == "BATTLE_DLG_EQ_0043");
+    EXPECT_EQ(captureTip, c.tip && std::string(c.tip) == "BATTLE_DLG_1043");
+    if (scrollTip) EXPECT_FLOAT_EQ(records[1]->m_skillPower, 2.0f * records[0]->m_skillPower);
+    if (captureTip) EXPECT_FLOAT_EQ(records[1]->m_skillPower, records[0]->m_skillPower);
+  }
+  user_->m_equipmentItemInfo.reset();
+}
+
 TEST_F(VolleyTest, OnlyTheFirstMaxBuffTargetsCanReceiveStatusEffects) {
   DrawsByBound draws;
   auto skill = Attack();

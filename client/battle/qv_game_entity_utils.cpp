@@ -51,12 +51,8 @@ int32_t Retaliation(QVCharacterEntity* owner, QVCharacterEntity* target, int32_t
 
 int32_t QVGameEntityUtils::GetHitVitalpartLevel(QVCharacterEntity* entity, const QVSkillInfo* useSkillInfo) {
   if (!entity) return 0;
-  int32_t level = 0;
-  // The held item's two rules answer nothing for a creature that holds none.
-  if (entity->m_equipmentItemInfo) {
-    level = entity->GetEquipmentAbilityIncLv(QVItem::E_INC_HIT_HEART_RATE);
-    if (useSkillInfo) level += entity->GetEquipmentSkillHitHeartRate(useSkillInfo->m_elementType);
-  }
+  int32_t level = entity->GetEquipmentAbilityIncLv(QVItem::E_INC_HIT_HEART_RATE);
+  if (useSkillInfo) level += entity->GetEquipmentSkillHitHeartRate(useSkillInfo->m_elementType);
   if (const auto& current = entity->GetCurrUseSkillInfo()) {
     if (current->IsHitVitalpartSkill()) level += 1;
     if (current->IsMustHitVitalpartSkill()) level += 3;

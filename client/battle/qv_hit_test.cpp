@@ -210,7 +210,6 @@ TEST_F(HitTest, HpChangesFaintAndSurvive) {
   EXPECT_EQ(hero_->GetBattleState(), QVEntityBattleState::E_DEAD);
 
   // A focus band that always holds keeps 1 HP.
-  foe_->m_testEquipmentType = 0;
   Hold(foe_, HeldItem(QVItem::E_FOCUS_BAND, {1.0f}));
   EXPECT_EQ(foe_->AddCurrHp(-500, true, true, true), -139);
   EXPECT_EQ(foe_->GetCurrHp(), 1);
@@ -397,7 +396,6 @@ TEST_F(HitTest, HpBerryAtItsThreshold) {
 }
 
 TEST_F(HitTest, HeldItemBonuses) {
-  hero_->m_testEquipmentType = 0;
   auto badge = HeldItem(QVItem::E_BLOOD_BADGE);
   Hold(hero_, badge);
   hero_->SetCurrHp(hero_->GetDefaultHp());
@@ -469,7 +467,7 @@ TEST_F(HitTest, FirstStrikeItemRollsOnTheSeededGenerator) {
   use(foe_);
   hero_->SetDafaultSpeed(50);
   foe_->SetDafaultSpeed(10);
-  foe_->m_testEquipmentType = QVItem::E_ATTACK_FIRST;
+  foe_->HoldItemOfKind(QVItem::E_ATTACK_FIRST);
   for (std::int64_t seed = 1; seed <= 12; ++seed) {
     QVGameUtils::CreateGameRandom(seed);
     const bool wins = QVGameUtils::ProbabilityHappend(QVBattleDataMgr::CST_BATTLE_ITEM_ATK_FIRST_RANDVAL);

@@ -475,6 +475,13 @@ std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateSkillInfo(std::int32_t id) co
   return skill;
 }
 
+std::shared_ptr<const QVSkillInfo> QVSkillDataMgr::QuietSkillSource(std::int32_t id) const {
+  const auto* profile = GetProfSkillInfo(id);
+  if (!profile) return nullptr;
+  const Prepared& kept = SlotAt(static_cast<std::size_t>(profile - m_skillProperty->m_skillInfoList.data()));
+  return kept.activeRow ? kept.skill : nullptr;
+}
+
 std::shared_ptr<const QVSkillInfo> QVSkillDataMgr::PreparedProfileSkill(
     const LocalDataProto::QVCharacterProfSkillInfo& row) const {
   if (!IsRowOf(m_skillProperty.get(), row)) return nullptr;

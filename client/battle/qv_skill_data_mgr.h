@@ -112,6 +112,9 @@ class QVSkillDataMgr {
   // A new runtime skill from the shared profile row and the active row of
   // the id; none without a profile row. It has no owner yet.
   std::shared_ptr<QVSkillInfo> CreateSkillInfo(std::int32_t id) const;
+  // The kept skill CreateSkillInfo(id) would copy without a log line, or
+  // none (no row, a make that logs, or none made yet).
+  std::shared_ptr<const QVSkillInfo> QuietSkillSource(std::int32_t id) const;
   // The runtime skill of a skill row of the loaded profile, filled from the
   // active row of its id when there is one, read only: made once per load of
   // the tables and shared. None for a row of another profile.

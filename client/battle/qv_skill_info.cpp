@@ -9,6 +9,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_screen_news.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
@@ -258,7 +259,8 @@ void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharact
   }
   if (m_currPPVal <= 0) return;
   m_currPPVal = std::max(m_currPPVal - cost, 0);
-  events::Messenger::Broadcast<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, user ? user->GetId() : 0);
+  if (ScreenListens(QVMacro::CST_BATTLE_UPDATE_PP))
+    events::Messenger::Broadcast<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, user ? user->GetId() : 0);
 }
 
 void QVSkillInfo::TargetAffectSkill(const QVCharacterEntity* target, float defaultPower,

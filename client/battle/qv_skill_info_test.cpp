@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/skill_lookup.h"
@@ -348,8 +349,8 @@ TEST_F(SkillInfoTest, ConsumePpCosts) {
   TestCombatant* foe = MakeCombatant("Foe", 0, -1, QVCharacteristicMgr::Pressure);
   TestCombatant* drainer = MakeCombatant("Drain", 0);
   TestCombatant* drainer2 = MakeCombatant("Drain2", 0);
-  drainer->m_testEquipmentType = 24;
-  drainer2->m_testEquipmentType = 24;
+  drainer->HoldItemOfKind(QVItem::E_CONSUME_OPPONENT_PP);
+  drainer2->HoldItemOfKind(QVItem::E_CONSUME_OPPONENT_PP);
   std::vector<std::int64_t> updates;
   events::Messenger::AddListener<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, this,
                                                [&](std::int64_t id) { updates.push_back(id); });

@@ -14,29 +14,7 @@ namespace {
 using E = QVVXElementType;
 using Ability = QVCharacteristicMgr;
 
-// [skill element][defender element].
-constexpr float CST_ELEMENT_TYPE_RELATION[18][18] = {
-    {1, 1, 1, 1, 1, 0.5f, 1, 0, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-    {2, 1, 0.5f, 0.5f, 1, 2, 0.5f, 0, 2, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f},
-    {1, 2, 1, 1, 1, 0.5f, 2, 1, 0.5f, 1, 1, 2, 0.5f, 1, 1, 1, 1, 1},
-    {1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 0.5f, 0, 1, 1, 2, 1, 1, 1, 1, 1, 2},
-    {1, 1, 0, 2, 1, 2, 0.5f, 1, 2, 2, 1, 0.5f, 2, 1, 1, 1, 1, 1},
-    {1, 0.5f, 2, 1, 0.5f, 1, 2, 1, 0.5f, 2, 1, 1, 1, 1, 2, 1, 1, 1},
-    {1, 0.5f, 0.5f, 0.5f, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 2, 1, 2, 1, 1, 2, 0.5f},
-    {0, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 1},
-    {1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 0.5f, 0.5f, 1, 0.5f, 1, 2, 1, 1, 2},
-    {1, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f, 0.5f, 2, 1, 1, 2, 0.5f, 1, 1},
-    {1, 1, 1, 1, 2, 2, 1, 1, 1, 2, 0.5f, 0.5f, 1, 1, 1, 0.5f, 1, 1},
-    {1, 1, 0.5f, 0.5f, 2, 2, 0.5f, 1, 0.5f, 0.5f, 2, 0.5f, 1, 1, 1, 0.5f, 1, 1},
-    {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 2, 0.5f, 0.5f, 1, 1, 0.5f, 1, 1},
-    {1, 2, 1, 2, 1, 1, 1, 1, 0.5f, 1, 1, 1, 1, 0.5f, 1, 1, 0, 1},
-    {1, 1, 2, 1, 2, 1, 1, 1, 0.5f, 0.5f, 0.5f, 2, 1, 1, 0.5f, 2, 1, 1},
-    {1, 1, 1, 1, 1, 1, 1, 1, 0.5f, 1, 1, 1, 1, 1, 1, 2, 1, 0},
-    {1, 0.5f, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 0.5f},
-    {1, 2, 1, 0.5f, 1, 1, 1, 1, 0.5f, 0.5f, 1, 1, 1, 1, 1, 2, 2, 1},
-};
-
-float Chart(std::int32_t s, std::int32_t t) { return CST_ELEMENT_TYPE_RELATION[s][t]; }
+float Chart(std::int32_t s, std::int32_t t) { return QVVXElementCntx::kChart[s][t]; }
 
 // A defender factor: 1 for an absent second element, and strong winds take
 // the edge off Rock, Electric and Ice against Flying.
@@ -231,30 +209,6 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
   return f1 * f2 * b1 * b2;
 }
 
-// Whether the chart alone decides, status effects aside: no ability on
-// either side (every ability rule hangs on one), no weather that matters,
-// and no element or skill with a rule of its own.
-[[gnu::always_inline]] inline bool ChartRulesAlone(std::int32_t s, std::int32_t t1, std::int32_t t2,
-                                                   const QVCharacterEntity* T, const QVCharacterEntity* A,
-                                                   const QVSkillInfo* K) {
-  if (T && T->GetCurrCharacteristicId() != Ability::NONE) return false;
-  if (A && A->GetCurrCharacteristicId() != Ability::NONE) return false;
-  if (!QVVXElementCntx::IsChartElement(s) || !QVVXElementCntx::IsChartElement(t1) ||
-      (t2 != E::E_NONE && !QVVXElementCntx::IsChartElement(t2)))
-    return false;
-  if (s == E::E_GROUND) return false;
-  if ((t1 == E::E_FLYING || t2 == E::E_FLYING) && (s == E::E_ROCK || s == E::E_ELECTRIC || s == E::E_ICE)) return false;
-  return !K || (s != E::E_POISON && K->m_id != QVSkillInfo::FlyingPress && K->m_id != QVSkillInfo::FreezeDry);
-}
-
-// Most asks: the above with no status effect on either side.
-bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                const QVCharacterEntity* A, const QVSkillInfo* K) {
-  if (T && !T->BufferList().empty()) return false;
-  if (A && !A->BufferList().empty()) return false;
-  return ChartRulesAlone(s, t1, t2, T, A, K);
-}
-
 // With status effects, when the chart rules hold: none of those the rules
 // read is there (Electrify on the attacker, Foresight against a Ghost,
 // Miracle Eye where Psychic does nothing, the target's shield against the
@@ -270,10 +224,6 @@ bool EffectsLeaveChart(std::int32_t s, std::int32_t t1, std::int32_t t2, const Q
       T->IsExistBuffer(QVCharacterBuffer::MiracleEye))
     return false;
   return !(K && T->BuffAvoidAttack(K));
-}
-
-float ChartProduct(std::int32_t s, std::int32_t t1, std::int32_t t2) {
-  return Chart(s, t1) * DefenderFactor(s, t2, WeatherMgr::BWNONE);
 }
 
 }  // namespace
@@ -316,18 +266,17 @@ namespace {
 // them is one the rules read.
 [[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
-  if (ChartRulesAlone(s, t1, t2, T, A, K) && EffectsLeaveChart(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
+  if (QVVXElementCntx::ChartRulesAlone(s, t1, t2, T, A, K) && EffectsLeaveChart(s, t1, t2, T, A, K))
+    return QVVXElementCntx::ChartProduct(s, t1, t2);
   return RulesFactor(s, t1, t2, T, A, K);
 }
 
 }  // namespace
 
-namespace {
-
 // The ask that logs, or that the chart alone does not answer: out of line,
 // so the usual one keeps no registers for it.
-[[gnu::noinline]] float AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
+float QVVXElementCntx::AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                   const QVCharacterEntity* A, const QVSkillInfo* K) {
   if (engine::Debug::InfoEnabled()) {
     LogAsked(s, T, t1, t2);
     if (ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
@@ -335,17 +284,7 @@ namespace {
   return FullFactor(s, t1, t2, T, A, K);
 }
 
-}  // namespace
-
-float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
-                                        const QVCharacterEntity* T, const QVCharacterEntity* A,
-                                        const QVSkillInfo* K) {
-  if (!engine::Debug::InfoEnabled() && ChartAlone(skillEleType, enemyType1, enemyType2, T, A, K))
-    return ChartProduct(skillEleType, enemyType1, enemyType2);
-  return AskedFactor(skillEleType, enemyType1, enemyType2, T, A, K);
-}
-
-float QVVXElementCntx::GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
+float QVVXElementCntx::AttackerFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
   if (!K || !T) {
     engine::Debug::LogError("QVVXElementCntx.GetElementFactor: no skill or no target");
     return 1.0f;

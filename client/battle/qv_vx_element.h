@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_skill_info.h"
+#include "platform/engine/log.h"
+
 struct QVVXElementTypes {
   enum QVVXElementType : std::int32_t {
     E_NONE = -1,
@@ -33,9 +38,6 @@ struct QVVXElementTypes {
 };
 using QVVXElementType = QVVXElementTypes::QVVXElementType;
 
-class QVCharacterEntity;
-class QVSkillInfo;
-
 class QVVXElementCntx {
  public:
   static constexpr std::int32_t kElementCount = 18;
@@ -50,12 +52,73 @@ class QVVXElementCntx {
   // defender's elements (targetEle2 -1 for one); the last such, else Normal.
   static QVVXElementType GetHighestFactorEle(std::int32_t targetEle1, std::int32_t targetEle2);
   // The full factor. target, attacker and skill may each be none; the rules
-  // that need one are then skipped.
-  static float GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
-                                const QVCharacterEntity* targetEntity, const QVCharacterEntity* attackerEntity,
-                                const QVSkillInfo* attackSkillInfo);
+  // that need one are then skipped. Most asks end at the chart, inline.
+  static float GetElementFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                                const QVCharacterEntity* A, const QVSkillInfo* K) {
+    if (!engine::Debug::InfoEnabled() && ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
+    return AskedFactor(s, t1, t2, T, A, K);
+  }
   // The form damage and hit code use: the attacker's element-changing
-  // abilities first, then the full form with the target's elements.
-  static float GetElementFactor(const QVCharacterEntity* attackerEntity, const QVSkillInfo* attackSkillInfo,
-                                const QVCharacterEntity* targetEntity);
+  // abilities first, then the full form with the target's elements. An
+  // attacker without an ability keeps the skill's element.
+  static float GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
+    if (K && T && (!A || A->GetCurrCharacteristicId() == QVCharacteristicIds::NONE))
+      return GetElementFactor(K->m_elementType, T->GetElement1(), T->GetElement2(), T, A, K);
+    return AttackerFactor(A, K, T);
+  }
+
+  // Whether the chart alone decides, status effects aside: no ability on
+  // either side (every ability rule hangs on one), no weather that matters,
+  // and no element or skill with a rule of its own.
+  static bool ChartRulesAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                              const QVCharacterEntity* A, const QVSkillInfo* K) {
+    using E = QVVXElementTypes;
+    if (T && T->GetCurrCharacteristicId() != QVCharacteristicIds::NONE) return false;
+    if (A && A->GetCurrCharacteristicId() != QVCharacteristicIds::NONE) return false;
+    if (!IsChartElement(s) || !IsChartElement(t1) || (t2 != E::E_NONE && !IsChartElement(t2))) return false;
+    if (s == E::E_GROUND) return false;
+    if ((t1 == E::E_FLYING || t2 == E::E_FLYING) && (s == E::E_ROCK || s == E::E_ELECTRIC || s == E::E_ICE))
+      return false;
+    return !K || (s != E::E_POISON && K->m_id != QVSkillInfo::FlyingPress && K->m_id != QVSkillInfo::FreezeDry);
+  }
+  // Most asks: the above with no status effect on either side.
+  static bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                         const QVCharacterEntity* A, const QVSkillInfo* K) {
+    if (T && !T->BufferList().empty()) return false;
+    if (A && !A->BufferList().empty()) return false;
+    return ChartRulesAlone(s, t1, t2, T, A, K);
+  }
+  // The chart's product for elements it holds (t2 may be none).
+  static float ChartProduct(std::int32_t s, std::int32_t t1, std::int32_t t2) {
+    return kChart[s][t1] * (t2 == QVVXElementTypes::E_NONE ? 1.0f : kChart[s][t2]);
+  }
+
+  // [skill element][defender element].
+  static constexpr float kChart[kElementCount][kElementCount] = {
+      {1, 1, 1, 1, 1, 0.5f, 1, 0, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      {2, 1, 0.5f, 0.5f, 1, 2, 0.5f, 0, 2, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f},
+      {1, 2, 1, 1, 1, 0.5f, 2, 1, 0.5f, 1, 1, 2, 0.5f, 1, 1, 1, 1, 1},
+      {1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 0.5f, 0, 1, 1, 2, 1, 1, 1, 1, 1, 2},
+      {1, 1, 0, 2, 1, 2, 0.5f, 1, 2, 2, 1, 0.5f, 2, 1, 1, 1, 1, 1},
+      {1, 0.5f, 2, 1, 0.5f, 1, 2, 1, 0.5f, 2, 1, 1, 1, 1, 2, 1, 1, 1},
+      {1, 0.5f, 0.5f, 0.5f, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 2, 1, 2, 1, 1, 2, 0.5f},
+      {0, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 1},
+      {1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 0.5f, 0.5f, 1, 0.5f, 1, 2, 1, 1, 2},
+      {1, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f, 0.5f, 2, 1, 1, 2, 0.5f, 1, 1},
+      {1, 1, 1, 1, 2, 2, 1, 1, 1, 2, 0.5f, 0.5f, 1, 1, 1, 0.5f, 1, 1},
+      {1, 1, 0.5f, 0.5f, 2, 2, 0.5f, 1, 0.5f, 0.5f, 2, 0.5f, 1, 1, 1, 0.5f, 1, 1},
+      {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 2, 0.5f, 0.5f, 1, 1, 0.5f, 1, 1},
+      {1, 2, 1, 2, 1, 1, 1, 1, 0.5f, 1, 1, 1, 1, 0.5f, 1, 1, 0, 1},
+      {1, 1, 2, 1, 2, 1, 1, 1, 0.5f, 0.5f, 0.5f, 2, 1, 1, 0.5f, 2, 1, 1},
+      {1, 1, 1, 1, 1, 1, 1, 1, 0.5f, 1, 1, 1, 1, 1, 1, 2, 1, 0},
+      {1, 0.5f, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 0.5f},
+      {1, 2, 1, 0.5f, 1, 1, 1, 1, 0.5f, 0.5f, 1, 1, 1, 1, 1, 2, 2, 1},
+  };
+
+ private:
+  // The asks the chart alone does not answer, or that log: out of line, so
+  // the usual one keeps no registers for them.
+  static float AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
+                           const QVCharacterEntity* A, const QVSkillInfo* K);
+  static float AttackerFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T);
 };

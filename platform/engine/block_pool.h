@@ -6,8 +6,8 @@
 // Not for use outside platform/engine (routine.h takes it in for the frames,
 // game_object.h for component lists, component.h for bound methods,
 // object.cpp for objects and lives), but for the messenger's listeners
-// (platform/events) and the battle's skill records (client/battle), made and
-// let go by the dozen at a battle's set-up and end.
+// (platform/events) and the battle's skill and wave records (client/battle),
+// made and let go by the dozen at a battle's set-up and end.
 
 #include <cstddef>
 #include <new>

@@ -324,12 +324,11 @@ LookRun StepQuietLooks(TakenLook* looks, size_t n, int waiting, double lookDue, 
 // follows it straight.
 template <bool kRealDue>
 [[gnu::always_inline]] inline LookRun StepOneQuietLook(double& lookDue, int& lookFrame, bool& lookNextFrame, bool& lookLooked, double every,
-                         double time, double real, int frame, double advance, double step, double capLimit,
-                         double gameDue, double realDue) {
+                         double time, double real, double before, int frame, double advance, double step,
+                         double capLimit, double gameDue, double realDue) {
   double due = lookDue;
   int suspendFrame = lookFrame;
   bool nextFrame = lookNextFrame, looked = lookLooked;
-  double before = time;
   if (!nextFrame) goto timed;
   for (;;) {
     {
@@ -384,6 +383,123 @@ done:
   return {time, real, before, frame};
 }
 
+using Clocks = double __attribute__((vector_size(16)));
+
+// The clocks below which a cycle of a single quiet look surely ends short of
+// the cap and the real-time wait (StepQuietLookCycles), for the steps, the
+// seconds between looks and the earlier of the two; the same for every run
+// of a pump call, so kept.
+struct CycleLimits {
+  double advance = 0, step = 0, every = 0, realFirst = 0;
+  Clocks below = {};
+  bool cycles = false;  // no: frame by frame
+};
+constinit CycleLimits g_cycleLimits;
+
+[[gnu::noinline]] void FindCycleLimits(double advance, double step, double every, double realFirst) {
+  CycleLimits& c = g_cycleLimits;
+  c = CycleLimits{advance, step, every, realFirst};
+  // A look comes `every` after the frame that follows the last one: a cycle
+  // takes at most this many frames while the clocks grow by nearly their
+  // steps in every frame, which they do below 2^40 of them. Else frame by
+  // frame.
+  if (!(advance > 0 && step > 0 && every < 0x1p20 * advance)) return;
+  const double frames = static_cast<int>(every / advance * (1 + 0x1p-10)) + 5;
+  c.below = Clocks{0x1p40 * advance - every - 2 * frames * advance,
+                   std::min(realFirst - frames * step * (1 + 0x1p-10) - 4 * kClockEpsilon, 0x1p40 * step)};
+  c.cycles = true;
+}
+
+[[gnu::always_inline]] inline const CycleLimits& CycleLimitsFor(double advance, double step, double every,
+                                                                 double realFirst) {
+  const CycleLimits& c = g_cycleLimits;
+  if (!(c.advance == advance && c.step == step && c.every == every && c.realFirst == realFirst))
+    FindCycleLimits(advance, step, every, realFirst);
+  return c;
+}
+
+// StepOneQuietLook's cycles while none of them can reach the cap or a
+// real-time wait: a cycle's frames ask only for the look's due or the timed
+// event's, the earlier, and both clocks move in one add of the pair (each
+// element summed as alone). True when the run ended at the timed event;
+// false leaves the rest to StepOneQuietLook, from the start of a cycle.
+template <bool kRealDue>
+[[gnu::always_inline]] inline bool StepQuietLookCycles(double& lookDue, int& lookFrame, bool& lookNextFrame,
+                                                       double every, double& time, double& real, double& before,
+                                                       int& frame, double advance, double step, double capLimit,
+                                                       double gameDue, double realDue, bool& looked) {
+  if (lookNextFrame ? lookDue > every : lookDue > time + every) return false;  // no such cycle
+  const double realFirst = kRealDue ? std::min(capLimit, realDue) : capLimit;
+  const CycleLimits& limits = CycleLimitsFor(advance, step, every, realFirst);
+  const Clocks below = limits.below;
+  // The game clock only grows from here: below 2^40 frames' worth of it either way.
+  if (!limits.cycles || !(std::abs(time) < below[0])) return false;
+  Clocks clocks = {time, real};
+  const Clocks perFrame = {advance, step};
+  // Not `>=`: a limit that is no number stops the cycles too.
+  auto cycleFits = [&below](const Clocks& c) __attribute__((always_inline)) {
+    const auto fits = c < below;
+    return (fits[0] & fits[1]) != 0;
+  };
+  Clocks last = {before, 0}, lastButOne;
+  int at = frame;
+  double due = lookDue;
+  int suspendFrame = lookFrame;
+  bool nextFrame = lookNextFrame, atEvent = false;
+  if (!nextFrame) goto timed;
+  for (;;) {
+    if (!cycleFits(clocks)) break;
+    {
+      // The frame after a look starts its timed wait, unless the timed event
+      // falls due in it.
+      const Clocks next = clocks + perFrame;
+      if (gameDue <= next[0] + kClockEpsilon) {
+        atEvent = true;
+        break;
+      }
+      last = clocks;
+      clocks = next;
+      ++at;
+    }
+    due = clocks[0] + due;
+    suspendFrame = at;
+    nextFrame = false;
+    goto timedLoop;
+  timed:
+    if (!cycleFits(clocks)) break;
+  timedLoop : {
+    const double first = std::min(due, gameDue);
+    do {
+      lastButOne = last;
+      last = clocks;
+      clocks += perFrame;
+      ++at;
+    } while (!(first <= clocks[0] + kClockEpsilon));
+  }
+    if (gameDue <= clocks[0] + kClockEpsilon) {
+      // The timed event's frame is not moved into.
+      clocks = last;
+      last = lastButOne;
+      --at;
+      atEvent = true;
+      break;
+    }
+    // The look's frame, moved into.
+    if (!(suspendFrame < at)) goto timed;
+    nextFrame = looked = true;
+    due = every;
+    suspendFrame = at;
+  }
+  time = clocks[0];
+  real = clocks[1];
+  before = last[0];
+  frame = at;
+  lookDue = due;
+  lookFrame = suspendFrame;
+  lookNextFrame = nextFrame;
+  return atEvent;
+}
+
 // A taken look's wait written back.
 void PutBack(const TakenLook& l) {
   RoutineState& s = *l.s;
@@ -407,8 +523,15 @@ template <bool kRealDue>
   int suspendFrame = s.suspendFrame;
   bool nextFrame = kind == WaitKind::AfterNextFrame, looked = false;
   const double every = s.wait.every;
-  const LookRun run = StepOneQuietLook<kRealDue>(due, suspendFrame, nextFrame, looked, every, w.time, w.real,
-                                                 w.frameCount, step * w.timeScale, step, capLimit, gameDue, realDue);
+  const double advance = step * w.timeScale;
+  double time = w.time, real = w.real, before = time;
+  int frame = w.frameCount;
+  const LookRun run =
+      StepQuietLookCycles<kRealDue>(due, suspendFrame, nextFrame, every, time, real, before, frame, advance, step,
+                                    capLimit, gameDue, realDue, looked)
+          ? LookRun{time, real, before, frame}
+          : StepOneQuietLook<kRealDue>(due, suspendFrame, nextFrame, looked, every, time, real, before, frame,
+                                       advance, step, capLimit, gameDue, realDue);
   const int moved = run.frame - w.frameCount;
   if (moved == 0) return true;
   EnterQuietFrames(run.time, run.real, run.before, step, moved);
@@ -458,9 +581,9 @@ template <bool kRealDue>
   if (n == 1) {
     TakenLook& l = taken[0];
     run = realTimed ? StepOneQuietLook<true>(l.due, l.suspendFrame, l.nextFrame, l.looked, l.every, w.time, w.real,
-                                             w.frameCount, advance, step, capLimit, gameDue, realDue)
+                                             w.time, w.frameCount, advance, step, capLimit, gameDue, realDue)
                     : StepOneQuietLook<false>(l.due, l.suspendFrame, l.nextFrame, l.looked, l.every, w.time, w.real,
-                                              w.frameCount, advance, step, capLimit, gameDue, realDue);
+                                              w.time, w.frameCount, advance, step, capLimit, gameDue, realDue);
   } else {
     run = realTimed ? StepQuietLooks<true>(taken, n, waiting, lookDue, w.time, w.real, w.frameCount, advance, step,
                                            capLimit, gameDue, realDue)
