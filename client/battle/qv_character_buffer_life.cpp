@@ -74,7 +74,8 @@ void QVCharacterBuffer::EnableStep() {
   if (m_enabled) return;
   m_enabled = true;
   QVTurnReactions::Enrol(
-      this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
+      this, this, [](void* self, int32_t turn) { static_cast<QVCharacterBuffer*>(self)->TurnStart(turn); },
+      [](void* self, int32_t turn) { static_cast<QVCharacterBuffer*>(self)->TurnEnd(turn); });
   // Only a Mean Look answers a faint; an effect's type stays what it was made with.
   if (WatchesFaints(m_info)) events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
 }
