@@ -240,7 +240,7 @@ void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator
   ShowStartEffect();
   if (QVBufferHost* host = Host()) {
     host->CancelInvoke("ShowBuffText");
-    host->Invoke("ShowBuffText", 0.5f);
+    host->Invoke("ShowBuffText", &QVBufferHost::ShowBuffTextCall, 0.5f);
   } else {
     ShowBuffText();
   }

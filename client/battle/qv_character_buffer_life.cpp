@@ -176,8 +176,6 @@ QVBufferHost::~QVBufferHost() {
   if (m_buffer) m_buffer->m_host = nullptr;
 }
 
-void QVBufferHost::Awake() { BindMethod("ShowBuffText", &QVBufferHost::ShowBuffTextCall); }
-
 void QVBufferHost::OnEnable() {
   if (m_buffer && !m_buffer->m_released) m_buffer->EnableStep();
 }
