@@ -6,9 +6,9 @@
 // Not for use outside platform/engine (routine.h takes it in for the frames,
 // game_object.h for component lists, component.h for bound methods,
 // object.cpp for objects and lives), but for the messenger's listeners
-// (platform/events) and the battle's skill and wave records (client/battle),
-// made and let go by the dozen at a battle's set-up and end; the battle's
-// kept store block follows kPooling.
+// (platform/events) and the battle's skill and wave records and status
+// effects (client/battle), made and let go by the dozen in every battle; the
+// battle's kept store block follows kPooling.
 
 #include <cstddef>
 #include <new>
