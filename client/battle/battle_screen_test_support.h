@@ -21,6 +21,8 @@ class FakeBattleScreen : public QVBattleScreenView {
   // Unset: no window asks, as in a headless battle.
   SwitchWindow switchWindow;
   UseItemWindow useItemWindow;
+  // Whether the battle's dialog line is being shown.
+  bool dialogShown = false;
 
   void OpenBattleScreen(engine::GameObject*) override {}
   void CloseBattleScreen() override {}
@@ -30,7 +32,7 @@ class FakeBattleScreen : public QVBattleScreenView {
   void NpcOpeningDialog(const LocalDataProto::QVLocalNpc*, const std::string&) override {}
   void NpcClosingDialog(const LocalDataProto::QVLocalNpc*) override {}
   bool NpcDialogRunning() const override { return false; }
-  bool BattleDialogProcessing() const override { return false; }
+  bool BattleDialogProcessing() const override { return dialogShown; }
   bool OpenCharacterChangeWindow(QVCharacterEntity* source, const std::vector<QVCharacterEntity*>& creatures,
                                  SwitchConfirm onConfirm, SwitchCancel onCancel, QVCharacterEntity* opponent,
                                  QVCharacterEntity* batonPassSource) override {

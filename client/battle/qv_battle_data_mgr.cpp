@@ -8,6 +8,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/block_pool.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -15,9 +16,16 @@ namespace {
 
 // The store's memory, kept from one battle to the next: every battle makes a
 // fresh store, and a block this large costs the heap a search each time.
+// Under the address sanitizer, as the engine's kept blocks, each store has
+// its own, so a use of a released store is still caught.
+constexpr std::align_val_t kStoreAlign{alignof(QVBattleDataMgr)};
 void* StoreBlock() {
-  static void* const block = ::operator new(sizeof(QVBattleDataMgr), std::align_val_t(alignof(QVBattleDataMgr)));
+  if constexpr (!engine::detail::pool::kPooling) return ::operator new(sizeof(QVBattleDataMgr), kStoreAlign);
+  static void* const block = ::operator new(sizeof(QVBattleDataMgr), kStoreAlign);
   return block;
+}
+void FreeStoreBlock(void* block) {
+  if constexpr (!engine::detail::pool::kPooling) ::operator delete(block, kStoreAlign);
 }
 
 using T = QVInstanceType;
@@ -44,7 +52,9 @@ QVBattleDataMgr* QVBattleDataMgr::MakeShared() {
 void QVBattleDataMgr::Release() {
   QVBattleDataMgr* store = s_shared;
   s_shared = nullptr;
-  if (store) store->~QVBattleDataMgr();
+  if (!store) return;
+  store->~QVBattleDataMgr();
+  FreeStoreBlock(store);
 }
 
 QVBattleDataMgr::~QVBattleDataMgr() {

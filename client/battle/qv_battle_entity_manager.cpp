@@ -77,7 +77,9 @@ void QVBattleEntityManager::Subscribe(bool on) {
   link(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, &QVBattleEntityManager::PlayerSkipThisTurn);
   link(QVMacro::BATTLE_USE_ITEM_SUCC, &QVBattleEntityManager::OnUseItemSucc);
   link(QVMacro::CST_HIDE_UNSELECTED_ENTITY, &QVBattleEntityManager::OnHideUnselected);
-  link(QVMacro::CST_BATTLE_TURN_END, &QVBattleEntityManager::OnTurnEnd);
+  // Only real-time PvP acts on the turn end, and the kind is set before the
+  // manager wakes; removing a listener never added does nothing.
+  if (!on || Store().IsRealPvp()) link(QVMacro::CST_BATTLE_TURN_END, &QVBattleEntityManager::OnTurnEnd);
   link(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, &QVBattleEntityManager::OnManualSkill);
   link(QVMacro::CST_BATTLE_CHANGE_VX, &QVBattleEntityManager::OnChangeVX);
   link(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, &QVBattleEntityManager::OnPreChangeCharacter);

@@ -6,6 +6,8 @@
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_info.h"
+#include "client/core/qv_macro.h"
+#include "platform/events/messenger.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -182,6 +184,17 @@ TEST_F(RealPvpRoundTest, ARepeatedOrStaleRelayIsIgnored) {
   Relay({Skill(0, kHeroSkill), Skill(1, -1)});
   EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, turn + 2);
   EXPECT_EQ(foe_->m_currUseSkillId, -1);
+}
+
+// The turn end is answered with the own turn end once its pause has passed.
+TEST_F(RealPvpRoundTest, TheTurnEndIsAnsweredWithTheOwnTurnEndAfterAPause) {
+  manager_->m_isRealPvpTurnEndSent = false;
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
+  engine::Engine::RunFor(0.3);
+  EXPECT_FALSE(manager_->m_isRealPvpTurnEndSent);
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(manager_->m_isRealPvpTurnEndSent);
+  EXPECT_EQ(me_->m_battleActionType, Type::TURN_END);
 }
 
 // Each client settles its own creature's status before the choice; the

@@ -29,7 +29,7 @@ constexpr std::int32_t kUseSkill = static_cast<std::int32_t>(QVBattleActionType:
 bool HeadFree(QVBattleDataMgr& store) {
   const QVBattlePlayerEntity* head = store.QueueHead();
   if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
-  return engine::Time::timeScale() != 0 && !QVBattleScreenView::Get().BattleDialogProcessing();
+  return engine::Time::timeScale() != 0 && !QVBattleScreenView::DialogHoldsQueue();
 }
 
 // The runner's step once the look found the queue's head free: the head side acts.

@@ -28,6 +28,7 @@ class HeadlessBattleScreen final : public QVBattleScreenView, public QVNeutralLo
   bool NpcDialogRunning() const override { return false; }
   bool BattleDialogProcessing() const override {
     Note(6, "no dialog line holds the attack queue");
+    s_neutralDialogNoted = true;
     return false;
   }
   bool OpenCharacterChangeWindow(QVCharacterEntity*, const std::vector<QVCharacterEntity*>&, SwitchConfirm,
@@ -46,5 +47,8 @@ using Slot = QVProviderSlot<QVBattleScreenView, HeadlessBattleScreen>;
 }  // namespace
 
 QVBattleScreenView& QVBattleScreenView::Get() { return Slot::Get(); }
-void QVBattleScreenView::Install(QVBattleScreenView* view) { Slot::Install(view); }
+void QVBattleScreenView::Install(QVBattleScreenView* view) {
+  Slot::Install(view);
+  s_neutralDialogNoted = false;
+}
 bool QVBattleScreenView::Installed() { return Slot::Installed(); }

@@ -63,4 +63,12 @@ class QVBattleScreenView {
   // `view` answers from now on (kept, not owned); nullptr brings back the neutral view.
   static void Install(QVBattleScreenView* view);
   static bool Installed();
+  // Whether a dialog line holds the attack queue, asked before every action.
+  // The neutral view always says no once it has logged the question, so
+  // that answer is kept here without asking it again.
+  static bool DialogHoldsQueue() { return !s_neutralDialogNoted && Get().BattleDialogProcessing(); }
+
+ protected:
+  // Set by the neutral view when it logs the dialog question; cleared by Install.
+  static inline bool s_neutralDialogNoted = false;
 };

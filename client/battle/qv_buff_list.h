@@ -56,12 +56,18 @@ class QVBuffList {
 
   // False only when no creature holds an effect of `type`.
   static bool MayBeHeld(std::int32_t type) { return Counts::MayBeHeld(type); }
+  // Whether one of the conditions that exclude each other (Burn .. Sleep) is listed.
+  bool HoldsExclusiveCondition() const { return exclusive_ != 0; }
 
  private:
   using Counts = QVHeldCounts<QVBuffList>;
-  static void Count(const QVCharacterBuffer* buffer, int change) {
-    if (buffer) Counts::Count(buffer->GetBuffType(), change);
+  void Count(const QVCharacterBuffer* buffer, int change) {
+    if (!buffer) return;
+    const std::int32_t type = buffer->GetBuffType();
+    Counts::Count(type, change);
+    if (QVCharacterBuffer::IsExceptionBuffer(type)) exclusive_ += change;
   }
 
   List list_;
+  int exclusive_ = 0;
 };

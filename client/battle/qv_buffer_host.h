@@ -19,7 +19,6 @@ class QVBufferHost : public engine::Component {
   QVCharacterBuffer* Buffer() const { return m_buffer; }
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

@@ -185,24 +185,20 @@ void QVBullet::Hit() {
 }
 
 void QVBullet::OnDestroy() {
-  if (m_info.m_destroyCallBack) {
-    DestroyCallBack callback = std::move(m_info.m_destroyCallBack);
-    callback(this);
-  }
-  // Told once, as the callback is.
+  // Told once.
   if (m_info.m_attackToFinish) {
     if (QVCommonRangeEntity* user = std::exchange(m_info.m_attackToFinish, {}).Get())
       user->ASBulletDestroyCallBack(this);
   }
-  // Nothing reads the carried entries past the callback: their room goes
-  // to the next record.
+  // Nothing reads the carried entries past the user's finish: their room
+  // goes to the next record.
   auto& entries = m_info.m_prof.m_buffInfoList;
   if (entries.capacity() > SpareEntries().capacity()) {
     entries.clear();
     entries.swap(SpareEntries());
   }
-  // Its end after the callback is news to the waits, as an own object's
-  // freeing would be.
+  // Its end after the user's finish is news to the waits, as an own
+  // object's freeing would be.
   if (m_sharesObject) engine::Engine::NoteActivity();
 }
 

@@ -9,7 +9,6 @@
 // once, so no projectile can stall a battle. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,8 +59,6 @@ class QVShotProfile {
 
 class QVBullet final : public MyStateMachine::BaseGameEntity {
  public:
-  using DestroyCallBack = std::function<void(QVBullet*)>;
-
   // The hit record: the config projectile plus what one launch decided.
   class Info {
    public:
@@ -73,9 +70,8 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     QVCharacterEntity* m_targetEntity = nullptr;
     QVCharacterEntity* m_owner = nullptr;
     bool m_isFlying = false;
-    DestroyCallBack m_destroyCallBack;
     // The user whose attack goes on once this projectile is gone (the last
-    // of a volley), told after the callback; none once that user is gone.
+    // of a volley); none once that user is gone.
     engine::Handle<QVCommonRangeEntity> m_attackToFinish;
     engine::Vector3 m_targetPos;  // in the target parent's local space
     bool m_isCombinationSkill = false;

@@ -14,6 +14,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_turn_reactions.h"
 #include "client/core/qv_macro.h"
+#include "platform/engine/block_pool.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -51,6 +52,12 @@ KindList& Kinds() {
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
+
+void* QVCharacterBuffer::operator new(std::size_t bytes) { return engine::detail::PoolAllocate(bytes); }
+
+void QVCharacterBuffer::operator delete(void* block, std::size_t bytes) noexcept {
+  engine::detail::PoolFree(block, bytes);
+}
 
 // ---- class-level tests and maps ----
 
@@ -233,7 +240,7 @@ void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator
   ShowStartEffect();
   if (QVBufferHost* host = Host()) {
     host->CancelInvoke("ShowBuffText");
-    host->Invoke("ShowBuffText", 0.5f);
+    host->Invoke("ShowBuffText", &QVBufferHost::ShowBuffTextCall, 0.5f);
   } else {
     ShowBuffText();
   }

@@ -7,6 +7,7 @@
 // the right class. The owner's buff list owns its effects.
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ class GameObject;
 class QVCharacterBuffer {
  public:
   virtual ~QVCharacterBuffer();
+  // Effects come and go every few turns: their memory is the engine's
+  // reused blocks.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block, std::size_t bytes) noexcept;
 
   // The config entry an effect is made from; the effect owns its copy.
   using Info = LocalDataProto::QVCharacterProfBuffInfo;

@@ -74,7 +74,8 @@ void QVCharacterBuffer::EnableStep() {
   if (m_enabled) return;
   m_enabled = true;
   QVTurnReactions::Enrol(
-      this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
+      this, this, [](void* self, int32_t turn) { static_cast<QVCharacterBuffer*>(self)->TurnStart(turn); },
+      [](void* self, int32_t turn) { static_cast<QVCharacterBuffer*>(self)->TurnEnd(turn); });
   // Only a Mean Look answers a faint; an effect's type stays what it was made with.
   if (WatchesFaints(m_info)) events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
 }
@@ -174,8 +175,6 @@ engine::Routine QVCharacterBuffer::DoProc() {
 QVBufferHost::~QVBufferHost() {
   if (m_buffer) m_buffer->m_host = nullptr;
 }
-
-void QVBufferHost::Awake() { BindMethod("ShowBuffText", &QVBufferHost::ShowBuffTextCall); }
 
 void QVBufferHost::OnEnable() {
   if (m_buffer && !m_buffer->m_released) m_buffer->EnableStep();

@@ -450,6 +450,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // whole list at once.
   void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
                      QVCharacterEntity* creator, int32_t skillpower);
+  // The same applied in place, for a list that stays as it is while it
+  // applies (no effect added ends or changes its holder).
+  void ApplyBuffList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList, QVCharacterEntity* creator,
+                     int32_t skillpower);
   void AddPassiveBuff(const QVCharacterBuffer::Info* info);
   bool TypeImmuneBuffer(int32_t buffertype) const;
   // The one-condition rule; true (tip shown) blocks.
@@ -1045,8 +1049,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t MagicalAttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
   int32_t DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
   int32_t MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
-  void ApplyBuffList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList, QVCharacterEntity* creator,
-                     int32_t skillpower);
   void RemoveShieldBuffer(int32_t type);
   // Each matching effect gets the end processing (of endType, or of its own
   // type for 0), loses its effects and is removed after the walk.

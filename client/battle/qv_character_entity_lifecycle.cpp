@@ -205,7 +205,8 @@ void QVCharacterEntity::OnEnable() {
   using events::Messenger;
   // Turn steps run in the order the turn reactions keep (qv_turn_reactions.h).
   QVTurnReactions::Enrol(
-      this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
+      this, this, [](void* self, int32_t turn) { static_cast<QVCharacterEntity*>(self)->TurnStart(turn); },
+      [](void* self, int32_t turn) { static_cast<QVCharacterEntity*>(self)->TurnEnd(turn); });
   Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
   Messenger::AddListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::AddListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
@@ -238,6 +239,7 @@ void QVCharacterEntity::OnDisable() {
 // ---- status effects ----
 
 QVCharacterBuffer* QVCharacterEntity::FindExpceptionDebuffer() const {
+  if (!m_buffList.HoldsExclusiveCondition()) return nullptr;
   for (const auto& b : m_buffList)
     if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();
   return nullptr;

@@ -146,11 +146,10 @@ TEST_F(AbilityCallPointTest, LandingShotsCallTheHitMissAndDamageHooks) {
     QVBullet::Info info = ShotOf(hero_, enemy_, copy);
     info.m_isHit = c.isHit;
     info.m_finalDamage = c.finalDamage;
-    bool landed = false;
-    info.m_destroyCallBack = [&](QVBullet*) { landed = true; };
-    QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
+    const engine::Handle<QVBullet> flying(
+        QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info))->GetComponent<QVBullet>());
     lines_.clear();
-    ASSERT_TRUE(engine::Engine::RunUntil([&] { return landed; }, 5.0));
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return !flying; }, 5.0));
     for (const std::string& line : c.lines) EXPECT_NE(std::find(lines_.begin(), lines_.end(), line), lines_.end()) << line;
     EXPECT_EQ(Buffs(hero_), c.attackerBuffs);
     EXPECT_FLOAT_EQ(copy->m_skillPower, c.usePower);

@@ -182,6 +182,6 @@ bool QVCharacteristicMgr::SelectSkillByManualProc(std::int32_t skillId, QVCharac
   return true;
 }
 
-bool QVCharacteristicMgr::SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner) {
+bool QVCharacteristicMgr::InsomniaRefuses(std::int32_t skillId, const QVCharacterEntity* owner) {
   return owner && skillId == Skill::Rest && owner->GetCharacteristicId() == Insomnia;
 }

@@ -74,7 +74,10 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   }
   // True: the skill may not be chosen.
   static bool SelectSkillByManualProc(std::int32_t skillId, QVCharacterEntity* owner);
-  static bool SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner);
+  // Asked of every skill in every choice; only Insomnia refuses one.
+  static bool SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner) {
+    return QVHeldAbility::MayBeHeld(Insomnia) && InsomniaRefuses(skillId, owner);
+  }
 
   // ---- before a status effect lands ----
   // True blocks the effect.
@@ -139,6 +142,7 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   // The full rules behind the inline asks above.
   static bool ParentalBondTriggers(const QVCharacterEntity* entity);
   static bool GalvanizeTriggers(const QVCharacterEntity* entity);
+  static bool InsomniaRefuses(std::int32_t skillId, const QVCharacterEntity* owner);
   static bool TimeKeyStopsHpChange(QVCharacterEntity* entity);
   static void HurtRules(const QVAbilityShot& bullet, QVCharacterEntity* owner, float finalDamage, float factor);
 };

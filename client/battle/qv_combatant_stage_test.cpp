@@ -362,6 +362,72 @@ TEST_F(CombatantStageTest, AModelThatArrivesAfterAnIdleWithoutClipsIsFoundAtTheN
   EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
 }
 
+// Whatever brings a clip player into a creature's tree after an idle found
+// none, the next idle plays its clip; one elsewhere, or one gone, is not
+// taken for the creature's.
+TEST_F(CombatantStageTest, TheIdleClipIsFoundWhereverItsPlayerComesFrom) {
+  enum class Arrives { AddedToAChild, AddedToTheCreature, CopiedInOriginalGone, ElsewhereOnly, GoneBeforeTheIdle };
+  struct Case {
+    const char* what;
+    Arrives how;
+    bool anotherElsewhere;  // some other object holds a clip player all along
+    bool found;
+  };
+  const Case cases[] = {
+      {"added to a child", Arrives::AddedToAChild, false, true},
+      {"added to a child, another elsewhere", Arrives::AddedToAChild, true, true},
+      {"added to the creature", Arrives::AddedToTheCreature, false, true},
+      {"a copy put in, its original gone", Arrives::CopiedInOriginalGone, false, true},
+      {"only elsewhere", Arrives::ElsewhereOnly, false, false},
+      {"added and destroyed before the idle", Arrives::GoneBeforeTheIdle, false, false},
+      {"added and destroyed, another elsewhere", Arrives::GoneBeforeTheIdle, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+    TestCombatant* c = AddCreature(side, "Pip", 10);
+    engine::GameObject* elsewhere = engine::GameObject::Create("Elsewhere");
+    if (k.anotherElsewhere) elsewhere->AddComponent<QVAnimation>()->clips = {"idle"};
+    c->ChangeToIdleState();
+    // The tree grows without a clip player, as a status effect grows it.
+    engine::GameObject* child = engine::GameObject::Create("Effect", c->gameObject());
+    child->AddComponent<QVParticleSystem>();
+    c->ChangeToIdleState();
+
+    QVAnimation* animation = nullptr;
+    switch (k.how) {
+      case Arrives::AddedToAChild: animation = child->AddComponent<QVAnimation>(); break;
+      case Arrives::AddedToTheCreature: animation = c->gameObject()->AddComponent<QVAnimation>(); break;
+      case Arrives::CopiedInOriginalGone: {
+        engine::GameObject* original = engine::GameObject::Create("Original");
+        original->AddComponent<QVAnimation>()->clips = {"idle"};
+        engine::GameObject* copy = engine::Instantiate(original, c->gameObject());
+        engine::DestroyImmediate(original);
+        engine::Engine::RunFrame();
+        animation = copy->GetComponent<QVAnimation>();
+        break;
+      }
+      case Arrives::ElsewhereOnly: animation = elsewhere->AddComponent<QVAnimation>(); break;
+      case Arrives::GoneBeforeTheIdle:
+        engine::DestroyImmediate(child->AddComponent<QVAnimation>());
+        engine::Engine::RunFrame();
+        break;
+    }
+    if (animation) animation->clips = {"idle"};
+    c->ChangeToIdleState();
+    EXPECT_EQ(animation && animation->playing == "idle", k.found);
+    // Without a clip player of its own, a hit returns to idle at once.
+    if (!k.found) {
+      c->ChangeToBeHittedState();
+      engine::Engine::RunFor(0.05);
+      EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+    }
+    store_->ReleasePlayerEntityList();
+    engine::DestroyImmediate(elsewhere);
+    engine::Engine::RunFrame();
+  }
+}
+
 TEST_F(CombatantStageTest, BeHitWithoutAModelReturnsToIdleAtOnce) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
   TestCombatant* c = AddCreature(side, "Pip", 10);

@@ -118,10 +118,12 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
     used.SkillRealCloneInto(m_currSkillClone);
   }
   WeatherMgr::WeatherAffectToSelfBuffer(*m_currSkillClone, this);
+  // The use's copy is made anew only by this creature's next use: adding
+  // effects leaves it as it is, so its list is applied in place.
   for (QVCharacterEntity* target : targets) {
     if (!target) continue;
     RollBuffRates(m_currSkillClone->m_buffInfoList, false);
-    target->AddBufferList(m_currSkillClone->m_buffInfoList, this, 0);
+    if (!m_currSkillClone->m_buffInfoList.empty()) target->ApplyBuffList(m_currSkillClone->m_buffInfoList, this, 0);
   }
 }
 
@@ -233,7 +235,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
     if (used->m_inActionSoundInfo) DelayToPlaySound(used->m_inActionSoundInfo.get());
     std::vector<LocalDataProto::QVCharacterProfBuffInfo> entries = used->m_buffInfoList;
     RollBuffRates(entries, false);
-    AddBufferList(entries, this, 0);
+    ApplyBuffList(entries, this, 0);  // the flow's own copy
     co_await engine::WaitForSeconds(config.m_delay);
 
     if (used->m_eAttackType == static_cast<int32_t>(SI::AttackType::E_HEALING_ONE_FOR_ALL)) {

@@ -44,7 +44,8 @@ void QVFieldBufferMgr::Subscribe(bool on) {
   if (on) {
     // Expiry runs in the order the turn reactions keep (qv_turn_reactions.h).
     QVTurnReactions::Enrol(
-        this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
+        this, this, [](void* self, int32_t turn) { static_cast<QVFieldBufferMgr*>(self)->TurnStart(turn); },
+        [](void* self, int32_t turn) { static_cast<QVFieldBufferMgr*>(self)->TurnEnd(turn); });
     Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVFieldBufferMgr::BattleEndFieldBufferClose);
   } else {
     QVTurnReactions::Withdraw(this);

@@ -110,4 +110,55 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{"ListGone", [](auto& l) { l->push_back(Effect(kEffect)), l.reset(); }, false}),
     [](const auto& info) { return info.param.name; });
 
+// A creature's face and the one-condition rule ask whether one of the
+// conditions that exclude each other is listed; only the five count.
+struct ConditionCase {
+  std::string name;
+  std::function<void(QVBuffList& list)> steps;
+  bool holds;
+};
+
+class ExclusiveConditionTest : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(ExclusiveConditionTest, SaidOnlyWhileOneIsListed) {
+  QVBuffList list;
+  EXPECT_FALSE(list.HoldsExclusiveCondition());
+  GetParam().steps(list);
+  EXPECT_EQ(list.HoldsExclusiveCondition(), GetParam().holds);
+  list.TakeAll();
+  EXPECT_FALSE(list.HoldsExclusiveCondition()) << "all taken off";
+}
+
+using BT = QVCharacterBuffer;
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ExclusiveConditionTest,
+    ::testing::Values(
+        ConditionCase{"StatStage", [](QVBuffList& l) { l.push_back(Effect(BT::DecreasePhysicalAtkLv)); }, false},
+        ConditionCase{"Burn", [](QVBuffList& l) { l.push_back(Effect(BT::Burn)); }, true},
+        ConditionCase{"Sleep", [](QVBuffList& l) { l.push_back(Effect(BT::Sleep)); }, true},
+        ConditionCase{"ConfusedAndFaintedAreNotAmongThem",
+                      [](QVBuffList& l) { l.push_back(Effect(BT::Confused)), l.push_back(Effect(BT::Dead)); }, false},
+        ConditionCase{"TakenOff",
+                      [](QVBuffList& l) {
+                        l.push_back(Effect(BT::IncreaseSpeedLv));
+                        l.push_back(Effect(BT::Paralysis));
+                        l.Take(l.begin() + 1);
+                      },
+                      false},
+        ConditionCase{"OneOfTwoTakenOff",
+                      [](QVBuffList& l) {
+                        l.push_back(Effect(BT::Poison));
+                        l.push_back(Effect(BT::Freeze));
+                        l.Take(l.begin());
+                      },
+                      true},
+        ConditionCase{"AllTakenOffThenAnother",
+                      [](QVBuffList& l) {
+                        l.push_back(Effect(BT::Burn));
+                        l.TakeAll();
+                        l.push_back(Effect(BT::Sleep));
+                      },
+                      true}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

@@ -486,15 +486,14 @@ TEST_F(HitTest, ProjectileLandsByTimeOnTheVirtualClock) {
   info.m_finalDamage = 30;
   info.m_targetPos = {3, 0, 0};
   info.m_combotHitDelay = 0.5f;
-  bool destroyed = false;
-  info.m_destroyCallBack = [&](QVBullet*) { destroyed = true; };
   engine::GameObject* shot = QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
   QVBullet* bullet = shot->GetComponent<QVBullet>();
+  const engine::Handle<QVBullet> flying(bullet);
   // About 0.3 s of flight plus the combo delay; no collider contact needed.
   EXPECT_NEAR(bullet->LandingDelay(), 0.8f, 0.01f);
   engine::Engine::RunFor(0.5);
   EXPECT_EQ(foe_->GetCurrHp(), 100);
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return destroyed; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !flying; }, 5.0));
   EXPECT_EQ(foe_->GetCurrHp(), 70);
   EXPECT_NEAR(engine::Time::time(), 0.8f, 0.05f);
 }
@@ -515,7 +514,6 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
     SCOPED_TRACE(c.name);
     QVCharacterEntity::s_showsEffects = c.screen;
     foe_->SetCurrHp(100);
-    std::vector<int> ended;
     std::vector<QVBullet*> shots;
     for (int i = 0; i < 2; ++i) {
       QVBullet::Info info;
@@ -525,17 +523,24 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
       info.m_finalDamage = 10;
       info.m_targetPos = {3, 0, 0};
       info.m_combotHitDelay = 0.2f + 0.4f * static_cast<float>(i);
-      info.m_destroyCallBack = [&ended, i](QVBullet*) { ended.push_back(i); };
       shots.push_back(QVBulletManager::LaunchBullet(nullptr, {0, 0, 0}, std::move(info)));
     }
     const engine::Handle<engine::GameObject> first(shots[0]->gameObject());
+    const std::vector<engine::Handle<QVBullet>> flying(shots.begin(), shots.end());
+    // The shots still flying, by launch index.
+    const auto inFlight = [&flying] {
+      std::vector<int> out;
+      for (int i = 0; i < static_cast<int>(flying.size()); ++i)
+        if (flying[i]) out.push_back(i);
+      return out;
+    };
+    EXPECT_EQ(inFlight(), (std::vector<int>{0, 1}));
     EXPECT_EQ(shots[0]->gameObject() == shots[1]->gameObject(), !c.screen);
     EXPECT_EQ(shots[1]->gameObject()->parent(), root_);
     engine::Engine::RunFor(0.6);
     EXPECT_EQ(foe_->GetCurrHp(), 90);
-    EXPECT_EQ(ended, (std::vector<int>{0}));
-    ASSERT_TRUE(engine::Engine::RunUntil([&] { return ended.size() == 2; }, 5.0));
-    EXPECT_EQ(ended, (std::vector<int>{0, 1}));
+    EXPECT_EQ(inFlight(), (std::vector<int>{1}));
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return inFlight().empty(); }, 5.0));
     EXPECT_EQ(foe_->GetCurrHp(), 80);
     EXPECT_EQ(static_cast<bool>(first), !c.screen);
     if (first) {
@@ -546,11 +551,10 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
 
 // Lands `info` by time on the virtual clock.
 void Land(QVBullet::Info info) {
-  bool destroyed = false;
   info.m_isHit = true;
-  info.m_destroyCallBack = [&](QVBullet*) { destroyed = true; };
-  QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return destroyed; }, 5.0));
+  const engine::Handle<QVBullet> flying(
+      QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info))->GetComponent<QVBullet>());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !flying; }, 5.0));
 }
 
 TEST_F(HitTest, AFaintingProjectileEntersTheDeadStateOnce) {

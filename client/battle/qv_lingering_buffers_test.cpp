@@ -10,7 +10,20 @@ namespace {
 using BT = QVCharacterBuffer;
 using Ch = QVCharacteristicIds;
 
-class LingeringTest : public StatusEffectTest {};
+class LingeringTest : public StatusEffectTest {
+ protected:
+  // Gives the delayed attack just added to `side` its stored projectile and
+  // notes, in m_struck, each combatant a strike lands on.
+  void StoreShot(QVBattlePlayerEntity* side) {
+    ASSERT_FALSE(side->m_buffList.empty());
+    side->m_buffList.back()->m_bulletInfo = QVBullet::Info{};
+    events::Messenger::AddListener<QVCharacterEntity*, bool, bool, float>(
+        QVMacro::CST_BATTLE_HIT_RESULT, this,
+        [this](QVCharacterEntity* target, bool, bool, float) { m_struck.push_back(target); });
+  }
+
+  std::vector<QVCharacterEntity*> m_struck;
+};
 
 TEST_F(LingeringTest, YawnBecomesSleepAtItsLastTurnEnd) {
   TurnStart();
@@ -40,48 +53,39 @@ TEST_F(LingeringTest, YawnDoesNothingOnABurnedOwner) {
   EXPECT_FALSE(Has(m_self, BT::Yawn));
 }
 
-// The stored projectile of a delayed attack, noting the target of each one launched.
-void StoreShot(QVBattlePlayerEntity* side, std::vector<QVCharacterEntity*>& struck) {
-  ASSERT_FALSE(side->m_buffList.empty());
-  QVBullet::Info shot;
-  shot.m_destroyCallBack = [&struck](QVBullet* bullet) { struck.push_back(bullet->GetInfo().m_targetEntity); };
-  side->m_buffList.back()->m_bulletInfo = shot;
-}
-
 TEST_F(LingeringTest, FutureSightStrikesTwoTurnsLaterAtTheFirstEnemy) {
-  std::vector<QVCharacterEntity*> struck;
   QVBattlePlayerEntity* side = m_self->GetPlayerEntity();
   TurnStart();
   BT::Info info = Info(BT::FutureSight, 3, 1, 0, 400100248);
   side->AddBuffer(&info, m_self, m_self);
-  StoreShot(side, struck);
+  StoreShot(side);
   engine::Engine::RunFrame();
   TurnEnd();
   FullTurn();
   engine::Engine::RunFor(1.0);
-  EXPECT_TRUE(struck.empty());
+  EXPECT_TRUE(m_struck.empty());
   TurnStart();
   TurnEnd();
   engine::Engine::RunFor(1.0);
-  EXPECT_EQ(struck, std::vector<QVCharacterEntity*>{m_foe});
+  EXPECT_EQ(m_struck, std::vector<QVCharacterEntity*>{m_foe});
+  EXPECT_EQ(engine::FindObjectOfType<QVBullet>(true), nullptr);  // the projectile is gone
   EXPECT_TRUE(side->m_buffList.empty());
   FullTurn();
   engine::Engine::RunFor(1.0);
-  EXPECT_EQ(struck.size(), 1u);
+  EXPECT_EQ(m_struck.size(), 1u);
 }
 
 TEST_F(LingeringTest, DelayedAttackWithShortDurationEndsWithoutStriking) {
-  std::vector<QVCharacterEntity*> struck;
   QVBattlePlayerEntity* side = m_self->GetPlayerEntity();
   TurnStart();
   BT::Info info = Info(BT::DoomDesire, 2);
   side->AddBuffer(&info, m_self, m_self);
-  StoreShot(side, struck);
+  StoreShot(side);
   engine::Engine::RunFrame();
   TurnEnd();
   FullTurn();
   engine::Engine::RunFor(1.0);
-  EXPECT_TRUE(struck.empty());
+  EXPECT_TRUE(m_struck.empty());
   EXPECT_TRUE(side->m_buffList.empty());
 }
 

@@ -19,59 +19,71 @@ void QVTurnReactions::Listen() {
 void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd) {
   Listen();
   if (!who || IsEnrolled(who)) return;
-  std::unique_ptr<Entry> entry;
-  if (m_spare.empty()) {
-    entry = std::make_unique<Entry>();
-  } else {
-    entry = std::move(m_spare.back());
-    m_spare.pop_back();
-  }
-  entry->who = who;
-  entry->seq = m_nextSeq++;
-  entry->start = std::move(onTurnStart);
-  entry->end = std::move(onTurnEnd);
+  Entry entry;
+  entry.who = who;
+  entry.held = std::make_unique<Held>(Held{std::move(onTurnStart), std::move(onTurnEnd)});
+  entry.self = entry.held.get();
+  if (entry.held->start) entry.start = [](void* self, std::int32_t turn) { static_cast<Held*>(self)->start(turn); };
+  if (entry.held->end) entry.end = [](void* self, std::int32_t turn) { static_cast<Held*>(self)->end(turn); };
+  Append(std::move(entry));
+}
+
+void QVTurnReactions::Enrol(const void* who, void* self, Call onTurnStart, Call onTurnEnd) {
+  Listen();
+  if (!who || IsEnrolled(who)) return;
+  Entry entry;
+  entry.who = who;
+  entry.self = self;
+  entry.start = onTurnStart;
+  entry.end = onTurnEnd;
+  Append(std::move(entry));
+}
+
+void QVTurnReactions::Enrol(const void* who, Plain onTurnStart, Plain onTurnEnd) {
+  Listen();
+  if (!who || IsEnrolled(who)) return;
+  Entry entry;
+  entry.who = who;
+  entry.held = std::make_unique<Held>();
+  entry.held->plainStart = onTurnStart;
+  entry.held->plainEnd = onTurnEnd;
+  entry.self = entry.held.get();
+  if (onTurnStart) entry.start = [](void* self, std::int32_t turn) { static_cast<Held*>(self)->plainStart(turn); };
+  if (onTurnEnd) entry.end = [](void* self, std::int32_t turn) { static_cast<Held*>(self)->plainEnd(turn); };
+  Append(std::move(entry));
+}
+
+void QVTurnReactions::Append(Entry entry) {
+  entry.seq = m_nextSeq++;
   m_entries.push_back(std::move(entry));
 }
 
 void QVTurnReactions::Withdraw(const void* who) {
   if (!who) return;
   // Enrol lists a participant once, so the first match is the only one.
-  auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                         [who](const std::unique_ptr<Entry>& e) { return e->who == who; });
+  auto it = std::find_if(m_entries.begin(), m_entries.end(), [who](const Entry& e) { return e.who == who; });
   if (it == m_entries.end()) return;
-  (*it)->who = nullptr;
+  it->who = nullptr;
   if (m_running != 0) {
     m_withdrawnInRun = true;
     return;
   }
   // Outside a run no other entry has lost its participant: this one goes alone.
-  Spare(*it);
   m_entries.erase(it);
 }
 
-void QVTurnReactions::Spare(std::unique_ptr<Entry>& e) {
-  constexpr std::size_t kSpareKept = 64;
-  if (m_spare.size() >= kSpareKept) return;
-  e->start = nullptr;
-  e->end = nullptr;
-  m_spare.push_back(std::move(e));
-}
-
 void QVTurnReactions::DropWithdrawn() {
-  for (std::unique_ptr<Entry>& e : m_entries)
-    if (!e->who) Spare(e);
-  std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e || !e->who; });
+  std::erase_if(m_entries, [](const Entry& e) { return !e.who; });
 }
 
 bool QVTurnReactions::IsEnrolled(const void* who) {
-  return std::any_of(m_entries.begin(), m_entries.end(),
-                     [who](const std::unique_ptr<Entry>& e) { return e->who == who; });
+  return std::any_of(m_entries.begin(), m_entries.end(), [who](const Entry& e) { return e.who == who; });
 }
 
 std::vector<const void*> QVTurnReactions::Order() {
   std::vector<const void*> out;
-  for (const std::unique_ptr<Entry>& e : m_entries)
-    if (e->who) out.push_back(e->who);
+  for (const Entry& e : m_entries)
+    if (e.who) out.push_back(e.who);
   return out;
 }
 
@@ -84,13 +96,18 @@ void QVTurnReactions::Run(std::int32_t turn, bool start) {
   // next boundary.
   const std::uint64_t limit = m_nextSeq;
   ++m_running;
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    Entry& e = *m_entries[i];
+  // Found again by its number after each call (the list may have grown),
+  // compared with the end rather than counted: an entry is not a power of
+  // two in size.
+  for (std::ptrdiff_t i = 0;; ++i) {
+    const auto at = m_entries.cbegin() + i;
+    if (at == m_entries.cend()) break;
+    const Entry& e = *at;
     if (e.seq >= limit) break;
     if (!e.who) continue;
-    // The entry outlives the call even if the reaction withdraws it.
-    const Reaction& reaction = start ? e.start : e.end;
-    if (reaction) reaction(turn);
+    // The list may grow during the call, moving the entry: it is not read
+    // after. What the call runs on stays where it is.
+    if (const Call call = start ? e.start : e.end) call(e.self, turn);
   }
   if (--m_running == 0) {
     if (m_withdrawnInRun) {
@@ -110,7 +127,6 @@ void QVTurnReactions::AfterRun(std::function<void()> fn) {
 
 void QVTurnReactions::ResetForTests() {
   m_entries.clear();
-  m_spare.clear();
   m_nextSeq = 1;
   m_listenedAt = ~std::uint64_t{0};
   m_running = 0;

@@ -25,9 +25,16 @@
 class QVTurnReactions {
  public:
   using Reaction = std::function<void(std::int32_t turn)>;
+  // A reaction as a plain call on its participant, `self`: the usual kind
+  // (combatants, status effects), kept without a callable of its own.
+  using Call = void (*)(void* self, std::int32_t turn);
+  // A reaction that is a plain function of the turn.
+  using Plain = void (*)(std::int32_t turn);
 
   // Enrols `who` at the end of the order; nothing when it is enrolled already.
   static void Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd);
+  static void Enrol(const void* who, void* self, Call onTurnStart, Call onTurnEnd);
+  static void Enrol(const void* who, Plain onTurnStart, Plain onTurnEnd);
   static void Withdraw(const void* who);
   static bool IsEnrolled(const void* who);
   // Enrolled participants in running order (tests and logs).
@@ -45,23 +52,29 @@ class QVTurnReactions {
   static void ResetForTests();
 
  private:
-  // Each entry stays where it is while a run may be calling it: one
-  // withdrawn meanwhile loses its `who` and goes once no run is left.
+  // Reactions given as callables or plain functions live apart from the
+  // list, so one that is running stays where it is while the list grows.
+  struct Held {
+    Reaction start, end;
+    Plain plainStart = nullptr, plainEnd = nullptr;
+  };
+  // Each entry keeps its place in the order while a run may be calling it:
+  // one withdrawn meanwhile loses its `who` and goes once no run is left.
   struct Entry {
     const void* who = nullptr;
     std::uint64_t seq = 0;
-    Reaction start, end;
+    void* self = nullptr;
+    Call start = nullptr;
+    Call end = nullptr;
+    std::unique_ptr<Held> held;
   };
   static void Run(std::int32_t turn, bool start);
   static void Listen();
-  // Takes the entries that lost their `who` off the list, in order, keeping
-  // a few for the next enrolments (status effects come and go every turn).
+  static void Append(Entry entry);
+  // Takes the entries that lost their `who` off the list, in order.
   static void DropWithdrawn();
-  // Keeps a withdrawn entry for a later enrolment while few are kept.
-  static void Spare(std::unique_ptr<Entry>& e);
 
-  static inline std::vector<std::unique_ptr<Entry>> m_entries;
-  static inline std::vector<std::unique_ptr<Entry>> m_spare;
+  static inline std::vector<Entry> m_entries;
   static inline std::uint64_t m_nextSeq = 1;
   // The broadcaster's reset count when the listeners were last added.
   static inline std::uint64_t m_listenedAt = ~std::uint64_t{0};

@@ -6,8 +6,9 @@
 // Not for use outside platform/engine (routine.h takes it in for the frames,
 // game_object.h for component lists, component.h for bound methods,
 // object.cpp for objects and lives), but for the messenger's listeners
-// (platform/events) and the battle's skill and wave records (client/battle),
-// made and let go by the dozen at a battle's set-up and end.
+// (platform/events) and the battle's skill and wave records and status
+// effects (client/battle), made and let go by the dozen in every battle; the
+// battle's kept store block follows kPooling.
 
 #include <cstddef>
 #include <new>
@@ -18,7 +19,16 @@ namespace pool {
 
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 128;       // blocks up to 8 KiB (a combatant's component) are kept
-constexpr std::size_t kKeptPerClass = 256;  // beyond, freed blocks go back to the heap
+// Beyond this many blocks of a class, or this many bytes of it, freed blocks
+// go back to the heap: the kept memory stays under a few MiB however the
+// requests fall.
+constexpr std::size_t kKeptPerClass = 256;
+constexpr std::size_t kKeptBytesPerClass = std::size_t{128} << 10;
+constexpr std::size_t KeptIn(std::size_t c) {
+  const std::size_t bytes = (c + 1) * kGrain;
+  return kKeptBytesPerClass / bytes < kKeptPerClass ? kKeptBytesPerClass / bytes : kKeptPerClass;
+}
+static_assert(KeptIn(0) == kKeptPerClass && KeptIn(kClasses - 1) == 16);
 
 // Under the address sanitizer every block goes to the heap, so a use after
 // its end is still caught.
@@ -75,7 +85,7 @@ inline void PoolFree(void* block, std::size_t bytes) noexcept {
   const std::size_t c = pool::ClassOf(bytes);
   if (pool::kPooling && c < pool::kClasses) {
     pool::FreeList& list = pool::t_lists[c];
-    if (list.count < pool::kKeptPerClass) {
+    if (list.count < pool::KeptIn(c)) {
       list.head = ::new (block) pool::FreeBlock{list.head};
       ++list.count;
       return;

@@ -96,7 +96,8 @@ class Component : public Object {
   // of 0 runs in the next frame.
   void Invoke(std::string_view method, float delaySeconds);
   // A call of the member function itself, bound or not; `method` is its name
-  // for CancelInvoke and IsInvoking.
+  // for CancelInvoke and IsInvoking. `C` must be this component's own class
+  // (or a base of it): the call is made on this component as a `C`.
   template <class C>
   void Invoke(std::string_view method, void (C::*call)(), float delaySeconds) {
     static_assert(std::is_base_of_v<Component, C>);
