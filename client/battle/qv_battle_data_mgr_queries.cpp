@@ -41,11 +41,14 @@ PoolList PoolsOf(const QVBattlePlayerEntity* side) {
   return out;
 }
 
+// A pool that can send its wave in.
+bool IsUsable(const QVBattleWavesPool* pool) { return pool && pool->m_state == QVBattleWavesPool::State::E_IDLE; }
+
 // FindUsableWavePool(PoolsOf(side)), read in place.
 QVBattleWavesPool* FirstUsablePool(const QVBattlePlayerEntity* side) {
   if (!side) return nullptr;
   for (const auto& pool : side->m_wavePoolList) {
-    if (pool && pool->m_state == QVBattleWavesPool::State::E_IDLE) return pool.get();
+    if (IsUsable(pool.get())) return pool.get();
   }
   return nullptr;
 }
@@ -352,7 +355,7 @@ QVBattleWavesPool* QVBattleDataMgr::GetCurrWavePoolByCamp(CampType camp) const {
 
 QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(const PoolList& pools) {
   for (QVBattleWavesPool* pool : pools) {
-    if (pool && pool->m_state == QVBattleWavesPool::State::E_IDLE) return pool;
+    if (IsUsable(pool)) return pool;
   }
   return nullptr;
 }
