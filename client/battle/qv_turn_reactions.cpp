@@ -17,8 +17,6 @@ void QVTurnReactions::Listen() {
 }
 
 void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd) {
-  Listen();
-  if (!who || IsEnrolled(who)) return;
   Entry entry;
   entry.who = who;
   entry.held = std::make_unique<Held>(Held{std::move(onTurnStart), std::move(onTurnEnd)});
@@ -29,8 +27,6 @@ void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTu
 }
 
 void QVTurnReactions::Enrol(const void* who, void* self, Call onTurnStart, Call onTurnEnd) {
-  Listen();
-  if (!who || IsEnrolled(who)) return;
   Entry entry;
   entry.who = who;
   entry.self = self;
@@ -40,8 +36,6 @@ void QVTurnReactions::Enrol(const void* who, void* self, Call onTurnStart, Call 
 }
 
 void QVTurnReactions::Enrol(const void* who, Plain onTurnStart, Plain onTurnEnd) {
-  Listen();
-  if (!who || IsEnrolled(who)) return;
   Entry entry;
   entry.who = who;
   entry.held = std::make_unique<Held>();
@@ -53,7 +47,10 @@ void QVTurnReactions::Enrol(const void* who, Plain onTurnStart, Plain onTurnEnd)
   Append(std::move(entry));
 }
 
+// Every form ends here: the participant listed once, at the end of the order.
 void QVTurnReactions::Append(Entry entry) {
+  Listen();
+  if (!entry.who || IsEnrolled(entry.who)) return;
   entry.seq = m_nextSeq++;
   m_entries.push_back(std::move(entry));
 }
