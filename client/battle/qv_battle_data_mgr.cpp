@@ -20,12 +20,12 @@ namespace {
 // its own, so a use of a released store is still caught.
 constexpr std::align_val_t kStoreAlign{alignof(QVBattleDataMgr)};
 void* StoreBlock() {
-  if constexpr (!engine::detail::pool::kPooling) return ::operator new(sizeof(QVBattleDataMgr), kStoreAlign);
+  if constexpr (!engine::kPoolsBlocks) return ::operator new(sizeof(QVBattleDataMgr), kStoreAlign);
   static void* const block = ::operator new(sizeof(QVBattleDataMgr), kStoreAlign);
   return block;
 }
 void FreeStoreBlock(void* block) {
-  if constexpr (!engine::detail::pool::kPooling) ::operator delete(block, kStoreAlign);
+  if constexpr (!engine::kPoolsBlocks) ::operator delete(block, kStoreAlign);
 }
 
 using T = QVInstanceType;

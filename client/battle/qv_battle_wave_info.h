@@ -78,5 +78,5 @@ class QVBattleWaveInfo {
   std::string v_PlayerName;
   // In the engine's kept blocks: a record is larger than the heap serves
   // quickly, and every battle's set-up makes and lets go of half a dozen.
-  std::vector<Property, engine::detail::PoolAllocator<Property>> m_characterList;
+  std::vector<Property, engine::PoolAllocator<Property>> m_characterList;
 };

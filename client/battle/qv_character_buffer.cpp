@@ -53,10 +53,10 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
-void* QVCharacterBuffer::operator new(std::size_t bytes) { return engine::detail::PoolAllocate(bytes); }
+void* QVCharacterBuffer::operator new(std::size_t bytes) { return engine::PoolAllocate(bytes); }
 
 void QVCharacterBuffer::operator delete(void* block, std::size_t bytes) noexcept {
-  engine::detail::PoolFree(block, bytes);
+  engine::PoolFree(block, bytes);
 }
 
 // ---- class-level tests and maps ----

@@ -107,7 +107,7 @@ void CopyFields(const Source& src, QVSkillInfo& dst, const std::shared_ptr<const
 
 template <class... Args>
 std::shared_ptr<QVSkillInfo> New(Args&&... args) {
-  return std::allocate_shared<QVSkillInfo>(engine::detail::PoolAllocator<QVSkillInfo>(), std::forward<Args>(args)...);
+  return std::allocate_shared<QVSkillInfo>(engine::PoolAllocator<QVSkillInfo>(), std::forward<Args>(args)...);
 }
 
 template <class Source>

@@ -1,14 +1,11 @@
 #pragma once
-// Reused memory blocks for the engine's short-lived records (routine
-// states and frames, objects, components and their lives): a freed block
-// waits in a per-thread list of its size class for the next request of that
-// class instead of going back to the heap.
-// Not for use outside platform/engine (routine.h takes it in for the frames,
-// game_object.h for component lists, component.h for bound methods,
-// object.cpp for objects and lives), but for the messenger's listeners
-// (platform/events) and the battle's skill and wave records and status
-// effects (client/battle), made and let go by the dozen in every battle; the
-// battle's kept store block follows kPooling.
+// Reused memory blocks for short-lived records: a freed block waits in a
+// per-thread list of its size class for the next request of that class
+// instead of going back to the heap. The engine's own records (routine
+// states and frames, objects, components and their lives, bound methods)
+// use engine::detail; records of other areas made and let go by the dozen
+// in every battle (the messenger's listeners, the battle's skill and wave
+// records and status effects) use the public names at the end.
 
 #include <cstddef>
 #include <new>
@@ -107,3 +104,18 @@ struct PoolAllocator {
 };
 
 }  // namespace engine::detail
+
+namespace engine {
+
+// The pool outside the engine: PoolAllocator<T> for containers and
+// std::allocate_shared; PoolAllocate and PoolFree (given the same byte
+// count) for a class's own operator new and delete. kPoolsBlocks is false
+// where every block goes to the heap (under the address sanitizer), for
+// records that keep memory of their own the same way.
+using detail::PoolAllocate;
+using detail::PoolFree;
+template <class T>
+using PoolAllocator = detail::PoolAllocator<T>;
+inline constexpr bool kPoolsBlocks = detail::pool::kPooling;
+
+}  // namespace engine

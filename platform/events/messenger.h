@@ -184,8 +184,8 @@ struct ListenerBase {
   virtual ~ListenerBase() = default;
   // Status effects add and remove theirs all the time: the memory comes from
   // the engine's block pool.
-  static void* operator new(std::size_t bytes) { return engine::detail::PoolAllocate(bytes); }
-  static void operator delete(void* block, std::size_t bytes) noexcept { engine::detail::PoolFree(block, bytes); }
+  static void* operator new(std::size_t bytes) { return engine::PoolAllocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { engine::PoolFree(block, bytes); }
   HandlerId id;
   bool alive = true;
 };
