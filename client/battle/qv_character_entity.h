@@ -757,7 +757,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   Skill GetSkillInfoById(int32_t skillId) const;
   Skill GetSkillInfoBySkillId(int32_t skillId) const { return GetSkillInfoById(skillId); }
   int32_t GetSkillIndexById(int32_t skillId) const;
-  Skill FindSpecialSkillInfo(int32_t skillId) const;
+  // Not const: Struggle and the typeless skill are copied on the first ask.
+  Skill FindSpecialSkillInfo(int32_t skillId);
+  // Whether FindSpecialSkillInfo would find one, without copying.
+  bool HasSpecialSkill(int32_t skillId) const;
   const Skill& GetSelectedSkillInfo() const { return m_currUseSkillInfo; }
   bool IsExistUsableSkill() const;
   bool HaveEnegryChargeBuffer() const;
@@ -905,9 +908,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   std::vector<Skill> m_defaultSkillInfoList;
   // Struggle and the typeless skill. Few battles ask for them: when set-up
   // found both kept by the skill tables, they are copied on the first ask.
-  mutable std::vector<Skill> m_specialSkillInfoList;
-  mutable std::array<std::shared_ptr<const QVSkillInfo>, 2> m_specialSkillSources;
-  void MakeDueSpecialSkills() const;
+  std::vector<Skill> m_specialSkillInfoList;
+  std::array<std::shared_ptr<const QVSkillInfo>, 2> m_specialSkillSources;
+  void MakeDueSpecialSkills();
   std::vector<Skill> m_passiveSkillInfoList;
   std::vector<Skill> m_combinationSkillInfoList;
   Skill m_zSkillInfo;

@@ -84,11 +84,11 @@ QVCharacterEntity::Skill AsSpecialSkill(QVCharacterEntity::Skill special, QVChar
 
 }  // namespace
 
-void QVCharacterEntity::MakeDueSpecialSkills() const {
+void QVCharacterEntity::MakeDueSpecialSkills() {
   m_specialSkillInfoList.reserve(m_specialSkillInfoList.size() + m_specialSkillSources.size());
   for (std::shared_ptr<const QVSkillInfo>& source : m_specialSkillSources) {
     if (!source) continue;
-    m_specialSkillInfoList.push_back(AsSpecialSkill(QVSkillInfo::NewCopy(*source), const_cast<QVCharacterEntity*>(this)));
+    m_specialSkillInfoList.push_back(AsSpecialSkill(QVSkillInfo::NewCopy(*source), this));
     source.reset();
   }
 }

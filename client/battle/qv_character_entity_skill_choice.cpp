@@ -103,10 +103,16 @@ int32_t QVCharacterEntity::GetSkillIndexById(int32_t skillId) const {
   return it == m_activeSkillInfoList.end() ? 0 : static_cast<int32_t>(it - m_activeSkillInfoList.begin());
 }
 
-QVCharacterEntity::Skill QVCharacterEntity::FindSpecialSkillInfo(int32_t skillId) const {
+QVCharacterEntity::Skill QVCharacterEntity::FindSpecialSkillInfo(int32_t skillId) {
   if (m_specialSkillSources[0]) MakeDueSpecialSkills();
   auto it = std::find_if(m_specialSkillInfoList.begin(), m_specialSkillInfoList.end(), SkillIdMatch{skillId});
   return it == m_specialSkillInfoList.end() ? nullptr : *it;
+}
+
+bool QVCharacterEntity::HasSpecialSkill(int32_t skillId) const {
+  return std::any_of(m_specialSkillInfoList.begin(), m_specialSkillInfoList.end(), SkillIdMatch{skillId}) ||
+         std::any_of(m_specialSkillSources.begin(), m_specialSkillSources.end(),
+                     [skillId](const auto& source) { return source && source->m_id == skillId; });
 }
 
 bool QVCharacterEntity::IsExistUsableSkill() const {

@@ -122,9 +122,13 @@ TEST_P(SetPropertyKinds, HpPpAndStoredEffectsFollowTheBattleKind) {
   const auto& first = *c->m_activeSkillInfoList[0];
   EXPECT_EQ(first.m_currPPVal, k.ppFromCard ? 1 : first.m_maxPPVal);
   EXPECT_EQ(c->m_defaultSkillInfoList, c->m_activeSkillInfoList);
-  // The special skills, with no PP and no element, held by the creature.
+  // The special skills, with no PP and no element, held by the creature;
+  // known before the first ask copies them.
+  EXPECT_FALSE(c->HasSpecialSkill(400100022));
   for (const int32_t id : {static_cast<int32_t>(QVSkillInfo::Struggle), static_cast<int32_t>(QVSkillInfo::NoPropertySkill)}) {
+    EXPECT_TRUE(c->HasSpecialSkill(id)) << id;
     const auto special = c->FindSpecialSkillInfo(id);
+    EXPECT_TRUE(c->HasSpecialSkill(id)) << id;
     ASSERT_TRUE(special) << id;
     EXPECT_EQ(special->m_currPPVal, 0) << id;
     EXPECT_EQ(special->m_elementType, 999999) << id;

@@ -24,7 +24,7 @@ bool IsKnownActionType(std::int32_t type) {
 bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId) {
   if (skillId == kAutoOrSwitchInTurn || skillId == kSkipTurn) return true;
   if (skillId <= 0) return false;
-  return actor.GetSkillInfoById(skillId) || actor.FindSpecialSkillInfo(skillId) || actor.IsExistStiffBuffType();
+  return actor.GetSkillInfoById(skillId) || actor.HasSpecialSkill(skillId) || actor.IsExistStiffBuffType();
 }
 
 protocol::PVPRoundState RoundStateOf(const QVCharacterEntity& creature) {
