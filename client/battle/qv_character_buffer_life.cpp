@@ -73,9 +73,7 @@ void QVCharacterBuffer::Release(std::unique_ptr<QVCharacterBuffer> buffer) {
 void QVCharacterBuffer::EnableStep() {
   if (m_enabled) return;
   m_enabled = true;
-  QVTurnReactions::Enrol(
-      this, this, [](void* self, int32_t turn) { static_cast<QVCharacterBuffer*>(self)->TurnStart(turn); },
-      [](void* self, int32_t turn) { static_cast<QVCharacterBuffer*>(self)->TurnEnd(turn); });
+  QVTurnReactions::Enrol<&QVCharacterBuffer::TurnStart, &QVCharacterBuffer::TurnEnd>(this);
   // Only a Mean Look answers a faint; an effect's type stays what it was made with.
   if (WatchesFaints(m_info)) events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
 }

@@ -204,9 +204,7 @@ void QVCharacterEntity::OnEnable() {
   m_isPowerTrick = false;
   using events::Messenger;
   // Turn steps run in the order the turn reactions keep (qv_turn_reactions.h).
-  QVTurnReactions::Enrol(
-      this, this, [](void* self, int32_t turn) { static_cast<QVCharacterEntity*>(self)->TurnStart(turn); },
-      [](void* self, int32_t turn) { static_cast<QVCharacterEntity*>(self)->TurnEnd(turn); });
+  QVTurnReactions::Enrol<&QVCharacterEntity::TurnStart, &QVCharacterEntity::TurnEnd>(this);
   Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
   Messenger::AddListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::AddListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);

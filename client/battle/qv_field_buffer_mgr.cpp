@@ -43,9 +43,7 @@ void QVFieldBufferMgr::Subscribe(bool on) {
   m_listening = on;
   if (on) {
     // Expiry runs in the order the turn reactions keep (qv_turn_reactions.h).
-    QVTurnReactions::Enrol(
-        this, this, [](void* self, int32_t turn) { static_cast<QVFieldBufferMgr*>(self)->TurnStart(turn); },
-        [](void* self, int32_t turn) { static_cast<QVFieldBufferMgr*>(self)->TurnEnd(turn); });
+    QVTurnReactions::Enrol<&QVFieldBufferMgr::TurnStart, &QVFieldBufferMgr::TurnEnd>(this);
     Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVFieldBufferMgr::BattleEndFieldBufferClose);
   } else {
     QVTurnReactions::Withdraw(this);

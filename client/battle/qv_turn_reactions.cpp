@@ -35,18 +35,6 @@ void QVTurnReactions::Enrol(const void* who, void* self, Call onTurnStart, Call 
   Append(std::move(entry));
 }
 
-void QVTurnReactions::Enrol(const void* who, Plain onTurnStart, Plain onTurnEnd) {
-  Entry entry;
-  entry.who = who;
-  entry.held = std::make_unique<Held>();
-  entry.held->plainStart = onTurnStart;
-  entry.held->plainEnd = onTurnEnd;
-  entry.self = entry.held.get();
-  if (onTurnStart) entry.start = [](void* self, std::int32_t turn) { static_cast<Held*>(self)->plainStart(turn); };
-  if (onTurnEnd) entry.end = [](void* self, std::int32_t turn) { static_cast<Held*>(self)->plainEnd(turn); };
-  Append(std::move(entry));
-}
-
 // Every form ends here: the participant listed once, at the end of the order.
 void QVTurnReactions::Append(Entry entry) {
   Listen();

@@ -25,16 +25,21 @@
 class QVTurnReactions {
  public:
   using Reaction = std::function<void(std::int32_t turn)>;
-  // A reaction as a plain call on its participant, `self`: the usual kind
-  // (combatants, status effects), kept without a callable of its own.
+  // A reaction as a plain call on its participant, `self` (none for the
+  // weather's plain functions): the usual kind, kept without a callable of
+  // its own.
   using Call = void (*)(void* self, std::int32_t turn);
-  // A reaction that is a plain function of the turn.
-  using Plain = void (*)(std::int32_t turn);
 
   // Enrols `who` at the end of the order; nothing when it is enrolled already.
   static void Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd);
   static void Enrol(const void* who, void* self, Call onTurnStart, Call onTurnEnd);
-  static void Enrol(const void* who, Plain onTurnStart, Plain onTurnEnd);
+  // `who`'s own members as its reactions, called on it (virtual ones as such).
+  template <auto kOnTurnStart, auto kOnTurnEnd, class T>
+  static void Enrol(T* who) {
+    Enrol(
+        who, who, [](void* self, std::int32_t turn) { (static_cast<T*>(self)->*kOnTurnStart)(turn); },
+        [](void* self, std::int32_t turn) { (static_cast<T*>(self)->*kOnTurnEnd)(turn); });
+  }
   static void Withdraw(const void* who);
   static bool IsEnrolled(const void* who);
   // Enrolled participants in running order (tests and logs).
@@ -52,11 +57,10 @@ class QVTurnReactions {
   static void ResetForTests();
 
  private:
-  // Reactions given as callables or plain functions live apart from the
-  // list, so one that is running stays where it is while the list grows.
+  // Reactions given as callables live apart from the list, so one that is
+  // running stays where it is while the list grows.
   struct Held {
     Reaction start, end;
-    Plain plainStart = nullptr, plainEnd = nullptr;
   };
   // Each entry keeps its place in the order while a run may be calling it:
   // one withdrawn meanwhile loses its `who` and goes once no run is left.

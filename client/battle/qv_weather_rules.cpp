@@ -102,7 +102,10 @@ void WeatherHurt(QVCharacterEntity& c, const char* textKey) {
 void WeatherMgr::Instance() {
   // Equal handlers are added once; enrolling again keeps the first place.
   events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, &WeatherMgr::BattleEndToDefatultWeather);
-  QVTurnReactions::Enrol(Key(), &WeatherMgr::TurnStart, &WeatherMgr::TurnEnd);
+  // Plain calls with no participant to call them on.
+  QVTurnReactions::Enrol(
+      Key(), nullptr, [](void*, std::int32_t turn) { TurnStart(turn); },
+      [](void*, std::int32_t turn) { TurnEnd(turn); });
 }
 
 void WeatherMgr::ResetForTests() {
