@@ -150,7 +150,7 @@ void QVSkillInfo::SkillRealCloneInto(std::shared_ptr<QVSkillInfo>& slot) const {
 
 // A use's copy takes the fields CopyFields names and ResetForUse sets the
 // rest; the size changes when one is added.
-static_assert(sizeof(QVSkillInfo) == 736, "a new field of QVSkillInfo must be copied in CopyFields or set in ResetForUse");
+static_assert(sizeof(QVSkillInfo) == 728, "a new field of QVSkillInfo must be copied in CopyFields or set in ResetForUse");
 
 void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
   copy.m_cd = 0.0f;

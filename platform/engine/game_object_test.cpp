@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -519,6 +520,36 @@ TEST_F(GameObjectTest, AHandleIsTrueExactlyWhenItHasATarget) {
     EXPECT_EQ(c.handle.Get() != nullptr, c.hasTarget);
     EXPECT_EQ(c.handle == nullptr, !c.hasTarget);
   }
+}
+
+// The handles' holds on a target's life are counted by hand: copies, moves
+// and assignments (to itself too) must keep each handle reading its own
+// target, and the sanitizers' checks see a life freed early or left behind.
+TEST_F(GameObjectTest, HandlesCopiedMovedAndAssignedFollowTheirTargets) {
+  Recorder* a = GameObject::Create("a")->AddComponent<Recorder>();
+  Recorder* b = GameObject::Create("b")->AddComponent<Recorder>();
+  Handle<Recorder> first(a);
+  Handle<Recorder> copy = first;
+  const Handle<Recorder>& same = copy;
+  copy = same;
+  const Handle<Recorder> moved = std::move(first);
+  Handle<Recorder> other(b);
+  other = copy;  // lets go of b's life
+  Handle<Recorder> ofB(b);
+  Handle<Recorder> takesB(a);
+  takesB = std::move(ofB);
+  EXPECT_EQ(copy.Get(), a);
+  EXPECT_EQ(moved.Get(), a);
+  EXPECT_EQ(other.Get(), a);
+  EXPECT_EQ(takesB.Get(), b);
+
+  DestroyImmediate(a->gameObject());
+  EXPECT_FALSE(copy);
+  EXPECT_FALSE(moved);
+  EXPECT_FALSE(other);
+  EXPECT_EQ(takesB.Get(), b);
+  DestroyImmediate(b->gameObject());
+  EXPECT_FALSE(takesB);
 }
 
 TEST_F(GameObjectTest, FindsByNamePathDepthAndType) {

@@ -1,5 +1,7 @@
 #include "platform/engine/object.h"
 
+#include <new>
+
 #include "platform/engine/block_pool.h"
 
 namespace engine {
@@ -8,7 +10,17 @@ void* Object::operator new(std::size_t bytes) { return detail::PoolAllocate(byte
 
 void Object::operator delete(void* block, std::size_t bytes) noexcept { detail::PoolFree(block, bytes); }
 
-Object::Object()
-    : life_(std::__allocate_shared<detail::Life, __gnu_cxx::_S_single>(detail::PoolAllocator<detail::Life>{})) {}
+Object::Object() : life_(detail::LifePtr::Make()) {}
+
+namespace detail {
+
+Life* NewLife() { return new (PoolAllocate(sizeof(Life))) Life{}; }
+
+void FreeLife(Life* life) noexcept {
+  life->~Life();
+  PoolFree(life, sizeof(Life));
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -6,18 +6,61 @@
 // main-thread only; only the log (log.h) may be used from other threads.
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
 namespace detail {
+// Whether a target is still there, read through the handles that outlive it.
+// Lives are made, held and let go on the engine's thread only: their count
+// needs no atomic steps.
 struct Life {
   bool alive = true;
+  std::uint32_t holders = 0;
 };
-// Lives are made, held and let go on the engine's thread only: their counts
-// need no atomic steps.
-using LifePtr = std::__shared_ptr<Life, __gnu_cxx::_S_single>;
+Life* NewLife();
+void FreeLife(Life* life) noexcept;
+
+// A counted hold on a Life; the last one let go frees it.
+class LifePtr {
+ public:
+  LifePtr() = default;
+  static LifePtr Make() { return LifePtr(NewLife()); }
+  LifePtr(const LifePtr& other) noexcept : life_(other.life_) {
+    if (life_) ++life_->holders;
+  }
+  LifePtr(LifePtr&& other) noexcept : life_(std::exchange(other.life_, nullptr)) {}
+  LifePtr& operator=(const LifePtr& other) noexcept {
+    if (other.life_) ++other.life_->holders;  // first: `other` may be this
+    Release();
+    life_ = other.life_;
+    return *this;
+  }
+  LifePtr& operator=(LifePtr&& other) noexcept {
+    if (this != &other) {
+      Release();
+      life_ = std::exchange(other.life_, nullptr);
+    }
+    return *this;
+  }
+  ~LifePtr() { Release(); }
+
+  void reset() noexcept {
+    Release();
+    life_ = nullptr;
+  }
+  Life* operator->() const { return life_; }
+  explicit operator bool() const { return life_ != nullptr; }
+
+ private:
+  explicit LifePtr(Life* life) : life_(life) { ++life_->holders; }
+  void Release() noexcept {
+    if (life_ && --life_->holders == 0) FreeLife(life_);
+  }
+  Life* life_ = nullptr;
+};
 }  // namespace detail
 
 class Object {
