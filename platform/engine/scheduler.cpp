@@ -220,6 +220,10 @@ int SureFrames(double time, double real, double advance, double step, double gam
   return static_cast<int>(std::min(game, step > 0 ? framesShort(real, step, realFirst) : 0.0));
 }
 
+// The game and the real clock as a pair moved in one add (each element
+// summed as alone, so as the frames would sum it).
+using Clocks = double __attribute__((vector_size(16)));
+
 // The clocks moved through quiet frames up to the first in which a timed
 // event, a real-time wait or the cap falls due, which is not moved into. The
 // frames surely short of them are only summed.
@@ -229,9 +233,8 @@ int SureFrames(double time, double real, double advance, double step, double gam
   double time = w.time, real = w.real, before = time;
   int moved = SureFrames(time, real, advance, step, gameDue, std::min(capLimit, realDue));
   if (moved > 0) {
-    // Both clocks a frame at a time in one add of the pair (each element
-    // summed as alone), four frames a round; `before` only for the last.
-    using Clocks = double __attribute__((vector_size(16)));
+    // Both clocks a frame at a time in one add of the pair, four frames a
+    // round; `before` only for the last.
     Clocks clocks = {time, real};
     const Clocks frame = {advance, step};
     int left = moved;
@@ -382,8 +385,6 @@ done:
   lookLooked = looked;
   return {time, real, before, frame};
 }
-
-using Clocks = double __attribute__((vector_size(16)));
 
 // Where the cycles of a single quiet look may go (StepQuietLookCycles), for
 // the steps, the seconds between looks and the earlier of the cap and the
