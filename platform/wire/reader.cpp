@@ -67,6 +67,18 @@ std::size_t Reader::CountRun() const {
   const std::uint8_t first = *field_start_;
   const std::uint8_t* at = p_;
   std::size_t count = 0;
+  if (key_size == 1 && type_ == WireType::kLengthDelimited) {
+    // The usual run: one-byte keys and lengths. A longer length goes on in
+    // the loop below, from that entry.
+    while (at < limit_ && *at < 0x80) {
+      const std::size_t n = *at++;
+      if (n > static_cast<std::size_t>(limit_ - at)) return count;
+      at += n;
+      ++count;
+      if (at >= limit_ || *at != first) return count;
+      ++at;
+    }
+  }
   for (;;) {
     // Past the entry's value.
     if (type_ == WireType::kVarint || type_ == WireType::kLengthDelimited) {

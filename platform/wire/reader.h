@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/wire/errors.h"
@@ -99,6 +100,21 @@ class Reader {
     field_start_ = at;
     field_ = kKey >> 3;
     type_ = static_cast<WireType>(kKey & 7);
+    return true;
+  }
+
+  // A varint field under exactly `kKey` (a one-byte key) whose value is a
+  // single byte, the usual small number, read whole: key and value in one
+  // step, so the current field is not noted (nothing asks after it). False
+  // leaves the position alone: ReadKeyIf and the value read take the rest.
+  template <std::uint32_t kKey, class T>
+  bool ReadByteVarintIf(T& out) {
+    static_assert(kKey >> 3 != 0 && kKey < 0x80 && (kKey & 7) == 0, "a one-byte key of a varint");
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "a bool's value is checked");
+    const std::uint8_t* at = p_;
+    if (limit_ - at < 2 || at[0] != kKey || at[1] >= 0x80) return false;
+    out = static_cast<T>(at[1]);
+    p_ = at + 2;
     return true;
   }
 

@@ -317,6 +317,32 @@ TEST(Reader, ReadKeyIfTakesOnlyItsExactKey) {
   EXPECT_THROW(c.ReadFieldHeader(), DecodeError);
 }
 
+TEST(Reader, ReadByteVarintIfTakesASmallNumberWithItsKeyAndLeavesAnythingElse) {
+  // 1: 5, 1: 300 (a two-byte value), 2: 7, 1: fixed32 1, then 1's key alone
+  const std::string in = Bytes({0x08, 0x05, 0x08, 0xAC, 0x02, 0x10, 0x07, 0x0D, 1, 0, 0, 0, 0x08});
+  Reader r(in);
+  std::int32_t v = -1;
+  ASSERT_TRUE((r.ReadByteVarintIf<0x08u>(v)));
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(r.Position(), 2u);
+  EXPECT_FALSE((r.ReadByteVarintIf<0x08u>(v)));  // a longer value: left to the value read
+  EXPECT_EQ(r.Position(), 2u);
+  ASSERT_TRUE(r.ReadKeyIf<0x08u>());
+  EXPECT_EQ(r.ReadInt32(), 300);
+  EXPECT_FALSE((r.ReadByteVarintIf<0x08u>(v)));  // another field
+  std::uint64_t u = 0;
+  ASSERT_TRUE((r.ReadByteVarintIf<0x10u>(u)));
+  EXPECT_EQ(u, 7u);
+  EXPECT_FALSE((r.ReadByteVarintIf<0x08u>(v)));  // the same field under another wire type
+  ASSERT_EQ(r.ReadFieldHeader(), 1u);
+  EXPECT_EQ(r.ReadInt32(), 1);
+  EXPECT_FALSE((r.ReadByteVarintIf<0x08u>(v)));  // a key with no value after it
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(r.Position(), 12u);
+  ASSERT_EQ(r.ReadFieldHeader(), 1u);
+  EXPECT_THROW(r.ReadInt32(), DecodeError);
+}
+
 TEST(Reader, CountRunCountsTheEntriesThatFollowUnderTheSameKey) {
   struct Case {
     const char* what;
@@ -330,6 +356,9 @@ TEST(Reader, CountRunCountsTheEntriesThatFollowUnderTheSameKey) {
       {"a cut entry is not counted", Bytes({0x0A, 0x00, 0x0A, 0x05, 0x61}), 1},
       {"a first entry past the end", Bytes({0x0A, 0x05}), 0},
       {"a length of two bytes", Bytes({0x0A, 0x80, 0x01}) + std::string(128, 'x') + Bytes({0x0A, 0x00}), 2},
+      {"one-byte lengths around a longer one",
+       Bytes({0x0A, 0x00, 0x0A, 0x80, 0x01}) + std::string(128, 'x') + Bytes({0x0A, 0x01, 0x61}), 3},
+      {"a key with nothing after it", Bytes({0x0A, 0x00, 0x0A}), 1},
       {"varints", Bytes({0x08, 0x01, 0x08, 0xAC, 0x02, 0x08, 0x7F, 0x10, 0x01}), 3},
       {"a varint cut short", Bytes({0x08, 0x01, 0x08, 0xAC}), 1},
       {"fixed32 values", Bytes({0x0D, 1, 2, 3, 4, 0x0D, 5, 6, 7, 8, 0x0D, 9}), 2},

@@ -689,7 +689,13 @@ class Generator final : public pb::compiler::CodeGenerator {
     // order, another wire type, unknown fields) goes to the loop.
     for (const Field& f : m.fields) {
       if (!HasFastKey(f)) continue;
-      o << "  if (r.ReadKeyIf<" << Key(f) << ">()) {\n"
+      // A small number under a one-byte key, the most usual field of a
+      // message, is taken with its key in one step (the tables' numbers are
+      // mostly larger: there it would only add a test).
+      const bool byteValue = !g.config && !f.repeated && KeySize(f) == 1 &&
+                             (f.kind == Kind::kInt32 || f.kind == Kind::kInt64 || f.kind == Kind::kUInt64);
+      o << "  if (" << (byteValue ? "!r.ReadByteVarintIf<" + Key(f) + ">(v." + f.member + ") && " : "")
+        << "r.ReadKeyIf<" << Key(f) << ">()) {\n"
         << ReadFieldBody(f, "r.ReadKeyIf<" + Key(f) + ">()", "    ") << "  }\n";
     }
     o << "  while (const ::std::uint32_t f = r.ReadFieldHeader()) {\n    switch (f) {\n";
