@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t E_CHARACTER_SUMMON_1408 = 1408;
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
+constexpr int32_t E_READ_PLAYER_ALL_DATA_1005 = 1005;
 constexpr int32_t E_GET_EXCHANGE_INFO_2100 = 2100;
 constexpr int32_t E_ORDINARY_EXCHANGE_2101 = 2101;
 constexpr int32_t E_RESET_EXCHANGE_2102 = 2102;
@@ -220,12 +221,14 @@ void InstallDevExchange(DevServer& server) {
   server.SetHandler(E_EXCHANGE_CONFIRM_2105, Confirm);
   server.SetHandler(E_SHINNING_EXC_DATA_2110, ShiningList);
   server.SetHandler(E_SHINNING_EXC_DO_EXC_2111, Shining);
-}
-
-void PushDevExchangeInfo(DevServer& server, const std::string& account) {
-  protocol::exchangeInfo info;
-  server.EditAccount(account, [&](DevAccount& acc) { info = acc.exchange.info; });
-  server.Push(account, Frame(E_GET_EXCHANGE_INFO_2100, info));
+  // The login data brings the exchange record (the breedings left, the offers).
+  DevServer::Handler login = server.HandlerOf(E_READ_PLAYER_ALL_DATA_1005);
+  server.SetHandler(E_READ_PLAYER_ALL_DATA_1005,
+                    [login](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                      ScriptReply reply = login ? login(s, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+                      reply.frames.push_back(Frame(E_GET_EXCHANGE_INFO_2100, acc.exchange.info));
+                      return reply;
+                    });
 }
 
 }  // namespace testkit

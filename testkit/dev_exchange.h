@@ -1,9 +1,9 @@
 #pragma once
 // The dev server's creature exchanges: summoning from pieces (1408),
 // breeding (2101), the reset offers with their refreshes, supplication and
-// the personality exchange (2102 to 2105, the state pushed as 2100) and the
-// shining exchange (2110, 2111), answered from the account's creatures and
-// these rules.
+// the personality exchange (2102 to 2105, the state sent as 2100 with the
+// login data) and the shining exchange (2110, 2111), answered from the
+// account's creatures and these rules.
 
 #include <cstdint>
 #include <map>
@@ -40,8 +40,5 @@ struct DevExchangeState {
 };
 
 void InstallDevExchange(DevServer& server);
-// Queues the account's exchange state (2100) on its next reply, as the
-// server sends it after the login.
-void PushDevExchangeInfo(DevServer& server, const std::string& account);
 
 }  // namespace testkit

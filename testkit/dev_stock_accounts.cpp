@@ -393,9 +393,9 @@ DevAccount DevLongTimePlayer() {
 
   // Exchanges: offers of every kind, and what four creatures give.
   a.exchange.info.shiningLeftTimes = 3;
-  a.exchange.info.cardType1Items.emplace(Offer(1, 300, {1003, 1004, 1005}));
-  a.exchange.info.cardType2Items.emplace(Offer(2, 300, {1004, 1005, 1006}));
-  a.exchange.info.cardType3Items.emplace(Offer(3, 300, {1005, 1006, 1007}));
+  a.exchange.info.cardType1Items.emplace(Offer(1, 40, {1003, 1004, 1005}));
+  a.exchange.info.cardType2Items.emplace(Offer(2, 120, {1004, 1005, 1006}));
+  a.exchange.info.cardType3Items.emplace(Offer(3, 180, {1005, 1006, 1007}));
   a.exchange.refreshTargets = {1002, 1003};
   // Shining offers for two of his own kinds.
   a.exchange.blinks = {Blink(1101, 1004, 30, kDevCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};

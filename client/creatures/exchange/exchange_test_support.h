@@ -34,12 +34,11 @@ class ExchangeTest : public TeamScreensTest {
     QVUIDataMgr::Instance()->ResetForTests();
     TeamScreensTest::TearDown();
   }
-  // Logs in with the account as `edit` leaves it; the exchange state rides on the login data.
+  // Logs in with the account as `edit` leaves it; the login data brings the exchange record.
   void Enter(const std::function<void(testkit::DevAccount&)>& edit) {
     dev_.EditAccount(kAccount, edit);
     ASSERT_TRUE(dev_.Start());
     ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
-    testkit::PushDevExchangeInfo(dev_, kAccount);
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
     QVCharacterExchangeData::GetInstance()->LoadTables();

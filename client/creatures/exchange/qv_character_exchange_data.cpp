@@ -52,18 +52,14 @@ void QVCharacterExchangeData::ClearExchangeData() {
 }
 
 void QVCharacterExchangeData::ChangeShiningLeftTimes(int32_t times) {
-  if (!m_exchangeInfo) {
-    engine::Debug::LogWarning("QVCharacterExchangeData: no exchange record yet; breedings left not changed");
-    return;
-  }
+  // A count the server has spent is kept even before its first record
+  // arrives; dropping it would show breedings the player no longer has.
+  if (!m_exchangeInfo) m_exchangeInfo.emplace();
   m_exchangeInfo->shiningLeftTimes = times;
 }
 
 void QVCharacterExchangeData::ChangeStaticExchangeItem(const protocol::staticExchangeItem& item) {
-  if (!m_exchangeInfo) {
-    engine::Debug::LogWarning("QVCharacterExchangeData: no exchange record yet; offer not stored");
-    return;
-  }
+  if (!m_exchangeInfo) m_exchangeInfo.emplace();
   switch (item.type) {
     case 1: m_exchangeInfo->cardType1Items.emplace(item); break;
     case 2: m_exchangeInfo->cardType2Items.emplace(item); break;

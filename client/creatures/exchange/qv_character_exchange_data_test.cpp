@@ -66,17 +66,21 @@ TEST_F(ExchangeState, AnOfferLandsInTheSlotOfItsTypeAndAMismatchedSlotReadsAsEmp
   EXPECT_EQ(Data().GetResetCardInfo(5), nullptr);
 }
 
-TEST_F(ExchangeState, WithoutARecordNothingIsOfferedAndChangesAreDropped) {
+// A breeding or a refresh the server has answered before its first record
+// arrives is kept: the count and the offer are what the server now holds.
+TEST_F(ExchangeState, WithoutARecordNothingIsOfferedButChangesAreKept) {
   EXPECT_EQ(Data().m_resetType, 0);
-  Data().ChangeStaticExchangeItem(Offer(2, 900));
-  Data().ChangeShiningLeftTimes(7);
-  EXPECT_FALSE(Data().m_exchangeInfo.has_value());
   EXPECT_EQ(Targets(), (std::vector<int32_t>{-1, -1, -1}));
   EXPECT_EQ(Data().ShiningLeftTimes(), 0);
 
-  Receive();
+  Data().ChangeStaticExchangeItem(Offer(2, 900));
   Data().ChangeShiningLeftTimes(7);
+  EXPECT_EQ(Targets(), (std::vector<int32_t>{-1, 900, -1}));
   EXPECT_EQ(Data().ShiningLeftTimes(), 7);
+
+  Receive();  // the server's record replaces the whole of it
+  Data().ChangeShiningLeftTimes(6);
+  EXPECT_EQ(Data().ShiningLeftTimes(), 6);
 }
 
 TEST_F(ExchangeState, TargetsKeepTableOrderAndRepeats) {

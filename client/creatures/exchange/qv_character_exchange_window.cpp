@@ -304,12 +304,13 @@ void QVCharacterExchangeWindow::ShowPersonalityChoice(int32_t newPersonalityId) 
 }
 
 std::string QVCharacterExchangeWindow::PersonalityChangeText(int32_t oldPersonalityId, int32_t newPersonalityId) {
-  // A nature without effects reads "UNCHANGED" with two empty effect places.
+  // A nature without effects keeps its name; its effect places read
+  // "UNCHANGED" and nothing.
   auto side = [](int32_t id) {
     std::array<std::string, 3> out{uikit::Localization::Get("ELFZUMIINDEX_TYPE_" + std::to_string(id)), "", ""};
     const auto effects = QVCharacterDataMgr::SharedInstance()->GetCharacterItemListById(id);
     if (effects.empty()) {
-      out[0] = uikit::Localization::Get("UNCHANGED");
+      out[1] = uikit::Localization::Get("UNCHANGED");
       return out;
     }
     for (size_t i = 0; i < effects.size() && i < 2; ++i)

@@ -129,7 +129,8 @@ TEST_F(OrdinaryExchange, NodesFillInOrderAndTheExchangeCarriesTheChosenOrderThen
   EXPECT_FALSE(Owned(gained));
 }
 
-TEST_F(OrdinaryExchange, TheNatureComparisonNamesNeutralNaturesUnchanged) {
+// A neutral nature keeps its name; its effect places read "unchanged" and nothing.
+TEST_F(OrdinaryExchange, TheNatureComparisonShowsUnchangedInANeutralNaturesEffects) {
   auto& t = UseTable();
   auto nature = [&](int32_t id, float hp, float speed) {
     auto& n = t.m_personalityList.emplace_back();
@@ -142,12 +143,13 @@ TEST_F(OrdinaryExchange, TheNatureComparisonNamesNeutralNaturesUnchanged) {
   nature(2, 1.1f, 0.9f);
   uikit::Localization::Set("test", {{"PERSONALLY_CHANGE_TIPS", "{0}|{1}|{2} > {3}|{4}|{5}"},
                                     {"UNCHANGED", "even"},
+                                    {"ELFZUMIINDEX_TYPE_1", "Steady"},
                                     {"ELFZUMIINDEX_TYPE_2", "Brisk"},
                                     {"PERSON_1", "HP"},
                                     {"PERSON_6", "Speed"}});
   EXPECT_EQ(QVCharacterExchangeWindow::PersonalityChangeText(1, 2),
-            "even|| > Brisk|[7DFF00FF]HP+10%[-]|[FF0000FF]Speed-10%[-]");
-  EXPECT_EQ(QVCharacterExchangeWindow::PersonalityChangeText(1, 1), "even|| > even||");
+            "Steady|even| > Brisk|[7DFF00FF]HP+10%[-]|[FF0000FF]Speed-10%[-]");
+  EXPECT_EQ(QVCharacterExchangeWindow::PersonalityChangeText(1, 1), "Steady|even| > Steady|even|");
 }
 
 }  // namespace
