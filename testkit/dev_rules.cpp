@@ -20,6 +20,7 @@
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_runes.h"
+#include "testkit/dev_training.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -35,6 +36,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality;
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
   std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
+  std::shared_ptr<const LocalDataProto::QVSendInfo> send;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -101,6 +103,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->elfCenter = std::make_shared<const LocalDataProto::QVElfCenterInfo>(std::move(*elf));
   if (auto runes = ReadTable<LocalDataProto::QVLocalRuneSys>(dataDir, "/Xml/RC2/RuneSys.pb"))
     rules->runes = std::make_shared<const LocalDataProto::QVLocalRuneSys>(std::move(*runes));
+  if (auto send = ReadTable<LocalDataProto::QVSendInfo>(dataDir, "/Xml/RC2/SendTask.pb"))
+    rules->send = std::make_shared<const LocalDataProto::QVSendInfo>(std::move(*send));
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -127,6 +131,10 @@ std::shared_ptr<const LocalDataProto::QVElfCenterInfo> DevElfCenterTableOf(const
 
 std::shared_ptr<const LocalDataProto::QVLocalRuneSys> DevRuneTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->runes;
+}
+
+std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->send;
 }
 
 std::string DevServer::DefaultDataDir() {

@@ -195,6 +195,7 @@ DevServer::DevServer(const std::string& dataDir) {
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
+  UseDevAptitudeTable(*this, DevSendTableOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

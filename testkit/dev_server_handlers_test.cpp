@@ -264,6 +264,70 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersCreaturesStartWithFourClosedApti
   EXPECT_EQ(Refusal(Ask(266021, open), 266021), "The creature's level is too low.");
 }
 
+// A talent activates only at its unlock level and once the talent before it
+// has reached the level the tree asks.
+TEST_F(DevServerHandlersTest, TrainerTalentsActivateByLevelAndPrerequisite) {
+  protocol::TalentsCS ask;
+  ask.skillId = 2;  // unlock level 20, after talent 1 at level 1
+  EXPECT_EQ(Refusal(Ask(22003, ask), 22003), "Your level is too low for this talent.");  // quenra: level 12
+
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  EXPECT_EQ(Refusal(Ask(22003, ask), 22003), "The talent before it is not far enough yet.");
+  ask.skillId = 99;
+  EXPECT_EQ(Refusal(Ask(22003, ask), 22003), "There is no such talent.");
+  ask.skillId = 1;
+  ASSERT_TRUE(Read<protocol::TalentsSC>(Ask(22003, ask), 22003));
+  ask.skillId = 2;
+  const auto second = Read<protocol::TalentsSC>(Ask(22003, ask), 22003);
+  ASSERT_TRUE(second && second->talents.size() == 1);
+  EXPECT_EQ(second->talents[0].grade, 1);
+}
+
+// Opening and refining aptitudes cost what the dispatch table asks; a price
+// not held is refused with nothing taken, and asking about a creature before
+// its aptitudes were shown leaves it its four slots.
+TEST_F(DevServerHandlersTest, AptitudesCostTheTablesPriceToOpenAndToRefine) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int64_t kLeader = 30001;  // level 57
+  auto gold = [&] {
+    int64_t g = 0;
+    dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { g = a.game.gold; });
+    return g;
+  };
+  protocol::PetTalentRefineCS refine;
+  refine.cardId = kLeader;
+  EXPECT_EQ(Refusal(Ask(266022, refine), 266022), "Nothing to refine.");
+  refine.cardId = 999999;  // none of his
+  EXPECT_EQ(Refusal(Ask(266022, refine), 266022), "No such creature.");
+
+  protocol::PetTalentUnlockCS open;
+  open.cardId = kLeader;
+  open.pos = 1;  // 5000 gold
+  const int64_t before = gold();
+  const Frames opened = Ask(266021, open);
+  const auto slots = Read<protocol::PetTalentInfoSC>(opened, 266020);
+  ASSERT_TRUE(slots && slots->petTalent.size() == 4u);
+  EXPECT_TRUE(slots->petTalent[0].locked);
+  EXPECT_TRUE(Read<protocol::UpdataItemMsgSC>(opened, 7002));
+  EXPECT_EQ(gold(), before - 5000);
+
+  refine.cardId = kLeader;  // one open slot, none locked: 1000 gold
+  ASSERT_TRUE(Accepted(Ask(266022, refine), 266022));
+  EXPECT_EQ(gold(), before - 6000);
+
+  dev.EditAccount(kLongTime, [](testkit::DevAccount& a) { a.game.gold = 4000; });
+  open.pos = 2;  // 10000 gold and a stone
+  EXPECT_EQ(Refusal(Ask(266021, open), 266021), "Not enough items.");
+  EXPECT_EQ(gold(), 4000);
+  protocol::PetTalentInfoCS info;
+  info.cardId = kLeader;
+  const auto after = Read<protocol::PetTalentInfoSC>(Ask(266020, info), 266020);
+  ASSERT_TRUE(after && after->petTalent.size() == 4u);
+  EXPECT_FALSE(after->petTalent[1].locked);
+}
+
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
   protocol::Enemy wild;
   wild.enemyId = 800;

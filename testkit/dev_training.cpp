@@ -179,6 +179,15 @@ void Roll(DevTrainingState& s, int32_t& addType, float& value, int32_t& valueTyp
   lvShow = r % 10 >= 8 ? "S" : r % 10 >= 4 ? "A" : "B";
 }
 
+std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
+  std::map<int32_t, int32_t> delta;
+  for (const auto& [item, count] : costs) {
+    if (DevOwned(acc.game, item) < count) return std::nullopt;  // gold and crystal too
+    delta[item] = -count;
+  }
+  return Change(acc, delta);
+}
+
 ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
   protocol::PetTalentInfoSC msg;
   msg.petTalent = acc.train.talents[cardId];
@@ -208,30 +217,46 @@ ScriptReply TalentInfo(DevServer& server, DevAccount& acc, const ReceivedRequest
 
 ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentUnlockCS msg;
-  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Refuse(req.id, "No such creature.");
   SeedTalents(acc, msg.cardId);
   auto& slots = acc.train.talents[msg.cardId];
   auto slot = std::find_if(slots.begin(), slots.end(), [&](const protocol::PetTalent& t) { return t.pos == msg.pos; });
   if (slot == slots.end() || slot->locked) return Refuse(req.id, "That aptitude cannot be opened.");
-  if (const protocol::Card* card = CardOf(acc, msg.cardId); card && card->level < slot->unlockLv)
+  if (CardOf(acc, msg.cardId)->level < slot->unlockLv)
     return Refuse(req.id, "The creature's level is too low.");
+  std::vector<ScriptFrame> pushes;
+  if (auto cost = acc.train.aptitudeOpenCosts.find(msg.pos); cost != acc.train.aptitudeOpenCosts.end()) {
+    std::optional<ScriptFrame> spent = Spend(acc, cost->second);
+    if (!spent) return Refuse(req.id, "Not enough items.");
+    pushes.push_back(std::move(*spent));
+  }
   slot->locked = true;
   Roll(acc.train, slot->addType, slot->value, slot->valueType, slot->lvShow);
-  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+  pushes.push_back(Talents(acc, msg.cardId));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(pushes));
 }
 
 ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentRefineCS msg;
-  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Refuse(req.id, "No such creature.");
+  SeedTalents(acc, msg.cardId);
   auto& slots = acc.train.talents[msg.cardId];
   const auto open = std::count_if(slots.begin(), slots.end(), [](const protocol::PetTalent& t) { return t.locked; });
   if (open == 0 || static_cast<long>(msg.posions.size()) >= open) return Refuse(req.id, "Nothing to refine.");
+  std::vector<ScriptFrame> pushes;
+  if (auto cost = acc.train.aptitudeRefineCosts.find({static_cast<int32_t>(open), static_cast<int32_t>(msg.posions.size())});
+      cost != acc.train.aptitudeRefineCosts.end()) {
+    std::optional<ScriptFrame> spent = Spend(acc, cost->second);
+    if (!spent) return Refuse(req.id, "Not enough items.");
+    pushes.push_back(std::move(*spent));
+  }
   for (protocol::PetTalent& t : slots) {
     if (!t.locked || std::find(msg.posions.begin(), msg.posions.end(), t.pos) != msg.posions.end()) continue;
     Roll(acc.train, t.refineAddType, t.refineValue, t.refineValueType, t.refineLvShow);
   }
   acc.train.talentReplaced[msg.cardId] = false;
-  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+  pushes.push_back(Talents(acc, msg.cardId));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(pushes));
 }
 
 ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -303,14 +328,6 @@ ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req
 }
 
 // Spends the costs from the backpack; false (nothing spent) when one is short.
-std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
-  std::map<int32_t, int32_t> delta;
-  for (const auto& [item, count] : costs) {
-    if (DevOwned(acc.game, item) < count) return std::nullopt;  // gold and crystal too
-    delta[item] = -count;
-  }
-  return Change(acc, delta);
-}
 
 // All talent records (id 0), or one talent activated or raised by one level.
 ScriptReply TrainerTalents(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -422,8 +439,20 @@ void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::
                                       ? std::find_if(records.begin(), records.end(),
                                                      [&](const protocol::Talent& t) { return t.skillId == msg.skillId; })
                                       : records.end();
+                      const auto& defs = table->m_PlayerSkillSysList;
+                      // Activating asks the trainer's level and the prerequisite's level of the tree.
+                      if (msg.skillId != 0 && held == records.end()) {
+                        auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return d.m_playerSkillId == msg.skillId; });
+                        if (def == defs.end()) return Refuse(req.id, "There is no such talent.");
+                        if (acc.level < def->m_SkillUnlockLv) return Refuse(req.id, "Your level is too low for this talent.");
+                        if (def->m_frontSkillId != 0) {
+                          auto front = std::find_if(records.begin(), records.end(),
+                                                    [&](const protocol::Talent& t) { return t.skillId == def->m_frontSkillId; });
+                          if (front == records.end() || front->grade < def->m_frontSkillLv)
+                            return Refuse(req.id, "The talent before it is not far enough yet.");
+                        }
+                      }
                       if (held != records.end() && !acc.train.talentCosts.contains({held->skillId, held->grade})) {
-                        const auto& defs = table->m_PlayerSkillSysList;
                         auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return d.m_playerSkillId == held->skillId; });
                         const auto& levels = table->m_PlayerSkillList;
                         auto row = std::find_if(levels.begin(), levels.end(), [&](const auto& r) {
@@ -434,6 +463,42 @@ void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::
                       }
                       return inner(s, acc, req);
                     });
+}
+
+void UseDevAptitudeTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVSendInfo> table) {
+  if (!table) return;
+  auto add = [](std::map<int32_t, int32_t>& cost, int32_t item, int32_t count) {
+    if (item > 0 && count > 0) cost[item] += count;
+  };
+  std::map<int32_t, std::map<int32_t, int32_t>> open;
+  for (const auto& r : table->m_TianZiUnlockList) {
+    if (open.contains(r.m_talentPosition)) continue;  // the first row of a position counts
+    auto& cost = open[r.m_talentPosition];
+    add(cost, r.m_unlockItem_1, r.m_unlockItemNum_1);
+    add(cost, r.m_unlockItem_2, r.m_unlockItemNum_2);
+    add(cost, r.m_unlockItem_3, r.m_unlockItemNum_3);
+    add(cost, r.m_unlockItem_4, r.m_unlockItemNum_4);
+    add(cost, r.m_unlockItem_5, r.m_unlockItemNum_5);
+    add(cost, r.m_unlockItem_6, r.m_unlockItemNum_6);
+  }
+  std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> refine;
+  for (const auto& r : table->m_TianZiCostList) {
+    const std::pair<int32_t, int32_t> key{r.m_talentNum, r.m_lockTalentNum};
+    if (refine.contains(key)) continue;
+    auto& cost = refine[key];
+    add(cost, r.m_costItem_1, r.m_costItemNum_1);
+    add(cost, r.m_costItem_2, r.m_costItemNum_2);
+    add(cost, r.m_costItem_3, r.m_costItemNum_3);
+    add(cost, r.m_costItem_4, r.m_costItemNum_4);
+  }
+  for (int32_t id : {ToInt(ProtocolId::E_TIANZI_266021), ToInt(ProtocolId::E_TIANZI_266022)}) {
+    DevServer::Handler inner = server.HandlerOf(id);
+    server.SetHandler(id, [open, refine, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      acc.train.aptitudeOpenCosts.insert(open.begin(), open.end());
+      acc.train.aptitudeRefineCosts.insert(refine.begin(), refine.end());
+      return inner(s, acc, req);
+    });
+  }
 }
 
 }  // namespace testkit

@@ -35,6 +35,10 @@ struct DevTrainingState {
   std::map<int64_t, std::vector<protocol::PetTalent>> talents;
   std::map<int64_t, bool> talentReplaced;
   uint32_t talentSeed = 1;
+  // What opening an aptitude position costs, and one refine by (open slots,
+  // locked positions): item -> count (no entry: free).
+  std::map<int32_t, std::map<int32_t, int32_t>> aptitudeOpenCosts;
+  std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> aptitudeRefineCosts;
   // The stone one smelting makes (0: none).
   int32_t smeltMakes = 0;
   // The trainer's talent records; what raising a talent from a level costs,
@@ -49,7 +53,13 @@ struct DevTrainingState {
 void InstallDevTraining(DevServer& server);
 
 // Raising a trainer talent that the account has no cost for costs what the
-// table's row of its level asks, up to the talent's highest level.
+// table's row of its level asks, up to the talent's highest level; a talent
+// activates only at its unlock level, past its prerequisite's level.
 void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> table);
+// Opening and refining aptitudes cost what the dispatch table's rows ask,
+// where the account sets no cost of its own.
+void UseDevAptitudeTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVSendInfo> table);
+// The dispatch table of a data folder (none when it is not there).
+std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::string& dataDir);
 
 }  // namespace testkit
