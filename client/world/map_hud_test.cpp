@@ -142,6 +142,36 @@ TEST_F(MiniMapTest, MarkersFollowTheirWalkersOnceEachAndTheTrainersKeepsTheViewC
   EXPECT_EQ(mini->m_MapItemDict.size(), 1u);
 }
 
+// A walker taken away without its destroy event: its marker goes with it,
+// and a new walker given the same address gets a marker of its own.
+TEST_F(MiniMapTest, AWalkerGoneWithoutItsDestroyEventTakesItsMarkerAndFreesItsPlace) {
+  Picture(kField, 240);
+  QVMiniMapMgr* mini = MakeMiniMap(kField);
+  ASSERT_NE(mini, nullptr);
+  Corners({-60, 0, -40}, {60, 0, -40}, {-60, 0, 80});
+  engine::GameObject* first = Walker("20001", {0, 0, 20});
+  Create(first, QVSceneDataMgr::TargetType::Npc);
+  engine::Handle<engine::GameObject> oldMarker = mini->MarkerOf(&first->transform());
+  ASSERT_TRUE(oldMarker.Get());
+  engine::Transform* place = &first->transform();
+  engine::DestroyImmediate(first->parent());
+  EXPECT_EQ(mini->MarkerOf(place), nullptr);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(oldMarker.Get(), nullptr);
+
+  // The same key again (an address the allocator hands out anew): a fresh marker.
+  engine::GameObject* second = Walker("20002", {10, 0, 20});
+  mini->m_MapItemDict[&second->transform()] = engine::GameObject::Create("StaleMarker");
+  Create(second, QVSceneDataMgr::TargetType::Npc);
+  engine::GameObject* fresh = mini->MarkerOf(&second->transform());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->name(), "20002");
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(engine::GameObject::FindInScene("StaleMarker"), nullptr);
+  EXPECT_EQ(mini->MarkerOf(&second->transform()), fresh);
+  engine::DestroyImmediate(second->parent());
+}
+
 TEST_F(MiniMapTest, TheCentreBuildingAndAMissingPictureShowTheBackground) {
   QVMiniMapMgr* mini = MakeMiniMap(kField);
   ASSERT_NE(mini, nullptr);

@@ -67,6 +67,10 @@ void QVOnMapCenter::ResetPosToMapCenter() {
 
 void QVPlayerOnAreaMap::Follow() {
   engine::GameObject* target = Target.Get();
+  if (!target && dropWithTarget) {
+    engine::Destroy(gameObject());
+    return;
+  }
   QVMiniMapMgr* mini = QVMiniMapMgr::Instance;
   if (!target || !mini || !mini->HomePos()) return;
   m_PlayerPos = QVInverseTransformPoint(mini->HomePos()->transform(), target->transform().position());
@@ -85,6 +89,7 @@ engine::GameObject* QVMakeMapMarker(engine::GameObject* tmpl, engine::GameObject
   if (!follow) follow = marker->AddComponent<QVPlayerOnAreaMap>();
   follow->isMiniMap = isMiniMap;
   follow->Target = target->gameObject();
+  follow->dropWithTarget = true;
   auto* sprite = marker->GetComponent<uikit::UISprite>();
   switch (kind) {
     case QVSceneDataMgr::TargetType::Npc:

@@ -41,6 +41,8 @@ class QVPlayerOnAreaMap : public engine::Component {
 
   engine::Handle<engine::GameObject> Target;
   bool isMiniMap = false;
+  // A marker made for a walker goes with it (the template follows nothing).
+  bool dropWithTarget = false;
   engine::Vector3 m_PlayerPos;
   engine::Vector3 m_OffsetPos;
 

@@ -159,13 +159,21 @@ void QVMiniMapMgr::OnMapLoadFinished(const std::string&) {
   if (engine::GameObject* home = m_HomePos.Get()) home->transform().SetPosition({(a.x + b.x) / 2, 0, (a.z + c.z) / 2});
 }
 
+// A marker counts only while its walker lives: a walker removed without its
+// destroy event leaves an entry whose address a new walker may get again.
 engine::GameObject* QVMiniMapMgr::MarkerOf(const engine::Transform* target) const {
   auto it = m_MapItemDict.find(target);
-  return it == m_MapItemDict.end() ? nullptr : it->second.Get();
+  engine::GameObject* marker = it == m_MapItemDict.end() ? nullptr : it->second.Get();
+  auto* follow = marker ? marker->GetComponent<QVPlayerOnAreaMap>() : nullptr;
+  return follow && follow->Target.Get() ? marker : nullptr;
 }
 
 void QVMiniMapMgr::OnRoleCreate(engine::Transform* target, QVSceneDataMgr::TargetType kind) {
   if (!target || !m_MiniMap || MarkerOf(target)) return;
+  if (auto stale = m_MapItemDict.find(target); stale != m_MapItemDict.end()) {
+    if (engine::GameObject* old = stale->second.Get()) engine::Destroy(old);
+    m_MapItemDict.erase(stale);
+  }
   if (!mapItemGo) mapItemGo = m_MiniMap->gameObject()->FindChild("MapItem");
   if (!mapItemGo) {
     engine::Debug::LogWarning("QVMiniMapMgr: no marker template \"MapItem\"");
