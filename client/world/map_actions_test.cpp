@@ -252,6 +252,7 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   ASSERT_NE(Npc(20001), nullptr);
   ASSERT_NE(QVInteractionController::Instance(), nullptr);
   ASSERT_TRUE(QVSceneDataMgr::SeekNpc(20001));
+  EXPECT_EQ(QVSceneDataMgr::m_CurrentTransmitName, "target") << "a walk to an NPC passes every portal by";
   ASSERT_TRUE(engine::Engine::RunUntil([] { return ShownButton(QVInteractionController::Instance(), Kind::Dialog); }, 10.0))
       << "the walk reaches the professor's trigger";
   EXPECT_EQ(events[QVMacro::DIALOG_START], 0) << "no conversation before the button";
@@ -277,6 +278,7 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   EXPECT_EQ(events[QVMacro::DIALOG_START], 1);
   EXPECT_EQ(events[QVMacro::DIALOG_FINISH], 1);
   EXPECT_FALSE(catcher->IsCatching());
+  EXPECT_EQ(QVSceneDataMgr::m_CurrentTransmitName, "") << "the speech bubble ends the walk";
 }
 
 TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {

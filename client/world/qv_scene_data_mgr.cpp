@@ -73,23 +73,6 @@ QVPlayerControllerEntity* Trainer() { return QVPlayerControllerEntity::SharedIns
 std::int32_t MapAreaId() { return QVSceneMgr::Instance ? QVSceneMgr::Instance->areaId() : 0; }
 
 // A named object on the loaded map, walked to by the trainer.
-bool WalkTo(const std::string& name, bool toNpc) {
-  QVSceneMgr* scene = QVSceneMgr::Instance;
-  if (!Trainer() || !scene || !scene->m_tileMapRoot) return false;
-  engine::GameObject* target = scene->m_tileMapRoot->FindDeep(name);
-  if (!target) return false;
-  Trainer()->MoveToTarget(target->transform().position(), toNpc ? target : nullptr);
-  return true;
-}
-
-// The trainer's ground-plane distance to that NPC of the map; none without either.
-std::optional<float> NpcDistance(std::int32_t npcId) {
-  QVNpc* npc = QVSceneMgr::GetNpc(npcId);
-  if (!Trainer() || !npc) return std::nullopt;
-  const engine::Vector3 a = Trainer()->transform().position(), b = npc->transform().position();
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 void ShowNavTip() {
   if (QVNavMeshTipPanel::Instance) QVNavMeshTipPanel::Instance->Show();
 }
@@ -280,19 +263,21 @@ bool QVSceneDataMgr::SeekNpc(std::int32_t targetNpcId) {
     playerState = PlayerState::TaskPathfinding;
   const std::int32_t hereArea = MapAreaId();
   if (hereArea != 0 && npc->m_areaId == hereArea) {
-    const std::optional<float> distance = NpcDistance(targetNpcId);
+    QVNpc* here = QVSceneMgr::GetNpc(targetNpcId);
+    const std::optional<float> distance =
+        here ? self->CheckDistanceForPlayer(here->transform().position()) : std::nullopt;
     const bool riding = Trainer() && Trainer()->isRide();
     if (distance && *distance < (riding ? kSeekTalkDistanceRiding : kSeekTalkDistance)) {
-      Trainer()->TriggerNpc(QVSceneMgr::GetNpc(targetNpcId)->gameObject());
+      Trainer()->TriggerNpc(here->gameObject());
       return true;
     }
     ShowNavTip();
     CloseGuildWindows(true);
-    return WalkTo(std::to_string(targetNpcId), true);
+    return SeekNpcPos(targetNpcId);
   }
   if (hereArea != 0) {
     const std::string portal = QVSceneMgr::Instance->GetTransmitName(npc->m_areaId);
-    if (!portal.empty() && WalkTo(portal, false)) {
+    if (SeekTransmitPos(portal)) {
       m_CurrentTransmitName = portal;
       ShowNavTip();
       return true;
@@ -306,6 +291,28 @@ bool QVSceneDataMgr::SeekNpc(std::int32_t targetNpcId) {
   return false;
 }
 
+bool QVSceneDataMgr::SeekNpcPos(std::int32_t npcId) {
+  QVNpc* npc = QVSceneMgr::GetNpc(npcId);
+  if (!npc || !Trainer()) return false;
+  Trainer()->MoveToTarget(npc->transform().position(), npc->gameObject());
+  m_CurrentTransmitName = "target";
+  return true;
+}
+
+bool QVSceneDataMgr::SeekTransmitPos(const std::string& transmitName) {
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  if (transmitName.empty() || !Trainer() || !scene || !scene->m_tileMapRoot) return false;
+  engine::GameObject* portal = scene->m_tileMapRoot->FindDeep(transmitName);
+  if (!portal) return false;
+  Trainer()->MoveToTarget(portal->transform().position(), nullptr);
+  return true;
+}
+
+std::optional<float> QVSceneDataMgr::CheckDistanceForPlayer(const engine::Vector3& targetPos) const {
+  if (!Trainer()) return std::nullopt;
+  const engine::Vector3 at = Trainer()->transform().position();
+  return std::hypot(at.x - targetPos.x, at.z - targetPos.z);
+}
 
 void QVSceneDataMgr::ShowTransmit() {
   QVQueryWindow::ShowQueryWindow(

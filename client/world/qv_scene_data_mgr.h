@@ -16,6 +16,7 @@
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/object.h"
+#include "platform/engine/vector_math.h"
 
 class QVNpc;
 class QVSceneMgr;
@@ -157,6 +158,14 @@ class QVSceneDataMgr {
   // teleport (at once when the player chose not to be asked). False when
   // no walk started.
   static bool SeekNpc(std::int32_t targetNpcId);
+  // Walks the trainer to that NPC of the current map, marking the walk as one
+  // to an NPC ("target") so that no portal on the way is taken.
+  static bool SeekNpcPos(std::int32_t npcId);
+  // Walks the trainer to the map's portal of that name.
+  static bool SeekTransmitPos(const std::string& transmitName);
+  // The trainer's distance to a point in the ground plane (x and z); none
+  // without a trainer.
+  std::optional<float> CheckDistanceForPlayer(const engine::Vector3& targetPos) const;
 
   // Teleports.
   void ShowTransmit();
