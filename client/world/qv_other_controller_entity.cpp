@@ -324,6 +324,9 @@ void Other::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg) {
     engine::Debug::LogError("QVOtherControllerEntity: the profile reply (8100) has no profile");
     return;
   }
-  QVOtherPlayer::SharedInstance()->SetPlayerInfo(*msg.playerInfo);
+  QVOtherPlayer* other = QVOtherPlayer::SharedInstance();
+  other->SetPlayerInfo(*msg.playerInfo);
+  if (msg.playerInfo->formation) other->SetFormation(*msg.playerInfo->formation);
+  other->SetCardList(msg.playerInfo->defCards);
   QVScreens::Get().ShowPlayerCard(*msg.playerInfo, false);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "client/core/qv_state_machine.h"
 #include "client/ui/qv_reply_table.h"
@@ -14,14 +15,25 @@
 #include "generated/protocol/messages.h"
 
 // Another player's records, kept as given.
+// Another player's city as last given: buildings, formation, creatures and
+// profile. It only stores what it is given.
 class QVOtherPlayer {
  public:
   static QVOtherPlayer* SharedInstance();
   void SetPlayerInfo(const protocol::ChallengeTarget& info) { m_PlayerInfo = info; }
   const std::optional<protocol::ChallengeTarget>& GetPlayerInfo() const { return m_PlayerInfo; }
+  void SetBuildingList(std::vector<protocol::Building> buildings) { m_BuildingList = std::move(buildings); }
+  const std::vector<protocol::Building>& GetBuildingList() const { return m_BuildingList; }
+  void SetFormation(const protocol::Formation& formation) { m_Formation = formation; }
+  const std::optional<protocol::Formation>& GetFormation() const { return m_Formation; }
+  void SetCardList(std::vector<protocol::Card> cards) { m_CardList = std::move(cards); }
+  const std::vector<protocol::Card>& GetCardList() const { return m_CardList; }
 
  private:
   std::optional<protocol::ChallengeTarget> m_PlayerInfo;
+  std::vector<protocol::Building> m_BuildingList;
+  std::optional<protocol::Formation> m_Formation;
+  std::vector<protocol::Card> m_CardList;
 };
 
 class QVOtherControllerEntity : public QVControllerBase {
