@@ -115,6 +115,10 @@ TEST_F(EquipmentPanelTest, ALevelTooLowOrARefusalSendsOrChangesNothing) {
   place->Show(kArmour, place->m_characterInfo, 2);
   panel->ShowItemForWillEquip(place);
   EXPECT_EQ(panel->m_requireLvLabel->text(), "Needs Lv.5");
+  // A backpack change redraws the labels for the same creature (level 10).
+  events::Messenger::Broadcast(QVMacro::CST_BACKPACK_ITEMS_UPDATE);
+  EXPECT_EQ(panel->m_requireLvLabel->text(), "Needs Lv.5");
+  EXPECT_EQ(panel->m_itemAmountLabel->text(), "Left 1");
   dev_.RefuseNext(1411, "The forge is cold.");
   Tap(panel->m_equipBtn.Get());
   ASSERT_TRUE(Replied(1411));
