@@ -460,17 +460,10 @@ void QVCityMainTaskItem::OnClick(engine::GameObject*) {
     if (QVMainTaskPanel* panel = wnd->m_mainTaskPanel.Get()) panel->ShowTastInfo(this);
 }
 
-void QVCityMainTaskItem::OnBtnClick(engine::GameObject* obj) {
-  if (!m_data) return;
-  // Handed in here, with the flag that holds the city's tutorials meanwhile.
-  using S = QVSceneDataMgr::PlayerState;
-  const S s = QVSceneDataMgr::playerState;
-  if (m_model && CheckTaskComponent(m_data) && m_data->state == 0 && m_model->completeNpc == 0 &&
-      (s == S::Birth || s == S::Normal || s == S::FishingReady)) {
-    OnBtnClick_DoComponent(obj);
-    return;
-  }
-  Ctl()->TaskPathFinding(m_data);
+// The tracker's button walks to the task's target; a done task with no NPC
+// to see is handed in on the way (the controller's path finding).
+void QVCityMainTaskItem::OnBtnClick(engine::GameObject*) {
+  if (m_data) Ctl()->TaskPathFinding(m_data);
 }
 
 void QVCityMainTaskItem::OnBtnClick_DoComponent(engine::GameObject*) {

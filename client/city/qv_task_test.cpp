@@ -111,7 +111,7 @@ TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
   const int32_t levelBefore = QVPlayer::sharedInstance()->GetLv();
 
   ASSERT_TRUE(Tap(tracker->MainTask()->m_taskBtn.Get()));
-  EXPECT_TRUE(Ctl()->IsActiveTaskPanel());
+  EXPECT_FALSE(Ctl()->IsActiveTaskPanel()) << "walking there holds off no tutorial";
   ASSERT_TRUE(FramesUntil([] { return QVTopDialog::Instance()->isShown(); }));
   EXPECT_EQ(Sent(8002), 1u);
   EXPECT_EQ(QVTaskRewardWindow::Current(), nullptr) << "the opening words come first";
