@@ -332,6 +332,19 @@ TEST_F(GrowthTabsTest, ARerollShortOfCrystalOffersTheCrystalShopAndSendsNothing)
   EXPECT_TRUE(Sent(1410).empty());
 }
 
+// The left-hand effect runs the kept finish step half a second later.
+TEST_F(GrowthTabsTest, TheLeftEffectRunsTheFinishStepHalfASecondLater) {
+  QVUICharacterResetPanel* tab = OpenResetTab();
+  ASSERT_NE(tab, nullptr);
+  int finished = 0;
+  tab->m_finishCallBack = [&] { ++finished; };
+  tab->AddLeftEff();
+  engine::Engine::RunFor(0.4);
+  EXPECT_EQ(finished, 0);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(GrowthTabsTest, BackupThenRestoreAndASecondBackupSendsNothing) {
   QVUICharacterResetPanel* tab = OpenResetTab();
   ASSERT_NE(tab, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/battle/qv_effect_property.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -15,10 +16,13 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/events/messenger.h"
+#include "platform/tween/tween.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_layout.h"
@@ -85,6 +89,8 @@ void QVUICharacterResetPanel::Awake() {
   if (m_drawAblityPanel) m_drawAblityPanel->m_characterWindow = m_characterWindow;
   if (m_copyValue) m_copyValue->m_resetPanel = this;
 
+  m_effFinish = go->Find("AbilityMode/EffFinish");
+  BindMethod("AddRight", &QVUICharacterResetPanel::AddRight);
   qvui::OnClick(m_resetBtn.Get(), [this] { ResetListen(); });
   qvui::OnClick(m_copyBtn.Get(), [this] {
     if (m_abilityMode) m_abilityMode->SetActive(false);
@@ -277,22 +283,46 @@ bool QVUICharacterResetPanel::IsMaxStageMax() const {
 
 void QVUICharacterResetPanel::ResetListen() {
   if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
-  if (IsMaxStageMax()) {
-    Popup("ABLITY_VALUE6");
+  // Gold first: its purchase window opens even at the top stage.
+  const bool atTop = IsMaxStageMax();
+  if (QVItemDataMgr::IsCostGoldEnough(m_costGoldNum) && QVItemDataMgr::IsCrystalEnough(m_costCrystal) && !atTop) {
+    protocol::CardResetIndividualAbilityCS req;
+    req.cardId = m_characterSlotData->GetSerId();
+    req.lockAttrs = m_lockIdList;
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_CHARACTER_RESET_1410), req, true);
+    m_oldPowerValue = QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
     return;
   }
-  if (!QVItemDataMgr::IsCostGoldEnough(m_costGoldNum)) return;
-  if (!QVItemDataMgr::IsCrystalEnough(m_costCrystal)) return;
-  protocol::CardResetIndividualAbilityCS req;
-  req.cardId = m_characterSlotData->GetSerId();
-  req.lockAttrs = m_lockIdList;
-  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_CHARACTER_RESET_1410), req, true);
-  m_oldPowerValue = QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
+  if (atTop) Popup("ABLITY_VALUE6");
 }
 
 void QVUICharacterResetPanel::AddResetEff(std::function<void()> finish) {
   m_finishCallBack = std::move(finish);
   if (m_finishCallBack) m_finishCallBack();
+}
+
+void QVUICharacterResetPanel::AddLeftEff() {
+  if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(gameObject(), "Effects/UI/VX_Eff_UIEff_VxUI_Individual04")) {
+    eff->transform().localPosition = engine::Vector3{-634, 79, 0};
+    QVGOKillSelf::Create(eff, 2.0f);
+  }
+  Invoke("AddRight", 0.5f);
+}
+
+void QVUICharacterResetPanel::AddRight() {
+  if (m_finishCallBack) m_finishCallBack();
+}
+
+void QVUICharacterResetPanel::EffFly(engine::GameObject* eff) {
+  if (!eff || !m_effFinish) return;
+  const engine::Vector3 from = eff->transform().position();
+  const engine::Vector3 a{from.x + engine::Random::Range(-0.3f, 0.3f), from.y + engine::Random::Range(0.2f, 0.5f), from.z};
+  const engine::Vector3 b{from.x + engine::Random::Range(-0.3f, 0.3f), from.y + engine::Random::Range(0.5f, 0.8f), from.z};
+  tween::PathMove::Options options;
+  options.time = 0.4f;
+  options.easeType = tween::EaseType::linear;
+  tween::PathMove::MoveTo(eff, {a, b, m_effFinish->transform().position()}, options);
+  QVGOKillSelf::Create(eff, 0.5f);
 }
 
 void QVUICharacterResetPanel::CheckResetRedPoint(const protocol::Card& card) {

@@ -70,6 +70,7 @@ class QVUICharacterResetPanel : public QVCharacterTabPanel {
   engine::Handle<engine::GameObject> m_abilityMode;
   engine::Handle<QVCharacterCopyValue> m_copyValue;
   engine::Handle<engine::GameObject> m_resetBtnRedPoint, m_resetToggleRedPoint;
+  engine::Handle<engine::GameObject> m_effFinish;  // where EffFly's effects land
   engine::Handle<QVCharacterWindow> m_characterWindow;
 
   std::shared_ptr<QVUICharacterBaseItem> m_characterSlotData;
@@ -93,6 +94,11 @@ class QVUICharacterResetPanel : public QVCharacterTabPanel {
   void SetAbilityLabel(const std::vector<int32_t>& values);
   void AddResetEff(std::function<void()> finish);
   void AddResetEff(engine::GameObject*) {}
+  // The left-hand reroll effect; half a second later AddRight runs the kept
+  // finish step. EffFly sends an effect on a curve to the finish anchor.
+  void AddLeftEff();
+  void AddRight();
+  void EffFly(engine::GameObject* eff);
   void CheckResetRedPoint(const protocol::Card& card);
   static float SetDrawLineScale(int32_t stage);
   // The radar colour and the number of the background picture of a stage.
