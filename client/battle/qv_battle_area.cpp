@@ -12,15 +12,30 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_client_events.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/uikit/localization.h"
 
+namespace {
+
+// The review build's skill names.
+struct SkillNameEvents : QVClientEvents {
+  void UseReviewNames() override { QVSkillDataMgr::SharedInstance()->ChangeNameToFake(); }
+};
+SkillNameEvents& SkillEvents() {
+  static SkillNameEvents listener;
+  return listener;
+}
+
+}  // namespace
+
 void QVBattleArea::Install() {
+  QVClientEvents::Add(&SkillEvents());
   QVSkillDataMgr::InstallLoader();
   QVBattleDataMgr::InstallReplyRoutes();
   QVMarqueeWindow::InstallReplyRoutes();
 }
 
-void QVBattleArea::Uninstall() {}
+void QVBattleArea::Uninstall() { QVClientEvents::Remove(&SkillEvents()); }

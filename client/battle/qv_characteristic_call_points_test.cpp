@@ -95,19 +95,27 @@ TEST_F(AbilityCallPointTest, DamageInputsTakeTheAbilityFactors) {
     const char* name;
     std::int32_t attackerAbility, targetAbility, targetElement;
     float power, damage;  // the ratios to the same hit without abilities
+    std::int32_t skillElement = 0;
   };
+  constexpr std::int32_t kFightingSkill = 1;
   const Case cases[] = {
       {"AttackerKillingInstinctRaisesPower", Ch::KillingInstinct, 0, 0, 1.5f, 1},
       {"TargetKillingInstinctRaisesPower", 0, Ch::KillingInstinct, 0, 1.25f, 1},
       {"ElfSpaceOnTheFieldWeakensAFairyTarget", Ch::ElfSpace, 0, 17, 1, 0.9f},
+      {"UpanishadAtkCutsAFightingShot", Ch::UpanishadAtk, 0, 0, 1, 0.7f, kFightingSkill},
+      {"UpanishadKnockDownCutsAFightingShot", Ch::UpanishadKnockDown, 0, 0, 1, 0.7f, kFightingSkill},
+      {"UpanishadKnockDownLeavesANormalShot", Ch::UpanishadKnockDown, 0, 0, 1, 1},
   };
-  SetArgs({{Ch::KillingInstinct, {0.5f, 0.25f}}, {Ch::ElfSpace, {0.2f, 0.1f}}});
+  SetArgs({{Ch::KillingInstinct, {0.5f, 0.25f}},
+           {Ch::ElfSpace, {0.2f, 0.1f}},
+           {Ch::UpanishadAtk, {0.3f}},
+           {Ch::UpanishadKnockDown, {0.3f}}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     enemy_->SetElement1(c.targetElement);
     hero_->SetCurrCharacteristicId(0);
     enemy_->SetCurrCharacteristicId(0);
-    QVBullet::Info info = ShotOf(hero_, enemy_, MakeSkill(1, 0, 40));
+    QVBullet::Info info = ShotOf(hero_, enemy_, MakeSkill(1, c.skillElement, 40));
     const QVAttackCntx plain = QVAttackCntx::Create(info, enemy_);
     hero_->SetCurrCharacteristicId(c.attackerAbility);
     enemy_->SetCurrCharacteristicId(c.targetAbility);

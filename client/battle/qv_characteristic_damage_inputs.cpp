@@ -75,6 +75,12 @@ std::function<DmgRow> DamageTimes(Cond cond, const char* key) {
     Tip(d, key);
   };
 }
+// m_damage × (1 - a0) for a damaging Fighting shot (the two fighting-school abilities).
+void UpanishadFightingCut(Dmg& d) {
+  if (!Damaging(d) || ShotEl(d) != kFighting) return;
+  d.io.m_damage *= 1.0f - A0(d);
+  Tip(d, "BATTLE_DLG_1161_2");
+}
 // m_damage × (1 + a1) while the attacker's HP fraction is below a0.
 std::function<DmgRow> LowHpDamageUp(const char* key) {
   return [key](Dmg& d) {
@@ -242,12 +248,8 @@ std::function<DmgRow> PowerUpShown(Cond cond, const char* key) {
          Tip(d, "BATTLE_DLG_1145_1");
        }},
       {Ch::RockPoint, DamageTimes([](const Dmg& d) { return Damaging(d) && ShotEl(d) == kRock; }, "BATTLE_DLG_1156_2")},
-      {Ch::UpanishadAtk,
-       [](Dmg& d) {
-         if (!Damaging(d) || ShotEl(d) != kFighting) return;
-         d.io.m_damage *= 1.0f - A0(d);
-         Tip(d, "BATTLE_DLG_1161_2");
-       }},
+      {Ch::UpanishadAtk, UpanishadFightingCut},
+      {Ch::UpanishadKnockDown, UpanishadFightingCut},
       {Ch::CrossThunder, DamageUp(
                              [](const Dmg& d) {
                                if (!Damaging(d) || d.attacker->UsedSkillList().size() <= 1) return false;

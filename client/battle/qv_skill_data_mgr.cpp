@@ -161,7 +161,6 @@ const LocalDataProto::QVLocalActiveSkillInfo* QVSkillDataMgr::GetActiveSkillInfo
 }
 
 const LocalDataProto::QVLocalActiveSkillInfo* QVSkillDataMgr::GetActiveSkillInfoByMachine(std::int32_t machineId) const {
-  // A machine id of 0 or less names no machine (rows without one hold 0).
   return m_table ? ConfigLookup::FindActiveSkillByStudyMachine(*m_table, machineId) : nullptr;
 }
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_battle_area.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/core/qv_client_events.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "platform/engine/log.h"
@@ -46,13 +50,32 @@ class SkillTablesTest : public BattleTest {
   QVSkillDataMgr* mgr_ = nullptr;
 };
 
+// In the review build (the platform's fake model), the start-up's review
+// names reach the skills: a row with a substitute name shows it.
+TEST_F(SkillTablesTest, TheReviewBuildShowsTheSkillsSubstituteNames) {
+  QVBattleArea::Install();
+  QVPlatformDataMgr* platform = QVPlatformDataMgr::SharedInstance();
+  const bool oldAccount = QVLoginWindow::m_staIsOldAccount;
+  platform->ParseConfig("isDoubleModels = true\n");
+  QVLoginWindow::m_staIsOldAccount = false;
+  ASSERT_TRUE(platform->IsFakeModel());
+  QVClientEvents::RaiseReviewNames();
+  EXPECT_EQ(mgr_->GetActiveSkillInfo(S::BodySlam)->m_name, "Stone Tumble");
+  EXPECT_EQ(mgr_->GetActiveSkillInfo(S::BodySlam)->m_desc, "A heavy strike that may stun.");
+  platform->ParseConfig("isDoubleModels = false\n");
+  QVLoginWindow::m_staIsOldAccount = oldAccount;
+  QVBattleArea::Uninstall();
+  LoadSampleSkills();
+}
+
 TEST_F(SkillTablesTest, LookupsFindTheFirstRow) {
   const auto* slam = mgr_->GetActiveSkillInfo(S::BodySlam);
   ASSERT_NE(slam, nullptr);
   EXPECT_EQ(slam->m_name, "Boulder Drop");
   EXPECT_EQ(mgr_->GetActiveSkillInfo(123), nullptr);
   ASSERT_NE(mgr_->GetActiveSkillInfoByMachine(30001), nullptr);
-  EXPECT_EQ(mgr_->GetActiveSkillInfoByMachine(0), nullptr);  // 0 names no machine
+  ASSERT_NE(mgr_->GetActiveSkillInfoByMachine(0), nullptr);  // the first row no machine teaches
+  EXPECT_EQ(mgr_->GetActiveSkillInfoByMachine(0)->m_studyMachine, 0);
   EXPECT_NE(mgr_->GetPassiveSkillInfo(410000001), nullptr);
   EXPECT_NE(mgr_->GetBuffInfo(700102), nullptr);
   EXPECT_EQ(mgr_->GetBuffInfoList(690001).size(), 1u);

@@ -22,7 +22,7 @@ const LocalDataProto::QVLocalActiveSkillInfo* FindActiveSkill(const SkillTable& 
 
 const LocalDataProto::QVLocalActiveSkillInfo* FindActiveSkillByStudyMachine(const SkillTable& table,
                                                                             std::int32_t itemId) {
-  if (itemId <= 0) return nullptr;  // 0 marks a skill that no machine teaches
+  // The first row whose machine is the id, 0 included (the rows no machine teaches).
   return First(table.m_activeSkillList, [itemId](const auto& s) { return s.m_studyMachine == itemId; });
 }
 

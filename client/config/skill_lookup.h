@@ -13,7 +13,8 @@ namespace ConfigLookup {
 using SkillTable = LocalDataProto::QVLocalSkillList;
 
 const LocalDataProto::QVLocalActiveSkillInfo* FindActiveSkill(const SkillTable& table, std::int32_t id);
-// The skill a study-machine item teaches; none for an item id of 0 or less.
+// The first skill whose study machine is the item id (0: the first that no
+// machine teaches).
 const LocalDataProto::QVLocalActiveSkillInfo* FindActiveSkillByStudyMachine(const SkillTable& table,
                                                                             std::int32_t itemId);
 const LocalDataProto::QVLocalBuffInfo* FindBuff(const SkillTable& table, std::int32_t id);

@@ -271,7 +271,8 @@ TEST(SkillLookups, FirstMatchByKey) {
   EXPECT_EQ(FindActiveSkill(t, 1)->m_name, "first");
   EXPECT_EQ(FindActiveSkill(t, 4), nullptr);
   EXPECT_EQ(FindActiveSkillByStudyMachine(t, 502)->m_name, "second");
-  EXPECT_EQ(FindActiveSkillByStudyMachine(t, 0), nullptr);  // 0 is "no machine", not a key
+  EXPECT_EQ(FindActiveSkillByStudyMachine(t, 0)->m_name, "first");  // the first row no machine teaches
+  EXPECT_EQ(FindActiveSkillByStudyMachine(t, 503), nullptr);
   EXPECT_EQ(FindBuff(t, 71)->m_name, "buff1");
   EXPECT_EQ(FindBuff(t, 73), nullptr);
   EXPECT_EQ(FindSkillUpgradeValue(t, 800001), &t.m_skillUpgradeValueList[0]);
