@@ -1,24 +1,24 @@
 // The local dev server on loopback: prints its account-server URL and serves
 // until stdin closes or a line "quit" arrives. Its PvE, item and Four Kings
 // rules come from the packed sample tables: the build's, or those of the
-// folder given with --data.
+// folder given with --data; its current game version is this build's
+// client's, or the one given with --version.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 
 int main(int argc, char** argv) {
-  std::string dataDir = testkit::DevServer::DefaultDataDir();
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--data" && i + 1 < argc) {
-      dataDir = argv[++i];
-    } else {
-      std::cerr << "usage: qv_dev_server [--data <folder of the packed tables>]\n";
-      return 2;
-    }
+  const auto options = testkit::ReadDevServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options) {
+    std::cerr << testkit::kDevServerUsage << "\n";
+    return 2;
   }
+  const std::string& dataDir = options->dataDir;
   testkit::DevServer server(dataDir);
+  testkit::ApplyDevServerOptions(server, *options);
   server.RunClockOnRealTime();  // the online gift counts down as time passes
   if (!server.Start()) {
     std::cerr << "qv_dev_server: could not listen on 127.0.0.1\n";
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   std::cout << "login url: " << server.LoginUrl() << "\n"
             << "game url:  " << server.GameUrl() << "\n"
             << "tables:    " << dataDir << "\n"
+            << "version:   " << options->gameVersion << "\n"
             << "accounts:  tavik/not-a-real-pw-1 (new trainer), quenra/not-a-real-pw-2 (plays already),\n"
             << "           morwick/not-a-real-pw-3 (long-time player, level 58, guild Emberhold)\n"
             << std::flush;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -74,8 +75,23 @@ ScriptReply EnterScene(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   DevWorldState& w = acc.world;
   protocol::EnterSceneCS enter;
   if (!protocol::Decode(req.body, enter)) return Bad(req.id);
+  const auto special = [](int32_t scene) { return scene == kDevChampionScene || scene == kDevHuntingScene; };
+  if (enter.sceneId == 0) {
+    // Leaving the champion road or the hunting ground: back where the trainer came from.
+    if (!special(w.sceneId) || w.beforeSpecial.sceneId == 0) return Refuse(req, "That place cannot be reached.");
+    const DevWorldState::Spot back = std::exchange(w.beforeSpecial, {});
+    w.sceneId = back.sceneId;
+    w.x = back.x;
+    w.y = back.y;
+    w.z = back.z;
+    w.dir = back.dir;
+    w.buildingCategory = back.buildingCategory;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), DevSceneFrame(acc)});
+  }
   if (!DevWorldScenes().contains(enter.sceneId))
     return Refuse(req, "That place cannot be reached.");
+  if (special(enter.sceneId) && !special(w.sceneId))
+    w.beforeSpecial = {w.sceneId, w.x, w.y, w.z, w.dir, w.buildingCategory};
   w.sceneId = enter.sceneId;
   w.x = enter.x;
   w.y = enter.y;

@@ -23,6 +23,14 @@ struct DevWorldState {
   int32_t sceneId = kFirstScene;
   float x = 0, y = 0, z = 0, dir = 0;
   int32_t buildingCategory = 0;
+  // Where the trainer stood before the champion road or the hunting ground;
+  // scene 0 on leaving either takes it back there.
+  struct Spot {
+    int32_t sceneId = 0;
+    float x = 0, y = 0, z = 0, dir = 0;
+    int32_t buildingCategory = 0;
+  };
+  Spot beforeSpecial;
   bool entered = false;  // has been in a scene once (isCreate goes out before that)
   std::vector<int32_t> recordedScenes{kFirstScene};
   std::vector<int32_t> areaRewards;
@@ -58,10 +66,13 @@ struct DevWildCreature {
 };
 const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType);
 
+// The champion road and the hunting ground: left with scene 0.
+inline constexpr int32_t kDevChampionScene = 110001098, kDevHuntingScene = 110001099;
+
 // Scenes the dev server lets trainers enter (the sample areas, the hunting
 // ground, the champion road and the guild court).
 inline const std::set<int32_t>& DevWorldScenes() {
-  static const std::set<int32_t> scenes{110000001, 110000002, 110001098, 110001099, 110010000};
+  static const std::set<int32_t> scenes{110000001, 110000002, kDevChampionScene, kDevHuntingScene, 110010000};
   return scenes;
 }
 

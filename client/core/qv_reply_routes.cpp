@@ -7,15 +7,16 @@ std::map<int32_t, std::vector<QVReplyRoutes::Entry>>& QVReplyRoutes::Table() {
   return *table;
 }
 
-void QVReplyRoutes::Add(int32_t msgId, const void* owner, Route route) {
+void QVReplyRoutes::Add(int32_t msgId, const void* owner, Route route, std::source_location where) {
   if (!route) return;
   auto& entries = Table()[msgId];
   for (auto& e : entries)
     if (e.owner == owner) {
       e.route = std::move(route);
+      e.site = QVReplySite::Of(where);
       return;
     }
-  entries.push_back({owner, std::move(route)});
+  entries.push_back({owner, std::move(route), QVReplySite::Of(where)});
 }
 
 void QVReplyRoutes::Remove(int32_t msgId, const void* owner) {
@@ -37,3 +38,10 @@ bool QVReplyRoutes::Run(int32_t msgId, const QVReplyFrame& frame) {
 bool QVReplyRoutes::Has(int32_t msgId) { return Table().count(msgId) != 0; }
 
 void QVReplyRoutes::Reset() { Table().clear(); }
+
+std::vector<QVReplySite> QVReplyRoutes::Sites() {
+  std::vector<QVReplySite> out;
+  for (const auto& [id, entries] : Table())
+    for (const Entry& e : entries) out.push_back(e.site);
+  return out;
+}

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,39 @@ struct QVReplyFrame {
   std::optional<std::string> cmd;
 };
 
+// Where a reply handler was subscribed: the source file and the function,
+// as the compiler names them, and a count that grows with every subscription
+// (the start-up's assembly check reads them).
+struct QVReplySite {
+  std::string file;
+  std::string function;
+  uint64_t stamp = 0;
+  static QVReplySite Of(const std::source_location& where) { return {where.file_name(), where.function_name(), ++Count()}; }
+  // The stamp of the latest subscription.
+  static uint64_t Latest() { return Count(); }
+
+ private:
+  static uint64_t& Count() {
+    static uint64_t count = 0;
+    return count;
+  }
+};
+
 class QVReplyRoutes {
  public:
   using Route = std::function<void(const QVReplyFrame&)>;
 
   // Adds `route` for the id under `owner` (any address); the same owner
   // adding again for the id replaces its route.
-  static void Add(int32_t msgId, const void* owner, Route route);
+  static void Add(int32_t msgId, const void* owner, Route route,
+                  std::source_location where = std::source_location::current());
   static void Remove(int32_t msgId, const void* owner);
   // Runs the routes of the id; false when there is none.
   static bool Run(int32_t msgId, const QVReplyFrame& frame);
   static bool Has(int32_t msgId);
   static void Reset();  // tests
+  // Where each route standing now was added.
+  static std::vector<QVReplySite> Sites();
 
   // Decodes a route's reply body (an empty body leaves `msg` at its
   // defaults); a body that does not decode is logged under `owner` and `what`,
@@ -50,6 +72,7 @@ class QVReplyRoutes {
   struct Entry {
     const void* owner;
     Route route;
+    QVReplySite site;
   };
   static std::map<int32_t, std::vector<Entry>>& Table();
 };

@@ -79,8 +79,11 @@ void UninstallWindows() {
 
 void QVGuildArea::Install() {
   InstallWindows();
+  // The own guild record listens from the start-up: the login's 9000 must find it.
+  UnionDataLogic::Instance();
 }
 
 void QVGuildArea::Uninstall() {
+  UnionDataLogic::Release();
   UninstallWindows();
 }

@@ -18,7 +18,7 @@ UnionDataLogic* UnionDataLogic::Instance() {
   return Slot().get();
 }
 
-void UnionDataLogic::ResetForTests() { Slot().reset(); }
+void UnionDataLogic::Release() { Slot().reset(); }
 
 UnionDataLogic::UnionDataLogic() {
   m_replies

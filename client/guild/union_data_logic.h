@@ -2,8 +2,8 @@
 // The player's own guild record as the server last pushed it (9000), with
 // the membership and president tests, the applications red-point flag and
 // the turn limit of the guild boss battle being started. One shared
-// instance that listens to every reply for the rest of the process. Main
-// thread only.
+// instance, made by the guild area's start-up, that listens to every reply
+// until the area is taken apart. Main thread only.
 
 #include <memory>
 
@@ -14,8 +14,9 @@
 class UnionDataLogic {
  public:
   static UnionDataLogic* Instance();
-  // Tests: forget the instance (and its listener).
-  static void ResetForTests();
+  // Forgets the instance and its listener (the guild area's uninstall, tests).
+  static void Release();
+  static void ResetForTests() { Release(); }
 
   void SetPlayerAllianceInfo(std::shared_ptr<protocol::AllianceInfo> info) { m_playerPbAllianceInfo = std::move(info); }
   void SetPlayerAllianceInfo(const protocol::AllianceInfo& info);

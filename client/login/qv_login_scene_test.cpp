@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "client/core/qv_client_events.h"
 #include "client/ui/qv_waiting_window.h"
@@ -46,6 +49,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/poll.h"
 
 namespace {
@@ -250,6 +254,51 @@ TEST_F(LoginSceneTest, VersionMismatchOffersTheUpdate) {
   ASSERT_TRUE(ConfirmQuery([&] { return log.Contains("OpenWebview"); }));
   EXPECT_TRUE(log.Contains("OpenWebview , url = https://example.com/qv-9.9.9"));
   for (const auto& r : dev.http().Requests()) EXPECT_NE(r.id, 1001);  // no game login
+}
+
+// The standalone dev server as its command line sets it up, and a client of
+// this build on its own game version: without --version the server calls
+// that version current and the new trainer goes on to the creation; another
+// version sends him to the update instead.
+struct StandaloneCase {
+  std::vector<std::string> args;
+  bool offersUpdate;
+};
+
+class StandaloneServerLoginTest : public LoginSceneTest, public testing::WithParamInterface<StandaloneCase> {
+ protected:
+  StandaloneServerLoginTest() { openInSetUp = false; }
+};
+
+TEST_P(StandaloneServerLoginTest, TheClientOfThisBuildIsCurrentUnlessAnotherVersionIsGiven) {
+  const std::optional<testkit::DevServerOptions> options = testkit::ReadDevServerOptions(GetParam().args);
+  ASSERT_TRUE(options);
+  testkit::ApplyDevServerOptions(dev, *options);
+  engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+  scene->loginUrl = dev.LoginUrl();  // the game version left to the client's own
+  ASSERT_TRUE(scene->Open());
+  LogIn("tavik", "not-a-real-pw-1");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  if (GetParam().offersUpdate) {
+    ASSERT_TRUE(QueryShows(uikit::Localization::Get("UPDATE")));
+    for (const auto& r : dev.http().Requests()) EXPECT_NE(r.id, 1001);  // no game login
+  } else {
+    EXPECT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }))
+        << (QueryShown() ? "the update is offered" : "no creation panel");
+    EXPECT_FALSE(QueryShown());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, StandaloneServerLoginTest,
+                         testing::Values(StandaloneCase{{}, false}, StandaloneCase{{"--data", testkit::DevServer::DefaultDataDir()}, false},
+                                         StandaloneCase{{"--version", "9.9.9"}, true}));
+
+TEST(StandaloneServerOptions, AnUnknownOrIncompleteArgumentIsRefused) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--port", "80"}, {"--version"}, {"--data"}, {"--version", ""}})
+    EXPECT_FALSE(testkit::ReadDevServerOptions(args)) << args.front();
 }
 
 // With the start-up manager watching every reply, as in the client.

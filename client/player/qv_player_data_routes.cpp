@@ -1,6 +1,7 @@
 #include "client/player/qv_player_data_routes.h"
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -9,7 +10,6 @@
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_manager.h"
 #include "platform/uikit/localization.h"
 
 namespace {
@@ -19,7 +19,6 @@ constexpr int32_t E_MOUNT_1440 = 1440;
 constexpr int32_t E_GET_BACKPACK_7001 = 7001;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_OWN_GUILD_9000 = 9000;
-constexpr const char* kBattleSceneName = "Battle";
 
 const char kOwner = 0;
 
@@ -72,7 +71,8 @@ void QVPlayerDataRoutes::Install() {
     if (!DecodeReply(frame, change, "backpack change")) return;
     QVPlayer::sharedInstance()->UpdatePlayerData(change.itemList);
     QVItemDataMgr::SharedInstance()->UpdatePbItemList(change.itemList);
-    if (change.showType == 0 && engine::SceneManager::activeSceneName() != kBattleSceneName) ShowGains(change.itemList);
+    // A battle runs over the map scene: the battle's own flag says whether one is up.
+    if (change.showType == 0 && !QVAppState::m_staBattleRunning) ShowGains(change.itemList);
   });
   QVReplyRoutes::Add(E_OWN_GUILD_9000, &kOwner, [](const QVReplyFrame& frame) {
     protocol::AllianceInfo guild;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -62,7 +63,6 @@ class PlayerDataRoutes : public testing::Test {
     savedItems = QVConfigTables::Instance().items;
     QVConfigTables::Instance().items = items;
     engine::SceneManager::RegisterScene("City", [] {});
-    engine::SceneManager::RegisterScene("Battle", [] {});
     InScene("City");
   }
   void TearDown() override {
@@ -164,11 +164,13 @@ TEST_F(PlayerDataRoutes, GainsRiseAsTipsOutsideBattleOnlyAndCountersAnnounceTheV
   EXPECT_EQ(Tips(), (std::vector<std::string>{"[ffffff]Gold[-] 500G", "[50ff48]Zumi Ball[-] x3"}));
   EXPECT_EQ(announced, (std::vector<std::pair<int32_t, int32_t>>{{kGold, 0}}));
 
-  // Another show type, or the battle scene: no tips, but the holdings change.
+  // Another show type, or a battle running (over the map scene, as the
+  // battle marks its run): no tips, but the holdings change.
   QVComeResourceWindow::GetInstance()->m_tipContentList.clear();
   Change({Item(kGold, 10)}, 1);
-  InScene("Battle");
+  QVAppState::m_staBattleRunning = true;
   Change({Item(kGold, 10), Item(kBall, 1)});
+  QVAppState::m_staBattleRunning = false;
   EXPECT_TRUE(Tips().empty());
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 520);
   EXPECT_EQ(Held(kBall), 3);

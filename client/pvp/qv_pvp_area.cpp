@@ -32,10 +32,12 @@ void QVPvpArea::Install() {
   QVRoyalPvpEntityMgr::RegisterKind();
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
-  // The gym contest's store goes with the login's data release.
+  // The gym contest's store goes with the login's data release; its replies stay.
+  QVPVPRoadMuseumDataMgr::InstallReplies();
   QVClientEvents::Add(&Events());
 }
 
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
+  QVPVPRoadMuseumDataMgr::UninstallReplies();
 }

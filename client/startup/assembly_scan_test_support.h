@@ -137,6 +137,60 @@ inline std::set<std::string> WindowNames(const std::filesystem::path& root) {
   return out;
 }
 
+// A place in the shipped sources that subscribes reply handlers for the
+// process: a reply table set listening without a life (`.Listen()`), or a
+// reply route (`QVReplyRoutes::Add`). `function` is the enclosing
+// definition's name as written ("QVShopMgr::Init", "InstallRoutes").
+struct SubscriptionSite {
+  std::string file;  // relative to the scanned root's parent
+  std::string function;
+  auto operator<=>(const SubscriptionSite&) const = default;
+};
+
+// The name a definition line at the start of a line defines, or empty.
+inline std::string DefinedName(const std::string& line) {
+  static const std::regex name(R"(((?:\w+::)*~?\w+)\s*\()");
+  std::smatch m;
+  if (line.empty() || std::isspace(static_cast<unsigned char>(line[0])) || line[0] == '#' || line[0] == '}' ||
+      line.rfind("namespace", 0) == 0 || !std::regex_search(line, m, name))
+    return {};
+  return m[1].str();
+}
+
+inline std::set<SubscriptionSite> SubscriptionSites(const std::filesystem::path& root) {
+  static const std::regex site(R"((\.\s*Listen\s*\(\s*\))|QVReplyRoutes::Add\s*\()");
+  std::set<SubscriptionSite> out;
+  for (const auto& [path, text] : Sources(root)) {
+    const std::string file = std::filesystem::relative(path, root.parent_path()).generic_string();
+    // The two mechanisms themselves subscribe nothing.
+    if (path.extension() != ".cpp" || file.ends_with("qv_reply_routes.cpp") || file.ends_with("qv_reply_table.cpp") ||
+        (text.find("Listen") == std::string::npos && text.find("QVReplyRoutes::Add") == std::string::npos))
+      continue;
+    std::istringstream lines(text);
+    std::string function;
+    for (std::string line; std::getline(lines, line);) {
+      if (std::string defined = DefinedName(line); !defined.empty()) function = defined;
+      const bool named = line.find("Listen") != std::string::npos || line.find("QVReplyRoutes::Add") != std::string::npos;
+      if (named && !function.empty() && std::regex_search(line, site)) out.insert({file, function});
+    }
+  }
+  return out;
+}
+
+// Whether a site the compiler named (file and function, as std::source_location
+// gives them) is the scanned one.
+inline bool SameSite(const SubscriptionSite& scanned, const std::string& file, const std::string& function) {
+  const std::string tail = "/" + scanned.file;
+  if (file.size() < tail.size() || file.compare(file.size() - tail.size(), tail.size(), tail) != 0) return false;
+  const bool qualified = scanned.function.find("::") != std::string::npos;
+  for (size_t at = function.find(scanned.function + "("); at != std::string::npos;
+       at = function.find(scanned.function + "(", at + 1)) {
+    const char before = at == 0 ? ' ' : function[at - 1];
+    if (!IsWordChar(before) && (!qualified || before != ':')) return true;
+  }
+  return false;
+}
+
 // Every component kind a layout under `root` names.
 inline std::set<std::string> LayoutKinds(const std::filesystem::path& root) {
   std::set<std::string> out;

@@ -35,7 +35,10 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -50,6 +53,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_stock_accounts.h"
+#include "testkit/dev_world.h"
 #include "testkit/inner_res_package.h"
 #include "testkit/poll.h"
 
@@ -280,6 +285,26 @@ std::vector<T> Sent(const testkit::DevServer& dev, int32_t id) {
     if (r.id == id && protocol::Decode(r.body, out.emplace_back())) continue;
     else if (r.id == id) out.pop_back();
   return out;
+}
+
+// A trainer who plays already, in a client started afresh (nothing has used
+// the world's store yet): the scene frame riding on the game login loads the
+// town he stands in, and the city screen over it greets him by name.
+TEST_F(ClientRoadTest, AReturningTrainerLogsInOntoHisTownWithTheCityScreen) {
+  QVSceneDataMgr::Release();
+  QVSceneDataMgr::ClearState();
+  Type("Camera/LoginPanel/AccountInput", testkit::kLongTimeAccount);
+  Type("Camera/LoginPanel/PasswordInput", testkit::kLongTimePassword);
+  Tap("Camera/LoginPanel/ConfirmBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  const int32_t town = testkit::DevWorldState::kFirstScene;
+  ASSERT_TRUE(FramesUntil([&] {
+    return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == town && QVSceneMgr::Instance->m_buildFrame == 4 &&
+           QVPlayerControllerEntity::SharedInstance() && QVCityMainScreen::Get();
+  })) << "the login window stays: " << engine::SceneManager::activeSceneName();
+  EXPECT_EQ(engine::FindObjectOfType<QVLoginScene>(), nullptr);
+  EXPECT_TRUE(uikit::ShowsText(QVCityMainScreen::Get()->gameObject(), testkit::kLongTimeName));
 }
 
 TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsPortraitAndFrame) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
@@ -89,6 +92,7 @@
 #include "client/startup/assembly_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
@@ -492,6 +496,83 @@ TEST_F(ClientStartupTest, TheChampionRoadGoToLeavesNoEntryWindowOrGoToFlagBehind
   data->OpenUI(800300016);
   EXPECT_EQ(data->m_GoActivityStyle, 0) << "the entry window went with the other screens";
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
+}
+
+// Places that subscribe reply handlers for the process only once something
+// after the start-up calls them, by the reason that stands above each group.
+// An entry the start-up subscribes, or that subscribes nothing, fails too.
+const std::map<std::string, std::string>& SubscribedLater() {
+  static const std::map<std::string, std::string> later = [] {
+    Reasons add;
+    add("a named window's manager, made by its area's start-up: it hears its window's own requests from the window's "
+        "first opening",
+        {"QVArenaMgr::Init", "QVArenaChartMgr::Init", "QVEnterGameUIMgr::Init", "ElfCenterMgr::Init", "QVMailboxMgr::Init",
+         "QVDefendCrystalMgr::Init", "QVActivityMgr::Init", "QVShopMgr::Init", "QVLightTempleMgr::Init",
+         "QVGuildMgr::AddWebListener", "QVluckWheelMgr::AddWebListener", "QVActivityIngMgr::Subscribe",
+         "QVRegnMgr::Subscribe"});
+    add("a window's own table or route, taken down when the window goes",
+        {"QVActivityPreferentialMarketWindow::Awake", "QVNewbiePrivilegeWindow::Awake",
+         "QVCharacterUnLockSkillWindow::Awake"});
+    add("the friend-fight rules come with each login's first scene frame, which sets them up; the login's end "
+        "takes them down",
+        {"QVInteractionDataMgr::InitData"});
+    return add.m;
+  }();
+  return later;
+}
+
+// Whether the scanned place subscribed something after `mark`.
+bool SubscribedSince(const assembly_scan::SubscriptionSite& site, uint64_t mark) {
+  std::vector<QVReplySite> now = QVReplyTable::StandingSites();
+  for (const QVReplySite& route : QVReplyRoutes::Sites()) now.push_back(route);
+  return std::ranges::any_of(now, [&](const QVReplySite& s) {
+    return s.stamp > mark && assembly_scan::SameSite(site, s.file, s.function);
+  });
+}
+
+// A reply handler kept for the process that only a store's first use
+// subscribes misses every reply before that use (the login's own scene frame
+// among them): each is subscribed by the start-up, its area's installer.
+TEST(ClientStartupReplies, EveryHandlerKeptForTheProcessIsSubscribedByTheStartUp) {
+  engine::Engine::Reset();
+  events::Messenger::Reset();
+  const std::set<assembly_scan::SubscriptionSite> sites =
+      assembly_scan::SubscriptionSites(std::filesystem::path(QV_SOURCE_DIR) / "client");
+  ASSERT_TRUE(sites.count({"client/world/qv_scene_data_mgr.cpp", "QVSceneDataMgr::InstallReplies"}));
+  const uint64_t mark = QVReplySite::Latest();
+  QVClientStartup::Install();
+  std::set<std::string> found;
+  for (const assembly_scan::SubscriptionSite& site : sites) {
+    found.insert(site.function);
+    const bool later = SubscribedLater().count(site.function) > 0;
+    if (SubscribedSince(site, mark)) {
+      EXPECT_FALSE(later) << site.function << " (" << site.file << ") is subscribed by the start-up now: remove it from SubscribedLater";
+    } else {
+      EXPECT_TRUE(later) << site.function << " (" << site.file
+                         << ") subscribes reply handlers only when something makes or opens it: subscribe them from its area's installer";
+    }
+  }
+  for (const auto& [name, why] : SubscribedLater())
+    EXPECT_TRUE(found.count(name)) << name << " subscribes nothing any more: remove it from SubscribedLater (" << why << ")";
+  QVClientStartup::Uninstall();
+  engine::Engine::Reset();
+}
+
+// The scan finds a store of the usual shape that listens from its constructor.
+TEST(ClientStartupReplies, TheScanFindsAStoreThatListensFromItsConstructor) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("qv_scan_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "client" / "garden");
+  std::ofstream(root / "client" / "garden" / "qv_seed_mgr.cpp")
+      << "#include \"client/garden/qv_seed_mgr.h\"\n\n"
+         "QVSeedMgr* QVSeedMgr::SharedInstance() {\n  static QVSeedMgr* self = new QVSeedMgr();\n  return self;\n}\n\n"
+         "QVSeedMgr::QVSeedMgr() {\n  m_replies.On<protocol::SeedSC>(kSeeds, [this](const auto& m) { Take(m); })\n"
+         "      .Listen();  // for the process\n}\n\n"
+         "void QVSeedWindow::OnEnable() { m_replies.Listen(this); }\n";
+  const auto sites = assembly_scan::SubscriptionSites(root / "client");
+  std::filesystem::remove_all(root);
+  EXPECT_EQ(sites, (std::set<assembly_scan::SubscriptionSite>{{"client/garden/qv_seed_mgr.cpp", "QVSeedMgr::QVSeedMgr"}}));
+  EXPECT_TRUE(assembly_scan::SameSite(*sites.begin(), "/src/qv/client/garden/qv_seed_mgr.cpp", "QVSeedMgr::QVSeedMgr()"));
+  EXPECT_FALSE(assembly_scan::SameSite(*sites.begin(), "/src/qv/client/garden/qv_seed_mgr.cpp", "void QVSeedMgr::Take()"));
 }
 
 // The scenes and component kinds registered now.

@@ -31,6 +31,8 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/uikit/inspect.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_friends.h"
+#include "testkit/dev_social.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
@@ -598,6 +600,45 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
     const auto log = dev.GameRequestLog();
     return std::find(log.begin() + static_cast<long>(sent), log.end(), 1203) != log.end();
   })) << "the battle reports no end";
+}
+
+// In the town his city screen stands on the area's own map scene: another
+// trainer's world chat runs in its ticker for the row's whole life, and a
+// friend request lights the friend button's dot.
+TEST_F(ClientTourTest, TheTownsChatTickerAndFriendDotStandOnItsMapScene) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  ASSERT_FALSE(city->m_friendBtnRedPoint) << "a request waits already";
+  testkit::DevChatLine line;
+  line.fromAccount = "quenra";
+  line.channel = testkit::DevChatChannel::World;
+  line.text = "Meet me at the mill";
+  testkit::DevSocialSay(dev, line);
+  testkit::DevFriendsApply(dev, "quenra", testkit::kLongTimeAccount);
+  HttpMgr::HttpCmdRequest(1000, int32_t{0}, false);
+  QVCityLastChat* ticker = nullptr;
+  auto rowShown = [&] {
+    ticker = QVCityLastChat::GetInstance();
+    return ticker && uikit::ShowsText(ticker->gameObject(), "Meet me at the mill");
+  };
+  ASSERT_TRUE(FramesUntil(rowShown)) << "the ticker shows no line";
+  engine::Engine::RunFor(2.0);
+  EXPECT_TRUE(rowShown()) << "the row ends before its time";
+  ASSERT_TRUE(city->m_friendBtnRedPoint) << "the request lights no dot";
+  EXPECT_EQ(city->m_friendBtnRedPoint->parent(), city->m_friendBtn.Get());
+}
+
+// The champion road is left for the map he came from, where he stood.
+TEST_F(ClientTourTest, LeavingTheChampionRoadTakesHimBackToTheTown) {
+  ASSERT_NE(EnterMap(kTown), nullptr);
+  QVUIDataMgr::Instance()->OpenUI(800300016);
+  ASSERT_TRUE(FramesUntil([] { return OnMap(QVChampionLoadMgr::kSceneId); })) << "the champion road does not load";
+  Settle();
+  QVChampionLoadMgr* road = engine::FindObjectOfType<QVChampionLoadMgr>();
+  ASSERT_NE(road, nullptr);
+  ASSERT_TRUE(Tap(road->ExitChampionBtn)) << "the exit takes no tap";
+  EXPECT_TRUE(FramesUntil([] { return OnMap(kTown); })) << "he stays on the champion road: " << PopupText();
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
 }
 
 }  // namespace

@@ -23,9 +23,24 @@ QVReplyTable& QVReplyTable::Put(int32_t id, FrameFn accepted, FrameFn refused) {
   return *this;
 }
 
-void QVReplyTable::Listen(engine::Object* life) {
+std::map<const QVReplyTable*, QVReplySite>& QVReplyTable::Standing() {
+  static auto* standing = new std::map<const QVReplyTable*, QVReplySite>();
+  return *standing;
+}
+
+std::vector<QVReplySite> QVReplyTable::StandingSites() {
+  std::vector<QVReplySite> out;
+  for (const auto& [table, site] : Standing()) out.push_back(site);
+  return out;
+}
+
+void QVReplyTable::Listen(engine::Object* life, std::source_location where) {
   m_life = engine::Handle<engine::Object>(life);
   m_bound = life != nullptr;
+  if (m_bound)
+    Standing().erase(this);
+  else
+    Standing()[this] = QVReplySite::Of(where);
   // Adding again is harmless (the broadcaster keeps one handler per owner)
   // and subscribes anew after the broadcaster was reset.
   m_listening = true;
@@ -36,6 +51,7 @@ void QVReplyTable::Listen(engine::Object* life) {
 }
 
 void QVReplyTable::Stop() {
+  Standing().erase(this);
   if (!m_listening) return;
   m_listening = false;
   events::Messenger::RemoveListener<Frame>(QVMacro::CST_NETWORK_CMD, this);

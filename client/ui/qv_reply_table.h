@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <source_location>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_protocol.h"
 #include "client/protocol/codec.h"
@@ -96,7 +99,7 @@ class QVReplyTable {
 
   // Subscribes once (again changes nothing but the life) for as long as
   // `life` lives; null listens until Stop.
-  void Listen(engine::Object* life = nullptr);
+  void Listen(engine::Object* life = nullptr, std::source_location where = std::source_location::current());
   void Stop();
   // Forgets every entry and stops.
   void Clear();
@@ -105,6 +108,9 @@ class QVReplyTable {
 
   // Runs the entry of the frame's id as a broadcast would; false without one.
   bool Run(const Frame& frame) const;
+
+  // Where each table listening without a life now was set listening.
+  static std::vector<QVReplySite> StandingSites();
 
   // The shared refusal toast: the text of the frame's `ErrSC`, escaped.
   static void ShowRefusal(const Frame& frame);
@@ -135,6 +141,7 @@ class QVReplyTable {
   }
   QVReplyTable& Put(int32_t id, FrameFn accepted, FrameFn refused);
   static void LogUndecodable(const std::string& owner, int32_t id);
+  static std::map<const QVReplyTable*, QVReplySite>& Standing();
 
   std::string m_owner;
   std::map<int32_t, Entry> m_entries;

@@ -89,10 +89,23 @@ void QVSceneDataMgr::Release() {
   Slot().reset();
 }
 
+QVReplyTable& QVSceneDataMgr::Replies() {
+  static auto* replies = new QVReplyTable("QVSceneDataMgr");
+  return *replies;
+}
+
+void QVSceneDataMgr::InstallReplies() {
+  QVReplyTable& replies = Replies();
+  if (!replies.Has(QVNetworkProtocol::ToInt(ProtocolId::E_GetSceneCS_2001))) {
+    DeclareMapReplies(replies);
+    DeclareReplies(replies);
+  }
+  replies.Listen();
+}
+
+void QVSceneDataMgr::UninstallReplies() { Replies().Clear(); }
+
 QVSceneDataMgr::QVSceneDataMgr() {
-  DeclareMapReplies();
-  DeclareReplies();
-  m_replies.Listen();
   m_IsJoystick = Store().GetInt(SaveType_Joystick) == 0;
   m_isShowTransmitTips = Store().GetInt(SaveType_TransmitTips) == 0;
   LoadLocalSceneData();
@@ -446,9 +459,9 @@ void QVSceneDataMgr::TakeSceneReply(const protocol::SceneSC& reply) {
   AsyncLoadingScene::LoadingScene(std::to_string(m_CurrentSceneId), true);
 }
 
-void QVSceneDataMgr::DeclareReplies() {
+void QVSceneDataMgr::DeclareReplies(QVReplyTable& replies) {
   using Frame = QVReplyTable::Frame;
-  m_replies
+  replies
       // Kept for a hunting panel that is not up yet; a live panel takes it,
       // and shows its refusal, itself.
       .On<protocol::SceneEnemyUpdateSC>(
@@ -459,14 +472,14 @@ void QVSceneDataMgr::DeclareReplies() {
           })
       // A refused or unreadable scene leaves the trainer free on the old one.
       .OnFrame(ProtocolId::E_GetSceneCS_2001,
-               [this](const Frame& rsp) {
+               [](const Frame& rsp) {
                  if (rsp.code != 0) QVReplyTable::ShowRefusal(rsp);
                  protocol::SceneSC reply;
                  if (rsp.code != 0 || !QVReplyTable::Decode(rsp, reply, "QVSceneDataMgr")) {
                    playerState = PlayerState::Normal;
                    return;
                  }
-                 TakeSceneReply(reply);
+                 SharedInstance()->TakeSceneReply(reply);
                })
       // A successful 2005 is not acted on: the server's 2001 drives the switch.
       .OnDone(
@@ -476,16 +489,17 @@ void QVSceneDataMgr::DeclareReplies() {
             playerState = PlayerState::Normal;
           })
       .On<protocol::ReceiveAreaRewardSC>(ProtocolId::E_ReceiveAreaRewardCS_2011,
-                                         [this](const protocol::ReceiveAreaRewardSC& reply) {
-                                           GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
+                                         [](const protocol::ReceiveAreaRewardSC& reply) {
+                                           QVSceneDataMgr* world = SharedInstance();
+                                           world->GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
                                            QVHandBookPanel* panel = QVHandBookPanel::Instance();
-                                           if (!panel || !CheckReceiveAreaReward()) return;
+                                           if (!panel || !world->CheckReceiveAreaReward()) return;
                                            panel->SetRewardStateGray();
                                            if (QVMapWindow::Instance) QVMapWindow::Instance->ClearRedPoint();
                                          });
 }
 
-void QVSceneDataMgr::NetworkProc(const QVReplyTable::Frame& frame) { m_replies.Run(frame); }
+void QVSceneDataMgr::NetworkProc(const QVReplyTable::Frame& frame) { Replies().Run(frame); }
 
 bool QVSceneDataMgr::IsContentCondition(std::int32_t conditionId) const {
   if (conditionId == 0) return true;

@@ -88,6 +88,10 @@ class QVSceneDataMgr {
 
   static QVSceneDataMgr* SharedInstance();
   static void Release();  // tests: the next SharedInstance starts afresh
+  // The world's replies listen from the world area's start-up, not from the
+  // manager's first use: the login's own scene frame must find them.
+  static void InstallReplies();
+  static void UninstallReplies();
 
   std::int32_t prevSceneId() const { return m_PrevSceneId; }
   std::int32_t currentSceneId() const { return m_CurrentSceneId; }
@@ -193,13 +197,14 @@ class QVSceneDataMgr {
   QVSceneDataMgr();
   void TakeSceneReply(const protocol::SceneSC& reply);
   // The scene's switch (2001, 2005), beast report (2012) and area reward (2011).
-  void DeclareReplies();
+  static void DeclareReplies(QVReplyTable& replies);
   // The replies of the loaded map: statues (2014, 9022), other players (2004,
   // 2002), their pushed mounts (1440) and skins (2301), ranking titles (2203),
   // renames (6002), the fishing catch (2041).
-  void DeclareMapReplies();
+  static void DeclareMapReplies(QVReplyTable& replies);
   static void TakeSkin(const protocol::SkinInfoSyncS& msg, QVSceneMgr* scene);
-  QVReplyTable m_replies{"QVSceneDataMgr"};
+  // Kept for the process; each handler takes the manager as it finds it.
+  static QVReplyTable& Replies();
   static void CloseGuildWindows(bool learningMachineToo = false);
   std::optional<std::int32_t> ReturnAreaForLeaving();
 

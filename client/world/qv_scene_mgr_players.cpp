@@ -47,21 +47,21 @@ void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimati
 
 // ---- replies of the map ----
 
-void QVSceneDataMgr::DeclareMapReplies() {
+void QVSceneDataMgr::DeclareMapReplies(QVReplyTable& replies) {
   using Frame = QVReplyTable::Frame;
   auto scene = [] { return QVSceneMgr::Instance; };
   // Mounts, skins and renames are asked for by windows that show their
   // refusal themselves; the map's own requests show it here.
   auto quiet = [](const Frame&) {};
-  m_replies
+  replies
       .On<protocol::GetStatuesSC>(ProtocolId::E_STATUE_INFO_2014,
-                                  [this](const protocol::GetStatuesSC& msg) {
-                                    if (currentSceneId() == QVStatueControllerEntity::kMainCity)
+                                  [](const protocol::GetStatuesSC& msg) {
+                                    if (SharedInstance()->currentSceneId() == QVStatueControllerEntity::kMainCity)
                                       QVStatueControllerEntity::CreateStatue(msg.infos);
                                   })
       .On<protocol::GetAllianceStatueSC>(ProtocolId::E_SOCIATY_STATUE_9022,
-                                         [this](const protocol::GetAllianceStatueSC& msg) {
-                                           if (currentSceneId() == QVStatueControllerEntity::kGuildScene)
+                                         [](const protocol::GetAllianceStatueSC& msg) {
+                                           if (SharedInstance()->currentSceneId() == QVStatueControllerEntity::kGuildScene)
                                              QVStatueControllerEntity::CreateStatue(msg.infos);
                                          })
       .On<protocol::ScenePosInfoSC>(ProtocolId::E_GetScenePosInfoCS_2004,
@@ -88,8 +88,8 @@ void QVSceneDataMgr::DeclareMapReplies() {
       .On<protocol::SkinInfoSyncS>(ProtocolId::E_PLAYERSELECT_2301, [scene](const protocol::SkinInfoSyncS& msg) { TakeSkin(msg, scene()); },
                                    quiet)
       .On<protocol::RankingTitleListSC>(ProtocolId::E_RANKING_TITLE_LIST_2203,
-                                        [this](const protocol::RankingTitleListSC& msg) {
-                                          rangKingList = msg.titles;
+                                        [](const protocol::RankingTitleListSC& msg) {
+                                          SharedInstance()->rangKingList = msg.titles;
                                           events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TITLE);
                                         })
       .On<protocol::ResetNameSC>(

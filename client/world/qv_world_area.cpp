@@ -50,10 +50,12 @@ void QVWorldArea::Install() {
   QVWorldHooks::Install();
   QVClientEvents::Add(&Events());
   InstallCreatureWays();
+  QVSceneDataMgr::InstallReplies();
 }
 
 // The scene hooks go whole with the world's own.
 void QVWorldArea::Uninstall() {
+  QVSceneDataMgr::UninstallReplies();
   QVClientEvents::Remove(&Events());
   QVMapView::Install(nullptr);
   QVWorldHooks::Uninstall();

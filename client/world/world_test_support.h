@@ -61,6 +61,8 @@ class WorldTest : public qvtest::BundleFolders {
     engine::SettingsStore::Shared().DeleteAll();
     QVFileUtils::SetTableKeys(QVTableKeys());
     ResetWorld();
+    // The world's replies, as the world area's start-up subscribes them.
+    QVSceneDataMgr::InstallReplies();
     for (const char* map : {"110000001", "110000002", "110001099", "110010000"}) CopySampleMap(map);
     auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
     std::string bytes = ReadSample("/Xml/RC2/scene.pb");
@@ -68,6 +70,7 @@ class WorldTest : public qvtest::BundleFolders {
     QVConfigTables::Instance().scene = scene;
   }
   void TearDown() override {
+    QVSceneDataMgr::UninstallReplies();
     ResetWorld();
     QVConfigTables::Instance().scene.reset();
     engine::SettingsStore::Shared().DeleteAll();

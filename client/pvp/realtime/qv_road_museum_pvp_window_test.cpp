@@ -28,6 +28,7 @@ class RoadMuseumPvpWindowTest : public PvpWindowTest {
  protected:
   void SetUp() override {
     PvpWindowTest::SetUp();
+    QVPVPRoadMuseumDataMgr::InstallReplies();  // as the PvP area's start-up does
     dev.EditAccount(kOther, [](testkit::DevAccount& acc) {
       acc.pvp.gym.gymId = kGym;
       acc.pvp.gym.score = 1400;
@@ -36,6 +37,7 @@ class RoadMuseumPvpWindowTest : public PvpWindowTest {
     });
   }
   void TearDown() override {
+    QVPVPRoadMuseumDataMgr::UninstallReplies();
     QVPVPRoadMuseumDataMgr::Release();
     PvpWindowTest::TearDown();
   }

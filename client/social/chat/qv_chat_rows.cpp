@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_screens.h"
 #include "client/player/qv_player.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/friends/qv_check_other_window.h"
 #include "client/ui/qv_widget_paths.h"
-#include "platform/engine/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
@@ -106,7 +106,8 @@ void QVCityLastChatItem::RemoveChatItemList() {
 
 engine::Routine QVCityLastChatItem::CheckOtherSence() {
   while (true) {
-    if (engine::SceneManager::activeSceneName() != "City") {
+    // The city screen stands on the town's map scene, whatever that scene is called.
+    if (!QVScreens::Get().CityScreenDots().screen) {
       engine::Destroy(gameObject());
       co_return;
     }

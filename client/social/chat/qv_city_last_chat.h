@@ -1,8 +1,8 @@
 #pragma once
 // The city chat ticker: the newest four world messages over the city
 // screen, oldest first, each row fading and ending 3.8 s after it is made
-// (a rebuild 3.7 s after); rows end as soon as a scene other than "City"
-// is loaded; its camera is off while a battle or the hunting screen runs.
+// (a rebuild 3.7 s after); rows end as soon as the city screen is gone;
+// its camera is off while a battle or the hunting screen runs.
 // It also answers the chat feature's 5001 (rebuild), 5007 and 5008 while
 // enabled. Main thread only.
 

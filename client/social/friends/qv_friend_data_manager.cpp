@@ -7,7 +7,6 @@
 #include "client/core/qv_screens.h"
 #include "client/core/qv_stored_settings.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 
@@ -72,7 +71,7 @@ void QVFriendDataManager::ReceiveFriendRequest(protocol::FriendMsg msg) {
 }
 
 void QVFriendDataManager::AddFriendBtnRedPoint() {
-  if (engine::SceneManager::activeSceneName() != "City" || m_waitReceiveFriendList.empty()) return;
+  if (m_waitReceiveFriendList.empty()) return;
   QVScreens& screens = QVScreens::Get();
   const QVScreens::CityDots dots = screens.CityScreenDots();
   if (!dots.screen || dots.friendDot || dots.foldDot) return;

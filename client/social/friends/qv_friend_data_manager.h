@@ -23,8 +23,8 @@ class QVFriendDataManager {
   bool IsFriendBtnRedPoint() const { return !m_waitReceiveFriendList.empty(); }
   // Merges the held request: in place of the sender's first entry, else at the end.
   void AddMidWayReceiveFriend();
-  // The city's friend-button dot, only while "City" is loaded and neither it
-  // nor the fold button's dot is shown.
+  // The city's friend-button dot, only while the city screen stands and
+  // neither it nor the fold button's dot is shown.
   void AddFriendBtnRedPoint();
 
   // Replace (5204): the pushed list, whole.

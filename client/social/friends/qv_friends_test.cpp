@@ -129,19 +129,16 @@ TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouch
   EXPECT_EQ(Pending()[0].second, PlayerId(kOther));
   EXPECT_EQ(CityAsked(), 1);  // the second arrival finds the dot already lit
 
-  // Outside the city the store takes the request and asks for no dot.
+  // Without the city screen the store takes the request and asks for no dot.
   cityDot = false;
-  engine::SceneManager::RegisterScene("Field", [] {});
-  engine::SceneManager::LoadScene("Field");
-  engine::Engine::RunFrame();
+  screens.city.screen = false;
   testkit::DevFriendsApply(dev, kOther, kAccount);
   ASSERT_TRUE(Heartbeat());
   EXPECT_EQ(CityAsked(), 1);
   ASSERT_EQ(Pending().size(), 2u);
   EXPECT_EQ(Pending()[0].second, PlayerId(kOther));  // in place, a new request
   EXPECT_NE(Pending()[0].first, firstId);
-  engine::SceneManager::LoadScene("City");
-  engine::Engine::RunFrame();
+  screens.city.screen = true;
   cityDot = true;
 
   Open();

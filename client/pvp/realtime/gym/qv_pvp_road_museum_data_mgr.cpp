@@ -21,10 +21,7 @@ std::unique_ptr<QVPVPRoadMuseumDataMgr>& Self() {
 }  // namespace
 
 QVPVPRoadMuseumDataMgr* QVPVPRoadMuseumDataMgr::GetInstance() {
-  if (!Self()) {
-    Self().reset(new QVPVPRoadMuseumDataMgr());
-    Self()->OnCreate();
-  }
+  if (!Self()) Self().reset(new QVPVPRoadMuseumDataMgr());
   return Self().get();
 }
 
@@ -34,17 +31,23 @@ void QVPVPRoadMuseumDataMgr::Release() {
   Self().reset();
 }
 
-void QVPVPRoadMuseumDataMgr::OnCreate() {
-  m_replies
+QVReplyTable& QVPVPRoadMuseumDataMgr::Replies() {
+  static auto* replies = new QVReplyTable("QVPVPRoadMuseumDataMgr");
+  return *replies;
+}
+
+void QVPVPRoadMuseumDataMgr::InstallReplies() {
+  Replies()
       .On<protocol::GetGymInfo>(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721,
-                                [this](const protocol::GetGymInfo& gym) { m_GymInfo = gym; })
+                                [](const protocol::GetGymInfo& gym) { GetInstance()->m_GymInfo = gym; })
       .On<protocol::GymRankingsSC>(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723,
-                                   [this](const protocol::GymRankingsSC& rankings) { UpdateRankingInfo(rankings); })
+                                   [](const protocol::GymRankingsSC& rankings) { GetInstance()->UpdateRankingInfo(rankings); })
       .Listen();
 }
 
+void QVPVPRoadMuseumDataMgr::UninstallReplies() { Replies().Clear(); }
+
 void QVPVPRoadMuseumDataMgr::OnRemove() {
-  m_replies.Stop();
   m_AllRankingDict.clear();
   m_GymInfo.reset();
 }

@@ -24,6 +24,10 @@ class QVPVPRoadMuseumDataMgr {
 
   static QVPVPRoadMuseumDataMgr* GetInstance();
   static void Release();
+  // The gym replies listen from the PvP area's start-up, whether or not the
+  // store is made yet.
+  static void InstallReplies();
+  static void UninstallReplies();
 
   void LoadLocalData();
   const std::vector<LocalDataProto::QVLocalRoadMuseum>& GetAllRoadMuseum() const;
@@ -46,7 +50,6 @@ class QVPVPRoadMuseumDataMgr {
 
  private:
   QVPVPRoadMuseumDataMgr() = default;
-  void OnCreate();
   void OnRemove();
-  QVReplyTable m_replies{"QVPVPRoadMuseumDataMgr"};
+  static QVReplyTable& Replies();
 };

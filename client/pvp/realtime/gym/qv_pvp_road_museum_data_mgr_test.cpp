@@ -26,11 +26,13 @@ class RoadMuseumDataTest : public testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     events::Messenger::Reset();
+    QVPVPRoadMuseumDataMgr::InstallReplies();  // as the PvP area's start-up does
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
     QVFileUtils::SetTableKeys(QVTableKeys());
   }
   void TearDown() override {
+    QVPVPRoadMuseumDataMgr::UninstallReplies();
     QVPVPRoadMuseumDataMgr::Release();
     QVUIDataMgr::Instance()->m_ServerItem.clear();
     events::Messenger::Reset();

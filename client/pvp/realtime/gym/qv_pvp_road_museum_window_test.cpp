@@ -32,6 +32,7 @@ class RoadMuseumWindowTest : public PvpWindowTest {
  protected:
   void SetUp() override {
     PvpWindowTest::SetUp();
+    QVPVPRoadMuseumDataMgr::InstallReplies();  // as the PvP area's start-up does
     if (HasFatalFailure()) return;
     uikit::Localization::Set("test", {{"TIP", "Tip"}, {"CONFIRM", "OK"}, {"START_TIME", "{0}:{1}:{2}"},
                                       {"BEING_RACE", "Running"}, {"CONTEST_OVER", "Over"}, {"NO_MATCH", "No gym"},
@@ -51,6 +52,7 @@ class RoadMuseumWindowTest : public PvpWindowTest {
   }
 
   void TearDown() override {
+    QVPVPRoadMuseumDataMgr::UninstallReplies();
     screens.reset();
     QVConfigTables::Instance().scene = savedScene;
     QVPVPRoadMuseumDataMgr::Release();

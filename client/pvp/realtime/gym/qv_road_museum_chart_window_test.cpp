@@ -30,11 +30,13 @@ class RoadMuseumChartTest : public PvpWindowTest {
   void SetUp() override {
     QVPVPRoadMuseumDataMgr::Release();
     PvpWindowTest::SetUp();
+    QVPVPRoadMuseumDataMgr::InstallReplies();  // as the PvP area's start-up does
     if (HasFatalFailure()) return;
     uikit::Localization::Set("test", {{"ACTIVITY_TITLE_512", "Unranked"}, {"LEVEL", "Lv.{0}"}, {"NONE", "None"}});
     QVPVPRoadMuseumDataMgr::GetInstance()->m_RoadMuseumInfo = Table();
   }
   void TearDown() override {
+    QVPVPRoadMuseumDataMgr::UninstallReplies();
     QVPVPRoadMuseumDataMgr::Release();
     PvpWindowTest::TearDown();
   }
