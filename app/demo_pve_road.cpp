@@ -92,7 +92,6 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
       std::to_string(store.GetPbChapterList()->levels.size()) + " level(s) open, stamina " +
       std::to_string(QVPlayer::sharedInstance()->GetAp()));
 
-  if (QVBattleScreen::Root()) QVBattleScreen::Close();  // the first battle's screen, left behind
   QVAppManager::m_staIsFirstBattle = false;  // what the city's start clears
   if (!QVUIWindowMgr::SharedInstance()) {
     say("the window stack has no root");

@@ -137,7 +137,7 @@ std::vector<protocol::ChallengeTarget> DevArenaState::SampleRivals() {
       protocol::Card card;
       card.id = 70000 + 10 * i + c;
       card.cardId = 1001;
-      card.level = 2;
+      card.level = t.level;  // the level the rival's row shows
       card.star = 1;
       card.quality = 1;
       card.hp = 10;

@@ -3,15 +3,21 @@
 // opens on, the text of the popup, and the waits for the player's command and
 // for the bottom bar to take taps again.
 
+#include <chrono>
 #include <string>
 
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_feedback_panels.h"
+#include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/touch.h"
+#include "testkit/poll.h"
 
 namespace battle_ui_test {
 
@@ -42,6 +48,27 @@ inline bool RunToCommand(const int& asked) {
   if (!engine::Engine::RunUntil([&] { return asked > before; }, 120)) return false;
   WaitForBarToSettle();
   return true;
+}
+
+// Plays the running battle as a player: the first skill button whenever it
+// takes a tap, a trainer's lines tapped on as they finish; true once the
+// battle has ended (or is gone).
+inline bool PlayToEnd() {
+  return testkit::PollUntil(
+      [] {
+        engine::Engine::RunFrame();
+        const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
+        if (!m || m->m_isBattleEnded) return true;
+        if (QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration())
+          if (engine::GameObject* arrow = dialog->m_arrowGo.Get(); arrow && arrow->activeInHierarchy())
+            uikit::TouchDriver::Press(arrow);
+        QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+        QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
+        if (button && button->owner() && button->gameObject()->activeInHierarchy())
+          uikit::TouchDriver::Press(button->gameObject());
+        return false;
+      },
+      std::chrono::seconds(60));
 }
 
 }  // namespace battle_ui_test

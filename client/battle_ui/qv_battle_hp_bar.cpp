@@ -265,6 +265,10 @@ engine::Routine QVBattleHpBar::RunHpBarSlider() {
 
 void QVBattleHpBar::Init(Pools* pools, std::int32_t battleIndex) {
   if (!pools || battleIndex != m_posIndex || !m_ballSprite || !m_ballGridCS) return;
+  // The row is the given pools' alone: a ball of another list would point at pools gone since.
+  for (BallItem& ball : m_ballItemList)
+    if (ball.m_ballSprite) engine::DestroyImmediate(ball.m_ballSprite->gameObject());
+  m_ballItemList.clear();
   for (const auto& pool : *pools) {
     if (!pool || pool->m_characterList.empty()) continue;
     engine::GameObject* ball = engine::Instantiate(m_ballSprite.Get(), m_ballGridCS->gameObject());

@@ -83,6 +83,9 @@ namespace {
 class BattleScreenView final : public QVBattleScreenView {
  public:
   void OpenBattleScreen(engine::GameObject* battleRoot) override {
+    // A screen still up is an earlier battle's, left by a way out that kept
+    // it (a scene load): its skills, clock and balls are not this battle's.
+    if (QVBattleScreen::Root()) QVBattleScreen::Close();
     if (!QVBattleScreen::Open())
       engine::Debug::LogError("battle screen: the layout is missing; the battle runs without a screen");
     engine::Camera* camera = battleRoot ? battleRoot->GetComponentInChildren<engine::Camera>(true) : nullptr;

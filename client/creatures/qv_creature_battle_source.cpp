@@ -79,6 +79,14 @@ QVBattleRecordLimits QVCreatureBattleSource::RecordLimits() const {
   return limits;
 }
 
+std::int32_t QVCreatureBattleSource::GetLocalAbilityTotal(const protocol::Card& card) const {
+  return Mgr().GetLocalAbilityTotal(card);
+}
+
+std::int32_t QVCreatureBattleSource::GetPetPowerNum(const protocol::Card& card) const {
+  return Mgr().GetPetPowerNum(card);
+}
+
 const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVCreatureBattleSource::GetStarUpgardeAbility(
     std::int32_t star) const {
   return Mgr().GetStarUpgardeAbility(star);

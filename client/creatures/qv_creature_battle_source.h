@@ -15,6 +15,8 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
                                                           const LocalDataProto::QVLocalEnemyInfo& enemy) const override;
   std::optional<QVBattleAbilityStats> GetCharacterAbilityAtLevel(
       const protocol::Card& card, std::int32_t lv, const LocalDataProto::QVLocalCharacterInfo* species) const override;
+  std::int32_t GetLocalAbilityTotal(const protocol::Card& card) const override;
+  std::int32_t GetPetPowerNum(const protocol::Card& card) const override;
   const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const override;
   const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const override;
   protocol::Card CloneCardInfo(const protocol::Card& card) const override;

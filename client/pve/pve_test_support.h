@@ -108,22 +108,7 @@ class PveRoadTest : public startup_test::WholeClientTest {
       ADD_FAILURE() << "no battle started:\n" << quiet.Dump();
       return false;
     }
-    return testkit::PollUntil(
-        [] {
-          engine::Engine::RunFrame();
-          const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
-          if (!m || m->m_isBattleEnded) return true;
-          // The trainer's lines: tapped on as they finish.
-          if (QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration())
-            if (engine::GameObject* arrow = dialog->m_arrowGo.Get(); arrow && arrow->activeInHierarchy())
-              uikit::TouchDriver::Press(arrow);
-          QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
-          QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
-          if (button && button->owner() && button->gameObject()->activeInHierarchy())
-            uikit::TouchDriver::Press(button->gameObject());
-          return false;
-        },
-        std::chrono::seconds(60));
+    return battle_ui_test::PlayToEnd();
   }
   // Plays the running battle through its skill buttons to the result page's way out.
   bool WinBattleOnScreen() {

@@ -18,6 +18,8 @@
 #include "client/battle/qv_item_types.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/config/qv_config_load.h"
@@ -36,6 +38,7 @@
 #include "client/protocol/codec.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/world/async_loading_scene.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
@@ -47,7 +50,9 @@
 #include "client/ui/qv_query_window.h"
 #include "client/world/qv_system_setting_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -431,6 +436,122 @@ TEST_F(ClientRoadTest, ALevelStartsRewardsReachTheBattleStoreAndTheirSlotsShowIc
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Gold\n120G", "Zumi Ball\nx2"}));
   EXPECT_EQ(icons, (std::vector<std::string>{"1", std::to_string(kZumiBall)}));
+}
+
+// The map stands, its trainer on it, the loading window gone.
+bool OnMap(int32_t area) {
+  return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == area && QVSceneMgr::Instance->m_buildFrame == 4 &&
+         !AsyncLoadingScene::m_instance && QVPlayerControllerEntity::SharedInstance();
+}
+
+// A tap on the map where the world point is drawn, once the input lock a
+// scene start puts up has gone.
+bool TapMap(engine::Vector3 world) {
+  engine::Engine::RunUntil(
+      [] { return !QVLockScreenWindow::m_self || !QVLockScreenWindow::m_self->gameObject()->activeInHierarchy(); }, 10);
+  engine::GameObject* go = engine::GameObject::FindInScene("Camera/FollowCamera");
+  auto* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
+  if (!camera) return false;
+  const engine::Vector3 at = camera->WorldToScreenPoint(world);
+  return uikit::TouchDriver::Tap({at.x, at.y}) != nullptr;
+}
+
+// The "mm:ss" of the battle clock in seconds.
+int ClockSeconds(const std::string& shown) {
+  const size_t colon = shown.find(':');
+  return colon == std::string::npos ? -1 : std::stoi(shown.substr(0, colon)) * 60 + std::stoi(shown.substr(colon + 1));
+}
+
+// The new trainer wins the first battle, starts from the login window into
+// the town, walks through the portal into the field and into the grass: the
+// wild battle's screen is its own, not the first battle's, up to the wild
+// creature's fall.
+TEST_F(ClientRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAndBalls) {
+  // The login scene as the client builds it, on this test's account server.
+  engine::SceneManager::RegisterScene("LoginWindow", [this] {
+    scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+    scene->loginUrl = dev.LoginUrl();
+    scene->gameVersion = testkit::DevServer::kGameVersion;
+    EXPECT_TRUE(scene->Open());
+  });
+  UpToTheStarter();
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
+  ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; }));
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  // Back at the login window: the trainer logs in again.
+  ASSERT_TRUE(FramesUntil([&] {
+    return engine::SceneManager::activeSceneName() == "LoginWindow" && engine::FindObjectOfType<QVLoginScene>() &&
+           scene->window() && Active("Camera/LoginPanel/ConfirmBtn") && Idle();
+  }));
+  EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle leaves its screen behind";
+
+  Type("Camera/LoginPanel/AccountInput", kAccount);
+  Type("Camera/LoginPanel/PasswordInput", kPassword);
+  Tap("Camera/LoginPanel/ConfirmBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel/StartBtn") && Idle(); }));
+  constexpr int32_t kTown = 110000002, kField = 110000001;
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
+  ASSERT_TRUE(TapMap({0, 0, 14}));  // the portal at the town's north edge
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kField); }, 30));
+
+  // Into the grass and out again until a wild creature appears.
+  bool opened = false;
+  double openedAt = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opened, [&] {
+    opened = true;
+    openedAt = engine::Time::timeAsDouble();
+  });
+  int asked = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [&asked] { ++asked; });
+  engine::Random::InitState(20261);
+  for (int walk = 0; walk < 60 && !opened; ++walk) {
+    ASSERT_TRUE(TapMap(walk % 2 == 0 ? engine::Vector3{0, 0, 6} : engine::Vector3{0, 0, -0.5f}));
+    engine::Engine::RunUntil([&] {
+      auto* trainer = QVPlayerControllerEntity::SharedInstance();
+      return opened || QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::EnterBattle ||
+             (trainer && !trainer->isRun());
+    }, 10);
+    engine::Engine::RunUntil([&] { return opened; }, 3);
+  }
+  ASSERT_TRUE(opened) << "no wild creature in the grass";
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
+
+  // The skill buttons are the wild battle's creature's, with its PP.
+  QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_NE(hero, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    QVBattleSkillBtn* button = QVBattleScreen::SkillPanel()->Button(i);
+    ASSERT_NE(button, nullptr) << i;
+    const std::shared_ptr<QVSkillInfo> skill = hero->GetSkillInfoByIndex(i);
+    EXPECT_EQ(button->owner(), hero) << i;
+    EXPECT_EQ(button->skill(), skill) << i;
+    if (!skill) continue;
+    EXPECT_EQ(button->m_nameLabel->text(), skill->m_name) << i;
+    EXPECT_EQ(button->m_ppValLabel->text(), std::to_string(skill->m_currPPVal) + "/" + std::to_string(skill->m_maxPPVal))
+        << i;
+  }
+  // The clock counts this battle's seconds.
+  const int clock = ClockSeconds(QVBattleScreen::Hud()->m_timeLabel->text());
+  EXPECT_GE(clock, 0);
+  EXPECT_LE(clock, static_cast<int>(engine::Time::timeAsDouble() - openedAt) + 1);
+  // One ball per team creature on each side, each for this battle's pools.
+  QVCharacterEntity* wild = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_NE(wild, nullptr);
+  for (const auto& [bar, side] : {std::pair{QVBattleScreen::PlayerBar(), hero->GetPlayerEntity()},
+                                  std::pair{QVBattleScreen::EnemyBar(), wild->GetPlayerEntity()}}) {
+    ASSERT_TRUE(bar && side);
+    ASSERT_EQ(bar->balls().size(), side->GetWavesPoolList().size());
+    for (size_t i = 0; i < bar->balls().size(); ++i)
+      EXPECT_EQ(bar->balls()[i].m_wavePool, side->GetWavesPoolList()[i].get()) << i;
+  }
+
+  // The wild creature falls, its bar looking its ball up among this battle's pools.
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opened);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
 }
 
 // A phone whose packaged resources are broken at the first start.

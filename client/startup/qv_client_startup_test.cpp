@@ -90,6 +90,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/startup/assembly_scan_test_support.h"
+#include "client/startup/provider_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/ui/qv_reply_table.h"
@@ -356,6 +357,56 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   engine::SettingsStore::Shared().DeleteKey(QVPlatformDataMgr::kLocaleFlagKey);
   QVRealPvpDataMgr::ResetForTests();
   QVClientStartup::Install();  // for the fixture's own uninstall
+}
+
+// Operations a shipped provider leaves to its interface's own answer, as
+// "Implementation::Operation", by the reason that stands above each group.
+// An entry the implementation answers itself fails the test too.
+const std::map<std::string, std::string>& InterfaceAnswers() {
+  static const std::map<std::string, std::string> kept = [] {
+    Reasons add;
+    add("the interface's own answer reads the loaded creature and item tables, the ones the collection reads",
+        {"QVCreatureBattleSource::GetGrowSkillList(int32_t,vector<int32_t>&) const",
+         "QVCreatureBattleSource::GetStudySkillList(int32_t,vector<int32_t>&) const",
+         "QVCreatureBattleSource::GetEquipmentItemAt(constCard&,int32_t) const"});
+    return add.m;
+  }();
+  return kept;
+}
+
+// An interface's default answers empty or 0: a shipped provider that keeps
+// one serves a neutral answer where the client expects the real one.
+TEST_F(ClientStartupTest, EveryShippedProviderAnswersEachOperationOfItsInterface) {
+  const std::filesystem::path source(QV_SOURCE_DIR);
+  const auto kept = provider_scan::KeptDefaults(provider_scan::ScanTree({source / "client", source / "platform"}));
+  for (const char* iface : {"QVBattleCreatureSource", "QVScreens", "QVBattleScreenView", "QVPlayerView"})
+    ASSERT_TRUE(kept.count(iface)) << iface << " is not read as a provider interface";
+  std::set<std::string> found;
+  for (const auto& [iface, impls] : kept) {
+    EXPECT_FALSE(impls.empty()) << iface << " has no shipped implementation";
+    for (const auto& [impl, ops] : impls)
+      for (const std::string& op : ops) {
+        found.insert(impl + "::" + op);
+        EXPECT_TRUE(InterfaceAnswers().count(impl + "::" + op))
+            << impl << " leaves " << iface << "'s " << op << " to the interface's default";
+      }
+  }
+  for (const auto& [name, why] : InterfaceAnswers())
+    EXPECT_TRUE(found.count(name)) << name << " is answered by its implementation now: remove it (" << why << ")";
+
+  // The scan tells overloads apart and sees an operation a provider leaves.
+  provider_scan::Scan sample;
+  provider_scan::ScanText(
+      "class QVSampleView {\n public:\n  virtual ~QVSampleView() = default;\n"
+      "  virtual int Count(const protocol::Card& card) const { return 0; }\n"
+      "  virtual int Count(std::int32_t id) const = 0;\n  static void Install(QVSampleView* view);\n};\n"
+      "class SampleNeutral final : public QVSampleView, public QVNeutralLog {};\n"
+      "class QVSampleShop final : public QVSampleView {\n  int Count(std::int32_t) const override;\n};\n",
+      sample);
+  const auto sampleKept = provider_scan::KeptDefaults(sample);
+  ASSERT_TRUE(sampleKept.count("QVSampleView"));
+  EXPECT_EQ(sampleKept.at("QVSampleView"),
+            (std::map<std::string, std::set<std::string>>{{"QVSampleShop", {"Count(constCard&) const"}}}));
 }
 
 // Names the client's code runs or opens that have nothing to open yet; the

@@ -1,6 +1,7 @@
 // The arena against the dev server, driven by touches: the opening's
 // requests, an arena battle from a rival's challenge to the result panel's
-// promotion badge and the refresh after it, the level snapshot, the rival
+// promotion badge and the refresh after it, a rival's level in battle and a
+// battle given up midway, the level snapshot, the rival
 // entries and their popup, the attack team's places, the count-down texts,
 // the cool-down reset offer, the honour shop's pages, purchase and timed
 // renewal, and its skipped info reply.
@@ -9,8 +10,10 @@
 #include <fmt/format.h>
 
 #include "client/activities/activities_test_support.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_honor_shop.h"
@@ -168,6 +171,37 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
   EXPECT_EQ(Label(17), "4/5");
   ASSERT_EQ(Arena()->m_ArenaRecord.size(), 1u);
   EXPECT_EQ(Arena()->m_ArenaRecord.at(0).m_XmlData_1[1], 15);
+}
+
+// The rival fights with the creatures of the level its entry shows; the
+// player who leaves the battle through its escape button gives it up: the
+// try is spent and the loss counts.
+TEST_F(ArenaTest, ARivalFightsAtItsListedLevelAndLeavingTheBattleMidwayForfeitsIt) {
+  LogInArena([](testkit::DevArenaState& a) { a.rivals = testkit::DevArenaState::SampleRivals(); });
+  OpenArena();
+  EXPECT_EQ(Label(10), "1500");
+  EXPECT_EQ(Label(17), "5/5");
+  EXPECT_EQ(Text(Entry(0), "Icon/LV"), "20");
+  int asked = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [&asked] { ++asked; });
+  Challenge(0);
+  ASSERT_TRUE(Tap(ListItem(kA)));
+  ASSERT_TRUE(Tap(Obj(10)));
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked)) << quiet.Dump();
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+  EXPECT_EQ(QVBattleScreen::EnemyBar()->m_lvLabel->text(), "Lv.20");
+
+  ASSERT_TRUE(Tap(QVBattleScreen::Hud()->m_pauseBtnGO.Get()));
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1602) == 2 && HttpMgr::m_self->PendingCount() == 0; })) << quiet.Dump();
+  const auto arena = dev.Account(pve_test::kAccount)->arena;
+  ASSERT_EQ(arena.starts.size(), 1u);
+  ASSERT_EQ(arena.starts[0].fights.size(), 1u);
+  EXPECT_EQ(arena.starts[0].fights[0].fightingCapacity, 150) << "the start carries the creature's power";
+  ASSERT_EQ(arena.ends.size(), 1u);
+  EXPECT_FALSE(arena.ends[0].isWin);
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  EXPECT_EQ(Label(10), "1485");
+  EXPECT_EQ(Label(17), "4/5");
 }
 
 TEST_F(ArenaTest, TheLevelSnapshotNamesTheRowsAroundTheLevelAndNoneOutsideTheTable) {
