@@ -31,18 +31,11 @@ void Say(const std::string& line) {
 
 class Driver {
  public:
-  Driver(QVLoginScene* scene, std::string secret) : scene_(scene), secret_(std::move(secret)) {}
+  explicit Driver(QVLoginScene* scene) : scene_(scene) {}
 
-  // Prints the texts the window shows; a text holding the password is left out.
-  void ShowScreen(const std::string& what) {
-    std::string line;
-    for (const auto& t : uikit::VisibleTexts(scene_->window())) {
-      if (t.empty() || (!secret_.empty() && t.find(secret_) != std::string::npos)) continue;
-      line += (line.empty() ? "" : " | ") + t;
-    }
-    Say(what + ": " + (line.empty() ? "(no text)" : line));
-  }
-  // Prints the texts another window shows.
+  // Prints the texts the login window shows (a password shows as its mask).
+  void ShowScreen(const std::string& what) { ShowWindow(scene_->window(), what); }
+  // Prints the texts a window shows.
   void ShowWindow(engine::GameObject* window, const std::string& what) {
     std::string line;
     for (const auto& t : uikit::VisibleTexts(window))
@@ -104,7 +97,6 @@ class Driver {
 
  private:
   QVLoginScene* scene_;
-  std::string secret_;
 };
 
 }  // namespace
@@ -125,7 +117,7 @@ int RunLoginDemo(testkit::DevServer& server, const std::string& account, const s
     Say("login demo failed: the start-up's login scene is not on the screen");
     return 1;
   }
-  Driver d(scene, password);
+  Driver d(scene);
   Say(std::string("window \"") + QVLoginScene::kAsset + "\" on the screen, account server " + scene->loginUrl);
   if (d.Active("Camera/UnzipPanel")) {
     d.ShowScreen("first start of version " + scene->gameVersion + ", unpacking");

@@ -145,7 +145,16 @@ void QVCityMainScreen::BuildLayout() {
   GO* asset = engine::Resources::Load(kLayout);
   if (!asset) return engine::Debug::LogError(std::string("QVCityMainScreen: no layout \"") + kLayout + "\"");
   GO* holder = engine::Instantiate(asset, go);
-  for (GO* child : std::vector<GO*>(holder->children())) child->SetParent(go, false);
+  for (GO* child : std::vector<GO*>(holder->children())) {
+    // A map scene may hold a part of its own under the same name (the
+    // joystick's anchor): its objects join the layout's part where they stand,
+    // so a path finds the layout's buttons.
+    if (GO* own = go->FindChild(child->name())) {
+      for (GO* mine : std::vector<GO*>(own->children())) mine->SetParent(child, true);
+      engine::DestroyImmediate(own);
+    }
+    child->SetParent(go, false);
+  }
   engine::DestroyImmediate(holder);
 }
 

@@ -690,6 +690,44 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
   QVAppManager::m_staIsFirstBattle = false;
 }
 
+// A password shows as masks wherever the player could read it: remembered
+// from an earlier start, typed into the register panel, moved into the login
+// panel after the registration. The code still sends it as typed (the logins
+// get through), and no log line holds it.
+TEST_F(LoginLateOpenTest, NoPasswordShowsOnTheScreenOrInTheLog) {
+  engine::LogCapture log;
+  const std::string remembered = "not-a-real-pw-1", fresh = "moss-key-58";
+  QVUserAccount::SharedInstance()->SetAccountId("tavik");
+  QVUserAccount::SharedInstance()->SetPassword(remembered);
+  OpenScene();
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/LoginPanel"); }));
+  auto shows = [&](const char* input) { return scene->Find(std::string(input) + "/Label")->GetComponent<uikit::UILabel>()->plainText(); };
+  auto readable = [&](const std::string& password) {
+    for (const std::string& t : uikit::VisibleTexts(scene->window()))
+      EXPECT_EQ(t.find(password), std::string::npos) << "the screen shows \"" << t << "\"";
+  };
+  EXPECT_EQ(shows("Camera/LoginPanel/PasswordInput"), std::string(remembered.size(), '*'));
+  EXPECT_TRUE(uikit::ShowsText(scene->window(), "tavik")) << "the remembered account is not filled in";
+  readable(remembered);
+
+  Tap("Camera/LoginPanel/RegisterBtn");
+  Type("Camera/RegisterPanel/AccountInput", "brindlewick");
+  for (const char* input : {"Camera/RegisterPanel/PasswordInput", "Camera/RegisterPanel/ConfirmInput"}) {
+    Type(input, fresh);
+    EXPECT_EQ(shows(input), std::string(fresh.size(), '*')) << input;
+  }
+  readable(fresh);
+  Tap("Camera/RegisterPanel/ConfirmBtn");
+  // Registered and logged in with what was typed.
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  ASSERT_TRUE(dev.Account("brindlewick").has_value());
+  EXPECT_EQ(dev.Account("brindlewick")->password, fresh);
+  EXPECT_EQ(shows("Camera/LoginPanel/PasswordInput"), std::string(fresh.size(), '*'));
+  readable(fresh);
+  for (const std::string& password : {remembered, fresh})
+    EXPECT_FALSE(log.Contains(password)) << "a log line holds the password:\n" << log.Dump();
+}
+
 TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
   QVUIDataMgr::Instance()->m_ServerItem.emplace_back().srvId = 777;
   LogIn("quenra", "not-a-real-pw-2");

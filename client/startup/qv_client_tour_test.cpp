@@ -11,6 +11,7 @@
 
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/shop/qv_first_recharge.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
@@ -65,12 +66,17 @@ class ClientTourTest : public CityTest {
     return CloseGreeting(MakeCity());
   }
 
-  // The city's first replies in, and the themed event's greeting closed.
+  // The city's first replies in, and the greetings closed: the themed
+  // event's, and the first-recharge offer that follows the notices.
   QVCityMainScreen* CloseGreeting(QVCityMainScreen* city) {
     engine::Engine::RunFor(1.0);
     Settle();
     for (QVFlickerThemeWindow* theme : engine::FindObjectsOfType<QVFlickerThemeWindow>()) {
       EXPECT_TRUE(Tap(theme->closeBtn.Get())) << "the greeting takes no close";
+      Settle();
+    }
+    for (QVFirstRechargeWindow* offer : engine::FindObjectsOfType<QVFirstRechargeWindow>()) {
+      EXPECT_TRUE(Tap(offer->m_closeBtn.Get())) << "the first-recharge offer takes no close";
       Settle();
     }
     return city;
@@ -213,6 +219,18 @@ class ClientTourTest : public CityTest {
   }
 };
 
+constexpr int32_t kTown = 110000002;
+
+// The city's windows over the city screen alone, and over a real town map,
+// where the map's own touch catcher lies under them.
+class CityWindowsTest : public ClientTourTest, public testing::WithParamInterface<bool> {
+ protected:
+  QVCityMainScreen* Enter() { return GetParam() ? EnterMap(kTown) : EnterCity(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Where, CityWindowsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OnTheTownMap" : "OverTheCity"; });
+
 // One stop: what the player taps, what must show, and the button of the
 // window that leaves it (null: its close button).
 struct Stop {
@@ -229,8 +247,8 @@ struct Hidden {
   const char* why;
 };
 
-TEST_F(ClientTourTest, CityButtons) {
-  QVCityMainScreen* city = EnterCity();
+TEST_P(CityWindowsTest, CityButtons) {
+  QVCityMainScreen* city = Enter();
   ASSERT_NE(city, nullptr);
   const Stop stops[] = {
       {"the portrait: the settings with his name", &QVCityMainScreen::m_portraitBtn,
@@ -291,8 +309,8 @@ TEST_F(ClientTourTest, CityButtons) {
   }
 }
 
-TEST_F(ClientTourTest, FoldLists) {
-  QVCityMainScreen* city = EnterCity();
+TEST_P(CityWindowsTest, FoldLists) {
+  QVCityMainScreen* city = Enter();
   ASSERT_NE(city, nullptr);
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
   engine::Engine::RunFor(1.5);
@@ -334,6 +352,25 @@ TEST_F(ClientTourTest, FoldLists) {
   engine::Engine::RunFor(1.5);
   EXPECT_FALSE(city->FoldBtnIsOn());
   for (const auto& b : city->m_foldBtnsList) EXPECT_FALSE(b && b->activeInHierarchy()) << b->name() << " stays out";
+}
+
+// The currency bar's Add buttons: each window they open closes by its own
+// button.
+TEST_P(CityWindowsTest, CurrencyAddButtons) {
+  ASSERT_NE(Enter(), nullptr);
+  QVCurrencyController* bar = QVCurrencyController::m_self;
+  ASSERT_NE(bar, nullptr) << "no currency bar over the city";
+  const struct {
+    const char* what;
+    engine::Handle<engine::GameObject> QVCurrencyController::*button;
+    Shows shows;
+    const char* leave;
+  } adds[] = {
+      {"the gold's Add: his purchases left today", &QVCurrencyController::m_addGoldBtn,
+       {"BuyGoldWindow_UI Root(Clone)", "9 left today"}, "Camera/TwoBtnLeft"},
+      {"the crystals' Add: the shop's crystals", &QVCurrencyController::m_addCrystalBtn, {"QVShop", "$30"}},
+  };
+  for (const auto& a : adds) Visit(a.what, [&] { return Tap((bar->*a.button).Get()); }, a.shows, a.leave);
 }
 
 // The battle modes' cards: each column of the three takes its tap where the
@@ -567,7 +604,6 @@ TEST_F(ClientTourTest, OnTheMap) {
   EXPECT_EQ(QVUIDataMgr::Instance()->m_GoActivityStyle, 0) << "the go-to leaves its flag behind";
 }
 
-constexpr int32_t kTown = 110000002;
 
 // In the field, the minimap's three buttons: the chapter list, the learning
 // machine, and the way back to the town nearby.

@@ -259,12 +259,15 @@ void RegisterComponentKinds() {
     Read(p, "activeSprite", t.activeSpritePath);
     Read(p, "activate", t.activateObjectPaths);
   });
-  // "value", "defaultText", "characterLimit", "label" (path).
+  // "value", "defaultText", "characterLimit", "label" (path), "inputType" ("Standard" or "Password").
   Kind<UIInput>("UIInput", [](UIInput& in, const json& p) {
     ApplyComponent(in, p);
     Read(p, "defaultText", in.defaultText);
     Read(p, "characterLimit", in.characterLimit);
     Read(p, "label", in.labelPath);
+    if (auto it = p.find("inputType"); it != p.end())
+      in.inputType = ReadEnum<UIInput::InputType>(
+          *it, {{"Standard", UIInput::InputType::Standard}, {"Password", UIInput::InputType::Password}});
     if (auto it = p.find("value"); it != p.end()) in.set_value(it->get<std::string>());
   });
   // "value", "numberOfSteps", "foreground" (path).

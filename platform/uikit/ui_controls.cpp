@@ -145,6 +145,11 @@ std::string CutToCodePoints(std::string text, int limit) {
   }
   return text;
 }
+
+size_t CodePoints(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 }  // namespace
 
 void UIInput::Awake() {
@@ -176,6 +181,8 @@ void UIInput::UpdateLabel() {
   if (!l) return;
   if (value_.empty())
     l->set_text(defaultText);
+  else if (inputType == InputType::Password)
+    l->set_text(std::string(CodePoints(value_), kPasswordMask));
   else
     l->set_text(l->supportEncoding ? EscapeMarkup(value_) : value_);
 }

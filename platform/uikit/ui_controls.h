@@ -81,13 +81,20 @@ class UIInput : public engine::Component, public TouchTarget {
  public:
   ENGINE_CLONEABLE(UIInput)
 
-  // Shows the value (escaped when it reads markup), or defaultText when the
-  // value is empty. Empty: the first label on or under the object.
+  // Password: the label shows one mask character per character typed; the
+  // value stays as typed for the code.
+  enum class InputType { Standard, Password };
+  static constexpr char kPasswordMask = '*';
+
+  // Shows the value (escaped when it reads markup; masked for a password), or
+  // defaultText when the value is empty. Empty: the first label on or under
+  // the object.
   engine::Handle<UILabel> label;
   std::string labelPath;  // layouts: path below the input's object
   std::string defaultText;
   // Most characters (code points) kept; 0 for no limit.
   int characterLimit = 0;
+  InputType inputType = InputType::Standard;
   Callbacks<> onChange;
   Callbacks<> onSubmit;
   static UIInput* current;

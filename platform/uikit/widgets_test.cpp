@@ -315,6 +315,8 @@ TEST_F(WidgetsTest, LayoutsMakeEveryKindWithItsValues) {
        "children": [{"name": "Mark", "components": [{"kind": "UISprite"}]}]},
       {"name": "Input", "components": [{"kind": "UIInput", "value": "abcdef", "characterLimit": 3}],
        "children": [{"name": "Text", "components": [{"kind": "UILabel"}]}]},
+      {"name": "Pin", "components": [{"kind": "UIInput", "value": "火龙ab", "inputType": "Password"}],
+       "children": [{"name": "Text", "components": [{"kind": "UILabel", "supportEncoding": true}]}]},
       {"name": "Bar", "components": [{"kind": "UIProgressBar", "value": 0.5, "foreground": "Fill"}],
        "children": [{"name": "Fill", "components": [{"kind": "UISprite"}]}]},
       {"name": "Off", "components": [{"kind": "BoxCollider", "enabled": false, "size": [10, 10, 0]}]}
@@ -331,6 +333,9 @@ TEST_F(WidgetsTest, LayoutsMakeEveryKindWithItsValues) {
   EXPECT_TRUE(root->Find("Check")->GetComponent<UIToggle>()->value());
   EXPECT_EQ(root->Find("Check/Mark")->GetComponent<UISprite>()->alpha(), 1.0f);
   EXPECT_EQ(root->Find("Input/Text")->GetComponent<UILabel>()->text(), "abc");
+  // A password shows one mask per character; the code reads what was typed.
+  EXPECT_EQ(root->Find("Pin/Text")->GetComponent<UILabel>()->text(), "****");
+  EXPECT_EQ(root->Find("Pin")->GetComponent<UIInput>()->value(), "火龙ab");
   EXPECT_EQ(root->Find("Bar/Fill")->GetComponent<UISprite>()->fillAmount, 0.5f);
   EXPECT_FALSE(root->Find("Off")->GetComponent<BoxCollider>()->enabled());
   // The language switch reaches localised labels.
@@ -343,6 +348,8 @@ TEST_F(WidgetsTest, LayoutsMakeEveryKindWithItsValues) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Nope"));
   EXPECT_EQ(engine::Layout::Build(R"({"components": [{"kind": "UILabel", "alignment": "Sideways"}]})", "bad.json"), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sideways"));
+  EXPECT_EQ(engine::Layout::Build(R"({"components": [{"kind": "UIInput", "inputType": "Hidden"}]})", "bad.json"), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Hidden"));
   GameObject* right = engine::Layout::Build(R"({"components": [{"kind": "UILabel", "alignment": "Right"}]})", "ok.json");
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(right->GetComponent<UILabel>()->alignment, UILabel::Alignment::Right);

@@ -272,15 +272,19 @@ TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
   EXPECT_EQ(input("MaxLevel")->value(), "100");
   input("MinLevel")->set_value("150");
   input("MaxLevel")->set_value("x");
-  input("Password")->Insert("reed");
+  input("Password")->Insert("reed-42");
   input("Name")->Insert("Pebble Court");
+  // The password shows as masks; the name as typed.
+  EXPECT_FALSE(uikit::ShowsText(d, "reed-42"));
+  EXPECT_TRUE(uikit::ShowsText(d, "*******"));
+  EXPECT_TRUE(uikit::ShowsText(d, "Pebble Court"));
   Tap(d->Find("Panel/ConfirmBtn"));
   ASSERT_TRUE(Replied(5252));
   protocol::SetupRingCS sent;
   ASSERT_TRUE(protocol::Decode(dev.Account(kAccount)->friends.lastRingRequest, sent));
   EXPECT_EQ(sent.levelLimitMin, 100);
   EXPECT_EQ(sent.levelLimitMax, 0);
-  EXPECT_EQ(sent.password.value_or(""), "reed");
+  EXPECT_EQ(sent.password.value_or(""), "reed-42");
   // Shown again: the levels and password reset, the name kept.
   QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Create, 0, true);
   EXPECT_EQ(input("MinLevel")->value(), "0");
@@ -302,6 +306,10 @@ TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
     EXPECT_EQ(d->Find("Panel/EnterGroup/Number")->GetComponent<uikit::UIInput>()->value(), "4321");
     EXPECT_EQ(d->Find("Panel/EnterGroup/Tips")->activeSelf(), c.needPassword);
     EXPECT_EQ(d->Find("Panel/EnterGroup/Password")->GetComponent<uikit::BoxCollider>()->enabled(), c.needPassword);
+    if (!c.needPassword) continue;
+    d->Find("Panel/EnterGroup/Password")->GetComponent<uikit::UIInput>()->Insert("reed-42");
+    EXPECT_FALSE(uikit::ShowsText(d, "reed-42"));
+    EXPECT_TRUE(uikit::ShowsText(d, "*******"));
   }
   EXPECT_EQ(QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Search, 0, true), dialog);
   EXPECT_EQ(Text(d, "Panel/Title"), "Find a Ring");
