@@ -20,7 +20,9 @@
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_runes.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_signin_pass.h"
 
 namespace testkit {
 
@@ -35,6 +37,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality;
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
   std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
+  std::vector<DevSignInDay> signInDays;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -77,6 +80,38 @@ std::optional<DevActivityRules> ReadKings(const std::string& dataDir) {
   return rules;
 }
 
+// The number in a row's element, 0 when absent or not a number (as the
+// client reads the table).
+int32_t RowNumber(const std::string& row, const std::string& name) {
+  const std::string open = "<" + name + ">";
+  const size_t at = row.find(open);
+  if (at == std::string::npos) return 0;
+  const size_t from = at + open.size();
+  try {
+    return std::stoi(row.substr(from, row.find('<', from) - from));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// One day per row of the sign-in table, in file order: its reward item and
+// count, and the VIP level of its second reward.
+std::vector<DevSignInDay> ReadSignInDays(const std::string& dataDir) {
+  std::optional<std::string> bytes = ReadBytes(dataDir + "/Xml/RC2/signInSys.rc2");
+  if (!bytes) return {};
+  const std::string text = QVFileUtils::ReadXmlFile(std::move(*bytes), true);
+  std::vector<DevSignInDay> days;
+  const std::string open = "<signInSys>", close = "</signInSys>";
+  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const size_t end = text.find(close, at);
+    const std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    DevSignInDay& day = days.emplace_back();
+    day.items = {DevItem(RowNumber(row, "rewardItemId"), RowNumber(row, "rewardItemNum"))};
+    day.vipNeed = RowNumber(row, "vipLvRequire");
+  }
+  return days;
+}
+
 std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const TableRules>> read;
@@ -101,6 +136,7 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->elfCenter = std::make_shared<const LocalDataProto::QVElfCenterInfo>(std::move(*elf));
   if (auto runes = ReadTable<LocalDataProto::QVLocalRuneSys>(dataDir, "/Xml/RC2/RuneSys.pb"))
     rules->runes = std::make_shared<const LocalDataProto::QVLocalRuneSys>(std::move(*runes));
+  rules->signInDays = ReadSignInDays(dataDir);
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -128,6 +164,8 @@ std::shared_ptr<const LocalDataProto::QVElfCenterInfo> DevElfCenterTableOf(const
 std::shared_ptr<const LocalDataProto::QVLocalRuneSys> DevRuneTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->runes;
 }
+
+std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR
