@@ -3,8 +3,10 @@
 #include "testkit/dev_equipment.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
@@ -166,15 +168,32 @@ ScriptReply DevUseItemOnCreature(DevServer& server, DevAccount& acc, const Recei
   auto effect = server.itemRules().medicines.find(use.itemId);
   if (effect == server.itemRules().medicines.end()) return Refuse(req, "That cannot be used on a creature.");
   const LocalDataProto::QVLocalItemMedicineEffect& e = effect->second;
-  if (e.m_hpCoverType != 0) card->hp += e.m_hpCoverVal;
+  protocol::Card after = *card;
+  if (e.m_hpCoverType != 0) {
+    // Healing stops at the creature's full HP (the plain one of its species,
+    // level, star and quality, as the dev server heals its creatures to); a
+    // creature already above it keeps what it has.
+    const auto* species = server.speciesTable();
+    const int32_t full =
+        species ? ConfigLookup::PlainCreatureMaxHp(*species, card->cardId, card->level, card->star, card->quality) : 0;
+    const int64_t gain = e.m_hpCoverType == 2 ? int64_t{full} * e.m_hpCoverVal / 100 : e.m_hpCoverVal;
+    const int64_t healed = int64_t{card->hp} + std::max<int64_t>(gain, 0);
+    after.hp = static_cast<int32_t>(full > 0 ? std::max<int64_t>(card->hp, std::min<int64_t>(healed, full))
+                                             : std::min<int64_t>(healed, std::numeric_limits<int32_t>::max()));
+  }
   if (e.m_statusRecover != 0)
-    std::erase_if(card->buff, [](const protocol::Buff& b) { return b.buffId >= 3001 && b.buffId <= 3005; });
+    std::erase_if(after.buff, [](const protocol::Buff& b) { return b.buffId >= 3001 && b.buffId <= 3005; });
   if (e.m_ppCoverType != 0) {
-    auto skill = std::find_if(card->skills.begin(), card->skills.end(),
+    auto skill = std::find_if(after.skills.begin(), after.skills.end(),
                               [&](const protocol::Skill& s) { return s.skillId == use.skillId; });
-    if (skill == card->skills.end()) return Refuse(req, "Choose a move of that creature.");
+    if (skill == after.skills.end()) return Refuse(req, "Choose a move of that creature.");
     skill->pp += e.m_ppCoverVal;
   }
+  // A use that would change nothing (full HP, no condition to clear) is
+  // refused and the item kept.
+  if (after.hp == card->hp && after.buff.size() == card->buff.size() && e.m_ppCoverType == 0)
+    return Refuse(req, "That would do nothing for this creature.");
+  *card = std::move(after);
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       {Commit(acc.game, {DevItem(use.itemId, -1)}), CreaturesFrame({*card})});
 }

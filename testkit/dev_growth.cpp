@@ -219,7 +219,7 @@ ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!paid) return Refuse(req, "Not enough items.");
   protocol::MegaEvolveInfo& info = c->megaInfo.front();
   int32_t level = info.megaLevel;
-  int32_t exp = info.megaExp + num * g.megaExpPerItem;
+  int64_t exp = info.megaExp + int64_t{num} * g.megaExpPerItem;
   for (;;) {
     auto need = g.megaLevelExp.find(level);
     if (need == g.megaLevelExp.end() || need->second == 0) {
@@ -231,7 +231,7 @@ ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& r
     ++level;
   }
   info.megaLevel = level;
-  info.megaExp = exp;
+  info.megaExp = static_cast<int32_t>(exp);
   return Done(server, acc, req, *c, std::move(paid));
 }
 

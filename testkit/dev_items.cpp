@@ -3,6 +3,7 @@
 // in chat. Every change is kept in the account's state and sent as a change
 // list (7002) beside the request's own frame.
 #include <algorithm>
+#include <limits>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -64,7 +65,8 @@ ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   protocol::OpenItemMsgCS use;
   if (!protocol::Decode(req.body, use)) return Bad(req);
   if (use.cardPId != 0) return DevUseItemOnCreature(server, acc, req, use);
-  const int32_t count = std::max(1, use.itemCount);
+  if (use.itemCount < 0) return Refuse(req, "Choose at least one.");
+  const int32_t count = std::max(1, use.itemCount);  // absent: one
   if (acc.game.Count(use.itemId) < count)
     return Refuse(req, "You do not have that many.");
   const DevItemRules& rules = server.itemRules();
@@ -111,15 +113,18 @@ ScriptReply SellItem(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     changes.push_back(DevItem(sell.itemId, -sold));
   }
   auto price = server.itemRules().sellPrice.find(sell.itemId);
-  const int32_t each = price == server.itemRules().sellPrice.end() ? 0 : price->second;
-  if (each * sold > 0) changes.push_back(DevItem(kDevGold, each * sold));
+  const int64_t each = price == server.itemRules().sellPrice.end() ? 0 : price->second;
+  const int64_t gold = each * sold;
+  if (gold > std::numeric_limits<int32_t>::max() - int64_t{acc.game.gold}) return Refuse(req, "That is more gold than a purse holds.");
+  if (gold > 0) changes.push_back(DevItem(kDevGold, static_cast<int32_t>(gold)));
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Commit(acc.game, changes)});
 }
 
 ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::OpenChest2CS open;
   if (!protocol::Decode(req.body, open)) return Bad(req);
-  const int32_t count = std::max(1, open.num);
+  if (open.num < 0) return Refuse(req, "Choose at least one.");
+  const int32_t count = std::max(1, open.num);  // absent: one
   auto chest = std::find_if(acc.game.chests.begin(), acc.game.chests.end(),
                             [&](const protocol::Chest2& c) { return c.id == open.chestId; });
   if (chest == acc.game.chests.end() || acc.game.Count(open.chestId) < count)

@@ -93,7 +93,7 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
   protocol::CardUpgradeCS use;
   if (!protocol::Decode(req.body, use) || use.datalist.empty()) return Bad(req);
   DevGameState& game = acc.game;
-  std::map<int32_t, int32_t> wanted;
+  std::map<int32_t, int64_t> wanted;  // 64 bits: no two counts wrap round to a small sum
   for (const protocol::CardUpgradeData& d : use.datalist) {
     if (!Creature(game, d.cardId)) return Refuse(req, "You have no such creature.");
     for (const protocol::CardUpgradeUsingItem& u : d.usingItems) {
@@ -113,7 +113,7 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
     else *it = *card;
   }
   std::vector<protocol::ItemMsg> spent;
-  for (const auto& [itemId, num] : wanted) spent.push_back(DevItem(itemId, -num));
+  for (const auto& [itemId, num] : wanted) spent.push_back(DevItem(itemId, -static_cast<int32_t>(num)));
   for (const protocol::ItemMsg& c : spent) game.Apply(c);
   protocol::UpdataItemMsgSC left;
   left.itemList = spent;

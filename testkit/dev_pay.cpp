@@ -1,5 +1,7 @@
 #include "testkit/dev_pay.h"
 
+#include <algorithm>
+
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_replies.h"
@@ -13,12 +15,21 @@ int32_t DevOwned(const DevGameState& game, int32_t itemId) {
 }
 
 std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pair<int32_t, int32_t>>& costs) {
-  for (const auto& [item, amount] : costs)
-    if (DevOwned(game, item) < amount) return std::nullopt;
-  protocol::UpdataItemMsgSC msg;
+  // One total per item, in 64 bits, in the order the items first come: an
+  // item named twice is charged both amounts, and no sum wraps round.
+  std::vector<std::pair<int32_t, int64_t>> totals;
   for (const auto& [item, amount] : costs) {
-    if (amount == 0) continue;
-    protocol::ItemMsg change = DevItem(item, -amount);
+    if (amount < 0) return std::nullopt;  // a negative price would credit
+    auto it = std::find_if(totals.begin(), totals.end(), [item = item](const auto& t) { return t.first == item; });
+    if (it == totals.end()) totals.emplace_back(item, amount);
+    else it->second += amount;
+  }
+  for (const auto& [item, total] : totals)
+    if (DevOwned(game, item) < total) return std::nullopt;
+  protocol::UpdataItemMsgSC msg;
+  for (const auto& [item, total] : totals) {
+    if (total == 0) continue;
+    protocol::ItemMsg change = DevItem(item, -static_cast<int32_t>(total));
     game.Apply(change);
     msg.itemList.push_back(change);
   }

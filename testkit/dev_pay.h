@@ -13,8 +13,9 @@
 namespace testkit {
 
 int32_t DevOwned(const DevGameState& game, int32_t itemId);
-// Takes the costs (item id, amount) when all are held: the backpack change
-// frame (7002); none, with nothing taken, otherwise.
+// Takes the costs (item id, amount; an item named twice costs the sum) when
+// all are held: the backpack change frame (7002); none, with nothing taken,
+// when something is short or an amount is negative.
 std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pair<int32_t, int32_t>>& costs);
 
 }  // namespace testkit

@@ -87,15 +87,19 @@ ScriptReply Save(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
   DevPeakState& p = acc.peak;
   p.saves.push_back(ask);
-  int32_t normal = 0, special = 0;
-  for (const auto& e : ask.peakElement) (IsSpecial(p, e.typeNum) ? special : normal) += e.pointNum;
+  // Sums in 64 bits: no list of counts wraps round to fit the points held.
+  int64_t normal = 0, special = 0;
+  for (const auto& e : ask.peakElement) {
+    if (e.pointNum < 0) return Refuse(req, "A point count cannot be negative.");
+    (IsSpecial(p, e.typeNum) ? special : normal) += e.pointNum;
+  }
   if (normal > p.data.point || special > p.data.spoint) return Refuse(req, "Not enough points.");
   for (const auto& e : ask.peakElement) {
     ElementOf(p, e.typeNum)->pointNum += e.pointNum;
-    p.data.addPower += e.pointNum * p.powerPerPoint;
+    p.data.addPower += static_cast<int32_t>(int64_t{e.pointNum} * p.powerPerPoint);
   }
-  p.data.point -= normal;
-  p.data.spoint -= special;
+  p.data.point -= static_cast<int32_t>(normal);
+  p.data.spoint -= static_cast<int32_t>(special);
   return s.Reply(acc, Frame(ProtocolId::E_TOP_GRADE_ADD_SAVE_266004, WithChange<protocol::AddPointSC>(p)), {});
 }
 
@@ -107,6 +111,7 @@ ScriptReply LevelUp(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   std::vector<std::pair<int32_t, int32_t>> costs;
   int64_t gain = 0;
   for (const auto& u : ask.usingItems) {
+    if (u.num < 1) return Refuse(req, "Choose at least one item.");
     costs.emplace_back(u.itemId, u.num);
     gain += static_cast<int64_t>(p.itemExp[u.itemId]) * u.num;
   }

@@ -21,7 +21,9 @@
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_signin_pass.h"
 
 namespace testkit {
 
@@ -37,6 +39,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
   std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
   std::shared_ptr<const LocalDataProto::QVSendInfo> send;
+  std::vector<DevSignInDay> signInDays;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -79,6 +82,38 @@ std::optional<DevActivityRules> ReadKings(const std::string& dataDir) {
   return rules;
 }
 
+// The number in a row's element, 0 when absent or not a number (as the
+// client reads the table).
+int32_t RowNumber(const std::string& row, const std::string& name) {
+  const std::string open = "<" + name + ">";
+  const size_t at = row.find(open);
+  if (at == std::string::npos) return 0;
+  const size_t from = at + open.size();
+  try {
+    return std::stoi(row.substr(from, row.find('<', from) - from));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// One day per row of the sign-in table, in file order: its reward item and
+// count, and the VIP level of its second reward.
+std::vector<DevSignInDay> ReadSignInDays(const std::string& dataDir) {
+  std::optional<std::string> bytes = ReadBytes(dataDir + "/Xml/RC2/signInSys.rc2");
+  if (!bytes) return {};
+  const std::string text = QVFileUtils::ReadXmlFile(std::move(*bytes), true);
+  std::vector<DevSignInDay> days;
+  const std::string open = "<signInSys>", close = "</signInSys>";
+  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const size_t end = text.find(close, at);
+    const std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    DevSignInDay& day = days.emplace_back();
+    day.items = {DevItem(RowNumber(row, "rewardItemId"), RowNumber(row, "rewardItemNum"))};
+    day.vipNeed = RowNumber(row, "vipLvRequire");
+  }
+  return days;
+}
+
 std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const TableRules>> read;
@@ -105,6 +140,7 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->runes = std::make_shared<const LocalDataProto::QVLocalRuneSys>(std::move(*runes));
   if (auto send = ReadTable<LocalDataProto::QVSendInfo>(dataDir, "/Xml/RC2/SendTask.pb"))
     rules->send = std::make_shared<const LocalDataProto::QVSendInfo>(std::move(*send));
+  rules->signInDays = ReadSignInDays(dataDir);
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -136,6 +172,7 @@ std::shared_ptr<const LocalDataProto::QVLocalRuneSys> DevRuneTableOf(const std::
 std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->send;
 }
+std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR

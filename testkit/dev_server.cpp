@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
+#include "platform/sdk/channel_sdk.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
@@ -187,7 +189,9 @@ DevServer::DevServer(const std::string& dataDir) {
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
   const DevCreatureTables creatureTables = DevCreatureTablesOf(dataDir);
+  species_ = creatureTables.species;
   if (creatureTables.species) HealDevStockCreatures(*this, *creatureTables.species);
+  UseDevSignInDays(*this, DevSignInDaysOf(dataDir));
   UseDevGrowthTables(*this, creatureTables);
   UseDevCentreTables(*this, creatureTables);
   UseDevSpecialSkillTables(*this, creatureTables);
@@ -201,8 +205,18 @@ DevServer::DevServer(const std::string& dataDir) {
 
 DevServer::~DevServer() { Stop(); }
 
-bool DevServer::Start() { return http_.Start(); }
-void DevServer::Stop() { http_.Stop(); }
+bool DevServer::Start() {
+  if (!http_.Start()) return false;
+  if (channelListener_ == 0)
+    channelListener_ =
+        sdk::ChannelSdk::Shared().AddPaidOrderListener([this](const std::string& purchase) { ChannelPaid(purchase); });
+  return true;
+}
+
+void DevServer::Stop() {
+  if (channelListener_ != 0) sdk::ChannelSdk::Shared().RemovePaidOrderListener(std::exchange(channelListener_, 0));
+  http_.Stop();
+}
 
 void DevServer::AddAccount(DevAccount account) {
   std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -169,8 +170,14 @@ class DevServer {
   void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
   // The channel's confirmation of a paid order: credits it once and queues
   // its notices (7101 or 7105, 1804, a new 7108). False for an unknown or
-  // already credited order. Without it nothing is credited.
+  // already credited order. Without it nothing is credited. While the server
+  // runs in the client's process, the stand-in channel SDK plays it for each
+  // order it takes (ChannelPaid), unless its script says otherwise.
   bool CompletePayment(int64_t orderId);
+  // The channel's notice of a taken order, from its purchase text (the
+  // order id and the player it names): CompletePayment for that player's
+  // order. False when the text names no order of a player here.
+  bool ChannelPaid(const std::string& purchase);
   // Goods that are not the mall's (an area's offers): CompletePayment asks
   // each in turn, under the server's lock, for an unpaid order of such goods;
   // the one that credits it (queues its notices) answers true.
@@ -209,6 +216,9 @@ class DevServer {
   // SetPveRules.
   void SetActivityRules(DevActivityRules rules);
   const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
+  // The species table the server read (none when missing): the creatures'
+  // full HP. Handlers only.
+  const LocalDataProto::QVLocalCharacterList* speciesTable() const { return species_.get(); }
   // The next request of the id is refused with this ErrSC text (once).
   void RefuseNext(int32_t id, std::string msg);
   // The next request of the id gets no reply: the connection is cut (once).
@@ -259,6 +269,9 @@ class DevServer {
 
  private:
   std::vector<PaidGoods> paidGoods_;
+  // Credits the account's order once (CompletePayment). Needs mutex_.
+  bool CreditOrderLocked(const std::string& name, DevAccount& acc, int64_t orderId);
+  int channelListener_ = 0;  // the stand-in channel's listener id while running
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
@@ -299,6 +312,7 @@ class DevServer {
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
   std::map<int32_t, Handler> handlers_;
   DevItemRules itemRules_;
+  std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species_;
   std::map<int32_t, std::string> refuseNext_;
   std::map<int32_t, bool> loseNext_;
   std::set<int32_t> reorderNext_;

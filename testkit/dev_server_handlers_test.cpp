@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -537,6 +538,109 @@ TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no handler for request 99991")) << log.Dump();
   EXPECT_FALSE(dev.Serves(99991));
   EXPECT_TRUE(dev.Serves(2006));
+}
+
+// A count, amount or index the request names never credits the trainer: a
+// negative or zero count is refused, and counts that would wrap round in 32
+// bits are summed in 64 and refused as what they are. Nothing changes.
+TEST_F(DevServerHandlersTest, CountsBelowOneOrPastWhatIsHeldAreRefusedAndChangeNothing) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int32_t kExpDrop = 80001, kPotion = 40001, kHuge = 2147483647;
+  constexpr int64_t kEmberkit = 30001;
+  dev.EditAccount(kLongTime, [](testkit::DevAccount& a) {
+    std::erase_if(a.game.backpack, [](const protocol::ItemMsg& m) { return m.itemId == kExpDrop || m.itemId == kPotion; });
+    a.game.backpack.push_back(testkit::DevItem(kExpDrop, 5));
+    a.game.backpack.push_back(testkit::DevItem(kPotion, 5));
+    a.peak.data.point = 10;
+  });
+  struct Held {
+    int32_t gold, crystal, expDrops, potions, points;
+    int64_t placed;
+    bool operator==(const Held&) const = default;
+  };
+  auto held = [&] {
+    Held h{};
+    dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+      h = {a.game.gold, a.game.crystal, testkit::DevOwned(a.game, kExpDrop), testkit::DevOwned(a.game, kPotion),
+           a.peak.data.point, 0};
+      for (const auto& e : a.peak.elements) h.placed += e.pointNum;
+    });
+    return h;
+  };
+  auto peakUp = [](std::vector<std::pair<int32_t, int32_t>> items) {
+    protocol::PeakUpCS up;
+    for (auto [item, num] : items) {
+      protocol::CardUpgradeUsingItem& u = up.usingItems.emplace_back();
+      u.itemId = item;
+      u.num = num;
+    }
+    return up;
+  };
+  auto points = [](std::vector<int32_t> counts) {
+    protocol::AddPointCS save;
+    int32_t type = 1;
+    for (int32_t n : counts) {
+      protocol::PeakElement& e = save.peakElement.emplace_back();
+      e.typeNum = type++;
+      e.pointNum = n;
+    }
+    return save;
+  };
+  auto feed = [](std::vector<int32_t> counts) {
+    protocol::CardUpgradeCS use;
+    protocol::CardUpgradeData& d = use.datalist.emplace_back();
+    d.cardId = kEmberkit;
+    for (int32_t n : counts) {
+      protocol::CardUpgradeUsingItem& u = d.usingItems.emplace_back();
+      u.itemId = kExpDrop;
+      u.num = n;
+    }
+    return use;
+  };
+  auto buy = [](int32_t num) {
+    protocol::BuyItemCS ask;
+    ask.id = 1;
+    ask.num = num;
+    return ask;
+  };
+  auto use = [](int32_t count) {
+    protocol::OpenItemMsgCS ask;
+    ask.itemId = kPotion;
+    ask.itemCount = count;
+    return ask;
+  };
+  struct Case {
+    const char* what;
+    int32_t id;
+    std::function<Frames()> ask;
+  };
+  const Case cases[] = {
+      {"peak level-up paid with minus a million gold", 266005, [&] { return Ask(266005, peakUp({{kGold, -1000000}})); }},
+      {"peak level-up with no item", 266005, [&] { return Ask(266005, peakUp({{kExpDrop, 0}})); }},
+      {"peak level-up with more than held", 266005, [&] { return Ask(266005, peakUp({{kExpDrop, kHuge}})); }},
+      {"peak level-up naming one item twice", 266005, [&] { return Ask(266005, peakUp({{kExpDrop, 3}, {kExpDrop, 3}})); }},
+      {"peak points below zero", 266004, [&] { return Ask(266004, points({-5})); }},
+      {"peak points that wrap round", 266004, [&] { return Ask(266004, points({kHuge, kHuge})); }},
+      {"experience counts that wrap round", 1402, [&] { return Ask(1402, feed({kHuge, kHuge})); }},
+      {"a shop row of minus one", 1122, [&] { return Ask(1122, buy(-1)); }},
+      {"a shop row past the picker", 1122, [&] { return Ask(1122, buy(kHuge)); }},
+      {"a use of minus one", 7002, [&] { return Ask(7002, use(-1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Held before = held();
+    const Frames frames = c.ask();
+    EXPECT_NE(Refusal(frames, c.id), "<not refused>");
+    EXPECT_TRUE(held() == before);
+  }
+  // DevPay itself takes no negative price and sums an item named twice.
+  dev.EditAccount(kLongTime, [](testkit::DevAccount& a) {
+    const int32_t gold = a.game.gold;
+    EXPECT_FALSE(testkit::DevPay(a.game, {{kGold, -1}}));
+    EXPECT_FALSE(testkit::DevPay(a.game, {{kGold, gold}, {kGold, 1}}));
+    EXPECT_EQ(a.game.gold, gold);
+  });
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // rankings and the rebate wheel.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/log.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -260,56 +263,88 @@ std::vector<protocol::MallExpendModel> DevShopState::SampleExpenses() {
 
 bool DevServer::CompletePayment(int64_t orderId) {
   std::lock_guard lock(mutex_);
-  for (auto& [name, acc] : accounts_) {
-    DevShopState& s = acc.shop;
-    auto order = s.orders.find(orderId);
-    if (order == s.orders.end()) continue;
-    if (order->second.paid) return false;  // one credit per order
-    auto goods = std::find_if(s.goods.begin(), s.goods.end(),
-                              [&](const auto& g) { return g.mallGoodsId == order->second.goodsId; });
-    if (goods == s.goods.end()) {
-      for (const PaidGoods& credit : paidGoods_)
-        if (credit(*this, acc, orderId, order->second.goodsId)) return order->second.paid = true;
-      return false;
-    }
-    order->second.paid = true;
-    s.paidTotal += goods->costCount;
-    for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
-      if (s.firstPay[i] == 1 && s.paidTotal >= s.firstPayNeed[i]) s.firstPay[i] = 0;
-    int32_t lv = 0;
-    while (static_cast<size_t>(lv) < s.vipSteps.size() && s.paidTotal >= s.vipSteps[static_cast<size_t>(lv)]) ++lv;
-    acc.vipLv = std::max(acc.vipLv, lv);
-    std::vector<ScriptFrame>& queue = pushes_[name];
-    if (goods->displayPage == kPageCrystal) {
-      const int32_t crystals = s.crystalsOf[goods->mallGoodsId] * (goods->isdouble ? 2 : 1);
-      goods->isdouble = false;
-      queue.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
-      protocol::PrepaidSC paid;
-      paid.crystal = crystals;
-      paid.vipLv = acc.vipLv;
-      paid.vipRate = s.vipRate;
-      paid.vipNeedCrystal = s.vipNeedCrystal;
-      queue.push_back(Frame(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, paid));
-      if (s.rebateWheel) {
-        protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
-        wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
-        queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
-      }
-    } else {
-      protocol::BugMonthCardSC card;
-      card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
-      card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
-      (card.monthCardType == 2 ? s.vipMonthCard : s.monthCard) = card.monthCardDay;
-      queue.push_back(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
-    }
-    protocol::OrderFinishSC finished;
-    finished.orderId = orderId;
-    finished.goodsId = goods->mallGoodsId;
-    queue.push_back(Frame(ProtocolId::E_PURCHASE_NOTIFY_1804, finished));
-    queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s)));
-    return true;
-  }
+  for (auto& [name, acc] : accounts_)
+    if (acc.shop.orders.contains(orderId)) return CreditOrderLocked(name, acc, orderId);
   return false;
+}
+
+bool DevServer::ChannelPaid(const std::string& purchase) {
+  // The purchase text is the channel's JSON: the order id and the role
+  // (player id) as texts. Order ids count per account, so the role picks
+  // among accounts holding the same id; one holder alone is the one.
+  const nlohmann::json paid = nlohmann::json::parse(purchase, nullptr, false);
+  int64_t orderId = 0, playerId = 0;
+  try {
+    orderId = std::stoll(paid.at("orderId").get<std::string>());
+    if (paid.contains("roleId")) playerId = std::stoll(paid.at("roleId").get<std::string>());
+  } catch (const std::exception&) {
+    engine::Debug::LogWarning("dev server: the channel's notice names no order");
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<const std::string*, DevAccount*>> holders;
+  for (auto& [name, acc] : accounts_) {
+    auto order = acc.shop.orders.find(orderId);
+    if (order == acc.shop.orders.end() || order->second.paid) continue;
+    if (acc.playerId == playerId) return CreditOrderLocked(name, acc, orderId);
+    holders.emplace_back(&name, &acc);
+  }
+  if (holders.size() != 1) {
+    engine::Debug::LogWarning("dev server: the channel's notice names order " + std::to_string(orderId) +
+                              ", which " + (holders.empty() ? "no" : "more than one") + " trainer awaits");
+    return false;
+  }
+  return CreditOrderLocked(*holders[0].first, *holders[0].second, orderId);
+}
+
+bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int64_t orderId) {
+  DevShopState& s = acc.shop;
+  auto order = s.orders.find(orderId);
+  if (order == s.orders.end()) return false;
+  if (order->second.paid) return false;  // one credit per order
+  auto goods = std::find_if(s.goods.begin(), s.goods.end(),
+                            [&](const auto& g) { return g.mallGoodsId == order->second.goodsId; });
+  if (goods == s.goods.end()) {
+    for (const PaidGoods& credit : paidGoods_)
+      if (credit(*this, acc, orderId, order->second.goodsId)) return order->second.paid = true;
+    return false;
+  }
+  order->second.paid = true;
+  s.paidTotal += goods->costCount;
+  for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
+    if (s.firstPay[i] == 1 && s.paidTotal >= s.firstPayNeed[i]) s.firstPay[i] = 0;
+  int32_t lv = 0;
+  while (static_cast<size_t>(lv) < s.vipSteps.size() && s.paidTotal >= s.vipSteps[static_cast<size_t>(lv)]) ++lv;
+  acc.vipLv = std::max(acc.vipLv, lv);
+  std::vector<ScriptFrame>& queue = pushes_[name];
+  if (goods->displayPage == kPageCrystal) {
+    const int32_t crystals = s.crystalsOf[goods->mallGoodsId] * (goods->isdouble ? 2 : 1);
+    goods->isdouble = false;
+    queue.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
+    protocol::PrepaidSC paid;
+    paid.crystal = crystals;
+    paid.vipLv = acc.vipLv;
+    paid.vipRate = s.vipRate;
+    paid.vipNeedCrystal = s.vipNeedCrystal;
+    queue.push_back(Frame(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, paid));
+    if (s.rebateWheel) {
+      protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
+      wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
+      queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
+    }
+  } else {
+    protocol::BugMonthCardSC card;
+    card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
+    card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
+    (card.monthCardType == 2 ? s.vipMonthCard : s.monthCard) = card.monthCardDay;
+    queue.push_back(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
+  }
+  protocol::OrderFinishSC finished;
+  finished.orderId = orderId;
+  finished.goodsId = goods->mallGoodsId;
+  queue.push_back(Frame(ProtocolId::E_PURCHASE_NOTIFY_1804, finished));
+  queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s)));
+  return true;
 }
 
 protocol::RebatingRotaryTableSC DevShopState::SampleRebateWheel(int32_t getIndex) {
@@ -363,18 +398,36 @@ protocol::PvpShopSC PvpList(const DevShopState& s) {
   return msg;
 }
 
+// A row buys its count of the item at the discounted price each; a cell's
+// confirmation (no count) buys the whole slot, which is then sold out. The
+// price goes and the items come in one backpack change before the reply.
+ScriptReply BuyAdventurerGoods(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BuyItemCS ask;
+  if (!Read(req, ask)) return Bad(req);
+  protocol::ShopItem* slot = FindSlot(acc.shop.adventurerGoods, ask.id);
+  if (!slot) return Refuse(req, "No such goods.");
+  if (slot->num < 1) return Refuse(req, "Sold out.");
+  if (ask.num < 0 || ask.num > 99) return Refuse(req, "Choose from 1 to 99.");
+  const bool wholeSlot = ask.num == 0;
+  const int32_t count = wholeSlot ? slot->num : ask.num;
+  const int64_t price = int64_t{slot->discountPrice} * (wholeSlot ? 1 : count);
+  const bool gold = slot->payType == 1;
+  const int32_t currency = gold ? kDevGold : kDevCrystal;
+  if (price < 0 || (gold ? acc.game.gold : acc.game.crystal) < price)
+    return Refuse(req, gold ? "Not enough gold." : "Not enough crystals.");
+  acc.shop.adventurerBuys.emplace_back(ask.id, ask.num);
+  if (wholeSlot) slot->num = 0;
+  ScriptFrame change =
+      BackpackChange(acc.game, {DevItem(currency, -static_cast<int32_t>(price)), DevItem(slot->itemId, count)});
+  return server.Reply(acc, Frame(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122, protocol::BuyItemSC{}), {std::move(change)});
+}
+
 // Each refresh reply carries the new list after it.
 void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
   h[ToInt(ProtocolId::E_RISKER_SHOP_MSG_1121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Frame(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop)));
   };
-  h[ToInt(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    protocol::BuyItemCS ask;
-    if (!Read(req, ask)) return Bad(req);
-    if (!FindSlot(acc.shop.adventurerGoods, ask.id)) return Refuse(req, "no such goods");
-    acc.shop.adventurerBuys.emplace_back(ask.id, ask.num);
-    return One(Frame(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122, protocol::BuyItemSC{}));
-  };
+  h[ToInt(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122)] = BuyAdventurerGoods;
   h[ToInt(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest&) {
     ++acc.shop.adventurerRefreshes;

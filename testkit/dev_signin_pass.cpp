@@ -51,6 +51,29 @@ int32_t DevGiftSecondsLeft(const DevSignInPassState& s, int64_t nowMs) {
   return leftMs <= 0 ? 0 : static_cast<int32_t>((leftMs + 999) / 1000);
 }
 
+namespace {
+
+// Credits an unpaid pass order of the account: queues 252073 (a pass-shop
+// goods marks the pass bought) and 1804. Needs the server's lock.
+bool CreditPassOrderLocked(DevServer& server, DevAccount& acc, int64_t orderId) {
+  if (!acc.signInPass.passOrders.count(orderId)) return false;
+  DevOrder& order = acc.shop.orders[orderId];
+  const protocol::MallPageModel* goods = PassGoods(acc.signInPass, order.goodsId);
+  if (order.paid || !goods) return false;
+  order.paid = true;
+  protocol::BattlePassStateSC state;
+  if (goods->costType == 9 && acc.signInPass.pass.info) acc.signInPass.pass.info->isBuyPass = true;
+  state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
+  server.QueuePush(acc.account, Frame(kPassState, state));
+  protocol::OrderFinishSC finished;
+  finished.orderId = orderId;
+  finished.goodsId = order.goodsId;
+  server.QueuePush(acc.account, Frame(kOrderDone, finished));
+  return true;
+}
+
+}  // namespace
+
 void InstallDevSignInPass(DevServer& server) {
   server.SetHandler(kSignIn, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::GetLoginCountSC msg;
@@ -58,7 +81,7 @@ void InstallDevSignInPass(DevServer& server) {
     msg.getState = acc.signInPass.getState;
     return One(Frame(kSignIn, msg));
   });
-  server.SetHandler(kSignInClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(kSignInClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevSignInPassState& s = acc.signInPass;
     const size_t day = static_cast<size_t>(s.loginCount);
     if (day < 1 || day > s.days.size()) return Refuse(req.id, "There is no reward today.");
@@ -67,11 +90,11 @@ void InstallDevSignInPass(DevServer& server) {
     const bool vipEnough = today.vipNeed > 0 && acc.vipLv >= today.vipNeed;
     if (s.getState == 1 && !vipEnough) return Refuse(req.id, "Your VIP level is too low.");
     s.getState = s.getState == 0 && today.vipNeed > 0 && !vipEnough ? 1 : 2;
-    for (const protocol::ItemMsg& item : today.items) acc.game.Apply(item);
     protocol::GetLoginAwardSC msg;
     msg.itemList = today.items;
     msg.getState = s.getState;
-    return One(Frame(kSignInClaim, msg));
+    // The backpack change brings the reward to the trainer's counts.
+    return server.Reply(acc, Frame(kSignInClaim, msg), {BackpackChange(acc.game, today.items)});
   });
 
   server.SetHandler(kGiftInfo, [](DevServer& server, DevAccount& acc, const ReceivedRequest&) {
@@ -165,28 +188,28 @@ void InstallDevSignInPass(DevServer& server) {
     }
     return shopOrder ? shopOrder(s, acc, req) : Refuse(req.id, "No such goods.");
   });
+  // The channel's confirmation of those orders (DevServer::CompletePayment).
+  server.AddPaidGoods([](DevServer& s, DevAccount& acc, int64_t orderId, int32_t) {
+    return CreditPassOrderLocked(s, acc, orderId);
+  });
+}
+
+void UseDevSignInDays(DevServer& server, const std::vector<DevSignInDay>& days) {
+  if (days.empty()) return;
+  server.Locked([&] {
+    for (auto& [name, acc] : server.AccountsLocked())
+      if (acc.signInPass.days.empty()) acc.signInPass.days = days;
+  });
 }
 
 bool CompletePassOrder(DevServer& server, int64_t orderId) {
   bool done = false;
   server.Locked([&] {
-    for (auto& [name, acc] : server.AccountsLocked()) {
-      if (!acc.signInPass.passOrders.count(orderId)) continue;
-      DevOrder& order = acc.shop.orders[orderId];
-      const protocol::MallPageModel* goods = PassGoods(acc.signInPass, order.goodsId);
-      if (order.paid || !goods) return;
-      order.paid = true;
-      protocol::BattlePassStateSC state;
-      if (goods->costType == 9 && acc.signInPass.pass.info) acc.signInPass.pass.info->isBuyPass = true;
-      state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
-      server.QueuePush(name, Frame(kPassState, state));
-      protocol::OrderFinishSC finished;
-      finished.orderId = orderId;
-      finished.goodsId = order.goodsId;
-      server.QueuePush(name, Frame(kOrderDone, finished));
-      done = true;
-      return;
-    }
+    for (auto& [name, acc] : server.AccountsLocked())
+      if (acc.signInPass.passOrders.count(orderId)) {
+        done = CreditPassOrderLocked(server, acc, orderId);
+        return;
+      }
   });
   return done;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -49,6 +50,11 @@ struct DevSignInPassState {
 };
 
 void InstallDevSignInPass(DevServer& server);
+// The days of the sign-in table under `dataDir` (dev_rules.cpp), the same
+// rows the client shows; empty when the table is missing.
+std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir);
+// Every account without sign-in days of its own claims these.
+void UseDevSignInDays(DevServer& server, const std::vector<DevSignInDay>& days);
 // The current online gift's seconds left at the server's clock `nowMs`
 // (whole seconds, rounded up: the client never sees a gift ready before the
 // server takes its claim).

@@ -445,10 +445,10 @@ DevAccount DevLongTimePlayer() {
   a.dispatch.dailyOverNum = 1;
   a.dispatch.refreshPool = {1, 2, 3};
 
-  // Daily rewards and the pass: the fourth sign-in day open, the online
-  // gift's second tier counting down, the pass at level 3 with its shops.
+  // Daily rewards and the pass: the fourth sign-in day of the table open,
+  // the online gift's second tier counting down, the pass at level 3 with
+  // its shops.
   a.signInPass.loginCount = 4;
-  for (int day = 1; day <= 7; ++day) a.signInPass.days.push_back({{DevItem(kDevGold, 1000 * day)}, day % 3 == 0 ? 3 : 0});
   a.signInPass.giftCurrent = 1;
   a.signInPass.giftSecondsLeft = 900;
   a.signInPass.giftSecondsOf = {{2, 900}, {3, 1800}};

@@ -2,6 +2,7 @@
 // on the centre's clock (DevCentreState::nowMs) that tests move.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "client/net/protocol_id.h"
@@ -170,9 +171,12 @@ ScriptReply Break(DevServer& server, DevAccount& acc, const ReceivedRequest& req
   auto per = acc.centre.piecesPerStone.find(ask.stoneItemId);
   if (per == acc.centre.piecesPerStone.end()) return Refuse(req, "That is no stone.");
   if (acc.game.Count(ask.stoneItemId) < ask.num) return Refuse(req, "You have too few of those stones.");
+  const int64_t pieces = int64_t{ask.num} * per->second;
+  if (pieces > std::numeric_limits<int32_t>::max() - int64_t{acc.game.Count(acc.centre.pieceId)})
+    return Refuse(req, "That is more pieces than a backpack holds.");
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       {DevCentreItemChange(acc.game, {DevItem(ask.stoneItemId, -ask.num),
-                                                      DevItem(acc.centre.pieceId, ask.num * per->second)})});
+                                                      DevItem(acc.centre.pieceId, static_cast<int32_t>(pieces))})});
 }
 
 ScriptReply Combine(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

@@ -70,6 +70,12 @@ class ActivitiesTest : public pve_test::PveRoadTest {
     if (!q || !FramesUntil([q] { return q->canClick(); })) return false;
     return Tap(confirm ? q->m_twoBtnRightGo.Get() : q->m_twoBtnLeftGo.Get());
   }
+  // The player puts away the note a paid order shows until its credit.
+  bool DismissPaymentNote() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    if (!q || !FramesUntil([q] { return q->gameObject()->activeSelf() && q->canClick(); })) return false;
+    return Tap(q->m_oneBtnGo.Get());
+  }
   size_t Requests(int32_t id) const {
     const auto log = dev.GameRequestLog();
     return static_cast<size_t>(std::count(log.begin(), log.end(), id));

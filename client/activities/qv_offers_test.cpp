@@ -29,6 +29,7 @@ class NewbiePackTest : public OffersTest {
 };
 
 TEST_F(NewbiePackTest, TheBuyStaysOfferedUntilTheServersNoticeAndTheClaimEndsIt) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   LogInWithOffers();
   ASSERT_NE(QVLocalActivityDataMgr::Instance()->GetZqflDisposerInfoSC(), nullptr) << "7162 after the login data";
   testkit::FakeScreens screens;
@@ -55,6 +56,7 @@ TEST_F(NewbiePackTest, TheBuyStaysOfferedUntilTheServersNoticeAndTheClaimEndsIt)
   ASSERT_TRUE(FramesUntil([] { return Win()->PaymentAwaitingCredit(); }));
   EXPECT_EQ(ButtonText(), Localization::Get("BUY"));
   EXPECT_EQ(Stored(), 0);
+  ASSERT_TRUE(DismissPaymentNote());
   ASSERT_TRUE(Tap(Button()));
   engine::Engine::RunFor(1);
   EXPECT_EQ(Requests(1801), 3u);
@@ -293,6 +295,7 @@ TEST_F(MarketTest, OffersShowTheirKindLimitsAndStates) {
 }
 
 TEST_F(MarketTest, AMoneyBuyOrdersTheOffersGoodsOnceUntilTheServerCreditsIt) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   LogInWithMarket();
   Pay(sdk::PaymentOutcome::Success);
   ASSERT_TRUE(Tap(RowButton(2)));
@@ -301,6 +304,7 @@ TEST_F(MarketTest, AMoneyBuyOrdersTheOffersGoodsOnceUntilTheServerCreditsIt) {
   EXPECT_EQ(Win()->m_lastOrder.price, 1);
   EXPECT_EQ(Win()->m_lastOrder.name, "");
   EXPECT_EQ(Win()->m_lastOrder.ext, R"({"flag":"thsc","index":"2","activityId":"2","activityType":"2"})");
+  ASSERT_TRUE(DismissPaymentNote());
   ASSERT_TRUE(Tap(RowButton(0)));
   engine::Engine::RunFor(1);
   EXPECT_EQ(Requests(1801), 1u) << "no second order before the credit";

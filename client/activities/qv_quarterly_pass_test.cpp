@@ -213,6 +213,7 @@ TEST_F(QuarterlyPassTest, TaskPagesFollowTheStagesAndAClaimRebuildsThem) {
 }
 
 TEST_F(QuarterlyPassTest, ThePassIsBoughtOnlyOnTheServersNoticeAndNoSecondOrderStartsMeanwhile) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   LogInWithPass();
   OpenPass();
   EXPECT_EQ(Pass()->m_passShopData.size(), 2u);
@@ -238,6 +239,7 @@ TEST_F(QuarterlyPassTest, ThePassIsBoughtOnlyOnTheServersNoticeAndNoSecondOrderS
   ASSERT_TRUE(Tap(At("PassShop/BuyBtn")));
   ASSERT_TRUE(FramesUntil([&] { return Pass()->PaymentAwaitingCredit(); }));
   EXPECT_FALSE(Stored().isBuyPass) << "the channel's word credits nothing";
+  ASSERT_TRUE(DismissPaymentNote());
   ASSERT_TRUE(Tap(At("PassShop/BuyBtn")));
   engine::Engine::RunFor(1);
   EXPECT_EQ(Requests(1801), 3u);

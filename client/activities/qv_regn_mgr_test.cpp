@@ -182,6 +182,36 @@ TEST_F(SignInTest, WithoutTodaysRowEveryRowIsInertAndTheStatusKeepsItsValue) {
   }
 }
 
+// The server gives what the client's table shows for the day (its own
+// sample days), and the claim reaches the trainer's counts.
+TEST_F(SignInTest, TheServersDaysAreTheTablesAndAClaimReachesTheTrainersCounts) {
+  struct Case {
+    int day;
+    int32_t item;
+    int32_t count;
+  };
+  const Case cases[] = {{1, QVItemDataMgr::kGoldItemId, 5000}, {4, 80001, 3}};
+  LogInAt(12, [](testkit::DevAccount& acc) { acc.signInPass.loginCount = 1; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    MoveTo(c.day, 0, 0);
+    const auto& row = QVUISystem::Instance()->m_RengnXmlData.at(c.day - 1);
+    ASSERT_EQ(row.signInItems, c.item);
+    ASSERT_EQ(row.signInItemCount, c.count);
+    const int32_t gold = QVPlayer::sharedInstance()->GetGold();
+    const int32_t held = QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item);
+    ASSERT_TRUE(Tap(Row(c.day)));
+    ASSERT_TRUE(Replied(6302));
+    EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Count"), std::to_string(c.count));
+    EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Name"), *QVItemDataMgr::GetItemName(c.item));
+    if (c.item == QVItemDataMgr::kGoldItemId)
+      EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + c.count);
+    else
+      EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item), held + c.count);
+    ASSERT_TRUE(Tap(Win()->Find("TipLayer/Body/ClaimTip/ConfirmButton")));
+  }
+}
+
 TEST_F(SignInTest, AClaimOfSeveralItemsShowsEveryIconAndTheLastOnesNameAndCount) {
   LogInOnDay(2, 0, 0,
              {testkit::DevItem(100000001, 5000), testkit::DevItem(40001, 5), testkit::DevItem(20001, 10)});

@@ -925,6 +925,7 @@ TEST_F(StockAccountTest, TheStaminaButtonSellsTheServersOfferAndTheCountGrows) {
 // the eight rates, spins once to the server's position and, once the server
 // has granted the rebate, offers its close button.
 TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});

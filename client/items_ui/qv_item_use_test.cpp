@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/config/creature_lookup.h"
+
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -18,6 +20,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "testkit/dev_growth_tables.h"
 
 namespace {
 
@@ -175,13 +178,56 @@ TEST_F(ItemUseTest, TheTeamRowsShowHpAndTheLastConditionAndAUseGoesThroughTheDet
   // A fainted creature can still be tapped; the server decides.
   Tap(third);
   ASSERT_TRUE(Replied(1401));
-  EXPECT_EQ(ServerCard(kThird).hp, 32);
+  EXPECT_EQ(ServerCard(kThird).hp, std::min(12 + 20, maxHp));  // 20 HP, up to its full HP
   EXPECT_NE(QVUIBackUseItemWindow::GetInstance(), nullptr);
   engine::Engine::RunFor(0.15);
   EXPECT_EQ(QVUIBackUseItemWindow::GetInstance(), nullptr);
   EXPECT_EQ(Popup(), "Used Potion");
   EXPECT_EQ(Text(backpack->gameObject(), "AttrPanel/AmountLabel"), "Held: 2");
   EXPECT_EQ(store().GetPbItemCount(kPotion), 2);
+}
+
+// A potion heals up to the creature's full HP and no further; at full HP the
+// server refuses it, the player reads why, and the potion stays.
+TEST_F(ItemUseTest, APotionHealsUpToFullHpAndIsRefusedAtFullHp) {
+  // The client computes full HP from the same species table the server heals by.
+  const auto tables = testkit::DevCreatureTablesOf(testkit::DevServer::DefaultDataDir());
+  ASSERT_TRUE(tables.species);
+  QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(
+      std::make_shared<LocalDataProto::QVLocalCharacterList>(*tables.species));
+  const int32_t full = ConfigLookup::PlainCreatureMaxHp(*tables.species, kEmberkit, 3, 0, 0);
+  ASSERT_GT(full, 5);
+  Play({Creature(kFirst, kEmberkit, full), Creature(kThird, kEmberkit, full - 5)}, {DevItem(kPotion, 3)});
+  const std::string fullLabel = "HP:" + std::to_string(full) + "/" + std::to_string(full);
+  struct Case {
+    const char* what;
+    int64_t creature;
+    size_t row;
+    const char* popup;
+    int32_t potionsLeft;
+  };
+  const Case cases[] = {
+      {"five short of full", kThird, 1, "", 2},  // no more than the five
+      {"at full HP", kFirst, 0, "That would do nothing for this creature.", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::Create(kPotion);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->m_rows.size(), 2u);
+    Tap(window->m_rows[c.row]->gameObject());
+    ASSERT_TRUE(Replied(7002));
+    engine::Engine::RunFor(0.15);
+    EXPECT_EQ(Popup(), c.popup);
+    EXPECT_EQ(ServerCard(c.creature).hp, full);
+    EXPECT_EQ(store().GetPbItemCount(kPotion), c.potionsLeft);
+    if (QVUIBackUseItemWindow::GetInstance()) QVUIBackUseItemWindow::GetInstance()->CloseListen();
+    engine::Engine::RunFrame();
+  }
+  // Opened again, both rows read full.
+  QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::Create(kPotion);
+  ASSERT_NE(window, nullptr);
+  for (const auto& row : window->m_rows) EXPECT_EQ(Text(row->gameObject(), "HpLabel"), fullLabel);
 }
 
 TEST_F(ItemUseTest, APpItemAsksForTheMoveFirst) {

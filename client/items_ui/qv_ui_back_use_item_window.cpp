@@ -1,5 +1,7 @@
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 
+#include <utility>
+
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -168,6 +170,15 @@ void QVUIBackUseItemWindow::Awake() {
   m_cardItem = r->Find("CardItem");
   m_showPetSkillPanel = qvui::Part<QVUseItemShowPetSkillPanel>(r, "SkillPanel");
   qvui::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  // Success goes through the detail panel (the creature list it follows);
+  // a refused use would otherwise show nothing.
+  m_replies
+      .OnFrame(
+          ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), [this](const QVReplyTable::Frame&) { m_useSent = false; },
+          [this](const QVReplyTable::Frame& rsp) {
+            if (std::exchange(m_useSent, false)) QVReplyTable::ShowRefusal(rsp);
+          })
+      .Listen(this);
 }
 
 void QVUIBackUseItemWindow::OnDestroy() {
@@ -209,6 +220,7 @@ void QVUIBackUseItemWindow::SendUse(int64_t cardSerId, int32_t skillId) {
   use.itemId = m_itemId;
   use.cardPId = cardSerId;
   if (skillId != 0) use.skillId = skillId;
+  m_useSent = true;
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), use, true);
 }
 

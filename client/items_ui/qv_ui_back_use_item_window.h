@@ -87,6 +87,9 @@ class QVUIBackUseItemWindow : public engine::Component {
 
  private:
   static QVUIBackUseItemWindow* m_self;
+  // The server's refusal of this window's own use shows in the toast.
+  QVReplyTable m_replies{"QVUIBackUseItemWindow"};
+  bool m_useSent = false;
 };
 
 class QVUIBackpackUseExpPanel : public engine::Component {

@@ -195,6 +195,10 @@ void QVAndroidSdkMgr::GetOrderId(int32_t goodId, int32_t price, const std::strin
 
 void QVAndroidSdkMgr::ChargingNotify(const std::string& param) {
   if (param == "Successful") {
+    // The channel's word credits nothing: the purchase arrives with the game
+    // server's notice, and this note says so until then.
+    QVWindowServices::Get().ShowQuery(
+        {Localize("TIP"), Localize(kChargingWaitTip), Localize("CONFIRM"), "", nullptr, nullptr, true});
     events::Messenger::Broadcast<>(QVMacro::CST_3RD_PARTY_CHARGING_SUCC);
     if (IsYingYongBao()) VerifyOrder(m_currOrderId, SdkGetChargingAuthParam());
   } else if (param == "Failed") {

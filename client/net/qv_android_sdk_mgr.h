@@ -21,6 +21,9 @@
 // the SDK's callbacks and runs the order, purchase-record and push-key flows.
 class QVAndroidSdkMgr : public engine::Component {
  public:
+  // The text key of the note a paid order shows until the server credits it.
+  static constexpr const char* kChargingWaitTip = "CHARGING_WAIT_TIP";
+
   static bool IsOnDevice();
 
   static int32_t SdkGetSplashType();

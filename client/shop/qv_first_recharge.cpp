@@ -228,6 +228,7 @@ void QVFirstRechargePanel::initRechargeBtn() {
     const QVItemDataMgr::ItemInfo* info = QVItemDataMgr::GetLocalItemInfo(item.itemId);
     const std::string name = info ? QVItemDataMgr::GetItemNameByQuality(*info) : std::string();
     if (auto* slot = c->GetComponent<QVMateralForgingSlot>()) {
+      slot->m_eSlotType = QVUIItemBaseSlot::E_TYPE_DROPPING;  // keeps the reward's count
       slot->Create(std::make_shared<protocol::ItemMsg>(item));
       if (uikit::UILabel* label = slot->m_MateralNameLabel.Get()) label->set_text(name);
     } else {

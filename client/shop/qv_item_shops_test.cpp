@@ -7,14 +7,17 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_server_time.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/shop/qv_vip_shop_window.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scheduler.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/fake_providers.h"
@@ -114,6 +117,56 @@ TEST_F(ItemShopTest, AdventurerRowsStepBuyAndRebuild) {
   engine::Engine::RunFrame();
   EXPECT_EQ(Rows(), 2u);
   EXPECT_EQ(Text(Row(1), "LbNum"), "1");
+}
+
+// A row's Buy takes the discounted price of its count and brings the items,
+// which the player sees rise; what cannot be paid is refused with the
+// server's text and changes nothing.
+TEST_F(ItemShopTest, ARowsBuyPaysTheDiscountedPriceAndBringsTheItems) {
+  shop_test::PlayerServices shipped;
+  LogIn();
+  ASSERT_NE(QVRiskerShopWindow::Create(), nullptr);
+  ASSERT_TRUE(Replied(1121));
+  engine::Engine::RunFrame();  // the rows start
+  struct Case {
+    const char* what;
+    int row, taps;  // taps of Plus before Buy
+    int32_t gold;   // the trainer's gold before
+    int32_t item, got, goldSpent, crystalsSpent;
+    const char* tip;    // the gain shown, or the refusal
+  };
+  const Case cases[] = {
+      {"three potions for gold", 0, 2, 1000, 40001, 3, 240, 0, "Potion x3"},
+      {"one for crystals", 1, 0, 1000, 40002, 1, 0, 90, "Strong Potion x1"},
+      {"short of gold", 0, 0, 50, 40001, 0, 0, 0, "Not enough gold."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.game.gold = c.gold; });
+    ASSERT_TRUE(Poke());
+    QVPopupWindow::HidePopupWindow();
+    const int32_t gold = QVPlayer::sharedInstance()->GetGold();
+    const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+    const int32_t held = QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item);
+    engine::GameObject* row = Row(c.row);
+    for (int i = 0; i < c.taps; ++i) uikit::TouchDriver::Press(row->Find("PlusBtn"));
+    uikit::TouchDriver::Press(row->Find("BuyBtn"));
+    ASSERT_TRUE(Replied(1122));
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold - c.goldSpent);
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals - c.crystalsSpent);
+    EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item), held + c.got);
+    if (c.got == 0) {
+      EXPECT_EQ(Popup(), c.tip);
+      continue;
+    }
+    // The gain rises among the tips, one after another.
+    EXPECT_TRUE(Until([&] {
+      QVComeResourceWindow* tips = QVComeResourceWindow::GetInstance();
+      return tips && std::any_of(tips->m_tipsList.begin(), tips->m_tipsList.end(),
+                                 [&](const auto& tip) { return uikit::ShowsText(tip.Get(), c.tip); });
+    }));
+    for (int i = 0; i < c.taps; ++i) uikit::TouchDriver::Press(row->Find("ReductBtn"));
+  }
 }
 
 TEST_F(ItemShopTest, PageVariantsAndClose) {

@@ -124,6 +124,25 @@ TEST_F(FirstRechargeRewards, EachRewardCellShowsItsItemAmountNameAndQualityGlow)
   }
 }
 
+// A reward cell shows what the tier gives, whatever the player holds: the
+// count the backpack reports after a potion is used leaves it as it was.
+TEST_F(FirstRechargeRewards, ARewardCellKeepsItsCountWhenThePlayersOwnCountChanges) {
+  LogIn([](testkit::DevAccount& acc) { acc.shop.firstPay = {1, 0, 1}; });
+  HttpMgr::HttpCmdRequest(7108, 0);
+  ASSERT_TRUE(Replied(7108));
+  QVFirstRechargeWindow* window = QVFirstRechargeWindow::Create();
+  ASSERT_NE(window, nullptr);
+  engine::GameObject* potion = nullptr;
+  for (engine::GameObject* cell : window->m_tabPanels[1]->Find("Items")->children())
+    if (cell->activeSelf() && uikit::StripMarkup(Text(cell, "NameLabel")) == "Potion") potion = cell;
+  ASSERT_NE(potion, nullptr);
+  ASSERT_EQ(Text(potion, "UIItemIconSet(Clone)/AmountLabel"), "3");
+  // What the backpack broadcasts once the player has used one of his potions.
+  events::Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, 40001, 7);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Text(potion, "UIItemIconSet(Clone)/AmountLabel"), "3");
+}
+
 TEST_F(RechargeFeatures, FirstPayListsOfUnequalLengthShowTiersUpToTheShortest) {
   protocol::FristPayEventSC msg;
   msg.fristpay = {1, 1, 1};

@@ -65,6 +65,14 @@ void InstallRoutes() {
     if (!QVReplyRoutes::Decode(frame, card, "QVShopArea", "month card notice")) return;
     if (card.type >= 0 && card.type <= 2) Tip(T("CHARGING_MONTH_CARD_TIP_" + std::to_string(card.type + 1)));
   });
+  // Goods credited without a tip of their own (1804 alone) put the paid
+  // order's note away; a credit tip has already taken its place otherwise.
+  QVReplyRoutes::Add(Id(ProtocolId::E_PURCHASE_NOTIFY_1804), &kRouteOwner, [](const QVReplyFrame&) {
+    QVQueryWindow* note = QVQueryWindow::m_self;
+    if (note && note->gameObject()->activeSelf() && note->m_content &&
+        note->m_content->text() == T(QVAndroidSdkMgr::kChargingWaitTip))
+      QVQueryWindow::HideWindowProc();
+  });
   QVReplyRoutes::Add(Id(ProtocolId::E_FIRST_PAY_MSG_7108), &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::FristPayEventSC msg;
     if (!QVReplyRoutes::Decode(frame, msg, "QVShopArea", "first-pay state")) return;
@@ -104,7 +112,7 @@ void QVShopArea::Install() {
 void QVShopArea::Uninstall() {
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
-                        ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,
-                        ProtocolId::E_GET_TIRED_DATA_9102})
+                        ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_PURCHASE_NOTIFY_1804,
+                        ProtocolId::E_FIRST_PAY_MSG_7108, ProtocolId::E_GET_TIRED_DATA_9102})
     QVReplyRoutes::Remove(Id(id), &kRouteOwner);
 }

@@ -24,6 +24,8 @@ size_t Recharges() { return sdk::ChannelSdk::Shared().CountCalls("AsyncRecharge"
 class ShopWindow : public ShopTest {};
 
 TEST_F(ShopWindow, CrystalGoodsAreCreditedOnlyByTheServersNotice) {
+  // Here the test plays the channel's confirmation to the server.
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });
   LogIn();
   OpenShop();
   engine::GameObject* button = CardButton(0);  // goods 3001, 600 cents, double on its first purchase
@@ -62,6 +64,32 @@ TEST_F(ShopWindow, CrystalGoodsAreCreditedOnlyByTheServersNotice) {
   EXPECT_EQ(dev.Account(kAccount)->game.crystal, 220);
 }
 
+// The channel tells the game server of the order it took; until the
+// server's notice comes, the player reads that the purchase is on its way.
+TEST_F(ShopWindow, APaidOrderShowsANoteUntilTheServersNoticeCreditsIt) {
+  shop_test::PlayerServices shipped;
+  LogIn();
+  OpenShop();
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  // The waiting window goes with the last reply of the opening.
+  ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* took = uikit::Press(CardButton(0));  // goods 3001: 60 crystals, doubled on the first purchase
+  ASSERT_EQ(took, CardButton(0)) << (took ? took->root()->name() : std::string("none"));
+  ASSERT_TRUE(Until([] { return !QueryText().empty(); }));
+  EXPECT_EQ(QueryText(), "Payment made; it arrives once the server confirms it.");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals) << "the channel's word credits nothing";
+  EXPECT_FALSE(Saw(7101));
+
+  ASSERT_TRUE(Poke());  // the next reply brings the server's notice
+  EXPECT_EQ(QueryText(), "120 crystals have arrived.");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 120);
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 220);
+  EXPECT_FALSE(dev.CompletePayment(dev.Orders(kAccount).front())) << "one credit per order";
+  ASSERT_TRUE(Poke());
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 120);
+}
+
 TEST_F(ShopWindow, AFailedOrCancelledPaymentCreditsNothing) {
   LogIn();
   OpenShop();
@@ -95,6 +123,8 @@ TEST_F(ShopWindow, MonthCardsOrderWhileNoneRunsWithTheirStoredPrice) {
       {0, 3, 2, 0, 0},
       {0, 0, 0, 10654583, 2500},
   };
+  // Only the orders matter here: each payment page is closed unpaid.
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.payment = sdk::PaymentOutcome::Cancel; });
   QVUISystem::Instance()->m_isTopMonthCards = true;
   LogIn();
   OpenShop();

@@ -27,6 +27,8 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_player_data_routes.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
@@ -41,6 +43,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_ui_window_services.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -56,6 +59,24 @@ namespace shop_test {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::QVProtocol;
+
+// What the shipped client installs beside the shop: the player's backpack
+// routes (counts and gain tips), the player view and the window services
+// (waiting window, shared dialogs), for a test that follows a purchase to
+// what the player sees. Routes go with the fixture's reset; the rest here.
+struct PlayerServices {
+  PlayerServices() {
+    QVPlayerDataRoutes::Install();
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());
+    QVWindowServices::Install(&QVUIWindowServices::Instance());
+  }
+  ~PlayerServices() {
+    QVWindowServices::Install(nullptr);
+    QVPlayerView::Install(nullptr);
+  }
+  PlayerServices(const PlayerServices&) = delete;
+  PlayerServices& operator=(const PlayerServices&) = delete;
+};
 
 class ShopTest : public testing::Test {
  protected:
@@ -127,6 +148,7 @@ class ShopTest : public testing::Test {
         {"MONEY_TYPE_FACTOR", "0.01"},  {"MONEY_SYMBOL", "$"},
         {"SHOP_TITLE_18", "A card is already running."},
         {"CHARGING_SUCC_TIP_2", "{0} crystals have arrived."},
+        {"CHARGING_WAIT_TIP", "Payment made; it arrives once the server confirms it."},
         {"GOLD_BUY_CONTENT", "Pay {0} crystals for {1} gold? {2} left today."},
         {"PROMPTLY_PAY", "Pay {0} more"},  {"PROMPTLY_GET", "Claim"},  {"HAD_RECEIVED", "Claimed"},
         {"ACTIVITY_OPEN_LV", "0"},       {"ACTIVITY_TITLE_647", "The wheel has turned."},

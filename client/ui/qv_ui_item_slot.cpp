@@ -495,7 +495,8 @@ void QVUIItemBaseSlot::OnUpdateSlot(int64_t id) {
 }
 
 void QVUIItemBaseSlot::OnUpdateSlotItemAmount(int64_t id, int32_t amount) {
-  if (id != GetItemSerId()) return;
+  // A drop slot shows what a reward gives, not what the player holds.
+  if (id != GetItemSerId() || m_eSlotType == E_TYPE_DROPPING) return;
   if (amount != 0)
     SetAmountLabelText(amount);
   else if (m_eSlotType == E_TYPE_BACKPACK)

@@ -187,9 +187,37 @@ void ChannelSdk::ReactLocked(std::string_view method, const Args&) {
 }
 
 void ChannelSdk::Call(std::string_view method, const Args& args) {
+  std::vector<PaidOrderListener> listeners;
+  std::string purchase;
+  {
+    std::lock_guard lock(mutex_);
+    Begin(method, args, ResultKind::None);
+    ReactLocked(method, args);
+    if (method == "AsyncRecharge" && script_.payment == PaymentOutcome::Success && script_.confirmToServer) {
+      for (const auto& [id, listener] : paidOrderListeners_) listeners.push_back(listener);
+      if (!args.empty())
+        if (const auto* text = std::get_if<std::string>(&args[0])) purchase = *text;
+    }
+  }
+  for (const auto& listener : listeners) {
+    try {
+      listener(purchase);
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("channel SDK: a paid-order listener raised: ") + e.what());
+    }
+  }
+}
+
+int ChannelSdk::AddPaidOrderListener(PaidOrderListener listener) {
   std::lock_guard lock(mutex_);
-  Begin(method, args, ResultKind::None);
-  ReactLocked(method, args);
+  const int id = nextListenerId_++;
+  paidOrderListeners_[id] = std::move(listener);
+  return id;
+}
+
+void ChannelSdk::RemovePaidOrderListener(int id) {
+  std::lock_guard lock(mutex_);
+  paidOrderListeners_.erase(id);
 }
 
 std::string ChannelSdk::CallText(std::string_view method, const Args& args) {
@@ -323,6 +351,10 @@ bool ChannelSdk::ParseScript(std::string_view text, const std::filesystem::path&
       else if (value == "failure") script.payment = PaymentOutcome::Failure;
       else if (value == "cancel") script.payment = PaymentOutcome::Cancel;
       else bad(key, "expected success, failure or cancel");
+    } else if (key == "confirmToServer") {
+      if (value == "true") script.confirmToServer = true;
+      else if (value == "false") script.confirmToServer = false;
+      else bad(key, "expected true or false");
     } else if (key == "resVersion") {
       if (value == "none") script.resVersion.reset();
       else script.resVersion = value;

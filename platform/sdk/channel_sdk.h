@@ -52,6 +52,10 @@ struct Script {
   std::optional<std::string> adultState;
   LogoutOutcome logout = LogoutOutcome::Success;
   PaymentOutcome payment = PaymentOutcome::Success;
+  // Whether the channel's own server tells the game server of each order it
+  // takes (the paid-order listeners), as a real channel does. A test that
+  // plays that confirmation itself turns it off.
+  bool confirmToServer = true;
   // Reported with "ResVersionNotify" after "Init"; "0" asks for the review
   // resource set. None: the SDK never reports that it is ready.
   std::optional<std::string> resVersion = "1";
@@ -77,6 +81,9 @@ struct RecordedCall {
 class ChannelSdk {
  public:
   using Receiver = std::function<void(std::string_view method, const std::string& arg)>;
+  // The channel's side towards the game server: given the purchase text of
+  // each order the stand-in takes (the argument of "AsyncRecharge").
+  using PaidOrderListener = std::function<void(const std::string& purchase)>;
 
   static ChannelSdk& Shared();
 
@@ -104,6 +111,14 @@ class ChannelSdk {
   // Queues a callback into the client; safe from any thread.
   void Post(std::string method, std::string arg);
 
+  // A game server (the dev server) that hears of the orders the channel
+  // takes while the script's `confirmToServer` holds. Listeners are called
+  // on the paying thread after the call's own work, outside the stand-in's
+  // lock; Reset keeps them (they are no part of the client's side). Returns
+  // the id that removes the listener.
+  int AddPaidOrderListener(PaidOrderListener listener);
+  void RemovePaidOrderListener(int id);
+
   void SetScript(Script script);
   // Edits the script in place, under the stand-in's lock.
   void EditScript(const std::function<void(Script&)>& edit);
@@ -114,7 +129,7 @@ class ChannelSdk {
   bool LoadScriptFile(const std::filesystem::path& file);
   // `key = value` lines; "#" or "//" starts a comment line. Keys: login
   // (success|failure), adultState, logout (success|failure), payment
-  // (success|failure|cancel), resVersion (a text, or "none"), pushKey,
+  // (success|failure|cancel), confirmToServer (true|false), resVersion (a text, or "none"), pushKey,
   // splashType, likeIphoneX (true|false), answer.<Method> (a text answer,
   // "\n" for a line break), answerFile.<Method> (a file whose text is the
   // answer), innerAsset.<name> (a file whose bytes are the asset), fail
@@ -154,6 +169,8 @@ class ChannelSdk {
   std::vector<Pending> pending_;
   Receiver receiver_;
   std::optional<std::thread::id> mainThread_;
+  std::map<int, PaidOrderListener> paidOrderListeners_;
+  int nextListenerId_ = 1;
 };
 
 }  // namespace sdk
