@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "client/core/qv_server_time.h"
 #include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
@@ -93,6 +94,12 @@ TEST_F(ChatPanelTest, AnotherTrainersLinesRideOnAnUnrelatedReplyIntoStoreWindowA
 // Each row shows when its line was said, by the server's clock: two lines a
 // minute and a half apart show times ninety seconds apart.
 TEST_F(ChatPanelTest, EachRowShowsTheServersTimeOfItsLine) {
+  // The server's date is the device clock moved on by its own; the device
+  // clock stands still here, so only the server's clock moves.
+  struct StillClock {
+    StillClock() { QVServerTime::SetDeviceClock([] { return int64_t{1'790'000'000'000}; }); }
+    ~StillClock() { QVServerTime::SetDeviceClock({}); }
+  } still;
   QVChatPanel* panel = Open();
   Say(DevChatChannel::World, "first");
   dev.AdvanceClock(90'000);
