@@ -105,6 +105,7 @@ TEST_F(ChatPanelTest, EachRowShowsTheServersTimeOfItsLine) {
   dev.AdvanceClock(90'000);
   Say(DevChatChannel::World, "second");
   ASSERT_TRUE(Heartbeat());
+  engine::Engine::RunFrame();  // the rows start
   ASSERT_EQ(panel->m_pubChatItemList.size(), 2u);
   auto seconds = [&](size_t row) {
     const std::string shown = panel->m_pubChatItemList[row]->GetComponent<QVChatTextItem>()->m_timeLabel->text();
