@@ -217,10 +217,11 @@ ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
 }  // namespace
 
 std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
-  return {Goods(3001, 2, "Pouch of Shards", 600, 0, true),
-          Goods(3101, 3, "Coin Purse", 20, 0, false),
-          Goods(3002, 2, "Chest of Shards", 3000, 0, false),
-          Goods(3102, 3, "Coin Sack", 98, 0, false),
+  // Each card's drop (items.txtpb) is what the card offers.
+  return {Goods(3001, 2, "Pouch of Shards", 600, 950001, true),
+          Goods(3101, 3, "Coin Purse", 20, 950003, false),
+          Goods(3002, 2, "Chest of Shards", 3000, 950002, false),
+          Goods(3102, 3, "Coin Sack", 98, 950004, false),
           Goods(10654583, kPageCard, "Moon Pass", 2500, 0, false, 1),
           Goods(200101025, kPageCard, "Evermoon Pass", 9800, 0, false, 3),
           Goods(10654585, kPageCard, "Star Pass", 4900, 0, false, 2),

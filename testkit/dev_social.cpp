@@ -47,10 +47,19 @@ void Relay(DevServer& server, const DevAccount& from, DevChatChannel channel, co
   }
 }
 
-protocol::ChatMsg LineOf(DevAccount& from, DevChatChannel channel, const std::string& text, int32_t to,
-                         std::optional<uint64_t> time) {
+// A line is stamped with the server's date clock; lines in the same
+// millisecond still come one after the other (the trainer's chat clock keeps
+// the last stamp). Needs the server's lock.
+uint64_t StampOf(const DevServer& server, DevAccount& from) {
+  const auto now = static_cast<uint64_t>(server.DateMsLocked());
+  from.social.clockMs = std::max(now, from.social.clockMs + 1);
+  return from.social.clockMs;
+}
+
+protocol::ChatMsg LineOf(const DevServer& server, DevAccount& from, DevChatChannel channel, const std::string& text,
+                         int32_t to, std::optional<uint64_t> time) {
   protocol::ChatMsg msg;
-  msg.chatTime = time.value_or(from.social.clockMs++);
+  msg.chatTime = time ? *time : StampOf(server, from);
   msg.chatStr = text;
   msg.sendID = from.playerId;
   msg.recvID = channel == DevChatChannel::Private ? to : 0;
@@ -70,7 +79,7 @@ ScriptReply SendChat(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     text = *acc.social.nextAcceptedText;
     acc.social.nextAcceptedText.reset();
   }
-  const protocol::ChatMsg msg = LineOf(acc, channel, text, send.toplayerId, std::nullopt);
+  const protocol::ChatMsg msg = LineOf(server, acc, channel, text, send.toplayerId, std::nullopt);
   if (!text.empty()) Relay(server, acc, channel, msg, std::nullopt);
   protocol::SendChatSC reply;
   reply.chatTime = msg.chatTime;
@@ -190,7 +199,7 @@ void DevSocialSay(DevServer& server, const DevChatLine& line) {
     auto& accounts = server.AccountsLocked();
     auto from = accounts.find(line.fromAccount);
     if (from == accounts.end()) return;
-    protocol::ChatMsg msg = LineOf(from->second, line.channel, line.text, line.toPlayerId, line.chatTime);
+    protocol::ChatMsg msg = LineOf(server, from->second, line.channel, line.text, line.toPlayerId, line.chatTime);
     msg.msgType = line.msgType;
     msg.petId = line.petId;
     msg.itemId = line.itemId;

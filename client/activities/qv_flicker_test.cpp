@@ -129,8 +129,7 @@ TEST_F(FlickerTest, ThemedClaimAsksFirstWithNothingReceivedAndNotWithTwoOfTypeTh
   ASSERT_NE(win, nullptr);
   for (int id : {1001, 1002, 1003}) EXPECT_NE(Cell(win, id), nullptr) << id;
   EXPECT_EQ(Text(win->gameObject(), "OverTimeLabel"), "   1d 1h 1m 1s");
-  EXPECT_EQ(Text(win->gameObject(), "DesLabel"), uikit::EscapeMarkup("Three friends from the [ffcc00]Glimmer[-] coast"));
-  EXPECT_NE(Text(win->gameObject(), "DesLabel"), "Three friends from the [ffcc00]Glimmer[-] coast");
+  EXPECT_EQ(Text(win->gameObject(), "DesLabel"), "Three friends from the Glimmer coast") << "the server's colour tags show";
   EXPECT_EQ(Claim(win), "Collect");
   ASSERT_TRUE(Tap(win->receiveRewardBtn.Get()));
   ASSERT_TRUE(FramesUntil([] { return !QueryText().empty(); }));

@@ -183,7 +183,10 @@ void QVFlickerThemeWindow::Init(const protocol::ThemespriteInfoSC& info) {
   if (PlainName(banner))
     if (auto picture = QVFileUtils::CreateTextureFromFile(banner + ".png", false))
       if (uikit::UITexture* t = bgTexture.Get()) t->mainTexture = picture->name;
-  if (uikit::UILabel* d = desLabel.Get()) d->set_text(uikit::EscapeMarkup(info.description.value_or("")));
+  // The server's colour tags are dropped (its text never drives the label's
+  // markup), so the player reads the plain words.
+  if (uikit::UILabel* d = desLabel.Get())
+    d->set_text(uikit::EscapeMarkup(uikit::StripMarkup(info.description.value_or(""))));
 
   bool modelMissing = false;
   for (size_t i = 0; i < m_ThemeList.size(); ++i) {

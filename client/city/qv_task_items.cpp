@@ -300,7 +300,7 @@ bool QVDayTaskItem::ResetView() {
   ChangeContext();
   FillRewardIcons(0.7f);
   if (uikit::UILabel* l = progressLabel.Get())
-    l->set_text(std::to_string(m_data->progress) + "\\" + std::to_string(m_data->target));
+    l->set_text(std::to_string(m_data->progress) + "/" + std::to_string(m_data->target));
   const bool jump = QVTaskController::ChechJump(m_model.get());
   int32_t index = jump ? 1 : 0;
   bool enabled = false;

@@ -285,7 +285,7 @@ TEST_F(TaskTest, ListsRedrawWhatChangedInRowOrderAndLightTheirDots) {
   EXPECT_EQ(RowIds(dayList), (std::vector<int32_t>{2005, 2003, 2002, 2004, 2001}));
   auto* row = dayList->GetTaskItem<QVDayTaskItem>(1);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(Text(row->progressLabel), "3\\4");
+  EXPECT_EQ(Text(row->progressLabel), "3/4");
   EXPECT_EQ(QVTaskBtn::ShownState(dayList->GetTaskItem<QVDayTaskItem>(4)->m_taskBtn.Get()), 2) << "claimed";
   EXPECT_EQ(QVTaskBtn::ShownState(dayList->GetTaskItem<QVDayTaskItem>(0)->m_taskBtn.Get()), 0)
       << "target 0 is not complete in a daily row";

@@ -266,7 +266,7 @@ TEST_P(CityWindowsTest, CityButtons) {
        {"OnLineRewardWindow_UI Root(Clone)", "400"}},
       {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
       // The crystals he still needs for the next VIP level.
-      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "2600crystals for the next VIP level"}},
+      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "Recharge 2600 crystals for the next VIP level", "Crystals 60 extra on the first purchase"}},
       {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:", "4d 23h"}},
       {"the chat: the world channel's last words", &QVCityMainScreen::m_chattingBtn,
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
@@ -606,13 +606,17 @@ TEST_F(ClientTourTest, OnTheMap) {
 
 
 // In the field, the minimap's three buttons: the chapter list, the learning
-// machine, and the way back to the town nearby.
+// machine, and the way back to the town nearby; before that, the map window.
 TEST_F(ClientTourTest, TheMinimapInTheField) {
-  ASSERT_NE(EnterMap(kField), nullptr);
+  QVCityMainScreen* city = EnterMap(kField);
+  ASSERT_NE(city, nullptr);
   QVMiniMapMgr* minimap = QVMiniMapMgr::Instance;
   ASSERT_NE(minimap, nullptr) << "no minimap over the field";
   Visit("the minimap's chapter list", [&] { return Tap(minimap->npcListBtn); }, {"PvePrepareWindow(Clone)", "Mossy Hollow", "Cinder Steps"});
   Visit("the minimap's learning machine", [&] { return Tap(minimap->m_machineBtn.Get()); }, {"QVLearningMachine", "Creature Training", "From level 12"});
+  // The map button: the field's own picture under its name (without the
+  // picture the window says the map is still downloading and names nothing).
+  Visit("the map window", city, &QVCityMainScreen::m_MapBtn, {"MapWindow(Clone)", "Verdant Vale"});
   ASSERT_TRUE(Tap(minimap->backCityBtn)) << "the way back to town takes no tap";
   EXPECT_TRUE(FramesUntil([] { return OnMap(kTown); })) << "he does not come to the town";
   EXPECT_TRUE(QVSceneDataMgr::CheckAreaTypeIfTown(0)) << "he stands in area " << QVSceneDataMgr::SharedInstance()->currentSceneId();

@@ -35,6 +35,9 @@ const Localization::Dictionary* Current() {
 
 }  // namespace
 
+// The key is trimmed of white space; the value is everything after the "="
+// up to the line break ("\n" or "\r\n"), its spaces kept, but for the one
+// blank that pads a padded separator ("KEY = value").
 Localization::Dictionary Localization::ReadDictionary(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   Dictionary out;
@@ -46,7 +49,13 @@ Localization::Dictionary Localization::ReadDictionary(std::string_view bytes) {
     if (eq == std::string_view::npos) continue;
     std::string_view key = Trim(line.substr(0, eq));
     if (key.empty()) continue;
-    out.insert_or_assign(std::string(key), std::string(Trim(line.substr(eq + 1))));
+    // The value keeps its spaces: texts are joined to numbers and other texts.
+    std::string_view value = line.substr(eq + 1);
+    if (value.ends_with('\r')) value.remove_suffix(1);
+    // "KEY = value": a blank before the "=" pads it, and one blank after it too.
+    if (eq > 0 && (line[eq - 1] == ' ' || line[eq - 1] == '\t') && (value.starts_with(' ') || value.starts_with('\t')))
+      value.remove_prefix(1);
+    out.insert_or_assign(std::string(key), std::string(value));
   }
   return out;
 }

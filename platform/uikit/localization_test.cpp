@@ -27,6 +27,19 @@ TEST_F(LocalizationTest, ReadsTheKeyValueFormat) {
   EXPECT_EQ(dict["EMPTY"], "");
 }
 
+// A text keeps the spaces it is written with, so one joined to a number or
+// another text reads apart ("Recharge " + "2600" + " crystals"); only the
+// line break goes, and the blank of a padded "=".
+TEST_F(LocalizationTest, AValueKeepsItsSpacesAndLosesItsLineBreak) {
+  auto dict = Localization::ReadDictionary(
+      "NEXT=Recharge \r\n  PLUS= extra\nBOTH= to go \nPADDED = a=b \nWIDE =  wide\nLAST=end");
+  const std::pair<const char*, const char*> cases[] = {{"NEXT", "Recharge "}, {"PLUS", " extra"},
+                                                        {"BOTH", " to go "},   {"PADDED", "a=b "},
+                                                        {"WIDE", " wide"},     {"LAST", "end"}};
+  for (const auto& [key, text] : cases) EXPECT_EQ(dict[key], text) << key;
+  EXPECT_EQ(dict.size(), 6u);
+}
+
 TEST_F(LocalizationTest, LanguagesByNameAndLoader) {
   Localization::Set("Localization_en_US", {{"TIP", "Tip"}, {"LV", "Lv.{0:D2}"}});
   Localization::Set("Chinese", {{"TIP", "提示"}});

@@ -119,6 +119,11 @@ class GrowthTabsTest : public CreaturesTest {
     auto& cost = evo.m_expendItemList.emplace_back();
     cost.m_itemId = kStone;
     cost.m_itemAmount = 2;
+    // The species' quality row for quality 4 only: quality 3 has none.
+    auto& quality4 = t.m_upgradeCondList.emplace_back();
+    quality4.m_conditionId = 41;
+    quality4.m_qualityLv = 4;
+    quality4.m_needLv = 30;
     // Ten reset stages, stage k topping at 10 k; each with a lock cost list of five.
     for (int32_t k = 1; k <= 10; ++k) {
       auto& r = t.m_characterResetList.emplace_back();
@@ -441,11 +446,13 @@ TEST_F(GrowthTabsTest, QualityStepsUpAndStopsAtTheCap) {
   ASSERT_NE(tab, nullptr);
   Tap(w->m_tupoBtn.Get());
   EXPECT_EQ(tab->m_attrItemList.size(), 6u);
+  EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "") << "quality 3 has no row: no level to name";
   Tap(tab->m_breakbtn.Get());
   ASSERT_TRUE(Replied(1404));
   EXPECT_EQ(LastSent<protocol::CardUpQualityCS>(1404).cardId, kPet);
   engine::Engine::RunFor(0.15);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->quality, 4);
+  EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "Needs Lv.30");
   // The model shows the quality-up effect for 3 s.
   auto effect = [w]() -> engine::GameObject* {
     QVCharacterShowPanel* show = w->m_characterShowPanel.Get();

@@ -348,9 +348,10 @@ void QVUICharacterUpgradePanel::Show(const std::shared_ptr<QVUICharacterBaseItem
       engine::Debug::LogWarning("QVUICharacterUpgradePanel: no quality row for species " + std::to_string(card.cardId) +
                                 " at quality " + std::to_string(card.quality));
     }
+    // No quality row (-1): no level to name, as for evolution.
+    const int32_t needLv = mgr->GetCharacterUpgradeLv(card.cardId, card.quality);
     if (m_upgradeNeedLvLabel)
-      m_upgradeNeedLvLabel->set_text(
-          uikit::Localization::Format("UPGRADE_NEED_LV", mgr->GetCharacterUpgradeLv(card.cardId, card.quality)));
+      m_upgradeNeedLvLabel->set_text(needLv == -1 ? std::string() : uikit::Localization::Format("UPGRADE_NEED_LV", needLv));
   } else {
     if (m_upgradeNeedLvLabel) m_upgradeNeedLvLabel->set_text(uikit::Localization::Get("UPGRADE_LIMIT"));
     SetActive(m_expendMaxState, true);

@@ -2,6 +2,9 @@
 // server, with another trainer speaking.
 #include "client/social/chat/qv_chat_panel.h"
 
+#include <cstdio>
+
+#include "client/core/qv_server_time.h"
 #include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
@@ -86,6 +89,31 @@ TEST_F(ChatPanelTest, AnotherTrainersLinesRideOnAnUnrelatedReplyIntoStoreWindowA
   engine::Engine::RunFor(0.3);
   EXPECT_TRUE(ticker->m_chatItemList.empty());
   EXPECT_EQ(ticker->m_chatItemNode->gameObject()->children().size(), 0u);
+}
+
+// Each row shows when its line was said, by the server's clock: two lines a
+// minute and a half apart show times ninety seconds apart.
+TEST_F(ChatPanelTest, EachRowShowsTheServersTimeOfItsLine) {
+  // The server's date is the device clock moved on by its own; the device
+  // clock stands still here, so only the server's clock moves.
+  struct StillClock {
+    StillClock() { QVServerTime::SetDeviceClock([] { return int64_t{1'790'000'000'000}; }); }
+    ~StillClock() { QVServerTime::SetDeviceClock({}); }
+  } still;
+  QVChatPanel* panel = Open();
+  Say(DevChatChannel::World, "first");
+  dev.AdvanceClock(90'000);
+  Say(DevChatChannel::World, "second");
+  ASSERT_TRUE(Heartbeat());
+  engine::Engine::RunFrame();  // the rows start
+  ASSERT_EQ(panel->m_pubChatItemList.size(), 2u);
+  auto seconds = [&](size_t row) {
+    const std::string shown = panel->m_pubChatItemList[row]->GetComponent<QVChatTextItem>()->m_timeLabel->text();
+    int h = -1, m = -1, sec = -1;
+    EXPECT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &h, &m, &sec), 3) << shown;
+    return h * 3600 + m * 60 + sec;
+  };
+  EXPECT_EQ((seconds(1) - seconds(0) + 86400) % 86400, 90);
 }
 
 // Another player's lines on any tab keep at most the store's 30 rows on the
