@@ -157,6 +157,17 @@ TEST_F(FlickerTest, ThemedClaimAsksFirstWithNothingReceivedAndNotWithTwoOfTypeTh
   EXPECT_EQ(QueryText(), "Take Mega Blazefang?");
 }
 
+TEST_F(FlickerTest, TheEventSentAgainShowsEachCreatureOnce) {
+  QVFlickerThemeWindow* win = OpenTheme(ThemeEvent(2, {Creature(1001, 1), Creature(1002, 0), Creature(1003, 1)}));
+  ASSERT_NE(win, nullptr);
+  HttpMgr::HttpCmdRequest(7420, int32_t{0});
+  ASSERT_TRUE(Replied(7420));
+  EXPECT_EQ(win->chooseGrid->children().size(), 3u);
+  EXPECT_EQ(win->m_ChooseEffDict.size(), 3u);
+  ASSERT_TRUE(Tap(Cell(win, 1002)));
+  EXPECT_EQ(Claim(win), "Locked");
+}
+
 TEST_F(FlickerTest, TypeThreeWithTwoReceivedClaimsAtOnce) {
   QVFlickerThemeWindow* win = OpenTheme(ThemeEvent(3, {Creature(1001, 1), Creature(1002, 3), Creature(1003, 3)}));
   ASSERT_NE(win, nullptr);

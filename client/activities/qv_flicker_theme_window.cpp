@@ -185,6 +185,12 @@ void QVFlickerThemeWindow::Init(const protocol::ThemespriteInfoSC& info) {
       if (uikit::UITexture* t = bgTexture.Get()) t->mainTexture = picture->name;
   if (uikit::UILabel* d = desLabel.Get()) d->set_text(uikit::EscapeMarkup(info.description.value_or("")));
 
+  // Every reply builds the cells and models anew.
+  qvui::ClearChildren(chooseGrid.Get());
+  qvui::ClearChildren(petCreatePoint.Get());
+  m_ChooseEffDict.clear();
+  m_PetAvatarDict.clear();
+  m_PetIdList.clear();
   bool modelMissing = false;
   for (size_t i = 0; i < m_ThemeList.size(); ++i) {
     const protocol::Themesprite& entry = m_ThemeList[i];
