@@ -177,6 +177,12 @@ TEST_F(FlickerTest, TypeThreeWithTwoReceivedClaimsAtOnce) {
   EXPECT_EQ(Requests(7421), before + 1);
   EXPECT_TRUE(QueryText().empty());
   EXPECT_EQ(Claim(win), "Collected");
+  // The claimed creature is the account's on the server too, by the serial the client got.
+  ASSERT_TRUE(FramesUntil([] { return QVGetCharacterWindow::m_self != nullptr; }));
+  const int64_t serial = QVGetCharacterWindow::m_self->m_cardInfo.id;
+  const std::vector<protocol::Card> kept = dev.Account(pve_test::kAccount)->game.creatures;
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                          [&](const protocol::Card& c) { return c.id == serial && c.cardId == 1001; }));
 }
 
 TEST_F(FlickerTest, ACreatureThatNeedsPayingShowsTheAmountAndLeadsToTheDiamondShop) {
