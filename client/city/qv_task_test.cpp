@@ -456,6 +456,28 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
   }
 }
 
+// The quest table read again (a second login) renews the daily and
+// achievement configs the task window reads, not only the task models.
+TEST_F(TaskTest, ATableReadAgainRenewsTheDailyAndAchievementConfigs) {
+  QVCityMainScreen* city = CityWithTasks();
+  QVTaskDataMgr& tables = *QVTaskDataMgr::SharedInstance();
+  // The configs as an earlier table had them.
+  tables.m_questCntx->m_dailyList.at(0).dailyQuestTotalCount = 99;
+  tables.m_questCntx->m_achievementList.emplace_back();
+  QVDailyQuestConfig::GetInstance()->LoadData();
+  QVAchievementQuestConfig::GetInstance()->LoadData();
+  ASSERT_EQ(QVAchievementQuestConfig::GetInstance()->maxIndex(), 3);
+  tables.LoadLocalData();
+  EXPECT_EQ(QVAchievementQuestConfig::GetInstance()->maxIndex(), 2);
+
+  QVTaskWindow* wnd = OpenWindow(city);
+  ASSERT_NE(wnd, nullptr);
+  QVPlayer::sharedInstance()->SetLv(10);
+  ASSERT_TRUE(Tap(wnd->m_taskBtn.Get()));
+  Deliver(8003, {}, 0, 0, 2);
+  EXPECT_EQ(Text(wnd->m_taskPanel->m_tastAwardCount), "2/3");
+}
+
 TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {
   QVCityMainScreen* city = CityWithTasks();
   QVTaskWindow* wnd = OpenWindow(city);
