@@ -620,6 +620,28 @@ TEST_F(ArenaTest, TheRulesWindowListsLevelsAndSwitchesToTheRulesText) {
   EXPECT_EQ(Popup(), "Coming soon.");
 }
 
+// The return to the start closes the arena and its leaderboards as their close
+// buttons do: a refusal that comes later is no longer theirs to show.
+TEST_F(ArenaTest, TheReturnToTheStartEndsTheArenasAndLeaderboardsReplies) {
+  LogInArena();
+  OpenArena();
+  ASSERT_TRUE(Tap(Obj(4)));
+  ASSERT_TRUE(FramesUntil([] { return Window("QVArenaChart") && HttpMgr::m_self->PendingCount() == 0; }));
+  QVUISystem::Instance()->BackStart();
+  ASSERT_TRUE(FramesUntil([] { return !Root() && !Window("QVArenaChart"); }));
+  for (int32_t id : {1411, 1601, 1607}) {
+    SCOPED_TRACE(id);
+    dev.Push(pve_test::kAccount, testkit::DevServer::Refusal(id, "Nobody is at the gate."));
+    const size_t from = seen.size();
+    HttpMgr::HttpCmdRequest(1241, int32_t{0});
+    ASSERT_TRUE(FramesUntil([&] {
+      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end() &&
+             HttpMgr::m_self->PendingCount() == 0;
+    }));
+    EXPECT_NE(Popup(), "Nobody is at the gate.");
+  }
+}
+
 TEST_F(ArenaTest, ClosingTheArenaClosesTheActivityWindowOnlyWhenOpenedFromIt) {
   LogInArena();
   for (int style : {1, 0}) {
