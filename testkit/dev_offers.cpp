@@ -4,6 +4,8 @@
 #include "testkit/dev_offers.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
@@ -57,6 +59,14 @@ ScriptFrame WheelNotice(const std::string& winner, const std::vector<protocol::I
 }
 
 bool Claimable(int32_t state) { return state == 1; }
+
+// The draws a wheel tier needs: the number its title names (none: never).
+int32_t DrawsNeeded(const protocol::AchRewardList& row) {
+  const std::string title = row.title.value_or("");
+  int32_t draws = 0;
+  const auto [end, error] = std::from_chars(title.data(), title.data() + title.size(), draws);
+  return error == std::errc() && end == title.data() + title.size() && draws > 0 ? draws : INT32_MAX;
+}
 
 ScriptReply GiftClaim(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::DdGiftPackCollectCS ask;
@@ -125,7 +135,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     won.itemMsg.push_back(o.wheel.itemAwardList[static_cast<size_t>(o.wheel.achSurplus + i) % n]);
   o.wheel.achSurplus += ask.type;
   for (protocol::AchRewardList& row : o.wheel.achRewardList)
-    if (row.getReward == 0 && o.wheel.achSurplus >= 10) row.getReward = 1;
+    if (row.getReward == 0 && o.wheel.achSurplus >= DrawsNeeded(row)) row.getReward = 1;
   frames.push_back(Grant(acc.game, won.itemMsg));
   frames.push_back(Frame(kWheelBuy, won));
   server.QueuePush(acc.account, WheelNotice(o.wheelWinner, won.itemMsg));

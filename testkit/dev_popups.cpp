@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_game_state.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -64,11 +65,12 @@ void InstallDevPopups(DevServer& server) {
     protocol::GetThemespriteSC done;
     done.result = 0;
     done.themesprites = event->themesprites;
-    protocol::GetCardsSC cards;
-    protocol::Card card;
-    card.id = acc.popups.nextCardSerial++;
-    card.cardId = ask.petIndex;
+    // The claimed creature is the account's from now on.
+    protocol::Card card = DevStarterCard(ask.petIndex);
+    card.id = acc.game.nextInstanceId++;
     card.level = 1;
+    acc.game.creatures.push_back(card);
+    protocol::GetCardsSC cards;
     cards.cards.push_back(card);
     cards.isAdd = true;
     return ScriptReply::Frames({Frame(req.id, done), Frame(kCards, cards)});

@@ -19,7 +19,6 @@ struct DevPopupsState {
   std::vector<protocol::Advertisement> adverts;  // 6507 after the login data when not empty
   std::optional<protocol::AccPaGetEventSC> paidEvent;      // 7110 after the login data
   std::optional<protocol::ThemespriteInfoSC> themeEvent;   // 7420 after the login data, and its answer
-  int64_t nextCardSerial = 950001;                         // serials of creatures a claim gives
   // The limited mythical event (7130); its ranking answers 7131, the score
   // sources 7132.
   protocol::CrInfoSC mythical;

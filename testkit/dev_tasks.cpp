@@ -109,6 +109,10 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   for (const auto& i : items.itemList)
     if (i.itemId == kDevGold) acc.game.Apply(i);
   if (!items.itemList.empty()) data.push_back(Frame(7002, items));
+  data.push_back(Frame(kTaskPush, ListOf(s, changed)));
+  ScriptReply reply = server.Reply(acc, Frame(req.id, protocol::CompleteTaskSC{}), std::move(data));
+  // The creature comes after the hand-in's answer, which opens the reward
+  // window that presents it.
   if (reward.creatureSpecies) {
     protocol::Card card = DevStarterCard(reward.creatureSpecies);
     card.id = acc.game.nextInstanceId++;
@@ -116,10 +120,9 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     protocol::GetCardsSC cards;
     cards.cards.push_back(card);
     cards.isAdd = true;
-    data.push_back(Frame(1401, cards));
+    reply.frames.push_back(Frame(1401, cards));
   }
-  data.push_back(Frame(kTaskPush, ListOf(s, changed)));
-  return server.Reply(acc, Frame(req.id, protocol::CompleteTaskSC{}), std::move(data));
+  return reply;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ struct DevTaskState {
   int32_t taskCount = 0, taskIndex = 0, achCount = 0, achIndex = 0;
   int32_t optionalCount = 0, optionalRefreshCount = 0;
   int32_t dailyTotal = 3;  // daily tasks that unlock the daily award
-  std::map<int32_t, DevTaskReward> rewards{{1, {300, 1, 0}}, {2, {600, 0, 0}}};  // by quest id
+  // By quest id; the second main task gives the Tidepup its drop shows.
+  std::map<int32_t, DevTaskReward> rewards{{1, {300, 1, 0}}, {2, {600, 0, 1004}}};
   // Experience of each level from level 1 (the sample player table's).
   std::vector<int32_t> levelExp{120, 180, 280, 420, 600, 820, 1080, 1380, 1720, 2100, 2520, 2980, 3480, 4020, 4600};
   std::vector<protocol::CompleteTaskCS> handIns;  // 8002 as received

@@ -156,6 +156,17 @@ TEST_F(FlickerTest, ThemedClaimAsksFirstWithNothingReceivedAndNotWithTwoOfTypeTh
   EXPECT_EQ(QueryText(), "Take Mega Blazefang?");
 }
 
+TEST_F(FlickerTest, TheEventSentAgainShowsEachCreatureOnce) {
+  QVFlickerThemeWindow* win = OpenTheme(ThemeEvent(2, {Creature(1001, 1), Creature(1002, 0), Creature(1003, 1)}));
+  ASSERT_NE(win, nullptr);
+  HttpMgr::HttpCmdRequest(7420, int32_t{0});
+  ASSERT_TRUE(Replied(7420));
+  EXPECT_EQ(win->chooseGrid->children().size(), 3u);
+  EXPECT_EQ(win->m_ChooseEffDict.size(), 3u);
+  ASSERT_TRUE(Tap(Cell(win, 1002)));
+  EXPECT_EQ(Claim(win), "Locked");
+}
+
 TEST_F(FlickerTest, TypeThreeWithTwoReceivedClaimsAtOnce) {
   QVFlickerThemeWindow* win = OpenTheme(ThemeEvent(3, {Creature(1001, 1), Creature(1002, 3), Creature(1003, 3)}));
   ASSERT_NE(win, nullptr);
@@ -165,6 +176,12 @@ TEST_F(FlickerTest, TypeThreeWithTwoReceivedClaimsAtOnce) {
   EXPECT_EQ(Requests(7421), before + 1);
   EXPECT_TRUE(QueryText().empty());
   EXPECT_EQ(Claim(win), "Collected");
+  // The claimed creature is the account's on the server too, by the serial the client got.
+  ASSERT_TRUE(FramesUntil([] { return QVGetCharacterWindow::m_self != nullptr; }));
+  const int64_t serial = QVGetCharacterWindow::m_self->m_cardInfo.id;
+  const std::vector<protocol::Card> kept = dev.Account(pve_test::kAccount)->game.creatures;
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                          [&](const protocol::Card& c) { return c.id == serial && c.cardId == 1001; }));
 }
 
 TEST_F(FlickerTest, ACreatureThatNeedsPayingShowsTheAmountAndLeadsToTheDiamondShop) {

@@ -188,6 +188,12 @@ void QVFlickerThemeWindow::Init(const protocol::ThemespriteInfoSC& info) {
   if (uikit::UILabel* d = desLabel.Get())
     d->set_text(uikit::EscapeMarkup(uikit::StripMarkup(info.description.value_or(""))));
 
+  // Every reply builds the cells and models anew.
+  qvui::ClearChildren(chooseGrid.Get());
+  qvui::ClearChildren(petCreatePoint.Get());
+  m_ChooseEffDict.clear();
+  m_PetAvatarDict.clear();
+  m_PetIdList.clear();
   bool modelMissing = false;
   for (size_t i = 0; i < m_ThemeList.size(); ++i) {
     const protocol::Themesprite& entry = m_ThemeList[i];

@@ -468,6 +468,9 @@ protocol::TargetActivityTopRewardInfo* QVSevenTargetWin::Gift() {
 void QVSevenTargetWin::Init(const protocol::TargetActivityInfoSC& info) {
   m_data = info;
   m_hasData = true;
+  // The panel's record lived in the one replaced.
+  if (GO* panel = At("EndGiftPanel"))
+    if (auto* gift = panel->GetComponent<QVGiftRewardPanel>()) gift->Rebind(Gift());
   LeaveGetGiftTime = 0;
   qvui::Show(gameObject(), "DayPanel", true);
   qvui::Show(gameObject(), "EndGiftPanel", false);

@@ -113,6 +113,8 @@ class QVGiftRewardPanel : public engine::Component {
   void SetStar(const protocol::Card& card);
   void OnDrag(uikit::Vector2 delta);
   const protocol::TargetActivityTopRewardInfo* CurData() const { return m_data; }
+  // Points at the window's new gift record (none when the activity has no gift).
+  void Rebind(const protocol::TargetActivityTopRewardInfo* record) { m_data = record; }
   int m_btnState = 0;
 
  protected:

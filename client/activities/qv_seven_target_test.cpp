@@ -210,6 +210,25 @@ TEST_F(SevenTargetTest, DayZeroOpensNothing) {
   EXPECT_FALSE(Seven()->m_curDayItems[0]->m_isOpen);
 }
 
+// The activity sent again without a gift: the gift panel lets go of the old
+// record, and a refused claim afterwards finds nothing to claim.
+TEST_F(SevenTargetTest, AGiftlessResendLeavesThePanelNothingToClaim) {
+  LogInWith(SampleWeek(3, {Tier(1, 1), Tier(2, 1)}, 2, 0));
+  OpenWindow();
+  ASSERT_TRUE(Tap(At("EndGiftBtn")));
+  ASSERT_EQ(Gift()->m_btnState, 1);
+  protocol::TargetActivityInfoSC giftless = SampleWeek(3, {}, 0, 0);
+  giftless.topRewardInfo.reset();
+  dev.Push(pve_test::kAccount, testkit::ScriptFrame::Ok(251101, protocol::Encode(giftless)));
+  ASSERT_TRUE(Deliver({251101}));
+  EXPECT_EQ(Gift()->CurData(), nullptr);
+  dev.Push(pve_test::kAccount, testkit::DevServer::Refusal(251102, "The gift is wrapped."));
+  ASSERT_TRUE(Deliver({251102}));
+  EXPECT_EQ(Popup(), "The gift is wrapped.");
+  EXPECT_EQ(Gift()->m_btnState, 2);
+  EXPECT_FALSE(Shown(At("EndGiftBtn/RedPoint")));
+}
+
 TEST_F(SevenTargetTest, TaskAndGiftClaimedAndTheCreatureShownOnce) {
   LogInWith(SampleWeek(3, {Tier(1, 0), Tier(2, 0), Tier(20, 0)}, 0, 2));
   OpenWindow();

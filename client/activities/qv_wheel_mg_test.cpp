@@ -131,6 +131,32 @@ TEST_F(WheelTest, TheFirstInfoDrawsPrizesTextsAndTheRewardListAtItsClaimableRow)
   EXPECT_EQ(ServerOffers().wheel.achRewardList[1].getReward, 2);
 }
 
+// Each tier is reached at the draws its title names; a refused claim leaves
+// the tier claimable, and the next claim takes it.
+TEST_F(WheelTest, TenDrawsReachOnlyTheTierOfTenAndARefusedClaimCanBeMadeAgain) {
+  LogInWithOffers();
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.game.crystal = 1000; });
+  Open();
+  QVPlayer::sharedInstance()->SetCrystal(1000);
+  const char* captions[] = {"After 10 draws", "After 20 draws", "After 30 draws"};
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(Text(Wheel()->m_iconObj_.at(row).Get(), "Title"), captions[row]) << row;
+  ASSERT_TRUE(Tap(Wheel()->m_buyTenBtn.Get()));
+  DrawAndWatch();
+  ASSERT_TRUE(FramesUntil([] { return Wheel()->m_iconObj_.at(0)->Find("YesBtn")->activeSelf(); }));
+  for (int row : {1, 2}) EXPECT_TRUE(Wheel()->m_iconObj_.at(row)->Find("NoBtn")->activeSelf()) << row;
+
+  dev.RefuseNext(7143, "The wheel is resting.");
+  ASSERT_TRUE(Tap(Wheel()->m_iconObj_.at(0)->Find("YesBtn")));
+  ASSERT_TRUE(Replied(7143));
+  EXPECT_EQ(Popup(), "The wheel is resting.");
+  EXPECT_TRUE(Wheel()->m_iconObj_.at(0)->Find("YesBtn")->activeSelf());
+  ASSERT_TRUE(Tap(Wheel()->m_iconObj_.at(0)->Find("YesBtn")));
+  ASSERT_TRUE(Replied(7143));
+  EXPECT_TRUE(Wheel()->m_iconObj_.at(0)->Find("HasBtn")->activeSelf());
+  EXPECT_EQ(ServerOffers().wheel.achRewardList[0].getReward, 2);
+  EXPECT_EQ(ServerOffers().wheel.achRewardList[1].getReward, 0);
+}
+
 TEST_F(WheelTest, ADrawSpinsFortyStepsThenShowsItsItemsAndHoldsTheTickerUntilThen) {
   LogInWithWheel();
   for (int i = 1; i <= 15; ++i) QVUIDataMgr::Instance()->m_WheeMG_Mesg.push_back("line " + std::to_string(i));

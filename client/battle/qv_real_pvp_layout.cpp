@@ -35,8 +35,8 @@ float QVRealPvpLayout::GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, fl
     int32_t own, target;
     float yaw;
   };
-  static constexpr Row kRows[] = {{1, 4, -45}, {1, 1, 0},   {2, 1, 50},    {2, 4, 0},
-                                  {3, 2, 120}, {3, 3, 180}, {4, 3, -120}, {4, 2, 180}};
+  static constexpr Row kRows[] = {{1, 3, -120}, {1, 2, 180}, {2, 4, -45}, {2, 1, 0},
+                                  {3, 1, 50},   {3, 4, 0},   {4, 2, 120}, {4, 3, 180}};
   for (const Row& row : kRows)
     if (row.own == ownPos && row.target == targetPos) return row.yaw;
   return currentYaw;

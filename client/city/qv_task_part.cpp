@@ -2,6 +2,7 @@
 
 #include "client/city/qv_event_queue.h"
 #include "client/city/qv_task_controller.h"
+#include "client/city/qv_task_items.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_task_view.h"
 #include "platform/engine/log.h"
@@ -44,6 +45,10 @@ class CityTaskView final : public QVTaskView {
     if (!model || (model->completeNpc != npcId && model->conditionArgs != npcId)) return false;
     Ctl()->TaskPathFinding(task);
     return true;
+  }
+  void ReloadQuestConfigs() override {
+    QVDailyQuestConfig::GetInstance()->LoadData();
+    QVAchievementQuestConfig::GetInstance()->LoadData();
   }
 };
 

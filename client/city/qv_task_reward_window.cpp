@@ -89,9 +89,8 @@ void QVTaskRewardWindow::ShowRewardItem(const std::vector<DropInfo>& dropInfoLis
 }
 
 void QVTaskRewardWindow::InstantiatePetCard(engine::GameObject* itemNode, int32_t cardId) {
-  engine::GameObject* tmpl = m_rewardItem.Get();
-  if (!tmpl) return;
-  engine::GameObject* entry = engine::Instantiate(tmpl, itemNode);
+  engine::GameObject* entry = qvui::InstantiateAsset(kPetCardAsset, "QVTaskRewardWindow", itemNode);
+  if (!entry) return;
   entry->transform().localPosition = {0, 0, 0};
   entry->transform().localScale = {1, 1, 1};
   qvtask::FillItemSlot(entry, cardId, 0, "test001");
@@ -115,17 +114,17 @@ engine::Routine QVTaskRewardWindow::_DelayShowItem() {
   }
   co_await engine::WaitForSeconds(0.1f);
   if (m_dropPetId == 0) co_return;
-  if (!m_updateCard) {
-    engine::Debug::LogWarning("QVTaskRewardWindow: no creature record from the server for species " +
-                              std::to_string(m_dropPetId) + "; the creature window is left out");
-    co_return;
-  }
+  // Without the server's record the creature window opens with an empty one.
+  if (!m_updateCard)
+    engine::Debug::Log("QVTaskRewardWindow: no creature record from the server for species " +
+                       std::to_string(m_dropPetId) + "; the creature window opens without one");
   const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(m_dropPetId);
   engine::Handle<QVTaskRewardWindow> self(this);
   auto clear = [self] {
     if (QVTaskRewardWindow* w = self.Get()) w->ClearCardInfo();
   };
-  QVGetCharacterWindow::Create(*m_updateCard, species ? species->m_name : std::string(), clear, clear);
+  QVGetCharacterWindow::Create(m_updateCard.value_or(protocol::Card{}), species ? species->m_name : std::string(), clear,
+                               clear);
 }
 
 void QVTaskRewardWindow::ClosePanelListen() {

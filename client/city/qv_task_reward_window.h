@@ -22,6 +22,7 @@ class QVTaskRewardWindow : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVTaskRewardWindow)
   static constexpr const char* kAsset = "CityLayout/Task/TaskRewardWindow_UI Root";
+  static constexpr const char* kPetCardAsset = "Buildings/Blacksmith/UIMateralForgingSlot";
   using DropInfo = LocalDataProto::QVLocalItemDrop::DropInfo;
 
   static QVTaskRewardWindow* Create(const std::vector<DropInfo>& dropInfoList, std::function<void()> finished);

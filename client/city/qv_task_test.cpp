@@ -19,6 +19,8 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/core/qv_task_view.h"
+#include "client/creatures/growth/qv_get_character_window.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_top_dialog.h"
 #include "platform/uikit/markup.h"
@@ -88,6 +90,29 @@ class TaskTest : public CityTest {
   static engine::Handle<uikit::UILabel> ChildLabel(engine::GameObject* root, const char* path) {
     engine::GameObject* go = root->Find(path);
     return engine::Handle<uikit::UILabel>(go ? go->GetComponent<uikit::UILabel>() : nullptr);
+  }
+  // Hands in the second main task, whose drop shows a creature card, with the
+  // server giving `species` (0: none); the record the creature window greets
+  // once every entry is shown, the card's a forging slot.
+  const protocol::Card* HandInTheSecondMainTask(int32_t species) {
+    CityWithTasks([species](testkit::DevAccount& acc) {
+      acc.tasks.tasks = {testkit::DevTask(1001, 1, 1, 1, 1, 1), testkit::DevTask(1002, 1, 2, 1, 1, 0)};
+      acc.tasks.rewards[2].creatureSpecies = species;
+    });
+    const std::optional<protocol::TaskData> second = Ctl()->taskList.FindOfId(1002);
+    if (!second) return nullptr;
+    Ctl()->CompleteTask(*second);
+    if (!FramesUntil([] { return QVTaskRewardWindow::Current() != nullptr; })) return nullptr;
+    QVTaskRewardWindow* reward = QVTaskRewardWindow::Current();
+    engine::GameObject* node = reward->m_itemNode->gameObject();
+    EXPECT_EQ(node->childCount(), 3u);
+    if (node->childCount() != 3) return nullptr;
+    engine::GameObject* card = node->GetChild(2);
+    EXPECT_NE(card->GetComponent<QVMateralForgingSlot>(), nullptr);
+    EXPECT_EQ(card->GetComponent<QVUIItemBaseSlot>()->m_eSlotType, QVUIItemBaseSlot::E_TYPE_SHOW_ATTR);
+    if (!FramesUntil([] { return QVGetCharacterWindow::m_self != nullptr; })) return nullptr;
+    EXPECT_EQ(ShownCount(reward), 3);
+    return &QVGetCharacterWindow::m_self->m_cardInfo;
   }
   static int ShownCount(QVTaskRewardWindow* w) {
     int n = 0;
@@ -211,6 +236,24 @@ TEST_F(TaskTest, TwoHandInsInARowKeepTheirOwnCreaturesAndLevels) {
   ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
   EXPECT_EQ(creatures->GetPbCharacter(int64_t{77002}), nullptr);
   EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 0);
+}
+
+// The second main task's drop holds a Tidepup card: its entry is a forging
+// slot, and once the items are shown the creature window greets the creature
+// the server sent after the hand-in's answer, or an empty record without one.
+TEST_F(TaskTest, ACreatureRewardEndsInTheCreatureWindowWithTheServersRecord) {
+  const protocol::Card* greeted = HandInTheSecondMainTask(1004);
+  ASSERT_NE(greeted, nullptr);
+  const std::vector<protocol::Card> kept = dev.Account(kAccount)->game.creatures;
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(greeted->id, kept.back().id);
+  EXPECT_EQ(greeted->cardId, 1004);
+}
+
+TEST_F(TaskTest, ACreatureRewardWithoutTheServersRecordOpensTheCreatureWindowEmpty) {
+  const protocol::Card* greeted = HandInTheSecondMainTask(0);
+  ASSERT_NE(greeted, nullptr);
+  EXPECT_EQ(greeted->id, 0);
 }
 
 TEST_F(TaskTest, TrackerStaysHiddenInReviewModeAndDropsATaskWithoutModel) {
@@ -454,6 +497,28 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
     engine::Engine::RunFrame();
     EXPECT_EQ(Sent(8001), reloads + 1);
   }
+}
+
+// The quest table read again (a second login) renews the daily and
+// achievement configs the task window reads, not only the task models.
+TEST_F(TaskTest, ATableReadAgainRenewsTheDailyAndAchievementConfigs) {
+  QVCityMainScreen* city = CityWithTasks();
+  QVTaskDataMgr& tables = *QVTaskDataMgr::SharedInstance();
+  // The configs as an earlier table had them.
+  tables.m_questCntx->m_dailyList.at(0).dailyQuestTotalCount = 99;
+  tables.m_questCntx->m_achievementList.emplace_back();
+  QVDailyQuestConfig::GetInstance()->LoadData();
+  QVAchievementQuestConfig::GetInstance()->LoadData();
+  ASSERT_EQ(QVAchievementQuestConfig::GetInstance()->maxIndex(), 3);
+  tables.LoadLocalData();
+  EXPECT_EQ(QVAchievementQuestConfig::GetInstance()->maxIndex(), 2);
+
+  QVTaskWindow* wnd = OpenWindow(city);
+  ASSERT_NE(wnd, nullptr);
+  QVPlayer::sharedInstance()->SetLv(10);
+  ASSERT_TRUE(Tap(wnd->m_taskBtn.Get()));
+  Deliver(8003, {}, 0, 0, 2);
+  EXPECT_EQ(Text(wnd->m_taskPanel->m_tastAwardCount), "2/3");
 }
 
 TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {

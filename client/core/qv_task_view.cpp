@@ -15,6 +15,7 @@ class NeutralTaskView final : public QVTaskView, public QVNeutralLog {
   void CompleteTask(const protocol::TaskData&) override { Note(1, "the task is not handed in"); }
   void CheckRedPoint() override { Note(2, "no task red point is checked"); }
   bool MainTaskPathFinding(int32_t) override { return Note(3, "no path to a task target"); }
+  void ReloadQuestConfigs() override { Note(4, "no task configs are read again"); }
 };
 
 using Slot = QVProviderSlot<QVTaskView, NeutralTaskView>;

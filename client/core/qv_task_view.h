@@ -31,6 +31,9 @@ class QVTaskView {
   // Walks to the main task's target when the NPC is its hand-in or
   // condition NPC; false (nothing done) otherwise.
   virtual bool MainTaskPathFinding(int32_t npcId) = 0;
+  // The quest table was read again: the task configs built from its daily
+  // and achievement rows follow it.
+  virtual void ReloadQuestConfigs() {}
 
   // The installed view, or the neutral one.
   static QVTaskView& Get();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_fruittree_run.h"
 #include "client/guild/union_pray.h"
@@ -12,6 +14,7 @@
 #include "client/pve/pve_test_support.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 
 namespace {
@@ -105,6 +108,41 @@ TEST_F(GuildBossTest, TheListIsByBossIdAndLockedBossesOfferNoWindow) {
   EXPECT_FALSE(Entry(3)->activeSelf());
   EXPECT_TRUE(Entry(1)->Find("LockState")->activeSelf());
   EXPECT_EQ(Entry(1)->Find("RewardItemNode")->childCount(), rewards);
+}
+
+// The entry shows its first boss creature in a creature slot without the
+// slot's own level and rank; its reward preview names the items only, while
+// the boss window's reward panel gives their amounts.
+TEST_F(GuildBossTest, TheEntryShowsTheBossCreatureAndOnlyThePreviewLeavesOutAmounts) {
+  Join(0);
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/FBBtn")));
+  ASSERT_TRUE(Replied(9037));
+  auto* slot = Entry(1)->Find("CharacterSlot")->GetComponent<QVUICharacterBaseSlot>();
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(slot->GetLocalEnemy(), nullptr);
+  EXPECT_EQ(slot->GetLocalEnemy()->m_id, 9001);
+  ASSERT_NE(slot->GetIconSetCS(), nullptr);
+  EXPECT_FALSE(slot->GetIconSetCS()->m_lvLabel->gameObject()->activeSelf());
+  EXPECT_FALSE(slot->GetIconSetCS()->m_rankIcon->gameObject()->activeSelf());
+  EXPECT_EQ(Text(Entry(1), "LvLabel"), std::to_string(slot->GetLocalEnemy()->m_lv));
+  auto names = [](engine::GameObject* grid) {
+    std::vector<std::string> out;
+    for (engine::GameObject* c : grid->children())
+      if (auto* reward = c->GetComponent<QVUIItemRewardSlot>(); reward && c->activeSelf())
+        out.push_back(reward->m_nameLabel->text());
+    return out;
+  };
+  const std::vector<std::string> preview = names(Entry(1)->Find("RewardItemNode"));
+  ASSERT_EQ(preview.size(), 2u);
+  for (const std::string& name : preview) EXPECT_EQ(name.find('\n'), std::string::npos) << name;
+
+  ASSERT_TRUE(Tap(Entry(1)->Find("ChallengeBtn")));
+  ASSERT_TRUE(Replied(9038));
+  ASSERT_TRUE(Tap(BossWindow()->Find("RankRewardBtn")));
+  const std::vector<std::string> every = names(BossWindow()->Find("RewardPanel")->Find("EveryTimeNode"));
+  ASSERT_EQ(every.size(), 2u);
+  EXPECT_NE(every[0].find("\nx10"), std::string::npos) << every[0];
+  EXPECT_NE(every[1].find("\n1000G"), std::string::npos) << every[1];
 }
 
 TEST_F(GuildBossTest, ResetAndEnterRefuseByPositionStateAndTries) {

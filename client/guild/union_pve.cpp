@@ -16,6 +16,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/guild/union_data_logic.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -48,8 +49,6 @@ constexpr int32_t kGuildBossPriceKind = 21;
 void Relay(engine::GameObject* grid) {
   if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
 }
-
-void FillDrop(engine::GameObject* grid, int32_t dropId) { qvguild::FillDrop(grid, dropId, true); }
 
 }  // namespace
 
@@ -94,13 +93,19 @@ void UnionPveItem::Show(const protocol::AllianceDungeonInfo& info, engine::GameO
     qvui::SetText(go, "NameLabel", row->m_boosName);
     if (!row->m_bossListId.empty()) {
       const auto* enemy = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(row->m_bossListId.front());
+      QVUICharacterBaseSlot* slot = qvui::Part<QVUICharacterBaseSlot>(go, "CharacterSlot").Get();
       if (enemy) {
-        qvui::SetSprite(go, "CharacterSlot", enemy->m_modelName);
+        if (slot) slot->Create(*enemy);
         qvui::SetText(go, "LvLabel", std::to_string(enemy->m_lv));
         m_showPetId = enemy->m_petId;
         SetPropertyItem(enemy->m_petId);
       }
       LoadRewardItem(*row);
+      // The entry's own level label says it; the slot's would repeat it.
+      if (slot) {
+        slot->HideLvLabel(true);
+        slot->HideRankIcon(true);
+      }
     }
     qvui::Show(go, "ChallengeBtn", true);
   }
@@ -139,7 +144,7 @@ void UnionPveItem::SetPropertyItem(int32_t speciesId) {
 void UnionPveItem::LoadRewardItem(const LocalDataProto::QVLocalGuildPveData& row) {
   engine::GameObject* grid = qvui::Child(gameObject(), "RewardItemNode", "guild");
   if (!grid || grid->childCount() > 0) return;  // filled once per entry
-  FillDrop(grid, row.m_bossRewardShow);
+  qvguild::FillDrop(grid, row.m_bossRewardShow, true);  // a preview: no amounts
 }
 
 void UnionPveItem::ChallengeBtnListen() {
@@ -461,7 +466,7 @@ void UnionPveRewardItem::Show(const LocalDataProto::QVLocalGuildPveRewardData& r
   qvui::SetText(go, "SortLabel", row.m_rankRangeMax == row.m_rankRangeLess
                                         ? Localization::Format("ACTIVITY_TITLE_29", row.m_rankRangeLess)
                                         : Localization::Format("ACTIVITY_TITLE_30", row.m_rankRangeLess, row.m_rankRangeMax));
-  FillDrop(qvui::Child(go, "ItemNode", "guild"), row.m_rewardId);
+  qvguild::FillDrop(qvui::Child(go, "ItemNode", "guild"), row.m_rewardId, false);
 }
 
 void UnionPveRewardPanel::Show(const protocol::AllianceDungeonInfo& info) {
@@ -473,7 +478,7 @@ void UnionPveRewardPanel::Show(const protocol::AllianceDungeonInfo& info) {
   if (!row) return;
   engine::GameObject* every = qvui::Child(go, "EveryTimeNode", "guild");
   qvui::ClearChildrenLater(every);
-  FillDrop(every, row->m_bossChallengeReward);
+  qvguild::FillDrop(every, row->m_bossChallengeReward, false);
   std::vector<const LocalDataProto::QVLocalGuildPveRewardData*> rows;
   if (const auto* elf = qvguild::ElfCenter())
     for (const auto& r : elf->m_guildPveRewardDataList)

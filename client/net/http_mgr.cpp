@@ -10,6 +10,7 @@
 #include "client/net/net_settings.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_request_failures.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -48,6 +49,12 @@ http::HttpOptions OptionsFromSettings() {
 std::map<const HttpMgr*, std::unique_ptr<engine::AwaitedWork>>& AwaitedReplies() {
   static auto* awaited = new std::map<const HttpMgr*, std::unique_ptr<engine::AwaitedWork>>();
   return *awaited;
+}
+
+// No reply will come for this request: those waiting on it hear so (raw
+// requests carry no message id and have no such waiters).
+void GiveUp(int32_t msgId) {
+  if (msgId != ToInt(ProtocolId::E_MAX)) QVRequestFailures::Raise(msgId);
 }
 
 }  // namespace
@@ -96,12 +103,18 @@ void HttpMgr::_HttpRequest(const std::string& url, HttpCallback callback, std::s
   auto req = std::make_shared<HttpInterface>(OptionsFromSettings());
   req->m_needNetWait = needNetWait;
   req->CallBack(std::move(callback));
+  std::shared_ptr<HttpInterface> superseded;
   if (needNetWait) {
     QVWindowServices::Get().WaitingRequestSent(waitingAppearTime);
+    // A failed request still held for the retry is never sent again now.
+    if (m_currHttpReq && m_currHttpReq->httpState() == Http::E_HTTP_STATE_ERROR &&
+        std::find(m_httpsList.begin(), m_httpsList.end(), m_currHttpReq) == m_httpsList.end())
+      superseded = m_currHttpReq;
     m_currHttpReq = req;
   }
   req->Request(url, std::move(postData), msgId);
   Append(std::move(req));
+  if (superseded) GiveUp(superseded->msgId());
 }
 
 void HttpMgr::Append(std::shared_ptr<HttpInterface> req) {
@@ -150,11 +163,14 @@ void HttpMgr::HttpCmdResponse(HttpInterface& httpCntx) {
     case Http::E_HTTP_STATE_DOWNLOAD_FINISHED:
       for (const QVProtocol::RspMsgCntx& rsp : QVProtocol::ParseRspCmd(httpCntx.httpData())) RaiseReply(rsp);
       break;
-    case Http::E_HTTP_STATE_ERROR:
+    case Http::E_HTTP_STATE_ERROR: {
       engine::Debug::LogError("Http.HttpState.E_HTTP_STATE_ERROR");
-      if (httpCntx.m_needNetWait)
-        QVWindowServices::Get().WaitingRequestFailed(RetryAllowed());
+      // Only the latest waiting request can be sent again; any other is given up.
+      const bool held = httpCntx.m_needNetWait && RetryAllowed() && m_self && m_self->m_currHttpReq.get() == &httpCntx;
+      if (httpCntx.m_needNetWait) QVWindowServices::Get().WaitingRequestFailed(held);
+      if (!held) GiveUp(httpCntx.msgId());
       break;
+    }
     default:
       break;
   }

@@ -7,6 +7,7 @@
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/net/net_settings.h"
+#include "client/net/qv_request_failures.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -144,6 +145,41 @@ TEST_F(HttpMgrTest, FailedWaitingRequestOffersRetryOnlyAfterLogin) {
   EXPECT_EQ(server.RequestCount(), 3u);
   EXPECT_EQ(windows.requestWaits.size(), 3u);
   EXPECT_EQ(hidden, 3);
+}
+
+// Only the latest waiting request can be sent again: any other failed one is
+// announced as given up, at once, or when a newer waiting request replaces it.
+TEST_F(HttpMgrTest, FailedRequestsThatWillNotBeSentAgainAreAnnounced) {
+  loggedIn = true;
+  server.OnAny([](const testkit::ReceivedRequest& r) {
+    ScriptReply reply = ScriptReply::Frames({ScriptFrame::Ok(r.id, "ok")});
+    reply.httpStatus = r.id == 2002 ? 200 : 500;
+    return reply;
+  });
+  std::vector<int32_t> givenUp;
+  struct Listening {
+    explicit Listening(std::vector<int32_t>& out) {
+      QVRequestFailures::Add(this, [&out](int32_t id) { out.push_back(id); });
+    }
+    ~Listening() { QVRequestFailures::Remove(this); }
+  } listening{givenUp};
+  HttpMgr::HttpCmdWaitingRequest(2001, 0);
+  HttpMgr::HttpCmdWaitingRequest(2002, 0);
+  ASSERT_TRUE(RunUntil([&] { return mgr->PendingCount() == 0; }));
+  EXPECT_EQ(failures, std::vector<bool>{false});  // no retry: it would send 2002
+  EXPECT_EQ(givenUp, std::vector<int32_t>{2001});
+
+  HttpMgr::HttpCmdWaitingRequest(2003, 0);
+  ASSERT_TRUE(RunUntil([&] { return mgr->PendingCount() == 0; }));
+  EXPECT_EQ(failures, (std::vector<bool>{false, true}));
+  EXPECT_EQ(givenUp, std::vector<int32_t>{2001});  // held for the retry
+  HttpMgr::HttpCmdWaitingRequest(2002, 0);
+  EXPECT_EQ(givenUp, (std::vector<int32_t>{2001, 2003}));
+
+  HttpMgr::HttpCmdRequest(2004, 0);
+  ASSERT_TRUE(RunUntil([&] { return givenUp.size() == 3; }));
+  EXPECT_EQ(givenUp.back(), 2004);
+  EXPECT_EQ(server.RequestCount(), 5u);
 }
 
 TEST_F(HttpMgrTest, OnlyASuccessStatusIsAReply) {

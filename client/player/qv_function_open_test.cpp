@@ -69,6 +69,15 @@ TEST_F(FeatureGates, ModuleFlagsFromTheServerAndTheirPushes) {
   EXPECT_TRUE(gates.IsFunctionOpen(QVFunctionOpen::E_GUILD));
   EXPECT_EQ(gates.m_isOpenShop, 1);
   EXPECT_EQ(gates.m_isOpenShinningExchange, 0);
+  EXPECT_EQ(gates.m_isOpenTask, 0);  // `task`, not the daily tasks' flag
+  locked.task = 1;
+  locked.dayTask = 0;
+  QVReplyRoutes::Run(6701, QVReplyFrame{6701, 0, protocol::Encode(locked)});
+  EXPECT_EQ(gates.m_isOpenTask, 1);
+  EXPECT_TRUE(gates.IsFunctionOpen(QVFunctionOpen::E_DAYTASK));
+  locked.task = 0;
+  locked.dayTask = 1;
+  QVReplyRoutes::Run(6701, QVReplyFrame{6701, 0, protocol::Encode(locked)});
 
   protocol::OpenModuleSC opened;
   opened.moduleId = {14, 3, 99};

@@ -1,7 +1,12 @@
 // The story chat table, the quest tables and the red-dot views.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "client/config/config_codec.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -11,6 +16,7 @@
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/file_answers.h"
 #include "platform/uikit/localization.h"
 
 namespace {
@@ -93,6 +99,30 @@ TEST_F(PlayerTables, TaskModelsByQuestIdFollowLoadsAndTheFakeSwap) {
   EXPECT_EQ(tasks.GetRewardFinishCount(), 0);
   tasks.LoadLocalData();  // a new load replaces the swapped texts
   EXPECT_EQ(QVTaskModelManager::GetInstance()->Get(1)->questDescription, "Talk to Professor Brindle.");
+}
+
+// A table the task models refuse (two rows of one quest id) fails its load
+// and keeps the rows and models held before.
+TEST_F(PlayerTables, ATableWithARepeatedQuestIdKeepsWhatWasHeld) {
+  QVTaskDataMgr& tasks = *QVTaskDataMgr::SharedInstance();
+  tasks.LoadLocalData();
+  const size_t rows = tasks.GetTaskInfoList().size();
+  LocalDataProto::QVLocalQuestCntx repeated = *tasks.m_questCntx;
+  repeated.m_taskList.push_back(repeated.m_taskList.front());
+  repeated.m_taskList.back().questName = "Second of its id";
+  const auto dir = std::filesystem::temp_directory_path() / ("qv-quests-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Xml/RC2");
+  std::string bytes = LocalDataProto::Encode(repeated);
+  QVFileUtils::DecryptTableData(bytes);
+  std::ofstream(dir / "Xml/RC2/allQuest.pb", std::ios::binary) << bytes;
+  engine::FileAnswers::NoteFilesWritten();
+  QVAppManager::mStaDataPath = dir.string();
+  EXPECT_THROW(tasks.LoadLocalData(), std::exception);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(tasks.GetTaskInfoList().size(), rows);
+  EXPECT_EQ(tasks.GetTaskItemInfo(tasks.GetTaskInfoList().front().questId)->questName,
+            QVTaskModelManager::GetInstance()->Get(tasks.GetTaskInfoList().front().questId)->questName);
+  EXPECT_EQ(QVConfigTables::Instance().quests, tasks.m_questCntx);
 }
 
 class RedDotView : public testing::Test {

@@ -1,8 +1,10 @@
 #include "client/player/qv_task_data_mgr.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_task_view.h"
 #include "platform/engine/log.h"
 
 QVTaskDataMgr* QVTaskDataMgr::SharedInstance() {
@@ -11,9 +13,17 @@ QVTaskDataMgr* QVTaskDataMgr::SharedInstance() {
 }
 
 void QVTaskDataMgr::LoadLocalData() {
-  m_questCntx = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalQuestCntx>(kFile);
+  auto fresh = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalQuestCntx>(kFile);
+  // The models read the context being loaded; a table they refuse (two rows
+  // of one quest id) leaves the old context with its models.
+  std::shared_ptr<LocalDataProto::QVLocalQuestCntx> held = std::exchange(m_questCntx, std::move(fresh));
+  try {
+    ReloadModels();
+  } catch (...) {
+    m_questCntx = std::move(held);
+    throw;
+  }
   QVConfigTables::Instance().quests = m_questCntx;
-  ReloadModels();
 }
 
 void QVTaskDataMgr::InstallLoader() {
@@ -21,8 +31,10 @@ void QVTaskDataMgr::InstallLoader() {
 }
 
 void QVTaskDataMgr::ReloadModels() {
-  // The first access loads once already; the reload makes every later call the same.
+  // The first access loads once already; the reload makes every later call the
+  // same. The task models go first: only they can refuse the table.
   QVTaskModelManager::GetInstance()->LoadData();
+  QVTaskView::Get().ReloadQuestConfigs();
 }
 
 void QVTaskDataMgr::ChangeQuestConentToFake() {

@@ -1,6 +1,7 @@
 #include "client/ui/qv_reply_table.h"
 
 #include "client/core/qv_macro.h"
+#include "client/net/qv_request_failures.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -48,6 +49,15 @@ void QVReplyTable::Listen(engine::Object* life, std::source_location where) {
     if (m_bound && !m_life) return Stop();
     Run(frame);
   });
+  // A request given up with no reply runs its `Always` hook as an answer
+  // would (frees a one-shot button); it shows nothing.
+  QVRequestFailures::Add(this, [this](int32_t id) {
+    if (m_bound && !m_life) return Stop();
+    auto it = m_entries.find(id);
+    if (it == m_entries.end() || !it->second.always || (m_open && !m_open())) return;
+    const std::function<void()> always = it->second.always;
+    always();
+  });
 }
 
 void QVReplyTable::Stop() {
@@ -55,6 +65,7 @@ void QVReplyTable::Stop() {
   if (!m_listening) return;
   m_listening = false;
   events::Messenger::RemoveListener<Frame>(QVMacro::CST_NETWORK_CMD, this);
+  QVRequestFailures::Remove(this);
 }
 
 void QVReplyTable::Clear() {

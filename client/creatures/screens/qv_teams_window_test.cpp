@@ -120,6 +120,27 @@ TEST_F(TeamEditor, ClosingSavesAPendingEditAndClosesOnlyOnSuccess) {
   EXPECT_EQ(dev_.Account(kAccount)->game.formations[0].info.value_or(""), "101,102,0,0,0,0");
 }
 
+// A save lost on the way while a later waiting request is out: only the later
+// one could be sent again, so the save is given up and close works again.
+TEST_F(TeamEditor, ASaveLostBehindALaterRequestLeavesCloseWorking) {
+  Start(6);
+  QVTeamsWindow* w = Open();
+  Tap(Cell(102)->gameObject());
+  dev_.LoseNext(1502);
+  Tap(w->m_closeBtn.Get());
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(1241, 0);  // another window's request
+  ASSERT_TRUE(testkit::FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_TRUE(Open55());
+
+  Tap(w->m_closeBtn.Get());  // the same teams again
+  ASSERT_TRUE(Replied(1502));
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(Open55());
+  const std::vector<int32_t> sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 1502), 2);
+  EXPECT_EQ(dev_.Account(kAccount)->game.formations[0].info.value_or(""), "101,102,0,0,0,0");
+}
+
 TEST_F(TeamEditor, StartSavesFirstThenStartsTheLevel) {
   Start(4);
   QVPlayer::sharedInstance()->SetAp(10);

@@ -153,7 +153,12 @@ void QVArenaChartMgr::Init() {
   InitData();
 }
 
-void QVArenaChartMgr::Close() { m_QVArenaChart.reset(); }
+void QVArenaChartMgr::Close() {
+  m_replies.Stop();
+  ClearDictionaryDate();
+  DestroyTab();
+  m_QVArenaChart.reset();
+}
 
 void QVArenaChartMgr::SetResp(int id, int /*date_1*/, int /*date_2*/) {
   if (id == 1) HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_ARENAS_MSG_1607), int32_t{0}, true);
@@ -461,13 +466,7 @@ void QVArenaChartMgr::OnClickCloseButton() {
   }
 }
 
-void QVArenaChartMgr::CloseArenaUI() {
-  m_replies.Stop();
-  ClearDictionaryDate();
-  DestroyTab();
-  m_QVArenaChart.reset();
-  UI()->DelUI(kUIName);
-}
+void QVArenaChartMgr::CloseArenaUI() { UI()->DelUI(kUIName); }  // runs Close
 
 void QVArenaChartMgr::ClearDictionaryDate() {
   DestroyAll(m_DicAwardIcon);

@@ -291,7 +291,14 @@ void QVArenaMgr::Init() {
   SetResp(4, 1, 0);
 }
 
-void QVArenaMgr::Close() { m_QVArena.reset(); }
+// Every way the window goes (its close button, the UI system's return to the
+// start) ends its replies and the shared arena state.
+void QVArenaMgr::Close() {
+  m_replies.Stop();
+  ClearDictionaryDate();
+  m_QVArena.reset();
+  QVUISystemRun::Instance()->SetArenaRun(false, nullptr, nullptr, 0, 0);
+}
 
 void QVArenaMgr::ReadLevelTable() {
   m_ArenaXml = QVTextTable::ReadMap<ArenaXml>();
@@ -811,11 +818,7 @@ void QVArenaMgr::OnClickCloseButton() {
 }
 
 void QVArenaMgr::CloseArenaUI() {
-  m_replies.Stop();
-  ClearDictionaryDate();
-  m_QVArena.reset();
-  UI()->DelUI(kUIName);
-  QVUISystemRun::Instance()->SetArenaRun(false, nullptr, nullptr, 0, 0);
+  UI()->DelUI(kUIName);  // runs Close
   QVUIDataMgr* data = QVUIDataMgr::Instance();
   if (data->m_GoActivityStyle == 1) {
     data->m_GoActivityStyle = 0;

@@ -579,18 +579,6 @@ TEST_F(ArenaTest, RecordsShowOnlyOwnAttacksAtTheirPlacesWithTheScoreChangeInColo
 }
 
 TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows) {
-  // Drops of the first level: two daily items, three monthly.
-  auto items = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
-  for (auto [id, n] : {std::pair{7101, 2}, {7201, 3}}) {
-    auto& drop = items->m_dropList.emplace_back();
-    drop.m_dropId = id;
-    for (int i = 0; i < n; ++i) {
-      auto& e = drop.m_dropInfoList.emplace_back();
-      e.m_itemId = 10001;
-      e.m_amount = 5 * (i + 1);
-    }
-  }
-  QVConfigTables::Instance().items = items;
   LogInArena();
   OpenArena();
   const size_t levels = Arena()->m_ArenaXml.size();
@@ -599,20 +587,27 @@ TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows)
   engine::GameObject* window = Arena()->m_DicAward.at(0).Get();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Text(window, "Tip"), "Rewards are sent by mail at each day's and each month's close.");
+  // The first level's daily reward: gold and crystals; its monthly one adds potions.
   struct Case {
     const char* tab;
     size_t icons;
+    const char* lastAmount;
   };
-  for (const Case& c : {Case{"CrystalButton", 3}, Case{"CardButton", 2}, Case{"CrystalButton", 3}}) {
+  for (const Case& c : {Case{"CrystalButton", 3, "1"}, Case{"CardButton", 2, "5"}, Case{"CrystalButton", 3, "1"}}) {
     ASSERT_TRUE(Tap(window->Find(c.tab))) << c.tab;
     ASSERT_EQ(Arena()->m_DicAwardIcon.size(), levels) << c.tab;
     EXPECT_EQ(Arena()->m_DicAwardDrag.size(), 1u);
     engine::GameObject* first = Arena()->m_DicAwardIcon.at(0).Get();
     EXPECT_EQ(first->Find("View/Grid")->children().size(), c.icons) << c.tab;
-    EXPECT_EQ(Text(first->Find("View/Grid")->children().back(), "UIItemIconSet(Clone)/AmountLabel"),
-              std::to_string(5 * c.icons));
-    // The tier word follows a no-break space: table texts are trimmed.
-    EXPECT_EQ(Text(first, "Icon/Name"), "Pebble\u00a0Tier");
+    EXPECT_EQ(Text(first->Find("View/Grid")->children().back(), "UIItemIconSet(Clone)/AmountLabel"), c.lastAmount);
+    // Every level has its reward; each name is the one the rules window gives
+    // its level, and the tier word follows a no-break space (table texts are trimmed).
+    for (size_t k = 0; k < levels; ++k) {
+      engine::GameObject* row = Arena()->m_DicAwardIcon.at(static_cast<int>(k)).Get();
+      EXPECT_FALSE(row->Find("View/Grid")->children().empty()) << k;
+      EXPECT_EQ(Text(row, "Icon/Name"), Arena()->LevelRow(static_cast<int>(k))->XnlDate_2 + "\u00a0Tier") << k;
+    }
+    EXPECT_EQ(Text(first, "Icon/Name"), "Bronze\u00a0Tier");
     EXPECT_EQ(Text(first, "NeedLv"), "Rank needed: None");
     EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(2).Get(), "NeedLv"), "Rank needed: 100");
     EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(1).Get(), "NeedJifen"), "Score needed: 1000");
@@ -623,7 +618,8 @@ TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows)
   EXPECT_TRUE(Arena()->m_DicAward.empty());
 
   // Level names: parts of one text, the first for numbers outside 1 to 8.
-  for (auto [n, name] : {std::pair{1, "Pebble"}, {5, "Gold"}, {8, "Star"}, {9, "Pebble"}, {0, "Pebble"}, {-3, "Pebble"}})
+  for (auto [n, name] :
+       {std::pair{1, "Bronze"}, {5, "Diamond"}, {8, "Champion"}, {9, "Bronze"}, {0, "Bronze"}, {-3, "Bronze"}})
     EXPECT_EQ(QVArenaMgr::GetActorLv(n), name) << n;
 }
 
@@ -652,6 +648,28 @@ TEST_F(ArenaTest, TheRulesWindowListsLevelsAndSwitchesToTheRulesText) {
   // The button beside the count-down has no function yet.
   ASSERT_TRUE(Tap(Obj(3)));
   EXPECT_EQ(Popup(), "Coming soon.");
+}
+
+// The return to the start closes the arena and its leaderboards as their close
+// buttons do: a refusal that comes later is no longer theirs to show.
+TEST_F(ArenaTest, TheReturnToTheStartEndsTheArenasAndLeaderboardsReplies) {
+  LogInArena();
+  OpenArena();
+  ASSERT_TRUE(Tap(Obj(4)));
+  ASSERT_TRUE(FramesUntil([] { return Window("QVArenaChart") && HttpMgr::m_self->PendingCount() == 0; }));
+  QVUISystem::Instance()->BackStart();
+  ASSERT_TRUE(FramesUntil([] { return !Root() && !Window("QVArenaChart"); }));
+  for (int32_t id : {1411, 1601, 1607}) {
+    SCOPED_TRACE(id);
+    dev.Push(pve_test::kAccount, testkit::DevServer::Refusal(id, "Nobody is at the gate."));
+    const size_t from = seen.size();
+    HttpMgr::HttpCmdRequest(1241, int32_t{0});
+    ASSERT_TRUE(FramesUntil([&] {
+      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end() &&
+             HttpMgr::m_self->PendingCount() == 0;
+    }));
+    EXPECT_NE(Popup(), "Nobody is at the gate.");
+  }
 }
 
 TEST_F(ArenaTest, ClosingTheArenaClosesTheActivityWindowOnlyWhenOpenedFromIt) {

@@ -76,6 +76,20 @@ TEST_F(RealPvpDataTest, RoyalFacingTurnsOnlyForNeighbouringDiagonals) {
     EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetRoyalPvpRotateY(c.src, c.dest), c.want) << c.src << " -> " << c.dest;
 }
 
+// Two against two: each place turns its attack effect to a fixed angle for
+// two target places and leaves it as it is for any other.
+TEST_F(RealPvpDataTest, TeamEffectAnglesByPlacePair) {
+  struct Case {
+    int own, target;
+    float want;
+  } cases[] = {
+      {1, 3, -120}, {1, 2, 180}, {2, 4, -45}, {2, 1, 0}, {3, 1, 50}, {3, 4, 0}, {4, 2, 120}, {4, 3, 180},
+      {1, 4, 33},   {1, 1, 33},  {2, 3, 33},  {3, 2, 33}, {4, 1, 33}, {5, 1, 33}, {0, 2, 33},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(QVRealPvpLayout::GetTeamPvpEffRotate(c.own, c.target, 33), c.want) << c.own << " -> " << c.target;
+}
+
 TEST_F(RealPvpDataTest, RoyalLevelByScoreTestsRangesFirstThenTheCeiling) {
   const auto& rows = mgr().GetRoyalLevels();
   EXPECT_EQ(GetRoyalLevelByScore(rows, 150), 1);

@@ -125,13 +125,15 @@ void QVMailboxMgr::Init() {
   if (auto& l = m_QVMailbox->m_MaiLboxLabel[1]) l->set_text(fmt::format("{} {}/50", Loc("MAILBOX_TITLE_2"), MailboxNum));
 }
 
-void QVMailboxMgr::Close() { m_QVMailbox.reset(); }
-
-void QVMailboxMgr::CloseUI() {
+// Every way the window goes (its close button, the UI system's return to the
+// start) ends its replies.
+void QVMailboxMgr::Close() {
   m_replies.Stop();
   ClearDictionaryDate();
-  UI().DelUI(QVMailbox::UIName());
+  m_QVMailbox.reset();
 }
+
+void QVMailboxMgr::CloseUI() { UI().DelUI(QVMailbox::UIName()); }  // runs Close
 
 void QVMailboxMgr::OnClickCloseButton() {
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_WINDOW_CLOSE);

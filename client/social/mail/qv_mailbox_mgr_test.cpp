@@ -66,6 +66,23 @@ class MailboxTest : public SocialDevTest {
   QVMailboxMgr* mgr = nullptr;
 };
 
+// The return to the start closes the mailbox as its close button does: a mail
+// list that comes later builds nothing.
+TEST_F(MailboxTest, TheReturnToTheStartEndsTheMailboxsReplies) {
+  Mail("A");
+  Open();
+  ASSERT_EQ(mgr->MailboxNum, 1);
+  QVUISystem::Instance()->BackStart();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(mgr->MailboxNum, 0);
+  Mail("B");
+  protocol::GetMailCS ask;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(5101, ask);
+  ASSERT_TRUE(Replied(5101));
+  EXPECT_EQ(mgr->MailboxNum, 0);
+  EXPECT_TRUE(mgr->m_DicCardIcon.empty());
+}
+
 TEST_F(MailboxTest, RowsStandNewestOnTopAndShowTheirTextsEscaped) {
   Mail("A");
   Mail("hidden", 8);
