@@ -2,6 +2,8 @@
 // player sees at each step.
 #include "app/demo_login_road.h"
 
+#include "app/screen/screen_reading.h"
+
 #include <cstdio>
 #include <optional>
 
@@ -34,20 +36,10 @@ class Driver {
   Driver(QVLoginScene* scene, std::string secret) : scene_(scene), secret_(std::move(secret)) {}
 
   // Prints the texts the window shows; a text holding the password is left out.
-  void ShowScreen(const std::string& what) {
-    std::string line;
-    for (const auto& t : uikit::VisibleTexts(scene_->window())) {
-      if (t.empty() || (!secret_.empty() && t.find(secret_) != std::string::npos)) continue;
-      line += (line.empty() ? "" : " | ") + t;
-    }
-    Say(what + ": " + (line.empty() ? "(no text)" : line));
-  }
+  void ShowScreen(const std::string& what) { Say(what + ": " + screen::JoinedTexts(scene_->window(), secret_)); }
   // Prints the texts another window shows.
   void ShowWindow(engine::GameObject* window, const std::string& what) {
-    std::string line;
-    for (const auto& t : uikit::VisibleTexts(window))
-      if (!t.empty()) line += (line.empty() ? "" : " | ") + t;
-    Say(what + ": " + (line.empty() ? "(no text)" : line));
+    Say(what + ": " + screen::JoinedTexts(window));
   }
   bool TapIn(engine::GameObject* window, const std::string& path, const std::string& what) {
     auto* go = window->Find(path);
@@ -66,22 +58,11 @@ class Driver {
   bool Tap(const std::string& path, const std::string& what) {
     auto* go = scene_->Find(path);
     if (!go) return Fail(what + " is not on the screen");
-    auto within = [go](engine::GameObject* hit) {
-      for (auto* p = hit; p; p = p->parent())
-        if (p == go) return true;
-      return false;
-    };
-    // A player waits while the waiting window covers the screen.
-    testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return within(uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)));
-    });
+    screen::AwaitReachable(go, 10, screen::Look::AfterNextFrame);
     Say("taps " + what);
-    auto* took = uikit::Press(go);
-    if (within(took)) return true;
-    std::string where = took ? took->name() : "nothing";
-    for (auto* p = took ? took->parent() : nullptr; p; p = p->parent()) where = p->name() + "/" + where;
-    return Fail("the tap on " + what + " went to \"" + where + "\"");
+    engine::GameObject* took = uikit::Press(go);
+    if (screen::Within(took, go)) return true;
+    return Fail("the tap on " + what + " went to \"" + screen::PathOf(took) + "\"");
   }
   bool Active(const std::string& path) const {
     auto* go = scene_->Find(path);
