@@ -213,7 +213,8 @@ ScreenModel ScreenReader::Read(const std::string& server) {
   }
 
   const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
-  if (QVBattleScreen::Root() && battle) {
+  // A battle that has ended shows the map again (its result page is a window).
+  if (QVBattleScreen::Root() && battle && !battle->m_isBattleEnded) {
     BattleView b;
     b.mine = FighterOf(QVBattleScreen::PlayerBar());
     b.foe = FighterOf(QVBattleScreen::EnemyBar());
