@@ -1,5 +1,7 @@
 #include "app/demo_city_road.h"
 
+#include "app/screen/screen_reading.h"
+
 #include <fmt/format.h>
 
 #include "client/city/qv_city_main_screen.h"
@@ -31,11 +33,7 @@ namespace {
 
 std::string Text(const engine::Handle<uikit::UILabel>& label) { return label ? label->text() : std::string("-"); }
 
-bool Tap(engine::GameObject* go) {
-  if (!go) return false;
-  engine::Engine::RunUntil([go] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; }, 5);
-  return uikit::TouchDriver::Press(go) == go;
-}
+bool Tap(engine::GameObject* go) { return screen::TapFree(go, 5); }
 
 // The first main task handed in from the tracker: its words, its rewards,
 // the level-up and the next task.

@@ -2,6 +2,8 @@
 // player sees at each step.
 #include "app/demo_login_road.h"
 
+#include "app/screen/screen_reading.h"
+
 #include <cstdio>
 #include <optional>
 
@@ -37,10 +39,7 @@ class Driver {
   void ShowScreen(const std::string& what) { ShowWindow(scene_->window(), what); }
   // Prints the texts a window shows.
   void ShowWindow(engine::GameObject* window, const std::string& what) {
-    std::string line;
-    for (const auto& t : uikit::VisibleTexts(window))
-      if (!t.empty()) line += (line.empty() ? "" : " | ") + t;
-    Say(what + ": " + (line.empty() ? "(no text)" : line));
+    Say(what + ": " + screen::JoinedTexts(window));
   }
   bool TapIn(engine::GameObject* window, const std::string& path, const std::string& what) {
     auto* go = window->Find(path);
@@ -59,22 +58,11 @@ class Driver {
   bool Tap(const std::string& path, const std::string& what) {
     auto* go = scene_->Find(path);
     if (!go) return Fail(what + " is not on the screen");
-    auto within = [go](engine::GameObject* hit) {
-      for (auto* p = hit; p; p = p->parent())
-        if (p == go) return true;
-      return false;
-    };
-    // A player waits while the waiting window covers the screen.
-    testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return within(uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)));
-    });
+    screen::AwaitReachable(go, 10, screen::Look::AfterNextFrame);
     Say("taps " + what);
-    auto* took = uikit::Press(go);
-    if (within(took)) return true;
-    std::string where = took ? took->name() : "nothing";
-    for (auto* p = took ? took->parent() : nullptr; p; p = p->parent()) where = p->name() + "/" + where;
-    return Fail("the tap on " + what + " went to \"" + where + "\"");
+    engine::GameObject* took = uikit::Press(go);
+    if (screen::Within(took, go)) return true;
+    return Fail("the tap on " + what + " went to \"" + screen::PathOf(took) + "\"");
   }
   bool Active(const std::string& path) const {
     auto* go = scene_->Find(path);

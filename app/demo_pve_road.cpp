@@ -4,6 +4,7 @@
 
 #include "app/battle_run/battle_run.h"
 #include "app/screen_battle_demo.h"
+#include "app/screen/screen_reading.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
@@ -44,11 +45,7 @@ bool Frames(const std::function<bool()>& done) {
 }
 
 // A tap as a player makes it: once nothing covers the button.
-bool Tap(engine::GameObject* go) {
-  if (!go) return false;
-  Frames([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; });
-  return uikit::TouchDriver::Press(go) == go;
-}
+bool Tap(engine::GameObject* go) { return screen::TapFree(go, 10, screen::Look::AfterNextFrame); }
 
 std::string Label(const engine::Handle<uikit::UILabel>& label) { return label ? label->plainText() : std::string(); }
 

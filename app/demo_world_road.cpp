@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/demo_city_road.h"
+#include "app/screen/screen_reading.h"
 #include "app/screen_battle_demo.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
@@ -33,56 +34,19 @@ using State = QVSceneDataMgr::PlayerState;
 
 constexpr int kGrassSeed = 20261;
 
-const char* StateName(State s) {
-  static const char* const names[] = {"Birth",    "Normal",      "EnterBattle", "Dialog",   "TaskPathfinding",
-                                      "SubmitPet", "Transmit",   "Backing",     "PickUpItem", "Healing",
-                                      "Hunting",  "FishingReady", "IsFishing"};
-  const int i = static_cast<int>(s);
-  return i >= 0 && i < 13 ? names[i] : "?";
-}
-
 bool Await(const std::function<bool()>& done, double seconds) { return engine::Engine::RunUntil(done, seconds); }
 
-bool MapReady(int32_t area) {
-  return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == area && QVSceneMgr::Instance->m_buildFrame == 4 &&
-         !AsyncLoadingScene::m_instance && QVPlayerControllerEntity::SharedInstance();
-}
+using screen::MapReady;
+using screen::TapMap;
+using screen::Where;
 
-std::string Where() {
-  auto* trainer = QVPlayerControllerEntity::SharedInstance();
-  if (!trainer) return "no trainer";
-  const engine::Vector3 p = trainer->transform().position();
-  return fmt::format("at ({:.1f}, {:.1f}), state {}", p.x, p.z, StateName(QVSceneDataMgr::playerState));
-}
-
-// A tap on the map where the world point is drawn.
-bool TapMap(engine::Vector3 world) {
-  engine::GameObject* go = engine::GameObject::FindInScene("Camera/FollowCamera");
-  auto* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
-  if (!camera) return false;
-  const engine::Vector3 s = camera->WorldToScreenPoint(world);
-  return uikit::TouchDriver::Tap({s.x, s.y}) != nullptr;
-}
-
-// Taps the button once nothing covers it any more (a player waits while the
-// waiting window or a fading panel is over it).
+// Taps the button once nothing covers it any more.
 bool TapObject(engine::GameObject* go, const char* path) {
   if (!go) return false;
-  auto within = [go](engine::GameObject* hit) {
-    for (auto* p = hit; p; p = p->parent())
-      if (p == go) return true;
-    return false;
-  };
-  Await([&] { return go->activeInHierarchy() && within(uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go))); },
-        10);
-  engine::GameObject* took = uikit::TouchDriver::Press(go);
-  if (!within(took)) {
-    std::string where = took ? took->name() : "nothing";
-    for (auto* p = took ? took->parent() : nullptr; p; p = p->parent()) where = p->name() + "/" + where;
-    engine::Debug::LogWarning(std::string("demo: the tap on ") + path + " went to " + where);
-    return false;
-  }
-  return true;
+  engine::GameObject* took = screen::TapWhenFree(go);
+  if (screen::Within(took, go)) return true;
+  engine::Debug::LogWarning(std::string("demo: the tap on ") + path + " went to " + screen::PathOf(took));
+  return false;
 }
 
 bool TapIn(engine::GameObject* root, const char* path) { return TapObject(root ? root->Find(path) : nullptr, path); }

@@ -25,31 +25,20 @@
 #include <string>
 #include <string_view>
 
+#include "app/screen/client_boot.h"
 #include "app/demo_login_road.h"
 #include "app/demo_world_road.h"
 #include "app/demo_pve_road.h"
 #include "app/demo_city_road.h"
 #include "app/demo_creature_road.h"
 #include "app/screen_battle_demo.h"
-#include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/net/http_mgr.h"
-#include "client/net/qv_android_sdk_mgr.h"
-#include "client/net/qv_platform_data_mgr.h"
-#include "client/net/qv_sdk_settings.h"
-#include "client/player/qv_app_bridge.h"
 #include "client/startup/qv_client_startup.h"
-#include "client/ui/qv_timer_mgr.h"
-#include "client/ui/qv_window_asset.h"
-#include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/resources.h"
-#include "platform/events/messenger.h"
-#include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "testkit/dev_server.h"
-#include "testkit/inner_res_package.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -58,50 +47,14 @@ using QVNetworkProtocol::HttpMgr;
 
 void Say(const std::string& line) { std::printf("[demo] %s\n", line.c_str()); std::fflush(stdout); }
 
-bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
-
-void SetUpPhone(const std::filesystem::path& data);
-
 // One start of the client, from process start to the login scene.
 bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHttpServer& server, bool review) {
   Say("---- start " + std::to_string(number) + " ----");
-  engine::Engine::Reset();  // a fresh process
-  events::Messenger::Reset();
-  engine::Application::set_persistentDataPath(data.string());
-  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
-  QVAndroidSdkMgr::ResetSdkState();
-  engine::Resources::UnloadUnusedAssets();
-  SetUpPhone(data);
-  sdk::ChannelSdk::Shared().EditScript([review](sdk::Script& s) { s.resVersion = review ? "0" : "1"; });
+  boot::FreshProcess(data, review, Say);
   const size_t requestsBefore = server.RequestCount();
   const bool registeredBefore = engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag) != 0;
   Say(registeredBefore ? "this device is registered already" : "this device is not registered yet");
-
-  QVClientStartup::Install();
-  engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-  engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
-  // The localisation component of the first scene, kept across scenes: the
-  // load step sets the current language on it.
-  engine::GameObject::Create("Localization")->AddComponent<QVLocalization>();
-  // The timers of the windows' short delays, kept across scenes.
-  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
-  // The window stack's root with its camera, kept across scenes.
-  engine::GameObject* windowRoot = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "client");
-  if (!windowRoot) return false;
-  // Found by its name: the UI camera, and the guides' target paths.
-  windowRoot->set_name("UIWindowRoot");
-  Say("application manager created; waiting for the channel SDK");
-  engine::Engine::RunFor(1.0);
-  Say(std::string("after 1 s: SDK ready ") + (QVAndroidSdkMgr::IsInitFin() ? "yes" : "no") + ", scene \"" +
-      engine::SceneManager::activeSceneName() + "\"");
-
-  // The SDK starts with the client's SDK bridge; its answer arrives on a later frame.
-  engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();
-  Say("channel SDK initialising");
-  if (!engine::Engine::RunUntil(&AtLogin, 10)) {
-    Say("the login scene did not load");
-    return false;
-  }
+  if (!boot::BringUp(Say)) return false;
   Say(std::string("SDK answered: review mode ") + (QVAppManager::IsApCheck() ? "on" : "off"));
   Say("scene \"" + engine::SceneManager::activeSceneName() + "\" loaded at " +
       std::to_string(engine::Time::realtimeSinceStartup()) + " s of virtual time");
@@ -119,26 +72,6 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   Say(std::string("stored DeviceActiveFlag = ") +
       std::to_string(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag)));
   return true;
-}
-
-// The application package whose archive holds the sample tables (unpacked on
-// the first start of a game version).
-bool BuildPackage(const std::filesystem::path& data) {
-  std::string error;
-  if (!testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, data / "package", "InnerRes.zip", "", &error)) {
-    Say("cannot build the application package: " + error);
-    return false;
-  }
-  return true;
-}
-
-// The phone the client runs on: Android, English, the package beside it.
-void SetUpPhone(const std::filesystem::path& data) {
-  engine::Application::set_platform(engine::RuntimePlatform::Android);
-  QVAppManager::m_staInnerDataPath = (data / "package").string();
-  QVAppManager::mStaDataPath = data.string();
-  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("en_US");
-  Say("phone: Android, language en_US, package " + QVAppManager::m_staInnerDataPath);
 }
 
 }  // namespace
@@ -161,31 +94,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(data, ec);
-  if (ec) {
-    engine::Debug::LogError("cannot create data folder " + data.string() + ": " + ec.message());
-    return 1;
-  }
-  auto& store = engine::SettingsStore::Shared();
-  if (!store.Open(data)) engine::Debug::LogWarning("settings are kept in memory only this run");
-  if (newDevice) store.DeleteKey(QVSettingKeys::kDeviceActiveFlag);
-  Say("settings in " + (data / engine::SettingsStore::kFileName).string());
+  if (!boot::OpenDataFolder(data, newDevice, Say)) return 1;
 
   // The dev server is the account and game server of every start: the
   // build's default account server, as a phone's configuration would name it.
   testkit::DevServer dev;
-  if (!dev.Start()) {
-    engine::Debug::LogError("cannot start the dev server");
-    return 1;
-  }
-  SdkSettings().defaultDomain = dev.http().Url("");
-  HttpMgr::SetCmdUrl(dev.GameUrl());
-  // This build's game version is the one the server calls current.
-  dev.SetCurrentGameVersion(QVPlatformDataMgr::SharedInstance()->GetGameVersion(), "", "");
-  Say("dev server on " + dev.LoginUrl());
+  if (!boot::StartDevServer(dev, Say)) return 1;
 
-  bool ok = BuildPackage(data) && RunOnce(1, data, dev.http(), review) && RunOnce(2, data, dev.http(), review);
+  bool ok = boot::BuildPackage(data, Say) && RunOnce(1, data, dev.http(), review) && RunOnce(2, data, dev.http(), review);
   Say(ok ? "start-up done" : "start-up failed");
   if (ok) {
     Say("---- login ----");

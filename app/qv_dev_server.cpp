@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
             << "game url:  " << server.GameUrl() << "\n"
             << "tables:    " << dataDir << "\n"
             << "version:   " << options->gameVersion << "\n"
+            << "play with: qv_play --server " << server.http().Url("") << "\n"
             << "accounts:  tavik/not-a-real-pw-1 (new trainer), quenra/not-a-real-pw-2 (plays already),\n"
             << "           morwick/not-a-real-pw-3 (long-time player, level 58, guild Emberhold)\n"
             << std::flush;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/rtpvp_whole_client.h"
+#include "app/screen/screen_reading.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
@@ -69,12 +70,7 @@ engine::GameObject* RealPvpBackButton() {
 }
 
 // Presses the object once nothing covers it; false when it never comes free.
-bool Tap(engine::GameObject* go, double seconds) {
-  if (!go) return false;
-  const bool free = engine::Engine::RunUntil(
-      [&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; }, seconds);
-  return free && uikit::TouchDriver::Press(go) == go;
-}
+bool Tap(engine::GameObject* go, double seconds) { return screen::TapFree(go, seconds); }
 
 bool Prepare(const std::string& login, const std::string& game, const std::string& account,
              const std::string& password) {

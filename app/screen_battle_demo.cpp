@@ -1,5 +1,7 @@
 #include "app/screen_battle_demo.h"
 
+#include "app/screen/screen_reading.h"
+
 #include <vector>
 
 #include "client/battle/qv_battle_creature_source.h"
@@ -31,15 +33,7 @@ namespace {
 
 constexpr const char* kBattleSceneTemplate = "Battle/BattleSceneRoot";
 
-// What a bar shows: name, level and HP (the bar settles on the HP a moment
-// after a hit, so the creature's own figure is told).
-std::string Describe(const QVBattleHpBar* bar) {
-  const QVCharacterEntity* c = bar ? bar->owner() : nullptr;
-  if (!c) return "(nobody)";
-  const std::string name = bar->m_nameLabel ? bar->m_nameLabel->plainText() : c->m_characterName;
-  const std::string level = bar->m_lvLabel ? bar->m_lvLabel->text() : std::string();
-  return name + " " + level + " HP " + qvui::Fraction(c->GetCurrHp(), c->GetDefaultHp());
-}
+using screen::DescribeBar;
 
 // A trainer's lines wait for a tap once they are written out.
 void TapDialogOn() {
@@ -90,8 +84,8 @@ ScreenBattleOutcome PlayOnScreen(const std::function<void(const std::string&)>& 
     engine::Engine::RunUntil([] { return QVBattleBottomRightBarPanel::m_staIsShown; }, 5);
     engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
     ++outcome.turns;
-    say("turn " + std::to_string(outcome.turns) + ": " + Describe(QVBattleScreen::PlayerBar()) + "  vs  " +
-        Describe(QVBattleScreen::EnemyBar()));
+    say("turn " + std::to_string(outcome.turns) + ": " + DescribeBar(QVBattleScreen::PlayerBar()) + "  vs  " +
+        DescribeBar(QVBattleScreen::EnemyBar()));
     QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
     const QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
     bool chosen = false;

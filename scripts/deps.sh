@@ -9,6 +9,7 @@ PACKAGES=(
   protobuf-compiler libprotobuf-dev libprotoc-dev
   libcurl4-openssl-dev libzip-dev libsqlite3-dev libssl-dev
   libfmt-dev nlohmann-json3-dev libcpp-httplib-dev
+  libncurses-dev tmux
   ccache
 )
 

@@ -9,11 +9,45 @@
 
 namespace uikit {
 
+std::vector<const UILabel*> VisibleLabels(const engine::GameObject* root) {
+  std::vector<const UILabel*> out;
+  if (!root) return out;
+  for (const UILabel* label : root->GetComponentsInChildren<UILabel>()) {
+    if (!label->isActiveAndEnabled()) continue;
+    const UIPanel* panel = label->panel();
+    if (panel && !panel->IsVisible(label->worldBounds().center())) continue;
+    out.push_back(label);
+  }
+  return out;
+}
+
 std::vector<std::string> VisibleTexts(const engine::GameObject* root) {
   std::vector<std::string> out;
-  if (!root) return out;
-  for (const UILabel* label : root->GetComponentsInChildren<UILabel>())
-    if (label->isActiveAndEnabled()) out.push_back(label->plainText());
+  for (const UILabel* label : VisibleLabels(root)) out.push_back(label->plainText());
+  return out;
+}
+
+bool IsReachable(const engine::GameObject* object) {
+  if (!object || !object->activeInHierarchy()) return false;
+  for (const engine::GameObject* g = TouchDriver::Raycast(TouchDriver::ScreenPointOf(object)); g; g = g->parent())
+    if (g == object) return true;
+  return false;
+}
+
+std::vector<engine::GameObject*> Tappables(const std::vector<const engine::GameObject*>& roots) {
+  std::vector<engine::GameObject*> out;
+  for (const engine::GameObject* root : roots) {
+    if (!root) continue;
+    for (BoxCollider* c : root->GetComponentsInChildren<BoxCollider>()) {
+      engine::GameObject* go = c->gameObject();
+      if (!c->isActiveAndEnabled() || std::find(out.begin(), out.end(), go) != out.end()) continue;
+      const std::vector<engine::Component*> kinds = go->components();
+      const bool answers = std::any_of(kinds.begin(), kinds.end(), [](const engine::Component* k) {
+        return k->isActiveAndEnabled() && dynamic_cast<const TouchTarget*>(k);
+      });
+      if (answers && TouchDriver::Raycast(TouchDriver::ScreenPointOf(go)) == go) out.push_back(go);
+    }
+  }
   return out;
 }
 

@@ -10,8 +10,12 @@
 namespace uikit {
 
 // The plain texts of the labels on and under the object that are active in
-// the hierarchy and enabled, depth first.
+// the hierarchy and enabled and whose centre no clipping panel hides (as a
+// tap there would be passed over), depth first.
 std::vector<std::string> VisibleTexts(const engine::GameObject* root);
+// The labels those texts come from, in the same order.
+class UILabel;
+std::vector<const UILabel*> VisibleLabels(const engine::GameObject* root);
 // Whether some visible text contains `needle`.
 bool ShowsText(const engine::GameObject* root, std::string_view needle);
 
@@ -32,6 +36,15 @@ std::string FirstLine(const engine::GameObject* root);
 // Presses the first close or back button under `root` that takes the press;
 // whether one did.
 bool PressCloseButton(const engine::GameObject* root);
+
+// Whether a tap at the object's centre reaches it or something under it:
+// the touch driver's own choice (camera depth, panel depth, widget depth,
+// clipping, transparency), so a blocker above it or a clip hiding it says no.
+bool IsReachable(const engine::GameObject* object);
+// The objects on and under `roots` that a tap would reach now: active, with
+// an enabled collider and an enabled touch target, and topmost at their own
+// centre. In hierarchy order, each once.
+std::vector<engine::GameObject*> Tappables(const std::vector<const engine::GameObject*>& roots);
 
 // Taps the object's centre through the touch driver; the object that took
 // the touch (not necessarily this one: a blocker may be above it).

@@ -92,6 +92,38 @@ TEST_F(TouchTest, AFullScreenBlockerAboveTakesThePress) {
   EXPECT_EQ(clicks_.size(), 1u);
 }
 
+// What a player can reach and read: a blocker above covers the button, a
+// clip moved off it hides it and its label alike.
+TEST_F(TouchTest, TappablesAndTextsFollowWhatATapReaches) {
+  struct Case {
+    const char* what;
+    bool blocker;
+    ClipRegion clip;  // a panel clip; zero size for none
+    std::vector<std::string> tappables;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"open window", false, {}, {"RetryButton"}, {"Retry", "Defeat"}},
+      {"blocker above", true, {}, {}, {"Retry", "Defeat"}},
+      {"clip over the title only", false, {0, 150, 300, 200}, {}, {"Defeat"}},
+      {"clip over both", false, {0, 0, 400, 500}, {"RetryButton"}, {"Retry", "Defeat"}},
+  };
+  auto* panel = root_->Find("Camera/Panel")->GetComponent<UIPanel>();
+  for (const Case& c : cases) {
+    root_->Find("Camera/Blocker")->SetActive(c.blocker);
+    panel->clipping = c.clip.width > 0 ? Clipping::SoftClip : Clipping::None;
+    panel->baseClipRegion = c.clip;
+    std::vector<std::string> names;
+    for (engine::GameObject* go : Tappables({root_})) names.push_back(go->name());
+    EXPECT_EQ(names, c.tappables) << c.what;
+    EXPECT_EQ(IsReachable(button_), !c.tappables.empty()) << c.what;
+    EXPECT_EQ(VisibleTexts(root_), c.texts) << c.what;
+  }
+  // A label has no collider of its own: the tap at its centre reaches the button.
+  EXPECT_FALSE(IsReachable(button_->Find("Label")));
+  EXPECT_FALSE(IsReachable(nullptr));
+}
+
 TEST_F(TouchTest, NamedMessagesReachTheTargetsThatAnswer) {
   std::vector<bool> presses;
   UIEventListener::Get(button_)->onPress = [&](engine::GameObject*, bool down) { presses.push_back(down); };

@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Plays the road of a new player through qv_play in a detached tmux session,
+# as a person would: every step waits (bounded) for a text on the screen and
+# finds what to tap by its text. Run once against the dev server inside
+# qv_play and once against a standalone qv_dev_server.
+#
+#   play_road_tmux.sh QV_PLAY QV_DEV_SERVER WORK_DIR
+set -u
+PLAY=$1
+DEV_SERVER=$2
+WORK=$3
+SOCKET="qvplay-$$-${RANDOM}"
+SCALE=${QV_PLAY_WAIT_SCALE:-1}   # slower builds (sanitisers) wait longer
+DEADLINE=${QV_PLAY_DEADLINE:-280}  # the whole test, in seconds
+SERVER_PID=""
+rm -rf "$WORK" && mkdir -p "$WORK"
+
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null
+  if [ -n "$SERVER_PID" ]; then
+    kill "$SERVER_PID" 2>/dev/null
+    wait "$SERVER_PID" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+
+screen() { tmux -L "$SOCKET" capture-pane -p -t play 2>/dev/null; }
+
+fail() {
+  echo "FAILED: $*"
+  echo "---- the screen ----"
+  screen
+  echo "---- the end of the client's log ----"
+  tail -n 30 "$DATA/qv_play.log" 2>/dev/null
+  exit 1
+}
+
+# Whether the screen comes to match the extended regex within $2 seconds (times the scale).
+seen() {
+  local pattern=$1 seconds=$(( ${2:-30} * SCALE )) start=$SECONDS
+  while (( SECONDS - start < seconds )); do
+    (( SECONDS < DEADLINE )) || fail "out of time ($DEADLINE s) waiting for /$pattern/"
+    screen | grep -Eq -- "$pattern" && return 0
+    tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for /$pattern/"
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits as seen does; fails the test when the screen does not come to match.
+wait_for() { seen "$@" || fail "no /$1/ on the screen within $(( ${2:-30} * SCALE )) s"; }
+
+# The number of the first tappable whose text matches the regex.
+number_of() {
+  screen | grep -oE '\[[0-9]+\] [^][]*' | sed 's/ *$//' | grep -E -- "$1" | head -n 1 | sed -E 's/^\[([0-9]+)\].*/\1/'
+}
+
+keys() { tmux -L "$SOCKET" send-keys -t play "$@"; }
+
+# Taps the first tappable whose text (as "[n] text") matches, once one shows.
+tap() {
+  local n="" start=$SECONDS limit=$(( ${2:-30} * SCALE ))
+  until n=$(number_of "$1") && [ -n "$n" ]; do
+    (( SECONDS - start < limit && SECONDS < DEADLINE )) || fail "no tappable /$1/ within $limit s"
+    tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for /$1/"
+    sleep 0.2
+  done
+  keys "$n" Enter
+}
+
+# The text matched by $2 in the first line matching $1.
+field() { screen | grep -E -- "$1" | head -n 1 | grep -oE -- "$2" | head -n 1; }
+
+# Taps what matches, then waits until the screen is no longer what it was.
+tap_on() {
+  local before
+  before=$(screen)
+  tap "$@"
+  local start=$SECONDS
+  while [ "$(screen)" = "$before" ] && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
+}
+
+foe_hp() { field '^Foe: ' 'HP [0-9]+' | grep -oE '[0-9]+'; }
+
+# The battle's last line, as the screen shows it under the two sides.
+last_line() { screen | sed -n '/^Mine: /,/^== /p' | sed '1d;$d' | tail -n 1; }
+
+# Plays the battle on the screen until it matches $2: at each "What will ...
+# do?" it taps the first skill with PP left, by its name, until the choice is
+# taken; the skill's "used ...!" line must show and the foe's HP must fall.
+win_battle() {
+  local what=$1 until=$2 used="" skill n last="" fell=""
+  wait_for '^Foe: ' 90
+  local began=$SECONDS
+  while ! screen | grep -Eq -- "$until"; do
+    (( SECONDS - began < 150 * SCALE )) || fail "$what did not end"
+    if n=$(foe_hp) && [ -n "$n" ]; then
+      [ -n "$last" ] && (( n < last )) && fell="$fell $last->$n"
+      last=$n
+    fi
+    if last_line | grep -q '^  What will .* do?' &&
+       skill=$(screen | grep -oE '\[[0-9]+\] [A-Z][A-Za-z ]+ PP: [1-9][0-9]*/' | head -n 1 | sed -E 's/^\[[0-9]+\] (.*) PP:.*/\1/') &&
+       [ -n "$skill" ]; then
+      # The skill buttons take taps once the bar has slid in.
+      tap "$skill PP"
+      local start=$SECONDS
+      while last_line | grep -q '^  What will .* do?' && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
+      seen "used $skill!" 30 && used="$used $skill"
+    elif n=$(number_of '^\[[0-9]+\] Arrow') && [ -n "$n" ]; then
+      keys "$n" Enter  # a trainer's lines wait for a tap on their arrow
+    fi
+    sleep 0.2
+  done
+  [ -n "$used" ] || fail "$what: no \"used <skill>!\" line showed"
+  [ -n "$fell" ] || fail "$what: the foe's HP never fell"
+  echo "$what: won with$used; the foe's HP fell$fell"
+}
+
+# From the login panel (or the start panel) into the game: the consent's
+# pages agreed to and the notice closed where they show.
+start_game() {
+  wait_for '\[[0-9]+\] (Start|Log in)' 60
+  if n=$(number_of '^\[[0-9]+\] Log in') && [ -n "$n" ]; then
+    keys "$n" Enter
+    wait_for '\[[0-9]+\] (Agree|Close|Start)' 60
+  fi
+  while n=$(number_of '^\[[0-9]+\] (Agree|Close)$') && [ -n "$n" ]; do tap_on '^\[[0-9]+\] (Agree|Close)$'; done
+  tap 'Start' 30
+}
+
+# The shown species of the starter choice.
+species() { screen | sed -n '/Choose your first partner/{n;p;q}' | grep -v '^\[' | sed 's/^ *//'; }
+
+road() {
+  local label=$1
+  shift
+  DATA="$WORK/$label"
+  mkdir -p "$DATA"
+  tmux -L "$SOCKET" kill-session -t play 2>/dev/null
+  tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
+    "env LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed 4 $*; echo \"qv_play exited: \$?\"; read"
+  echo "== $label =="
+  # Log in; the password shows masked, never as typed.
+  tap 'Account:' 120
+  keys -l tavik
+  keys Enter
+  tap 'Password:'
+  keys -l not-a-real-pw-1
+  keys Enter
+  wait_for 'Account: tavik'
+  screen | grep -q 'not-a-real-pw-1' && fail "the password shows on the screen as typed"
+  wait_for 'Password: \*+'
+  start_game
+  # The opening: each line tapped on, up to the trainer creation.
+  for _ in $(seq 1 60); do
+    screen | grep -Eq '\[[0-9]+\] Name:' && break
+    wait_for '\[1\] ' 30
+    n=$(number_of '^\[1\] ')
+    screen | grep -q '\[1\] Privacy policy' || keys 1 Enter
+    wait_for 'Name:|\[1\] ' 30
+  done
+  keys Escape  # the last tap of the opening may have landed in the field
+  wait_for '\[[0-9]+\] Name: [^_]*  ' 10
+  tap 'Name:'
+  wait_for 'Name: [^ ]*_' 10
+  for _ in $(seq 1 24); do keys BSpace; done
+  keys -l Corvell
+  keys Enter
+  wait_for 'Name: Corvell'
+  tap 'Boy'
+  tap 'Confirm'
+  # The starter: the shown species changes with each ball tapped.
+  wait_for 'Choose your first partner' 60
+  local shown start=$SECONDS
+  while [ -z "$(species)" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
+  shown=$(species)
+  [ -n "$shown" ] || fail "no species shown"
+  tap 'Pet 1'
+  start=$SECONDS
+  while [ "$(species)" = "$shown" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
+  [ "$(species)" != "$shown" ] || fail "tapping another ball did not change the species ($shown)"
+  local second
+  second=$(species)
+  tap 'Pet 3'
+  start=$SECONDS
+  while [ "$(species)" = "$second" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
+  [ "$(species)" != "$second" ] || fail "tapping the third ball did not change the species ($second)"
+  echo "starter: $shown, then $second, chosen $(species)"
+  tap 'Confirm'
+  win_battle "the first battle" '\[[0-9]+\] (Start|Log in)'
+  # Again into the town.
+  start_game
+  wait_for '^Area: ' 120
+  local town before after
+  town=$(field '^Area: ' '^Area: .* at' | sed -E 's/^Area: (.*) at$/\1/')
+  before=$(field '^Area: ' 'at \([^)]*\)')
+  for _ in 1 2 3 4 5; do keys Up; done
+  start=$SECONDS
+  while [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
+  after=$(field '^Area: ' 'at \([^)]*\)')
+  [ "$before" != "$after" ] || fail "the arrow keys did not move the trainer ($before)"
+  echo "in $town: walked $before -> $after"
+  # Into the portal: towards its cells on the map (north while none shows),
+  # along the other axis where a wall stops the trainer.
+  local step prev="" other=0
+  start=$SECONDS
+  while screen | grep -q "^Area: $town at"; do
+    (( SECONDS - start < 120 * SCALE )) || break
+    step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0} m{r++; c=index($0,"@"); if(c){arow=r; acol=c} o=index($0,"O"); if(o && !orow){orow=r; ocol=o}}
+      END{ if(!orow) print "Up"; else if(ocol-acol>2) print "Right"; else if(acol-ocol>2) print "Left"; else if(orow<arow) print "Up"; else print "Down" }')
+    local here
+    here=$(field '^Area: ' 'at \([^)]*\)')
+    if [ "$here" = "$prev" ]; then
+      other=$(( other + 1 ))
+      case $step in Up|Down) step=$( (( other % 4 < 2 )) && echo Left || echo Right) ;; *) step=Up ;; esac
+    fi
+    prev=$here
+    keys "$step" "$step"
+    sleep 0.3
+  done
+  wait_for '^Area: ' 120
+  screen | grep -q "^Area: $town at" && fail "the portal did not lead out of $town"
+  echo "through the portal: $(field '^Area: ' '^Area: .* at' | sed -E 's/ at$//')"
+  # North into the grass, then up and down in it until a wild creature appears.
+  local z target=6
+  start=$SECONDS
+  until screen | grep -q '^Foe: '; do
+    (( SECONDS - start < 150 * SCALE )) || fail "no wild creature in the grass"
+    if z=$(field '^Area: ' 'at \([^,]*, -?[0-9]+' | grep -oE -- '-?[0-9]+$'); then
+      (( z >= 5 )) && target=-1
+      (( z <= 0 && target < 0 )) && target=6
+      if (( z < target )); then keys Up Up; else keys Down Down; fi
+    fi
+    sleep 0.2
+  done
+  win_battle "the wild battle" '\[[0-9]+\] Back'
+  tap 'Back' 60
+  wait_for '^Area: ' 60
+  echo "back on the map: $(field '^Area: ' '^Area: .*')"
+  # Two of the city's buttons, opened and closed.
+  for button in "$BUTTON_ONE" "$BUTTON_TWO"; do
+    tap_on "$button" 30
+    echo "opened $button: $(screen | grep '^== ' | head -n 1)"
+    tap_on 'Close|Back' 30
+    wait_for '^Area: ' 30
+  done
+  keys q
+  wait_for 'Quit\? y/n' 10
+  keys y
+  wait_for 'qv_play exited: 0' 60
+}
+
+BUTTON_ONE=Mailbox
+BUTTON_TWO=Rank
+command -v tmux >/dev/null || fail "tmux is not installed (scripts/deps.sh)"
+road embedded
+# The same against a standalone dev server.
+coproc SERVER { "$DEV_SERVER"; }
+SERVER_PID=$SERVER_PID
+URL=""
+while read -r -t $(( 30 * SCALE )) line <&"${SERVER[0]}"; do
+  case $line in "play with: qv_play --server "*) URL=${line#play with: qv_play --server }; break ;; esac
+done
+[ -n "$URL" ] || fail "qv_dev_server printed no URL"
+road standalone --server "$URL"
+echo "both roads played"

@@ -1,0 +1,73 @@
+#pragma once
+// What the player sees, as plain data: the topmost window with its texts and
+// numbered tappables, what lies behind it, the map seen from above, the
+// battle, a status line and the last toast. Built from the live objects by
+// the screen reader, drawn by the text view.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace front {
+
+struct Tappable {
+  int number = 0;  // what the player types to tap it, from 1
+  std::string text;
+  bool input = false;    // a text field: typing fills it
+  bool focused = false;  // the field typing goes to
+  friend bool operator==(const Tappable&, const Tappable&) = default;
+};
+
+struct Window {
+  std::string name;
+  std::vector<std::string> texts;
+  std::vector<Tappable> tappables;
+  friend bool operator==(const Window&, const Window&) = default;
+};
+
+// The map around the trainer, north up: one row per unit of z, one column
+// per half unit of x. Cells: ' ' open ground, '#' wall, '"' grass, '~' water,
+// 'N' someone to talk to, 'O' a portal, 'P' another player, '@' the trainer.
+struct MapView {
+  std::string area;
+  float x = 0, z = 0;  // the trainer, at the centre of the grid
+  std::string state;
+  std::vector<std::string> rows;
+  friend bool operator==(const MapView&, const MapView&) = default;
+};
+
+struct Fighter {
+  std::string name;
+  std::string level;
+  std::int64_t hp = 0, maxHp = 0;
+  std::vector<std::string> statuses;
+  friend bool operator==(const Fighter&, const Fighter&) = default;
+};
+
+struct BattleView {
+  Fighter mine, foe;
+  std::vector<std::string> lines;  // the battle's lines, oldest first
+  friend bool operator==(const BattleView&, const BattleView&) = default;
+};
+
+struct ScreenModel {
+  std::string status;  // server, player, currencies
+  std::string toast;   // the last toast shown
+  std::optional<Window> top;
+  // Windows under the top one, topmost first, with what a tap still reaches
+  // on them (their texts are left out).
+  std::vector<Window> behind;
+  std::optional<MapView> map;
+  std::optional<BattleView> battle;
+  friend bool operator==(const ScreenModel&, const ScreenModel&) = default;
+};
+
+// "CloseBtn" -> "Close", "MakePlayButton" -> "Make Play", "LvLabel" -> "Lv",
+// "Pet3" -> "Pet 3": an object's name as a player would say it.
+std::string NameInWords(std::string_view objectName);
+// Whether a label's text is a bare figure ("1", "120/300", "25%") that needs
+// its label's name beside it to mean something.
+bool IsBareFigure(std::string_view text);
+
+}  // namespace front

@@ -1,0 +1,68 @@
+#pragma once
+// Builds the screen model from the live objects and turns the player's
+// keys and clicks into the touch driver's taps, typing and the joystick.
+// Each number taps the object it stood for in the last model read: when
+// that object is gone or covered, the tap is refused, never sent elsewhere.
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/front/screen_model.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/vector_math.h"
+#include "platform/uikit/ui_types.h"
+
+namespace uikit {
+class UIInput;
+}
+
+namespace front {
+
+class ScreenReader {
+ public:
+  static constexpr int kMapRows = 13, kMapColumns = 61;  // around the trainer
+  static constexpr size_t kBattleLines = 40;
+
+  ScreenReader();
+  ~ScreenReader();
+  ScreenReader(const ScreenReader&) = delete;
+  ScreenReader& operator=(const ScreenReader&) = delete;
+
+  // What the screen shows now; `server` names the server in the status line.
+  ScreenModel Read(const std::string& server);
+  // The player now sees the model last read: its numbers and map cells tap
+  // what they stood for in it.
+  void Seen();
+
+  // A tap on the numbered tappable of the last model read; false with the
+  // reason when it cannot be made.
+  bool TapNumber(int number, std::string* why);
+  // A tap on the map's cell of the last model read, where the map's touch
+  // catcher takes it.
+  bool TapMapCell(int row, int column, std::string* why);
+  // Typing into the focused field (the last field tapped).
+  bool HasFocus() const;
+  void Type(std::string_view text);
+  void Backspace();
+  void Unfocus();
+  // The joystick held towards (x right, y up), or let go.
+  void HoldJoystick(float x, float y);
+  void ReleaseJoystick();
+
+ private:
+  Window ReadWindow(engine::GameObject* camera);
+  MapView ReadMap();
+
+  std::vector<engine::Handle<engine::GameObject>> numbered_, reading_;
+  engine::Handle<engine::GameObject> focused_;
+  std::deque<std::string> lines_;
+  std::string toast_;
+  engine::Vector3 mapCentre_, readCentre_;
+  bool mapShown_ = false, mapRead_ = false;
+  bool holding_ = false;
+  uikit::Vector2 holdPoint_;
+};
+
+}  // namespace front

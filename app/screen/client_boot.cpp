@@ -1,0 +1,113 @@
+#include "app/screen/client_boot.h"
+
+#include "client/app/qv_app_manager.h"
+#include "client/config/qv_localization.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_sdk_settings.h"
+#include "client/player/qv_app_bridge.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_window_asset.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/sdk/channel_sdk.h"
+#include "platform/settings/settings_store.h"
+#include "client/core/qv_stored_settings.h"
+#include "testkit/dev_server.h"
+#include "testkit/inner_res_package.h"
+
+namespace boot {
+
+using QVNetworkProtocol::HttpMgr;
+
+namespace {
+bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
+}  // namespace
+
+bool OpenDataFolder(const std::filesystem::path& data, bool newDevice, const Say& say) {
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (ec) {
+    engine::Debug::LogError("cannot create data folder " + data.string() + ": " + ec.message());
+    return false;
+  }
+  auto& store = engine::SettingsStore::Shared();
+  if (!store.Open(data)) engine::Debug::LogWarning("settings are kept in memory only this run");
+  if (newDevice) store.DeleteKey(QVSettingKeys::kDeviceActiveFlag);
+  say("settings in " + (data / engine::SettingsStore::kFileName).string());
+  return true;
+}
+
+void PointAtServer(const std::string& accountBase, const std::string& gameUrl) {
+  SdkSettings().defaultDomain = accountBase;
+  HttpMgr::SetCmdUrl(gameUrl);
+}
+
+bool StartDevServer(testkit::DevServer& dev, const Say& say) {
+  if (!dev.Start()) {
+    engine::Debug::LogError("cannot start the dev server");
+    return false;
+  }
+  PointAtServer(dev.http().Url(""), dev.GameUrl());
+  dev.SetCurrentGameVersion(QVPlatformDataMgr::SharedInstance()->GetGameVersion(), "", "");
+  say("dev server on " + dev.LoginUrl());
+  return true;
+}
+
+bool BuildPackage(const std::filesystem::path& data, const Say& say) {
+  std::string error;
+  if (!testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, data / "package", "InnerRes.zip", "", &error)) {
+    say("cannot build the application package: " + error);
+    return false;
+  }
+  return true;
+}
+
+void FreshProcess(const std::filesystem::path& data, bool review, const Say& say) {
+  engine::Engine::Reset();
+  events::Messenger::Reset();
+  engine::Application::set_persistentDataPath(data.string());
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVAndroidSdkMgr::ResetSdkState();
+  engine::Resources::UnloadUnusedAssets();
+  // The phone the client runs on: Android, English, the package beside it.
+  engine::Application::set_platform(engine::RuntimePlatform::Android);
+  QVAppManager::m_staInnerDataPath = (data / "package").string();
+  QVAppManager::mStaDataPath = data.string();
+  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("en_US");
+  say("phone: Android, language en_US, package " + QVAppManager::m_staInnerDataPath);
+  sdk::ChannelSdk::Shared().EditScript([review](sdk::Script& s) { s.resVersion = review ? "0" : "1"; });
+}
+
+bool BringUp(const Say& say) {
+  QVClientStartup::Install();
+  engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+  // The localisation component of the first scene, kept across scenes: the
+  // load step sets the current language on it.
+  engine::GameObject::Create("Localization")->AddComponent<QVLocalization>();
+  // The timers of the windows' short delays, kept across scenes.
+  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
+  // The window stack's root with its camera, kept across scenes.
+  engine::GameObject* windowRoot = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "client");
+  if (!windowRoot) return false;
+  // Found by its name: the UI camera, and the guides' target paths.
+  windowRoot->set_name("UIWindowRoot");
+  say("application manager created; waiting for the channel SDK");
+  engine::Engine::RunFor(1.0);
+  say(std::string("after 1 s: SDK ready ") + (QVAndroidSdkMgr::IsInitFin() ? "yes" : "no") + ", scene \"" +
+      engine::SceneManager::activeSceneName() + "\"");
+  // The SDK starts with the client's SDK bridge; its answer arrives on a later frame.
+  engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();
+  say("channel SDK initialising");
+  if (!engine::Engine::RunUntil(&AtLogin, 10)) {
+    say("the login scene did not load");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace boot

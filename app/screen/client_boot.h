@@ -1,0 +1,41 @@
+#pragma once
+// The client's start on a phone, shared by every program that runs the whole
+// client (the demo, the terminal front end): the data folder, the server it
+// plays against, the application package, and one start of the process up
+// to the login scene. `say` hears what happens, in the player's words.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace testkit {
+class DevServer;
+}
+
+namespace boot {
+
+using Say = std::function<void(const std::string&)>;
+
+// Creates the data folder when missing and opens the settings store in it;
+// `newDevice` forgets this folder's device registration. False when the
+// folder cannot be made.
+bool OpenDataFolder(const std::filesystem::path& data, bool newDevice, const Say& say);
+// The account server (its base URL: the build's default domain) and the game
+// server the client talks to.
+void PointAtServer(const std::string& accountBase, const std::string& gameUrl);
+// Starts the dev server in this process and points the client at it; its
+// current game version is this build's. False when it cannot listen.
+bool StartDevServer(testkit::DevServer& dev, const Say& say);
+// The application package beside the program, whose archive holds the
+// sample tables (unpacked on the first start of a game version).
+bool BuildPackage(const std::filesystem::path& data, const Say& say);
+// A fresh process on the phone: engine, broadcaster, SDK and asset caches
+// reset; Android, English, the package beside it; the SDK's script (under
+// review or not).
+void FreshProcess(const std::filesystem::path& data, bool review, const Say& say);
+// The client's own start: the areas installed, the objects kept across
+// scenes made, the channel SDK started, up to the login scene. False when
+// the login scene did not load.
+bool BringUp(const Say& say);
+
+}  // namespace boot
