@@ -90,20 +90,18 @@ void QVSceneDataMgr::Release() {
 }
 
 QVReplyTable& QVSceneDataMgr::Replies() {
-  static auto* replies = new QVReplyTable("QVSceneDataMgr");
+  static QVReplyTable* replies = [] {
+    auto* table = new QVReplyTable("QVSceneDataMgr");
+    DeclareMapReplies(*table);
+    DeclareReplies(*table);
+    return table;
+  }();
   return *replies;
 }
 
-void QVSceneDataMgr::InstallReplies() {
-  QVReplyTable& replies = Replies();
-  if (!replies.Has(QVNetworkProtocol::ToInt(ProtocolId::E_GetSceneCS_2001))) {
-    DeclareMapReplies(replies);
-    DeclareReplies(replies);
-  }
-  replies.Listen();
-}
+void QVSceneDataMgr::InstallReplies() { Replies().Listen(); }
 
-void QVSceneDataMgr::UninstallReplies() { Replies().Clear(); }
+void QVSceneDataMgr::UninstallReplies() { Replies().Stop(); }
 
 QVSceneDataMgr::QVSceneDataMgr() {
   m_IsJoystick = Store().GetInt(SaveType_Joystick) == 0;

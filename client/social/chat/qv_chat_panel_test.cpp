@@ -25,9 +25,11 @@ class ChatPanelTest : public SocialDevTest {
  protected:
   void SetUp() override {
     SocialDevTest::SetUp();
+    cityScreen.city.screen = true;  // the ticker stands over the city screen
     Texts({{"PRIVATE_CHAT", "{0} says"}, {"NOT_JOIN_GUILD", "No guild"}});
     LogIn();
   }
+  testkit::FakeScreens cityScreen;
   QVChatPanel* Open() {
     QVChatPanel* panel = QVChatPanel::Create();
     EXPECT_NE(panel, nullptr);
@@ -383,9 +385,7 @@ TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsi
   Say(DevChatChannel::World, "before the map");
   ASSERT_TRUE(Heartbeat());
   ASSERT_EQ(ticker->m_chatItemList.size(), 1u);
-  engine::DontDestroyOnLoad(ticker->gameObject());  // the rows' own watch ends them
-  engine::SceneManager::RegisterScene("Field", [] {});
-  engine::SceneManager::LoadScene("Field");
+  screens.city.screen = false;  // the city screen goes with its map: the rows' own watch ends them
   engine::Engine::RunFrame();
   engine::Engine::RunFrame();
   ASSERT_EQ(QVCityLastChat::GetInstance(), ticker);
