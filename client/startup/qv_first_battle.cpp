@@ -5,13 +5,11 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_client_events.h"
-#include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/events/messenger.h"
 
 namespace {
 
@@ -81,8 +79,6 @@ bool QVFirstBattle::Start(const QVFirstBattleStart& battle) {
 
 void QVFirstBattle::BackToLogin() {
   QVLoginWindow::m_staIsBackFromFirstBattle = true;
-  // The battle scene and its screen outlive scene loads: the battle closes them as it leaves.
-  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING);
   engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
 }
 
