@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"mine", &QVCityMainScreen::m_pvpBtn, true, "2 h 59 min left", "Crystal Mine"},
                     AreaCase{"sign-in", &QVCityMainScreen::m_attendanceBtn, false, "Today is day 4"},
                     AreaCase{"summons", &QVCityMainScreen::m_egeBtn, true, "Free draws 1/5"},
-                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
+                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge 2600 crystals"},
                     // His VIP 6 gift, on the privilege page of his level.
                     AreaCase{"VIP gifts", &QVCityMainScreen::m_shopMallBtn, false, "6000", "#Vip/VipPrivilegeButton", true},
                     // VIP 6 allows four refreshes of the VIP shop a day.
