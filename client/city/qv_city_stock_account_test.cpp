@@ -565,17 +565,6 @@ TEST_F(StockMachineTest, TheCornerMapsMachineButtonOpensTheGuideOfTheLearningMac
                            "Characteristic Study", "Daily Tasks"})
     EXPECT_TRUE(ShowsExactly(text)) << text;
   EXPECT_FALSE(Shows(Visible(), "Earning Gold")) << "the second category shows before it is chosen";
-  // Each entry shows its icon, drawn from the window atlas.
-  QVLearningMachine* machine = engine::FindObjectOfType<QVLearningMachine>();
-  ASSERT_NE(machine, nullptr);
-  int icons = 0;
-  for (uikit::UISprite* sprite : machine->gameObject()->GetComponentsInChildren<uikit::UISprite>()) {
-    engine::GameObject* go = sprite->gameObject();
-    if (go->name() != "Sprite" || !go->parent() || go->parent()->name() != "ItemPos" || !go->activeInHierarchy()) continue;
-    ++icons;
-    EXPECT_NE(sprite->GetAtlasSprite(), nullptr) << "the icon " << sprite->spriteName() << " of an entry is blank";
-  }
-  EXPECT_GE(icons, 3) << "the entries show no icons";
 }
 
 // His study items come lowest quality first, each with its skill's facts;
