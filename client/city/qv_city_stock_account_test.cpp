@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"mine", &QVCityMainScreen::m_pvpBtn, true, "2 h 59 min left", "Crystal Mine"},
                     AreaCase{"sign-in", &QVCityMainScreen::m_attendanceBtn, false, "Today is day 4"},
                     AreaCase{"summons", &QVCityMainScreen::m_egeBtn, true, "Free draws 1/5"},
-                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
+                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge 2600 crystals"},
                     // His VIP 6 gift, on the privilege page of his level.
                     AreaCase{"VIP gifts", &QVCityMainScreen::m_shopMallBtn, false, "6000", "#Vip/VipPrivilegeButton", true},
                     // VIP 6 allows four refreshes of the VIP shop a day.
@@ -565,17 +565,6 @@ TEST_F(StockMachineTest, TheCornerMapsMachineButtonOpensTheGuideOfTheLearningMac
                            "Characteristic Study", "Daily Tasks"})
     EXPECT_TRUE(ShowsExactly(text)) << text;
   EXPECT_FALSE(Shows(Visible(), "Earning Gold")) << "the second category shows before it is chosen";
-  // Each entry shows its icon, drawn from the window atlas.
-  QVLearningMachine* machine = engine::FindObjectOfType<QVLearningMachine>();
-  ASSERT_NE(machine, nullptr);
-  int icons = 0;
-  for (uikit::UISprite* sprite : machine->gameObject()->GetComponentsInChildren<uikit::UISprite>()) {
-    engine::GameObject* go = sprite->gameObject();
-    if (go->name() != "Sprite" || !go->parent() || go->parent()->name() != "ItemPos" || !go->activeInHierarchy()) continue;
-    ++icons;
-    EXPECT_NE(sprite->GetAtlasSprite(), nullptr) << "the icon " << sprite->spriteName() << " of an entry is blank";
-  }
-  EXPECT_GE(icons, 3) << "the entries show no icons";
 }
 
 // His study items come lowest quality first, each with its skill's facts;

@@ -398,9 +398,9 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
     std::string text;
   } rows[] = {
       {testkit::DevTask(1001, 1, 1, 0, 1, 0), "Talk to Professor Brindle."},
-      {testkit::DevTask(1002, 1, 2, 0, 1, 2), "Defeat Moth Chaser Tobin. (0 / 1)[Locked]"},
+      {testkit::DevTask(1002, 1, 2, 0, 1, 2), "Defeat Moth Chaser Tobin. (0 / 1) [Locked]"},
       {testkit::DevTask(2001, 2, 101, 1, 3, 0), "Catch 3 wild creatures. (1 / 3)"},
-      {testkit::DevTask(2002, 2, 101, 3, 3, 0), "Catch 3 wild creatures. (3 / 3)[Done]"},
+      {testkit::DevTask(2002, 2, 101, 3, 3, 0), "Catch 3 wild creatures. (3 / 3) [Done]"},
       {testkit::DevTask(3001, 3, 201, 1, 4, 0), "Win 4 battles in tall grass. (1 / 4)"},
   };
   std::vector<Task> tasks;

@@ -20,10 +20,12 @@ class Localization {
   // The bytes of a language's file by language name; nothing when it has none.
   using LoadFunction = std::function<std::optional<std::string>(std::string_view language)>;
 
-  // The key-value text format: one entry per line, split at the first "=",
-  // key and value trimmed of white space; lines without "=" or with an empty
-  // key are skipped; a later line with the same key wins. A leading UTF-8
-  // byte-order mark is ignored.
+  // The key-value text format: one entry per line, split at the first "=";
+  // the key is trimmed of white space, the value is everything after the
+  // "=" up to the line break ("\n" or "\r\n"), its spaces kept but for one
+  // blank after a padded "=" ("KEY = value"); lines without "=" or with an
+  // empty key are skipped; a later line with the same key wins. A leading
+  // UTF-8 byte-order mark is ignored.
   static Dictionary ReadDictionary(std::string_view bytes);
 
   // Registers (or replaces) a language's dictionary. When it is the current
