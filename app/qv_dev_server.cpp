@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/net/qv_platform_data_mgr.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_options.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   testkit::DevServer server(dataDir);
   testkit::ApplyDevServerOptions(server, *options);
   server.RunClockOnRealTime();  // the online gift counts down as time passes
+  // The client this build makes is of the version the server calls current
+  // (else the login window asks it to update).
+  server.SetCurrentGameVersion(QVPlatformDataMgr::SharedInstance()->GetGameVersion(), "", "");
   if (!server.Start()) {
     std::cerr << "qv_dev_server: could not listen on 127.0.0.1\n";
     return 1;

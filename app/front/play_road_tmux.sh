@@ -10,6 +10,7 @@ PLAY=$1
 DEV_SERVER=$2
 WORK=$3
 SOCKET="qvplay-$$-${RANDOM}"
+export TERM=${TERM:-xterm}  # tmux wants one, even detached
 SCALE=${QV_PLAY_WAIT_SCALE:-1}   # slower builds (sanitisers) wait longer
 DEADLINE=${QV_PLAY_DEADLINE:-280}  # the whole test, in seconds
 SERVER_PID=""
