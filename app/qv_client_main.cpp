@@ -12,12 +12,15 @@
 // creature window on the team and feeds the starter a growth drop. The demo
 // only drives the client: every hook and scene is the start-up's.
 //
-//   qv_client [--data DIR] [--review] [--new-device]
+//   qv_client [--data DIR] [--review] [--new-device] [--log-level LEVEL] [--verbose]
 //
 //   --data DIR     holds the settings database (default: ./qv-data, created
 //                  when missing)
 //   --review       the SDK answers that this build is under review
 //   --new-device   forget this folder's device registration first
+//   --log-level    error, warning, info (the default) or trace; outranks the
+//                  level kept in the settings (LogLevel)
+//   --verbose      the same as --log-level trace: every battle step
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +50,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
+#include "platform/settings/log_level.h"
 #include "platform/settings/settings_store.h"
 #include "testkit/dev_server.h"
 #include "testkit/inner_res_package.h"
@@ -144,6 +148,7 @@ void SetUpPhone(const std::filesystem::path& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!engine::TakeLogFlags(argc, argv).ok) return 2;
   std::filesystem::path data = "qv-data";
   bool review = false;
   bool newDevice = false;
@@ -156,7 +161,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--new-device") {
       newDevice = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--review] [--new-device]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--data DIR] [--review] [--new-device] %s\n", argv[0], engine::kLogFlagsUsage);
       return 2;
     }
   }
@@ -169,6 +174,7 @@ int main(int argc, char** argv) {
   }
   auto& store = engine::SettingsStore::Shared();
   if (!store.Open(data)) engine::Debug::LogWarning("settings are kept in memory only this run");
+  engine::ApplyStoredLogLevel(store);
   if (newDevice) store.DeleteKey(QVSettingKeys::kDeviceActiveFlag);
   Say("settings in " + (data / engine::SettingsStore::kFileName).string());
 

@@ -5,16 +5,18 @@
 #include <iostream>
 #include <string>
 
+#include "platform/settings/log_level.h"
 #include "testkit/dev_server.h"
 
 int main(int argc, char** argv) {
+  if (!engine::TakeLogFlags(argc, argv).ok) return 2;
   std::string dataDir = testkit::DevServer::DefaultDataDir();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
       dataDir = argv[++i];
     } else {
-      std::cerr << "usage: qv_dev_server [--data <folder of the packed tables>]\n";
+      std::cerr << "usage: qv_dev_server [--data <folder of the packed tables>] " << engine::kLogFlagsUsage << "\n";
       return 2;
     }
   }

@@ -201,7 +201,7 @@ void QVSkillActionReviewMgr::StartPlayerAction(engine::GameObject* btn, QVCharac
   QVCharacterEntity* player = m_playerEntity.Get();
   if (!player || player->GetBattleState() != QVEntityBattleState::E_IDLE) return;
   if (needsSkill && !(player->*slot)) {
-    engine::Debug::Log(std::string("Skill preview: the creature has no ") + what);
+    engine::Debug::Trace(std::string("Skill preview: the creature has no ") + what);
     return;
   }
   player->GetStateMachine()->ChangeState(state);
