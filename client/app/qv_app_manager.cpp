@@ -17,6 +17,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -236,9 +237,9 @@ engine::Routine QVAppManager::CheckIfCanStart() {
     if (m_coverUIRoot) {
       if (engine::GameObject* retry = m_coverUIRoot->Find(kRetryButton)) {
         engine::Handle<QVAppManager> self(this);
-        uikit::UIEventListener::Get(retry)->onClick = [self](engine::GameObject* go) {
+        qvui::OnClick(retry, [self](engine::GameObject* go) {
           if (self) self->DoCheckingFuncSwitchReq(go);
-        };
+        });
       }
     }
     Invoke("ActiveRetryCheckingFuncSwitchBtn", 5.0f);

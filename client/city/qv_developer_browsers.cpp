@@ -51,7 +51,7 @@ void SetLabel(engine::GameObject* root, std::string_view path, const std::string
 }
 
 void OnTap(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(fn);
+  if (go) qvui::OnClick(go, std::move(fn));
 }
 
 // A press and release of the turn control, and its drags turning the model.

@@ -40,6 +40,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -280,7 +281,7 @@ void QVLoginScene::Bind(const std::string& path, std::function<void()> fn) {
     engine::Debug::LogError("login window: no \"" + path + "\" in its layout");
     return;
   }
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  qvui::OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }
 
 // ---- account login ----
