@@ -23,4 +23,8 @@ void QVBattleArea::Install() {
   QVMarqueeWindow::InstallReplyRoutes();
 }
 
-void QVBattleArea::Uninstall() {}
+void QVBattleArea::Uninstall() {
+  QVMarqueeWindow::UninstallReplyRoutes();
+  QVBattleDataMgr::UninstallReplyRoutes();
+  QVSkillDataMgr::UninstallLoader();
+}

@@ -37,3 +37,9 @@ bool QVReplyRoutes::Run(int32_t msgId, const QVReplyFrame& frame) {
 bool QVReplyRoutes::Has(int32_t msgId) { return Table().count(msgId) != 0; }
 
 void QVReplyRoutes::Reset() { Table().clear(); }
+
+std::map<int32_t, size_t> QVReplyRoutes::Counts() {
+  std::map<int32_t, size_t> counts;
+  for (const auto& [id, entries] : Table()) counts[id] = entries.size();
+  return counts;
+}

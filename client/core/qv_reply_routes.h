@@ -35,6 +35,8 @@ class QVReplyRoutes {
   static bool Run(int32_t msgId, const QVReplyFrame& frame);
   static bool Has(int32_t msgId);
   static void Reset();  // tests
+  // Every id with a route and how many routes it has (tests).
+  static std::map<int32_t, size_t> Counts();
 
   // Decodes a route's reply body (an empty body leaves `msg` at its
   // defaults); a body that does not decode is logged under `owner` and `what`,
