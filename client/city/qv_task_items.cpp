@@ -325,7 +325,7 @@ bool QVDayTaskItem::ResetView() {
 }
 
 void QVDayTaskItem::OnBtnClick_DoComponent(engine::GameObject*) {
-  engine::Debug::Log("OnBtnClick_DoComponent");
+  engine::Debug::Trace("OnBtnClick_DoComponent");
   Ctl()->CompleteTask(*m_data);
   Ctl()->CheckRedPoint();
 }

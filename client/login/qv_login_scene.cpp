@@ -347,7 +347,7 @@ void QVLoginScene::LoginLoginServerReq() {
   req.systemInfo = QVSystemInfo::GetInfo();
   FillDeviceFields(req);
   req.locale = Platform().GetLanguageLocale();
-  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002 version=" + gameVersion + ", platform=" + req.platform.value_or("") +
+  engine::Debug::Trace("E_LOGIN_LOGIN_SERVER_10002 version=" + gameVersion + ", platform=" + req.platform.value_or("") +
                      ", subPlatform=" + *req.subPlatform + ", url=" + loginUrl + ", locale=" + *req.locale);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_LOGIN_LOGIN_SERVER_10002), req, true);
 }
@@ -450,7 +450,7 @@ void QVLoginScene::StartGame() {
   v.resplatform = QVPlatformDataMgr::GetOsName();
   v.resversion = std::to_string(QVAppManager::m_staResVersion);
   v.version = gameVersion;
-  engine::Debug::Log("Check version, GameVer=" + gameVersion + ", resVer=" + *v.resversion);
+  engine::Debug::Trace("Check version, GameVer=" + gameVersion + ", resVer=" + *v.resversion);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_CHECK_GAME_VERSION_16001), v, true);
 }
 
@@ -552,7 +552,7 @@ void QVLoginScene::OnAccountLogin(const Rsp& rsp) {
   m_currLoginInfo = w;
   QVLoginWindow::m_staIsOldAccount = w.isOldAccount;
   QVAndroidSdkMgr::SetLoginState(true);
-  engine::Debug::Log(std::string("E_LOGIN_LOGIN_SERVER_10002 isOldAccount=") + (w.isOldAccount ? "true" : "false"));
+  engine::Debug::Trace(std::string("E_LOGIN_LOGIN_SERVER_10002 isOldAccount=") + (w.isOldAccount ? "true" : "false"));
   QVAndroidSdkMgr::SdkSetAccessToken(w.ext.value_or(""));
   ChangeToFake();
   if (review) {
@@ -582,7 +582,7 @@ void QVLoginScene::OnAccountLogin(const Rsp& rsp) {
   Show(kLoginPanel, false);
   Show(kRegisterPanel, false);
   QVLoginWindow::m_preSrvId = w.prevSrvId;
-  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002, instance.srvList.count=" + std::to_string(w.srvList.size()));
+  engine::Debug::Trace("E_LOGIN_LOGIN_SERVER_10002, instance.srvList.count=" + std::to_string(w.srvList.size()));
   UpdateGameServerItemList(w.srvList, w.sectionList, w.prevSrvId);
   Bind("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite", [this] { OnClickServerBtn(); });
   if (review) return;

@@ -99,7 +99,7 @@ void QVClientStartup::Install(const QVAppOptions& options) {
   AppOptions() = options;
   QVAppBridge::Install();
   for (size_t i = 0; i < Areas().size(); ++i) InstallArea(i);
-  engine::Debug::Log("client start-up: hooks and reply routes installed");
+  engine::Debug::Trace("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {

@@ -151,9 +151,9 @@ class MapActions : public WorldTest {
     QVWorldHooks::Install();
     QVMapView::Install(&QVWorldMapView::Instance());
     QVSceneDataMgr::SharedInstance();
-    const auto scene = LogInTrainer(dev, "wren", "not-a-real-pw-4");
-    ASSERT_TRUE(scene);
-    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, *scene);
+    const auto sceneFrame = LogInTrainer(dev, "wren", "not-a-real-pw-4");
+    ASSERT_TRUE(sceneFrame);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, *sceneFrame);
     ASSERT_TRUE(engine::Engine::RunUntil(
         [] { return AsyncLoadingScene::m_instance == nullptr && Trainer() && QVSceneMgr::Instance; }, 10.0));
     engine::Engine::RunFor(1.0);
