@@ -2,16 +2,21 @@
 // both sides, prints the turn-by-turn log and the result, and reports the
 // result to an in-process loopback game server.
 //
-//   battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check] [--verbose]
+//   battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check]
+//              [--log-level LEVEL] [--verbose]
 //
 // --ability gives every team creature that ability; --draws scripts every
 // chance roll to succeed or to fail instead of the seeded generator.
 // --check plays the battle twice under each of two pacing profiles
 // (different animation clip lengths) and fails unless all four rule
-// transcripts are identical and the battle ended.
+// transcripts are identical and the battle ended. The log's lines show only
+// when asked for: --log-level names the least level shown, --verbose shows
+// every line down to the battle's traces.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +26,14 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "platform/settings/log_level.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check] [--verbose]\n");
+  std::fprintf(stderr, "usage: battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check] %s\n",
+               engine::kLogFlagsUsage);
   return 2;
 }
 
@@ -72,17 +79,16 @@ std::string Describe(const protocol::PassLevelCS& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const engine::LogFlags logFlags = engine::TakeLogFlags(argc, argv);
+  if (!logFlags.ok) return Usage();
   battle_sim::Options options;
   std::string dataDir = QV_SAMPLE_DATA_DIR;
   bool check = false;
-  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     long long value = 0;
     if (arg == "--check") {
       check = true;
-    } else if (arg == "--verbose") {
-      verbose = true;
     } else if (arg == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
       options.seed = value;
       ++i;
@@ -104,13 +110,15 @@ int main(int argc, char** argv) {
     }
   }
   // The headless battle has no models or screens, so the engine logs a lot
-  // about them; only --verbose shows it, errors are counted either way.
+  // about them; only the log flags show it, warnings and errors are counted
+  // either way.
   int warnings = 0, errors = 0;
-  engine::Debug::SetInfoEnabled(verbose);
+  const std::optional<engine::LogLevel> shown = logFlags.level;
+  engine::Debug::SetLevel(std::min(shown.value_or(engine::LogLevel::Warning), engine::LogLevel::Warning));
   engine::Debug::SetSink([&](engine::LogLevel level, std::string_view text) {
     if (level == engine::LogLevel::Warning) ++warnings;
     if (level == engine::LogLevel::Error) ++errors;
-    if (verbose) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (shown && level >= *shown) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   });
   if (!battle_sim::LoadSampleData(dataDir)) {
     std::fprintf(stderr, "battle_sim: the sample tables in %s could not be read\n", dataDir.c_str());
@@ -128,7 +136,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "battle_sim: the game server received no result\n");
     return 1;
   }
-  std::fprintf(stderr, "battle_sim: %d warnings and %d errors logged (--verbose shows them)\n", warnings, errors);
+  std::fprintf(stderr, "battle_sim: %d warnings and %d errors logged (--log-level warning shows them)\n", warnings, errors);
   if (!check) return 0;
 
   const float profiles[] = {options.clipSeconds, 0.25f};

@@ -1,21 +1,45 @@
 # Runs the demo on a fresh data folder and fails when it does not exit 0 or
 # prints a line starting "error:" or "warning:" (each such line is listed).
-# With KEPT, the lines of its battles (the turn lines and the battle's
-# messages) must also be the kept ones: the client's own battles, with their
-# clips, draw and act as before. A deliberate change to the battles writes
-# the kept lines again with -DWRITE=ON.
-#   cmake -DCLIENT=<qv_client> -DDATA=<folder, emptied first> [-DKEPT=<kept lines>] -P demo_reads_clean.cmake
+# Its standard error must hold no "trace:" line at the default log level;
+# with -DVERBOSE=ON the demo runs with --verbose and must write the battles'
+# traces there. With KEPT, the lines of its battles (the turn lines and the
+# battle's messages) must also be the kept ones: the client's own battles,
+# with their clips, draw and act as before. A deliberate change to the
+# battles writes the kept lines again with -DWRITE=ON.
+#   cmake -DCLIENT=<qv_client> -DDATA=<folder, emptied first> [-DKEPT=<kept lines>] [-DVERBOSE=ON] -P demo_reads_clean.cmake
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
-execute_process(COMMAND "${CLIENT}" --data "${DATA}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-string(REGEX MATCHALL "(^|\n)(error|warning):[^\n]*" faults "${out}")
+set(flags)
+if(VERBOSE)
+  set(flags --verbose)
+endif()
+execute_process(COMMAND "${CLIENT}" --data "${DATA}" ${flags} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "(^|\n)(error|warning):[^\n]*" faults "${out}\n${err}")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the demo exited with ${rc}:\n${out}")
+  message(FATAL_ERROR "the demo exited with ${rc}:\n${out}\n${err}")
 endif()
 if(faults)
   string(REPLACE ";" "" faults "${faults}")
   message(FATAL_ERROR "the demo printed errors or warnings:${faults}")
+endif()
+string(REGEX MATCHALL "(^|\n)trace: [^\n]*" traces "${err}")
+list(LENGTH traces traceCount)
+if(VERBOSE)
+  # The battles' step-by-step account: the element chart's answer, each
+  # action's start and each projectile.
+  foreach(needle "trace: GetElementFactor: skill element " "trace: PreEnterActiveSkillState " "trace: BulletClone frame=")
+    string(FIND "${err}" "${needle}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "with --verbose the demo wrote no \"${needle}\" line (${traceCount} trace lines):\n${err}")
+    endif()
+  endforeach()
+  return()
+endif()
+if(traces)
+  list(GET traces 0 first)
+  string(STRIP "${first}" first)
+  message(FATAL_ERROR "at the default log level the demo wrote ${traceCount} trace lines, the first: ${first}")
 endif()
 if(NOT KEPT)
   return()

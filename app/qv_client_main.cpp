@@ -12,12 +12,15 @@
 // creature window on the team and feeds the starter a growth drop. The demo
 // only drives the client: every hook and scene is the start-up's.
 //
-//   qv_client [--data DIR] [--review] [--new-device]
+//   qv_client [--data DIR] [--review] [--new-device] [--log-level LEVEL] [--verbose]
 //
 //   --data DIR     holds the settings database (default: ./qv-data, created
 //                  when missing)
 //   --review       the SDK answers that this build is under review
 //   --new-device   forget this folder's device registration first
+//   --log-level    error, warning, info (the default) or trace; outranks the
+//                  level kept in the settings (LogLevel)
+//   --verbose      the same as --log-level trace: every battle step
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +40,7 @@
 #include "client/net/http_mgr.h"
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/engine.h"
+#include "platform/settings/log_level.h"
 #include "platform/settings/settings_store.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_http_server.h"
@@ -77,6 +81,7 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!engine::TakeLogFlags(argc, argv).ok) return 2;
   std::filesystem::path data = "qv-data";
   bool review = false;
   bool newDevice = false;
@@ -89,12 +94,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--new-device") {
       newDevice = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--review] [--new-device]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--data DIR] [--review] [--new-device] %s\n", argv[0], engine::kLogFlagsUsage);
       return 2;
     }
   }
 
   if (!boot::OpenDataFolder(data, newDevice, Say)) return 1;
+  engine::ApplyStoredLogLevel(engine::SettingsStore::Shared());
 
   // The dev server is the account and game server of every start: the
   // build's default account server, as a phone's configuration would name it.

@@ -7,23 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "client/net/qv_platform_data_mgr.h"
+#include "platform/settings/log_level.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_options.h"
 
 int main(int argc, char** argv) {
+  if (!engine::TakeLogFlags(argc, argv).ok) return 2;
   const auto options = testkit::ReadDevServerOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) {
-    std::cerr << testkit::kDevServerUsage << "\n";
+    std::cerr << testkit::kDevServerUsage << " " << engine::kLogFlagsUsage << "\n";
     return 2;
   }
   const std::string& dataDir = options->dataDir;
   testkit::DevServer server(dataDir);
   testkit::ApplyDevServerOptions(server, *options);
   server.RunClockOnRealTime();  // the online gift counts down as time passes
-  // The client this build makes is of the version the server calls current
-  // (else the login window asks it to update).
-  server.SetCurrentGameVersion(QVPlatformDataMgr::SharedInstance()->GetGameVersion(), "", "");
   if (!server.Start()) {
     std::cerr << "qv_dev_server: could not listen on 127.0.0.1\n";
     return 1;

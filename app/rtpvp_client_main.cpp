@@ -7,8 +7,8 @@
 // app/rtpvp_match_client.h), with --royal one client of a royal battle (see
 // app/rtpvp_royal_client.h).
 // --turns 0 plays the battle to its end; --speed runs game time X times
-// faster than real time. Exits 0 when the battle ended or the
-// turns were played, 1 otherwise.
+// faster than real time; --log-level and --verbose set what the log writes.
+// Exits 0 when the battle ended or the turns were played, 1 otherwise.
 
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +20,10 @@
 #include "app/battle_run/real_pvp_run.h"
 #include "app/rtpvp_match_client.h"
 #include "app/rtpvp_royal_client.h"
+#include "platform/settings/log_level.h"
 
 int main(int argc, char** argv) {
+  if (!engine::TakeLogFlags(argc, argv).ok) return 2;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--login") == 0) return rtpvp::RunMatchClient(argc, argv);
   for (int i = 1; i < argc; ++i)

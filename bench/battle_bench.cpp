@@ -62,9 +62,9 @@ void ReportPerBattle(benchmark::State& state, const Totals& a, const Totals& b, 
 }
 
 void RunBattles(benchmark::State& state, float clipSeconds, int frameRate) {
-  // Nobody reads the info lines here: they are not made. Warnings and errors
+  // Nobody reads the info and trace lines here: they are not made. Warnings and errors
   // are made and counted.
-  engine::Debug::SetInfoEnabled(false);
+  engine::Debug::SetLevel(engine::LogLevel::Warning);
   engine::Debug::SetSink([](engine::LogLevel, std::string_view) { ++g_logLines; });
   if (!battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)) {
     state.SkipWithError("sample tables not readable");
@@ -104,7 +104,7 @@ void RunBattles(benchmark::State& state, float clipSeconds, int frameRate) {
   ReportPerBattle(state, before, after, iterations);
   state.counters["live_allocs_growth"] = benchmark::Counter(static_cast<double>(bench_heap::LiveBlocks() - liveBefore));
   engine::Debug::SetSink(nullptr);
-  engine::Debug::SetInfoEnabled(true);
+  engine::Debug::SetLevel(engine::LogLevel::Info);
 }
 
 void BM_Battle3v3_NoClips(benchmark::State& state) { RunBattles(state, 0.0f, static_cast<int>(state.range(0))); }

@@ -117,7 +117,7 @@ void BuildField(int count) {
 
 void BM_TriggerStep(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  engine::Debug::SetInfoEnabled(false);
+  engine::Debug::SetLevel(engine::LogLevel::Warning);
   engine::Engine::Reset();
   engine::Application::set_targetFrameRate(50);
   BuildField(count);
@@ -135,7 +135,7 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["enters"] = Counter(static_cast<double>(g_enters - enters));
   state.counters["exits"] = Counter(static_cast<double>(g_exits - exits));
   engine::Engine::Reset();
-  engine::Debug::SetInfoEnabled(true);
+  engine::Debug::SetLevel(engine::LogLevel::Info);
 }
 
 }  // namespace

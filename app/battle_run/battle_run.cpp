@@ -119,11 +119,11 @@ class Recorder {
                 c->SetCurrCharacteristicId(abilities[slot]);
               }
               ++slot;
-              if (!engine::Debug::InfoEnabled()) continue;
+              if (!engine::Debug::TraceEnabled()) continue;
               std::string skills;
               for (const auto& skill : c->m_activeSkillInfoList)
                 if (skill) skills += fmt::format(" {}({} PP)", skill->m_name, skill->m_currPPVal);
-              engine::Debug::Log(fmt::format("battle_sim: {} level {} HP {}/{} skills:{}", c->m_characterName,
+              engine::Debug::Trace(fmt::format("battle_sim: {} level {} HP {}/{} skills:{}", c->m_characterName,
                                              c->GetLv(), c->GetCurrHp(), c->GetDefaultHp(), skills));
             }
           }

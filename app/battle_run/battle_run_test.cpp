@@ -80,7 +80,7 @@ std::uint64_t Fnv1a(const std::string& text) {
 // or a copy kept only for one, and no clips.
 struct KeptRun {
   const char* name;
-  bool infoLines;
+  bool traceLines;
   float clipSeconds;  // < 0: battle_sim's default
 };
 
@@ -90,12 +90,12 @@ class KeptTranscripts : public WholeBattle, public ::testing::WithParamInterface
 
 TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
   const KeptRun run = GetParam();
-  const bool infoBefore = engine::Debug::InfoEnabled();
-  engine::Debug::SetInfoEnabled(run.infoLines);
+  const engine::LogLevel levelBefore = engine::Debug::Level();
+  engine::Debug::SetLevel(run.traceLines ? engine::LogLevel::Trace : engine::LogLevel::Info);
   struct Restore {
-    bool on;
-    ~Restore() { engine::Debug::SetInfoEnabled(on); }
-  } restore{infoBefore};
+    engine::LogLevel level;
+    ~Restore() { engine::Debug::SetLevel(level); }
+  } restore{levelBefore};
   std::ifstream seeds(QV_BATTLE_RUN_TESTDATA "/level10104_seeds.txt");
   ASSERT_TRUE(seeds) << "no seed table";
   int checked = 0;
@@ -196,7 +196,7 @@ TEST_F(WholeBattle, ASecondBattleAsksTheDiskNothingAndLogsNoMissingAssetAgain) {
     EXPECT_TRUE(battle_sim::Run(options).finished);
     Played played{engine::FileAnswers::DiskAccesses() - before, {}};
     for (const engine::LogRecord& r : log.Records())
-      if (r.level != engine::LogLevel::Info) played.warnings.push_back(r.text);
+      if (r.level >= engine::LogLevel::Warning) played.warnings.push_back(r.text);
     return played;
   };
   const Played first = play();

@@ -121,7 +121,7 @@ void QVEveryPackageWindow::OnDestroy() {
   if (m_self.Get() == this) m_self = {};
   for (auto& b : m_getGiftBtn)
     if (GO* go = b.Get())
-      if (auto* listener = go->GetComponent<uikit::UIEventListener>()) listener->onClick = nullptr;
+      qvui::ClearClick(go);
 }
 
 void QVEveryPackageWindow::ShowWindow() {

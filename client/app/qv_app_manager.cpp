@@ -17,6 +17,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -158,7 +159,7 @@ void QVAppManager::Awake() {
   QVSystemInfo::GetInfo();
   GetDataPath();
 
-  engine::Debug::Log("Before set screen, Screen.width=" + std::to_string(engine::Screen::width()) +
+  engine::Debug::Trace("Before set screen, Screen.width=" + std::to_string(engine::Screen::width()) +
                      ", height=" + std::to_string(engine::Screen::height()));
   if (updownBarTrans) updownBarTrans->SetActive(false);
   bool bars = false;
@@ -216,7 +217,7 @@ engine::Routine QVAppManager::CheckIfCanStart() {
   LoadLoginBackground();
   QVWindowServices::Get().ShowWaitingWindow(0);
 
-  engine::Debug::Log("QVAppManager: waiting for the channel SDK");
+  engine::Debug::Trace("QVAppManager: waiting for the channel SDK");
   while (!QVAndroidSdkMgr::IsInitFin()) co_await engine::NextFrame();
   engine::Debug::Log(std::string("QVAppManager: the channel SDK is ready; review mode ") +
                      (IsApCheck() ? "on" : "off"));
@@ -236,9 +237,9 @@ engine::Routine QVAppManager::CheckIfCanStart() {
     if (m_coverUIRoot) {
       if (engine::GameObject* retry = m_coverUIRoot->Find(kRetryButton)) {
         engine::Handle<QVAppManager> self(this);
-        uikit::UIEventListener::Get(retry)->onClick = [self](engine::GameObject* go) {
+        qvui::OnClick(retry, [self](engine::GameObject* go) {
           if (self) self->DoCheckingFuncSwitchReq(go);
-        };
+        });
       }
     }
     Invoke("ActiveRetryCheckingFuncSwitchBtn", 5.0f);
@@ -266,7 +267,7 @@ void QVAppManager::DoCheckingFuncSwitchReq(engine::GameObject*) {
   protocol::CheckShieldSysWCS req;
   req.version = Platform().GetGameVersion();
   req.subPlatform = QVSdkMgr::GetSubChannelId();
-  engine::Debug::Log("QVAppManager: asking for the switched-off functions");
+  engine::Debug::Trace("QVAppManager: asking for the switched-off functions");
   HttpMgr::HttpCmdRequest(Platform().GetLoginUrl(), E_GET_SERVER_FUNC_SWITCH_10009, req, true);
 }
 
@@ -277,7 +278,7 @@ void QVAppManager::ActiveRetryCheckingFuncSwitchBtn() {
 
 void QVAppManager::ContinueStartUp() {
   if (m_startUpContinued) {
-    engine::Debug::Log("QVAppManager: the start-up has already gone on; this function-switch reply only updates the list");
+    engine::Debug::Trace("QVAppManager: the start-up has already gone on; this function-switch reply only updates the list");
     return;
   }
   m_startUpContinued = true;
@@ -306,7 +307,7 @@ void QVAppManager::SendDeviceActiveMsg() {
   msg.adVersion = platform.GetAdVersion();
   msg.idfa = QVSdkMgr::GetIdfa();
   msg.imei = QVSdkMgr::GetImei();
-  engine::Debug::Log("QVAppManager: registering this device");
+  engine::Debug::Trace("QVAppManager: registering this device");
   HttpMgr::HttpCmdRequest(platform.GetLoginUrl(), E_DEVICE_ACTIVE_21000, msg, false);
 }
 

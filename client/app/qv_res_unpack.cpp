@@ -297,7 +297,7 @@ void QVUnzipInnerResource::UnzipResource() {
 }
 
 int64_t QVUnzipInnerResource::GetUnzipFileSize(const std::string& zipPath, const std::string& directoryPath) {
-  engine::Debug::Log("GetUnzipFileSize, zipPath=" + zipPath);
+  engine::Debug::Trace("GetUnzipFileSize, zipPath=" + zipPath);
   if (zipPath.empty()) return 0;
   std::unique_ptr<qvzip::ZipArchive> zip;
   std::string error;
@@ -305,19 +305,19 @@ int64_t QVUnzipInnerResource::GetUnzipFileSize(const std::string& zipPath, const
   for (const PackageFile& f : ListPackage(zipPath, &zip, &error)) {
     const auto [folder, file] = SplitEntry(f.name);
     if (folder.empty() || folder.find(directoryPath) == std::string::npos || file.empty()) continue;
-    engine::Debug::Log("GetUnzipFileSize, entry=" + f.name);
+    engine::Debug::Trace("GetUnzipFileSize, entry=" + f.name);
     size += static_cast<int64_t>(f.size);
     if (size > 0) break;
   }
-  engine::Debug::Log("GetUnzipFileSize, size=" + std::to_string(size));
+  engine::Debug::Trace("GetUnzipFileSize, size=" + std::to_string(size));
   return size;
 }
 
 void QVUnzipInnerResource::GetZipFile(const std::string& zipFilePath, const std::string& dir) {
-  engine::Debug::Log("GetZipFile, zipFilePath=" + zipFilePath + ", dir=" + dir);
+  engine::Debug::Trace("GetZipFile, zipFilePath=" + zipFilePath + ", dir=" + dir);
   mUnzipState = 2;
   const int64_t size = GetUnzipFileSize(zipFilePath, dir);
-  engine::Debug::Log("GetZipFile, the file size is " + std::to_string(size));
+  engine::Debug::Trace("GetZipFile, the file size is " + std::to_string(size));
 
   std::unique_ptr<qvzip::ZipArchive> zip;
   std::string error;
@@ -376,7 +376,7 @@ void QVUnzipInnerResource::GetZipFile(const std::string& zipFilePath, const std:
 }
 
 void QVUnzipInnerResource::UnzipInnerResNow(const std::string& zipPath, const std::string& directoryPath) {
-  engine::Debug::Log("UnzipInnerResNow: start");
+  engine::Debug::Trace("UnzipInnerResNow: start");
   mIsPreUnzip = false;
   mStaPercent = 0;
   std::string archivePath = zipPath;
@@ -419,7 +419,7 @@ void QVUnzipInnerResource::UnzipInnerResNow(const std::string& zipPath, const st
       engine::Debug::LogError("unzip error: e=" + error);
       continue;
     }
-    engine::Debug::Log("Unzip Fin");
+    engine::Debug::Trace("Unzip Fin");
   }
   if (stop_) mUnzipState = -1;
   if (mUnzipState != -1) mUnzipState = 1;

@@ -38,4 +38,9 @@ void QVBattleArea::Install() {
   QVMarqueeWindow::InstallReplyRoutes();
 }
 
-void QVBattleArea::Uninstall() { QVClientEvents::Remove(&SkillEvents()); }
+void QVBattleArea::Uninstall() {
+  QVMarqueeWindow::UninstallReplyRoutes();
+  QVBattleDataMgr::UninstallReplyRoutes();
+  QVSkillDataMgr::UninstallLoader();
+  QVClientEvents::Remove(&SkillEvents());
+}

@@ -32,14 +32,19 @@ using T = QVInstanceType;
 
 }  // namespace
 
+namespace {
+const char kRouteOwner = 0;
+}  // namespace
+
 void QVBattleDataMgr::InstallReplyRoutes() {
-  static const char owner = 0;
-  QVReplyRoutes::Add(1202, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(1202, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::StartLevelSC start;
     if (QVReplyRoutes::Decode(frame, start, "QVBattleDataMgr", "level start"))
       SharedInstance()->SetRewardList(std::move(start.reward));
   });
 }
+
+void QVBattleDataMgr::UninstallReplyRoutes() { QVReplyRoutes::Remove(1202, &kRouteOwner); }
 
 QVBattleDataMgr* QVBattleDataMgr::MakeShared() {
   if (!s_shared) {

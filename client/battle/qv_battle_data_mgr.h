@@ -176,6 +176,7 @@ class QVBattleDataMgr {
   void SetRewardList(std::optional<std::vector<protocol::ItemMsg>> list) { m_battleRewardList = std::move(list); }
   // The level start's reply (1202) hands its rewards to the store.
   static void InstallReplyRoutes();
+  static void UninstallReplyRoutes();
   const std::optional<std::vector<protocol::ItemMsg>>& GetRewardList() const { return m_battleRewardList; }
   std::int32_t GetPlayerRewardExp() const;
   std::int32_t GetRewardGold() const;

@@ -486,7 +486,7 @@ void QVBattleEntityManager::ShowWavePool(QVBattleWavesPool* pool) {
 void QVBattleEntityManager::ShowNextWaveEnemies() {
   QVBattlePlayerEntity* side = EnemySide();
   if (!side || m_currWaveIndex < 0 || m_currWaveIndex >= static_cast<std::int32_t>(side->GetWavesPoolList().size())) {
-    engine::Debug::Log(fmt::format("ShowNextWaveEnemies: no wave {}", m_currWaveIndex));
+    engine::Debug::Trace(fmt::format("ShowNextWaveEnemies: no wave {}", m_currWaveIndex));
     return;
   }
   QVBattleWavesPool* pool = side->GetWavesPoolList()[static_cast<std::size_t>(m_currWaveIndex)].get();

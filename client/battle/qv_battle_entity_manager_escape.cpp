@@ -125,7 +125,7 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
   }
   const bool wild = !hasInstance || kind == T::E_TYPE_NORMAL;
   if (wild && EscapeBlockedOnField(hero)) success = false;
-  engine::Debug::Log("Escape attempt " + std::to_string(escapeTime) + (success ? " succeeded" : " failed"));
+  engine::Debug::Trace("Escape attempt " + std::to_string(escapeTime) + (success ? " succeeded" : " failed"));
 
   QVLockScreenWindow::Create(kEscapeLockSeconds);
   // The lines name the player's creature as the server gave it, shown as written.
@@ -171,7 +171,7 @@ void QVBattleEntityManager::ReportInterruptedBattle() {
     return;
   }
   if (!Store().IsPveCurrInstance()) {
-    engine::Debug::Log("Interrupted battle: nothing to report for this kind");
+    engine::Debug::Trace("Interrupted battle: nothing to report for this kind");
     return;
   }
   protocol::PassLevelCS msg;

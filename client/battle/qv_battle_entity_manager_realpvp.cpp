@@ -132,7 +132,7 @@ void QVBattleEntityManager::RealPvpDoActionReq(QVBattlePlayerEntity* playerEntit
   cmd.targetState = GetRealPvpEntitiesStateByCamp(CampType::E_ENEMY);
   if (playerEntity->m_battleActionType == QVBattleActionType::TURN_END) m_isRealPvpTurnEndSent = true;
   else m_isRealPvpCmdSent = true;
-  engine::Debug::Log(fmt::format("Real-time command sent: type {} skill {} card {}", cmd.type, cmd.skillId, cmd.cardId));
+  engine::Debug::Trace(fmt::format("Real-time command sent: type {} skill {} card {}", cmd.type, cmd.skillId, cmd.cardId));
   QVNetworkProtocol::TcpLcMgr::SendCmdWaitingRequest(kActionReq, cmd);
 }
 
@@ -163,7 +163,7 @@ void QVBattleEntityManager::RealPvpOpTimeOutProc() {
   // The opponent's time ran out after the own command went: a second
   // command would replace the player's choice or count for the next round.
   if (m_isRealPvpCmdSent) {
-    engine::Debug::Log("Real-time time-out: the own command of this round is already sent");
+    engine::Debug::Trace("Real-time time-out: the own command of this round is already sent");
     return;
   }
   hero->SelectSkillByAuto(m_staCurrEnemyEntity);
@@ -193,7 +193,7 @@ QVCharacterEntity* QVBattleEntityManager::FindEntityBySerId(CampType camp, std::
 
 void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoundActionsSC& reply) {
   for (const protocol::PVPAction& action : reply.actions)
-    engine::Debug::Log(fmt::format("Real-time command relayed: seat {} type {} skill {} card {}", action.actionBattleIndex,
+    engine::Debug::Trace(fmt::format("Real-time command relayed: seat {} type {} skill {} card {}", action.actionBattleIndex,
                                    action.type, action.skillId, action.cardId));
   const bool turnEndFirst = !reply.actions.empty() &&
                             reply.actions.front().type == static_cast<std::int32_t>(QVBattleActionType::TURN_END);

@@ -230,8 +230,8 @@ void QVCharacterEntity::SpecDefenseLevel(int32_t level) {
 void QVCharacterEntity::SpeedLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_Speed, level - m_speedLevelValue);
   m_speedLevelValue = Clamp(level, -6, 6);
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " SpeedLevel=" +
+  if (engine::Debug::TraceEnabled())
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " SpeedLevel=" +
                        std::to_string(m_speedLevelValue) + " name=" + m_characterName +
                        " player=" + (m_playerEntity ? m_playerEntity->m_playerName : std::string()));
 }

@@ -141,7 +141,7 @@ void LogActionLine(std::string_view name, std::string_view skill, bool allowed,
     put("none"sv);
   }
   // A trace of every action, not a fault: an info line.
-  engine::Debug::Log(std::string_view(line.data(), size));
+  engine::Debug::Trace(std::string_view(line.data(), size));
 }
 
 }  // namespace
@@ -315,7 +315,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
 
   // Info lines are dropped when off: the line is only made for a log that keeps it.
-  if (engine::Debug::InfoEnabled())
+  if (engine::Debug::TraceEnabled())
     LogActionLine(m_characterName, m_currUseSkillInfo->m_name, verdict, m_targetList ? &*m_targetList : nullptr);
 
   if (verdict && m_targetList) {

@@ -182,7 +182,7 @@ TEST_F(ActionTest, TheActionLineNamesTheSkillTheVerdictAndTheTargets) {
     Act(Skill(400100001, 0, kPhysical));
     std::vector<std::string> actionLines;
     for (const engine::LogRecord& r : logs.Records())
-      if (r.level == engine::LogLevel::Info && r.text.starts_with("PreEnterActiveSkillState ")) actionLines.push_back(r.text);
+      if (r.level == engine::LogLevel::Trace && r.text.starts_with("PreEnterActiveSkillState ")) actionLines.push_back(r.text);
     EXPECT_EQ(actionLines, std::vector<std::string>{c.line});
   }
 }

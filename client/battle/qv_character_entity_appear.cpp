@@ -191,7 +191,7 @@ void QVCharacterEntity::DoFirstAppearEquipmentBuffProc() {
   const int32_t type = GetEquipmentType();
   if (m_appearTime == 1) {
     if (type == QVItem::E_CONFUSED) {
-      engine::Debug::Log("DoFirstAppearEquipmentBuffProc confused name=" + m_characterName);
+      engine::Debug::Trace("DoFirstAppearEquipmentBuffProc confused name=" + m_characterName);
       AddBufferDynamic(BT::Confused, QVGameUtils::RandomRange(1, 5), nullptr, 1, 0, false, true,
                        static_cast<int32_t>(BT::TriggedType::E_NONE));
       m_attackLevelValue = 1;
@@ -204,7 +204,7 @@ void QVCharacterEntity::DoFirstAppearEquipmentBuffProc() {
         const int32_t t = buff->m_buffType;
         if (t == BT::EQ_ADD_SPD_VAL_UNLIMIT || t == BT::EQ_ADD_ATK_DEF_VAL_UNLIMIT ||
             t == BT::EQ_ADD_DEF_SDEF_VAL_UNLIMIT || t == BT::EQ_ADD_ATK_SATK_VAL_UNLIMIT_INVALID_OPP_EQ) {
-          engine::Debug::Log("DoFirstAppearEquipmentBuffProc type=" + std::to_string(t) + " name=" + m_characterName);
+          engine::Debug::Trace("DoFirstAppearEquipmentBuffProc type=" + std::to_string(t) + " name=" + m_characterName);
           const float value = effect.m_speParaList.empty() ? 0.0f : effect.m_speParaList[0];
           AddBufferDynamic(t, QVGameUtils::RandomRange(buff->m_time, buff->m_maxTime), this, 1, value, true, true,
                            static_cast<int32_t>(BT::TriggedType::E_NONE));

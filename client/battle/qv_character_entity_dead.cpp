@@ -57,8 +57,8 @@ void SetMaterialsColour(const std::vector<engine::Handle<QVRenderer>>& renderers
 }  // namespace
 
 void QVCharacterEntity::ChangeToDeadState() {
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
+  if (engine::Debug::TraceEnabled())
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
                        m_characterName);
   if (GetCharacteristicId() == Ch::Parasite) SeedNonGrassEnemies(this, "BATTLE_DLG_1050_1");
   if (GetEquipmentType() == QVItem::INFINITY_LEECH) {

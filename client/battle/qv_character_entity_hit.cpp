@@ -611,8 +611,8 @@ float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
 }
 
 void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " SetCurrHp " + m_characterName + " " +
+  if (engine::Debug::TraceEnabled())
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " SetCurrHp " + m_characterName + " " +
                        std::to_string(hp));
   if (hp == 0) {
     ++mDeadCount;

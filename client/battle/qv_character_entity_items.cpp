@@ -84,12 +84,12 @@ int32_t QVCharacterEntity::HeldItemType() const {
   if (!IsExistEquipmentItem(true)) return 0;
   const LocalDataProto::QVLocalItemInfo& item = *m_equipmentItemInfo;
   if (!item.m_equipEffectInfo) {
-    engine::Debug::Log("GetEquipmentType, no equipment effect, id=" + std::to_string(item.m_id));
+    engine::Debug::Trace("GetEquipmentType, no equipment effect, id=" + std::to_string(item.m_id));
     return 0;
   }
   int32_t type = item.m_equipEffectInfo->m_equipmentType;
   if (type <= 0) {
-    engine::Debug::Log("GetEquipmentType, no type, id=" + std::to_string(item.m_id));
+    engine::Debug::Trace("GetEquipmentType, no type, id=" + std::to_string(item.m_id));
     return 0;
   }
   return type;
@@ -100,11 +100,11 @@ namespace {
 // The statistics below are asked many times a turn, mostly of creatures
 // without an item or ability: their lines are built out of line.
 [[gnu::cold, gnu::noinline]] void LogWrongType(const char* asked, int32_t incType) {
-  engine::Debug::Log(std::string(asked) + ", wrong type=" + std::to_string(incType));
+  engine::Debug::Trace(std::string(asked) + ", wrong type=" + std::to_string(incType));
 }
 
 [[gnu::cold, gnu::noinline]] void LogValue(const char* asked, const std::string& name, int32_t type, float value) {
-  engine::Debug::Log(std::string(asked) + ", " + name + " type=" + std::to_string(type) +
+  engine::Debug::Trace(std::string(asked) + ", " + name + " type=" + std::to_string(type) +
                      " value=" + std::to_string(value));
 }
 

@@ -253,7 +253,7 @@ void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
     QVCharacterBuffer* buffer = it->get();
     events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
     buffer->RemoveBuffEffects();
-    if (engine::Debug::InfoEnabled()) {
+    if (engine::Debug::TraceEnabled()) {
       std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
                         std::to_string(type) + " owner=" + m_characterName +
                         (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
@@ -262,7 +262,7 @@ void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
                (creator->m_playerEntity ? "(" + creator->m_playerEntity->m_playerName + ")" : std::string());
       }
       if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
-      engine::Debug::Log(log);
+      engine::Debug::Trace(log);
     }
     // Destroyed at the end of the frame: the effect may be the caller.
     QVCharacterBuffer::Release(m_buffList.Take(it));
@@ -277,8 +277,8 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t
                                                        QVCharacterEntity* creater, float rate, float value,
                                                        bool ignoreFullMetalBody, bool needCheckCharacteristic,
                                                        int32_t triggedType) {
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("AddBufferDynamic name=" + m_characterName + " type=" + std::to_string(bufftype));
+  if (engine::Debug::TraceEnabled())
+    engine::Debug::Trace("AddBufferDynamic name=" + m_characterName + " type=" + std::to_string(bufftype));
   LocalDataProto::QVCharacterProfBuffInfo record;
   record.m_hitRate = rate;
   record.m_durationTurn = durationturn;
@@ -296,7 +296,7 @@ void QVCharacterEntity::RandomFiveAbilityLv(bool isInc) {
   int32_t r = QVGameUtils::RandomRange(0, 4);
   int32_t type = isInc ? BT::IncreasePhysicalAtkLv + r : BT::DecreasePhysicalAtkLv + r;
   AddBufferDynamic(type, -1, this, 1, isInc ? 1.0f : -1.0f, false, true, 0);
-  engine::Debug::Log("RandomFiveAbilityLv name=" + m_characterName + " type=" + std::to_string(type));
+  engine::Debug::Trace("RandomFiveAbilityLv name=" + m_characterName + " type=" + std::to_string(type));
 }
 
 bool QVCharacterEntity::IsInGround(const QVCharacterEntity* attacker) const {

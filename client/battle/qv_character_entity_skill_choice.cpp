@@ -56,7 +56,7 @@ float FactorAgainst(const SI& skill, const QVCharacterEntity* target) {
 class FactorsAgainst {
  public:
   explicit FactorsAgainst(const QVCharacterEntity* target)
-      : m_target(target), m_keep(!engine::Debug::InfoEnabled()) {}
+      : m_target(target), m_keep(!engine::Debug::TraceEnabled()) {}
   float operator()(const SI& skill) {
     const int32_t e = skill.m_elementType;
     if (!m_keep || !QVVXElementCntx::IsChartElement(e)) return FactorAgainst(skill, m_target);
@@ -393,7 +393,7 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
     // element is outside the chart: then a lowest-priority skill is passed
     // over before its factor is asked. Else the factor comes first and the
     // table is asked only of a skill that could win.
-    const bool logged = engine::Debug::InfoEnabled();
+    const bool logged = engine::Debug::TraceEnabled();
     for (const Skill& s : m_activeSkillInfoList) {
       if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s, realPvp))
         continue;

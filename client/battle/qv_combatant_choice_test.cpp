@@ -87,7 +87,7 @@ TEST_F(CombatantChoiceTest, NewAiRotationSkipsLowestPrioritySkills) {
 TEST_F(CombatantChoiceTest, NewAiFirstPassPassesOverLowestPrioritySkills) {
   struct Case {
     const char* name;
-    bool infoLines;
+    bool traceLines;
     bool listedFirst;
     int32_t element;
   };
@@ -99,7 +99,7 @@ TEST_F(CombatantChoiceTest, NewAiFirstPassPassesOverLowestPrioritySkills) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::LogCapture log;
-    engine::Debug::SetInfoEnabled(c.infoLines);
+    engine::Debug::SetLevel(c.traceLines ? engine::LogLevel::Trace : engine::LogLevel::Info);
     auto water = MakeSkill(1, kWater, 2);                     // half against grass
     auto explosion = MakeSkill(SI::Explosion, c.element, 1);  // fire: double
     me_->m_activeSkillInfoList = {water, explosion};

@@ -411,7 +411,7 @@ bool QVCommonRangeEntity::IsTriggedSpiritCapture() {
   // The holder's roll out of line: most users hold another ability.
   return [this] [[gnu::noinline]] () {
     if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
-    engine::Debug::Log("SpiritCapture name=" + m_characterName);
+    engine::Debug::Trace("SpiritCapture name=" + m_characterName);
     QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", MarkupName()), this);
     return true;
   }();

@@ -112,7 +112,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
   // copy's lines.
   QVSkillInfo* own = m_currSkillClone.get();
   if (own && own != &used && own->m_id == used.m_id && m_currSkillClone.use_count() == 1 &&
-      !engine::Debug::InfoEnabled()) {
+      !engine::Debug::TraceEnabled()) {
     if (own->m_buffInfoList != used.m_buffInfoList) own->m_buffInfoList = used.m_buffInfoList;
   } else {
     used.SkillRealCloneInto(m_currSkillClone);

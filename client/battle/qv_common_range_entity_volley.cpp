@@ -262,8 +262,8 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   WeatherMgr::WeatherAffectToAttackSkill(clone, this);
   HandleSpeSkill(clone);
   float basePower = clone.m_skillPower;
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " DoBulletProc " + m_characterName +
+  if (engine::Debug::TraceEnabled())
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " DoBulletProc " + m_characterName +
                        " entries=" + std::to_string(clone.m_bulletList.size()));
 
   // Curse of a non-Ghost only changes the user's stages.

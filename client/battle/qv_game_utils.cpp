@@ -158,7 +158,7 @@ LocalDataProto::QVCharacterProfBulletInfo QVGameUtils::BulletClone(const LocalDa
 }
 
 void QVGameUtils::LogBulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b) {
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
+  if (engine::Debug::TraceEnabled())
+    engine::Debug::Trace("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
                        " damage=" + std::to_string(b.m_damage));
 }

@@ -108,17 +108,32 @@ bool QVSkillDataMgr::LoadLocalData() {
   }
 }
 
+namespace {
+
+// The skill step's own loader (its decoded roots), put back by UninstallLoader.
+const std::function<void()>& SkillStepOwnLoader() {
+  static const std::function<void()> own = QVConfigLoad::Steps()[kSkillStep - 1].run;
+  return own;
+}
+
+const char kHandOnOwner = 0;
+
+}  // namespace
+
 void QVSkillDataMgr::InstallLoader() {
+  SkillStepOwnLoader();  // taken before the step is replaced
   QVConfigLoad::SetLoader(kSkillStep, [] { SharedInstance()->LoadLocalDataOrThrow(); });
   // The player table names the skills barred from real-time PvP and guild battles.
-  static bool handOnAdded = false;
-  if (handOnAdded) return;
-  handOnAdded = true;
-  QVUserDataMgr::AddHandOn([](const LocalDataProto::QVLocalUserData& data) {
+  QVUserDataMgr::AddHandOn(&kHandOnOwner, [](const LocalDataProto::QVLocalUserData& data) {
     SharedInstance()->SetRealPvpNotSupportSkillList(data.m_realPvpNotSupportSkills);
     SharedInstance()->SetGuildWarNotSupportSkillList(data.m_guildWarNotSupportSkills);
     SharedInstance()->SetGuildWarNotSupportBuffList(data.m_guildWarNotSupportBuffs);
   });
+}
+
+void QVSkillDataMgr::UninstallLoader() {
+  QVConfigLoad::SetLoader(kSkillStep, SkillStepOwnLoader());
+  QVUserDataMgr::RemoveHandOn(&kHandOnOwner);
 }
 
 void QVSkillDataMgr::UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList> table,

@@ -31,8 +31,11 @@ class QVSkillDataMgr {
   bool LoadLocalData();
   // The same, throwing the read error (the config load step's contract).
   void LoadLocalDataOrThrow();
-  // Makes this manager the loader of the skill step of the config load.
+  // Makes this manager the loader of the skill step of the config load, and
+  // the player table's hand-on of the skills some modes bar; UninstallLoader
+  // puts the step's own loader back and drops the hand-on.
   static void InstallLoader();
+  static void UninstallLoader();
   // Takes over tables built elsewhere (tests, tools). Skills made from the
   // profile read its rows in place, and skills made from both are kept: the
   // tables are not changed once given here.

@@ -178,7 +178,7 @@ void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
     copy.m_maxPPVal = m_maxPPVal;
     copy.m_currPPVal = m_maxPPVal;
   }
-  if (engine::Debug::InfoEnabled())
+  if (engine::Debug::TraceEnabled())
     for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
 }
 

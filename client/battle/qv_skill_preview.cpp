@@ -13,6 +13,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
@@ -99,9 +100,9 @@ void QVSkillActionReviewMgr::RegisterScene() {
     engine::Handle<QVSkillActionReviewMgr> owner(review);
     for (const auto& [name, handler] : buttons) {
       engine::GameObject* btn = engine::GameObject::Create(name, root);
-      uikit::UIEventListener::Get(btn)->onClick = [owner, handler](engine::GameObject* pressed) {
+      qvui::OnClick(btn, [owner, handler](engine::GameObject* pressed) {
         if (QVSkillActionReviewMgr* self = owner.Get()) (self->*handler)(pressed);
-      };
+      });
     }
   });
 }
@@ -113,9 +114,9 @@ void QVSkillActionReviewMgr::Start() {
   if (QVAvatarMgr* avatars = QVAvatarMgr::SharedInstance()) avatars->ClearAvatarABList();
   if (engine::GameObject* quit = m_quitBtn.Get()) {
     engine::Handle<QVSkillActionReviewMgr> self(this);
-    uikit::UIEventListener::Get(quit)->onClick = [self](engine::GameObject*) {
+    qvui::OnClick(quit, [self](engine::GameObject*) {
       if (QVSkillActionReviewMgr* review = self.Get()) review->QuitReview();
-    };
+    });
   }
   m_openIndex = s_openCount;
   if (!m_staLocalCharacter) {
@@ -201,7 +202,7 @@ void QVSkillActionReviewMgr::StartPlayerAction(engine::GameObject* btn, QVCharac
   QVCharacterEntity* player = m_playerEntity.Get();
   if (!player || player->GetBattleState() != QVEntityBattleState::E_IDLE) return;
   if (needsSkill && !(player->*slot)) {
-    engine::Debug::Log(std::string("Skill preview: the creature has no ") + what);
+    engine::Debug::Trace(std::string("Skill preview: the creature has no ") + what);
     return;
   }
   player->GetStateMachine()->ChangeState(state);

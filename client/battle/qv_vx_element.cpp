@@ -33,12 +33,12 @@ float FlyingFactor(std::int32_t t1, std::int32_t t2) {
 
 // The lines are rare: kept out of the factor's own code.
 [[gnu::cold, gnu::noinline]] void LogAbility(const char* ability) {
-  engine::Debug::Log(std::string("GetElementFactor: decided by ability ") + ability);
+  engine::Debug::Trace(std::string("GetElementFactor: decided by ability ") + ability);
 }
 
 [[gnu::cold, gnu::noinline]] void LogAsked(std::int32_t s, const QVCharacterEntity* T, std::int32_t t1,
                                            std::int32_t t2) {
-  engine::Debug::Log("GetElementFactor: skill element " + std::to_string(s) + " against " +
+  engine::Debug::Trace("GetElementFactor: skill element " + std::to_string(s) + " against " +
                      (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
                      std::to_string(t2));
 }
@@ -277,7 +277,7 @@ namespace {
 // so the usual one keeps no registers for it.
 float QVVXElementCntx::AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
-  if (engine::Debug::InfoEnabled()) {
+  if (engine::Debug::TraceEnabled()) {
     LogAsked(s, T, t1, t2);
     if (ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
   }

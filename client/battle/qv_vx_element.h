@@ -55,7 +55,7 @@ class QVVXElementCntx {
   // that need one are then skipped. Most asks end at the chart, inline.
   static float GetElementFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
                                 const QVCharacterEntity* A, const QVSkillInfo* K) {
-    if (!engine::Debug::InfoEnabled() && ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
+    if (!engine::Debug::TraceEnabled() && ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
     return AskedFactor(s, t1, t2, T, A, K);
   }
   // The form damage and hit code use: the attacker's element-changing

@@ -111,7 +111,7 @@ void QVBattleHpBar::Awake() {
                                       QVInstanceType::E_TYPE_MYTHICAL);
   if (m_SelectTargetObj) {
     if (engine::GameObject* tap = qvui::At(m_SelectTargetObj.Get(), "Root/Sprite_out"))
-      uikit::UIEventListener::Get(tap)->onClick = [this](engine::GameObject*) { OnClickSelectTarget(); };
+      qvui::OnClick(tap, [this](engine::GameObject*) { OnClickSelectTarget(); });
   }
   OnSetSelectTargetVisible(nullptr, false);
   OnSetSelectTargetVisibleByTeam(nullptr, false);

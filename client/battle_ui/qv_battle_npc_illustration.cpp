@@ -53,7 +53,7 @@ void QVBattleNpcIllustration::Awake() {
     engine::Debug::LogError("NPC dialog: no PanelRoot/ContentLabel in its layout");
   }
   if (engine::GameObject* arrow = m_arrowGo.Get())
-    uikit::UIEventListener::Get(arrow)->onClick = [this](engine::GameObject*) { DialogFinishedOnClick(); };
+    qvui::OnClick(arrow, [this](engine::GameObject*) { DialogFinishedOnClick(); });
   qvui::Show(m_bgEffect.Get(), true);
 }
 

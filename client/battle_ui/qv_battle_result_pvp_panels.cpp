@@ -84,7 +84,7 @@ void QVBattleResultPvpPanelBase::Awake() {
   m_leftTipLabel = Get<uikit::UILabel>(go, "DataSet/LeftTipLabel");
   m_rightTipLabel = Get<uikit::UILabel>(go, "DataSet/RightTipLabel");
   m_battleUICtrl = QVBattleUICtrl::SharedInstance();
-  if (m_backBtn) uikit::UIEventListener::Get(m_backBtn.Get())->onClick = [this](engine::GameObject*) { Goback(); };
+  if (m_backBtn) qvui::OnClick(m_backBtn.Get(), [this](engine::GameObject*) { Goback(); });
 }
 
 void QVBattleResultPvpPanelBase::Goback() {
@@ -286,7 +286,7 @@ void QVBattleResultPlunderPanel::Awake() {
   m_failedPunishLabel = Get<uikit::UILabel>(gameObject(), "LosePanel/PunishLabel");
   m_checkOtherBtn = At(gameObject(), "CheckOtherBtn");
   if (m_checkOtherBtn)
-    uikit::UIEventListener::Get(m_checkOtherBtn.Get())->onClick = [this](engine::GameObject*) { CheckOtherListen(); };
+    qvui::OnClick(m_checkOtherBtn.Get(), [this](engine::GameObject*) { CheckOtherListen(); });
 }
 
 void QVBattleResultPlunderPanel::OnEnable() {

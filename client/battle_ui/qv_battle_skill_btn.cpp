@@ -226,9 +226,9 @@ void QVBattleSkillPanel::Awake() {
   m_reloadDataBtn = qvui::At(gameObject(), "ReloadBtn");
   if (m_skillBtnPreb) m_skillBtnPreb->SetActive(false);
   if (m_reloadDataBtn) {
-    uikit::UIEventListener::Get(m_reloadDataBtn.Get())->onClick = [](engine::GameObject*) {
+    qvui::OnClick(m_reloadDataBtn.Get(), [](engine::GameObject*) {
       if (QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity()) hero->ReloadSkillData();
-    };
+    });
   }
 }
 

@@ -45,7 +45,7 @@ QVUICharacterChangeWindow* NewWindow() {
 
 void Bind(engine::GameObject* button, std::function<void()> action) {
   if (!button) return;
-  uikit::UIEventListener::Get(button)->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
+  qvui::OnClick(button, [action = std::move(action)](engine::GameObject*) { action(); });
 }
 
 }  // namespace

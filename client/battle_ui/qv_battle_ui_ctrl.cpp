@@ -42,7 +42,7 @@ QVInstanceType Kind() { return Store().GetCurrInstanceType(); }
 engine::SettingsStore& Settings() { return engine::SettingsStore::Shared(); }
 
 void Unbind(engine::GameObject* go) {
-  if (auto* listener = go ? go->GetComponent<uikit::UIEventListener>() : nullptr) listener->onClick = nullptr;
+  qvui::ClearClick(go);
 }
 
 // Places a short-lived effect under a child of the display (nothing when the

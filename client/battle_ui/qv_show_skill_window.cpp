@@ -91,9 +91,9 @@ void QVShowSkillWindow::Awake() {
   m_skillItemNode = qvui::Get<uikit::UIGrid>(go, "Camera/Grid");
   m_skillItem = qvui::At(go, "Camera/SkillItem");
   if (m_skillItem) m_skillItem->SetActive(false);
-  if (m_leftBtn) uikit::UIEventListener::Get(m_leftBtn.Get())->onClick = [this](engine::GameObject*) { OnLeftBtn(); };
+  if (m_leftBtn) qvui::OnClick(m_leftBtn.Get(), [this](engine::GameObject*) { OnLeftBtn(); });
   if (m_rightBtn)
-    uikit::UIEventListener::Get(m_rightBtn.Get())->onClick = [this](engine::GameObject*) { OnRightBtn(); };
+    qvui::OnClick(m_rightBtn.Get(), [this](engine::GameObject*) { OnRightBtn(); });
   Messenger::AddListener<>(QVMacro::RTP_OP_TIME_OUT, this, [this] { RealPvpOpTimeOutProc(); });
 }
 

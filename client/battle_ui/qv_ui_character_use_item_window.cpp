@@ -22,7 +22,7 @@ engine::Handle<QVUICharacterUseItemWindow>& OpenWindow() {
 
 void Bind(engine::GameObject* button, std::function<void()> action) {
   if (!button) return;
-  uikit::UIEventListener::Get(button)->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
+  qvui::OnClick(button, [action = std::move(action)](engine::GameObject*) { action(); });
 }
 
 }  // namespace

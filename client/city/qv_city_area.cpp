@@ -89,7 +89,7 @@ void QVCityArea::Install() {
   QVTutorialPart::Install();
   QVProfilePart::Install();
   QVUIButtonFold::RegisterKind();
-  engine::Debug::Log("city: the city screen, its currency bar and routes installed");
+  engine::Debug::Trace("city: the city screen, its currency bar and routes installed");
 }
 
 void QVCityArea::Release() {

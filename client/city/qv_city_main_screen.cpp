@@ -68,6 +68,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_system_setting_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -111,7 +112,7 @@ void SetText(const engine::Handle<uikit::UILabel>& label, std::string text) {
 }
 void OnClick(const Handle& go, std::function<void()> fn) {
   if (GO* g = go.Get())
-    if (auto* l = uikit::UIEventListener::Get(g)) l->onClick = [fn = std::move(fn)](GO*) { fn(); };
+    qvui::OnClick(g, [fn = std::move(fn)](GO*) { fn(); });
 }
 void ShowUI(const char* name) { QVUISystem::Instance()->ShowUI(name); }
 

@@ -8,6 +8,7 @@
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -30,7 +31,7 @@ void QVCityRewardBtn::Awake() {
   m_tips = label("Tips");
   m_time = label("Time");
   m_backgound = engine::Handle<uikit::UISprite>(go->GetComponent<uikit::UISprite>());
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [](engine::GameObject*) { QVUIDataMgr::Instance()->OpenUI(1); };
+  qvui::OnClick(go, [](engine::GameObject*) { QVUIDataMgr::Instance()->OpenUI(1); });
   m_self = this;
 }
 

@@ -19,6 +19,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -134,7 +135,7 @@ void QVCurrencyController::Awake() {
 
   auto bind = [](const engine::Handle<engine::GameObject>& button, std::function<void()> fn) {
     if (auto* l = button.Get() ? uikit::UIEventListener::Get(button.Get()) : nullptr)
-      l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+      qvui::OnClick(l->gameObject(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
   bind(m_addGoldBtn, [] { QVBuyGoldWindow::_Create(); });
   bind(m_addCrystalBtn, [this] { GotoRechargeWindow(); });

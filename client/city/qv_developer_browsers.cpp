@@ -51,7 +51,7 @@ void SetLabel(engine::GameObject* root, std::string_view path, const std::string
 }
 
 void OnTap(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(fn);
+  if (go) qvui::OnClick(go, std::move(fn));
 }
 
 // A press and release of the turn control, and its drags turning the model.
@@ -212,7 +212,7 @@ int32_t QVItemIconCheck::ItemIDConvertRealIndex(int32_t itemId) {
     const int32_t last = LastLine();
     if (m_UIScrollBar) m_UIScrollBar->set_value(last > 0 ? static_cast<float>(line) / static_cast<float>(last) : 0.0f);
     m_IsFind = true;
-    engine::Debug::Log("      dind  " + std::to_string(m_UIScrollBar ? m_UIScrollBar->value() : 0.0f));
+    engine::Debug::Trace("      dind  " + std::to_string(m_UIScrollBar ? m_UIScrollBar->value() : 0.0f));
     return m_OffsetLineValue;
   }
   m_IsFind = false;
@@ -240,7 +240,7 @@ void QVItemIconCheck::ScrollBarOnClidckUp() {
   m_IsPress = false;
   const float value = m_UIScrollBar ? m_UIScrollBar->value() : 0.0f;
   m_OffsetLineValue = -static_cast<int32_t>(value * static_cast<float>(LastLine()));
-  engine::Debug::Log("m_OffsetLineValue:" + std::to_string(m_OffsetLineValue));
+  engine::Debug::Trace("m_OffsetLineValue:" + std::to_string(m_OffsetLineValue));
   Rebuild();
 }
 
@@ -360,7 +360,7 @@ void QVNpcCheck::OnCLickUp() {
 void QVNpcCheck::CloseDisplayBox() { HideBox(m_DisplayBox.Get()); }
 
 void QVNpcCheck::ScrollBarOnClidckUp() {
-  engine::Debug::Log("抬起 抬起 抬起");
+  engine::Debug::Trace("抬起 抬起 抬起");
   const float value = m_UIScrollBar ? m_UIScrollBar->value() : 0.0f;
   const size_t count = m_AllNpcInfos.size();
   m_NPCIndexOffset = -static_cast<int32_t>(value * static_cast<float>(count > 0 ? count - 1 : 0));
@@ -523,7 +523,7 @@ void QVMainHeroChecker::Step(int32_t by) {
   if (m_CurrentAvatar) engine::DestroyImmediate(m_CurrentAvatar->gameObject());
   m_CurrentAvatar.Reset();
   m_CurrentIndex += by;
-  engine::Debug::Log("m_CurrentIndex:" + std::to_string(m_CurrentIndex));
+  engine::Debug::Trace("m_CurrentIndex:" + std::to_string(m_CurrentIndex));
   const int32_t count = static_cast<int32_t>(m_CharacterModelList.size());
   if (m_CurrentIndex < 0) m_CurrentIndex = count - 1;
   if (m_CurrentIndex >= count) m_CurrentIndex = 0;

@@ -6,6 +6,7 @@
 #include "client/net/http_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "generated/protocol/messages.h"
 
@@ -86,7 +87,7 @@ void QVFunctionOpenWindow::OnEnable() {
   if (m_bound) return;
   m_bound = true;
   if (engine::GameObject* cover = m_coverBg.Get())
-    if (auto* l = uikit::UIEventListener::Get(cover)) l->onClick = [this](engine::GameObject*) { Close(); };
+    qvui::OnClick(cover, [this](engine::GameObject*) { Close(); });
   QVFunctionOpen::m_isShowFunctionOpenPanel = true;
 }
 

@@ -185,7 +185,7 @@ void QVMountEntry<Self>::BindEntry() {
   MountIconBg = Part<uikit::UISprite>(r, "MountIconBg");
   LbName = Part<uikit::UILabel>(r, "LbName");
   SelectObj = r->Find("SelectObj");
-  uikit::UIEventListener::Get(r)->onClick = [this](engine::GameObject*) { CurItemClick(); };
+  qvui::OnClick(r, [this](engine::GameObject*) { CurItemClick(); });
 }
 
 template <class Self>
@@ -217,7 +217,7 @@ void QVMountTab<Entry>::FindList() {
 
 template <class Entry>
 void QVMountTab<Entry>::OnTap(const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
+  if (go) qvui::OnClick(go.Get(), [fn](engine::GameObject*) { fn(); });
 }
 
 template <class Entry>

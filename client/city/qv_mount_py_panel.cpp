@@ -126,7 +126,7 @@ void QVMountAttriAddWin::Awake() {
     AddAttris.push_back(label);
   }
   for (const auto* b : {&CloseBtn, &IKnowBtn})
-    if (*b) uikit::UIEventListener::Get(b->Get())->onClick = [this](engine::GameObject*) { CloseWinClick(); };
+    if (*b) qvui::OnClick(b->Get(), [this](engine::GameObject*) { CloseWinClick(); });
 }
 
 std::vector<int32_t> QVMountAttriAddWin::Sums(const std::vector<protocol::Mount>& owned) {

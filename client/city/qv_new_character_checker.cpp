@@ -64,7 +64,7 @@ void QVNewCharacterChecker::Awake() {
   // It runs without a login: the tables and atlases are its own to load.
   for (const auto& s : QVCharacterDataMgr::SharedInstance()->GetLocalCharacterList()) m_localCharacterList.push_back(&s);
   auto tap = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-    if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
+    if (go) qvui::OnClick(go.Get(), [fn](engine::GameObject*) { fn(); });
   };
   tap(m_closeBtn, [this] { CloseWindow(); });
   tap(m_searchBtn, [this] { OnSearchEvent(); });
@@ -114,7 +114,7 @@ void QVNewCharacterChecker::OnInitCardListItem(engine::GameObject* line, int32_t
     slot->set_name(std::to_string(species->m_id));
     slot->transform().localPosition = {static_cast<float>(SLOT_WIDTH * k), 0, 0};
     if (!slot->GetComponent<uikit::UIDragScrollView>()) slot->AddComponent<uikit::UIDragScrollView>();
-    uikit::UIEventListener::Get(slot)->onClick = [this](engine::GameObject* s) { OnSlotClick(s); };
+    qvui::OnClick(slot, [this](engine::GameObject* s) { OnSlotClick(s); });
     if (engine::GameObject* lv = slot->Find("UICharacterIconSet(Clone)/LvLabel")) lv->SetActive(false);
     if (m_currLine == 0 && m_isFirstCreate) {
       m_isFirstCreate = false;
@@ -165,7 +165,7 @@ void QVNewCharacterChecker::UpdateAnimationItemList() {
       if (engine::GameObject* l = b->FindChild("Label"))
         if (auto* label = l->GetComponent<uikit::UILabel>()) label->set_text(clip);
       if (!b->GetComponent<uikit::UIDragScrollView>()) b->AddComponent<uikit::UIDragScrollView>();
-      uikit::UIEventListener::Get(b)->onClick = [this](engine::GameObject* go) { PlayAnimation(go); };
+      qvui::OnClick(b, [this](engine::GameObject* go) { PlayAnimation(go); });
     }
   }
   m_animationGrid->Reposition();

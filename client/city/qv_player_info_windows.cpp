@@ -27,7 +27,7 @@ void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& tex
 }
 
 void OnTap(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(fn);
+  if (go) qvui::OnClick(go, std::move(fn));
 }
 
 std::string Place(const std::string& folder, int i) { return folder + "/PetIcon/Pos" + std::to_string(i); }

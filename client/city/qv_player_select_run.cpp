@@ -85,7 +85,7 @@ void QVPlayerSelectRun::Awake() {
 
 void QVPlayerSelectRun::Start() {
   auto tap = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-    if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
+    if (go) qvui::OnClick(go.Get(), [fn](engine::GameObject*) { fn(); });
   };
   tap(m_outBtn, [this] { OnClickOutButton(); });
   tap(m_buyBtn, [this] { OnClickBuyButton(); });
@@ -163,7 +163,7 @@ void QVPlayerSelectRun::SetPlayers() {
       }
       engine::GameObject* button = engine::Instantiate(buttonAsset, grid);
       button->set_name(std::to_string(i + 1));
-      uikit::UIEventListener::Get(button)->onClick = [this](engine::GameObject* b) { OnClickGetBtn(b); };
+      qvui::OnClick(button, [this](engine::GameObject* b) { OnClickGetBtn(b); });
       qvui::SetCellId(button, skin.m_SkinId);
       SetText(Part<uikit::UILabel>(button, "GetBtn/open"), "0");
       SetText(Part<uikit::UILabel>(slot, "Name"), skin.m_SkinName);

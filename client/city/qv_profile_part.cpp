@@ -9,5 +9,5 @@ void QVProfilePart::Install() {
   if (!dynamic_cast<QVShowElfMgr*>(ui->GetUIMgr(QVShowElf::kUIName))) {
     if (!ui->CreateUIMgr<QVShowElfMgr>()) engine::Debug::LogError("QVProfilePart: the UI system refused the creature detail");
   }
-  engine::Debug::Log("city: the mount pages, the skin screen, the profile windows and the creature detail installed");
+  engine::Debug::Trace("city: the mount pages, the skin screen, the profile windows and the creature detail installed");
 }

@@ -17,6 +17,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
@@ -168,7 +169,7 @@ void QVShowElfMgr::SetUIData() {
   QVShowElf* v = m_QVShowElf.get();
   if (!v || !v->root()) return;
   auto tap = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-    if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
+    if (go) qvui::OnClick(go.Get(), [fn](engine::GameObject*) { fn(); });
   };
   tap(v->m_CloseButton, [this] {
     if (m_QVShowElf) m_QVShowElf->SetUIData();

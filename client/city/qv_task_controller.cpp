@@ -28,6 +28,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_map_window.h"
@@ -653,7 +654,7 @@ void QVTaskController::SetRewardTaskState(bool isFinish) {
   show("BgSprite", !isFinish);
   if (!isFinish)
     if (engine::GameObject* go = remind->FindChild("GoBtn"))
-      if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [this](engine::GameObject*) { OnClickGoBtn(); };
+      qvui::OnClick(go, [this](engine::GameObject*) { OnClickGoBtn(); });
 }
 
 void QVTaskController::OnClickGoBtn() {

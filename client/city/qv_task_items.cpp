@@ -87,9 +87,9 @@ void QVTaskItem::Bind() {
   m_clickSprite = engine::Handle<engine::GameObject>(go->Find("Click"));
   m_rewardItemNode = qvui::Part<uikit::UIGrid>(go, "Reward");
   if (engine::GameObject* self = m_selfBtn.Get())
-    if (auto* l = uikit::UIEventListener::Get(self)) l->onClick = [this](engine::GameObject* o) { OnClick(o); };
+    qvui::OnClick(self, [this](engine::GameObject* o) { OnClick(o); });
   if (engine::GameObject* btn = m_taskBtn.Get()) {
-    if (auto* l = uikit::UIEventListener::Get(btn)) l->onClick = [this](engine::GameObject* o) { OnBtnClick(o); };
+    qvui::OnClick(btn, [this](engine::GameObject* o) { OnBtnClick(o); });
     if (!btn->GetComponent<QVRedPoint>())
       if (engine::GameObject* marker = btn->Find("RedPoint")) btn->AddComponent<QVRedPoint>()->view = marker;
   }
@@ -325,7 +325,7 @@ bool QVDayTaskItem::ResetView() {
 }
 
 void QVDayTaskItem::OnBtnClick_DoComponent(engine::GameObject*) {
-  engine::Debug::Log("OnBtnClick_DoComponent");
+  engine::Debug::Trace("OnBtnClick_DoComponent");
   Ctl()->CompleteTask(*m_data);
   Ctl()->CheckRedPoint();
 }

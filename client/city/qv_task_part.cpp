@@ -64,7 +64,7 @@ void QVTaskPart::Install() {
   QVEventQueue::GetInstance()->Clear();
   QVTaskView::Install(&TaskView());
   QVClientEvents::Add(&Events());
-  engine::Debug::Log("city: the task controller and its hooks installed");
+  engine::Debug::Trace("city: the task controller and its hooks installed");
 }
 
 void QVTaskPart::Uninstall() {

@@ -6,6 +6,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/touch.h"
@@ -39,7 +40,7 @@ void QVTaskRewardWindow::Awake() {
   m_rewardItem = engine::Handle<engine::GameObject>(go->Find("Panel/RewardItem"));
   if (engine::GameObject* grid = go->Find("Panel/ItemNode")) m_itemNode = grid->GetComponent<uikit::UIGrid>();
   if (engine::GameObject* cover = m_coverBackg.Get())
-    if (auto* l = uikit::UIEventListener::Get(cover)) l->onClick = [this](engine::GameObject*) { ClosePanelListen(); };
+    qvui::OnClick(cover, [this](engine::GameObject*) { ClosePanelListen(); });
 }
 
 void QVTaskRewardWindow::OnEnable() {

@@ -133,7 +133,7 @@ void QVTaskSubmitCardItem::Create(std::shared_ptr<protocol::Card> card) {
   m_checkSprite = engine::Handle<engine::GameObject>(go->Find("Check"));
   if (engine::GameObject* bg = go->Find("Bg")) m_cardItemBg = bg->GetComponent<uikit::UISprite>();
   if (engine::GameObject* s = go->Find("Slot")) m_characterSlot = s->GetComponent<QVUICharacterBaseSlot>();
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [this](engine::GameObject*) { OnClick(); };
+  qvui::OnClick(go, [this](engine::GameObject*) { OnClick(); });
   m_characterBaseItem = card;
   m_cardSerdId = card ? card->id : 0;
   if (!card) return;

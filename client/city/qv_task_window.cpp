@@ -28,7 +28,7 @@ engine::Handle<engine::GameObject> At(engine::GameObject* go, const char* path) 
 
 void OnTap(const engine::Handle<engine::GameObject>& h, std::function<void()> fn) {
   if (engine::GameObject* go = h.Get())
-    if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+    qvui::OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }
 
 void Show(const engine::Handle<engine::GameObject>& h, bool on) {

@@ -90,7 +90,7 @@ void QVTitleItem::Awake() {
   Bg = Part<uikit::UISprite>(r, "Bg");
   Line = Part<uikit::UISprite>(r, "Line");
   SelectObj = r->Find("SelectObj");
-  uikit::UIEventListener::Get(r)->onClick = [this](engine::GameObject*) { CurItemClick(); };
+  qvui::OnClick(r, [this](engine::GameObject*) { CurItemClick(); });
 }
 
 void QVTitleItem::SetItemGray(bool grey) {
@@ -144,7 +144,7 @@ void QVTitleDesc::Awake() {
   TimeShow = Part<uikit::UILabel>(r, "TimeShow");
   UseBtn = r->Find("UseBtn");
   DischargeBtn = r->Find("DischargeBtn");
-  if (UseBtn) uikit::UIEventListener::Get(UseBtn.Get())->onClick = [this](engine::GameObject*) { UseBtnClick(); };
+  if (UseBtn) qvui::OnClick(UseBtn.Get(), [this](engine::GameObject*) { UseBtnClick(); });
 }
 
 void QVTitleDesc::OnEnable() {

@@ -69,7 +69,7 @@ void QVTopGradeAttItem::Awake() {
   if (engine::GameObject* g = r->Find("CurrIcon")) CurrIcon = g->GetComponent<uikit::UISprite>();
   if (engine::GameObject* btn = AddBtn.Get()) {
     auto* l = uikit::UIEventListener::Get(btn);
-    l->onClick = [this](engine::GameObject*) { AddBtnClick(); };
+    qvui::OnClick(l->gameObject(), [this](engine::GameObject*) { AddBtnClick(); });
     l->onPress = [this](engine::GameObject*, bool pressed) { PlusPress(pressed); };
   }
 }

@@ -12,6 +12,7 @@
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_story_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -288,7 +289,7 @@ void QVTutorialMgr::Awake() {
   if (GO* w = m_waitingGo.Get()) w->SetActive(false);
   ExitTutorial = go->Find("Camera/ExitTutorial");
   if (GO* exit = ExitTutorial.Get())
-    uikit::UIEventListener::Get(exit)->onClick = [this](GO*) { ExitTutrialBtnClick(); };
+    qvui::OnClick(exit, [this](GO*) { ExitTutrialBtnClick(); });
   BindMethod("DelayTime", &QVTutorialMgr::DelayTime);
   BindMethod("ReplyTimedOut", &QVTutorialMgr::ReplyTimedOut);
   BindMethod("PathLockCeiling", &QVTutorialMgr::PathLockCeiling);

@@ -40,7 +40,7 @@ void QVTutorialPart::Install() {
   });
 
   QVClientEvents::Add(&Events());
-  engine::Debug::Log("city: the guides installed");
+  engine::Debug::Trace("city: the guides installed");
 }
 
 void QVTutorialPart::Uninstall() {

@@ -4,6 +4,7 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
@@ -55,7 +56,7 @@ void QVUserAccountUpgradeWindow::Awake() {
   m_nextGrid = at("Panel/HaveFunction/NextGrid");
   m_nextUnlockIcon = at("Panel/HaveFunction/NextIcon");
   if (engine::GameObject* bg = m_bgCollider.Get())
-    if (auto* l = uikit::UIEventListener::Get(bg)) l->onClick = [this](engine::GameObject*) { Close(); };
+    qvui::OnClick(bg, [this](engine::GameObject*) { Close(); });
   if (engine::GameObject* panel = m_panelRoot.Get()) {
     auto* grow = panel->AddComponent<tween::TweenScale>();
     grow->from = {0.2f, 0.2f, 0.2f};

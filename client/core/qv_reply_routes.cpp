@@ -45,3 +45,9 @@ std::vector<QVReplySite> QVReplyRoutes::Sites() {
     for (const Entry& e : entries) out.push_back(e.site);
   return out;
 }
+
+std::map<int32_t, size_t> QVReplyRoutes::Counts() {
+  std::map<int32_t, size_t> counts;
+  for (const auto& [id, entries] : Table()) counts[id] = entries.size();
+  return counts;
+}

@@ -57,6 +57,8 @@ class QVReplyRoutes {
   static void Reset();  // tests
   // Where each route standing now was added.
   static std::vector<QVReplySite> Sites();
+  // Every id with a route and how many routes it has (tests).
+  static std::map<int32_t, size_t> Counts();
 
   // Decodes a route's reply body (an empty body leaves `msg` at its
   // defaults); a body that does not decode is logged under `owner` and `what`,

@@ -78,7 +78,7 @@ void QVBackpackWindow::Start() {
   m_self = this;
   if (m_closeBtn)
     if (auto* l = uikit::UIEventListener::Get(m_closeBtn.Get()))
-      l->onClick = [this](engine::GameObject*) { CloseWindow(); };
+      qvui::OnClick(l->gameObject(), [this](engine::GameObject*) { CloseWindow(); });
   BindTab(m_allItemToggle, &QVBackpackWindow::ShowAllItem);
   BindTab(m_equipmentToggle, &QVBackpackWindow::ShowAllEquipments);
   BindTab(m_planToggle, &QVBackpackWindow::ShowAllPlans);

@@ -264,7 +264,7 @@ void QVEquipmentCompoundPanel::OnDestroy() {
 void QVEquipmentCompoundPanel::UnsetBtnsCallback() {
   for (engine::GameObject* b : {m_compoundBtn.Get(), m_backCompoundBtn.Get(), m_oneKeyCompoundBtn.Get()})
     if (b)
-      if (auto* l = uikit::UIEventListener::Get(b)) l->onClick = nullptr;
+      qvui::ClearClick(b);
 }
 
 int32_t QVEquipmentCompoundPanel::TargetId() const {

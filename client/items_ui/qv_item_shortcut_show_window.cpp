@@ -67,7 +67,7 @@ void QVItemShortcutShowWindow::Awake() {
   m_self = this;
   if (m_bgCollider)
     if (auto* l = uikit::UIEventListener::Get(m_bgCollider.Get()))
-      l->onClick = [this](engine::GameObject*) { HideWindow(); };
+      qvui::OnClick(l->gameObject(), [this](engine::GameObject*) { HideWindow(); });
 }
 
 void QVItemShortcutShowWindow::OnDestroy() {

@@ -1,7 +1,24 @@
 #include "client/items_ui/qv_items_ui_area.h"
 
+#include <string>
+#include <vector>
+
 #include "client/items_ui/qv_items_ui_widgets.h"
+#include "platform/engine/component_registry.h"
 
-void QVItemsUiArea::Install() { items_ui::RegisterKinds(); }
+namespace {
 
-void QVItemsUiArea::Uninstall() {}
+// The kinds this area's Install added (those that stood before stay).
+std::vector<std::string>& AddedKinds() {
+  static std::vector<std::string> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+void QVItemsUiArea::Install() { AddedKinds() = engine::ComponentRegistry::KindsAddedBy(&items_ui::RegisterKinds); }
+
+void QVItemsUiArea::Uninstall() {
+  for (const std::string& kind : AddedKinds()) engine::ComponentRegistry::Unregister(kind);
+  AddedKinds().clear();
+}

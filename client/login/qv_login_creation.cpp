@@ -29,6 +29,7 @@
 #include "client/ui/qv_typewriter_effect.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/asset_bundle.h"
 #include "platform/engine/animator.h"
@@ -179,7 +180,7 @@ void QVLoginScene::SetOpenAnimationUI() {
   openingSeen_ = true;
   ChooseHeroModels();
   if (auto* speech = Find(kSpeechPanel)) {
-    uikit::UIEventListener::Get(speech)->onClick = [this](engine::GameObject*) { OnClickTakeButton(); };
+    qvui::OnClick(speech, [this](engine::GameObject*) { OnClickTakeButton(); });
     if (auto* label = Find(kSpeechLabel); label && !label->GetComponent<QVTypewriterEffect>())
       label->AddComponent<QVTypewriterEffect>();
   }

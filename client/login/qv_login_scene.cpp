@@ -40,6 +40,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -280,7 +281,7 @@ void QVLoginScene::Bind(const std::string& path, std::function<void()> fn) {
     engine::Debug::LogError("login window: no \"" + path + "\" in its layout");
     return;
   }
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  qvui::OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }
 
 // ---- account login ----
@@ -346,7 +347,7 @@ void QVLoginScene::LoginLoginServerReq() {
   req.systemInfo = QVSystemInfo::GetInfo();
   FillDeviceFields(req);
   req.locale = Platform().GetLanguageLocale();
-  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002 version=" + gameVersion + ", platform=" + req.platform.value_or("") +
+  engine::Debug::Trace("E_LOGIN_LOGIN_SERVER_10002 version=" + gameVersion + ", platform=" + req.platform.value_or("") +
                      ", subPlatform=" + *req.subPlatform + ", url=" + loginUrl + ", locale=" + *req.locale);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_LOGIN_LOGIN_SERVER_10002), req, true);
 }
@@ -449,7 +450,7 @@ void QVLoginScene::StartGame() {
   v.resplatform = QVPlatformDataMgr::GetOsName();
   v.resversion = std::to_string(QVAppManager::m_staResVersion);
   v.version = gameVersion;
-  engine::Debug::Log("Check version, GameVer=" + gameVersion + ", resVer=" + *v.resversion);
+  engine::Debug::Trace("Check version, GameVer=" + gameVersion + ", resVer=" + *v.resversion);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_CHECK_GAME_VERSION_16001), v, true);
 }
 
@@ -551,7 +552,7 @@ void QVLoginScene::OnAccountLogin(const Rsp& rsp) {
   m_currLoginInfo = w;
   QVLoginWindow::m_staIsOldAccount = w.isOldAccount;
   QVAndroidSdkMgr::SetLoginState(true);
-  engine::Debug::Log(std::string("E_LOGIN_LOGIN_SERVER_10002 isOldAccount=") + (w.isOldAccount ? "true" : "false"));
+  engine::Debug::Trace(std::string("E_LOGIN_LOGIN_SERVER_10002 isOldAccount=") + (w.isOldAccount ? "true" : "false"));
   QVAndroidSdkMgr::SdkSetAccessToken(w.ext.value_or(""));
   ChangeToFake();
   if (review) {
@@ -581,7 +582,7 @@ void QVLoginScene::OnAccountLogin(const Rsp& rsp) {
   Show(kLoginPanel, false);
   Show(kRegisterPanel, false);
   QVLoginWindow::m_preSrvId = w.prevSrvId;
-  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002, instance.srvList.count=" + std::to_string(w.srvList.size()));
+  engine::Debug::Trace("E_LOGIN_LOGIN_SERVER_10002, instance.srvList.count=" + std::to_string(w.srvList.size()));
   UpdateGameServerItemList(w.srvList, w.sectionList, w.prevSrvId);
   Bind("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite", [this] { OnClickServerBtn(); });
   if (review) return;

@@ -5,6 +5,7 @@
 #include "client/login/qv_login_labels.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -23,7 +24,7 @@ void OnClick(engine::GameObject* root, const char* path, std::function<void()> f
     engine::Debug::LogError(std::string("missing \"") + path + "\" in " + root->name());
     return;
   }
-  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  qvui::OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }
 
 }  // namespace

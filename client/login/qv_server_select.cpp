@@ -8,6 +8,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
@@ -39,7 +40,7 @@ engine::GameObject* Instantiate(const char* asset, engine::GameObject* parent) {
 }
 
 void OnClick(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(fn);
+  if (go) qvui::OnClick(go, std::move(fn));
 }
 
 }  // namespace

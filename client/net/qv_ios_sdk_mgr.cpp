@@ -46,7 +46,7 @@ void QVIosSdkMgr::unzip(const std::string& param) {
 }
 
 void QVIosSdkMgr::DoUnzipNow(const Job& job) {
-  engine::Debug::Log("Unzip: start, zipPath=" + job.zipPath + ", directoryPath=" + job.folder);
+  engine::Debug::Trace("Unzip: start, zipPath=" + job.zipPath + ", directoryPath=" + job.folder);
   mStaPercent = 0.0;
   if (job.zipPath.empty()) return;
 
@@ -60,7 +60,7 @@ void QVIosSdkMgr::DoUnzipNow(const Job& job) {
       total += sizes.back();
     }
   }
-  engine::Debug::Log("Unzip,  zipPath=" + job.zipPath + ", decompressedSize=" + std::to_string(total));
+  engine::Debug::Trace("Unzip,  zipPath=" + job.zipPath + ", decompressedSize=" + std::to_string(total));
   if (!archive || total == 0) {
     mUnzipState = -2;
     engine::Debug::LogError("解压失败, state = -2");
@@ -76,7 +76,7 @@ void QVIosSdkMgr::DoUnzipNow(const Job& job) {
     };
     if (!archive->ExtractAll(job.folder, &error, progress)) throw std::runtime_error(error);
     mUnzipState = 1;
-    engine::Debug::Log("UnzipFile Succ");
+    engine::Debug::Trace("UnzipFile Succ");
   } catch (const std::exception& e) {
     mUnzipState = -1;
     engine::Debug::LogError(std::string("unzip error: e=") + e.what());

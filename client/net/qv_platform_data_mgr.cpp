@@ -179,7 +179,7 @@ void QVPlatformDataMgr::LoadConfig(const std::filesystem::path& packageFile) {
     return;
   }
   if (!packageFile.empty()) {
-    engine::Debug::Log("xml file = " + packageFile.string());
+    engine::Debug::Trace("xml file = " + packageFile.string());
     std::ifstream in(packageFile, std::ios::binary);
     if (in) {
       std::ostringstream text;

@@ -16,7 +16,7 @@ std::string QVSdkMgr::GetImei() { return QVAndroidSdkMgr::SdkGetImei(); }
 void QVSdkMgr::Init() { QVAndroidSdkMgr::SdkInit(); }
 void QVSdkMgr::Login() { QVAndroidSdkMgr::SdkLogin(); }
 void QVSdkMgr::Logout() { QVAndroidSdkMgr::SdkLogout(); }
-void QVSdkMgr::OpenWebview(const std::string& url) { engine::Debug::Log("OpenWebview , url = " + url); }
+void QVSdkMgr::OpenWebview(const std::string& url) { engine::Debug::Trace("OpenWebview , url = " + url); }
 void QVSdkMgr::SubmitEvent(const std::string& eventName) { SubmitEvent(eventName, std::string()); }
 void QVSdkMgr::SubmitEvent(const std::string& eventName, const std::string& eventParam) {
   QVAndroidSdkMgr::SubmitEvent(eventName, eventParam);

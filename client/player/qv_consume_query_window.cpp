@@ -5,6 +5,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -50,8 +51,8 @@ void QVConsumeQueryWindow::Fill(const std::string& tips, Callback confirmCb, Cal
 }
 
 void QVConsumeQueryWindow::Start() {
-  if (m_confirmBtn) uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
-  if (m_cancelBtn) uikit::UIEventListener::Get(m_cancelBtn.Get())->onClick = [this](engine::GameObject*) { OnCancel(); };
+  if (m_confirmBtn) qvui::OnClick(m_confirmBtn.Get(), [this](engine::GameObject*) { OnConfirm(); });
+  if (m_cancelBtn) qvui::OnClick(m_cancelBtn.Get(), [this](engine::GameObject*) { OnCancel(); });
   // The caller's screen shows a refusal; here it only lets the player try again.
   m_replies.OnDone(
       E_UNLOCK_SECOND_CHARACTERISTIC_95011, [this] { engine::Destroy(gameObject()); },

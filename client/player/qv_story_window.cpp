@@ -87,7 +87,7 @@ void QVStoryItem::Awake() {
   } else {
     engine::Debug::LogError("story row: no TalkLabel in its layout");
   }
-  uikit::UIEventListener::Get(go)->onClick = [this](engine::GameObject*) { OnClick(); };
+  qvui::OnClick(go, [this](engine::GameObject*) { OnClick(); });
 }
 
 void QVStoryItem::Show() {

@@ -29,16 +29,27 @@ void QVUserDataMgr::LoadLocalData() {
   auto data = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalUserData>(kFile);
   QVConfigTables::Instance().userData = data;
   SetLocalData(data);
-  for (const auto& handOn : HandOns()) handOn(*data);
+  for (const HandOn& handOn : HandOns()) handOn.run(*data);
 }
 
-std::vector<std::function<void(const LocalDataProto::QVLocalUserData&)>>& QVUserDataMgr::HandOns() {
-  static auto* handOns = new std::vector<std::function<void(const LocalDataProto::QVLocalUserData&)>>();
+std::vector<QVUserDataMgr::HandOn>& QVUserDataMgr::HandOns() {
+  static auto* handOns = new std::vector<HandOn>();
   return *handOns;
 }
 
-void QVUserDataMgr::AddHandOn(std::function<void(const LocalDataProto::QVLocalUserData&)> handOn) {
-  if (handOn) HandOns().push_back(std::move(handOn));
+void QVUserDataMgr::AddHandOn(const void* owner,
+                              std::function<void(const LocalDataProto::QVLocalUserData&)> handOn) {
+  if (!handOn) return;
+  for (HandOn& h : HandOns())
+    if (h.owner == owner) {
+      h.run = std::move(handOn);
+      return;
+    }
+  HandOns().push_back({owner, std::move(handOn)});
+}
+
+void QVUserDataMgr::RemoveHandOn(const void* owner) {
+  std::erase_if(HandOns(), [owner](const HandOn& h) { return h.owner == owner; });
 }
 
 void QVUserDataMgr::SetLocalData(std::shared_ptr<const LocalDataProto::QVLocalUserData> data) {

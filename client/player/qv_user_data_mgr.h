@@ -27,8 +27,10 @@ class QVUserDataMgr {
   // Makes the config load's step read the file into this manager.
   static void InstallLoader();
   // The managers above that take lists of the file (the skills barred from
-  // some PvP modes) are handed each load's record, in the order added.
-  static void AddHandOn(std::function<void(const LocalDataProto::QVLocalUserData&)> handOn);
+  // some PvP modes) are handed each load's record, in the order added. One
+  // hand-on per owner (any address): adding again replaces it.
+  static void AddHandOn(const void* owner, std::function<void(const LocalDataProto::QVLocalUserData&)> handOn);
+  static void RemoveHandOn(const void* owner);
 
   const std::vector<LocalDataProto::QVLocalUserLvExpInfo>& GetUserLvExpList() const { return m_userLvExpList; }
   // Lookups by account level: the field of row lv - 1. A level outside
@@ -59,7 +61,11 @@ class QVUserDataMgr {
   template <class Row>
   const Row* RowOf(const std::vector<Row>& rows, int32_t lv) const;
 
-  static std::vector<std::function<void(const LocalDataProto::QVLocalUserData&)>>& HandOns();
+  struct HandOn {
+    const void* owner;
+    std::function<void(const LocalDataProto::QVLocalUserData&)> run;
+  };
+  static std::vector<HandOn>& HandOns();
 
   std::vector<LocalDataProto::QVLocalUserLvExpInfo> m_userLvExpList;
   std::vector<LocalDataProto::QVLocalApInfo> m_apInfoList;

@@ -125,7 +125,7 @@ void QVLotteryResultMgr::Init() {
   qvui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
   qvui::OnClick(w->m_Obj[0].Get(), [this](engine::GameObject*) { OnClickAgainButton(); });
   if (auto* l = uikit::UIEventListener::Get(w->m_Obj[7].Get())) {
-    l->onClick = [this](engine::GameObject*) { OnClickBgButton(); };
+    qvui::OnClick(l->gameObject(), [this](engine::GameObject*) { OnClickBgButton(); });
     l->onDoubleClick = [this](engine::GameObject*) { OnClickBgButton(); };
   }
   qvui::DestroyAll(m_DicObjIcon_Again);

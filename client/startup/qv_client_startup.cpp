@@ -38,6 +38,7 @@ void InstallApp() { QVAppArea::Install(AppOptions()); }
 
 // One area's installer and its undo.
 struct Area {
+  const char* name;
   void (*install)();
   void (*uninstall)();
 };
@@ -46,63 +47,62 @@ struct Area {
 // what they installed, so the areas uninstall in reverse.
 const std::vector<Area>& Areas() {
   static const std::vector<Area> areas = {
-      {&QVNetArea::Install, &QVNetArea::Uninstall},
-      {&QVUiArea::Install, &QVUiArea::Uninstall},
-      {&InstallApp, &QVAppArea::Uninstall},
-      {&QVItemsArea::Install, &QVItemsArea::Uninstall},
-      {&QVLoginArea::Install, &QVLoginArea::Uninstall},
-      {&QVPlayerArea::Install, &QVPlayerArea::Uninstall},
-      {&QVBattleArea::Install, &QVBattleArea::Uninstall},
-      {&QVCreaturesArea::Install, &QVCreaturesArea::Uninstall},
-      {&QVItemsUiArea::Install, &QVItemsUiArea::Uninstall},
-      {&QVBattleUiArea::Install, &QVBattleUiArea::Uninstall},
-      {&QVSocialArea::Install, &QVSocialArea::Uninstall},
-      {&QVWorldArea::Install, &QVWorldArea::Uninstall},
-      {&QVPveArea::Install, &QVPveArea::Uninstall},
-      {&QVShopArea::Install, &QVShopArea::Uninstall},
-      {&QVGuildArea::Install, &QVGuildArea::Uninstall},
-      {&QVPvpArea::Install, &QVPvpArea::Uninstall},
-      {&QVActivitiesArea::Install, &QVActivitiesArea::Uninstall},
-      {&QVCityArea::Install, &QVCityArea::Uninstall},
-      {&QVFirstBattle::Install, &QVFirstBattle::Uninstall},
+      {"net", &QVNetArea::Install, &QVNetArea::Uninstall},
+      {"ui", &QVUiArea::Install, &QVUiArea::Uninstall},
+      {"app", &InstallApp, &QVAppArea::Uninstall},
+      {"items", &QVItemsArea::Install, &QVItemsArea::Uninstall},
+      {"login", &QVLoginArea::Install, &QVLoginArea::Uninstall},
+      {"player", &QVPlayerArea::Install, &QVPlayerArea::Uninstall},
+      {"battle", &QVBattleArea::Install, &QVBattleArea::Uninstall},
+      {"creatures", &QVCreaturesArea::Install, &QVCreaturesArea::Uninstall},
+      {"items_ui", &QVItemsUiArea::Install, &QVItemsUiArea::Uninstall},
+      {"battle_ui", &QVBattleUiArea::Install, &QVBattleUiArea::Uninstall},
+      {"social", &QVSocialArea::Install, &QVSocialArea::Uninstall},
+      {"world", &QVWorldArea::Install, &QVWorldArea::Uninstall},
+      {"pve", &QVPveArea::Install, &QVPveArea::Uninstall},
+      {"shop", &QVShopArea::Install, &QVShopArea::Uninstall},
+      {"guild", &QVGuildArea::Install, &QVGuildArea::Uninstall},
+      {"pvp", &QVPvpArea::Install, &QVPvpArea::Uninstall},
+      {"activities", &QVActivitiesArea::Install, &QVActivitiesArea::Uninstall},
+      {"city", &QVCityArea::Install, &QVCityArea::Uninstall},
+      {"first battle", &QVFirstBattle::Install, &QVFirstBattle::Uninstall},
   };
   return areas;
 }
 
 // The component kinds each area's Install added, taken back after its
-// Uninstall; a kind registered before the client was assembled stays.
+// Uninstall; a kind registered before the area was installed stays.
 std::vector<std::vector<std::string>>& AddedKinds() {
-  static std::vector<std::vector<std::string>> added;
-  return added;
-}
-
-std::vector<std::string> KindsAddedBy(void (*install)()) {
-  const std::vector<std::string> before = engine::ComponentRegistry::Kinds();
-  install();
-  std::vector<std::string> added;
-  for (std::string& kind : engine::ComponentRegistry::Kinds())
-    if (!std::binary_search(before.begin(), before.end(), kind)) added.push_back(std::move(kind));
+  static std::vector<std::vector<std::string>> added(Areas().size());
   return added;
 }
 
 }  // namespace
 
+std::vector<std::string> QVClientStartup::AreaNames() {
+  std::vector<std::string> names;
+  for (const Area& area : Areas()) names.emplace_back(area.name);
+  return names;
+}
+
+void QVClientStartup::InstallArea(size_t index) {
+  AddedKinds().at(index) = engine::ComponentRegistry::KindsAddedBy(Areas().at(index).install);
+}
+
+void QVClientStartup::UninstallArea(size_t index) {
+  Areas().at(index).uninstall();
+  for (const std::string& kind : AddedKinds().at(index)) engine::ComponentRegistry::Unregister(kind);
+  AddedKinds().at(index).clear();
+}
+
 void QVClientStartup::Install(const QVAppOptions& options) {
   AppOptions() = options;
   QVAppBridge::Install();
-  AddedKinds().clear();
-  for (const Area& area : Areas()) AddedKinds().push_back(KindsAddedBy(area.install));
-  engine::Debug::Log("client start-up: hooks and reply routes installed");
+  for (size_t i = 0; i < Areas().size(); ++i) InstallArea(i);
+  engine::Debug::Trace("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {
-  const std::vector<Area>& areas = Areas();
-  std::vector<std::vector<std::string>>& added = AddedKinds();
-  for (size_t i = areas.size(); i-- > 0;) {
-    areas[i].uninstall();
-    if (i < added.size())
-      for (const std::string& kind : added[i]) engine::ComponentRegistry::Unregister(kind);
-  }
-  added.clear();
+  for (size_t i = Areas().size(); i-- > 0;) UninstallArea(i);
   QVAppBridge::Uninstall();
 }

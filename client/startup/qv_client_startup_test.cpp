@@ -184,7 +184,29 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVPlatformView"] = QVPlatformView::Installed();
   now["sprite atlas source"] = uikit::SpriteAtlasSource::Installed();
   now["client event listeners"] = QVClientEvents::ListenerCount() > 0;
+  // Each route by its place among its id's routes, whichever area added it.
+  for (const auto& [id, count] : QVReplyRoutes::Counts())
+    for (size_t k = 1; k <= count; ++k) now["route " + std::to_string(k) + " of reply " + std::to_string(id)] = true;
   return now;
+}
+
+// A seam the snapshot does not name is an empty one.
+bool Filled(const std::map<std::string, bool>& snapshot, const std::string& name) {
+  auto it = snapshot.find(name);
+  return it != snapshot.end() && it->second;
+}
+
+// Every seam whose state differs between the two snapshots (reply routes
+// left out where `routes` is false).
+void ExpectSameSeams(const std::map<std::string, bool>& before, const std::map<std::string, bool>& after,
+                     const std::string& by, bool routes = true) {
+  std::set<std::string> names;
+  for (const auto& [name, set] : before) names.insert(name);
+  for (const auto& [name, set] : after) names.insert(name);
+  for (const std::string& name : names)
+    if (routes || !(name.starts_with("reply ") || name.starts_with("route ")))
+      EXPECT_EQ(Filled(after, name), Filled(before, name))
+        << name << (Filled(after, name) ? " stays filled after " : " is emptied by ") << by;
 }
 
 class ClientStartupTest : public testing::Test {
@@ -651,14 +673,13 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
   engine::Engine::Reset();
 
   size_t filledByInstall = 0;
-  for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
+  for (const auto& [name, set] : installed) filledByInstall += set && !Filled(before, name);
   // Most of what start-up fills is reply routes and providers now, each of them by Install.
   for (const auto& [name, set] : installed)
     if (name.starts_with("provider ") || name.starts_with("reply "))
-      EXPECT_TRUE(set && !before.at(name)) << name << " is not filled by Install";
+      EXPECT_TRUE(set && !Filled(before, name)) << name << " is not filled by Install";
   EXPECT_GT(filledByInstall, 50u) << "the snapshot misses the seams start-up fills";
-  for (const auto& [name, set] : after)
-    EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
+  ExpectSameSeams(before, after, "Uninstall");
 
   EXPECT_TRUE(registeredInstalled.count("scene " + QVAppManager::GetLoginWindowSceneName()));
   EXPECT_GT(registeredInstalled.size(), registeredBefore.size() + 50) << "start-up registers the layouts' kinds";
@@ -666,6 +687,38 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
     EXPECT_TRUE(registeredBefore.count(name)) << name << " stays registered after Uninstall";
   for (const std::string& name : registeredBefore)
     EXPECT_TRUE(registeredAfter.count(name)) << name << " is unregistered by Uninstall";
+}
+
+// Each area's Uninstall undoes its own Install, with the areas below it in
+// place: seams, routes, scenes and kinds stand as they stood before it.
+TEST(ClientStartupUninstall, EachAreaUndoesExactlyWhatItsInstallDid) {
+  const std::vector<std::string> areas = QVClientStartup::AreaNames();
+  ASSERT_GT(areas.size(), 10u);
+  for (size_t i = 0; i < areas.size(); ++i) {
+    SCOPED_TRACE(areas[i]);
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    QVAppBridge::Install();
+    for (size_t j = 0; j < i; ++j) QVClientStartup::InstallArea(j);
+    const std::map<std::string, bool> before = SeamSnapshot();
+    const std::set<std::string> registeredBefore = Registrations();
+    QVClientStartup::InstallArea(i);
+    QVClientStartup::UninstallArea(i);
+    const std::map<std::string, bool> after = SeamSnapshot();
+    const std::set<std::string> registeredAfter = Registrations();
+    for (size_t j = i; j-- > 0;) QVClientStartup::UninstallArea(j);
+    QVAppBridge::Uninstall();
+    engine::Engine::Reset();
+
+    // These areas still leave their reply routes to the app bridge's reset
+    // of every route; the rest of what they install they undo themselves.
+    static const std::set<std::string> routesLeftToTheReset = {"items", "creatures", "social", "world", "pve", "pvp"};
+    ExpectSameSeams(before, after, areas[i] + "'s Uninstall", !routesLeftToTheReset.count(areas[i]));
+    for (const std::string& name : registeredAfter)
+      EXPECT_TRUE(registeredBefore.count(name)) << name << " stays registered after its Uninstall";
+    for (const std::string& name : registeredBefore)
+      EXPECT_TRUE(registeredAfter.count(name)) << name << " is unregistered by its Uninstall";
+  }
 }
 
 }  // namespace

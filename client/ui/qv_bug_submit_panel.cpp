@@ -7,6 +7,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
@@ -40,7 +41,7 @@ void QVBugSubmitPanel::Start() {
   FindControls();
   auto on = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
     if (!go) return;
-    if (auto* l = uikit::UIEventListener::Get(go.Get())) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+    qvui::OnClick(go.Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
   auto close = [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_BUGPANEL); };
   on(m_coverBg, close);

@@ -4,6 +4,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -30,7 +31,7 @@ void QVQuestTipsWindow::Awake() {
   if (!m_closeBtn) m_closeBtn = go->FindDeep("CloseBtn");
   if (!m_camera) m_camera = go->FindDeep("Camera");
   for (engine::GameObject* btn : {m_oneBtnGo.Get(), m_closeBtn.Get()})
-    if (btn) uikit::UIEventListener::Get(btn)->onClick = [this](engine::GameObject* b) { BtnOnClickHandler(b); };
+    if (btn) qvui::OnClick(btn, [this](engine::GameObject* b) { BtnOnClickHandler(b); });
 }
 
 void QVQuestTipsWindow::OnDestroy() {
@@ -72,7 +73,7 @@ void QVDramaWindow::Start() {
   engine::DontDestroyOnLoad(gameObject());
   ShowTipsPanel();
   if (m_coverBackGround)
-    uikit::UIEventListener::Get(m_coverBackGround.Get())->onClick = [this](engine::GameObject* g) { CoverBgListen(g); };
+    qvui::OnClick(m_coverBackGround.Get(), [this](engine::GameObject* g) { CoverBgListen(g); });
 }
 
 void QVDramaWindow::OnDestroy() {

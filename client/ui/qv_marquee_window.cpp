@@ -59,14 +59,19 @@ void QVMarqueeWindow::Create(const std::string& content, int repeat) {
   if (m_self && m_self->m_camera && QVAppState::m_staBattleRunning) m_self->m_camera->set_enabled(false);
 }
 
+namespace {
+const char kRouteOwner = 0;
+}  // namespace
+
 void QVMarqueeWindow::InstallReplyRoutes() {
-  static const char owner = 0;
-  QVReplyRoutes::Add(5006, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(5006, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetNoticeSC notices;
     if (!QVReplyRoutes::Decode(frame, notices, "QVMarqueeWindow", "notice list")) return;
     for (const protocol::NoticeMsg& notice : notices.noticeMsgs) Create(notice.msg.value_or(""), notice.loopCount);
   });
 }
+
+void QVMarqueeWindow::UninstallReplyRoutes() { QVReplyRoutes::Remove(5006, &kRouteOwner); }
 
 void QVMarqueeWindow::AddTipContent(const std::string& content, int repeat) {
   if (!m_self || repeat < 0) return;

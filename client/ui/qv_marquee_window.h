@@ -26,6 +26,7 @@ class QVMarqueeWindow : public engine::Component {
   static void Create(const std::string& content, int repeat);
   // The server's notices (5006) each start the banner with their loop count.
   static void InstallReplyRoutes();
+  static void UninstallReplyRoutes();
   static void AddTipContent(const std::string& content, int repeat);
   static QVMarqueeWindow* GetInstance() { return m_self; }
   void _AddTipContent(const std::string& content) { m_marqueeContentList.push_back(content); }

@@ -66,7 +66,7 @@ void QVQueryWindowBase::Awake() {
   for (const auto& btn : {m_oneBtnGo, m_twoBtnLeftGo, m_twoBtnRightGo})
     if (btn)
       if (auto* l = uikit::UIEventListener::Get(btn.Get()))
-        l->onClick = [this](engine::GameObject* go) { BtnOnClickHandler(go); };
+        qvui::OnClick(l->gameObject(), [this](engine::GameObject* go) { BtnOnClickHandler(go); });
 
   if (m_CheckBoxGo) m_Toggle = m_CheckBoxGo->GetComponent<uikit::UIToggle>();
   // Callers that pass a check callback expect it on every change of the box.

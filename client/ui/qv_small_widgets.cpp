@@ -3,6 +3,7 @@
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
@@ -22,9 +23,9 @@ FiltrateBtn::FiltrateBtn(engine::GameObject* trans) {
   // The button object outlives this wrapper's copies: the click reads the
   // mark through a handle.
   engine::Handle<engine::GameObject> mark = m_SelectObj;
-  uikit::UIEventListener::Get(trans)->onClick = [mark](engine::GameObject*) {
+  qvui::OnClick(trans, [mark](engine::GameObject*) {
     if (engine::GameObject* m = mark.Get()) m->SetActive(!m->activeSelf());
-  };
+  });
 }
 
 void FiltrateBtn::SetBtn(int32_t quality, int32_t star, const std::string& name, int32_t property) {

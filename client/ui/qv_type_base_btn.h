@@ -7,6 +7,7 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
+#include "client/ui/qv_widget_paths.h"
 
 class TypeBaseBtn : public engine::Component {
  public:
@@ -19,6 +20,6 @@ class TypeBaseBtn : public engine::Component {
   void Awake() override {
     m_toggle = gameObject()->GetComponent<uikit::UIToggle>();
     if (engine::GameObject* label = gameObject()->Find("Label")) uiLable = label->GetComponent<uikit::UILabel>();
-    uikit::UIEventListener::Get(gameObject())->onClick = [this](engine::GameObject*) { ClickObj(); };
+    qvui::OnClick(gameObject(), [this](engine::GameObject*) { ClickObj(); });
   }
 };

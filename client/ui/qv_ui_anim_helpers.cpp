@@ -7,6 +7,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
+#include "client/ui/qv_widget_paths.h"
 
 QVGODelayDeactive* QVGODelayDeactive::Create(engine::GameObject* go, float delay) {
   if (!go) return nullptr;
@@ -168,8 +169,8 @@ engine::Routine QVTeXiaoOver::Over() {
 }
 
 void PageTurn::Start() {
-  if (LeftBtn) uikit::UIEventListener::Get(LeftBtn.Get())->onClick = [this](engine::GameObject*) { LeftBtnClick(); };
-  if (RightBtn) uikit::UIEventListener::Get(RightBtn.Get())->onClick = [this](engine::GameObject*) { RightBtnClick(); };
+  if (LeftBtn) qvui::OnClick(LeftBtn.Get(), [this](engine::GameObject*) { LeftBtnClick(); });
+  if (RightBtn) qvui::OnClick(RightBtn.Get(), [this](engine::GameObject*) { RightBtnClick(); });
 }
 
 void PageTurn::CenterOnCurrent() {

@@ -13,6 +13,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -281,7 +282,7 @@ void QVUISystem::ReplaceTip(engine::GameObject* tip) {
 
 namespace {
 void ClickTo(engine::GameObject* go, uikit::UIEventListener::VoidDelegate fn) {
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = std::move(fn);
+  qvui::OnClick(go, std::move(fn));
 }
 }  // namespace
 

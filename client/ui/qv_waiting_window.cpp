@@ -5,6 +5,7 @@
 #include "client/net/http_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -62,7 +63,7 @@ void QVWaitingWindow::Awake() {
   m_cancelBtn = root->FindDeep("CancelButton");
   if (m_cancelBtn)
     if (auto* l = uikit::UIEventListener::Get(m_cancelBtn.Get()))
-      l->onClick = [this](engine::GameObject* go) { OnCancel(go); };
+      qvui::OnClick(l->gameObject(), [this](engine::GameObject* go) { OnCancel(go); });
   if (!m_uiPanel) engine::Debug::LogError("waiting window " + root->name() + ": its layout lacks a panel");
   engine::DontDestroyOnLoad(root);
 }

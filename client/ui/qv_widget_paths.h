@@ -179,9 +179,10 @@ inline bool Shown(const engine::GameObject* go) { return go && go->activeSelf();
 inline bool Shown(const engine::Handle<engine::GameObject>& go) { return Shown(go.Get()); }
 inline bool Shown(const engine::GameObject* root, std::string_view path) { return Shown(At(root, path)); }
 
-// A tap on the object (its touch listener's click); nothing without one.
+// Binds a tap on the object (its touch listener's click, added when it has
+// none) in place of the handler before; nothing for nullptr.
 inline void OnClick(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (auto* l = go ? uikit::UIEventListener::Get(go) : nullptr) l->onClick = std::move(fn);
+  uikit::UIEventListener::SetClick(go, std::move(fn));
 }
 inline void OnClick(engine::GameObject* go, std::function<void()> fn) {
   if (go) OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
@@ -189,6 +190,8 @@ inline void OnClick(engine::GameObject* go, std::function<void()> fn) {
 inline void OnClick(const engine::GameObject* root, std::string_view path, std::function<void(engine::GameObject*)> fn) {
   OnClick(At(root, path), std::move(fn));
 }
+// The object's tap does nothing any more (a listener it lacks is not added).
+inline void ClearClick(engine::GameObject* go) { uikit::UIEventListener::ClearClick(go); }
 // As OnClick, with the default click sound first.
 void OnClickSound(engine::GameObject* go, std::function<void(engine::GameObject*)> fn);
 // The click of the button at `path`; a missing button is logged under `owner`.

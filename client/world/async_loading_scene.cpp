@@ -22,7 +22,7 @@
 
 AsyncLoadingScene* AsyncLoadingScene::LoadingScene(const std::string& name, bool isLoadTileMap) {
   if (mStaIsLoadingNow) {
-    engine::Debug::Log("AsyncLoadingScene: " + m_staSceneName + " is loading; " + name + " follows it");
+    engine::Debug::Trace("AsyncLoadingScene: " + m_staSceneName + " is loading; " + name + " follows it");
     s_pending.emplace(name, isLoadTileMap);
     return nullptr;
   }

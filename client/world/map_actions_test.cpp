@@ -151,28 +151,9 @@ class MapActions : public WorldTest {
     QVWorldHooks::Install();
     QVMapView::Install(&QVWorldMapView::Instance());
     QVSceneDataMgr::SharedInstance();
-    http::HttpClient client;
-    protocol::LoginWCS account;
-    account.account = "wren";
-    account.password = "not-a-real-pw-4";
-    auto post = [&](const std::string& url, ProtocolId id, const auto& msg) {
-      http::HttpResult r = client.Post(url, QVProtocol::PackMsg(ToInt(id), QVProtocol::SessionId(), msg));
-      EXPECT_TRUE(r.ok) << r.error;
-      return QVProtocol::ParseRspCmd(r.body);
-    };
-    auto accountReply = post(dev.LoginUrl(), ProtocolId::E_LOGIN_LOGIN_SERVER_10002, account);
-    ASSERT_EQ(accountReply.size(), 1u);
-    protocol::LoginWSC w;
-    ASSERT_TRUE(QVProtocol::PBDeserialize(w, accountReply[0].cmd));
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.srvId = w.srvList.at(0).srvId;
-    auto frames = post(dev.GameUrl(), ProtocolId::E_LOGIN_GAME_SERVER_1001, login);
-    ASSERT_EQ(frames.size(), 3u);
-    protocol::PlayerSC player;
-    ASSERT_TRUE(QVProtocol::PBDeserialize(player, frames[1].cmd));
-    QVPlayer::sharedInstance()->SetPlayerData(player);
-    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, frames[2]);
+    const auto sceneFrame = LogInTrainer(dev, "wren", "not-a-real-pw-4");
+    ASSERT_TRUE(sceneFrame);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, *sceneFrame);
     ASSERT_TRUE(engine::Engine::RunUntil(
         [] { return AsyncLoadingScene::m_instance == nullptr && Trainer() && QVSceneMgr::Instance; }, 10.0));
     engine::Engine::RunFor(1.0);

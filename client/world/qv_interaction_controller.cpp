@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
+#include "client/ui/qv_widget_paths.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void QVInteractionBase::OnAwake() {
   for (int i = 0; i < 3; ++i) {
     engine::GameObject* go = MakeButton(gameObject(), i);
     m_buttons[static_cast<size_t>(i)] = go;
-    uikit::UIEventListener::Get(go)->onClick = [this, i](engine::GameObject*) { ClickIntercationBtn(i); };
+    qvui::OnClick(go, [this, i](engine::GameObject*) { ClickIntercationBtn(i); });
   }
 }
 

@@ -6,7 +6,8 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/uikit/touch.h"
+#include "client/ui/qv_widget_paths.h"
 
 inline void QVMapHudOnTap(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  if (go) qvui::OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }

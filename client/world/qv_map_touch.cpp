@@ -2,6 +2,7 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/events/messenger.h"
@@ -16,7 +17,7 @@ void QVPlayerTouchScreen::Awake() {
   if (!m_camera) m_camera = go->GetComponentInChildren<engine::Camera>(true);
   if (m_bgCollider) {
     uikit::UIEventListener* listener = uikit::UIEventListener::Get(m_bgCollider);
-    listener->onClick = [this](engine::GameObject*) { DoOnClickEvent(); };
+    qvui::OnClick(listener->gameObject(), [this](engine::GameObject*) { DoOnClickEvent(); });
     listener->onPress = [this](engine::GameObject*, bool pressed) { DoOnPressEvent(pressed); };
   }
   events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {

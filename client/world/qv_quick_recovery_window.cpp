@@ -5,6 +5,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -38,9 +39,9 @@ void QVQuickRecoveryWindow::Awake() {
   m_QuickRecovery = go->FindDeep("QuickRecovery");
   if (engine::GameObject* tip = go->FindDeep("TipLabel")) m_TipLabel = tip->GetComponent<uikit::UILabel>();
   if (m_ReturnToTown)
-    uikit::UIEventListener::Get(m_ReturnToTown)->onClick = [this](engine::GameObject*) { OnReturnToTown(); };
+    qvui::OnClick(m_ReturnToTown, [this](engine::GameObject*) { OnReturnToTown(); });
   if (m_QuickRecovery)
-    uikit::UIEventListener::Get(m_QuickRecovery)->onClick = [this](engine::GameObject*) { OnQuickRecovery(); };
+    qvui::OnClick(m_QuickRecovery, [this](engine::GameObject*) { OnQuickRecovery(); });
 }
 
 void QVQuickRecoveryWindow::OnEnable() {

@@ -231,7 +231,7 @@ void QVSystemSettingWindow::Start() {
 void QVSystemSettingWindow::BindClicks() {
   auto on = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
     if (!go) return;
-    if (auto* l = uikit::UIEventListener::Get(go.Get())) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+    qvui::OnClick(go.Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
   };
   auto onToggle = [&on](const engine::Handle<uikit::UIToggle>& t, std::function<void()> fn) {
     if (t) on(engine::Handle<engine::GameObject>(t->gameObject()), std::move(fn));
@@ -622,9 +622,9 @@ void QVSystemSettingWindow::ShowFramePanel() {
   engine::Handle<QVSystemSettingWindow> self(this);
   FillEntries(m_frameNode.Get(), kFrameCount, m_frameList, [self](engine::GameObject* entry, int k) {
     if (auto* l = uikit::UIEventListener::Get(entry))
-      l->onClick = [self, k](engine::GameObject*) {
+      qvui::OnClick(l->gameObject(), [self, k](engine::GameObject*) {
         if (self) self->m_frameUrl = k + 1;
-      };
+      });
   });
 }
 
@@ -714,9 +714,9 @@ void QVBlackListItem::Start() {
   if (!m_removeBtn) m_removeBtn = go->Find("RemoveBtn");
   if (m_removeBtn)
     if (auto* l = uikit::UIEventListener::Get(m_removeBtn.Get()))
-      l->onClick = [self = engine::Handle<QVBlackListItem>(this)](engine::GameObject*) {
+      qvui::OnClick(l->gameObject(), [self = engine::Handle<QVBlackListItem>(this)](engine::GameObject*) {
         if (self) self->RemoveBlackListListen();
-      };
+      });
   if (m_blackListLevel) m_blackListLevel->set_text(uikit::Localization::Format("LEVEL", m_playerLv));
   if (m_blackListName) m_blackListName->set_text(uikit::EscapeMarkup(m_playerName));
   if (m_portrait) m_portrait->set_spriteName(m_playerPortrait);

@@ -6,6 +6,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/ui/qv_typewriter_effect.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -188,9 +189,9 @@ void QVTopDialogTouchScreen::Awake() {
   if (!m_bgCollider) m_bgCollider = go->Find("Camera/BgCollider");
   if (!m_bgCollider) m_bgCollider = go->FindChild("BgCollider");
   if (m_bgCollider) {
-    uikit::UIEventListener::Get(m_bgCollider)->onClick = [](engine::GameObject*) {
+    qvui::OnClick(m_bgCollider, [](engine::GameObject*) {
       events::Messenger::Broadcast<>(QVMacro::DIALOG_TOUCH_SCENE);
-    };
+    });
   }
   if (m_camera) m_camera->set_enabled(false);
   events::Messenger::AddListener<>(QVMacro::DIALOG_START, this, [this] {

@@ -1,6 +1,7 @@
 #include "client/world/qv_transmit_tips.h"
 
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
@@ -16,7 +17,7 @@ void QVTransmitTips::Awake() {
   if (auto* o = go->Find("Camera/Panel/AreaDes")) areaDes = o->GetComponent<uikit::UILabel>();
   transmitBtn = go->Find("Camera/Panel/TransmitBtn");
   if (auto* l = transmitBtn ? uikit::UIEventListener::Get(transmitBtn) : nullptr)
-    l->onClick = [this](engine::GameObject*) { OnTransmitClick(); };
+    qvui::OnClick(l->gameObject(), [this](engine::GameObject*) { OnTransmitClick(); });
   Hide();
 }
 

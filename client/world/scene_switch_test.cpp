@@ -75,28 +75,9 @@ class SceneSwitch : public WorldTest {
   // The game login of a ready trainer, its frames handed to the client as
   // the HTTP manager hands them.
   void LogIn() {
-    http::HttpClient client;
-    protocol::LoginWCS account;
-    account.account = "orrin";
-    account.password = "not-a-real-pw-3";
-    auto post = [&](const std::string& url, ProtocolId id, const auto& msg) {
-      http::HttpResult r = client.Post(url, QVProtocol::PackMsg(ToInt(id), QVProtocol::SessionId(), msg));
-      EXPECT_TRUE(r.ok) << r.error;
-      return QVProtocol::ParseRspCmd(r.body);
-    };
-    auto accountReply = post(dev.LoginUrl(), ProtocolId::E_LOGIN_LOGIN_SERVER_10002, account);
-    ASSERT_EQ(accountReply.size(), 1u);
-    protocol::LoginWSC w;
-    ASSERT_TRUE(QVProtocol::PBDeserialize(w, accountReply[0].cmd));
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.srvId = w.srvList.at(0).srvId;
-    auto frames = post(dev.GameUrl(), ProtocolId::E_LOGIN_GAME_SERVER_1001, login);
-    ASSERT_EQ(frames.size(), 3u);
-    protocol::PlayerSC player;
-    ASSERT_TRUE(QVProtocol::PBDeserialize(player, frames[1].cmd));
-    QVPlayer::sharedInstance()->SetPlayerData(player);
-    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, frames[2]);
+    const auto scene = LogInTrainer(dev, "orrin", "not-a-real-pw-3");
+    ASSERT_TRUE(scene);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, *scene);
   }
 
   static AsyncLoadingScene* Window() { return AsyncLoadingScene::m_instance; }

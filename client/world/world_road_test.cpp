@@ -82,30 +82,11 @@ class WorldRoad : public WorldTest {
   // The game login: the player record, then the scene frame handed on as
   // the HTTP manager hands it.
   void LogIn() {
-    http::HttpClient client;
-    protocol::LoginWCS account;
-    account.account = "wren";
-    account.password = "not-a-real-pw-4";
-    auto post = [&](const std::string& url, ProtocolId id, const auto& msg) {
-      http::HttpResult r = client.Post(url, QVProtocol::PackMsg(ToInt(id), QVProtocol::SessionId(), msg));
-      EXPECT_TRUE(r.ok) << r.error;
-      return QVProtocol::ParseRspCmd(r.body);
-    };
-    auto accountReply = post(dev.LoginUrl(), ProtocolId::E_LOGIN_LOGIN_SERVER_10002, account);
-    ASSERT_EQ(accountReply.size(), 1u);
-    protocol::LoginWSC w;
-    ASSERT_TRUE(QVProtocol::PBDeserialize(w, accountReply[0].cmd));
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.srvId = w.srvList.at(0).srvId;
-    auto frames = post(dev.GameUrl(), ProtocolId::E_LOGIN_GAME_SERVER_1001, login);
-    ASSERT_EQ(frames.size(), 3u);
-    protocol::PlayerSC player;
-    ASSERT_TRUE(QVProtocol::PBDeserialize(player, frames[1].cmd));
-    QVPlayer::sharedInstance()->SetPlayerData(player);
+    const auto scene = LogInTrainer(dev, "wren", "not-a-real-pw-4");
+    ASSERT_TRUE(scene);
     QVPlayer::sharedInstance()->AddTired(50);
     startFrame = engine::Time::frameCount();
-    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, frames[2]);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, *scene);
   }
   static QVPlayerControllerEntity* Trainer() { return QVPlayerControllerEntity::SharedInstance(); }
   static engine::Camera* MapCamera() {

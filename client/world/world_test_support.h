@@ -7,12 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_pb_file.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_test_bundles.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_protocol.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/uikit/touch.h"
 #include "client/world/async_loading_scene.h"
@@ -22,8 +27,10 @@
 #include "platform/engine/character_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/events/messenger.h"
+#include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "testkit/dev_server.h"
 
 // A PNG header of the given size: all the picture reader looks at.
 inline std::string TestPngOfSize(int w, int h) {
@@ -45,6 +52,45 @@ inline QVPlayerControllerEntity* MakeTrainer(float heading = 0.0f) {
   engine::GameObject::Create("Pet", root);
   body->transform().SetLocalEulerAngles({0, heading, 0});
   return body->AddComponent<QVPlayerControllerEntity>();
+}
+
+// The game login of a dev-server trainer as the client sends it: the account
+// login, then the game login, whose player record is set as the HTTP
+// manager's reply sets it. Answers the login reply's scene frame (its third),
+// for the test to hand on as the manager does, once it is ready for it.
+inline std::optional<QVNetworkProtocol::QVProtocol::RspMsgCntx> LogInTrainer(testkit::DevServer& dev,
+                                                                              const std::string& account,
+                                                                              const std::string& password) {
+  using QVNetworkProtocol::ProtocolId;
+  using QVNetworkProtocol::QVProtocol;
+  http::HttpClient client;
+  auto post = [&](const std::string& url, ProtocolId id, const auto& msg) {
+    http::HttpResult r = client.Post(url, QVProtocol::PackMsg(QVNetworkProtocol::ToInt(id), QVProtocol::SessionId(), msg));
+    EXPECT_TRUE(r.ok) << r.error;
+    return QVProtocol::ParseRspCmd(r.body);
+  };
+  protocol::LoginWCS request;
+  request.account = account;
+  request.password = password;
+  auto accountReply = post(dev.LoginUrl(), ProtocolId::E_LOGIN_LOGIN_SERVER_10002, request);
+  protocol::LoginWSC w;
+  EXPECT_EQ(accountReply.size(), 1u);
+  if (accountReply.size() != 1u || !QVProtocol::PBDeserialize(w, accountReply[0].cmd) || w.srvList.empty()) {
+    ADD_FAILURE() << account << ": the account login gave no server";
+    return std::nullopt;
+  }
+  protocol::LoginCS login;
+  login.account = w.code;
+  login.srvId = w.srvList.at(0).srvId;
+  auto frames = post(dev.GameUrl(), ProtocolId::E_LOGIN_GAME_SERVER_1001, login);
+  EXPECT_EQ(frames.size(), 3u);
+  protocol::PlayerSC player;
+  if (frames.size() != 3u || !QVProtocol::PBDeserialize(player, frames[1].cmd)) {
+    ADD_FAILURE() << account << ": the game login gave no player record";
+    return std::nullopt;
+  }
+  QVPlayer::sharedInstance()->SetPlayerData(player);
+  return frames[2];
 }
 
 class WorldTest : public qvtest::BundleFolders {

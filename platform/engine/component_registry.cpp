@@ -1,5 +1,6 @@
 #include "platform/engine/component_registry.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -31,6 +32,15 @@ std::vector<std::string> ComponentRegistry::Kinds() {
   std::vector<std::string> out;
   for (const auto& [kind, factory] : Table()) out.push_back(kind);
   return out;
+}
+
+std::vector<std::string> ComponentRegistry::KindsAddedBy(const std::function<void()>& registers) {
+  const std::vector<std::string> before = Kinds();
+  registers();
+  std::vector<std::string> added;
+  for (std::string& kind : Kinds())
+    if (!std::binary_search(before.begin(), before.end(), kind)) added.push_back(std::move(kind));
+  return added;
 }
 
 void ComponentRegistry::Clear() {

@@ -56,6 +56,9 @@ class ComponentRegistry {
   static void Unregister(std::string_view kind);
   static bool IsRegistered(std::string_view kind);
   static std::vector<std::string> Kinds();  // sorted
+  // Runs `registers`; answers the kinds it added, sorted (a kind it
+  // registers again that stood before is not among them).
+  static std::vector<std::string> KindsAddedBy(const std::function<void()>& registers);
   static void Clear();
   // Moves on with every change of the kinds: what was made by the factories
   // is made the same way while it stays.

@@ -43,6 +43,7 @@ std::atomic<std::uint64_t> g_lines{0};
 
 const char* Prefix(LogLevel level) {
   switch (level) {
+    case LogLevel::Trace: return "trace: ";
     case LogLevel::Info: return "";
     case LogLevel::Warning: return "warning: ";
     case LogLevel::Error: return "error: ";
@@ -84,7 +85,7 @@ struct Inside {
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
-  if (level == LogLevel::Info && !InfoEnabled()) return;
+  if (!Writes(level)) return;
   g_lines.fetch_add(1, std::memory_order_relaxed);
   KeptSink& kept = t_kept;
   if (kept.depth == 0 && kept.sink && kept.version == g_sinkVersion.load(std::memory_order_acquire)) {
@@ -95,6 +96,7 @@ void Debug::Write(LogLevel level, std::string_view text) {
   WriteTakingTheSink(level, text, kept);
 }
 
+void Debug::Trace(std::string_view text) { Write(LogLevel::Trace, text); }
 void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
 void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
@@ -110,12 +112,28 @@ LogSink Debug::SetSink(LogSink sink) {
   return old ? *old : LogSink{};
 }
 
-void Debug::SetInfoEnabled(bool on) { infoLines_.store(on); }
+void Debug::SetLevel(LogLevel least) { least_.store(least); }
+
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+  for (LogLevel level : {LogLevel::Trace, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == LogLevelName(level)) return level;
+  return std::nullopt;
+}
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Trace: return "trace";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
 std::uint64_t LogLinesWritten() { return g_lines.load(std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {
-  previousInfo_ = Debug::InfoEnabled();
-  Debug::SetInfoEnabled(true);
+  previousLevel_ = Debug::Level();
+  Debug::SetLevel(LogLevel::Trace);
   previous_ = Debug::SetSink([this](LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     records_.push_back({level, std::string(text)});
@@ -124,7 +142,7 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
   Debug::SetSink(std::move(previous_));
-  Debug::SetInfoEnabled(previousInfo_);
+  Debug::SetLevel(previousLevel_);
 }
 
 std::vector<LogRecord> LogCapture::Records() const {

@@ -1,23 +1,32 @@
 #pragma once
-// The engine's debug log: plain lines at three levels. Thread-safe. Tests swap
+// The engine's debug log: plain lines at four levels. Thread-safe. Tests swap
 // the sink with LogCapture to read what was logged.
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Least to most severe. Trace: the step-by-step account of a battle or a
+// frame, for whoever asks; Info: a milestone a user reads; Warning and Error:
+// faults, always written unless the user picks a higher level.
+enum class LogLevel { Trace, Info, Warning, Error };
+
+// "trace", "info", "warning", "error"; nullopt for any other name.
+std::optional<LogLevel> ParseLogLevel(std::string_view name);
+std::string_view LogLevelName(LogLevel level);
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 class Debug {
  public:
+  static void Trace(std::string_view text);
   static void Log(std::string_view text);
   static void LogWarning(std::string_view text);
   static void LogError(std::string_view text);
@@ -27,15 +36,17 @@ class Debug {
   // Returns the previous sink.
   static LogSink SetSink(LogSink sink);
 
-  // Info lines on or off (on by default; a LogCapture turns them on while it
-  // lives). Headless runs that read only warnings and errors turn them off,
-  // and busy call sites ask InfoEnabled before they build a line: inline, so
-  // asking costs those callers a load, not a call.
-  static void SetInfoEnabled(bool on);
-  static bool InfoEnabled() { return infoLines_.load(std::memory_order_relaxed); }
+  // The least level written: Info by default, so traces are dropped unless
+  // asked for (a LogCapture writes every level while it lives). Busy call
+  // sites ask TraceEnabled before they build a line: inline, so asking costs
+  // those callers a load, not a call.
+  static void SetLevel(LogLevel least);
+  static LogLevel Level() { return least_.load(std::memory_order_relaxed); }
+  static bool Writes(LogLevel level) { return level >= Level(); }
+  static bool TraceEnabled() { return Writes(LogLevel::Trace); }
 
  private:
-  static inline std::atomic<bool> infoLines_{true};
+  static inline std::atomic<LogLevel> least_{LogLevel::Info};
 };
 
 struct LogRecord {
@@ -63,7 +74,7 @@ class LogCapture {
   mutable std::mutex mutex_;
   std::vector<LogRecord> records_;
   LogSink previous_;
-  bool previousInfo_ = true;
+  LogLevel previousLevel_ = LogLevel::Info;
 };
 
 }  // namespace engine

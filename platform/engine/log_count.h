@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Lines written so far at any level (info lines only while they are on).
+// Lines written so far at any level (only those of the levels written).
 std::uint64_t LogLinesWritten();
 
 }  // namespace engine

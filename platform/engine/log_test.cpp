@@ -4,6 +4,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,59 @@ TEST(LogCapture, CollectsLinesByLevelAndRestoresPreviousSink) {
   Debug::SetSink(std::move(old));
   ASSERT_EQ(outer.size(), 1u);
   EXPECT_EQ(outer[0], "after");
+}
+
+// Which lines the log writes at each level a user can pick: the level and
+// every more severe one; the default drops traces only.
+TEST(LogLevels, EachLevelWritesItselfAndWhatIsMoreSevere) {
+  struct Case {
+    std::optional<LogLevel> least;  // nullopt: the default
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"milestone", "warning: slow frame", "error: bad row"}},
+      {LogLevel::Trace, {"trace: step 1", "milestone", "warning: slow frame", "error: bad row"}},
+      {LogLevel::Info, {"milestone", "warning: slow frame", "error: bad row"}},
+      {LogLevel::Warning, {"warning: slow frame", "error: bad row"}},
+      {LogLevel::Error, {"error: bad row"}},
+  };
+  const LogLevel before = Debug::Level();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.least ? std::string(LogLevelName(*c.least)) : "default");
+    std::vector<std::string> written;
+    auto old = Debug::SetSink([&](LogLevel level, std::string_view t) {
+      const std::string_view prefix = level == LogLevel::Info ? "" : LogLevelName(level);
+      written.push_back(prefix.empty() ? std::string(t) : std::string(prefix) + ": " + std::string(t));
+    });
+    Debug::SetLevel(c.least.value_or(before));
+    EXPECT_EQ(Debug::TraceEnabled(), c.least == LogLevel::Trace);
+    Debug::Trace("step 1");
+    Debug::Log("milestone");
+    Debug::LogWarning("slow frame");
+    Debug::LogError("bad row");
+    Debug::SetLevel(before);
+    Debug::SetSink(std::move(old));
+    EXPECT_EQ(written, c.written);
+  }
+}
+
+TEST(LogLevels, NamesReadBackAndOthersAreNoLevel) {
+  for (LogLevel level : {LogLevel::Trace, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    EXPECT_EQ(ParseLogLevel(LogLevelName(level)), level);
+  for (std::string_view name : {"", "verbose", "TRACE", "warn", "info "}) EXPECT_EQ(ParseLogLevel(name), std::nullopt) << name;
+}
+
+// A capture reads every level, traces too, and gives the level back after.
+TEST(LogCapture, ReadsTracesAndRestoresTheLevel) {
+  Debug::SetLevel(LogLevel::Error);
+  {
+    LogCapture capture;
+    Debug::Trace("step 2");
+    EXPECT_TRUE(capture.Contains(LogLevel::Trace, "step 2"));
+    EXPECT_EQ(capture.Dump(), "trace: step 2\n");
+  }
+  EXPECT_EQ(Debug::Level(), LogLevel::Error);
+  Debug::SetLevel(LogLevel::Info);
 }
 
 TEST(LogCapture, SafeFromSeveralThreads) {

@@ -126,6 +126,14 @@ UIEventListener* UIEventListener::Get(engine::GameObject* object) {
   return object->AddComponent<UIEventListener>();
 }
 
+void UIEventListener::SetClick(engine::GameObject* object, VoidDelegate fn) {
+  if (UIEventListener* l = Get(object)) l->onClick = std::move(fn);
+}
+
+void UIEventListener::ClearClick(engine::GameObject* object) {
+  if (UIEventListener* l = object ? object->GetComponent<UIEventListener>() : nullptr) l->onClick = nullptr;
+}
+
 // Each delegate is copied before the call: a handler may replace it or
 // destroy this listener.
 void UIEventListener::OnPress(bool pressed) {

@@ -76,6 +76,11 @@ class UIEventListener : public engine::Component, public TouchTarget {
 
   // The object's listener, added when it has none; nullptr for none.
   static UIEventListener* Get(engine::GameObject* object);
+  // The one way to bind a tap: `fn` takes the place of the object's click
+  // handler (adding the listener when it has none); nothing for nullptr.
+  static void SetClick(engine::GameObject* object, VoidDelegate fn);
+  // Drops the object's click handler; an object with no listener gets none.
+  static void ClearClick(engine::GameObject* object);
 
   void OnPress(bool pressed) override;
   void OnClick() override;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,9 @@ bool IsLibrary(const std::string& type) {
   return type == "STATIC_LIBRARY" || type == "SHARED_LIBRARY" || type == "OBJECT_LIBRARY" ||
          type == "INTERFACE_LIBRARY" || type == "MODULE_LIBRARY";
 }
+
+constexpr std::string_view kTapOwner = "platform/uikit/";
+constexpr std::string_view kTapSet = "->" "onClick =";  // split, so this line is not one
 
 bool IsTestHeader(const fs::path& p) { return p.filename().string().find("_test") != std::string::npos; }
 
@@ -140,7 +144,21 @@ class Checker {
     return out;
   }
 
+  // A tap is bound one way, through the UI kit's SetClick (qvui::OnClick
+  // above it): only the kit's own folder sets a listener's click itself.
+  void CheckTaps(const fs::path& file, std::vector<std::string>& problems) const {
+    const std::string shown = Shown(file);
+    if (shown.starts_with(kTapOwner)) return;
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      if (line.find(kTapSet) != std::string::npos)
+        problems.push_back(shown + ":" + std::to_string(number) +
+                           ": sets a listener's onClick itself; bind the tap with qvui::OnClick");
+  }
+
   void CheckFile(const fs::path& file, std::vector<std::string>& problems) {
+    CheckTaps(file, problems);
     const std::set<std::string> mine = OwnersOf(file);
     if (mine.empty()) return;  // not built in this configuration
     std::ifstream in(file);

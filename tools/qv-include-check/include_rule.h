@@ -1,8 +1,11 @@
 // The include rule of the tree: a file includes only headers of its own
 // target or of targets that target links (directly or through others), and
 // the link graph of the libraries has no circle, so no lower area can reach
-// up into a higher one; no shipped library links a test-only target. The build writes its targets to a manifest; this
-// checks the sources against it.
+// up into a higher one; no shipped library links a test-only target. Beside
+// it, one rule of the source text: a tap is bound through the UI kit's one
+// function, so no file outside platform/uikit assigns a listener's onClick
+// itself. The build writes its targets to a manifest; this checks the
+// sources against it.
 #pragma once
 
 #include <filesystem>

@@ -77,6 +77,17 @@ TEST_F(IncludeRuleTest, ShippedLibraryLinkingTheTestKitIsReported) {
                           "qv_low links the test-only qv_kit: a shipped library may not"));
 }
 
+TEST_F(IncludeRuleTest, ATapSetOutsideTheUiKitIsReportedAndTheKitsOwnIsNot) {
+  const std::string set = std::string("->") + "onClick = ";  // split, so these lines are not one
+  Write("src/high/high.cpp", "#include \"high/high.h\"\nvoid Bind(L* l) {\n  l" + set + "[](G*) {};\n}\n");
+  Write("src/platform/uikit/touch.cpp", "void Set(L* l, F fn) { l" + set + "fn; }\n");
+  std::istringstream in(manifest_);
+  std::vector<std::string> errors;
+  const auto m = ParseManifest(in, errors);
+  EXPECT_THAT(Check(m, {root_ / "src", root_ / "bin", {"low", "high", "platform"}}),
+              ElementsAre("high/high.cpp:3: sets a listener's onClick itself; bind the tap with qvui::OnClick"));
+}
+
 TEST(IncludeRuleManifest, MalformedLinesAreErrors) {
   std::istringstream in("T\tqv_a\n");
   std::vector<std::string> errors;

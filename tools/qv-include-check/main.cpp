@@ -1,5 +1,6 @@
 // qv-include-check <manifest> <source root> <binary root> <folder>...
-// Prints every include that breaks the tree's include rule and fails if any.
+// Prints every include (or tap set by hand) that breaks the tree's include
+// rule and fails if any.
 #include <fstream>
 #include <iostream>
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   const auto problems = qv::include_rule::Check(manifest, tree);
   for (const auto& p : problems) std::cout << p << "\n";
   if (!problems.empty())
-    std::cout << problems.size() << " include(s) or link(s) break the rule: a file may include only headers "
-                 "of its own target or of targets it links, and no library may link back up\n";
+    std::cout << problems.size() << " include(s), link(s) or tap(s) break the rule: a file may include only headers "
+                 "of its own target or of targets it links, no library may link back up, and a tap is bound "
+                 "through qvui::OnClick\n";
   return problems.empty() && errors.empty() ? 0 : 1;
 }

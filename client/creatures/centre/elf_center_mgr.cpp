@@ -25,6 +25,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -381,7 +382,7 @@ void ElfCenterMgr::SetLabel(int i, const std::string& text) const {
 }
 void ElfCenterMgr::Bind(engine::GameObject* go, std::function<void()> click) const {
   if (!go) return;
-  uikit::UIEventListener::Get(go)->onClick = [click = std::move(click)](engine::GameObject*) { click(); };
+  qvui::OnClick(go, [click = std::move(click)](engine::GameObject*) { click(); });
 }
 void ElfCenterMgr::BindObj(int i, std::function<void()> click) const { Bind(Obj(i), std::move(click)); }
 

@@ -21,6 +21,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -77,7 +78,7 @@ std::string ShownName(const protocol::Card& card) {
 }
 
 void BindClick(engine::GameObject* go, std::function<void(engine::GameObject*)> click) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(click);
+  if (go) qvui::OnClick(go, std::move(click));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -145,7 +146,7 @@ void ElfHomeIndex::FillRow(engine::GameObject* row, const Species& s,
   SetChild(row, "Number", std::to_string(s.m_zumiIndexId));
   SetChild(row, "Name", seen ? s.m_name : std::string(kUnseenName));
   qvui::SetCellId(row, s.m_id);
-  uikit::UIEventListener::Get(row)->onClick = click;
+  qvui::OnClick(row, click);
 }
 
 void ElfHomeIndex::OnClickHomeListButton(engine::GameObject* row) {

@@ -12,6 +12,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -50,7 +51,7 @@ void QVElfCenterHomeFindRun::Awake() {
     m_Sprite[i] = m_Obj[i + 1] ? m_Obj[i + 1]->GetComponent<uikit::UISprite>() : nullptr;
   if (!m_Obj[0] || !m_Label[0] || !self->Find("Body/Tip"))
     engine::Debug::LogError("QVElfCenterHomeFindRun: the finder lacks its icon holder, name label or tip");
-  uikit::UIEventListener::Get(self)->onClick = [this](engine::GameObject* go) { OnClickCloseBtn(go); };
+  qvui::OnClick(self, [this](engine::GameObject* go) { OnClickCloseBtn(go); });
 }
 
 void QVElfCenterHomeFindRun::InitUIData() {
@@ -120,11 +121,11 @@ void QVElfCenterHomeFindRun::InitUIData() {
     if (auto* s = SpriteOf(row, "Portrait/Icon")) s->set_spriteName(area->m_areaIcon);
     if (QVMapView::Get().CheckRecordScene(area->m_id)) {
       qvui::SetCellId(row, area->m_id);
-      uikit::UIEventListener::Get(row)->onClick = [this](engine::GameObject* go) { OnClickGotoMapBtn(go); };
+      qvui::OnClick(row, [this](engine::GameObject* go) { OnClickGotoMapBtn(go); });
     } else {
       for (const char* part : {"Bg", "Portrait/Bg", "Portrait/Icon"})
         if (auto* s = SpriteOf(row, part)) s->SetGray();
-      uikit::UIEventListener::Get(row)->onClick = [this](engine::GameObject* go) { OnClickNoMapBtn(go); };
+      qvui::OnClick(row, [this](engine::GameObject* go) { OnClickNoMapBtn(go); });
     }
   }
   if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();

@@ -21,6 +21,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -165,7 +166,7 @@ void QVLearningMachine::Install() {
 }
 
 void QVLearningMachine::Bind(engine::GameObject* go, std::function<void(engine::GameObject*)> click) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(click);
+  if (go) qvui::OnClick(go, std::move(click));
 }
 void QVLearningMachine::BindObj(int i, std::function<void()> click) {
   Bind(m_Obj[i].Get(), [click = std::move(click)](engine::GameObject*) { click(); });

@@ -290,7 +290,7 @@ void QVLastEvolutionPanel::Awake() {
     m_nodeBtnNoFullList.emplace_back(go->Find(row + "/NoFull"));
     m_nodeBtnNoExpList.push_back(qvui::Part<uikit::UILabel>(go, row + "/ExpLabel"));
     if (engine::GameObject* b = go->Find(row))
-      uikit::UIEventListener::Get(b)->onClick = [this](engine::GameObject* g) { OnClickNodeButton(g); };
+      qvui::OnClick(b, [this](engine::GameObject* g) { OnClickNodeButton(g); });
   }
   m_proShow = qvui::Part<uikit::UIProgressBar>(go, "M1UIShow/ProShow");
   m_nodeLvBtn = go->Find("M1UIShow/NodeLvBtn");
@@ -483,7 +483,7 @@ void QVLastEvolutionPanel::SetNodeData() {
       }
       // The icon template has no collider of its own: the slot is tapped here.
       if (!slot->GetComponent<uikit::BoxCollider>()) slot->AddComponent<uikit::BoxCollider>();
-      uikit::UIEventListener::Get(slot)->onClick = [this](engine::GameObject* g) { OnClickItemLvButton(g); };
+      qvui::OnClick(slot, [this](engine::GameObject* g) { OnClickItemLvButton(g); });
       if (engine::GameObject* other = slot->Find("OtherNumShow")) {
         if (auto* l = qvui::Part<uikit::UILabel>(other, "AmountLabel").Get()) l->set_text("+" + std::to_string(item.m_crystalPower));
         other->SetActive(true);

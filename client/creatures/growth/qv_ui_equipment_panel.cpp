@@ -36,7 +36,7 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
 }
 
 void ClearTap(const engine::Handle<engine::GameObject>& go) {
-  if (go) uikit::UIEventListener::Get(go.Get())->onClick = nullptr;
+  if (go) qvui::ClearClick(go.Get());
 }
 
 }  // namespace
@@ -322,7 +322,7 @@ void QVUIEquipmentPanel::HidePanel() {
   ToolkitPanelTweenAlpha::AlphaTo(gameObject(), 0, kFadeSeconds, [this] { HideAnimFinished(); });
   if (m_compoundPanel) {
     for (uikit::BoxCollider* box : m_compoundPanel->GetComponentsInChildren<uikit::BoxCollider>(true))
-      uikit::UIEventListener::Get(box->gameObject())->onClick = nullptr;
+      qvui::ClearClick(box->gameObject());
     ToolkitPanelTweenAlpha::AlphaTo(m_compoundPanel.Get(), 0, kFadeSeconds);
   }
   events::Messenger::RemoveListener<>(QVMacro::CST_BACKPACK_ITEMS_UPDATE, this);

@@ -39,15 +39,15 @@ void QVWastageWindow::Awake() {
   bgClose = r->Find("Camera/Bg");
   if (!confirmBtn || !cancelBtn) engine::Debug::LogError("QVWastageWindow: the layout lacks its buttons");
   if (confirmBtn)
-    uikit::UIEventListener::Get(confirmBtn.Get())->onClick = [this](engine::GameObject*) {
+    qvui::OnClick(confirmBtn.Get(), [this](engine::GameObject*) {
       // Taken first: the step may open another copy, and runs only once.
       Callback step = std::move(m_ConfirmCallBack);
       m_ConfirmCallBack = nullptr;
       Close();
       if (step) step();
-    };
+    });
   for (engine::GameObject* b : {cancelBtn.Get(), bgClose.Get()})
-    if (b) uikit::UIEventListener::Get(b)->onClick = [this](engine::GameObject*) { Close(); };
+    if (b) qvui::OnClick(b, [this](engine::GameObject*) { Close(); });
   s_last = this;
 }
 
@@ -56,7 +56,7 @@ void QVWastageWindow::OnDestroy() {
 }
 
 void QVWastageWindow::Close() {
-  if (confirmBtn) uikit::UIEventListener::Get(confirmBtn.Get())->onClick = nullptr;
+  if (confirmBtn) qvui::ClearClick(confirmBtn.Get());
   if (s_last == this) s_last = nullptr;
   engine::Destroy(gameObject());
 }

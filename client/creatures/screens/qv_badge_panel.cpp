@@ -94,7 +94,7 @@ void QVBadgePanel::OnEnable() {
       {&m_collectBtn, 1}, {&m_battleBtn, 2}, {&m_clubBtn, 3}, {&m_activityBtn, 4}};
   for (const auto& [btn, kind] : tabs)
     if (engine::GameObject* go = btn->Get())
-      uikit::UIEventListener::Get(go)->onClick = [this, kind = kind](engine::GameObject*) { Listen(kind); };
+      qvui::OnClick(go, [this, kind = kind](engine::GameObject*) { Listen(kind); });
   QVBadgeDataMgr* mgr = QVBadgeDataMgr::GetInstance();
   if (m_collectLabel)
     m_collectLabel->set_text(uikit::Localization::Format("COLLECT_COUNT", mgr->GetFinishBadgeCount(),

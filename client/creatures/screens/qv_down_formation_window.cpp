@@ -12,6 +12,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -53,9 +54,9 @@ void QVDownFormationWindow::Awake() {
   }
   if (!m_closeBtn) m_closeBtn = go->FindDeep("CloseBtn");
   if (!m_confirmBtn) m_confirmBtn = go->FindDeep("ConfirmBtn");
-  if (m_closeBtn) uikit::UIEventListener::Get(m_closeBtn.Get())->onClick = [this](engine::GameObject*) { OnClose(); };
+  if (m_closeBtn) qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { OnClose(); });
   if (m_confirmBtn)
-    uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
+    qvui::OnClick(m_confirmBtn.Get(), [this](engine::GameObject*) { OnConfirm(); });
   if (!m_downSlot || !m_closeBtn || !m_confirmBtn)
     engine::Debug::LogError("QVDownFormationWindow: its layout lacks the cell or a button");
 }

@@ -15,6 +15,7 @@
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -262,7 +263,7 @@ void QVEnterGameUIMgr::SetUIData() {
   if (!m_view || !m_view->m_root) return;
   QVEnterGameUI& v = *m_view;
   auto bind = [](const engine::Handle<engine::GameObject>& go, std::function<void(engine::GameObject*)> fn) {
-    if (go) uikit::UIEventListener::Get(go.Get())->onClick = std::move(fn);
+    if (go) qvui::OnClick(go.Get(), std::move(fn));
   };
   bind(v.m_closeBtn, [this](engine::GameObject* b) { OnClickCloseButton(b); });
   for (const auto& btn : m_VXArray) bind(btn, [this](engine::GameObject* b) { OnClickGetFruitBtn(b); });
@@ -429,7 +430,7 @@ void QVEnterGameUIMgr::SetPetListYes() {
     slot->set_name(e);
     m_DicAwardGoGame1[n - 1] = slot;
     if (const auto* item = Mgr().GetCardTakeExpendItemInfo(*it)) MakeItemIcon(n, item->m_id);
-    uikit::UIEventListener::Get(slot)->onClick = [this](engine::GameObject* go) { OnClickRemovePvpList(go); };
+    qvui::OnClick(slot, [this](engine::GameObject* go) { OnClickRemovePvpList(go); });
   }
 
   if (!view) return;
@@ -497,7 +498,7 @@ void QVEnterGameUIMgr::SetPetListYes() {
       select->SetActive(std::find(entries.begin(), entries.end(), std::to_string(c.id)) != entries.end());
     m_DicAwardGoGame[static_cast<int>(idx)] = entry;
     auto* listener = uikit::UIEventListener::Get(entry);
-    listener->onClick = [this](engine::GameObject* go) { OnClickPvpList(go); };
+    qvui::OnClick(listener->gameObject(), [this](engine::GameObject* go) { OnClickPvpList(go); });
     if (m_typeNum == FORMATION_SEND_TASK) {
       listener->onPress = [this](engine::GameObject* go, bool pressed) { OnClicPetButton(go, pressed); };
       if (engine::GameObject* fight = entry->Find("Fight")) {
@@ -553,7 +554,7 @@ void QVEnterGameUIMgr::SetPetListNo() {
       }
     }
     m_DicAwardGoGame[p] = entry;
-    uikit::UIEventListener::Get(entry)->onClick = [this](engine::GameObject* go) { OnClickPvpList(go); };
+    qvui::OnClick(entry, [this](engine::GameObject* go) { OnClickPvpList(go); });
     ++p;
   }
   if (p == 0) SetActive(m_view->m_tip, true);
@@ -594,7 +595,7 @@ void QVEnterGameUIMgr::OnClickPvpList(engine::GameObject* entry) {
   copy->transform().localPosition = {0, 0, 0};
   *gap = entry->name();
   if (select) select->SetActive(true);
-  uikit::UIEventListener::Get(copy)->onClick = [this](engine::GameObject* go) { OnClickRemovePvpList(go); };
+  qvui::OnClick(copy, [this](engine::GameObject* go) { OnClickRemovePvpList(go); });
   if (card != source.end()) {
     if (const auto* item = Mgr().GetCardTakeExpendItemInfo(*card)) MakeItemIcon(k + 1, item->m_id);
   }

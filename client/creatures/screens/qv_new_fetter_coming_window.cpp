@@ -6,6 +6,7 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -48,7 +49,7 @@ void QVNewFetterComingWindow::Show(InfoList& infoList) {
   if (!m_wired) {
     m_wired = true;
     auto on = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-      if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+      if (go) qvui::OnClick(go.Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
     };
     on(m_nextBtn, [this] {
       if (m_fetterInfoList) Show(*m_fetterInfoList);

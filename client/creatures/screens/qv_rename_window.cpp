@@ -5,6 +5,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -42,8 +43,8 @@ void QVRenameWindow::Awake() {
   if (engine::GameObject* in = r->Find("Panel/NameInput")) m_nameInputCS = in->GetComponent<uikit::UIInput>();
   if (!m_confirmBtn || !m_cancelBtn || !m_nameInputCS)
     engine::Debug::LogError("QVRenameWindow: the layout lacks a button or the name input");
-  if (m_confirmBtn) uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
-  if (m_cancelBtn) uikit::UIEventListener::Get(m_cancelBtn.Get())->onClick = [this](engine::GameObject*) { OnCancel(); };
+  if (m_confirmBtn) qvui::OnClick(m_confirmBtn.Get(), [this](engine::GameObject*) { OnConfirm(); });
+  if (m_cancelBtn) qvui::OnClick(m_cancelBtn.Get(), [this](engine::GameObject*) { OnCancel(); });
   m_replies.Always(ProtocolId::E_CHARACTER_RENAME_1424, [this] { m_waiting = false; })
       .OnDone(ProtocolId::E_CHARACTER_RENAME_1424, [this] { Finish(m_confirmCallback); })
       .Listen(this);

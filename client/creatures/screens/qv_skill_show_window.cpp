@@ -19,7 +19,7 @@ namespace {
 
 void OnTap(engine::GameObject* button, std::function<void()> action) {
   if (!button) return;
-  uikit::UIEventListener::Get(button)->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
+  qvui::OnClick(button, [action = std::move(action)](engine::GameObject*) { action(); });
 }
 
 // The window's kinds are the creature widgets'.

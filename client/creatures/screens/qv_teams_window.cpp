@@ -47,7 +47,7 @@ bool IsLevelKind(QVInstanceType t) {
 }
 
 void OnClick(const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  if (go) qvui::OnClick(go.Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void QVUICharacterBreakPanel::Awake() {
   m_attrItem = go->Find("AttrItem");
   m_grid = qvui::Part<uikit::UIGrid>(go, "AttrGrid");
   if (m_upgradeStarBtn)
-    uikit::UIEventListener::Get(m_upgradeStarBtn.Get())->onClick = [this](engine::GameObject*) { DoBreakEvent(); };
+    qvui::OnClick(m_upgradeStarBtn.Get(), [this](engine::GameObject*) { DoBreakEvent(); });
   if (!m_upgradeStarItemNode || !m_matItemPrefab || !m_currStarNode || !m_nextStarNode)
     engine::Debug::LogError(std::string(kOwner) + ": its layout lacks a grid or a template");
 }

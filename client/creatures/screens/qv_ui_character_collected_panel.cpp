@@ -7,6 +7,7 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/screens/qv_ui_character_sort_btn_list.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -47,7 +48,7 @@ void QVUICharacterCollectedPanel::Awake() {
     engine::Debug::LogError("QVUICharacterCollectedPanel: the layout lacks the cell grid, the bar grid or the bar");
   events::Messenger::AddListener<int64_t>(QVMacro::CST_EATING_CHARACTER, this, [this](int64_t id) { RemoveSlot(id); });
   if (m_sortMethodBtn)
-    uikit::UIEventListener::Get(m_sortMethodBtn.Get())->onClick = [this](engine::GameObject*) { SortBtnsOnFold(); };
+    qvui::OnClick(m_sortMethodBtn.Get(), [this](engine::GameObject*) { SortBtnsOnFold(); });
   m_sorBtnListCS = QVUICharacterSortBtnList::Create(m_sortBtnListParent ? m_sortBtnListParent.Get() : r, {8, -12, 0},
                                                     [this] { SortByQuality(); }, [this] { SortByLv(); },
                                                     [this] { SortByStar(); });

@@ -63,7 +63,7 @@ void QVUICharacterSummonedItem::Awake() {
   m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "NameLabel");
   m_rareSprite = FindDeepComponent<uikit::UISprite>(go, "RareSprite");
   m_equipmentsRootTrans = Deep(go, "EquipmentsRoot");
-  uikit::UIEventListener::Get(go)->onClick = [this](engine::GameObject*) { OnClick(); };
+  qvui::OnClick(go, [this](engine::GameObject*) { OnClick(); });
   CreateEquipmentItems();
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/touch.h"
@@ -41,10 +42,10 @@ void QVUICharacterSortBtnList::Awake() {
       engine::Debug::LogWarning("QVUICharacterSortBtnList: a sort button is missing from its asset");
       return;
     }
-    uikit::UIEventListener::Get(btn.Get())->onClick = [this, cb](engine::GameObject*) {
+    qvui::OnClick(btn.Get(), [this, cb](engine::GameObject*) {
       if (this->*cb) (this->*cb)();
       Fold();
-    };
+    });
   };
   bind(m_sortQualityBtn, &QVUICharacterSortBtnList::m_sortByQualityCB);
   bind(m_sortLvBtn, &QVUICharacterSortBtnList::m_sortByLvCB);

@@ -23,6 +23,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -112,7 +113,7 @@ void QVJdlsWindowRun::Awake() {
   if (engine::GameObject* badge = find("WinTimes/Badge")) m_sprite = badge->GetComponent<uikit::UISprite>();
   auto bind = [this](int index, void (QVJdlsWindowRun::*fn)()) {
     if (engine::GameObject* b = m_obj[index])
-      uikit::UIEventListener::Get(b)->onClick = [this, fn](engine::GameObject*) { (this->*fn)(); };
+      qvui::OnClick(b, [this, fn](engine::GameObject*) { (this->*fn)(); });
   };
   bind(0, &QVJdlsWindowRun::OnClickCloseButton);
   bind(1, &QVJdlsWindowRun::OnClickRewardButton);

@@ -68,7 +68,7 @@ void QVRealPvpDataMgr::Install() {
   });
   // The player table's load (the player data manager's step) hands its
   // real-time lists here.
-  QVUserDataMgr::AddHandOn([](const UserData& table) {
+  QVUserDataMgr::AddHandOn(&owner, [](const UserData& table) {
     SharedInstance()->SetLocalData(std::make_shared<const UserData>(table));
   });
 

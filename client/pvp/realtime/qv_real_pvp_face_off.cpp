@@ -12,6 +12,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
@@ -51,7 +52,7 @@ uikit::UITexture* QVRealPvpFaceOff<Base>::FindTexture(const char* path) {
 
 template <class Base>
 void QVRealPvpFaceOff<Base>::BindClick(engine::GameObject* go, std::function<void()> action) {
-  uikit::UIEventListener::Get(go)->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
+  qvui::OnClick(go, [action = std::move(action)](engine::GameObject*) { action(); });
 }
 
 template <class Base>

@@ -11,6 +11,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -151,7 +152,7 @@ void QVRealPveRulePanel::Bind(engine::GameObject* panel) {
   }
   m_ruleLabel = label("RuleLabel");
   m_closeBtn = panel->Find("CloseBtn");
-  if (m_closeBtn) uikit::UIEventListener::Get(m_closeBtn)->onClick = [this](engine::GameObject*) { CloseListen(); };
+  if (m_closeBtn) qvui::OnClick(m_closeBtn, [this](engine::GameObject*) { CloseListen(); });
 }
 
 void QVRealPveRulePanel::Show() {

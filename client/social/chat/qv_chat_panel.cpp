@@ -560,10 +560,10 @@ void QVChatPanel::AppendFace(const std::string& token) {
 void QVChatPanel::BindLink(engine::GameObject* show, Link link) {
   if (!show) return;
   show->SetActive(true);
-  uikit::UIEventListener::Get(show)->onClick = [link = std::move(link)](engine::GameObject* tapped) {
+  qvui::OnClick(show, [link = std::move(link)](engine::GameObject* tapped) {
     if (link.item) OnClickItemBtn(tapped, link.id);
     else OnClickPetBtn(link);
-  };
+  });
 }
 
 void QVChatPanel::OnClickItemBtn(engine::GameObject* tapped, int64_t itemId) {

@@ -41,9 +41,9 @@ void QVChatTextItem::Start() {
   if (m_id != QVPlayer::sharedInstance()->GetId() && m_chatPortrait) {
     auto* listener = uikit::UIEventListener::Get(m_chatPortrait->gameObject());
     engine::Handle<QVChatTextItem> self(this);
-    listener->onClick = [self](engine::GameObject*) {
+    qvui::OnClick(listener->gameObject(), [self](engine::GameObject*) {
       if (self) self->HeroListen();
-    };
+    });
   }
 }
 
@@ -79,7 +79,7 @@ void QVCityLastChatItem::Create(const std::string& name, const std::string& text
 
 void QVCityLastChatItem::DelayDestroyItem() {
   if (m_jumpChatPanel) {
-    uikit::UIEventListener::Get(m_jumpChatPanel.Get())->onClick = [](engine::GameObject*) { QVChatPanel::Create(); };
+    qvui::OnClick(m_jumpChatPanel.Get(), [](engine::GameObject*) { QVChatPanel::Create(); });
   }
   // The row fades from the moment it is made: the fades its layout holds on
   // its first sprite and first label are switched on.

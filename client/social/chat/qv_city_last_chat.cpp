@@ -10,6 +10,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include <algorithm>
 
@@ -76,7 +77,7 @@ void QVCityLastChat::Awake() {
 
 void QVCityLastChat::Start() {
   if (m_jumpChatPanel)
-    uikit::UIEventListener::Get(m_jumpChatPanel.Get())->onClick = [](engine::GameObject*) { QVChatPanel::Create(); };
+    qvui::OnClick(m_jumpChatPanel.Get(), [](engine::GameObject*) { QVChatPanel::Create(); });
 }
 
 void QVCityLastChat::OnEnable() {

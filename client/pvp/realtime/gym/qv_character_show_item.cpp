@@ -61,7 +61,7 @@ void QVCharacterShowItem::Bind() {
   firstThreeRankSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "firstThreeRankSprite", kOwner);
   otherRank = qvui::FindDeepComponent<uikit::UILabel>(go, "otherRank", kOwner);
   bottomBgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "bottomBgSprite", kOwner);
-  uikit::UIEventListener::Get(go)->onClick = [this](engine::GameObject* touched) { OnClickCharacterItem(touched); };
+  qvui::OnClick(go, [this](engine::GameObject* touched) { OnClickCharacterItem(touched); });
 }
 
 void QVCharacterShowItem::OnEnable() {

@@ -83,7 +83,7 @@ void QVPVPRewardWindow::Awake() {
   rewardGtid = Part<uikit::UIGrid>(r, "Camera/itemRoot/itemPanel/rewardGtid");
   if (roadMuseumItem) roadMuseumItem->SetActive(false);
   if (auto* listener = closeBtn ? uikit::UIEventListener::Get(closeBtn.Get()) : nullptr)
-    listener->onClick = [this](engine::GameObject* g) { OnCloseWindow(g); };
+    qvui::OnClick(listener->gameObject(), [this](engine::GameObject* g) { OnCloseWindow(g); });
 }
 
 void QVPVPRewardWindow::Show(int32_t gymId) {

@@ -93,7 +93,7 @@ void QVPVPRoadMuseumWindow::Bind() {
   auto sprite = [&](const char* name) { return qvui::FindDeepComponent<uikit::UISprite>(go, name, kOwner); };
   auto button = [&](const char* name, void (QVPVPRoadMuseumWindow::*action)()) {
     engine::GameObject* found = find(name);
-    if (found) uikit::UIEventListener::Get(found)->onClick = [this, action](engine::GameObject*) { (this->*action)(); };
+    if (found) qvui::OnClick(found, [this, action](engine::GameObject*) { (this->*action)(); });
     return found;
   };
   moreRankBtn = button("moreRankBtn", &QVPVPRoadMuseumWindow::OnClickMoreRank);
@@ -179,7 +179,7 @@ void QVPVPRoadMuseumWindow::Show() {
     if (engine::GameObject* text = item->FindChild("Label"))
       if (auto* l = text->GetComponent<uikit::UILabel>()) l->set_text(gym.m_RoadMuseumName);
     item->set_name(std::to_string(gym.m_RoadMuseumId));
-    uikit::UIEventListener::Get(item)->onClick = [this](engine::GameObject* touched) { OnClickRoadMuseumItem(touched); };
+    qvui::OnClick(item, [this](engine::GameObject* touched) { OnClickRoadMuseumItem(touched); });
     item->transform().localScale = engine::Vector3::one();
     item->SetActive(true);
     m_ListItems.push_back(item);

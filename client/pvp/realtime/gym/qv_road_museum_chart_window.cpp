@@ -68,7 +68,7 @@ void QVChartItem::Awake() {
   myChartGo = qvui::At(r, "myChartGo");
   if (rankingLabel) assetRankFont_ = rankingLabel->fontSize;
   if (auto* listener = uikit::UIEventListener::Get(r))
-    listener->onClick = [this](engine::GameObject* g) { OnClickItem(g); };
+    qvui::OnClick(listener->gameObject(), [this](engine::GameObject* g) { OnClickItem(g); });
 }
 
 void QVChartItem::Show(const protocol::RankingsItem& item, int32_t gymId, bool isFixed) {
@@ -141,7 +141,7 @@ void QVRoadMuseumChartWindow::Awake() {
   }
   if (chartTypeItem) chartTypeItem->SetActive(false);
   if (auto* listener = closeBtn ? uikit::UIEventListener::Get(closeBtn.Get()) : nullptr)
-    listener->onClick = [this](engine::GameObject* g) { OnCloseWindow(g); };
+    qvui::OnClick(listener->gameObject(), [this](engine::GameObject* g) { OnCloseWindow(g); });
   m_replies
       .OnFrame(
           ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723, [this](const Rsp& rsp) { OnRankings(rsp); },

@@ -4,6 +4,7 @@
 
 #include "client/core/qv_utils.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
@@ -24,7 +25,7 @@ void BuildGymTabs(engine::GameObject* tabTemplate, uikit::UIGrid* grid, int32_t 
     tab->set_name(std::to_string(gym.m_RoadMuseumId));
     if (engine::GameObject* label = tab->FindChild("Label"))
       if (auto* text = label->GetComponent<uikit::UILabel>()) text->set_text(gym.m_RoadMuseumName);
-    if (auto* listener = uikit::UIEventListener::Get(tab)) listener->onClick = onTab;
+    qvui::OnClick(tab, onTab);
     tab->transform().localScale = engine::Vector3::one();
     tab->SetActive(true);
     if (auto* toggle = tab->GetComponent<uikit::UIToggle>()) toggle->Set(gym.m_RoadMuseumId == selectedGymId, false);

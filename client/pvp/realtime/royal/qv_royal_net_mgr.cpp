@@ -51,7 +51,7 @@ template <class M>
 void DecodeAndBroadcast(const MsgNode& node, QVMacro event, bool log) {
   M msg;
   if (!DecodeNode(node, msg)) return;
-  if (log) engine::Debug::Log(fmt::format("QVRoyalNetMgr: message {} received", node.msgType));
+  if (log) engine::Debug::Trace(fmt::format("QVRoyalNetMgr: message {} received", node.msgType));
   Messenger::Broadcast<M>(event, msg);
 }
 
@@ -70,7 +70,7 @@ void QVRoyalNetMgr::ToChannel(const ChannelCall& call) {
 
 bool QVRoyalNetMgr::ConnectOnce(const std::string& host, int port, const std::string& token) {
   if (!token.empty() && token == ConnectedToken()) {
-    engine::Debug::Log("QVRoyalNetMgr: the channel is connected for this match already");
+    engine::Debug::Trace("QVRoyalNetMgr: the channel is connected for this match already");
     return false;
   }
   ConnectedToken() = token;
@@ -125,7 +125,7 @@ void QVRoyalNetMgr::RoyalHttpListener(QVNetworkProtocol::QVProtocol::RspMsgCntx 
 }
 
 void QVRoyalNetMgr::LogSend(std::int32_t msgId) {
-  engine::Debug::Log(fmt::format("QVRoyalNetMgr: {:.2f} s frame {} sends {}", engine::Time::realtimeSinceStartup(),
+  engine::Debug::Trace(fmt::format("QVRoyalNetMgr: {:.2f} s frame {} sends {}", engine::Time::realtimeSinceStartup(),
                                  engine::Time::frameCount(), msgId));
 }
 
@@ -192,7 +192,7 @@ void QVRoyalNetMgr::F_SendActionReq(QVBattlePlayerEntity* pActionEntity, QVBattl
     into.insert(into.end(), states.begin(), states.end());
   }
   pActionEntity->m_preBattleActionType = pType;
-  engine::Debug::Log(fmt::format("QVRoyalNetMgr: seat {} sends type {} skill {} card {}",
+  engine::Debug::Trace(fmt::format("QVRoyalNetMgr: seat {} sends type {} skill {} card {}",
                                  pActionEntity->GetBattleIndex(), cmd.type, cmd.skillId, cmd.cardId));
   F_SendTcpMsg(Id(ProtocolId::E_REAL_PVP_ACTION_REQ_10013), cmd);
 }

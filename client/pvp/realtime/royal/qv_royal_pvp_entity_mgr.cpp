@@ -217,7 +217,7 @@ void QVRoyalPvpEntityMgr::DoPrepareProc() {
   const std::int64_t state = QVGameUtils::F_GetRandomSeed();
   const int seed = EngineSeedOf(state);
   engine::Random::InitState(seed);
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: generator state {} seeds the engine random with {}", state, seed));
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: generator state {} seeds the engine random with {}", state, seed));
   engine::Time::set_timeScale(kTimeScale);
   ControlInit();
   StartRound();
@@ -242,7 +242,7 @@ void QVRoyalPvpEntityMgr::RunOrHold(const char* what, std::function<void()> mess
     message();
     return;
   }
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: {} arrived while the attack queue plays; it waits for the queue's end",
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: {} arrived while the attack queue plays; it waits for the queue's end",
                                  what));
   m_heldMessages.push_back(std::move(message));
 }
@@ -542,7 +542,7 @@ void QVRoyalPvpEntityMgr::AutoUseSkill(QVBattlePlayerEntity* side) {
   }
   if (actor->IsSkipThisTurn() && side->m_battleActionType == QVBattleActionType::USE_SKILL) {
     // A status made it skip: the skip is its command, not a random skill.
-    engine::Debug::Log("QVRoyalPvpEntityMgr: the creature skips this turn; no skill chosen");
+    engine::Debug::Trace("QVRoyalPvpEntityMgr: the creature skips this turn; no skill chosen");
     return;
   }
   if (!actor->GetCurrUseSkillInfo()) {

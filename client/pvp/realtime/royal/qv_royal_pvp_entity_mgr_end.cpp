@@ -97,14 +97,14 @@ void QVRoyalPvpEntityMgr::SetResultPanel() {
   item.index = player->battleIndex;
   item.result = 2;
   item.loseCause = 0;
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: out at placement {} of scores [{}]", index,
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: out at placement {} of scores [{}]", index,
                                  fmt::join(scores, ",")));
   ShowSettlement({item});
 }
 
 void QVRoyalPvpEntityMgr::E_REAL_PVP_BATTLE_RESULT_1905(const protocol::PVPBattleResult2& result) {
   const std::string desc = result.endDesc.value_or(std::string());
-  engine::Debug::Log("QVRoyalPvpEntityMgr: the battle is over" + (desc.empty() ? std::string() : ": " + desc));
+  engine::Debug::Trace("QVRoyalPvpEntityMgr: the battle is over" + (desc.empty() ? std::string() : ": " + desc));
   GameOver();
   ShowSettlement(result.items);
   QVNetworkProtocol::TcpLcMgr::CloseNetwork();
@@ -112,7 +112,7 @@ void QVRoyalPvpEntityMgr::E_REAL_PVP_BATTLE_RESULT_1905(const protocol::PVPBattl
 
 void QVRoyalPvpEntityMgr::E_REAL_PVP_RANKING_10031(const protocol::PVPBattleScoreRankingsSC& rankings) {
   for (const protocol::PVPBattleScoreRank& r : rankings.rankings)
-    engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} ranks {} with {}", r.battleIndex, r.ranking, r.score));
+    engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: seat {} ranks {} with {}", r.battleIndex, r.ranking, r.score));
   if (QVUIRoyalRank* board = QVUIRoyalRank::Instance())
     board->F_SetRank(rankings);
   else
@@ -129,7 +129,7 @@ void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {
   // The server names a departure in its notice and again in the next
   // round's end: the player leaves, and is announced, once.
   if (IsDeparted(battleIndex)) {
-    engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} has left already", battleIndex));
+    engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: seat {} has left already", battleIndex));
     return;
   }
   m_departedSeats.push_back(battleIndex);
@@ -143,7 +143,7 @@ void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {
     engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: seat {} has left but has no side", battleIndex));
     return;
   }
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} at position {} leaves the battle", battleIndex,
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: seat {} at position {} leaves the battle", battleIndex,
                                  side->m_posIndex));
   // Its pending action and every aim at its creatures go with it: nothing
   // may point at a creature that no longer exists.

@@ -38,7 +38,7 @@ std::string NameOf(const QVCharacterEntity* c) { return c ? c->gameObject()->nam
 }  // namespace
 
 void QVRoyalPvpEntityMgr::StartRound() {
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: phase starts, generator state {} turn {}",
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: phase starts, generator state {} turn {}",
                                  QVGameUtils::F_GetRandomSeed(), QVBattleDataMgr::m_staTurnCount));
   if (v_roundStarted) v_roundStarted();
   m_isRoundOver = false;
@@ -115,7 +115,7 @@ engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
       side->m_isProcessingAction = true;
       side->m_hadDoThisAction = true;
       QVCharacterEntity* actor = side->m_currCharacterEntity;
-      engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} plays action {} with {} skill {} targets [{}]",
+      engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: seat {} plays action {} with {} skill {} targets [{}]",
                                      side->GetBattleIndex(), static_cast<std::int32_t>(side->m_battleActionType),
                                      NameOf(actor), side->m_currUseSkillId, fmt::join(side->m_targetList, ",")));
       switch (side->m_battleActionType) {
@@ -178,7 +178,7 @@ void QVRoyalPvpEntityMgr::OverRound() {
       }
     }
   }
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: phase over, {} fainted, changes only {}, own fainted {}",
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: phase over, {} fainted, changes only {}, own fainted {}",
                                  dead.size(), m_isRoundOverChangeEntity, NameOf(ownDead)));
   m_isRoundOver = true;
   PhaseWaits();
@@ -252,7 +252,7 @@ bool QVRoyalPvpEntityMgr::AutoSelectSkillByBuff(QVBattlePlayerEntity* side) {
   }
   const bool decided = decision == StatusDecision::kSkip || decision == StatusDecision::kBound;
   const QVCharacterEntity* actor = ActiveOf(side);
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: decided by status {} skill {}", decided,
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: decided by status {} skill {}", decided,
                                  actor && actor->GetSelectedSkillInfo() ? actor->GetSelectedSkillInfo()->m_id : -1));
   return decided;
 }
@@ -280,7 +280,7 @@ void QVRoyalPvpEntityMgr::OnCharacterDead(QVCharacterEntity* entity) {
   killed.killerBattleIndex = m_currOperationPlayer ? m_currOperationPlayer->GetBattleIndex() : 0;
   killed.targetBattleIndex = side->GetBattleIndex();
   killed.targetCardId = entity->m_cardInfo ? static_cast<std::int32_t>(entity->m_cardInfo->id & 0xffffffff) : 0;
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: card {} of seat {} fainted, seat {} acting",
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: card {} of seat {} fainted, seat {} acting",
                                  killed.targetCardId, killed.targetBattleIndex, killed.killerBattleIndex));
   m_roundKilleds.push_back(killed);
   m_roundDealEntiys.emplace_back(entity);
@@ -354,7 +354,7 @@ void QVRoyalPvpEntityMgr::OnForceChangeVX(QVCharacterEntity* forced) {
     if (replacement) break;
   }
   if (!replacement) {
-    engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: {} is forced out but has nobody to come in; it stays",
+    engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: {} is forced out but has nobody to come in; it stays",
                                    NameOf(forced)));
     return;
   }
@@ -362,7 +362,7 @@ void QVRoyalPvpEntityMgr::OnForceChangeVX(QVCharacterEntity* forced) {
   if (std::find(queued.begin(), queued.end(), side) != queued.end()) m_model->RemoveAttackerQueueByEntity(side);
   side->SetBattleCmdInfo(T::CHANGE_VX, 0, forced, replacement);
   m_model->F_AddAttackQueueByPlayer(side);
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: {} (hp {}) is forced out for {} (hp {})", NameOf(forced),
+  engine::Debug::Trace(fmt::format("QVRoyalPvpEntityMgr: {} (hp {}) is forced out for {} (hp {})", NameOf(forced),
                                  forced->GetCurrHp(), NameOf(replacement), replacement->GetCurrHp()));
 }
 

@@ -56,7 +56,7 @@ QVUIRoyalMatch::QVUIRoyalMatch(engine::GameObject* board) : m_selfObj(board) {
     m_matchIconTips[static_cast<size_t>(i)] = NodeAt(board, fmt::format("VX/Entity_{}/Sprite_Tips", i));
   }
   m_adjuBtn = NodeAt(board, "VX/Button");
-  if (m_adjuBtn) uikit::UIEventListener::Get(m_adjuBtn)->onClick = [this](engine::GameObject*) { OnClickAdjustment(); };
+  if (m_adjuBtn) qvui::OnClick(m_adjuBtn, [this](engine::GameObject*) { OnClickAdjustment(); });
 }
 
 void QVUIRoyalMatch::F_Init() {

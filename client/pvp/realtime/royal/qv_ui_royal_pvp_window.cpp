@@ -19,6 +19,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
@@ -90,7 +91,7 @@ void QVUIRoyalPvpWindow::Awake() {
   };
   auto button = [&](const char* path, void (QVUIRoyalPvpWindow::*action)()) {
     if (engine::GameObject* found = find(path))
-      uikit::UIEventListener::Get(found)->onClick = [this, action](engine::GameObject*) { (this->*action)(); };
+      qvui::OnClick(found, [this, action](engine::GameObject*) { (this->*action)(); });
   };
   m_MatchPlane = find("Button_Plane/Match");
   m_MatchingPlane = find("Button_Plane/Matching");

@@ -4,6 +4,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -70,7 +71,7 @@ void QVUIRoyalSettlement::Awake() {
   m_InfoPanel = self->Find("Info");
   m_SD = std::make_shared<QVUIRoyalSDSettlement>(self->Find("SD"));
   if (engine::GameObject* close = self->Find("BG/Sprite_BG"))
-    uikit::UIEventListener::Get(close)->onClick = [this](engine::GameObject*) { OnClickClose(); };
+    qvui::OnClick(close, [this](engine::GameObject*) { OnClickClose(); });
   else
     engine::Debug::LogError("QVUIRoyalSettlement: no \"BG/Sprite_BG\"; the settlement cannot be closed by a tap");
   self->transform().localPosition = kParked;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -34,7 +35,7 @@ void QVUIRoyalTips::Awake() {
   m_TipsTitle = LabelAt(gameObject(), "Title/TitleLabel");
   m_Content = LabelAt(gameObject(), "ContentLabel");
   if (engine::GameObject* confirm = gameObject()->Find("TwoButtonPanel/ConfirmButton"))
-    uikit::UIEventListener::Get(confirm)->onClick = [this](engine::GameObject*) { OnClickDelete(); };
+    qvui::OnClick(confirm, [this](engine::GameObject*) { OnClickDelete(); });
   else
     engine::Debug::LogWarning(fmt::format("{}: the tip has no confirm button", kOwner));
 }
