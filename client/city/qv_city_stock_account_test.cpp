@@ -34,6 +34,7 @@
 #include "client/world/qv_mini_map_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
+#include "platform/sdk/channel_sdk.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
