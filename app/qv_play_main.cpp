@@ -35,6 +35,7 @@
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/settings/log_level.h"
 #include "testkit/dev_server.h"
 
 namespace {
@@ -51,7 +52,10 @@ class LogFile {
   explicit LogFile(const std::filesystem::path& path) : out_(path, std::ios::app) {
     engine::Debug::SetSink([this](engine::LogLevel level, std::string_view text) {
       std::lock_guard lock(mutex_);
-      out_ << (level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "")
+      out_ << (level == engine::LogLevel::Error     ? "error: "
+               : level == engine::LogLevel::Warning ? "warning: "
+               : level == engine::LogLevel::Trace   ? "trace: "
+                                                    : "")
            << text << '\n';
       out_.flush();
     });
@@ -253,6 +257,7 @@ class Player {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!engine::TakeLogFlags(argc, argv).ok) return 2;
   std::filesystem::path data = "qv-play-data";
   std::string server;
   float speed = 1;
@@ -262,7 +267,7 @@ int main(int argc, char** argv) {
     else if (arg == "--server" && i + 1 < argc) server = argv[++i];
     else if (arg == "--speed" && i + 1 < argc) speed = std::clamp(std::strtof(argv[++i], nullptr), 0.25f, 16.0f);
     else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] %s\n", argv[0], engine::kLogFlagsUsage);
       return 2;
     }
   }
