@@ -408,7 +408,7 @@ DevAccount DevLongTimePlayer() {
   g.backpack.push_back(DevItem(180005, 1));
   g.backpack.push_back(DevItem(181000, 15));
   g.backpack.push_back(DevItem(160001, 2));
-  g.backpack.push_back(DevItem(140002, 8));  // aptitude shards
+  g.backpack.push_back(DevItem(140002, 8));  // lock tokens, for aptitudes
 
   // Bonds: the sample group filled with three of his second-round creatures
   // (each at quality 4 and three stars: the group's second level), and the

@@ -102,6 +102,10 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
   std::int64_t seed = 0;
   std::size_t lines = 0;
   std::string hash;
+  // QV_UPDATE_GOLDEN=1 writes the table and the whole kept transcripts anew
+  // (after a change of what the battle says, never of what it does).
+  const bool update = std::getenv("QV_UPDATE_GOLDEN") != nullptr;
+  std::string table;
   while (seeds >> seed >> lines >> hash) {
     battle_sim::Options options;  // battle_sim's own defaults: level 10104, three creatures
     options.seed = seed;
@@ -110,6 +114,12 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
     ASSERT_TRUE(result.finished) << "seed " << seed;
     const std::string actual = Joined(result.transcript);
     const std::string full = QV_BATTLE_RUN_TESTDATA "/level10104_seed" + std::to_string(seed) + ".txt";
+    if (update) {
+      table += fmt::format("{} {} {:016x}\n", seed, result.transcript.size(), Fnv1a(actual));
+      if (std::ifstream(full)) std::ofstream(full, std::ios::binary) << actual;
+      ++checked;
+      continue;
+    }
     if (std::ifstream in(full, std::ios::binary); in) {
       std::stringstream kept;
       kept << in.rdbuf();
@@ -119,6 +129,7 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
     EXPECT_EQ(fmt::format("{:016x}", Fnv1a(actual)), hash) << "seed " << seed << "\n" << actual;
     ++checked;
   }
+  if (update) std::ofstream(QV_BATTLE_RUN_TESTDATA "/level10104_seeds.txt", std::ios::binary) << table;
   EXPECT_GE(checked, 20);
 }
 
@@ -313,14 +324,14 @@ INSTANTIATE_TEST_SUITE_P(
     Hooks, AbilityInBattle,
     ::testing::Values(
         AbilityCase{"EnteringTheFieldIntimidateLowersTheOpponentsAttack", QVCharacteristicIds::Intimidate, Draws::Seeded,
-                    {"  BATTLE_DLG_057", "  [E:Tidepup attack -1]"}, {}},
+                    {"  Tidepup glares, and the foes shrink back!", "  [E:Tidepup attack -1]"}, {}},
         AbilityCase{"TurnEndSpeedBoostRaisesSpeed", QVCharacteristicIds::SpeedBoost, Draws::Seeded,
                     {"  Emberkit's Speed rose!", "  [P:Emberkit speed +1]"}, {}},
-        AbilityCase{"BeforeAStatusInsomniaBlocksSleep", QVCharacteristicIds::Insomnia, Draws::AlwaysSucceed, {"  BATTLE_DLG_070"},
+        AbilityCase{"BeforeAStatusInsomniaBlocksSleep", QVCharacteristicIds::Insomnia, Draws::AlwaysSucceed, {"  Sproutle cannot fall asleep!"},
                     {"  Sproutle could not use Shoulder Rush!"}},
-        AbilityCase{"WhenHitWaterAbsorbCancelsWaterSkills", QVCharacteristicIds::WaterAbsorb, Draws::Seeded, {"  BATTLE_DLG_1011"}, {}},
-        AbilityCase{"WhenDamagedBraveShieldAnswersEveryHit", QVCharacteristicIds::BraveShield, Draws::Seeded, {"  BATTLE_DLG_299"}, {}},
-        AbilityCase{"AroundASkillUseTechnicianPowersWeakSkills", QVCharacteristicIds::Technician, Draws::Seeded, {"  BATTLE_DLG_117"}, {}}),
+        AbilityCase{"WhenHitWaterAbsorbCancelsWaterSkills", QVCharacteristicIds::WaterAbsorb, Draws::Seeded, {"  The water is soaked up and heals!"}, {}},
+        AbilityCase{"WhenDamagedBraveShieldAnswersEveryHit", QVCharacteristicIds::BraveShield, Draws::Seeded, {"  Emberkit's shield strikes back!"}, {}},
+        AbilityCase{"AroundASkillUseTechnicianPowersWeakSkills", QVCharacteristicIds::Technician, Draws::Seeded, {"  Emberkit's weak move hits harder!"}, {}}),
     [](const ::testing::TestParamInfo<AbilityCase>& info) { return std::string(info.param.name); });
 
 std::ptrdiff_t CountOf(const std::vector<std::string>& transcript, const std::string& line) {

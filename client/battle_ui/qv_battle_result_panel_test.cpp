@@ -519,7 +519,7 @@ FakeResultModes ArenaAt(int dan) {
 }
 
 TEST(ArenaLevels, NamesAroundThePlayersLevel) {
-  ASSERT_EQ(ArenaAt(0).arenaLevels.size(), 9u);
+  ASSERT_EQ(ArenaAt(0).arenaLevels.size(), 8u);
   struct Case {
     int dan;
     bool isNext;

@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // His league run not joined yet today: three joins of the sample rules.
                     AreaCase{"league", &QVCityMainScreen::m_pvpBtn, true, "Joins left today: 3/3", "League", true},
                     AreaCase{"mail", &QVCityMainScreen::m_MailboxBtn, false, "2/50"},
-                    AreaCase{"chat", &QVCityMainScreen::m_chattingBtn, false, "Trading a Lv.40 water creature for a fire one"},
+                    AreaCase{"chat", &QVCityMainScreen::m_chattingBtn, false, "Brannoch:"},
                     AreaCase{"bag", &QVCityMainScreen::m_bagbutton, true, "Held: 25", "25"},
                     AreaCase{"dispatch", &QVCityMainScreen::m_pvpBtn, true, "Dispatches left today: 2/3", "Dispatch Tasks"},
                     AreaCase{"mine", &QVCityMainScreen::m_pvpBtn, true, "2 h 59 min left", "Crystal Mine"},

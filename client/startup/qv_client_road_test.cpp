@@ -215,8 +215,8 @@ TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeA
   Tap("Camera/PlayerCreatorPanel/Root/Pet3");
   Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
 
-  // The gains rise as tips (the scene is the login's, not the battle's), in
-  // the order of the change; the spending shows none.
+  // The gains ride on the reply that starts the first battle: they reach the
+  // counts, and rise as no tips while the battle runs.
   std::set<std::string> tipsSeen;
   auto seeTips = [&] {
     if (QVComeResourceWindow* tips = QVComeResourceWindow::GetInstance())
@@ -225,10 +225,10 @@ TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeA
   ASSERT_TRUE(testkit::PollUntil([&] {
     engine::Engine::RunFrame();
     seeTips();
-    return tipsSeen.count("Zumi Ball x2") != 0;
+    return QVPlayer::sharedInstance()->GetGold() == 1500;
   }));
-  EXPECT_TRUE(tipsSeen.count("Gold 500G"));
-  for (const std::string& t : tipsSeen) EXPECT_EQ(t.find("Potion"), std::string::npos) << t;
+  EXPECT_TRUE(QVAppState::m_staBattleRunning);
+  EXPECT_TRUE(tipsSeen.empty()) << *tipsSeen.begin();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1500);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kZumiBall), 7);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 2);

@@ -434,7 +434,7 @@ TEST_F(ClientTourTest, GoToIds) {
       {10024, {"CharacterExchangeWindow(Clone)", "120/200"}},
       {10023, {"CharacterExchangeWindow(Clone)", "Lv.56"}},
       {10012, {"QVFetters", "Emberkit"}, "Obj0"},
-      {10013, {"MapWindow(Clone)", "WorldMap"}},
+      {10013, {"MapWindow(Clone)", "World map"}},
       // His purchases left today.
       {10014, {"BuyGoldWindow_UI Root(Clone)", "9 left today"}, "Camera/TwoBtnLeft"},
       {10015, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
@@ -634,7 +634,7 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
       << "no battle screen over the map";
   ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.has_value());
   EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_id, 110109999);
-  EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "MANUAL")) << Describe({QVBattleScreen::Root()});
+  EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "Manual")) << Describe({QVBattleScreen::Root()});
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
   EXPECT_TRUE(FramesUntil([&] {
     const auto log = dev.GameRequestLog();

@@ -253,6 +253,9 @@ inline Seams ScanTree(const std::vector<std::filesystem::path>& roots) {
       ScanHeader(text.str(), out);
     }
   for (const auto& [owner, type] : out.held) {
+    // A reply table a store hands out holds that store's own handlers, set
+    // by the store itself: not a seam another area fills.
+    if (type == "QVReplyTable") continue;
     for (const std::string& name : {owner + "::" + type, type}) {
       auto it = out.candidates.find(name);
       if (it == out.candidates.end()) continue;

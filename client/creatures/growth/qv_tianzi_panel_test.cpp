@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int64_t kPet = 80011;
-constexpr int32_t kShard = 140002;
+constexpr int32_t kLockToken = 140002;
 
 protocol::PetTalent Slot(int32_t pos, bool open, float value = 1.02f) {
   protocol::PetTalent t;
@@ -91,9 +91,9 @@ class TianziPanelTest : public GrowthScreenTest {
       acc.game.creatures = {MakeCard(kPet, 1001, 20)};  // at the level of the fourth slot
       acc.train.talents[kPet] = {Slot(1, true), Slot(2, true, 1.03f), Slot(3, true, 1.04f), Slot(4, false),
                                  Slot(25, true)};
-      // Opening the fourth costs 20000 gold and three shards by the sample table.
+      // Opening the fourth costs 20000 gold and three lock tokens by the sample table.
       acc.game.gold = 25000;
-      acc.game.backpack.push_back(testkit::DevItem(kShard, 3));
+      acc.game.backpack.push_back(testkit::DevItem(kLockToken, 3));
     });
     StartAndLogIn();
     protocol::Card card = MakeCard(kPet, 1001, 20);

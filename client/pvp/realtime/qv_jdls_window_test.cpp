@@ -28,7 +28,7 @@ namespace {
 using JS = JdlsState;
 constexpr int32_t kPrice = 50;
 constexpr const char* kAccountThird = "tavik";
-constexpr int32_t kSevenDrop = 950001;
+constexpr int32_t kSevenDrop = 959901;  // a drop of this test alone
 constexpr int32_t kSevenItems[7] = {40001, 40002, 20001, 20002, 14003, 80001, 100000001};
 
 class JdlsWindowTest : public PvpWindowTest {
