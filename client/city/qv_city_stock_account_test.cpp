@@ -1076,3 +1076,29 @@ TEST_F(StockGuildCourtTest, TheGuildTaskShowsItsProgressAndTheLatestHandInFirst)
 
 }  // namespace
 }  // namespace city_test
+
+namespace city_test {
+namespace {
+
+// The creature button's team dot lights when a creature of his PvE team can
+// grow: with the stones and crystals in the bag his leading Emberkit can evolve.
+TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanEvolve) {
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
+    a.game.backpack.push_back(testkit::DevItem(130001, 3));
+    a.game.backpack.push_back(testkit::DevItem(70101, 2));
+  });
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  engine::GameObject* button = city->m_characterBtn.Get();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->activeInHierarchy());
+  // The team's dot, beside the heroes dot of the same button.
+  engine::GameObject* dot = button->Find("TeamRedDot/RedPoint");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_TRUE(dot->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace city_test
