@@ -33,6 +33,8 @@
 #include "client/core/qv_file_utils.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
+#include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -143,7 +145,7 @@ class ResultPanels : public ::testing::Test {
   }
 
   // The battle set up with the screen open; `start` runs it too.
-  void Begin(std::int32_t instanceType, std::int32_t heroLevel, bool start = true) {
+  void Begin(std::int32_t instanceType, std::int32_t heroLevel, bool start = true, bool privatePvp = false) {
     battle_sim::Options options;
     options.levelId = 10101;
     options.team = {{1001, heroLevel}};
@@ -154,10 +156,21 @@ class ResultPanels : public ::testing::Test {
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
     SetPlayer(30, 50);
+    if (privatePvp) {
+      ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.has_value());
+      QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_isPrivatePvp = true;
+    }
     battle_ui_test::PrepareScreen();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] { ++closed_; });
     if (start) session_->Start();
+  }
+
+  // The screen and its battle gone, for another Begin.
+  void Reopen() {
+    Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
+    QVBattleScreen::Close();
+    session_.reset();
   }
 
   // Plays the first skill each turn until the battle has ended.
@@ -584,6 +597,92 @@ TEST_F(ResultPanels, RoyalResultPicksThePlayersLineAndABadFormatShowsRaw) {
   EXPECT_EQ(royal->m_scoreLabel->text(), "Score 900 of {4}");
   EXPECT_EQ(royal->m_honorLabel->text(), "+0");
   EXPECT_EQ(royal->m_rightTipLabel->plainText(), "[00ff00]Duke");
+}
+
+// The royal result shows the trainer's own model, idle on the UI layer, over
+// either page; none is made without a model name.
+TEST_F(ResultPanels, RoyalResultStandsTheTrainersModelInItsAvatarRoot) {
+  Begin(12, 30, false);
+  // The map makes trainers: a body with one part here.
+  testkit::FakeMapView map;
+  map.makeTrainer = [](const std::string& name, bool) {
+    engine::GameObject* body = engine::GameObject::Create(name);
+    engine::GameObject::Create("Mesh", body);
+    return body;
+  };
+  testkit::FakePlayerView me;
+  me.id = 77;
+  me.avatarName = "VX_Hero_Male_001";
+  protocol::PVPBattleResult2 result;
+  result.battleType = 7;
+  protocol::PVPBattleResultItem mine;
+  mine.playerId = 77;
+  mine.result = 1;
+  result.items = {mine};
+  Messenger::Broadcast<protocol::PVPBattleResult2>(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, result);
+  auto* royal = qvui::Get<QVBattleResultRoyalPvpPanel>(QVBattleScreen::Root(), "Camera/RoyalResultPanel");
+  ASSERT_NE(royal, nullptr);
+  EXPECT_TRUE(royal->m_winPanel->activeSelf());
+  engine::GameObject* root = royal->m_avatarRoot.Get();
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->children().size(), 1u);
+  engine::GameObject* model = root->children()[0];
+  EXPECT_EQ(model->transform().localPosition.x, 20);
+  EXPECT_EQ(model->transform().localPosition.y, -200);
+  EXPECT_EQ(model->transform().localPosition.z, -300);
+  EXPECT_EQ(model->transform().localScale.x, 300);
+  EXPECT_NE(model->GetComponent<QVUIAvatarAnimation>(), nullptr);
+  std::function<bool(engine::GameObject*)> onUi = [&](engine::GameObject* go) {
+    if (go->layer() != QVModelUtils::kUILayer) return false;
+    for (engine::GameObject* c : go->children())
+      if (!onUi(c)) return false;
+    return true;
+  };
+  EXPECT_TRUE(onUi(model));
+  EXPECT_EQ(map.trainerModels, (std::vector<std::pair<std::string, bool>>{{"VX_Hero_Male_001", false}}));
+}
+
+// The season record's reply shows the real-time and royal panels' tip outside
+// the settlement time; a private battle hides the figures of the real-time
+// and gym pages.
+TEST_F(ResultPanels, TheSeasonReplyShowsTheNotInTimeTipAndAPrivateBattleHidesTheFigures) {
+  protocol::PVPBattleResult realTime;
+  realTime.result = 2;
+  protocol::PVPBattleResult gym = realTime;
+  gym.battleType = 4;
+  auto shown = [](QVBattleResultPvpPanelBase* panel) { return panel && panel->gameObject()->activeSelf(); };
+
+  Begin(10, 30, false);
+  Deliver(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, protocol::Encode(realTime));
+  QVBattleResultRealPvpPanel* real = QVBattleScreen::ResultPanel()->m_realPvpPanel.Get();
+  ASSERT_TRUE(shown(real));
+  auto* royal = qvui::Get<QVBattleResultRoyalPvpPanel>(QVBattleScreen::Root(), "Camera/RoyalResultPanel");
+  ASSERT_NE(royal, nullptr);
+  for (QVBattleResultRealPvpPanel* panel : {real, static_cast<QVBattleResultRealPvpPanel*>(royal)}) {
+    ASSERT_TRUE(panel->m_notInTimeTip);
+    EXPECT_TRUE(qvui::At(panel->gameObject(), "DataSet")->activeSelf());
+  }
+  for (bool settling : {false, true}) {
+    protocol::PVPBattleSC season;
+    season.isSettlementTime = settling;
+    Deliver(ProtocolId::E_REAL_PVP_GET_INFO_1911, protocol::Encode(season));
+    for (QVBattleResultRealPvpPanel* panel : {real, static_cast<QVBattleResultRealPvpPanel*>(royal)})
+      EXPECT_EQ(panel->m_notInTimeTip->activeSelf(), !settling) << (settling ? "settling" : "not settling");
+  }
+  Reopen();
+
+  for (const protocol::PVPBattleResult& record : {realTime, gym}) {
+    SCOPED_TRACE(record.battleType == 4 ? "gym" : "real-time");
+    Begin(10, 30, false, true);
+    Deliver(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, protocol::Encode(record));
+    QVBattleResultPanel* container = QVBattleScreen::ResultPanel();
+    QVBattleResultPvpPanelBase* panel = record.battleType == 4
+                                            ? static_cast<QVBattleResultPvpPanelBase*>(container->m_roadMuseumPvpPanel.Get())
+                                            : container->m_realPvpPanel.Get();
+    ASSERT_TRUE(shown(panel));
+    EXPECT_FALSE(qvui::At(panel->gameObject(), "DataSet")->activeSelf());
+    Reopen();
+  }
 }
 
 // ---- dropped rewards ----

@@ -1,6 +1,7 @@
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
@@ -8,7 +9,10 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_map_view.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -249,14 +253,26 @@ void QVBattleResultRoyalPvpPanel::OnRoyalResult(protocol::PVPBattleResult2 resul
 
 void QVBattleResultRoyalPvpPanel::ShowResult(const protocol::PVPBattleResultItem& item, bool isWin) {
   gameObject()->transform().localPosition = {0, 0, 0};
-  // The trainer's avatar model belongs to the world-map area; without it the
-  // avatar root stays empty.
-  if (m_avatarRoot) {
-    const std::string avatar = QVPlayerView::Get().AvatarName();
-    if (avatar.empty()) engine::Debug::LogWarning("Royal result: no trainer avatar to show");
-  }
+  if (engine::GameObject* root = m_avatarRoot.Get()) ShowAvatar(root);
   ShowPage(isWin);
   SetData(item);
+}
+
+// The trainer's own model (made by the map, which dresses trainers), idle
+// and blinking, on the UI layer under the avatar root.
+void QVBattleResultRoyalPvpPanel::ShowAvatar(engine::GameObject* root) {
+  const std::string name = QVPlayerView::Get().AvatarName();
+  engine::GameObject* model = name.empty() ? nullptr : QVMapView::Get().CreateTrainerModel(name, false);
+  if (!model) return engine::Debug::LogWarning("Royal result: no trainer avatar to show");
+  model->SetParent(root, false);
+  model->transform().localPosition = {20, -200, -300};
+  model->transform().localScale = {300, 300, 300};
+  if (!model->GetComponent<QVUIAvatarAnimation>()) model->AddComponent<QVUIAvatarAnimation>();
+  std::function<void(engine::GameObject*)> layer = [&](engine::GameObject* go) {
+    go->set_layer(QVModelUtils::kUILayer);
+    for (engine::GameObject* c : go->children()) layer(c);
+  };
+  layer(model);
 }
 
 void QVBattleResultRoyalPvpPanel::SetData(const protocol::PVPBattleResultItem& item) {

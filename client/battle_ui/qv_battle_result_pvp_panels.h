@@ -107,6 +107,9 @@ class QVBattleResultRoyalPvpPanel : public QVBattleResultRealPvpPanel {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  void ShowAvatar(engine::GameObject* root);
 };
 
 class QVBattleResultPlunderPanel : public QVBattleResultPvpPanelBase {
