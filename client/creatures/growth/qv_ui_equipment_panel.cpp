@@ -222,8 +222,7 @@ void QVUIEquipmentPanel::ShowItemAttr(QVCharacterEquipmentSlot* slot) {
   // The display slot shows an item for no creature: the level is that of the
   // creature the panel was opened for.
   const QVCharacterEquipmentSlot* opened = m_equipmentSlot.Get();
-  const auto& who = slot->m_characterSlotData ? slot->m_characterSlotData
-                                              : opened ? opened->m_characterSlotData : slot->m_characterSlotData;
+  const auto& who = slot->m_characterSlotData || !opened ? slot->m_characterSlotData : opened->m_characterSlotData;
   const int32_t level = who ? who->GetLv() : 0;
   if (level < need)
     SetText(m_requireLvLabel, uikit::Localization::Format("REQUIRE_LV_2", need));
