@@ -1,7 +1,9 @@
 // The dev server's activity requests: the Four Kings day (1241) with the
 // kings' battles counted when they are reported (1202, 1203), the zodiac info
-// (1261, no signs; so 1262 and 1263 find none) and the activity switches after the login data (7140).
+// (1261: the trainer's signs; 1262 claims a cleared difficulty level's reward
+// once, 1263 starts a sign over) and the activity switches after the login data (7140).
 // The server counts and charges; the client deducts nothing.
+#include <algorithm>
 #include <memory>
 
 #include "client/protocol/codec.h"
@@ -21,6 +23,12 @@ constexpr int32_t E_ZODIAC_REWARD_1262 = 1262;
 constexpr int32_t E_ZODIAC_RESET_1263 = 1263;
 constexpr int32_t E_ACTIVITY_SWITCH_7140 = 7140;
 
+protocol::Sign* FindSign(DevAccount& acc, int32_t zodiacId) {
+  for (protocol::Sign& s : acc.activities.signs)
+    if (s.zodiacId == zodiacId) return &s;
+  return nullptr;
+}
+
 }  // namespace
 
 void DevServer::InstallActivityHandlers() {
@@ -31,20 +39,33 @@ void DevServer::InstallActivityHandlers() {
     info.openingIds = acc.activities.openKings;
     return ScriptReply::Frames({Frame(req.id, info)});
   };
-  handlers_[E_ZODIAC_1261] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
-    return ScriptReply::Frames({Frame(req.id, protocol::ZodiacInfoSC{})});
+  handlers_[E_ZODIAC_1261] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ZodiacInfoSC info;
+    info.signs = acc.activities.signs;
+    return ScriptReply::Frames({Frame(req.id, info)});
   };
-  // The dev server runs no zodiac signs (1261 lists none): a claim or a reset
-  // names a sign that is not there.
-  handlers_[E_ZODIAC_REWARD_1262] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+  handlers_[E_ZODIAC_REWARD_1262] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ReceiveDiffLvRewardCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
-    return Refuse(req.id, "That sign is not open.");
+    protocol::Sign* sign = FindSign(acc, ask.zodiacId);
+    if (!sign) return Refuse(req.id, "That sign is not open.");
+    if (ask.diffLv < 1 || ask.diffLv > sign->difficultyLevel) return Refuse(req.id, "That level is not cleared yet.");
+    auto& got = sign->receivedRewards;
+    if (std::find(got.begin(), got.end(), ask.diffLv) != got.end())
+      return Refuse(req.id, "That reward was claimed already.");
+    got.push_back(ask.diffLv);
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
   };
-  handlers_[E_ZODIAC_RESET_1263] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+  handlers_[E_ZODIAC_RESET_1263] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ResetSignCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
-    return Refuse(req.id, "That sign is not open.");
+    protocol::Sign* sign = FindSign(acc, ask.zodiacId);
+    if (!sign) return Refuse(req.id, "That sign is not open.");
+    sign->curPos = 0;
+    sign->finishedPercent = 0;
+    sign->attackTimes.clear();
+    ++sign->resetTimes;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
   };
   Handler login = handlers_[E_READ_PLAYER_ALL_DATA_1005];
   handlers_[E_READ_PLAYER_ALL_DATA_1005] = [login](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

@@ -19,6 +19,9 @@ struct DevActivityState {
   std::vector<protocol::DragonRaid> raids;
   protocol::ActSwitchSC switches;  // pushed after the login data (7140)
   int32_t fightingKing = 0;        // the king NPC of a started battle
+  // The zodiac signs (1261): a difficulty level's reward is claimed once
+  // that level is cleared (1262); a reset (1263) starts the sign over.
+  std::vector<protocol::Sign> signs;
 };
 
 struct DevActivityRules {

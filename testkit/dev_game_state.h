@@ -62,6 +62,7 @@ struct DevItemRules {
   // What an item does to a creature it is used on, and a potion's experience.
   std::map<int32_t, LocalDataProto::QVLocalItemMedicineEffect> medicines;
   std::map<int32_t, int32_t> potionExp;
+  std::map<int32_t, std::string> names;  // item id -> the table's name
 
   // The rules an items table implies: sell prices, a chest item's drop,
   // a creature item's species, the forging recipes, medicines and potions.

@@ -250,6 +250,7 @@ DevItemRules DevItemRules::FromTable(const LocalDataProto::QVLocalItemList& tabl
   for (const auto& item : table.m_itemList) {
     if (rules.sellPrice.count(item.m_id)) continue;  // the first row of an id holds
     rules.sellPrice[item.m_id] = item.m_sellPrice;
+    rules.names[item.m_id] = item.m_name;
     if (item.m_type == kCreatureItemType && item.m_characterId > 0) rules.creatureItems[item.m_id] = item.m_characterId;
     if (item.m_medicineEffectInfo) rules.medicines[item.m_id] = *item.m_medicineEffectInfo;
     if (item.m_type == kExpPotionType) {
@@ -292,10 +293,6 @@ void DevServer::InstallItemHandlers() {
   handlers_[ToInt(ProtocolId::E_SELL_ITEM_7003)] = SellItem;
   handlers_[ToInt(ProtocolId::E_OPEN_DYNAMIC_CHEST_7004)] = OpenChest;
   handlers_[ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141)] = Forge;
-  // An item shown in chat: the chat area answers its contents; here a plain success.
-  handlers_[ToInt(ProtocolId::E_LAST_CHAT_MSG_5007)] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
-  };
 }
 
 }  // namespace testkit

@@ -312,9 +312,13 @@ void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequ
 void InstallDevPvp(DevServer& server) {
   auto mm = std::make_shared<Matchmaker>();
   Matchmakers().Put(server, mm);
-  // The team battles' entry sends the player's own record; the client reads no answer of it.
-  server.SetHandler(ToInt(ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), [](DevServer&, DevAccount&, const ReceivedRequest& req) {
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  // The team battles' entry asks for the trainer's own record; the client reads none of it.
+  server.SetHandler(ToInt(ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::Team2PInfoSC own;
+    own.info.emplace(acc.pvp.team2p);
+    own.info->model = acc.pvp.modelName;
+    own.info->level = acc.level;
+    return ScriptReply::Frames({Frame(req.id, own)});
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, acc.pvp.season), {});

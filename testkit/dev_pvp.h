@@ -48,6 +48,7 @@ struct DevPvpState {
   // the score, rank and wins a gym match shows and moves.
   protocol::GetGymInfo gym{};
   std::vector<protocol::GymRequestMatchCS> gymMatchRequests;  // the 1722s received
+  protocol::Team2PInfo team2p{};  // the team battles' own record (251041)
 };
 
 void InstallDevPvp(DevServer& server);

@@ -692,3 +692,114 @@ TEST_F(DevServerHandlersTest, CountDownsRunOnTheServersClock) {
   EXPECT_TRUE(Read<protocol::UpdataItemMsgSC>(claimed, 7002)) << "the bag hears of the gold";
   EXPECT_EQ(Refusal(Ask(251147, claim), 251147), "There is no reward to collect.");
 }
+
+// Requests whose answer the client reads little of still go by the trainer's
+// state: his zodiac signs, the incense creatures drawn, the champion road's
+// chests, an order's payment, a showcase of what he holds, and his team
+// battle record.
+TEST_F(DevServerHandlersTest, TheLongTimePlayersSignsChestsOrdersAndShowcasesGoByHisState) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  const auto signs = Read<protocol::ZodiacInfoSC>(Ask(1261, protocol::ZodiacInfoSC{}), 1261);
+  ASSERT_TRUE(signs);
+  ASSERT_EQ(signs->signs.size(), 2u);
+  EXPECT_EQ(signs->signs[0].difficultyLevel, 2);
+
+  protocol::CreateOrderCS buy;
+  buy.goodsId = 3001;
+  const auto order = Read<protocol::CreateOrderSC>(Ask(1801, buy), 1801);
+  ASSERT_TRUE(order);
+  auto claim = [](int32_t sign, int32_t level) {
+    protocol::ReceiveDiffLvRewardCS m;
+    m.zodiacId = sign;
+    m.diffLv = level;
+    return m;
+  };
+  auto reset = [](int32_t sign) {
+    protocol::ResetSignCS m;
+    m.zodiacId = sign;
+    return m;
+  };
+  auto incense = [](int32_t id) {
+    protocol::IncenseStartCS m;
+    m.enemyPid = id;
+    return m;
+  };
+  auto chest = [](int32_t id) {
+    protocol::GetChampionChestsCS m;
+    m.chestId = id;
+    return m;
+  };
+  auto verify = [](int64_t id) {
+    protocol::VerifyOrderCS m;
+    m.orderId = id;
+    return m;
+  };
+  auto show = [](int32_t type, int64_t pet, int32_t item) {
+    protocol::ItemExhibitionCS m;
+    m.itemType = type;
+    m.petId = pet;
+    m.itemId = item;
+    return m;
+  };
+  struct Case {
+    const char* what;
+    int32_t id;
+    std::function<Frames()> ask;
+    std::string refusal;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"a cleared level's reward", 1262, [&] { return Ask(1262, claim(1, 2)); }, ""},
+      {"the same reward again", 1262, [&] { return Ask(1262, claim(1, 2)); }, "That reward was claimed already."},
+      {"a level not cleared", 1262, [&] { return Ask(1262, claim(2, 1)); }, "That level is not cleared yet."},
+      {"a sign he has not", 1262, [&] { return Ask(1262, claim(9, 1)); }, "That sign is not open."},
+      {"a reset of his sign", 1263, [&] { return Ask(1263, reset(1)); }, ""},
+      {"a reset of a sign he has not", 1263, [&] { return Ask(1263, reset(9)); }, "That sign is not open."},
+      {"a battle with a drawn creature", 1465, [&] { return Ask(1465, incense(2)); }, ""},
+      {"a battle with none drawn", 1465, [&] { return Ask(1465, incense(7)); }, "That creature is not here."},
+      {"the road's first chest", 2504, [&] { return Ask(2504, chest(1)); }, ""},
+      {"the same chest again", 2504, [&] { return Ask(2504, chest(1)); }, "That chest is open already."},
+      {"a chest the road has not", 2504, [&] { return Ask(2504, chest(3)); }, "There is no such chest."},
+      {"an order not yet paid", 1803, [&] { return Ask(1803, verify(order->orderId)); },
+       "The payment is not confirmed yet."},
+      {"an order he never placed", 1803, [&] { return Ask(1803, verify(order->orderId + 50)); }, "No such order."},
+      {"a showcase of his creature", 5007, [&] { return Ask(5007, show(2, 30001, 0)); }, ""},
+      {"a showcase of another's creature", 5007, [&] { return Ask(5007, show(2, 99999, 0)); },
+       "You have no such creature."},
+      {"a showcase of an item not held", 5007, [&] { return Ask(5007, show(1, 0, 987654)); },
+       "You hold no such item."},
+  };
+  for (const Case& c : cases) {
+    const Frames frames = c.ask();
+    if (c.refusal.empty())
+      EXPECT_TRUE(Accepted(frames, c.id)) << c.what << ": " << Refusal(frames, c.id);
+    else
+      EXPECT_EQ(Refusal(frames, c.id), c.refusal) << c.what;
+  }
+
+  dev.EditAccount(kLongTime, [](testkit::DevAccount& a) {
+    EXPECT_EQ(a.activities.signs[0].receivedRewards, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(a.activities.signs[0].resetTimes, 1);
+    EXPECT_EQ(a.activities.signs[0].finishedPercent, 0);
+    EXPECT_EQ(a.worldMap.incenseBattles, (std::vector<int32_t>{2}));
+  });
+  // The chest credited what it held; the order verifies once the channel paid.
+  int64_t gold = 0;
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { gold = a.game.gold; });
+  EXPECT_EQ(gold, 286400 + 3000);
+  ASSERT_TRUE(dev.CompletePayment(order->orderId));
+  EXPECT_TRUE(Accepted(Ask(1803, verify(order->orderId)), 1803));
+
+  // The showcase came back as a world line naming his creature.
+  const Frames shown = Ask(5007, show(2, 30002, 0));
+  const auto line = Read<protocol::GetChatSC>(shown, 5001);
+  ASSERT_TRUE(line && line->worldChatList.size() == 1);
+  EXPECT_EQ(line->worldChatList[0].msgType, 2);
+  EXPECT_EQ(line->worldChatList[0].petId, 30002);
+  EXPECT_EQ(line->worldChatList[0].chatStr.value_or(""), "Meet my partner: +1002+2");
+
+  const auto own = Read<protocol::Team2PInfoSC>(Ask(251041, int32_t{0}), 251041);
+  ASSERT_TRUE(own && own->info);
+  EXPECT_EQ(own->info->score, 1260);
+  EXPECT_EQ(own->info->level, 58);
+}

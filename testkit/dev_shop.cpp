@@ -557,7 +557,14 @@ void DevServer::InstallShopHandlers() {
     return One(Frame(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));
   };
   handlers_[ToInt(ProtocolId::E_CHARGING_GET_ORDER_ID_1801)] = Order;
-  handlers_[ToInt(ProtocolId::E_CHARGING_AUTH_REQ_1803)] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+  // Verifying an order credits nothing: it succeeds only once the channel has
+  // confirmed the payment (CompletePayment, ChannelPaid).
+  handlers_[ToInt(ProtocolId::E_CHARGING_AUTH_REQ_1803)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::VerifyOrderCS ask;
+    if (!Read(req, ask)) return Refuse(req, "No such order.");
+    auto order = acc.shop.orders.find(ask.orderId);
+    if (order == acc.shop.orders.end()) return Refuse(req, "No such order.");
+    if (!order->second.paid) return Refuse(req, "The payment is not confirmed yet.");
     return One(ScriptFrame::Ok(req.id));
   };
   handlers_[ToInt(ProtocolId::E_RECHARGE_GOLD_MSG_7102)] = BuyMoney;

@@ -13,7 +13,7 @@ namespace testkit {
 
 namespace {
 
-constexpr int32_t kChatFrame = 5001, kSend = 5002, kShownCreature = 5008, kMailList = 5101, kMailClose = 5103,
+constexpr int32_t kChatFrame = 5001, kSend = 5002, kShowcase = 5007, kShownCreature = 5008, kMailList = 5101, kMailClose = 5103,
                   kClaim = 5104, kClaimAll = 5105, kNewMail = 5106, kBackpackChange = 7002, kCreatures = 1401;
 
 protocol::PlayerInfo InfoOf(const DevAccount& a) {
@@ -152,6 +152,38 @@ ScriptReply CloseMail(DevServer& server, DevAccount& acc, const ReceivedRequest&
   return server.Reply(acc, ScriptFrame::Ok(req.id), {});
 }
 
+// A showcase of something the trainer holds goes out as a world line to
+// everyone, the trainer too: "lead+name+grade", the grade picking the
+// name's colour (1 an item, 2 a creature).
+ScriptReply Showcase(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ItemExhibitionCS ask;
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
+  protocol::ChatMsg msg = LineOf(server, acc, DevChatChannel::World, {}, 0, std::nullopt);
+  msg.msgType = ask.itemType;
+  if (ask.itemType == 1) {
+    if (acc.game.Count(ask.itemId) < 1) return Refuse(req, "You hold no such item.");
+    const auto& names = server.itemRules().names;
+    const auto name = names.find(ask.itemId);
+    msg.itemId = ask.itemId;
+    msg.chatStr = "Look what I found: +" + (name != names.end() ? name->second : std::to_string(ask.itemId)) + "+1";
+  } else if (ask.itemType == 2) {
+    const auto& cards = acc.game.creatures;
+    auto card = std::find_if(cards.begin(), cards.end(), [&](const protocol::Card& c) { return c.id == ask.petId; });
+    if (card == cards.end()) return Refuse(req, "You have no such creature.");
+    msg.petId = card->id;
+    const bool named = card->name && !card->name->empty();
+    msg.chatStr = "Meet my partner: +" + (named ? *card->name : std::to_string(card->cardId)) + "+2";
+  } else {
+    return Bad(req);
+  }
+  Relay(server, acc, DevChatChannel::World, msg, std::nullopt);
+  protocol::GetChatSC own;
+  own.worldChatList.push_back(msg);
+  own.prevChatTime = acc.social.prevChatTime;
+  acc.social.prevChatTime = std::max(acc.social.prevChatTime, msg.chatTime);
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Frame(kChatFrame, own)});
+}
+
 // A creature shown through a chat link: the owner's record of it.
 ScriptReply ShownCreature(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ItemExhibitionInfoCS ask;
@@ -187,6 +219,7 @@ ScriptReply ChatNews(DevServer& server, DevAccount& acc, const ReceivedRequest& 
 void InstallDevSocial(DevServer& server) {
   server.SetHandler(kChatFrame, ChatNews);
   server.SetHandler(kShownCreature, ShownCreature);
+  server.SetHandler(kShowcase, Showcase);
   server.SetHandler(kSend, SendChat);
   server.SetHandler(kMailList, MailList);
   server.SetHandler(kClaim, ClaimOne);

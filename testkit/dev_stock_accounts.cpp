@@ -544,6 +544,42 @@ DevAccount DevLongTimePlayer() {
   a.profiles.skins.skinIds = {1};
   a.profiles.skins.titleId = 1;
 
+  // The zodiac: one sign cleared to its second difficulty, the first level's
+  // reward claimed; another just begun.
+  protocol::Sign& ram = a.activities.signs.emplace_back();
+  ram.zodiacId = 1;
+  ram.clearanceTimes = 2;
+  ram.difficultyLevel = 2;
+  ram.curPos = 3;
+  ram.receivedRewards = {1};
+  ram.finishedPercent = 60;
+  protocol::Sign& hare = a.activities.signs.emplace_back();
+  hare.zodiacId = 2;
+  hare.curPos = 1;
+  hare.finishedPercent = 10;
+
+  // An incense draws three wild creatures, the second a rare one.
+  for (int32_t id : {1, 2, 3}) {
+    protocol::Enemy& e = a.worldMap.incenseDraws.emplace_back();
+    e.id = id;
+    e.enemyId = 100100001;
+    e.petId = id == 2 ? 1004 : 1001;
+    e.level = 40 + id;
+  }
+  a.worldMap.rareIds = {2};
+  a.worldMap.incense = a.worldMap.incenseDraws;  // one burns already
+
+  // The champion road's two chests, unopened.
+  a.world.roadChests = {{DevItem(kDevGold, 3000), DevItem(kBall, 5)}, {DevItem(kDevCrystal, 40)}};
+
+  // The team battles' own record.
+  a.pvp.team2p.rank = 88;
+  a.pvp.team2p.score = 1260;
+  a.pvp.team2p.rankLevel = 2;
+  a.pvp.team2p.winTimes = 9;
+  a.pvp.team2p.totalChallengeTimes = 5;
+  a.pvp.team2p.remainingChallengeTimes = 3;
+
   // Mail from the system.
   a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
                     DevSampleMail("Thanks for a year in the valley", 0)};

@@ -296,10 +296,22 @@ ScriptReply PickUp(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({Frame(req.id, protocol::PickupItemSC{})});
 }
 
-ScriptReply ChampionChest(DevServer&, DevAccount&, const ReceivedRequest& req) {
+// A road chest opens once and credits what it holds; the reply lists every
+// chest's state (1 opened).
+ScriptReply ChampionChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetChampionChestsCS get;
   if (!protocol::Decode(req.body, get)) return Bad(req.id);
-  return ScriptReply::Frames({Frame(req.id, protocol::GetChampionChestsSC{})});
+  DevWorldState& w = acc.world;
+  if (get.chestId < 1 || static_cast<size_t>(get.chestId) > w.roadChests.size())
+    return Refuse(req.id, "There is no such chest.");
+  w.roadChestsOpened.resize(w.roadChests.size(), 0);
+  int32_t& opened = w.roadChestsOpened[static_cast<size_t>(get.chestId) - 1];
+  if (opened != 0) return Refuse(req.id, "That chest is open already.");
+  opened = 1;
+  protocol::GetChampionChestsSC reply;
+  reply.reward = w.roadChests[static_cast<size_t>(get.chestId) - 1];
+  reply.rewardStatus = w.roadChestsOpened;
+  return server.Reply(acc, Frame(req.id, reply), {BackpackChange(acc.game, reply.reward)});
 }
 
 ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {

@@ -54,6 +54,10 @@ struct DevWorldState {
   int32_t catchMisses = 0;
   // Creatures a trainer carries; a creature caught beyond it goes to the mailbox.
   int32_t creatureLimit = 500;
+  // The champion road's chests by index (from 1): what each gives, and
+  // whether it was opened (2504).
+  std::vector<std::vector<protocol::ItemMsg>> roadChests;
+  std::vector<int32_t> roadChestsOpened;
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

@@ -43,6 +43,19 @@ ScriptReply DealWithAll(DevAccount& acc, const ReceivedRequest& req, int32_t new
   return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 2)});
 }
 
+// A battle starts only against a drawn creature still free.
+ScriptReply StartIncenseBattle(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::IncenseStartCS start;
+  if (!protocol::Decode(req.body, start)) return Bad(req);
+  for (const protocol::Enemy& e : acc.worldMap.incense)
+    if (e.id == start.enemyPid) {
+      if (e.state != 0) return Refuse(req, "That creature was dealt with already.");
+      acc.worldMap.incenseBattles.push_back(e.id);
+      return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    }
+  return Refuse(req, "That creature is not here.");
+}
+
 template <class T>
 ScriptReply Statues(const ReceivedRequest& req, const std::vector<protocol::StatueInfo>& list) {
   T msg;
@@ -88,8 +101,7 @@ void InstallDevWorldMap(DevServer& server) {
                     [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 1, false); });
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_ONECATCH_1464),
                     [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 2, true); });
-  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INBATTLE_1465),
-                    [](DevServer&, DevAccount&, const ReceivedRequest& req) { return ScriptReply::Frames({ScriptFrame::Ok(req.id)}); });
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INBATTLE_1465), StartIncenseBattle);
   server.SetHandler(ToInt(ProtocolId::E_STATUE_INFO_2014), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     return Statues<protocol::GetStatuesSC>(req, acc.worldMap.statues);
   });

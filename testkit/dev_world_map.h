@@ -42,6 +42,8 @@ struct DevWorldMapState {
   // hunting battles (2022) were started against.
   std::vector<protocol::Enemy> huntFinds;
   std::vector<int32_t> huntBattles;
+  // The incense creatures a battle was started against (1465).
+  std::vector<int32_t> incenseBattles;
 };
 
 void InstallDevWorldMap(DevServer& server);
