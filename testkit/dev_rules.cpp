@@ -39,6 +39,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
   std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
   std::shared_ptr<const LocalDataProto::QVSendInfo> send;
+  std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
   std::vector<DevSignInDay> signInDays;
 };
 
@@ -140,6 +141,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->runes = std::make_shared<const LocalDataProto::QVLocalRuneSys>(std::move(*runes));
   if (auto send = ReadTable<LocalDataProto::QVSendInfo>(dataDir, "/Xml/RC2/SendTask.pb"))
     rules->send = std::make_shared<const LocalDataProto::QVSendInfo>(std::move(*send));
+  if (auto effort = ReadTable<LocalDataProto::QVLocalEffortValueInfo>(dataDir, "/Xml/RC2/effortValue.pb"))
+    rules->effort = std::make_shared<const LocalDataProto::QVLocalEffortValueInfo>(std::move(*effort));
   rules->signInDays = ReadSignInDays(dataDir);
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
@@ -171,6 +174,9 @@ std::shared_ptr<const LocalDataProto::QVLocalRuneSys> DevRuneTableOf(const std::
 
 std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->send;
+}
+std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> DevEffortTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->effort;
 }
 std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }
 

@@ -200,6 +200,7 @@ DevServer::DevServer(const std::string& dataDir) {
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
   UseDevAptitudeTable(*this, DevSendTableOf(dataDir));
+  UseDevEffortTable(*this, DevEffortTableOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

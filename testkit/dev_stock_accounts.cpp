@@ -21,6 +21,8 @@ constexpr int32_t kMegaGrowItem = 150001;    // what its mega levels feed on
 constexpr int32_t kTrainerManual = 190001;   // raises a trainer talent
 constexpr int32_t kOverdriveCore = 100400001;  // raises a special skill a grade
 constexpr int32_t kBlessingShard = 100400002;  // changes a special skill's blessing
+constexpr int32_t kAnyStatPoints = 100000026;  // effort points for any stat
+constexpr int32_t kEffortCrystal = 100000027, kResetFeather = 100000028;
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -340,6 +342,22 @@ DevAccount DevLongTimePlayer() {
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
+  // Effort values: every creature at the first tier of each stat, the leader
+  // trained to the top of his first HP tier and some way into attack; points
+  // for every stat and for any stat, crystals to unlock a tier, a reset feather.
+  for (protocol::Card& c : g.creatures)
+    for (int32_t type = 1; type <= 6; ++type) {
+      protocol::Ability& e = c.hardAbility.emplace_back();
+      e.type = type;
+      e.baseStatId = type * 100 + 1;
+    }
+  g.creatures.front().hardAbility[0].value = 100;
+  g.creatures.front().hardAbility[1].value = 40;
+  for (int32_t points : {100000021, 100000022, 100000023, 100000024, 100000025, 100000020})
+    g.backpack.push_back(DevItem(points, 25));
+  g.backpack.push_back(DevItem(kAnyStatPoints, 12));
+  g.backpack.push_back(DevItem(kEffortCrystal, 8));
+  g.backpack.push_back(DevItem(kResetFeather, 1));
 
   // Creature stones in the bag, each its own item: red and blue ones to set
   // or smelt, and a core strengthened once. Three smelted stones make a core.

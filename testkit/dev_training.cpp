@@ -465,6 +465,18 @@ void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::
                     });
 }
 
+void UseDevEffortTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> table) {
+  if (!table) return;
+  for (ProtocolId id : {ProtocolId::E_EFFORT_VALUE_ADD_1451, ProtocolId::E_EFFORT_VALUE_UNLOCK_1452,
+                        ProtocolId::E_EFFORT_VALUE_RESET_1453}) {
+    DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    server.SetHandler(ToInt(id), [table, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      if (!acc.train.effort) acc.train.effort = table;
+      return inner(s, acc, req);
+    });
+  }
+}
+
 void UseDevAptitudeTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVSendInfo> table) {
   if (!table) return;
   auto add = [](std::map<int32_t, int32_t>& cost, int32_t item, int32_t count) {

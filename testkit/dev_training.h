@@ -59,6 +59,9 @@ void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::
 // Opening and refining aptitudes cost what the dispatch table's rows ask,
 // where the account sets no cost of its own.
 void UseDevAptitudeTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVSendInfo> table);
+// Effort values train by the effort table where the account has none of its own.
+void UseDevEffortTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> table);
+std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> DevEffortTableOf(const std::string& dataDir);
 // The dispatch table of a data folder (none when it is not there).
 std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::string& dataDir);
 

@@ -65,14 +65,15 @@ class GrowthScreenTest : public CreaturesTest {
     uikit::Localization::set_language("test");
   }
   // Starts the dev server and logs the account in.
-  void StartAndLogIn() {
+  void StartAndLogIn(const char* account = kAccount, const char* password = "not-a-real-pw-2") {
     ASSERT_TRUE(dev_.Start());
-    ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
+    ASSERT_TRUE(testkit::DevClientLogIn(dev_, account, password));
   }
   // Starts, logs in and loads the player's data (1005) with the creature and
   // backpack routes in place, so replies change the stores as in the client.
-  void StartAndLoadPlayer() {
-    StartAndLogIn();
+  void StartAndLoadPlayer(const char* account = kAccount, const char* password = "not-a-real-pw-2") {
+    StartAndLogIn(account, password);
+    if (HasFatalFailure()) return;
     QVCharacterDataMgr::Install();
     QVPlayerDataRoutes::Install();
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/qv_app_manager.h"
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_file_utils.h"
 #include "client/creatures/growth/growth_test_support.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
@@ -421,3 +423,66 @@ TEST_F(SuperTrainingTest, TheGainTipsLeadToTheEnemiesOfEachStatAndToThePacks) {
 }
 
 }  // namespace
+
+// The long-time stock trainer with the sample tables as the client loads
+// them: his effort points fill the slots, any-stat points among them, and a
+// plus tap is uploaded and taken by the server.
+class StockSuperTrainingTest : public GrowthScreenTest {
+ protected:
+  static constexpr int64_t kLeader = 30001;  // his Emberkit, attack at 40 of 100
+  static constexpr int32_t kAttackPoints = 100000022, kAnyStat = 100000026;
+
+  void SetUp() override {
+    GrowthScreenTest::SetUp();
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
+    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
+    QVEffortValueDataMgr::GetInstance(true);  // the sample effort table
+    itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+    StartAndLoadPlayer("morwick", "not-a-real-pw-3");
+  }
+  void TearDown() override {
+    if (auto* w = QVSuperTrainingWindow::GetInstance()) engine::DestroyImmediate(w->gameObject());
+    QVItemDataMgr::SharedInstance()->ResetForTest();
+    QVItemDataMgr::EffortCostItemIds().clear();
+    QVEffortValueDataMgr::GetInstance()->SetTable(nullptr);
+    QVConfigLoad::ResetForTests();
+    QVAppManager::ResetForTests();
+    GrowthScreenTest::TearDown();
+  }
+};
+
+TEST_F(StockSuperTrainingTest, HisPointsFillTheSlotsAndAPlusTapIsUploadedAndTaken) {
+  auto item = std::make_shared<QVUICharacterBaseItem>();
+  item->m_pbCharacter = Mgr().GetPbCard(kLeader);
+  ASSERT_TRUE(item->m_pbCharacter);
+  item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
+  QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
+  engine::Engine::RunFrame();
+  ASSERT_NE(w, nullptr);
+  // A slot for each stat's points and one for any stat's.
+  EXPECT_EQ(w->m_SlotItemDict.size(), 7u);
+  EXPECT_EQ(w->m_FullAttribute, 12);
+  EXPECT_EQ(w->sumValueLabel->text(), "Total: 140/510");
+
+  QVEffortValueItem* attack = nullptr;
+  for (auto& r : w->m_EffortValueItemList)
+    if (r && r->GetValueType() == 2) attack = r.Get();
+  ASSERT_NE(attack, nullptr);
+  Tap(attack->plusBtn.Get());
+  EXPECT_EQ(attack->valueLabel->text(), "41/100");
+  const size_t before = seen_.size();
+  Tap(w->closeBtn.Get());
+  ASSERT_TRUE(RepliedSince(before, 1451));
+  ASSERT_TRUE(RepliedSince(before, 1401));
+  engine::Engine::RunFor(0.5);
+  const auto uploads = Sent<protocol::AddBaseStatCS>(1451);
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].cardId, kLeader);
+  dev_.EditAccount("morwick", [](testkit::DevAccount& a) {
+    EXPECT_EQ(a.game.creatures.front().hardAbility[1].value, 41);
+    EXPECT_EQ(a.game.Count(kAttackPoints), 24);
+  });
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kAttackPoints), 24);
+}
