@@ -24,6 +24,7 @@
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_signin_pass.h"
+#include "testkit/dev_tasks.h"
 
 namespace testkit {
 
@@ -41,6 +42,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVSendInfo> send;
   std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
   std::vector<DevSignInDay> signInDays;
+  std::vector<DevModuleOpening> moduleOpenings;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -97,22 +99,41 @@ int32_t RowNumber(const std::string& row, const std::string& name) {
   }
 }
 
+// The rows of an XML text table of the data folder, in file order; none
+// when the file is not there.
+std::vector<std::string> XmlRows(const std::string& dataDir, const std::string& file, const std::string& tag) {
+  std::optional<std::string> bytes = ReadBytes(dataDir + file);
+  if (!bytes) return {};
+  const std::string text = QVFileUtils::ReadXmlFile(std::move(*bytes), true);
+  std::vector<std::string> rows;
+  const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const size_t end = text.find(close, at);
+    rows.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+  }
+  return rows;
+}
+
 // One day per row of the sign-in table, in file order: its reward item and
 // count, and the VIP level of its second reward.
 std::vector<DevSignInDay> ReadSignInDays(const std::string& dataDir) {
-  std::optional<std::string> bytes = ReadBytes(dataDir + "/Xml/RC2/signInSys.rc2");
-  if (!bytes) return {};
-  const std::string text = QVFileUtils::ReadXmlFile(std::move(*bytes), true);
   std::vector<DevSignInDay> days;
-  const std::string open = "<signInSys>", close = "</signInSys>";
-  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
-    const size_t end = text.find(close, at);
-    const std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  for (const std::string& row : XmlRows(dataDir, "/Xml/RC2/signInSys.rc2", "signInSys")) {
     DevSignInDay& day = days.emplace_back();
     day.items = {DevItem(RowNumber(row, "rewardItemId"), RowNumber(row, "rewardItemNum"))};
     day.vipNeed = RowNumber(row, "vipLvRequire");
   }
   return days;
+}
+
+// The feature-opening table's rows: module, opening task and level.
+std::vector<DevModuleOpening> ReadModuleOpenings(const std::string& dataDir) {
+  std::vector<DevModuleOpening> rows;
+  for (const std::string& row : XmlRows(dataDir, "/Xml/RC2/systemActive.rc2", "systemActive")) {
+    const DevModuleOpening r{RowNumber(row, "systemType"), RowNumber(row, "activeQuestId"), RowNumber(row, "activeAccountLv")};
+    if (r.type > 0) rows.push_back(r);
+  }
+  return rows;
 }
 
 std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
@@ -144,6 +165,7 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (auto effort = ReadTable<LocalDataProto::QVLocalEffortValueInfo>(dataDir, "/Xml/RC2/effortValue.pb"))
     rules->effort = std::make_shared<const LocalDataProto::QVLocalEffortValueInfo>(std::move(*effort));
   rules->signInDays = ReadSignInDays(dataDir);
+  rules->moduleOpenings = ReadModuleOpenings(dataDir);
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -178,6 +200,7 @@ std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::stri
 std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> DevEffortTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->effort;
 }
+std::vector<DevModuleOpening> DevModuleOpeningsOf(const std::string& dataDir) { return RulesOf(dataDir)->moduleOpenings; }
 std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }
 
 std::string DevServer::DefaultDataDir() {

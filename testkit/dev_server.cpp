@@ -201,6 +201,7 @@ DevServer::DevServer(const std::string& dataDir) {
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
   UseDevAptitudeTable(*this, DevSendTableOf(dataDir));
   UseDevEffortTable(*this, DevEffortTableOf(dataDir));
+  UseDevModuleOpenings(*this, DevModuleOpeningsOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -635,6 +635,7 @@ protocol::DdGiftPackSC DevUnstartedGiftPacks() {
 
 void AddDevStockAccounts(DevServer& server) {
   DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
+  tavik.modules.dayTask = 1;  // daily tasks open with his first main task's hand-in
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();

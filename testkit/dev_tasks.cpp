@@ -125,7 +125,54 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   return reply;
 }
 
+// The lock flag of a module by its number; none for a number the record does not govern.
+int32_t* ModuleLock(protocol::GetModuleInfoSC& m, int32_t type) {
+  switch (type) {
+    case 1: return &m.training;
+    case 2: return &m.achievement;
+    case 3: return &m.dayTask;
+    case 4: return &m.social;
+    case 5: return &m.hunting;
+    case 6: return &m.boss;
+    case 7: return &m.arena;
+    case 8: return &m.allianceCompetitive;
+    case 9: return &m.friendlyShop;
+    case 10: return &m.staticExchange;
+    case 11: return &m.shiningExchange;
+    case 12: return &m.miracleExchagne;
+    case 13: return &m.summon;
+    case 15: return &m.optionalTask;
+    case 16: return &m.champion;
+    case 17: return &m.alliance;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
+
+void UseDevModuleOpenings(DevServer& server, std::vector<DevModuleOpening> rows) {
+  if (rows.empty()) return;
+  DevServer::Handler inner = server.HandlerOf(8002);
+  if (!inner) return;
+  server.SetHandler(8002, [rows = std::move(rows), inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = inner(s, acc, req);
+    const bool done = std::any_of(reply.frames.begin(), reply.frames.end(),
+                                  [](const ScriptFrame& f) { return f.id == 8002 && f.code == 0; });
+    protocol::CompleteTaskCS ask;
+    if (!done || !protocol::Decode(req.body, ask)) return reply;
+    protocol::OpenModuleSC opened;
+    for (const DevModuleOpening& r : rows) {
+      int32_t* lock = ModuleLock(acc.modules, r.type);
+      if (!lock || *lock == 0) continue;
+      const bool opens = r.task != 0 ? r.task == ask.id : r.level > 0 && acc.level >= r.level;
+      if (!opens) continue;
+      *lock = 0;
+      opened.moduleId.push_back(r.type);
+    }
+    if (!opened.moduleId.empty()) reply.frames.push_back(Frame(6702, opened));
+    return reply;
+  });
+}
 
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state) {
   protocol::TaskData t;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -41,6 +42,16 @@ struct DevTaskState {
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);
 
 void InstallDevTasks(DevServer& server);
+
+// A row of the feature-opening table: the module it opens, the task whose
+// hand-in opens it (0: none) and the account level that opens it otherwise.
+struct DevModuleOpening {
+  int32_t type = 0, task = 0, level = 0;
+};
+// A hand-in (8002) opens the account's locked modules that the handed-in
+// task or the level it brings opens, and names them in a 6702 push.
+void UseDevModuleOpenings(DevServer& server, std::vector<DevModuleOpening> rows);
+std::vector<DevModuleOpening> DevModuleOpeningsOf(const std::string& dataDir);
 // A task-list change (8003) with no task in it: it tells the client the
 // server's time (`dateMs`, DevServer::DateMs).
 ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs);

@@ -1,4 +1,5 @@
 #include "client/city/city_test_support.h"
+#include "client/player/qv_function_open.h"
 
 #include "client/city/qv_city_task_window.h"
 #include "client/city/qv_event_queue.h"
@@ -170,6 +171,30 @@ TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
   ASSERT_NE(tracker->MainTask(), nullptr);
   EXPECT_EQ(tracker->MainTask()->data()->taskId, 2);
   events::Messenger::RemoveListener<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, this);
+}
+
+// The new trainer's daily tasks open with his first hand-in: the server
+// names the module, and its opening window shows and is acknowledged.
+TEST_F(TaskTest, TheNewTrainersFirstHandInOpensTheDailyTasksWithTheirWindow) {
+  LogInAs("tavik", "not-a-real-pw-1", [](testkit::DevAccount& acc) {
+    acc.userState = 0;  // past the trainer and starter choice
+    acc.playerName = "Tavik";
+  });
+  MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return Ctl()->taskList.count() > 0 && HttpMgr::m_self->PendingCount() == 0; }));
+  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+  EXPECT_NE(open->m_isOpenDayTask, 0) << "locked at first";
+  const std::optional<protocol::TaskData> first = Ctl()->taskList.FindOfId(1001);
+  ASSERT_TRUE(first);
+  const size_t from = seen.size();
+  Ctl()->CompleteTask(*first);
+  ASSERT_TRUE(RepliedSince(from, 6702));
+  EXPECT_EQ(open->m_isOpenDayTask, 0);
+  EXPECT_EQ(dev.Account("tavik")->modules.dayTask, 0);
+  ASSERT_TRUE(FramesUntil([] { return QVFunctionOpen::IsFunctionOpenActive(); }));
+  ASSERT_TRUE(FramesUntil([this] { return Sent(6703) == 1u; }));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(dev.Account("tavik")->city.shownModules, (std::vector<int32_t>{QVFunctionOpen::E_DAYTASK}));
 }
 
 TEST_F(TaskTest, RefusedOrUnrewardedHandInsNeitherHangNorLoseCreatures) {
