@@ -605,6 +605,39 @@ TEST_F(ClientTourTest, OnTheMap) {
 }
 
 
+// In the town: each function NPC, sought out, opens its window with his data.
+TEST_F(ClientTourTest, TheTownsFunctionNpcsOpenTheirWindows) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  testkit::PushMysticalShop(dev, testkit::kLongTimeAccount, 3600);
+  HttpMgr::HttpCmdRequest(6301, 0);
+  Settle();
+  struct Stand {
+    int32_t npc;
+    Shows shows;
+  };
+  const Stand stands[] = {
+      {50011, {"MysticalShopPanel(Clone)", "Strong Potion"}},
+      {50012, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
+      {50014, {"CharacterExchangeWindow(Clone)", "120/200"}},
+      {50015, {"FriendFightWindow(Clone)", "1/1"}},
+  };
+  for (const Stand& st : stands) {
+    const auto before = QVShownObjects();
+    Visit("NPC " + std::to_string(st.npc),
+          [&] {
+            if (!QVSceneDataMgr::SeekNpc(st.npc)) return false;
+            return FramesUntil([&] {
+              for (engine::GameObject* g : uikit::NewlyShown(before))
+                if (g->name() == st.shows.window) return true;
+              return false;
+            });
+          },
+          st.shows);
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  }
+}
+
 // In the field, the minimap's three buttons: the chapter list, the learning
 // machine, and the way back to the town nearby; before that, the map window.
 TEST_F(ClientTourTest, TheMinimapInTheField) {
