@@ -17,6 +17,7 @@
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/dev_training.h"
 #include "testkit/dev_tasks.h"
 
 namespace testkit {
@@ -190,7 +191,8 @@ DevServer::DevServer(const std::string& dataDir) {
   LoadTableRules(dataDir);
   const DevCreatureTables creatureTables = DevCreatureTablesOf(dataDir);
   species_ = creatureTables.species;
-  if (creatureTables.species) HealDevStockCreatures(*this, *creatureTables.species);
+  if (creatureTables.species)
+    HealDevStockCreatures(*this, *creatureTables.species, DevEffortTableOf(dataDir).get());
   UseDevSignInDays(*this, DevSignInDaysOf(dataDir));
   UseDevGrowthTables(*this, creatureTables);
   UseDevCentreTables(*this, creatureTables);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/config/creature_lookup.h"
+#include "client/config/story_effort_lookup.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -753,11 +754,18 @@ void AddDevStockAccounts(DevServer& server) {
   }
 }
 
-void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species) {
+void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species,
+                           const LocalDataProto::QVLocalEffortValueInfo* effort) {
+  constexpr int32_t kHp = 1;  // the effort stat type of HP
   server.Locked([&] {
     for (auto& [name, acc] : server.AccountsLocked())
       for (protocol::Card& card : acc.game.creatures) {
-        const int32_t full = ConfigLookup::PlainCreatureMaxHp(species, card.cardId, card.level, card.star, card.quality);
+        auto hp = std::find_if(card.hardAbility.begin(), card.hardAbility.end(),
+                               [](const protocol::Ability& a) { return a.type == kHp; });
+        const int32_t points = hp == card.hardAbility.end() ? 0 : hp->value;
+        const int32_t bonus = effort ? ConfigLookup::EffortStatBonus(*effort, kHp, points) : 0;
+        const int32_t full =
+            ConfigLookup::PlainCreatureMaxHp(species, card.cardId, card.level, card.star, card.quality, bonus);
         if (card.hp > 0 && full > 0) card.hp = full;
       }
   });

@@ -33,9 +33,10 @@ void AddDevStockAccounts(DevServer& server);
 // The long-time player's own state, before the server gives it a player id.
 DevAccount DevLongTimePlayer();
 // Every account's creatures that have not fainted at the full HP the
-// species table gives their level, star and quality (dev server
-// construction, once its tables are read).
-void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species);
+// species table gives their level, star, quality and HP effort values (dev
+// server construction, once its tables are read).
+void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species,
+                           const LocalDataProto::QVLocalEffortValueInfo* effort);
 
 // ---- samples the stock accounts and the area tests share ----
 // A themed event's creature cell: its picture "cell_<petId>", a ball drop.

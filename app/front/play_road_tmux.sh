@@ -2,7 +2,8 @@
 # Plays the road of a new player through qv_play in a detached tmux session,
 # as a person would: every step waits (bounded) for a text on the screen and
 # finds what to tap by its text. Run once against the dev server inside
-# qv_play and once against a standalone qv_dev_server.
+# qv_play with the keys, and once against a standalone qv_dev_server with the
+# mouse (the keys only type the account, password and name).
 #
 #   play_road_tmux.sh QV_PLAY QV_DEV_SERVER WORK_DIR
 set -u
@@ -11,6 +12,8 @@ DEV_SERVER=$2
 WORK=$3
 SOCKET="qvplay-$$-${RANDOM}"
 export TERM=${TERM:-xterm}  # tmux wants one, even detached
+export LANG=C.UTF-8         # a column is a character, as on the screen
+MODE=keys
 SCALE=${QV_PLAY_WAIT_SCALE:-1}   # slower builds (sanitisers) wait longer
 DEADLINE=${QV_PLAY_DEADLINE:-280}  # the whole test, in seconds
 SERVER_PID=""
@@ -18,7 +21,7 @@ rm -rf "$WORK" && mkdir -p "$WORK"
 
 cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null
-  if [ -n "$SERVER_PID" ]; then
+  if [ -n "${SERVER_PID:-}" ]; then
     kill "$SERVER_PID" 2>/dev/null
     wait "$SERVER_PID" 2>/dev/null
   fi
@@ -33,7 +36,7 @@ fail() {
   echo "---- the screen ----"
   screen
   echo "---- the end of the client's log ----"
-  tail -n 30 "$DATA/qv_play.log" 2>/dev/null
+  tail -n 30 "${DATA:-/nonexistent}/qv_play.log" 2>/dev/null
   exit 1
 }
 
@@ -59,6 +62,67 @@ number_of() {
 
 keys() { tmux -L "$SOCKET" send-keys -t play "$@"; }
 
+# A left click at a 1-based row and column of the screen, as a terminal
+# reports it (SGR mouse: press, then release).
+click_at() {
+  tmux -L "$SOCKET" send-keys -t play -l $'\e'"[<0;$2;$1M"
+  tmux -L "$SOCKET" send-keys -t play -l $'\e'"[<0;$2;$1m"
+}
+
+# Taps the tappable numbered $1: its number and Enter, or a click on it.
+tap_number() {
+  if [ "$MODE" = keys ]; then
+    keys "$1" Enter
+    return
+  fi
+  local row=0 line before
+  while IFS= read -r line; do
+    row=$(( row + 1 ))
+    case $line in *"[$1] "*)
+      before=${line%%"[$1] "*}
+      click_at "$row" $(( ${#before} + 2 ))
+      return ;;
+    esac
+  done < <(screen)
+  fail "tappable [$1] is not on the screen to click"
+}
+
+# The 1-based screen row and column of a map cell showing $1 (a character):
+# with $2 a number, on the row $2 rows from the trainer's, nearest his
+# column; with $2 "mid", the one nearest the middle of all such cells (the
+# heart of a portal); with "top" or "bottom", one on the highest or lowest
+# row that shows it, nearest their middle column; with no $2, the one
+# nearest him.
+map_cell() {
+  screen | awk -v ch="$1" -v dr="${2:-}" '
+    {n++} /^Area: /{m=1; next} /^== /{m=0}
+    m{rows[n]=$0; c=index($0,"@"); if(c){ar=n; ac=c}}
+    END{
+      k=0
+      for (r in rows) {
+        if (dr != "" && dr !~ /^(mid|top|bottom)$/ && r - ar != dr) continue
+        line=rows[r]
+        # the screen drops trailing blanks: past the end of a line is floor
+        for (c=1; c<=length(line)+40; c++) if (substr(line,c,1)==ch || (ch==" " && substr(line,c,1)=="")) {
+          k++; cr[k]=r+0; cc[k]=c; sr+=r; sc+=c
+        }
+      }
+      if (!k) exit
+      tr=ar; tc=ac
+      if (dr == "mid") { tr=sr/k; tc=sc/k }
+      if (dr == "top" || dr == "bottom") {
+        tr=cr[1]; tc=sc/k
+        for (i=1; i<=k; i++) if ((dr == "top") ? cr[i] < tr : cr[i] > tr) tr=cr[i]
+      }
+      best=""; bd=1e9
+      for (i=1; i<=k; i++) {
+        d=(cc[i]-tc)*(cc[i]-tc)+(cr[i]-tr)*(cr[i]-tr)*4
+        if (d<bd) {bd=d; best=cr[i] " " cc[i]}
+      }
+      print best
+    }'
+}
+
 # Taps the first tappable whose text (as "[n] text") matches, once one shows.
 tap() {
   local n="" start=$SECONDS limit=$(( ${2:-30} * SCALE ))
@@ -67,7 +131,25 @@ tap() {
     tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for /$1/"
     sleep 0.2
   done
-  keys "$n" Enter
+  tap_number "$n"
+}
+
+# Walks the trainer to a map cell ("ROW COL" from map_cell) by a click.
+walk_to() {
+  [ -n "$1" ] || return 0
+  click_at $1
+}
+
+# Closes what opened by itself over the town's map (an offer, a notice).
+clear_map() {
+  local n
+  for _ in 1 2 3 4 5; do
+    screen | grep -m1 '^== ' | grep -q '^== City ==$' && return 0
+    n=$(number_of '^\[[0-9]+\] Close$')
+    [ -n "$n" ] || return 0
+    echo "closed what opened by itself: $(screen | grep -m1 '^== ')"
+    tap_on '^\[[0-9]+\] Close$'
+  done
 }
 
 # The text matched by $2 in the first line matching $1.
@@ -84,8 +166,13 @@ tap_on() {
 
 foe_hp() { field '^Foe: ' 'HP [0-9]+' | grep -oE '[0-9]+'; }
 
-# The battle's last line, as the screen shows it under the two sides.
-last_line() { screen | sed -n '/^Mine: /,/^== /p' | sed '1d;$d' | tail -n 1; }
+# Whether the battle asks for a choice: a "What will ... do?" among its
+# lines under the two sides with no skill used after it (a status line may
+# still follow the question).
+asking() {
+  screen | sed -n '/^Mine: /,/^== /p' | sed '1d;$d' |
+    awk '/^  What will .* do\?/{a=1; next} / used .*!/{a=0} END{exit !a}'
+}
 
 # Plays the battle on the screen until it matches $2: at each "What will ...
 # do?" it taps the first skill with PP left, by its name, until the choice is
@@ -100,16 +187,16 @@ win_battle() {
       [ -n "$last" ] && (( n < last )) && fell="$fell $last->$n"
       last=$n
     fi
-    if last_line | grep -q '^  What will .* do?' &&
+    if asking &&
        skill=$(screen | grep -oE '\[[0-9]+\] [A-Z][A-Za-z ]+ PP: [1-9][0-9]*/' | head -n 1 | sed -E 's/^\[[0-9]+\] (.*) PP:.*/\1/') &&
        [ -n "$skill" ]; then
       # The skill buttons take taps once the bar has slid in.
       tap "$skill PP"
       local start=$SECONDS
-      while last_line | grep -q '^  What will .* do?' && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
+      while asking && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
       seen "used $skill!" 30 && used="$used $skill"
     elif n=$(number_of '^\[[0-9]+\] Arrow') && [ -n "$n" ]; then
-      keys "$n" Enter  # a trainer's lines wait for a tap on their arrow
+      tap_number "$n"  # a trainer's lines wait for a tap on their arrow
     fi
     sleep 0.2
   done
@@ -123,7 +210,7 @@ win_battle() {
 start_game() {
   wait_for '\[[0-9]+\] (Start|Log in)' 60
   if n=$(number_of '^\[[0-9]+\] Log in') && [ -n "$n" ]; then
-    keys "$n" Enter
+    tap_number "$n"
     wait_for '\[[0-9]+\] (Agree|Close|Start)' 60
   fi
   while n=$(number_of '^\[[0-9]+\] (Agree|Close)$') && [ -n "$n" ]; do tap_on '^\[[0-9]+\] (Agree|Close)$'; done
@@ -140,7 +227,7 @@ road() {
   mkdir -p "$DATA"
   tmux -L "$SOCKET" kill-session -t play 2>/dev/null
   tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
-    "env LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed 4 $*; echo \"qv_play exited: \$?\"; read"
+    "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed 8 $*; echo \"qv_play exited: \$?\"; read"
   echo "== $label =="
   # Log in; the password shows masked, never as typed.
   tap 'Account:' 120
@@ -158,7 +245,7 @@ road() {
     screen | grep -Eq '\[[0-9]+\] Name:' && break
     wait_for '\[1\] ' 30
     n=$(number_of '^\[1\] ')
-    screen | grep -q '\[1\] Privacy policy' || keys 1 Enter
+    screen | grep -q '\[1\] Privacy policy' || tap_number 1
     wait_for 'Name:|\[1\] ' 30
   done
   keys Escape  # the last tap of the opening may have landed in the field
@@ -193,25 +280,40 @@ road() {
   # Again into the town.
   start_game
   wait_for '^Area: ' 120
+  clear_map
   local town before after
   town=$(field '^Area: ' '^Area: .* at' | sed -E 's/^Area: (.*) at$/\1/')
   before=$(field '^Area: ' 'at \([^)]*\)')
-  for _ in 1 2 3 4 5; do keys Up; done
+  if [ "$MODE" = keys ]; then
+    for _ in 1 2 3 4 5; do keys Up; done
+  else
+    walk_to "$(map_cell ' ' -3)"
+  fi
   start=$SECONDS
   while [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
   after=$(field '^Area: ' 'at \([^)]*\)')
-  [ "$before" != "$after" ] || fail "the arrow keys did not move the trainer ($before)"
+  [ "$before" != "$after" ] || fail "the trainer did not move ($before, by $MODE)"
   echo "in $town: walked $before -> $after"
   # Into the portal: towards its cells on the map (north while none shows),
-  # along the other axis where a wall stops the trainer.
-  local step prev="" other=0
+  # along the other axis where a wall stops the trainer; by the mouse a
+  # click on the nearest portal cell.
+  local step prev="" other=0 here
   start=$SECONDS
   while screen | grep -q "^Area: $town at"; do
     (( SECONDS - start < 120 * SCALE )) || break
+    here=$(field '^Area: ' 'at \([^)]*\)')
+    if [ "$MODE" = mouse ]; then
+      local cell
+      cell=$(map_cell O mid)
+      [ -n "$cell" ] || cell=$(map_cell ' ' -4)
+      [ "$here" = "$prev" ] && cell=$(map_cell ' ' $(( (other++ % 2) ? 2 : -2 )))
+      prev=$here
+      walk_to "$cell"
+      sleep 1
+      continue
+    fi
     step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0} m{r++; c=index($0,"@"); if(c){arow=r; acol=c} o=index($0,"O"); if(o && !orow){orow=r; ocol=o}}
       END{ if(!orow) print "Up"; else if(ocol-acol>2) print "Right"; else if(acol-ocol>2) print "Left"; else if(orow<arow) print "Up"; else print "Down" }')
-    local here
-    here=$(field '^Area: ' 'at \([^)]*\)')
     if [ "$here" = "$prev" ]; then
       other=$(( other + 1 ))
       case $step in Up|Down) step=$( (( other % 4 < 2 )) && echo Left || echo Right) ;; *) step=Up ;; esac
@@ -224,10 +326,20 @@ road() {
   screen | grep -q "^Area: $town at" && fail "the portal did not lead out of $town"
   echo "through the portal: $(field '^Area: ' '^Area: .* at' | sed -E 's/ at$//')"
   # North into the grass, then up and down in it until a wild creature appears.
-  local z target=6
+  local z target=6 way=-3
   start=$SECONDS
   until screen | grep -q '^Foe: '; do
     (( SECONDS - start < 150 * SCALE )) || fail "no wild creature in the grass"
+    if [ "$MODE" = mouse ]; then
+      # Across the grass to its top and bottom rows in view, by turns; north
+      # while no grass shows.
+      if (( way < 0 )); then cell=$(map_cell '"' top); else cell=$(map_cell '"' bottom); fi
+      way=$(( -way ))
+      [ -n "$cell" ] || cell=$(map_cell ' ' -4)
+      walk_to "$cell"
+      sleep 1
+      continue
+    fi
     if z=$(field '^Area: ' 'at \([^,]*, -?[0-9]+' | grep -oE -- '-?[0-9]+$'); then
       (( z >= 5 )) && target=-1
       (( z <= 0 && target < 0 )) && target=6
@@ -235,9 +347,10 @@ road() {
     fi
     sleep 0.2
   done
-  win_battle "the wild battle" '\[[0-9]+\] Back'
-  tap 'Back' 60
-  wait_for '^Area: ' 60
+  # A won wild battle leaves its screen up with the ways back.
+  win_battle "the wild battle" '\[[0-9]+\] Back To Map'
+  tap 'Back To Map' 60
+  wait_for '^== City ==' 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
   # Two of the city's buttons, opened and closed.
   for button in "$BUTTON_ONE" "$BUTTON_TWO"; do
@@ -255,14 +368,14 @@ road() {
 BUTTON_ONE=Mailbox
 BUTTON_TWO=Rank
 command -v tmux >/dev/null || fail "tmux is not installed (scripts/deps.sh)"
-road embedded
+MODE=keys road embedded
 # The same against a standalone dev server.
 coproc SERVER { "$DEV_SERVER"; }
-SERVER_PID=$SERVER_PID
+SERVER_PID=${SERVER_PID:-}
 URL=""
 while read -r -t $(( 30 * SCALE )) line <&"${SERVER[0]}"; do
   case $line in "play with: qv_play --server "*) URL=${line#play with: qv_play --server }; break ;; esac
 done
 [ -n "$URL" ] || fail "qv_dev_server printed no URL"
-road standalone --server "$URL"
+MODE=mouse road standalone --server "$URL"
 echo "both roads played"

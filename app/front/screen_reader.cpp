@@ -56,14 +56,25 @@ std::string TextsOf(const engine::GameObject* go) {
   return out;
 }
 
+// The last active child of a holder of windows; null when none is up.
+const engine::GameObject* TopChild(const engine::GameObject* holder) {
+  for (auto it = holder->children().rbegin(); it != holder->children().rend(); ++it)
+    if ((*it)->activeInHierarchy()) return *it;
+  return nullptr;
+}
+
 // The window a UI camera shows: the object it hangs under; for the window
-// stack's root, the window on top of the stack.
+// stack's root, the window on top of the stack (through the UI system's own
+// holder, which opens its windows inside it).
 std::string WindowName(const engine::GameObject* camera) {
   const engine::GameObject* root = camera->parent() ? camera->parent() : camera;
   if (root->name() == "UIWindowRoot")
     if (const engine::GameObject* stack = camera->FindChild("ChildRoot"))
-      for (auto it = stack->children().rbegin(); it != stack->children().rend(); ++it)
-        if ((*it)->activeInHierarchy()) return NameInWords((*it)->name());
+      if (const engine::GameObject* top = TopChild(stack)) {
+        if (top->name() == "QVUISystem")
+          if (const engine::GameObject* inner = TopChild(top)) top = inner;
+        return NameInWords(top->name());
+      }
   return NameInWords(root->name());
 }
 
@@ -306,9 +317,14 @@ void ScreenReader::HoldJoystick(float x, float y) {
     return;
   }
   const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(stick);
+  // A key held through a portal: the new map's stick never saw the touch go
+  // down, so the touch starts again on it.
+  if (holding_ && heldStick_.Get() != stick) ReleaseJoystick();
   if (!holding_) {
+    walking_.emplace();
     uikit::TouchDriver::TouchDown(centre);
     holding_ = true;
+    heldStick_ = stick;
   }
   holdPoint_ = {centre.x + x * 40, centre.y + y * 40};
   uikit::TouchDriver::TouchMove(holdPoint_);
@@ -317,6 +333,8 @@ void ScreenReader::HoldJoystick(float x, float y) {
 void ScreenReader::ReleaseJoystick() {
   if (!holding_) return;
   holding_ = false;
+  heldStick_ = {};
+  walking_.reset();
   uikit::TouchDriver::TouchUp(holdPoint_);
 }
 

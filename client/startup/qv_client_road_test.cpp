@@ -500,8 +500,10 @@ TEST_F(ClientRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAnd
   constexpr int32_t kTown = 110000002, kField = 110000001;
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
+  EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the town";
   ASSERT_TRUE(TapMap({0, 0, 14}));  // the portal at the town's north edge
   ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kField); }, 30));
+  EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the field";
 
   // Into the grass and out again until a wild creature appears.
   bool opened = false;

@@ -205,6 +205,11 @@ class ClientTourTest : public CityTest {
       if (leave && !button) ADD_FAILURE() << what << ": no \"" << leave << "\" to leave by";
       else EXPECT_TRUE(button ? Tap(button) : uikit::PressCloseButton(*it)) << what << ": no close button takes a tap" << Closers(*it);
       Settle();
+      // Leaving may ask first (creatures left free); the player says yes.
+      if (engine::GameObject* yes = QueryConfirm(); yes && window && window->activeInHierarchy()) {
+        EXPECT_TRUE(Tap(yes)) << what << ": the question's confirm takes no tap";
+        Settle();
+      }
       EXPECT_FALSE(window && window->activeInHierarchy()) << what << ": the window stays after the player leaves it";
     }
     // A window that stays is taken off the stack, so the next stop starts on the city.
@@ -514,7 +519,8 @@ TEST_F(ClientTourTest, FieldHud) {
   };
   for (const FieldStop& s : stops) Visit(s.what, [&] { return Tap(panel->*s.button); }, s.shows);
   // The city screen's incense burns only in the wild: here its window opens
-  // with his incense sticks.
+  // with his incense sticks and the three creatures his burning one drew;
+  // leaving them free asks first.
   Visit("the incense", [&] { return Tap(city->m_inscenseBtn.Get()); }, {"QVIncense(Clone)", "x 50"});
   ASSERT_FALSE(panel->m_haveCardItemList.empty()) << "no card of his adventure team";
   Visit("his first card: its detail", [&] { return Tap(panel->m_haveCardItemList.front().Get()); },

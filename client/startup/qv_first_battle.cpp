@@ -2,6 +2,7 @@
 
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_client_events.h"
@@ -79,6 +80,9 @@ bool QVFirstBattle::Start(const QVFirstBattleStart& battle) {
 
 void QVFirstBattle::BackToLogin() {
   QVLoginWindow::m_staIsBackFromFirstBattle = true;
+  // The battle's screen outlives a scene load; left up, it would cover the
+  // town and the fields with this battle's skills and running clock.
+  QVBattleScreenView::Get().CloseBattleScreen();
   engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
 }
 
