@@ -9,6 +9,8 @@ inline constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
 inline constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
 inline constexpr const char* kUnzipPanel = "Camera/UnzipPanel";
 inline constexpr const char* kUpdatePanel = "Camera/UpdateResPanel";
+// The channel's cover picture over the packaged background.
+inline constexpr const char* kCoverTexture = "Camera/BgPanel/Texture";
 inline constexpr const char* kServerLabel = "Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label";
 // The opening and the creation stage.
 inline constexpr const char* kSpeechPanel = "Camera/OpenAnimationTake";

@@ -632,9 +632,11 @@ TEST_F(LoginUnpackTest, UnpacksThenLoadsTheTablesAndShowsTheLoginInEnglish) {
   OpenScene();
   EXPECT_TRUE(Active("Camera/UnzipPanel"));
   EXPECT_FALSE(Active("Camera/LoginPanel"));
+  EXPECT_FALSE(Active("Camera/BgPanel/Texture")) << "the cover is off while unpacking";
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active("Camera/LoginPanel"); }, 30));
   EXPECT_EQ(dev.http().RequestCount(), 0u);
   EXPECT_FALSE(Active("Camera/UnzipPanel"));
+  EXPECT_TRUE(Active("Camera/BgPanel/Texture"));
   EXPECT_EQ(engine::SettingsStore::Shared().GetString(QVUnzipInnerResource::kUnzipInnerResVerKey),
             testkit::DevServer::kGameVersion);
   EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
@@ -674,8 +676,12 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     run->m_BackAttack_1 = 3;
     engine::GameObject::Create("SelfPlayer(Clone)");
     QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
+    // A template the last session's windows loaded and nothing uses now.
+    engine::Handle<engine::GameObject> earlier(engine::Resources::Load("Windows/QVRedTip"));
+    ASSERT_TRUE(earlier);
     OpenScene();
     engine::Engine::RunFrame();
+    EXPECT_FALSE(earlier) << "the login keeps what the last session loaded";
     EXPECT_EQ(engine::GameObject::FindInScene("SelfPlayer(Clone)"), nullptr);
     EXPECT_FALSE(QVExternalResDownloadDataMgr::SharedInstance()->WasChecked());  // released in both cases
     EXPECT_EQ(creatureClears, firstBattle ? 0 : 1);
@@ -688,6 +694,55 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     engine::Engine::RunFrame();
   }
   QVAppManager::m_staIsFirstBattle = false;
+}
+
+// One age-rating button shows, for the age the platform names; it opens the
+// package's text in the large dialog.
+TEST_F(LoginLateOpenTest, TheAgeRatingButtonOpensThePackagedTextOfThePlatformsAge) {
+  for (const bool over16 : {false, true}) {
+    SCOPED_TRACE(over16 ? "16 and over" : "all ages");
+    QVPlatformDataMgr::SharedInstance()->ParseConfig(over16 ? "isAgeTip16 = true\n" : "isAgeTip16 = false\n");
+    OpenScene();
+    EXPECT_EQ(Active("Camera/PrivacyPanel/AgeTip16Btn"), over16);
+    EXPECT_EQ(Active("Camera/PrivacyPanel/AgeTipBtn"), !over16);
+    EXPECT_EQ(LabelText(scene->Find(over16 ? "Camera/PrivacyPanel/AgeTip16Btn/Label" : "Camera/PrivacyPanel/AgeTipBtn/Label")),
+              over16 ? "Age rating 16+" : "Age rating");
+    Tap(over16 ? "Camera/PrivacyPanel/AgeTip16Btn" : "Camera/PrivacyPanel/AgeTipBtn");
+    engine::Engine::RunFor(0.5);
+    ASSERT_NE(QVBigQueryWindow::m_self, nullptr);
+    EXPECT_EQ(QVBigQueryWindow::m_self->m_content->text(),
+              over16 ? "This game suits players aged 16 and over.\nIt has trading between players and paid goods.\n"
+                       "Play for a while, then rest your eyes."
+                     : "This game suits players aged 8 and over.\nIt has cartoon battles between creatures and no blood.\n"
+                       "Play for a while, then rest your eyes.");
+    QVBigQueryWindow::HideWindowProc();
+    engine::Destroy(scene->gameObject());
+    engine::Engine::RunFrame();
+  }
+}
+
+// The channel's cover stands over the platform's packaged login background;
+// in review mode only the packaged one shows.
+TEST_F(LoginLateOpenTest, TheBackgroundShowsTheChannelsCoverOverThePackagedPicture) {
+  testkit::FakePlatformView platform;
+  platform.packageAsset = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "login_bg" || name == "inner_login_bg") return std::string("jpeg-bytes");
+    return std::nullopt;
+  };
+  for (const bool review : {false, true}) {
+    SCOPED_TRACE(review ? "review mode" : "a player's start");
+    platform.resNeedSwitch = review;
+    QVAppManager::SetForApCheck(review);
+    OpenScene();
+    auto texture = [&](const char* path) { return scene->Find(path)->GetComponent<uikit::UITexture>()->mainTexture; };
+    EXPECT_EQ(texture("Camera/BgPanel/Texture"), "login_bg");
+    EXPECT_EQ(texture("Camera/BgPanel/EmptyBgTexture"), "inner_login_bg");
+    EXPECT_EQ(Active("Camera/BgPanel/Texture"), !review);
+    EXPECT_TRUE(Active("Camera/BgPanel/EmptyBgTexture"));
+    engine::Destroy(scene->gameObject());
+    engine::Engine::RunFrame();
+  }
+  QVAppManager::SetForApCheck(false);
 }
 
 // A password shows as masks wherever the player could read it: remembered
