@@ -5,6 +5,8 @@ namespace qvlogin {
 
 inline constexpr const char* kButtonPanel = "Camera/ButtonPanel";
 inline constexpr const char* kLoginPanel = "Camera/LoginPanel";
+// The store channel's own sign-in, which the client never starts by itself.
+inline constexpr const char* kSdkLoginBtn = "Camera/ButtonPanel/SdkLoginBtn";
 inline constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
 inline constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
 inline constexpr const char* kUnzipPanel = "Camera/UnzipPanel";

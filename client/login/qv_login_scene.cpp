@@ -44,6 +44,7 @@
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -124,6 +125,7 @@ bool QVLoginScene::Open() {
   QVLoginWindow::m_currSelectedServerInfo.reset();
   Show(kLoginPanel, false);
   Show(kButtonPanel, false);
+  Show(kSdkLoginBtn, false);
   Show(kRegisterPanel, false);
   Show(kCreatorPanel, false);
   for (const char* p : {kOpening, kStage, kSpeechPanel}) Show(p, false);
@@ -150,6 +152,9 @@ bool QVLoginScene::Open() {
       Bind("Camera/PrivacyPanel/AgeTipBtn", [] { ShowAgeTip("/Xml/RC2/age_tip_text.rc2"); });
     }
   }
+  // Letterboxed like every other screen on phones that are not 16:9.
+  if (engine::GameObject* cam = Find("Camera")) QVAppManager::SetCameraViewportRect(cam->GetComponent<engine::Camera>(), 0);
+  if (engine::GameObject* stage = Find(kStage)) QVAppManager::SetCameraViewportRect(stage, true);
   ShowCover();
   QVFileUtils::ShowInnerPicture(Find("Camera/BgPanel/EmptyBgTexture"), Platform().GetInnerLoginBgName() + ".jpg", false);
   if (auto* panel = Find(kButtonPanel)) panel->AddComponent<qvServerSelect>();
@@ -186,6 +191,7 @@ void QVLoginScene::BeginScene() {
   QVAppManager::ReleaseUnusedMem();
   events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CLOSE_ALL);
   Bind("Camera/LoginPanel/ConfirmBtn", [this] { LoginPanelConfirm(); });
+  if (Find(kSdkLoginBtn)) Bind(kSdkLoginBtn, [this] { SdkLoginEvent(); });
   Bind("Camera/LoginPanel/QuickPlayBtn", [this] { LoginQuickPlay(); });
   Bind("Camera/LoginPanel/RegisterBtn", [this] {
     Show(kLoginPanel, false);
@@ -235,6 +241,7 @@ void QVLoginScene::BeginScene() {
 void QVLoginScene::ShowAccountPanels() {
   Show(kButtonPanel, UseSdkAccounts());
   Show(kLoginPanel, !UseSdkAccounts());
+  Show(kSdkLoginBtn, UseSdkAccounts() && OnPlatform(PlatformID::E_YING_YONG_BAO) && !QVAndroidSdkMgr::IsLogined());
 }
 
 void QVLoginScene::ResourcesReady() {
@@ -361,6 +368,7 @@ void QVLoginScene::SdkLogoutEvent() { QVAndroidSdkMgr::SdkLogout(); }
 void QVLoginScene::Login3rdPartySucc() {
   if (qvServerSelect::m_self) qvServerSelect::m_self->OnClickCloseServer();
   Show(kButtonPanel, true);
+  Show(kSdkLoginBtn, false);
   LoginLoginServerReq();
 }
 

@@ -44,6 +44,8 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "client/core/qv_utils.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -493,6 +495,34 @@ TEST_F(LoginSdkTest, FailedSdkLoginSendsNothingAndTheStartButtonTriesAgain) {
   EXPECT_EQ(RequestsOf(dev, 16001), 0u);  // the tap logged in; the next one checks the version
 }
 
+// The store channel's sign-in is never started by the client: the player
+// starts it with the scene's sign-in button, which goes once he is signed in.
+TEST_F(LoginSdkTest, OnTheStoreChannelTheSignInButtonStartsTheSdkLogin) {
+  QVPlatformDataMgr::SharedInstance()->ParseConfig(
+      "name = uc\nid = 1002\n3rdUserSystem = true\nshowCustomServer = false\nsetAccessToken = false\n"
+      "submitDataWhenLogout = false\ndomain = " + dev.http().Url("") + "\nshowPrivacy = false\n");
+  OpenScene();
+  for (int i = 0; i < 20; ++i) engine::Engine::RunFrame();
+  EXPECT_EQ(SdkCalls("Login"), 0u);
+  EXPECT_EQ(RequestsOf(dev, 10002), 0u);
+  ASSERT_TRUE(Active("Camera/ButtonPanel/SdkLoginBtn"));
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/SdkLoginBtn/Label")), "Sign in with the store account");
+
+  Tap("Camera/ButtonPanel/SdkLoginBtn");
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_EQ(SdkCalls("Login"), 1u);
+  EXPECT_EQ(RequestsOf(dev, 10002), 1u);
+  EXPECT_TRUE(QVAndroidSdkMgr::IsLogined());
+  EXPECT_FALSE(Active("Camera/ButtonPanel/SdkLoginBtn"));
+  EXPECT_TRUE(Active("Camera/ButtonPanel/StartBtn"));
+}
+
+TEST_F(LoginSdkTest, OffTheStoreChannelNoSignInButtonShows) {
+  OpenScene();
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_FALSE(Active("Camera/ButtonPanel/SdkLoginBtn"));
+}
+
 TEST_F(LoginSdkTest, AccountErrorMinus1000LogsTheSdkOutAndReturnsToTheLoginScene) {
   dev.FailNextAccountLogin(-1000, "The channel login expired.");
   const int loads = engine::SceneManager::loadedCount();
@@ -547,6 +577,20 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   EXPECT_TRUE(win->activeSelf());
   Tap("Camera/ButtonPanel/QVServerSelect/CloseButton");
   EXPECT_EQ(qvServerSelect::m_self->window(), nullptr);
+}
+
+// A section name from the server shows as written: its brackets are no colour.
+TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
+  LogIn("quenra", "not-a-real-pw-2");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  auto* select = scene->Find("Camera/ButtonPanel")->GetComponent<qvServerSelect>();
+  ASSERT_NE(select, nullptr);
+  ASSERT_FALSE(select->m_QVServerData.empty());
+  select->m_QVServerData[0].name = "[ff0000]North[-]reach";
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  engine::GameObject* name = scene->Find("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1/Name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach(recommended)");
 }
 
 TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {
@@ -694,6 +738,18 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     engine::Engine::RunFrame();
   }
   QVAppManager::m_staIsFirstBattle = false;
+}
+
+// On a 4:3 phone the login is letterboxed as the other screens are.
+TEST_F(LoginLateOpenTest, OnAFourByThreePhoneTheLoginCameraIsLetterboxed) {
+  QVUtils::m_staScreenAspect = ScreenAspect::E_4_3;
+  QVAppManager::m_staScrHeightScale = 0.75f;
+  OpenScene();
+  QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;
+  const auto* cam = scene->Find("Camera")->GetComponent<engine::Camera>();
+  EXPECT_FLOAT_EQ(cam->rect.y, 0.125f);
+  EXPECT_FLOAT_EQ(cam->rect.height, 0.75f);
+  QVAppManager::m_staScrHeightScale = 1.0f;
 }
 
 // One age-rating button shows, for the age the platform names; it opens the
