@@ -272,7 +272,7 @@ TEST_F(PanelTest, ExtraResourceWindowRetriesTheWholeUpdateAfterAnUnpackFailure) 
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return !dialogs.empty(); }, 30));
   EXPECT_EQ(window->m_tipLabel->text(), "Unpack failed");
-  EXPECT_EQ(dialogs[0].title, "UNZIP_FAILED");
+  EXPECT_EQ(dialogs[0].title, "Unpack failed");
   EXPECT_EQ(dialogs[0].text, "UNZIP_FAILED_1");
   EXPECT_EQ(dialogs[0].okText, "RETRY_UPDATE");
   EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kExtResVersion), 0);

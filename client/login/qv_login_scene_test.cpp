@@ -721,6 +721,7 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     engine::GameObject::Create("SelfPlayer(Clone)");
     QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
     // A template the last session's windows loaded and nothing uses now.
+    qvui::RegisterLayoutKinds();
     engine::Handle<engine::GameObject> earlier(engine::Resources::Load("Windows/QVRedTip"));
     ASSERT_TRUE(earlier);
     OpenScene();
