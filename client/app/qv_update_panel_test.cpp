@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/app/qv_res_download_test_support.h"
@@ -248,6 +250,46 @@ TEST_F(PanelTest, ExtraResourceWindowDownloadsStoresAndCloses) {
   EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kResVersion), 0);
   EXPECT_TRUE(QVExternalResDownloadDataMgr::SharedInstance()->IsNewestVer());
   EXPECT_EQ(ReadAll(data / "ext/two.ab"), "2");
+}
+
+// A package that does not unpack offers the whole update again: the kept
+// files go and every package is fetched anew.
+TEST_F(PanelTest, ExtraResourceWindowRetriesTheWholeUpdateAfterAnUnpackFailure) {
+  host.Serve("/x1.zip", Zip({{"ext/one.ab", "1"}}));
+  host.Serve("/x2.zip", "not a zip archive");
+  uikit::RegisterComponentKinds();
+  QVExternalResDownloadWindow::RegisterKind();
+  WriteAll(data / "Resources" / (std::string(QVExternalResDownloadWindow::kTemplatePath) + ".json"), R"({
+    "name": "ExternalResDownloadWindowRoot",
+    "components": [{"kind": "QVExternalResDownloadWindow", "textures": ["bg0"]}],
+    "children": [{"name": "Root", "active": false, "children": [
+      {"name": "TipLabel", "components": [{"kind": "UILabel"}]},
+      {"name": "BgTexture", "components": [{"kind": "UITexture"}]}]}]})");
+  protocol::VersionSmallWSC reply;
+  reply.res = {Item("/x1.zip", "4"), Item("/x2.zip", "12")};
+  int called = 0;
+  auto* window = QVExternalResDownloadWindow::Create(&reply, [&] { ++called; });
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !dialogs.empty(); }, 30));
+  EXPECT_EQ(window->m_tipLabel->text(), "Unpack failed");
+  EXPECT_EQ(dialogs[0].title, "Unpack failed");
+  EXPECT_EQ(dialogs[0].text, "UNZIP_FAILED_1");
+  EXPECT_EQ(dialogs[0].okText, "RETRY_UPDATE");
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kExtResVersion), 0);
+  EXPECT_EQ(called, 0);
+
+  auto fetches = [&](const std::string& path) {
+    const auto all = host.Requests();
+    return std::count_if(all.begin(), all.end(), [&](const testkit::ResourceRequest& r) { return r.path == path; });
+  };
+  const auto fetched = fetches("/x1.zip");
+  host.Serve("/x2.zip", Zip({{"ext/two.ab", "2"}}));
+  dialogs[0].onOk();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return called == 1; }, 30));
+  EXPECT_GT(fetches("/x1.zip"), fetched) << "the sound package is fetched again too";
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kExtResVersion), 12);
+  EXPECT_EQ(ReadAll(data / "ext/two.ab"), "2");
+  EXPECT_EQ(dialogs.size(), 1u);
 }
 
 }  // namespace

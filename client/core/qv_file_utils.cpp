@@ -277,6 +277,15 @@ std::optional<QVFileTexture> QVFileUtils::CreateInnerTextureFromFile(std::string
   return MakeTexture(base, std::move(*bytes), fileName);
 }
 
+bool QVFileUtils::ShowInnerPicture(engine::GameObject* at, std::string_view fileName, bool outerFirst) {
+  uikit::UITexture* widget = at ? at->GetComponent<uikit::UITexture>() : nullptr;
+  if (!widget) return false;
+  std::optional<QVFileTexture> picture = CreateInnerTextureFromFile(fileName, outerFirst);
+  if (!picture) return false;
+  picture->ShowOn(*widget);
+  return true;
+}
+
 bool QVFileUtils::IsTextureFileExist(std::string_view fileName) {
   return engine::Resources::IsFile(GetTextureFilePath(fileName));
 }

@@ -100,4 +100,7 @@ class QVFileUtils {
   // With `outerFirst` the downloaded copy of the texture folder first; else,
   // or when there is none, the platform's package asset of that base name.
   static std::optional<QVFileTexture> CreateInnerTextureFromFile(std::string_view fileName, bool outerFirst);
+  // That picture on the texture widget of `at`; false, the widget unchanged,
+  // when the object, its widget or the picture is missing.
+  static bool ShowInnerPicture(engine::GameObject* at, std::string_view fileName, bool outerFirst);
 };

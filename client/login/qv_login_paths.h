@@ -5,10 +5,14 @@ namespace qvlogin {
 
 inline constexpr const char* kButtonPanel = "Camera/ButtonPanel";
 inline constexpr const char* kLoginPanel = "Camera/LoginPanel";
+// The store channel's own sign-in, which the client never starts by itself.
+inline constexpr const char* kSdkLoginBtn = "Camera/ButtonPanel/SdkLoginBtn";
 inline constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
 inline constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
 inline constexpr const char* kUnzipPanel = "Camera/UnzipPanel";
 inline constexpr const char* kUpdatePanel = "Camera/UpdateResPanel";
+// The channel's cover picture over the packaged background.
+inline constexpr const char* kCoverTexture = "Camera/BgPanel/Texture";
 inline constexpr const char* kServerLabel = "Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label";
 // The opening and the creation stage.
 inline constexpr const char* kSpeechPanel = "Camera/OpenAnimationTake";

@@ -9,6 +9,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_name_random.h"
 #include "client/app/qv_ext_res_download.h"
@@ -43,6 +44,7 @@
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -85,6 +87,17 @@ void FillDeviceFields(Request& req) {
 }
 
 
+// The package's age-rating text (stored unscrambled) in the large one-button
+// dialog; a missing text is logged and shows no empty dialog.
+void ShowAgeTip(const char* file) {
+  std::optional<std::string> text = QVFileUtils::ReadXmlFile(std::string_view(file), false);
+  if (!text || text->empty()) {
+    engine::Debug::LogError(std::string("QVLoginScene: no age-rating text in ") + file);
+    return;
+  }
+  QVBigQueryWindow::ShowQueryWindow("", *text, Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
+}
+
 }  // namespace
 
 QVLoginSettings& QVLoginScene::Settings() {
@@ -112,6 +125,7 @@ bool QVLoginScene::Open() {
   QVLoginWindow::m_currSelectedServerInfo.reset();
   Show(kLoginPanel, false);
   Show(kButtonPanel, false);
+  Show(kSdkLoginBtn, false);
   Show(kRegisterPanel, false);
   Show(kCreatorPanel, false);
   for (const char* p : {kOpening, kStage, kSpeechPanel}) Show(p, false);
@@ -128,7 +142,21 @@ bool QVLoginScene::Open() {
     Show("Camera/PrivacyPanel/PrivacyBtn2", privacy);
     Bind("Camera/PrivacyPanel/PrivacyBtn", [] { QVPrivacyWindow::Create(nullptr, 2); });
     Bind("Camera/PrivacyPanel/PrivacyBtn2", [] { QVPrivacyWindow::Create(nullptr, 1); });
+    const bool over16 = Platform().IsAgeTip16();
+    if (Find("Camera/PrivacyPanel/AgeTip16Btn")) {
+      Show("Camera/PrivacyPanel/AgeTip16Btn", over16);
+      Bind("Camera/PrivacyPanel/AgeTip16Btn", [] { ShowAgeTip("/Xml/RC2/age_tip_text_16.rc2"); });
+    }
+    if (Find("Camera/PrivacyPanel/AgeTipBtn")) {
+      Show("Camera/PrivacyPanel/AgeTipBtn", !over16);
+      Bind("Camera/PrivacyPanel/AgeTipBtn", [] { ShowAgeTip("/Xml/RC2/age_tip_text.rc2"); });
+    }
   }
+  // Letterboxed like every other screen on phones that are not 16:9.
+  if (engine::GameObject* cam = Find("Camera")) QVAppManager::SetCameraViewportRect(cam->GetComponent<engine::Camera>(), 0);
+  if (engine::GameObject* stage = Find(kStage)) QVAppManager::SetCameraViewportRect(stage, true);
+  ShowCover();
+  QVFileUtils::ShowInnerPicture(Find("Camera/BgPanel/EmptyBgTexture"), Platform().GetInnerLoginBgName() + ".jpg", false);
   if (auto* panel = Find(kButtonPanel)) panel->AddComponent<qvServerSelect>();
   if (auto* panel = Find(kUnzipPanel)) {
     auto* unzip = panel->AddComponent<QVUnzipInnerResource>();
@@ -159,8 +187,11 @@ void QVLoginScene::ReleaseAllPbData() {
 }
 
 void QVLoginScene::BeginScene() {
+  // What the last session's windows loaded goes before the login builds its own.
+  QVAppManager::ReleaseUnusedMem();
   events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CLOSE_ALL);
   Bind("Camera/LoginPanel/ConfirmBtn", [this] { LoginPanelConfirm(); });
+  if (Find(kSdkLoginBtn)) Bind(kSdkLoginBtn, [this] { SdkLoginEvent(); });
   Bind("Camera/LoginPanel/QuickPlayBtn", [this] { LoginQuickPlay(); });
   Bind("Camera/LoginPanel/RegisterBtn", [this] {
     Show(kLoginPanel, false);
@@ -194,6 +225,7 @@ void QVLoginScene::BeginScene() {
     // First start of this game version: nothing is requested until the
     // packaged resources are unpacked.
     engine::Debug::Log("login: unpacking the packaged resources of version " + gameVersion);
+    Show(kCoverTexture, false);
     Show(kButtonPanel, false);
     Show(kLoginPanel, false);
     QVAtlasResMgr::SharedInstance()->DeleteAllExternalAtlases();
@@ -209,6 +241,7 @@ void QVLoginScene::BeginScene() {
 void QVLoginScene::ShowAccountPanels() {
   Show(kButtonPanel, UseSdkAccounts());
   Show(kLoginPanel, !UseSdkAccounts());
+  Show(kSdkLoginBtn, UseSdkAccounts() && OnPlatform(PlatformID::E_YING_YONG_BAO) && !QVAndroidSdkMgr::IsLogined());
 }
 
 void QVLoginScene::ResourcesReady() {
@@ -221,8 +254,16 @@ void QVLoginScene::ResourcesReady() {
   }
 }
 
+// The channel's cover (a downloaded copy first) over the platform's packaged
+// login background; review mode shows only the second.
+void QVLoginScene::ShowCover() {
+  QVFileUtils::ShowInnerPicture(Find(kCoverTexture), QVSdkMgr::GetCoverFileName() + ".jpg", true);
+  Show(kCoverTexture, !QVAppManager::IsApCheck());
+}
+
 void QVLoginScene::UnzipInnerResFinished() {
   engine::Debug::Log("login: the packaged resources are unpacked");
+  ShowCover();  // the unpacked copy now comes first
   ShowAccountPanels();
   RegMsgCallback();
   engine::SettingsStore::Shared().SetString(QVUnzipInnerResource::kUnzipInnerResVerKey, gameVersion);
@@ -327,6 +368,7 @@ void QVLoginScene::SdkLogoutEvent() { QVAndroidSdkMgr::SdkLogout(); }
 void QVLoginScene::Login3rdPartySucc() {
   if (qvServerSelect::m_self) qvServerSelect::m_self->OnClickCloseServer();
   Show(kButtonPanel, true);
+  Show(kSdkLoginBtn, false);
   LoginLoginServerReq();
 }
 

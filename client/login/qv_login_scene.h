@@ -154,6 +154,7 @@ class QVLoginScene : public engine::Component {
   engine::GameObject* Ball(int32_t slot) const;
   engine::GameObject* StageFind(const std::string& path) const;
   void Show(const std::string& path, bool on);
+  void ShowCover();
   std::string InputText(const std::string& path) const;
   void SetInput(const std::string& path, const std::string& text);
   void Bind(const std::string& path, std::function<void()> fn);

@@ -44,6 +44,8 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "client/core/qv_utils.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -493,6 +495,34 @@ TEST_F(LoginSdkTest, FailedSdkLoginSendsNothingAndTheStartButtonTriesAgain) {
   EXPECT_EQ(RequestsOf(dev, 16001), 0u);  // the tap logged in; the next one checks the version
 }
 
+// The store channel's sign-in is never started by the client: the player
+// starts it with the scene's sign-in button, which goes once he is signed in.
+TEST_F(LoginSdkTest, OnTheStoreChannelTheSignInButtonStartsTheSdkLogin) {
+  QVPlatformDataMgr::SharedInstance()->ParseConfig(
+      "name = uc\nid = 1002\n3rdUserSystem = true\nshowCustomServer = false\nsetAccessToken = false\n"
+      "submitDataWhenLogout = false\ndomain = " + dev.http().Url("") + "\nshowPrivacy = false\n");
+  OpenScene();
+  for (int i = 0; i < 20; ++i) engine::Engine::RunFrame();
+  EXPECT_EQ(SdkCalls("Login"), 0u);
+  EXPECT_EQ(RequestsOf(dev, 10002), 0u);
+  ASSERT_TRUE(Active("Camera/ButtonPanel/SdkLoginBtn"));
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/SdkLoginBtn/Label")), "Sign in with the store account");
+
+  Tap("Camera/ButtonPanel/SdkLoginBtn");
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_EQ(SdkCalls("Login"), 1u);
+  EXPECT_EQ(RequestsOf(dev, 10002), 1u);
+  EXPECT_TRUE(QVAndroidSdkMgr::IsLogined());
+  EXPECT_FALSE(Active("Camera/ButtonPanel/SdkLoginBtn"));
+  EXPECT_TRUE(Active("Camera/ButtonPanel/StartBtn"));
+}
+
+TEST_F(LoginSdkTest, OffTheStoreChannelNoSignInButtonShows) {
+  OpenScene();
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_FALSE(Active("Camera/ButtonPanel/SdkLoginBtn"));
+}
+
 TEST_F(LoginSdkTest, AccountErrorMinus1000LogsTheSdkOutAndReturnsToTheLoginScene) {
   dev.FailNextAccountLogin(-1000, "The channel login expired.");
   const int loads = engine::SceneManager::loadedCount();
@@ -547,6 +577,20 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   EXPECT_TRUE(win->activeSelf());
   Tap("Camera/ButtonPanel/QVServerSelect/CloseButton");
   EXPECT_EQ(qvServerSelect::m_self->window(), nullptr);
+}
+
+// A section name from the server shows as written: its brackets are no colour.
+TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
+  LogIn("quenra", "not-a-real-pw-2");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  auto* select = scene->Find("Camera/ButtonPanel")->GetComponent<qvServerSelect>();
+  ASSERT_NE(select, nullptr);
+  ASSERT_FALSE(select->m_QVServerData.empty());
+  select->m_QVServerData[0].name = "[ff0000]North[-]reach";
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  engine::GameObject* name = scene->Find("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1/Name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach(recommended)");
 }
 
 TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {
@@ -632,9 +676,11 @@ TEST_F(LoginUnpackTest, UnpacksThenLoadsTheTablesAndShowsTheLoginInEnglish) {
   OpenScene();
   EXPECT_TRUE(Active("Camera/UnzipPanel"));
   EXPECT_FALSE(Active("Camera/LoginPanel"));
+  EXPECT_FALSE(Active("Camera/BgPanel/Texture")) << "the cover is off while unpacking";
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active("Camera/LoginPanel"); }, 30));
   EXPECT_EQ(dev.http().RequestCount(), 0u);
   EXPECT_FALSE(Active("Camera/UnzipPanel"));
+  EXPECT_TRUE(Active("Camera/BgPanel/Texture"));
   EXPECT_EQ(engine::SettingsStore::Shared().GetString(QVUnzipInnerResource::kUnzipInnerResVerKey),
             testkit::DevServer::kGameVersion);
   EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
@@ -674,8 +720,13 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     run->m_BackAttack_1 = 3;
     engine::GameObject::Create("SelfPlayer(Clone)");
     QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
+    // A template the last session's windows loaded and nothing uses now.
+    qvui::RegisterLayoutKinds();
+    engine::Handle<engine::GameObject> earlier(engine::Resources::Load("Windows/QVRedTip"));
+    ASSERT_TRUE(earlier);
     OpenScene();
     engine::Engine::RunFrame();
+    EXPECT_FALSE(earlier) << "the login keeps what the last session loaded";
     EXPECT_EQ(engine::GameObject::FindInScene("SelfPlayer(Clone)"), nullptr);
     EXPECT_FALSE(QVExternalResDownloadDataMgr::SharedInstance()->WasChecked());  // released in both cases
     EXPECT_EQ(creatureClears, firstBattle ? 0 : 1);
@@ -688,6 +739,67 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     engine::Engine::RunFrame();
   }
   QVAppManager::m_staIsFirstBattle = false;
+}
+
+// On a 4:3 phone the login is letterboxed as the other screens are.
+TEST_F(LoginLateOpenTest, OnAFourByThreePhoneTheLoginCameraIsLetterboxed) {
+  QVUtils::m_staScreenAspect = ScreenAspect::E_4_3;
+  QVAppManager::m_staScrHeightScale = 0.75f;
+  OpenScene();
+  QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;
+  const auto* cam = scene->Find("Camera")->GetComponent<engine::Camera>();
+  EXPECT_FLOAT_EQ(cam->rect.y, 0.125f);
+  EXPECT_FLOAT_EQ(cam->rect.height, 0.75f);
+  QVAppManager::m_staScrHeightScale = 1.0f;
+}
+
+// One age-rating button shows, for the age the platform names; it opens the
+// package's text in the large dialog.
+TEST_F(LoginLateOpenTest, TheAgeRatingButtonOpensThePackagedTextOfThePlatformsAge) {
+  for (const bool over16 : {false, true}) {
+    SCOPED_TRACE(over16 ? "16 and over" : "all ages");
+    QVPlatformDataMgr::SharedInstance()->ParseConfig(over16 ? "isAgeTip16 = true\n" : "isAgeTip16 = false\n");
+    OpenScene();
+    EXPECT_EQ(Active("Camera/PrivacyPanel/AgeTip16Btn"), over16);
+    EXPECT_EQ(Active("Camera/PrivacyPanel/AgeTipBtn"), !over16);
+    EXPECT_EQ(LabelText(scene->Find(over16 ? "Camera/PrivacyPanel/AgeTip16Btn/Label" : "Camera/PrivacyPanel/AgeTipBtn/Label")),
+              over16 ? "Age rating 16+" : "Age rating");
+    Tap(over16 ? "Camera/PrivacyPanel/AgeTip16Btn" : "Camera/PrivacyPanel/AgeTipBtn");
+    engine::Engine::RunFor(0.5);
+    ASSERT_NE(QVBigQueryWindow::m_self, nullptr);
+    EXPECT_EQ(QVBigQueryWindow::m_self->m_content->text(),
+              over16 ? "This game suits players aged 16 and over.\nIt has trading between players and paid goods.\n"
+                       "Play for a while, then rest your eyes."
+                     : "This game suits players aged 8 and over.\nIt has cartoon battles between creatures and no blood.\n"
+                       "Play for a while, then rest your eyes.");
+    QVBigQueryWindow::HideWindowProc();
+    engine::Destroy(scene->gameObject());
+    engine::Engine::RunFrame();
+  }
+}
+
+// The channel's cover stands over the platform's packaged login background;
+// in review mode only the packaged one shows.
+TEST_F(LoginLateOpenTest, TheBackgroundShowsTheChannelsCoverOverThePackagedPicture) {
+  testkit::FakePlatformView platform;
+  platform.packageAsset = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "login_bg" || name == "inner_login_bg") return std::string("jpeg-bytes");
+    return std::nullopt;
+  };
+  for (const bool review : {false, true}) {
+    SCOPED_TRACE(review ? "review mode" : "a player's start");
+    platform.resNeedSwitch = review;
+    QVAppManager::SetForApCheck(review);
+    OpenScene();
+    auto texture = [&](const char* path) { return scene->Find(path)->GetComponent<uikit::UITexture>()->mainTexture; };
+    EXPECT_EQ(texture("Camera/BgPanel/Texture"), "login_bg");
+    EXPECT_EQ(texture("Camera/BgPanel/EmptyBgTexture"), "inner_login_bg");
+    EXPECT_EQ(Active("Camera/BgPanel/Texture"), !review);
+    EXPECT_TRUE(Active("Camera/BgPanel/EmptyBgTexture"));
+    engine::Destroy(scene->gameObject());
+    engine::Engine::RunFrame();
+  }
+  QVAppManager::SetForApCheck(false);
 }
 
 // A password shows as masks wherever the player could read it: remembered

@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
@@ -109,7 +110,7 @@ void qvServerSelect::SetServerSelect() {
     if (!entry) break;
     entry->set_name(std::to_string(sec.sectionId));
     OnClick(entry, [this](engine::GameObject* go) { OnClickServerSelectList(go); });
-    std::string name = sec.name.value_or("");
+    std::string name = uikit::EscapeMarkup(sec.name.value_or(""));  // the server's text, shown as written
     if (sec.state == 2)
       name += "[00ff00]" + Localization::Get("SERVERSCLECT_TITLE_14") + "[-]";
     else if (sec.recommend)

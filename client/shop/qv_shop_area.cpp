@@ -7,6 +7,8 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_sdk_mgr.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_first_recharge.h"
@@ -58,7 +60,9 @@ void InstallRoutes() {
     protocol::PrepaidSC paid;
     if (!QVReplyRoutes::Decode(frame, paid, "QVShopArea", "recharge notice") || paid.crystal < 1) return;
     Tip(uikit::Localization::Format("CHARGING_SUCC_TIP_2", paid.crystal));
-    QVAndroidSdkMgr::SdkOnPurchaseSucc(paid.crystal);
+    // The payment the statistics service saw start ends with what it brought.
+    QVStatisticsSdk::PayFinish(1, "获得水晶:" + std::to_string(paid.crystal));
+    QVSdkMgr::OnPurchaseSuccSubmit(paid.crystal);
   });
   QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105), &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::BugMonthCardCS card;  // field 1 is the reply's card kind

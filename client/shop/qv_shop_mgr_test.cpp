@@ -2,6 +2,7 @@
 // channel stand-in and credited only by the server, month cards, and the VIP
 // privilege pages with their level rewards.
 #include "client/core/qv_server_time.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
@@ -88,6 +89,37 @@ TEST_F(ShopWindow, APaidOrderShowsANoteUntilTheServersNoticeCreditsIt) {
   EXPECT_FALSE(dev.CompletePayment(dev.Orders(kAccount).front())) << "one credit per order";
   ASSERT_TRUE(Poke());
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 120);
+}
+
+// The statistics service sees the payment start with the order and end with
+// the crystals the server's notice brought; the channel is told of them too.
+TEST_F(ShopWindow, TheServersNoticeEndsThePaymentTheStatisticsSawStart) {
+  struct Undo {
+    ~Undo() { QVStatisticsSdk::Reset(); }
+  } undo;
+  std::vector<std::pair<std::string, QVStatisticsSdk::Values>> posted;
+  QVStatisticsSdk::SetTransportForTests(
+      [&posted](const std::string& action, const QVStatisticsSdk::Values& values, const QVStatisticsSdk::CallBack& cb) {
+        posted.emplace_back(action, values);
+        if (action == "paystart" && cb) cb({{"payId", "9"}});
+      });
+  QVStatisticsSdk::id = 5;  // the statistics login of this session
+  shop_test::PlayerServices shipped;
+  LogIn();
+  OpenShop();
+  ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  const size_t told = sdk::ChannelSdk::Shared().CountCalls("OnPurchaseSucc");
+  ASSERT_EQ(uikit::Press(CardButton(0)), CardButton(0));
+  ASSERT_TRUE(Until([] { return !QueryText().empty(); }));
+  EXPECT_EQ(QVStatisticsSdk::payId, 9);
+  ASSERT_TRUE(Poke());
+  EXPECT_EQ(QueryText(), "120 crystals have arrived.");
+  auto finish = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p.first == "payfinish"; });
+  ASSERT_NE(finish, posted.end());
+  EXPECT_EQ(finish->second, (QVStatisticsSdk::Values{{"payId", int64_t{9}}, {"result", 1}, {"ext", std::string("获得水晶:120")}}));
+  EXPECT_EQ(QVStatisticsSdk::payId, 0);
+  EXPECT_EQ(sdk::ChannelSdk::Shared().CountCalls("OnPurchaseSucc"), told + 1);
 }
 
 TEST_F(ShopWindow, AFailedOrCancelledPaymentCreditsNothing) {

@@ -34,6 +34,7 @@ void RegisterLayoutKinds() {
   if (!engine::ComponentRegistry::IsRegistered("Camera"))
     engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
       c.depth = engine::ReadNumber(p, "depth", c.depth);
+      engine::ReadField(p, "orthographic", c.orthographic);
     });
   // The window stack's root, which the client makes once at start.
   if (!engine::ComponentRegistry::IsRegistered("QVUIWindowMgr"))

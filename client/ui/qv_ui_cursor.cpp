@@ -97,7 +97,9 @@ void QVUICursor::Place() {
   mTrans->localScale = engine::Vector3::one();
   engine::Vector3& local = mTrans->localPosition;
   local.z = -1000;
-  if (cameraOrthographic) {
+  // World units per screen pixel come from the camera object's scale: an
+  // orthographic camera keeps the copy on whole-number local coordinates.
+  if (uiCamera->orthographic) {
     local.x = RoundEven(local.x);
     local.y = RoundEven(local.y);
   }

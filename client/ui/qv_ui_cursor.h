@@ -14,9 +14,6 @@ class QVUICursor : public engine::Component {
 
   static QVUICursor* instance;
   engine::Handle<engine::Camera> uiCamera;
-  // An orthographic UI camera: world units per screen pixel come from its
-  // object's scale, so whole-number local coordinates are kept.
-  bool cameraOrthographic = true;
   engine::Transform* mTrans = nullptr;
   engine::Handle<uikit::UISprite> mSprite;
   engine::Handle<engine::GameObject> m_copy;

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -58,7 +61,19 @@ void QVUIWindowMgr::Awake() {
     childRoot = gameObject();
   }
   QVUISystem::Instance()->Init(childRoot);
+  MakeDragCursor();
   gameObject()->SetActive(false);
+}
+
+// The drag cursor stands on a root of its own beside the stack's root, which
+// is hidden while the stack is empty: windows off the stack drag slots too.
+void QVUIWindowMgr::MakeDragCursor() {
+  if (QVUICursor::instance) return;
+  qvui::RegisterWidgetKinds();
+  engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UICursorRoot", "QVUIWindowMgr");
+  if (!root) return;
+  engine::DontDestroyOnLoad(root);
+  m_cursorRoot = root;
 }
 
 void QVUIWindowMgr::OnDestroy() {
@@ -69,6 +84,7 @@ void QVUIWindowMgr::OnDestroy() {
     subscribed_ = false;
   }
   if (m_self == this) m_self = nullptr;
+  if (engine::GameObject* cursor = m_cursorRoot.Get()) engine::Destroy(cursor);
 }
 
 void QVUIWindowMgr::Prune() {

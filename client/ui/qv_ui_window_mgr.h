@@ -75,7 +75,10 @@ class QVUIWindowMgr : public engine::Component {
   void _DestroyWindow(int wndID);
   // Drops windows whose objects were destroyed behind the stack's back.
   void Prune();
+  void MakeDragCursor();
 
+  // The drag cursor's root this stack made; it goes with the stack.
+  engine::Handle<engine::GameObject> m_cursorRoot;
   QVStack<engine::Handle<QVUIWindow>> m_wndStack;
   bool subscribed_ = false;
 };

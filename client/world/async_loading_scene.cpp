@@ -82,14 +82,9 @@ void AsyncLoadingScene::Awake() {
   if (auto* o = find("Camera/Panel/LoadingBar")) m_loadingPercent = o->GetComponent<uikit::UIProgressBar>();
   // The channel's loading picture (a downloaded copy first) and the
   // platform's packaged login background, where they exist.
-  auto show = [&find](const char* path, const std::string& picture, bool outerFirst) {
-    engine::GameObject* o = find(path);
-    uikit::UITexture* texture = o ? o->GetComponent<uikit::UITexture>() : nullptr;
-    if (!texture) return;
-    if (auto file = QVFileUtils::CreateInnerTextureFromFile(picture + ".jpg", outerFirst)) texture->mainTexture = file->name;
-  };
-  show("Camera/Panel/BgTexture", QVSdkMgr::GetLoadingFileName(), true);
-  show("Camera/Panel/EmptyBgTexture", QVPlatformDataMgr::SharedInstance()->GetInnerLoginBgName(), false);
+  QVFileUtils::ShowInnerPicture(find("Camera/Panel/BgTexture"), QVSdkMgr::GetLoadingFileName() + ".jpg", true);
+  QVFileUtils::ShowInnerPicture(find("Camera/Panel/EmptyBgTexture"),
+                                QVPlatformDataMgr::SharedInstance()->GetInnerLoginBgName() + ".jpg", false);
   if (QVAppManager::IsApCheck()) {
     if (mTipLabel && mTipLabel->gameObject()->parent()) mTipLabel->gameObject()->parent()->SetActive(false);
     if (auto* o = find("Camera/WaitingPanel")) o->SetActive(false);

@@ -11,6 +11,7 @@
 #include "client/creatures/screens/team_screens_test_support.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_ui_cursor.h"
 
 namespace {
 
@@ -266,6 +267,71 @@ TEST_F(TeamEditor, SwitchingTheSharingOnCopiesThePveTeamIntoThePvpRow) {
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].formations.size(), 2u);
   EXPECT_TRUE(saves[0].usePVEFormation);
+}
+
+// Texts of the labels under an object, in order.
+std::vector<std::string> Texts(const engine::GameObject* go) {
+  std::vector<std::string> out;
+  for (const uikit::UILabel* l : go->GetComponentsInChildren<uikit::UILabel>(true)) out.push_back(l->text());
+  return out;
+}
+
+TEST_F(TeamEditor, AHeldCellFloatsACopyUnderTheFingerUntilItIsDroppedOnAPosition) {
+  Start(4);
+  QVTeamsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  // The window stack's start brought the drag cursor on its own camera.
+  QVUICursor* cursor = QVUICursor::instance;
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_NE(cursor->uiCamera.Get(), nullptr);
+  EXPECT_TRUE(cursor->uiCamera->orthographic);
+  engine::GameObject* cursorGo = cursor->gameObject();
+  EXPECT_FALSE(cursorGo->activeInHierarchy());
+
+  QVUICharacterBaseSlot* cell = Cell(103);
+  const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(cell->gameObject());
+  const uikit::Vector2 to = uikit::TouchDriver::ScreenPointOf(Panel().m_pveHeroTeam[2]->gameObject());
+  uikit::TouchDriver::TouchDown(from);
+  engine::Engine::RunFor(0.1);
+  EXPECT_FALSE(cursorGo->activeInHierarchy());  // not held long enough yet
+  engine::Engine::RunFor(0.1);
+  ASSERT_TRUE(cursorGo->activeInHierarchy());
+  engine::GameObject* copy = cursor->m_copy.Get();
+  ASSERT_NE(copy, nullptr);
+  // The copy shows what the cell shows, drawn above it, and takes no touch.
+  EXPECT_EQ(Texts(copy), Texts(cell->gameObject()));
+  EXPECT_FALSE(Texts(copy).empty());
+  const auto* cellSprite = cell->gameObject()->GetComponentInChildren<uikit::UISprite>();
+  const auto* copySprite = copy->GetComponentInChildren<uikit::UISprite>();
+  ASSERT_TRUE(cellSprite && copySprite);
+  EXPECT_EQ(copySprite->depth, cellSprite->depth + 100);
+  EXPECT_FLOAT_EQ(copy->transform().localScale.x, 1.2f);
+
+  // It sits under the finger through its camera and follows it, on whole pixels.
+  auto under = [&](uikit::Vector2 finger) {
+    const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(cursorGo);
+    EXPECT_NEAR(at.x, finger.x, 0.5f);
+    EXPECT_NEAR(at.y, finger.y, 0.5f);
+    const engine::Vector3 local = cursorGo->transform().localPosition;
+    EXPECT_EQ(local.x, std::nearbyint(local.x));
+    EXPECT_EQ(local.y, std::nearbyint(local.y));
+    EXPECT_EQ(local.z, -1000);
+  };
+  under(from);
+  const uikit::Vector2 half{(from.x + to.x) / 2 + 0.3f, (from.y + to.y) / 2};
+  uikit::TouchDriver::TouchMove(half);
+  engine::Engine::RunFrame();
+  under(half);
+  EXPECT_EQ(cursor->m_copy.Get(), copy);
+  engine::GameObject* hit = uikit::TouchDriver::Raycast(half);
+  for (const engine::GameObject* g = hit; g; g = g->parent()) EXPECT_NE(g, cursorGo);
+
+  uikit::TouchDriver::TouchMove(to);
+  uikit::TouchDriver::TouchUp(to);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(cursorGo->activeInHierarchy());
+  EXPECT_EQ(cursor->m_copy.Get(), nullptr);
+  EXPECT_EQ(Panel().m_pveHeroTeam[2]->GetItemSerId(), 103);
 }
 
 }  // namespace
