@@ -507,9 +507,9 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
   }
   if (!IsExistBuffer(BT::Protect)) {
     if (m_playerEntity && QVFieldBufferMgr::Instance()->IsFindBuffer(GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_Mist)) {
+      // Mist keeps off the stage cuts; a cut of the critical stage is no stage cut.
       list.erase(std::remove_if(list.begin(), list.end(),
-                                [](const auto& r) { return r.m_buffType >= BT::DecreasePhysicalAtkLv &&
-                                                           r.m_buffType <= BT::DecreaseHitRateLv; }),
+                                [](const auto& r) { return BT::IsReduceAbilityBuffer(r.m_buffType); }),
                  list.end());
     }
     if (IsExistBuffer(BT::MagicCoat) && skill && QVSkillInfo::CanReboundByMagicCoat(skill->m_id)) {

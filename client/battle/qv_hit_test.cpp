@@ -616,4 +616,26 @@ TEST_F(HitTest, CarriedStatusEffectRollsPerTarget) {
   EXPECT_EQ(QVGameUtils::RandomRange(0, 1000), next);
 }
 
+TEST_F(HitTest, MistKeepsOffStageCutsButNotACutOfTheCriticalStage) {
+  // foe_'s side (battle index 2) under Mist; foe_ starts at critical stage 2.
+  QVFieldBufferMgr::Instance()->CreateFieldBuffer(2, QVFieldBufferMgr::QVFieldBuffer_Mist, 5, 1, foe_);
+  foe_->VitalLevel(2);
+  LocalDataProto::QVCharacterProfBulletInfo entry;
+  for (std::int32_t type : {static_cast<std::int32_t>(BT::DecreasePhysicalAtkLv),
+                            static_cast<std::int32_t>(BT::DecreaseHitHeartLv)}) {
+    auto& cut = entry.m_buffInfoList.emplace_back();
+    cut.m_buffType = type;
+    cut.m_buffValue = -1;
+    cut.m_durationTurn = -1;
+    cut.m_hitRate = 1;  // sure to land: m_rate stays 0
+  }
+  QVBullet::Info info;
+  info.SetInfo(entry, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
+  info.SetTargetEntity(foe_);
+  info.m_finalDamage = 1;
+  Land(std::move(info));
+  EXPECT_EQ(foe_->AttackLevel(), 0);  // kept off by Mist
+  EXPECT_EQ(foe_->VitalLevel(), 1);   // lowered all the same
+}
+
 }  // namespace
