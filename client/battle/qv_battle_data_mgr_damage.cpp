@@ -36,13 +36,8 @@ void Show2(const char* key, const QVCharacterEntity* a, const QVCharacterEntity*
 float RoundEven(float v) { return std::nearbyint(v); }
 
 int32_t FaintedOnSide(const QVCharacterEntity* c) {
-  QVBattlePlayerEntity* side = c ? c->GetPlayerEntity() : nullptr;
-  if (!side) return 0;
-  int32_t n = 0;
-  for (const auto& pool : side->GetWavesPoolList())
-    for (const QVCharacterEntity* m : pool->m_characterList)
-      if (m && m->IsDead()) ++n;
-  return n;
+  const QVBattlePlayerEntity* side = c ? c->GetPlayerEntity() : nullptr;
+  return side ? static_cast<int32_t>(side->GetDeathEntitys().size()) : 0;
 }
 
 // heal(x): current HP plus x rounded half to even, display updated, faint check on.

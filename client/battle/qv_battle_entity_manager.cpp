@@ -419,9 +419,7 @@ void QVBattleEntityManager::StartCombatCheck() {
 }
 
 void QVBattleEntityManager::AnnounceCombatStart() {
-  const std::int64_t sender = 0;
-  Store().BrocastMsgToHeroes(sender, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
-  Store().BrocastMsgToEnemies(sender, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
+  Store().BrocastMsgToAllEntities(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
 }
 
 engine::Routine QVBattleEntityManager::CheckIfCanStartCombat() {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_buffer_visuals.h"
@@ -189,6 +192,70 @@ TEST_F(CharacterBufferTest, EachTypeIsMadeAsItsKind) {
     const std::unique_ptr<QVCharacterBuffer> made = BT::CreateKind(c.type);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(std::type_index(typeid(*made)), c.kind);
+  }
+}
+
+// Each class-level type test against its listed types, over every type
+// number near the listed ones (so a neighbour let in or a listed one left
+// out both show), and the maps over their whole domain.
+TEST(CharacterBufferTypeTests, EachTestHoldsForExactlyItsListedTypes) {
+  auto range = [](std::int32_t lo, std::int32_t hi) {
+    std::vector<std::int32_t> v;
+    for (std::int32_t t = lo; t <= hi; ++t) v.push_back(t);
+    return v;
+  };
+  auto join = [](std::initializer_list<std::vector<std::int32_t>> parts) {
+    std::set<std::int32_t> out;
+    for (const auto& p : parts) out.insert(p.begin(), p.end());
+    return out;
+  };
+  using V = std::vector<std::int32_t>;
+  std::vector<std::int32_t> probe;
+  for (auto [lo, hi] : {std::pair{999, 1010}, {1999, 2010}, {2999, 3010}, {3999, 4030}, {4999, 5030},
+                        {5999, 6020}, {20000, 20030}, {110999, 111012}, {111999, 112012}, {112999, 113007},
+                        {113999, 114020}, {114099, 114102}})
+    for (std::int32_t t : range(lo, hi)) probe.push_back(t);
+
+  struct Row {
+    const char* name;
+    bool (*test)(std::int32_t);
+    std::set<std::int32_t> listed;
+  };
+  const Row rows[] = {
+      {"IsExceptionBuffer", &BT::IsExceptionBuffer, join({range(3001, 3005)})},
+      {"IsExceptionBufferNotSleep", &BT::IsExceptionBufferNotSleep, join({range(3001, 3004)})},
+      {"IsSuperExceptionBuffer", &BT::IsSuperExceptionBuffer, join({range(3001, 3005), V{4001}})},
+      {"IsDebuff", &BT::IsDebuff,
+       join({range(111001, 111005), V{111007, 111008}, range(112008, 112010), range(113001, 113003), V{113005},
+             V{114001, 114002, 114101}})},
+      {"IsCommonBuff", &BT::IsCommonBuff, join({range(112001, 112005), V{112007, 112008}, range(111008, 111010)})},
+      {"IsCommonDebuff", &BT::IsCommonDebuff, join({range(111001, 111005), V{111007, 111008}, range(112008, 112010)})},
+      {"IsFateBuff", &BT::IsFateBuff, join({range(20007, 20025)})},
+      {"IsReduceAbilityBuffer", &BT::IsReduceAbilityBuffer, join({range(1001, 1005), V{1007, 1008}})},
+      {"IsDescreaseAbilityLvBuffer", &BT::IsDescreaseAbilityLvBuffer, join({range(1001, 1005), V{1007, 1008}})},
+      {"IsIncreaseAbilityLvBuffer", &BT::IsIncreaseAbilityLvBuffer, join({range(2001, 2005), V{2007, 2008}})},
+      {"IsAbilityLvBuffer", &BT::IsAbilityLvBuffer,
+       join({range(1001, 1005), V{1007, 1008}, range(2001, 2005), V{2007, 2008}})},
+      {"CanPassToNextPlayerByBatonPass", &BT::CanPassToNextPlayerByBatonPass,
+       join({V{4001, 4004, 4008, 4009, 4012, 4014, 4015, 4016, 5002, 5015, 5016, 5019, 5022}})},
+      {"IsNeedToShow", &BT::IsNeedToShow,
+       join({range(3001, 3005), range(4001, 4005), range(4007, 4011), V{4014}, range(4016, 4019),
+             V{4021, 4024, 4025, 5002, 5004, 5012, 5016, 5019, 5024, 5025, 6001, 6002}})},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (std::int32_t t : probe) EXPECT_EQ(row.test(t), row.listed.count(t) == 1) << t;
+  }
+
+  const std::pair<std::int32_t, std::int32_t> passive[] = {{1, 112001}, {2, 112003}, {3, 112002}, {4, 112002},
+                                                           {5, 112008}, {6, 112007}, {7, 112005}, {8, 111008},
+                                                           {9, 111009}, {10, 111010}, {0, 20026}, {11, 20026}};
+  for (auto [type, buff] : passive) EXPECT_EQ(BT::GetPassiveBuffType(type), buff) << type;
+  const std::int32_t inc[] = {2001, 2002, 2003, 2004, 2008, 2005, 2007};
+  const std::int32_t dec[] = {1001, 1002, 1003, 1004, 1008, 1005, 1007};
+  for (std::int32_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(BT::GetIncAbilityLvBuffTypeByIndex(i), inc[i]) << i;
+    EXPECT_EQ(BT::GetDecAbilityLvBuffTypeByIndex(i), dec[i]) << i;
   }
 }
 

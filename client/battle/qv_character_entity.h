@@ -162,6 +162,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Takes a projectile's damage (substitute, shields, protections, saves).
   float DecCurrHp(QVBullet* bullet);
   void BeHitAddBuffer(QVBullet* bullet, float damage);
+  // The hit effect the projectile names, at the hit point or the feet, and
+  // the hit sound after its delay: shown only, no rule reads them.
+  void HandleBeHitEffect(const QVBullet* bullet);
+  void PlayHitSound(const QVBullet* bullet);
   bool DoHurtAndEscapeSkillEvent(QVSkillInfo* skill);
   bool IsHaveSubstitute() const { return IsExistBuffer(QVCharacterBuffer::Substitute); }
   // Adds decHp (negative takes HP); below 1 stores 0 with the faint check.

@@ -9,6 +9,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "platform/engine/log.h"
@@ -78,8 +79,8 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferInner(BT::Info info, QVCharacterE
     if (before > 0 && BT::IsExceptionBuffer(type))
       Tip(Localization::Format("BATTLE_DLG_EQ_00046", MarkupName()), nullptr);
   }
-  if (type == BT::IncreaseDodgeLv && IsExistBuffer(BT::MiracleEye)) {
-    Tip(Localization::Get("BATTLE_DLG_BUFFER_27"), nullptr);
+  if (std::string immune; QVGameEntityUtils::IsBufferImmuneBuffer(this, info, immune)) {
+    Tip(immune, nullptr);
     return nullptr;
   }
   if (BerriesCanStopBuffer(type) && !IsExistBuffer(BT::KnockOff) && ConsumeBerries()) return nullptr;

@@ -22,6 +22,9 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
+#include "client/core/resource_mgr.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -127,7 +130,9 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     }
     m_behitMiss = false;
     if (absorbed) return;
+    HandleBeHitEffect(bullet);
     QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);
+    PlayHitSound(bullet);
     if (BeHitElementType(elementFactor, bullet, skill)) return;
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {
@@ -167,7 +172,36 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     m_behitMiss = false;
     return;
   }
+  HandleBeHitEffect(bullet);
+  PlayHitSound(bullet);
   BeHitAddBuffer(bullet, 0);
+}
+
+void QVCharacterEntity::HandleBeHitEffect(const QVBullet* bullet) {
+  const QVBullet::Info& info = bullet->GetInfo();
+  const LocalDataProto::QVCharacterProfBulletInfo& shot = info.m_prof.record();
+  if (shot.m_hitEffPath.empty() || !s_showsEffects || !gameObject()) return;
+  const std::string_view path = shot.m_hitEffPath;
+  engine::GameObject* effect = ResourceMgr::CreateEffectByAb(path.substr(path.rfind('/') + 1));
+  if (!effect) return;
+  effect->SetParent(gameObject()->parent(), false);
+  const auto offset = QVUtils::ParseVector3(shot.m_hitEffOffset);
+  const engine::Vector3 local = gameObject()->transform().localPosition;
+  const engine::Vector3 shift{offset[0], offset[1], offset[2]};
+  if (shot.m_isHitFoot) {
+    effect->transform().localPosition = local + shift;
+  } else if (shot.m_hitEffOffset.empty()) {
+    effect->transform().localPosition = GetHitEffPoint();
+  } else {
+    effect->transform().localPosition = local + shift;
+  }
+  effect->transform().localScale = engine::Vector3::one();
+  if (shot.m_hitEffNeedFlip && m_eCamp == CampType::E_PLAYER) QVGameEntityUtils::FlipWeaponTrail(&effect->transform());
+  QVGOKillSelf::Create(effect, info.HitEffDelayDestroy());
+}
+
+void QVCharacterEntity::PlayHitSound(const QVBullet* bullet) {
+  if (const auto& sound = bullet->GetInfo().m_prof.record().m_hitSoundInfo) DelayToPlaySound(sound.get());
 }
 
 bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, QVSkillInfo* skill) {
@@ -507,9 +541,9 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
   }
   if (!IsExistBuffer(BT::Protect)) {
     if (m_playerEntity && QVFieldBufferMgr::Instance()->IsFindBuffer(GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_Mist)) {
+      // Mist keeps off the stage cuts; a cut of the critical stage is no stage cut.
       list.erase(std::remove_if(list.begin(), list.end(),
-                                [](const auto& r) { return r.m_buffType >= BT::DecreasePhysicalAtkLv &&
-                                                           r.m_buffType <= BT::DecreaseHitRateLv; }),
+                                [](const auto& r) { return BT::IsReduceAbilityBuffer(r.m_buffType); }),
                  list.end());
     }
     if (IsExistBuffer(BT::MagicCoat) && skill && QVSkillInfo::CanReboundByMagicCoat(skill->m_id)) {

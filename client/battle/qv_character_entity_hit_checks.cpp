@@ -2,12 +2,16 @@
 // field, and whether a projectile hits this combatant. Every roll draws from
 // the battle's seeded generator.
 
+#include <algorithm>
+#include <vector>
+
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_skill_info.h"
@@ -47,12 +51,6 @@ QVCharacterEntity* FirstEnemyWith(const QVCharacterEntity& self, int32_t ability
   return nullptr;
 }
 
-bool EnemyInBattleHas(const QVCharacterEntity& self, int32_t ability) {
-  for (QVCharacterEntity* enemy : QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(self.GetBattleIndex(), true))
-    if (enemy && enemy->GetCharacteristicId() == ability) return true;
-  return false;
-}
-
 bool HasMatBlock(QVBattlePlayerEntity* side) {
   QVCharacterEntity* current = side ? side->GetCurrCharacterEntity() : nullptr;
   return current && QVFieldBufferMgr::GetFieldBuffer(QVFieldBufferMgr::QVFieldBuffer_MatBlock, current) != nullptr;
@@ -83,8 +81,13 @@ std::optional<std::string> QVCharacterEntity::CanLeaveBattle(bool checkOnly) {
     if (QVCharacterEntity* enemy = FirstEnemyWith(*this, Ch::MagnetPull)) return blockedBy("BATTLE_DLG_085", enemy);
   if (IsInGround(nullptr))
     if (QVCharacterEntity* enemy = FirstEnemyWith(*this, Ch::ArenaTrap)) return blockedBy("BATTLE_DLG_088", enemy);
-  if (EnemyInBattleHas(*this, Ch::StrategicBlockade)) return uikit::Localization::Get("BATTLE_DLG_1035");
-  if (EnemyInBattleHas(*this, Ch::RockLock)) return uikit::Localization::Get("BATTLE_DLG_1154");
+  // The enemies' abilities: living ones, a team-mate is no enemy here.
+  const std::vector<int32_t> enemyAbilities = QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(this).value();
+  auto enemyHas = [&enemyAbilities](int32_t ability) {
+    return std::find(enemyAbilities.begin(), enemyAbilities.end(), ability) != enemyAbilities.end();
+  };
+  if (enemyHas(Ch::StrategicBlockade)) return uikit::Localization::Get("BATTLE_DLG_1035");
+  if (enemyHas(Ch::RockLock)) return uikit::Localization::Get("BATTLE_DLG_1154");
   if (m_ghostDetection) return uikit::Localization::Format("BATTLE_DLG_1086_1", MarkupName());
   return std::nullopt;
 }
@@ -174,7 +177,7 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
     rolled = QVGameUtils::ProbabilityHappend(a);
   }
   bool hit = rolled || (skill && skill->HasMode(SI::MoveMode::E_MUST_HIT)) ||
-             skillId == SI::Struggle || skillId == SI::NoPropertySkill;
+             QVGameEntityUtils::HandleNoPropertySkill(skillId);
 
   // 11-15: skills and effects that decide it.
   if (IsExistBuffer(BT::Minimize) && skillId == SI::FlyingPress) hit = true;

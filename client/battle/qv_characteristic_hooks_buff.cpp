@@ -23,9 +23,7 @@ struct Attempt {
 
 bool IsMajor(std::int32_t type) { return BT::IsExceptionBuffer(type); }
 // Types 1001 .. 1008 except the critical stage.
-bool LowersStage(std::int32_t type) {
-  return type >= BT::DecreasePhysicalAtkLv && type <= BT::DecreaseHitRateLv && type != BT::DecreaseHitHeartLv;
-}
+bool LowersStage(std::int32_t type) { return BT::IsReduceAbilityBuffer(type); }
 bool ByOther(const Attempt& a) { return a.creator && a.creator != a.owner; }
 bool OtherSide(const Attempt& a) { return a.creator && a.creator->GetBattleIndex() != a.owner->GetBattleIndex(); }
 bool AboveHalfHp(const Entity* o) { return static_cast<double>(o->GetCurrHp()) > MaxHp(o) / 2; }

@@ -437,6 +437,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Free", 0, -1, 0, 0, 0, false, nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CombatantChoiceTest, ATeamMatesBlockadeDoesNotHoldTheCreatureOnlyAnEnemysDoes) {
+  QVBattlePlayerEntity* mate = AddSide(CampType::E_PLAYER, 2);
+  own_->m_teamMatePlayerEntity = mate;
+  mate->m_teamMatePlayerEntity = own_;
+  TestCombatant* partner = AddCreature(mate, "Bram", 10, nullptr, true, kNormal);
+  for (std::int32_t ability : {Ch::StrategicBlockade, Ch::RockLock}) {
+    SCOPED_TRACE(ability);
+    partner->SetCurrCharacteristicId(ability);
+    target_->SetCurrCharacteristicId(0);
+    EXPECT_FALSE(me_->CanLeaveBattle(true).has_value());
+    target_->SetCurrCharacteristicId(ability);
+    const auto answer = me_->CanLeaveBattle(true);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, uikit::Localization::Get(ability == Ch::StrategicBlockade ? "BATTLE_DLG_1035" : "BATTLE_DLG_1154"));
+  }
+}
+
 // ---- hit checks ----
 
 struct HitCase {

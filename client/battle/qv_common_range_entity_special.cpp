@@ -398,8 +398,9 @@ void AddWeatherAndFieldRules(RuleTable& t) {
   t[S::Sandstorm] = Weather(W::BWSandstorm);
   t[S::Hail] = Weather(W::BWHail);
   t[S::Defog] = [](Use&) {
-    // Clearing the fog zeroes it before anything returns, so no end text.
-    if (W::CurrentWeather() == W::BWFog) W::SetCurrentWeather(W::BWNONE);
+    // Clearing the fog zeroes it before anything returns, so no end text;
+    // the screen still hears that the weather changed.
+    W::ClearWeather(W::BWFog);
     QVFieldBufferMgr* field = QVFieldBufferMgr::Instance();
     for (int32_t type : {BT::Mist, BT::LightScreen, BT::Reflect, BT::Safeguard, BT::Spikes, BT::ToxicSpikes,
                          BT::StealthRock, BT::StickyWeb})

@@ -175,6 +175,23 @@ TEST(QVGameUtilsMaths, StageMultipliers) {
   EXPECT_FLOAT_EQ(QVGameUtils::Accuracy(0, 0), 1.0f);
 }
 
+// Every stage from -6 to +6: the stat multiplier (a stat of 120) and the
+// accuracy multiplier (the net of accuracy over evasion), by hand.
+TEST(QVGameUtilsMaths, EveryStageOfBothMultipliers) {
+  const float stat[13] = {30, 120.0f * 2 / 7, 40, 48, 60, 80, 120, 180, 240, 300, 360, 420, 480};
+  const float accuracy[13] = {3.0f / 9, 3.0f / 8, 3.0f / 7, 3.0f / 6, 3.0f / 5, 3.0f / 4, 1,
+                              4.0f / 3, 5.0f / 3, 2,        7.0f / 3, 8.0f / 3, 3};
+  for (int n = -6; n <= 6; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_NEAR(QVGameUtils::StatsValueFix(120, static_cast<float>(n)), stat[n + 6], 1e-4);
+    EXPECT_NEAR(QVGameUtils::Accuracy(n, 0), accuracy[n + 6], 1e-6);
+    EXPECT_NEAR(QVGameUtils::Accuracy(0, -n), accuracy[n + 6], 1e-6);  // evasion counts against
+  }
+  // Past the ends the stage is held at +-6, for the net too.
+  EXPECT_NEAR(QVGameUtils::StatsValueFix(120, -8), 30, 1e-4);
+  EXPECT_NEAR(QVGameUtils::Accuracy(5, -4), 3, 1e-6);
+}
+
 TEST(QVGameUtilsMaths, PowerByLeftHpBands) {
   struct Case {
     std::int64_t hp, max;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -614,6 +615,79 @@ TEST_F(HitTest, CarriedStatusEffectRollsPerTarget) {
   const std::int32_t next = QVGameUtils::RandomRange(0, 1000);
   QVGameUtils::CreateGameRandom(7);
   EXPECT_EQ(QVGameUtils::RandomRange(0, 1000), next);
+}
+
+TEST_F(HitTest, MistKeepsOffStageCutsButNotACutOfTheCriticalStage) {
+  // foe_'s side (battle index 2) under Mist; foe_ starts at critical stage 2.
+  QVFieldBufferMgr::Instance()->CreateFieldBuffer(2, QVFieldBufferMgr::QVFieldBuffer_Mist, 5, 1, foe_);
+  foe_->VitalLevel(2);
+  LocalDataProto::QVCharacterProfBulletInfo entry;
+  for (std::int32_t type : {static_cast<std::int32_t>(BT::DecreasePhysicalAtkLv),
+                            static_cast<std::int32_t>(BT::DecreaseHitHeartLv)}) {
+    auto& cut = entry.m_buffInfoList.emplace_back();
+    cut.m_buffType = type;
+    cut.m_buffValue = -1;
+    cut.m_durationTurn = -1;
+    cut.m_hitRate = 1;  // sure to land: m_rate stays 0
+  }
+  QVBullet::Info info;
+  info.SetInfo(entry, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
+  info.SetTargetEntity(foe_);
+  info.m_finalDamage = 1;
+  Land(std::move(info));
+  EXPECT_EQ(foe_->AttackLevel(), 0);  // kept off by Mist
+  EXPECT_EQ(foe_->VitalLevel(), 1);   // lowered all the same
+}
+
+TEST_F(HitTest, AHitShowsItsEffectAtTheHitPointMirroredOnThePlayersSideUntilItsDelay) {
+  engine::GameObject* stage = engine::GameObject::Create("stage");
+  hero_->gameObject()->SetParent(stage, false);
+  hero_->gameObject()->transform().localPosition = {2, 0, 1};
+  auto effectsOnStage = [&] {
+    std::vector<engine::GameObject*> out;
+    for (engine::GameObject* child : stage->children())
+      if (child != hero_->gameObject()) out.push_back(child);
+    return out;
+  };
+  struct Case {
+    bool foot, flip;
+    const char* offset;
+    engine::Vector3 at;
+  };
+  const engine::Vector3 hitPoint = hero_->GetHitEffPoint();
+  for (const Case& c : {Case{false, true, "", hitPoint}, Case{true, false, "0,0.5,0", {2, 0.5f, 1}},
+                        Case{false, false, "1,0,0", {3, 0, 1}}}) {
+    SCOPED_TRACE(c.offset);
+    auto entry = std::make_shared<LocalDataProto::QVCharacterProfBulletInfo>();
+    entry->m_hitEffPath = "Effects/Hit/hit_spark";
+    entry->m_hitEffNeedFlip = c.flip;
+    entry->m_isHitFoot = c.foot;
+    entry->m_hitEffOffset = c.offset;
+    QVBullet::Info info;
+    info.SetInfo(*entry, Skill(S::Tackle, E::E_NORMAL, true, 40), foe_);
+    info.SetTargetEntity(hero_);
+    info.HitEffDelayDestroy(0.5f);
+    info.m_finalDamage = 1;
+    Land(std::move(info));
+    const auto shown = effectsOnStage();
+    ASSERT_EQ(shown.size(), 1u);
+    const engine::Transform& t = shown[0]->transform();
+    EXPECT_FLOAT_EQ(t.localPosition.x, c.at.x);
+    EXPECT_FLOAT_EQ(t.localPosition.y, c.at.y);
+    EXPECT_FLOAT_EQ(t.localPosition.z, c.at.z);
+    // Mirrored as a weapon trail: turned half round about the vertical.
+    EXPECT_NEAR(std::fmod(t.localEulerAngles().y + 360.0f, 360.0f), c.flip ? 180.0f : 0.0f, 1e-3);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return effectsOnStage().empty(); }, 1.0));
+  }
+
+  // Without a hit effect path nothing is shown.
+  auto entry = std::make_shared<LocalDataProto::QVCharacterProfBulletInfo>();
+  QVBullet::Info plain;
+  plain.SetInfo(*entry, Skill(S::Tackle, E::E_NORMAL, true, 40), foe_);
+  plain.SetTargetEntity(hero_);
+  plain.m_finalDamage = 1;
+  Land(std::move(plain));
+  EXPECT_TRUE(effectsOnStage().empty());
 }
 
 }  // namespace

@@ -277,6 +277,29 @@ TEST_F(SpecialRulesTest, WeatherSkillsAndDefog) {
   EXPECT_FALSE(field->IsExistBuffer(BT::Reflect));
 }
 
+TEST_F(SpecialRulesTest, DefogEndsTheFogWithoutALineAndTheScreenDropsItsBadge) {
+  std::vector<std::int32_t> shown;  // the current weather of each change the screen hears
+  events::Messenger::AddListener<std::int32_t, std::int32_t, std::int32_t, std::int32_t>(
+      QVMacro::WEATHER_CHANGE, this,
+      [&shown](std::int32_t current, std::int32_t, std::int32_t, std::int32_t) { shown.push_back(current); });
+  ASSERT_TRUE(W::ChangeToWeather(W::BWFog, false, 5));
+  ASSERT_EQ(shown, (std::vector<std::int32_t>{W::BWFog}));
+  lines_.clear();
+
+  user_->HandleSpeSkill(*Skill(S::Defog));
+  EXPECT_EQ(W::CurrentWeather(), W::BWNONE);
+  EXPECT_EQ(W::DafaultWeather(), W::BWNONE);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), W::BWNONE);  // the badge is hidden, not left on the fog
+  EXPECT_TRUE(lines_.empty()) << lines_.front();  // no "the fog lifted" line
+
+  // Defog without fog leaves another weather and says nothing of it.
+  ASSERT_TRUE(W::ChangeToWeather(W::BWRain, false, 5));
+  user_->HandleSpeSkill(*Skill(S::Defog));
+  EXPECT_EQ(W::CurrentWeather(), W::BWRain);
+  events::Messenger::RemoveListener<std::int32_t, std::int32_t, std::int32_t, std::int32_t>(QVMacro::WEATHER_CHANGE, this);
+}
+
 // ---- stages, types and abilities ----
 
 TEST_F(SpecialRulesTest, GuardSwapExchangesStagesAndTheirEffects) {

@@ -9,6 +9,7 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_instance_info.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_weather_mgr.h"
 
 namespace {
@@ -69,6 +70,56 @@ class WeatherTest : public BattleSidesTest {
   std::vector<std::int32_t> turnsLeft;
   std::vector<std::string> tips;
 };
+
+// The weather's factors on a skill about to be used: each weather against a
+// Fire, a Water and a Normal skill, Solar Beam, Thunder and Blizzard (power
+// 100, accuracy 0.9 going in).
+TEST_F(WeatherTest, EachWeatherShapesPowerAndAccuracyAsTabled) {
+  using S = QVSkillIds;
+  constexpr std::int32_t kFire = 9, kWater = 10, kGrass = 11, kElectric = 12;
+  struct Skill {
+    const char* name;
+    std::int32_t id, element;
+  };
+  const Skill skills[] = {{"fire", 1, kFire},           {"water", 2, kWater},         {"normal", 3, kNormal},
+                          {"solar", S::SolarBeam, kGrass}, {"thunder", S::Thunder, kElectric}, {"blizzard", S::Blizzard, kIce}};
+  struct Out {
+    float power, accuracy;
+    bool mustHit;
+  };
+  constexpr Out k{100, 0.9f, false};  // unchanged
+  struct Row {
+    W::BattleWeatherType weather;
+    Out out[6];  // in the order of `skills`
+  };
+  const Row rows[] = {
+      {W::BWIntenseSunlight, {{150, 0.9f, false}, {50, 0.9f, false}, k, k, {100, 0.5f, false}, k}},
+      {W::BWRain, {{50, 0.9f, false}, {150, 0.9f, false}, k, {50, 0.9f, false}, {100, 1.0f, true}, k}},
+      {W::BWSandstorm, {k, k, k, {50, 0.9f, false}, k, k}},
+      {W::BWHail, {k, k, k, {50, 0.9f, false}, k, {100, 10.0f, false}}},
+      {W::BWExtremelyHarshSunlight, {{150, 0.9f, false}, {100, 0, false}, k, k, {100, 0.5f, false}, k}},
+      {W::BWHeavyRain, {{100, 0, false}, {150, 0.9f, false}, k, {50, 0.9f, false}, {100, 10.0f, true}, k}},
+      {W::BWFog, {k, k, k, k, k, k}},
+      {W::BWStrongWinds, {k, k, k, k, k, k}},
+      {W::BWNONE, {k, k, k, k, k, k}},
+  };
+  QVCharacterEntity* owner = AddCreature(player, "caster", 10);
+  for (const Row& row : rows) {
+    W::SetCurrentWeather(row.weather);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(::testing::Message() << row.weather << " " << skills[i].name);
+      QVSkillInfo skill;
+      skill.m_id = skills[i].id;
+      skill.m_elementType = skills[i].element;
+      skill.m_skillPower = 100;
+      skill.m_hitRate = 0.9f;
+      W::WeatherAffectToAttackSkill(skill, owner);
+      EXPECT_FLOAT_EQ(skill.m_skillPower, row.out[i].power);
+      EXPECT_FLOAT_EQ(skill.m_hitRate, row.out[i].accuracy);
+      EXPECT_EQ(skill.HasMode(QVSkillInfo::MoveMode::E_MUST_HIT), row.out[i].mustHit);
+    }
+  }
+}
 
 TEST_F(WeatherTest, FiveTurnWeatherEndsAtTheFifthTurnEndCountedFromTurnTwo) {
   struct Case {

@@ -248,6 +248,29 @@ TEST_F(Formula, TheBattleSourceAnswersTheFormula) {
   EXPECT_FALSE(source.GetCharacterAbility(unknown, nullptr));
 }
 
+// The battle takes a card's berry (slot 1) and held item (slot 2) from the
+// creature manager's item look-ups.
+TEST_F(Formula, TheBattleSourceGivesTheCardsBerryAndHeldItem) {
+  auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
+  for (std::int32_t id : {501, 502}) items->m_itemList.emplace_back().m_id = id;
+  QVConfigTables::Instance().items = items;
+  protocol::Card card = Standard();
+  for (auto [pos, id] : {std::pair{1, 501}, std::pair{2, 502}}) {
+    protocol::Equipment& e = card.equipments.emplace_back();
+    e.pos = pos;
+    e.itemId = id;
+  }
+  const QVCreatureBattleSource source;
+  const LocalDataProto::QVLocalItemInfo* berry = source.GetEquipmentItemAt(card, 1);
+  const LocalDataProto::QVLocalItemInfo* held = source.GetEquipmentItemAt(card, 2);
+  ASSERT_TRUE(berry && held);
+  EXPECT_EQ(berry->m_id, 501);
+  EXPECT_EQ(held->m_id, 502);
+  EXPECT_EQ(held, Mgr().GetCharacterEquipmentItemInfo(card));
+  card.equipments.pop_back();
+  EXPECT_EQ(source.GetEquipmentItemAt(card, 2), nullptr);  // no held item
+}
+
 TEST_F(Formula, EffortPointsToStatPoints) {
   auto effort = std::make_shared<LocalDataProto::QVLocalEffortValueInfo>();
   for (auto [cap, transform] : {std::pair{100, 1.0f}, {200, 0.5f}, {300, 0.25f}}) {

@@ -97,6 +97,14 @@ const LocalDataProto::QVLocalCharacterUpgradeAblityList* QVCreatureBattleSource:
   return Mgr().GetUpgardeAblity(quality);
 }
 
+const LocalDataProto::QVLocalItemInfo* QVCreatureBattleSource::GetEquipmentItemAt(const protocol::Card& card,
+                                                                                    std::int32_t pos) const {
+  // Position 1 holds the berry, position 2 the held item.
+  if (pos == 1) return Mgr().GetCardTakeExpendItemInfo(card);
+  if (pos == 2) return Mgr().GetCharacterEquipmentItemInfo(card);
+  return QVBattleCreatureSource::GetEquipmentItemAt(card, pos);
+}
+
 protocol::Card QVCreatureBattleSource::CloneCardInfo(const protocol::Card& card) const {
   return Mgr().CloneCardInfo(card);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The battle's view of the creature collection, answered by the creature
-// data manager: species, bonds, computed statistics and the star and
-// quality rows. Installed by QVCharacterDataMgr::Install.
+// data manager: species, bonds, computed statistics, the star and quality
+// rows and a card's berry and held item. Installed by QVCharacterDataMgr::Install.
 
 #include "client/battle/qv_battle_creature_source.h"
 
@@ -19,6 +19,7 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
   std::int32_t GetPetPowerNum(const protocol::Card& card) const override;
   const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const override;
   const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const override;
+  const LocalDataProto::QVLocalItemInfo* GetEquipmentItemAt(const protocol::Card& card, std::int32_t pos) const override;
   protocol::Card CloneCardInfo(const protocol::Card& card) const override;
   const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override;
   protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const override;

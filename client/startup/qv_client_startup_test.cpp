@@ -389,8 +389,7 @@ const std::map<std::string, std::string>& InterfaceAnswers() {
     Reasons add;
     add("the interface's own answer reads the loaded creature and item tables, the ones the collection reads",
         {"QVCreatureBattleSource::GetGrowSkillList(int32_t,vector<int32_t>&) const",
-         "QVCreatureBattleSource::GetStudySkillList(int32_t,vector<int32_t>&) const",
-         "QVCreatureBattleSource::GetEquipmentItemAt(constCard&,int32_t) const"});
+         "QVCreatureBattleSource::GetStudySkillList(int32_t,vector<int32_t>&) const"});
     return add.m;
   }();
   return kept;
