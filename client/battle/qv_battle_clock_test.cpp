@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -30,7 +31,16 @@ struct Op {
   P phase;
   float delay;
   std::vector<Op> then;  // posted as it runs
+  // A routine's next wait: the same routine waits again, in its own place.
+  bool again = false;
 };
+
+// The next wait of the routine that ran `op`.
+Op Again(const char* name, float delay, std::vector<Op> then = {}) {
+  Op op(name, P::Routines, delay, std::move(then));
+  op.again = true;
+  return op;
+}
 
 struct Case {
   const char* label;
@@ -110,8 +120,11 @@ class Runs {
         break;
       case P::Routines:
         host_->StartCoroutine([](Runs* r, const Op* o) -> engine::Routine {
-          co_await engine::WaitForSeconds(o->delay);
-          r->RanOnEngine(*o);
+          while (o) {
+            co_await engine::WaitForSeconds(o->delay);
+            r->RanOnEngine(*o);
+            o = NextWait(*o);
+          }
         }(this, &op));
         break;
       case P::EndOfFrame:
@@ -124,14 +137,21 @@ class Runs {
   }
   void RanOnEngine(const Op& op) {
     Note(engine::Time::frameCount(), engine::Time::timeAsDouble(), op);
-    for (const Op& next : op.then) PostOnEngine(next);
+    for (const Op& next : op.then)
+      if (!next.again) PostOnEngine(next);
+  }
+  static const Op* NextWait(const Op& op) {
+    for (const Op& next : op.then)
+      if (next.again) return &next;
+    return nullptr;
   }
 
   // ---- on the clock ----
-  void PostOnClock(QVBattleClock& clock, const Op& op) {
-    clock.Post(op.phase, op.delay, clock.NewListing(), [this, &clock, &op] {
+  void PostOnClock(QVBattleClock& clock, const Op& op, std::uint64_t listing = 0) {
+    if (!listing) listing = clock.NewListing();
+    clock.Post(op.phase, op.delay, listing, [this, &clock, &op, listing] {
       Note(clock.ReadNow().frame, clock.ReadNow().time, op);
-      for (const Op& next : op.then) PostOnClock(clock, next);
+      for (const Op& next : op.then) PostOnClock(clock, next, next.again ? listing : 0);
     });
   }
 
@@ -178,6 +198,10 @@ const Case kCases[] = {
       {"r", P::Routines, 0, {{"r2", P::Routines, 0}, {"r.d", P::EndOfFrame, 0, {{"r.d2", P::EndOfFrame, 0}}}}}}},
     {"a routine started later runs later in its frame",
      {{"early", P::Routines, 0.3f}, {"kick", P::Timed, 0.1f, {{"later", P::Routines, 0.2f}}}}},
+    {"a routine waiting again keeps its place ahead of one started after it",
+     {{"first", P::Routines, 0.125f, {Again("first again", 0.25f)}},
+      {"second", P::Routines, 0.0625f, {{"third", P::Routines, 0.3125f}}},
+      {"kick", P::Timed, 0.0625f, {{"fourth", P::Routines, 0.3125f}}}}},
     {"a start posted by a start runs a frame on",
      {{"s", P::Start, 0, {{"s2", P::Start, 0, {{"s3", P::Routines, 0.02f}}}}}}},
 };
