@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -145,7 +144,7 @@ QVProjectileFlight::Course QVBullet::ProjectileCourse() const {
 
 float QVBullet::LandingDelay() const { return QVProjectileFlight::LandingDelay(ProjectileCourse()); }
 
-void QVBullet::Start() { m_flight.Start(QVEngineBattleClock::Clock(), *this, *this); }
+void QVBullet::Start() { m_flight.Start(); }
 
 void QVBullet::Carry(QVBattleClock& clock, QVBattleClock::EventId id, QVBattlePhase phase, float delaySeconds) {
   if (phase == QVBattlePhase::EndOfFrame) {
@@ -170,7 +169,7 @@ void QVBullet::OnContact(QVCharacterEntity* entity) {
   if (!entity || m_flight.HadHit() || entity != m_info.m_targetEntity) return;
   QVCharacterEntity* owner = m_info.m_owner;
   if (!owner || (owner->GetCampType() != CampType::E_PLAYER && owner->GetCampType() != CampType::E_ENEMY)) return;
-  m_flight.Contact(QVEngineBattleClock::Clock(), *this, *this);
+  m_flight.Contact();
 }
 
 void QVBullet::ProjectileHits() {
@@ -187,7 +186,7 @@ void QVBullet::ProjectileEnds() {
 }
 
 void QVBullet::OnDestroy() {
-  m_flight.End(QVEngineBattleClock::Clock(), *this);
+  m_flight.End();
   // Nothing reads the carried entries past the user's finish: their room
   // goes to the next record.
   auto& entries = m_info.m_prof.m_buffInfoList;

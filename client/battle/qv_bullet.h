@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_characteristic_context.h"
 #include "client/battle/rules/qv_battle_clock.h"
 #include "client/battle/rules/qv_projectile_flight.h"
@@ -170,5 +171,5 @@ class QVBullet final : public MyStateMachine::BaseGameEntity,
   void ProjectileEnds() override;
 
   Info m_info;
-  QVProjectileFlight m_flight;
+  QVProjectileFlight m_flight{QVEngineBattleClock::Clock(), *this, *this};
 };

@@ -36,27 +36,66 @@ QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySecon
   return m_lastId;
 }
 
+namespace {
+// A carried id: this mark (the queues' ids count up from 1 and never reach
+// it), the slot's use (odd while it holds an event) and the slot.
+constexpr std::uint64_t kCarriedMark = std::uint64_t{1} << 63;
+constexpr std::uint32_t kUseBits = 0x7fffffffu;
+}  // namespace
+
 QVBattleClock::EventId QVBattleClock::PostCarried(Carrier& carrier, QVBattlePhase phase, float delaySeconds,
                                                   Call call) {
-  const EventId id = ++m_lastId;
-  m_carried.emplace(id, Carried{&carrier, std::move(call)});
+  std::uint32_t slot;
+  if (m_freeCarried.empty()) {
+    slot = static_cast<std::uint32_t>(m_carried.size());
+    m_carried.emplace_back();
+  } else {
+    slot = m_freeCarried.back();
+    m_freeCarried.pop_back();
+  }
+  Carried& c = m_carried[slot];
+  ++c.use;
+  c.carrier = &carrier;
+  c.call = std::move(call);
+  ++m_carriedCount;
+  const EventId id = kCarriedMark | (static_cast<std::uint64_t>(c.use & kUseBits) << 32) | slot;
   carrier.Carry(*this, id, phase, delaySeconds);
   return id;
 }
 
+std::size_t QVBattleClock::CarriedSlot(EventId id) const {
+  const std::size_t none = m_carried.size();
+  if (!(id & kCarriedMark)) return none;
+  const std::uint32_t slot = static_cast<std::uint32_t>(id);
+  if (slot >= m_carried.size()) return none;
+  const std::uint32_t use = m_carried[slot].use;
+  if (!(use & 1u) || (use & kUseBits) != static_cast<std::uint32_t>((id >> 32) & kUseBits)) return none;
+  return slot;
+}
+
+bool QVBattleClock::TakeCarried(EventId id, Carrier** carrier, Call* call) {
+  const std::size_t slot = CarriedSlot(id);
+  if (slot == m_carried.size()) return false;
+  Carried* c = &m_carried[slot];
+  ++c->use;
+  if (carrier) *carrier = c->carrier;
+  if (call) *call = std::move(c->call);
+  c->call = nullptr;
+  c->carrier = nullptr;
+  m_freeCarried.push_back(static_cast<std::uint32_t>(id));
+  --m_carriedCount;
+  return true;
+}
+
 bool QVBattleClock::Fire(EventId id) {
-  auto it = m_carried.find(id);
-  if (it == m_carried.end()) return false;
-  Call call = std::move(it->second.call);
-  m_carried.erase(it);
+  Call call;
+  if (!TakeCarried(id, nullptr, &call)) return false;
   if (call) call();
   return true;
 }
 
 bool QVBattleClock::Cancel(EventId id) {
-  if (auto carried = m_carried.find(id); carried != m_carried.end()) {
-    Carrier* carrier = carried->second.carrier;
-    m_carried.erase(carried);
+  if (Carrier* carrier = nullptr; TakeCarried(id, &carrier)) {
     carrier->Uncarry(*this, id);
     return true;
   }
@@ -141,6 +180,8 @@ void QVBattleClock::Reset() {
   for (Queue& q : m_queues) q.clear();
   m_index.clear();
   m_carried.clear();
+  m_freeCarried.clear();
+  m_carriedCount = 0;
   m_now = {};
   m_lastId = 0;
   m_lastListing = 0;

@@ -28,6 +28,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 enum class QVBattlePhase : std::uint8_t { Start, Update, Timed, Routines, LateUpdate, EndOfFrame };
 
@@ -87,9 +88,9 @@ class QVBattleClock {
   // place); false when there is none.
   bool Cancel(EventId id);
   // Drops a carried event whose carrier went, leaving the carrier alone.
-  void Forget(EventId id) { m_carried.erase(id); }
-  bool IsPending(EventId id) const { return m_index.count(id) != 0 || m_carried.count(id) != 0; }
-  std::size_t PendingCount() const { return m_index.size() + m_carried.size(); }
+  void Forget(EventId id) { TakeCarried(id); }
+  bool IsPending(EventId id) const { return m_index.count(id) != 0 || CarriedSlot(id) != m_carried.size(); }
+  std::size_t PendingCount() const { return m_index.size() + m_carriedCount; }
 
   // Self-driven: runs one frame of `frameStep` game seconds, or, when nothing
   // needs every frame, one that jumps to the next due event. Answers the
@@ -130,11 +131,21 @@ class QVBattleClock {
   Now m_now;
   Queue m_queues[6];
   std::unordered_map<EventId, std::pair<QVBattlePhase, Key>> m_index;
+  // Carried events in reused slots (a battle carries two for each
+  // projectile): an id is its slot and the slot's use.
   struct Carried {
+    std::uint32_t use = 0;  // odd while it holds an event
     Carrier* carrier = nullptr;
     Call call;
   };
-  std::unordered_map<EventId, Carried> m_carried;
+  // The slot of a carried event not yet run, else m_carried.size().
+  std::size_t CarriedSlot(EventId id) const;
+  // The event's slot emptied, its carrier and call handed back; none when
+  // it ran or was dropped.
+  bool TakeCarried(EventId id, Carrier** carrier = nullptr, Call* call = nullptr);
+  std::vector<Carried> m_carried;
+  std::vector<std::uint32_t> m_freeCarried;
+  std::size_t m_carriedCount = 0;
   EventId m_lastId = 0;
   std::uint64_t m_lastListing = 0;
   std::uint64_t m_phaseTurn = 0;  // counts phase turns of self-driven frames

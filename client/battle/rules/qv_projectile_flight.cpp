@@ -30,52 +30,52 @@ float QVProjectileFlight::ContactDelay(const Course& course) {
 
 float QVProjectileFlight::EndDelay(const Course& course) { return std::max(course.endDelay, 0.0f); }
 
-void QVProjectileFlight::Start(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host) {
-  const float delay = LandingDelay(host.ProjectileCourse());
-  auto landing = [this, &clock, &carrier, &host] {
+void QVProjectileFlight::Start() {
+  const float delay = LandingDelay(m_host.ProjectileCourse());
+  auto landing = [this] {
     m_landing = 0;
     if (m_hadHit) return;
     m_hadHit = true;
-    Land(clock, carrier, host);
+    Land();
   };
   if (delay > 0)
-    m_landing = clock.PostCarried(carrier, QVBattlePhase::Routines, delay, landing);
+    m_landing = m_clock.PostCarried(m_carrier, QVBattlePhase::Routines, delay, landing);
   else
     landing();
 }
 
-bool QVProjectileFlight::Contact(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host) {
+bool QVProjectileFlight::Contact() {
   if (m_hadHit || m_ended) return false;
   m_hadHit = true;
-  if (m_landing) clock.Cancel(std::exchange(m_landing, 0));
-  const float wait = ContactDelay(host.ProjectileCourse());
+  if (m_landing) m_clock.Cancel(std::exchange(m_landing, 0));
+  const float wait = ContactDelay(m_host.ProjectileCourse());
   if (wait > 0) {
-    m_landing = clock.PostCarried(carrier, QVBattlePhase::Routines, wait, [this, &clock, &carrier, &host] {
+    m_landing = m_clock.PostCarried(m_carrier, QVBattlePhase::Routines, wait, [this] {
       m_landing = 0;
-      Land(clock, carrier, host);
+      Land();
     });
   } else {
-    Land(clock, carrier, host);
+    Land();
   }
   return true;
 }
 
-void QVProjectileFlight::Land(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host) {
+void QVProjectileFlight::Land() {
   if (m_landed || m_ended) return;
   m_landed = true;
-  host.ProjectileHits();
+  m_host.ProjectileHits();
   if (m_ended) return;  // the hit ended it
-  m_end = clock.PostCarried(carrier, QVBattlePhase::EndOfFrame, EndDelay(host.ProjectileCourse()), [this, &clock, &host] {
+  m_end = m_clock.PostCarried(m_carrier, QVBattlePhase::EndOfFrame, EndDelay(m_host.ProjectileCourse()), [this] {
     m_end = 0;
-    End(clock, host);
+    End();
   });
 }
 
-void QVProjectileFlight::End(QVBattleClock& clock, Host& host) {
+void QVProjectileFlight::End() {
   if (m_ended) return;
   m_ended = true;
   // What carried them ends with the projectile.
-  if (m_landing) clock.Forget(std::exchange(m_landing, 0));
-  if (m_end) clock.Forget(std::exchange(m_end, 0));
-  host.ProjectileEnds();
+  if (m_landing) m_clock.Forget(std::exchange(m_landing, 0));
+  if (m_end) m_clock.Forget(std::exchange(m_end, 0));
+  m_host.ProjectileEnds();
 }

@@ -46,21 +46,31 @@ class QVProjectileFlight {
   // Game seconds from the hit to the end (none below 0).
   static float EndDelay(const Course& course);
 
+  // A flight on `clock`, its steps placed by `carrier`, done by `host`.
+  QVProjectileFlight(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host)
+      : m_clock(clock), m_carrier(carrier), m_host(host) {}
+  QVProjectileFlight(const QVProjectileFlight&) = delete;
+  QVProjectileFlight& operator=(const QVProjectileFlight&) = delete;
+
   // The flight starts: the hit lands LandingDelay from now (at once for none).
-  void Start(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host);
+  void Start();
   // A contact with the current target takes the hit ContactDelay from now,
   // the timed landing dropped; false when the hit was taken already.
-  bool Contact(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host);
+  bool Contact();
   // The projectile is gone (after its hit or not): the host is told once.
-  void End(QVBattleClock& clock, Host& host);
+  void End();
 
   bool HadHit() const { return m_hadHit; }
   bool Landed() const { return m_landed; }
   bool Ended() const { return m_ended; }
 
  private:
-  void Land(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host);
+  void Land();
 
+  // The steps' calls hold only the flight, so posting one allocates nothing.
+  QVBattleClock& m_clock;
+  QVBattleClock::Carrier& m_carrier;
+  Host& m_host;
   QVBattleClock::EventId m_landing = 0;
   QVBattleClock::EventId m_end = 0;
   bool m_hadHit = false;  // the hit is taken (it may wait yet)

@@ -83,18 +83,19 @@ class FlightOnTheClock : public ::testing::Test {
  protected:
   Shot& Launch(const QVProjectileFlight::Course& course) {
     shot_ = std::make_unique<Shot>(clock_, course);
-    flight_.Start(clock_, carrier_, *shot_);
+    flight_ = std::make_unique<QVProjectileFlight>(clock_, carrier_, *shot_);
+    flight_->Start();
     return *shot_;
   }
   void RunToTheEnd() {
-    for (int i = 0; i < 100 && !flight_.Ended(); ++i) clock_.RunFrame(kStep);
+    for (int i = 0; i < 100 && !flight_->Ended(); ++i) clock_.RunFrame(kStep);
   }
-  bool Contact() { return flight_.Contact(clock_, carrier_, *shot_); }
+  bool Contact() { return flight_->Contact(); }
 
   QVBattleClock clock_;
   ClockCarrier carrier_;
-  QVProjectileFlight flight_;
   std::unique_ptr<Shot> shot_;
+  std::unique_ptr<QVProjectileFlight> flight_;
 };
 
 TEST_F(FlightOnTheClock, HitsOnceByTimeAndEndsAfterItsDelay) {
@@ -103,7 +104,7 @@ TEST_F(FlightOnTheClock, HitsOnceByTimeAndEndsAfterItsDelay) {
   // on to the end 0.5 s later.
   RunToTheEnd();
   EXPECT_EQ(shot.events, (std::vector<std::string>{"hit at 0.300300", "end at 0.800300"}));
-  EXPECT_TRUE(flight_.HadHit());
+  EXPECT_TRUE(flight_->HadHit());
   EXPECT_EQ(clock_.PendingCount(), 0u);
 }
 
@@ -122,12 +123,12 @@ TEST_F(FlightOnTheClock, AContactTakesTheHitOnceAndDropsTheTimedLanding) {
 
 TEST_F(FlightOnTheClock, GoneBeforeItsHitEndsOnceWithoutHitting) {
   Shot& shot = Launch(Straight(2, 0));
-  flight_.End(clock_, shot);
-  flight_.End(clock_, shot);
+  flight_->End();
+  flight_->End();
   EXPECT_FALSE(Contact());
   for (int i = 0; i < 30; ++i) clock_.RunFrame(kStep);
   EXPECT_EQ(shot.events, (std::vector<std::string>{"end at 0.000000"}));
-  EXPECT_FALSE(flight_.Landed());
+  EXPECT_FALSE(flight_->Landed());
 }
 
 TEST_F(FlightOnTheClock, StandingStillHitsAtOnceInItsStart) {
