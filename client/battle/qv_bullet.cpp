@@ -22,9 +22,6 @@ using S = QVSkillIds;
 
 namespace {
 
-// A parabola always takes one second.
-constexpr float kParabolaSeconds = 1.0f;
-
 void TipWith(const char* key, const QVCharacterEntity* c) {
   QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), nullptr);
 }
@@ -131,65 +128,65 @@ bool QVBullet::IsMeeleeAttack() const {
   return skill && skill->HasMode(Mode::E_MEELEE_ATK);
 }
 
-float QVBullet::LandingDelay() const {
+QVProjectileFlight::Course QVBullet::ProjectileCourse() const {
   const auto& prof = m_info.m_prof.record();
-  float delay = 0;
-  const float speed = m_info.m_prof.m_speed;
-  if (speed > 0 && !prof.m_isGenAtTarget) {
-    delay += prof.m_generateTime;
-    delay += prof.m_isParabolaMove ? kParabolaSeconds : m_flightDistance / speed;
-  }
-  if (m_info.m_combotHitDelay > 0)
-    delay += m_info.m_combotHitDelay;
-  else if (prof.m_isGenAtTarget)
-    delay += prof.m_hitDelay;
-  return std::max(delay, 0.0f);
+  QVProjectileFlight::Course course;
+  course.speed = m_info.m_prof.m_speed;
+  course.distance = m_flightDistance;
+  course.generateTime = prof.m_generateTime;
+  course.parabola = prof.m_isParabolaMove;
+  course.generatedAtTarget = prof.m_isGenAtTarget;
+  course.hitDelay = prof.m_hitDelay;
+  course.comboHitDelay = m_info.m_combotHitDelay;
+  course.endDelay = prof.m_prefabDelayDestroy;
+  return course;
 }
 
-void QVBullet::Start() { StartCoroutine(FlyAndLand(LandingDelay())); }
+float QVBullet::LandingDelay() const { return QVProjectileFlight::LandingDelay(ProjectileCourse()); }
 
-engine::Routine QVBullet::FlyAndLand(float delay) {
-  if (delay > 0) co_await engine::WaitForSeconds(delay);
-  if (!m_hadHitted) {
-    m_hadHitted = true;
-    Hit();
+void QVBullet::Start() { m_flight.Start(); }
+
+void QVBullet::Carry(QVBattleClock& clock, QVBattleClock::EventId id, QVBattlePhase phase, float delaySeconds) {
+  if (phase == QVBattlePhase::EndOfFrame) {
+    // The end comes with the destroy (OnDestroy).
+    if (m_sharesObject)
+      engine::Destroy(this, delaySeconds);
+    else
+      engine::Destroy(gameObject(), delaySeconds);
+    return;
   }
+  StartCoroutine([](QVBattleClock& c, QVBattleClock::EventId event, float delay) -> engine::Routine {
+    if (delay > 0) co_await engine::WaitForSeconds(delay);
+    c.Fire(event);
+  }(clock, id, delaySeconds));
 }
+
+// Only the landing's routine can be dropped (a contact takes the hit).
+void QVBullet::Uncarry(QVBattleClock& /*clock*/, QVBattleClock::EventId /*id*/) { StopAllCoroutines(); }
 
 void QVBullet::OnContact(QVCharacterEntity* entity) {
   m_beHitter = entity;
-  if (!entity || m_hadHitted || entity != m_info.m_targetEntity) return;
+  if (!entity || m_flight.HadHit() || entity != m_info.m_targetEntity) return;
   QVCharacterEntity* owner = m_info.m_owner;
   if (!owner || (owner->GetCampType() != CampType::E_PLAYER && owner->GetCampType() != CampType::E_ENEMY)) return;
-  m_hadHitted = true;
-  StopAllCoroutines();
-  const float wait = m_info.m_combotHitDelay > 0 ? m_info.m_combotHitDelay
-                     : m_info.m_prof.record().m_isGenAtTarget ? m_info.m_prof.record().m_hitDelay
-                                                     : 0.0f;
-  StartCoroutine([](QVBullet* self, float w) -> engine::Routine {
-    if (w > 0) co_await engine::WaitForSeconds(w);
-    self->Hit();
-  }(this, wait));
+  m_flight.Contact();
 }
 
-void QVBullet::Hit() {
-  if (m_landed) return;
-  m_landed = true;
+void QVBullet::ProjectileHits() {
   if (!m_sharesObject && gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
   if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
-  const float delay = std::max(m_info.m_prof.record().m_prefabDelayDestroy, 0.0f);
-  if (m_sharesObject)
-    engine::Destroy(this, delay);
-  else
-    engine::Destroy(gameObject(), delay);
 }
 
-void QVBullet::OnDestroy() {
+void QVBullet::ProjectileEnds() {
   // Told once.
   if (m_info.m_attackToFinish) {
     if (QVCommonRangeEntity* user = std::exchange(m_info.m_attackToFinish, {}).Get())
       user->ASBulletDestroyCallBack(this);
   }
+}
+
+void QVBullet::OnDestroy() {
+  m_flight.End();
   // Nothing reads the carried entries past the user's finish: their room
   // goes to the next record.
   auto& entries = m_info.m_prof.m_buffInfoList;

@@ -37,6 +37,30 @@ constexpr std::string_view kTapSet = "->" "onClick =";  // split, so this line i
 
 bool IsTestHeader(const fs::path& p) { return p.filename().string().find("_test") != std::string::npos; }
 
+// Folders of plain rules: whatever their target links, their files (tests
+// aside) include no header of the barred targets and, of the engine, only its
+// plain helpers, never a scene object; and their headers form no include
+// circle among themselves.
+struct PlainFolder {
+  std::string_view folder;
+  std::vector<std::string_view> barredTargets;
+};
+const std::vector<PlainFolder>& PlainFolders() {
+  static const std::vector<PlainFolder> folders{
+      {"client/battle/rules/", {"qv_uikit", "qv_tween", "qv_ui", "qv_net", "qv_app"}},
+  };
+  return folders;
+}
+constexpr std::string_view kEngineFolder = "platform/engine/";
+// The engine's headers that hold no scene object, time or frame.
+constexpr std::string_view kPlainEngineHeaders[] = {"log.h", "vector_math.h", "random.h", "block_pool.h"};
+
+const PlainFolder* PlainFolderOf(const std::string& shown) {
+  for (const auto& f : PlainFolders())
+    if (shown.starts_with(f.folder)) return &f;
+  return nullptr;
+}
+
 class Checker {
  public:
   Checker(const Manifest& m, const Tree& t) : m_(m), tree_(t) {
@@ -62,6 +86,7 @@ class Checker {
         CheckFile(entry.path(), problems);
       }
     }
+    IncludeCircles(problems);
     std::sort(problems.begin(), problems.end());
     problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
     return problems;
@@ -161,6 +186,7 @@ class Checker {
     CheckTaps(file, problems);
     const std::set<std::string> mine = OwnersOf(file);
     if (mine.empty()) return;  // not built in this configuration
+    const PlainFolder* plain = IsTestHeader(file) ? nullptr : PlainFolderOf(Shown(file));
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -173,6 +199,7 @@ class Checker {
       if (close == std::string::npos) continue;  // <system> headers are not ours
       const fs::path header = Resolve(file, line.substr(open + 1, close - open - 1));
       if (header.empty()) continue;
+      if (plain) CheckPlain(*plain, file, number, header, problems);
       const std::set<std::string> theirs = OwnersOf(header);
       if (theirs.empty()) continue;
       for (const auto& t : mine) {
@@ -184,6 +211,56 @@ class Checker {
                              " of " + Join(theirs) + ", which " + t + " does not link");
       }
     }
+  }
+
+  // An include of a plain folder's file: no barred target's header, of the
+  // engine only its plain helpers; one of the folder itself is noted for the
+  // circle check.
+  void CheckPlain(const PlainFolder& plain, const fs::path& file, int number, const fs::path& header,
+                  std::vector<std::string>& problems) {
+    const std::string from = Shown(file), to = Shown(header);
+    const std::string at = from + ":" + std::to_string(number) + ": includes " + to;
+    if (to.starts_with(plain.folder)) {
+      plainIncludes_[from].insert(to);
+      return;
+    }
+    if (to.starts_with(kEngineFolder)) {
+      const std::string name = header.filename().string();
+      if (std::find(std::begin(kPlainEngineHeaders), std::end(kPlainEngineHeaders), name) ==
+          std::end(kPlainEngineHeaders))
+        problems.push_back(at + ": the plain rules of " + std::string(plain.folder) +
+                           " take from the engine only its plain helpers, no scene object, clock or frame");
+      return;
+    }
+    for (const auto& t : OwnersOf(header))
+      if (std::find(plain.barredTargets.begin(), plain.barredTargets.end(), t) != plain.barredTargets.end())
+        problems.push_back(at + " of " + t + ": the plain rules of " + std::string(plain.folder) + " may not");
+  }
+
+  // Include circles among the files of a plain folder: each circle once, by
+  // its files in order.
+  void IncludeCircles(std::vector<std::string>& problems) const {
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+      state[v] = 1;
+      path.push_back(v);
+      if (auto it = plainIncludes_.find(v); it != plainIncludes_.end()) {
+        for (const auto& w : it->second) {
+          if (state[w] == 1) {
+            std::string circle;
+            for (auto at = std::find(path.begin(), path.end(), w); at != path.end(); ++at) circle += *at + " -> ";
+            problems.push_back("include circle " + circle + w + ": the plain rules' files may not include in a circle");
+          } else if (state[w] == 0) {
+            visit(w);
+          }
+        }
+      }
+      path.pop_back();
+      state[v] = 2;
+    };
+    for (const auto& [file, includes] : plainIncludes_)
+      if (state[file] == 0) visit(file);
   }
 
   // Strongly connected parts of the libraries' link graph (Tarjan).
@@ -231,6 +308,7 @@ class Checker {
   const Tree& tree_;
   std::map<std::string, std::vector<DirEntry>> byDir_;
   std::map<std::string, std::set<std::string>> closures_;
+  std::map<std::string, std::set<std::string>> plainIncludes_;  // within plain folders
 };
 
 }  // namespace

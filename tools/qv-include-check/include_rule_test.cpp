@@ -88,6 +88,39 @@ TEST_F(IncludeRuleTest, ATapSetOutsideTheUiKitIsReportedAndTheKitsOwnIsNot) {
               ElementsAre("high/high.cpp:3: sets a listener's onClick itself; bind the tap with qvui::OnClick"));
 }
 
+// The battle's plain rules: even where their target links the engine and the
+// UI, they include neither a scene object nor a UI header, and no circle.
+TEST_F(IncludeRuleTest, PlainRulesIncludeNoSceneObjectNoBarredAreaAndNoCircle) {
+  Write("src/platform/engine/game_object.h", "#pragma once\n");
+  Write("src/platform/engine/log.h", "#pragma once\n");
+  Write("src/platform/engine/engine.cpp", "\n");
+  Write("src/ui/ui.h", "#pragma once\n");
+  Write("src/ui/ui.cpp", "\n");
+  Write("src/client/battle/rules/clock.h", "#pragma once\n#include \"client/battle/rules/flight.h\"\n");
+  Write("src/client/battle/rules/flight.h",
+        "#pragma once\n#include \"client/battle/rules/clock.h\"\n#include \"platform/engine/log.h\"\n");
+  Write("src/client/battle/rules/clock.cpp",
+        "#include \"client/battle/rules/clock.h\"\n#include \"platform/engine/game_object.h\"\n"
+        "#include \"ui/ui.h\"\n");
+  Write("src/client/battle/rules/clock_test.cpp", "#include \"platform/engine/game_object.h\"\n");
+  const std::string extra = "T\tqv_engine\tSTATIC_LIBRARY\t0\nT\tqv_ui\tSTATIC_LIBRARY\t0\n"
+                            "T\tqv_battle_rules\tSTATIC_LIBRARY\t0\nT\tbattle_rules_tests\tEXECUTABLE\t0\n"
+                            "S\tqv_engine\t" + Src("platform/engine/engine.cpp") + "\nS\tqv_ui\t" + Src("ui/ui.cpp") +
+                            "\nS\tqv_battle_rules\t" + Src("client/battle/rules/clock.cpp") +
+                            "\nS\tbattle_rules_tests\t" + Src("client/battle/rules/clock_test.cpp") +
+                            "\nL\tqv_ui\tqv_engine\nL\tqv_battle_rules\tqv_ui\nL\tbattle_rules_tests\tqv_battle_rules\n";
+  std::istringstream in(manifest_ + extra);
+  std::vector<std::string> errors;
+  const auto m = ParseManifest(in, errors);
+  EXPECT_THAT(Check(m, {root_ / "src", root_ / "bin", {"low", "high", "client", "platform", "ui"}}),
+              ElementsAre(HasSubstr("client/battle/rules/clock.cpp:2: includes platform/engine/game_object.h: the "
+                                    "plain rules of client/battle/rules/ take from the engine only its plain helpers"),
+                          "client/battle/rules/clock.cpp:3: includes ui/ui.h of qv_ui: the plain rules of "
+                          "client/battle/rules/ may not",
+                          "include circle client/battle/rules/clock.h -> client/battle/rules/flight.h -> "
+                          "client/battle/rules/clock.h: the plain rules' files may not include in a circle"));
+}
+
 TEST(IncludeRuleManifest, MalformedLinesAreErrors) {
   std::istringstream in("T\tqv_a\n");
   std::vector<std::string> errors;

@@ -1,0 +1,152 @@
+#pragma once
+// The battle's own clock: one queue of the battle's events, each run where
+// the engine's frame pump runs the engine object it stands for, so a battle
+// moved onto it keeps every order and every pace it had.
+//
+// A frame runs its phases in the pump's order: Start, Update, Timed (delayed
+// calls), Routines, LateUpdate, EndOfFrame (delayed destroys). Within a phase:
+//   Start       in the order of posting, posted before the frame;
+//   Update,
+//   LateUpdate  in listing order, posted before the phase began;
+//   Timed       earliest due first, then the order of posting; posted before
+//               the frame;
+//   Routines    in listing order (a routine keeps the place it was started
+//               at, however often it waits), posted before the frame;
+//   EndOfFrame  in the order of posting, those posted in the walk included.
+// Timed, Routines and EndOfFrame events wait for their due game time too.
+//
+// Two ways to run it. Self-driven (RunFrame): the clock is the pump of its
+// battle and steps its frames as the engine's pump would, a frame step at a
+// time while something needs every frame, else straight to the next due
+// event. Carried: while the battle's events still share frames with engine
+// routines, an event posted with a Carrier is placed by it in the engine's
+// own lists (a component start, a routine, a delayed destroy) and run with
+// Fire where the engine reaches it. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+enum class QVBattlePhase : std::uint8_t { Start, Update, Timed, Routines, LateUpdate, EndOfFrame };
+
+class QVBattleClock {
+ public:
+  using EventId = std::uint64_t;
+  using Call = std::function<void()>;
+  // The pump's slack when it compares a due time with its clock.
+  static constexpr double kEpsilon = 1e-9;
+
+  // Places a carried event in the engine's frame; the engine later runs
+  // clock.Fire(id) at that place (or never, when what it rides on is gone).
+  class Carrier {
+   public:
+    virtual void Carry(QVBattleClock& clock, EventId id, QVBattlePhase phase, float delaySeconds) = 0;
+    // The event was cancelled: what carries it goes too.
+    virtual void Uncarry(QVBattleClock& clock, EventId id) = 0;
+
+   protected:
+    ~Carrier() = default;
+  };
+
+  // The clock events are posted by: the engine's game clock for a carried
+  // battle, the clock's own frames otherwise.
+  struct Now {
+    int frame = 0;
+    double time = 0;
+  };
+  class Source {
+   public:
+    virtual Now Read() const = 0;
+
+   protected:
+    ~Source() = default;
+  };
+
+  QVBattleClock() = default;
+  QVBattleClock(const QVBattleClock&) = delete;
+  QVBattleClock& operator=(const QVBattleClock&) = delete;
+
+  // Reads the time from `source` (none: the clock's own frames).
+  void SetSource(const Source* source) { m_source = source; }
+  Now ReadNow() const { return m_source ? m_source->Read() : m_now; }
+
+  // A new place in the listing order of Update, Routines and LateUpdate.
+  std::uint64_t NewListing() { return ++m_lastListing; }
+
+  // `call` in `phase`, `delaySeconds` of game time from now (Timed, Routines,
+  // EndOfFrame; the others run at their phase's first turn). `listing` orders
+  // Update, Routines and LateUpdate (NewListing); the others keep posting order.
+  EventId Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, Call call);
+  // The same, placed by `carrier` in the engine's frame.
+  EventId PostCarried(Carrier& carrier, QVBattlePhase phase, float delaySeconds, Call call);
+  // Runs a carried event now; false when it ran or was cancelled before.
+  bool Fire(EventId id);
+  // Drops an event that has not run (a carried one with its carrier's
+  // place); false when there is none.
+  bool Cancel(EventId id);
+  // Drops a carried event whose carrier went, leaving the carrier alone.
+  void Forget(EventId id) { TakeCarried(id); }
+  bool IsPending(EventId id) const { return m_index.count(id) != 0 || CarriedSlot(id) != m_carried.size(); }
+  std::size_t PendingCount() const { return m_index.size() + m_carriedCount; }
+
+  // Self-driven: runs one frame of `frameStep` game seconds, or, when nothing
+  // needs every frame, one that jumps to the next due event. Answers the
+  // frame's time.
+  double RunFrame(double frameStep);
+  // Self-driven, one frame at a given clock: every phase at `time` as frame
+  // `frame` (later than the last).
+  void RunFrameAt(int frame, double time);
+  // Self-driven: the frame's due events of `phase` run now.
+  void RunPhase(QVBattlePhase phase);
+  // Something waits for the very next frame (a start, an updater, a destroy
+  // due now).
+  bool NeedsNextFrame() const;
+  // The earliest due time of a timed event not yet run (infinity: none).
+  double NextDue() const;
+
+  // Drops every event and starts the clock again at frame 0, time 0.
+  void Reset();
+
+ private:
+  struct Event {
+    EventId id = 0;
+    QVBattlePhase phase = QVBattlePhase::Start;
+    double due = 0;
+    int postFrame = 0;
+    std::uint64_t postPhase = 0;  // the phase turn it was posted in
+    Call call;
+  };
+  // Order within a phase: (due, listing, id), due 0 where it does not order.
+  using Key = std::tuple<double, std::uint64_t, EventId>;
+  using Queue = std::map<Key, Event>;
+
+  Queue& QueueOf(QVBattlePhase phase) { return m_queues[static_cast<int>(phase)]; }
+  const Queue& QueueOf(QVBattlePhase phase) const { return m_queues[static_cast<int>(phase)]; }
+  bool Eligible(const Event& e) const;
+
+  const Source* m_source = nullptr;
+  Now m_now;
+  Queue m_queues[6];
+  std::unordered_map<EventId, std::pair<QVBattlePhase, Key>> m_index;
+  // Carried events in reused slots (a battle carries two for each
+  // projectile): an id is its slot and the slot's use.
+  struct Carried {
+    std::uint32_t use = 0;  // odd while it holds an event
+    Carrier* carrier = nullptr;
+    Call call;
+  };
+  // The slot of a carried event not yet run, else m_carried.size().
+  std::size_t CarriedSlot(EventId id) const;
+  // The event's slot emptied, its carrier and call handed back; none when
+  // it ran or was dropped.
+  bool TakeCarried(EventId id, Carrier** carrier = nullptr, Call* call = nullptr);
+  std::vector<Carried> m_carried;
+  std::vector<std::uint32_t> m_freeCarried;
+  std::size_t m_carriedCount = 0;
+  EventId m_lastId = 0;
+  std::uint64_t m_lastListing = 0;
+  std::uint64_t m_phaseTurn = 0;  // counts phase turns of self-driven frames
+};
