@@ -28,7 +28,7 @@ void Ask(const std::string& text, std::function<void()> confirm) {
 const LocalDataProto::QVLocalTaskInfo* Row(int32_t taskId) { return QVTaskDataMgr::SharedInstance()->GetTaskItemInfo(taskId); }
 
 int32_t QuickPrice(int32_t quality) {
-  return QVVipLocalDataMgr::GetInstance()->VipExpendPrice(quality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
+  return QVVipLocalDataMgr::GetInstance()->VipExpendId(quality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ void QVRewardTaskWindow::ShowOrUpdateTaskItem(const std::vector<protocol::TaskDa
 }
 
 int32_t QVRewardTaskWindow::RefreshPrice(int32_t refreshCount) {
-  return QVVipLocalDataMgr::GetInstance()->VipExpendPrice(refreshCount + 1, QVVipLocalDataMgr::E_REWARD_PRICE_REFRESH);
+  // Both bounty prices sit in the table's id columns.
+  return QVVipLocalDataMgr::GetInstance()->VipExpendId(refreshCount + 1, QVVipLocalDataMgr::E_REWARD_PRICE_REFRESH);
 }
 
 int32_t QVRewardTaskWindow::FreeRefreshes() { return QVVipLocalDataMgr::GetInstance()->GetFreeCount(); }
