@@ -102,7 +102,7 @@ void QVRewardTaskWindow::OnHandleRefresh() {
   const int32_t used = Ctl()->refreshCount();
   const std::string text = free < used + 1 ? uikit::Localization::Format("TASK_REFRESH_TIPS", m_NeedDiamondCount)
                                            : uikit::Localization::Format("TASK_REFRESH_FREE_TIPS", free - used, free);
-  Ask(text, [] { Ctl()->SendRefreshRewardTask(); });
+  Ask(text, &QVRewardTaskWindow::SendRefreshTaskMessage);
 }
 
 void QVRewardTaskWindow::SendRefreshTaskMessage() { Ctl()->SendRefreshRewardTask(); }
