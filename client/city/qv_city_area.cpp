@@ -22,6 +22,7 @@
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
@@ -95,6 +96,7 @@ void QVCityArea::Install() {
 void QVCityArea::Release() {
   QVCurrencyController::ResetApContext();
   QVMysticalShopData::GetInstance()->Reset();
+  QVGetTiredData::GetInstance()->ResetTiredTime();
   QVGetHeroData::GetInstance()->Reset();
   QVMineralData::GetInstance()->Reset();
 }

@@ -1,7 +1,9 @@
 #include "client/city/city_test_support.h"
 
 #include "client/core/qv_client_events.h"
+#include "client/player/qv_city_stores.h"
 #include "client/player/qv_user_data_mgr.h"
+#include "client/shop/qv_buy_gold_window.h"
 
 namespace city_test {
 namespace {
@@ -136,7 +138,13 @@ TEST_F(CurrencyBarTest, ActionPointStateOutlivesBarsUntilTheLoginWindow) {
   EXPECT_EQ(QVCurrencyController::m_self, nullptr);
   EXPECT_EQ(Ctx::ApContext().m_leftBuyTime, before.m_leftBuyTime);
   EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, before.m_lastRealTime);
+  // The fatigue and market countdowns go with the player's data too.
+  QVGetTiredData::GetInstance()->SetTiredRemainTime(120);
+  QVMysticalShopData::GetInstance()->SetRemainTime(300);
   QVClientEvents::RaiseSessionEnded();
+  EXPECT_EQ(QVGetTiredData::GetInstance()->m_tiredRemainTime, 0);
+  EXPECT_FLOAT_EQ(QVGetTiredData::GetInstance()->m_lastTime, 0.0f);
+  EXPECT_EQ(QVMysticalShopData::GetInstance()->m_mysticalRemainTime, 0);
   EXPECT_EQ(Ctx::ApContext().m_maxAp, 0);
   EXPECT_EQ(Ctx::ApContext().m_leftBuyTime, 0);
   EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, 0.0f);

@@ -28,7 +28,7 @@ void Ask(const std::string& text, std::function<void()> confirm) {
 const LocalDataProto::QVLocalTaskInfo* Row(int32_t taskId) { return QVTaskDataMgr::SharedInstance()->GetTaskItemInfo(taskId); }
 
 int32_t QuickPrice(int32_t quality) {
-  return QVVipLocalDataMgr::GetInstance()->VipExpendPrice(quality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
+  return QVVipLocalDataMgr::GetInstance()->VipExpendId(quality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ void QVRewardTaskWindow::ShowOrUpdateTaskItem(const std::vector<protocol::TaskDa
 }
 
 int32_t QVRewardTaskWindow::RefreshPrice(int32_t refreshCount) {
-  return QVVipLocalDataMgr::GetInstance()->VipExpendPrice(refreshCount + 1, QVVipLocalDataMgr::E_REWARD_PRICE_REFRESH);
+  // Both bounty prices sit in the table's id columns.
+  return QVVipLocalDataMgr::GetInstance()->VipExpendId(refreshCount + 1, QVVipLocalDataMgr::E_REWARD_PRICE_REFRESH);
 }
 
 int32_t QVRewardTaskWindow::FreeRefreshes() { return QVVipLocalDataMgr::GetInstance()->GetFreeCount(); }
@@ -101,7 +102,7 @@ void QVRewardTaskWindow::OnHandleRefresh() {
   const int32_t used = Ctl()->refreshCount();
   const std::string text = free < used + 1 ? uikit::Localization::Format("TASK_REFRESH_TIPS", m_NeedDiamondCount)
                                            : uikit::Localization::Format("TASK_REFRESH_FREE_TIPS", free - used, free);
-  Ask(text, [] { Ctl()->SendRefreshRewardTask(); });
+  Ask(text, &QVRewardTaskWindow::SendRefreshTaskMessage);
 }
 
 void QVRewardTaskWindow::SendRefreshTaskMessage() { Ctl()->SendRefreshRewardTask(); }

@@ -53,7 +53,7 @@ class QVRewardTaskWindow : public QVUIWindow {
   void ShowOrUpdateTaskItem(const std::vector<protocol::TaskData>& list);
   void OnHandleClose();
   void OnHandleRefresh();
-  void SendRefreshTaskMessage();
+  static void SendRefreshTaskMessage();
   // Refresh prices of the purchase-price table: the next refresh's, and the
   // number of free ones.
   static int32_t RefreshPrice(int32_t refreshCount);

@@ -759,11 +759,10 @@ TEST_F(BountyTest, ARefusedRequestLetsTheNextOneGo) {
 TEST_F(BountyTest, RefreshOffersFreeRefreshesFirstThenThePrice) {
   auto& prices = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
   const auto saved = prices;
-  for (size_t i = 0; i < prices.size(); ++i) prices[i].m_rewardQuestPrice = i < 2 ? 0 : 15 * static_cast<int32_t>(i);
+  for (auto& row : prices) row.m_rewardQuestPrice = row.m_actionTimes <= 2 ? 0 : 15 * row.m_actionTimes;
   QVRewardTaskWindow* wnd = OpenBounties();
-  const std::tuple<int32_t, std::string> cases[] = {
-      {1, uikit::Localization::Format("TASK_REFRESH_FREE_TIPS", 1, 2)},
-      {2, uikit::Localization::Format("TASK_REFRESH_TIPS", QVRewardTaskWindow::RefreshPrice(2))}};
+  const std::tuple<int32_t, std::string> cases[] = {{1, uikit::Localization::Format("TASK_REFRESH_FREE_TIPS", 1, 2)},
+                                                    {2, uikit::Localization::Format("TASK_REFRESH_TIPS", 45)}};
   for (const auto& [used, text] : cases) {
     Deliver(8003, Ctl()->GetAllRewardTask(), 0, used);
     ASSERT_TRUE(Tap(wnd->refreshBtn.Get()));
@@ -772,6 +771,22 @@ TEST_F(BountyTest, RefreshOffersFreeRefreshesFirstThenThePrice) {
     QVQueryWindow::HideWindowProc();
     engine::Engine::RunFor(1);
   }
+  prices = saved;
+}
+
+TEST_F(BountyTest, FinishingARunningBountyAtOnceAsksThePriceOfItsQuality) {
+  auto& prices = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
+  const auto saved = prices;
+  for (auto& row : prices) row.m_fastfFinishStarPrice = 7 * row.m_actionTimes;
+  QVRewardTaskWindow* wnd = OpenBounties();
+  Press(wnd, 1);
+  ASSERT_TRUE(Answered(8006, 1));
+  ASSERT_TRUE(FramesUntil([] { return Ctl()->IsAcceptRewardTask().has_value(); }));
+  const auto& info = wnd->rewardTaskItemList[0]->m_LocalTaskInfo;
+  ASSERT_TRUE(info && info->questQuality >= 1);
+  Press(wnd, 1);
+  ASSERT_TRUE(FramesUntil([&] { return !QueryText().empty(); }));
+  EXPECT_EQ(QueryText(), uikit::Localization::Format("TASK_QUICK_FINISH_TIPS", 7 * info->questQuality));
   prices = saved;
 }
 

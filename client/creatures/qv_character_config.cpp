@@ -137,8 +137,8 @@ int32_t QVCharacterDataMgr::GetEvolutionConditionId(int32_t speciesId) const {
 
 const LocalDataProto::QVLocalCharacterEvolutionCond* QVCharacterDataMgr::GetEvolutionConditionInfo(
     int32_t speciesId) const {
-  const SpeciesInfo* row = GetLocalCharacter(speciesId);
-  return row ? ConfigLookup::FindEvolutionCond(Table(), row->m_evolutionCond) : nullptr;
+  return GetLocalCharacter(speciesId) ? ConfigLookup::FindEvolutionCond(Table(), GetEvolutionConditionId(speciesId))
+                                      : nullptr;
 }
 
 int32_t QVCharacterDataMgr::GetEvolutionNeedLv(int32_t speciesId) const {

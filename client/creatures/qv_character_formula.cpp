@@ -124,8 +124,7 @@ QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, int
   const float speedFix = Above0Or(card.speedAdd, 1.0f);
 
   const float L = static_cast<float>(level);
-  const float ratio = ResetRatio(*this, card);
-  auto iv = [&](int32_t t) { return static_cast<float>(GetPbCardAblity(card, t)) / ratio; };
+  auto iv = [&](int32_t t) { return GetPbCardRealPersonalVal(card, t); };
   auto ev = [&](int32_t t) { return static_cast<float>(GetPbCardHardAbility(card, t)); };
   auto megaOf = [&](int32_t AbilityInfo::*field) { return mega ? static_cast<float>(mega->*field) : 0.0f; };
 

@@ -150,7 +150,8 @@ class GuildTest : public testing::Test {
         {"ACTIVITY_TITLE_279", "Leave and close?"}, {"ACTIVITY_TITLE_267", "At most {0} applications"},
         {"ACTIVITY_TITLE_282", "Needs level {0} to join"}, {"ACTIVITY_TITLE_301", "Withdraw?"},
         {"SERVERSCLECT_TITLE_8", " zone "},      {"ACTIVITY_TITLE_285", "Too long"},
-        {"ACTIVITY_TITLE_287", "Write something"},
+        {"ACTIVITY_TITLE_287", "Write something"}, {"ACTIVITY_TITLE_274", "Demote {0}?"},
+        {"ACTIVITY_TITLE_275", "Expel {0}?"},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");

@@ -64,6 +64,16 @@ class GuildRulesTest : public GuildTest {
     engine::Engine::RunFrame();
     return shown;
   }
+  // Taps the member's row, then the dialog's button; confirms the question
+  // and waits for the reply.
+  void Operate(const std::string& name, const std::string& button, const std::string& question) {
+    Tap(Row(name), name);
+    engine::Engine::RunFrame();
+    Tap("Body/YesGuild/QVGuildTransfer/Body/NoGuild/Button/" + button);
+    EXPECT_EQ(QueryText(), question);
+    ConfirmQuery();
+    ASSERT_TRUE(Idle());
+  }
   int32_t me = 0;
 };
 
@@ -149,6 +159,28 @@ TEST_F(GuildRulesTest, ThePresidentsDialogsAndAGuildLevelWithoutATableRow) {
   Tap("Body/YesGuild/Button/GuildQuitBtn");
   EXPECT_EQ(Popup(), "Hand over first");
   EXPECT_FALSE(QueryShown());
+}
+
+// The leaders' demote and expel buttons, each answered by the dev server:
+// the list drawn again from its reply shows the change.
+TEST_F(GuildRulesTest, ThePresidentDemotesAndExpelsAndAViceExpelsAMember) {
+  InGuild(2, {Member(2, "Tamsin", 1), Member(3, "Ilsa", 0)});
+  Open();
+  Operate("Tamsin", "DownBtn", "Demote Tamsin?");
+  EXPECT_EQ(Find("Body/YesGuild/QVGuildTransfer"), nullptr) << "the dialog closes on the reply";
+  EXPECT_EQ(DialogFor("Tamsin"), (Buttons{"TransferBtn", "UpBtn", "OutBtn"})) << "Tamsin is a member now";
+
+  Operate("Ilsa", "OutBtn", "Expel Ilsa?");
+  EXPECT_EQ(Row("Ilsa"), nullptr);
+  ASSERT_NE(Row("Tamsin"), nullptr);
+}
+
+TEST_F(GuildRulesTest, AViceExpelsAMemberButNotTheOtherLeaders) {
+  InGuild(1, {Member(2, "Vasko", 2), Member(3, "Ilsa", 0)});
+  Open();
+  Operate("Ilsa", "OutBtnFu", "Expel Ilsa?");
+  EXPECT_EQ(Row("Ilsa"), nullptr);
+  EXPECT_EQ(DialogFor("Vasko"), Buttons{}) << "no button against the president";
 }
 
 TEST_F(GuildRulesTest, TheNoticeIsCheckedByWidthAndShownAsGiven) {

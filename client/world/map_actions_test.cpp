@@ -405,6 +405,33 @@ TEST_P(MapBlocker, TheBlockerComesAndAfterALossOrRefusalTheTrainerIsPushedBack) 
 
 INSTANTIATE_TEST_SUITE_P(ApPoints, MapBlocker, ::testing::Values(BlockCase{6, true}, BlockCase{5, false}));
 
+TEST_F(MapActions, AWonBattleShowsTheNpcsNameInTheBeatenColours) {
+  Enter(kField);
+  SetTeam(1, false);
+  QVPlayer::sharedInstance()->SetAp(6);
+  testkit::FakeScreens screens;
+  QVNpc* npc = Npc(20002);
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(QVShowPlayerInfo::Instance, nullptr);
+  QVShowNameController* plate = QVShowPlayerInfo::Instance->FindTarget(20002);
+  ASSERT_TRUE(plate && plate->m_NameLabel);
+  EXPECT_EQ(plate->m_NameLabel->color, uikit::Color::FromBytes(253, 122, 122)) << "unbeaten";
+  const std::string name = plate->m_NameLabel->text();
+  const engine::Vector3 block = npc->BlockTrigger()->transform().position();
+  Trainer()->transform().SetPosition({block.x - 3, 0, block.z});
+  engine::Physics::RefreshContacts(Trainer()->gameObject());
+  Trainer()->OnTriggerEnter(*npc->BlockTrigger());
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVTopDialog::Instance()->isShown(); }, 10.0));
+  // The fixture's team cannot fight: the battle closes as the bubble's last
+  // line is tapped, here as a won one.
+  QVBattleDataMgr::SharedInstance()->m_battleIsWin = true;
+  EXPECT_GT(TapThroughBubble(), 0);
+  EXPECT_EQ(plate->m_NameLabel->color, uikit::Color::FromBytes(253, 221, 141));
+  EXPECT_EQ(plate->m_NameLabel->effectColor, uikit::Color::FromBytes(79, 55, 0));
+  EXPECT_EQ(plate->m_NameLabel->text(), name);
+  QVBattleDataMgr::SharedInstance()->m_battleIsWin = false;
+}
+
 protocol::PlayerSceneInfo Other(int32_t id, float x, float z) {
   protocol::PlayerSceneInfo o;
   o.id = id;

@@ -190,9 +190,8 @@ void QVNpc::ShowName(const std::string& name, std::int32_t targetType, bool pass
   }
   QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance;
   if (!hud) return;
-  QVShowNameController* plate = hud->CreateShowNamePanel(point, name, static_cast<QVSceneDataMgr::TargetType>(targetType),
-                                                         m_NpcId, passed, 0, 0);
-  if (plate && m_LocalNpcData && m_LocalNpcData->m_funcType != 0) plate->ShowHeadFuncTitle(m_LocalNpcData->m_funcType);
+  hud->CreateShowNamePanel(point, name, static_cast<QVSceneDataMgr::TargetType>(targetType), m_NpcId, passed, 0, 0);
+  if (m_LocalNpcData) hud->ShowNpcFuncTips(m_NpcId, m_LocalNpcData->m_funcType);
 }
 
 engine::GameObject* QVNpc::ShowPoint() {
@@ -614,8 +613,7 @@ void QVNpc::BattleOver() {
     BackBasePos();
     QVSceneDataMgr::playerState = State::Normal;
   }
-  if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance)
-    if (QVShowNameController* plate = hud->FindTarget(m_LocalNpcData->m_id)) plate->Init(plate->m_FollowTarget.Get(), m_LocalNpcData->m_name, QVSceneDataMgr::TargetType::Npc, true);
+  if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ChangeShowNameColor(m_LocalNpcData->m_id);
   if (m_CurrentCruiseMode == CruiseMode::Normal) {
     QVSceneDataMgr::playerState = State::Normal;
     BackBasePos();

@@ -6,8 +6,13 @@
 
 #include "client/config/config_codec.h"
 #include "client/config/qv_encrypt.h"
+#include "client/app/qv_app_manager.h"
+#include "client/core/qv_model_parts.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/world/world_test_support.h"
+#include "testkit/fake_providers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world_kinds.h"
 
 namespace {
 
@@ -111,6 +116,75 @@ TEST_F(MapFiles, TilesSitOffTheRootAndVectorTextsDropEmptyParts) {
   EXPECT_TRUE(VxMapDataMgr::PbVector3IsEmpty(LocalDataProto::PbVector3{}));
   EXPECT_FALSE(VxMapDataMgr::PbVector3IsEmpty(VxMapDataMgr::Vector3ToPbVector3({0, 0.5f, 0})));
   EXPECT_EQ(VxMapDataMgr::PbVector3ToVector3(VxMapDataMgr::Vector3ToPbVector3({1, 2, 3})), (V3{1, 2, 3}));
+}
+
+// The map build of a scene, from a map file and tile bundles of the test's
+// own, looked at before its static tiles are combined.
+class MapBuild : public WorldTest {
+ protected:
+  static constexpr int32_t kMap = 190000001;
+  void SetUp() override {
+    WorldTest::SetUp();
+    engine::RegisterWorldComponentKinds();  // the tiles' renderers
+    QVModelUtils::EnsureComponentKinds();
+  }
+  void TearDown() override {
+    QVAppManager::ResetForTests();
+    WorldTest::TearDown();
+  }
+  void Tile(const std::string& name, const std::string& tag, const std::string& material) {
+    WriteBundle(data_ / ("AssetBundles/VxMaps/Bundles/" + name + ".assetbundle"),
+                {{name, "layout",
+                  R"({"name": ")" + name + R"(", "tag": ")" + tag +
+                      R"(", "components": [{"kind": "QVRenderer", "type": "Mesh", "subMeshes": [{"vertices": 24, "material": ")" +
+                      material + R"("}]}], "children": []})"}});
+  }
+  // Builds the tiles (name, record position) and answers the map root.
+  engine::GameObject* Build(const std::vector<std::pair<std::string, std::string>>& tiles) {
+    LocalDataProto::VxLocalMap map;
+    for (const auto& [name, pos] : tiles) {
+      LocalDataProto::VxLocalMapTileData t;
+      t.m_name = name;
+      t.m_localPostion = pos;
+      t.m_localEulerAngle = "0,0,0";
+      t.m_localScale = "1,1,1";
+      map.m_mapDataList.push_back(t);
+    }
+    EXPECT_TRUE(VxMapDataMgr::SaveVxMapData(std::to_string(kMap), &map));
+    QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(kMap);
+    QVSceneMgr* mgr = engine::GameObject::Create("QVSceneMgr")->AddComponent<QVSceneMgr>();
+    EXPECT_TRUE(engine::Engine::RunUntil([mgr] { return mgr->m_buildFrame == 2; }, 1.0));
+    engine::GameObject* root = mgr->m_tileMapRoot;
+    engine::DestroyImmediate(mgr->gameObject());  // the combining and the scene set-up are not looked at
+    return root;
+  }
+};
+
+TEST_F(MapBuild, NeverBatchedGrassGoesDynamicAndTilesSitAtTheMapsOffset) {
+  for (const char* name : {"caodi_05", "Rock_Plain_01"}) Tile(name, "Ground", "Shared_Ground_Mat");
+  Tile("FangZi_04", "House", "House_Mat");
+  engine::GameObject* root = Build({{"caodi_05", "600,2,480"}, {"Rock_Plain_01", "600,2,480"}, {"FangZi_04", "500,0,500"}});
+  ASSERT_NE(root, nullptr);
+  const std::tuple<const char*, const char*> where[] = {
+      {"dynamic/caodi_05", "a never-batched name"}, {"static/Rock_Plain_01", "the same tag, another name"},
+      {"dynamic/FangZi_04", "a house"}};
+  for (const auto& [path, why] : where) ASSERT_NE(root->Find(path), nullptr) << path << ": " << why;
+  for (const char* part : {"static", "dynamic"})
+    EXPECT_EQ(root->FindChild(part)->transform().localPosition, (engine::Vector3{0, -0.06f, 0})) << part;
+  for (const char* path : {"dynamic/caodi_05", "static/Rock_Plain_01"})
+    EXPECT_EQ(root->Find(path)->transform().localPosition, (engine::Vector3{100, 2, -20})) << path;
+}
+
+TEST_F(MapBuild, ReviewModeShowsTheStandInHouseAndLeavesTheGateOut) {
+  for (const char* name : {"FangZi_04", "Fangzi_10", "JianMenPai 1"}) Tile(name, "House", "House_Mat");
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
+  QVAppManager::SetForApCheck(true);
+  engine::GameObject* root = Build({{"FangZi_04", "500,0,500"}, {"JianMenPai 1", "510,0,500"}});
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->Find("dynamic/Fangzi_10"), nullptr);
+  EXPECT_EQ(root->Find("dynamic/FangZi_04"), nullptr);
+  EXPECT_EQ(root->Find("dynamic/JianMenPai 1"), nullptr);
 }
 
 }  // namespace

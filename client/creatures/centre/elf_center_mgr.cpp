@@ -354,6 +354,19 @@ void ElfCenterRun::OpenElfCenterRun3() {
                    if (ElfCenterMgr* m = ElfCenterMgr::Get()) m->SetResetAwardUI(1);
                  }));
 }
+void ElfCenterRun::CloseElfCenterRune4() { StopCoroutine("ElfCenterRuning4"); }
+void ElfCenterRun::OpenElfCenterRun4() {
+  StartCoroutine("ElfCenterRuning4", Later([] {
+                   if (ElfCenterMgr* m = ElfCenterMgr::Get()) m->SetComputerUIData();
+                 }));
+}
+void ElfCenterRun::OnEnable() {
+  if (!m_started) return;
+  const engine::GameObject* storage = gameObject()->Find("Body/MyComputer");
+  if (!storage || !storage->activeSelf()) return;
+  CloseElfCenterRune4();
+  OpenElfCenterRun4();
+}
 
 // ---- manager life ----
 
@@ -472,11 +485,7 @@ void ElfCenterMgr::SetUIData() {
     SetElfReleaserUI();
     if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
   });
-  BindObj(18, [this] {
-    ShowPage(22);
-    if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-    SetElfHomeUI();
-  });
+  BindObj(18, [this] { OnClickElfHomeBtn(); });
   BindObj(19, [this] { OnClickElfTrainingBtn(); });
   BindObj(58, [this] { OnClickTrainingNoBtn(); });
   BindObj(57, [this] { OnClickAllBillingBtn(); });

@@ -64,10 +64,16 @@ class ElfCenterRun : public engine::Component {
   void OpenElfCenterRun2();  // the training page refresh after 0.1 s
   void CloseElfCenterRune3();
   void OpenElfCenterRun3();  // the reset list redraw after 0.1 s
+  void CloseElfCenterRune4();
+  void OpenElfCenterRun4();  // the storage page redraw after 0.1 s
+  // Shown again (not at creation) on the storage page: redraw it.
+  void OnEnable() override;
+  void Start() override { m_started = true; }
 
   engine::Handle<uikit::UIProgressBar> m_UIProgressBar;
 
  private:
+  bool m_started = false;
   engine::Routine Later(std::function<void()> step);
   engine::Routine Ticker();
   engine::Routine Drain();

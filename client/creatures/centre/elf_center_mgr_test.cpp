@@ -141,6 +141,29 @@ class CentreTest : public CentreDevTest {
       return std::find(seen.begin(), seen.end(), id) != seen.end();
     });
   }
+  // Every owned creature's model, as a bundle in a data folder of the
+  // test's own: the middle panel shows a creature only with its model.
+  void GiveModels() {
+    QVAppManager::mStaDataPath = ModelFolder().string();
+    nlohmann::ordered_json desc;
+    desc["assets"]["pet_mark"] = {{"type", "layout"}, {"file", "asset0"}};
+    qvzip::ZipWriter zip;
+    zip.Add("asset0", R"({"name": "pet_mark"})");
+    zip.Add("bundle.json", desc.dump());
+    const auto file = ModelFolder() / "AssetBundles/Characters" / (QVUtils::GetMD5("pet_mark") + ".ab");
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
+    for (auto& row : species->m_characterList) row.m_modelName = "pet_mark";
+  }
+  static void DropModels() {
+    QVAppManager::mStaDataPath.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(ModelFolder(), ec);
+  }
+  static std::filesystem::path ModelFolder() {
+    return std::filesystem::temp_directory_path() / ("qv-centre-" + std::to_string(::getpid()));
+  }
   void Open() {
     QVUISystem::Instance()->ShowUI("ElfCenter");
     ASSERT_TRUE(Replied(1681));
@@ -453,22 +476,7 @@ TEST_F(CentreTest, AResetIsConfirmedOnlyOnThePreviewOfTheChosenCreatureAndLevel)
 }
 
 TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
-  // A model bundle for the window preview, in a data folder of the test's own.
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qv-centre-" + std::to_string(::getpid()));
-  QVAppManager::mStaDataPath = folder.string();
-  {
-    nlohmann::ordered_json desc;
-    desc["assets"]["pet_mark"] = {{"type", "layout"}, {"file", "asset0"}};
-    qvzip::ZipWriter zip;
-    zip.Add("asset0", R"({"name": "pet_mark"})");
-    zip.Add("bundle.json", desc.dump());
-    const auto file = folder / "AssetBundles/Characters" / (QVUtils::GetMD5("pet_mark") + ".ab");
-    std::filesystem::create_directories(file.parent_path());
-    std::string error;
-    ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
-  }
-  for (auto& row : species->m_characterList) row.m_modelName = "pet_mark";  // every owned creature's model
+  ASSERT_NO_FATAL_FAILURE(GiveModels());
   species->m_characterList[1].m_isMega = 1;
 
   protocol::Card named = Card(1, kSpecies, 10);
@@ -495,15 +503,33 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   ASSERT_TRUE(raised->m_currCharacterData && raised->m_currCharacterData->m_pbCharacter);
   EXPECT_EQ(raised->m_currCharacterData->m_pbCharacter->id, 2);
   engine::DestroyImmediate(raised->gameObject());
-
-  QVAppManager::mStaDataPath.clear();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  DropModels();
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(CentreTest, TheStoragePageRedrawsTheShownCreatureWhenTheCentreIsShownAgain) {
+  ASSERT_NO_FATAL_FAILURE(GiveModels());
+  LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "2,0,0,0,0,0");
+  Open();
+  Tap(Cell(1));
+  ASSERT_EQ(LabelText(2), "Lv.10");
+  // The raise button covers the centre with the creature window; the
+  // creature grows there.
+  Tap(Obj(76));
+  QVCharacterWindow* raised = QVCharacterWindow::GetInstance();
+  ASSERT_NE(raised, nullptr);
+  EXPECT_FALSE(mgr->m_ElfCenter->m_window->activeSelf()) << "the covered centre is hidden";
+  QVCharacterDataMgr::SharedInstance()->GetPbCharacter(int64_t{1})->level = 12;
+  raised->CloseWindow();
+  ASSERT_TRUE(mgr->m_ElfCenter->m_window->activeSelf());
+  EXPECT_EQ(LabelText(2), "Lv.10") << "the redraw waits a tenth of a second";
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(LabelText(2), "Lv.12");
+  DropModels();
+}
 
 TEST_F(CentreTest, TheOpeningPageFollowsTheStoredStateAndReviewModeHidesFourTabs) {
   LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "1,0,0,0,0,0");

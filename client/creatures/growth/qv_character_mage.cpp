@@ -259,11 +259,8 @@ void QVCharacterMageRun::OnClickDrag(float dx, float) {
 }
 
 void QVCharacterMageRun::Evolved() {
-  QVCharacterEvolutionWindow::Create(m_card, [] {
-    // The screen may be gone by the tap: the static steps only.
-    if (QVUISystem* ui = QVUISystem::Instance()) ui->DelUI(kUIName);
-    if (QVCharacterWindow* w = QVCharacterWindow::GetInstance()) w->FinishEvolution();
-  });
+  // The screen may be gone by the tap: the finish step is class-wide.
+  QVCharacterEvolutionWindow::Create(m_card, &QVCharacterMageRun::SetMage);
 }
 
 void QVCharacterMageRun::SetMage() {
@@ -335,10 +332,7 @@ void QVLastEvolutionPanel::OnEnable() {
                                             [this](const protocol::EvolutionNodeUpgradeSC& msg) { NodeRaised(msg); })
       .OnDone(ProtocolId::E_EVO_NODE_1472,
               [this] {
-                QVCharacterEvolutionWindow::Create(m_CurrentCard, [] {
-                  if (QVUISystem* ui = QVUISystem::Instance()) ui->DelUI(QVCharacterMageRun::kUIName);
-                  if (QVCharacterWindow* w = QVCharacterWindow::GetInstance()) w->FinishEvolution();
-                });
+                QVCharacterEvolutionWindow::Create(m_CurrentCard, &QVLastEvolutionPanel::SetMage);
               })
       .On<protocol::EvolutionAttrSC>(ProtocolId::E_EVO_NODE_1473,
                                      [this](const protocol::EvolutionAttrSC& msg) { SetAllShow(msg); })
@@ -665,10 +659,7 @@ void QVLastEvolutionPanel::NodeRaised(const protocol::EvolutionNodeUpgradeSC& ms
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_EVO_NODE_1470), req, true);
 }
 
-void QVLastEvolutionPanel::SetMage() {
-  if (QVUISystem* ui = QVUISystem::Instance()) ui->DelUI(QVCharacterMageRun::kUIName);
-  if (QVCharacterWindow* w = QVCharacterWindow::GetInstance()) w->FinishEvolution();
-}
+void QVLastEvolutionPanel::SetMage() { QVCharacterMageRun::SetMage(); }
 
 void QVLastEvolutionPanel::SetAllShow(const protocol::EvolutionAttrSC& msg) {
   DestroyAll(m_scrollDic_Other);

@@ -108,7 +108,8 @@ class QVLastEvolutionPanel : public engine::Component {
   void OnClickCloseButton();
   void NodeRaised(const protocol::EvolutionNodeUpgradeSC& msg);
   QVReplyTable m_replies{"QVLastEvolutionPanel"};
-  void SetMage();
+  // Closes the evolution screen and hands the evolved creature to the detail window.
+  static void SetMage();
   void SetAllShow(const protocol::EvolutionAttrSC& msg);
 
  protected:
@@ -157,7 +158,7 @@ class QVCharacterMageRun : public engine::Component {
   void OnClickDrag(float dx, float dy);
   void Evolved();
   QVReplyTable m_replies{"QVCharacterMageRun"};
-  void SetMage();
+  static void SetMage();
 
  protected:
   void Awake() override;

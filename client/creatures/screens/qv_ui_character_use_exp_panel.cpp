@@ -213,12 +213,13 @@ void QVUICharacterUseExpPanel::Eaten() {
   HidePanel();
   // The panel is hidden now: the steps run on the window, which outlives it.
   QVCharacterWindow* window = QVCharacterWindow::GetInstance();
-  auto item = m_currCharacterSlotData;
-  const int32_t oldLv = m_cardOldLv;
-  if (!window || !item) return;
-  window->StartCoroutine(qvui::After(0.1f, [item] { AfterEat(item); }));
-  window->StartCoroutine(qvui::After(0.1f, [item, oldLv] {
-    if (item->m_pbCharacter) QVCharacterUnLockSkillData::GetInstance()->IsUnLockSkill(oldLv, *item->m_pbCharacter, nullptr);
+  if (!window || !m_currCharacterSlotData) return;
+  engine::Handle<QVUICharacterUseExpPanel> self(this);
+  window->StartCoroutine(qvui::After(0.1f, [self] {
+    if (QVUICharacterUseExpPanel* panel = self.Get()) panel->DelayCharacterEatExp();
+  }));
+  window->StartCoroutine(qvui::After(0.1f, [self] {
+    if (QVUICharacterUseExpPanel* panel = self.Get()) panel->DelayUnLockSkill();
   }));
 }
 
