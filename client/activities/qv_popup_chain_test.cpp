@@ -4,7 +4,7 @@
 // the real clock; and the chain again after logging out and in.
 #include <gtest/gtest.h>
 
-#include "client/activities/popups_test_support.h"
+#include "client/startup/popups_test_support.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"

@@ -3,7 +3,7 @@
 // places, the exchange entry behind its download check, the rotating fold
 // button, the online-time gift button and the creature shortcuts of the
 // go-to routes.
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 
 #include <cmath>
