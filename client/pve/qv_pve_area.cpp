@@ -73,6 +73,7 @@ void QVPveArea::Install() {
 
 void QVPveArea::Uninstall() {
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
+  QVInstanceDataMgr::UninstallReplyRoutes();
   QVPveView::Install(nullptr);
   QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();

@@ -40,4 +40,5 @@ void QVPvpArea::Install() {
 void QVPvpArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   QVPVPRoadMuseumDataMgr::UninstallReplies();
+  QVRealPvpDataMgr::Uninstall();
 }
