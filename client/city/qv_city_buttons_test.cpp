@@ -19,7 +19,7 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "client/core/qv_macro.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"

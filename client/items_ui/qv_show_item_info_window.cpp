@@ -6,7 +6,7 @@
 #include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/items/qv_item_data_mgr.h"
