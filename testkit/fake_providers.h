@@ -23,7 +23,9 @@
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_pve_view.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
 #include "platform/uikit/markup.h"
@@ -227,7 +229,8 @@ class FakeWindowServices : public QVWindowServices {
   ProviderSwap<QVWindowServices> swap_{this};
 };
 
-class FakeScreens : public QVScreens {
+// The screens of the city, the shop and the PvP, recorded; installed for all three.
+class FakeScreens : public QVScreens, public QVShopScreens, public QVPvpScreens {
  public:
   void OpenPlayerInfo(const protocol::ChallengeTarget& player) override { playerInfos.push_back(player); }
   void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) override {
@@ -450,6 +453,8 @@ class FakeScreens : public QVScreens {
 
  private:
   ProviderSwap<QVScreens> swap_{this};
+  ProviderSwap<QVShopScreens> shopSwap_{this};
+  ProviderSwap<QVPvpScreens> pvpSwap_{this};
 };
 
 // The map of the test's own area, recorded areas and reward; travel and music

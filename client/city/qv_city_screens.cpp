@@ -16,11 +16,6 @@
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/pve/qv_pve_prepare_window.h"
-#include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
-#include "client/pvp/realtime/qv_real_pvp_window.h"
-#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
-#include "client/shop/qv_luck_wheel.h"
-#include "client/shop/qv_mystical_shop.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -53,12 +48,6 @@
 #include "client/player/qv_function_open.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
-#include "client/pvp/arena/qv_arena_mgr.h"
-#include "client/pvp/realtime/qv_private_pvp_window.h"
-#include "client/pvp/realtime/qv_ring_pvp_window.h"
-#include "client/shop/qv_buy_gold_window.h"
-#include "client/shop/qv_risker_shop.h"
-#include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_system_setting_window.h"
@@ -82,8 +71,6 @@ void QVCityScreens::ShowBuyAp() { QVCurrencyController::GetInstance()->ShowBuyAp
 void QVCityScreens::GotoRecharge() { QVCurrencyController::GetInstance()->GotoRechargeWindow(); }
 
 void QVCityScreens::OpenAccountUpgrade() { QVUserAccountUpgradeWindow::Create(); }
-
-void QVCityScreens::OpenHonourShop() { QVRiskerShopWindow::CreateArenaShop(); }
 
 void QVCityScreens::ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
                                       std::shared_ptr<protocol::Card> card, int32_t pos) {
@@ -142,16 +129,6 @@ std::map<int, engine::Handle<engine::GameObject>>* QVCityScreens::ActivityRedMar
   return mgr ? &mgr->m_DicCardRedTipList : nullptr;
 }
 
-void QVCityScreens::OpenBuyGold() { QVBuyGoldWindow::_Create(); }
-
-void QVCityScreens::ShowShopGoldTab() {
-  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
-}
-
-void QVCityScreens::ShowShopDiamondTab() {
-  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
-}
-
 void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPanel(); }
 
 void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
@@ -198,13 +175,6 @@ void QVCityScreens::OpenDeveloperBrowser(DeveloperBrowser browser) {
   (void)browser;
   engine::Debug::LogWarning("city: the developers' browsers are not built in; nothing opens");
 #endif
-}
-
-void QVCityScreens::OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); }
-
-void QVCityScreens::OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
-                                    bool isReady) {
-  QVRingPvpWindow::Create(opponent, ringName, ringId, isReady);
 }
 
 void QVCityScreens::ShowItemShortcut(int32_t itemId, float x, float y) { QVItemShortcutShowWindow::Create(itemId, x, y); }
@@ -261,19 +231,9 @@ QVCityMainUICtrl* QVCityScreens::AddCityScreen(engine::GameObject* go) {
 
 void QVCityScreens::OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); }
 
-void QVCityScreens::OpenRoadMuseum() { QVPVPRoadMuseumWindow::Create(); }
-
 void QVCityScreens::HideMysticalShopButton() {
   if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
     city->m_mysticalShopBtn->SetActive(false);
-}
-
-void QVCityScreens::CloseHonourShop() {
-  if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
-}
-
-void QVCityScreens::BuyChestFromShop(QVUIItemBaseSlot* shopSlot) {
-  if (auto* goods = dynamic_cast<QVRiskerItemSlot*>(shopSlot)) goods->RouteToCell();
 }
 
 void QVCityScreens::OpenCityCreaturePage(CityCreaturePage page) {
@@ -324,17 +284,6 @@ void QVCityScreens::OpenWorldMap() {
 
 void QVCityScreens::SeekNpc(int32_t npc) { QVSceneDataMgr::SeekNpc(npc); }
 
-void QVCityScreens::OpenRefreshingShop(RefreshingShopPage page) {
-  switch (page) {
-    case RefreshingShopPage::First: QVRiskerShopWindow::Create(); return;
-    case RefreshingShopPage::Arena: QVRiskerShopWindow::CreateArenaShop(); return;
-    case RefreshingShopPage::RealPvp: QVRiskerShopWindow::CreateLmShop(); return;
-    case RefreshingShopPage::TwelveStars: QVRiskerShopWindow::CreateFsShop(); return;
-  }
-}
-
-void QVCityScreens::OpenMysticalShop() { QVMysticalShopPanel::Create(); }
-
 void QVCityScreens::OpenBackpack() { QVBackpackWindow::Create(); }
 
 void QVCityScreens::OpenGuild() { QVGuildMgr::GuildUI(); }
@@ -357,24 +306,8 @@ void QVCityScreens::CloseActivitySubPages() {
   if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
 }
 
-void QVCityScreens::OpenPvpScreen(PvpScreen screen) {
-  switch (screen) {
-    case PvpScreen::Gym: QVPVPRoadMuseumWindow::Create(); return;
-    case PvpScreen::RealTime: QVRealPvpWindow::Create(); return;
-    case PvpScreen::Royal: QVUIRoyalPvpWindow::Create(); return;
-  }
-}
-
 void QVCityScreens::RefreshWheelNotices() {
   if (QVWheelMG* wheel = QVWheelMG::SharedInstance()) wheel->UpdataMesg();
-}
-
-void QVCityScreens::RefreshLuckWheelOwnNotices() {
-  if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->UpDataMesgUI();
-}
-
-void QVCityScreens::RefreshLuckWheelNotices() {
-  if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->SetWebUIData2();
 }
 
 // A window that cannot open answers "keep" at once, so the battle never waits on it.

@@ -13,7 +13,6 @@ class QVCityScreens final : public QVScreens {
   void ShowBuyAp() override;
   void GotoRecharge() override;
   void OpenAccountUpgrade() override;
-  void OpenHonourShop() override;
   void ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
                          std::shared_ptr<protocol::Card> card, int32_t pos) override;
   void OpenTaskWindow() override;
@@ -22,9 +21,6 @@ class QVCityScreens final : public QVScreens {
   CityDots CityScreenDots() override;
   void ChangeCityDot(CityDotChange change) override;
   void OpenDeveloperBrowser(DeveloperBrowser browser) override;
-  void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) override;
-  void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
-                       bool isReady) override;
   void OpenRuneWindow(const protocol::Card& card) override;
   engine::GameObject* CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) override;
   engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
@@ -35,9 +31,6 @@ class QVCityScreens final : public QVScreens {
   void OpenNextActivityPanel() override;
   void RefreshActivityWindows() override;
   std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() override;
-  void OpenBuyGold() override;
-  void ShowShopGoldTab() override;
-  void ShowShopDiamondTab() override;
   void OpenSettingPanel() override;
   void ShowItemShortcut(int32_t itemId, float x, float y) override;
   void CloseItemShortcut() override;
@@ -53,10 +46,7 @@ class QVCityScreens final : public QVScreens {
   void SetUpChampionRoad(engine::GameObject* uiRoot) override;
   QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) override;
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override;
-  void OpenRoadMuseum() override;
   void HideMysticalShopButton() override;
-  void CloseHonourShop() override;
-  void BuyChestFromShop(QVUIItemBaseSlot* shopSlot) override;
   bool ShowGetCharacterWindow(const protocol::Card& card, const std::string& name, std::function<void()> keep,
                               std::function<void()> release, bool isToMail) override;
   void OpenQuickRecovery() override;
@@ -71,8 +61,6 @@ class QVCityScreens final : public QVScreens {
   void AnnounceBadge(int32_t badgeId) override;
   void OpenWorldMap() override;
   void SeekNpc(int32_t npc) override;
-  void OpenRefreshingShop(RefreshingShopPage page) override;
-  void OpenMysticalShop() override;
   void OpenBackpack() override;
   void OpenGuild() override;
   void OpenPveChapters() override;
@@ -80,8 +68,5 @@ class QVCityScreens final : public QVScreens {
   void JumpToTaskTarget(int32_t questId) override;
   void OpenActivityPage(const std::string& title, int32_t openStyle) override;
   void CloseActivitySubPages() override;
-  void OpenPvpScreen(PvpScreen screen) override;
   void RefreshWheelNotices() override;
-  void RefreshLuckWheelOwnNotices() override;
-  void RefreshLuckWheelNotices() override;
 };

@@ -15,7 +15,6 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   void ShowBuyAp() override { Note(2, "stamina purchase window"); }
   void GotoRecharge() override { Note(3, "shop's diamond tab"); }
   void OpenAccountUpgrade() override { Note(4, "account level-up window"); }
-  void OpenHonourShop() override { Note(5, "honour shop"); }
   void ChooseCarriedItem(int32_t, std::function<void()>, std::function<void()>, std::shared_ptr<protocol::Card>,
                          int32_t) override {
     Note(6, "carried-item chooser");
@@ -29,10 +28,6 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   }
   void ChangeCityDot(CityDotChange) override { Note(10, "city screen (its red dots)"); }
   void OpenDeveloperBrowser(DeveloperBrowser) override { Note(11, "developers' browser"); }
-  void OpenPrivatePvpRoom(const protocol::FriendFightMsg&) override { Note(12, "private PvP room"); }
-  void OpenRingPvpRoom(const protocol::PVPPlayer*, const std::string&, int32_t, bool) override {
-    Note(13, "ring PvP room");
-  }
   void OpenRuneWindow(const protocol::Card&) override { Note(40, "rune window"); }
   engine::GameObject* CreateCompoundPanel(engine::GameObject*, QVUIItemBaseSlot*) override {
     Note(41, "equipment compound panel");
@@ -53,14 +48,11 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
     return nullptr;
   }
 
-  void OpenBuyGold() override { Note(64, "buy-gold dialog"); }
-  void ShowShopDiamondTab() override { Note(65, "open shop's diamond tab"); }
   void OpenSettingPanel() override { Note(66, "settings window"); }
   void ShowItemShortcut(int32_t, float, float) override { Note(68, "item shortcut card"); }
   void CloseItemShortcut() override {}
   bool CharacterWindowOpen() override { return false; }
   void ShowItemInfo(QVUIItemBaseSlot*) override { Note(69, "item information window"); }
-  void ShowShopGoldTab() override { Note(67, "open shop's gold tab"); }
   void CloseNoticesWindow() override {}  // nothing is open
   bool ShowGetCharacterWindow(const protocol::Card&, const std::string&, std::function<void()>,
                               std::function<void()>, bool) override {
@@ -91,10 +83,7 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
     return nullptr;
   }
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc&) override { Note(148, "level prepare window"); }
-  void OpenRoadMuseum() override { Note(149, "gym contest window"); }
   void HideMysticalShopButton() override {}  // no city screen stands
-  void CloseHonourShop() override { Note(150, "arena (after the honour shop)"); }
-  void BuyChestFromShop(QVUIItemBaseSlot*) override { Note(151, "shop goods cell of the chest"); }
   void OpenCityCreaturePage(CityCreaturePage) override { Note(100, "city screen's creature page"); }
   void RaiseCityMailDot() override { Note(101, "city screen's mailbox dot"); }
   void HideCityNoviceBonus() override {}  // no city screen, no button
@@ -104,8 +93,6 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   void AnnounceBadge(int32_t) override { Note(105, "badge window"); }
   void OpenWorldMap() override { Note(106, "world map"); }
   void SeekNpc(int32_t) override { Note(107, "way to the NPC"); }
-  void OpenRefreshingShop(RefreshingShopPage) override { Note(108, "refreshing shop"); }
-  void OpenMysticalShop() override { Note(109, "mystical shop"); }
   void OpenBackpack() override { Note(110, "backpack"); }
   void OpenGuild() override { Note(111, "guild window"); }
   void OpenPveChapters() override { Note(112, "chapter window"); }
@@ -113,10 +100,7 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   void JumpToTaskTarget(int32_t) override { Note(114, "way to the task's target"); }
   void OpenActivityPage(const std::string&, int32_t) override { Note(115, "activity entry page"); }
   void CloseActivitySubPages() override {}  // no entry window, nothing to close
-  void OpenPvpScreen(PvpScreen) override { Note(116, "PvP window"); }
   void RefreshWheelNotices() override {}  // no wheel stands to show them
-  void RefreshLuckWheelOwnNotices() override {}
-  void RefreshLuckWheelNotices() override {}
 };
 
 using Slot = QVProviderSlot<QVScreens, NeutralScreens>;

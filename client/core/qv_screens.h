@@ -1,11 +1,13 @@
 #pragma once
 // The screens of the upper areas as the areas below them open them: the
 // profile windows of another player, the stamina purchase, the recharge page,
-// the account level-up window, the honour shop, the carried-item chooser, the
-// task screens, the notices window, the champion road screen, the city
-// screen's red dots as chat and friends see them, the developers' browsers and
-// the one-to-one PvP rooms. The top area installs them; until then neutral ones log
-// the first request of each kind and open nothing. Main thread only.
+// the account level-up window, the carried-item chooser, the task screens,
+// the notices window, the champion road screen, the city screen's red dots as
+// chat and friends see them and the developers' browsers. The top area
+// installs them; until then neutral ones log the first request of each kind
+// and open nothing. The shop's windows are QVShopScreens, the PvP's
+// QVPvpScreens: each area that owns windows others open declares and installs
+// its own. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -37,8 +39,6 @@ class QVScreens {
   // The shop on its diamond tab.
   virtual void GotoRecharge() = 0;
   virtual void OpenAccountUpgrade() = 0;
-  // The refreshing shop's arena tab.
-  virtual void OpenHonourShop() = 0;
   // The carried-item chooser of a creature: kind kFruit (place 1) or
   // kHeldItem (place 2); the callbacks run on its confirm and cancel.
   static constexpr int32_t kFruit = 0;
@@ -69,11 +69,6 @@ class QVScreens {
   virtual void RefreshActivityWindows() = 0;
   // The ongoing-activities window's red marks by entry key; nullptr while there is none.
   virtual std::map<int, engine::Handle<engine::GameObject>>* ActivityRedMarks() = 0;
-  // The shop's screens as the UI layer and the map open them.
-  virtual void OpenBuyGold() = 0;
-  // The open shop switches to its gold or diamond tab.
-  virtual void ShowShopGoldTab() = 0;
-  virtual void ShowShopDiamondTab() = 0;
   // The settings window on its settings page (from a battle).
   virtual void OpenSettingPanel() = 0;
   // The item windows a slot opens: the shortcut card while it is held, and
@@ -104,11 +99,6 @@ class QVScreens {
   // The developers' browsers; they open in developer builds only.
   enum class DeveloperBrowser { Models, Items, Npcs, Trainers };
   virtual void OpenDeveloperBrowser(DeveloperBrowser browser) = 0;
-  // The one-to-one real-time rooms: the private room of an invitation, and
-  // the ring room (opponent or none, ring name, number, the opponent's readiness).
-  virtual void OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) = 0;
-  virtual void OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
-                               bool isReady) = 0;
 
   // The upper areas' pages and windows as the creature, item, map and shop
   // screens reach them.
@@ -125,16 +115,10 @@ class QVScreens {
   virtual void SetUpChampionRoad(engine::GameObject* uiRoot) = 0;
   // The full city screen added to `go`; nullptr leaves the map's least form to the caller.
   virtual QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) = 0;
-  // The windows the item windows' ways to obtain open: an NPC's level
-  // prepare window, the gym contest's.
+  // The window an item window's way to obtain opens: an NPC's level prepare window.
   virtual void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) = 0;
-  virtual void OpenRoadMuseum() = 0;
   // The city screen's mystical shop button goes when the shop's time is up.
   virtual void HideMysticalShopButton() = 0;
-  // The arena asks for its data again once the honour shop closes.
-  virtual void CloseHonourShop() = 0;
-  // A chest opened from a shop's goods is bought through that goods cell.
-  virtual void BuyChestFromShop(QVUIItemBaseSlot* shopSlot) = 0;
   // The feature screens that the UI store's go-to routes and notices, the
   // badge store, the map's buttons and the activities open; each opens in
   // the area that owns it.
@@ -156,10 +140,6 @@ class QVScreens {
   // The world map window on its world page; the trainer walks to an NPC.
   virtual void OpenWorldMap() = 0;
   virtual void SeekNpc(int32_t npc) = 0;
-  // The refreshing shop on one of its pages (OpenHonourShop: the arena's).
-  enum class RefreshingShopPage { First, Arena, RealPvp, TwelveStars };
-  virtual void OpenRefreshingShop(RefreshingShopPage page) = 0;
-  virtual void OpenMysticalShop() = 0;
   virtual void OpenBackpack() = 0;
   virtual void OpenGuild() = 0;
   virtual void OpenPveChapters() = 0;
@@ -169,13 +149,8 @@ class QVScreens {
   // The activity entry window: one of its mode pages, and its sub pages closing.
   virtual void OpenActivityPage(const std::string& title, int32_t openStyle) = 0;
   virtual void CloseActivitySubPages() = 0;
-  // The PvP windows the activity entry opens.
-  enum class PvpScreen { Gym, RealTime, Royal };
-  virtual void OpenPvpScreen(PvpScreen screen) = 0;
-  // The wheels' notice lists changed: the prize wheel's, the luck wheel's own and others'.
+  // The prize wheel's notice list changed.
   virtual void RefreshWheelNotices() = 0;
-  virtual void RefreshLuckWheelOwnNotices() = 0;
-  virtual void RefreshLuckWheelNotices() = 0;
 
   // The battle's windows of the upper areas: the new-creature window of a
   // catch (keep and, when it may be declined, release; false when none

@@ -4,6 +4,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
@@ -121,7 +122,7 @@ void QVShowInfoItem::OnClick() {
         if (auto* ui = QVUISystem::Instance()) ui->ShowUI("QVActivity");
         break;
       case kRoadMuseum:
-        QVScreens::Get().OpenRoadMuseum();
+        QVPvpScreens::Get().OpenRoadMuseum();
         break;
       default:
         if (m_npcInfo)

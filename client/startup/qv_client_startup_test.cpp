@@ -53,6 +53,8 @@
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_pve_view.h"
@@ -174,6 +176,8 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVPlayerView"] = QVPlayerView::Installed();
   now["provider QVWindowServices"] = QVWindowServices::Installed();
   now["provider QVScreens"] = QVScreens::Installed();
+  now["provider QVShopScreens"] = QVShopScreens::Installed();
+  now["provider QVPvpScreens"] = QVPvpScreens::Installed();
   now["provider QVMapView"] = QVMapView::Installed();
   now["provider QVTaskView"] = QVTaskView::Installed();
   now["provider QVCreatureView"] = QVCreatureView::Installed();

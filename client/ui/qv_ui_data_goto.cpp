@@ -7,6 +7,7 @@
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -59,7 +60,7 @@ void NpcTask(int32_t npc) {
 }
 
 void CreaturePage(QVScreens::CityCreaturePage page) { QVScreens::Get().OpenCityCreaturePage(page); }
-void Shop(QVScreens::RefreshingShopPage page) { QVScreens::Get().OpenRefreshingShop(page); }
+void Shop(QVShopScreens::RefreshingShopPage page) { QVShopScreens::Get().OpenRefreshingShop(page); }
 void Collection(QVScreens::CollectionTab tab) { QVScreens::Get().OpenCollection(tab); }
 
 struct Route {
@@ -99,10 +100,10 @@ const Route kRoutes[] = {
     {10025, [] { Exchange(4); }},
     {10012, [] { CreaturePage(QVScreens::CityCreaturePage::Bonds); }},
     {10013, [] { QVScreens::Get().OpenWorldMap(); }},
-    {10014, [] { QVScreens::Get().OpenBuyGold(); }},
-    {10015, [] { Shop(QVScreens::RefreshingShopPage::Arena); }},
-    {10016, [] { Shop(QVScreens::RefreshingShopPage::RealPvp); }},
-    {10017, [] { Shop(QVScreens::RefreshingShopPage::TwelveStars); }},
+    {10014, [] { QVShopScreens::Get().OpenBuyGold(); }},
+    {10015, [] { Shop(QVShopScreens::RefreshingShopPage::Arena); }},
+    {10016, [] { Shop(QVShopScreens::RefreshingShopPage::RealPvp); }},
+    {10017, [] { Shop(QVShopScreens::RefreshingShopPage::TwelveStars); }},
     {10018,
      [] {
        if (!GuildGate()) return;
@@ -131,7 +132,7 @@ const Route kRoutes[] = {
      }},
     {800300018, [] { ActivityPage("ACTIVITY_TITLE_127", 3); }},
     {800300019, [] { ActivityPage("ACTIVITY_TITLE_572", 7); }},
-    {800300100, [] { QVScreens::Get().OpenMysticalShop(); }},
+    {800300100, [] { QVShopScreens::Get().OpenMysticalShop(); }},
     {800300101, [] { if (GuildGate()) UI()->ShowUI("QVGuildFruittree"); }},
     {800300103, [] { if (GuildGate()) UI()->ShowUI("QVGuildGxRank"); }},
     {800300104, [] { if (GuildGate()) UI()->ShowUI("QVGuildPutPet"); }},
