@@ -3,7 +3,7 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_pve_view.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pve_screens.h"
 #include "client/core/qv_pvp_screens.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
@@ -126,7 +126,7 @@ void QVShowInfoItem::OnClick() {
         break;
       default:
         if (m_npcInfo)
-          QVScreens::Get().OpenLevelPrepare(*m_npcInfo);
+          QVPveScreens::Get().OpenLevelPrepare(*m_npcInfo);
         else
           engine::Debug::LogWarning("QVShowInfoItem: no level prepare window to open for " + std::to_string(m_npcId));
         break;

@@ -55,6 +55,12 @@
 #include "client/core/qv_screens.h"
 #include "client/core/qv_shop_screens.h"
 #include "client/core/qv_pvp_screens.h"
+#include "client/core/qv_item_screens.h"
+#include "client/core/qv_creature_screens.h"
+#include "client/core/qv_world_screens.h"
+#include "client/core/qv_pve_screens.h"
+#include "client/core/qv_activity_screens.h"
+#include "client/core/qv_guild_screens.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_pve_view.h"
@@ -178,6 +184,12 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVScreens"] = QVScreens::Installed();
   now["provider QVShopScreens"] = QVShopScreens::Installed();
   now["provider QVPvpScreens"] = QVPvpScreens::Installed();
+  now["provider QVItemScreens"] = QVItemScreens::Installed();
+  now["provider QVCreatureScreens"] = QVCreatureScreens::Installed();
+  now["provider QVWorldScreens"] = QVWorldScreens::Installed();
+  now["provider QVPveScreens"] = QVPveScreens::Installed();
+  now["provider QVActivityScreens"] = QVActivityScreens::Installed();
+  now["provider QVGuildScreens"] = QVGuildScreens::Installed();
   now["provider QVMapView"] = QVMapView::Installed();
   now["provider QVTaskView"] = QVTaskView::Installed();
   now["provider QVCreatureView"] = QVCreatureView::Installed();

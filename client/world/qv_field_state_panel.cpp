@@ -4,7 +4,7 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/core/qv_shop_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
@@ -370,7 +370,7 @@ void QVFieldStatePanel::Recovered() {
 
 void QVFieldStatePanel::OnBackpack() {
   if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) {
-    QVScreens::Get().OpenBackpack();
+    QVItemScreens::Get().OpenBackpack();
     return;
   }
   QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));
