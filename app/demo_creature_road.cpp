@@ -2,7 +2,7 @@
 
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
-#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/ui/qv_ui_window_mgr.h"

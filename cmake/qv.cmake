@@ -2,9 +2,12 @@
 #
 # One folder is one module: every .cpp in it that does not end in _test.cpp goes
 # into the library qv_<name>; every *_test.cpp goes into the test executable
-# <name>_tests, whose tests carry the CTest label <name>; headers named
-# *_test*.h go into the interface library qv_<name>_testing, which links the
-# module, its TEST_LIBS (but other areas' *_testing) and TESTING_LIBS. The include root is the
+# <name>_tests, whose tests carry the CTest label <name>, and links the module
+# and TEST_LIBS; headers named *_test*.h go into the interface library
+# qv_<name>_testing, which links only the module and TESTING_LIBS (what those
+# headers include), so an area's test support sees what the area sees and
+# test-only kits (qv_testkit, lower areas' *_testing); whole-client support
+# lives beside the start-up. The include root is the
 # top of the source tree ("platform/engine/log.h").
 # The client's targets reuse one precompiled header (cmake/qv_pch.h, built by
 # qv_pch in client/); a flag mismatch only makes the compiler read the header
@@ -57,9 +60,7 @@ function(qv_module name)
   endif()
   if(QV_BUILD_TESTS AND test_headers)
     add_library(qv_${name}_testing INTERFACE ${test_headers})
-    set(plain_test_libs ${QV_TEST_LIBS})
-    list(FILTER plain_test_libs EXCLUDE REGEX "_testing$")
-    target_link_libraries(qv_${name}_testing INTERFACE qv_${name} ${plain_test_libs} ${QV_TESTING_LIBS} GTest::gmock)
+    target_link_libraries(qv_${name}_testing INTERFACE qv_${name} ${QV_TESTING_LIBS} GTest::gmock)
     set_target_properties(qv_${name}_testing PROPERTIES QV_TEST_ONLY ON)
   endif()
 

@@ -23,7 +23,15 @@
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_pve_view.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
+#include "client/core/qv_creature_screens.h"
+#include "client/core/qv_world_screens.h"
+#include "client/core/qv_pve_screens.h"
+#include "client/core/qv_activity_screens.h"
+#include "client/core/qv_guild_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
 #include "platform/uikit/markup.h"
@@ -227,7 +235,16 @@ class FakeWindowServices : public QVWindowServices {
   ProviderSwap<QVWindowServices> swap_{this};
 };
 
-class FakeScreens : public QVScreens {
+// The screens of every area that owns windows others open, recorded; installed for all of them.
+class FakeScreens : public QVScreens,
+                    public QVShopScreens,
+                    public QVPvpScreens,
+                    public QVItemScreens,
+                    public QVCreatureScreens,
+                    public QVWorldScreens,
+                    public QVPveScreens,
+                    public QVActivityScreens,
+                    public QVGuildScreens {
  public:
   void OpenPlayerInfo(const protocol::ChallengeTarget& player) override { playerInfos.push_back(player); }
   void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) override {
@@ -450,6 +467,14 @@ class FakeScreens : public QVScreens {
 
  private:
   ProviderSwap<QVScreens> swap_{this};
+  ProviderSwap<QVShopScreens> shopSwap_{this};
+  ProviderSwap<QVPvpScreens> pvpSwap_{this};
+  ProviderSwap<QVItemScreens> itemsuiSwap_{this};
+  ProviderSwap<QVCreatureScreens> creaturesSwap_{this};
+  ProviderSwap<QVWorldScreens> worldSwap_{this};
+  ProviderSwap<QVPveScreens> pveSwap_{this};
+  ProviderSwap<QVActivityScreens> activitiesSwap_{this};
+  ProviderSwap<QVGuildScreens> guildSwap_{this};
 };
 
 // The map of the test's own area, recorded areas and reward; travel and music

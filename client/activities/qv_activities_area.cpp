@@ -1,5 +1,7 @@
 #include "client/activities/qv_activities_area.h"
 
+#include "client/activities/qv_activities_area_screens.h"
+
 #include <memory>
 
 #include "client/activities/qv_activity_ing_mgr.h"
@@ -65,9 +67,12 @@ void QVActivitiesArea::Install() {
   QVClientEvents::Add(&Temple());
   QVPopupsPart::Install();
   QVOffersPart::Install();
+  // The activity windows, as the areas below open them.
+  QVActivityScreens::Install(&QVActivitiesAreaScreens::Instance());
 }
 
 void QVActivitiesArea::Uninstall() {
+  QVActivityScreens::Install(nullptr);
   QVOffersPart::Uninstall();
   QVClientEvents::Remove(&Temple());
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);

@@ -3,7 +3,7 @@
 // points exchanges, the fund, creature rewards and the loop recharge.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_loop_charging_panel.h"
 #include "client/creatures/growth/qv_get_character_window.h"

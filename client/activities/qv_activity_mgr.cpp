@@ -10,7 +10,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/net/http_mgr.h"
@@ -84,7 +84,7 @@ void Reposition(engine::GameObject* view) {
   if (auto* layout = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) layout->Reposition();
 }
 
-void OpenPvp(QVScreens::PvpScreen screen) { QVScreens::Get().OpenPvpScreen(screen); }
+void OpenPvp(QVPvpScreens::PvpScreen screen) { QVPvpScreens::Get().OpenPvpScreen(screen); }
 
 }  // namespace
 
@@ -370,7 +370,7 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
   switch (style) {
     case 1: UI()->ShowUI("QVHunt"); break;
     case 2: UI()->ShowUI(QVFourkingsMgr::kUIName); break;
-    case 3: OpenPvp(QVScreens::PvpScreen::Gym); break;
+    case 3: OpenPvp(QVPvpScreens::PvpScreen::Gym); break;
     case 4: {
       UI()->BackStart();
       UI()->DelUI("QVHunt");
@@ -380,11 +380,11 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
       break;
     }
     case 5: UI()->ShowUI("QVArena"); break;
-    case 6: OpenPvp(QVScreens::PvpScreen::RealTime); break;
+    case 6: OpenPvp(QVPvpScreens::PvpScreen::RealTime); break;
     case 7: QVFriendFightWindow::CtrateRingWindow(); break;
     case 8: UI()->ShowUI("QVJdlsWindow"); break;
     case 9: MythicalAnimalTrial::CreatWindow(); break;
-    case 10: OpenPvp(QVScreens::PvpScreen::Royal); break;
+    case 10: OpenPvp(QVPvpScreens::PvpScreen::Royal); break;
     case 11: QVDefendCrystalPanel::Create(); break;
     case 12: qvSendTaskMain::CreatWindow(); break;
     default: return;

@@ -3,7 +3,7 @@
 // of the modes and the go-to routes that use the window as a stepping stone.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_cell_id.h"

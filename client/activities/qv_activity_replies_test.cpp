@@ -4,7 +4,7 @@
 // activity button's red dot and the dragon raid left to an open entry window.
 #include <gmock/gmock.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_set_red_point.h"

@@ -4,7 +4,7 @@
 // event's type, the diamond shop for a creature that needs paying.
 #include <gtest/gtest.h>
 
-#include "client/activities/popups_test_support.h"
+#include "client/startup/popups_test_support.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/uikit/markup.h"

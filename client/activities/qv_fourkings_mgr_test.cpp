@@ -4,7 +4,7 @@
 // battle screen with the refreshed count after it.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/battle/qv_battle_data_mgr.h"
 
 namespace {

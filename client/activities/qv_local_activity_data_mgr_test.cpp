@@ -4,7 +4,7 @@
 // reward icon slot the activity windows show rewards in.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_item_slot.h"

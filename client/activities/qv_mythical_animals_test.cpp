@@ -4,7 +4,7 @@
 // on with the chain when it closes.
 #include <gtest/gtest.h>
 
-#include "client/activities/popups_test_support.h"
+#include "client/startup/popups_test_support.h"
 #include "client/activities/qv_mythical_animals.h"
 #include "client/ui/qv_small_widgets.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "client/activities/offers_test_support.h"
+#include "client/startup/offers_test_support.h"
 #include "client/activities/qv_every_package_window.h"
 #include "client/activities/qv_newbie_privilege_window.h"
 #include "client/activities/qv_preferential_market_window.h"

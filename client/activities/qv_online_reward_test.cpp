@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/activities/qv_online_reward.h"
-#include "client/activities/signin_pass_test_support.h"
+#include "client/startup/signin_pass_test_support.h"
 #include "client/app/qv_app_manager.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/scheduler.h"

@@ -4,12 +4,12 @@
 // the real clock; and the chain again after logging out and in.
 #include <gtest/gtest.h>
 
-#include "client/activities/popups_test_support.h"
+#include "client/startup/popups_test_support.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
 #include "client/shop/qv_luck_wheel.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
 #include "platform/engine/camera.h"
 #include "platform/events/messenger.h"
 #include "platform/engine/scheduler.h"
@@ -241,7 +241,7 @@ TEST_F(PopupChainTest, ABattleHidesTheNoticesAndABuyEndsThemForTheShop) {
   ASSERT_TRUE(FramesUntil([] { return Notices() == nullptr; }));
   EXPECT_TRUE(QVUISystem::Instance()->m_isTopMonthCards);
   EXPECT_TRUE(Flags()->IsShowActivePanel());
-  QVScreens::Get().OpenNextActivityPanel();  // the shop's close
+  QVActivityScreens::Get().OpenNextActivityPanel();  // the shop's close
   EXPECT_FALSE(Flags()->IsShowActivePanel());
 }
 

@@ -10,7 +10,7 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/core/qv_string_utils.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/growth/qv_get_character_window.h"
@@ -825,7 +825,7 @@ void QVQuarterlyTask::OnGo() {
       return;
     case 99: return openUI(10005);
     case 108:
-      if (gate(800300018, "ACTIVITY_TITLE_568")) go([] { QVScreens::Get().OpenPvpScreen(QVScreens::PvpScreen::Gym); });
+      if (gate(800300018, "ACTIVITY_TITLE_568")) go([] { QVPvpScreens::Get().OpenPvpScreen(QVPvpScreens::PvpScreen::Gym); });
       return;
     case 109:
       if (gate(800300028, "ACTIVITY_TITLE_181")) go([] { MythicalAnimalTrial::CreatWindow(); });

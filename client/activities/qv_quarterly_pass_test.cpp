@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/activities/qv_quarterly_pass.h"
-#include "client/activities/signin_pass_test_support.h"
+#include "client/startup/signin_pass_test_support.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/protocol/codec.h"

@@ -3,7 +3,7 @@
 // double reward, the VIP tip, and the status the claim decides.
 #include <gtest/gtest.h>
 
-#include "client/activities/signin_pass_test_support.h"
+#include "client/startup/signin_pass_test_support.h"
 #include "client/activities/qv_regn_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_other_data_mgr.h"

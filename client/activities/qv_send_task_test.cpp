@@ -4,7 +4,7 @@
 // chance and duration figures as a table.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/activities/qv_send_task.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"

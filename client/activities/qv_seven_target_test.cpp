@@ -4,7 +4,7 @@
 // creature it grants presented once.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/activities/qv_seven_target.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_get_character_window.h"

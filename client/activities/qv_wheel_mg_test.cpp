@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "client/activities/offers_test_support.h"
+#include "client/startup/offers_test_support.h"
 #include "client/activities/qv_reward_show.h"
 #include "client/activities/qv_safari_rank_item.h"
 #include "client/activities/qv_wheel_mg.h"

@@ -17,7 +17,7 @@
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_view.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_world_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -623,7 +623,7 @@ void QVBattleManager::CloseSceneWithoutCheckFormation() { DoCloseScene(); }
 void QVBattleManager::CloseScene() {
   DoCloseScene();
   if (Source().IsPveFormationUsable()) return;
-  QVScreens::Get().OpenQuickRecovery();
+  QVWorldScreens::Get().OpenQuickRecovery();
 }
 
 // ---- developer entries ----

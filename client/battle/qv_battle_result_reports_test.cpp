@@ -19,7 +19,7 @@
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "testkit/fake_providers.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 #include "testkit/loopback_battle_server.h"
 #include "testkit/loopback_http_server.h"
 
@@ -217,7 +217,7 @@ TEST_F(ResultReports, LevelReportWritesTheCountsAndTheTeamUnderField11) {
   EXPECT_EQ(level.id, Id(ProtocolId::E_BATTLE_RESULT_1203));
   // Lost in turn 3: -1 in ten bytes, then creature 5010 with 140 HP, level
   // 10 and skill 400100001 at 7 points left; no experience, no items.
-  EXPECT_EQ(testkit::Hex(level.body),
+  EXPECT_EQ(wire_test::Hex(level.body),
             "08 03 10 FF FF FF FF FF FF FF FF FF 01 18 C1 02 20 03 "
             "5A 12 08 92 27 10 8C 01 20 0A 2A 08 08 A1 95 E4 BE 01 10 07");
 }

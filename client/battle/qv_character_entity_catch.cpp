@@ -13,7 +13,7 @@
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_creature_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -196,7 +196,7 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
           if (QVCharacterEntity* c = self.Get()) (c->*method)();
         };
       };
-      asked = QVScreens::Get().ShowGetCharacterWindow(*m_cardInfo, m_characterName,
+      asked = QVCreatureScreens::Get().ShowGetCharacterWindow(*m_cardInfo, m_characterName,
                                                       answer(&QVCharacterEntity::RenameVX),
                                                       releasable ? answer(&QVCharacterEntity::FreeVX) : CatchAnswer{},
                                                       reply.isToMail);

@@ -4,7 +4,7 @@
 
 #include "client/battle/qv_effect_property.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
@@ -105,7 +105,7 @@ engine::Routine QVBattleDroppingItem::PickUpRoutine(bool needFlying, bool announ
     if (!announce) co_return;
     co_await engine::WaitForSeconds(0.5f);
     const engine::Vector3 at = go->transform().position();
-    if (!QVScreens::Get().OpenPickUpWindow(m_itemInfo, at, needFlying)) {
+    if (!QVItemScreens::Get().OpenPickUpWindow(m_itemInfo, at, needFlying)) {
       engine::Debug::LogWarning("No pick-up window; the dropped item is counted at once");
       Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_BATTLE_REWARD_ITEM, m_droppingType, m_itemInfo.itemCount);
     }

@@ -10,7 +10,7 @@
 #include "client/battle/qv_effect_property.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_world_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/net/tcp_lc_mgr.h"
@@ -208,7 +208,7 @@ void QVBattleUICtrl::ContinuePlayBtnEvent() {
 
 void QVBattleUICtrl::ContinuePlay() { engine::Time::set_timeScale(m_currSpeed); }
 
-void QVBattleUICtrl::SystemSettingBtnEvent() { QVScreens::Get().OpenSettingPanel(); }
+void QVBattleUICtrl::SystemSettingBtnEvent() { QVWorldScreens::Get().OpenSettingPanel(); }
 
 void QVBattleUICtrl::BackToCityBtnEvent() {
   InterruptNetworkProc();

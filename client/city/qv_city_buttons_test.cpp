@@ -3,7 +3,7 @@
 // places, the exchange entry behind its download check, the rotating fold
 // button, the online-time gift button and the creature shortcuts of the
 // go-to routes.
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "client/core/qv_macro.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"

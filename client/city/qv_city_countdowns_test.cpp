@@ -1,4 +1,4 @@
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 
 #include "client/city/qv_city_reward_btn.h"
 #include "client/city/qv_ui_button_fold.h"

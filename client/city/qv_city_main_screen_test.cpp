@@ -1,4 +1,4 @@
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -3,65 +3,28 @@
 #include <memory>
 #include <utility>
 
-#include "client/activities/qv_activity_ing_mgr.h"
-#include "client/activities/qv_activity_mgr.h"
-#include "client/activities/qv_notices_window.h"
-#include "client/activities/qv_wheel_mg.h"
-#include "client/city/qv_reward_task_window.h"
-#include "client/creatures/exchange/qv_character_exchange_window.h"
-#include "client/creatures/growth/qv_effort_value_gain_windows.h"
-#include "client/creatures/growth/qv_get_character_window.h"
-#include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/guild/qv_guild_mgr.h"
-#include "client/items_ui/qv_backpack_window.h"
-#include "client/player/qv_task_data_mgr.h"
-#include "client/pve/qv_pve_prepare_window.h"
-#include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
-#include "client/pvp/realtime/qv_real_pvp_window.h"
-#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
-#include "client/shop/qv_luck_wheel.h"
-#include "client/shop/qv_mystical_shop.h"
-#include "client/world/qv_map_window.h"
-#include "client/world/qv_quick_recovery_window.h"
-#include "client/world/qv_scene_data_mgr.h"
-#include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/activities/qv_send_task.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
 #include "client/city/qv_city_reward_btn.h"
-#include "client/city/qv_mount_panel.h"
-#include "client/city/qv_mount_py_panel.h"
-#include "client/city/qv_player_select_run.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_developer_browsers.h"
+#include "client/city/qv_mount_panel.h"
+#include "client/city/qv_mount_py_panel.h"
 #include "client/city/qv_new_character_checker.h"
 #include "client/city/qv_player_info_windows.h"
+#include "client/city/qv_player_select_run.h"
+#include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
-#include "client/creatures/growth/qv_character_window.h"
-#include "client/items_ui/qv_choose_equipment_window.h"
-#include "client/items_ui/qv_dropping_item_pick_up_window.h"
-#include "client/items_ui/qv_item_shortcut_show_window.h"
-#include "client/items_ui/qv_show_item_info_window.h"
-#include "client/items_ui/qv_equipment_compound_panel.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/items_ui/qv_equipment_run.h"
-#include "client/items_ui/qv_ui_back_use_item_window.h"
-#include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/player/qv_function_open.h"
-#include "client/pve/qv_champion_load_mgr.h"
-#include "client/pve/qv_instance_prepare_window.h"
-#include "client/pvp/arena/qv_arena_mgr.h"
-#include "client/pvp/realtime/qv_private_pvp_window.h"
-#include "client/pvp/realtime/qv_ring_pvp_window.h"
-#include "client/shop/qv_buy_gold_window.h"
-#include "client/shop/qv_risker_shop.h"
-#include "client/shop/qv_shop_mgr.h"
-#include "client/ui/qv_ui_system.h"
+#include "client/player/qv_task_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
-#include "client/world/qv_system_setting_window.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 
 QVCityScreens& QVCityScreens::Instance() {
@@ -83,25 +46,10 @@ void QVCityScreens::GotoRecharge() { QVCurrencyController::GetInstance()->GotoRe
 
 void QVCityScreens::OpenAccountUpgrade() { QVUserAccountUpgradeWindow::Create(); }
 
-void QVCityScreens::OpenHonourShop() { QVRiskerShopWindow::CreateArenaShop(); }
-
-void QVCityScreens::ChooseCarriedItem(int32_t kind, std::function<void()> confirm, std::function<void()> cancel,
-                                      std::shared_ptr<protocol::Card> card, int32_t pos) {
-  QVChooseEquipmentWindow::Create(static_cast<QVChooseEquipmentWindow::EquipmentType>(kind), std::move(confirm),
-                                  std::move(cancel), std::move(card), pos);
-}
-
 void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
 
 void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
   QVTaskSubmitWindow::Create(petId, count, taskId);
-}
-
-void QVCityScreens::OpenRuneWindow(const protocol::Card& card) { QVWindowEndeavorPopUp::CreateWindow(card); }
-
-engine::GameObject* QVCityScreens::CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) {
-  QVEquipmentCompoundPanel* panel = QVEquipmentCompoundPanel::CreateEquipmentCompound(parent, cell);
-  return panel ? panel->gameObject() : nullptr;
 }
 
 engine::GameObject* QVCityScreens::ShowPlayerInfoPanel(const protocol::ChallengeTarget& player,
@@ -125,36 +73,6 @@ void QVCityScreens::RefreshCityRecharge() {
 void QVCityScreens::CountCityTiredTime() {
   if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->CountTiredTime();
 }
-
-void QVCityScreens::OpenNextActivityPanel() { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); }
-
-// After a diamond purchase the VIP level may have risen: the open entry
-// window recounts and asks for the raid info again.
-void QVCityScreens::RefreshActivityWindows() {
-  QVActivityMgr* entry = QVActivityMgr::Instance();
-  if (!entry || !QVUISystem::Instance()->IsOpened(QVActivityMgr::kUIName)) return;
-  entry->InitVipData();
-  entry->InitDateHttp();
-}
-
-std::map<int, engine::Handle<engine::GameObject>>* QVCityScreens::ActivityRedMarks() {
-  QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
-  return mgr ? &mgr->m_DicCardRedTipList : nullptr;
-}
-
-void QVCityScreens::OpenBuyGold() { QVBuyGoldWindow::_Create(); }
-
-void QVCityScreens::ShowShopGoldTab() {
-  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
-}
-
-void QVCityScreens::ShowShopDiamondTab() {
-  if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
-}
-
-void QVCityScreens::OpenSettingPanel() { QVSystemSettingWindow::CreateSettingPanel(); }
-
-void QVCityScreens::CloseNoticesWindow() { QVNoticesWindow::CloseNitoceWindow(); }
 
 // Modules opened while no city screen stands or a battle runs wait in the
 // record list for the screen's next idle moment.
@@ -200,32 +118,7 @@ void QVCityScreens::OpenDeveloperBrowser(DeveloperBrowser browser) {
 #endif
 }
 
-void QVCityScreens::OpenPrivatePvpRoom(const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); }
-
-void QVCityScreens::OpenRingPvpRoom(const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
-                                    bool isReady) {
-  QVRingPvpWindow::Create(opponent, ringName, ringId, isReady);
-}
-
-void QVCityScreens::ShowItemShortcut(int32_t itemId, float x, float y) { QVItemShortcutShowWindow::Create(itemId, x, y); }
-
-void QVCityScreens::CloseItemShortcut() { QVItemShortcutShowWindow::Close(); }
-
-bool QVCityScreens::CharacterWindowOpen() { return QVCharacterWindow::GetInstance() != nullptr; }
-
-void QVCityScreens::ShowItemInfo(QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); }
-
 // ---- the upper areas' pages and windows ----
-
-std::shared_ptr<protocol::Card> QVCityScreens::ItemUseSkillCard() { return QVUIBackUseItemWindow::ChooserCard(); }
-
-void QVCityScreens::ChooseItemUseSkill(int32_t skillId) { QVUIBackUseItemWindow::ChooseSkill(skillId); }
-
-std::optional<int32_t> QVCityScreens::DispatchTaskId() {
-  qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
-  if (!main) return std::nullopt;
-  return main->m_sendTaskinfo.sendTaskId;
-}
 
 engine::GameObject* QVCityScreens::CreateHubPage(HubPage page, engine::GameObject* root) {
   switch (page) {
@@ -248,8 +141,6 @@ engine::GameObject* QVCityScreens::CreateHubPage(HubPage page, engine::GameObjec
   return nullptr;
 }
 
-void QVCityScreens::SetUpChampionRoad(engine::GameObject* uiRoot) { QVChampionLoadMgr::Create(uiRoot); }
-
 // The city screen with its currency bar and reward button; every one carries the scene's manager.
 QVCityMainUICtrl* QVCityScreens::AddCityScreen(engine::GameObject* go) {
   auto* screen = go->AddComponent<QVCityMainScreen>();
@@ -259,21 +150,9 @@ QVCityMainUICtrl* QVCityScreens::AddCityScreen(engine::GameObject* go) {
   return screen;
 }
 
-void QVCityScreens::OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); }
-
-void QVCityScreens::OpenRoadMuseum() { QVPVPRoadMuseumWindow::Create(); }
-
 void QVCityScreens::HideMysticalShopButton() {
   if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
     city->m_mysticalShopBtn->SetActive(false);
-}
-
-void QVCityScreens::CloseHonourShop() {
-  if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
-}
-
-void QVCityScreens::BuyChestFromShop(QVUIItemBaseSlot* shopSlot) {
-  if (auto* goods = dynamic_cast<QVRiskerItemSlot*>(shopSlot)) goods->RouteToCell();
 }
 
 void QVCityScreens::OpenCityCreaturePage(CityCreaturePage page) {
@@ -296,51 +175,6 @@ void QVCityScreens::HideCityNoviceBonus() {
     city->m_noviceBonusBtn->SetActive(false);
 }
 
-void QVCityScreens::ShowEffortValueTips(int64_t cardId) { QVEffortValueGainTipsWindow::Create(cardId); }
-
-void QVCityScreens::OpenCreatureExchange(bool fromOtherScreen) {
-  if (fromOtherScreen) QVCharacterExchangeWindow::OtherUICreate();
-  else QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_EXCHANGE);
-}
-
-void QVCityScreens::OpenCollection(CollectionTab tab) {
-  switch (tab) {
-    case CollectionTab::Creatures: QVFunCollectWin::CreateWinByCharacter(); return;
-    case CollectionTab::Mounts: QVFunCollectWin::CreateWinFirstZQ(); return;
-    case CollectionTab::Badges: QVFunCollectWin::CreateWinFirstBadge(); return;
-  }
-}
-
-void QVCityScreens::AnnounceBadge(int32_t badgeId) {
-  protocol::BadgeInfo badge;
-  badge.badgeId = badgeId;
-  QVGetBadgeWindow::Create(badge);
-}
-
-void QVCityScreens::OpenWorldMap() {
-  QVMapWindow::Create();
-  if (QVMapWindow::Instance) QVMapWindow::Instance->SetWordMapUI();
-}
-
-void QVCityScreens::SeekNpc(int32_t npc) { QVSceneDataMgr::SeekNpc(npc); }
-
-void QVCityScreens::OpenRefreshingShop(RefreshingShopPage page) {
-  switch (page) {
-    case RefreshingShopPage::First: QVRiskerShopWindow::Create(); return;
-    case RefreshingShopPage::Arena: QVRiskerShopWindow::CreateArenaShop(); return;
-    case RefreshingShopPage::RealPvp: QVRiskerShopWindow::CreateLmShop(); return;
-    case RefreshingShopPage::TwelveStars: QVRiskerShopWindow::CreateFsShop(); return;
-  }
-}
-
-void QVCityScreens::OpenMysticalShop() { QVMysticalShopPanel::Create(); }
-
-void QVCityScreens::OpenBackpack() { QVBackpackWindow::Create(); }
-
-void QVCityScreens::OpenGuild() { QVGuildMgr::GuildUI(); }
-
-void QVCityScreens::OpenPveChapters() { QVPvePrePareWindow::Create(nullptr); }
-
 void QVCityScreens::OpenRewardTasks() { QVRewardTaskWindow::Create(); }
 
 void QVCityScreens::JumpToTaskTarget(int32_t questId) {
@@ -349,54 +183,8 @@ void QVCityScreens::JumpToTaskTarget(int32_t questId) {
   QVTaskController::Get()->JumpToTaskTarget(model.get());
 }
 
-void QVCityScreens::OpenActivityPage(const std::string& title, int32_t openStyle) {
-  if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, openStyle);
-}
-
-void QVCityScreens::CloseActivitySubPages() {
-  if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
-}
-
-void QVCityScreens::OpenPvpScreen(PvpScreen screen) {
-  switch (screen) {
-    case PvpScreen::Gym: QVPVPRoadMuseumWindow::Create(); return;
-    case PvpScreen::RealTime: QVRealPvpWindow::Create(); return;
-    case PvpScreen::Royal: QVUIRoyalPvpWindow::Create(); return;
-  }
-}
-
-void QVCityScreens::RefreshWheelNotices() {
-  if (QVWheelMG* wheel = QVWheelMG::SharedInstance()) wheel->UpdataMesg();
-}
-
-void QVCityScreens::RefreshLuckWheelOwnNotices() {
-  if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->UpDataMesgUI();
-}
-
-void QVCityScreens::RefreshLuckWheelNotices() {
-  if (QVluckWheelMgr* wheel = QVluckWheelMgr::Instance()) wheel->SetWebUIData2();
-}
-
-// A window that cannot open answers "keep" at once, so the battle never waits on it.
-bool QVCityScreens::ShowGetCharacterWindow(const protocol::Card& card, const std::string& name,
-                                           std::function<void()> keep, std::function<void()> release,
-                                           bool isToMail) {
-  const bool releasable = static_cast<bool>(release);
-  QVGetCharacterWindow* window = releasable
-                                     ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
-                                     : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
-  if (!window && keep) keep();
-  return true;
-}
-
-void QVCityScreens::OpenQuickRecovery() { QVQuickRecoveryWindow::Create(); }
-
 void QVCityScreens::BattleStartTutorial(int32_t instanceId) {
   QVTutorialMgr::CheckAndDoBattleStartTutorial(instanceId);
   QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(instanceId);
 }
 
-bool QVCityScreens::OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) {
-  QVDroppingItemPickUpWindow::CreateAtWorld(item, at, needFlying);
-  return true;
-}

@@ -1,7 +1,7 @@
 // The long-time stock player of the dev server fills every area: logged in
 // through the assembled client, each area's main window opened from its city
 // button shows a value of the server's data for that player.
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 
 #include <regex>
 #include <set>

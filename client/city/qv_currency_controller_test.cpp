@@ -1,4 +1,4 @@
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 
 #include "client/core/qv_client_events.h"
 #include "client/player/qv_city_stores.h"

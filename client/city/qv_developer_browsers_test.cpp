@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_screens.h"

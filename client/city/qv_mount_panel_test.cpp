@@ -4,7 +4,7 @@
 // table left in its own order.
 #include <gtest/gtest.h>
 
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/city/qv_mount_panel.h"

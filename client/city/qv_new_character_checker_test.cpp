@@ -4,7 +4,7 @@
 #ifdef QV_DEVELOPER_TOOLS
 #include <gtest/gtest.h>
 
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/qv_new_character_checker.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"

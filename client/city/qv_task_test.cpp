@@ -1,4 +1,4 @@
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/player/qv_function_open.h"
 
 #include "client/city/qv_city_task_window.h"

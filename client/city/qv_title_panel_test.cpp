@@ -3,7 +3,7 @@
 // time-left words.
 #include <gtest/gtest.h>
 
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 #include "client/city/qv_title_panel.h"
 #include "client/config/qv_config_load.h"

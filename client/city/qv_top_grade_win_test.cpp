@@ -3,7 +3,7 @@
 // through the touch driver on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 #include "client/activities/qv_safari_rank_item.h"
 #include "client/city/qv_top_grade_win.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 #include "client/city/qv_city_manager.h"
 #include "client/city/qv_city_task_window.h"
 #include "client/city/qv_task_controller.h"

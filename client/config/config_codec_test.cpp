@@ -12,11 +12,11 @@
 
 #include "generated/config_cases/records.h"
 #include "platform/engine/log.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 
 namespace {
 
-using testkit::Hex;
+using wire_test::Hex;
 
 using ConfigCases::CaseItem;
 using ConfigCases::CaseRecord;

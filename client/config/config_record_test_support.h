@@ -20,12 +20,12 @@
 #include "client/config/qv_pb_file.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 
 namespace config_record_test {
 
-using testkit::Bytes;
-using testkit::Hex;
+using wire_test::Bytes;
+using wire_test::Hex;
 
 struct RecordCase {
   const char* name;

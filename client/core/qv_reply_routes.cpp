@@ -26,6 +26,13 @@ void QVReplyRoutes::Remove(int32_t msgId, const void* owner) {
   if (it->second.empty()) Table().erase(it);
 }
 
+void QVReplyRoutes::RemoveOwner(const void* owner) {
+  for (auto it = Table().begin(); it != Table().end();) {
+    std::erase_if(it->second, [owner](const Entry& e) { return e.owner == owner; });
+    it = it->second.empty() ? Table().erase(it) : std::next(it);
+  }
+}
+
 bool QVReplyRoutes::Run(int32_t msgId, const QVReplyFrame& frame) {
   auto it = Table().find(msgId);
   if (it == Table().end()) return false;

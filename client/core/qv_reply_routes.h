@@ -51,6 +51,8 @@ class QVReplyRoutes {
   static void Add(int32_t msgId, const void* owner, Route route,
                   std::source_location where = std::source_location::current());
   static void Remove(int32_t msgId, const void* owner);
+  // Removes every route `owner` added: a store's uninstall undoes its install.
+  static void RemoveOwner(const void* owner);
   // Runs the routes of the id; false when there is none.
   static bool Run(int32_t msgId, const QVReplyFrame& frame);
   static bool Has(int32_t msgId);

@@ -65,6 +65,10 @@ QVCharacterDataMgr* QVCharacterDataMgr::SharedInstance() {
 
 void QVCharacterDataMgr::ResetForTests() { Slot().reset(); }
 
+namespace {
+const char kRouteOwner = 0;  // the store's reply routes
+}  // namespace
+
 void QVCharacterDataMgr::Install() {
   QVBattleCreatureSource::Install(std::make_shared<QVCreatureBattleSource>());
   QVConfigLoad::SetLoader(kSpeciesLoadStep, [] {
@@ -72,28 +76,27 @@ void QVCharacterDataMgr::Install() {
     QVCharacterExchangeData::GetInstance()->LoadTables();
   });
   QVCharacterExchangeData::Install();
-  static const char owner = 0;
-  QVReplyRoutes::Add(E_GET_CHARACTER_LIST_1401, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(E_GET_CHARACTER_LIST_1401, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetCardsSC msg;
     if (DecodeReply(frame, msg, "creature list")) SharedInstance()->SetPbCharacterList(std::move(msg.cards));
   });
-  QVReplyRoutes::Add(E_FETTER_INTIMACY_1431, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(E_FETTER_INTIMACY_1431, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::CombineSkillInfosSC msg;
     if (DecodeReply(frame, msg, "bond list")) SharedInstance()->UpdateFetterIntimacyList(msg);
   });
-  QVReplyRoutes::Add(E_GET_FORMATIONS_1501, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(E_GET_FORMATIONS_1501, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetFormationsSC msg;
     if (DecodeReply(frame, msg, "formation list")) QVTeamsData::SharedInstance()->SetTeams(msg);
   });
-  QVReplyRoutes::Add(E_UPDATE_FORMATION_1502, &owner,
+  QVReplyRoutes::Add(E_UPDATE_FORMATION_1502, &kRouteOwner,
                      [](const QVReplyFrame&) { QVTeamsData::SharedInstance()->UpdateAllRealData(); });
-  QVReplyRoutes::Add(E_CHARACTER_DATA_1400, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(E_CHARACTER_DATA_1400, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::CardDataSC msg;
     if (DecodeReply(frame, msg, "creature counters")) QVCharacterRecoverData::GetInstance()->SetUseReciverTimes(msg);
   });
   // After the backpack's own routes (installed earlier) have stored the items.
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
-    QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
+    QVReplyRoutes::Add(id, &kRouteOwner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
   // The areas below read owned creatures, species, stats and the team through
   // the creature view ...
@@ -104,6 +107,8 @@ void QVCharacterDataMgr::Install() {
 }
 
 void QVCharacterDataMgr::Uninstall() {
+  QVReplyRoutes::RemoveOwner(&kRouteOwner);
+  QVCharacterExchangeData::Uninstall();
   QVCreatureView::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
 }

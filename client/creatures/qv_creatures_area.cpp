@@ -1,5 +1,7 @@
 #include "client/creatures/qv_creatures_area.h"
 
+#include "client/creatures/qv_creatures_area_screens.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,8 +48,11 @@ void QVCreaturesArea::Install() {
   QVCharacterDataMgr::Install();
   QVTeamScreens::Install();
   InstallCreatureCentre();
+  // The creature windows, as the areas below open them.
+  QVCreatureScreens::Install(&QVCreaturesAreaScreens::Instance());
 }
 
 void QVCreaturesArea::Uninstall() {
+  QVCreatureScreens::Install(nullptr);
   QVCharacterDataMgr::Uninstall();
 }

@@ -1,5 +1,7 @@
 #include "client/guild/qv_guild_area.h"
 
+#include "client/guild/qv_guild_area_screens.h"
+
 #include <cstdint>
 
 #include "client/core/qv_reply_routes.h"
@@ -81,9 +83,12 @@ void QVGuildArea::Install() {
   InstallWindows();
   // The own guild record listens from the start-up: the login's 9000 must find it.
   UnionDataLogic::Instance();
+  // The guild window, as the areas below open it.
+  QVGuildScreens::Install(&QVGuildAreaScreens::Instance());
 }
 
 void QVGuildArea::Uninstall() {
+  QVGuildScreens::Install(nullptr);
   UnionDataLogic::Release();
   UninstallWindows();
 }

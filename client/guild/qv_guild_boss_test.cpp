@@ -11,7 +11,7 @@
 #include "client/guild/qv_guild_fruittree_run.h"
 #include "client/guild/union_pray.h"
 #include "client/guild/union_pve.h"
-#include "client/pve/pve_test_support.h"
+#include "client/startup/pve_test_support.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"

@@ -7,7 +7,7 @@
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_task_run.h"
 #include "client/player/qv_task_data_mgr.h"
-#include "client/pve/pve_test_support.h"
+#include "client/startup/pve_test_support.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"

@@ -8,7 +8,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
@@ -90,7 +90,7 @@ void QVItemDataMgr::ChangeNameToFake() {
 
 bool QVItemDataMgr::IsCostGoldEnough(std::int32_t cost) {
   if (PlayerAmount(QVCurrency::Gold) >= cost) return true;
-  QVScreens::Get().OpenBuyGold();
+  QVShopScreens::Get().OpenBuyGold();
   return false;
 }
 
@@ -357,6 +357,8 @@ void QVItemDataMgr::InstallReplyRoutes() {
       SharedInstance()->UpdatePbItemList(reward.reward);
   });
 }
+
+void QVItemDataMgr::UninstallReplyRoutes() { QVReplyRoutes::RemoveOwner(&kOwner); }
 
 void QVItemDataMgr::ResetForTest() {
   m_pbItemList.clear();

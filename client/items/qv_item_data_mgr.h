@@ -131,6 +131,7 @@ class QVItemDataMgr {
   // Routes the replies only the store reads (chest list 7005, chapter
   // rewards 1211); the backpack replies are routed with the player record.
   static void InstallReplyRoutes();
+  static void UninstallReplyRoutes();
 
   // ---- kinds (false for a missing record) ----
   static bool IsCurrency(std::int32_t itemId);

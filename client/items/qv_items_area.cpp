@@ -10,4 +10,7 @@ void QVItemsArea::Install() {
   QVItemView::Install(&QVItemTableView::Instance());
 }
 
-void QVItemsArea::Uninstall() { QVItemView::Install(nullptr); }
+void QVItemsArea::Uninstall() {
+  QVItemView::Install(nullptr);
+  QVItemDataMgr::UninstallReplyRoutes();
+}

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
@@ -171,5 +171,5 @@ void QVDynamicChestViewWindow::OpenChestEvent() {
 
 void QVDynamicChestViewWindow::BuyChestEvent() {
   if (!m_buyChestSlot) return;
-  QVScreens::Get().BuyChestFromShop(m_buyChestSlot.Get());
+  QVShopScreens::Get().BuyChestFromShop(m_buyChestSlot.Get());
 }

@@ -1,5 +1,7 @@
 #include "client/items_ui/qv_items_ui_area.h"
 
+#include "client/items_ui/qv_items_ui_area_screens.h"
+
 #include <string>
 #include <vector>
 
@@ -16,9 +18,14 @@ std::vector<std::string>& AddedKinds() {
 
 }  // namespace
 
-void QVItemsUiArea::Install() { AddedKinds() = engine::ComponentRegistry::KindsAddedBy(&items_ui::RegisterKinds); }
+void QVItemsUiArea::Install() {
+  AddedKinds() = engine::ComponentRegistry::KindsAddedBy(&items_ui::RegisterKinds);
+  // The item windows, as the areas below open them.
+  QVItemScreens::Install(&QVItemsUiAreaScreens::Instance());
+}
 
 void QVItemsUiArea::Uninstall() {
+  QVItemScreens::Install(nullptr);
   for (const std::string& kind : AddedKinds()) engine::ComponentRegistry::Unregister(kind);
   AddedKinds().clear();
 }

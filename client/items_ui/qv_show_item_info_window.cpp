@@ -3,10 +3,11 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_pve_view.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pve_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -121,11 +122,11 @@ void QVShowInfoItem::OnClick() {
         if (auto* ui = QVUISystem::Instance()) ui->ShowUI("QVActivity");
         break;
       case kRoadMuseum:
-        QVScreens::Get().OpenRoadMuseum();
+        QVPvpScreens::Get().OpenRoadMuseum();
         break;
       default:
         if (m_npcInfo)
-          QVScreens::Get().OpenLevelPrepare(*m_npcInfo);
+          QVPveScreens::Get().OpenLevelPrepare(*m_npcInfo);
         else
           engine::Debug::LogWarning("QVShowInfoItem: no level prepare window to open for " + std::to_string(m_npcId));
         break;

@@ -8,7 +8,7 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
-#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/net/http_mgr.h"

@@ -5,7 +5,7 @@
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_creature_screens.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -80,7 +80,7 @@ void QVBadgeDataMgr::UpdateBadgeInfo(const protocol::BadgeInfoSyncS& push) {
   }
   if (!m_waitBadge) return;
   if (QVAppState::m_staBattleRunning) return;  // the city announces it after the battle
-  if (!QVUIDataMgr::Instance()->m_topGadeisShow) QVScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
+  if (!QVUIDataMgr::Instance()->m_topGadeisShow) QVCreatureScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
   m_waitBadge.reset();
 }
 

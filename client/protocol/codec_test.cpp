@@ -9,14 +9,14 @@
 #include <string>
 
 #include "platform/engine/log.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 
 namespace protocol {
 namespace {
 
-using testkit::Hex;
+using wire_test::Hex;
 
-std::string Unhex(std::string_view hex) { return testkit::Bytes(hex); }
+std::string Unhex(std::string_view hex) { return wire_test::Bytes(hex); }
 
 Ability MakeAbility(int type, int value, int base = 0) {
   Ability a;

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "client/protocol/codec.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 
 namespace schema_test {
 
-using testkit::Bytes;
-using testkit::Hex;
+using wire_test::Bytes;
+using wire_test::Hex;
 
 // One record, its exact bytes, and what decoding those bytes must give back.
 struct WireCase {

@@ -4,7 +4,7 @@
 // and the rank window's own entry.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/pve/qv_animal_trial.h"
 

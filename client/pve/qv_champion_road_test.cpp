@@ -10,7 +10,7 @@
 
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
-#include "client/pve/pve_test_support.h"
+#include "client/startup/pve_test_support.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"

@@ -4,7 +4,7 @@
 // loot fight played to its end.
 #include <gtest/gtest.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_defend_crystal_panel.h"
 #include "testkit/dev_stock_accounts.h"

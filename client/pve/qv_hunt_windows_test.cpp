@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/pve/qv_hunt_item_slot.h"

@@ -28,9 +28,14 @@ QVInstanceDataMgr* QVInstanceDataMgr::SharedInstance() {
 
 void QVInstanceDataMgr::ResetForTests() { Slot().reset(); }
 
+namespace {
+const char kRouteOwner = 0;  // the store's reply routes
+}  // namespace
+
+void QVInstanceDataMgr::UninstallReplyRoutes() { QVReplyRoutes::RemoveOwner(&kRouteOwner); }
+
 void QVInstanceDataMgr::InstallReplyRoutes() {
-  static const char owner = 0;
-  QVReplyRoutes::Add(E_GET_CHAPTERS_1201, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(E_GET_CHAPTERS_1201, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetChaptersSC list;
     if (QVReplyRoutes::Decode(frame, list, "QVInstanceDataMgr", "chapter list"))
       SharedInstance()->SetPbChapterList(std::move(list));

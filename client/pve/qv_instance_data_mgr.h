@@ -30,6 +30,7 @@ class QVInstanceDataMgr {
   static void ResetForTests();
   // Hands the server's chapter list (1201) to the store.
   static void InstallReplyRoutes();
+  static void UninstallReplyRoutes();
 
   void SetPbChapterList(protocol::GetChaptersSC list) { m_pbChapterList = std::move(list); }
   const std::optional<protocol::GetChaptersSC>& GetPbChapterList() const { return m_pbChapterList; }

@@ -1,5 +1,7 @@
 #include "client/pve/qv_pve_area.h"
 
+#include "client/pve/qv_pve_area_screens.h"
+
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_pve_view.h"
@@ -69,10 +71,14 @@ void QVPveArea::Install() {
   CanDetectWin::Install();
   BeastFind::Install();
   BeastCompound::Install();
+  // The PvE windows, as the areas below open them.
+  QVPveScreens::Install(&QVPveAreaScreens::Instance());
 }
 
 void QVPveArea::Uninstall() {
+  QVPveScreens::Install(nullptr);
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
+  QVInstanceDataMgr::UninstallReplyRoutes();
   QVPveView::Install(nullptr);
   QVClientEvents::Remove(&Launch());
   QVDefendCrystalMgr::ResetForTests();

@@ -11,7 +11,7 @@
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/items_ui/qv_show_item_info_window.h"
-#include "client/pve/pve_test_support.h"
+#include "client/startup/pve_test_support.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 

@@ -7,7 +7,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/player/qv_function_open.h"
-#include "client/pve/pve_test_support.h"
+#include "client/startup/pve_test_support.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_sweep.h"

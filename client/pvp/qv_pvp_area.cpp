@@ -3,6 +3,7 @@
 #include "client/core/qv_client_events.h"
 #include "client/battle/qv_real_pvp_layout.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/pvp/qv_pvp_area_screens.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
@@ -35,9 +36,13 @@ void QVPvpArea::Install() {
   // The gym contest's store goes with the login's data release; its replies stay.
   QVPVPRoadMuseumDataMgr::InstallReplies();
   QVClientEvents::Add(&Events());
+  // The PvP's windows as the areas below it open them.
+  QVPvpScreens::Install(&QVPvpAreaScreens::Instance());
 }
 
 void QVPvpArea::Uninstall() {
+  QVPvpScreens::Install(nullptr);
   QVClientEvents::Remove(&Events());
   QVPVPRoadMuseumDataMgr::UninstallReplies();
+  QVRealPvpDataMgr::Uninstall();
 }

@@ -5,7 +5,7 @@
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/core/resource_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -194,7 +194,7 @@ void QVFirstRechargeWindow::UpdateSortRechargePanel() {
 }
 
 void QVFirstRechargeWindow::CloseListen() {
-  QVScreens::Get().OpenNextActivityPanel();
+  QVActivityScreens::Get().OpenNextActivityPanel();
   engine::Destroy(gameObject());
 }
 

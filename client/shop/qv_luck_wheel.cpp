@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_string_utils.h"
@@ -154,7 +154,7 @@ void QVluckWheelMgr::Init() {
 void QVluckWheelMgr::Close() {
   RemoveWebListener();
   m_QVluckWheelMgr.reset();
-  if (std::exchange(m_fromActivityQueue, false)) QVScreens::Get().OpenNextActivityPanel();
+  if (std::exchange(m_fromActivityQueue, false)) QVActivityScreens::Get().OpenNextActivityPanel();
 }
 
 void QVluckWheelMgr::AddWebListener() {

@@ -1,7 +1,7 @@
 #include "client/shop/qv_renewing_shop.h"
 
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/shop/qv_real_pvp_shop.h"
@@ -111,7 +111,7 @@ void QVRenewingShopPage::CloseBtnListen() {
   if (QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
       stack && stack->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_HONORSHOP)))
     QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_HONORSHOP);
-  QVScreens::Get().CloseHonourShop();
+  QVPvpScreens::Get().CloseHonourShop();
 }
 
 void QVRenewingShopPage::RefreshListen() {

@@ -3,6 +3,7 @@
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_screens.h"
+#include "client/shop/qv_shop_area_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -111,9 +112,12 @@ void QVShopArea::Install() {
     ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
   InstallRoutes();
   InstallItemShops();
+  // The shop's windows as the areas below it open them.
+  QVShopScreens::Install(&QVShopAreaScreens::Instance());
 }
 
 void QVShopArea::Uninstall() {
+  QVShopScreens::Install(nullptr);
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
                         ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_PURCHASE_NOTIFY_1804,

@@ -5,7 +5,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -124,11 +124,11 @@ QVShopMgr* QVShopMgr::Instance() { return dynamic_cast<QVShopMgr*>(UI()->GetUIMg
 
 void QVShopMgr::RefreshActivities() {
   QVUISystem::SetResp(2);  // the ongoing-activity list (6506)
-  QVScreens::Get().RefreshActivityWindows();
+  QVActivityScreens::Get().RefreshActivityWindows();
 }
 
 void QVShopMgr::TakeDownVipRewardMark(int key) {
-  if (auto* marks = QVScreens::Get().ActivityRedMarks()) {
+  if (auto* marks = QVActivityScreens::Get().ActivityRedMarks()) {
     if (auto it = marks->find(key); it != marks->end()) {
       if (it->second) engine::Destroy(it->second.Get());
       marks->erase(it);
@@ -160,7 +160,7 @@ void QVShopMgr::Init() {
   qvui::OnClick(m_QVShop->m_CloseButton.Get(), [this](engine::GameObject*) {
     if (m_QVShop) m_QVShop->SetUIData();
     CloseUI();
-    QVScreens::Get().OpenNextActivityPanel();
+    QVActivityScreens::Get().OpenNextActivityPanel();
   });
   qvui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject*) { DiamondGet(); });
   qvui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject*) { GoldGet(); });

@@ -34,5 +34,7 @@ void QVSocialArea::Install() {
 }
 
 void QVSocialArea::Uninstall() {
+  QVFriendDataManager::UninstallReplyRoutes();
+  QVChattingDataMgr::UninstallReplyRoutes();
   QVClientEvents::Remove(&Events());
 }

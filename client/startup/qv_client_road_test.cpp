@@ -12,7 +12,7 @@
 #include "client/ui/qv_waiting_window.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_creature_screens.h"
 #include "client/core/qv_window_services.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/battle/qv_item_types.h"
@@ -384,7 +384,7 @@ TEST_F(ClientRoadTest, ACaughtOrGiftedCreatureIsGreetedByTheNewCreatureWindowWho
     int kept = 0, released = 0;
     QVCharacterEntity::CatchAnswer release;
     if (c.releasable) release = [&] { ++released; };
-    QVScreens::Get().ShowGetCharacterWindow(card, "Emberkit", [&] { ++kept; }, release, false);
+    QVCreatureScreens::Get().ShowGetCharacterWindow(card, "Emberkit", [&] { ++kept; }, release, false);
     QVGetCharacterWindow* window = QVGetCharacterWindow::m_self;
     ASSERT_NE(window, nullptr) << c.tap;
     EXPECT_EQ(window->m_cancelGetBtn->activeSelf(), c.releasable) << c.tap;

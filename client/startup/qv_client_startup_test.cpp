@@ -53,6 +53,14 @@
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
+#include "client/core/qv_pvp_screens.h"
+#include "client/core/qv_item_screens.h"
+#include "client/core/qv_creature_screens.h"
+#include "client/core/qv_world_screens.h"
+#include "client/core/qv_pve_screens.h"
+#include "client/core/qv_activity_screens.h"
+#include "client/core/qv_guild_screens.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_pve_view.h"
@@ -174,6 +182,14 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVPlayerView"] = QVPlayerView::Installed();
   now["provider QVWindowServices"] = QVWindowServices::Installed();
   now["provider QVScreens"] = QVScreens::Installed();
+  now["provider QVShopScreens"] = QVShopScreens::Installed();
+  now["provider QVPvpScreens"] = QVPvpScreens::Installed();
+  now["provider QVItemScreens"] = QVItemScreens::Installed();
+  now["provider QVCreatureScreens"] = QVCreatureScreens::Installed();
+  now["provider QVWorldScreens"] = QVWorldScreens::Installed();
+  now["provider QVPveScreens"] = QVPveScreens::Installed();
+  now["provider QVActivityScreens"] = QVActivityScreens::Installed();
+  now["provider QVGuildScreens"] = QVGuildScreens::Installed();
   now["provider QVMapView"] = QVMapView::Installed();
   now["provider QVTaskView"] = QVTaskView::Installed();
   now["provider QVCreatureView"] = QVCreatureView::Installed();
@@ -196,16 +212,14 @@ bool Filled(const std::map<std::string, bool>& snapshot, const std::string& name
   return it != snapshot.end() && it->second;
 }
 
-// Every seam whose state differs between the two snapshots (reply routes
-// left out where `routes` is false).
+// Every seam whose state differs between the two snapshots.
 void ExpectSameSeams(const std::map<std::string, bool>& before, const std::map<std::string, bool>& after,
-                     const std::string& by, bool routes = true) {
+                     const std::string& by) {
   std::set<std::string> names;
   for (const auto& [name, set] : before) names.insert(name);
   for (const auto& [name, set] : after) names.insert(name);
   for (const std::string& name : names)
-    if (routes || !(name.starts_with("reply ") || name.starts_with("route ")))
-      EXPECT_EQ(Filled(after, name), Filled(before, name))
+    EXPECT_EQ(Filled(after, name), Filled(before, name))
         << name << (Filled(after, name) ? " stays filled after " : " is emptied by ") << by;
 }
 
@@ -709,10 +723,7 @@ TEST(ClientStartupUninstall, EachAreaUndoesExactlyWhatItsInstallDid) {
     QVAppBridge::Uninstall();
     engine::Engine::Reset();
 
-    // These areas still leave their reply routes to the app bridge's reset
-    // of every route; the rest of what they install they undo themselves.
-    static const std::set<std::string> routesLeftToTheReset = {"items", "creatures", "social", "world", "pve", "pvp"};
-    ExpectSameSeams(before, after, areas[i] + "'s Uninstall", !routesLeftToTheReset.count(areas[i]));
+    ExpectSameSeams(before, after, areas[i] + "'s Uninstall");
     for (const std::string& name : registeredAfter)
       EXPECT_TRUE(registeredBefore.count(name)) << name << " stays registered after its Uninstall";
     for (const std::string& name : registeredBefore)

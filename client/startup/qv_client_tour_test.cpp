@@ -3,7 +3,7 @@
 // screen, of its fold lists and of the field's HUD tapped in turn through the
 // touch driver, and each go-to route taken, the window that opens read for
 // what the server sent, then left as a player leaves it.
-#include "client/city/city_test_support.h"
+#include "client/startup/city_test_support.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,8 @@
 #include "client/net/protocol_id.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/ui/qv_activity_ing_records.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_internal.h"
@@ -127,7 +129,7 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
       ticker += uikit::EscapeMarkup(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1));
     if (n.msgType == 101) {
       AddTicker(d->m_WheeMG_Mesg, 15, ticker);
-      QVScreens::Get().RefreshWheelNotices();
+      QVActivityScreens::Get().RefreshWheelNotices();
       continue;
     }
     const bool wheelOpen = qvui::UIWindowOpen("QVluckWheel");
@@ -135,10 +137,10 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
     if (!own.empty() && name == own && wheelOpen) {
       AddTicker(d->m_WheeMylMesg, 10, ticker);
       engine::GameObject* wheel = UI()->parentTran->FindChild("QVluckWheel");
-      if (wheel->activeSelf()) QVScreens::Get().RefreshLuckWheelOwnNotices();
+      if (wheel->activeSelf()) QVShopScreens::Get().RefreshLuckWheelOwnNotices();
     } else {
       AddTicker(d->m_WheelMesg, 27, ticker);
-      if (wheelOpen && name != own) QVScreens::Get().RefreshLuckWheelNotices();
+      if (wheelOpen && name != own) QVShopScreens::Get().RefreshLuckWheelNotices();
     }
   }
 }

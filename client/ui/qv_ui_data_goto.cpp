@@ -7,6 +7,12 @@
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
+#include "client/core/qv_creature_screens.h"
+#include "client/core/qv_guild_screens.h"
+#include "client/core/qv_pve_screens.h"
+#include "client/core/qv_world_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -45,22 +51,22 @@ bool GuildGate() {
 void ActivityPage(const char* titleKey, int openStyle) {
   QVUIDataMgr::Instance()->m_GoActivityStyle = 1;
   UI()->ShowUI("QVActivity");
-  QVScreens::Get().OpenActivityPage(Localization::Get(titleKey), openStyle);
+  QVActivityScreens::Get().OpenActivityPage(Localization::Get(titleKey), openStyle);
 }
 
 void Exchange(int style) {
   QVUIDataMgr::Instance()->m_elfExchangeStyle = style;
-  QVScreens::Get().OpenCreatureExchange(true);
+  QVCreatureScreens::Get().OpenCreatureExchange(true);
 }
 
 void NpcTask(int32_t npc) {
   UI()->DelUI("QVLearningMachine");
-  QVScreens::Get().SeekNpc(npc);
+  QVWorldScreens::Get().SeekNpc(npc);
 }
 
 void CreaturePage(QVScreens::CityCreaturePage page) { QVScreens::Get().OpenCityCreaturePage(page); }
-void Shop(QVScreens::RefreshingShopPage page) { QVScreens::Get().OpenRefreshingShop(page); }
-void Collection(QVScreens::CollectionTab tab) { QVScreens::Get().OpenCollection(tab); }
+void Shop(QVShopScreens::RefreshingShopPage page) { QVShopScreens::Get().OpenRefreshingShop(page); }
+void Collection(QVCreatureScreens::CollectionTab tab) { QVCreatureScreens::Get().OpenCollection(tab); }
 
 struct Route {
   int id;
@@ -90,7 +96,7 @@ const Route kRoutes[] = {
        QVScreens::Get().OpenTaskWindow();
      }},
     {10007, [] { if (GuildGate()) NpcTask(110303805); }},
-    {10008, [] { QVScreens::Get().ShowEffortValueTips(0); }},
+    {10008, [] { QVCreatureScreens::Get().ShowEffortValueTips(0); }},
     {10009, [] { CreaturePage(QVScreens::CityCreaturePage::Own); }},
     {10010, [] { CreaturePage(QVScreens::CityCreaturePage::Showcase); }},
     {10011, [] { Exchange(3); }},
@@ -98,22 +104,22 @@ const Route kRoutes[] = {
     {10023, [] { Exchange(2); }},
     {10025, [] { Exchange(4); }},
     {10012, [] { CreaturePage(QVScreens::CityCreaturePage::Bonds); }},
-    {10013, [] { QVScreens::Get().OpenWorldMap(); }},
-    {10014, [] { QVScreens::Get().OpenBuyGold(); }},
-    {10015, [] { Shop(QVScreens::RefreshingShopPage::Arena); }},
-    {10016, [] { Shop(QVScreens::RefreshingShopPage::RealPvp); }},
-    {10017, [] { Shop(QVScreens::RefreshingShopPage::TwelveStars); }},
+    {10013, [] { QVWorldScreens::Get().OpenWorldMap(); }},
+    {10014, [] { QVShopScreens::Get().OpenBuyGold(); }},
+    {10015, [] { Shop(QVShopScreens::RefreshingShopPage::Arena); }},
+    {10016, [] { Shop(QVShopScreens::RefreshingShopPage::RealPvp); }},
+    {10017, [] { Shop(QVShopScreens::RefreshingShopPage::TwelveStars); }},
     {10018,
      [] {
        if (!GuildGate()) return;
        QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
-       QVScreens::Get().OpenGuild();
+       QVGuildScreens::Get().OpenGuild();
      }},
-    {10019, [] { if (GuildGate()) QVScreens::Get().SeekNpc(110303801); }},
-    {10020, [] { Collection(QVScreens::CollectionTab::Creatures); }},
-    {10021, [] { Collection(QVScreens::CollectionTab::Mounts); }},
-    {10022, [] { Collection(QVScreens::CollectionTab::Badges); }},
-    {10026, [] { QVScreens::Get().OpenPveChapters(); }},
+    {10019, [] { if (GuildGate()) QVWorldScreens::Get().SeekNpc(110303801); }},
+    {10020, [] { Collection(QVCreatureScreens::CollectionTab::Creatures); }},
+    {10021, [] { Collection(QVCreatureScreens::CollectionTab::Mounts); }},
+    {10022, [] { Collection(QVCreatureScreens::CollectionTab::Badges); }},
+    {10026, [] { QVPveScreens::Get().OpenPveChapters(); }},
     {800300005, [] { ActivityPage("ACTIVITY_TITLE_125", 1); }},
     {800300006,
      [] {
@@ -121,7 +127,7 @@ const Route kRoutes[] = {
      }},
     {800300007, [] { ActivityPage("ACTIVITY_TITLE_130", 5); }},
     {800300008, [] { ActivityPage("ACTIVITY_TITLE_131", 6); }},
-    {800300010, [] { QVScreens::Get().OpenCreatureExchange(false); }},
+    {800300010, [] { QVCreatureScreens::Get().OpenCreatureExchange(false); }},
     {800300013, [] { UI()->ShowUI("QVLightTemple"); }},
     {800300015, [] { QVScreens::Get().OpenRewardTasks(); }},
     {800300016,
@@ -131,7 +137,7 @@ const Route kRoutes[] = {
      }},
     {800300018, [] { ActivityPage("ACTIVITY_TITLE_127", 3); }},
     {800300019, [] { ActivityPage("ACTIVITY_TITLE_572", 7); }},
-    {800300100, [] { QVScreens::Get().OpenMysticalShop(); }},
+    {800300100, [] { QVShopScreens::Get().OpenMysticalShop(); }},
     {800300101, [] { if (GuildGate()) UI()->ShowUI("QVGuildFruittree"); }},
     {800300103, [] { if (GuildGate()) UI()->ShowUI("QVGuildGxRank"); }},
     {800300104, [] { if (GuildGate()) UI()->ShowUI("QVGuildPutPet"); }},

@@ -6,7 +6,8 @@
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_creature_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_widget_paths.h"
@@ -214,14 +215,14 @@ void QVUIItemBaseSlot::LongPressed(QVUIItemBaseSlot* slot, bool isHilited) {
   if (isHilited) {
     if (!slot || slot->IsEmpty()) return;
     uikit::Vector2 pos = uikit::TouchDriver::ScreenPointOf(slot->gameObject());
-    QVScreens::Get().ShowItemShortcut(slot->m_itemData->m_id, pos.x, pos.y);
+    QVItemScreens::Get().ShowItemShortcut(slot->m_itemData->m_id, pos.x, pos.y);
   } else {
-    QVScreens::Get().CloseItemShortcut();
+    QVItemScreens::Get().CloseItemShortcut();
   }
 }
 
 void QVUIItemBaseSlot::ClickHandler() {
-  if (QVScreens::Get().CharacterWindowOpen()) QVScreens::Get().ShowItemInfo(this);
+  if (QVCreatureScreens::Get().CharacterWindowOpen()) QVItemScreens::Get().ShowItemInfo(this);
 }
 
 bool QVUIItemBaseSlot::Replace(QVUIItemBaseSlot*) { return true; }

@@ -5,7 +5,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/core/qv_server_time.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -432,7 +432,7 @@ QVDateTime QVUISystem::ToDateTime(int64_t milliseconds) { return QVServerTime::T
 bool QVUISystem::OpenRechargeGold(int64_t goldNeeded) {
   const int64_t gold = QVPlayerView::Get().Amount(QVCurrency::Gold);
   if (gold >= goldNeeded) return true;
-  QVScreens::Get().OpenBuyGold();
+  QVShopScreens::Get().OpenBuyGold();
   return false;
 }
 
@@ -448,7 +448,7 @@ bool QVUISystem::OpenRechargeDiamond(int64_t diamondsNeeded) {
 
 void QVUISystem::GoToShopGold() {
   if (IsOpening("QVShop")) {
-    QVScreens::Get().ShowShopGoldTab();
+    QVShopScreens::Get().ShowShopGoldTab();
   } else if (QVPlayerView::Get().ShopClosed()) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCTION_NOTOPEN"));
   } else {
@@ -459,7 +459,7 @@ void QVUISystem::GoToShopGold() {
 
 void QVUISystem::GoToShopDiamond() {
   if (IsOpening("QVShop")) {
-    QVScreens::Get().ShowShopDiamondTab();
+    QVShopScreens::Get().ShowShopDiamondTab();
   } else if (QVPlayerView::Get().ShopClosed()) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCTION_NOTOPEN"));
   } else {

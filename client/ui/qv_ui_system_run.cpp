@@ -1,7 +1,7 @@
 #include "client/ui/qv_ui_system_run.h"
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -70,7 +70,7 @@ void QVUISystemRun::MesgData(int code) {
       m_BackAttack_1 = 1;
       break;
     case 101:
-      QVScreens::Get().CloseActivitySubPages();
+      QVActivityScreens::Get().CloseActivitySubPages();
       break;
     case 102:  // the entry window has nothing to do on this one
       break;

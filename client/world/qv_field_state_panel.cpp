@@ -4,7 +4,8 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_teams_data.h"
@@ -191,7 +192,7 @@ void QVFieldStatePanel::OnEnable() {
     QVMapHudOnTap(m_backCityBtn, [] { QVSceneDataMgr::SharedInstance()->TransmitNearByTown(); });
     QVMapHudOnTap(m_eggBtn, [] { QVUISystem::Instance()->ShowUI("QVLightTemple"); });
     QVMapHudOnTap(m_spriteCenterBtn, [] { QVUISystem::Instance()->ShowUI("ElfCenter"); });
-    QVMapHudOnTap(m_shopBtn, [] { QVScreens::Get().OpenRefreshingShop(QVScreens::RefreshingShopPage::First); });
+    QVMapHudOnTap(m_shopBtn, [] { QVShopScreens::Get().OpenRefreshingShop(QVShopScreens::RefreshingShopPage::First); });
     QVMapHudOnTap(m_backPackBtn, [this] { OnBackpack(); });
     QVMapHudOnTap(m_showHideBtn, [this] { FoldBtnOnClick(); });
   }
@@ -369,7 +370,7 @@ void QVFieldStatePanel::Recovered() {
 
 void QVFieldStatePanel::OnBackpack() {
   if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) {
-    QVScreens::Get().OpenBackpack();
+    QVItemScreens::Get().OpenBackpack();
     return;
   }
   QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));

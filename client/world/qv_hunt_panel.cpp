@@ -5,7 +5,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -229,7 +229,7 @@ void HuntPanel::Start() {
   QVMapHudOnTap(SpriteCenterBtn, [] { QVUISystem::Instance()->ShowUI("ElfCenter"); });
   QVMapHudOnTap(ShopBtn, [] {
     if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(kShopFunction, true))
-      QVScreens::Get().OpenRefreshingShop(QVScreens::RefreshingShopPage::First);
+      QVShopScreens::Get().OpenRefreshingShop(QVShopScreens::RefreshingShopPage::First);
   });
   QVMapHudOnTap(CatchBtn, [this] { Catch(); });
   QVMapHudOnTap(ExitSceneBtn, [this] { Exit(); });

@@ -5,7 +5,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -109,7 +109,7 @@ void QVInsItem::ClickHandler() {
   if (!m_data) return;
   if (Count() < 1) {
     Ask(uikit::Format(T("INSCENSE_NO_NUMBER"), {m_data->m_name}),
-        [] { QVScreens::Get().OpenRefreshingShop(QVScreens::RefreshingShopPage::First); });
+        [] { QVShopScreens::Get().OpenRefreshingShop(QVShopScreens::RefreshingShopPage::First); });
     return;
   }
   protocol::ItemMsg incense, tired;

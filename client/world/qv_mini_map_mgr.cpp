@@ -6,7 +6,7 @@
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pve_screens.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_map_hud_tap.h"
@@ -220,7 +220,7 @@ void QVMiniMapMgr::OnBackCity() {
 
 void QVMiniMapMgr::OnNpcList() {
   if (m_hidden) return;
-  QVScreens::Get().OpenPveChapters();
+  QVPveScreens::Get().OpenPveChapters();
 }
 
 void QVMiniMapMgr::OnMachine() {

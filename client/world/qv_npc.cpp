@@ -9,6 +9,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_utils.h"
@@ -564,7 +565,7 @@ bool QVNpc::CheckCondition() {
 
 void QVNpc::HanldeBlockEvent() {
   const auto& row = *m_LocalNpcData;
-  QVScreens::Get().CloseNoticesWindow();
+  QVActivityScreens::Get().CloseNoticesWindow();
   std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   std::vector<std::string> lines;
   std::function<void()> follow;

@@ -9,7 +9,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_view.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
@@ -671,7 +671,7 @@ void Trainer::BuyTiredReq() {
 void Trainer::GotoRechargeWindow() {
   QVUISystem* ui = QVUISystem::Instance();
   if (ui->IsOpening("QVShop")) {
-    QVScreens::Get().ShowShopDiamondTab();
+    QVShopScreens::Get().ShowShopDiamondTab();
     return;
   }
   if (QVFunctionOpen::GetInstance()->m_isOpenShop) {

@@ -12,7 +12,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pve_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_utils.h"
@@ -134,7 +134,7 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/MiniMapRoot/MiniMap")) go->AddComponent<QVMiniMapMgr>();
   if (QVSceneDataMgr::CheckAreaTypeIfHunting(0)) HuntPanel::Create(at("CityUIRoot"));
   if (QVSceneDataMgr::CheckAreaTypeIfChampion(0)) {
-    QVScreens::Get().SetUpChampionRoad(at("CityUIRoot"));
+    QVPveScreens::Get().SetUpChampionRoad(at("CityUIRoot"));
   }
   // One battle manager for the process; its scene template is taken again
   // (a scene load lets unused templates go).

@@ -1,5 +1,7 @@
 #include "client/world/qv_world_area.h"
 
+#include "client/world/qv_world_area_screens.h"
+
 #include <string>
 
 #include "client/core/qv_client_events.h"
@@ -51,10 +53,13 @@ void QVWorldArea::Install() {
   QVClientEvents::Add(&Events());
   InstallCreatureWays();
   QVSceneDataMgr::InstallReplies();
+  // The map windows, as the areas below open them.
+  QVWorldScreens::Install(&QVWorldAreaScreens::Instance());
 }
 
 // The scene hooks go whole with the world's own.
 void QVWorldArea::Uninstall() {
+  QVWorldScreens::Install(nullptr);
   QVSceneDataMgr::UninstallReplies();
   QVClientEvents::Remove(&Events());
   QVMapView::Install(nullptr);

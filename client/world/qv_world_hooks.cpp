@@ -28,11 +28,13 @@ bool& PreviewSceneRegistered() {
   return registered;
 }
 
+// The incense route's owner.
+const char kIncenseOwner = 0;
+
 }  // namespace
 
 void Install() {
   // An incense state while the city screen is away waits for the screen.
-  static const char kIncenseOwner = 0;
   QVReplyRoutes::Add(QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_INSCENSE_INFO_1461), &kIncenseOwner,
                      [](const QVReplyFrame& frame) {
                        if (QVCityMainUICtrl::GetInstance()) return;
@@ -49,6 +51,7 @@ void Install() {
 }
 
 void Uninstall() {
+  QVReplyRoutes::RemoveOwner(&kIncenseOwner);
   if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
   PreviewSceneRegistered() = false;
 }

@@ -30,7 +30,7 @@
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
 #include "testkit/fake_providers.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   ASSERT_EQ(Sent(2005), 1u);
   for (const auto& r : dev.http().Requests()) {
     if (r.id == 2005) {
-      EXPECT_EQ(testkit::Hex(r.body), "08 82 EF B9 34 15 00 00 48 C3 1D CD CC CC 3D 25 00 00 48 C3 30 01");
+      EXPECT_EQ(wire_test::Hex(r.body), "08 82 EF B9 34 15 00 00 48 C3 1D CD CC CC 3D 25 00 00 48 C3 30 01");
     }
   }
   EXPECT_EQ(world->prevSceneId(), kTown);

@@ -9,12 +9,12 @@
 #include "platform/wire/errors.h"
 #include "platform/wire/reader.h"
 #include "platform/wire/writer.h"
-#include "testkit/hex.h"
+#include "platform/wire/hex_test_support.h"
 
 namespace wire {
 namespace {
 
-using testkit::Hex;
+using wire_test::Hex;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;

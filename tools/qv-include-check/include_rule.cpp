@@ -77,6 +77,7 @@ class Checker {
       for (const auto& l : Closure(t))
         if (m_.testOnly.count(l)) problems.push_back(t + " links the test-only " + l + ": a shipped library may not");
     }
+    for (const auto& p : TestSupportAbove()) problems.push_back(p);
     for (const auto& dir : tree_.scanDirs) {
       const fs::path root = tree_.sourceRoot / dir;
       if (!fs::exists(root)) continue;
@@ -261,6 +262,38 @@ class Checker {
     };
     for (const auto& [file, includes] : plainIncludes_)
       if (state[file] == 0) visit(file);
+  }
+
+  // An area's test support (qv_<area>_testing) stands on the area's floor:
+  // every shipped library it reaches is the area's own, one the area links,
+  // or a harness beside it (app/battle_run) that reaches only such, so a
+  // fixture of a lower area never reaches up into a higher one (whole-client
+  // fixtures sit beside the start-up).
+  std::vector<std::string> TestSupportAbove() {
+    constexpr std::string_view kSuffix = "_testing";
+    std::vector<std::string> problems;
+    for (const auto& [t, type] : m_.types) {
+      if (!m_.testOnly.count(t) || !t.ends_with(kSuffix)) continue;
+      const std::string area = t.substr(0, t.size() - kSuffix.size());
+      if (!m_.types.count(area)) continue;
+      const auto& floor = Closure(area);
+      std::set<std::string> above;
+      for (const auto& l : Closure(t)) {
+        auto lt = m_.types.find(l);
+        if (lt == m_.types.end() || !IsLibrary(lt->second) || m_.testOnly.count(l)) continue;
+        if (l == area || floor.count(l)) continue;
+        const auto& theirs = Closure(l);
+        const bool beside = !theirs.count(area) && std::all_of(theirs.begin(), theirs.end(), [&](const std::string& x) {
+          return x == area || floor.count(x) || m_.testOnly.count(x) || !m_.types.count(x) ||
+                 !IsLibrary(m_.types.at(x));
+        });
+        if (!beside) above.insert(l);
+      }
+      if (!above.empty())
+        problems.push_back(t + " reaches " + Join(above) + ", which " + area +
+                           " does not link: an area's test support sees only what the area sees and harnesses beside it");
+    }
+    return problems;
   }
 
   // Strongly connected parts of the libraries' link graph (Tarjan).

@@ -77,6 +77,34 @@ TEST_F(IncludeRuleTest, ShippedLibraryLinkingTheTestKitIsReported) {
                           "qv_low links the test-only qv_kit: a shipped library may not"));
 }
 
+// Test support may stand on the area, on test-only kits and on harnesses
+// that stand on the area's floor; one reaching a higher area, directly or
+// through a kit or harness, is reported, and so is its header's include of
+// that area.
+TEST_F(IncludeRuleTest, TestSupportReachingAboveItsAreaIsReported) {
+  const std::string support = "T\tqv_low_testing\tINTERFACE_LIBRARY\t1\nL\tqv_low_testing\tqv_low\n"
+                              "S\tqv_low_testing\t" + Src("low/low_test_support.h") + "\n";
+  Write("src/low/low_test_support.h", "#pragma once\n#include \"low/low.h\"\n");
+  EXPECT_THAT(Run(support + "L\tqv_low_testing\tqv_kit\n"), IsEmpty());
+
+  EXPECT_THAT(Run(support + "L\tqv_low_testing\tqv_high\n"),
+              ElementsAre("qv_low_testing reaches qv_high, which qv_low does not link: an area's test support sees "
+                          "only what the area sees and harnesses beside it"));
+  // A harness that stands on what the area links is beside it; one that links
+  // the area itself, or a higher one, is above.
+  const std::string harness = "T\tqv_run\tSTATIC_LIBRARY\t0\nL\tqv_high_testing\tqv_run\n"
+                              "T\tqv_high_testing\tINTERFACE_LIBRARY\t1\nL\tqv_high_testing\tqv_high\n";
+  EXPECT_THAT(Run(support + harness + "L\tqv_run\tqv_low\n"), IsEmpty());
+  EXPECT_THAT(Run(support + harness + "L\tqv_run\tqv_high\n"),
+              ElementsAre(HasSubstr("qv_high_testing reaches qv_run, which qv_high does not link")));
+  EXPECT_THAT(Run(support + "L\tqv_low_testing\tqv_kit\nL\tqv_kit\tqv_high\n"),
+              ElementsAre(HasSubstr("qv_low_testing reaches qv_high, which qv_low does not link")));
+
+  Write("src/low/low_test_support.h", "#pragma once\n#include \"high/high.h\"\n");
+  EXPECT_THAT(Run(support),
+              ElementsAre("low/low_test_support.h:2: includes high/high.h of qv_high, which qv_low_testing does not link"));
+}
+
 TEST_F(IncludeRuleTest, ATapSetOutsideTheUiKitIsReportedAndTheKitsOwnIsNot) {
   const std::string set = std::string("->") + "onClick = ";  // split, so these lines are not one
   Write("src/high/high.cpp", "#include \"high/high.h\"\nvoid Bind(L* l) {\n  l" + set + "[](G*) {};\n}\n");

@@ -8,7 +8,7 @@
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"

@@ -3,7 +3,7 @@
 
 #include "client/creatures/bonds/bonds_test_support.h"
 #include "client/creatures/bonds/z_skill_win.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 
 namespace {
 

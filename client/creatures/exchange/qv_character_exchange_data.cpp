@@ -25,9 +25,14 @@ QVCharacterExchangeData* QVCharacterExchangeData::GetInstance() {
 
 void QVCharacterExchangeData::ResetForTests() { Slot().reset(); }
 
+namespace {
+const char kRouteOwner = 0;  // the store's reply route
+}  // namespace
+
+void QVCharacterExchangeData::Uninstall() { QVReplyRoutes::RemoveOwner(&kRouteOwner); }
+
 void QVCharacterExchangeData::Install() {
-  static const int owner = 0;
-  QVReplyRoutes::Add(E_GET_EXCHANGE_INFO_2100, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(E_GET_EXCHANGE_INFO_2100, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::exchangeInfo info;
     if (!QVReplyRoutes::Decode(frame, info, "QVCharacterExchangeData", "exchange state")) return;
     GetInstance()->SetExchangeInfo(info);

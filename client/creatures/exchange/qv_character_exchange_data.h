@@ -18,6 +18,7 @@ class QVCharacterExchangeData {
   static void ResetForTests();
   // The route of the pushed exchange state.
   static void Install();
+  static void Uninstall();
 
   // The last exchange record from the server; none until the first, and after logout.
   std::optional<protocol::exchangeInfo> m_exchangeInfo;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/log.h"
@@ -157,6 +157,6 @@ void QVCharacterEquipmentSlot::Clear() {
 
 void QVEquipmentTakeSlot::ClickHandler() {
   const bool fruit = m_itemIndex == kFruitPlace;
-  QVScreens::Get().ChooseCarriedItem(fruit ? QVScreens::kFruit : QVScreens::kHeldItem, fruit ? m_leftTakeFinish : m_rightTakeFinish, nullptr, m_cardInfo,
+  QVItemScreens::Get().ChooseCarriedItem(fruit ? QVItemScreens::kFruit : QVItemScreens::kHeldItem, fruit ? m_leftTakeFinish : m_rightTakeFinish, nullptr, m_cardInfo,
                                m_itemIndex);
 }

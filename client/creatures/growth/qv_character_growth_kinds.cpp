@@ -25,7 +25,7 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/component_registry.h"

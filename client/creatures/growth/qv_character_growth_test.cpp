@@ -25,7 +25,7 @@
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_collected_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"

@@ -1,9 +1,9 @@
 #include "client/creatures/growth/qv_character_level_kinds.h"
 
 #include "client/creatures/growth/qv_character_unlock_skill.h"
-#include "client/creatures/screens/qv_ui_character_improve_panel.h"
+#include "client/creatures/growth/qv_ui_character_improve_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
-#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "platform/engine/component_registry.h"
 
 namespace {

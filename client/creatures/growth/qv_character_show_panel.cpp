@@ -9,7 +9,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/creatures/bonds/z_skill_win.h"
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
@@ -105,11 +105,11 @@ void QVCharacterShowPanel::Awake() {
   m_rightItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
   qvui::OnClick(m_leftTakeBtn.Get(), [this] {
     if (m_characterSlotData)
-      QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
+      QVItemScreens::Get().ChooseCarriedItem(QVItemScreens::kFruit, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
   });
   qvui::OnClick(m_rightTakeBtn.Get(), [this] {
     if (m_characterSlotData)
-      QVScreens::Get().ChooseCarriedItem(QVScreens::kHeldItem, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
+      QVItemScreens::Get().ChooseCarriedItem(QVItemScreens::kHeldItem, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
   });
   for (auto* slot : {m_leftItemSlot.Get(), m_rightItemSlot.Get()})
     if (auto* take = dynamic_cast<QVEquipmentTakeSlot*>(slot)) {
@@ -146,7 +146,7 @@ void QVCharacterShowPanel::Awake() {
   });
   qvui::OnClick(m_runeBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
-    QVScreens::Get().OpenRuneWindow(*m_characterSlotData->m_pbCharacter);
+    QVItemScreens::Get().OpenRuneWindow(*m_characterSlotData->m_pbCharacter);
   });
   qvui::OnClick(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);

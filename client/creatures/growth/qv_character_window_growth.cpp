@@ -11,7 +11,7 @@
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"

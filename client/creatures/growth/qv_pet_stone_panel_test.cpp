@@ -6,7 +6,7 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/creatures/growth/growth_test_support.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"

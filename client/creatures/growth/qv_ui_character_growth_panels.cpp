@@ -8,7 +8,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"

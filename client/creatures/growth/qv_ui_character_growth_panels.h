@@ -10,7 +10,7 @@
 
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/routine.h"

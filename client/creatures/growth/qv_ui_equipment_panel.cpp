@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -240,7 +240,7 @@ void QVUIEquipmentPanel::UpdateEquipment() {
 
 void QVUIEquipmentPanel::CreateCompoundPanel() {
   if (m_compoundPanel) return;
-  engine::GameObject* go = QVScreens::Get().CreateCompoundPanel(gameObject()->parent(), m_equipmentSlot.Get());
+  engine::GameObject* go = QVItemScreens::Get().CreateCompoundPanel(gameObject()->parent(), m_equipmentSlot.Get());
   if (!go) return;
   go->transform().localPosition = engine::Vector3{0, -20, -800};
   go->SetActive(false);

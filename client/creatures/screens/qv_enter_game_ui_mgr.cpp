@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_activity_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
@@ -635,7 +636,7 @@ void QVEnterGameUIMgr::RemovePvpList(engine::GameObject* icon) {
 }
 
 std::optional<int32_t> QVEnterGameUIMgr::SendTaskId() const {
-  std::optional<int32_t> task = QVScreens::Get().DispatchTaskId();
+  std::optional<int32_t> task = QVActivityScreens::Get().DispatchTaskId();
   if (!task) engine::Debug::LogWarning("QVEnterGameUIMgr: no dispatch main window to ask for its task");
   return task;
 }
@@ -677,7 +678,7 @@ void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
   m_GetItemIds = static_cast<int32_t>(s);
   // The formation screen follows the put-on reply itself.
   auto held = Mgr().GetPbCharacter(card->id);
-  QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, nullptr, nullptr,
+  QVItemScreens::Get().ChooseCarriedItem(QVItemScreens::kFruit, nullptr, nullptr,
                                      held ? held : std::make_shared<protocol::Card>(*card), 1);
   RefreshSendLater();
 }

@@ -8,7 +8,7 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_preview.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -297,7 +297,7 @@ void QVUICharacterGrowSkillItem::GetListen() {
     engine::Debug::LogWarning(std::string(kOwner) + ": book " + std::to_string(m_bookId) + " has no slot to show");
     return;
   }
-  QVScreens::Get().ShowItemInfo(slot);
+  QVItemScreens::Get().ShowItemInfo(slot);
 }
 
 // ---- compact row ----
@@ -318,7 +318,7 @@ void QVUICharacterReplaceSkillItem::Create(int32_t skillId) {
   if (m_selected) m_selected->SetActive(false);
   if (!m_skillInfo) return;
   // The backpack's item-use window, while open, shows this card's skill list.
-  const std::shared_ptr<protocol::Card> useCard = QVScreens::Get().ItemUseSkillCard();
+  const std::shared_ptr<protocol::Card> useCard = QVItemScreens::Get().ItemUseSkillCard();
   if (!useCard) {
     m_face.Fill(*m_skillInfo);
     return;
@@ -351,8 +351,8 @@ void QVUICharacterReplaceSkillItem::OnClick() {
     }
     return;
   }
-  if (QVScreens::Get().ItemUseSkillCard()) {
-    QVScreens::Get().ChooseItemUseSkill(m_skillId);
+  if (QVItemScreens::Get().ItemUseSkillCard()) {
+    QVItemScreens::Get().ChooseItemUseSkill(m_skillId);
     std::vector<engine::Handle<engine::GameObject>> siblings;
     if (engine::GameObject* parent = gameObject()->parent())
       for (engine::GameObject* c : parent->children()) siblings.emplace_back(c);

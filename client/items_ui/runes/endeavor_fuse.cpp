@@ -1,6 +1,6 @@
 #include "client/items_ui/runes/endeavor_fuse.h"
 
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
 #include "client/player/qv_player.h"

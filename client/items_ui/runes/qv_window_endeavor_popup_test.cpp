@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/items/runes/rune_test_tables.h"
 #include "client/items_ui/items_ui_test_support.h"
 #include "client/items_ui/runes/qv_check_rune_popup.h"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_login_window.h"

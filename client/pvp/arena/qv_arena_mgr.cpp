@@ -14,7 +14,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_item_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -806,7 +806,7 @@ void QVArenaMgr::OnClickGetFruitBtn(engine::GameObject* button) {
       n >= 1 && n <= kTeamSize && fields[n - 1] != "0" ? OwnCard(SerialOf(fields[n - 1])) : nullptr;
   if (!card) return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_171"));
   m_GetItemIds = n;
-  QVScreens::Get().ChooseCarriedItem(QVScreens::kFruit, [] {}, [] {}, std::make_shared<protocol::Card>(*card), 1);
+  QVItemScreens::Get().ChooseCarriedItem(QVItemScreens::kFruit, [] {}, [] {}, std::make_shared<protocol::Card>(*card), 1);
 }
 
 // ---- closing ----

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "client/core/qv_screens.h"
+#include "client/core/qv_shop_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -273,7 +273,7 @@ void QVArenaMgr::OnClickGetChart() {
 }
 
 void QVArenaMgr::OnClickHonerShop() {
-  QVScreens::Get().OpenHonourShop();
+  QVShopScreens::Get().OpenHonourShop();
 }
 
 // ---- real-time PvP rewards ----

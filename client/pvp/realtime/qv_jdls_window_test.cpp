@@ -11,7 +11,7 @@
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/core/qv_macro.h"
 #include "client/protocol/codec.h"
-#include "client/pvp/realtime/pvp_window_test_support.h"
+#include "client/startup/pvp_window_test_support.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"

@@ -56,19 +56,27 @@ void QVRealPvpDataMgr::ResetForTests() {
   Self() = nullptr;
 }
 
+namespace {
+const char kRouteOwner = 0;  // the store's reply routes and table hand-on
+}  // namespace
+
+void QVRealPvpDataMgr::Uninstall() {
+  QVReplyRoutes::RemoveOwner(&kRouteOwner);
+  QVUserDataMgr::RemoveHandOn(&kRouteOwner);
+}
+
 void QVRealPvpDataMgr::Install() {
-  static const char owner = 0;
-  QVReplyRoutes::Add(kMatchResult, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(kMatchResult, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::PVPMatchResultSC match;
     if (DecodeFrame(frame, match, "match result")) QVGameUtils::CreateGameRandom(match.randomSeed);
   });
-  QVReplyRoutes::Add(kSeasonInfo, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(kSeasonInfo, &kRouteOwner, [](const QVReplyFrame& frame) {
     auto infos = std::make_shared<protocol::PVPBattleSC>();
     if (DecodeFrame(frame, *infos, "season info")) SharedInstance()->UpdateInfos(std::move(infos));
   });
   // The player table's load (the player data manager's step) hands its
   // real-time lists here.
-  QVUserDataMgr::AddHandOn(&owner, [](const UserData& table) {
+  QVUserDataMgr::AddHandOn(&kRouteOwner, [](const UserData& table) {
     SharedInstance()->SetLocalData(std::make_shared<const UserData>(table));
   });
 

@@ -25,6 +25,7 @@ class QVRealPvpDataMgr {
   // that hands over the player table's lists, the result panels' reads and
   // the royal facing rule of the battle combatant.
   static void Install();
+  static void Uninstall();
 
   void UpdateInfos(std::shared_ptr<const protocol::PVPBattleSC> infos) { m_infos = std::move(infos); }
   const protocol::PVPBattleSC* GetInfos() const { return m_infos.get(); }

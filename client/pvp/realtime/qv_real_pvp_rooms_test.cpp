@@ -4,7 +4,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
-#include "client/pvp/realtime/pvp_window_test_support.h"
+#include "client/startup/pvp_window_test_support.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/protocol/codec.h"

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "client/pvp/realtime/pvp_window_test_support.h"
+#include "client/startup/pvp_window_test_support.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/uikit/ui_widget.h"

@@ -11,7 +11,7 @@
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
-#include "client/pvp/realtime/pvp_window_test_support.h"
+#include "client/startup/pvp_window_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"

@@ -31,9 +31,14 @@ void QVChattingDataMgr::Release() {
   Self() = nullptr;
 }
 
+namespace {
+const char kRouteOwner = 0;  // the store's reply routes
+}  // namespace
+
+void QVChattingDataMgr::UninstallReplyRoutes() { QVReplyRoutes::RemoveOwner(&kRouteOwner); }
+
 void QVChattingDataMgr::InstallReplyRoutes() {
-  static const char owner = 0;
-  QVReplyRoutes::Add(5001, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(5001, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetChatSC reply;
     if (QVReplyRoutes::Decode(frame, reply, "QVChattingDataMgr", "chat frame"))
       SharedInstance()->UpdateChattingMsgList(reply);

@@ -23,6 +23,7 @@ class QVChattingDataMgr {
   static void Release();
   // The chat frame's route (5001 success).
   static void InstallReplyRoutes();
+  static void UninstallReplyRoutes();
 
   void UpdateChattingMsgList(const protocol::GetChatSC& reply);
   void UpdateChattingMsgList(const protocol::ChatMsg& msg, ChattingType type);

@@ -24,14 +24,19 @@ QVFriendDataManager* QVFriendDataManager::GetInstance() {
 
 void QVFriendDataManager::ResetForTests() { Store().reset(); }
 
+namespace {
+const char kRouteOwner = 0;  // the store's reply routes
+}  // namespace
+
+void QVFriendDataManager::UninstallReplyRoutes() { QVReplyRoutes::RemoveOwner(&kRouteOwner); }
+
 void QVFriendDataManager::InstallReplyRoutes() {
-  static const char owner = 0;
-  QVReplyRoutes::Add(5204, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(5204, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetFriendMsgSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "QVFriendDataManager", "friend request list"))
       GetInstance()->SetWaitReceiveFriendList(std::move(msg.msgList));
   });
-  QVReplyRoutes::Add(5210, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(5210, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::RecvFriendMsgSC msg;
     if (!QVReplyRoutes::Decode(frame, msg, "QVFriendDataManager", "friend request")) return;
     if (!msg.friendMsg) {
@@ -40,7 +45,7 @@ void QVFriendDataManager::InstallReplyRoutes() {
     }
     GetInstance()->ReceiveFriendRequest(std::move(*msg.friendMsg));
   });
-  QVReplyRoutes::Add(5213, &owner, [](const QVReplyFrame& frame) {
+  QVReplyRoutes::Add(5213, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::FriendPush msg;
     if (QVReplyRoutes::Decode(frame, msg, "QVFriendDataManager", "social red dot"))
       SetSocialRedPoint(msg.pushState);

@@ -16,6 +16,7 @@ class QVFriendDataManager {
   static QVFriendDataManager* GetInstance();
   // The routes of 5204, 5210 and 5213 on the global reply handler.
   static void InstallReplyRoutes();
+  static void UninstallReplyRoutes();
   static void ResetForTests();
 
   // Removes every pending request of the player.

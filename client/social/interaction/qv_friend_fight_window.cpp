@@ -4,7 +4,7 @@
 
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -535,7 +535,7 @@ void QVFriendFightWindow::DeclareReplies() {
   m_replies.On<protocol::RingFightMsg>(E_RING_PLAYER_ENTER_5257, [](const protocol::RingFightMsg& msg) {
     if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
     QVWaitingWindow::HideWaitingWindow();
-    QVScreens::Get().OpenRingPvpRoom(msg.pvpInfo ? &*msg.pvpInfo : nullptr, msg.ringName.value_or(""), msg.ringId,
+    QVPvpScreens::Get().OpenRingPvpRoom(msg.pvpInfo ? &*msg.pvpInfo : nullptr, msg.ringName.value_or(""), msg.ringId,
                                      msg.opStatus);
   });
   m_replies.On<protocol::RingListInfoSC>(E_RING_UPDATE_5258, [this](const protocol::RingListInfoSC& msg) {

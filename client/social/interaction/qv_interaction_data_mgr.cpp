@@ -5,7 +5,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_map_view.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_pvp_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
@@ -89,7 +89,7 @@ void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
   });
   m_replies.On<protocol::SetupRingSC>(E_CREATE_RING_5252, [](const protocol::SetupRingSC& msg) {
     const protocol::Ring ring = msg.ring ? *msg.ring : protocol::Ring{};
-    QVScreens::Get().OpenRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
+    QVPvpScreens::Get().OpenRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
     if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
     QVWaitingWindow::HideWaitingWindow();
   });
@@ -222,7 +222,7 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
     if (stored != m_FriendFightDict.end()) {
       stored->second = fight;
       if (fight.status == EnterBattle && fight.pvpInfo) {
-        QVScreens::Get().OpenPrivatePvpRoom(fight);
+        QVPvpScreens::Get().OpenPrivatePvpRoom(fight);
         QVUIWindowMgr::CloseWindow(kFriendFightWindow);
       }
     } else {
@@ -243,7 +243,7 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
       QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("INVITE_BUSY_TIPS"));
       break;
     case EnterBattle:
-      if (fight.pvpInfo) QVScreens::Get().OpenPrivatePvpRoom(fight);
+      if (fight.pvpInfo) QVPvpScreens::Get().OpenPrivatePvpRoom(fight);
       break;
     default:
       return;

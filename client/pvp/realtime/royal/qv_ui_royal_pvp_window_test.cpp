@@ -11,7 +11,7 @@
 #include "client/core/qv_macro.h"
 #include "client/net/net_frame.h"
 #include "client/protocol/codec.h"
-#include "client/pvp/realtime/pvp_window_test_support.h"
+#include "client/startup/pvp_window_test_support.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_tips.h"
 #include "client/ui/qv_ui_data_mgr.h"

@@ -2,7 +2,7 @@
 // The activities fixture with the channel SDK stand-in pumping its
 // callbacks, for the daily rewards and the quarterly pass.
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/player/qv_other_data_mgr.h"

@@ -9,7 +9,7 @@
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/pve/pve_test_support.h"
+#include "client/startup/pve_test_support.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/activities/activities_test_support.h"
+#include "client/startup/activities_test_support.h"
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_flicker_win.h"
 #include "client/activities/qv_notices_window.h"

@@ -1,4 +1,4 @@
-#include "client/creatures/screens/qv_ui_character_improve_panel.h"
+#include "client/creatures/growth/qv_ui_character_improve_panel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The activities fixture with the channel SDK stand-in and the sample paid
 // offers and wheel on the trainer's server state, money shown in whole units.
 
-#include "client/activities/signin_pass_test_support.h"
+#include "client/startup/signin_pass_test_support.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_offers.h"
 

@@ -1,4 +1,4 @@
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 
 #include "client/battle/qv_effect_property.h"
 #include "client/core/qv_macro.h"

@@ -1,4 +1,4 @@
-#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/items/qv_item_data_mgr.h"

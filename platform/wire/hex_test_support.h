@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace testkit {
+namespace wire_test {
 
 // "08 00" style: upper-case pairs separated by one space.
 inline std::string Hex(std::string_view bytes) {
@@ -36,4 +36,4 @@ inline std::string Bytes(std::string_view hex) {
   return out;
 }
 
-}  // namespace testkit
+}  // namespace wire_test
