@@ -67,6 +67,15 @@ RecordCase Reads(const char* name, std::string input, std::function<void(T&)> fi
           }};
 }
 
+// Sets the given number fields to `first`, `first + 1`, ... in order, so each
+// holds a value of its own and one read or written in another's place shows.
+// In an every-field case `first` is the first field's number, so each field's
+// bytes read as its key and its number ("30 06" for field 6).
+template <class... Fields>
+void Numbered(int first, Fields&... fields) {
+  ((fields = static_cast<Fields>(first++)), ...);
+}
+
 inline void RunTable(const std::vector<RecordCase>& cases) {
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);

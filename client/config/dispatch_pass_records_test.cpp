@@ -111,29 +111,15 @@ TEST(DispatchPassRecords, EncodeToHandCheckedBytes) {
             r.m_unlockItem_1 = 50010001;
             r.m_unlockItemNum_1 = 1;
             r.m_unlockItemNum_2 = 5;
-            r.m_unlockItem_3 = 3;
-            r.m_unlockItemNum_3 = 4;
-            r.m_unlockItem_4 = 5;
-            r.m_unlockItemNum_4 = 6;
-            r.m_unlockItem_5 = 7;
-            r.m_unlockItemNum_5 = 8;
-            r.m_unlockItem_6 = 9;
-            r.m_unlockItemNum_6 = 10;
+            Numbered(3, r.m_unlockItem_3, r.m_unlockItemNum_3, r.m_unlockItem_4, r.m_unlockItemNum_4, r.m_unlockItem_5,
+                     r.m_unlockItemNum_5, r.m_unlockItem_6, r.m_unlockItemNum_6);
           },
           "08 02 10 0A 18 91 AF EC 17 20 01 30 05 38 03 40 04 48 05 50 06 58 07 60 08 68 09 70 0A"),
       Case<QVTianZiCostData>(
           "refinement cost: every field",
           [](auto& r) {
-            r.m_talentNum = 1;
-            r.m_lockTalentNum = 2;
-            r.m_costItem_1 = 3;
-            r.m_costItemNum_1 = 4;
-            r.m_costItem_2 = 5;
-            r.m_costItemNum_2 = 6;
-            r.m_costItem_3 = 7;
-            r.m_costItemNum_3 = 8;
-            r.m_costItem_4 = 9;
-            r.m_costItemNum_4 = 10;
+            Numbered(1, r.m_talentNum, r.m_lockTalentNum, r.m_costItem_1, r.m_costItemNum_1, r.m_costItem_2,
+                     r.m_costItemNum_2, r.m_costItem_3, r.m_costItemNum_3, r.m_costItem_4, r.m_costItemNum_4);
           },
           "08 01 10 02 18 03 20 04 28 05 30 06 38 07 40 08 48 09 50 0A"),
       Case<QVQuarterlyPassData>(

@@ -10,19 +10,16 @@ namespace LocalDataProto {
 namespace {
 
 using config_record_test::Case;
+using config_record_test::Numbered;
 
 TEST(MountRecords, EveryFieldByNumberAndKind) {
   config_record_test::RunTable({
       Case<QVMountInfo>("mount", [](auto& r) {
-        r.m_mountId = 1;
-        r.m_mountTpye = 2;
+        Numbered(1, r.m_mountId, r.m_mountTpye);
         r.m_mountIcon = "i";
         r.m_mountName = "n";
         r.m_mountResource = "r";
-        r.m_mountCondition = 6;
-        r.m_mountPrescription = 7;
-        r.m_unlockPrice = 8;
-        r.m_unlockDiamonds = 9;
+        Numbered(6, r.m_mountCondition, r.m_mountPrescription, r.m_unlockPrice, r.m_unlockDiamonds);
         r.m_moveArgs = 1.5f;
         r.m_meetArgs = 1.0f;
         r.m_modelCenter = 0.5f;
@@ -30,36 +27,21 @@ TEST(MountRecords, EveryFieldByNumberAndKind) {
         r.m_modelHeight = 3.0f;
         r.m_petId = 15;
         r.m_mountNameHigh = 0.25f;
-        r.m_addType = 17;
-        r.m_upgradeConditions = 18;
+        Numbered(17, r.m_addType, r.m_upgradeConditions);
         r.m_mountNameFake = "f";
         r.m_mountResourceFake = "g";
       }, "08 01  10 02  1A 01 69  22 01 6E  2A 01 72  30 06  38 07  40 08  48 09"
          "55 00 00 C0 3F  5D 00 00 80 3F  65 00 00 00 3F  6D 00 00 00 40  75 00 00 40 40"
          "78 0F  85 01 00 00 80 3E  88 01 11  90 01 12  9A 01 01 66  A2 01 01 67"),
       Case<QVMountConditionInfo>("unlock", [](auto& r) {
-        r.m_unlockConditionId = 1;
-        r.m_petLevelRequire = 2;
-        r.m_petQualityRequire = 3;
-        r.m_petStarRequire = 4;
-        r.m_itemId = 5;
+        Numbered(1, r.m_unlockConditionId, r.m_petLevelRequire, r.m_petQualityRequire, r.m_petStarRequire,
+                 r.m_itemId);
       }, "08 01  10 02  18 03  20 04  28 05"),
       Case<QVMountUpgradeConditionsInfo>("upgrade level", [](auto& r) {
-        r.m_mountId = 1;
-        r.m_upgradeOrder = 2;
+        Numbered(1, r.m_mountId, r.m_upgradeOrder);
         r.m_correspondingOrder = "o";
-        r.m_itemID1 = 4;
-        r.m_num1 = 5;
-        r.m_itemId2 = 6;
-        r.m_num2 = 7;
-        r.m_level = 8;
-        r.m_color = 9;
-        r.m_stars = 10;
-        r.m_attribute = 11;
-        r.m_value = 12;
-        r.m_corresponding = 13;
-        r.m_bonusTotal = 14;
-        r.m_series = 15;
+        Numbered(4, r.m_itemID1, r.m_num1, r.m_itemId2, r.m_num2, r.m_level, r.m_color, r.m_stars, r.m_attribute,
+                 r.m_value, r.m_corresponding, r.m_bonusTotal, r.m_series);
       }, "08 01  10 02  1A 01 6F  20 04  28 05  30 06  38 07  40 08  48 09  50 0A"
          "58 0B  60 0C  68 0D  70 0E  78 0F"),
       Case<QVLocalMineData>("mine", [](auto& r) {
@@ -74,27 +56,16 @@ TEST(MountRecords, EveryFieldByNumberAndKind) {
         r.mineItemName = "n";
         r.mineItemDescribe = "d";
         r.itemRes = "r";
-        r.appearWeight = 5;
-        r.mintItemType = 6;
-        r.mineItemQuality = 7;
+        Numbered(5, r.appearWeight, r.mintItemType, r.mineItemQuality);
         r.gainFactor = 0.5f;
       }, "08 01  12 01 6E  1A 01 64  22 01 72  28 05  30 06  38 07  45 00 00 00 3F"),
       Case<QVLocalMineralData>("mineral", [](auto& r) {
         r.mineralId = 1;
         r.mineralRes = "r";
         r.mineralEnlarge = 1.5f;
-        r.appearMine = 4;
-        r.appearWeight = 5;
-        r.minealTime = 6;
-        r.mineItemResetLimit = 7;
-        r.mineResetTimeLimit = 8;
-        r.snatchTimeLimit = 9;
-        r.defendSuccessEffect = 10;
-        r.defendSuccessEffectLimit = 11;
-        r.defendFailEffect = 12;
-        r.defendFailEffectLimit = 13;
-        r.exploitReward = 14;
-        r.grabReward = 15;
+        Numbered(4, r.appearMine, r.appearWeight, r.minealTime, r.mineItemResetLimit, r.mineResetTimeLimit,
+                 r.snatchTimeLimit, r.defendSuccessEffect, r.defendSuccessEffectLimit, r.defendFailEffect,
+                 r.defendFailEffectLimit, r.exploitReward, r.grabReward);
         r.mineRes = "m";
         r.mineEffect = "e";
       }, "08 01  12 01 72  1D 00 00 C0 3F  20 04  28 05  30 06  38 07  40 08  48 09  50 0A"

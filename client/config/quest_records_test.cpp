@@ -13,32 +13,20 @@ namespace LocalDataProto {
 namespace {
 
 using config_record_test::Case;
+using config_record_test::Numbered;
 
 TEST(QuestRecords, EveryFieldByNumberAndKind) {
   config_record_test::RunTable({
       Case<QVLocalTaskInfo>("task", [](auto& r) {
-        r.questId = 1;
-        r.preQuestId = 2;
-        r.nextQuestId = 3;
+        Numbered(1, r.questId, r.preQuestId, r.nextQuestId);
         r.questName = "n";
-        r.questNeedLv = 5;
-        r.questType = 6;
-        r.questAchivementPoint = 7;
-        r.questQuality = 8;
+        Numbered(5, r.questNeedLv, r.questType, r.questAchivementPoint, r.questQuality);
         r.questDescription = "d";
         r.conditionType = "QuestType_01";
-        r.conditionArgs = 11;
-        r.conditionArgsNum = 12;
-        r.completeNpc = 13;
-        r.questDialogBefore = 14;
-        r.questDialogMiddle = 15;
-        r.questDialogAfter = 16;
-        r.questDrop = 17;
+        Numbered(11, r.conditionArgs, r.conditionArgsNum, r.completeNpc, r.questDialogBefore, r.questDialogMiddle,
+                 r.questDialogAfter, r.questDrop);
         r.isAutoComplete = true;
-        r.questTips = 19;
-        r.conditionArgs2 = 20;
-        r.contribution = 21;
-        r.questLabel = 22;
+        Numbered(19, r.questTips, r.conditionArgs2, r.contribution, r.questLabel);
         r.questNameFake = "f";
         r.questDescriptionFake = "g";
       }, "08 01  10 02  18 03  22 01 6E  28 05  30 06  38 07  40 08  4A 01 64"
@@ -46,22 +34,14 @@ TEST(QuestRecords, EveryFieldByNumberAndKind) {
          "80 01 10  88 01 11  90 01 01  98 01 13  A0 01 14  A8 01 15  B0 01 16"
          "BA 01 01 66  C2 01 01 67"),
       Case<QVLocalDailyQuestInfo>("daily settings", [](auto& r) {
-        r.dailyQuestRefreshTime = 1;
-        r.dailyQuestRefreshNum = 2;
-        r.dailyQuestTotalCount = 3;
-        r.dailyQuestSpeDrop_1 = 4;
-        r.dailyQuestSpeDrop_2 = 5;
-        r.dailyQuestSpeDrop_3 = 6;
+        Numbered(1, r.dailyQuestRefreshTime, r.dailyQuestRefreshNum, r.dailyQuestTotalCount, r.dailyQuestSpeDrop_1,
+                 r.dailyQuestSpeDrop_2, r.dailyQuestSpeDrop_3);
       }, "08 01  10 02  18 03  20 04  28 05  30 06"),
       Case<QVLocalAchievementInfo>("achievement step", [](auto& r) {
-        r.achievementPoint = 1;
-        r.achivementSpeDrop = 2;
+        Numbered(1, r.achievementPoint, r.achivementSpeDrop);
       }, "08 01  10 02"),
       Case<QVLocalRewardConfig>("bounty settings", [](auto& r) {
-        r.m_rewardRefreshTime = 1;
-        r.m_rewardRefreshNum = 2;
-        r.m_refreshNum = 3;
-        r.m_rewardFinishNum = 4;
+        Numbered(1, r.m_rewardRefreshTime, r.m_rewardRefreshNum, r.m_refreshNum, r.m_rewardFinishNum);
       }, "08 01  10 02  18 03  20 04"),
       Case<QVLocalQuestCntx>("task root", [](auto& r) {
         r.m_taskList.emplace_back(QVLocalTaskInfo()).questId = 1;
@@ -70,25 +50,13 @@ TEST(QuestRecords, EveryFieldByNumberAndKind) {
         r.m_rewardConfig.emplace().m_rewardFinishNum = 4;
       }, "0A 02 08 01  12 02 18 03  1A 02 10 02  22 02 20 04"),
       Case<QVLocalQusetInfo>("older quest", [](auto& r) {
-        r.m_QuestId = 1;
-        r.m_PreQuestId = 2;
-        r.m_NextQuestId = 3;
+        Numbered(1, r.m_QuestId, r.m_PreQuestId, r.m_NextQuestId);
         r.m_QuestName = "n";
-        r.m_QuestNeedLv = 5;
-        r.m_QuestType = 6;
-        r.m_QuestAchivementPoint = 7;
-        r.m_QuestQuality = 8;
+        Numbered(5, r.m_QuestNeedLv, r.m_QuestType, r.m_QuestAchivementPoint, r.m_QuestQuality);
         r.m_QuestDescription = "d";
         r.m_ConditionType = "c";
-        r.m_ConditionArgs = 11;
-        r.m_ConditionArgsNum = 12;
-        r.m_QuestDrop = 13;
-        r.m_StartNpcId = 14;
-        r.m_StartNpcChatId = 15;
-        r.m_EndNpcId = 16;
-        r.m_EndNpcChatId = 17;
-        r.m_ProgressNpcId = 18;
-        r.m_ProgressNpcChat = 19;
+        Numbered(11, r.m_ConditionArgs, r.m_ConditionArgsNum, r.m_QuestDrop, r.m_StartNpcId, r.m_StartNpcChatId,
+                 r.m_EndNpcId, r.m_EndNpcChatId, r.m_ProgressNpcId, r.m_ProgressNpcChat);
       }, "08 01  10 02  18 03  22 01 6E  28 05  30 06  38 07  40 08  4A 01 64  52 01 63"
          "58 0B  60 0C  68 0D  70 0E  78 0F  80 01 10  88 01 11  90 01 12  98 01 13"),
   });
@@ -110,48 +78,32 @@ TEST(QuestRecords, EveryFieldByNumberAndKind) {
 TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
   config_record_test::RunTable({
       Case<QVTutorialInfo>("guide", [](auto& r) {
-        r.m_id = 1;
-        r.m_type = 2;
-        r.m_startStepId = 3;
-        r.m_endStepId = 4;
-        r.m_characterLvNeed = 5;
-        r.m_chapterLvNeed = 6;
-        r.m_passQuestNeed = 7;
+        Numbered(1, r.m_id, r.m_type, r.m_startStepId, r.m_endStepId, r.m_characterLvNeed, r.m_chapterLvNeed,
+                 r.m_passQuestNeed);
         r.m_skipable = true;
         r.m_stepRecord = true;
-        r.m_prevGuideId = 10;
-        r.m_enterBattleLevel = 11;
-        r.m_activeSystemId = 12;
-        r.m_eventType = 13;
+        Numbered(10, r.m_prevGuideId, r.m_enterBattleLevel, r.m_activeSystemId, r.m_eventType);
         r.m_isFinished = true;
         r.m_isCompleteNeedBattleFinish = true;
         r.m_battleQuestNeed = 16;
       }, "08 01  10 02  18 03  20 04  28 05  30 06  38 07  40 01  48 01  50 0A  58 0B  60 0C"
          "68 0D  70 01  78 01  80 01 10"),
       Case<QVTutorialStep>("step", [](auto& r) {
-        r.m_id = 1;
-        r.m_nextStepId = 2;
+        Numbered(1, r.m_id, r.m_nextStepId);
         r.m_compenontPath = "p";
         r.m_operationMode = 4;
         r.m_desc = "d";
         r.m_arrowRotation = 6;
         r.m_needMask = true;
-        r.m_maskWidth = 8;
-        r.m_maskHeight = 9;
-        r.m_stepDuration = 10;
-        r.m_beginSubtitleId = 11;
-        r.m_endSubtitleId = 12;
+        Numbered(8, r.m_maskWidth, r.m_maskHeight, r.m_stepDuration, r.m_beginSubtitleId, r.m_endSubtitleId);
         r.m_cameraSize = 2.5f;
         r.m_colliderName = "c";
-        r.m_arrowPosX = 15;
-        r.m_arrowPosY = 16;
-        r.m_recordStepId = 17;
+        Numbered(15, r.m_arrowPosX, r.m_arrowPosY, r.m_recordStepId);
         r.m_needRecord = true;
         r.m_actionScene = 19;
         r.m_isEffActive = true;
         r.m_dialogSoundFile = "s";
-        r.m_offsetCollideX = 22;
-        r.m_offsetCollideY = 23;
+        Numbered(22, r.m_offsetCollideX, r.m_offsetCollideY);
         r.m_isPathFinding = true;
         r.m_descFake = "f";
       }, "08 01  10 02  1A 01 70  20 04  2A 01 64  30 06  38 01  40 08  48 09  50 0A  58 0B"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/config/config_codec.h"
+#include "client/config/config_record_test_support.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_config_load_test_support.h"
 #include "platform/engine/log.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using Mgr = QVVipLocalDataMgr;
+using config_record_test::Numbered;
 using LocalDataProto::QVLocalVipPrivilegeData;
 using LocalDataProto::QVLocalVipTimeToPriceData;
 using LocalDataProto::QVlocalVipdataInfo;
@@ -99,39 +101,16 @@ TEST_F(VipTables, SampleTablesAnswerThroughTheLoadStep) {
 TEST_F(VipTables, KindsReadTheirColumns) {
   QVLocalVipPrivilegeData& p = vip().m_vipPrivilegeDataList.emplace_back();
   p.m_privilegeId = 7;
-  p.m_apBuyTimes = 101;
-  p.m_arenaExtendChallenge = 102;
-  p.m_zodiacShopRefreshTimes = 103;
-  p.m_riskerShopRefreshTimes = 104;
-  p.m_arenaShopRefrsshTimes = 105;
-  p.m_wipeTimes = 106;
-  p.m_vipShopTimes = 107;
-  p.m_vxExtraRecoveryTimes = 108;
-  p.m_vxGoldBuyTimes = 109;
-  p.m_vxHardNpcTimes = 110;
-  p.m_allianceShopRefreshTimes = 111;
-  p.m_mineResetTime = 112;
-  p.m_mineItemResetTime = 113;
-  p.m_victoryRoadTimes = 114;
-  p.m_vxRecoveryTimes = 115;
+  Numbered(101, p.m_apBuyTimes, p.m_arenaExtendChallenge, p.m_zodiacShopRefreshTimes, p.m_riskerShopRefreshTimes,
+           p.m_arenaShopRefrsshTimes, p.m_wipeTimes, p.m_vipShopTimes, p.m_vxExtraRecoveryTimes, p.m_vxGoldBuyTimes,
+           p.m_vxHardNpcTimes, p.m_allianceShopRefreshTimes, p.m_mineResetTime, p.m_mineItemResetTime,
+           p.m_victoryRoadTimes, p.m_vxRecoveryTimes);
   QVLocalVipTimeToPriceData& r = vip().m_vipTimeToPriceList.emplace_back();
   r.m_actionTimes = 2;
-  r.m_riskerShopPrice = 201;
-  r.m_riskerShopId = 202;
-  r.m_zodiacShopPrice = 203;
-  r.m_zodiacShopId = 204;
-  r.m_arenaShopPrice = 205;
-  r.m_arenaShopId = 206;
-  r.m_vipShopPrice = 207;
-  r.m_vxExtendRecoveryPrice = 208;
-  r.m_hardNpcPrice = 209;
-  r.m_realTimeArenaChallengePrice = 210;
-  r.m_realTimeArenaChallengeId = 211;
-  r.m_rewardQuestPrice = 212;
-  r.m_fastfFinishStarPrice = 213;
-  r.m_guildBossPrice = 214;
-  r.m_mineResetPrice = 215;
-  r.m_mineItemResetPrice = 216;
+  Numbered(201, r.m_riskerShopPrice, r.m_riskerShopId, r.m_zodiacShopPrice, r.m_zodiacShopId, r.m_arenaShopPrice,
+           r.m_arenaShopId, r.m_vipShopPrice, r.m_vxExtendRecoveryPrice, r.m_hardNpcPrice,
+           r.m_realTimeArenaChallengePrice, r.m_realTimeArenaChallengeId, r.m_rewardQuestPrice,
+           r.m_fastfFinishStarPrice, r.m_guildBossPrice, r.m_mineResetPrice, r.m_mineItemResetPrice);
   r.m_vipShopId = 217;       // no kind reads these two
   r.m_vxExtendRecoveryId = 218;
 

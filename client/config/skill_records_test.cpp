@@ -24,6 +24,13 @@ using namespace ConfigLookup;
 using config_record_test::Case;
 using config_record_test::Reads;
 
+// Short names of the nested records, for the field rows below.
+using PassiveAbility = QVLocalPassiveSkillInfo::Ability;
+using CombinePartner = QVLocalCombineSkillInfo::CharacterInfo;
+using BuffSlot = QVLocalBuffContext::Buff;
+using UpgradeCostItem = QVLocalSkillUpgradeCondInfo::CostItemInfo;
+using UpgradeBuffValue = QVLocalSkillUpgradeValue::BuffValue;
+
 TEST(SkillRecords, FieldNumbersAndKinds) {
   QV_CONFIG_FIELD(QVLocalSkillList, m_activeSkillList, 1, Record);
   QV_CONFIG_FIELD(QVLocalSkillList, m_passiveSkillList, 2, Record);
@@ -78,8 +85,8 @@ TEST(SkillRecords, FieldNumbersAndKinds) {
   QV_CONFIG_FIELD(QVLocalPassiveSkillInfo, m_abilityList, 6, Record);
   QV_CONFIG_FIELD(QVLocalPassiveSkillInfo, m_targetTypeFlag, 7, Int);
   QV_CONFIG_FIELD(QVLocalPassiveSkillInfo, m_skillUpgradeId, 8, Int);
-  QV_CONFIG_FIELD(QVLocalPassiveSkillInfo::Ability, m_type, 1, Int);
-  QV_CONFIG_FIELD(QVLocalPassiveSkillInfo::Ability, m_value, 2, Float);
+  QV_CONFIG_FIELD(PassiveAbility, m_type, 1, Int);
+  QV_CONFIG_FIELD(PassiveAbility, m_value, 2, Float);
   QV_CONFIG_FIELD(QVLocalCombineSkillInfo, m_id, 1, Int);
   QV_CONFIG_FIELD(QVLocalCombineSkillInfo, m_name, 2, String);
   QV_CONFIG_FIELD(QVLocalCombineSkillInfo, m_desc, 3, String);
@@ -100,8 +107,8 @@ TEST(SkillRecords, FieldNumbersAndKinds) {
   QV_CONFIG_FIELD(QVLocalCombineSkillInfo, m_intimacyAddFury, 18, Float);
   QV_CONFIG_FIELD(QVLocalCombineSkillInfo, m_secondCharacterInfoList, 19, Record);
   QV_CONFIG_FIELD(QVLocalCombineSkillInfo, m_sameQualityDmgBonus, 20, Float);
-  QV_CONFIG_FIELD(QVLocalCombineSkillInfo::CharacterInfo, m_id, 1, Int);
-  QV_CONFIG_FIELD(QVLocalCombineSkillInfo::CharacterInfo, m_attrId, 2, Int);
+  QV_CONFIG_FIELD(CombinePartner, m_id, 1, Int);
+  QV_CONFIG_FIELD(CombinePartner, m_attrId, 2, Int);
   QV_CONFIG_FIELD(QVLocalCombineSkillUpgradeInfo, m_level, 1, Int);
   QV_CONFIG_FIELD(QVLocalCombineSkillUpgradeInfo, m_goldCost, 2, Int);
   QV_CONFIG_FIELD(QVLocalCombineSkillUpgradeInfo, m_itemId, 3, Int);
@@ -125,18 +132,18 @@ TEST(SkillRecords, FieldNumbersAndKinds) {
   QV_CONFIG_FIELD(QVLocalBuffInfo, m_zSkillBuffRate, 14, Float);
   QV_CONFIG_FIELD(QVLocalBuffContext, m_contextId, 1, Int);
   QV_CONFIG_FIELD(QVLocalBuffContext, m_buffList, 2, Record);
-  QV_CONFIG_FIELD(QVLocalBuffContext::Buff, m_info, 1, Record);
-  QV_CONFIG_FIELD(QVLocalBuffContext::Buff, m_trigRate, 2, Float);
-  QV_CONFIG_FIELD(QVLocalBuffContext::Buff, m_trigType, 3, Int);
+  QV_CONFIG_FIELD(BuffSlot, m_info, 1, Record);
+  QV_CONFIG_FIELD(BuffSlot, m_trigRate, 2, Float);
+  QV_CONFIG_FIELD(BuffSlot, m_trigType, 3, Int);
   QV_CONFIG_FIELD(QVLocalSkillUpgradeCondInfo, m_lv, 1, Int);
   QV_CONFIG_FIELD(QVLocalSkillUpgradeCondInfo, m_costItemList, 2, Record);
-  QV_CONFIG_FIELD(QVLocalSkillUpgradeCondInfo::CostItemInfo, m_itemId, 1, Int);
-  QV_CONFIG_FIELD(QVLocalSkillUpgradeCondInfo::CostItemInfo, m_itemCount, 2, Int);
+  QV_CONFIG_FIELD(UpgradeCostItem, m_itemId, 1, Int);
+  QV_CONFIG_FIELD(UpgradeCostItem, m_itemCount, 2, Int);
   QV_CONFIG_FIELD(QVLocalSkillUpgradeValue, m_id, 1, Int);
   QV_CONFIG_FIELD(QVLocalSkillUpgradeValue, m_extraValue, 2, Int);
   QV_CONFIG_FIELD(QVLocalSkillUpgradeValue, m_buffValueList, 3, Record);
-  QV_CONFIG_FIELD(QVLocalSkillUpgradeValue::BuffValue, m_rate, 1, Float);
-  QV_CONFIG_FIELD(QVLocalSkillUpgradeValue::BuffValue, m_value, 2, Float);
+  QV_CONFIG_FIELD(UpgradeBuffValue, m_rate, 1, Float);
+  QV_CONFIG_FIELD(UpgradeBuffValue, m_value, 2, Float);
   QV_CONFIG_FIELD(QVLocalZMoveInfo, m_skillId, 1, Int);
   QV_CONFIG_FIELD(QVLocalZMoveInfo, m_skillName, 2, String);
   QV_CONFIG_FIELD(QVLocalZMoveInfo, m_skillGrade, 3, Int);
