@@ -33,15 +33,8 @@ TEST(EquipmentRecords, EncodeToHandCheckedBytes) {
           "whole-number and fraction attributes across the range",
           [](auto& r) {
             r.m_propertyId = 9;
-            r.m_strength = 1;
-            r.m_intelligence = 2;
-            r.m_vitality = 3;
-            r.m_dexterity = 4;
-            r.m_agility = 5;
-            r.m_physicalDamage = 10;
-            r.m_magicalDamage = 11;
-            r.m_physicalDefence = 12;
-            r.m_magicalDefence = 13;
+            Numbered(1, r.m_strength, r.m_intelligence, r.m_vitality, r.m_dexterity, r.m_agility);
+            Numbered(10, r.m_physicalDamage, r.m_magicalDamage, r.m_physicalDefence, r.m_magicalDefence);
             r.m_criticalRate = 0.25f;
             r.m_criticalDamage = 1.5f;
             r.m_speed = 7;
@@ -135,9 +128,7 @@ TEST(EquipmentRecords, EncodeToHandCheckedBytes) {
       Case<QVEquipmentSysData>(
           "trainer equipment slot",
           [](auto& r) {
-            r.m_equipmentId = 1;
-            r.m_equipmentPosition = 2;
-            r.m_equipmentType = 3;
+            Numbered(1, r.m_equipmentId, r.m_equipmentPosition, r.m_equipmentType);
             r.m_baseEquipmentAttribute = 10;
             r.m_upAttribute = 2;
             r.m_equipmentMax = 50;

@@ -178,16 +178,10 @@ TEST(GuildRecords, EncodeToHandCheckedBytes) {
             r.m_petGuard = 0.25f;
             r.m_petGuardExperience = 8;
             r.m_fruitTree = 9;
-            r.m_fruitTreeRewardId = 11;
-            r.m_fruitTreeSproutingTime = 12;
-            r.m_fruitTreeMatureTime = 13;
+            Numbered(11, r.m_fruitTreeRewardId, r.m_fruitTreeSproutingTime, r.m_fruitTreeMatureTime);
             r.m_guildGuard = 16;
-            r.m_mainReceive = 19;
-            r.m_mainReceiveExperience = 20;
-            r.m_extendKnapsack = 21;
-            r.m_extendKnapsackExperience = 22;
-            r.m_zumiRecovery = 23;
-            r.m_zumiRecoveryExperience = 24;
+            Numbered(19, r.m_mainReceive, r.m_mainReceiveExperience, r.m_extendKnapsack, r.m_extendKnapsackExperience,
+                     r.m_zumiRecovery, r.m_zumiRecoveryExperience);
             r.m_contributionExperience = 26;
             r.m_strengthen = 27;
             r.m_allianceChallenge = 2.5f;

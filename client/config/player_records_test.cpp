@@ -103,38 +103,26 @@ TEST(PlayerRecords, EncodeToHandCheckedBytes) {
       Case<QVFriendInfo>(
           "friend limits: every field",
           [](auto& r) {
-            r.m_maxFriend = 1;
-            r.m_sendFriendShipNum = 2;
-            r.m_getFriendShipNum = 3;
-            r.m_getAmountByDay = 4;
-            r.m_sendAmountByDay = 5;
-            r.m_sendPowerEachTime = 6;
-            r.m_getPowerEachTime = 7;
-            r.m_getTimesEachFriend = 8;
-            r.m_sendTimesEachFriend = 9;
+            Numbered(1, r.m_maxFriend, r.m_sendFriendShipNum, r.m_getFriendShipNum, r.m_getAmountByDay,
+                     r.m_sendAmountByDay, r.m_sendPowerEachTime, r.m_getPowerEachTime, r.m_getTimesEachFriend,
+                     r.m_sendTimesEachFriend);
           },
           "08 01 10 02 18 03 20 04 28 05 30 06 38 07 40 08 48 09"),
       Case<QVlocalTitleInfo>(
           "road-museum title: every field",
           [](auto& r) {
-            r.m_TitleId = 1;
-            r.m_TitleType = 2;
-            r.m_TitleGrade = 3;
+            Numbered(1, r.m_TitleId, r.m_TitleType, r.m_TitleGrade);
             r.m_TitleName = "Explorer";
           },
           "08 01 10 02 18 03 22 08 45 78 70 6C 6F 72 65 72"),
       Case<QVLocalTeamPvpDataInfo>(
           "team-PvP rank level: every field",
           [](auto& r) {
-            r.m_id = 1;
-            r.m_lv = 2;
+            Numbered(1, r.m_id, r.m_lv);
             r.m_name = "Silver";
             r.m_minScore = 1000;
             r.m_maxScore = 2000;
-            r.m_upgradeId = 6;
-            r.m_rankNeedLv = 7;
-            r.m_dailyDropId = 8;
-            r.m_monthDropId = 9;
+            Numbered(6, r.m_upgradeId, r.m_rankNeedLv, r.m_dailyDropId, r.m_monthDropId);
           },
           "08 01 10 02 1A 06 53 69 6C 76 65 72 20 E8 07 28 D0 0F 30 06 38 07 40 08 48 09"),
       Case<QVTitleInfo>(
@@ -190,13 +178,10 @@ TEST(PlayerRecords, EncodeToHandCheckedBytes) {
       Case<QVChampionChestInfo>(
           "chest: the other fields",
           [](auto& r) {
-            r.m_champtionOrder = 1;
-            r.m_battleChatId = 2;
+            Numbered(1, r.m_champtionOrder, r.m_battleChatId);
             r.m_difficultyCoefficientLess = 0.5f;
             r.m_difficultyCoefficientBigest = 1.5f;
-            r.m_chaptionRewardNum = 5;
-            r.m_champtionRewardId = 6;
-            r.m_specialChatID = 7;
+            Numbered(5, r.m_chaptionRewardNum, r.m_champtionRewardId, r.m_specialChatID);
             r.m_npcNormalChatId = 10;
           },
           "08 01 10 02 1D 00 00 00 3F 25 00 00 C0 3F 28 05 30 06 38 07 50 0A"),
@@ -231,11 +216,7 @@ TEST(PlayerRecords, EncodeToHandCheckedBytes) {
       Case<QVHelpGuideLogicData>(
           "help guide line: every field",
           [](auto& r) {
-            r.m_indexesId_1 = 1;
-            r.m_indexesId_2 = 2;
-            r.m_indexesId_3_1 = 3;
-            r.m_indexesId_3_2 = 4;
-            r.m_indexesId_3_3 = 5;
+            Numbered(1, r.m_indexesId_1, r.m_indexesId_2, r.m_indexesId_3_1, r.m_indexesId_3_2, r.m_indexesId_3_3);
           },
           "08 01 10 02 18 03 20 04 28 05"),
   });

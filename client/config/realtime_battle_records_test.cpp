@@ -10,18 +10,14 @@ namespace LocalDataProto {
 namespace {
 
 using config_record_test::Case;
+using config_record_test::Numbered;
 
 template <class T>
 void FillDivision(T& r) {
   r.m_id = 1;
   r.m_lv = 2;
   r.m_name = "n";
-  r.m_minScore = 4;
-  r.m_maxScore = 5;
-  r.m_upgradeId = 6;
-  r.m_rankNeedLv = 7;
-  r.m_dailyDropId = 8;
-  r.m_monthDropId = 9;
+  Numbered(4, r.m_minScore, r.m_maxScore, r.m_upgradeId, r.m_rankNeedLv, r.m_dailyDropId, r.m_monthDropId);
 }
 
 TEST(RealtimeBattleRecords, EveryFieldByNumberAndKind) {
@@ -38,11 +34,7 @@ TEST(RealtimeBattleRecords, EveryFieldByNumberAndKind) {
         r.m_timeInDay = "t";
       }, "08 01  12 01 74"),
       Case<QVLocalSpInfo>("stamina points", [](auto& r) {
-        r.m_spMaxCount = 1;
-        r.m_spMaxCountExpend = 2;
-        r.m_spPerLvAdd = 3;
-        r.m_spRecoverTime = 4;
-        r.m_spRecoverNum = 5;
+        Numbered(1, r.m_spMaxCount, r.m_spMaxCountExpend, r.m_spPerLvAdd, r.m_spRecoverTime, r.m_spRecoverNum);
       }, "08 01  10 02  18 03  20 04  28 05"),
       Case<QVLocalRealPvpDataInfo>("a zero rank need is left out", [](auto& r) {
         r.m_lv = 1;

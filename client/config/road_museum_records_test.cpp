@@ -9,6 +9,7 @@ namespace LocalDataProto {
 namespace {
 
 using config_record_test::Case;
+using config_record_test::Numbered;
 
 TEST(RoadMuseumRecords, EveryFieldByNumberAndKind) {
   config_record_test::RunTable({
@@ -24,17 +25,10 @@ TEST(RoadMuseumRecords, EveryFieldByNumberAndKind) {
         r.m_Level = 2;
         r.m_LvName = "l";
         r.m_Name = "n";
-        r.m_RankNeed = 5;
-        r.m_WeekReward = 6;
-        r.m_TitleReward = 7;
-        r.m_NextArenaLv = 8;
-        r.m_RoadMuseumId = 9;
+        Numbered(5, r.m_RankNeed, r.m_WeekReward, r.m_TitleReward, r.m_NextArenaLv, r.m_RoadMuseumId);
       }, "08 01  10 02  1A 01 6C  22 01 6E  28 05  30 06  38 07  40 08  48 09"),
       Case<QVLocalRoadMuseumSpecial>("ranking npc", [](auto& r) {
-        r.m_RoadMuseumId = 1;
-        r.m_NpcRank = 2;
-        r.m_NpcId = 3;
-        r.m_TitleName = 4;
+        Numbered(1, r.m_RoadMuseumId, r.m_NpcRank, r.m_NpcId, r.m_TitleName);
       }, "08 01  10 02  18 03  20 04"),
       Case<QVLocalRoadMuseumInfo>("root", [](auto& r) {
         r.m_RoadMuseum.emplace_back(QVLocalRoadMuseum()).m_RoadMuseumId = 1;

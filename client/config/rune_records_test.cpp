@@ -103,9 +103,7 @@ TEST(RuneRecords, EncodeToHandCheckedBytes) {
             r.m_iconId = 2;
             r.m_rare = 3;
             r.m_desc = "d";
-            r.m_position = 4;
-            r.m_imprCondition = 5;
-            r.m_baseProperty = 6;
+            Numbered(4, r.m_position, r.m_imprCondition, r.m_baseProperty);
             r.m_extAttrNumList = {0, 7};
             r.m_salvageDropId = 8;
           },
@@ -113,9 +111,7 @@ TEST(RuneRecords, EncodeToHandCheckedBytes) {
       Case<QVLocalRuneSingleProperty>(
           "older single property: ints and floats in their places",
           [](auto& r) {
-            r.m_id = 1;
-            r.m_hpValue = 2;
-            r.m_hpIncValue = 3;
+            Numbered(1, r.m_id, r.m_hpValue, r.m_hpIncValue);
             r.m_hpPercent = 0.5f;
             r.m_hpIncPercent = 0.25f;
             r.m_phyDmgValue = 6;
@@ -148,18 +144,9 @@ TEST(RuneRecords, EncodeToHandCheckedBytes) {
       Case<QVLocalRuneSetProperty>(
           "older set property: whole-number percents, float rates",
           [](auto& r) {
-            r.m_id = 1;
-            r.m_hpValue = 2;
-            r.m_hpPercent = 3;
-            r.m_phyDmgValue = 4;
-            r.m_phyDmgPercent = 5;
-            r.m_magDmgValue = 6;
-            r.m_magDmgPercent = 7;
-            r.m_phyDefValue = 8;
-            r.m_phyDefPercent = 9;
-            r.m_magDefValue = 10;
-            r.m_magDefPercent = 11;
-            r.m_speedValue = 12;
+            Numbered(1, r.m_id, r.m_hpValue, r.m_hpPercent, r.m_phyDmgValue, r.m_phyDmgPercent, r.m_magDmgValue,
+                     r.m_magDmgPercent, r.m_phyDefValue, r.m_phyDefPercent, r.m_magDefValue, r.m_magDefPercent,
+                     r.m_speedValue);
             r.m_dodgeValue = 0.5f;
             r.m_criticalValue = 1.5f;
             r.m_criticalDmgValue = 2.5f;

@@ -14,6 +14,7 @@ namespace LocalDataProto {
 namespace {
 
 using config_record_test::Case;
+using config_record_test::Numbered;
 
 TEST(SceneRecords, EveryFieldByNumberAndKind) {
   config_record_test::RunTable({
@@ -53,13 +54,8 @@ TEST(SceneRecords, EveryFieldByNumberAndKind) {
          "82 01 01 6F  8A 01 01 69  90 01 12  9A 01 03 0A 01 68  A2 01 01 73"
          "A8 01 15  B0 01 16  BA 01 01 64  C0 01 18  C8 01 19"),
       Case<QVLocalUnLockCondition>("unlock condition", [](auto& r) {
-        r.m_id = 1;
-        r.m_taskId = 2;
-        r.m_specifyNpc = 3;
-        r.m_skillCondition = 4;
-        r.m_lvCondition = 5;
-        r.m_itemCondition = 6;
-        r.m_needItemCount = 7;
+        Numbered(1, r.m_id, r.m_taskId, r.m_specifyNpc, r.m_skillCondition, r.m_lvCondition, r.m_itemCondition,
+                 r.m_needItemCount);
       }, "08 01 10 02 18 03 20 04 28 05 30 06 38 07"),
       Case<QVLocalAppearPet>("appear pet, time texts kept with the empty one", [](auto& r) {
         r.m_id = 1;
@@ -74,24 +70,13 @@ TEST(SceneRecords, EveryFieldByNumberAndKind) {
         r.m_areaId = 2;
         r.m_name = "n";
         r.m_pos = "p";
-        r.m_battleChatBefore = 5;
-        r.m_battleChatId = 6;
-        r.m_normalChatId = 7;
-        r.m_type = 8;
-        r.m_petListId = 9;
-        r.m_firstDropId = 10;
-        r.m_dropListId = 11;
+        Numbered(5, r.m_battleChatBefore, r.m_battleChatId, r.m_normalChatId, r.m_type, r.m_petListId, r.m_firstDropId,
+                 r.m_dropListId);
         r.m_petList = {0, 7};
         r.m_NpcResName = "r";
         r.m_ChallengeTimesPerDay = -1;
-        r.m_apCost = 15;
-        r.m_battleChatAfter = 16;
-        r.m_npcCruiseMode = 17;
-        r.m_npcBarrierCondition = 18;
-        r.m_npcBarrierChatId = 19;
-        r.m_speChat = 20;
-        r.m_funcType = 21;
-        r.m_movieTouchNpc = 22;
+        Numbered(15, r.m_apCost, r.m_battleChatAfter, r.m_npcCruiseMode, r.m_npcBarrierCondition, r.m_npcBarrierChatId,
+                 r.m_speChat, r.m_funcType, r.m_movieTouchNpc);
         r.m_NpcFakeResName = "f";
         r.m_nameFake = "g";
       }, "08 01  10 02  1A 01 6E  22 01 70  28 05  30 06  38 07  40 08  48 09  50 0A  58 0B"
@@ -110,9 +95,7 @@ TEST(SceneRecords, EveryFieldByNumberAndKind) {
         r.m_needSkill = 5;
       }, "08 01  10 02  1A 01 6E  20 04  28 05"),
       Case<QVLocalPickUpItem>("pick-up", [](auto& r) {
-        r.m_id = 1;
-        r.m_count = 2;
-        r.m_areaId = 3;
+        Numbered(1, r.m_id, r.m_count, r.m_areaId);
         r.m_appearPos = "p";
         r.m_appearRate = 0.5f;
         r.m_timesPerDay = 6;
@@ -152,12 +135,7 @@ TEST(SceneRecords, EveryFieldByNumberAndKind) {
       Case<QVLocalZumiHunterInfo>("hunting creature", [](auto& r) {
         r.m_zumiId = 1;
         r.m_zumiName = "z";
-        r.m_HuntingType = 3;
-        r.m_Weight = 4;
-        r.m_HotZumi = 5;
-        r.m_Least = 6;
-        r.m_Most = 7;
-        r.m_HornID = 8;
+        Numbered(3, r.m_HuntingType, r.m_Weight, r.m_HotZumi, r.m_Least, r.m_Most, r.m_HornID);
         r.m_IsShowTips = true;
       }, "08 01  12 01 7A  18 03  20 04  28 05  30 06  38 07  40 08  48 01"),
       Case<QVLocalSceneAreaReward>("older reward set", [](auto& r) {

@@ -48,31 +48,16 @@ TEST(VipRecords, EncodeToHandCheckedBytes) {
       Case<QVLocalVipPrivilegeData>(
           "privilege set: every count and the three flags",
           [](auto& r) {
-            r.m_privilegeId = 1;
-            r.m_apBuyTimes = 2;
-            r.m_vxGoldBuyTimes = 3;
-            r.m_wipeTimes = 4;
-            r.m_vxHardNpcTimes = 5;
-            r.m_arenaExtendChallenge = 6;
-            r.m_aceTrainerTimes = 7;
-            r.m_eliteFourRaidTimes = 8;
-            r.m_riskerShopRefreshTimes = 9;
-            r.m_aceTrainerShopExtendRefreshTimes = 10;
-            r.m_arenaShopRefrsshTimes = 11;
-            r.m_vipShopTimes = 12;
-            r.m_victoryRoadTimes = 13;
-            r.m_vxRecoveryTimes = 14;
-            r.m_vxExtraRecoveryTimes = 15;
-            r.m_arenaResetTimes = 16;
+            Numbered(1, r.m_privilegeId, r.m_apBuyTimes, r.m_vxGoldBuyTimes, r.m_wipeTimes, r.m_vxHardNpcTimes,
+                     r.m_arenaExtendChallenge, r.m_aceTrainerTimes, r.m_eliteFourRaidTimes, r.m_riskerShopRefreshTimes,
+                     r.m_aceTrainerShopExtendRefreshTimes, r.m_arenaShopRefrsshTimes, r.m_vipShopTimes,
+                     r.m_victoryRoadTimes, r.m_vxRecoveryTimes, r.m_vxExtraRecoveryTimes, r.m_arenaResetTimes);
             r.m_wipeFunction = true;
             r.m_wipeContinuousFunction = true;
             r.m_zodiacShopRefreshTimes = 19;
             r.m_allianceShopRefreshTimes = 20;
             r.m_followVipLimit = true;
-            r.m_roughResearchTime = 22;
-            r.m_mineSnatchTime = 23;
-            r.m_mineResetTime = 24;
-            r.m_mineItemResetTime = 25;
+            Numbered(22, r.m_roughResearchTime, r.m_mineSnatchTime, r.m_mineResetTime, r.m_mineItemResetTime);
           },
           "08 01 10 02 18 03 20 04 28 05 30 06 38 07 40 08 48 09 50 0A 58 0B 60 0C 68 0D 70 0E 78 0F"
           " 80 01 10 88 01 01 90 01 01 98 01 13 A0 01 14 A8 01 01 B0 01 16 B8 01 17 C0 01 18 C8 01 19"),
