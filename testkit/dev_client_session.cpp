@@ -60,4 +60,11 @@ bool RepliedSince(const std::vector<int32_t>& seen, size_t from, int32_t id, con
   });
 }
 
+std::vector<std::string> RequestBodies(DevServer& server, int32_t id) {
+  std::vector<std::string> out;
+  for (const ReceivedRequest& r : server.http().Requests())
+    if (r.id == id) out.push_back(r.body);
+  return out;
+}
+
 }  // namespace testkit

@@ -57,12 +57,7 @@ class BondsTest : public TeamScreensTest {
   static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
   template <class T>
   std::vector<T> Requests(int32_t id) {
-    std::vector<T> out;
-    for (const auto& r : dev_.http().Requests())
-      if (r.id == id) {
-        EXPECT_TRUE(protocol::Decode(r.body, out.emplace_back()));
-      }
-    return out;
+    return RequestsOf<T>(dev_, id);
   }
 
   std::shared_ptr<LocalDataProto::QVLocalSkillList> skills_;

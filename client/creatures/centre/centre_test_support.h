@@ -75,10 +75,7 @@ class CentreDevTest : public CreaturesTest {
           if (rsp.code == 0)
             QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
         });
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
-    engine::GameObject* child = engine::GameObject::Create("ChildRoot", cam);
-    root->AddComponent<QVUIWindowMgr>();
+    engine::GameObject* child = MakeWindowStack();
     if (beforeUi) beforeUi();
     QVUISystem* ui = QVUISystem::Instance();
     ui->Init(child);

@@ -45,9 +45,7 @@ class GrowthScreenTest : public CreaturesTest {
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
     qvui::RegisterLayoutKinds();
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-    root->AddComponent<QVUIWindowMgr>();
+    MakeWindowStack();
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD, this,
         [this](const QVProtocol::RspMsgCntx& rsp) { seen_.push_back(static_cast<int32_t>(rsp.msgType)); });
@@ -90,12 +88,7 @@ class GrowthScreenTest : public CreaturesTest {
   // The requests of the id the server got so far, decoded.
   template <class T>
   std::vector<T> Sent(int32_t id) {
-    std::vector<T> out;
-    for (const auto& r : dev_.http().Requests())
-      if (r.id == id) {
-        EXPECT_TRUE(protocol::Decode(r.body, out.emplace_back()));
-      }
-    return out;
+    return RequestsOf<T>(dev_, id);
   }
   static engine::GameObject* Tap(engine::GameObject* go) { return uikit::TouchDriver::Press(go); }
   static std::string Popup() {

@@ -150,17 +150,8 @@ class GrowthTabsTest : public CreaturesTest {
       return &itemRow_;
     };
     qvui::RegisterLayoutKinds();
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-    root->AddComponent<QVUIWindowMgr>();
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
-          if (rsp.code == 0)
-            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
-        });
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this + 1,
-        [this](const QVProtocol::RspMsgCntx& rsp) { seen_.push_back(static_cast<int32_t>(rsp.msgType)); });
+    MakeWindowStack();
+    RouteAndRecordReplies(this, seen_);
 
     dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
       protocol::Card c = MakeCard(kPet, kSpecies, 25);
@@ -201,21 +192,10 @@ class GrowthTabsTest : public CreaturesTest {
   bool Replied(int32_t id) { return RepliedSince(seen_.size(), id); }
   // For a reply to a request sent before frames ran (it may have come in already).
   bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen_, from, id); }
-  std::vector<std::string> Sent(int32_t id) {
-    std::vector<std::string> out;
-    for (const auto& r : dev_.http().Requests())
-      if (r.id == id) out.push_back(r.body);
-    return out;
-  }
+  std::vector<std::string> Sent(int32_t id) { return testkit::RequestBodies(dev_, id); }
   template <class T>
   T LastSent(int32_t id) {
-    T msg;
-    const auto all = Sent(id);
-    EXPECT_FALSE(all.empty()) << id;
-    if (!all.empty()) {
-      EXPECT_TRUE(protocol::Decode(all.back(), msg));
-    }
-    return msg;
+    return LastRequest<T>(dev_, id);
   }
   QVCharacterWindow* Open() {
     QVCharacterWindow* w = QVCharacterWindow::Create(Teams().GetPveTeamCardList(), QVCharacterWindow::E_SPRITE);

@@ -217,14 +217,7 @@ class CreatureLevelsTest : public CreaturesTest {
   bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen_, from, id); }
   template <class T>
   std::vector<T> Sent(int32_t id) {
-    std::vector<T> out;
-    for (const auto& r : dev_.http().Requests()) {
-      if (r.id != id) continue;
-      T msg;
-      EXPECT_TRUE(protocol::Decode(r.body, msg));
-      out.push_back(msg);
-    }
-    return out;
+    return RequestsOf<T>(dev_, id);
   }
   protocol::Card Server(int64_t id) {
     const auto acc = dev_.Account(kAccount);

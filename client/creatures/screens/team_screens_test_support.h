@@ -38,16 +38,8 @@ class TeamScreensTest : public CreaturesTest {
     uikit::TouchDriver::Reset();
     QVUICharacterBaseSlot::ResetPressState();
     QVCharacterDataMgr::Install();
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const RspMsgCntx& rsp) {
-      if (rsp.code == 0)
-        QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
-    });
-    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this + 1,
-                                               [this](const RspMsgCntx& rsp) { seen_.push_back(static_cast<int32_t>(rsp.msgType)); });
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
-    engine::GameObject::Create("ChildRoot", cam);
-    root->AddComponent<QVUIWindowMgr>();
+    RouteAndRecordReplies(this, seen_);
+    MakeWindowStack();
   }
   void TearDown() override {
     dev_.Stop();
