@@ -44,6 +44,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameMs = 33;                 // the longest wait for a key
 constexpr double kLongestStep = 0.25;        // wall seconds run at most in one turn
+// Game seconds run at most in one turn: a slow machine or a high speed slows
+// the game rather than taking strides between two looks at the keys.
+constexpr double kLongestGameStep = 0.25;
 constexpr auto kJoystickHold = std::chrono::milliseconds(350);  // a key's hold, renewed by its repeats
 
 // The client's log, in a file of the data folder (never over the screen).
@@ -323,7 +326,7 @@ int main(int argc, char** argv) {
       const double wall = std::min(std::chrono::duration<double>(now - last).count(), kLongestStep);
       last = now;
       player.Tick(now);
-      if (wall > 0) engine::Engine::RunFor(wall * player.speed());
+      if (wall > 0) engine::Engine::RunFor(std::min(wall * player.speed(), kLongestGameStep));
 
       const std::uint64_t frames = engine::Engine::Counters().frames;
       int h = 0, w = 0;

@@ -227,7 +227,7 @@ road() {
   mkdir -p "$DATA"
   tmux -L "$SOCKET" kill-session -t play 2>/dev/null
   tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
-    "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed 8 $*; echo \"qv_play exited: \$?\"; read"
+    "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed 4 $*; echo \"qv_play exited: \$?\"; read"
   echo "== $label =="
   # Log in; the password shows masked, never as typed.
   tap 'Account:' 120
