@@ -45,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrameMs = 33;                 // the longest wait for a key
 constexpr double kLongestStep = 0.25;        // wall seconds run at most in one turn
 // Game seconds run at most in one turn: a slow machine or a high speed slows
-// the game rather than taking strides between two looks at the keys.
+// the game rather than running long between two looks at the keys.
 constexpr double kLongestGameStep = 0.25;
 constexpr auto kJoystickHold = std::chrono::milliseconds(350);  // a key's hold, renewed by its repeats
 

@@ -321,7 +321,6 @@ void ScreenReader::HoldJoystick(float x, float y) {
   // down, so the touch starts again on it.
   if (holding_ && heldStick_.Get() != stick) ReleaseJoystick();
   if (!holding_) {
-    walking_.emplace();
     uikit::TouchDriver::TouchDown(centre);
     holding_ = true;
     heldStick_ = stick;
@@ -334,7 +333,6 @@ void ScreenReader::ReleaseJoystick() {
   if (!holding_) return;
   holding_ = false;
   heldStick_ = {};
-  walking_.reset();
   uikit::TouchDriver::TouchUp(holdPoint_);
 }
 

@@ -5,14 +5,12 @@
 // that object is gone or covered, the tap is refused, never sent elsewhere.
 
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/front/screen_model.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/scheduler.h"
 #include "platform/engine/vector_math.h"
 #include "platform/uikit/ui_types.h"
 
@@ -65,9 +63,6 @@ class ScreenReader {
   bool mapShown_ = false, mapRead_ = false;
   bool holding_ = false;
   engine::Handle<engine::GameObject> heldStick_;  // the stick the touch went down on
-  // Frames step by step while the stick is held: a frame that jumped a quiet
-  // stretch would walk the trainer its whole length at once, through walls.
-  std::optional<engine::PumpHold> walking_;
   uikit::Vector2 holdPoint_;
 };
 
