@@ -1,6 +1,7 @@
 #include "client/world/qv_player_controller_entity.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
@@ -456,9 +457,23 @@ void Trainer::RunStateExecute() {
     return;
   }
   if (!m_PlayerController) return;
-  if (!m_PlayerController->isGrounded()) m_PlayerController->Move({0, -1000, 0});
+  const engine::Vector3 stood = transform().position();
+  const bool wasGrounded = m_PlayerController->isGrounded();
+  if (!wasGrounded) m_PlayerController->Move({0, -1000, 0});
   m_PlayerController->SimpleMove(transform().rotation() * engine::Vector3::forward() * m_MoveSpeed);
   if (!m_PlayerController->isGrounded()) m_PlayerController->Move({0, -1000, 0});
+  if (!m_PlayerController->isGrounded() && wasGrounded) {
+    // No ground within reach below: a map without a wall at its edge. The
+    // trainer stays on the edge rather than falling under the map, where no
+    // wall or portal would ever meet him again.
+    transform().SetPosition(stood);
+    m_PlayerController->Move({0, -m_PlayerController->stepOffset, 0});
+    if (!m_edgeLogged) {
+      m_edgeLogged = true;
+      engine::Debug::LogWarning(fmt::format("QVPlayerControllerEntity: no ground past ({:.1f}, {:.1f}) in area {}; the trainer stays on the map",
+                                            stood.x, stood.z, QVSceneDataMgr::SharedInstance()->currentSceneId()));
+    }
+  }
 }
 
 void Trainer::RunStateExit() {

@@ -206,6 +206,7 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   std::unique_ptr<StateT> m_previousState;
   StateKind m_stateKind = StateKind::None;
   bool m_isRun = false;
+  bool m_edgeLogged = false;  // a map without edge walls is told once
   bool m_listening = false;
   QVReplyTable m_tiredReplies{"QVPlayerControllerEntity"};
   bool m_subscribed = false;

@@ -22,8 +22,12 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/character_controller.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/random.h"
+#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_atlas.h"
+#include "platform/uikit/ui_joystick.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_http_server.h"
@@ -269,3 +273,48 @@ TEST_F(TrainerRules, NamePlatesTakeTheirColoursEscapedNamesAndTheIconBesideTheHe
 }
 
 }  // namespace
+
+// A map whose ground ends with no wall at its edge: the trainer held on past
+// it stays on the ground, and walks back as before.
+TEST_F(TrainerRules, HeldPastAGroundWithNoWallAtItsEdgeTheTrainerStaysOnIt) {
+  engine::GameObject* ground = engine::GameObject::Create("Ground_Edge");
+  engine::DontDestroyOnLoad(ground);
+  auto* floor = ground->AddComponent<engine::BoxCollider>();
+  floor->center = {0, -0.1f, 0};
+  floor->size = {10, 0.2f, 10};
+  engine::GameObject* ui = engine::GameObject::Create("StickRoot");
+  engine::DontDestroyOnLoad(ui);
+  ui->AddComponent<engine::Camera>()->depth = 10;  // above the map's touch catcher
+  engine::GameObject* pad = engine::GameObject::Create("Stick", ui);
+  auto* widget = pad->AddComponent<uikit::UIWidget>();
+  widget->width = widget->height = 200;
+  pad->AddComponent<uikit::BoxCollider>();
+  auto* stick = pad->AddComponent<uikit::UIJoystick>();
+  stick->AddHoldingListener(this, [this](uikit::UIJoystick& j) { trainer->Joystick_On_JoystickHolding(j); });
+  stick->AddMoveEndListener(this, [this](uikit::UIJoystick& j) { trainer->Joystick_On_JoystickMoveEnd(j); });
+  engine::CharacterController* body = trainer->characterController();
+  body->center = {0, 0.8f, 0};  // standing on its feet, as the trainer's prefab has it
+  body->height = 1.6f;
+  body->radius = 0.4f;
+  trainer->transform().SetPosition({0, 0, 2});
+  engine::Engine::RunFrame();
+
+  engine::LogCapture log;
+  const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(pad);
+  uikit::TouchDriver::TouchDown(centre);
+  uikit::TouchDriver::TouchMove({centre.x, centre.y + 100});  // north, full deflection
+  engine::Engine::RunFor(3.0);  // far enough to cross the ground three times
+  engine::Vector3 at = trainer->transform().position();
+  EXPECT_NEAR(at.y, 0, 0.1f);
+  EXPECT_GT(at.z, 4.0f);
+  EXPECT_LT(at.z, 5.5f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no ground past (0.0, 5.0) in area 110000001")) << log.Dump();
+
+  uikit::TouchDriver::TouchMove({centre.x, centre.y - 100});  // and back south
+  engine::Engine::RunFor(0.5);
+  at = trainer->transform().position();
+  EXPECT_NEAR(at.y, 0, 0.1f);
+  EXPECT_LT(at.z, 3.0f);
+  uikit::TouchDriver::TouchUp({centre.x, centre.y - 100});
+  stick->RemoveListeners(this);
+}
