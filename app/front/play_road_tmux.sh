@@ -227,7 +227,7 @@ road() {
   mkdir -p "$DATA"
   tmux -L "$SOCKET" kill-session -t play 2>/dev/null
   tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
-    "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed 4 $*; echo \"qv_play exited: \$?\"; read"
+    "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed ${QV_PLAY_SPEED:-4} $*; echo \"qv_play exited: \$?\"; read"
   echo "== $label =="
   # Log in; the password shows masked, never as typed.
   tap 'Account:' 120
@@ -331,11 +331,16 @@ road() {
   until screen | grep -q '^Foe: '; do
     (( SECONDS - start < 150 * SCALE )) || fail "no wild creature in the grass"
     if [ "$MODE" = mouse ]; then
-      # Across the grass to its top and bottom rows in view, by turns; north
-      # while no grass shows.
-      if (( way < 0 )); then cell=$(map_cell '"' top); else cell=$(map_cell '"' bottom); fi
-      way=$(( -way ))
-      [ -n "$cell" ] || cell=$(map_cell ' ' -4)
+      # Into the heart of the grass and out below it, by turns: a creature
+      # may meet the trainer as he steps into the grass. North while no
+      # grass shows.
+      cell=$(map_cell '"' mid)
+      if [ -z "$cell" ]; then
+        cell=$(map_cell ' ' -4)
+      else
+        (( way > 0 )) && cell=$(map_cell ' ' 6)
+        way=$(( -way ))
+      fi
       walk_to "$cell"
       sleep 1
       continue
@@ -352,12 +357,15 @@ road() {
   tap 'Back To Map' 60
   wait_for '^== City ==' 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
-  # Two of the city's buttons, opened and closed.
+  # Two of the city's buttons: each opens its window over the map, closed again.
   for button in "$BUTTON_ONE" "$BUTTON_TWO"; do
-    tap_on "$button" 30
+    tap "$button" 30
+    local start=$SECONDS
+    while screen | grep -m1 '^== ' | grep -q '^== City ==$' && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
+    screen | grep -m1 '^== ' | grep -q '^== City ==$' && fail "$button opened no window over the map"
     echo "opened $button: $(screen | grep '^== ' | head -n 1)"
-    tap_on 'Close|Back' 30
-    wait_for '^Area: ' 30
+    tap_on '^\[[0-9]+\] (Close|Back|X)$' 30
+    wait_for '^== City ==' 30
   done
   keys q
   wait_for 'Quit\? y/n' 10
@@ -366,7 +374,7 @@ road() {
 }
 
 BUTTON_ONE=Mailbox
-BUTTON_TWO=Rank
+BUTTON_TWO="Back Pack"
 command -v tmux >/dev/null || fail "tmux is not installed (scripts/deps.sh)"
 MODE=keys road embedded
 # The same against a standalone dev server.
