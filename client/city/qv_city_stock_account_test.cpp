@@ -24,6 +24,7 @@
 #include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
@@ -1081,12 +1082,10 @@ namespace city_test {
 namespace {
 
 // The creature button's team dot lights when a creature of his PvE team can
-// grow: with the stones and crystals in the bag his leading Emberkit can evolve.
-TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanEvolve) {
-  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
-    a.game.backpack.push_back(testkit::DevItem(130001, 3));
-    a.game.backpack.push_back(testkit::DevItem(70101, 2));
-  });
+// grow: the long-time trainer holds the star shards and gold for his leading
+// Emberkit's next star. Once the shards are spent the dot goes out on the next
+// look.
+TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanGainAStar) {
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
@@ -1098,6 +1097,9 @@ TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanEvolve) {
   engine::GameObject* dot = button->Find("TeamRedDot/RedPoint");
   ASSERT_NE(dot, nullptr);
   EXPECT_TRUE(dot->activeInHierarchy());
+  // The server's change list spends the shards: the item store's update asks again.
+  QVItemDataMgr::SharedInstance()->UpdatePbItemList({testkit::DevItem(120001, -15)});
+  EXPECT_FALSE(dot->activeInHierarchy());
 }
 
 }  // namespace
