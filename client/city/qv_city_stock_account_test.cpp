@@ -27,6 +27,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/shop/qv_light_temple.h"
@@ -1100,6 +1101,22 @@ TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanGainAStar) {
   // The server's change list spends the shards: the item store's update asks again.
   QVItemDataMgr::SharedInstance()->UpdatePbItemList({testkit::DevItem(120001, -15)});
   EXPECT_FALSE(dot->activeInHierarchy());
+}
+
+// The server's menu dot of the trainer's potential comes with his login data:
+// he has talents to learn. The fold-out puts the badge on the trainer button.
+TEST_F(StockAccountTest, TheTrainerButtonShowsThePotentialDotTheServerSent) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  EXPECT_TRUE(QVUISystem::Instance()->m_PotentialRed);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  engine::GameObject* hero = city->m_mainHeroBtn.Get();
+  ASSERT_NE(hero, nullptr);
+  engine::GameObject* badge = QVSetRedPoint::GetInstance()->RedPoint[RenPointStyle::E_REDPOINT_CITYPLAYER].Get();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->parent(), hero);
+  EXPECT_TRUE(badge->activeInHierarchy());
 }
 
 }  // namespace
