@@ -24,6 +24,7 @@ constexpr int32_t kOverdriveCore = 100400001;  // raises a special skill a grade
 constexpr int32_t kBlessingShard = 100400002;  // changes a special skill's blessing
 constexpr int32_t kAnyStatPoints = 100000026;  // effort points for any stat
 constexpr int32_t kEffortCrystal = 100000027, kResetFeather = 100000028;
+constexpr int32_t kStarShard = 120001;  // raises a creature's stars
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -359,6 +360,9 @@ DevAccount DevLongTimePlayer() {
   g.backpack.push_back(DevItem(kAnyStatPoints, 12));
   g.backpack.push_back(DevItem(kEffortCrystal, 8));
   g.backpack.push_back(DevItem(kResetFeather, 1));
+  // Star shards set aside for his leading Emberkit's next star (three stars,
+  // fifteen shards and the gold): the city's creature button shows its dot.
+  g.backpack.push_back(DevItem(kStarShard, 15));
 
   // Creature stones in the bag, each its own item: red and blue ones to set
   // or smelt, and a core strengthened once. Three smelted stones make a core.

@@ -428,8 +428,53 @@ std::map<int32_t, int32_t> TalentCost(const LocalDataProto::QVPlayerSkillData& r
 
 }  // namespace
 
+namespace {
+
+// Whether the trainer can learn a talent now (level and the talent before it
+// far enough) or raise a learned one whose next level's price he holds.
+bool CanRaiseATalent(const DevAccount& acc, const LocalDataProto::QVPropertyInfo& table) {
+  const auto& records = acc.train.trainerTalents;
+  auto heldOf = [&](int32_t id) {
+    return std::find_if(records.begin(), records.end(), [id](const protocol::Talent& t) { return t.skillId == id; });
+  };
+  for (const auto& def : table.m_PlayerSkillSysList) {
+    auto held = heldOf(def.m_playerSkillId);
+    if (held == records.end()) {
+      if (acc.level < def.m_SkillUnlockLv) continue;
+      auto front = heldOf(def.m_frontSkillId);
+      if (def.m_frontSkillId == 0 || (front != records.end() && front->grade >= def.m_frontSkillLv)) return true;
+      continue;
+    }
+    if (held->grade >= def.m_playerSkillMax) continue;
+    for (const auto& row : table.m_PlayerSkillList) {
+      if (row.m_playerSkillId != held->skillId || row.m_playerSkillLv != held->grade) continue;
+      const std::map<int32_t, int32_t> cost = TalentCost(row);
+      if (!cost.empty() && std::all_of(cost.begin(), cost.end(), [&](const auto& c) {
+            return DevOwned(acc.game, c.first) >= c.second;
+          }))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> table) {
   if (!table) return;
+  // The city's menu dot of the trainer's potential (22004, type 1) rides on
+  // the login data when a talent can be learned or raised.
+  constexpr int32_t kLoginData = 1005, kPotentialType = 1;
+  DevServer::Handler login = server.HandlerOf(kLoginData);
+  server.SetHandler(kLoginData, [table, login](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(s, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    if (CanRaiseATalent(acc, *table)) {
+      protocol::CommonRedPointSC dots;
+      dots.typeList = {kPotentialType};
+      reply.frames.push_back(Frame(ProtocolId::E_DEVICE_POTENTIA_22004, dots));
+    }
+    return reply;
+  });
   DevServer::Handler inner = server.HandlerOf(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003));
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003),
                     [table, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

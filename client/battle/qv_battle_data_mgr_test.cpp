@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
@@ -71,6 +73,35 @@ TEST_F(BattleDataTest, KindPredicates) {
   EXPECT_TRUE(store_->IsGuildBattlePve());
   Fight(T::E_PVP_MULTY);
   EXPECT_TRUE(store_->IsTeamPvp() && !store_->IsRoyalPvp() && !store_->IsTeamPve());
+}
+
+// Every predicate of the battle kind over every kind there is: true exactly
+// for the kinds it lists.
+TEST_F(BattleDataTest, EachKindPredicateHoldsForExactlyItsListedKinds) {
+  using Set = std::set<int>;
+  const Set mega = {0, 1, 2, 3, 4, 5, 8, 11, 18, 19, 20, 21, 23, 25};
+  Set vastify = mega;
+  vastify.erase(25);
+  struct Row {
+    const char* name;
+    bool (QVBattleDataMgr::*test)() const;
+    Set listed;
+  };
+  const Row rows[] = {
+      {"IsPveCurrInstance", &QVBattleDataMgr::IsPveCurrInstance, {0, 1, 2, 4, 5, 8}},
+      {"IsMegaPveCurrInstance", &QVBattleDataMgr::IsMegaPveCurrInstance, mega},
+      {"IsVastifyPveCurrInstance", &QVBattleDataMgr::IsVastifyPveCurrInstance, vastify},
+      {"IsRealPvp", &QVBattleDataMgr::IsRealPvp, {10, 12, 16, 17, 22}},
+      {"IsMultyPvp", &QVBattleDataMgr::IsMultyPvp, {12, 16, 17}},
+      {"IsGuildBattlePve", &QVBattleDataMgr::IsGuildBattlePve, {5}},
+      {"IsRoyalPvp", &QVBattleDataMgr::IsRoyalPvp, {12}},
+      {"IsTeamPvp", &QVBattleDataMgr::IsTeamPvp, {16}},
+      {"IsTeamPve", &QVBattleDataMgr::IsTeamPve, {17}},
+  };
+  for (int kind = 0; kind < static_cast<int>(T::E_MAX); ++kind) {
+    Fight(static_cast<T>(kind));
+    for (const Row& r : rows) EXPECT_EQ((store_->*r.test)(), r.listed.count(kind) == 1) << r.name << " of kind " << kind;
+  }
 }
 
 TEST_F(BattleDataTest, SelfIndexInCoOperativePveIsTheStandPosition) {

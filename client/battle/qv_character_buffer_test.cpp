@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <typeindex>
 #include <utility>
@@ -193,6 +195,66 @@ TEST_F(CharacterBufferTest, EachTypeIsMadeAsItsKind) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(std::type_index(typeid(*made)), c.kind);
   }
+}
+
+// The start text and HP-bar label of every type the start-text table lists,
+// with a stage value of -2 (shown as 2), and of types next to the listed ones
+// (no text, no label). A plain effect shows them, so no type's own rules run.
+TEST_F(CharacterBufferTest, EveryTypeShowsTheStartTextAndLabelOfItsRow) {
+  struct Row {
+    std::vector<int32_t> types;
+    std::vector<const char*> keys;  // per type; empty: no text
+    bool withValue;
+    bool label;
+  };
+  const std::vector<Row> rows = {
+      {{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008},
+       {"BATTLE_DLG_10004", "BATTLE_DLG_10003", "BATTLE_DLG_10035", "BATTLE_DLG_10005", "BATTLE_DLG_10016",
+        "BATTLE_DLG_10030", "BATTLE_DLG_10022", "BATTLE_DLG_10018"},
+       true, false},
+      {{2001, 2002, 2003, 2004, 2005, 2006, 2007},
+       {"BATTLE_DLG_10015", "BATTLE_DLG_10017", "BATTLE_DLG_10014", "BATTLE_DLG_10023", "BATTLE_DLG_10019",
+        "BATTLE_DLG_10013", "BATTLE_DLG_10020"},
+       true, false},
+      {{2008}, {}, false, false},
+      {{3001, 3002, 3003, 3004, 3005},
+       {"BATTLE_DLG_10010", "BATTLE_DLG_10011", "BATTLE_DLG_10001", "BATTLE_DLG_10012", "BATTLE_DLG_10008"}, false,
+       true},
+      {{4001, 4002}, {"BATTLE_DLG_10009", "BATTLE_DLG_10029"}, false, true},
+      {{4003, 4007, 4008, 4009, 4010, 4011, 4016, 4017, 4018, 4019, 4022, 5012, 5016, 9005},
+       {"BATTLE_DLG_BUFFER_4003", "BATTLE_DLG_BUFFER_4007", "BATTLE_DLG_BUFFER_4008", "BATTLE_DLG_BUFFER_4009",
+        "BATTLE_DLG_BUFFER_4010", "BATTLE_DLG_BUFFER_4011", "BATTLE_DLG_BUFFER_4016", "BATTLE_DLG_BUFFER_4017",
+        "BATTLE_DLG_BUFFER_4018", "BATTLE_DLG_BUFFER_4019", "BATTLE_DLG_BUFFER_4022", "BATTLE_DLG_BUFFER_5012",
+        "BATTLE_DLG_BUFFER_5016", "BATTLE_DLG_BUFFER_9005"},
+       false, true},
+      {{4004, 4005, 4014, 4021, 4024, 4025, 5002, 5004, 5019, 5024, 5025, 5029, 6001, 6002}, {}, false, true},
+      {{1000, 1009, 2000, 2009, 3000, 3006, 4006, 4012, 4023, 5001, 5003, 5030, 6003, 9004, 9006, 111001}, {}, false,
+       false},
+  };
+  // Each key reads back as its own text, so a swapped key shows.
+  std::map<std::string, std::string, std::less<>> texts;
+  for (const Row& r : rows)
+    for (const char* key : r.keys) texts[key] = std::string(key) + (r.withValue ? " {0} by {1}" : " {0}");
+  Texts(std::move(texts));
+
+  for (const Row& r : rows)
+    for (size_t i = 0; i < r.types.size(); ++i) {
+      const int32_t type = r.types[i];
+      SCOPED_TRACE(testing::Message() << "type " << type);
+      m_tips.clear();
+      m_labels.clear();
+      auto effect = std::make_unique<QVCharacterBuffer>();
+      effect->m_owner = m_self;
+      effect->m_info = Info(type, -1, 1, -2);
+      effect->ShowBuffText();
+      if (r.keys.empty()) {
+        EXPECT_TRUE(m_tips.empty()) << m_tips.front();
+      } else {
+        const std::string key = r.keys[i];
+        EXPECT_EQ(m_tips, std::vector<std::string>{key + (r.withValue ? " Zibble by 2" : " Zibble")});
+      }
+      EXPECT_EQ(m_labels, r.label ? std::vector<int32_t>{type} : std::vector<int32_t>{});
+    }
 }
 
 // Each class-level type test against its listed types, over every type

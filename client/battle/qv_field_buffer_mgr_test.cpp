@@ -66,6 +66,36 @@ TEST_F(FieldBufferTest, PlacementFollowsTheTypeTable) {
   }
 }
 
+// Every type of the placement table, Wide Guard and a type the table does not
+// list: where it lands when side 1 lays it, and which a second use ends.
+TEST_F(FieldBufferTest, EveryTypeLandsWhereThePlacementTableSays) {
+  enum Placement { kOwn, kAll, kOthers };
+  struct Row {
+    std::int32_t type;
+    Placement placement;
+    bool secondUseEnds;
+  };
+  const Row rows[] = {
+      {5005, kOwn, false},   {5007, kOwn, false},   {5008, kOwn, false},   {6001, kOwn, false},
+      {6002, kOwn, false},   {6003, kOwn, false},   {6004, kOwn, false},   {6005, kAll, true},
+      {6006, kAll, true},    {6007, kAll, true},    {6008, kAll, false},   {6009, kAll, false},
+      {6010, kAll, false},   {6011, kOwn, false},   {6012, kOwn, false},   {6013, kOthers, false},
+      {6014, kAll, false},   {6015, kOwn, false},   {6016, kOwn, false},   {6017, kOthers, false},
+      {6018, kOthers, false}, {9003, kOwn, false},  {9004, kOthers, false},
+      {5006, kOwn, false},   {7001, kOwn, false},  // not in the table: the own side
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    ASSERT_NE(mgr_->CreateFieldBuffer(1, r.type, 5, 1, hero_), nullptr);
+    EXPECT_EQ(mgr_->IsFindBuffer(1, r.type), r.placement != kOthers);
+    EXPECT_EQ(mgr_->IsFindBuffer(2, r.type), r.placement != kOwn);
+    mgr_->CreateFieldBuffer(1, r.type, 5, 2, hero_);
+    EXPECT_EQ(mgr_->IsExistBuffer(r.type), !r.secondUseEnds);
+    mgr_->RemoveFieldBuffer(r.type);
+    EXPECT_FALSE(mgr_->IsExistBuffer(r.type));
+  }
+}
+
 // The look-ups by creature and on any side find the first effect of each
 // placement kind in a fresh battle, and nothing once the battle starts anew.
 TEST_F(FieldBufferTest, LookUpsFindTheFirstEffectOfEachPlacement) {

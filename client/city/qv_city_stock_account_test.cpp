@@ -24,8 +24,10 @@
 #include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/shop/qv_light_temple.h"
@@ -1081,12 +1083,10 @@ namespace city_test {
 namespace {
 
 // The creature button's team dot lights when a creature of his PvE team can
-// grow: with the stones and crystals in the bag his leading Emberkit can evolve.
-TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanEvolve) {
-  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
-    a.game.backpack.push_back(testkit::DevItem(130001, 3));
-    a.game.backpack.push_back(testkit::DevItem(70101, 2));
-  });
+// grow: the long-time trainer holds the star shards and gold for his leading
+// Emberkit's next star. Once the shards are spent the dot goes out on the next
+// look.
+TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanGainAStar) {
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
@@ -1098,6 +1098,25 @@ TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanEvolve) {
   engine::GameObject* dot = button->Find("TeamRedDot/RedPoint");
   ASSERT_NE(dot, nullptr);
   EXPECT_TRUE(dot->activeInHierarchy());
+  // The server's change list spends the shards: the item store's update asks again.
+  QVItemDataMgr::SharedInstance()->UpdatePbItemList({testkit::DevItem(120001, -15)});
+  EXPECT_FALSE(dot->activeInHierarchy());
+}
+
+// The server's menu dot of the trainer's potential comes with his login data:
+// he has talents to learn. The fold-out puts the badge on the trainer button.
+TEST_F(StockAccountTest, TheTrainerButtonShowsThePotentialDotTheServerSent) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  EXPECT_TRUE(QVUISystem::Instance()->m_PotentialRed);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  engine::GameObject* hero = city->m_mainHeroBtn.Get();
+  ASSERT_NE(hero, nullptr);
+  engine::GameObject* badge = QVSetRedPoint::GetInstance()->RedPoint[RenPointStyle::E_REDPOINT_CITYPLAYER].Get();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->parent(), hero);
+  EXPECT_TRUE(badge->activeInHierarchy());
 }
 
 }  // namespace

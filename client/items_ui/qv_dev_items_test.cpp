@@ -28,10 +28,11 @@ TEST_F(BackpackReplies, LoginDataFillsTheStoreAndAResentBackpackChangesNothing) 
   });
   // The data frames (stamina and the chapters among them) come before the
   // request's own frame, the first-pay state, the VIP level gifts and the
-  // activity switches and the exchange record after it.
+  // activity switches, the exchange record and the trainer's potential dot
+  // (a talent he can learn) after it.
   EXPECT_EQ(std::vector<int32_t>(seen.begin(), seen.end()),
             (std::vector<int32_t>{7005, 7001, 1401, 7401, 6701, 7002, 1501, 1400, 9101, 1201, 1005, 7108, 6303, 7140, 2100,
-                                  1741, 1431, 6603}));
+                                  1741, 1431, 6603, 22004}));
   EXPECT_EQ(store().GetPbItemCount(kPotion), 5);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 700);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCityOre(), 30);

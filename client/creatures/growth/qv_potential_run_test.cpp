@@ -234,6 +234,8 @@ TEST_F(PotentialRunTest, RaisingATalentSpendsItsItemsUntilItsHighestLevelAndARef
 
 TEST_F(PotentialRunTest, AfterAGoldPurchaseNewlyRaisableTalentsLightUpAndMarkThePotentialTab) {
   QVUISystem::Instance()->m_PotentialRed = false;
+  // Below the sample talent table's first level the server sends no potential dot.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.level = 9; });
   QVPotentialRun* p = OpenPage({Record(kSpark, 1), Record(kEmber, 1)});
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(On(Node(p, kEmber), "RedTip")) << "nine points needed, five held";
