@@ -227,6 +227,25 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   EXPECT_EQ(attempts, (std::vector<std::int32_t>{0}));
 }
 
+// The bar shows one changed stage at a time, every 3 s the next one after the
+// last shown, by its stat's name from the sample texts.
+TEST_F(BattleScreen, TheBarCyclesThroughTheChangedStagesByName) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  hero->DefenseLevel(1);
+  hero->SpecAttackLevel(-2);
+  hero->SpeedLevel(3);
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 4; ++i) {
+    engine::Engine::RunFor(3.0);
+    shown.push_back(bar->m_abilityLvLabel ? bar->m_abilityLvLabel->plainText() : std::string());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Defence+1", "Sp. Attack-2", "Speed+3", "Defence+1"}));
+}
+
 // What the screen starts with from the player's level, the battle's kind and
 // the stored "BattleSpeed" and "AutoPlay": speed, auto play, the speed label
 // and what is stored afterwards.
