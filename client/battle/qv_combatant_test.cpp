@@ -261,6 +261,13 @@ TEST_F(CombatantTest, ElementImmunitiesReadEverySlot) {
   EXPECT_FALSE(hero_->SkillNoEffectByType(kThunderWave));
   EXPECT_TRUE(hero_->SkillNoEffectByType(kSpore));
   EXPECT_FALSE(hero_->SkillNoEffectByType(kVineWhip));
+  // Every skill a Grass creature shrugs off, and Thunder Wave only on Ground.
+  for (std::int32_t grassProof : {400100034, 400100036, 400100037, 400100050, 400100158})
+    EXPECT_TRUE(hero_->SkillNoEffectByType(grassProof)) << grassProof;
+  hero_->m_element3 = E::E_GROUND;
+  for (std::int32_t grassProof : {400100034, 400100036, 400100037, 400100050, 400100158})
+    EXPECT_FALSE(hero_->SkillNoEffectByType(grassProof)) << grassProof;
+  hero_->m_element3 = E::E_GRASS;
 
   QVSkillInfo leech;
   leech.m_id = 400100034;
