@@ -330,6 +330,39 @@ TEST_F(HitTest, SkillsThatSetTheirOwnDamageReplaceTheLaunchedDamage) {
   }
 }
 
+// Recoil: the share of the damage dealt that each recoil skill costs its user,
+// and the two abilities that spare it.
+TEST_F(HitTest, RecoilOfEachSkillAsTabled) {
+  using Mode = QVSkillInfo::MoveMode;
+  struct Row {
+    const char* name;
+    std::int32_t skillId;
+    std::int32_t ability;
+    std::int64_t lost;
+  };
+  const Row rows[] = {
+      {"Take Down", S::TakeDown, 0, 15},       {"Submission", S::Submission, 0, 15},
+      {"Head Charge", S::HeadCharge, 0, 15},   {"Double-Edge", S::DoubleEdge, 0, 20},
+      {"Volt Tackle", S::VoltTackle, 0, 20},   {"Brave Bird", S::BraveBird, 0, 20},
+      {"Wood Hammer", S::WoodHammer, 0, 20},   {"Flare Blitz", S::FlareBlitz, 0, 20},
+      {"Head Smash", S::HeadSmash, 0, 30},     {"Light of Ruin", S::LightofRuin, 0, 30},
+      {"Rock Head spares it", S::DoubleEdge, Ch::RockHead, 0},
+      {"Magic Guard spares it", S::HeadSmash, Ch::MagicGuard, 0},
+      {"another skill with the mode", S::Tackle, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    hero_->SetDefaultHp(140);
+    hero_->SetCurrHp(140);
+    hero_->SetCurrCharacteristicId(row.ability);
+    auto skill = Skill(row.skillId, E::E_NORMAL, true, 120);
+    skill->m_modeList = {static_cast<std::int32_t>(Mode::E_THORNS)};
+    Bullet(hero_, foe_, skill, 60)->BulletDoThorns(60);
+    EXPECT_EQ(hero_->GetCurrHp(), 140 - row.lost);
+  }
+  hero_->SetCurrCharacteristicId(0);
+}
+
 // Every damaging hit counts toward the abilities that wait for a number of
 // hits, whoever has an ability, and ends the target's Mind Reader whatever
 // the skill.

@@ -202,6 +202,34 @@ TEST_F(FeedbackPanels, TheCountdownShowsTheSecondsTheRealTimeTurnHasLeft) {
   engine::Time::set_timeScale(1);
 }
 
+// The team kinds give 15 s a turn, and there the opponent window's running out
+// is a time-out too.
+TEST_F(FeedbackPanels, ATeamBattlesTurnLastsFifteenSecondsAndEitherWindowTimesOut) {
+  Begin(/*E_PVP_MULTY*/ 16, /*autoPlay*/ false);
+  ASSERT_NE(QVRealPvpTurnClock::Current(), nullptr);
+  auto* panel = engine::FindObjectsOfType<QVBattleRealPvpPanel>().front();
+  int timeOuts = 0;
+  Messenger::AddListener<>(QVMacro::RTP_OP_TIME_OUT, this, [&] { ++timeOuts; });
+  engine::Engine::RunFrame();
+
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(panel->m_selfYellowTimeLabel->text(), "14");
+  engine::Engine::RunFor(13.8);
+  EXPECT_EQ(timeOuts, 0);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(timeOuts, 1);
+  EXPECT_EQ(panel->m_selfRedTimeLabel->text(), "0");
+
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+  engine::Engine::RunFor(1);
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+  engine::Engine::RunFor(15);
+  EXPECT_EQ(panel->m_opponentRedTimeLabel->text(), "0");
+  EXPECT_EQ(timeOuts, 2);
+  Messenger::RemoveListener<>(QVMacro::RTP_OP_TIME_OUT, this);
+}
+
 TEST_F(FeedbackPanels, ABattleThatIsNotRealTimeHasNoTurnClock) {
   Begin(/*E_TYPE_NORMAL*/ 0, /*autoPlay*/ false);
   EXPECT_EQ(QVRealPvpTurnClock::Current(), nullptr);
