@@ -330,6 +330,55 @@ TEST_F(HitTest, SkillsThatSetTheirOwnDamageReplaceTheLaunchedDamage) {
   }
 }
 
+// Which skills reach a creature out of the field (flying, underground, under
+// water, in the shadows), and which of them hit it with double power; a skill
+// not listed leaves the caller's flags alone.
+TEST_F(HitTest, SkillsThatReachACreatureOutOfTheField) {
+  struct Row {
+    const char* name;
+    std::int32_t state;
+    std::int32_t skillId;
+    bool reaches;
+    bool doublePower;
+  };
+  const Row rows[] = {
+      {"Thunder on a flier", BT::Fly, S::Thunder, true, false},
+      {"Gust on a flier", BT::Fly, S::Gust, true, true},
+      {"Twister on a flier", BT::Fly, S::Twister, true, true},
+      {"Sonic Boom on a flier", BT::Fly, S::SonicBoom, true, false},
+      {"Sky Uppercut on a flier", BT::Fly, S::SkyUppercut, true, false},
+      {"Hurricane on a flier", BT::Fly, S::Hurricane, true, false},
+      {"Smack Down on a flier", BT::Fly, S::SmackDown, true, false},
+      {"Earthquake on a digger", BT::Dig, S::Earthquake, true, true},
+      {"Magnitude on a digger", BT::Dig, S::Magnitude, true, true},
+      {"Sonic Boom on a digger", BT::Dig, S::SonicBoom, true, false},
+      {"Surf on a diver", BT::Dive, S::Surf, true, true},
+      {"Whirlpool on a diver", BT::Dive, S::Whirlpool, true, true},
+      {"Earthquake on a flier", BT::Fly, S::Earthquake, false, false},
+      {"Gust on a diver", BT::Dive, S::Gust, false, false},
+      {"Tackle on a digger", BT::Dig, S::Tackle, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    foe_->ClearAllBuffers();
+    GiveBuffer(foe_, row.state);
+    bool reaches = false, doublePower = false;
+    EXPECT_TRUE(foe_->SkillAgainstFiledBuffer(row.skillId, reaches, doublePower));
+    EXPECT_EQ(reaches, row.reaches);
+    EXPECT_EQ(doublePower, row.doublePower);
+  }
+  // In the shadows nothing reaches it; out of none of these states the skill
+  // is not judged here.
+  foe_->ClearAllBuffers();
+  GiveBuffer(foe_, BT::ShadowForce);
+  bool reaches = true, doublePower = true;
+  EXPECT_TRUE(foe_->SkillAgainstFiledBuffer(S::Thunder, reaches, doublePower));
+  EXPECT_FALSE(reaches);
+  EXPECT_FALSE(doublePower);
+  foe_->ClearAllBuffers();
+  EXPECT_FALSE(foe_->SkillAgainstFiledBuffer(S::Thunder, reaches, doublePower));
+}
+
 // Recoil: the share of the damage dealt that each recoil skill costs its user,
 // and the two abilities that spare it.
 TEST_F(HitTest, RecoilOfEachSkillAsTabled) {
