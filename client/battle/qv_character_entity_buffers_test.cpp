@@ -89,6 +89,43 @@ TEST_F(CombatantBuffersTest, BerryIsEatenOnce) {
   EXPECT_NE(m_self->AddBufferInner(Info(BT::Poison, -1), m_foe, 0), nullptr);
 }
 
+// Which status each berry stops, by its medicine effect id: a berry that
+// stops the condition is eaten and the condition does not land.
+TEST_F(CombatantBuffersTest, EachBerryStopsItsOwnCondition) {
+  struct Row {
+    const char* name;
+    int32_t berry;
+    int32_t ability;
+    int32_t condition;
+    bool stopped;
+  };
+  const Row rows[] = {
+      {"paralysis berry", 4013, 0, BT::Paralysis, true},
+      {"paralysis berry against a burn", 4013, 0, BT::Burn, false},
+      {"burn berry", 4014, 0, BT::Burn, true},
+      {"freeze berry", 4015, 0, BT::Freeze, true},
+      {"poison berry", 4016, 0, BT::Poison, true},
+      {"poison berry against sleep", 4016, 0, BT::Sleep, false},
+      {"sleep berry", 4017, 0, BT::Sleep, true},
+      {"sleep berry on a Comatose holder", 4017, Ch::Comatose, BT::Sleep, false},
+      {"cure-all berry against a freeze", 4018, 0, BT::Freeze, true},
+      {"HP berry", 4012, 0, BT::Paralysis, false},
+  };
+  // A Rock creature: no element of its own keeps any of these off.
+  QVCharacterEntity* holder = m_foe;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    holder->ClearAllBuffers();
+    holder->BerriesHaveUsed = false;
+    holder->SetCurrCharacteristicId(row.ability);
+    HoldBerry(holder, row.berry);
+    const bool landed = holder->AddBufferInner(Info(row.condition, -1), m_self, 0) != nullptr;
+    EXPECT_EQ(holder->BerriesHaveUsed, row.stopped);
+    EXPECT_EQ(landed, !row.stopped);
+  }
+  holder->SetCurrCharacteristicId(0);
+}
+
 TEST_F(CombatantBuffersTest, StatDropSwapAndColorfulDefence) {
   m_self->HoldItemOfKind(QVItem::E_ABILITY_DOWN_SWAP);
   BT* swapped = m_self->AddBufferInner(Info(BT::DecreasePhysicalAtkLv, -1, 1, -1), m_foe, 0);

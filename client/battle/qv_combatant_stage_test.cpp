@@ -213,8 +213,28 @@ TEST_F(CombatantStageTest, NormalizeMakesEveryActiveSkillNormal) {
 }
 
 TEST_F(CombatantStageTest, EffectNamesByElement) {
-  EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(0), "VX_Eff_SkillEff_CommonSkill_General");
-  EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(17), "VX_Eff_SkillEff_CommonSkill_Fairy");
+  const char* const names[18] = {
+      "VX_Eff_SkillEff_CommonSkill_General",
+      "VX_Eff_SkillEff_CommonSkill_Grapple",
+      "VX_Eff_SkillEff_CommonSkill_Fly",
+      "VX_Eff_SkillEff_CommonSkill_Poison",
+      "VX_Eff_SkillEff_CommonSkill_earth",
+      "VX_Eff_SkillEff_CommonSkill_Rock",
+      "VX_Eff_SkillEff_CommonSkill_insect",
+      "VX_Eff_SkillEff_CommonSkill_ghost",
+      "VX_Eff_SkillEff_CommonSkill_steel",
+      "VX_Eff_SkillEff_CommonSkill_inflammation",
+      "VX_Eff_SkillEff_CommonSkill_water",
+      "VX_Eff_SkillEff_CommonSkill_Grass",
+      "VX_Eff_SkillEff_CommonSkill_Electric",
+      "VX_Eff_SkillEff_CommonSkill_PsychicType",
+      "VX_Eff_SkillEff_CommonSkill_IceType",
+      "VX_Eff_SkillEff_CommonSkill_DragonType",
+      "VX_Eff_SkillEff_CommonSkill_Dark",
+      "VX_Eff_SkillEff_CommonSkill_Fairy",
+  };
+  for (int element = 0; element < 18; ++element)
+    EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(element), names[element]) << element;
   EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(18), "");
   EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(-1), "");
 }

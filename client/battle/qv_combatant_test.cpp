@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_healing.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 
 namespace {
@@ -261,6 +263,13 @@ TEST_F(CombatantTest, ElementImmunitiesReadEverySlot) {
   EXPECT_FALSE(hero_->SkillNoEffectByType(kThunderWave));
   EXPECT_TRUE(hero_->SkillNoEffectByType(kSpore));
   EXPECT_FALSE(hero_->SkillNoEffectByType(kVineWhip));
+  // Every skill a Grass creature shrugs off, and Thunder Wave only on Ground.
+  for (std::int32_t grassProof : {400100034, 400100036, 400100037, 400100050, 400100158})
+    EXPECT_TRUE(hero_->SkillNoEffectByType(grassProof)) << grassProof;
+  hero_->m_element3 = E::E_GROUND;
+  for (std::int32_t grassProof : {400100034, 400100036, 400100037, 400100050, 400100158})
+    EXPECT_FALSE(hero_->SkillNoEffectByType(grassProof)) << grassProof;
+  hero_->m_element3 = E::E_GRASS;
 
   QVSkillInfo leech;
   leech.m_id = 400100034;
@@ -268,6 +277,68 @@ TEST_F(CombatantTest, ElementImmunitiesReadEverySlot) {
   EXPECT_FALSE(hero_->SkillsNoEffectByRepeat(&leech, text));
   GiveBuffer(hero_, BT::LeechSeed);
   EXPECT_TRUE(hero_->SkillsNoEffectByRepeat(&leech, text));
+}
+
+// The fixed damage of each skill that deals it, against a target that is or
+// is not immune to the skill's element (the user is level 10).
+TEST_F(CombatantTest, FixedDamageOfEachSkillAsTabled) {
+  using S = QVSkillInfo;
+  constexpr std::int32_t kPhysical = static_cast<std::int32_t>(S::ClassType::E_PHYSICAL);
+  constexpr std::int32_t kSpecial = static_cast<std::int32_t>(S::ClassType::E_SPECIAL);
+  struct Row {
+    const char* name;
+    std::int32_t skill;
+    std::int32_t element;
+    std::int32_t targetElement;
+    std::int64_t targetHp;
+    std::int32_t injuryType;  // 0: no injury taken
+    bool injuryFromTarget;
+    float injury;
+    std::int32_t damage;
+  };
+  const Row rows[] = {
+      {"Dragon Rage deals its argument", S::DragonRage, E::E_DRAGON, E::E_WATER, 100, 0, false, 0, 40},
+      {"Dragon Rage on a Fairy still", S::DragonRage, E::E_DRAGON, E::E_FAIRY, 100, 0, false, 0, 40},
+      {"Sonic Boom on a Ghost still", S::SonicBoom, E::E_NORMAL, E::E_GHOST, 100, 0, false, 0, 40},
+      {"Seismic Toss: the user's level", S::SeismicToss, E::E_FIGHTING, E::E_WATER, 100, 0, false, 0, 20},
+      {"Seismic Toss on a Ghost", S::SeismicToss, E::E_FIGHTING, E::E_GHOST, 100, 0, false, 0, 0},
+      {"Night Shade on a Normal", S::NightShade, E::E_GHOST, E::E_NORMAL, 100, 0, false, 0, 0},
+      {"Night Shade on a Water", S::NightShade, E::E_GHOST, E::E_WATER, 100, 0, false, 0, 20},
+      {"Super Fang halves", S::SuperFang, E::E_NORMAL, E::E_WATER, 91, 0, false, 0, 45},
+      {"Super Fang on 1 HP", S::SuperFang, E::E_NORMAL, E::E_WATER, 1, 0, false, 0, 1},
+      {"Counter doubles a physical hit", S::Counter, E::E_FIGHTING, E::E_WATER, 100, kPhysical, true, 12.6f, 25},
+      {"Counter after a special hit", S::Counter, E::E_FIGHTING, E::E_WATER, 100, kSpecial, true, 12, 0},
+      {"Counter on a Ghost", S::Counter, E::E_FIGHTING, E::E_GHOST, 100, kPhysical, true, 12, 0},
+      {"Counter on another's hit", S::Counter, E::E_FIGHTING, E::E_WATER, 100, kPhysical, false, 12, 0},
+      {"Mirror Coat doubles a special hit", S::MirrorCoat, E::E_PSYCHIC, E::E_WATER, 100, kSpecial, true, 10, 20},
+      {"Mirror Coat after a physical hit", S::MirrorCoat, E::E_PSYCHIC, E::E_WATER, 100, kPhysical, true, 10, 0},
+      {"Metal Burst takes one and a half", S::MetalBurst, E::E_STEEL, E::E_WATER, 100, kSpecial, true, 11, 16},
+      {"Metal Burst on another's hit", S::MetalBurst, E::E_STEEL, E::E_WATER, 100, kSpecial, false, 11, 0},
+      {"any other skill", S::Tackle, E::E_NORMAL, E::E_WATER, 100, 0, false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QVSkillInfo skill;
+    skill.m_id = row.skill;
+    skill.m_elementType = row.element;
+    skill.m_scaleCoefficient = 2;
+    skill.m_modeArgsList = std::vector<float>{40};
+    foe_->m_element1 = row.targetElement;
+    foe_->m_element2 = -1;
+    foe_->SetDefaultHp(140);
+    foe_->SetCurrHp(row.targetHp);
+    hero_->InjuryList().clear();
+    if (row.injuryType != 0) {
+      QVCharacterEntity::Injury injury;
+      injury.CardId = row.injuryFromTarget ? foe_->m_cardInfo->id : foe_->m_cardInfo->id + 1000;
+      injury.m_attacker = foe_;
+      injury.Type = row.injuryType;
+      injury.InjuryValue = row.injury;
+      hero_->InjuryList().push_back(injury);
+    }
+    EXPECT_EQ(QVGameEntityUtils::SpecStaticDamage(&skill, hero_, foe_), row.damage);
+  }
+  hero_->InjuryList().clear();
 }
 
 TEST_F(CombatantTest, HpIsStoredAboveTheWholeNumberAndReadTruncated) {

@@ -330,6 +330,88 @@ TEST_F(HitTest, SkillsThatSetTheirOwnDamageReplaceTheLaunchedDamage) {
   }
 }
 
+// Which skills reach a creature out of the field (flying, underground, under
+// water, in the shadows), and which of them hit it with double power; a skill
+// not listed leaves the caller's flags alone.
+TEST_F(HitTest, SkillsThatReachACreatureOutOfTheField) {
+  struct Row {
+    const char* name;
+    std::int32_t state;
+    std::int32_t skillId;
+    bool reaches;
+    bool doublePower;
+  };
+  const Row rows[] = {
+      {"Thunder on a flier", BT::Fly, S::Thunder, true, false},
+      {"Gust on a flier", BT::Fly, S::Gust, true, true},
+      {"Twister on a flier", BT::Fly, S::Twister, true, true},
+      {"Sonic Boom on a flier", BT::Fly, S::SonicBoom, true, false},
+      {"Sky Uppercut on a flier", BT::Fly, S::SkyUppercut, true, false},
+      {"Hurricane on a flier", BT::Fly, S::Hurricane, true, false},
+      {"Smack Down on a flier", BT::Fly, S::SmackDown, true, false},
+      {"Earthquake on a digger", BT::Dig, S::Earthquake, true, true},
+      {"Magnitude on a digger", BT::Dig, S::Magnitude, true, true},
+      {"Sonic Boom on a digger", BT::Dig, S::SonicBoom, true, false},
+      {"Surf on a diver", BT::Dive, S::Surf, true, true},
+      {"Whirlpool on a diver", BT::Dive, S::Whirlpool, true, true},
+      {"Earthquake on a flier", BT::Fly, S::Earthquake, false, false},
+      {"Gust on a diver", BT::Dive, S::Gust, false, false},
+      {"Tackle on a digger", BT::Dig, S::Tackle, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    foe_->ClearAllBuffers();
+    GiveBuffer(foe_, row.state);
+    bool reaches = false, doublePower = false;
+    EXPECT_TRUE(foe_->SkillAgainstFiledBuffer(row.skillId, reaches, doublePower));
+    EXPECT_EQ(reaches, row.reaches);
+    EXPECT_EQ(doublePower, row.doublePower);
+  }
+  // In the shadows nothing reaches it; out of none of these states the skill
+  // is not judged here.
+  foe_->ClearAllBuffers();
+  GiveBuffer(foe_, BT::ShadowForce);
+  bool reaches = true, doublePower = true;
+  EXPECT_TRUE(foe_->SkillAgainstFiledBuffer(S::Thunder, reaches, doublePower));
+  EXPECT_FALSE(reaches);
+  EXPECT_FALSE(doublePower);
+  foe_->ClearAllBuffers();
+  EXPECT_FALSE(foe_->SkillAgainstFiledBuffer(S::Thunder, reaches, doublePower));
+}
+
+// Recoil: the share of the damage dealt that each recoil skill costs its user,
+// and the two abilities that spare it.
+TEST_F(HitTest, RecoilOfEachSkillAsTabled) {
+  using Mode = QVSkillInfo::MoveMode;
+  struct Row {
+    const char* name;
+    std::int32_t skillId;
+    std::int32_t ability;
+    std::int64_t lost;
+  };
+  const Row rows[] = {
+      {"Take Down", S::TakeDown, 0, 15},       {"Submission", S::Submission, 0, 15},
+      {"Head Charge", S::HeadCharge, 0, 15},   {"Double-Edge", S::DoubleEdge, 0, 20},
+      {"Volt Tackle", S::VoltTackle, 0, 20},   {"Brave Bird", S::BraveBird, 0, 20},
+      {"Wood Hammer", S::WoodHammer, 0, 20},   {"Flare Blitz", S::FlareBlitz, 0, 20},
+      {"Head Smash", S::HeadSmash, 0, 30},     {"Light of Ruin", S::LightofRuin, 0, 30},
+      {"Rock Head spares it", S::DoubleEdge, Ch::RockHead, 0},
+      {"Magic Guard spares it", S::HeadSmash, Ch::MagicGuard, 0},
+      {"another skill with the mode", S::Tackle, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    hero_->SetDefaultHp(140);
+    hero_->SetCurrHp(140);
+    hero_->SetCurrCharacteristicId(row.ability);
+    auto skill = Skill(row.skillId, E::E_NORMAL, true, 120);
+    skill->m_modeList = {static_cast<std::int32_t>(Mode::E_THORNS)};
+    Bullet(hero_, foe_, skill, 60)->BulletDoThorns(60);
+    EXPECT_EQ(hero_->GetCurrHp(), 140 - row.lost);
+  }
+  hero_->SetCurrCharacteristicId(0);
+}
+
 // Every damaging hit counts toward the abilities that wait for a number of
 // hits, whoever has an ability, and ends the target's Mind Reader whatever
 // the skill.

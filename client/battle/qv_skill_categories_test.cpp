@@ -45,32 +45,82 @@ TEST(SkillIds, FiveBlocksOfConsecutiveIds) {
 struct Category {
   const char* name;
   std::function<bool(std::int32_t)> test;
-  std::size_t size;
+  std::vector<S::SkillId> members;
 };
 
 const std::vector<Category>& Categories() {
   static const std::vector<Category> all = {
-      {"IsPunchType", [](std::int32_t id) { return S::IsPunchType(id); }, 16},
-      {"IsBiteType", [](std::int32_t id) { return S::IsBiteType(id); }, 9},
-      {"IsPulseType", [](std::int32_t id) { return S::IsPulseType(id); }, 5},
-      {"IsBallorBombType", [](std::int32_t id) { return S::IsBallorBombType(id); }, 20},
-      {"IsPowderType", [](std::int32_t id) { return S::IsPowderType(id); }, 7},
-      {"IsLimittheirType", [](std::int32_t id) { return S::IsLimittheirType(id); }, 6},
-      {"IsAddHpTypeSkill", S::IsAddHpTypeSkill, 7},
-      {"IsContinuousSkill", [](std::int32_t id) { return S::IsContinuousSkill(id); }, 5},
-      {"IsHurtAndEscapeSkill", [](std::int32_t id) { return S::IsHurtAndEscapeSkill(id); }, 2},
-      {"IsCanIgnoreSubstitute", S::IsCanIgnoreSubstitute, 2},
-      {"IsIgnoreBeHitterCharacteristic", [](std::int32_t id) { return S::IsIgnoreBeHitterCharacteristic(id); }, 2},
-      {"IsNotProtectByProtectSkill", S::IsNotProtectByProtectSkill, 24},
-      {"CanReboundByMagicCoat", S::CanReboundByMagicCoat, 64},
-      {"IsNotCopyByMetronome", S::IsNotCopyByMetronome, 30},
-      {"SkillNotUseByMirrorMove", S::SkillNotUseByMirrorMove, 23},
-      {"SkillNotUseByMimic", S::SkillNotUseByMimic, 8},
-      {"IsNotCopyBySleepTalk", S::IsNotCopyBySleepTalk, 25},
-      {"SkillLoseBySkillEncore", S::SkillLoseBySkillEncore, 21},
-      {"IsNotUseByAssist", S::IsNotUseByAssist, 45},
-      {"ParentalBondNoEffect", S::ParentalBondNoEffect, 4},
-      {"IsLowestPrioritySkill", [](std::int32_t id) { return S::IsLowestPrioritySkill(id); }, 6},
+      {"IsPunchType", [](std::int32_t id) { return S::IsPunchType(id); },
+       {S::CometPunch, S::MegaPunch, S::FirePunch, S::IcePunch, S::ThunderPunch, S::DizzyPunch, S::MachPunch,
+        S::DynamicPunch, S::FocusPunch, S::MeteorMash, S::ShadowPunch, S::SkyUppercut, S::HammerArm, S::DrainPunch,
+        S::BulletPunch, S::PowerUpPunch}},
+      {"IsBiteType", [](std::int32_t id) { return S::IsBiteType(id); },
+       {S::Bite, S::HyperFang, S::Crunch, S::PoisonFang, S::ThunderFang, S::IceFang, S::FireFang, S::BugBite,
+        S::PsychicFangs}},
+      {"IsPulseType", [](std::int32_t id) { return S::IsPulseType(id); },
+       {S::WaterPulse, S::AuraSphere, S::DarkPulse, S::DragonPulse, S::HealPulse}},
+      {"IsBallorBombType", [](std::int32_t id) { return S::IsBallorBombType(id); },
+       {S::EggBomb, S::Barrage, S::SludgeBomb, S::Octazooka, S::ShadowBall, S::MistBall, S::IceBall, S::WeatherBall,
+        S::BulletSeed, S::GyroBall, S::AuraSphere, S::SeedBomb, S::FocusBlast, S::EnergyBall, S::MagnetBomb,
+        S::ElectroBall, S::AcidSpray, S::SearingShot, S::PollenPuff, S::BeakBlast}},
+      {"IsPowderType", [](std::int32_t id) { return S::IsPowderType(id); },
+       {S::PoisonPowder, S::SleepPowder, S::StunSpore, S::Spore, S::CottonSpore, S::RagePowder, S::Powder}},
+      {"IsLimittheirType", [](std::int32_t id) { return S::IsLimittheirType(id); },
+       {S::Disable, S::Attract, S::Encore, S::Torment, S::Taunt, S::HealBlock}},
+      {"IsAddHpTypeSkill", S::IsAddHpTypeSkill,
+       {S::Synthesis, S::Recover, S::SoftBoiled, S::Rest, S::Swallow, S::SlackOff, S::SafariSweet}},
+      {"IsContinuousSkill", [](std::int32_t id) { return S::IsContinuousSkill(id); },
+       {S::Thrash, S::PetalDance, S::Outrage, S::Rollout, S::Uproar}},
+      {"IsHurtAndEscapeSkill", [](std::int32_t id) { return S::IsHurtAndEscapeSkill(id); },
+       {S::CircleThrow, S::DragonTail}},
+      {"IsCanIgnoreSubstitute", S::IsCanIgnoreSubstitute,
+       {S::HyperspaceHole, S::DimensionAttack}},
+      {"IsIgnoreBeHitterCharacteristic", [](std::int32_t id) { return S::IsIgnoreBeHitterCharacteristic(id); },
+       {S::SunsteelStrike, S::MoongeistBeam}},
+      {"IsNotProtectByProtectSkill", S::IsNotProtectByProtectSkill,
+       {S::Roar, S::Whirlwind, S::Haze, S::Transform, S::Curse, S::Spikes, S::PerishSong, S::PsychUp, S::FutureSight,
+        S::HelpingHand, S::RolePlay, S::Imprison, S::DoomDesire, S::Feint, S::Acupressure, S::ToxicSpikes,
+        S::StealthRock, S::ShadowForce, S::PhantomForce, S::PlayNice, S::Confide, S::HyperspaceHole,
+        S::DimensionAttack, S::TearfulLook}},
+      {"CanReboundByMagicCoat", S::CanReboundByMagicCoat,
+       {S::Charm, S::TailWhip, S::ThunderWave, S::SweetKiss, S::Growl, S::Roar, S::SmokeScreen, S::ScaryFace,
+        S::LeechSeed, S::PoisonPowder, S::SleepPowder, S::SweetScent, S::SandAttack, S::Whirlwind, S::StringShot,
+        S::StunSpore, S::Supersonic, S::Leer, S::Sing, S::Disable, S::Toxic, S::Hypnosis, S::Screech, S::ConfuseRay,
+        S::Kinesis, S::Glare, S::PoisonGas, S::LovelyKiss, S::Spore, S::Flash, S::CottonSpore, S::Spite, S::Spikes,
+        S::Foresight, S::Swagger, S::Attract, S::Encore, S::Torment, S::Flatter, S::WillOWisp, S::Taunt, S::Yawn,
+        S::ZCrystalDance, S::FakeTears, S::OdorSleuth, S::MetalSound, S::GrassWhistle, S::Tickle, S::Block,
+        S::MiracleEye, S::Embargo, S::HealBlock, S::GastroAcid, S::WorrySeed, S::ToxicSpikes, S::Defog, S::Captivate,
+        S::StealthRock, S::DarkVoid, S::Telekinesis, S::Soak, S::SimpleBeam, S::Entrainment, S::HealPulse}},
+      {"IsNotCopyByMetronome", S::IsNotCopyByMetronome,
+       {S::Protect, S::MirrorMove, S::Counter, S::Mimic, S::Metronome, S::Struggle, S::NoPropertySkill, S::Snore,
+        S::DestinyBond, S::Detect, S::Endure, S::SleepTalk, S::MirrorCoat, S::FakeOut, S::FocusPunch, S::FollowMe,
+        S::HelpingHand, S::Trick, S::Assist, S::Snatch, S::Dive, S::Covet, S::MeFirst, S::Chatter, S::WideGuard,
+        S::RagePowder, S::QuickGuard, S::CraftyShield, S::KingShield, S::SpikyShield}},
+      {"SkillNotUseByMirrorMove", S::SkillNotUseByMirrorMove,
+       {S::Counter, S::Mimic, S::Bide, S::Metronome, S::DreamEater, S::Transform, S::Struggle, S::NoPropertySkill,
+        S::Conversion2, S::SleepTalk, S::MirrorCoat, S::PsychUp, S::FutureSight, S::SpitUp, S::FocusPunch,
+        S::HelpingHand, S::RolePlay, S::Assist, S::Snatch, S::Dive, S::DoomDesire, S::MeFirst, S::Chatter}},
+      {"SkillNotUseByMimic", S::SkillNotUseByMimic,
+       {S::Mimic, S::Metronome, S::Struggle, S::NoPropertySkill, S::HelpingHand, S::Assist, S::MeFirst, S::Chatter}},
+      {"IsNotCopyBySleepTalk", S::IsNotCopyBySleepTalk,
+       {S::SkullBash, S::SolarBeam, S::MirrorMove, S::Thrash, S::RazorWind, S::Fly, S::PetalDance, S::Dig, S::Bide,
+        S::Metronome, S::SkyAttack, S::Rest, S::NoPropertySkill, S::Outrage, S::Rollout, S::SleepTalk, S::Encore,
+        S::MirrorCoat, S::Uproar, S::FocusPunch, S::HelpingHand, S::Assist, S::Dive, S::Bounce, S::MeFirst}},
+      {"SkillLoseBySkillEncore", S::SkillLoseBySkillEncore,
+       {S::SolarBeam, S::MirrorMove, S::Thrash, S::Fly, S::PetalDance, S::Dig, S::Mimic, S::Metronome, S::SkyAttack,
+        S::Transform, S::Substitute, S::Struggle, S::NoPropertySkill, S::Outrage, S::Rollout, S::SleepTalk, S::Encore,
+        S::MirrorCoat, S::Uproar, S::Assist, S::IceBall}},
+      {"IsNotUseByAssist", S::IsNotUseByAssist,
+       {S::Roar, S::Protect, S::SkullBash, S::SolarBeam, S::Whirlwind, S::MirrorMove, S::Thrash, S::RazorWind, S::Fly,
+        S::Counter, S::PetalDance, S::Dig, S::Mimic, S::Bide, S::Metronome, S::SkyAttack, S::Transform, S::Rest,
+        S::Struggle, S::NoPropertySkill, S::DestinyBond, S::Detect, S::Outrage, S::Endure, S::Rollout, S::SleepTalk,
+        S::Encore, S::MirrorCoat, S::Uproar, S::FocusPunch, S::FollowMe, S::HelpingHand, S::Trick, S::Assist,
+        S::Snatch, S::Dive, S::Bounce, S::Covet, S::Chatter, S::WideGuard, S::RagePowder, S::QuickGuard,
+        S::CraftyShield, S::KingShield, S::SpikyShield}},
+      {"ParentalBondNoEffect", S::ParentalBondNoEffect,
+       {S::SelfDestruct, S::Explosion, S::Fling, S::FinalGambit}},
+      {"IsLowestPrioritySkill", [](std::int32_t id) { return S::IsLowestPrioritySkill(id); },
+       {S::SelfDestruct, S::Explosion, S::PerishSong, S::Memento, S::HealingWish, S::LunarDance}},
   };
   return all;
 }
@@ -79,7 +129,8 @@ TEST(SkillCategories, EachHoldsExactlyItsMembersAmongTheIds) {
   for (const Category& c : Categories()) {
     std::size_t members = 0;
     for (S::SkillId id : QVSkillIds::kAllSkillIds) members += c.test(id) ? 1 : 0;
-    EXPECT_EQ(members, c.size) << c.name;
+    EXPECT_EQ(members, c.members.size()) << c.name;
+    for (S::SkillId id : c.members) EXPECT_TRUE(c.test(id)) << c.name << " " << static_cast<std::int32_t>(id);
     for (std::int32_t outside : {0, -1, -400100062, 400100000, 400100464, 400110467, 400120005, 700000000}) {
       EXPECT_FALSE(c.test(outside)) << c.name << " " << outside;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
@@ -51,6 +53,43 @@ TEST_F(ElementTest, ChartHoldsOnlyTheFourFactors) {
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetFactor(E::E_ELECTRIC, E::E_GROUND), 0.0f);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetFactor(E::E_DRAGON, E::E_FAIRY), 0.0f);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetFactor(E::E_FAIRY, E::E_DRAGON), 2.0f);
+}
+
+// Every cell of the chart, one row per skill element, defenders in element
+// order: 0 no effect, H half, 1 neutral, 2 double.
+TEST_F(ElementTest, EveryCellOfTheChart) {
+  struct Row {
+    const char* skill;
+    const char* against;
+  };
+  const Row chart[18] = {
+      {"Normal", "11111H10H111111111"},
+      {"Fighting", "21HH12H021111H212H"},
+      {"Flying", "12111H21H112H11111"},
+      {"Poison", "111HHH1H0112111112"},
+      {"Ground", "110212H1221H211111"},
+      {"Rock", "1H21H121H211112111"},
+      {"Bug", "1HHH111HHH1212112H"},
+      {"Ghost", "0111111211111211H1"},
+      {"Steel", "11111211HHH1H12112"},
+      {"Fire", "11111H212HH2112H11"},
+      {"Water", "1111221112HH111H11"},
+      {"Grass", "11HH22H1HH2H111H11"},
+      {"Electric", "11210111112HH11H11"},
+      {"Psychic", "12121111H1111H1101"},
+      {"Ice", "11212111HHH211H211"},
+      {"Dragon", "11111111H111111210"},
+      {"Dark", "1H11111211111211HH"},
+      {"Fairy", "121H1111HH11111221"},
+  };
+  for (int s = 0; s < 18; ++s) {
+    ASSERT_EQ(std::string(chart[s].against).size(), 18u) << chart[s].skill;
+    for (int t = 0; t < 18; ++t) {
+      const char c = chart[s].against[t];
+      const float expected = c == 'H' ? 0.5f : static_cast<float>(c - '0');
+      EXPECT_EQ(QVVXElementCntx::GetFactor(s, t), expected) << chart[s].skill << " against element " << t;
+    }
+  }
 }
 
 TEST_F(ElementTest, ElementsOutsideTheChartAreRefusedNotRead) {

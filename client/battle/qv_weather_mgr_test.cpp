@@ -184,6 +184,44 @@ TEST_F(WeatherTest, StartAndEndTextsAndTheChangeEvent) {
   EXPECT_EQ(changes.back().current, W::BWNONE);
 }
 
+// Each weather's line when it starts and when it ends (three have none at
+// their end).
+TEST_F(WeatherTest, EveryWeatherSaysItsStartAndEndLines) {
+  uikit::Localization::Set("English", {{"WEATHER_MSG_TIPS11", "The sunlight turned bright."},
+                                       {"WEATHER_MSG_TIPS2", "It started to rain!"},
+                                       {"WEATHER_MSG_TIPS1", "The rain stopped."},
+                                       {"WEATHER_MSG_TIPS3", "A sandstorm brewed!"},
+                                       {"WEATHER_MSG_TIPS4", "The sandstorm subsided."},
+                                       {"WEATHER_MSG_TIPS5", "It started to hail!"},
+                                       {"WEATHER_MSG_TIPS6", "The hail stopped."},
+                                       {"WEATHER_MSG_TIPS9", "A mist rolled in."},
+                                       {"WEATHER_MSG_TIPS14", "The mist lifted."},
+                                       {"WEATHER_MSG_TIPS10", "The sunlight turned scorching!"},
+                                       {"WEATHER_MSG_TIPS12", "A downpour began!"},
+                                       {"WEATHER_MSG_TIPS13", "A fierce gale blew up!"}});
+  struct Row {
+    W::BattleWeatherType weather;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {W::BWIntenseSunlight, {"The sunlight turned bright."}},
+      {W::BWRain, {"It started to rain!", "The rain stopped."}},
+      {W::BWSandstorm, {"A sandstorm brewed!", "The sandstorm subsided."}},
+      {W::BWHail, {"It started to hail!", "The hail stopped."}},
+      {W::BWFog, {"A mist rolled in.", "The mist lifted."}},
+      {W::BWExtremelyHarshSunlight, {"The sunlight turned scorching!"}},
+      {W::BWHeavyRain, {"A downpour began!"}},
+      {W::BWStrongWinds, {"A fierce gale blew up!"}},
+  };
+  for (const Row& row : rows) {
+    W::ClearWeather();
+    tips.clear();
+    ASSERT_TRUE(W::ChangeToWeather(row.weather, true, 5)) << row.weather;
+    ASSERT_TRUE(W::RecoverWeather(true)) << row.weather;
+    EXPECT_EQ(tips, row.lines) << row.weather;
+  }
+}
+
 TEST_F(WeatherTest, DefaultWeatherComesBackAtExpiryAndAtSceneClose) {
   W::SetDafaultWeather(W::BWFog);
   QVBattleDataMgr::m_staTurnCount = 2;

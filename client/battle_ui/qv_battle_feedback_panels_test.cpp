@@ -79,6 +79,14 @@ class FeedbackPanels : public ::testing::Test {
 
   static bool WavesStarted() { return QVBattleEntityManager::GetCurrPlayerEntity() != nullptr; }
 
+  // A fresh real-time turn whose choice is made `seconds` into it: the own
+  // window gives way to the opponent's.
+  static void ChooseAfter(double seconds) {
+    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+    engine::Engine::RunFor(seconds);
+    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+  }
+
   std::unique_ptr<battle_sim::Session> session_;
 };
 
@@ -177,9 +185,7 @@ TEST_F(FeedbackPanels, TheCountdownShowsTheSecondsTheRealTimeTurnHasLeft) {
 
   // A fresh turn, chosen 3.5 s in: the opponent window goes on from the
   // same start once it opens.
-  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
-  engine::Engine::RunFor(3.5);
-  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+  ChooseAfter(3.5);
   engine::Engine::RunFor(0.1);
   EXPECT_FALSE(panel->m_selfWaitingSet->activeSelf());
   EXPECT_FALSE(panel->m_opponentWaitingSet->activeSelf());
@@ -200,6 +206,32 @@ TEST_F(FeedbackPanels, TheCountdownShowsTheSecondsTheRealTimeTurnHasLeft) {
   EXPECT_FALSE(panel->m_opponentWaitingSet->activeSelf());
   Messenger::RemoveListener<>(QVMacro::RTP_OP_TIME_OUT, this);
   engine::Time::set_timeScale(1);
+}
+
+// The team kinds give 15 s a turn, and there the opponent window's running out
+// is a time-out too.
+TEST_F(FeedbackPanels, ATeamBattlesTurnLastsFifteenSecondsAndEitherWindowTimesOut) {
+  Begin(/*E_PVP_MULTY*/ 16, /*autoPlay*/ false);
+  ASSERT_NE(QVRealPvpTurnClock::Current(), nullptr);
+  auto* panel = engine::FindObjectsOfType<QVBattleRealPvpPanel>().front();
+  int timeOuts = 0;
+  Messenger::AddListener<>(QVMacro::RTP_OP_TIME_OUT, this, [&] { ++timeOuts; });
+  engine::Engine::RunFrame();
+
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(panel->m_selfYellowTimeLabel->text(), "14");
+  engine::Engine::RunFor(13.8);
+  EXPECT_EQ(timeOuts, 0);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(timeOuts, 1);
+  EXPECT_EQ(panel->m_selfRedTimeLabel->text(), "0");
+
+  ChooseAfter(1);
+  engine::Engine::RunFor(15);
+  EXPECT_EQ(panel->m_opponentRedTimeLabel->text(), "0");
+  EXPECT_EQ(timeOuts, 2);
+  Messenger::RemoveListener<>(QVMacro::RTP_OP_TIME_OUT, this);
 }
 
 TEST_F(FeedbackPanels, ABattleThatIsNotRealTimeHasNoTurnClock) {

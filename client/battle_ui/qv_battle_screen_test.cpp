@@ -28,6 +28,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/player/qv_player.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -57,6 +58,7 @@ class BattleScreen : public ::testing::Test {
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
     battle_ui_test::PrepareScreen();
+    BeforeScreenOpens();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panelShown_; });
     Messenger::AddListener<std::string, QVCharacterEntity*>(
@@ -73,6 +75,10 @@ class BattleScreen : public ::testing::Test {
     QVBattleScreen::Close();
     session_.reset();
   }
+
+  // Runs between the screen's preparation and its opening (stored settings
+  // and the player's level as the screen will read them).
+  virtual void BeforeScreenOpens() {}
 
   // Runs until the turn loop asks for the player's choice and the bottom bar
   // has settled (the screen takes no touches while it slides).
@@ -220,6 +226,88 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this);
   EXPECT_EQ(attempts, (std::vector<std::int32_t>{0}));
 }
+
+// The bar shows one changed stage at a time, every 3 s the next one after the
+// last shown, by its stat's name from the sample texts.
+TEST_F(BattleScreen, TheBarCyclesThroughTheChangedStagesByName) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  hero->DefenseLevel(1);
+  hero->SpecAttackLevel(-2);
+  hero->SpeedLevel(3);
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 4; ++i) {
+    engine::Engine::RunFor(3.0);
+    shown.push_back(bar->m_abilityLvLabel ? bar->m_abilityLvLabel->plainText() : std::string());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Defence+1", "Sp. Attack-2", "Speed+3", "Defence+1"}));
+}
+
+// What the screen starts with from the player's level, the battle's kind and
+// the stored "BattleSpeed" and "AutoPlay": speed, auto play, the speed label
+// and what is stored afterwards.
+struct StartRow {
+  const char* name;
+  QVInstanceType kind;
+  std::int32_t level;
+  float storedSpeed;
+  std::int32_t storedAuto;
+  float speed;
+  bool autoPlay;
+  std::int32_t autoAfter;
+  const char* label;
+};
+
+class BattleScreenStart : public BattleScreen, public ::testing::WithParamInterface<StartRow> {
+ protected:
+  void BeforeScreenOpens() override {
+    oldLevel_ = QVPlayer::sharedInstance()->GetLv();
+    QVPlayer::sharedInstance()->SetLv(GetParam().level);
+    QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_type = GetParam().kind;
+    engine::SettingsStore::Shared().SetFloat("BattleSpeed", GetParam().storedSpeed);
+    engine::SettingsStore::Shared().SetInt("AutoPlay", GetParam().storedAuto);
+  }
+  void TearDown() override {
+    BattleScreen::TearDown();
+    QVPlayer::sharedInstance()->SetLv(oldLevel_);
+    engine::Time::set_timeScale(1);
+  }
+  std::int32_t oldLevel_ = 0;
+};
+
+TEST_P(BattleScreenStart, LevelAndStoredSettingsSetSpeedAndAutoPlay) {
+  const StartRow& row = GetParam();
+  // The controller reads them when it starts, on the screen's first frame.
+  engine::Engine::RunUntil([] { return false; }, 0.2);
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), row.speed);
+  EXPECT_EQ(QVBattleDataMgr::GetIsAutoPlay(), row.autoPlay);
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt("AutoPlay"), row.autoAfter);
+  EXPECT_EQ(engine::SettingsStore::Shared().GetFloat("BattleSpeed"), row.speed);
+  EXPECT_EQ(hud->m_speedLabel->plainText(), row.label);
+}
+
+constexpr QVInstanceType Npc = QVInstanceType::E_TYPE_NPC;
+constexpr QVInstanceType Wild = QVInstanceType::E_TYPE_NORMAL;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BattleScreenStart,
+    ::testing::Values(
+        // A level-1 player plays at speed 1 whatever is stored.
+        StartRow{"LevelOneIgnoresTheStoredSpeed", Npc, 1, 1.5f, 0, 1.0f, false, 0, "1"},
+        // Levels 2 to 4 keep the stored speed; auto play is off and its stored switch reset.
+        StartRow{"LevelThreeKeepsTheSpeedButNotAutoPlay", Npc, 3, 1.5f, 1, 1.5f, false, 0, "2"},
+        // A stored 2 is applied as it is below VIP 3, and the label is left as it was.
+        StartRow{"StoredTwoBelowVipThreeKeepsItsLabel", Npc, 10, 2.0f, 0, 2.0f, false, 0, "1"},
+        // From level 5 the stored auto play holds, and a stored 0 reads as speed 1.
+        StartRow{"LevelFiveKeepsAutoPlay", Npc, 5, 0.0f, 1, 1.0f, true, 1, "1"},
+        // A wild battle plays by hand and leaves the stored switch as it was.
+        StartRow{"AWildBattleIsPlayedByHand", Wild, 5, 0.0f, 1, 1.0f, false, 1, "1"}),
+    [](const ::testing::TestParamInfo<StartRow>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleScreen, TheExperienceBarCountsLevelUpsAndNeverHoldsTheBattle) {
   ASSERT_TRUE(RunToSkillPanel());
