@@ -15,6 +15,7 @@
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_effect_property.h"
@@ -79,7 +80,7 @@ void QVCommonRangeEntity::ActiveSkillStateEnter() {
     engine::Debug::LogError("ActiveSkillStateEnter without a skill for " + m_characterName);
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_BUFF) ||
              skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_DEBUFF)) {
-    StartCoroutine("DoActiveSkillBuff", DoActiveSkillBuff());
+    StartCoroutine("DoActiveSkillBuff", QVCarrySequence(DoActiveSkillBuff()));
     return;
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING)) {
     StartCoroutine("DoActiveSkillHealing", DoActiveSkillHealing());

@@ -4,7 +4,8 @@
 // wind-up (rolls, charging and storing skills, PP), the volley of
 // projectiles with every hit decided before it flies, and the finish
 // (ability hooks, switching out after U-turn-like skills, back to idle).
-// The flows are routines on the creature; each ends in the idle state.
+// The flows are battle sequences, each carried by a routine on the creature
+// (QVCarrySequence); each ends in the idle state.
 // Main thread only.
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 #include "platform/engine/routine.h"
 
 class QVSkillInfo;
@@ -56,7 +58,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   void DelayToChangeToIdle();
 
   // ---- status-effect and healing flows (qv_common_range_entity_support.cpp) ----
-  engine::Routine DoActiveSkillBuff();
+  QVBattleSequence DoActiveSkillBuff();
   engine::Routine DoActiveSkillHealing();
 
   // ---- volley and skill adjustments (qv_common_range_entity_volley.cpp) ----
