@@ -83,7 +83,7 @@ void QVCommonRangeEntity::ActiveSkillStateEnter() {
     StartCoroutine("DoActiveSkillBuff", QVCarrySequence(DoActiveSkillBuff()));
     return;
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING)) {
-    StartCoroutine("DoActiveSkillHealing", DoActiveSkillHealing());
+    StartCoroutine("DoActiveSkillHealing", QVCarrySequence(DoActiveSkillHealing()));
     return;
   } else if (F_GetTargetListCount() > 0) {
     m_attackRoutine = StartCoroutine("DoActiveSkillAttack", DoActiveSkillAttack());

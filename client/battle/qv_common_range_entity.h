@@ -59,7 +59,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
 
   // ---- status-effect and healing flows (qv_common_range_entity_support.cpp) ----
   QVBattleSequence DoActiveSkillBuff();
-  engine::Routine DoActiveSkillHealing();
+  QVBattleSequence DoActiveSkillHealing();
 
   // ---- volley and skill adjustments (qv_common_range_entity_volley.cpp) ----
   // One record per projectile entry and target, hit, critical hit, damage
