@@ -15,6 +15,7 @@
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_effect_property.h"
@@ -79,13 +80,13 @@ void QVCommonRangeEntity::ActiveSkillStateEnter() {
     engine::Debug::LogError("ActiveSkillStateEnter without a skill for " + m_characterName);
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_BUFF) ||
              skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_DEBUFF)) {
-    StartCoroutine("DoActiveSkillBuff", DoActiveSkillBuff());
+    StartCoroutine("DoActiveSkillBuff", QVCarrySequence(DoActiveSkillBuff()));
     return;
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING)) {
-    StartCoroutine("DoActiveSkillHealing", DoActiveSkillHealing());
+    StartCoroutine("DoActiveSkillHealing", QVCarrySequence(DoActiveSkillHealing()));
     return;
   } else if (F_GetTargetListCount() > 0) {
-    m_attackRoutine = StartCoroutine("DoActiveSkillAttack", DoActiveSkillAttack());
+    m_attackRoutine = StartCoroutine("DoActiveSkillAttack", QVCarrySequence(DoActiveSkillAttack()));
     return;
   }
   ClearTargetList();
@@ -114,7 +115,7 @@ void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterP
     entry.m_rate = shareOneRoll ? shared : static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f;
 }
 
-engine::Routine QVCommonRangeEntity::TurnToFirstTarget() {
+QVBattleSequence QVCommonRangeEntity::TurnToFirstTarget() {
   QVCharacterEntity* target = F_GetTargetListCount() > 0 ? (*m_targetList)[0] : nullptr;
   if (!target) co_return;
   const float yaw = QVRealPvpLayout::GetRoyalPvpRotateY(GetDefaultAvatarRotationY(), target->GetDefaultAvatarRotationY());
@@ -124,19 +125,19 @@ engine::Routine QVCommonRangeEntity::TurnToFirstTarget() {
     SetTeamPvpEffRootRotation(QVRealPvpLayout::GetTeamPvpEffRotate(
         m_playerEntity->m_posIndex, target->GetPlayerEntity()->m_posIndex, m_effRotationY));
   }
-  co_await RotateAvatarTowards(yaw);
+  co_await QVEngineShown(RotateAvatarTowards(yaw));
 }
 
-engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
+QVBattleSequence QVCommonRangeEntity::DoActiveSkillAttack() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const QVInstanceType kind = store->GetCurrInstanceType();
   const bool turns = kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
                      kind == QVInstanceType::E_PVE_DOUBLE;
   if (turns && F_GetTargetListCount() == 1) {
-    co_await engine::WaitForSeconds(kTurningWindUp);
+    co_await QVBattleSequence::Seconds(kTurningWindUp);
     co_await TurnToFirstTarget();
   } else {
-    co_await engine::WaitForSeconds(kWindUp);
+    co_await QVBattleSequence::Seconds(kWindUp);
   }
 
   // Wind-up.
@@ -174,7 +175,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   bool isTargetDead = false;
   const bool fired = isAttack && FireVolley(isTargetDead, nullptr);
 
-  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await QVEngineShown(WaitWhileClipPlays(m_currSkillAnimName));
 
   if (IsChargingSkill(*clone) || clone->m_id == SI::Bide) {
     if (isAttack) {
@@ -193,7 +194,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   }
   if (clone->m_bulletList.empty() || !isAttack || !fired) {
     if (!m_activeSkillEffectList.empty()) QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
-    co_await engine::NextFrame();
+    co_await QVBattleSequence::NextFrame();
     EndSkillFlow();
     ResetEmoji();
     co_return;
@@ -338,7 +339,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // On an inactive or ending object the routine's failed start is logged
   // and nothing of the finish runs.
   if (!CanStartRoutines()) {
-    StartCoroutine("ASAttackFinished", ASAttackFinished(info, m_currUseSkillInfo, true));
+    StartCoroutine("ASAttackFinished", QVCarrySequence(ASAttackFinished(info, m_currUseSkillInfo, true)));
     return;
   }
   // The finish up to the clip's wait runs here, as a routine's first step
@@ -358,26 +359,26 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // child's (whose start on an inactive object is logged).
   const bool ownWait = engine::Engine::Counters().routinesStarted == startedBefore;
   if (ownWait ? ClipSecondsLeft(m_currSkillAnimName).has_value() : ClipWaitNeeded(m_currSkillAnimName)) {
-    StartCoroutine("ASAttackFinished", ASAttackFinished(std::move(info), used, ownWait));
+    StartCoroutine("ASAttackFinished", QVCarrySequence(ASAttackFinished(std::move(info), used, ownWait)));
     return;
   }
   FinishAttack(info, *used);
 }
 
-engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait) {
+QVBattleSequence QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait) {
   if (!used) co_return;
   if (ownWait) {
     // A wait of its own resumes it where a second routine would.
     const std::string clip = m_currSkillAnimName;
     while (const std::optional<double> left = ClipSecondsLeft(clip)) {
       if (*left > 0) {
-        co_await engine::WaitForSeconds(static_cast<float>(*left));
+        co_await QVBattleSequence::Seconds(static_cast<float>(*left));
       } else {
-        co_await engine::NextFrame();
+        co_await QVBattleSequence::NextFrame();
       }
     }
   } else if (ClipWaitNeeded(m_currSkillAnimName)) {
-    co_await WaitWhileClipPlays(m_currSkillAnimName);
+    co_await QVEngineShown(WaitWhileClipPlays(m_currSkillAnimName));
   }
   FinishAttack(info, *used);
 }

@@ -4,7 +4,8 @@
 // wind-up (rolls, charging and storing skills, PP), the volley of
 // projectiles with every hit decided before it flies, and the finish
 // (ability hooks, switching out after U-turn-like skills, back to idle).
-// The flows are routines on the creature; each ends in the idle state.
+// The flows are battle sequences, each carried by a routine on the creature
+// (QVCarrySequence); each ends in the idle state.
 // Main thread only.
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 #include "platform/engine/routine.h"
 
 class QVSkillInfo;
@@ -28,7 +30,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   bool ActiveSkillStateOnMessage(const Telegram& telegram) override;
 
   // ---- skill flow (qv_common_range_entity.cpp) ----
-  engine::Routine DoActiveSkillAttack();
+  QVBattleSequence DoActiveSkillAttack();
   // Whether the skill strikes this turn; sets the clip to play.
   // `animName` is left pointing at the skill's own clip name.
   bool PreRealAttack(const std::string*& animName, QVSkillInfo& skill);
@@ -43,7 +45,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The finish after the clip's wait: back to idle, a switch-out skill's
   // switch. `ownWait`: no routine began since the finish did, so the wait is
   // this routine's own.
-  engine::Routine ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait);
+  QVBattleSequence ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait);
   void FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used);
   // The current skill's effects of one phase (main phase by default).
   void ActiveActiveSkillEffects(bool isPreEffect = false);
@@ -56,8 +58,8 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   void DelayToChangeToIdle();
 
   // ---- status-effect and healing flows (qv_common_range_entity_support.cpp) ----
-  engine::Routine DoActiveSkillBuff();
-  engine::Routine DoActiveSkillHealing();
+  QVBattleSequence DoActiveSkillBuff();
+  QVBattleSequence DoActiveSkillHealing();
 
   // ---- volley and skill adjustments (qv_common_range_entity_volley.cpp) ----
   // One record per projectile entry and target, hit, critical hit, damage
@@ -105,7 +107,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // it reads.
   const std::vector<QVCharacterEntity*>& TargetsInPlace() const;
   // The turning step of the layouts with more than two sides.
-  engine::Routine TurnToFirstTarget();
+  QVBattleSequence TurnToFirstTarget();
   // Fresh chance rolls for a skill's status-effect entries.
   static void RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries, bool shareOneRoll);
   // The charge or storing turn: pre-phase effects and the skill's effects

@@ -1,0 +1,206 @@
+#include "client/battle/rules/qv_battle_sequence.h"
+
+#include <new>
+#include <vector>
+
+// ---- the sequence ----
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseFrames = false;
+#else
+constexpr bool kReuseFrames = true;
+#endif
+
+// A few frames given back, by size, kept for the next sequences of this
+// thread. Plain (no destructor): a sequence may end after the thread's
+// other objects are gone; the few kept are the process's to the end.
+struct SpareFrames {
+  static constexpr std::size_t kKept = 32;
+  std::size_t count = 0;
+  std::size_t sizes[kKept];
+  void* frames[kKept];
+};
+constinit thread_local SpareFrames t_spare{};
+
+}  // namespace
+
+void* QVBattleSequence::promise_type::operator new(std::size_t size) {
+  if (kReuseFrames) {
+    SpareFrames& spare = t_spare;
+    for (std::size_t i = spare.count; i-- > 0;) {
+      if (spare.sizes[i] != size) continue;
+      void* frame = spare.frames[i];
+      --spare.count;
+      spare.sizes[i] = spare.sizes[spare.count];
+      spare.frames[i] = spare.frames[spare.count];
+      return frame;
+    }
+  }
+  return ::operator new(size);
+}
+
+void QVBattleSequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  SpareFrames& spare = t_spare;
+  if (kReuseFrames && spare.count < SpareFrames::kKept) {
+    spare.sizes[spare.count] = size;
+    spare.frames[spare.count] = frame;
+    ++spare.count;
+    return;
+  }
+  ::operator delete(frame, size);
+}
+
+bool QVBattleSequence::Step() {
+  if (Done()) return true;
+  Wait& wait = m_handle.promise().wait;
+  // A child not taken by the driver goes with the step.
+  if (wait.child) wait.child.destroy();
+  wait = {};
+  m_handle.resume();
+  if (m_handle.done())
+    if (std::exception_ptr thrown = std::exchange(m_handle.promise().thrown, {})) std::rethrow_exception(thrown);
+  return m_handle.done();
+}
+
+const QVBattleSequence::Wait& QVBattleSequence::CurrentWait() const {
+  static const Wait kNone;
+  return Done() ? kNone : m_handle.promise().wait;
+}
+
+QVBattleSequence QVBattleSequence::TakeChild() {
+  if (Done()) return {};
+  return QVBattleSequence(std::exchange(m_handle.promise().wait.child, {}));
+}
+
+void QVBattleSequence::Destroy() {
+  if (!m_handle) return;
+  if (Handle child = std::exchange(m_handle.promise().wait.child, {})) child.destroy();
+  std::exchange(m_handle, {}).destroy();
+}
+
+// ---- on the clock ----
+
+QVBattleSequences::~QVBattleSequences() {
+  for (auto& [id, run] : m_runs)
+    if (run.pending) m_clock.Cancel(run.pending);
+}
+
+QVBattleSequences::RunId QVBattleSequences::Start(QVBattleSequence sequence) {
+  return Begin(std::move(sequence), 0);
+}
+
+QVBattleSequences::RunId QVBattleSequences::Begin(QVBattleSequence sequence, RunId waiter) {
+  if (!sequence) return 0;
+  const RunId id = ++m_lastRun;
+  Run& run = m_runs[id];
+  run.sequence = std::move(sequence);
+  run.listing = m_clock.NewListing();
+  Advance(id);
+  // The waiter is told of the end only from here on: one in the first part
+  // is no wait.
+  auto it = m_runs.find(id);
+  if (it == m_runs.end()) return 0;
+  it->second.waiter = waiter;
+  return id;
+}
+
+void QVBattleSequences::Advance(RunId id) {
+  for (;;) {
+    auto it = m_runs.find(id);
+    if (it == m_runs.end()) return;
+    // Found again after the step: the body may start or stop runs.
+    it->second.running = true;
+    bool ended = true;
+    try {
+      ended = it->second.sequence.Step();
+    } catch (...) {
+      // It ended there: its waiter goes on, the throw goes to the clock's caller.
+      m_runs.find(id)->second.running = false;
+      Ended(id);
+      throw;
+    }
+    it = m_runs.find(id);
+    Run& run = it->second;
+    run.running = false;
+    if (ended) {
+      Ended(id);
+      return;
+    }
+    if (run.stopRequested) {  // stopped in its own step: it ends at this wait
+      Stop(id);
+      return;
+    }
+    const QVBattleSequence::Wait& wait = run.sequence.CurrentWait();
+    switch (wait.kind) {
+      case QVBattleSequence::WaitKind::NextFrame:
+      case QVBattleSequence::WaitKind::Seconds: {
+        const float delay = wait.kind == QVBattleSequence::WaitKind::Seconds ? wait.seconds : 0.0f;
+        run.pending = m_clock.Post(QVBattlePhase::Routines, delay, run.listing, [this, id] {
+          if (auto found = m_runs.find(id); found != m_runs.end()) found->second.pending = 0;
+          Advance(id);
+        });
+        return;
+      }
+      case QVBattleSequence::WaitKind::Child: {
+        // The child's first part runs now; one that ends in it is no wait.
+        if (Begin(run.sequence.TakeChild(), id) != 0) return;
+        continue;
+      }
+      case QVBattleSequence::WaitKind::Shown:
+        if (!m_presentation) continue;  // nothing shows it: no wait
+        run.held = true;
+        m_presentation->Show(*this, id, *wait.shown);
+        return;
+      case QVBattleSequence::WaitKind::None:
+        continue;
+    }
+  }
+}
+
+bool QVBattleSequences::Release(RunId id) {
+  auto it = m_runs.find(id);
+  if (it == m_runs.end() || !it->second.held) return false;
+  it->second.held = false;
+  Advance(id);
+  return true;
+}
+
+void QVBattleSequences::Ended(RunId id) {
+  auto it = m_runs.find(id);
+  if (it == m_runs.end()) return;
+  const RunId waiter = it->second.waiter;
+  QVBattleSequence done = std::move(it->second.sequence);
+  m_runs.erase(it);
+  done = {};  // its locals go before the waiter goes on
+  if (waiter && IsRunning(waiter)) Advance(waiter);
+}
+
+void QVBattleSequences::Stop(RunId id) {
+  auto it = m_runs.find(id);
+  if (it == m_runs.end()) return;
+  if (it->second.running) {
+    it->second.stopRequested = true;
+    return;
+  }
+  if (it->second.pending) m_clock.Cancel(it->second.pending);
+  // Its child runs on, waited for by none.
+  for (auto& [other, run] : m_runs)
+    if (run.waiter == id) run.waiter = 0;
+  const RunId waiter = it->second.waiter;
+  QVBattleSequence stopped = std::move(it->second.sequence);
+  m_runs.erase(it);
+  stopped = {};
+  // A stopped child's waiter goes on at its own place in the next routine
+  // phase, as a routine whose awaited one was stopped does.
+  if (auto w = m_runs.find(waiter); w != m_runs.end() && !w->second.pending)
+    w->second.pending = m_clock.Post(QVBattlePhase::Routines, 0, w->second.listing, [this, waiter] {
+      if (auto found = m_runs.find(waiter); found != m_runs.end()) {
+        found->second.pending = 0;
+        // It stood at its child's wait: the step goes past it.
+        Advance(waiter);
+      }
+    });
+}

@@ -1,0 +1,190 @@
+#pragma once
+// A resumable sequence of battle steps: a coroutine that waits for the next
+// frame, for game seconds, for a child sequence or for something the
+// presentation shows, and is resumed by a driver that keeps its place in the
+// frame across all its waits, as an engine routine keeps its place in the
+// routine list:
+//
+//   QVBattleSequence Flow() {
+//     co_await QVBattleSequence::Seconds(0.5f);  // game time
+//     co_await QVBattleSequence::NextFrame();
+//     co_await Child();                          // runs Child to its end first
+//     co_await SomethingShown(...);              // held until the presentation releases it
+//   }
+//
+// The body itself never resumes anything: a wait hands back to the driver
+// (Step answers), which waits, runs a child, or has the presentation show
+// and release, then steps the sequence again. Drivers: QVBattleSequences on
+// the battle clock itself, or one engine routine per sequence while battles
+// still run on the engine's frame pump. Both order steps as routines do:
+// the first part runs when started; later steps in the routine phase of a
+// later frame, at the place the sequence was started at; a child gets a
+// place of its own, its first part runs at the await, and its end resumes
+// its waiter at once; a released hold resumes its sequence at once.
+// Main thread only.
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "client/battle/rules/qv_battle_clock.h"
+
+// Something the presentation shows while a sequence waits for it (a clip, a
+// turn of the model); what it is, is the presentation's.
+class QVBattleShown {
+ protected:
+  ~QVBattleShown() = default;
+};
+
+class [[nodiscard]] QVBattleSequence {
+ public:
+  struct NextFrame {};
+  struct Seconds {
+    explicit Seconds(float s) : seconds(s) {}
+    float seconds;
+  };
+  enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Child, Shown };
+
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  // The wait a suspended sequence stands at.
+  struct Wait {
+    WaitKind kind = WaitKind::None;
+    float seconds = 0;
+    Handle child;                    // the child, until a driver takes it
+    QVBattleShown* shown = nullptr;  // lives in the sequence until it resumes
+  };
+
+  struct Awaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    Wait wait;
+    std::exception_ptr thrown;
+
+    // Frames are reused (sequences are short-lived and many), but under the
+    // address sanitizer, where each is a heap block of its own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
+    QVBattleSequence get_return_object() { return QVBattleSequence(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    // The sequence ends there; Step hands it on to the driver.
+    void unhandled_exception() noexcept { thrown = std::current_exception(); }
+
+    Awaiter await_transform(NextFrame) {
+      wait.kind = WaitKind::NextFrame;
+      return {};
+    }
+    Awaiter await_transform(Seconds s) {
+      wait.kind = WaitKind::Seconds;
+      wait.seconds = s.seconds;
+      return {};
+    }
+    Awaiter await_transform(QVBattleSequence&& child) {
+      wait.kind = WaitKind::Child;
+      wait.child = std::exchange(child.m_handle, {});
+      return {};
+    }
+    // `shown` is a temporary of the awaiting expression: it lives until the
+    // sequence resumes.
+    Awaiter await_transform(QVBattleShown&& shown) {
+      wait.kind = WaitKind::Shown;
+      wait.shown = &shown;
+      return {};
+    }
+  };
+
+  QVBattleSequence() = default;
+  QVBattleSequence(QVBattleSequence&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
+  QVBattleSequence& operator=(QVBattleSequence&& o) noexcept {
+    if (this != &o) {
+      Destroy();
+      m_handle = std::exchange(o.m_handle, {});
+    }
+    return *this;
+  }
+  QVBattleSequence(const QVBattleSequence&) = delete;
+  QVBattleSequence& operator=(const QVBattleSequence&) = delete;
+  ~QVBattleSequence() { Destroy(); }
+
+  explicit operator bool() const { return static_cast<bool>(m_handle); }
+  // Runs the body up to its next wait; true when it ended (or there is
+  // none). What the body threw comes out here, the sequence ended.
+  bool Step();
+  bool Done() const { return !m_handle || m_handle.done(); }
+  // The wait it stands at (kind None when it runs or ended).
+  const Wait& CurrentWait() const;
+  // The child it waits for, handed to the driver (empty when none).
+  QVBattleSequence TakeChild();
+
+ private:
+  explicit QVBattleSequence(Handle h) : m_handle(h) {}
+  void Destroy();
+  Handle m_handle;
+};
+
+// Sequences driven by the battle clock itself: each step posted in the
+// routine phase at its sequence's listing place.
+class QVBattleSequences {
+ public:
+  using RunId = std::uint64_t;
+
+  // Shows what a sequence waits for and later releases it (Release).
+  class Presentation {
+   public:
+    virtual void Show(QVBattleSequences& sequences, RunId run, QVBattleShown& shown) = 0;
+
+   protected:
+    ~Presentation() = default;
+  };
+
+  explicit QVBattleSequences(QVBattleClock& clock, Presentation* presentation = nullptr)
+      : m_clock(clock), m_presentation(presentation) {}
+  QVBattleSequences(const QVBattleSequences&) = delete;
+  QVBattleSequences& operator=(const QVBattleSequences&) = delete;
+  ~QVBattleSequences();
+
+  // Starts `sequence` at a new place: its first part runs now. Answers its
+  // run (0 when it ended in its first part).
+  RunId Start(QVBattleSequence sequence);
+  // The presentation is done with what `run` waits for: it goes on now.
+  // False when the run is gone or does not wait for its presentation.
+  bool Release(RunId run);
+  // Ends `run` where it stands; a child it waits for runs on, as a routine's
+  // child outlives its stopped waiter.
+  void Stop(RunId run);
+  bool IsRunning(RunId run) const { return m_runs.count(run) != 0; }
+  std::size_t RunningCount() const { return m_runs.size(); }
+
+ private:
+  struct Run {
+    QVBattleSequence sequence;
+    std::uint64_t listing = 0;
+    QVBattleClock::EventId pending = 0;  // its posted step
+    RunId waiter = 0;                    // the run waiting for this one to end
+    bool held = false;                   // the presentation holds it
+    bool running = false;                // in its own step
+    bool stopRequested = false;          // stopped in its own step
+  };
+  // Starts a run at a new place; `waiter` goes on when it ends.
+  RunId Begin(QVBattleSequence sequence, RunId waiter);
+  // Steps `run` until it waits for something to come, or ends.
+  void Advance(RunId run);
+  void Ended(RunId run);
+
+  QVBattleClock& m_clock;
+  Presentation* m_presentation;
+  std::map<RunId, Run> m_runs;
+  RunId m_lastRun = 0;
+};
