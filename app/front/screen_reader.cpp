@@ -318,9 +318,17 @@ void ScreenReader::HoldJoystick(float x, float y) {
   }
   const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(stick);
   // A key held through a portal: the new map's stick never saw the touch go
-  // down, so the touch starts again on it.
-  if (holding_ && heldStick_.Get() != stick) ReleaseJoystick();
+  // down, so the touch starts again on it. So does a touch that came down
+  // on what covered the stick then (the loading window).
+  const auto pressedOnStick = [stick] {
+    for (const engine::GameObject* g = uikit::TouchDriver::pressedObject(); g; g = g->parent())
+      if (g == stick) return true;
+    return false;
+  };
+  if (holding_ && (heldStick_.Get() != stick || !pressedOnStick())) ReleaseJoystick();
   if (!holding_) {
+    // Covered: a finger there would press what covers it, not the stick.
+    if (!uikit::IsReachable(stick)) return;
     uikit::TouchDriver::TouchDown(centre);
     holding_ = true;
     heldStick_ = stick;
