@@ -155,8 +155,9 @@ void QVAndroidSdkMgr::LogoutNotify(const std::string& param) {
     m_haveLogined = false;
     engine::Debug::Log("登出成功回调");
     const std::string& scene = engine::SceneManager::activeSceneName();
-    if (scene != "main" && scene != QVAppState::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
-    if (scene != "main") QVAppState::GobackToLoginWindow();
+    const bool startUp = QVAppState::IsStartUpScene(scene);
+    if (!startUp && scene != QVAppState::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
+    if (!startUp) QVAppState::GobackToLoginWindow();
   } else if (param == "Failed") {
     ShowPopup(Localize("LOGOUT_FAILED"));
     events::Messenger::Broadcast<>(QVMacro::CST_3RD_PARTY_LOGOUT_FAIL);

@@ -59,7 +59,7 @@ class SdkCallbackTest : public testing::Test {
     ResetAll();
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
-    for (const char* scene : {"main", "LoginWindow", "Battle"})
+    for (const char* scene : {"LoginWindow", "Battle"})
       engine::SceneManager::RegisterScene(scene, [] {});
     for (QVMacro e : {QVMacro::CST_3RD_PARTY_LOGIN_SUCC, QVMacro::CST_3RD_PARTY_LOGIN_FAIL,
                   QVMacro::CST_3RD_PARTY_LOGOUT_FAIL, QVMacro::CST_3RD_PARTY_CHARGING_SUCC,
@@ -83,8 +83,9 @@ class SdkCallbackTest : public testing::Test {
   }
 
   // The start-up scene with the HTTP manager and the SDK's pump and bridge.
-  void Launch(const char* scene = "main") {
-    engine::SceneManager::LoadScene(scene);
+  // Without a scene: the client's start-up, before the login scene loads.
+  void Launch(const char* scene = nullptr) {
+    if (scene) engine::SceneManager::LoadScene(scene);
     engine::Engine::RunFrame();
     engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
     engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();
@@ -170,7 +171,7 @@ TEST_F(SdkCallbackTest, LogoutInStartUpSceneOnlyClearsTheFlagElsewhereGoesBackTo
   Sdk().Post("LogoutNotify", "Successful");
   engine::Engine::RunFor(1);
   EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
-  EXPECT_TRUE(SceneIs("main"));
+  EXPECT_TRUE(SceneIs(""));
   EXPECT_EQ(Sdk().CountCalls("SendPlayerExtendData"), 0u);
 
   engine::SceneManager::LoadScene("Battle");
