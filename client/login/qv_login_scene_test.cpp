@@ -593,6 +593,25 @@ TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
   EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach(recommended)");
 }
 
+// A maintenance text from the server shows as written in its dialog.
+TEST_F(LoginSceneTest, AMaintenanceTextFromTheServerShowsAsWritten) {
+  LogIn("quenra", "not-a-real-pw-2");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  auto* select = scene->Find("Camera/ButtonPanel")->GetComponent<qvServerSelect>();
+  ASSERT_NE(select, nullptr);
+  bool changed = false;
+  for (protocol::ServerItem& s : select->m_QVServerSelectData)
+    if (s.srvId == 2) {
+      s.maintainText = "[ff0000]Back[-] at six";
+      changed = true;
+    }
+  ASSERT_TRUE(changed) << "no server 2 in the list";
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");
+  EXPECT_TRUE(QueryShows("[ff0000]Back[-] at six"));
+}
+
 TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {
   Tap("Camera/LoginPanel/QuickPlayBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
