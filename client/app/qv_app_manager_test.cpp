@@ -29,6 +29,7 @@
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
@@ -615,6 +616,15 @@ TEST_F(AppManagerTest, FailedCreatePlayerShowsOnePopupAndChangesNothing) {
   EXPECT_EQ(routed, 0);
   engine::Engine::RunFor(30);
   EXPECT_TRUE(Arrived().empty());  // no heartbeat, no 1005
+}
+
+// The server's error text shows in the popup as written: its brackets start
+// no colour.
+TEST_F(AppManagerTest, AServerErrorTextShowsAsWrittenInThePopup) {
+  Started();
+  Reply(1002, 5, Err("[ff0000]name[-] taken"));
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(uikit::StripMarkup(popups[0]), "[ff0000]name[-] taken");
 }
 
 TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
