@@ -22,6 +22,8 @@
 #include "client/ui/qv_typewriter_effect.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
+#include "client/login/qv_login_labels.h"
+#include "platform/uikit/ui_widget.h"
 #include "client/app/qv_res_unpack.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
@@ -591,6 +593,35 @@ TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
   engine::GameObject* name = scene->Find("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1/Name");
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach(recommended)");
+}
+
+// The chosen server's label takes the colour of its state; a state without
+// one keeps the label's own colour.
+TEST(ChosenServerLabel, TakesTheColourOfTheServersState) {
+  engine::Engine::Reset();
+  engine::GameObject* go = engine::GameObject::Create("ServerLabel");
+  auto* label = go->AddComponent<uikit::UILabel>();
+  const struct {
+    int32_t state;
+    uikit::Color colour;
+  } rows[] = {
+      {1, uikit::Color::FromBytes(119, 255, 81)}, {2, uikit::Color::FromBytes(170, 170, 170)},
+      {3, uikit::Color::FromBytes(119, 255, 81)}, {4, uikit::Color::FromBytes(255, 32, 63)},
+      {7, uikit::Color::FromBytes(255, 32, 63)},  // unchanged from the row before
+  };
+  for (const auto& row : rows) {
+    protocol::ServerItem server;
+    server.srvId = 5;
+    server.srvName = "Mossgate";
+    server.state = row.state;
+    ShowChosenServer(go, server, true);
+    EXPECT_EQ(label->plainText().rfind("Mossgate", 0), 0u) << "state " << row.state;
+    EXPECT_NEAR(label->color.r, row.colour.r, 1e-3) << "state " << row.state;
+    EXPECT_NEAR(label->color.g, row.colour.g, 1e-3) << "state " << row.state;
+    EXPECT_NEAR(label->color.b, row.colour.b, 1e-3) << "state " << row.state;
+  }
+  QVLoginWindow::ResetLoginState();
+  engine::Engine::Reset();
 }
 
 // A maintenance text from the server shows as written in its dialog.
