@@ -233,6 +233,14 @@ TEST_F(LoginSceneTest, AccountErrorMinus9999AsksAndQuits) {
   ASSERT_TRUE(ConfirmQuery([] { return engine::Application::isQuitting(); }));
 }
 
+// The account server's error text shows as written: its brackets start no
+// colour.
+TEST_F(LoginSceneTest, AnAccountErrorTextShowsAsWritten) {
+  dev.FailNextAccountLogin(3, "[ff0000]Wrong[-] password.");
+  LogIn("tavik", "nope");
+  EXPECT_TRUE(QueryShows("[ff0000]Wrong[-] password."));
+}
+
 TEST_F(LoginSceneTest, OtherAccountErrorsAskAndCloseWithoutQuitting) {
   dev.FailNextAccountLogin(3, "Wrong password.");
   LogIn("tavik", "nope");
