@@ -640,6 +640,9 @@ TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
       {1461, true, true},  {7109, false, false}, {7140, false, true},  {7420, true, true},  {9102, true, true},
       {1202, true, true},  {1911, true, true},   {5001, true, true},   {5211, false, false}, {5212, false, false},
       {5213, true, true},  {1902, false, true},  {6603, false, true},  {7144, false, true},  {4242, false, false},
+      {7401, false, true}, {1400, true, true},   {2100, true, true},   {5006, true, true},  {6507, true, true},
+      {6508, true, true},  {6701, true, true},   {6702, true, true},   {7108, true, true},  {7110, true, true},
+      {7162, true, true},  {9101, false, true},  {5204, true, true},   {5210, true, true},
   };
   Started();
   for (const Case& c : cases) {
