@@ -59,8 +59,6 @@ struct QVAppState {
 
   // ---- the way back to the login ----
   static std::string GetLoginWindowSceneName() { return "LoginWindow"; }
-  // The start-up runs before any scene is loaded: its scene has no name.
-  static bool IsStartUpScene(const std::string& scene) { return scene.empty(); }
   // Closes an open battle scene unchecked, then loads the login scene through
   // the map's loading window.
   static void GobackToLoginWindow();

@@ -29,6 +29,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
+#include "platform/uikit/markup.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
@@ -224,6 +225,21 @@ TEST_F(SdkCallbackTest, PaidOrderOnYingyongbaoIsVerifiedAndItsRecordDeleted) {
   engine::Debug::SetSink(std::move(previous));
   EXPECT_NE(log.find("orderId=9001"), std::string::npos);
   for (const char* secret : {"srv-ext", "tok-secret", "sim-auth"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+// The server's refusal of an order shows as written: its brackets start no
+// colour in the popup.
+TEST_F(SdkCallbackTest, AnOrderRefusalTextShowsAsWritten) {
+  Channel(1501, "tobrel");
+  testkit::FakePlayerView player;
+  player.id = 77;
+  protocol::ErrSC err;
+  err.msg = "[ff0000]sold[-] out";
+  server.On(1801, ScriptReply::Frames({ScriptFrame::Error(1801, 4, protocol::Encode(err))}));
+  Launch();
+  QVAndroidSdkMgr::GetOrderId(61, 100, "Pack", "");
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return !popups.empty(); }, 20));
+  EXPECT_EQ(uikit::StripMarkup(popups[0]), "[ff0000]sold[-] out");
 }
 
 TEST_F(SdkCallbackTest, OrderErrorShowsTheServerTextAndStartsNoPayment) {
