@@ -6,11 +6,13 @@
 // so a new way of writing ids is never skipped silently.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -569,6 +571,76 @@ TEST(DevServerRequests, EveryRequestTheClientSendsHasAHandler) {
   }
   EXPECT_TRUE(missing.empty()) << "requests the client sends without a dev-server handler:\n" << missing;
   std::printf("%zu request ids read from the client\n", scan.ids.size());
+}
+
+// The handlers of the dev server that answer without looking at the asking
+// account ("file: handler"), each with its reason. Every other handler reads
+// or changes the account it is given (a reply built with Reply(acc, ...) alone
+// only orders its frames): an answer that ignores the account shows each
+// stock trainer the same thing.
+const std::map<std::string, std::string>& AccountFree() {
+  static const std::map<std::string, std::string> kFree = {
+      {"dev_arena.cpp: Bare", "the plain success of an arena step whose state the callers change before it"},
+      {"dev_city.cpp: empty", "6301 only asks the sign-in window to open; its state comes with the login data"},
+      {"dev_friends.cpp: SearchRing", "a ring is looked up by its id among all rooms"},
+      {"dev_friends.cpp: RingReady", "the room's ready state is pushed by the real-time handler that replaces it"},
+      {"dev_friends.cpp: OtherCity", "another trainer's city, by the id asked for"},
+      {"dev_social.cpp: ShownCreature", "another trainer's creature, by the owner asked for"},
+      {"dev_world.cpp: PassLevel", "the fallback of 1203 before the level rules are read; the PvE rules replace it"},
+  };
+  return kFree;
+}
+
+// Each definition of a handler's shape, (DevServer&, DevAccount& name,
+// const ReceivedRequest&), whose body never names its account but in Reply(.
+std::set<std::string> HandlersIgnoringTheAccount(const fs::path& root) {
+  static const std::regex shape(
+      R"(\(\s*DevServer&\s*\w*\s*,\s*(?:const\s+)?DevAccount&\s*(\w*)\s*,\s*const\s+ReceivedRequest&\s*\w*\s*\)\s*(?:->\s*\w+\s*)?\{)");
+  static const std::regex named(R"((?:ScriptReply|auto)\s+(\w+)\s*=?\s*(?:\[[^\]]*\])?\s*$)");
+  std::set<std::string> out;
+  for (const auto& entry : fs::directory_iterator(root / "testkit")) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() != ".cpp" || file.find("_test") != std::string::npos) continue;
+    std::ifstream in(entry.path());
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = Blank(all.str());
+    for (std::sregex_iterator it(text.begin(), text.end(), shape), stop; it != stop; ++it) {
+      const size_t open = static_cast<size_t>(it->position(0) + it->length(0)) - 1;
+      size_t close = open;
+      for (int depth = 0; close < text.size(); ++close) {
+        if (text[close] == '{') ++depth;
+        if (text[close] == '}' && --depth == 0) break;
+      }
+      const std::string body = text.substr(open, close - open);
+      const std::string account = (*it)[1].str();
+      bool reads = false;
+      if (!account.empty()) {
+        const std::regex use("\\b" + account + "\\b");
+        for (std::sregex_iterator u(body.begin(), body.end(), use), end; u != end && !reads; ++u) {
+          std::string before = body.substr(0, static_cast<size_t>(u->position(0)));
+          while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.pop_back();
+          reads = !(before.size() >= 6 && before.compare(before.size() - 6, 6, "Reply(") == 0);
+        }
+      }
+      if (reads) continue;
+      // The handler's name: the function or the variable the lambda is kept in.
+      const size_t lineStart = text.rfind('\n', static_cast<size_t>(it->position(0))) + 1;
+      const std::string head = text.substr(lineStart, static_cast<size_t>(it->position(0)) - lineStart);
+      std::smatch m;
+      out.insert(file + ": " + (std::regex_search(head, m, named) ? m[1].str() : "line " + std::to_string(
+                                                                         std::count(text.begin(), text.begin() + it->position(0), '\n') + 1)));
+    }
+  }
+  return out;
+}
+
+TEST(DevServerRequests, EveryHandlerAnswersByTheAskingAccount) {
+  const std::set<std::string> found = HandlersIgnoringTheAccount(QV_SOURCE_DIR);
+  for (const std::string& h : found)
+    EXPECT_TRUE(AccountFree().count(h)) << h << " answers without looking at the account that asks";
+  for (const auto& [h, why] : AccountFree())
+    EXPECT_TRUE(found.count(h)) << h << " reads its account now, or is gone: remove it (" << why << ")";
 }
 
 }  // namespace

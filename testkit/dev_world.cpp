@@ -325,18 +325,6 @@ ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({Frame(req.id, catchOf)});
 }
 
-ScriptReply ApplyFriend(DevServer&, DevAccount&, const ReceivedRequest& req) {
-  protocol::ApplyFriendCS apply;
-  if (!protocol::Decode(req.body, apply)) return Bad(req.id);
-  return ScriptReply::Frames({Frame(req.id, protocol::ApplyFriendSC{})});
-}
-
-ScriptReply FriendFight(DevServer&, DevAccount&, const ReceivedRequest& req) {
-  protocol::FriendFightCS fight;
-  if (!protocol::Decode(req.body, fight)) return Bad(req.id);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
-}
-
 ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SeeOtherPlayerInfoCS see;
   if (!protocol::Decode(req.body, see)) return Bad(req.id);
@@ -362,8 +350,6 @@ void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_PickupItemCS_2009), PickUp);
   SetHandler(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), ChampionChest);
   SetHandler(ToInt(ProtocolId::E_FISHINGCS_2041), Fishing);
-  SetHandler(ToInt(ProtocolId::E_APPLY_FRIENDS_MSG_5203), ApplyFriend);
-  SetHandler(ToInt(ProtocolId::E_FRIEND_FIGHT_5230), FriendFight);
   SetHandler(ToInt(ProtocolId::E_PLAYER_INFO_8100), SeeOtherPlayer);
   SetHandler(ToInt(ProtocolId::E_EnterSceneCS_2005), EnterScene);
   SetHandler(ToInt(ProtocolId::E_ReceiveAreaRewardCS_2011), ReceiveAreaReward);

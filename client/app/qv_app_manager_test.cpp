@@ -29,6 +29,7 @@
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
@@ -617,6 +618,15 @@ TEST_F(AppManagerTest, FailedCreatePlayerShowsOnePopupAndChangesNothing) {
   EXPECT_TRUE(Arrived().empty());  // no heartbeat, no 1005
 }
 
+// The server's error text shows in the popup as written: its brackets start
+// no colour.
+TEST_F(AppManagerTest, AServerErrorTextShowsAsWrittenInThePopup) {
+  Started();
+  Reply(1002, 5, Err("[ff0000]name[-] taken"));
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(uikit::StripMarkup(popups[0]), "[ff0000]name[-] taken");
+}
+
 TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
   struct Case {
     int32_t id;
@@ -630,6 +640,9 @@ TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
       {1461, true, true},  {7109, false, false}, {7140, false, true},  {7420, true, true},  {9102, true, true},
       {1202, true, true},  {1911, true, true},   {5001, true, true},   {5211, false, false}, {5212, false, false},
       {5213, true, true},  {1902, false, true},  {6603, false, true},  {7144, false, true},  {4242, false, false},
+      {7401, false, true}, {1400, true, true},   {2100, true, true},   {5006, true, true},  {6507, true, true},
+      {6508, true, true},  {6701, true, true},   {6702, true, true},   {7108, true, true},  {7110, true, true},
+      {7162, true, true},  {9101, false, true},  {5204, true, true},   {5210, true, true},
   };
   Started();
   for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ bool CarriesNothing(int32_t id) {
 void ShowErrorPopup(const QVReplyFrame& frame) {
   protocol::ErrSC err;
   if (frame.cmd && !frame.cmd->empty() && !protocol::Decode(*frame.cmd, err)) return;
-  const std::string text = err.msg.value_or("");
+  // The server's text, shown as written.
+  const std::string text = uikit::EscapeMarkup(err.msg.value_or(""));
   if (QVWindowServices::Installed())
     QVWindowServices::Get().ShowPopup(text);
   else

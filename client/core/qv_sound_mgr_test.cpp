@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
@@ -146,6 +148,55 @@ TEST_F(SoundTest, BundlesAreCachedUntilTheBattleClearsThem) {
   EXPECT_EQ(mgr->m_seAbDict.count("Sounds/SoundEffect/Missing"), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
+// Every UI sound type plays the asset of its row.
+TEST(UISoundAssets, EveryTypeNamesItsAsset) {
+  const std::pair<UISoundEffectType, const char*> rows[] = {
+      {UISoundEffectType::E_BATTLE_EXP_COUNT, "JW_UIAudio_Battle_ExpCount"},
+      {UISoundEffectType::E_BATTLE_VICTORY, "JW_UIAudio_Battle_Vitory"},
+      {UISoundEffectType::E_BATTLE_FAILED, "JW_UIAudio_Battle_Failed"},
+      {UISoundEffectType::E_BATTLE_ITEM_REWARD, "JW_UIAudio_Battle_ItemReward"},
+      {UISoundEffectType::E_BUILDING_LV_UP, "JW_UIAudio_Common_BuildingLvUp"},
+      {UISoundEffectType::E_BUILDING_MENU_CLOSE, "JW_UIAudio_Common_BuildingMenuClose"},
+      {UISoundEffectType::E_BUILDING_MENU_OPEN, "JW_UIAudio_Common_BuildingMenuOpen"},
+      {UISoundEffectType::E_CHARACTER_ABILITY_BREAK, "JW_UIAudio_Character_AbilityBreak"},
+      {UISoundEffectType::E_CHARACTER_STRENGTHEN, "JW_UIAudio_Character_Strengthen"},
+      {UISoundEffectType::E_CHARACTER_UPGRADE, "JW_UIAudio_Character_Upgrade"},
+      {UISoundEffectType::E_CHARACTER_LV_UP, "JW_UIAudio_Common_CharacterLvUp"},
+      {UISoundEffectType::E_COMMON_ACCOUNT_LV_UP, "JW_UIAudio_Common_AccountLvUp"},
+      {UISoundEffectType::E_COMMON_BUTTON_CLICK, "JW_UIAudio_Common_ButtonClick"},
+      {UISoundEffectType::E_COMMON_MENU_CLOSE, "JW_UIAudio_Common_MenuClose"},
+      {UISoundEffectType::E_COMMON_MENU_OPEN, "JW_UIAudio_Common_MenuOpen"},
+      {UISoundEffectType::E_COMMON_WINDOW_CLOSE, "JW_UIAudio_Common_WindowClosed"},
+      {UISoundEffectType::E_COMMON_WINDOW_POPUP, "JW_UIAudio_Common_WindowPop"},
+      {UISoundEffectType::E_EQUIPMENT_FORGING, "JW_UIAudio_Equipment_Forging"},
+      {UISoundEffectType::E_EQUIPMENT_ITEM_LOTTERY_01, "JW_UIAudio_Equipment_ItemLottery01"},
+      {UISoundEffectType::E_EQUIPMENT_ITEM_LOTTERY_02, "JW_UIAudio_Equipment_ItemLottery02"},
+      {UISoundEffectType::E_MINE_COLLECT, "JW_UIAudio_Mine_MineCollect"},
+      {UISoundEffectType::E_QUEST_COMPLETE, "JW_UIAudio_Quest_Complete"},
+      {UISoundEffectType::E_TEMPLE_CHARACTER_SUMMON_01, "JW_UIAudio_Temple_CharacterSummon01"},
+      {UISoundEffectType::E_TEMPLE_CHARACTER_SUMMON_02, "JW_UIAudio_Temple_CharacterSummon02"},
+      {UISoundEffectType::E_TEMPLE_CRYSTAL_EXCHANGE, "JW_UIAudio_Temple_CrystalExchange"},
+      {UISoundEffectType::E_TOWER_BLESSING, "JW_UIAudio_Tower_Blessing"},
+      {UISoundEffectType::E_ITEM_PICK_UP, "VX_Audio_ItemPickUp"},
+      {UISoundEffectType::E_VX_RECOVER, "VX_Audio_VxRecover"},
+      {UISoundEffectType::E_ENEMY_APPEAR, "VX_Music_EnemyAppear"},
+      {UISoundEffectType::E_VX_EVOLUTIONING, "VX_Music_EveloutionProgress"},
+      {UISoundEffectType::E_VX_EVOLUTION_SUCC, "VX_Music_EveloutionSucess"},
+      {UISoundEffectType::E_VX_LEVEL_UP, "VX_Audio_VxLevelUp"},
+      {UISoundEffectType::E_VX_LOTTERY, "VX_UIAudio_Lottery"},
+      {UISoundEffectType::E_VX_STRENGTHEN, "VX_UIAudio_Strengthen"},
+      {UISoundEffectType::E_VX_UPGRADE, "VX_UIAudio_Upgrade"},
+      {UISoundEffectType::E_VX_BRAMBLO_SCREAM, "VX_CAudio_Monster_BrambloScream"},
+      {UISoundEffectType::E_VX_lUCKWHEEL_GO, "VX_UIAudio_LuckWheel_GO"},
+      {UISoundEffectType::E_VX_lUCKWHEEL_Get, "VX_UIAudio_LuckWheel_Get"},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<size_t>(UISoundEffectType::E_MAX));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(static_cast<size_t>(rows[i].first), i);
+    EXPECT_EQ(UISoundAssetName(rows[i].first), rows[i].second) << "type " << i;
+  }
 }
 
 TEST_F(SoundTest, UnknownUiSoundTypeIsLoggedAndSilent) {

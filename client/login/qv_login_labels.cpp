@@ -14,4 +14,10 @@ void ShowChosenServer(engine::GameObject* label, const protocol::ServerItem& ser
   QVServerNameLabel shown;
   QVLoginWindow::SetServerName(&shown, server, needRewrite);
   SetLabel(label, shown.text);
+  // The state's colour; a state without one leaves the label's own.
+  auto* widget = label ? label->GetComponent<uikit::UILabel>() : nullptr;
+  if (widget && shown.color) {
+    const auto& [r, g, b] = *shown.color;
+    widget->color = uikit::Color::FromBytes(r, g, b, static_cast<uint8_t>(widget->color.a * 255.0f + 0.5f));
+  }
 }

@@ -51,6 +51,7 @@
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
@@ -500,7 +501,8 @@ void QVLoginScene::OnVersion(const protocol::VersionWSC& v) {
   m_currVersionInfo = v;
   if (v.ver && v.ver->version.value_or("") != gameVersion) {
     const std::string url = v.ver->url.value_or("");
-    QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), v.ver->notice.value_or(""), Localization::Get("UPDATE"),
+    QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), uikit::EscapeMarkup(v.ver->notice.value_or("")),
+                                   Localization::Get("UPDATE"),
                                    "", [url] { QVSdkMgr::OpenWebview(url); }, nullptr, true);
     return;
   }
@@ -531,7 +533,7 @@ void QVLoginScene::ChangeToFake() {
 
 void QVLoginScene::PreLoginGameServer() {
   if (QVUISystem::Instance()->m_bIsPreserve) {
-    QVQueryWindow::ShowQueryWindow(Localization::Get("QVDRAGONCORRIDOR_TITLE_6"), m_PreserveText,
+    QVQueryWindow::ShowQueryWindow(Localization::Get("QVDRAGONCORRIDOR_TITLE_6"), uikit::EscapeMarkup(m_PreserveText),
                                    Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
     return;
   }
@@ -658,7 +660,8 @@ void QVLoginScene::OnAccountLoginError(const Rsp& rsp) {
     return;
   }
   const bool quit = err.code == -9999;
-  QVQueryWindow::ShowQueryWindow("", QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp), "", "",
+  // The server's text, shown as written.
+  QVQueryWindow::ShowQueryWindow("", uikit::EscapeMarkup(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp)), "", "",
                                  [quit] {
                                    if (quit) engine::Application::Quit();
                                  }, nullptr, true);

@@ -22,6 +22,8 @@
 #include "client/ui/qv_typewriter_effect.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
+#include "client/login/qv_login_labels.h"
+#include "platform/uikit/ui_widget.h"
 #include "client/app/qv_res_unpack.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
@@ -229,6 +231,14 @@ TEST_F(LoginSceneTest, AccountErrorMinus9999AsksAndQuits) {
   EXPECT_TRUE(Active("Camera/LoginPanel"));
   EXPECT_FALSE(engine::Application::isQuitting());
   ASSERT_TRUE(ConfirmQuery([] { return engine::Application::isQuitting(); }));
+}
+
+// The account server's error text shows as written: its brackets start no
+// colour.
+TEST_F(LoginSceneTest, AnAccountErrorTextShowsAsWritten) {
+  dev.FailNextAccountLogin(3, "[ff0000]Wrong[-] password.");
+  LogIn("tavik", "nope");
+  EXPECT_TRUE(QueryShows("[ff0000]Wrong[-] password."));
 }
 
 TEST_F(LoginSceneTest, OtherAccountErrorsAskAndCloseWithoutQuitting) {
@@ -591,6 +601,54 @@ TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
   engine::GameObject* name = scene->Find("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1/Name");
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach(recommended)");
+}
+
+// The chosen server's label takes the colour of its state; a state without
+// one keeps the label's own colour.
+TEST(ChosenServerLabel, TakesTheColourOfTheServersState) {
+  engine::Engine::Reset();
+  engine::GameObject* go = engine::GameObject::Create("ServerLabel");
+  auto* label = go->AddComponent<uikit::UILabel>();
+  const struct {
+    int32_t state;
+    uikit::Color colour;
+  } rows[] = {
+      {1, uikit::Color::FromBytes(119, 255, 81)}, {2, uikit::Color::FromBytes(170, 170, 170)},
+      {3, uikit::Color::FromBytes(119, 255, 81)}, {4, uikit::Color::FromBytes(255, 32, 63)},
+      {7, uikit::Color::FromBytes(255, 32, 63)},  // unchanged from the row before
+  };
+  for (const auto& row : rows) {
+    protocol::ServerItem server;
+    server.srvId = 5;
+    server.srvName = "Mossgate";
+    server.state = row.state;
+    ShowChosenServer(go, server, true);
+    EXPECT_EQ(label->plainText().rfind("Mossgate", 0), 0u) << "state " << row.state;
+    EXPECT_NEAR(label->color.r, row.colour.r, 1e-3) << "state " << row.state;
+    EXPECT_NEAR(label->color.g, row.colour.g, 1e-3) << "state " << row.state;
+    EXPECT_NEAR(label->color.b, row.colour.b, 1e-3) << "state " << row.state;
+  }
+  QVLoginWindow::ResetLoginState();
+  engine::Engine::Reset();
+}
+
+// A maintenance text from the server shows as written in its dialog.
+TEST_F(LoginSceneTest, AMaintenanceTextFromTheServerShowsAsWritten) {
+  LogIn("quenra", "not-a-real-pw-2");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  auto* select = scene->Find("Camera/ButtonPanel")->GetComponent<qvServerSelect>();
+  ASSERT_NE(select, nullptr);
+  bool changed = false;
+  for (protocol::ServerItem& s : select->m_QVServerSelectData)
+    if (s.srvId == 2) {
+      s.maintainText = "[ff0000]Back[-] at six";
+      changed = true;
+    }
+  ASSERT_TRUE(changed) << "no server 2 in the list";
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");
+  EXPECT_TRUE(QueryShows("[ff0000]Back[-] at six"));
 }
 
 TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {

@@ -241,7 +241,8 @@ void qvServerSelect::OnClickServerSubBtn(engine::GameObject* entry) {
   for (const protocol::ServerItem& s : m_QVServerSelectData) {
     if (s.srvId != srvId) continue;
     if (s.state == static_cast<int32_t>(ServerState::E_MAINTAINING)) {
-      QVQueryWindow::ShowQueryWindow(Localization::Get("QVDRAGONCORRIDOR_TITLE_6"), s.maintainText.value_or(""),
+      QVQueryWindow::ShowQueryWindow(Localization::Get("QVDRAGONCORRIDOR_TITLE_6"),
+                                     uikit::EscapeMarkup(s.maintainText.value_or("")),
                                      Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
       return;
     }

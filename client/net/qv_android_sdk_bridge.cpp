@@ -26,6 +26,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 QVAndroidSdkMgr* QVAndroidSdkMgr::m_self = nullptr;
 
@@ -69,6 +70,9 @@ void SendEncoded(int32_t msgId, std::string body, bool needNetWait) {
 }
 
 bool IsYingYongBao() { return QVPlatformDataMgr::SharedInstance()->GetID() == PlatformID::E_YING_YONG_BAO; }
+
+// The start-up runs before any scene is loaded: its scene has no name.
+bool IsStartUpScene(const std::string& scene) { return scene.empty(); }
 
 bool AtLoginScene() {
   return engine::SceneManager::activeSceneName() == QVAppState::GetLoginWindowSceneName() &&
@@ -155,8 +159,9 @@ void QVAndroidSdkMgr::LogoutNotify(const std::string& param) {
     m_haveLogined = false;
     engine::Debug::Log("登出成功回调");
     const std::string& scene = engine::SceneManager::activeSceneName();
-    if (scene != "main" && scene != QVAppState::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
-    if (scene != "main") QVAppState::GobackToLoginWindow();
+    const bool startUp = IsStartUpScene(scene);
+    if (!startUp && scene != QVAppState::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
+    if (!startUp) QVAppState::GobackToLoginWindow();
   } else if (param == "Failed") {
     ShowPopup(Localize("LOGOUT_FAILED"));
     events::Messenger::Broadcast<>(QVMacro::CST_3RD_PARTY_LOGOUT_FAIL);
@@ -267,7 +272,7 @@ void QVAndroidSdkMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
   } else if (id == kGetOrderId) {
     m_orderPending = false;
     if (msgCntx.code != 0) {
-      ShowPopup(QVProtocol::GetErrorMsg(msgCntx));
+      ShowPopup(uikit::EscapeMarkup(QVProtocol::GetErrorMsg(msgCntx)));  // the server's text, as written
       return;
     }
     protocol::CreateOrderSC reply;

@@ -29,6 +29,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
+#include "platform/uikit/markup.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
@@ -59,7 +60,7 @@ class SdkCallbackTest : public testing::Test {
     ResetAll();
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
-    for (const char* scene : {"main", "LoginWindow", "Battle"})
+    for (const char* scene : {"LoginWindow", "Battle"})
       engine::SceneManager::RegisterScene(scene, [] {});
     for (QVMacro e : {QVMacro::CST_3RD_PARTY_LOGIN_SUCC, QVMacro::CST_3RD_PARTY_LOGIN_FAIL,
                   QVMacro::CST_3RD_PARTY_LOGOUT_FAIL, QVMacro::CST_3RD_PARTY_CHARGING_SUCC,
@@ -83,8 +84,9 @@ class SdkCallbackTest : public testing::Test {
   }
 
   // The start-up scene with the HTTP manager and the SDK's pump and bridge.
-  void Launch(const char* scene = "main") {
-    engine::SceneManager::LoadScene(scene);
+  // Without a scene: the client's start-up, before the login scene loads.
+  void Launch(const char* scene = nullptr) {
+    if (scene) engine::SceneManager::LoadScene(scene);
     engine::Engine::RunFrame();
     engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
     engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();
@@ -170,7 +172,7 @@ TEST_F(SdkCallbackTest, LogoutInStartUpSceneOnlyClearsTheFlagElsewhereGoesBackTo
   Sdk().Post("LogoutNotify", "Successful");
   engine::Engine::RunFor(1);
   EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
-  EXPECT_TRUE(SceneIs("main"));
+  EXPECT_TRUE(SceneIs(""));
   EXPECT_EQ(Sdk().CountCalls("SendPlayerExtendData"), 0u);
 
   engine::SceneManager::LoadScene("Battle");
@@ -223,6 +225,21 @@ TEST_F(SdkCallbackTest, PaidOrderOnYingyongbaoIsVerifiedAndItsRecordDeleted) {
   engine::Debug::SetSink(std::move(previous));
   EXPECT_NE(log.find("orderId=9001"), std::string::npos);
   for (const char* secret : {"srv-ext", "tok-secret", "sim-auth"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+// The server's refusal of an order shows as written: its brackets start no
+// colour in the popup.
+TEST_F(SdkCallbackTest, AnOrderRefusalTextShowsAsWritten) {
+  Channel(1501, "tobrel");
+  testkit::FakePlayerView player;
+  player.id = 77;
+  protocol::ErrSC err;
+  err.msg = "[ff0000]sold[-] out";
+  server.On(1801, ScriptReply::Frames({ScriptFrame::Error(1801, 4, protocol::Encode(err))}));
+  Launch();
+  QVAndroidSdkMgr::GetOrderId(61, 100, "Pack", "");
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return !popups.empty(); }, 20));
+  EXPECT_EQ(uikit::StripMarkup(popups[0]), "[ff0000]sold[-] out");
 }
 
 TEST_F(SdkCallbackTest, OrderErrorShowsTheServerTextAndStartsNoPayment) {

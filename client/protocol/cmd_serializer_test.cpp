@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "client/protocol/codec.h"
@@ -54,6 +55,323 @@ TEST_F(CmdSerializerTest, KeysFollowTheTableOrder) {
   for (std::int32_t k = 1; k < CmdSerializer::kTypeCount; ++k) {
     EXPECT_TRUE(FoldedLess(CmdSerializer::TypeName(k - 1), CmdSerializer::TypeName(k))) << k;
   }
+}
+
+// Every key of the message model, in key order: the classes by name, sorted
+// with letters folded to one case. A class added, dropped or renamed moves
+// the keys after it, and the row that moved names itself.
+TEST_F(CmdSerializerTest, EveryKeyNamesItsClass) {
+  static const char* const kClasses[] = {
+    // 0
+    "Abilities", "Ability", "AbilityFix", "AccountInfo", "AccPaGetEventSC",
+    "AccPayGetAwardCS", "AccPayGetAwardSC", "AchRewardList", "AcquireOptionalTaskCS", "ActivateFeatureCS",
+    // 10
+    "Activity", "ActivityExtActionCS", "ActivityItem", "ActivityState", "ActSwitchInfo",
+    "ActSwitchSC", "AddBaseStat", "AddBaseStatCS", "AddPointCS", "AddPointSC",
+    // 20
+    "AdventurerShopCS", "AdventurerShopSC", "Advertisement", "AgreeApplyCS", "AllianceBlessAward",
+    "AllianceBlessGetAwardCS", "AllianceBlessGetAwardSC", "AllianceBlessOnceCS", "AllianceBlessOnceSC", "AllianceDungeonAddNumCS",
+    // 30
+    "AllianceDungeonAddNumSC", "AllianceDungeonBossCS", "AllianceDungeonBossSC", "AllianceDungeonInfo", "AllianceDungeonOpenSC",
+    "AllianceDungeonProRefreshCS", "AllianceDungeonRank", "AllianceInfo", "AllianceInfoCS", "AllianceInfoSC",
+    // 40
+    "AllianceJoinListCS", "AllianceJoinListSC", "Alliancelog", "AllianceLogListSC", "AllianceMember",
+    "AllianceMemberSC", "AllianceNoticeSC", "AllianceOperationCS", "AllianceRanking", "AllianceRankingInfo",
+    // 50
+    "AllianceRankingSC", "AllianceResearchAttr", "AllianceResearchInfoSC", "AllianceSearchCS", "AllianceShopBuyItemCS",
+    "AllianceShopSC", "AllianceTaskLog", "AllianceTecInfoSC", "AllianceTecItem", "AllianceTecItem0",
+    // 60
+    "AllianceWateringCS", "AlwaySeeFriendCS", "AlwaySeeFriendSC", "AncientCardState", "AncientInfoSC",
+    "AncientTarget", "ApplyForAllianceCS", "ApplyForAllianceItem", "ApplyForAllianceListSC", "ApplyForAllianceRetCS",
+    // 70
+    "ApplyForAllianceSC", "ApplyFriendCS", "ApplyFriendSC", "ApplyRequireSetCS", "AppStorePurchaseCS",
+    "ArenaInfoSC", "ArenaShopBuyItemCS", "ArenaShopSC", "AutoRegisterWCS", "AutoRegisterWSC",
+    // 80
+    "BackupIndividualAbilitiesCS", "BadgeInfo", "BadgeInfoSyncS", "BannedListWCS", "BannedListWSC",
+    "BannedPlayerWCS", "BannedPlayerWSC", "battleAttributeAdd", "BattlePassInfo", "BattlePassInfoSC",
+    // 90
+    "BattlePassMallInfoCS", "BattlePassMallInfoSC", "BattlePassRedPointSC", "BattlePassReward", "BattlePassStateSC",
+    "BattlePassTaskInfo", "BattleRecord", "BattleRecordsSC", "BattleUseItemForMegaCS", "BattleUseItemForMegaSC",
+    // 100
+    "BeginMinerCS", "BeginMinerSC", "BlackShopBuyItemCS", "BlackShopBuyItemSC", "BlackShopSC",
+    "BlessAwardWiper", "BlinkExchangeCS", "BlinkExchangeItem", "BlinkExchangeListCS", "BlinkExchangeListSC",
+    // 110
+    "BlinkExchangeSC", "BlinkExchangeWListCS", "BlinkExchangeWListSC", "BobMineCS", "BobMineSC",
+    "BreakOffTraniningCS", "BreakOffTraniningSC", "BubblingCS", "BubblingSC", "Buff",
+    // 120
+    "BugFatigueSC", "BugItem", "BugleItem", "BugMonthCardCS", "BugMonthCardSC",
+    "BugPowerSC", "Building", "BuildingUpgradeCS", "BuildingUpgradeSC", "BuyGoldCS",
+    // 130
+    "BuyGoldSC", "BuyItemCS", "BuyItemSC", "BuyLevelAttackTimesCS", "buyMineralCS",
+    "BuyMoneyCS", "BuyMoneySC", "BuyNewTurntableCS", "BuyNewTurntableSC", "BuyPvpleagueTicketCS",
+    // 140
+    "BuyPvpleagueTicketSC", "BuyVipGiftCS", "cancelSendTaskCS", "CancelTradingCS", "CancelTradingSC",
+    "Card", "CardChangeNameCS", "CardChangeNameSC", "CardDataSC", "CardDecomposeCS",
+    // 150
+    "CardEvolutionCS", "CardEvolutionSC", "CardFightingCapacity", "CardLockCS", "CardLockSC",
+    "CardResetCS", "CardResetIndividualAbilityCS", "CardResetIndividualAbilitySC", "CardResetSC", "CardResumeCS",
+    // 160
+    "CardResumeSC", "CardStrengthenCS", "CardStrengthenSC", "CardStudySkillCS", "CardStudySkillSC",
+    "CardUpgradeCS", "CardUpgradeData", "CardUpgradeSC", "CardUpgradeUsingItem", "CardUpQualityCS",
+    // 170
+    "CardUpQualitySC", "CardUpSkillsCS", "CardUpStarCS", "CardUpStarSC", "CatchPetCS",
+    "CatchPetSC", "CDKey", "CGCardPackageTime", "CGCardPackageTimeLimit", "CGCardPackageTimeLImitWCS",
+    // 180
+    "CGCardPackageTimeLImitWSC", "CGChatNoticeWCS", "CGChatNoticeWSC", "ChallengeRingCS", "ChallengeRingSC",
+    "ChallengeTarget", "ChallengeTargetsSC", "ChampionBroadCastSC", "ChampionPetState", "ChampionShopBuyItemCS",
+    // 190
+    "ChampionShopBuyItemSC", "ChampionShopSC", "ChampionSweepCS", "ChampionSweepSC", "ChampionTarget",
+    "ChampionTargetList", "ChangeAllianceIconCS", "ChangeFollowingPetCS", "ChangeFollowingPetSC", "ChangeMegaCS",
+    // 200
+    "ChangePasswordCS", "ChangeSkinIdCS", "Chapter", "ChargeCS", "ChargeSC",
+    "ChatMsg", "CheckShieldSysWCS", "CheckShieldSysWSC", "Chest", "Chest2",
+    // 210
+    "ChestListSC", "ChooseBadgeIdCS", "ChooseTitleIdCS", "CloseMsgCS", "CombFormation",
+    "CombineSkillInfo", "CombineSkillInfosSC", "CommonRedPointSC", "ComplainCS", "CompleteGuideCS",
+    // 220
+    "CompleteGuideSC", "CompleteModuleCS", "CompleteOptionalTaskSC", "CompleteTaskCS", "CompleteTaskSC",
+    "ConfirmFriendMsgCS", "ConfirmFriendMsgSC", "ConsumeRankingInfoSC", "CreateAllianceCS", "CreateOrderCS",
+    // 230
+    "CreateOrderSC", "CreateOrderWCS", "CreateOrderWSC", "CreatePlayerCS", "CrInfoSC",
+    "CrPointsGainSC", "CrPointsInfo", "CrRankSC", "CurrCard", "DdGiftPackCollectCS",
+    // 240
+    "DdGiftPackCollectSC", "DdGiftPackSC", "DDNRegisterBackWCS", "DDNRegisterBackWSC", "DDNRegisterWCS",
+    "DDNRegisterWSC", "DdPackInfo", "DecomposeFeatureCS", "DeleteCardCommInfoWCS", "DeleteCardCommInfoWSC",
+    // 250
+    "DisBugCS", "DisBugSC", "DiscountMallCS", "DiscountMallSC", "DogzTrialAwardCS",
+    "DogzTrialEndBattleCS", "DogzTrialInfoCS", "DogzTrialInfoSC", "DogzTrialStartBattleCS", "DogzTrialStartBattleSC",
+    // 260
+    "DoubleZoneBoxRewardCS", "DoubleZoneBoxRewardSC", "DoubleZoneBroadcastCS", "DoubleZoneBroadcastSC", "DoubleZoneChallengeCS",
+    "DoubleZoneChallengeFinishCS", "DoubleZoneChallengeFinishSC", "DoubleZoneChallengeReadyCS", "DoubleZoneChallengeReadySC", "DoubleZoneChallengeSC",
+    // 270
+    "DoubleZoneEnterConfirmCS", "DoubleZoneEnterConfirmSC", "DoubleZoneEnterCS", "DoubleZoneEnterInfoCS", "DoubleZoneEnterInfoSC",
+    "DoubleZoneEnterReadyCS", "DoubleZoneEnterReadySC", "DoubleZoneEnterSC", "DoubleZoneEnterSelectCS", "DoubleZoneEnterSelectSC",
+    // 280
+    "DoubleZoneFinishBoxRewardCS", "DoubleZoneFinishBoxRewardSC", "DoubleZoneFinishConfirmCS", "DoubleZoneFinishConfirmSC", "DoubleZoneFinishReadyCS",
+    "DoubleZoneFinishReadySC", "DoubleZoneFinishRewardCS", "DoubleZoneFinishRewardSC", "DoubleZoneForceFinishCS", "DoubleZoneForceFinishSC",
+    // 290
+    "DoubleZoneInfo", "DoubleZoneInfoCS", "DoubleZoneInfoSC", "DoubleZoneStatusBroadcastCS", "DoubleZoneStatusBroadcastSC",
+    "DragonRaid", "DropExtraItem", "DropExtraWCS", "DropExtraWSC", "DropItems",
+    // 300
+    "EasyShuttleOfExitFormationCS", "EasyShuttleOfExitFormationSC", "endAllianceFightCS", "endAllianceFightSC", "EndAncientCS",
+    "EndAncientSC", "EndChallengeCS", "EndChallengeSC", "EndChampionBattleCS", "EndChampionBattleSC",
+    // 310
+    "endMineChallengeCS", "EndPlunderCS", "EndPlunderSC", "Enemy", "EnemyAppearedCS",
+    "EnemyAppearedSC", "EnterChampionBattleCS", "EnterChampionBattleSC", "EnterSceneCS", "EnterSceneSC",
+    // 320
+    "Equipment", "EquipmentCS", "EquipmentExchangeCS", "EquipmentExchangeSC", "EquipmentOneKeyStrengthenCS",
+    "EquipmentOneKeyStrengthenSC", "EquipmentSC", "EquipmentStrengthenCS", "EquipmentStrengthenSC", "ErrSC",
+    // 330
+    "EvolutionAttr", "EvolutionAttrCS", "EvolutionAttrSC", "EvolutionNodeCS", "EvolutionNodeInfoCS",
+    "EvolutionNodeInfoSC", "EvolutionNodeUpgradeCS", "EvolutionNodeUpgradeSC", "ExchangeCrystalCS", "ExchangeCrystalSC",
+    // 340
+    "exchangeInfo", "ExtendBakcsackCS", "FallInLoveWithCS", "FastFinishOptionalTaskCS", "FettersbattleAttributeAdd",
+    "FightAlterSC", "FindFriendCS", "FindFriendSC", "FinishTradingCS", "FinishTradingSC",
+    // 350
+    "FishingCS", "FishingSC", "Formation", "FragmentSynthesisCS", "FriendData",
+    "FriendFightCS", "FriendFightMsg", "FriendFightReplyCS", "FriendFightShieldCS", "FriendFightShieldSC",
+    // 360
+    "FriendFightStatusSC", "FriendGiveCS", "FriendMsg", "FriendPush", "FriendVitGainCS",
+    "FriendVitGainSC", "FriendVitGiveCS", "FriendVitGiveSC", "FristPayEventSC", "FristPayGetAwardCS",
+    // 370
+    "FristPayGetAwardSC", "FuseRuneCS", "GetAchRewardCS", "GetAchRewardSC", "GetAchTotalAwardCS",
+    "GetAchTotalAwardSC", "GetActionPowerSC", "GetActivityAwardCS", "GetActivityListSC", "GetActivityListWCS",
+    // 380
+    "GetActivityListWSC", "GetActivityStateSC", "GetAdvertisementListSC", "GetAllianceContributionRankSC", "GetAllianceStatueCS",
+    "GetAllianceStatueSC", "GetAllianceTaskInfoSC", "GetAllMainExtCS", "GetAncientChestCS", "GetAncientChestSC",
+    // 390
+    "GetAncientInfoCS", "GetBackpackSC", "GetBattleRecordsCS", "GetBlacklistListSC", "GetBlacklistListWCS",
+    "GetBlacklistListWSC", "GetBlackMarketStateSC", "GetBlackShopCS", "GetBugCS", "GetBugleListWCS",
+    // 400
+    "GetBugleListWSC", "GetBugPowerInfoSC", "GetBugSC", "GetBuildingsCS", "GetBuildingsSC",
+    "GetBuyFatigueInfoSC", "GetCardCommInfosWCS", "GetCardCommInfosWSC", "GetCardsSC", "GetCDKeyWCS",
+    // 410
+    "GetCDKeyWSC", "GetChampionChestsCS", "GetChampionChestsSC", "GetChampionInfoSC", "GetChampionShopCS",
+    "GetChaptersCS", "GetChaptersSC", "GetChatCS", "GetChatSC", "GetCzLoopSC",
+    // 420
+    "GetDiscountRewardCS", "GetDiscountRewardSC", "GetDragonRaidInfoCS", "GetDragonRaidInfoSC", "GetFeatureStoneCS",
+    "GetFeatureStoneSC", "GetFormationsSC", "GetFriendListSC", "GetFriendMsgCS", "GetFriendMsgSC",
+    // 430
+    "GetGMCmdTextWCS", "GetGMCmdTextWSC", "GetGymInfo", "GetGymInfoCS", "GetHuntCS",
+    "GetHuntSC", "GetLoginAwardSC", "GetLoginCountSC", "GetLogsCS", "GetLogsSC",
+    // 440
+    "GetMailCS", "GetMailExtCS", "GetMailExtSC", "GetMailListWCS", "GetMailListWSC",
+    "GetMailSC", "GetMainCityCS", "GetMineInfoCS", "GetMineInfoSC", "GetMinesSC",
+    // 450
+    "GetModuleInfoSC", "GetNoticeCS", "GetNoticeSC", "GetOnlineGiftCS", "GetOnlineGiftSC",
+    "GetPetIllustrationsCS", "GetPetIllustrationsSC", "GetPlayerInfoAllWCS", "GetPlayerInfoAllWSC", "GetPvpleagueInfoCS",
+    // 460
+    "GetPvpleagueInfoSC", "GetRankingsWCS", "GetRankingsWSC", "GetRecordDataCS", "GetScenePlayerInfoCS",
+    "GetScenePosInfoCS", "GetSceneVisiblePlayersCS", "GetSceneVisiblePlayersSC", "GetSendFriendMsgSC", "getSendTaskRewardCS",
+    // 470
+    "getSendTaskRewardSC", "GetServerInfoWCS", "GetServerInfoWSC", "GetSettingInfoSC", "GetStatuesSC",
+    "GetSystemLogCS", "GetSystemLogSC", "GetTaskListCS", "GetTaskListSC", "GetTaskTotalAwardCS",
+    // 480
+    "GetTaskTotalAwardSC", "GetTempleInfoCS", "GetTempleInfoSC", "GetThemespriteCS", "GetThemespriteSC",
+    "GetTowerInfoCS", "GetTowerInfoSC", "GetTrainingsSC", "GetVipInfoSC", "GetWeeklyChampionChestsCS",
+    // 490
+    "GetWeeklyChampionChestsSC", "GetWeeklyRewardCS", "GetWeeklyRewardInfoSC", "GetWeeklyRewardSC", "GetZodiacInfoCS",
+    "GetZodiacShopCS", "Group", "GroupsInfoSC", "GuardianCardInfo", "GuideCompleteCS",
+    // 500
+    "GuideInfoCS", "GuideInfoSC", "GuideStepCompleteCS", "GuideStepLogCS", "GymRankingsCS",
+    "GymRankingsSC", "GymRequestMatchCS", "GymRequestMatchSC", "HeartBeatCS", "HeroGetStateSC",
+    // 510
+    "HPSeeOtherPlayerInfoSC", "HuntTarget", "HuntType", "HuntUsingItemCS", "HuntUsingItemSC",
+    "IncenseInfoCS", "IncenseInfoSC", "IncenseStartCS", "IncenseUsingItemCostSpCS", "IncenseUsingItemCostSpSC",
+    // 520
+    "IncenseUsingItemCS", "InlayRuneCS", "IntegrationExchangeCS", "IntegrationExchangeSC", "IntMap",
+    "ItemExchangeCS", "ItemExchangeSC", "ItemExhibitionCS", "ItemExhibitionInfoCS", "ItemExhibitionInfoSC",
+    // 530
+    "ItemLotteryCS", "ItemLotterySC", "ItemLotteryTenCS", "ItemLotteryTenSC", "ItemMsg",
+    "ItemRequestExchangeCS", "JoinInPvpleagueCS", "JoinInPvpleagueSC", "LastWorldChatSC", "Level",
+    // 540
+    "LimitShopItem", "LimitShopWCS", "LimitShopWSC", "ListGuardianCardCS", "ListGuardianCardSC",
+    "LoadGameDataCS", "LoginCheckWCS", "LoginCheckWSC", "LoginCS", "LoginSC",
+    // 550
+    "LoginWCS", "LoginWSC", "LogItem", "LotteryMsg", "LotteryShowModel",
+    "MailMsg", "MainCitySC", "MallExpendModel", "MallInfoCS", "MallInfoSC",
+    // 560
+    "MallPageModel", "MallReadPointSC", "MallVipGiftModel", "MegaEvolveCS", "MegaEvolveInfo",
+    "MegaEvolveSC", "MeltingPSC", "Mine", "MineCards", "MineLuckPlayer",
+    // 570
+    "MineLuckPlayerSC", "MineLuckPlayerWiper", "MineOperate", "MinePvpPetsWiper", "Mount",
+    "MountCS", "MountLevelUpCS", "MountLevelUpSC", "MountListCS", "MountListSC",
+    // 580
+    "MountSC", "MoveCS", "NewMailSC", "NewTurntableInfoCS", "NewTurntableInfoSC",
+    "NodeInfos", "NoticeMsg", "OneKeyInlayRuneCS", "OnlineGiftInfoSC", "OpenAdvertisementSC",
+    // 590
+    "OpenChest2CS", "OpenChest2SC", "OpenChestCS", "OpenChestSC", "OpenItem",
+    "OpenItemBatchCS", "OpenItemMsgCS", "OpenModuleSC", "OrderFinishSC", "ordinaryExchangeCS",
+    // 600
+    "ordinaryExchangeSC", "PackReward", "PassBattleOfDragonRaidCS", "PassBattleOfDragonRaidSC", "PassLevelCS",
+    "PassLevelSC", "PeakElement", "PeakLevelChangeData", "PeakLevelSC", "PeakRestSC",
+    // 610
+    "PeakRewardCS", "PeakRewardSC", "PeakUpCS", "PeakUpSC", "PersonalInfoSC",
+    "PetTalent", "PetTalentInfoCS", "PetTalentInfoSC", "PetTalentRefineCS", "PetTalentReplaceCS",
+    // 620
+    "PetTalentUnlockCS", "PickupItem", "PickupItemCS", "PickupItemSC", "PlatformInfo",
+    "PlayerAllianceRankInfo", "PlayerAllianceTreeInfoSC", "PlayerEquipment", "PlayerInfo", "PlayerInfoVerify",
+    // 630
+    "PlayerPosInfo", "PlayerSC", "PlayerSceneInfo", "PraystaticExRefreshCS", "PrepaidCS",
+    "PrepaidSC", "pStone", "PstoneAttribute", "PutOnEquipmentCS", "PutOnEquipmentSC",
+    // 640
+    "PutOnEquipmentsCS", "PutOnEquipmentsSC", "PVPAction", "PVPActionCS", "PVPBattleEndCS",
+    "PVPBattleResult", "PVPBattleResult2", "PVPBattleResultItem", "PVPBattleSC", "PVPBattleScoreRank",
+    // 650
+    "PVPBattleScoreRankingsSC", "PVPCancelRequestMatchSC", "PVPGetBattleSC", "PvpleagueInfo", "PvpleagueRequestMatchCS",
+    "PvpleagueRequestMatchSC", "PVPLoginCS", "PVPLoginSC", "PVPMatchResultSC", "PVPOfflineSC",
+    // 660
+    "PVPPlayer", "PVPReadySC", "PVPRequestMatchCS", "PVPRequestMatchSC", "PVPRequestMultiMatchCS",
+    "PVPRoundActionsSC", "PVPRoundKilled", "PVPRoundState", "PvpShopBuyItemCS", "PvpShopSC",
+    // 670
+    "PVPTeam", "QuickJoinRingCS", "QuickJoinRingSC", "QuitRingSC", "RankInfo",
+    "RankInfoCS", "RankInfoSC", "RankingListInfo", "RankingsItem", "RankingsOneTypeListInfo",
+    // 680
+    "RankingsSC", "RankingTitle", "RankingTitleListSC", "RankReward", "RatioInfo",
+    "ReadPlayerInfoWCS", "ReadPlayerInfoWSC", "ReadyToRingCS", "ReadyToRingSC", "RebatingRotaryTableSC",
+    // 690
+    "ReceiveAreaRewardCS", "ReceiveAreaRewardSC", "ReceiveChapterRewardCS", "ReceiveChapterRewardSC", "ReceiveDiffLvRewardCS",
+    "ReceiveDiffLvRewardSC", "ReceiveMineralCS", "ReceiveMineralSC", "ReceivePvpleagueRewardCS", "ReceivePvpleagueRewardSC",
+    // 700
+    "RechargeRankingAwardItem", "RechargeRankingInfo", "RechargeRankingInfoCS", "RechargeRankingInfoSC", "RechargeRankingItem",
+    "RecordDataSC", "RecoverBuildingCS", "RecoverFatigueSC", "RecvFriendMsgSC", "RefreshAdventurerShopCS",
+    // 710
+    "RefreshAdventurerShopSC", "RefreshAllianceDungeonProCS", "refreshMineItemCS", "refreshMineItemSC", "RefreshMineralCS",
+    "RefreshMineralSC", "refreshSendTaskCS", "RefreshZodiacShopCS", "RefreshZodiacShopSC", "RefuseApplyCS",
+    // 720
+    "RefuseApplySC", "RefuseInviteCS", "RefuseInviteSC", "RegisterCS", "RegisterDeviceWCS",
+    "RegisterDeviceWSC", "RejectFriendMsgCS", "ReloginCS", "ReloginSC", "RemindMsg",
+    // 730
+    "RemindUpataSC", "RemoveBugCS", "RemoveBugleWCS", "RemoveBugleWSC", "RemoveBugSC",
+    "RemoveFriendCS", "RemoveMailWCS", "RemoveMailWSC", "requestSendTaskInfoSC", "ResetBaseStatCS",
+    // 740
+    "ResetIconCS", "ResetIconFrameCS", "ResetNameCS", "ResetNameSC", "ResetPersonalityCS",
+    "ResetSignCS", "ResetSignSC", "RestoreIndividualAbilitiesCS", "Rid", "Ring",
+    // 750
+    "RingFightMsg", "RingFightReadyStatus", "RingFightShieldCS", "RingFightShieldSC", "RingListInfoCS",
+    "RingListInfoSC", "RoughTrainingColumn", "RoughTrainingColumnListCS", "RoughTrainingColumnListSC", "RoyalBattleSC",
+    // 760
+    "RoyalLimitTimeSC", "RoyalSDBattleSC", "Rune", "RuneListSC", "RuneSuit",
+    "SceneEnemyUpdateSC", "ScenePlayerInfoSC", "ScenePosInfoSC", "SceneSC", "SearchRingCS",
+    // 770
+    "SearchRingSC", "SeeOtherPlayerInfoCS", "SelectLightCS", "SelectRoleCS", "SellItemCS",
+    "SendBugleWCS", "SendBugleWSC", "SendBugMsgCS", "SendCDKeyCS", "SendCDKeyRewardFromUrlCS",
+    // 780
+    "SendCDKeyRewardFromUrlSC", "SendCDKeySC", "SendChatCS", "SendChatSC", "SendChatWCS",
+    "SendChatWSC", "SendGMBSHWCS", "SendGMBSHWSC", "SendGMCmdWCS", "SendGMCmdWSC",
+    // 790
+    "SendMailWCS", "SendMailWSC", "SendMsgCS", "SendMsgSC", "SendTaskInfo",
+    "ServerItem", "ServerListWCS", "ServerListWSC", "ServerSection", "ServerStopSC",
+    // 800
+    "ServerStopWCS", "ServerStopWSC", "SetActivityWCS", "SetActivityWSC", "SetAllianceJoinLimitCS",
+    "SetAllianceNoticeCS", "SetBlacklistCS", "SetBlacklistWCS", "SetBlacklistWSC", "SetBlinkExchangeCS",
+    // 810
+    "SetBlinkExchangeSC", "SetPStoneCS", "SetPStoneSC", "SetSceneVisiblePlayersCS", "SettingCS",
+    "SetupRingCS", "SetupRingSC", "ShopItem", "ShowItemListModel", "Sign",
+    // 820
+    "Skill", "SkillRedPointCS", "SkinInfo", "SkinInfoSyncS", "SpeedupTradingCS",
+    "SpeedupTradingSC", "StartAncientCS", "StartAncientSC", "StartChallengeCS", "StartForgingCS",
+    // 830
+    "StartForgingSC", "StartGuideSC", "StartHuntingCS", "StartHuntingSC", "StartLevelCS",
+    "StartLevelSC", "StartPlunderCS", "StartPlunderSC", "StartRoughTrainingCS", "StartRoughTrainingSC",
+    // 840
+    "startSendTaskCS", "startSendTaskSC", "StartTradingCS", "StartTradingSC", "StartTrainingPetCS",
+    "StartWipeCS", "StartWipeSC", "staticExchangeConfirmCS", "staticExchangeConfirmSC", "staticExchangeCS",
+    // 850
+    "staticExchangeItem", "staticExchangeRefreshCS", "staticExchangeRefreshSC", "staticExchangeSC", "StatisticsWCS",
+    "StatisticsWSC", "StatueInfo", "StatueWorshipCS", "StatueWorshipSC", "StopMinerCS",
+    // 860
+    "StopMinerSC", "StrengthenPSC", "StrengthenRuneCS", "StrengthenRuneSC", "SubmitAllianceTaskCS",
+    "SubmitAllianceTaskSC", "SubmitGuardianCardCS", "SummonActivityInfoSC", "SummonCardCS", "SummonHeroCS",
+    // 870
+    "SummonHeroSC", "SummonHeroTenCS", "SummonHeroTenSC", "SwapSkillOrderCS", "SyntheticFeaturnCS",
+    "TakeRuneCS", "Talent", "TalentsCS", "TalentsSC", "TargetActivityGetRewardCS",
+    // 880
+    "TargetActivityGetRewardSC", "TargetActivityGetTaskRewardCS", "TargetActivityGetTaskRewardSC", "TargetActivityInfoSC", "TargetActivityRedPointSC",
+    "TargetActivityReward", "TargetActivityTask", "TargetActivityTaskUpdateSC", "TargetActivityTopRewardInfo", "TaskData",
+    // 890
+    "Team2PExitSC", "Team2PInfo", "Team2PInfoSC", "Team2PInviteCS", "Team2PInviteInfo",
+    "Team2PInviteListSC", "Team2PJoinSC", "Team2PKickOffCS", "Team2PKickOffSC", "Team2PReadyCS",
+    // 900
+    "Team2PReadySC", "Team2PSyncFormation", "TeamAcceptInvitedCS", "TeamAcceptInvitedSC", "TeamApplyCS",
+    "TeamApplyListSC", "TeamApplySC", "TeamChangeFollowSC", "TeamConfirmCS", "TeamConfirmSC",
+    // 910
+    "TeamCreateCS", "TeamHasInvitedSC", "TeamInfo", "TeamInfoSC", "TeamInviteCS",
+    "TeamInvitedListSC", "TeamInviteInfo", "TeamInvitePlayerListSC", "TeamInviteSC", "TeamKickOffCS",
+    // 920
+    "TeamMasterChangeCS", "TeamMasterChangeSC", "TeamMasterChangeStatusCS", "TeamMasterChangeStatusSC", "TeamMateReadyCS",
+    "TeamMateReadySC", "TeamOfflineSC", "TeamOverCS", "TeamPlayer", "TeamWaitingInfo",
+    // 930
+    "TeamWaitingListCS", "TeamWaitingListSC", "Themesprite", "ThemespriteInfoSC", "TitleInfo",
+    "TitleInfoSyncS", "TradingItem", "TradingPostInfoCS", "TradingPostInfoSC", "TrainingByTakeAShortcutCS",
+    // 940
+    "TrainingByTakeAShortcutSC", "TrainingItem", "TurnRebatingRotaryTableCS", "TurnRebatingRotaryTableSC", "TurntableInfoSC",
+    "TurntableMsgSC", "TurntableRankAward", "TurntableRankInfo", "TurntableRankSC", "TurntableSC",
+    // 950
+    "UCGiftWCS", "UCGiftWSC", "UnlockAllianceTecCS", "UnlockBaseStatCS", "UnLockMegaCS",
+    "UnlockRoughTrainingColumnCS", "UnlockRoughTrainingColumnSC", "UnlockSecondCharacteristicCS", "UpChannelIdCS", "UPChannelIdSC",
+    // 960
+    "UpCombineSkillCS", "UpdataItemMsgSC", "UpdateActivityStateSC", "UpdateAllianceFormationCS", "UpdateFormationCS",
+    "UpdateGroupCS", "UpdateMineralSC", "UpdateMyChampionFormationCS", "UpdateMyChampionFormationSC", "UpdateMyFormationCS",
+    // 970
+    "UpdateMyFormationSC", "UpdatePlayerWCS", "UpdatePlayerWSC", "UpgradeAllianceResearchAttrCS", "UpgradeAllianceTecCS",
+    "UpgradeTrainingCS", "UploadCDKeyWCS", "UploadCDKeyWSC", "UsedItem", "UsedSkill",
+    // 980
+    "UseItemAddMegaExpCS", "VerifyOrderCS", "VersionInfoCS", "VersionInfoSC", "VersionItem",
+    "VersionSmallWCS", "VersionSmallWSC", "VersionWCS", "VersionWSC", "VipAwardSC",
+    // 990
+    "VipGetAwardCS", "VipGetAwardSC", "VipReward", "VipShopBuyCS", "VipShopBuySC",
+    "VipShopCS", "VipShopRefreshCS", "VipShopRefreshSC", "VipShopSC", "VisitNPCCS",
+    // 1000
+    "WComInfo", "WebRequestWCS", "WebRequestWSC", "WeeklyRewardItem", "WinPushCS",
+    "WinPushSC", "WipeInfoSC", "WipeResult", "WorldRing", "ZodiacInfoSC",
+    // 1010
+    "ZodiacShopBuyItemCS", "ZodiacShopBuyItemSC", "ZodiacShopSC", "ZqflDisposerInfoSC", "ZSkillChooseBuffCS",
+    "ZSkillUpgradeCS",
+  };
+  ASSERT_EQ(std::size(kClasses), static_cast<size_t>(CmdSerializer::kTypeCount));
+  for (std::int32_t k = 0; k < CmdSerializer::kTypeCount; ++k)
+    EXPECT_STREQ(CmdSerializer::TypeName(k), kClasses[k]) << "key " << k;
 }
 
 TEST_F(CmdSerializerTest, KeysOutOfRangeDoNothing) {

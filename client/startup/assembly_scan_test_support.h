@@ -5,6 +5,7 @@
 // the sources are this tree's own, in its own style.
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,14 +62,15 @@ inline std::vector<std::pair<std::filesystem::path, std::string>> Sources(const 
   return out;
 }
 
-// Text constants by name ("kOpenPass") and by class ("QVFourkingsMgr::kUIName"):
-// a constant belongs to the last class opened before it in its file. Read
-// line by line: a regex over a whole file is slow in an unoptimised build.
-inline std::map<std::string, std::set<std::string>> TextConstants(
-    const std::vector<std::pair<std::filesystem::path, std::string>>& sources) {
+// Constants by name and by class, each line that holds `mark` read with
+// `constant` (group 1 the name, the last group the value): a constant belongs
+// to the last class opened before it in its file. Read line by line: a regex
+// over a whole file is slow in an unoptimised build.
+inline std::map<std::string, std::set<std::string>> Constants(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& sources, const std::regex& constant,
+    const char* mark) {
   std::map<std::string, std::set<std::string>> out;
   static const std::regex head(R"(\b(class|struct)\s+(\w+)[^;{()]*\{)");
-  static const std::regex constant(R"re(\b(k\w+)\s*(\[\s*\])?\s*=\s*"([^"]*)")re");
   for (const auto& [path, text] : sources) {
     std::string owner;
     std::istringstream lines(text);
@@ -77,12 +79,27 @@ inline std::map<std::string, std::set<std::string>> TextConstants(
       if ((line.find("class ") != std::string::npos || line.find("struct ") != std::string::npos) &&
           std::regex_search(line, m, head))
         owner = m[2].str();
-      if (line.find("= \"") == std::string::npos || !std::regex_search(line, m, constant)) continue;
-      out[m[1].str()].insert(m[3].str());
-      if (!owner.empty()) out[owner + "::" + m[1].str()].insert(m[3].str());
+      if (line.find(mark) == std::string::npos || !std::regex_search(line, m, constant)) continue;
+      const std::string value = m[m.size() - 1].str();
+      out[m[1].str()].insert(value);
+      if (!owner.empty()) out[owner + "::" + m[1].str()].insert(value);
     }
   }
   return out;
+}
+
+// Text constants by name ("kOpenPass") and by class ("QVFourkingsMgr::kUIName").
+inline std::map<std::string, std::set<std::string>> TextConstants(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& sources) {
+  static const std::regex constant(R"re(\b(k\w+)\s*(\[\s*\])?\s*=\s*"([^"]*)")re");
+  return Constants(sources, constant, "= \"");
+}
+
+// Whole-number constants the same way: `constexpr int kRewardUi = 800300999;`.
+inline std::map<std::string, std::set<std::string>> NumberConstants(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& sources) {
+  static const std::regex constant(R"(\bconstexpr\b[^=;(]*\b(\w+)\s*=\s*(-?\d+)\s*;)");
+  return Constants(sources, constant, "constexpr");
 }
 
 // The values an argument names: a literal's text, or the constant's values
@@ -134,6 +151,85 @@ inline std::set<std::string> WindowNames(const std::filesystem::path& root) {
   std::set<std::string> out;
   for (const auto& [path, text] : sources)
     if (text.find("ShowUI") != std::string::npos) CollectCalls(text, {"ShowUI"}, constants, out);
+  return out;
+}
+
+// The go-to ids client code passes to the go-to routing (`OpenUI(id)` and
+// a local `openUI(id)` forwarding to it), a literal or a named constant; an
+// argument of any other form is kept in `dynamic` as "file: argument" (the
+// file's name only), for the caller to account for. A text argument, written
+// or named, is the window opener's, not a go-to.
+struct GoToCalls {
+  std::set<int> ids;
+  std::set<std::string> dynamic;
+};
+
+inline GoToCalls GoToIdsInCode(const std::filesystem::path& root) {
+  const auto sources = Sources(root);
+  const auto constants = NumberConstants(sources);
+  const auto texts = TextConstants(sources);
+  static const std::regex number(R"(^-?\d+$)");
+  GoToCalls out;
+  for (const auto& [path, text] : sources)
+    for (const char* callee : {"OpenUI", "openUI"})
+      for (size_t at : CallsOf(text, callee)) {
+        size_t end = at;
+        for (int depth = 0; end < text.size(); ++end) {
+          const char c = text[end];
+          if (c == '(') ++depth;
+          if ((c == ')' && depth-- == 0) || (c == ',' && depth == 0)) break;
+        }
+        std::string arg = text.substr(at, end - at);
+        arg.erase(0, arg.find_first_not_of(" \t\n"));
+        arg.erase(arg.find_last_not_of(" \t\n") + 1);
+        if (arg.empty() || arg.front() == '"') continue;  // the definition, or a window by name
+        static const std::regex parameter(R"(^(const\s+)?[\w:]+(<[^>]*>)?\s*[&*]*\s+\w+$)");
+        if (std::regex_match(arg, parameter)) continue;  // a declaration's parameter
+        if (std::regex_match(arg, number)) {
+          out.ids.insert(std::stoi(arg));
+          continue;
+        }
+        if (!ArgumentValues("", arg, texts).empty()) continue;  // a window by a named text
+        const std::set<std::string> values = ArgumentValues("", arg, constants);
+        if (values.empty()) out.dynamic.insert(path.filename().string() + ": " + arg);
+        for (const std::string& v : values) out.ids.insert(std::stoi(v));
+      }
+  return out;
+}
+
+// The scene names client code loads or asks for (LoadScene, LoadSceneAsync,
+// HasScene with a literal or a named constant) and compares a scene name
+// with (`scene != "main"`, the left side a name holding "scene").
+inline std::set<std::string> SceneNamesInCode(const std::filesystem::path& root) {
+  const auto sources = Sources(root);
+  const auto constants = TextConstants(sources);
+  static const std::regex compared(R"re(\w*[sS]cene\w*(?:\(\))?\s*[!=]=\s*"([^"]*)")re");
+  std::set<std::string> out;
+  for (const auto& [path, text] : sources) {
+    if (text.find("Scene") == std::string::npos) continue;
+    CollectCalls(text, {"LoadScene", "LoadSceneAsync", "HasScene"}, constants, out);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("cene") == std::string::npos || line.find("=\"") == std::string::npos && line.find("= \"") == std::string::npos)
+        continue;
+      for (std::sregex_iterator it(line.begin(), line.end(), compared), stop; it != stop; ++it) out.insert((*it)[1].str());
+    }
+  }
+  return out;
+}
+
+// Every value of `field` in the sample tables' text form ("m_funcType: 10024").
+inline std::set<int> TableFieldValues(const std::filesystem::path& tables, const std::string& field) {
+  std::set<int> out;
+  const std::string key = field + ":";
+  for (const auto& entry : std::filesystem::directory_iterator(tables)) {
+    if (entry.path().extension() != ".txtpb") continue;
+    const std::string text = ReadFile(entry.path());
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+      if (at > 0 && IsWordChar(text[at - 1])) continue;
+      out.insert(std::atoi(text.c_str() + at + key.size()));
+    }
+  }
   return out;
 }
 

@@ -451,6 +451,9 @@ const std::map<std::string, std::string>& Waived() {
     Reasons add;
     add("the royal battle's explanation window is named but no layout or content is given",
         {"window QVPvpExplain"});
+    add("the skill preview goes back to a city scene only when one is registered; the client's city is "
+        "the map scene of its area, which it loads instead",
+        {"scene City"});
     return add.m;
   }();
   return waived;
@@ -483,6 +486,14 @@ TEST_F(ClientStartupTest, EveryWindowTheClientShowsByNameHasItsLayoutAndItsManag
         return !QVUISystem::IsFeatureUI(n) || (ui->GetUIMgr(n) && !ui->IsPlaceholderMgr(n));
       },
       "window", "window ");
+}
+
+// A scene the code loads, asks for or compares the active scene with is
+// one the start-up registers.
+TEST_F(ClientStartupTest, EverySceneNameTheCodeUsesIsRegistered) {
+  const std::set<std::string> names = assembly_scan::SceneNamesInCode(std::filesystem::path(QV_SOURCE_DIR) / "client");
+  ASSERT_TRUE(names.count(QVSkillActionReviewMgr::kSceneName));
+  ExpectResolved(names, [](const std::string& n) { return engine::SceneManager::HasScene(n); }, "scene", "scene ");
 }
 
 TEST_F(ClientStartupTest, EveryComponentKindALayoutNamesIsRegistered) {

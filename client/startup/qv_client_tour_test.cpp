@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "client/activities/qv_activity_mgr.h"
@@ -17,6 +20,8 @@
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_ui_data_goto.h"
+#include "client/creatures/centre/qv_learning_machine.h"
+#include "client/startup/assembly_scan_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
 #include "client/app/qv_app_manager.h"
@@ -489,6 +494,55 @@ TEST_F(ClientTourTest, GoToIds) {
           return true;
         },
         {"QVProperty", "Kindle Stone: 2"});
+}
+
+// Every go-to id the shipped code passes to the routing, and every one the
+// sample tables give an NPC, has a route: an id without one opens nothing.
+// A call whose id is not written at the call names where its ids come from.
+TEST(ClientTourCoverage, EveryGoToIdTheCodeOrTheSampleTablesNameHasARoute) {
+  const std::filesystem::path source(QV_SOURCE_DIR);
+  const assembly_scan::GoToCalls calls = assembly_scan::GoToIdsInCode(source / "client");
+  ASSERT_TRUE(calls.ids.count(800300999)) << "the reward go-to of the real-time windows is not found";
+  const std::map<std::string, const char*> fromElsewhere = {
+      {"qv_quarterly_pass.cpp: id", "the pass's own openUI forwards its argument; its calls are scanned"},
+      {"qv_learning_machine.cpp: style", "a guide's route, from QVLearningMachine::GuideRoutes, checked below"},
+      {"qv_npc.cpp: m_LocalNpcData->m_funcType", "an NPC row's m_funcType, checked from the sample tables below"},
+  };
+  for (const std::string& call : calls.dynamic)
+    EXPECT_TRUE(fromElsewhere.count(call)) << "a go-to call whose ids are not known: " << call;
+  for (const auto& [call, why] : fromElsewhere)
+    EXPECT_TRUE(calls.dynamic.count(call)) << call << " is not found any more: remove it (" << why << ")";
+
+  std::map<int, std::string> named;
+  for (int id : calls.ids) named.emplace(id, "the code");
+  for (const auto& [guide, id] : QVLearningMachine::GuideRoutes()) named.emplace(id, "guide " + std::to_string(guide));
+  const std::set<int> npcs = assembly_scan::TableFieldValues(source / "data" / "tables", "m_funcType");
+  ASSERT_TRUE(npcs.count(800300015)) << "the sample NPCs' functions are not read";
+  for (int id : npcs)
+    if (id != 0) named.emplace(id, "an NPC of the sample tables");
+  const std::vector<int> routes = QVGoToIds();
+  const std::set<int> routed(routes.begin(), routes.end());
+  for (const auto& [id, where] : named) EXPECT_TRUE(routed.count(id)) << "go-to " << id << " (" << where << ") has no route";
+}
+
+// Every button the city screen binds a tap to is toured here, or opened by
+// the stock-account area cases of the city's tests, or shown hidden.
+TEST(ClientTourCoverage, EveryCityButtonIsToured) {
+  const std::filesystem::path source(QV_SOURCE_DIR);
+  std::set<std::string> bound;
+  const std::regex click(R"(\bOnClick\((m_\w+))");
+  for (const char* file : {"client/city/qv_city_main_screen.cpp"}) {
+    const std::string text = assembly_scan::StripComments(assembly_scan::ReadFile(source / file));
+    for (std::sregex_iterator it(text.begin(), text.end(), click), stop; it != stop; ++it) bound.insert((*it)[1].str());
+  }
+  ASSERT_TRUE(bound.count("m_taskbutton")) << "the city's buttons are not read";
+  std::set<std::string> toured;
+  const std::regex named(R"((?:QVCityMainScreen::|city->)(m_\w+))");
+  for (const char* file : {"client/startup/qv_client_tour_test.cpp", "client/city/qv_city_stock_account_test.cpp"}) {
+    const std::string text = assembly_scan::StripComments(assembly_scan::ReadFile(source / file));
+    for (std::sregex_iterator it(text.begin(), text.end(), named), stop; it != stop; ++it) toured.insert((*it)[1].str());
+  }
+  for (const std::string& b : bound) EXPECT_TRUE(toured.count(b)) << "the city button " << b << " is toured nowhere";
 }
 
 using FieldButton = engine::GameObject* QVFieldStatePanel::*;

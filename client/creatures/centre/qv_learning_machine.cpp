@@ -124,8 +124,15 @@ constexpr const char* kLabelPaths[QVLearningMachine::kLabels] = {
     "Reference/Elf/Left/PropertyBlue1",
 };
 
-// The feature each guide id opens.
 int32_t GuideRoute(int32_t guideId) {
+  const auto& routes = QVLearningMachine::GuideRoutes();
+  auto it = routes.find(guideId);
+  return it == routes.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+const std::map<int32_t, int32_t>& QVLearningMachine::GuideRoutes() {
   static const std::map<int32_t, int32_t> routes = {
       {190100001, 10001},     {190100002, 10003},     {190100003, 10005},     {190100004, 10008},
       {190100005, 800300006}, {190100006, 10010},     {190100007, 10002},     {190100008, 10006},
@@ -137,9 +144,10 @@ int32_t GuideRoute(int32_t guideId) {
       {190200023, 10007},     {190200024, 10019},     {190200025, 10020},     {190200026, 10021},
       {190200027, 10022},
   };
-  auto it = routes.find(guideId);
-  return it == routes.end() ? 0 : it->second;
+  return routes;
 }
+
+namespace {
 
 // The window's manager: adds the window component when the window is made.
 class QVLearningMachineMgr final : public QVBaseUIMgr {

@@ -46,6 +46,8 @@ class QVLearningMachine : public engine::Component {
   void OnClickGlDownBtn(int32_t entryNumber, int32_t subEntries);
   void OnClickGlUpBtn(int32_t entryNumber, int32_t subEntries);
   void OnClickGlGoBtn(int32_t guideId);
+  // The go-to id each guide id's "go" button opens.
+  static const std::map<int32_t, int32_t>& GuideRoutes();
   void ClearDic();
 
   // ---- reference mode ----
