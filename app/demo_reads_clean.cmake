@@ -5,8 +5,11 @@
 # traces there. With KEPT, the lines of its battles (the turn lines and the
 # battle's messages) must also be the kept ones: the client's own battles,
 # with their clips, draw and act as before. A deliberate change to the
-# battles writes the kept lines again with -DWRITE=ON.
-#   cmake -DCLIENT=<qv_client> -DDATA=<folder, emptied first> [-DKEPT=<kept lines>] [-DVERBOSE=ON] -P demo_reads_clean.cmake
+# battles writes the kept lines again with -DWRITE=ON. With ALLOWED, every
+# line of its standard error at the default level must match one of the
+# expressions of that file (the lines a user needs; the rest is noise).
+#   cmake -DCLIENT=<qv_client> -DDATA=<folder, emptied first> [-DKEPT=<kept lines>] [-DALLOWED=<allowed lines>]
+#         [-DVERBOSE=ON] -P demo_reads_clean.cmake
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
@@ -40,6 +43,30 @@ if(traces)
   list(GET traces 0 first)
   string(STRIP "${first}" first)
   message(FATAL_ERROR "at the default log level the demo wrote ${traceCount} trace lines, the first: ${first}")
+endif()
+if(ALLOWED)
+  file(STRINGS "${ALLOWED}" allowed REGEX "^[^#]")
+  string(REPLACE ";" "\\;" errLines "${err}")
+  string(REPLACE "\n" ";" errLines "${errLines}")
+  set(noise)
+  foreach(line IN LISTS errLines)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    set(known FALSE)
+    foreach(pattern IN LISTS allowed)
+      if(line MATCHES "^${pattern}$")
+        set(known TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT known)
+      string(APPEND noise "\n  ${line}")
+    endif()
+  endforeach()
+  if(noise)
+    message(FATAL_ERROR "at the default log level the demo wrote lines not in ${ALLOWED}:${noise}")
+  endif()
 endif()
 if(NOT KEPT)
   return()

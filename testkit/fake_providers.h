@@ -24,7 +24,9 @@
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_pve_view.h"
 #include "client/core/qv_pvp_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_task_screens.h"
 #include "client/core/qv_item_screens.h"
 #include "client/core/qv_creature_screens.h"
 #include "client/core/qv_world_screens.h"
@@ -237,6 +239,8 @@ class FakeWindowServices : public QVWindowServices {
 
 // The screens of every area that owns windows others open, recorded; installed for all of them.
 class FakeScreens : public QVScreens,
+                    public QVTaskScreens,
+                    public QVPlayerScreens,
                     public QVShopScreens,
                     public QVPvpScreens,
                     public QVItemScreens,
@@ -380,6 +384,10 @@ class FakeScreens : public QVScreens,
     auto it = hubPageNames.find(page);
     return it == hubPageNames.end() ? nullptr : engine::GameObject::Create(it->second, root);
   }
+  engine::GameObject* CreateEquipmentPage(engine::GameObject* root) override {
+    ++equipmentPages;
+    return equipmentPageName.empty() ? nullptr : engine::GameObject::Create(equipmentPageName, root);
+  }
   void SetUpChampionRoad(engine::GameObject* uiRoot) override { championRoadRoots.push_back(uiRoot); }
   QVCityMainUICtrl* AddCityScreen(engine::GameObject*) override { return nullptr; }
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override { levelPrepares.push_back(npc.m_id); }
@@ -393,6 +401,8 @@ class FakeScreens : public QVScreens,
   std::optional<int32_t> dispatchTaskId;
   std::vector<HubPage> hubPages;
   std::map<HubPage, std::string> hubPageNames;
+  int equipmentPages = 0;
+  std::string equipmentPageName;  // made as a bare object of that name when set
   std::vector<engine::GameObject*> championRoadRoots;
   std::vector<int32_t> levelPrepares;
   int roadMuseums = 0;
@@ -467,6 +477,8 @@ class FakeScreens : public QVScreens,
 
  private:
   ProviderSwap<QVScreens> swap_{this};
+  ProviderSwap<QVTaskScreens> taskSwap_{this};
+  ProviderSwap<QVPlayerScreens> playerSwap_{this};
   ProviderSwap<QVShopScreens> shopSwap_{this};
   ProviderSwap<QVPvpScreens> pvpSwap_{this};
   ProviderSwap<QVItemScreens> itemsuiSwap_{this};

@@ -45,7 +45,7 @@ void QVNoticeWindowData::SetNoticeList(const std::vector<protocol::Advertisement
 
 void QVNoticeWindowData::ReverNoticeList() {
   // Runs whenever the player's data is released (log-out, account change).
-  engine::Debug::Log("ReverNoticeList: notice list cleared");
+  engine::Debug::Trace("ReverNoticeList: notice list cleared");
   m_noticeList.clear();
 }
 
@@ -67,7 +67,7 @@ QVNoticesWindow* QVNoticesWindow::Open() {
 void QVNoticesWindow::Create() {
   const auto& waiting = QVNoticeWindowData::GetInstance()->m_noticeList;
   // None waiting is the ordinary case: the chain goes on to the next panel.
-  engine::Debug::Log("QVNoticesWindow: " + std::to_string(waiting.size()) + " notices waiting");
+  engine::Debug::Trace("QVNoticesWindow: " + std::to_string(waiting.size()) + " notices waiting");
   if (waiting.empty()) return QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
   QVNoticesWindow* win = Open();
   if (!win) return GoOnWithChain();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_task_screens.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -16,6 +15,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
@@ -143,7 +143,7 @@ bool QVSevenTaskItem::CheckIsUnGetType(const std::string& kind) {
 
 void QVSevenTaskItem::Awake() {
   qvui::OnClick(qvui::At(gameObject(), "GoBtn"), [this](GO*) {
-    if (m_model) QVScreens::Get().JumpToTaskTarget(m_model->questId);
+    if (m_model) QVTaskScreens::Get().JumpToTaskTarget(m_model->questId);
   });
   qvui::OnClick(qvui::At(gameObject(), "LinQuBtn"), [this](GO*) {
     if (m_claimSent) return;

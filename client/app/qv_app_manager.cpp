@@ -219,7 +219,7 @@ engine::Routine QVAppManager::CheckIfCanStart() {
 
   engine::Debug::Trace("QVAppManager: waiting for the channel SDK");
   while (!QVAndroidSdkMgr::IsInitFin()) co_await engine::NextFrame();
-  engine::Debug::Log(std::string("QVAppManager: the channel SDK is ready; review mode ") +
+  engine::Debug::Trace(std::string("QVAppManager: the channel SDK is ready; review mode ") +
                      (IsApCheck() ? "on" : "off"));
 
   QVWindowServices::Get().HideWaitingWindow();

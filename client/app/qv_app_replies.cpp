@@ -213,7 +213,7 @@ void QVAppManager::SystemModeProc(const QVReplyFrame& msgCntx) {
     case E_DEVICE_ACTIVE_21000:
       if (!ok) return ShowErrorPopup(msgCntx);
       engine::SettingsStore::Shared().SetInt(QVSettingKeys::kDeviceActiveFlag, 1);
-      engine::Debug::Log("QVAppManager: this device is registered");
+      engine::Debug::Trace("QVAppManager: this device is registered");
       return;
     default:
       return;

@@ -75,6 +75,8 @@ void InstallRoutes() {
 
 void InstallHooks() {
   QVScreens::Install(&QVCityScreens::Instance());
+  QVTaskScreens::Install(&QVCityTaskScreens::Instance());
+  QVPlayerScreens::Install(&QVCityPlayerScreens::Instance());
   QVBattleResultModes::Install(&QVCityBattleResults::Instance());
 
 
@@ -105,6 +107,8 @@ void QVCityArea::Uninstall() {
   QVClientEvents::Remove(&Events());
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVScreens::Install(nullptr);
+  QVTaskScreens::Install(nullptr);
+  QVPlayerScreens::Install(nullptr);
   QVBattleResultModes::Install(nullptr);
   QVTutorialPart::Uninstall();
   QVTaskPart::Uninstall();

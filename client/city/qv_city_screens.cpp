@@ -20,7 +20,6 @@
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
-#include "client/items_ui/qv_equipment_run.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
@@ -32,11 +31,21 @@ QVCityScreens& QVCityScreens::Instance() {
   return screens;
 }
 
-void QVCityScreens::OpenPlayerInfo(const protocol::ChallengeTarget& player) {
+QVCityTaskScreens& QVCityTaskScreens::Instance() {
+  static QVCityTaskScreens screens;
+  return screens;
+}
+
+QVCityPlayerScreens& QVCityPlayerScreens::Instance() {
+  static QVCityPlayerScreens screens;
+  return screens;
+}
+
+void QVCityPlayerScreens::OpenPlayerInfo(const protocol::ChallengeTarget& player) {
   PlayerInfoPanel::CreatePlayerInfoWin(player);
 }
 
-void QVCityScreens::ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) {
+void QVCityPlayerScreens::ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) {
   QVShowPlayerInfoWindow::Create(player, isStatue);
 }
 
@@ -46,13 +55,13 @@ void QVCityScreens::GotoRecharge() { QVCurrencyController::GetInstance()->GotoRe
 
 void QVCityScreens::OpenAccountUpgrade() { QVUserAccountUpgradeWindow::Create(); }
 
-void QVCityScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
+void QVCityTaskScreens::OpenTaskWindow() { QVTaskController::Get()->Open(); }
 
-void QVCityScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
+void QVCityTaskScreens::SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) {
   QVTaskSubmitWindow::Create(petId, count, taskId);
 }
 
-engine::GameObject* QVCityScreens::ShowPlayerInfoPanel(const protocol::ChallengeTarget& player,
+engine::GameObject* QVCityPlayerScreens::ShowPlayerInfoPanel(const protocol::ChallengeTarget& player,
                                                        engine::GameObject* parent, engine::GameObject* panel) {
   if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) {
     shown->Show(player);
@@ -62,7 +71,7 @@ engine::GameObject* QVCityScreens::ShowPlayerInfoPanel(const protocol::Challenge
   return made ? made->gameObject() : nullptr;
 }
 
-void QVCityScreens::PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) {
+void QVCityPlayerScreens::PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) {
   if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
 }
 
@@ -122,10 +131,6 @@ void QVCityScreens::OpenDeveloperBrowser(DeveloperBrowser browser) {
 
 engine::GameObject* QVCityScreens::CreateHubPage(HubPage page, engine::GameObject* root) {
   switch (page) {
-    case HubPage::Equipment: {
-      qvEquipmentRun* equipment = qvEquipmentRun::Create(root);
-      return equipment ? equipment->gameObject() : nullptr;
-    }
     case HubPage::Mount: return MountPanel::Create(root);
     case HubPage::MountTraining: return MountPyPanel::Create(root);
     case HubPage::Character: {
@@ -175,9 +180,9 @@ void QVCityScreens::HideCityNoviceBonus() {
     city->m_noviceBonusBtn->SetActive(false);
 }
 
-void QVCityScreens::OpenRewardTasks() { QVRewardTaskWindow::Create(); }
+void QVCityTaskScreens::OpenRewardTasks() { QVRewardTaskWindow::Create(); }
 
-void QVCityScreens::JumpToTaskTarget(int32_t questId) {
+void QVCityTaskScreens::JumpToTaskTarget(int32_t questId) {
   auto model = QVTaskModelManager::GetInstance()->Get(questId);
   if (!model) return engine::Debug::LogWarning("city: no task model " + std::to_string(questId) + " to jump to");
   QVTaskController::Get()->JumpToTaskTarget(model.get());

@@ -4,17 +4,18 @@
 // purchases.
 #include <gtest/gtest.h>
 
-#include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
-#include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_screens.h"
 #include "client/city/qv_player_info_windows.h"
-#include "client/player/qv_player_info_frame.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_show_elf.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_player_screens.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/player/qv_player_info_frame.h"
+#include "client/startup/city_test_support.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -118,8 +119,8 @@ class ProfileTest : public city_test::CityTest {
   QVShowPlayerInfoWindow* OpenFromMap() {
     const std::optional<protocol::ChallengeTarget> got = FetchProfile();
     if (!got) return nullptr;
-    if (!QVScreens::Installed()) return nullptr;
-    QVScreens::Get().ShowPlayerCard(*got, false);
+    if (!QVPlayerScreens::Installed()) return nullptr;
+    QVPlayerScreens::Get().ShowPlayerCard(*got, false);
     engine::GameObject* go = QVUISystem::Instance()->parentTran.Get()->FindChild("ShowPlayerInfoWindow(Clone)");
     return go ? go->GetComponent<QVShowPlayerInfoWindow>() : nullptr;
   }
@@ -221,8 +222,8 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
     data->m_AreaChartLookPet.clear();
     for (const auto& c : target.defCards) data->m_AreaChartLookPet[c.id] = c;
     data->m_ShowName = target.name.value_or("");
-    if (!QVScreens::Installed()) return nullptr;
-    QVScreens::Get().OpenPlayerInfo(target);
+    if (!QVPlayerScreens::Installed()) return nullptr;
+    QVPlayerScreens::Get().OpenPlayerInfo(target);
     engine::Engine::RunFor(0.25);  // first active, scaled in
     return QVUISystem::Instance()->parentTran.Get()->FindChild("QVArenaRoleDetailed(Clone)");
   };

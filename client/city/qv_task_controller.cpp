@@ -148,33 +148,46 @@ static bool RowBefore(const protocol::TaskData& a, const protocol::TaskData& b) 
 
 // ---- controller ----
 
-QVTaskController::QVTaskController() {
-  m_replies
-      .On<protocol::GetTaskListSC>(kTaskList, [this](const protocol::GetTaskListSC& m) { OnTaskUpdate(m, true); })
-      .On<protocol::GetTaskListSC>(kTaskPush, [this](const protocol::GetTaskListSC& m) { OnTaskUpdate(m, false); })
-      .On<protocol::GetTaskTotalAwardSC>(kDayAward, [this](const protocol::GetTaskTotalAwardSC& m) { OnGetTaskAward(m); })
-      .On<protocol::GetAchTotalAwardSC>(kAchAward, [this](const protocol::GetAchTotalAwardSC& m) { OnGetAchAward(m); })
-      .On<protocol::CompleteTaskSC>(
-          kComplete, [this](const protocol::CompleteTaskSC&) { OnCompleteTesk(); },
-          [this](const QVReplyTable::Frame& frame) {
-            TakeHandIn();
-            QVSceneDataMgr::playerState = State::Normal;
-            m_isActive = false;  // a refused hand-in must not hold the city's tutorials
-            QVReplyTable::ShowRefusal(frame);
-          });
-  auto reward = [this](const protocol::CompleteOptionalTaskSC&) { OnGetRewardAward(); };
-  m_replies.On<protocol::CompleteOptionalTaskSC>(kFinishReward, reward)
-      .On<protocol::CompleteOptionalTaskSC>(kQuickFinish, reward);
+QVTaskController::QVTaskController() : QVController("QVTaskController") {
+  // A handler that takes only accepted replies: a refusal shows the server's text.
+  auto accepted = [](auto&& apply) {
+    return [apply](const Frame&, auto* reply) {
+      if (reply) apply(*reply);
+      return reply != nullptr;
+    };
+  };
+  NetworlEventProcessor& table = processor();
+  table.AddEvent<protocol::GetTaskListSC>(
+      kTaskList, accepted([this](const protocol::GetTaskListSC& m) { OnTaskUpdate(m, true); }));
+  table.AddEvent<protocol::GetTaskListSC>(
+      kTaskPush, accepted([this](const protocol::GetTaskListSC& m) { OnTaskUpdate(m, false); }));
+  table.AddEvent<protocol::GetTaskTotalAwardSC>(
+      kDayAward, accepted([this](const protocol::GetTaskTotalAwardSC& m) { OnGetTaskAward(m); }));
+  table.AddEvent<protocol::GetAchTotalAwardSC>(
+      kAchAward, accepted([this](const protocol::GetAchTotalAwardSC& m) { OnGetAchAward(m); }));
+  table.AddEvent<protocol::CompleteTaskSC>(kComplete, [this](const Frame&, protocol::CompleteTaskSC* reply) {
+    if (reply) {
+      OnCompleteTesk();
+      return true;
+    }
+    TakeHandIn();
+    QVSceneDataMgr::playerState = State::Normal;
+    m_isActive = false;  // a refused hand-in must not hold the city's tutorials
+    return false;        // and shows the server's text
+  });
+  for (int32_t id : {kFinishReward, kQuickFinish})
+    table.AddEvent<protocol::CompleteOptionalTaskSC>(
+        id, accepted([this](const protocol::CompleteOptionalTaskSC&) { OnGetRewardAward(); }));
   // Any answer to the bounty request in flight lets the next one go.
   for (int32_t id : {kAcceptReward, kFinishReward, kRefreshReward, kQuickFinish})
-    m_replies.Always(id, [this, id] {
+    table.table().Always(id, [this, id] {
       if (m_bountyWaiting == id) m_bountyWaiting = 0;
     });
-  m_replies.Listen();
+  table.Listen();
   RegisterTabNodes();
 }
 
-QVTaskController::~QVTaskController() { m_replies.Stop(); }
+QVTaskController::~QVTaskController() = default;
 
 void QVTaskController::RegisterTabNodes() {
   for (Key k : {Key::taskMainBtn, Key::taskDayBtn, Key::taskAchBtn, Key::taskRewardBtn})

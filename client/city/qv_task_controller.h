@@ -14,17 +14,15 @@
 #include <vector>
 #include <map>
 
-#include "client/core/qv_controller.h"
 #include "client/core/qv_data_list.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_task_data_mgr.h"
+#include "client/ui/qv_controller.h"
 #include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 class QVTaskWindow;
-
-using QVTaskRsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 class QVTaskList : public QVDataList<protocol::TaskData> {
  public:
@@ -41,7 +39,7 @@ class QVTaskList : public QVDataList<protocol::TaskData> {
   std::string ToString() const override;
 };
 
-class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVTaskRsp> {
+class QVTaskController : public QVController<QVTaskWindow, QVTaskController> {
  public:
   static constexpr int32_t kTaskList = 8001, kComplete = 8002, kTaskPush = 8003, kDayAward = 8004,
                            kAchAward = 8005, kAcceptReward = 8006, kFinishReward = 8007, kRefreshReward = 8008,
@@ -155,5 +153,4 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   int32_t m_bountyWaiting = 0;  // the bounty request in flight, 0: none
   std::vector<std::shared_ptr<HandIn>> m_sent;     // 8002 sent, reply awaited, in order
   std::shared_ptr<HandIn> m_afterDialog;             // the hand-in whose level-up window is open
-  QVReplyTable m_replies{"QVTaskController"};
 };

@@ -163,7 +163,7 @@ QVConfigLoadResult QVConfigLoad::RunSteps() {
                             " failed, the load stops here: " + result.error);
     break;
   }
-  if (result.ok) engine::Debug::Log("LoadAllLocalData: all config tables loaded");
+  if (result.ok) engine::Debug::Trace("LoadAllLocalData: all config tables loaded");
   Result() = result;
   return result;
 }

@@ -114,7 +114,7 @@ TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {
   const QVConfigLoadResult result = QVConfigLoad::RunSteps();
   ASSERT_TRUE(result.ok) << "step " << result.failedStep << " " << result.loader << ": " << result.error;
   EXPECT_EQ(result.failedStep, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "all config tables loaded"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Trace, "all config tables loaded"));
   const std::vector<std::string> placeholders = Placeholders(log);
   EXPECT_TRUE(placeholders.empty()) << Join(placeholders);
 

@@ -27,6 +27,10 @@ class NeutralItemScreens final : public QVItemScreens, public QVNeutralLog {
     Note(7, "pick-up window");
     return false;
   }
+  engine::GameObject* CreateEquipmentPage(engine::GameObject*) override {
+    Note(8, "collection hub's equipment page");
+    return nullptr;
+  }
 };
 
 using Slot = QVProviderSlot<QVItemScreens, NeutralItemScreens>;

@@ -2,7 +2,8 @@
 // The item windows as the areas below them open them: a creature's
 // carried-item chooser, its rune window, an equipment cell's compound
 // panel, the item shortcut card and information window a slot opens, the
-// item-use window's move chooser, the backpack and a dropped item's pick-up.
+// item-use window's move chooser, the backpack, a dropped item's pick-up and
+// the collection hub's equipment page.
 // The item windows' area installs them; until then neutral ones log the
 // first request of each kind and open nothing. Main thread only.
 
@@ -44,6 +45,8 @@ class QVItemScreens {
   // flies), whose window counts the reward when the flight ends; false when
   // none opens.
   virtual bool OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) = 0;
+  // The collection hub's equipment page made under `root`; its object, or nullptr.
+  virtual engine::GameObject* CreateEquipmentPage(engine::GameObject* root) = 0;
 
   // The installed screens, or the neutral ones.
   static QVItemScreens& Get();

@@ -10,22 +10,9 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
  public:
   NeutralScreens() : QVNeutralLog("screens: none installed; the ", " does not open") {}
 
-  void OpenPlayerInfo(const protocol::ChallengeTarget&) override { Note(0, "player detail window"); }
-  void ShowPlayerCard(const protocol::ChallengeTarget&, bool) override { Note(1, "player card"); }
-  engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget&, engine::GameObject*,
-                                          engine::GameObject*) override {
-    Note(2, "player information panel");
-    return nullptr;
-  }
-  void PlacePlayerInfoPanel(engine::GameObject*, float, float) override { Note(3, "player information panel's place"); }
   void ShowBuyAp() override { Note(4, "stamina purchase window"); }
   void GotoRecharge() override { Note(5, "shop's diamond tab"); }
   void OpenAccountUpgrade() override { Note(6, "account level-up window"); }
-
-  void OpenTaskWindow() override { Note(7, "task window"); }
-  void SubmitCreatures(int32_t, int32_t, int32_t) override { Note(8, "task hand-in window"); }
-  void OpenRewardTasks() override { Note(9, "reward task window"); }
-  void JumpToTaskTarget(int32_t) override { Note(10, "way to the task's target"); }
 
   void RefreshCityRecharge() override { Note(11, "city's first-recharge refresh"); }
   void CountCityTiredTime() override { Note(12, "city's stamina countdown"); }
@@ -45,13 +32,13 @@ class NeutralScreens final : public QVScreens, public QVNeutralLog {
   void HideCityNoviceBonus() override {}  // no city screen, no button
 
   engine::GameObject* CreateHubPage(HubPage page, engine::GameObject*) override {
-    static const char* const kPages[] = {"collection hub's equipment page", "collection hub's mount page",
-                                         "collection hub's mount training page", "collection hub's character page"};
+    static const char* const kPages[] = {"collection hub's mount page", "collection hub's mount training page",
+                                         "collection hub's character page"};
     Note(19 + static_cast<int>(page), kPages[static_cast<int>(page)]);
     return nullptr;
   }
   void BattleStartTutorial(int32_t) override {}  // no guide
-  void OpenDeveloperBrowser(DeveloperBrowser) override { Note(23, "developers' browser"); }
+  void OpenDeveloperBrowser(DeveloperBrowser) override { Note(22, "developers' browser"); }
 };
 
 using Slot = QVProviderSlot<QVScreens, NeutralScreens>;

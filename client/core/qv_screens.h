@@ -1,13 +1,14 @@
 #pragma once
-// The city's screens as the areas below it reach them: the profile windows
-// of another player, the stamina purchase and the recharge page, the account
-// level-up window, the task screens, the city screen itself (its refreshes,
-// red dots, creature pages, buttons), the collection hub's pages, the
-// battle's start guides and the developers' browsers. The city installs them;
-// until then neutral ones log the first request of each kind and open
-// nothing. Every other area that owns windows others open declares its own
-// (QVShopScreens, QVPvpScreens, QVItemScreens, QVCreatureScreens,
-// QVWorldScreens, QVPveScreens, QVActivityScreens, QVGuildScreens).
+// The city's screens as the areas below it reach them: the stamina purchase
+// and the recharge page, the account level-up window, the city screen itself
+// (its refreshes, red dots, creature pages, buttons), the collection hub's
+// mount and character pages, the battle's start guides and the developers'
+// browsers. The city installs them; until then neutral ones log the first
+// request of each kind and open nothing. The city's task screens and another
+// player's profile have their own (QVTaskScreens, QVPlayerScreens); every
+// other area that owns windows others open declares its own (QVShopScreens,
+// QVPvpScreens, QVItemScreens, QVCreatureScreens, QVWorldScreens,
+// QVPveScreens, QVActivityScreens, QVGuildScreens).
 // Main thread only.
 
 #include <cstdint>
@@ -23,28 +24,10 @@ class QVScreens {
  public:
   virtual ~QVScreens() = default;
 
-  // The detail window of another player (an 8100 reply, a leaderboard row).
-  virtual void OpenPlayerInfo(const protocol::ChallengeTarget& player) = 0;
-  // The card of a player met on the map, or of a statue's trainer.
-  virtual void ShowPlayerCard(const protocol::ChallengeTarget& player, bool isStatue) = 0;
-  // The information panel of a looked-at player: made under `parent` when
-  // `panel` is null, else `panel` shows the new player. Its object, or nullptr.
-  virtual engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
-                                                  engine::GameObject* panel) = 0;
-  // Places such a panel: its touch area at height y, the panel at transY.
-  virtual void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) = 0;
   virtual void ShowBuyAp() = 0;
   // The shop on its diamond tab.
   virtual void GotoRecharge() = 0;
   virtual void OpenAccountUpgrade() = 0;
-
-  // The task screens: the task window, the hand-in window of a task that
-  // asks for `count` creatures of `petId`, the reward tasks, and the task
-  // controller's walk to the target of a task.
-  virtual void OpenTaskWindow() = 0;
-  virtual void SubmitCreatures(int32_t petId, int32_t count, int32_t taskId) = 0;
-  virtual void OpenRewardTasks() = 0;
-  virtual void JumpToTaskTarget(int32_t questId) = 0;
 
   // The city screen, when it stands: its first-recharge refresh and its stamina countdown.
   virtual void RefreshCityRecharge() = 0;
@@ -75,7 +58,8 @@ class QVScreens {
   virtual void HideCityNoviceBonus() = 0;
 
   // A page of the collection hub made under `root`; its object, or nullptr.
-  enum class HubPage { Equipment, Mount, MountTraining, Character };
+  // (Its equipment page is the item windows': QVItemScreens.)
+  enum class HubPage { Mount, MountTraining, Character };
   virtual engine::GameObject* CreateHubPage(HubPage page, engine::GameObject* root) = 0;
   // The guides of a battle's start.
   virtual void BattleStartTutorial(int32_t instanceId) = 0;

@@ -177,7 +177,7 @@ const Forging* QVItemDataMgr::GetEquipmentForgingInfo(std::int32_t equipmentId) 
   const Forging* r = ConfigLookup::FindFirst(GetEquipmentForgingList(),
                                              [&](const Forging& f) { return f.m_equipmentId == equipmentId; });
   // Most items have no recipe (materials, white equipment): an answer, not a fault.
-  if (!r) engine::Debug::Log(Frame() + "返回本地装备null,propertyId:" + std::to_string(equipmentId));
+  if (!r) engine::Debug::Trace(Frame() + "返回本地装备null,propertyId:" + std::to_string(equipmentId));
   return r;
 }
 

@@ -91,7 +91,7 @@ TEST_F(ItemCraftTest, ForgingStateInItsCheckOrder) {
   EXPECT_EQ(store().IsCompoundEquipment(-1), QVItemDataMgr::E_NULL);
   EXPECT_FALSE(log.Contains("propertyId"));
   EXPECT_EQ(store().IsCompoundEquipment(kSash), QVItemDataMgr::E_WHITE_EQUIPMENT);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "]返回本地装备null,propertyId:51002")) << "no recipe is no error";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Trace, "]返回本地装备null,propertyId:51002")) << "no recipe is no error";
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "propertyId"));
   EXPECT_EQ(QVItemDataMgr::GetForgingequipmentId(kRivet), kPlate);
   store().SetPbItemList({Item(kPlate, 1)});

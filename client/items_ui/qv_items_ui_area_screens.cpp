@@ -7,6 +7,7 @@
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
+#include "client/items_ui/qv_equipment_run.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
@@ -45,4 +46,9 @@ void QVItemsUiAreaScreens::OpenBackpack() { QVBackpackWindow::Create(); }
 bool QVItemsUiAreaScreens::OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) {
   QVDroppingItemPickUpWindow::CreateAtWorld(item, at, needFlying);
   return true;
+}
+
+engine::GameObject* QVItemsUiAreaScreens::CreateEquipmentPage(engine::GameObject* root) {
+  qvEquipmentRun* equipment = qvEquipmentRun::Create(root);
+  return equipment ? equipment->gameObject() : nullptr;
 }

@@ -18,4 +18,5 @@ class QVItemsUiAreaScreens final : public QVItemScreens {
   void ChooseItemUseSkill(int32_t skillId) override;
   void OpenBackpack() override;
   bool OpenPickUpWindow(const protocol::ItemMsg& item, engine::Vector3 at, bool needFlying) override;
+  engine::GameObject* CreateEquipmentPage(engine::GameObject* root) override;
 };

@@ -263,7 +263,7 @@ void QVLoginScene::ShowCover() {
 }
 
 void QVLoginScene::UnzipInnerResFinished() {
-  engine::Debug::Log("login: the packaged resources are unpacked");
+  engine::Debug::Trace("login: the packaged resources are unpacked");
   ShowCover();  // the unpacked copy now comes first
   ShowAccountPanels();
   RegMsgCallback();
@@ -679,7 +679,7 @@ void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
 }
 
 void QVLoginScene::StartFirstBattle() {
-  engine::Debug::Log("login: the first battle starts");
+  engine::Debug::Trace("login: the first battle starts");
   QVAppManager::m_staIsFirstBattle = true;
   QVFirstBattleStart battle;
   battle.starterCardId = m_PlayerCardId;

@@ -168,7 +168,7 @@ void QVAndroidSdkMgr::SdkSubmitExtendData() {
   const QVPlayerView& p = QVPlayerView::Get();
   const auto& server = QVLoginWindow::m_currSelectedServerInfo;
   // What is handed to the SDK, for the developer: no fault.
-  engine::Debug::Log("SdkSubmitExtendData, playerId=" + std::to_string(p.Id()) +
+  engine::Debug::Trace("SdkSubmitExtendData, playerId=" + std::to_string(p.Id()) +
                             ", name=" + p.Name() + ", lv=" + std::to_string(p.Level()) +
                             ", serverZone=" + (server ? std::to_string(server->section) : std::string()) +
                             ", serverName=" + (server ? server->srvName.value_or("") : std::string()));

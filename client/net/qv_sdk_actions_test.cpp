@@ -112,7 +112,7 @@ TEST_F(SdkActionsTest, OffDeviceOnlyTheStateChangesAndTheSubmitLogLineRemain) {
   EXPECT_TRUE(Sdk().Calls().empty());
   EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
   EXPECT_EQ(QVAndroidSdkMgr::m_staAccessToken, "tok");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Trace,
                            "SdkSubmitExtendData, playerId=42, name=Tavik, lv=17, serverZone=2, serverName=Duskmere"));
 }
 

@@ -99,7 +99,7 @@ void QVDefendCrystalMgr::Init() {
   m_replies.Listen();
   // Start-up runs before any login: the main screen asks again when it opens.
   if (!QVProtocol::HasSession())
-    engine::Debug::Log(std::string(kOwner) + ": no game session yet, the mine list waits for the mine screen");
+    engine::Debug::Trace(std::string(kOwner) + ": no game session yet, the mine list waits for the mine screen");
   else
     GetMineCs();
 }

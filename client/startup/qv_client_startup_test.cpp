@@ -52,7 +52,9 @@
 #include "client/player/qv_player.h"
 #include "client/core/qv_window_services.h"
 #include "client/core/qv_player_view.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_task_screens.h"
 #include "client/core/qv_shop_screens.h"
 #include "client/core/qv_pvp_screens.h"
 #include "client/core/qv_item_screens.h"
@@ -182,6 +184,8 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVPlayerView"] = QVPlayerView::Installed();
   now["provider QVWindowServices"] = QVWindowServices::Installed();
   now["provider QVScreens"] = QVScreens::Installed();
+  now["provider QVTaskScreens"] = QVTaskScreens::Installed();
+  now["provider QVPlayerScreens"] = QVPlayerScreens::Installed();
   now["provider QVShopScreens"] = QVShopScreens::Installed();
   now["provider QVPvpScreens"] = QVPvpScreens::Installed();
   now["provider QVItemScreens"] = QVItemScreens::Installed();
@@ -333,6 +337,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Gate closed");
 
   EXPECT_TRUE(QVScreens::Installed());
+  EXPECT_TRUE(QVTaskScreens::Installed());
+  EXPECT_TRUE(QVPlayerScreens::Installed());
   // The launch reaches the areas that answer it: the world map's shown players.
   QVLaunchSettings launch;
   launch.playerDisplayCount = 7;
@@ -371,6 +377,8 @@ TEST_F(ClientStartupTest, TheProvidersServeUntilUninstall) {
   EXPECT_FALSE(QVPlayerView::Installed());
   EXPECT_FALSE(QVWindowServices::Installed());
   EXPECT_FALSE(QVScreens::Installed());
+  EXPECT_FALSE(QVTaskScreens::Installed());
+  EXPECT_FALSE(QVPlayerScreens::Installed());
   EXPECT_EQ(QVPlayerView::Get().Level(), 0);
   EXPECT_FALSE(QVMapView::Installed());
   EXPECT_EQ(QVMapView::Get().CurrentSceneId(), 0);

@@ -73,7 +73,7 @@ bool QVFirstBattle::Start(const QVFirstBattleStart& battle) {
     enemy.m_id = settings.enemyId;
     enemy.m_pos = 1;
   }
-  engine::Debug::Log("first battle: starter card " + std::to_string(battle.starterCardId) + " on map " + battle.map);
+  engine::Debug::Trace("first battle: starter card " + std::to_string(battle.starterCardId) + " on map " + battle.map);
   QVInstanceItem::GoBattle(std::move(info));
   return true;
 }

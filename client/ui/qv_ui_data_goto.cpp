@@ -3,19 +3,20 @@
 
 #include <algorithm>
 
-#include "client/ui/qv_ui_data_goto.h"
-#include "client/core/qv_creature_view.h"
-#include "client/core/qv_player_view.h"
-#include "client/core/qv_screens.h"
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_creature_screens.h"
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_guild_screens.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_pve_screens.h"
-#include "client/core/qv_world_screens.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_shop_screens.h"
+#include "client/core/qv_task_screens.h"
+#include "client/core/qv_world_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_goto.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
@@ -87,13 +88,13 @@ const Route kRoutes[] = {
     {10004, [] { UI()->ShowUI("QVProperty"); }},
     {10005,
      [] {
-       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300003))) QVScreens::Get().OpenTaskWindow();
+       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300003))) QVTaskScreens::Get().OpenTaskWindow();
      }},
     {10006,
      [] {
        if (!LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300015))) return;
        QVUIDataMgr::Instance()->m_bGoTaskReWard = true;
-       QVScreens::Get().OpenTaskWindow();
+       QVTaskScreens::Get().OpenTaskWindow();
      }},
     {10007, [] { if (GuildGate()) NpcTask(110303805); }},
     {10008, [] { QVCreatureScreens::Get().ShowEffortValueTips(0); }},
@@ -129,7 +130,7 @@ const Route kRoutes[] = {
     {800300008, [] { ActivityPage("ACTIVITY_TITLE_131", 6); }},
     {800300010, [] { QVCreatureScreens::Get().OpenCreatureExchange(false); }},
     {800300013, [] { UI()->ShowUI("QVLightTemple"); }},
-    {800300015, [] { QVScreens::Get().OpenRewardTasks(); }},
+    {800300015, [] { QVTaskScreens::Get().OpenRewardTasks(); }},
     {800300016,
      [] {
        UI()->DelUI("QVLearningMachine");

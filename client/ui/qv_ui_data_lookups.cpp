@@ -161,7 +161,7 @@ bool QVUIDataMgr::GetIsCanEggs(int drawIndex) const {
   auto it = costs.find(2 * drawIndex);
   if (it == costs.end()) {
     // Ordinary until the shop's data first arrives (the city asks at once).
-    engine::Debug::Log("QVUIDataMgr: no mall cost entry " + std::to_string(2 * drawIndex) +
+    engine::Debug::Trace("QVUIDataMgr: no mall cost entry " + std::to_string(2 * drawIndex) +
                               " for free draw " + std::to_string(drawIndex) + "; not ready");
     return false;
   }

@@ -243,7 +243,7 @@ TEST_F(LookupsTest, FreeDrawIsReadyAfterItsCooldownWithAFreeDrawLeft) {
   costs[1].freeCount = 5;  // odd entries are not draws
   engine::LogCapture log;
   EXPECT_FALSE(d->GetIsCanEggs(0));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "no mall cost entry 0"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Trace, "no mall cost entry 0"));
 }
 
 TEST_F(LookupsTest, DatesFromServerTimeStamps) {

@@ -5,19 +5,20 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
+#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_view.h"
 #include "client/core/qv_screens.h"
-#include "client/core/qv_activity_screens.h"
 #include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_task_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/protocol_id.h"
-#include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_story_chat_data_mgr.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
@@ -503,7 +504,7 @@ void QVNpc::OnHandleSubmitPet() {
   std::optional<QVMainTask> task = QVTaskView::Get().CurrentMainTask();
   if (!task) return;
   if (!task->done) return DelaySetPlayerState();
-  QVScreens::Get().SubmitCreatures(task->task.targetId, task->task.target, task->task.id);
+  QVTaskScreens::Get().SubmitCreatures(task->task.targetId, task->task.target, task->task.id);
 }
 
 void QVNpc::OnHandleOpenActive() {
@@ -628,6 +629,6 @@ void QVNpc::PlayerBackToBasePos() {
     return;
   }
   if (!BarrierMet() && std::to_string(m_NpcId).starts_with("1105")) {
-    QVScreens::Get().OpenTaskWindow();
+    QVTaskScreens::Get().OpenTaskWindow();
   }
 }

@@ -7,12 +7,12 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_interaction_controller.h"
@@ -328,5 +328,5 @@ void Other::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg) {
   other->SetPlayerInfo(*msg.playerInfo);
   if (msg.playerInfo->formation) other->SetFormation(*msg.playerInfo->formation);
   other->SetCardList(msg.playerInfo->defCards);
-  QVScreens::Get().ShowPlayerCard(*msg.playerInfo, false);
+  QVPlayerScreens::Get().ShowPlayerCard(*msg.playerInfo, false);
 }

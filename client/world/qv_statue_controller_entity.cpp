@@ -4,7 +4,7 @@
 
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -144,7 +144,7 @@ void QVStatueControllerEntity::OpenInteractionUI() {
 
 void QVStatueControllerEntity::CheckInfo() {
   if (!m_data || !m_data->target) return;
-  QVScreens::Get().ShowPlayerCard(*m_data->target, true);
+  QVPlayerScreens::Get().ShowPlayerCard(*m_data->target, true);
   OpenInteractionUI();
 }
 

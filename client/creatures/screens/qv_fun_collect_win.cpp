@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/core/qv_item_screens.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
@@ -124,9 +125,7 @@ void QVFunCollectWin::Start() {
     }
     m_badgePanel = QVBadgePanel::Create(FuntionRoot.Get());
   }
-  auto replace = [](QVScreens::HubPage kind, engine::GameObject* under, engine::Handle<engine::GameObject>& placeholder,
-                    const char* what) {
-    engine::GameObject* page = under ? QVScreens::Get().CreateHubPage(kind, under) : nullptr;
+  auto replace = [](engine::GameObject* page, engine::Handle<engine::GameObject>& placeholder, const char* what) {
     if (!page) {
       engine::Debug::Log(std::string(kOwner) + ": no " + what + " page; its tab shows the placeholder");
       return;
@@ -134,9 +133,13 @@ void QVFunCollectWin::Start() {
     if (placeholder) engine::DestroyImmediate(placeholder.Get());
     placeholder = page;
   };
-  replace(QVScreens::HubPage::Equipment, gameObject(), m_equipmentWindow, "equipment");
-  replace(QVScreens::HubPage::Mount, FuntionRoot.Get(), m_mountPanel, "mount");
-  replace(QVScreens::HubPage::MountTraining, FuntionRoot.Get(), m_mountPyWindow, "mount training");
+  // A page of another area made under `under`, or nullptr without one.
+  auto hub = [](QVScreens::HubPage kind, engine::GameObject* under) {
+    return under ? QVScreens::Get().CreateHubPage(kind, under) : nullptr;
+  };
+  replace(QVItemScreens::Get().CreateEquipmentPage(gameObject()), m_equipmentWindow, "equipment");
+  replace(hub(QVScreens::HubPage::Mount, FuntionRoot.Get()), m_mountPanel, "mount");
+  replace(hub(QVScreens::HubPage::MountTraining, FuntionRoot.Get()), m_mountPyWindow, "mount training");
   ResetPanels();
   if (FunTypeBtnGrid && FunTypeBtnModel) {
     for (FunCollectTypeBtns type : kFunCollectTypes) {

@@ -116,7 +116,7 @@ TEST_F(FunCollectTest, TheGoToRoutesOpenTheHubOnTheirTabs) {
 
 TEST_F(FunCollectTest, TappingAnotherTabSwitchesThePanelAndTheSelectedTabDoesNothing) {
   testkit::FakeScreens screens;
-  screens.hubPageNames[QVScreens::HubPage::Equipment] = "EquipmentPage";
+  screens.equipmentPageName = "EquipmentPage";
   QVFunCollectWin* w = QVFunCollectWin::CreateWinByCharacter();
   ASSERT_NE(w, nullptr);
   engine::Engine::RunFrame();

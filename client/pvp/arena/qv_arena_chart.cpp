@@ -7,7 +7,7 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -15,10 +15,10 @@
 #include "client/net/protocol_id.h"
 #include "client/net/qv_login_window.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -200,7 +200,7 @@ void QVArenaChartMgr::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& see) {
   data->m_AreaChartLookPet.clear();
   for (const protocol::Card& card : see.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
   data->m_ShowName = see.playerInfo->name.value_or(std::string());
-  QVScreens::Get().OpenPlayerInfo(*see.playerInfo);
+  QVPlayerScreens::Get().OpenPlayerInfo(*see.playerInfo);
 }
 
 void QVArenaChartMgr::StoreRankings(const protocol::RankingsSC& rankings) {

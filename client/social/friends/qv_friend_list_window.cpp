@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_screens.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/net/http_mgr.h"
@@ -13,8 +14,8 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
-#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_widget_paths.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -426,7 +427,7 @@ void QVFriendListWindow::ShowOtherPlayer(const protocol::HPSeeOtherPlayerInfoSC&
   data->m_AreaChartLookPet.clear();
   for (const protocol::Card& card : reply.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
   data->m_ShowName = reply.playerInfo->name.value_or("");
-  QVScreens::Get().OpenPlayerInfo(*reply.playerInfo);
+  QVPlayerScreens::Get().OpenPlayerInfo(*reply.playerInfo);
 }
 
 void QVFriendListWindow::CloseFriendListen() {

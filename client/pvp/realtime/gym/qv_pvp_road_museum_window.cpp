@@ -10,13 +10,12 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_object_pool_mgr.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
-#include "client/ui/qv_widget_paths.h"
 #include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_chart_window.h"
@@ -26,6 +25,7 @@
 #include "client/ui/qv_drama_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/camera.h"
@@ -319,10 +319,10 @@ void QVPVPRoadMuseumWindow::SendRefreshRanking() {
 
 void QVPVPRoadMuseumWindow::ShowPlayerInfo(const protocol::ChallengeTarget& playerInfo) {
   const bool made = !m_InfoShow;
-  engine::GameObject* panel = QVScreens::Get().ShowPlayerInfoPanel(playerInfo, gameObject(), m_InfoShow.Get());
+  engine::GameObject* panel = QVPlayerScreens::Get().ShowPlayerInfoPanel(playerInfo, gameObject(), m_InfoShow.Get());
   if (!panel) return;
   m_InfoShow = panel;
-  if (made) QVScreens::Get().PlacePlayerInfoPanel(panel, -1100, 1100);
+  if (made) QVPlayerScreens::Get().PlacePlayerInfoPanel(panel, -1100, 1100);
 }
 
 void QVPVPRoadMuseumWindow::UpdateRankingInfo(const protocol::GymRankingsSC& rankings) {

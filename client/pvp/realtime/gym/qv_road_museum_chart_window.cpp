@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/core/qv_macro.h"
-#include "client/core/qv_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -245,6 +245,6 @@ void QVRoadMuseumChartWindow::ShowPlayer(const protocol::HPSeeOtherPlayerInfoSC&
     engine::Debug::LogError("QVRoadMuseumChartWindow: a player information reply that names no player; not shown");
     return;
   }
-  engine::GameObject* panel = QVScreens::Get().ShowPlayerInfoPanel(*see.playerInfo, gameObject(), m_InfoShow.Get());
+  engine::GameObject* panel = QVPlayerScreens::Get().ShowPlayerInfoPanel(*see.playerInfo, gameObject(), m_InfoShow.Get());
   if (panel) m_InfoShow = panel;
 }
