@@ -284,6 +284,23 @@ class ItemShopTest : public ShopTest {
     return Until([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
   }
 
+  // What the player holds of gold, crystals and one item.
+  struct Holdings {
+    int32_t gold, crystals, item;
+  };
+  static Holdings Held(int32_t itemId) {
+    QVPlayer* p = QVPlayer::sharedInstance();
+    return {p->GetGold(), p->GetCrystal(), QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId)};
+  }
+  // After a slot bought whole: its discounted price has left its currency
+  // (1 gold, else crystals) and its whole stock is in the bag.
+  static void ExpectBought(const protocol::ShopItem& slot, const Holdings& before) {
+    const Holdings now = Held(slot.itemId);
+    EXPECT_EQ(now.gold, before.gold - (slot.payType == 1 ? slot.discountPrice : 0));
+    EXPECT_EQ(now.crystals, before.crystals - (slot.payType == 1 ? 0 : slot.discountPrice));
+    EXPECT_EQ(now.item, before.item + slot.num);
+  }
+
   static void Confirm() {
     ASSERT_NE(QVQueryWindow::m_self, nullptr);
     ASSERT_TRUE(Until([] { return QVQueryWindow::m_self->m_canClick; }));
