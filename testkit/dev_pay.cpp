@@ -38,15 +38,23 @@ std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pai
   return Frame(ProtocolId::E_UPDATE_BACKPACK_7002, msg);
 }
 
-std::optional<ScriptFrame> DevSellSlot(DevGameState& game, protocol::ShopItem& slot) {
-  const int32_t currency = slot.payType == 1 ? kDevGold : kDevCrystal;
+std::optional<ScriptFrame> DevSellSlot(DevGameState& game, protocol::ShopItem& slot, int32_t currency) {
   if (slot.num < 1 || slot.discountPrice < 0 || DevOwned(game, currency) < slot.discountPrice) return std::nullopt;
   const int32_t count = std::exchange(slot.num, 0);
   return BackpackChange(game, {DevItem(currency, -slot.discountPrice), DevItem(slot.itemId, count)});
 }
 
-const char* DevShortOfPrice(const protocol::ShopItem& slot) {
-  return slot.payType == 1 ? "Not enough gold." : "Not enough crystals.";
+int32_t DevSlotCurrency(const protocol::ShopItem& slot) { return slot.payType == 1 ? kDevGold : kDevCrystal; }
+
+const char* DevShortOf(int32_t currency) {
+  switch (currency) {
+    case kDevGold: return "Not enough gold.";
+    case kDevCrystal: return "Not enough crystals.";
+    case kDevStars: return "Not enough stars.";
+    case kDevMedals: return "Not enough medals.";
+    case kDevArenaBooks: return "Not enough arena books.";
+    default: return "Not enough.";
+  }
 }
 
 }  // namespace testkit

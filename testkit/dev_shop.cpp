@@ -447,8 +447,8 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     protocol::ShopItem* slot = FindSlot(acc.shop.vipGoods, ask.id);
     if (!slot || slot->num == 0) return Refuse(req, "sold out");
     if (acc.vipLv < slot->vipLevelRequire) return Refuse(req, "VIP level too low");
-    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *slot);
-    if (!sold) return Refuse(req, DevShortOfPrice(*slot));
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *slot, DevSlotCurrency(*slot));
+    if (!sold) return Refuse(req, DevShortOf(DevSlotCurrency(*slot)));
     acc.shop.vipBuys.push_back(ask.id);
     return server.Reply(acc, Frame(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}), {std::move(*sold)});
   };
@@ -471,8 +471,8 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     auto it = std::find_if(acc.shop.pvpGoods.begin(), acc.shop.pvpGoods.end(),
                            [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
     if (it == acc.shop.pvpGoods.end()) return Refuse(req, "sold out");
-    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it);
-    if (!sold) return Refuse(req, DevShortOfPrice(*it));
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, kDevMedals);
+    if (!sold) return Refuse(req, DevShortOf(kDevMedals));
     acc.shop.pvpBuys.push_back(ask.itemId);
     return server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
   };

@@ -45,8 +45,8 @@ ScriptReply BuyEntry(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   if (!protocol::Decode(req.body, ask)) return Bad(req);
   auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.id == ask.id; });
   if (it == goods.end() || it->num == 0) return Refuse(req, "sold out");
-  std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it);
-  if (!sold) return Refuse(req, DevShortOfPrice(*it));
+  std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, DevSlotCurrency(*it));
+  if (!sold) return Refuse(req, DevShortOf(DevSlotCurrency(*it)));
   buys.push_back(ask.id);
   ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
   reply.frames.push_back(list(goods));
@@ -210,8 +210,8 @@ void InstallDevShopMore(DevServer& server) {
     auto it = std::find_if(goods.begin(), goods.end(),
                            [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
     if (it == goods.end()) return Refuse(req, "sold out");
-    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it);
-    if (!sold) return Refuse(req, DevShortOfPrice(*it));
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, kDevStars);
+    if (!sold) return Refuse(req, DevShortOf(kDevStars));
     acc.shop.zodiacBuys.push_back(ask.itemId);
     return server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
   });
