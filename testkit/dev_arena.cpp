@@ -6,11 +6,14 @@
 #include "testkit/dev_arena.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -242,9 +245,11 @@ void InstallDevHonourShop(DevServer& server) {
     auto& goods = acc.arena.honourGoods;
     auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
     if (it == goods.end()) return Refuse(req, "sold out");
-    it->num = 0;
+    // Priced in arena books, the arena's currency.
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, kDevArenaBooks);
+    if (!sold) return Refuse(req, DevShortOf(kDevArenaBooks));
     acc.arena.honourBuys.push_back(ask.itemId);
-    return Bare(s, acc, req);
+    return s.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
   });
 }
 

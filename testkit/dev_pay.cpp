@@ -1,6 +1,7 @@
 #include "testkit/dev_pay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -35,6 +36,25 @@ std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pai
   }
   using QVNetworkProtocol::ProtocolId;
   return Frame(ProtocolId::E_UPDATE_BACKPACK_7002, msg);
+}
+
+std::optional<ScriptFrame> DevSellSlot(DevGameState& game, protocol::ShopItem& slot, int32_t currency) {
+  if (slot.num < 1 || slot.discountPrice < 0 || DevOwned(game, currency) < slot.discountPrice) return std::nullopt;
+  const int32_t count = std::exchange(slot.num, 0);
+  return BackpackChange(game, {DevItem(currency, -slot.discountPrice), DevItem(slot.itemId, count)});
+}
+
+int32_t DevSlotCurrency(const protocol::ShopItem& slot) { return slot.payType == 1 ? kDevGold : kDevCrystal; }
+
+const char* DevShortOf(int32_t currency) {
+  switch (currency) {
+    case kDevGold: return "Not enough gold.";
+    case kDevCrystal: return "Not enough crystals.";
+    case kDevStars: return "Not enough stars.";
+    case kDevMedals: return "Not enough medals.";
+    case kDevArenaBooks: return "Not enough arena books.";
+    default: return "Not enough.";
+  }
 }
 
 }  // namespace testkit

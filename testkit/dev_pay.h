@@ -17,5 +17,14 @@ int32_t DevOwned(const DevGameState& game, int32_t itemId);
 // all are held: the backpack change frame (7002); none, with nothing taken,
 // when something is short or an amount is negative.
 std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pair<int32_t, int32_t>>& costs);
+// Sells a shop slot whole: its discounted price in `currency` (an item id;
+// gold and crystals by theirs) goes and its stock of the item comes in, as
+// one backpack change (7002); the slot is then sold out. None, with nothing
+// changed, when the price is not held.
+std::optional<ScriptFrame> DevSellSlot(DevGameState& game, protocol::ShopItem& slot, int32_t currency);
+// The currency of a gold-or-crystal shop's slot: pay type 1 gold, any other crystals.
+int32_t DevSlotCurrency(const protocol::ShopItem& slot);
+// The refusal of a price not held in `currency`.
+const char* DevShortOf(int32_t currency);
 
 }  // namespace testkit

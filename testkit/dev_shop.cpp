@@ -3,12 +3,14 @@
 // rewards, month cards, first-pay tiers, gold and stamina purchases, the
 // rankings and the rebate wheel.
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -439,15 +441,16 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
   h[ToInt(ProtocolId::E_VIP_SHOP_MSG_1231)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Frame(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop)));
   };
-  h[ToInt(ProtocolId::E_BUY_VIP_ITEM_1232)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  h[ToInt(ProtocolId::E_BUY_VIP_ITEM_1232)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::VipShopBuyCS ask;
     if (!Read(req, ask)) return Bad(req);
     protocol::ShopItem* slot = FindSlot(acc.shop.vipGoods, ask.id);
     if (!slot || slot->num == 0) return Refuse(req, "sold out");
     if (acc.vipLv < slot->vipLevelRequire) return Refuse(req, "VIP level too low");
-    slot->num = 0;
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *slot, DevSlotCurrency(*slot));
+    if (!sold) return Refuse(req, DevShortOf(DevSlotCurrency(*slot)));
     acc.shop.vipBuys.push_back(ask.id);
-    return One(Frame(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}));
+    return server.Reply(acc, Frame(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}), {std::move(*sold)});
   };
   h[ToInt(ProtocolId::E_UPDATE_VIP_SHOP_1233)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     ++acc.shop.vipRefreshTimes;
@@ -462,15 +465,16 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     ++acc.shop.pvpRefreshTimes;
     return ScriptReply::Frames({ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop))});
   };
-  h[ToInt(ProtocolId::E_BUY_ITEM_MSG_1614)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  h[ToInt(ProtocolId::E_BUY_ITEM_MSG_1614)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpShopBuyItemCS ask;
     if (!Read(req, ask)) return Bad(req);
     auto it = std::find_if(acc.shop.pvpGoods.begin(), acc.shop.pvpGoods.end(),
                            [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
     if (it == acc.shop.pvpGoods.end()) return Refuse(req, "sold out");
-    it->num = 0;
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, kDevMedals);
+    if (!sold) return Refuse(req, DevShortOf(kDevMedals));
     acc.shop.pvpBuys.push_back(ask.itemId);
-    return One(ScriptFrame::Ok(req.id));
+    return server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
   };
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120)] = [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     protocol::TurntableInfoSC& w = acc.shop.wheel;

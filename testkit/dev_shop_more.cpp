@@ -37,15 +37,20 @@ ScriptFrame Goods(ProtocolId id, const std::vector<protocol::ShopItem>& goods) {
 }
 
 // A black-market purchase takes the entry's whole stock.
-ScriptReply BuyEntry(const ReceivedRequest& req, std::vector<protocol::ShopItem>& goods, std::vector<int32_t>& buys,
+// Its price goes and its items come in one backpack change after the reply.
+ScriptReply BuyEntry(DevServer& server, DevAccount& acc, const ReceivedRequest& req,
+                     std::vector<protocol::ShopItem>& goods, std::vector<int32_t>& buys,
                      ScriptFrame list(const std::vector<protocol::ShopItem>&)) {
   protocol::BlackShopBuyItemCS ask;  // the champion request has the same layout
   if (!protocol::Decode(req.body, ask)) return Bad(req);
   auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.id == ask.id; });
   if (it == goods.end() || it->num == 0) return Refuse(req, "sold out");
-  it->num = 0;
+  std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, DevSlotCurrency(*it));
+  if (!sold) return Refuse(req, DevShortOf(DevSlotCurrency(*it)));
   buys.push_back(ask.id);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id), list(goods)});
+  ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
+  reply.frames.push_back(list(goods));
+  return reply;
 }
 
 ScriptFrame BlackList(const std::vector<protocol::ShopItem>& g) {
@@ -197,7 +202,7 @@ void InstallDevShopMore(DevServer& server) {
     ++acc.shop.zodiacRefreshTimes;
     return ScriptReply::Frames({ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop))});
   });
-  server.SetHandler(ToInt(ProtocolId::E_BUY_STARTITEM_MSG_1273), [](DevServer&, DevAccount& acc,
+  server.SetHandler(ToInt(ProtocolId::E_BUY_STARTITEM_MSG_1273), [](DevServer& server, DevAccount& acc,
                                                                      const ReceivedRequest& req) {
     protocol::ZodiacShopBuyItemCS ask;
     if (!protocol::Decode(req.body, ask)) return Bad(req);
@@ -205,25 +210,26 @@ void InstallDevShopMore(DevServer& server) {
     auto it = std::find_if(goods.begin(), goods.end(),
                            [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
     if (it == goods.end()) return Refuse(req, "sold out");
-    it->num = 0;
+    std::optional<ScriptFrame> sold = DevSellSlot(acc.game, *it, kDevStars);
+    if (!sold) return Refuse(req, DevShortOf(kDevStars));
     acc.shop.zodiacBuys.push_back(ask.itemId);
-    return One(ScriptFrame::Ok(req.id));
+    return server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*sold)});
   });
   server.SetHandler(ToInt(ProtocolId::E_MYSTICAL_SHOP_ITEMS_MSG_1222), [](DevServer&, DevAccount& acc,
                                                                           const ReceivedRequest&) {
     return One(BlackList(acc.shop.blackGoods));
   });
-  server.SetHandler(ToInt(ProtocolId::E_MYSTICAL_SHOP_BUY_MSG_1223), [](DevServer&, DevAccount& acc,
+  server.SetHandler(ToInt(ProtocolId::E_MYSTICAL_SHOP_BUY_MSG_1223), [](DevServer& server, DevAccount& acc,
                                                                         const ReceivedRequest& req) {
-    return BuyEntry(req, acc.shop.blackGoods, acc.shop.blackBuys, &BlackList);
+    return BuyEntry(server, acc, req, acc.shop.blackGoods, acc.shop.blackBuys, &BlackList);
   });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BLACK_GET_INFO_1225), [](DevServer&, DevAccount& acc,
                                                                           const ReceivedRequest&) {
     return One(ChampionList(acc.shop.championGoods));
   });
-  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BLACK_BUY_ITEM_1226), [](DevServer&, DevAccount& acc,
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BLACK_BUY_ITEM_1226), [](DevServer& server, DevAccount& acc,
                                                                           const ReceivedRequest& req) {
-    return BuyEntry(req, acc.shop.championGoods, acc.shop.championBuys, &ChampionList);
+    return BuyEntry(server, acc, req, acc.shop.championGoods, acc.shop.championBuys, &ChampionList);
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201), [](DevServer& server, DevAccount& acc,
                                                                         const ReceivedRequest& req) {

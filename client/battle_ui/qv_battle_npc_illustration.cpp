@@ -4,11 +4,10 @@
 #include <optional>
 
 #include "client/battle_ui/qv_battle_dialog_panel.h"
-#include "client/config/qv_config_load.h"
 #include "client/config/qv_xml_reader.h"
-#include "client/config/story_effort_lookup.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/player/qv_story_chat_data_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -30,10 +29,7 @@ void MoveTo(engine::GameObject* go, float speed, float acceleration, engine::Vec
 }  // namespace
 
 QVBattleNpcIllustration::Lines QVBattleNpcIllustration::StoryLines(std::int32_t chatId) {
-  Lines lines;
-  for (const auto* line : ConfigLookup::StoryDialog(QVConfigTables::Instance().storyChat, chatId))
-    if (line) lines.push_back(*line);
-  return lines;
+  return QVStoryChatDataMgr::SharedInstance()->GetContentList(chatId);
 }
 
 void QVBattleNpcIllustration::Awake() {

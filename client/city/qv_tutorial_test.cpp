@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "client/startup/city_test_support.h"
 #include "client/city/qv_city_manager.h"
@@ -368,6 +369,31 @@ TEST_P(TutorialForcedGuideTest, TheSampleForcedGuidePlayedByTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Battle, TutorialForcedGuideTest, testing::Bool());
+
+// A guide whose end step comes before its last: the server hears of the
+// guide when that step is passed, the later steps still show, and the end
+// adds nothing more.
+TEST_F(TutorialCityTest, AnEndStepBeforeTheLastCompletesTheGuideThere) {
+  LogInFresh();
+  MakeCity();
+  QVTutorialInfo* guide = QVTutorialDataMgr::SharedInstance()->GetInfo(1);
+  ASSERT_NE(guide, nullptr);
+  struct Restore {
+    QVTutorialInfo* g;
+    int32_t end;
+    ~Restore() { g->m_endStepId = end; }
+  } restore{guide, std::exchange(guide->m_endStepId, 102)};
+  ASSERT_TRUE(FramesUntil([] { return QVTaskController::Get()->IsCompleteTask(1); }));
+  events::Messenger::Broadcast<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, nullptr);
+  ASSERT_TRUE(TapStep("Open your tasks."));
+  ASSERT_TRUE(TapStep("Daily tasks are here."));
+  ASSERT_TRUE(FramesUntil([] { return Arrow() == "Close the task list."; }));
+  EXPECT_EQ(Completed(), (std::vector<int32_t>{1}));
+  ASSERT_TRUE(TapStep("Close the task list."));
+  ASSERT_TRUE(FramesUntil([] { return QVTutorialMgr::m_isTutorialIdle; }));
+  EXPECT_EQ(Completed(), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(QVTutorialDataMgr::SharedInstance()->IsTutorialFinished(1));
+}
 
 TEST_F(TutorialCityTest, ARestartResumesAfterTheRecordedKeyStep) {
   LogInFresh([](testkit::DevGuideState& g) { g.keySteps = {101}; });

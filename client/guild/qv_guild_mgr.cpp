@@ -46,6 +46,11 @@ constexpr int kPositionOrder[] = {2, 1, 0};
 
 void SetPlayerGuildInfo(const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); }
 
+// Greys the sprite at `path` when `gray`, else draws it from its own atlas again.
+void GrayIf(const engine::GameObject* root, std::string_view path, bool gray) {
+  if (uikit::UISprite* s = qvui::SpriteAt(root, path)) gray ? s->SetGray() : s->ResetOriginAtlas();
+}
+
 void Reposition(engine::GameObject* view) {
   if (engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr)
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
@@ -535,12 +540,11 @@ void QVGuildMgr::SetWebUI2Data() {
   qvui::SetPlainText(yes, "Tip/Lable1", g.annoucement);
   DrawHeaderProgress();
 
+  // The header is drawn again on every guild reply: a risen position brightens what a fallen one greyed.
   const int own = OwnPosition();
-  if (own < 2) {
-    qvui::Gray(yes, "LDBtn/IconChangeBtn");
-    qvui::Gray(yes, "LDBtn/GGChangeBtn");
-  }
-  if (own < 1) qvui::Gray(yes, "Button/GuildApplicationBtn/Sprite");
+  GrayIf(yes, "LDBtn/IconChangeBtn", own < 2);
+  GrayIf(yes, "LDBtn/GGChangeBtn", own < 2);
+  GrayIf(yes, "Button/GuildApplicationBtn/Sprite", own < 1);
   DrawMembers();
   if (own > 0 && QVUISystem::Instance()->m_guildRed)
     QVSetRedPoint::GetInstance()->SetCityRedPoint(RenPointStyle::E_REDPOINT_GUILDBTN,

@@ -6,6 +6,7 @@
 
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_common.h"
+#include "testkit/dev_replies.h"
 
 namespace {
 
@@ -279,6 +280,59 @@ TEST_F(GuildWindowTest, AGuildFromCreationToItsLastPresidentLeaving) {
   EXPECT_TRUE(Shown("Body/NoGuild"));
   EXPECT_FALSE(Shown("Body/YesGuild"));
   EXPECT_EQ(dev.Guilds().guilds.back().members.size(), 2u);
+}
+
+// The leader buttons grey when the own position falls and brighten again
+// when it rises, in the same window.
+TEST_F(GuildWindowTest, LeaderButtonsFollowTheOwnPositionBothWays) {
+  AddPlayer("orrin", "Orrin", 20);
+  GuildWith("orrin", 2, {Member(1, "Vasko", 1)});
+  LogIn("orrin", kPw);
+  Open();
+  ASSERT_TRUE(Idle());
+  const auto grey = [this](const char* path) {
+    engine::GameObject* go = Find(std::string("Body/YesGuild/") + path);
+    auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr;
+    return s ? s->isGray() : false;
+  };
+  const char* leader[] = {"LDBtn/IconChangeBtn", "LDBtn/GGChangeBtn", "Button/GuildApplicationBtn/Sprite"};
+  // The sample layout's buttons name no atlas; grey shows only on one.
+  auto* sheet = engine::GameObject::Create("GuildButtons")->AddComponent<uikit::UIAtlas>();
+  sheet->spriteList.push_back({"button_bg", 0, 0, 80, 40});
+  for (const char* b : leader) {
+    auto* s = Find(std::string("Body/YesGuild/") + b)->GetComponent<uikit::UISprite>();
+    s->set_atlas(sheet);
+    s->set_spriteName("button_bg");
+  }
+  for (const char* b : leader) EXPECT_FALSE(grey(b)) << b;
+
+  Tap(RowNamed(MemberGrid(), "Vasko"), "Vasko");
+  engine::Engine::RunFrame();
+  Tap(Find("Body/YesGuild/QVGuildTransfer/Body/NoGuild/Button/TransferBtn"), "transfer");
+  ConfirmQuery();
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.postion, 0);
+  for (const char* b : leader) EXPECT_TRUE(grey(b)) << b;
+
+  // Vasko hands the presidency back; the record rides on the next reply.
+  const int32_t orrin = PlayerId("orrin");
+  dev.EditGuilds([&](DevGuildWorld& w) {
+    for (DevGuildMember& m : w.guilds.back().members) m.position = m.playerId == orrin ? 2 : 1;
+  });
+  protocol::AllianceInfo back = QVUIDataMgr::Instance()->m_AllianceInfo;
+  back.postion = 2;
+  dev.Push("orrin", testkit::Frame(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000, back));
+  Tap("Body/YesGuild/Button/GuildDailyBtn");
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.postion, 2);
+  // Back from a guild activity, the member tab asks for the guild again.
+  Mgr()->SetActivityFreeUI(true);
+  Tap("Body/YesGuildPart2/Button/MemberBtn");
+  ASSERT_TRUE(Idle());
+  for (const char* b : leader) EXPECT_FALSE(grey(b)) << b;
+  ClearPopup();
+  Tap("Body/YesGuild/LDBtn/GGChangeBtn");
+  EXPECT_NE(Popup(), "Position too low");
 }
 
 }  // namespace

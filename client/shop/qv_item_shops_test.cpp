@@ -299,21 +299,26 @@ TEST_F(VipShopTest, ListWithNoTimeLeftRefreshesAtOnce) {
 }
 
 TEST_F(VipShopTest, BuyingMarksTheTappedSlotAndVipLevelsGate) {
+  shop_test::PlayerServices shipped;  // the currencies and the bag the player sees
   LogIn([](testkit::DevAccount& a) {
     a.shop.vipGoods = testkit::DevShopState::SampleItemGoods(101, 8);
     a.shop.vipGoods[2].vipLevelRequire = 7;
     a.shop.vipGoods[3].num = 0;
+    a.game.crystal = 500;
   });
   SetVip(5);
   ASSERT_NE(QVVipShopWindow::Create(), nullptr);
   ASSERT_TRUE(Replied(1231));
 
+  const protocol::ShopItem slot = dev.Account(kAccount)->shop.vipGoods.at(1);
+  const Holdings before = Held(PaidIn(slot), slot.itemId);
   uikit::TouchDriver::Press(Cell(1)->Find("ItemSlot"));
   EXPECT_EQ(QueryText(), "Buy it?");
   size_t from = seen.size();
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1232));
   EXPECT_EQ(dev.Account(kAccount)->shop.vipBuys, (std::vector<int32_t>{102}));
+  ExpectBought(slot, PaidIn(slot), before);
   EXPECT_TRUE(qvui::Shown(Cell(1), "SellNull"));
   EXPECT_EQ(Text(Cell(1), "AmountLabel"), "0");
   EXPECT_FALSE(qvui::Shown(Cell(0), "SellNull"));
@@ -359,10 +364,12 @@ TEST_F(VipShopTest, TheEntryButtonOpensTheVipShopWhoseCloseLeavesBothWindows) {
 }
 
 TEST_F(ItemShopTest, RealPvpPageRefreshesWithinTheVipAllowanceAtTheZodiacPrice) {
+  shop_test::PlayerServices shipped;  // the currencies and the bag the player sees
   LogIn([](testkit::DevAccount& a) {
     a.shop.pvpGoods = testkit::DevShopState::SampleItemGoods(201, 16);
     a.shop.pvpGoods[1].needArenaLevel = 3;
     a.shop.pvpRefreshTimes = 1;
+    a.game.Apply(testkit::DevItem(testkit::kDevMedals, 500));
   });
   SetVip(5);
   ASSERT_NE(QVRiskerShopWindow::CreateLmShop(), nullptr);
@@ -391,11 +398,14 @@ TEST_F(ItemShopTest, RealPvpPageRefreshesWithinTheVipAllowanceAtTheZodiacPrice) 
 
   // A purchase names the item id and marks the tapped cell.
   engine::GameObject* cell = page->m_pages.m_itemList.at(2).Get();
+  const protocol::ShopItem slot = dev.Account(kAccount)->shop.pvpGoods.at(2);
+  const Holdings before = Held(testkit::kDevMedals, slot.itemId);
   uikit::TouchDriver::Press(cell->Find("ItemSlot"));
   from = seen.size();
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1614));
   EXPECT_EQ(dev.Account(kAccount)->shop.pvpBuys, (std::vector<int32_t>{40003}));
+  ExpectBought(slot, testkit::kDevMedals, before);
   EXPECT_TRUE(qvui::Shown(cell, "SellNull"));
   EXPECT_EQ(Text(cell, "AmountLabel"), "0");
 }

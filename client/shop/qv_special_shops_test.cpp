@@ -51,7 +51,11 @@ TEST_F(ZodiacShopTest, PageCountsDotsAndBackground) {
 }
 
 TEST_F(ZodiacShopTest, RefreshesWithinTheAllowanceAndBuysByItemId) {
-  LogIn([](testkit::DevAccount& a) { a.shop.zodiacRefreshTimes = 1; });
+  shop_test::PlayerServices shipped;  // the currencies and the bag the player sees
+  LogIn([](testkit::DevAccount& a) {
+    a.shop.zodiacRefreshTimes = 1;
+    a.game.Apply(testkit::DevItem(testkit::kDevStars, 500));
+  });
   SetVip(5);
   ASSERT_NE(QVRiskerShopWindow::CreateFsShop(), nullptr);
   ASSERT_TRUE(Replied(1271));
@@ -69,14 +73,33 @@ TEST_F(ZodiacShopTest, RefreshesWithinTheAllowanceAndBuysByItemId) {
   EXPECT_EQ(Z()->m_pages.m_itemList.size(), 16u);  // replaced, not doubled
 
   engine::GameObject* cell = Z()->m_pages.m_itemList.at(3).Get();
+  const protocol::ShopItem slot = dev.Account(kAccount)->shop.zodiacGoods.at(3);
+  const Holdings before = Held(testkit::kDevStars, slot.itemId);
   uikit::TouchDriver::Press(cell->Find("ItemSlot"));
   from = seen.size();
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1273));
   EXPECT_EQ(dev.Account(kAccount)->shop.zodiacBuys, (std::vector<int32_t>{40004}));
+  ExpectBought(slot, testkit::kDevStars, before);
   EXPECT_TRUE(qvui::Shown(cell, "SellNull"));
   EXPECT_EQ(Text(cell, "AmountLabel"), "0");
   EXPECT_FALSE(qvui::Shown(Z()->m_pages.m_itemList.at(2).Get(), "SellNull"));
+
+  // A price not held is refused: nothing is taken, given or marked.
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    a.game.Apply(testkit::DevItem(testkit::kDevStars, -a.game.Count(testkit::kDevStars)));
+  });
+  engine::GameObject* dear = Z()->m_pages.m_itemList.at(2).Get();
+  const Holdings short_ = Held(testkit::kDevStars, dev.Account(kAccount)->shop.zodiacGoods.at(2).itemId);
+  uikit::TouchDriver::Press(dear->Find("ItemSlot"));
+  from = seen.size();
+  Confirm();
+  ASSERT_TRUE(SeenSince(from, 1273));
+  EXPECT_EQ(Popup(), "Not enough stars.");
+  EXPECT_EQ(dev.Account(kAccount)->shop.zodiacBuys, (std::vector<int32_t>{40004}));
+  EXPECT_EQ(dev.Account(kAccount)->shop.zodiacGoods.at(2).num, 5);
+  EXPECT_EQ(Held(testkit::kDevStars, dev.Account(kAccount)->shop.zodiacGoods.at(2).itemId).item, short_.item);
+  EXPECT_FALSE(qvui::Shown(dear, "SellNull"));
 }
 
 TEST_F(ZodiacShopTest, NoRefreshLeftOffersTheNextVipLevel) {
@@ -175,13 +198,14 @@ TEST_F(MysticalShopTest, MarketCountsDownAndClosesItselfWithTheCityButton) {
 }
 
 TEST_F(MysticalShopTest, PurchasesTakeTheEntryAndTheNextListShowsTheGoods) {
+  shop_test::PlayerServices shipped;  // the currencies and the bag the player sees
   struct Case {
     int32_t areaType;
     int32_t list, buy;
     const char* title;
   };
   const Case cases[] = {{2, 1222, 1223, "Night market"}, {5, 1225, 1226, "Champions' market"}};
-  LogIn();
+  LogIn([](testkit::DevAccount& a) { a.game.crystal = 500; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     StandIn(c.areaType);
@@ -195,6 +219,9 @@ TEST_F(MysticalShopTest, PurchasesTakeTheEntryAndTheNextListShowsTheGoods) {
     auto* cell = M()->m_pages.m_itemList.at(1)->GetComponent<QVMysticalItem>();
     const int32_t entry = cell->m_serdId;
     EXPECT_EQ(cell->gameObject()->Find("IconType")->GetComponent<uikit::UISprite>()->spriteName(), "common_icon_crystal");
+    const testkit::DevShopState was = dev.Account(kAccount)->shop;
+    const protocol::ShopItem slot = (c.areaType == 5 ? was.championGoods : was.blackGoods).at(1);
+    const Holdings before = Held(PaidIn(slot), slot.itemId);
     uikit::TouchDriver::Press(cell->gameObject()->Find("ItemSlot"));
     const size_t from = seen.size();
     Confirm();
@@ -202,6 +229,7 @@ TEST_F(MysticalShopTest, PurchasesTakeTheEntryAndTheNextListShowsTheGoods) {
     EXPECT_EQ(Sent(c.buy), 1u);
     const testkit::DevShopState s = dev.Account(kAccount)->shop;
     EXPECT_EQ(c.areaType == 5 ? s.championBuys : s.blackBuys, (std::vector<int32_t>{entry}));
+    ExpectBought(slot, PaidIn(slot), before);
     ASSERT_EQ(M()->m_pages.m_itemList.size(), goods);
     EXPECT_TRUE(M()->m_pages.m_itemList.at(1)->GetComponent<QVMysticalItem>()->isBuyItem);
     uikit::TouchDriver::Press(M()->m_closeBtn.Get());

@@ -50,6 +50,8 @@
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
@@ -283,6 +285,33 @@ class ItemShopTest : public ShopTest {
   bool SeenSince(size_t from, int32_t id) {
     return Until([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
   }
+
+  // What the player holds of a currency (an item id) and of one item.
+  struct Holdings {
+    int32_t currency, item;
+  };
+  static int32_t Currency(int32_t id) {
+    QVPlayer* p = QVPlayer::sharedInstance();
+    switch (id) {
+      case testkit::kDevGold: return p->GetGold();
+      case testkit::kDevCrystal: return p->GetCrystal();
+      case testkit::kDevStars: return p->GetStarClastic();
+      case testkit::kDevMedals: return p->GetRealPvpMedal();
+      default: return p->GetPvpBook();
+    }
+  }
+  static Holdings Held(int32_t currency, int32_t itemId) {
+    return {Currency(currency), QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId)};
+  }
+  // After a slot bought whole: its discounted price has left the currency
+  // and its whole stock is in the bag.
+  static void ExpectBought(const protocol::ShopItem& slot, int32_t currency, const Holdings& before) {
+    const Holdings now = Held(currency, slot.itemId);
+    EXPECT_EQ(now.currency, before.currency - slot.discountPrice);
+    EXPECT_EQ(now.item, before.item + slot.num);
+  }
+  // A gold-or-crystal shop's slot currency.
+  static int32_t PaidIn(const protocol::ShopItem& slot) { return testkit::DevSlotCurrency(slot); }
 
   static void Confirm() {
     ASSERT_NE(QVQueryWindow::m_self, nullptr);

@@ -14,11 +14,13 @@
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_honor_shop.h"
 #include "client/ui/qv_cell_id.h"
 #include "platform/uikit/ui_atlas.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_arena.h"
 
 namespace {
@@ -85,6 +87,7 @@ class ArenaTest : public ActivitiesTest {
       for (int64_t id : {kA, kB, kC, kD}) acc.game.creatures.push_back(battle_sim::TeamCard(id, 1001, 30));
       for (auto& rival : acc.arena.rivals)
         for (auto& card : rival.defCards) card = battle_sim::TeamCard(card.id, 1001, 2);
+      acc.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 500));  // to spend in the honour shop
       if (edit) edit(acc.arena);
     });
   }
@@ -423,7 +426,11 @@ TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePer
   EXPECT_EQ(shop->m_pages.m_whiteList.size(), 2u);
   ASSERT_EQ(shop->m_pages.m_itemList.size(), 16u);
 
-  // A purchase marks its entry sold out.
+  // A purchase marks its entry sold out, takes its price in arena books
+  // and brings its stock.
+  const protocol::ShopItem slot = dev.Account(pve_test::kAccount)->arena.honourGoods.at(0);
+  const int32_t books = QVPlayer::sharedInstance()->GetPvpBook();
+  const int32_t held = QVItemDataMgr::SharedInstance()->GetPbItemCount(slot.itemId);
   engine::GameObject* cell = shop->m_pages.m_itemList[0].Get();
   ASSERT_TRUE(Tap(cell->Find("ItemSlot")));
   ASSERT_TRUE(TapQuery(true));
@@ -431,6 +438,8 @@ TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePer
   EXPECT_TRUE(cell->GetComponent<QVHonorShopItem>()->isBuyItem);
   EXPECT_TRUE(cell->Find("SellNull")->activeSelf());
   EXPECT_EQ(dev.Account(pve_test::kAccount)->arena.honourBuys, std::vector<int32_t>{1001});
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetPvpBook(), books - slot.discountPrice);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(slot.itemId), held + slot.num);
 
   // The server's renewal: one request about 60 s after the list came, on real time.
   auto runTo = [](float t) { engine::Engine::RunUntil([] { return false; }, t - engine::Time::realtimeSinceStartup()); };
