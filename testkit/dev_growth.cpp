@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
@@ -317,27 +318,17 @@ void Seed(DevGrowthState& g, const DevCreatureTables& t, const protocol::Card& c
   }
 }
 
-// The reset table's price of a reroll at the creature's stage: the first
-// row its HP value reaches whose top not all six values reach (the last row
-// past them all), its base cost and, for n kept stats, entry n - 1 of each
-// of its three lock lists.
+int32_t IndividualValue(const protocol::Card& card, int32_t type) {
+  for (const protocol::Ability& a : card.individualAbility)
+    if (a.type == type) return a.value;
+  return 0;
+}
+
+// The reset table's price of a reroll at the creature's stage: its base cost
+// and, for n kept stats, entry n - 1 of each of its three lock lists.
 std::optional<Costs> ResetRowCosts(const DevCreatureTables& t, const protocol::Card& card, size_t locks) {
-  if (!t.species || t.species->m_characterResetList.empty()) return std::nullopt;
-  const auto& rows = t.species->m_characterResetList;
-  auto value = [&card](int32_t type) {
-    for (const protocol::Ability& a : card.individualAbility)
-      if (a.type == type) return a.value;
-    return 0;
-  };
-  const auto* row = &rows.back();
-  for (const auto& r : rows) {
-    bool allAtTop = true;
-    for (int32_t type = 1; type <= 6; ++type) allAtTop = allAtTop && value(type) >= r.m_resetMax;
-    if (value(1) >= r.m_resetMin && !allAtTop) {
-      row = &r;
-      break;
-    }
-  }
+  const auto* row = t.species ? DevResetRowOf(*t.species, card) : nullptr;
+  if (!row) return std::nullopt;
   Costs costs;
   auto add = [&costs](const auto& list, size_t index) {
     if (index < list.size()) costs.emplace_back(list[index].m_itemId, list[index].m_itemAmount);
@@ -370,6 +361,36 @@ void Seeded(DevServer& server, ProtocolId id, DevCreatureTables t, int64_t (*car
 }
 
 }  // namespace
+
+const LocalDataProto::QVLocalCharacterResetInfo* DevResetRowOf(const LocalDataProto::QVLocalCharacterList& t,
+                                                               const protocol::Card& card) {
+  const auto& rows = t.m_characterResetList;
+  auto allReach = [&card](int32_t top) {
+    for (int32_t type = 1; type <= 6; ++type)
+      if (IndividualValue(card, type) < top) return false;
+    return true;
+  };
+  auto byStage = [&rows](int32_t stage) -> const LocalDataProto::QVLocalCharacterResetInfo* {
+    for (const auto& r : rows)
+      if (r.m_resetStage == stage) return &r;
+    return nullptr;
+  };
+  const LocalDataProto::QVLocalCharacterResetInfo* beforeAwaken = nullptr;
+  for (const auto& r : rows)
+    if (!r.m_isAwakenAgain) beforeAwaken = &r;
+  if (allReach(beforeAwaken ? beforeAwaken->m_resetMax : 0)) return beforeAwaken ? byStage(beforeAwaken->m_resetStage) : nullptr;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (IndividualValue(card, 1) >= rows[i].m_resetMin && !allReach(rows[i].m_resetMax))
+      return byStage(static_cast<int32_t>(i + 1));
+  return nullptr;
+}
+
+int32_t DevCreatureMaxHp(const LocalDataProto::QVLocalCharacterList& t, const protocol::Card& card, int32_t effortBonus) {
+  const auto* row = DevResetRowOf(t, card);
+  const float ratio = row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
+  return ConfigLookup::PlainCreatureMaxHp(t, card.cardId, card.level, card.star, card.quality, effortBonus,
+                                          static_cast<float>(IndividualValue(card, 1)) / ratio);
+}
 
 void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
   if (!tables.species) return;

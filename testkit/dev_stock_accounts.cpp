@@ -5,6 +5,7 @@
 
 #include "client/config/creature_lookup.h"
 #include "client/config/story_effort_lookup.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -776,8 +777,7 @@ void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalChara
                                [](const protocol::Ability& a) { return a.type == kHp; });
         const int32_t points = hp == card.hardAbility.end() ? 0 : hp->value;
         const int32_t bonus = effort ? ConfigLookup::EffortStatBonus(*effort, kHp, points) : 0;
-        const int32_t full =
-            ConfigLookup::PlainCreatureMaxHp(species, card.cardId, card.level, card.star, card.quality, bonus);
+        const int32_t full = DevCreatureMaxHp(species, card, bonus);
         if (card.hp > 0 && full > 0) card.hp = full;
       }
   });
