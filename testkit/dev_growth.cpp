@@ -1,10 +1,12 @@
 #include "testkit/dev_growth.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
@@ -82,7 +84,11 @@ int32_t& Value(protocol::Card& c, int32_t type) {
   return a.value;
 }
 
-ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+// The reroll's price for a creature with `locks` stats kept; `tableCosts`
+// answers for an account that sets no reroll price of its own.
+using RerollPrice = std::function<std::optional<Costs>(const protocol::Card&, size_t locks)>;
+
+ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const RerollPrice& tableCosts) {
   protocol::CardResetIndividualAbilityCS msg;
   if (!Read(req, msg)) return Refuse(req, "bad request");
   protocol::Card* c = Find(acc.game, msg.cardId);
@@ -94,6 +100,8 @@ ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     const Costs& extra = g.lockCosts[msg.lockAttrs.size() - 1];
     costs.insert(costs.end(), extra.begin(), extra.end());
   }
+  if (g.rerollCost.empty() && g.lockCosts.empty() && tableCosts)
+    if (auto row = tableCosts(*c, msg.lockAttrs.size())) costs = std::move(*row);
   auto paid = DevPay(acc.game, costs);
   if (!paid) return Refuse(req, "Not enough materials.");
   std::mt19937 rng(g.seed++);
@@ -310,6 +318,27 @@ void Seed(DevGrowthState& g, const DevCreatureTables& t, const protocol::Card& c
   }
 }
 
+int32_t IndividualValue(const protocol::Card& card, int32_t type) {
+  for (const protocol::Ability& a : card.individualAbility)
+    if (a.type == type) return a.value;
+  return 0;
+}
+
+// The reset table's price of a reroll at the creature's stage: its base cost
+// and, for n kept stats, entry n - 1 of each of its three lock lists.
+std::optional<Costs> ResetRowCosts(const DevCreatureTables& t, const protocol::Card& card, size_t locks) {
+  const auto* row = t.species ? DevResetRowOf(*t.species, card) : nullptr;
+  if (!row) return std::nullopt;
+  Costs costs;
+  auto add = [&costs](const auto& list, size_t index) {
+    if (index < list.size()) costs.emplace_back(list[index].m_itemId, list[index].m_itemAmount);
+  };
+  for (size_t i = 0; i < row->m_resetItemList.size(); ++i) add(row->m_resetItemList, i);
+  if (locks > 0)
+    for (const auto* list : {&row->m_lockItemList, &row->m_lockItemList2, &row->m_lockItemList3}) add(*list, locks - 1);
+  return costs;
+}
+
 int32_t GrowItemOf(const DevCreatureTables& t, const protocol::Card* card) {
   const Species* sp = card ? SpeciesRow(t, card->cardId) : nullptr;
   if (!sp || sp->m_megaCostId == 0) return 0;
@@ -333,6 +362,36 @@ void Seeded(DevServer& server, ProtocolId id, DevCreatureTables t, int64_t (*car
 
 }  // namespace
 
+const LocalDataProto::QVLocalCharacterResetInfo* DevResetRowOf(const LocalDataProto::QVLocalCharacterList& t,
+                                                               const protocol::Card& card) {
+  const auto& rows = t.m_characterResetList;
+  auto allReach = [&card](int32_t top) {
+    for (int32_t type = 1; type <= 6; ++type)
+      if (IndividualValue(card, type) < top) return false;
+    return true;
+  };
+  auto byStage = [&rows](int32_t stage) -> const LocalDataProto::QVLocalCharacterResetInfo* {
+    for (const auto& r : rows)
+      if (r.m_resetStage == stage) return &r;
+    return nullptr;
+  };
+  const LocalDataProto::QVLocalCharacterResetInfo* beforeAwaken = nullptr;
+  for (const auto& r : rows)
+    if (!r.m_isAwakenAgain) beforeAwaken = &r;
+  if (allReach(beforeAwaken ? beforeAwaken->m_resetMax : 0)) return beforeAwaken ? byStage(beforeAwaken->m_resetStage) : nullptr;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (IndividualValue(card, 1) >= rows[i].m_resetMin && !allReach(rows[i].m_resetMax))
+      return byStage(static_cast<int32_t>(i + 1));
+  return nullptr;
+}
+
+int32_t DevCreatureMaxHp(const LocalDataProto::QVLocalCharacterList& t, const protocol::Card& card, int32_t effortBonus) {
+  const auto* row = DevResetRowOf(t, card);
+  const float ratio = row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
+  return ConfigLookup::PlainCreatureMaxHp(t, card.cardId, card.level, card.star, card.quality, effortBonus,
+                                          static_cast<float>(IndividualValue(card, 1)) / ratio);
+}
+
 void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
   if (!tables.species) return;
   Seeded<protocol::CardEvolutionCS>(server, ProtocolId::E_CHARACTER_EVOLUTION_1409, tables,
@@ -346,18 +405,25 @@ void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
   Seeded<protocol::MegaEvolveCS>(server, ProtocolId::E_MEGA_MSG_1430, tables,
                                  [](const protocol::MegaEvolveCS& m) -> int64_t { return m.cardPId; });
   server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002),
-                    [t = std::move(tables)](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                    [t = tables](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
                       protocol::UseItemAddMegaExpCS msg;
                       const protocol::Card* card = Read(req, msg) ? Find(acc.game, msg.cardId) : nullptr;
                       if (card) Seed(acc.growth, t, *card);
                       return MegaExp(s, acc, req, GrowItemOf(t, card));
+                    });
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410),
+                    [t = tables](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                      return Reroll(s, acc, req, [&t](const protocol::Card& c, size_t locks) {
+                        return ResetRowCosts(t, c, locks);
+                      });
                     });
 }
 
 void InstallDevGrowth(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_UPGRADE_QUALITY_1404), Quality);
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_EVOLUTION_1409), Evolve);
-  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410), Reroll);
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410),
+                    [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) { return Reroll(s, acc, req, {}); });
   server.SetHandler(ToInt(ProtocolId::E_COPY_ABILITY_1426), Backup);
   server.SetHandler(ToInt(ProtocolId::E_RESTORE_ABILITY_1427), Restore);
   server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1470), NodeInfo);

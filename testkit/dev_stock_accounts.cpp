@@ -5,6 +5,7 @@
 
 #include "client/config/creature_lookup.h"
 #include "client/config/story_effort_lookup.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -344,6 +345,16 @@ DevAccount DevLongTimePlayer() {
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
+  // Individual values as the server rolled them, 3 to 27 and different per
+  // creature and stat, so his creatures stand in each reset stage; reset
+  // tokens for rerolls.
+  for (protocol::Card& c : g.creatures)
+    for (int32_t type = 1; type <= 6; ++type) {
+      protocol::Ability& v = c.individualAbility.emplace_back();
+      v.type = type;
+      v.value = 3 + static_cast<int32_t>((c.id * 7 + type * 11) % 25);
+    }
+  g.backpack.push_back(DevItem(140001, 6));
   // Effort values: every creature at the first tier of each stat, the leader
   // trained to the top of his first HP tier and some way into attack; points
   // for every stat and for any stat, crystals to unlock a tier, a reset feather.
@@ -372,9 +383,10 @@ DevAccount DevLongTimePlayer() {
   g.backpack.push_back(core);
   a.train.smeltMakes = 502001;
 
-  // Runes: two of the flame set worn by the team's leader, six in the bag
-  // (four of one star, enough to fuse one of two); the six equipment
-  // positions of the centre table worn.
+  // Runes: two of the flame set worn by the team's leader, eight in the bag
+  // (four of one star, enough to fuse one of two stars, and three of two
+  // stars, enough to fuse one of three); the six equipment positions of the
+  // centre table worn.
   int64_t rune = 700001;
   auto newRune = [&](int32_t runeId, int32_t level) {
     protocol::Rune r;
@@ -387,6 +399,7 @@ DevAccount DevLongTimePlayer() {
   g.creatures.front().runes = {newRune(390101, 5), newRune(390102, 4)};
   for (int32_t runeId : {390101, 390102, 390201, 390301}) a.runes.bag.push_back(newRune(runeId, 3));
   for (int32_t runeId : {390101, 390102}) a.runes.bag.push_back(newRune(runeId, 1));
+  for (int i = 0; i < 2; ++i) a.runes.bag.push_back(newRune(390201, 2));
   a.runes.nextRuneId = rune + 100;
   for (int32_t pos = 1; pos <= 6; ++pos) {
     protocol::PlayerEquipment& e = a.equipment.positions.emplace_back();
@@ -768,8 +781,7 @@ void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalChara
                                [](const protocol::Ability& a) { return a.type == kHp; });
         const int32_t points = hp == card.hardAbility.end() ? 0 : hp->value;
         const int32_t bonus = effort ? ConfigLookup::EffortStatBonus(*effort, kHp, points) : 0;
-        const int32_t full =
-            ConfigLookup::PlainCreatureMaxHp(species, card.cardId, card.level, card.star, card.quality, bonus);
+        const int32_t full = DevCreatureMaxHp(species, card, bonus);
         if (card.hp > 0 && full > 0) card.hp = full;
       }
   });

@@ -878,31 +878,50 @@ TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSample
   EXPECT_EQ(text(strengthen, "toppart/barbg/progress"), "60/500");
   EXPECT_EQ(runeCell(700008), nullptr) << "fed to the rune";
 
-  // Back in the normal layout, the fuse state: a two-star target takes three one-star runes.
+  // Back in the normal layout, the fuse state: a target of each star the
+  // fuse table makes takes three runes of the star below, picked by one key.
   ASSERT_TRUE(Tap(w->Find("btn_close")));
   ASSERT_TRUE(Tap(left->Find("FuseBtn")));
   engine::GameObject* fuse = w->Find("EndeavorPopUpRightPanel/FusePanel");
-  ASSERT_TRUE(Tap(fuse->Find("AddTargetBtn")));
-  engine::Engine::RunFor(0.5);
-  auto choices = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>();
-  ASSERT_EQ(choices.size(), 1u);
-  ASSERT_TRUE(Tap(choices.front()->gameObject()->FindDeep("Target2")->Find("bg")));
-  ASSERT_TRUE(Tap(choices.front()->gameObject()->Find("ConfirmBtn")));
-  engine::Engine::RunFor(0.5);
-  EXPECT_EQ(text(fuse, "BottomPart/TargetLab"), "Two-star rune");
-  EXPECT_EQ(text(fuse, "BottomPart/NeedLab"), "One-star runex3");
-  ASSERT_TRUE(Tap(left->Find("OneKeySelect")));
-  EXPECT_EQ(wnd->m_LeftPanel->F_GetSelectList().size(), 3u);
-  ASSERT_TRUE(Tap(fuse->Find("FuseBtn")));
-  confirm();
+  auto fuseInto = [&](int star, const char* target, const char* need) {
+    SCOPED_TRACE(target);
+    ASSERT_TRUE(Tap(fuse->Find("AddTargetBtn")));
+    engine::Engine::RunFor(0.5);
+    auto choices = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>();
+    ASSERT_EQ(choices.size(), 1u);
+    engine::GameObject* choice = choices.front()->gameObject()->FindDeep("Target" + std::to_string(star));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(Tap(choice->Find("bg")));
+    ASSERT_TRUE(Tap(choices.front()->gameObject()->Find("ConfirmBtn")));
+    engine::Engine::RunFor(0.5);
+    EXPECT_EQ(text(fuse, "BottomPart/TargetLab"), target);
+    EXPECT_EQ(text(fuse, "BottomPart/NeedLab"), need);
+    ASSERT_TRUE(Tap(left->Find("OneKeySelect")));
+    EXPECT_EQ(wnd->m_LeftPanel->F_GetSelectList().size(), 3u);
+    ASSERT_TRUE(Tap(fuse->Find("FuseBtn")));
+    confirm();
+    if (HasFatalFailure()) return;
+    engine::Engine::RunFor(0.5);  // the fuse effect, then the request
+    settle();
+  };
+  auto kinds = [this] {
+    std::vector<int32_t> out;
+    const std::optional<testkit::DevAccount> acc = dev.Account(testkit::kLongTimeAccount);
+    for (const protocol::Rune& r : acc->runes.bag) out.push_back(r.runeId);
+    return out;
+  };
+  fuseInto(2, "Two-star rune", "One-star runex3");
   if (HasFatalFailure()) return;
-  engine::Engine::RunFor(0.5);  // the fuse effect, then the request
-  settle();
-  const auto after = dev.Account(testkit::kLongTimeAccount);
-  EXPECT_EQ(after->game.gold, gold - 100 - 1000);
-  std::vector<int32_t> kinds;
-  for (const protocol::Rune& r : after->runes.bag) kinds.push_back(r.runeId);
-  EXPECT_EQ(kinds, (std::vector<int32_t>{390201, 390201}));  // the Tide rune kept, a new one made
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.gold, gold - 100 - 1000);
+  // The Tide runes kept, a new one made.
+  EXPECT_EQ(kinds(), (std::vector<int32_t>{390201, 390201, 390201, 390201}));
+  // Three of them make a three-star rune, for gold and crystals.
+  const int32_t crystal = dev.Account(testkit::kLongTimeAccount)->game.crystal;
+  fuseInto(3, "Three-star rune", "Two-star runex3");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.gold, gold - 100 - 1000 - 5000);
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.crystal, crystal - 10);
+  EXPECT_EQ(kinds(), (std::vector<int32_t>{390201, 390301}));
 }
 
 // The stamina button beside the city's stamina count offers the server's

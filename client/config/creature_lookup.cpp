@@ -76,13 +76,14 @@ std::int32_t CreatureMaxHp(float baseHp, float rate, float individual, float eff
 }
 
 std::int32_t PlainCreatureMaxHp(const CreatureTable& t, std::int32_t speciesId, std::int32_t level,
-                                std::int32_t star, std::int32_t qualityLv, std::int32_t effortBonus) {
+                                std::int32_t star, std::int32_t qualityLv, std::int32_t effortBonus,
+                                float individual) {
   const QVLocalCharacterInfo* species = FindSpecies(t, speciesId);
   if (!species || !species->m_abilityInfo.get()) return 0;
   const auto* starRow = FindStarRates(t, star);
   const auto* qualityRow = FindQualityRates(t, qualityLv);
   const float rate = (qualityRow ? qualityRow->m_hp : 0.0f) + (starRow ? starRow->m_hpRate : 0.0f);
-  return CreatureMaxHp(static_cast<float>(species->m_abilityInfo->m_hp), rate, 0.0f,
+  return CreatureMaxHp(static_cast<float>(species->m_abilityInfo->m_hp), rate, individual,
                        static_cast<float>(effortBonus), static_cast<float>(level), 1.0f, 0);
 }
 

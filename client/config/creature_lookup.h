@@ -67,11 +67,12 @@ float LevelledStat(float base, float rate, float individual, float effort, float
 // the server reach the same number.
 std::int32_t CreatureMaxHp(float baseHp, float rate, float individual, float effort, float level, float fix,
                            std::int32_t flat);
-// The maximum HP of a card of the table's species with no individual values,
-// fixes or bonuses (a fresh catch), with its HP effort bonus if any; 0 for an
-// unknown species.
+// The maximum HP of a card of the table's species with no fixes or bonuses,
+// with its HP effort bonus and its HP individual value (already divided by
+// the reset ratio) if any; 0 for an unknown species.
 std::int32_t PlainCreatureMaxHp(const CreatureTable& t, std::int32_t speciesId, std::int32_t level,
-                                std::int32_t star, std::int32_t qualityLv, std::int32_t effortBonus = 0);
+                                std::int32_t star, std::int32_t qualityLv, std::int32_t effortBonus = 0,
+                                float individual = 0.0f);
 const LocalDataProto::QVLocalPersonality* FindPersonality(const CreatureTable& t, std::int32_t personalityId);
 const LocalDataProto::QVLocalCharacterEvolutionCond* FindEvolutionCond(const CreatureTable& t,
                                                                        std::int32_t evolutionCondId);

@@ -258,7 +258,14 @@ TEST(RuneRecords, SampleRuneTable) {
     }
     EXPECT_TRUE(top) << "rune " << rune.m_runeId << " has no level-10 row";
   }
-  EXPECT_FALSE(runes.m_RuneFuseList.empty());
+  // The fuse window offers the stars 2 to the number of rows: each has its row.
+  std::set<std::int32_t> fuseStars;
+  for (const auto& row : runes.m_RuneFuseList) fuseStars.insert(row.m_runeStar);
+  ASSERT_FALSE(fuseStars.empty());
+  for (std::int32_t star = 2; star <= static_cast<std::int32_t>(runes.m_RuneFuseList.size()); ++star)
+    EXPECT_TRUE(fuseStars.count(star)) << "the offered target star " << star << " has no fuse row";
+  EXPECT_TRUE(fuseStars.count(static_cast<std::int32_t>(runes.m_RuneFuseList.size())))
+      << "the top fuse row's star is never offered";
 }
 
 }  // namespace

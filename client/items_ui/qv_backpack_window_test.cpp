@@ -140,12 +140,13 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kFlameBodyStone = 180005, kAbilityShard = 181000, kOverdriveCore = 100400001,
                     kBlessingShard = 100400002,  // raise a special skill
                     kCandy = 100001, kEffortCrystal = 100000027, kResetFeather = 100000028,  // effort training
-                    kStarShard = 120001, kLockToken = 140002;
+                    kStarShard = 120001, kLockToken = 140002, kResetToken = 140001;  // value rerolls
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
                          Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
                          Tab{"Tabs/MaterialToggle",
                              {kUpgradeStone, kCandy, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual, kOverdriveCore,
-                              kBlessingShard, kEffortCrystal, kResetFeather, kStarShard, kAbilitySeed, kLockToken, kBondCharm}},
+                              kBlessingShard, kResetToken, kEffortCrystal, kResetFeather, kStarShard, kAbilitySeed,
+                              kLockToken, kBondCharm}},
                          Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,

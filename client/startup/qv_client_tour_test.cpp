@@ -19,12 +19,16 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/ui/qv_ui_data_goto.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/startup/assembly_scan_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
 #include "client/app/qv_app_manager.h"
+#include "client/player/qv_player.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_field_state_panel.h"
@@ -543,6 +547,67 @@ TEST(ClientTourCoverage, EveryCityButtonIsToured) {
     for (std::sregex_iterator it(text.begin(), text.end(), named), stop; it != stop; ++it) toured.insert((*it)[1].str());
   }
   for (const std::string& b : bound) EXPECT_TRUE(toured.count(b)) << "the city button " << b << " is toured nowhere";
+// His creature's reset tab: the six individual values the server rolled, the
+// reroll's price by the sample table (a lock adds the first entry of each lock
+// list, the gold merged into one slot), and a reroll that keeps the locked HP
+// and that the server charges.
+TEST_F(ClientTourTest, TheResetTabShowsHisValuesAndTheRerollIsCharged) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  QVUIDataMgr::Instance()->OpenUI(10009);
+  Settle();
+  QVCharacterWindow* w = QVCharacterWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_resetToggle.Get()));
+  Settle();
+  auto* tab = w->m_resetPanel ? dynamic_cast<QVUICharacterResetPanel*>(w->m_resetPanel.Get()) : nullptr;
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(tab->m_characterSlotData && tab->m_characterSlotData->m_pbCharacter);
+  const int64_t serial = tab->m_characterSlotData->GetSerId();
+  // The six values the server holds for him, in the labels' order.
+  auto rolled = [&] {
+    std::vector<std::string> out;
+    const std::optional<testkit::DevAccount> acc = dev.Account(testkit::kLongTimeAccount);
+    for (const protocol::Card& c : acc->game.creatures)
+      if (c.id == serial)
+        for (int32_t type : {1, 2, 3, 4, 5, 6})
+          for (const protocol::Ability& a : c.individualAbility)
+            if (a.type == type) out.push_back(std::to_string(a.value));
+    return out;
+  };
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto* l : {&tab->m_hpLabel, &tab->m_phyAttLabel, &tab->m_phydefLabel, &tab->m_magAttLabel, &tab->m_magdefLabel,
+                    &tab->m_speedLabel})
+      out.push_back(*l ? (*l)->text() : "?");
+    return out;
+  };
+  const std::vector<std::string> expected = rolled();
+  ASSERT_EQ(expected.size(), 6u);
+  EXPECT_EQ(shown(), expected);
+  EXPECT_NE(expected, std::vector<std::string>(6, "0"));
+  auto costs = [&] {
+    std::vector<std::string> out;
+    for (const auto& slot : tab->m_resetItemList)
+      if (slot && slot->m_nameLabel) out.push_back(uikit::VisibleTexts(slot->m_nameLabel->gameObject()).front());
+    return out;
+  };
+  EXPECT_EQ(costs(), (std::vector<std::string>{"100", "6/1"}));  // gold, reset tokens
+  // HP locked: the gold slot shows the sum, then crystal and lock tokens.
+  ASSERT_TRUE(Tap(tab->m_hpLabel->gameObject()));
+  Settle();
+  EXPECT_EQ(costs(), (std::vector<std::string>{"150", "6/1", "10", "8/1"}));
+  const int64_t gold = QVPlayer::sharedInstance()->GetGold(), crystal = QVPlayer::sharedInstance()->GetCrystal();
+  ASSERT_TRUE(Tap(tab->m_resetBtn.Get()));
+  Settle();
+  engine::Engine::RunFor(4.0);
+  Settle();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold - 150);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystal - 10);
+  EXPECT_EQ(costs(), (std::vector<std::string>{"150", "5/1", "10", "7/1"}));
+  EXPECT_EQ(shown().front(), expected.front()) << "the locked HP is kept";
+  EXPECT_EQ(shown(), rolled()) << "the tab shows the server's new values";
+  EXPECT_NE(shown(), expected) << "the other five were rolled anew";
 }
 
 using FieldButton = engine::GameObject* QVFieldStatePanel::*;

@@ -10,6 +10,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -80,6 +81,8 @@ void AsyncLoadingScene::Awake() {
   if (auto* o = find("Camera/Panel/Tips/TipLabel")) mTipLabel = o->GetComponent<uikit::UILabel>();
   if (auto* o = find("Camera/Panel/PercentLabel")) m_percentLabel = o->GetComponent<uikit::UILabel>();
   if (auto* o = find("Camera/Panel/LoadingBar")) m_loadingPercent = o->GetComponent<uikit::UIProgressBar>();
+  // The window's camera takes the screen class's viewport, as the other full-screen windows do.
+  QVAppManager::SetCameraViewportRect(go->GetComponentInChildren<engine::Camera>(true), 0);
   // The channel's loading picture (a downloaded copy first) and the
   // platform's packaged login background, where they exist.
   QVFileUtils::ShowInnerPicture(find("Camera/Panel/BgTexture"), QVSdkMgr::GetLoadingFileName() + ".jpg", true);

@@ -262,6 +262,81 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   EXPECT_EQ(QVSceneDataMgr::m_CurrentTransmitName, "") << "the speech bubble ends the walk";
 }
 
+// A walk to an NPC ends when a window opens (the trainer stops where it is
+// and never talks) or when the stick is pushed (the stick takes over); the
+// settings' control switch stops the trainer as it shows the stick, hides it
+// again without a stop, and is ignored while the trainer is pushed back.
+TEST_F(MapActions, AWindowOrTheStickEndsAWalkToAnNpcAndTheControlSwitchShowsTheStick) {
+  Enter(kField);
+  QVNpc* professor = Npc(20001);
+  ASSERT_NE(professor, nullptr);
+  const engine::Vector3 start = Trainer()->transform().position();
+  auto walkThere = [&] {
+    Trainer()->StopMove();
+    Trainer()->transform().SetPosition(start);
+    QVSceneDataMgr::playerState = State::Normal;
+    ASSERT_TRUE(QVSceneDataMgr::SeekNpc(20001));
+    engine::Engine::RunFrame();
+    ASSERT_EQ(QVSceneDataMgr::playerState, State::TaskPathfinding);
+    ASSERT_TRUE(Trainer()->isRun());
+  };
+  auto away = [&](const engine::Vector3& from) {
+    const engine::Vector3 at = Trainer()->transform().position();
+    return std::hypot(at.x - from.x, at.z - from.z);
+  };
+
+  walkThere();
+  if (HasFatalFailure()) return;
+  QVQueryWindow::ShowQueryWindow("Tip", "A question", "OK", "Cancel", nullptr, nullptr);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_FALSE(Trainer()->isRun());
+  const engine::Vector3 stopped = Trainer()->transform().position();
+  engine::Engine::RunFor(3.0);
+  EXPECT_LT(away(stopped), 0.01) << "it walks no farther";
+  EXPECT_NE(professor->CurrentState(), QVNpc::StateKind::Dialog);
+  if (QVQueryWindow::m_self) engine::DestroyImmediate(QVQueryWindow::m_self->gameObject());
+  engine::Engine::RunFrame();
+
+  walkThere();
+  if (HasFatalFailure()) return;
+  engine::GameObject* stick = engine::GameObject::FindInScene(QVPlayerControllerEntity::kJoystickPath);
+  ASSERT_NE(stick, nullptr);
+  stick->SetActive(true);
+  const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(stick);
+  uikit::TouchDriver::TouchDown(centre);
+  uikit::TouchDriver::TouchMove({centre.x - 40, centre.y});
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_EQ(QVSceneDataMgr::npcId, 0) << "the NPC walk is cancelled";
+  EXPECT_TRUE(Trainer()->isRun()) << "the stick runs the trainer";
+  uikit::TouchDriver::TouchUp({centre.x - 40, centre.y});
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(Trainer()->isRun());
+
+  // The settings' control switch.
+  QVSceneDataMgr::setIsJoystick(false);
+  stick->SetActive(false);
+  walkThere();
+  if (HasFatalFailure()) return;
+  QVSceneDataMgr::playerState = State::Normal;
+  Trainer()->SwitchControllerMode();
+  EXPECT_TRUE(QVSceneDataMgr::isJoystick());
+  EXPECT_TRUE(stick->activeSelf());
+  EXPECT_FALSE(Trainer()->isRun()) << "showing the stick stops the trainer";
+  Trainer()->MoveToTarget(professor->transform().position(), nullptr);
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(Trainer()->isRun());
+  Trainer()->SwitchControllerMode();
+  EXPECT_FALSE(QVSceneDataMgr::isJoystick());
+  EXPECT_FALSE(stick->activeSelf());
+  EXPECT_TRUE(Trainer()->isRun()) << "hiding it does not stop the trainer";
+  QVSceneDataMgr::playerState = State::Backing;
+  Trainer()->SwitchControllerMode();
+  EXPECT_FALSE(QVSceneDataMgr::isJoystick()) << "ignored while pushed back";
+  QVSceneDataMgr::playerState = State::Normal;
+}
+
 TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
   Enter(kGuildCourt);
   QVUIDataMgr* data = QVUIDataMgr::Instance();

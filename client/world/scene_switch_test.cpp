@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
 #include "client/core/qv_map_view.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/net/http_mgr.h"
@@ -239,6 +241,24 @@ TEST_F(SceneSwitch, AMapThatNeverFinishesClosesTheWindowAfterTheLimit) {
   ASSERT_TRUE(engine::Engine::RunUntil([] { return Window() == nullptr; }, 3.0));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "did not finish loading"));
   EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+}
+
+// On a 4:3 phone the loading window's camera is letterboxed like the other
+// full-screen windows.
+TEST_F(SceneSwitch, TheLoadingWindowsCameraTakesTheScreenClassesViewport) {
+  const ScreenAspect aspect = QVUtils::m_staScreenAspect;
+  const float scale = QVAppManager::m_staScrHeightScale;
+  QVUtils::m_staScreenAspect = ScreenAspect::E_4_3;
+  QVAppManager::m_staScrHeightScale = 0.75f;
+  LogIn();
+  ASSERT_NE(Window(), nullptr);
+  auto* cam = Window()->gameObject()->GetComponentInChildren<engine::Camera>(true);
+  ASSERT_NE(cam, nullptr);
+  EXPECT_FLOAT_EQ(cam->rect.y, 0.125f);
+  EXPECT_FLOAT_EQ(cam->rect.height, 0.75f);
+  FinishMap();
+  QVUtils::m_staScreenAspect = aspect;
+  QVAppManager::m_staScrHeightScale = scale;
 }
 
 TEST_F(SceneSwitch, ASceneAskedForWhileLoadingIsLoadedWhenTheWindowCloses) {
