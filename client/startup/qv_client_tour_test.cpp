@@ -547,6 +547,8 @@ TEST(ClientTourCoverage, EveryCityButtonIsToured) {
     for (std::sregex_iterator it(text.begin(), text.end(), named), stop; it != stop; ++it) toured.insert((*it)[1].str());
   }
   for (const std::string& b : bound) EXPECT_TRUE(toured.count(b)) << "the city button " << b << " is toured nowhere";
+}
+
 // His creature's reset tab: the six individual values the server rolled, the
 // reroll's price by the sample table (a lock adds the first entry of each lock
 // list, the gold merged into one slot), and a reroll that keeps the locked HP
