@@ -273,7 +273,7 @@ void PlaceSampleMap() {
     }
   }
   ASSERT_EQ(tiles, 5);  // ground, grass and building tiles
-  ASSERT_EQ(walls, 1);
+  ASSERT_EQ(walls, 4);  // across the field at z 12, and along the ground's other three edges
 }
 
 TEST(NavSampleMap, GridFromTheSampleMap) {
