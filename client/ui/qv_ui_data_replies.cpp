@@ -18,6 +18,7 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ void QVUISystem::OnSystemShopResp(const Rsp& rsp) {
       return;
   }
   if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    QVPopupWindow::ShowPopupWindow(uikit::EscapeMarkup(QVProtocol::GetErrorMsg(rsp)));  // the server's text, as written
     return;
   }
   const auto& routed = OwnerRoutedReplyIds();

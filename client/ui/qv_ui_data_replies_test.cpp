@@ -122,10 +122,11 @@ TEST_F(ReplyTest, FormationsAreStoredByServerTypeAndThePveTeamIsAnnounced) {
 
 TEST_F(ReplyTest, AnErrorReplyShowsTheServerTextAndKeepsEveryFormation) {
   d->SetFormationPVE("7,0,0,0,0,0");
-  Deliver({ScriptFrame::Error(1501, 3, ErrorBody("Team locked"))});
+  Deliver({ScriptFrame::Error(1501, 3, ErrorBody("[ff0000]Team[-] locked"))});
   EXPECT_EQ(d->GetFormationPVE().m_FormationInfo, "7,0,0,0,0,0");
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
-  EXPECT_TRUE(uikit::ShowsText(QVPopupWindow::m_self->gameObject(), "Team locked"));
+  // The server's text as written, its brackets not read as colours.
+  EXPECT_TRUE(uikit::ShowsText(QVPopupWindow::m_self->gameObject(), "[ff0000]Team[-] locked"));
 }
 
 TEST_F(ReplyTest, AChangedFormationRoundTripsThroughTheServer) {

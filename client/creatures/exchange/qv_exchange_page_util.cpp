@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_spring.h"
 
@@ -15,7 +16,7 @@ namespace qvexchange {
 void Popup(std::string_view key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
 void ShowError(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
-  QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+  QVPopupWindow::ShowPopupWindow(uikit::EscapeMarkup(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp)));
 }
 
 engine::GameObject* Spawn(const engine::GameObject* tpl, engine::GameObject* parent, engine::Vector3 pos,
