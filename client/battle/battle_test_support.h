@@ -10,6 +10,7 @@
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -60,6 +61,7 @@ class BattleTest : public ::testing::Test {
     QVSkillDataMgr::ResetForTests();
     QVConfigLoad::ResetForTests();
     QVBattleCreatureSource::Install(nullptr);
+    QVBattleTeamSource::Install(nullptr);
     QVFieldBufferMgr::ResetForTests();
     WeatherMgr::ResetForTests();
   }
@@ -67,6 +69,7 @@ class BattleTest : public ::testing::Test {
  protected:
   void TearDown() override {
     QVBattleCreatureSource::Install(nullptr);
+    QVBattleTeamSource::Install(nullptr);
     QVSkillDataMgr::ResetForTests();
     QVConfigLoad::ResetForTests();
     QVGameUtils::ResetForTests();

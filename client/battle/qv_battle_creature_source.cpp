@@ -10,6 +10,11 @@ std::shared_ptr<const QVBattleCreatureSource>& Slot() {
   return *slot;
 }
 
+bool& InstalledFlag() {
+  static bool installed = false;
+  return installed;
+}
+
 }  // namespace
 
 const LocalDataProto::QVLocalCharacterInfo* QVBattleCreatureSource::GetLocalCharacter(std::int32_t speciesId) const {
@@ -73,41 +78,8 @@ const LocalDataProto::QVLocalItemInfo* QVBattleCreatureSource::GetEquipmentItemA
 const QVBattleCreatureSource& QVBattleCreatureSource::Current() { return *Slot(); }
 
 void QVBattleCreatureSource::Install(std::shared_ptr<const QVBattleCreatureSource> source) {
+  InstalledFlag() = source != nullptr;
   Slot() = source ? std::move(source) : std::make_shared<QVBattleCreatureSource>();
 }
 
-protocol::Card QVBattleCreatureSource::CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const {
-  protocol::Card card;
-  if (waveEnemy.m_localEnemyInfo) {
-    card.id = waveEnemy.m_localEnemyInfo->m_id;
-    card.cardId = waveEnemy.m_localEnemyInfo->m_petId;
-    card.level = waveEnemy.m_localEnemyInfo->m_lv;
-  }
-  card.gender = waveEnemy.m_sex;
-  card.personalityId = waveEnemy.m_personalityId;
-  return card;
-}
-
-protocol::Card QVBattleCreatureSource::CreateEnemyCardInfo(const protocol::Enemy& enemy) const {
-  protocol::Card card;
-  card.id = enemy.id;
-  card.cardId = enemy.petId;
-  card.level = enemy.level;
-  card.star = enemy.star;
-  card.quality = enemy.quality;
-  card.gender = enemy.gender;
-  card.personalityId = enemy.personalityId;
-  return card;
-}
-
-bool QVBattleCreatureSource::IsPveFormationUsable() const {
-  for (const protocol::Card& card : GetPveTeamCardList())
-    if (card.hp > 0) return true;
-  return false;
-}
-
-protocol::Formation QVBattleCreatureSource::PackChampionFormation(const std::vector<protocol::Card>& /*cards*/) const {
-  protocol::Formation formation;
-  formation.type = 4;  // the champion road's line-up; the team data packs the slots
-  return formation;
-}
+bool QVBattleCreatureSource::Installed() { return InstalledFlag(); }

@@ -1,7 +1,8 @@
 #pragma once
 // What battle code needs of the creature collection: species records, the
 // player's bond list, a creature's computed statistics from its card and
-// species (or an enemy record) and the species' skill lists. The creature
+// species (or an enemy record) and the species' skill lists (the teams and
+// enemy cards are QVBattleTeamSource's). The creature
 // module installs its own source; until then species and skill lists come
 // from the loaded creature table, the bond list is empty and no statistics
 // can be computed.
@@ -67,43 +68,17 @@ class QVBattleCreatureSource {
       const LocalDataProto::QVLocalCharacterInfo* /*species*/) const {
     return std::nullopt;
   }
-  // Star and quality rate rows, the item of an equipment slot (1 berry,
-  // 2 held item) and the copy of a card kept from the battle's start.
+  // Star and quality rate rows and the item of an equipment slot (1 berry,
+  // 2 held item).
   virtual const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const;
   virtual const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const;
   virtual const LocalDataProto::QVLocalItemInfo* GetEquipmentItemAt(const protocol::Card& card,
                                                                      std::int32_t pos) const;
-  virtual protocol::Card CloneCardInfo(const protocol::Card& card) const { return card; }
-  // The enemy record of that id, or none.
-  virtual const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t /*enemyId*/) const {
-    return nullptr;
-  }
-  // The card of a level's enemy entry (by default its enemy record's
-  // species and level).
-  virtual protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const;
-  // The card of a server-sent enemy (by default its species, level, star,
-  // quality, gender and personality), and of an animal-trial enemy with its
-  // enemy record (by default the same card).
-  virtual protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const;
   // The individual values of a server-sent list as a stat block (the
   // creature collection reads them; none without it).
   virtual LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& /*list*/) const {
     return {};
   }
-  virtual protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
-                                                   const LocalDataProto::QVLocalEnemyInfo& /*row*/) const {
-    return CreateEnemyCardInfo(enemy);
-  }
-  // The player's PvE team in slot order, empty slots skipped (the team data
-  // fills it; empty without), and the teams of the animal trial and the
-  // union battle.
-  virtual std::vector<protocol::Card> GetPveTeamCardList() const { return {}; }
-  virtual std::vector<protocol::Card> GetAnimalTrialCardList() const { return {}; }
-  virtual std::vector<protocol::Card> GetUnionPveCardList() const { return {}; }
-  // A creature of the PvE team has HP above 0.
-  bool IsPveFormationUsable() const;
-  // The cards as a champion-road team line-up.
-  virtual protocol::Formation PackChampionFormation(const std::vector<protocol::Card>& cards) const;
   // The ranges a creature record may hold before the battle computes with
   // it (the level cap, the individual and effort tables' tops); defaults
   // without the creature collection.
@@ -114,4 +89,6 @@ class QVBattleCreatureSource {
   static const QVBattleCreatureSource& Current();
   // None restores the default source.
   static void Install(std::shared_ptr<const QVBattleCreatureSource> source);
+  // A source other than the default stands.
+  static bool Installed();
 };

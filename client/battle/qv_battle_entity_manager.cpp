@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_field_buffer_mgr.h"
@@ -186,7 +187,7 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
         // kept between entries so that its storage serves the next.
         const LocalDataProto::QVLocalWaveInfo_EnemyInfo* complete = &listed;
         if (!listed.m_localEnemyInfo) {
-          if (const auto* row = source.GetLocalEnemyInfo(listed.m_id)) {
+          if (const auto* row = QVBattleTeamSource::Current().GetLocalEnemyInfo(listed.m_id)) {
             thread_local LocalDataProto::QVLocalWaveInfo_EnemyInfo filled;
             CopyEntryWithRecord(listed, *row, filled);
             complete = &filled;
@@ -208,7 +209,7 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
         QVBattleWaveInfo::Property& property = waveInfo.m_characterList.emplace_back();
         property.FillFromMem(*species, false);
         property.m_prefabName = property.m_iconName = species->m_modelName;
-        protocol::Card card = source.CreateCardInfo(entry);
+        protocol::Card card = QVBattleTeamSource::Current().CreateCardInfo(entry);
         property.SetAbilityInfo(card, enemy);
         property.m_standPos = entry.m_pos;
         property.m_profile.m_id = NextEnemyPropertyId();

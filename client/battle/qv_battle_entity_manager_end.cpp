@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
@@ -199,7 +200,7 @@ engine::Routine QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   if (isMiddleWave && hero->IsDead()) co_return;
   if (hero->m_cardInfo->level > 99 || !enemy->m_cardInfo) co_return;
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
-  const LocalDataProto::QVLocalEnemyInfo* record = source.GetLocalEnemyInfo(static_cast<std::int32_t>(enemy->m_cardInfo->id));
+  const LocalDataProto::QVLocalEnemyInfo* record = QVBattleTeamSource::Current().GetLocalEnemyInfo(static_cast<std::int32_t>(enemy->m_cardInfo->id));
   if (!record) co_return;
   double exp = record->m_exp;
   if (hero->GetEquipmentType() == QVItem::E_LUCKY_EGG) exp *= 1.5;

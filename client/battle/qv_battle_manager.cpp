@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -47,6 +48,7 @@ constexpr const char* kEffBeach = "Effects/Maps/VX_Eff_SceneEff_Beach";
 
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 const QVBattleCreatureSource& Source() { return QVBattleCreatureSource::Current(); }
+const QVBattleTeamSource& Teams() { return QVBattleTeamSource::Current(); }
 
 std::int32_t Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
 
@@ -61,7 +63,7 @@ bool NeedDownload() {
 }
 
 std::vector<protocol::CardFightingCapacity> PveFights() {
-  return QVGameEntityUtils::GetCharacterPowerList(Source().GetPveTeamCardList());
+  return QVGameEntityUtils::GetCharacterPowerList(Teams().GetPveTeamCardList());
 }
 
 void Place(engine::GameObject* go, engine::Vector3 position, engine::Vector3 euler = {}) {
@@ -228,7 +230,7 @@ void QVBattleManager::AskLastFieldBattle() {
 // ---- hunting and fishing ----
 
 void QVBattleManager::_OnHuntingVX(const protocol::Enemy& enemy) {
-  if (!Source().IsPveFormationUsable()) {
+  if (!Teams().IsPveFormationUsable()) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("BATTLE_TIP_017"));
     return;
   }
@@ -255,7 +257,7 @@ void QVBattleManager::HuntingFlashEnd() {
 }
 
 void QVBattleManager::_OnFishingVX(const protocol::Enemy& enemy) {
-  if (!Source().IsPveFormationUsable()) {
+  if (!Teams().IsPveFormationUsable()) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("BATTLE_TIP_017"));
     events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     return;
@@ -286,7 +288,7 @@ bool QVBattleManager::NpcBattleAllowed(const LocalDataProto::QVLocalNpc& npc, bo
     if (broadcastOnTeamOrTicket) events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     return false;
   };
-  if (!Source().IsPveFormationUsable()) return refuse(uikit::Localization::Get("BATTLE_TIP_017"));
+  if (!Teams().IsPveFormationUsable()) return refuse(uikit::Localization::Get("BATTLE_TIP_017"));
   const std::int32_t ap = QVPlayerView::Get().Ap();
   if (QVBattleDataMgr::IsFourKing(npc.m_NpcResName) && npc.m_apCost > ap)
     return refuse(uikit::Localization::Format("BATTLE_CHALLENGE_TICKET_NOT_ENOUGH", npc.m_apCost));
@@ -622,7 +624,7 @@ void QVBattleManager::CloseSceneWithoutCheckFormation() { DoCloseScene(); }
 
 void QVBattleManager::CloseScene() {
   DoCloseScene();
-  if (Source().IsPveFormationUsable()) return;
+  if (Teams().IsPveFormationUsable()) return;
   QVWorldScreens::Get().OpenQuickRecovery();
 }
 
@@ -653,7 +655,7 @@ LocalDataProto::QVLocalNpc SampleNpc() {
 // A relayed battle against a copy of the own team.
 QVInstanceItemInfo SampleRealPvp(std::int32_t ownPos, std::int32_t opponentPos) {
   QVInstanceItemInfo info = QVInstanceItem::ServerBattleInfo(QVInstanceType::E_REAL_PVP);
-  info.m_playerCardList = Source().GetPveTeamCardList();
+  info.m_playerCardList = Teams().GetPveTeamCardList();
   info.m_enemyList = info.m_playerCardList;
   info.m_playerStandPos = ownPos;
   info.m_opponentStandPos = opponentPos;
@@ -682,7 +684,7 @@ void QVBattleManager::TESTCASE_RealPvpBattle() { QVInstanceItem::GoBattle(Sample
 void QVBattleManager::TESTCASE_RealPvpBattle2() { QVInstanceItem::GoBattle(SampleRealPvp(2, 1)); }
 void QVBattleManager::TESTCASE_NormalPvpBattle() {
   QVInstanceItemInfo info = QVInstanceItem::ServerBattleInfo(QVInstanceType::E_PVP);
-  info.m_playerCardList = Source().GetPveTeamCardList();
+  info.m_playerCardList = Teams().GetPveTeamCardList();
   info.m_enemyList = info.m_playerCardList;
   info.m_isFullHpAndState = true;
   QVInstanceItem::GoBattle(std::move(info));

@@ -53,7 +53,7 @@ protocol::Card TeamCard(std::int64_t id, std::int32_t species, std::int32_t leve
 }
 
 // The player's team and a few enemy records, on top of the flat sample stats.
-class EntrySource : public SampleCreatureSource {
+class EntrySource : public SampleCreatureSource, public QVBattleTeamSource {
  public:
   std::vector<protocol::Card> team{TeamCard(11, 1001, 9), TeamCard(12, 1004, 9)};
   std::vector<protocol::Card> GetPveTeamCardList() const override { return team; }
@@ -100,6 +100,7 @@ class BattleEntry : public qvtest::BundleFolders {
     QVConfigTables::Instance().scene = SceneTable();
     source = std::make_shared<EntrySource>();
     QVBattleCreatureSource::Install(source);
+    QVBattleTeamSource::Install(source);
     QVBattleDataMgr::SetIsAutoPlay(true);
     QVBattleDataMgr::SharedInstance()->InitBattleDataListener();
     QVBattleEntityManager::s_fixedSeed = 7;
@@ -699,7 +700,9 @@ class LevelledSource : public EntrySource {
 // match) fights at the tables' limits: level, stats, the speed comparison
 // at the start and its hits' damage stay inside int.
 TEST_F(BattleEntry, AnOpponentsRecordPastTheTablesFightsAtTheirLimits) {
-  QVBattleCreatureSource::Install(std::make_shared<LevelledSource>());
+  const auto levelled = std::make_shared<LevelledSource>();
+  QVBattleCreatureSource::Install(levelled);
+  QVBattleTeamSource::Install(levelled);
   protocol::Card huge = TeamCard(31, 1005, 8);
   huge.level = INT32_MAX;
   huge.speedAddValue = INT32_MAX;

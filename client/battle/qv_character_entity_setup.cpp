@@ -12,6 +12,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -186,7 +187,7 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
   ResetAblityLv();
   if (m_localCharacter.m_elementType1 >= 0) m_element1 = m_defaultElement1 = m_localCharacter.m_elementType1;
   if (m_localCharacter.m_elementType2 >= 0) m_element2 = m_defaultElement2 = m_localCharacter.m_elementType2;
-  m_oldCardInfo = source.CloneCardInfo(card);
+  m_oldCardInfo = QVBattleTeamSource::Current().CloneCardInfo(card);
 
   // 5. Hit rate, direction and the HP fields.
   m_hitRate = 100;

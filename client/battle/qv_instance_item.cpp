@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const QVBattleCreatureSource& Source() { return QVBattleCreatureSource::Current(); }
+const QVBattleTeamSource& Teams() { return QVBattleTeamSource::Current(); }
 
 }  // namespace
 
@@ -41,7 +43,7 @@ std::vector<LocalDataProto::QVLocalWaveInfo> QVInstanceItem::WavesOfEnemyIds(con
     enemy.m_id = enemyIds[i];
     enemy.m_pos = 0;
     enemy.m_personalAbility.emplace();
-    if (const auto* row = Source().GetLocalEnemyInfo(enemyIds[i])) enemy.m_localEnemyInfo.emplace(*row);
+    if (const auto* row = Teams().GetLocalEnemyInfo(enemyIds[i])) enemy.m_localEnemyInfo.emplace(*row);
   }
   return waves;
 }
@@ -61,7 +63,7 @@ void QVInstanceItem::GoBattle(const LocalDataProto::QVLocalNpc& npcInfo) {
   info.m_id = npcInfo.m_id;
   info.m_localLevelInfo->m_id = npcInfo.m_id;
   info.m_localLevelInfo->m_waveList = WavesOfEnemyIds(npcInfo.m_petList);
-  info.m_playerCardList = Source().GetPveTeamCardList();
+  info.m_playerCardList = Teams().GetPveTeamCardList();
   info.m_npcInfo = npcInfo;
   info.m_targetName = npcInfo.m_name;
   info.m_targetAvatarName = npcInfo.m_NpcResName;
@@ -81,17 +83,17 @@ void QVInstanceItem::GoBattle(const protocol::EnemyAppearedSC& enemyData) {
     enemy.m_personalityId = e.personalityId;
     enemy.m_sex = e.gender;
     enemy.m_personalAbility.emplace(Source().GetPersonalAbility(e.individualAbility));
-    if (const auto* row = Source().GetLocalEnemyInfo(e.enemyId)) enemy.m_localEnemyInfo.emplace(*row);
+    if (const auto* row = Teams().GetLocalEnemyInfo(e.enemyId)) enemy.m_localEnemyInfo.emplace(*row);
   }
-  info.m_playerCardList = Source().GetPveTeamCardList();
+  info.m_playerCardList = Teams().GetPveTeamCardList();
   info.m_isCanCatch = true;
   GoBattle(std::move(info));
 }
 
 void QVInstanceItem::GoBattle(const protocol::Enemy& enemyData, bool fullState, bool canCatch, bool isMythAnimalBattle) {
   Info info = ServerBattleInfo(isMythAnimalBattle ? QVInstanceType::E_TYPE_NPC : QVInstanceType::E_TYPE_NORMAL);
-  info.m_playerCardList = Source().GetPveTeamCardList();
-  info.m_enemyList.push_back(Source().CreateEnemyCardInfo(enemyData));
+  info.m_playerCardList = Teams().GetPveTeamCardList();
+  info.m_enemyList.push_back(Teams().CreateEnemyCardInfo(enemyData));
   info.m_isFullHpAndState = fullState;
   info.m_isCanCatch = canCatch;
   info.m_isMythAnimalBattle = isMythAnimalBattle;
@@ -108,15 +110,15 @@ void QVInstanceItem::GoBattle(const protocol::Enemy& enemyData, bool fullState, 
 
 void QVInstanceItem::GoBattle(const protocol::DogzTrialStartBattleSC& instance) {
   Info info = ServerBattleInfo(QVInstanceType::E_TYPE_MYTHICAL);
-  info.m_playerCardList = Source().GetAnimalTrialCardList();
+  info.m_playerCardList = Teams().GetAnimalTrialCardList();
   info.m_isFullHpAndState = true;
   for (const protocol::Enemy& enemy : instance.enemy) {
-    const LocalDataProto::QVLocalEnemyInfo* row = Source().GetLocalEnemyInfo(enemy.enemyId);
+    const LocalDataProto::QVLocalEnemyInfo* row = Teams().GetLocalEnemyInfo(enemy.enemyId);
     if (!row) {
       engine::Debug::LogError(fmt::format("Animal trial enemy record {} not found; enemy skipped", enemy.enemyId));
       continue;
     }
-    info.m_enemyList.push_back(Source().CreateAniamlTrialCardInfo(enemy, *row));
+    info.m_enemyList.push_back(Teams().CreateAniamlTrialCardInfo(enemy, *row));
   }
   GoBattle(std::move(info));
 }
@@ -127,7 +129,7 @@ void QVInstanceItem::GoBattle(const std::vector<protocol::Card>& playerCardList,
   info.m_id = levelId;
   info.m_localLevelInfo->m_id = levelId;
   info.m_playerCardList = playerCardList;
-  info.m_formation = Source().PackChampionFormation(playerCardList);
+  info.m_formation = Teams().PackChampionFormation(playerCardList);
   info.m_targetName = targetInfo.name.value_or(std::string());
   info.m_targetAvatarName = targetInfo.modelUrl.value_or(std::string());
   info.m_enemyList = targetInfo.defCards;
@@ -139,7 +141,7 @@ void QVInstanceItem::GoBattleByUnionPve(const LocalDataProto::QVLocalGuildPveDat
   Info info = ServerBattleInfo(QVInstanceType::E_UNION_PVE);
   info.m_maxTurnCount = maxTurnCount;
   info.m_localLevelInfo->m_waveList = WavesOfEnemyIds(localGuildPveData.m_bossListId);
-  info.m_playerCardList = Source().GetUnionPveCardList();
+  info.m_playerCardList = Teams().GetUnionPveCardList();
   info.m_isFullHpAndState = true;
   GoBattle(std::move(info));
 }

@@ -70,7 +70,9 @@ const char kRouteOwner = 0;  // the store's reply routes
 }  // namespace
 
 void QVCharacterDataMgr::Install() {
-  QVBattleCreatureSource::Install(std::make_shared<QVCreatureBattleSource>());
+  auto battleSource = std::make_shared<QVCreatureBattleSource>();
+  QVBattleCreatureSource::Install(battleSource);
+  QVBattleTeamSource::Install(battleSource);
   QVConfigLoad::SetLoader(kSpeciesLoadStep, [] {
     SharedInstance()->LoadLocalCharacterData();
     QVCharacterExchangeData::GetInstance()->LoadTables();
@@ -110,6 +112,8 @@ void QVCharacterDataMgr::Uninstall() {
   QVReplyRoutes::RemoveOwner(&kRouteOwner);
   QVCharacterExchangeData::Uninstall();
   QVCreatureView::Install(nullptr);
+  QVBattleCreatureSource::Install(nullptr);
+  QVBattleTeamSource::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The battle's view of the creature collection, answered by the creature
 // data manager: species, bonds, computed statistics, the star and quality
-// rows and a card's berry and held item. Installed by QVCharacterDataMgr::Install.
+// rows and a card's berry and held item; and of the teams and enemy cards.
+// Installed as both sources by QVCharacterDataMgr::Install.
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_team_source.h"
 
-class QVCreatureBattleSource : public QVBattleCreatureSource {
+class QVCreatureBattleSource : public QVBattleCreatureSource, public QVBattleTeamSource {
  public:
+  // Creature records and statistics.
   const LocalDataProto::QVLocalCharacterInfo* GetLocalCharacter(std::int32_t speciesId) const override;
   std::vector<protocol::CombineSkillInfo> GetFetterIntimacyList() const override;
   std::optional<QVBattleAbilityStats> GetCharacterAbility(
@@ -20,13 +23,14 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
   const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const override;
   const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const override;
   const LocalDataProto::QVLocalItemInfo* GetEquipmentItemAt(const protocol::Card& card, std::int32_t pos) const override;
+  float LevelUp(protocol::Card& card, std::int32_t exp) const override;
+  QVBattleRecordLimits RecordLimits() const override;
+  LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& list) const override;
+  // Teams and enemy cards.
   protocol::Card CloneCardInfo(const protocol::Card& card) const override;
   const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override;
   protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const override;
-  float LevelUp(protocol::Card& card, std::int32_t exp) const override;
-  QVBattleRecordLimits RecordLimits() const override;
   protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const override;
-  LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& list) const override;
   protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
                                            const LocalDataProto::QVLocalEnemyInfo& row) const override;
   std::vector<protocol::Card> GetPveTeamCardList() const override;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_screen.h"
@@ -63,16 +64,17 @@ const LocalDataProto::QVLocalGuildPveData* UnionPveRow(int32_t bossId) {
 int32_t UnionPveHpMax(const LocalDataProto::QVLocalGuildPveData* row) {
   if (!row) return 0;
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const QVBattleTeamSource& teams = QVBattleTeamSource::Current();
   int64_t total = 0;
   for (int32_t enemyId : row->m_bossListId) {
-    const LocalDataProto::QVLocalEnemyInfo* enemy = source.GetLocalEnemyInfo(enemyId);
+    const LocalDataProto::QVLocalEnemyInfo* enemy = teams.GetLocalEnemyInfo(enemyId);
     if (!enemy) continue;
     LocalDataProto::QVLocalWaveInfo_EnemyInfo desc;
     desc.m_id = enemyId;
     desc.m_personalityId = 0;
     desc.m_personalAbility.emplace();
     desc.m_localEnemyInfo.emplace(*enemy);
-    const protocol::Card card = source.CreateCardInfo(desc);
+    const protocol::Card card = teams.CreateCardInfo(desc);
     if (auto stats = source.GetCharacterAbility(card, *enemy)) total += stats->m_hp;
   }
   return static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));

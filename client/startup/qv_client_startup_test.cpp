@@ -21,11 +21,13 @@
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_context.h"
@@ -197,6 +199,8 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVMapView"] = QVMapView::Installed();
   now["provider QVTaskView"] = QVTaskView::Installed();
   now["provider QVCreatureView"] = QVCreatureView::Installed();
+  now["provider QVBattleCreatureSource"] = QVBattleCreatureSource::Installed();
+  now["provider QVBattleTeamSource"] = QVBattleTeamSource::Installed();
   now["provider QVItemView"] = QVItemView::Installed();
   now["provider QVPveView"] = QVPveView::Installed();
   now["provider QVBattleResultModes"] = QVBattleResultModes::Installed();
@@ -422,7 +426,7 @@ const std::map<std::string, std::string>& InterfaceAnswers() {
 TEST_F(ClientStartupTest, EveryShippedProviderAnswersEachOperationOfItsInterface) {
   const std::filesystem::path source(QV_SOURCE_DIR);
   const auto kept = provider_scan::KeptDefaults(provider_scan::ScanTree({source / "client", source / "platform"}));
-  for (const char* iface : {"QVBattleCreatureSource", "QVScreens", "QVBattleScreenView", "QVPlayerView"})
+  for (const char* iface : {"QVBattleCreatureSource", "QVBattleTeamSource", "QVScreens", "QVBattleScreenView", "QVPlayerView"})
     ASSERT_TRUE(kept.count(iface)) << iface << " is not read as a provider interface";
   std::set<std::string> found;
   for (const auto& [iface, impls] : kept) {
