@@ -312,8 +312,8 @@ road() {
       sleep 1
       continue
     fi
-    step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0} m{r++; c=index($0,"@"); if(c){arow=r; acol=c} o=index($0,"O"); if(o && !orow){orow=r; ocol=o}}
-      END{ if(!orow) print "Up"; else if(ocol-acol>2) print "Right"; else if(acol-ocol>2) print "Left"; else if(orow<arow) print "Up"; else print "Down" }')
+    step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0} m{r++; c=index($0,"@"); if(c){arow=r; acol=c} if(!orow && match($0,/O+/)){orow=r; ocol=RSTART+(RLENGTH-1)/2}}
+      END{ if(!orow) print "Up"; else if(ocol-acol>1) print "Right"; else if(acol-ocol>1) print "Left"; else if(orow<arow) print "Up"; else print "Down" }')
     if [ "$here" = "$prev" ]; then
       other=$(( other + 1 ))
       case $step in Up|Down) step=$( (( other % 4 < 2 )) && echo Left || echo Right) ;; *) step=Up ;; esac
