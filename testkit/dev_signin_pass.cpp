@@ -1,6 +1,7 @@
 // The dev server's daily rewards and quarterly pass: sign-in (6301, 6302),
 // online-time gifts (6305, 6306), the pass state and claims (252070, 252071),
-// the pass shops' goods (252072), pass task claims (8002) and orders of the
+// the pass shops' goods (252072), the pass's red dot (252074, with the sign-in
+// state), pass task claims (8002) and orders of the
 // pass goods (1801), credited only by CompletePassOrder.
 #include "testkit/dev_signin_pass.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int32_t kSignIn = 6301, kSignInClaim = 6302, kGiftInfo = 6305, kGiftClaim = 6306;
 constexpr int32_t kPassInfo = 252070, kPassClaim = 252071, kPassMall = 252072, kPassState = 252073;
+constexpr int32_t kPassDot = 252074;
 constexpr int32_t kCompleteTask = 8002, kOrder = 1801, kOrderDone = 1804;
 
 protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s, int64_t nowMs) {
@@ -29,6 +31,22 @@ protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s, int64_t nowMs) 
 }
 
 int32_t GoalOf(const protocol::TaskData& t) { return t.target >= 1 ? t.target : t.targetId >= 1 ? t.targetId : 0; }
+
+// A free level's reward, a bought pass's level reward or a finished task of
+// an open stage waits to be claimed.
+bool PassHasSomethingToClaim(const protocol::BattlePassInfoSC& pass) {
+  auto due = [](const std::vector<protocol::BattlePassReward>& track) {
+    return std::any_of(track.begin(), track.end(),
+                       [](const protocol::BattlePassReward& r) { return r.state == 1 && r.item && r.item->itemId != 0; });
+  };
+  if (pass.info && (due(pass.info->rewards) || (pass.info->isBuyPass && due(pass.info->passRewards)))) return true;
+  for (const protocol::BattlePassTaskInfo& group : pass.taskInfos)
+    for (const protocol::TaskData& t : group.tasks) {
+      const int32_t goal = GoalOf(t);
+      if (t.state == 0 && goal >= 1 && t.progress >= goal && group.missionDate <= pass.missionDate) return true;
+    }
+  return false;
+}
 
 const protocol::MallPageModel* PassGoods(const DevSignInPassState& s, int32_t goodsId) {
   auto it = std::find_if(s.passGoods.begin(), s.passGoods.end(),
@@ -75,11 +93,19 @@ bool CreditPassOrderLocked(DevServer& server, DevAccount& acc, int64_t orderId) 
 }  // namespace
 
 void InstallDevSignInPass(DevServer& server) {
+  // The city asks for the sign-in state on arrival; the pass's red dot
+  // (252074, a push) rides on that answer while the pass is open.
   server.SetHandler(kSignIn, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::GetLoginCountSC msg;
     msg.loginCount = acc.signInPass.loginCount;
     msg.getState = acc.signInPass.getState;
-    return One(Frame(kSignIn, msg));
+    std::vector<ScriptFrame> frames = {Frame(kSignIn, msg)};
+    if (acc.signInPass.pass.info) {
+      protocol::BattlePassRedPointSC dot;
+      dot.show = PassHasSomethingToClaim(acc.signInPass.pass);
+      frames.push_back(Frame(kPassDot, dot));
+    }
+    return ScriptReply::Frames(std::move(frames));
   });
   server.SetHandler(kSignInClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevSignInPassState& s = acc.signInPass;

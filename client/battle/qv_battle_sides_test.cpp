@@ -102,6 +102,22 @@ TEST_F(BattleSidesQueryTest, WavePoolsAndCommandsOfASide) {
   EXPECT_EQ(side->GetDeathEntitys(), (std::vector<QVCharacterEntity*>{b}));
 }
 
+// A side's targets are the acting creatures of the sides it names; a battle
+// index without a side, or a side with nobody acting, gives none.
+TEST_F(BattleSidesQueryTest, TargetsAreTheActingCreaturesOfTheNamedSides) {
+  QVBattlePlayerEntity* own = AddSide(CampType::E_PLAYER, 1);
+  QVBattlePlayerEntity* foes = AddSide(CampType::E_ENEMY, 2);
+  QVBattlePlayerEntity* idle = AddSide(CampType::E_ENEMY, 3);
+  AddCreature(own, "own", 10);
+  TestCombatant* foe = AddCreature(foes, "foe", 10);
+  AddCreature(idle, "benched", 10, nullptr, false);
+  ASSERT_EQ(idle->m_currCharacterEntity, nullptr);
+  own->m_targetList = {7, 3, 2};
+  EXPECT_EQ(own->GetTargetEntityList(), (std::vector<QVCharacterEntity*>{foe}));
+  own->m_targetList.clear();
+  EXPECT_TRUE(own->GetTargetEntityList().empty());
+}
+
 TEST_F(BattleSidesQueryTest, SideWideDelayedAttacksOnlyForFutureSightAndDoomDesire) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 1);
   TestCombatant* a = AddCreature(side, "a", 10);

@@ -544,6 +544,69 @@ TEST_F(HitTest, AttackOrder) {
   EXPECT_EQ(store_->F_GetCharacterQByIndex(1), nullptr);
 }
 
+// The later rules of the order: switches first (the faster of two first),
+// whatever the attacker's priority; a Stall holder after one without it, two
+// holders by speed even under Trick Room. Only switching sides leave their
+// switch unfinished.
+TEST_F(HitTest, AttackOrderSwitchesFirstAndStallHoldersLast) {
+  using List = std::vector<QVCharacterEntity*>;
+  auto order = [this] {
+    store_->SortAttacksQueue();
+    List out;
+    for (QVBattlePlayerEntity* side : store_->GetCharacterQList()) out.push_back(side->m_currCharacterEntity);
+    return out;
+  };
+  auto use = [](TestCombatant* c, std::int32_t priority) {
+    auto s = Skill(S::Tackle, 0, true, 40);
+    s->m_skillPriority = priority;
+    c->SetCurrUseSkillInfo(s);
+  };
+  constexpr std::int32_t kStall = 400500090;
+  struct Case {
+    const char* name;
+    bool heroStall, foeStall, trickRoom;
+    std::int32_t heroSpeed, foeSpeed;
+    List expected;
+  };
+  const Case cases[] = {
+      {"the faster holder waits for the other", true, false, false, 60, 10, {foe_, hero_}},
+      {"the slower holder waits too", false, true, false, 10, 60, {hero_, foe_}},
+      {"two holders: faster first", true, true, false, 10, 60, {foe_, hero_}},
+      {"two holders under Trick Room: still faster first", true, true, true, 10, 60, {foe_, hero_}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVFieldBufferMgr::Instance()->Init();
+    if (c.trickRoom)
+      QVFieldBufferMgr::Instance()->CreateFieldBuffer(1, QVFieldBufferMgr::QVFieldBuffer_TrickRoom, 5, 1, hero_);
+    hero_->SetCurrCharacteristicId(c.heroStall ? kStall : 0);
+    foe_->SetCurrCharacteristicId(c.foeStall ? kStall : 0);
+    hero_->SetDafaultSpeed(c.heroSpeed);
+    foe_->SetDafaultSpeed(c.foeSpeed);
+    use(hero_, 0);
+    use(foe_, 0);
+    EXPECT_EQ(order(), c.expected);
+  }
+  hero_->SetCurrCharacteristicId(0);
+  foe_->SetCurrCharacteristicId(0);
+  QVFieldBufferMgr::Instance()->Init();
+
+  // A switching side goes before an attacker of any priority.
+  hero_->SetDafaultSpeed(60);
+  foe_->SetDafaultSpeed(10);
+  use(hero_, 1);
+  enemy_->m_battleActionType = QVBattleActionType::CHANGE_VX;
+  EXPECT_EQ(order(), (List{foe_, hero_}));
+  EXPECT_FALSE(enemy_->m_isChangeFinished);
+  EXPECT_TRUE(player_->m_isChangeFinished);
+  // Two switching sides: the faster first, whatever the battle index.
+  player_->m_battleActionType = QVBattleActionType::CHANGE_VX;
+  hero_->SetDafaultSpeed(10);
+  foe_->SetDafaultSpeed(60);
+  EXPECT_EQ(order(), (List{foe_, hero_}));
+  EXPECT_TRUE(hero_->m_isLastAttacker);
+}
+
 TEST_F(HitTest, FirstStrikeItemRollsOnTheSeededGenerator) {
   auto use = [](TestCombatant* c) { c->SetCurrUseSkillInfo(Skill(S::Tackle, 0, true, 40)); };
   use(hero_);

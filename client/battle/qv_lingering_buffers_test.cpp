@@ -127,6 +127,37 @@ TEST_F(LingeringTest, LeechSeedDrainsByOwnersFullHp) {
   }
 }
 
+// One turn end of the draining effects on an owner of full HP 80: Curse
+// takes a quarter, Partially Trapped an eighth, Nightmare nothing while the
+// owner is awake; Magic Guard spares the owner of either loss.
+TEST_F(LingeringTest, DrainsTakeTheirShareOfFullHpAtATurnEnd) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    int32_t ability;
+    int64_t after;
+  } cases[] = {
+      {"Curse", BT::Curse, 0, 60},
+      {"Curse under Magic Guard", BT::Curse, Ch::MagicGuard, 80},
+      {"Partially Trapped", BT::PartiallyTrapped, 0, 70},
+      {"Partially Trapped under Magic Guard", BT::PartiallyTrapped, Ch::MagicGuard, 80},
+      {"Nightmare while awake", BT::BadDreams, 0, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_self->SetCurrCharacteristicId(c.ability);
+    m_self->SetDefaultHp(80);
+    m_self->SetCurrHp(80);
+    TurnStart();
+    Add(m_self, c.type, 5, m_foe);
+    TurnEnd();
+    EXPECT_EQ(m_self->GetCurrHp(), c.after);
+    m_self->RemoveBuffer(c.type);
+    engine::Engine::RunFrame();
+  }
+  m_self->SetCurrCharacteristicId(0);
+}
+
 TEST_F(LingeringTest, LeechSeedFeedsTheFaintedCreatorsReplacement) {
   TurnStart();
   Add(m_self, BT::LeechSeed, -1, m_foe);

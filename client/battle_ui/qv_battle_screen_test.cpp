@@ -17,6 +17,7 @@
 #include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -400,5 +401,61 @@ TEST_F(BattleScreen, TheTargetMarkerFollowsTheActorsSkillAndNamesTheTarget) {
   EXPECT_FALSE(enemyMarker->activeSelf());
   hero->SetCurrUseSkillInfo(nullptr);
 }
+
+// The flee button by the battle's kind and what holds the player's creature:
+// a trainer's battle is forfeited without a roll; in a wild battle Ingrain
+// keeps the creature in, and an item that always escapes beats it.
+struct EscapeRow {
+  const char* name;
+  QVInstanceType kind;
+  bool ingrain, alwaysEscapes;
+  const char* outcome;  // "lost", "held" or "escaped"
+};
+
+class BattleEscape : public BattleScreen, public ::testing::WithParamInterface<EscapeRow> {
+ protected:
+  void BeforeScreenOpens() override { QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_type = GetParam().kind; }
+};
+
+TEST_P(BattleEscape, TheFleeButtonForfeitsEscapesOrIsHeld) {
+  const EscapeRow& row = GetParam();
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  if (row.ingrain) {
+    auto ingrain = std::make_unique<QVCharacterBuffer>();
+    ingrain->m_info.m_buffType = 5015;
+    hero->BufferList().push_back(std::move(ingrain));
+  }
+  if (row.alwaysEscapes) {
+    LocalDataProto::QVLocalItemInfo item;
+    item.m_id = 9007;
+    item.m_equipEffectInfo.emplace().m_equipmentType = QVItem::E_ESCAPE_MUST_SUCC;
+    hero->SetEquipmentItemInfo(&item);
+  }
+  const std::string name = hero->MarkupName();
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  lines_.clear();
+  ASSERT_EQ(uikit::TouchDriver::Press(hud->m_pauseBtnGO.Get()), hud->m_pauseBtnGO.Get());
+  engine::Engine::RunFor(0.5);
+  const bool escapeLine =
+      std::find(lines_.begin(), lines_.end(), uikit::Localization::Format("BATTLE_DLG_027", name)) != lines_.end();
+  const bool heldLine =
+      std::find(lines_.begin(), lines_.end(), uikit::Localization::Format("BATTLE_DLG_028", name)) != lines_.end();
+  const std::string outcome = row.outcome;
+  EXPECT_EQ(escapeLine, outcome == "escaped");
+  EXPECT_EQ(heldLine, outcome == "held");
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_isEscapeBattle, outcome == "escaped");
+  EXPECT_EQ(QVBattleDataMgr::GetBattleFinished(), outcome == "lost");
+  if (outcome == "lost") EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BattleEscape,
+    ::testing::Values(EscapeRow{"ATrainersBattleIsForfeited", Npc, false, false, "lost"},
+                      EscapeRow{"IngrainHoldsTheCreatureInAWildBattle", Wild, true, false, "held"},
+                      EscapeRow{"AnAlwaysEscapeItemBeatsIngrain", Wild, true, true, "escaped"}),
+    [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

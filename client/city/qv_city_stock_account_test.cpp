@@ -1140,3 +1140,23 @@ TEST_F(StockAccountTest, TheTrainerButtonShowsThePotentialDotTheServerSent) {
 
 }  // namespace
 }  // namespace city_test
+
+namespace city_test {
+namespace {
+
+// The pass button's dot lights on arrival, before the pass window was ever
+// opened: the server's pass dot comes with the sign-in state the city asks
+// for, and the long-time trainer has two free pass levels to claim.
+TEST_F(StockAccountTest, ThePassButtonsDotLightsOnArrivalWhenThePassHasRewardsToClaim) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  engine::GameObject* pass = city->m_quarterlyPassBtn.Get();
+  ASSERT_NE(pass, nullptr);
+  ASSERT_TRUE(pass->activeInHierarchy());
+  engine::GameObject* dot = city->m_passRed.Get();
+  ASSERT_NE(dot, nullptr);
+  EXPECT_TRUE(dot->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace city_test

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_test_bundles.h"
 #include "platform/engine/asset_bundle.h"
 #include "platform/engine/engine.h"
@@ -25,6 +26,7 @@ class QVAtlasResMgrTest : public ::testing::Test {
     mgr_ = QVAtlasResMgr::SharedInstance();
   }
   void TearDown() override {
+    QVAppState::ResetForTests();
     QVAtlasResMgr::Release();
     QVAtlasBundleShelf::Clear();
     uikit::SpriteAtlasSource::Install(nullptr);
@@ -179,6 +181,27 @@ TEST_F(QVAtlasResMgrTest, NoLocaleMeansEnUs) {
   UIAtlas* zh = MakeAtlas("Btn_Text_zh_CN", {});
   QVAtlasBundleShelf::Put("/pkg/AssetBundles/AllABS/btn_text_en_us", nullptr, {{"Btn_Text_en_US", en->gameObject()}});
   EXPECT_EQ(mgr_->GetMultiLangTextAtlas(zh), en);
+}
+
+// In review mode a sprite draws the review variant of its picture (the name
+// with "_" and the review UI type) where its atlas holds one; elsewhere, and
+// outside review mode, the name stays.
+TEST_F(QVAtlasResMgrTest, ReviewModeSpritesDrawTheirReviewVariantWhereTheAtlasHasOne) {
+  QVAtlasResMgr::InstallSpriteSource();
+  UIAtlas* atlas = MakeAtlas("Start", {"btn_start", "btn_start_2", "btn_quit"});
+  auto* sprite = engine::GameObject::Create("Start")->AddComponent<uikit::UISprite>();
+  sprite->set_atlas(atlas);
+  platform_.reviewUiType = 2;
+
+  sprite->set_spriteName("btn_start");
+  EXPECT_EQ(sprite->spriteName(), "btn_start");  // not in review mode
+
+  platform_.resNeedSwitch = true;
+  QVAppState::SetForApCheck(true);
+  sprite->set_spriteName("btn_quit");
+  EXPECT_EQ(sprite->spriteName(), "btn_quit");  // no variant in the atlas
+  sprite->set_spriteName("btn_start");
+  EXPECT_EQ(sprite->spriteName(), "btn_start_2");
 }
 
 TEST_F(QVAtlasResMgrTest, DeletesOnlyDownloadedCopies) {

@@ -1,7 +1,11 @@
 // The overlay windows: query dialogs, toast, waiting and lock screens, rising
 // notices, pop-in animation and bound parameters.
 
+#include <initializer_list>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_window_services.h"
@@ -17,6 +21,8 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/ui_test_support.h"
+#include "platform/uikit/ui_atlas.h"
+#include "platform/uikit/ui_widget.h"
 #include "testkit/fake_providers.h"
 
 using ::testing::ElementsAre;
@@ -376,25 +382,33 @@ TEST_F(UiTest, BoundParamsAndChildren) {
   EXPECT_EQ(QVCommon::DestroyAllChildren(go), 2);
 }
 
-TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
+// A drop record of (item id, amount) entries and an item view that serves it
+// with a plain record for each of its items.
+struct DropFixture {
   LocalDataProto::QVLocalItemDrop drop;
-  drop.m_dropId = 7001;
-  for (auto [id, amount] : {std::pair{20001, 3}, std::pair{40001, 5}, std::pair{20001, 7}}) {
-    auto& e = drop.m_dropInfoList.emplace_back();
-    e.m_itemId = id;
-    e.m_amount = amount;
-  }
-  testkit::FakeItemView itemView;
-  itemView.dropInfo = [&](int32_t id) { return id == drop.m_dropId ? &drop : nullptr; };
   std::map<int32_t, LocalDataProto::QVLocalItemInfo> items;
-  for (int32_t id : {20001, 40001}) {
-    items[id].m_id = id;
-    items[id].m_name = "item";
+  testkit::FakeItemView itemView;
+  DropFixture(int32_t dropId, std::initializer_list<std::pair<int32_t, int32_t>> entries) {
+    drop.m_dropId = dropId;
+    for (auto [id, amount] : entries) {
+      auto& e = drop.m_dropInfoList.emplace_back();
+      e.m_itemId = id;
+      e.m_amount = amount;
+      items[id].m_id = id;
+      items[id].m_type = 1;
+      items[id].m_iconName = id;
+      items[id].m_name = "item";
+    }
+    itemView.dropInfo = [this](int32_t id) { return id == drop.m_dropId ? &drop : nullptr; };
+    itemView.itemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+      auto it = items.find(id);
+      return it == items.end() ? nullptr : &it->second;
+    };
   }
-  itemView.itemInfo = [&](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
-    auto it = items.find(id);
-    return it == items.end() ? nullptr : &it->second;
-  };
+};
+
+TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
+  DropFixture fixture(7001, {{20001, 3}, {40001, 5}, {20001, 7}});
   engine::GameObject* go = engine::GameObject::Create("Grid");
   auto* grid = go->AddComponent<uikit::UIGrid>();
   engine::GameObject::Create("old", go);
@@ -415,6 +429,55 @@ TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
   EXPECT_EQ(go->children().size(), 3u) << "a second fill replaces the slots";
   QVCommon::CreateRewardItem(1, grid, 1.0f, false);
   EXPECT_EQ(go->children().size(), 3u) << "an unknown drop leaves the grid as it was";
+}
+
+// A reward row from a drop: type 0 centres the icons on the view, any other
+// type starts half an icon right of it; each icon shows its amount.
+TEST_F(UiTest, AwardViewsLayTheDropsIconsInARow) {
+  DropFixture fixture(7002, {{20001, 3}, {40001, 5}, {20002, 7}});
+  struct Case {
+    int type;
+    std::vector<float> xs;
+  };
+  for (const Case& c : {Case{0, {-100, 0, 100}}, Case{1, {50, 150, 250}}}) {
+    engine::GameObject* view = QVCommon::CreateAwardView(7002, 100, c.type);
+    ASSERT_NE(view, nullptr);
+    std::vector<float> xs;
+    std::vector<std::string> amounts;
+    for (engine::GameObject* icon : view->children()) {
+      xs.push_back(icon->transform().localPosition.x);
+      for (const char* n : {"3", "5", "7"})
+        if (uikit::ShowsText(icon, n)) amounts.push_back(n);
+    }
+    EXPECT_EQ(xs, c.xs) << "type " << c.type;
+    EXPECT_EQ(amounts, (std::vector<std::string>{"3", "5", "7"})) << "type " << c.type;
+  }
+  EXPECT_TRUE(QVCommon::CreateAwardView(1, 100, 0)->children().empty());  // no such drop
+}
+
+// Greying a button's tree leaves the sprite named by the exclusion (its red
+// dot) in colour; without one every sprite turns grey, and the reset restores all.
+TEST_F(UiTest, GreyingAWidgetTreeSparesTheExcludedSprite) {
+  engine::GameObject* atlasObject = engine::GameObject::Create("ButtonAtlas");
+  auto* atlas = atlasObject->AddComponent<uikit::UIAtlas>();
+  atlas->spriteList = {{"btn_claim", 0, 0, 120, 48}, {"dot", 0, 0, 20, 20}};
+  engine::GameObject* button = engine::GameObject::Create("ClaimButton");
+  auto* face = button->AddComponent<uikit::UISprite>();
+  auto* dot = engine::GameObject::Create("RedPoint", button)->AddComponent<uikit::UISprite>();
+  auto* icon = engine::GameObject::Create("Icon", button)->AddComponent<uikit::UISprite>();
+  for (uikit::UISprite* s : {face, dot, icon}) {
+    s->set_atlas(atlas);
+    s->set_spriteName("btn_claim");
+  }
+  QVCommon::SetAllSpriteGray(button, "RedPoint");
+  EXPECT_TRUE(face->isGray());
+  EXPECT_TRUE(icon->isGray());
+  EXPECT_FALSE(dot->isGray());
+  QVCommon::ResetAllSpriteGray(button, std::nullopt);
+  EXPECT_FALSE(face->isGray());
+  EXPECT_FALSE(icon->isGray());
+  QVCommon::SetAllSpriteGray(button, std::nullopt);
+  EXPECT_TRUE(dot->isGray());
 }
 
 }  // namespace

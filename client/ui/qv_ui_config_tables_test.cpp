@@ -1,6 +1,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 
 #include <map>
+#include <vector>
 
 #include "client/core/qv_client_events.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -102,6 +103,47 @@ TEST_F(UIConfigTest, LoadXmlDataEmptiesTheUICacheAndRunsTheFeatureLoads) {
   EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity"}));
   // The elf centre tables load after the feature loads, emptying the tickers.
   EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
+}
+
+// Every column of the six tables lands in its own field: one row per table
+// with a distinct number in each column.
+TEST_F(UIConfigTest, EveryColumnOfEveryTableFillsItsField) {
+  files["/Xml/RC2/trainingSys.rc2"] =
+      "<r><trainingSys><trainingLv>11</trainingLv><levelUpCost>12</levelUpCost>"
+      "<expPerSecond>13</expPerSecond></trainingSys></r>";
+  files["/Xml/RC2/trainingUnitUnlockCondition.rc2"] =
+      "<r><trainingUnitUnlockCondition><trainingUnitId>21</trainingUnitId><isOpenDefault>true</isOpenDefault>"
+      "<unlockCost>23</unlockCost></trainingUnitUnlockCondition></r>";
+  files["/Xml/RC2/vxStore.rc2"] =
+      "<r><vxStore><storeContent>31</storeContent><unlockGoldCost>32</unlockGoldCost>"
+      "<unlockCrystalCost>33</unlockCrystalCost></vxStore></r>";
+  files["/Xml/RC2/unlockCondition.rc2"] =
+      "<r><unlockCondition><unlockConditionId>41</unlockConditionId><userLvCondition>42</userLvCondition>"
+      "</unlockCondition></r>";
+  files["/Xml/RC2/VxChoosen.rc2"] =
+      "<r><VxChoosen><orederId>51</orederId><vxId>52</vxId><defaultLv>53</defaultLv></VxChoosen></r>";
+  files["/Xml/RC2/systemActive.rc2"] =
+      "<r><systemActive><systemName>Rookery</systemName><activeAccountLv>62</activeAccountLv>"
+      "<systemId>63</systemId></systemActive></r>";
+  ASSERT_TRUE(QVUIConfigTables::LoadXmlTables(Source()));
+  auto t = QVUIConfigTables::Current();
+  const TrainingSysXml& training = t->m_TrainingSysXml.at(0);
+  EXPECT_EQ((std::vector<int>{training.m_TrainingLv, training.m_LevelUpCost, training.m_ExpPerSecond}),
+            (std::vector<int>{11, 12, 13}));
+  const TrainingLockXml& lock = t->m_TrainingLockXml.at(0);
+  EXPECT_EQ(lock.m_TrainingUnitId, 21);
+  EXPECT_TRUE(lock.m_IsOpenDefaults);
+  EXPECT_EQ(lock.m_UnlockCost, 23);
+  const VxStoreXml& box = t->m_VxStoreXml.at(0);
+  EXPECT_EQ((std::vector<int>{box.m_StoreContent, box.m_UnlockGoldCost, box.m_UnlockCrystalCost}),
+            (std::vector<int>{31, 32, 33}));
+  const ActivityunlockXml& unlock = t->m_ActivityunlockXml.at(0);
+  EXPECT_EQ((std::vector<int>{unlock.XnlDate_1, unlock.XnlDate_2}), (std::vector<int>{41, 42}));
+  const MakePlayerXmlData& starter = t->m_MakePlayerXml.at(0);
+  EXPECT_EQ((std::vector<int>{starter.orederId, starter.vxId, starter.defaultLv}), (std::vector<int>{51, 52, 53}));
+  const SystemActiveXml& active = t->m_SystemActiveXml.at(0);
+  EXPECT_EQ(active.XnlDate_1, "Rookery");
+  EXPECT_EQ((std::vector<int>{active.XnlDate_2, active.XnlDate_3}), (std::vector<int>{62, 63}));
 }
 
 }  // namespace

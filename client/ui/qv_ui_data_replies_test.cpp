@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 #include "client/core/qv_reply_routes.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
@@ -118,6 +121,37 @@ TEST_F(ReplyTest, FormationsAreStoredByServerTypeAndThePveTeamIsAnnounced) {
   EXPECT_EQ(d->F_GetRotaySDFormation().m_FormationInfo, "61,0,0,0,0,0");
   EXPECT_EQ(d->GetFormationPVP2().m_FormationInfo, "0,0,0,0,0,0");  // type 4 is ignored
   EXPECT_EQ(broadcasts, 1);
+}
+
+// Every server formation type lands in its own team of the store; team PvE
+// (11) and unnamed types keep nothing.
+TEST_F(ReplyTest, EachServerFormationTypeFillsItsOwnTeam) {
+  struct Case {
+    int serverType;
+    std::function<Formationinfo&()> team;
+  };
+  const Case cases[] = {
+      {1, [this]() -> Formationinfo& { return d->GetFormationPVE(); }},
+      {2, [this]() -> Formationinfo& { return d->GetFormationPVP(); }},
+      {3, [this]() -> Formationinfo& { return d->GetFormationPVP2(); }},
+      {5, [this]() -> Formationinfo& { return d->GetDaoGuanFormationPVP(FORMATION_PVP_ROAD_MUSEUM); }},
+      {7, [this]() -> Formationinfo& { return d->GetFormationFightLeague(); }},
+      {8, [this]() -> Formationinfo& { return d->GetFormationAnimat(); }},
+      {9, [this]() -> Formationinfo& { return d->F_GetRotayFormation(); }},
+      {10, [this]() -> Formationinfo& { return d->F_GetTeamPVP(); }},
+      {12, [this]() -> Formationinfo& { return d->F_GetRotaySDFormation(); }},
+      {25, [this]() -> Formationinfo& { return d->GetUnionPveFormation(); }},
+      {26, [this]() -> Formationinfo& { return d->F_GetMineTeam(); }},
+  };
+  protocol::GetFormationsSC msg;
+  for (const Case& c : cases) msg.formations.push_back(Team(c.serverType, std::to_string(c.serverType) + "00,0,0,0,0,0"));
+  msg.formations.push_back(Team(11, "1100,0,0,0,0,0"));
+  msg.formations.push_back(Team(20, "2000,0,0,0,0,0"));
+  Deliver(1501, msg);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.team().m_FormationInfo, std::to_string(c.serverType) + "00,0,0,0,0,0") << "server type " << c.serverType;
+  EXPECT_EQ(d->F_GetTeamPVE().m_FormationInfo, "0,0,0,0,0,0");
+  EXPECT_EQ(d->GetFormationSend().m_FormationInfo, "0,0,0,0,0,0");
 }
 
 TEST_F(ReplyTest, AnErrorReplyShowsTheServerTextAndKeepsEveryFormation) {

@@ -235,6 +235,43 @@ TEST_F(WidgetsTest, GrayModeSharesOneCopyPerAtlasAndRestores) {
   EXPECT_EQ(none->atlas(), nullptr);
 }
 
+// An unusable button is drawn grey, its caption loses its gradient and it
+// takes no tap; made usable again it is restored in all three.
+TEST_F(WidgetsTest, AnUnusableButtonIsGreyAndIgnoresTaps) {
+  GameObject* atlasObject = GameObject::Create("ButtonsAtlas");
+  auto* atlas = atlasObject->AddComponent<UIAtlas>();
+  atlas->spriteList = {{"btn_claim", 0, 0, 120, 48}};
+  GameObject* btnGo = GameObject::Create("ClaimButton");
+  auto* face = btnGo->AddComponent<UISprite>();
+  face->set_atlas(atlas);
+  face->set_spriteName("btn_claim");
+  face->width = 120;
+  face->height = 48;
+  auto* button = btnGo->AddComponent<UIButton>();
+  auto* box = btnGo->AddComponent<BoxCollider>();
+  box->size = {120, 48, 1};
+  auto* caption = GameObject::Create("Label", btnGo)->AddComponent<UILabel>();
+  caption->applyGradient = true;
+  int taps = 0;
+  button->onClick.Add([&] { ++taps; });
+
+  UIButton::SetUIButtonUsable(btnGo, false);
+  EXPECT_TRUE(face->isGray());
+  EXPECT_FALSE(caption->applyGradient);
+  EXPECT_FALSE(box->enabled());
+  TouchDriver::Tap(TouchDriver::ScreenPointOf(btnGo));
+  EXPECT_EQ(taps, 0);
+
+  engine::Engine::RunFor(1);
+  UIButton::SetUIButtonUsable(btnGo, true);
+  EXPECT_FALSE(face->isGray());
+  EXPECT_EQ(face->atlas(), atlas);
+  EXPECT_TRUE(caption->applyGradient);
+  EXPECT_TRUE(box->enabled());
+  TouchDriver::Tap(TouchDriver::ScreenPointOf(btnGo));
+  EXPECT_EQ(taps, 1);
+}
+
 TEST_F(WidgetsTest, ScrollViewResetsDragsAndCentres) {
   GameObject* view = GameObject::Create("ScrollView");
   auto* panel = view->AddComponent<UIPanel>();
