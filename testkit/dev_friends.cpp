@@ -20,7 +20,7 @@ constexpr int32_t kOtherCity = 1111, kSetBlacklist = 5003, kBlacklist = 5005, kF
                   kFriendGive = 5209, kRecv = 5210, kVitGive = 5211, kVitGain = 5212, kSocialDot = 5213,
                   kFight = 5230, kFightStatus = 5231, kFightReply = 5232, kShield = 5233, kRingList = 5250,
                   kSetupRing = 5252, kQuitRing = 5253, kChallengeRing = 5254, kQuickJoin = 5255, kSearchRing = 5256,
-                  kRingEnter = 5257, kRingReady = 5259, kBubble = 5011;
+                  kRingEnter = 5257, kRingUpdate = 5258, kRingReady = 5259, kBubble = 5011;
 constexpr int32_t kWaitTime = 60;
 
 protocol::PlayerInfo InfoOf(const DevAccount& a) {
@@ -349,8 +349,18 @@ int32_t NextRingId() {
   return ++next;
 }
 
-DevRingRoom& OpenRing(DevAccount& owner, const std::string& name, const std::string& password, int32_t min,
-                      int32_t max) {
+// Every other trainer's ring list learns of a ring opened (stat 1) or gone
+// (stat 3). Needs the server's lock.
+void TellRingChange(DevServer& server, const DevAccount& owner, protocol::Ring ring, int32_t stat) {
+  ring.stat = stat;
+  protocol::RingListInfoSC push;
+  push.rings.push_back(std::move(ring));
+  for (auto& [name, acc] : server.AccountsLocked())
+    if (&acc != &owner) server.QueuePush(acc.account, Frame(kRingUpdate, push));
+}
+
+DevRingRoom& OpenRing(DevServer& server, DevAccount& owner, const std::string& name, const std::string& password,
+                      int32_t min, int32_t max) {
   DevRingRoom room;
   room.ring.ringId = NextRingId();
   room.ring.playerId = owner.playerId;
@@ -361,6 +371,7 @@ DevRingRoom& OpenRing(DevAccount& owner, const std::string& name, const std::str
   room.ring.playerInfo.emplace(PvpOf(owner));
   room.password = password;
   owner.friends.rings.push_back(room);
+  TellRingChange(server, owner, room.ring, 1);
   return owner.friends.rings.back();
 }
 
@@ -378,14 +389,14 @@ ScriptReply RingList(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   return One(Frame(req.id, rsp));
 }
 
-ScriptReply SetupRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply SetupRing(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SetupRingCS setup;
   acc.friends.lastRingRequest = req.body;
   if (!protocol::Decode(req.body, setup)) return Bad(req.id);
   if (setup.levelLimitMin > setup.levelLimitMax)
     return Refuse(req, "The level range is empty.");
   protocol::SetupRingSC rsp;
-  rsp.ring.emplace(OpenRing(acc, setup.ringName.value_or(""), setup.password.value_or(""), setup.levelLimitMin,
+  rsp.ring.emplace(OpenRing(server, acc, setup.ringName.value_or(""), setup.password.value_or(""), setup.levelLimitMin,
                             setup.levelLimitMax)
                        .ring);
   return One(Frame(req.id, rsp));
@@ -440,8 +451,13 @@ ScriptReply SearchRing(DevServer& server, DevAccount&, const ReceivedRequest& re
   return One(Frame(req.id, rsp));
 }
 
-ScriptReply QuitRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+void CloseRings(DevServer& server, DevAccount& acc) {
+  for (const DevRingRoom& room : acc.friends.rings) TellRingChange(server, acc, room.ring, 3);
   acc.friends.rings.clear();
+}
+
+ScriptReply QuitRing(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  CloseRings(server, acc);
   return One(ScriptFrame::Ok(req.id));
 }
 
@@ -545,9 +561,16 @@ int32_t DevFriendsOpenRing(DevServer& server, const std::string& owner, const st
   server.Locked([&] {
     auto& accounts = server.AccountsLocked();
     auto it = accounts.find(owner);
-    if (it != accounts.end()) id = OpenRing(it->second, name, password, minLevel, maxLevel).ring.ringId;
+    if (it != accounts.end()) id = OpenRing(server, it->second, name, password, minLevel, maxLevel).ring.ringId;
   });
   return id;
+}
+
+void DevFriendsCloseRings(DevServer& server, const std::string& owner) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    if (auto it = accounts.find(owner); it != accounts.end()) CloseRings(server, it->second);
+  });
 }
 
 void DevFriendsApply(DevServer& server, const std::string& from, const std::string& to) {

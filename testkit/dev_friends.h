@@ -57,5 +57,7 @@ void DevFriendsAnswer(DevServer& server, const std::string& account, int32_t ind
 // Opens a ring owned by `owner`; its number.
 int32_t DevFriendsOpenRing(DevServer& server, const std::string& owner, const std::string& name,
                            const std::string& password, int32_t minLevel = 1, int32_t maxLevel = 100);
+// Closes every ring `owner` opened, as if by 5253.
+void DevFriendsCloseRings(DevServer& server, const std::string& owner);
 
 }  // namespace testkit

@@ -1083,6 +1083,9 @@ void QVCityMainScreen::NextShowCard() {
 
 void QVCityMainScreen::ShowUpdateRechargePanel() {
   m_rechargeInstance.reset();
+  // A new first-pay state replaces the open window rather than stacking a
+  // second one over it.
+  if (QVFirstRechargeWindow* open = QVFirstRechargeWindow::GetInstance()) engine::DestroyImmediate(open->gameObject());
   if (!QVFirstRechargeData::GetInstance()->IsShowFirstBtn()) {
     Show(m_rechargeBtn, false);
     RepositionTopGrid();

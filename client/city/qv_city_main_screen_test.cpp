@@ -1,4 +1,5 @@
 #include "client/startup/city_test_support.h"
+#include "client/shop/qv_first_recharge.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -76,6 +77,36 @@ TEST_F(CityScreenTest, LabelsShowTheServersFiguresAndTheNameAsTyped) {
   city->ChangePlayerExpSprite();
   EXPECT_EQ(Text(city->m_playerExpLabel), "100%");
   EXPECT_FLOAT_EQ(city->m_palyerExpSprite->fillAmount, 1.0f);
+}
+
+// Each first-pay state the server sends redraws the first-recharge offer in
+// one window: a claim's new state, or the notices' close meeting the login's
+// state, replaces the window that is open.
+TEST_F(CityScreenTest, EveryFirstPayStateLeavesOneFirstRechargeWindow) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.shop.firstPay = {0, 1, 1};
+    acc.shop.firstPayNeed = {600, 3000, 9800};
+  });
+  MakeCity();
+  engine::Engine::RunFor(1.0);  // past the city's short lock at its start
+  auto windows = [] { return engine::FindObjectsOfType<QVFirstRechargeWindow>().size(); };
+  QVFirstRechargeWindow::Create();
+  for (int n = 1; n <= 2; ++n) {
+    HttpMgr::HttpCmdRequest(7108, 0, false);
+    ASSERT_TRUE(Replied(7108));
+    engine::Engine::RunFrame();
+    EXPECT_EQ(windows(), 1u) << "after state " << n;
+  }
+  // The claim's reply carries the next state; the offer, all received, goes.
+  QVFirstRechargeWindow* window = QVFirstRechargeWindow::GetInstance();
+  ASSERT_NE(window, nullptr);
+  auto* panel = window->m_tabPanels[0]->GetComponent<QVFirstRechargePanel>();
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.shop.firstPay = {0, 2, 2}; });
+  ASSERT_EQ(uikit::TouchDriver::Press(panel->m_rechargeBtn.Get()), panel->m_rechargeBtn.Get());
+  ASSERT_TRUE(Replied(7109));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(windows(), 0u);
+  EXPECT_FALSE(QVCityMainScreen::Get()->m_rechargeBtn->activeSelf());
 }
 
 TEST_F(CityScreenTest, SixTopButtonsCarryTheirEffects) {

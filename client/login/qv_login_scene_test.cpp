@@ -681,6 +681,11 @@ TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
   };
   ASSERT_TRUE(FramesUntil([&] { return consent() != nullptr; }));
   EXPECT_TRUE(uikit::ShowsText(consent(), "User agreement"));
+  // The login's buttons behind the consent take no tap: the game cannot
+  // start before the player agreed.
+  engine::GameObject* start = scene->Find("Camera/ButtonPanel/StartBtn");
+  const auto startTakesATap = [&] { return uikit::TouchDriver::Press(start) == start; };
+  EXPECT_FALSE(startTakesATap());
   ASSERT_TRUE(uikit::Press(consent()->Find("Camera/Panel/QuitBtn")));
   EXPECT_TRUE(engine::Application::isQuitting());
   EXPECT_FALSE(QVPrivacyWindow::HasAgreed());
@@ -694,8 +699,10 @@ TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
     return w ? w->gameObject() : nullptr;
   };
   ASSERT_TRUE(FramesUntil([&] { return notice() && uikit::ShowsText(notice(), "Welcome to the dev server."); }));
+  EXPECT_EQ(RequestsOf(dev, 16001), 0u);
   ASSERT_TRUE(uikit::Press(notice()->Find("Camera/Panel/CloseBtn")));
   ASSERT_TRUE(FramesUntil([&] { return notice() == nullptr; }));
+  EXPECT_TRUE(startTakesATap());
 }
 
 TEST_F(LoginSceneTest, VersionCheckSendsTheStoredResourceVersion) {

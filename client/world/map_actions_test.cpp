@@ -266,6 +266,56 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
 // and never talks) or when the stick is pushed (the stick takes over); the
 // settings' control switch stops the trainer as it shows the stick, hides it
 // again without a stop, and is ignored while the trainer is pushed back.
+// A tap on the map sends one touch; a press held past a tenth of a second
+// sends one long press every frame until it lifts, and each re-targets the
+// running trainer at the point the finger is over now.
+TEST_F(MapActions, AHeldPressRetargetsTheRunningTrainerEveryFrameUntilItLifts) {
+  Enter(kField);
+  std::vector<bool> touches;
+  events::Messenger::AddListener<engine::Vector3, bool>(QVMacro::CST_PLAYER_ON_TOUCH_SCREEN, &touches,
+                                                        [&](engine::Vector3, bool longPress) { touches.push_back(longPress); });
+  engine::GameObject* map = engine::GameObject::FindInScene("TouchScreen/BgCollider");
+  ASSERT_NE(map, nullptr);
+  const uikit::Vector2 mid = uikit::TouchDriver::ScreenPointOf(map);
+  const uikit::Vector2 right{mid.x + 150, mid.y}, left{mid.x - 150, mid.y};
+  ASSERT_EQ(uikit::TouchDriver::Raycast(right), map);
+  ASSERT_EQ(uikit::TouchDriver::Raycast(left), map);
+
+  ASSERT_EQ(uikit::TouchDriver::Tap(right), map);
+  EXPECT_EQ(touches, std::vector<bool>{false});
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(Trainer()->isRun());
+  const engine::Vector3 at = Trainer()->transform().position();
+  const float toRight = Trainer()->agent()->destination().x - at.x;
+  ASSERT_NE(toRight, 0.0f);
+
+  touches.clear();
+  uikit::TouchDriver::TouchDown(right);
+  engine::Engine::RunFor(0.05);
+  EXPECT_TRUE(touches.empty()) << "no long press before a tenth of a second";
+  engine::Engine::RunFor(0.1);
+  const size_t held = touches.size();
+  ASSERT_GT(held, 0u);
+  for (int frame = 1; frame <= 3; ++frame) {
+    engine::Engine::RunFrame();
+    EXPECT_EQ(touches.size(), held + frame) << "one long press a frame";
+  }
+  EXPECT_TRUE(std::all_of(touches.begin(), touches.end(), [](bool longPress) { return longPress; }));
+
+  // The finger moves across the trainer: the next frame turns the run.
+  uikit::TouchDriver::TouchMove(left);
+  engine::Engine::RunFrame();
+  const float toLeft = Trainer()->agent()->destination().x - Trainer()->transform().position().x;
+  EXPECT_LT(toLeft * toRight, 0.0f) << "the destination crossed to the other side";
+  EXPECT_TRUE(Trainer()->isRun());
+
+  uikit::TouchDriver::TouchUp(left);
+  const size_t lifted = touches.size();
+  engine::Engine::RunFor(0.3);
+  EXPECT_EQ(touches.size(), lifted) << "nothing after the finger lifts";
+  events::Messenger::RemoveListener<engine::Vector3, bool>(QVMacro::CST_PLAYER_ON_TOUCH_SCREEN, &touches);
+}
+
 TEST_F(MapActions, AWindowOrTheStickEndsAWalkToAnNpcAndTheControlSwitchShowsTheStick) {
   Enter(kField);
   QVNpc* professor = Npc(20001);

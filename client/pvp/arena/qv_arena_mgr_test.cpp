@@ -5,6 +5,8 @@
 // entries and their popup, the attack team's places, the count-down texts,
 // the cool-down reset offer, the honour shop's pages, purchase and timed
 // renewal, and its skipped info reply.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -15,6 +17,9 @@
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_honor_shop.h"
@@ -81,7 +86,8 @@ class ArenaTest : public ActivitiesTest {
 
   // Four creatures of level 30 and the server's arena as `edit` leaves it;
   // the rivals defend with two weak creatures each.
-  void LogInArena(const std::function<void(testkit::DevArenaState&)>& edit = {}) {
+  void LogInArena(const std::function<void(testkit::DevArenaState&)>& edit = {},
+                  const std::function<void(testkit::DevAccount&)>& more = {}) {
     LogIn([&](testkit::DevAccount& acc) {
       acc.game.creatures.clear();
       for (int64_t id : {kA, kB, kC, kD}) acc.game.creatures.push_back(battle_sim::TeamCard(id, 1001, 30));
@@ -89,6 +95,7 @@ class ArenaTest : public ActivitiesTest {
         for (auto& card : rival.defCards) card = battle_sim::TeamCard(card.id, 1001, 2);
       acc.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 500));  // to spend in the honour shop
       if (edit) edit(acc.arena);
+      if (more) more(acc);
     });
   }
   static std::vector<int32_t> ArenaIds(const std::vector<int32_t>& ids) {
@@ -388,6 +395,72 @@ TEST_F(ArenaTest, AChallengeNeedsATryAndNoCoolDownAndAnEmptyTeamStartsNothing) {
   EXPECT_EQ(Popup(), "Choose at least one creature.");
   EXPECT_TRUE(Obj(7)->activeSelf());
   EXPECT_EQ(Requests(1603), 0u);
+}
+
+// Only creatures of level 10 or more are offered; five are placed by hand in
+// a row, and a serial past 32 bits goes into the team and out of it whole.
+TEST_F(ArenaTest, TheTeamListOffersLevelTenAndUpInARowAndKeepsLongSerialsWhole) {
+  constexpr int64_t kLong = 5000000001, kLow = 91009;
+  LogInArena({}, [](testkit::DevAccount& acc) {
+    acc.game.creatures.push_back(battle_sim::TeamCard(kLong, 1001, 30));
+    acc.game.creatures.push_back(battle_sim::TeamCard(kLow, 1001, 9));
+  });
+  OpenArena();
+  Challenge(0);
+  EXPECT_EQ(ListItem(kLow), nullptr);
+  std::vector<float> xs;
+  for (int64_t id : {kA, kB, kC, kD, kLong}) {
+    ASSERT_NE(ListItem(id), nullptr) << id;
+    xs.push_back(ListItem(id)->transform().localPosition.x);
+  }
+  std::sort(xs.begin(), xs.end());
+  EXPECT_EQ(xs, (std::vector<float>{-300, -180, -60, 60, 180}));
+
+  ASSERT_TRUE(Tap(ListItem(kLong)));
+  ASSERT_TRUE(Tap(ListItem(kB)));
+  EXPECT_EQ(Arena()->PvpGoTeam, fmt::format("{},{},0,0,0,0", kLong, kB));
+  ASSERT_TRUE(Tap(PositionCopy(1)));
+  EXPECT_EQ(Arena()->PvpGoTeam, fmt::format("0,{},0,0,0,0", kB));
+  EXPECT_FALSE(ListItem(kLong)->Find("Select")->activeSelf());
+}
+
+// A team slot's fruit button opens the fruit window for the creature placed
+// there; the fruit worn shows on that slot. An empty slot, or a creature the
+// trainer no longer has, only tells him to place one.
+TEST_F(ArenaTest, AFruitButtonDressesThePlacedCreatureAndAnEmptySlotAsksForOne) {
+  constexpr int32_t kBerry = 14001;
+  LogInArena({}, [](testkit::DevAccount& acc) { acc.game.Apply(testkit::DevItem(kBerry, 2)); });
+  OpenArena();
+  Challenge(0);
+  ASSERT_TRUE(Tap(ListItem(kA)));
+  ASSERT_EQ(Arena()->PvpGoTeam, fmt::format("{},0,0,0,0,0", kA));
+
+  ASSERT_TRUE(Tap(Obj(19)));  // slot 2 is empty
+  EXPECT_EQ(Popup(), "Put a creature in this place first.");
+  EXPECT_EQ(QVChooseEquipmentWindow::GetInstance(), nullptr);
+
+  ASSERT_TRUE(Tap(Obj(18)));
+  QVChooseEquipmentWindow* window = QVChooseEquipmentWindow::GetInstance();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->m_cardInfo, nullptr);
+  EXPECT_EQ(window->m_cardInfo->id, kA);
+  ASSERT_EQ(window->m_cells.size(), 1u);
+  ASSERT_TRUE(Tap(window->m_cells[0].Get()));
+  ASSERT_TRUE(Tap(window->gameObject()->Find("ConfirmBtn")));
+  ASSERT_TRUE(Replied(1411));
+  const auto& worn = Arena()->m_DicGetItem;
+  ASSERT_EQ(worn.count(1), 1u);
+  auto* icon = worn.at(1)->GetComponent<QVRegnRun>();
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->m_itemData, nullptr);
+  EXPECT_EQ(icon->m_itemData->m_id, kBerry);
+  EXPECT_EQ(Arena()->m_GetItemIds, 0);
+
+  // The placed creature gone from the trainer's list: the slot asks again.
+  QVCharacterDataMgr::SharedInstance()->RemovePbCard(kA);
+  engine::Engine::RunFor(0.5);
+  ASSERT_TRUE(Tap(Obj(18)));
+  EXPECT_EQ(Popup(), "Put a creature in this place first.");
 }
 
 TEST_F(ArenaTest, ClosingTheHonourShopSkipsExactlyTheNextInfoReply) {

@@ -262,6 +262,57 @@ TEST_F(InteractionTest, TheRefreshCoolsDownFiveSecondsAndAFoundOpenRingIsEntered
   EXPECT_EQ(RingRooms(), std::vector<int32_t>{ring});
 }
 
+// The ring tab pages through the server's rings, hides the rows a shorter
+// page leaves over, asks for no page past either end, and follows the rings
+// other trainers open and close while it is shown.
+TEST_F(InteractionTest, TheRingListPagesHidesSpareRowsAndFollowsOtherTrainersRings) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.friends.ringsPerPage = 2; });
+  for (const char* name : {"Fern Court", "Gravel Pit", "Moss Step"}) testkit::DevFriendsOpenRing(dev, kOther, name, "");
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  GO* w = wnd->gameObject();
+  auto shown = [&] {
+    std::vector<std::string> names;
+    for (const auto& h : wnd->m_ArenaFightItemList)
+      if (h && h->activeSelf()) names.push_back(Text(h.Get(), "ArenaInfo/Name"));
+    return names;
+  };
+  auto asked = [&] {
+    const auto log = dev.GameRequestLog();
+    return std::count(log.begin(), log.end(), 5250);
+  };
+  Tap(w->Find("ArenaFightBtn"));
+  ASSERT_TRUE(Replied(5250));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Fern Court", "Gravel Pit"}));
+  EXPECT_EQ(Text(w, "Page/Label"), "1/2");
+
+  int before = asked();
+  Tap(w->Find("Page/PrevBtn"));  // already on the first page
+  ASSERT_TRUE(Flush());
+  EXPECT_EQ(asked(), before);
+  Tap(w->Find("Page/NextBtn"));
+  ASSERT_TRUE(Replied(5250));
+  EXPECT_EQ(shown(), std::vector<std::string>{"Moss Step"});
+  EXPECT_EQ(Text(w, "Page/Label"), "2/2");
+  before = asked();
+  Tap(w->Find("Page/NextBtn"));  // the last page
+  ASSERT_TRUE(Flush());
+  EXPECT_EQ(asked(), before);
+
+  // A ring opened elsewhere takes the hidden row; one more finds the page
+  // full and waits for the next list.
+  testkit::DevFriendsOpenRing(dev, kOther, "Reed Hall", "");
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Moss Step", "Reed Hall"}));
+  testkit::DevFriendsOpenRing(dev, kOther, "Slate Yard", "");
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Moss Step", "Reed Hall"}));
+  // Its owner closing his rings takes them off the tab.
+  testkit::DevFriendsCloseRings(dev, kOther);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+}
+
 TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
   QVArenaHandleWindow* dialog = QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Create, 0, true);
   ASSERT_NE(dialog, nullptr);
