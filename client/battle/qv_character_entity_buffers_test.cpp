@@ -209,6 +209,44 @@ TEST_F(CombatantBuffersTest, WaveClearTakesLegacyDebuffsOnly) {
   EXPECT_TRUE(m_self->BufferList().empty());
 }
 
+// What the end of each effect type undoes; nothing once the creature is down.
+TEST_F(CombatantBuffersTest, EachEndingTypeUndoesItsOwnMark) {
+  using State = QVEntityBattleState;
+  struct EndCase {
+    int32_t type;
+    std::function<void(TestCombatant*)> mark;
+    std::function<bool(TestCombatant*)> undone;
+  };
+  auto raisedHp = [](TestCombatant* c) { c->UpdateHpLimit(40); };
+  auto hpBack = [](TestCombatant* c) { return c->GetDefaultHp() == c->GetDefaultHpLimit(); };
+  auto held = [](TestCombatant* c) { c->m_battleState = State::E_APPEAR; };
+  auto idle = [](TestCombatant* c) { return c->GetBattleState() == State::E_IDLE; };
+  std::vector<EndCase> cases = {
+      {BT::E_INCREASE_HP, raisedHp, hpBack},
+      {BT::E_REDUCE_HP, raisedHp, hpBack},
+      {BT::E_IN_CHAOS, [](auto* c) { c->Chaos(true); }, [](auto* c) { return !c->IsInChaos(); }},
+      {BT::E_IN_TAUNT, [](auto* c) { c->m_isInTaunt = true; }, [](auto* c) { return !c->IsInTaunt(); }},
+      {BT::E_INVINSIBLE, [](auto* c) { c->m_isInvinsible = true; }, [](auto* c) { return !c->IsInvinsible(); }},
+  };
+  for (int32_t type : {BT::E_IN_FROZEN, BT::E_IN_NUMB, BT::E_IN_STONE, BT::E_IN_SLEEP, BT::E_IN_STUN})
+    cases.push_back({type, held, idle});
+  for (const EndCase& k : cases) {
+    SCOPED_TRACE(k.type);
+    k.mark(m_self);
+    m_self->SpecialBuffFinishedProc(BT::Burn);  // another type's end leaves the mark
+    EXPECT_FALSE(k.undone(m_self));
+    m_self->m_battleState = State::E_DEAD;
+    m_self->SpecialBuffFinishedProc(k.type);
+    EXPECT_FALSE(k.undone(m_self)) << "ended while down";
+    k.mark(m_self);
+    if (m_self->m_battleState == State::E_DEAD) m_self->m_battleState = State::E_IDLE;
+    m_self->SpecialBuffFinishedProc(k.type);
+    EXPECT_TRUE(k.undone(m_self));
+    m_self->UpdateHpLimit(0);
+    m_self->m_battleState = State::E_IDLE;
+  }
+}
+
 TEST_F(CombatantBuffersTest, MarkersFollowTheCommonEffects) {
   TurnStart();
   Add(m_self, BT::E_INCREASE_PHYSICAL_ATTACK, 1);

@@ -9,6 +9,12 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -599,6 +605,55 @@ TEST_F(CombatantStageTest, EnemyFaintTipsAndNoSlotEvent) {
   events::Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
 }
 
+// Each kind of creature leaves with its own effect and its own tip.
+TEST_F(CombatantStageTest, EachFaintShowsTheEffectAndTipOfItsKind) {
+  namespace fs = std::filesystem;
+  const fs::path package = fs::temp_directory_path() / ("qv-faint-" + std::to_string(::getpid()));
+  const std::string savedPackage = engine::Application::streamingAssetsPath();
+  for (const char* effect : {"VX_Eff_ZumiBall_08", "VX_Eff_ZumiBall/VX_Eff_ZumiBall_03"}) {
+    const fs::path file = package / "Resources/Effects/Common" / (std::string(effect) + ".json");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"name": ")" << fs::path(effect).filename().string() << R"("})";
+  }
+  engine::Application::set_streamingAssetsPath(package.string());
+  engine::Resources::ForgetLookups();
+
+  struct FaintCase {
+    const char* name;
+    CampType camp;
+    const char* trainer;
+    const char* effect;
+    std::string tip;
+  };
+  const FaintCase cases[] = {
+      {"own creature", CampType::E_PLAYER, "", "VX_Eff_ZumiBall_08", uikit::Localization::Format("BATTLE_DLG_021", "Pip")},
+      {"wild creature", CampType::E_ENEMY, "", "VX_Eff_ZumiBall_03", uikit::Localization::Format("BATTLE_DLG_005", "Pip")},
+      {"trainer's creature", CampType::E_ENEMY, "Orvel", "VX_Eff_ZumiBall_03",
+       uikit::Localization::Format("BATTLE_DLG_047", "Orvel", "Pip")},
+  };
+  for (const FaintCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    QVBattlePlayerEntity* side = AddSide(k.camp, k.camp == CampType::E_PLAYER ? 0 : 1);
+    TestCombatant* c = AddCreature(side, "Pip", 5);
+    c->m_mastersName = k.trainer;
+    c->ChangeToDeadState();
+    engine::Engine::RunFor(1.1);
+    ASSERT_FALSE(tips_.empty());
+    EXPECT_EQ(tips_.back(), k.tip);
+    std::vector<std::string> children;
+    for (const engine::GameObject* child : c->gameObject()->children()) children.push_back(child->name());
+    EXPECT_NE(std::find_if(children.begin(), children.end(),
+                           [&](const std::string& n) { return n.rfind(k.effect, 0) == 0; }),
+              children.end())
+        << ::testing::PrintToString(children);
+    engine::Engine::RunFor(8);
+  }
+  engine::Application::set_streamingAssetsPath(savedPackage);
+  engine::Resources::ForgetLookups();
+  std::error_code ec;
+  fs::remove_all(package, ec);
+}
+
 TEST_F(CombatantStageTest, IdleWithNoHpFaints) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
   TestCombatant* c = AddCreature(side, "Pip", 10);
@@ -615,6 +670,19 @@ TEST_F(CombatantStageTest, BeastBoostAndGrudge) {
   const size_t before = c->BufferList().size();
   QVCharacterEntity::AddAbilityByBeastBoost(c, 0);
   EXPECT_EQ(c->BufferList().size(), before);
+  // Every highest stat raises its own stage by one; no other flag raises any.
+  const std::pair<int32_t, int32_t> raises[] = {{1, BT::IncreasePhysicalAtkLv}, {2, BT::IncreasePhysicalDefLv},
+                                                {3, BT::IncreaseSpecialAtkLv},  {4, BT::IncreaseSpecialDefLv},
+                                                {5, BT::IncreaseSpeedLv},       {6, 0}};
+  for (auto [flag, type] : raises) {
+    TestCombatant* fresh = AddCreature(side, "Bolt", 10);
+    QVCharacterEntity::AddAbilityByBeastBoost(fresh, flag);
+    std::vector<std::pair<int32_t, float>> got;
+    for (const auto& b : fresh->BufferList()) got.emplace_back(b->m_info.m_buffType, b->m_info.m_buffValue);
+    const std::vector<std::pair<int32_t, float>> want =
+        type ? std::vector<std::pair<int32_t, float>>{{type, 1.0f}} : std::vector<std::pair<int32_t, float>>{};
+    EXPECT_EQ(got, want) << "flag " << flag;
+  }
 
   for (auto [pp, left] : {std::pair{3, 0}, std::pair{10, 6}}) {
     auto skill = std::make_shared<QVSkillInfo>();
