@@ -9,6 +9,7 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
+#include "client/battle/qv_healing.h"
 #include "platform/engine/resources.h"
 
 #include <unistd.h>
@@ -31,7 +32,28 @@ class CombatantStageTest : public BattleSidesTest {
   }
   void TearDown() override {
     QVBattleDataMgr::SetBattleStarted(false);
+    if (!package_.empty()) {
+      engine::Application::set_streamingAssetsPath(savedPackage_);
+      engine::Resources::ForgetLookups();
+      std::error_code ec;
+      std::filesystem::remove_all(package_, ec);
+    }
     BattleSidesTest::TearDown();
+  }
+
+  // A package folder holding an empty layout for each effect path, named
+  // after the path's last part.
+  void UseEffects(std::initializer_list<std::string> paths) {
+    namespace fs = std::filesystem;
+    package_ = fs::temp_directory_path() / ("qv-stage-effects-" + std::to_string(::getpid()));
+    for (const std::string& path : paths) {
+      const fs::path file = package_ / "Resources" / (path + ".json");
+      fs::create_directories(file.parent_path());
+      std::ofstream(file) << R"({"name": ")" << fs::path(path).filename().string() << R"("})";
+    }
+    savedPackage_ = engine::Application::streamingAssetsPath();
+    engine::Application::set_streamingAssetsPath(package_.string());
+    engine::Resources::ForgetLookups();
   }
   void OnTip(std::string text, QVCharacterEntity*) { tips_.push_back(std::move(text)); }
 
@@ -57,6 +79,8 @@ class CombatantStageTest : public BattleSidesTest {
   }
 
   std::vector<std::string> tips_;
+  std::filesystem::path package_;
+  std::string savedPackage_;
 };
 
 // ---- set-up from the wave record ----
@@ -264,6 +288,36 @@ TEST_F(CombatantStageTest, BallAppearanceReachesIdleAfterItsWaitsEvenWithoutAsse
   EXPECT_EQ(side->GetCurrCharacterEntity(), c);
   ASSERT_FALSE(tips_.empty());
   EXPECT_EQ(tips_.front(), uikit::Localization::Format("BATTLE_DLG_001", "Pip"));
+}
+
+// The confusing held item acts on the first appearance of the battle only.
+TEST_F(CombatantStageTest, TheConfusingHeldItemActsOnTheFirstAppearanceOnly) {
+  SetKind(QVInstanceType::E_TYPE_NPC);
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 7001;
+  item.m_equipEffectInfo.ensure().m_equipmentType = 11;
+  c->m_equipmentItemInfo = item;
+  for (int appearance = 1; appearance <= 2; ++appearance) {
+    SCOPED_TRACE(appearance);
+    c->m_battleState = State::E_START;
+    c->DoAppear();
+    engine::Engine::RunFor(2.2);
+    ASSERT_EQ(c->GetBattleState(), State::E_IDLE);
+    const QVCharacterBuffer* confused = c->FindBuffer(BT::Confused);
+    if (appearance == 1) {
+      ASSERT_NE(confused, nullptr);
+      EXPECT_GE(confused->m_durationTurn, 1);
+      EXPECT_LE(confused->m_durationTurn, 5);
+      EXPECT_EQ(c->AttackLevel(), 1);
+    } else {
+      EXPECT_EQ(confused, nullptr);
+      EXPECT_EQ(c->AttackLevel(), 0);
+    }
+    c->BufferList().clear();
+    c->m_attackLevelValue = 0;
+  }
 }
 
 TEST_F(CombatantStageTest, TrainerEnemyGetsTheTrainerTip) {
@@ -607,16 +661,7 @@ TEST_F(CombatantStageTest, EnemyFaintTipsAndNoSlotEvent) {
 
 // Each kind of creature leaves with its own effect and its own tip.
 TEST_F(CombatantStageTest, EachFaintShowsTheEffectAndTipOfItsKind) {
-  namespace fs = std::filesystem;
-  const fs::path package = fs::temp_directory_path() / ("qv-faint-" + std::to_string(::getpid()));
-  const std::string savedPackage = engine::Application::streamingAssetsPath();
-  for (const char* effect : {"VX_Eff_ZumiBall_08", "VX_Eff_ZumiBall/VX_Eff_ZumiBall_03"}) {
-    const fs::path file = package / "Resources/Effects/Common" / (std::string(effect) + ".json");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << R"({"name": ")" << fs::path(effect).filename().string() << R"("})";
-  }
-  engine::Application::set_streamingAssetsPath(package.string());
-  engine::Resources::ForgetLookups();
+  UseEffects({"Effects/Common/VX_Eff_ZumiBall_08", "Effects/Common/VX_Eff_ZumiBall/VX_Eff_ZumiBall_03"});
 
   struct FaintCase {
     const char* name;
@@ -648,10 +693,44 @@ TEST_F(CombatantStageTest, EachFaintShowsTheEffectAndTipOfItsKind) {
         << ::testing::PrintToString(children);
     engine::Engine::RunFor(8);
   }
-  engine::Application::set_streamingAssetsPath(savedPackage);
-  engine::Resources::ForgetLookups();
-  std::error_code ec;
-  fs::remove_all(package, ec);
+}
+
+// A heal telegram: the amount truncated through the HP checks (a heal block
+// refuses it), and the effect, when it names one, over the creature until its
+// time is up.
+TEST_F(CombatantStageTest, AHealTelegramHealsAndShowsItsEffectForItsTime) {
+  UseEffects({"Effects/Heal/HealGlow"});
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->gameObject()->transform().localPosition = {1, 2, 3};
+  struct HealCase {
+    const char* name;
+    std::string effect;
+    bool healBlock;
+    int64_t gained;
+  };
+  const HealCase cases[] = {
+      {"no effect", "", false, 25},
+      {"with its effect", "Effects/Heal/HealGlow", false, 25},
+      {"under heal block", "Effects/Heal/HealGlow", true, 0},
+  };
+  for (const HealCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    c->BufferList().clear();
+    if (k.healBlock) GiveBuffer(c, BT::HealBlock);
+    c->SetCurrHp(50);
+    Telegram heal;
+    heal.mMsgId = static_cast<int32_t>(QVBattleMsgID::E_BT_HEALING_ONCE);
+    heal.mUserData = QVHealing::Create(k.effect, 25.9f, 0, 2);
+    EXPECT_FALSE(c->HandleMessage(heal));
+    EXPECT_EQ(c->GetCurrHp(), 50 + k.gained);
+    engine::GameObject* glow = engine::GameObject::FindInScene("HealGlow(Clone)");
+    EXPECT_EQ(glow != nullptr, !k.effect.empty());
+    if (!glow) continue;
+    EXPECT_EQ(glow->transform().localPosition, (engine::Vector3{1, 2, 3}));
+    engine::Engine::RunFor(2.1);
+    EXPECT_EQ(engine::GameObject::FindInScene("HealGlow(Clone)"), nullptr) << "the effect outlived its time";
+  }
 }
 
 TEST_F(CombatantStageTest, IdleWithNoHpFaints) {
