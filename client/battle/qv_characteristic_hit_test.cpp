@@ -215,6 +215,8 @@ struct HitCase {
   std::vector<std::string> lines;
   BuffSet ownerBuffs = {};
   BuffSet attackerBuffs = {};
+  std::int32_t skillId = 1;
+  bool critical = false;
 };
 std::string HitCaseName(const ::testing::TestParamInfo<HitCase>& info) { return info.param.name; }
 
@@ -222,11 +224,22 @@ class BeHitHookTest : public AbilityHookTest, public ::testing::WithParamInterfa
 
 TEST_P(BeHitHookTest, CancelsOrReactsInTheTabledOrder) {
   const HitCase& c = GetParam();
-  SetArgs({{Ch::FightHeart, {1.0f}}, {Ch::StaticField, {0.5f}}, {Ch::TimeKey, {0.2f}}});
+  SetArgs({{Ch::FightHeart, {1.0f}},
+           {Ch::StaticField, {0.5f}},
+           {Ch::TimeKey, {0.2f}},
+           {Ch::GhostDodge, {0.5f}},
+           {Ch::EarthHeartFlow, {0.5f, 0.1f}},
+           {Ch::FrozenStorm, {0.5f}},
+           {Ch::PoseidonHeart, {0.5f}},
+           {Ch::GodPower, {0.5f, 0.1f}},
+           {Ch::SkySkin, {0.0f, 0.5f}},
+           {Ch::SteelPunch, {0.0f, 0.5f}},
+           {Ch::FrozenZone, {0.0f, 0.5f}}});
   hero_->SetCurrCharacteristicId(c.ownerAbility);
   enemy_->SetCurrCharacteristicId(c.attackerAbility);
-  const auto skill = MakeSkill(1, c.element, 40, 1, c.modes);
+  const auto skill = MakeSkill(c.skillId, c.element, 40, 1, c.modes);
   QVAbilityShot shot = Shot(enemy_, skill.get());
+  shot.m_isHitVitalpart = c.critical;
   ScriptedDraws draws(c.draws);
   EXPECT_EQ(QVCharacteristicMgr::DoBeHitCharacteristicProc(shot, hero_), c.cancelled);
   EXPECT_EQ(draws.Bounds(), c.bounds);
@@ -315,7 +328,38 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"StaticFieldAttackerParalysesTheTarget", 0, Ch::StaticField, 0, {}, {kPass}, {100}, false,
                 {"BATTLE_DLG_1169"}, {{BT::Paralysis, 0}}},
         HitCase{"FightHeartNeedsAFightingSkill", 0, Ch::FightHeart, 0, {}, {}, {}, false, {}},
-        HitCase{"MoldBreakerSilencesTheOwnersAbility", Ch::Justified, Ch::MoldBreaker, 16, {}, {}, {}, false, {}}),
+        HitCase{"MoldBreakerSilencesTheOwnersAbility", Ch::Justified, Ch::MoldBreaker, 16, {}, {}, {}, false, {}},
+        HitCase{"OvercoatCancelsPowder", Ch::Overcoat, 0, 11, {}, {}, {}, true, {"BATTLE_DLG_208"}, {}, {},
+                QVSkillInfo::PoisonPowder},
+        HitCase{"BulletproofCancelsABomb", Ch::Bulletproof, 0, 3, {}, {}, {}, true, {"BATTLE_DLG_242"}, {}, {},
+                QVSkillInfo::SludgeBomb},
+        HitCase{"TwilightCancelsACriticalHit", Ch::WtilightCharacteristic, 0, 0, {}, {}, {}, true, {"BATTLE_DLG_1192"},
+                {{2006, 1}}, {}, 1, true},
+        HitCase{"AngerPointMaxesAttackOnACriticalHit", Ch::AngerPoint, 0, 0, {}, {}, {}, false, {"BATTLE_DLG_102"},
+                {{2001, 12}}, {}, 1, true},
+        HitCase{"AngerPointIgnoresAPlainHit", Ch::AngerPoint, 0, 0, {}, {}, {}, false, {}},
+        HitCase{"GhostDodgeOnItsChanceCancels", Ch::GhostDodge, 0, 0, {}, {kPass}, {100}, true, {"BATTLE_DLG_1196"}},
+        HitCase{"EarthHeartFlowOnItsChanceCancels", Ch::EarthHeartFlow, 0, 0, {}, {kPass}, {100}, true,
+                {"BATTLE_DLG_1178"}},
+        HitCase{"FrozenStormRaisesTheDrawnAttack", Ch::FrozenStorm, 0, 0, {}, {kPass, kPass}, {100, 100}, false,
+                {"BATTLE_DLG_1106_2"}, {{2001, 1}}},
+        // The sleep then draws its own length (3 to 5 turns), as every sleep not from Rest does.
+        HitCase{"EffectSporeSleepsOnTheThirdChance", Ch::EffectSpore, 0, 0, {5}, {kFail, kFail, kPass, 0},
+                {100, 100, 100, 3},
+                false, {"BATTLE_DLG_060"}, {}, {{BT::Sleep, 0}}},
+        HitCase{"AromaVeilCancelsALimitingSkill", Ch::AromaVeil, 0, 16, {}, {}, {}, true, {"BATTLE_DLG_223"}, {}, {},
+                QVSkillInfo::Taunt},
+        HitCase{"PoseidonHeartHealsOnACriticalWaterHit", 0, Ch::PoseidonHeart, 10, {}, {}, {}, false,
+                {"BATTLE_DLG_1004"}, {}, {}, 1, true},
+        HitCase{"GodPowerRaisesAttackOnAPunch", 0, Ch::GodPower, 9, {}, {kPass, 1}, {100, 2}, false, {"BATTLE_DLG_1008"},
+                {}, {{2001, 1}}, QVSkillInfo::FirePunch},
+        HitCase{"GodPowerHealsOnAPunch", 0, Ch::GodPower, 9, {}, {kPass, 0}, {100, 2}, false, {"BATTLE_DLG_1007"}, {},
+                {}, QVSkillInfo::FirePunch},
+        HitCase{"GodPowerIgnoresOtherSkills", 0, Ch::GodPower, 9, {}, {}, {}, false, {}},
+        HitCase{"SkySkinFlinches", 0, Ch::SkySkin, 0, {}, {kPass}, {100}, false, {}, {{BT::Flinch, 0}}},
+        HitCase{"SteelPunchFlinchesOnAPunch", 0, Ch::SteelPunch, 9, {}, {kPass}, {100}, false, {}, {{BT::Flinch, 0}}, {},
+                QVSkillInfo::FirePunch},
+        HitCase{"FrozenZoneSlows", 0, Ch::FrozenZone, 0, {}, {kPass}, {100}, false, {"BATTLE_DLG_290"}, {{1005, -1}}}),
     HitCaseName);
 
 // ---- when damaged ----
@@ -337,6 +381,8 @@ struct HurtCase {
   BuffSet attackerBuffs = {};
   float factor = 1;
   std::function<void(TestCombatant* owner, TestCombatant* attacker)> prep = nullptr;
+  bool critical = false;
+  bool superEffective = false;
 };
 std::string HurtCaseName(const ::testing::TestParamInfo<HurtCase>& info) { return info.param.name; }
 
@@ -353,7 +399,10 @@ TEST_P(BeHurtHookTest, ReactsToTheDamageDealt) {
   if (c.prep) c.prep(hero_, enemy_);
   const auto skill = MakeSkill(1, c.element, 40, 1, c.modes);
   ScriptedDraws draws(c.draws);
-  QVCharacteristicMgr::DoBeHurtCharacteristicProc(Shot(enemy_, skill.get()), hero_, 10, c.factor);
+  QVAbilityShot shot = Shot(enemy_, skill.get());
+  shot.m_isHitVitalpart = c.critical;
+  shot.m_isRestrained = c.superEffective;
+  QVCharacteristicMgr::DoBeHurtCharacteristicProc(shot, hero_, 10, c.factor);
   EXPECT_TRUE(draws.AllUsed());
   EXPECT_EQ(lines_, c.lines);
   EXPECT_EQ(Buffs(hero_), c.ownerBuffs);
@@ -479,8 +528,66 @@ INSTANTIATE_TEST_SUITE_P(
         HurtCase{"DragonJumpPowerLowersDefenceAfterDragon", 0, Ch::DragonJumpPower, kSecondHalf, 15, {}, {kPass},
                  {"BATTLE_DLG_1182"}, {{1002, -1}}},
         HurtCase{"PoisonSulphuricAcidLowersSpecialDefence", 0, Ch::PoisonSulphuricAcid, kHalf, 0, {}, {kPass},
-                 {"BATTLE_DLG_1188"}, {{1004, -1}}}),
+                 {"BATTLE_DLG_1188"}, {{1004, -1}}},
+        HurtCase{"DefensiveArrayRisesOnACriticalHit", Ch::DefensiveArray, 0, {}, 0, {}, {}, {"BATTLE_DLG_1051_1"},
+                 {{2002, 1}}, {}, 1, nullptr, true},
+        HurtCase{"HardScaleRisesOnASuperEffectiveHit", Ch::HardScale, 0, {}, 0, {}, {kPass}, {"BATTLE_DLG_1174"},
+                 {{2002, 2}}, {}, 2, nullptr, false, true},
+        HurtCase{"FriedBirdRaisesTheDrawnAttackOnACriticalHit", 0, Ch::FriedBird, {}, 0, {}, {0}, {"BATTLE_DLG_1033_1"},
+                 {}, {{2001, 1}}, 1, nullptr, true},
+        HurtCase{"EvilPowerRisesOnAKnockOut", 0, Ch::EvilPower, {}, 0, {}, {}, {"BATTLE_DLG_1016"}, {},
+                 {{2001, 1}, {2003, 1}}, 1, [](TestCombatant* o, TestCombatant*) { o->SetCurrHp(0); }},
+        HurtCase{"EvilPowerWithoutAKnockOutStaysCalm", 0, Ch::EvilPower, {}, 0, {}, {}, {}},
+        HurtCase{"BeastBoostRaisesTheHighestStatOnAKnockOut", 0, Ch::BeastBoost, {}, 0, {}, {}, {}, {}, {{2001, 1}}, 1,
+                 [](TestCombatant* o, TestCombatant*) { o->SetCurrHp(0); }}),
     HurtCaseName);
+
+// A status skill's effect: Overcoat stops powders, Motor Drive electric
+// effects (and speeds up), Soundproof sounds; a mold breaker does not help here.
+TEST_F(AbilityHookTest, StatusEffectsStoppedByTheirAbilities) {
+  struct DebuffCase {
+    std::int32_t ability, skillId, element;
+    std::vector<std::int32_t> modes;
+    bool stopped;
+    std::vector<std::string> lines;
+    BuffSet buffs;
+  };
+  const DebuffCase cases[] = {
+      {Ch::Overcoat, QVSkillInfo::SleepPowder, 11, {}, true, {"BATTLE_DLG_208"}, {}},
+      {Ch::Overcoat, QVSkillInfo::Growl, 0, {}, false, {}, {}},
+      {Ch::MotorDrive, QVSkillInfo::ThunderWave, 12, {}, true, {"BATTLE_DLG_100"}, {{2005, 1}}},
+      {Ch::Soundproof, QVSkillInfo::Growl, 0, {10}, true, {"BATTLE_DLG_065"}, {}},
+      {Ch::Soundproof, QVSkillInfo::SleepPowder, 11, {}, false, {}, {}},
+  };
+  enemy_->SetCurrCharacteristicId(Ch::MoldBreaker);
+  for (const DebuffCase& k : cases) {
+    SCOPED_TRACE(std::to_string(k.ability) + " against " + std::to_string(k.skillId));
+    hero_->BufferList().clear();
+    lines_.clear();
+    hero_->SetCurrCharacteristicId(k.ability);
+    const auto skill = MakeSkill(k.skillId, k.element, 0, 3, k.modes);
+    EXPECT_EQ(QVCharacteristicMgr::DoDebuffHitCharacteristicProc(Shot(enemy_, skill.get()), hero_), k.stopped);
+    EXPECT_EQ(lines_, k.lines);
+    EXPECT_EQ(Buffs(hero_), k.buffs);
+  }
+}
+
+// Time Key dodges an HP change on its chance.
+TEST_F(AbilityHookTest, TimeKeyDodgesAnHpChangeOnItsChance) {
+  SetArgs({{Ch::TimeKey, {0.2f}}});
+  hero_->SetCurrCharacteristicId(Ch::TimeKey);
+  {
+    ScriptedDraws draws({kPass});
+    EXPECT_TRUE(QVCharacteristicMgr::TimeKeyCharacteristicProc(hero_));
+  }
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_DLG_1006"});
+  {
+    ScriptedDraws draws({kFail});
+    EXPECT_FALSE(QVCharacteristicMgr::TimeKeyCharacteristicProc(hero_));
+  }
+  hero_->SetCurrCharacteristicId(0);
+  EXPECT_FALSE(QVCharacteristicMgr::TimeKeyCharacteristicProc(hero_));
+}
 
 TEST_F(AbilityHookTest, PranksterStatusSkillOnADarkTargetIsCancelledSilently) {
   enemy_->SetCurrCharacteristicId(Ch::Prankster);
