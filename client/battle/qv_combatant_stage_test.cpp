@@ -10,6 +10,8 @@
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "client/battle/qv_healing.h"
+#include "client/player/qv_player.h"
+#include "testkit/fake_providers.h"
 #include "platform/engine/resources.h"
 
 #include <unistd.h>
@@ -731,6 +733,71 @@ TEST_F(CombatantStageTest, AHealTelegramHealsAndShowsItsEffectForItsTime) {
     engine::Engine::RunFor(2.1);
     EXPECT_EQ(engine::GameObject::FindInScene("HealGlow(Clone)"), nullptr) << "the effect outlived its time";
   }
+}
+
+// ---- catching ----
+
+// A caught creature leaves the battle through the new-creature window (with a
+// release button from level 6); one that breaks free stands again and costs
+// the player's side its turn.
+TEST_F(CombatantStageTest, ACaughtCreatureLeavesAndOneThatBreaksFreeCostsTheTurn) {
+  testkit::FakeScreens screens;
+  int skips = 0;
+  std::vector<QVCharacterEntity*> gone;
+  struct Sink {
+    int* skips;
+    std::vector<QVCharacterEntity*>* gone;
+    void Skip() { ++*skips; }
+    void Gone(QVCharacterEntity* c) { gone->push_back(c); }
+  } sink{&skips, &gone};
+  events::Messenger::AddListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, &sink, &Sink::Skip);
+  events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, &sink, &Sink::Gone);
+  QVBattlePlayerEntity* wilds = AddSide(CampType::E_ENEMY, 1);
+
+  struct CatchCase {
+    const char* name;
+    bool caught;
+    int32_t playerLevel;
+    bool releasable;
+  };
+  const CatchCase cases[] = {{"caught by a new trainer", true, 5, false},
+                             {"caught from level 6", true, 6, true},
+                             {"broke free", false, 6, false}};
+  for (const CatchCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    QVPlayer::sharedInstance()->SetLv(k.playerLevel);
+    TestCombatant* wild = AddCreature(wilds, "Wild", 3);
+    wild->ChangeToIdleState();
+    skips = 0;
+    gone.clear();
+    tips_.clear();
+    screens.newCreatures.clear();
+    protocol::CatchPetSC reply;
+    reply.catchRs = k.caught;
+    reply.cardId = 9001;
+    wild->ChangeToBeCatchedState(reply, 100200003);
+    EXPECT_EQ(wild->GetBattleState(), State::E_BE_CATCHING);
+    engine::Engine::RunFor(12);
+    const auto& field = wilds->GetCurrEntityList();
+    if (k.caught) {
+      EXPECT_EQ(tips_, std::vector<std::string>{uikit::Localization::Format("BATTLE_DLG_023", "Wild")});
+      ASSERT_EQ(screens.newCreatures.size(), 1u);
+      EXPECT_EQ(screens.newCreatures[0].cardSerial, 9001);
+      EXPECT_EQ(screens.newCreatures[0].releasable, k.releasable);
+      EXPECT_EQ(gone, std::vector<QVCharacterEntity*>{wild});
+      EXPECT_EQ(std::count(field.begin(), field.end(), wild), 0);
+      EXPECT_EQ(skips, 0);
+    } else {
+      EXPECT_EQ(tips_, std::vector<std::string>{uikit::Localization::Get("BATTLE_DLG_026")});
+      EXPECT_TRUE(screens.newCreatures.empty());
+      EXPECT_TRUE(gone.empty());
+      EXPECT_EQ(skips, 1);
+      EXPECT_EQ(wild->GetBattleState(), State::E_IDLE);
+      EXPECT_EQ(std::count(field.begin(), field.end(), wild), 1);
+    }
+  }
+  events::Messenger::RemoveListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, &sink, &Sink::Skip);
+  events::Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, &sink, &Sink::Gone);
 }
 
 TEST_F(CombatantStageTest, IdleWithNoHpFaints) {
