@@ -166,6 +166,126 @@ TEST_F(HitTest, DamageProductOfHandWorkedCases) {
   }
 }
 
+// Each rule of the hit's inputs, one case each: hero (attack 30, special
+// attack 26, speed 22, Normal) hits foe (defence 28, special defence 24, HP
+// 140) with a skill of power 40 unless the case says otherwise.
+TEST_F(HitTest, EachRuleOfTheHitsInputs) {
+  using F = QVFieldBufferMgr;
+  auto field = [](std::int32_t type) {
+    return [type](HitTest* t) { F::Instance()->CreateFieldBuffer(2, type, 5, 1, t->foe_); };
+  };
+  auto bond = [](bool onAttacker, std::int32_t type, float value, std::int32_t element) {
+    return [=](HitTest* t) {
+      protocol::FettersbattleAttributeAdd b;
+      b.type = type;
+      b.value = value;
+      b.zumiElement = element;
+      (onAttacker ? t->hero_ : t->foe_)->m_cardInfo->fettersbattleAttributeAdd.push_back(b);
+    };
+  };
+  struct InputCase {
+    const char* name;
+    std::int32_t skill, element;
+    bool physical, critical;
+    float power;
+    std::function<void(HitTest*)> prepare;
+    float damage, skillPower, defence, stab, criticalFactor;
+    std::function<void(HitTest*)> check = nullptr;
+  };
+  const InputCase cases[] = {
+      {"plain", S::Tackle, E::E_NORMAL, true, false, 40, nullptr, 30, 40, 28, 1.5f, 1},
+      {"critical", S::Tackle, E::E_NORMAL, true, true, 40, nullptr, 30, 40, 28, 1.5f, 1.5f},
+      {"another element than the attacker's", S::Ember, E::E_FIRE, false, false, 40, nullptr, 26, 40, 24, 1, 1},
+      {"fire on heatproof under water sport", S::Ember, E::E_FIRE, false, false, 40,
+       [&](HitTest* t) {
+         field(F::QVFieldBuffer_WaterSport)(t);
+         t->foe_->SetCurrCharacteristicId(Ch::Heatproof);
+       },
+       6.5f, 40, 24, 1, 1},
+      {"fire on dry skin", S::Ember, E::E_FIRE, false, false, 40,
+       [](HitTest* t) { t->foe_->SetCurrCharacteristicId(Ch::DrySkin); }, 32.5f, 40, 24, 1, 1},
+      {"electric under mud sport", S::ThunderShock, E::E_ELECTRIC, false, false, 40, field(F::QVFieldBuffer_MudSport),
+       13, 40, 24, 1, 1},
+      {"gyro ball against a far faster foe is capped", S::GyroBall, E::E_STEEL, true, false, 1,
+       [](HitTest* t) {
+         t->hero_->SetDafaultSpeed(50);
+         t->foe_->SetDafaultSpeed(400);
+       },
+       30, 150, 28, 1, 1},
+      {"gyro ball against a foe twice as fast", S::GyroBall, E::E_STEEL, true, false, 1,
+       [](HitTest* t) {
+         t->hero_->SetDafaultSpeed(50);
+         t->foe_->SetDafaultSpeed(100);
+       },
+       30, 50, 28, 1, 1},
+      {"wake-up slap on a sleeper", S::Wake_UpSlap, E::E_FIGHTING, true, false, 70,
+       [](HitTest* t) { GiveBuffer(t->foe_, BT::Sleep); }, 30, 140, 28, 1, 1,
+       [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::Sleep)); }},
+      {"brine on a foe below half", S::Brine, E::E_WATER, false, false, 65,
+       [](HitTest* t) { t->foe_->SetCurrHp(69); }, 26, 150, 24, 1, 1},
+      {"earthquake on grassy terrain", S::Earthquake, E::E_GROUND, true, false, 100,
+       field(F::QVFieldBuffer_GrassyTerrain), 30, 50, 28, 1, 1},
+      {"payback after the foe acted", S::Payback, E::E_DARK, true, false, 50,
+       [](HitTest* t) { t->enemy_->m_hadDoThisAction = true; }, 30, 100, 28, 1, 1},
+      {"psyshock reads the physical defence", S::Psyshock, E::E_PSYCHIC, false, false, 80, nullptr, 26, 80, 28, 1, 1},
+      {"electric on electric terrain", S::ThunderShock, E::E_ELECTRIC, false, false, 40,
+       field(F::QVFieldBuffer_ElectricTerrain), 26, 60, 24, 1, 1},
+      {"adaptability", S::Tackle, E::E_NORMAL, true, false, 40,
+       [](HitTest* t) { t->hero_->SetCurrCharacteristicId(Ch::Adaptability); }, 30, 40, 28, 2, 1},
+      {"a raised defence", S::Tackle, E::E_NORMAL, true, false, 40, [](HitTest* t) { t->foe_->DefenseLevel(2); }, 30,
+       40, 56, 1.5f, 1},
+      {"chip away past a raised defence", S::ChipAway, E::E_NORMAL, true, false, 70,
+       [](HitTest* t) { t->foe_->DefenseLevel(2); }, 30, 70, 28, 1.5f, 1},
+      {"the card's power factor and bonus", S::Tackle, E::E_NORMAL, true, false, 40,
+       [](HitTest* t) {
+         t->hero_->m_cardInfo->skillStrengthAdd = 1.5f;
+         t->hero_->m_cardInfo->skillStrengthAddValue = 5;
+       },
+       30, 65, 28, 1.5f, 1},
+      {"a power bond for every element, the first of its kind", S::Tackle, E::E_NORMAL, true, false, 40,
+       [&](HitTest* t) {
+         bond(true, 13, 1.5f, E::E_ALL)(t);
+         bond(true, 13, 3, E::E_NORMAL)(t);
+       },
+       30, 60, 28, 1.5f, 1},
+      {"a flat power bond", S::Tackle, E::E_NORMAL, true, false, 40, bond(true, 16, 7.9f, E::E_NORMAL), 30, 47, 28,
+       1.5f, 1},
+      {"an attack bond against the foe's element", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(true, 15, 2, E::E_NORMAL), 60, 40, 28, 1.5f, 1},
+      {"an attack bond of the skill's element", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(true, 17, 1.5f, E::E_NORMAL), 45, 40, 28, 1.5f, 1},
+      {"the foe's guard bond beyond 2 leaves no attack", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(false, 14, 2.5f, E::E_NORMAL), 0, 40, 28, 1.5f, 1},
+      {"the foe's guard bond of the skill's element", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(false, 18, 1.5f, E::E_NORMAL), 15, 40, 28, 1.5f, 1},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    F::Instance()->Init();
+    if (c.prepare) c.prepare(this);
+    QVBullet::Info shot = Shot(hero_, foe_, Skill(c.skill, c.element, c.physical, c.power), c.critical);
+    const QVAttackCntx cntx = QVAttackCntx::Create(shot, foe_);
+    EXPECT_FLOAT_EQ(cntx.m_damage, c.damage);
+    EXPECT_FLOAT_EQ(cntx.m_skillPower, c.skillPower);
+    EXPECT_FLOAT_EQ(cntx.m_targetDef, c.defence);
+    EXPECT_FLOAT_EQ(cntx.m_stab, c.stab);
+    EXPECT_FLOAT_EQ(cntx.m_criticalFactor, c.criticalFactor);
+    if (c.check) c.check(this);
+    // Undo what the case changed.
+    for (TestCombatant* t : {hero_, foe_}) {
+      t->SetCurrCharacteristicId(0);
+      t->BufferList().clear();
+      t->DefenseLevel(0);
+      t->SetDafaultSpeed(22);
+      t->SetCurrHp(t->GetDefaultHp());
+      t->m_cardInfo->fettersbattleAttributeAdd.clear();
+      t->m_cardInfo->skillStrengthAdd = 0;
+      t->m_cardInfo->skillStrengthAddValue = 0;
+    }
+    enemy_->m_hadDoThisAction = false;
+  }
+}
+
 TEST_F(HitTest, DamageEdgesOfTheFormula) {
   // Level 50, power 50, attack equal to defence, full spread: (50 x 0.44 + 2) x 2 x 0.5 = 24.
   std::int64_t seed = 1;
