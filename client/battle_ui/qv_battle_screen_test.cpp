@@ -153,6 +153,74 @@ TEST_F(BattleScreen, ARefusedChoiceShowsTheBattlesTextAndRecordsNothing) {
   EXPECT_EQ(hero->GetSelectedSkillInfo(), hero->m_activeSkillInfoList[0]);
 }
 
+// With no PP left the first button offers Struggle (element "NONE", no PP
+// text) and the others stand empty; the tap uses Struggle.
+TEST_F(BattleScreen, WithNoPpLeftTheFirstButtonOffersStruggleAndTheOthersStandEmpty) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  for (const auto& skill : hero->m_activeSkillInfoList) skill->m_currPPVal = 0;
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, hero);
+  QVBattleSkillBtn* first = Button(0);
+  ASSERT_TRUE(first->skill());
+  EXPECT_EQ(first->skill()->m_id, QVSkillInfo::Struggle);
+  EXPECT_EQ(first->m_nameLabel->text(), first->skill()->m_name);
+  EXPECT_EQ(first->m_eleTypeLabel->text(), uikit::Localization::Get("NONE"));
+  EXPECT_EQ(first->m_ppValLabel->text(), "");
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Button(i)->m_nameLabel->text(), uikit::Localization::Get("NONE"));
+    EXPECT_EQ(Button(i)->m_skillTypeSprite->spriteName(), "null");
+    EXPECT_FALSE(Button(i)->m_ppValSlider->gameObject()->activeSelf());
+  }
+  ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+  ASSERT_TRUE(hero->GetSelectedSkillInfo());
+  EXPECT_EQ(hero->GetSelectedSkillInfo()->m_id, QVSkillInfo::Struggle);
+}
+
+// The arrow against the opponent: gone with the invalid flag against an
+// immune opponent, neither at a neutral factor, up against a weak one; Ion
+// Deluge shows a Normal skill as Electric until it ends; an enemy's or
+// another place's turn leaves the buttons alone.
+TEST_F(BattleScreen, TheButtonsShowHowTheSkillFaresAndFollowOnlyTheirOwnCreature) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVBattleSkillBtn* first = Button(0);
+  const auto& skill = first->skill();
+  ASSERT_TRUE(skill);
+  QVCharacterEntity* foe = QVBattleDataMgr::SharedInstance()->GetCharacterListByCamp(CampType::E_ENEMY).front();
+  skill->m_elementType = 0;  // Normal
+  skill->m_classType = 1;
+  struct FareCase {
+    std::int32_t foeElement;
+    bool arrow, invalid;
+    const char* sprite;
+  };
+  const FareCase cases[] = {{7, false, true, nullptr}, {0, false, false, nullptr}, {10, false, false, nullptr}};
+  for (const FareCase& k : cases) {
+    SCOPED_TRACE(k.foeElement);
+    foe->m_element1 = k.foeElement;
+    foe->m_element2 = -1;
+    first->UpdateElementInfo(foe);
+    EXPECT_EQ(first->m_upDownSprite->enabled(), k.arrow);
+    EXPECT_EQ(first->m_attackInvalidFlag->activeSelf(), k.invalid);
+  }
+  skill->m_elementType = 9;  // Fire against Grass
+  foe->m_element1 = 11;
+  first->UpdateElementInfo(foe);
+  EXPECT_TRUE(first->m_upDownSprite->enabled());
+  EXPECT_EQ(first->m_upDownSprite->spriteName(), "arrow_up");
+
+  skill->m_elementType = 0;
+  Messenger::Broadcast<bool>(QVMacro::E_Skill_IonDeluge_Change, true);
+  EXPECT_EQ(first->m_eleTypeSprite->spriteName(), "element_type_12");
+  Messenger::Broadcast<bool>(QVMacro::E_Skill_IonDeluge_Change, false);
+  EXPECT_EQ(first->m_eleTypeSprite->spriteName(), "element_type_0");
+
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, foe);
+  EXPECT_EQ(first->owner(), hero);
+  EXPECT_EQ(first->skill(), skill);
+}
+
 TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
   ASSERT_TRUE(RunToSkillPanel());
   QVCharacterEntity* hero = Hero();
