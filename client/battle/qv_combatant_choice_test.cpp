@@ -276,6 +276,37 @@ TEST_F(CombatantChoiceTest, PriorityAbilitiesAndCrash) {
   EXPECT_EQ(me_->GetCurrUseSkillPriority(), 0);
 }
 
+// Teleport escapes only from a wild battle; elsewhere it is refused with the
+// battle's text and spends nothing.
+TEST_F(CombatantChoiceTest, TeleportEscapesOnlyFromAWildBattle) {
+  int escapes = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, this, [&escapes] { ++escapes; });
+  using Outcome = QVCharacterEntity::ManualSkillChoice::Outcome;
+  struct KindCase {
+    QVInstanceType kind;
+    Outcome outcome;
+    const char* tip;
+    int32_t ppLeft;
+  };
+  const KindCase cases[] = {{QVInstanceType::E_TYPE_NPC, Outcome::Refused, "BATTLE_TIP_0027", 10},
+                            {QVInstanceType::E_TYPE_NORMAL, Outcome::Escaped, nullptr, 9}};
+  for (const KindCase& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    QVInstanceItemInfo info;
+    info.m_type = k.kind;
+    store_->m_currInstanceInfo = info;
+    escapes = 0;
+    auto teleport = MakeSkill(SI::Teleport, 13, 3);
+    me_->m_activeSkillInfoList = {teleport};
+    const auto choice = me_->ChooseSkillByManual(teleport);
+    EXPECT_EQ(choice.outcome, k.outcome);
+    EXPECT_EQ(choice.tip, k.tip ? uikit::Localization::Get(k.tip) : "");
+    EXPECT_EQ(teleport->m_currPPVal, k.ppLeft);
+    EXPECT_EQ(escapes, k.tip ? 0 : 1);
+  }
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, this);
+}
+
 // ---- targets ----
 
 TEST_F(CombatantChoiceTest, CounterAnswersOnlyAPhysicalHitOfThisTurn) {
