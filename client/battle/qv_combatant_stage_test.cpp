@@ -199,6 +199,7 @@ TEST_F(CombatantStageTest, EqualSkillOrdersKeepTheCardsOrder) {
       {"EqualAfterLower", {{400100062, 1, true, 3}, {400100022, 2, true, 1}, {400100062, 3, true, 1}}, {2, 3, 1}},
       {"UnusedBetween", {{400100022, 1, true, 2}, {400100062, 2, false, 0}, {400100062, 3, true, 2}}, {1, 3}},
       {"AllEqual", {{400100022, 3, true, 0}, {400100062, 2, true, 0}, {400100022, 1, true, 0}}, {3, 2, 1}},
+      {"NoneInUse", {{400100022, 3, false, 1}, {400100062, 2, false, 2}}, {}},
   };
   for (const Case& k : cases) {
     QVBattleWaveInfo::Property property;
