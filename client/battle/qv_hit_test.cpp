@@ -532,6 +532,67 @@ TEST_F(HitTest, RecoilOfEachSkillAsTabled) {
   hero_->SetCurrCharacteristicId(0);
 }
 
+// What each drain skill gives back of 80 damage dealt, Liquid Ooze turning
+// it into a loss (unless the attacker has Magic Guard); Rapid Spin clears the
+// attacker's side only when it dealt damage; the stage skills' own stages.
+TEST_F(HitTest, AttackerSideResultsOfEachSkillAsTabled) {
+  struct DrainRow {
+    std::int32_t skillId;
+    std::int32_t targetAbility, attackerAbility;
+    std::int64_t change;
+  };
+  const DrainRow rows[] = {
+      {S::Absorb, 0, 0, 40},          {S::MegaDrain, 0, 0, 40},         {S::DreamEater, 0, 0, 40},
+      {S::LeechLife, 0, 0, 40},       {S::GigaDrain, 0, 0, 40},         {S::DrainPunch, 0, 0, 40},
+      {S::HornLeech, 0, 0, 40},       {S::ParabolicCharge, 0, 0, 52},   {S::DrainingKiss, 0, 0, 60},
+      {S::OblivionWing, 0, 0, 60},    {S::ColorfulZCrystals, 0, 0, 40}, {S::GigaDrain, Ch::LiquidOoze, 0, -40},
+      {S::GigaDrain, Ch::LiquidOoze, Ch::MagicGuard, 0},
+  };
+  for (const DrainRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.skillId) + " vs " + std::to_string(row.targetAbility));
+    hero_->SetCurrHp(70);
+    hero_->SetCurrCharacteristicId(row.attackerAbility);
+    foe_->SetCurrCharacteristicId(row.targetAbility);
+    Bullet(hero_, foe_, Skill(row.skillId, E::E_GRASS, false, 75), 80)->BulletDamgeResult(80);
+    EXPECT_EQ(hero_->GetCurrHp(), 70 + row.change);
+  }
+  hero_->SetCurrCharacteristicId(0);
+  foe_->SetCurrCharacteristicId(0);
+
+  using F = QVFieldBufferMgr;
+  for (float damage : {0.0f, 20.0f}) {
+    SCOPED_TRACE(damage);
+    GiveBuffer(hero_, BT::LeechSeed);
+    F::Instance()->CreateFieldBuffer(foe_->GetBattleIndex(), F::QVFieldBuffer_Spikes, 99, 1, foe_);  // laid by the foe
+    Bullet(hero_, foe_, Skill(S::RapidSpin, E::E_NORMAL, true, 20), damage)->BulletDamgeResult(damage);
+    EXPECT_EQ(hero_->IsExistBuffer(BT::LeechSeed), damage == 0);
+    EXPECT_EQ(F::Instance()->IsFindBuffer(hero_->GetBattleIndex(), F::QVFieldBuffer_Spikes), damage == 0);
+    hero_->BufferList().clear();
+  }
+
+  Bullet(hero_, foe_, Skill(S::PowerUpPunch, E::E_FIGHTING, true, 40), 10)->BulletDamgeResult(10);
+  Bullet(hero_, foe_, Skill(S::ShowPoint, E::E_NORMAL, true, 40), 10)->BulletDamgeResult(10);
+  std::vector<std::pair<std::int32_t, float>> stages;
+  for (const auto& b : hero_->BufferList()) stages.emplace_back(b->GetBuffType(), b->m_info.m_buffValue);
+  EXPECT_EQ(stages, (std::vector<std::pair<std::int32_t, float>>{{BT::IncreasePhysicalAtkLv, 1},
+                                                                  {BT::DecreasePhysicalDefLv, -1},
+                                                                  {BT::DecreaseSpecialDefLv, -1}}));
+}
+
+// A jump kick costs its share only when it missed.
+TEST_F(HitTest, AJumpKickCostsItsShareOnlyWhenItMissed) {
+  using Mode = QVSkillInfo::MoveMode;
+  for (float damage : {0.0f, 30.0f}) {
+    SCOPED_TRACE(damage);
+    hero_->SetCurrHp(140);
+    auto kick = Skill(S::HighJumpKick, E::E_FIGHTING, true, 130);
+    kick->m_modeList = {static_cast<std::int32_t>(Mode::E_THORNS)};
+    kick->m_modeArgsList = std::vector<float>{0, 0.5f};
+    Bullet(hero_, foe_, kick, damage)->BulletDoThorns(damage);
+    EXPECT_EQ(hero_->GetCurrHp(), damage == 0 ? 70 : 140);
+  }
+}
+
 // Every damaging hit counts toward the abilities that wait for a number of
 // hits, whoever has an ability, and ends the target's Mind Reader whatever
 // the skill.
