@@ -579,6 +579,37 @@ TEST_F(HitTest, AttackerSideResultsOfEachSkillAsTabled) {
                                                                   {BT::DecreaseSpecialDefLv, -1}}));
 }
 
+// The shot's hit rate: the attacker's rate times the skill's, Hustle's cut
+// for physical skills, and Gravity's raise for all but one-hit knock-outs.
+TEST_F(HitTest, TheShotsHitRateByHustleAndGravity) {
+  using F = QVFieldBufferMgr;
+  using Mode = QVSkillInfo::MoveMode;
+  struct RateCase {
+    const char* name;
+    bool physical, oneHitKo, gravity;
+    std::int32_t ability;
+    float rate;  // the attacker's certain rate times the skill's 0.9
+  };
+  const RateCase cases[] = {
+      {"plain", true, false, false, 0, 0.9f},
+      {"hustle on a physical skill", true, false, false, Ch::Hustle, 0.72f},
+      {"hustle on a special skill", false, false, false, Ch::Hustle, 0.9f},
+      {"gravity", false, false, true, 0, 1.503f},
+      {"gravity on a one-hit knock-out", false, true, true, 0, 0.9f},
+  };
+  for (const RateCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    F::Instance()->Init();
+    if (k.gravity) F::Instance()->CreateFieldBuffer(1, F::QVFieldBuffer_Gravity, 5, 1, hero_);
+    hero_->SetCurrCharacteristicId(k.ability);
+    auto skill = Skill(S::Tackle, E::E_NORMAL, k.physical, 40);
+    skill->m_hitRate = 0.9f;
+    if (k.oneHitKo) skill->m_modeList = {static_cast<std::int32_t>(Mode::E_ONE_HIT_KILL)};
+    EXPECT_NEAR(Shot(hero_, foe_, skill, false).m_prof.m_hitRate, k.rate, 1e-5);
+  }
+  hero_->SetCurrCharacteristicId(0);
+}
+
 // A jump kick costs its share only when it missed.
 TEST_F(HitTest, AJumpKickCostsItsShareOnlyWhenItMissed) {
   using Mode = QVSkillInfo::MoveMode;
