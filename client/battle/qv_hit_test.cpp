@@ -610,6 +610,105 @@ TEST_F(HitTest, TheShotsHitRateByHustleAndGravity) {
   hero_->SetCurrCharacteristicId(0);
 }
 
+// The critical level adds its sources and stops at 3.
+TEST_F(HitTest, TheCriticalLevelAddsItsSourcesUpToThree) {
+  using Mode = QVSkillInfo::MoveMode;
+  struct LevelCase {
+    const char* name;
+    bool focusEnergy, superLuck, highRatio, alwaysCritical;
+    std::int32_t level;
+  };
+  const LevelCase cases[] = {
+      {"nothing", false, false, false, false, 0},        {"focus energy", true, false, false, false, 2},
+      {"super luck", false, true, false, false, 1},      {"a high-ratio skill", false, false, true, false, 1},
+      {"an always-critical skill", false, false, false, true, 3},
+      {"all three, capped", true, true, true, false, 3},
+  };
+  for (const LevelCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    hero_->BufferList().clear();
+    if (k.focusEnergy) GiveBuffer(hero_, BT::FocusEnergy);
+    hero_->SetCurrCharacteristicId(k.superLuck ? Ch::SuperLuck : 0);
+    auto skill = Skill(S::Slash, E::E_NORMAL, true, 70);
+    if (k.highRatio) skill->m_modeList = {static_cast<std::int32_t>(Mode::E_EASY_HIT_HEART)};
+    if (k.alwaysCritical) skill->m_modeList = {static_cast<std::int32_t>(Mode::E_MUST_HIT_HEART)};
+    hero_->SetCurrUseSkillInfo(skill);
+    EXPECT_EQ(QVGameEntityUtils::GetHitVitalpartLevel(hero_, skill.get()), k.level);
+  }
+  hero_->SetCurrCharacteristicId(0);
+  hero_->BufferList().clear();
+}
+
+// What a hit does to the creature it reaches, by the skill: every hit ends
+// Mind Reader; the rows of the skills that touch the hit creature.
+TEST_F(HitTest, SkillsThatTouchTheHitCreature) {
+  struct TouchCase {
+    const char* name;
+    std::int32_t skillId;
+    std::function<void(HitTest*)> prepare;
+    bool addBuff;
+    std::function<void(HitTest*)> check;
+  };
+  const TouchCase cases[] = {
+      {"any hit ends mind reader", S::Tackle, [](HitTest* t) { GiveBuffer(t->foe_, BT::MindReader); }, true,
+       [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::MindReader)); }},
+      {"pluck eats the foe's healing berry", S::Pluck,
+       [](HitTest* t) {
+         auto& berry = t->foe_->m_autoUseBerries.emplace();
+         berry.m_name = "Plumble";
+         auto& effect = berry.m_medicineEffectInfo.ensure();
+         effect.m_effectId = QVItem::BERRIES_AddHp;
+         effect.m_hpCoverVal = 20;
+         t->hero_->SetCurrHp(100);
+       },
+       true,
+       [](HitTest* t) {
+         EXPECT_EQ(t->hero_->GetCurrHp(), 120);
+         EXPECT_TRUE(t->foe_->BerriesHaveUsed);
+       }},
+      {"feint breaks a protection", S::Feint, [](HitTest* t) { GiveBuffer(t->foe_, BT::Protect); }, true,
+       [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::Protect)); }},
+      {"flatter on a topped special attack adds nothing", S::Flatter, [](HitTest* t) { t->foe_->SpecAttackLevel(6); },
+       false, nullptr},
+      {"flatter below the top", S::Flatter, nullptr, true, nullptr},
+      {"smelling salts cures paralysis", S::SmellingSalts, [](HitTest* t) { GiveBuffer(t->foe_, BT::Paralysis); },
+       false, [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::Paralysis)); }},
+      {"spite takes four PP, not below 0", S::Spite,
+       [](HitTest* t) {
+         t->foe_->m_activeSkillInfoList = {Skill(S::Ember, E::E_FIRE, false, 40)};
+         t->foe_->m_activeSkillInfoList[0]->m_currPPVal = 3;
+         QVCharacterEntity::UsedSkill used;
+         used.UseSkillId = S::Ember;
+         t->foe_->m_historySkillList.push_back(used);
+       },
+       true, [](HitTest* t) { EXPECT_EQ(t->foe_->m_activeSkillInfoList[0]->m_currPPVal, 0); }},
+      {"attract on the other gender", S::Attract,
+       [](HitTest* t) {
+         t->hero_->m_cardInfo->gender = 1;
+         t->foe_->m_cardInfo->gender = 2;
+       },
+       true, nullptr},
+      {"attract on a genderless creature", S::Attract,
+       [](HitTest* t) {
+         t->hero_->m_cardInfo->gender = 1;
+         t->foe_->m_localCharacter.m_isNullSex = true;
+       },
+       false, nullptr},
+  };
+  for (const TouchCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.prepare) k.prepare(this);
+    bool addBuff = false;
+    QVGameEntityUtils::BeHittedSpeSkillProc(Bullet(hero_, foe_, Skill(k.skillId, E::E_NORMAL, false, 40), 10), foe_,
+                                            addBuff);
+    EXPECT_EQ(addBuff, k.addBuff);
+    if (k.check) k.check(this);
+    foe_->BufferList().clear();
+    foe_->SpecAttackLevel(0);
+    foe_->m_localCharacter.m_isNullSex = false;
+  }
+}
+
 // A jump kick costs its share only when it missed.
 TEST_F(HitTest, AJumpKickCostsItsShareOnlyWhenItMissed) {
   using Mode = QVSkillInfo::MoveMode;
