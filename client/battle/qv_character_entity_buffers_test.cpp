@@ -161,6 +161,19 @@ TEST_F(CombatantBuffersTest, ListRollsEachRecordWithSereneGrace) {
   EXPECT_FALSE(Has(m_self, BT::DecreaseSpeedLv));
 }
 
+// The same effect again refreshes the one already there: the first component
+// comes back with the new length, the turns it has run kept, and the list
+// keeps one.
+TEST_F(CombatantBuffersTest, TheSameEffectAgainRefreshesTheFirst) {
+  QVCharacterBuffer* first = m_self->AddBufferInner(Info(BT::Taunt, 3), m_foe, 0);
+  ASSERT_NE(first, nullptr);
+  first->m_turnCount = 2;
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::Taunt, 5), m_foe, 0), first);
+  EXPECT_EQ(m_self->BufferList().size(), 1u);
+  EXPECT_EQ(first->m_durationTurn, 5);
+  EXPECT_EQ(first->m_turnCount, 2);
+}
+
 TEST_F(CombatantBuffersTest, FieldTypesGoToTheCreatorsSide) {
   QVFieldBufferMgr::Instance()->Init();
   EXPECT_EQ(m_self->AddBufferInner(Info(BT::Reflect, 5), m_self, 0), nullptr);
