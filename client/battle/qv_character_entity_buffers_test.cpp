@@ -184,6 +184,23 @@ TEST_F(CombatantBuffersTest, FieldTypesGoToTheCreatorsSide) {
   EXPECT_TRUE(QVFieldBufferMgr::Instance()->IsFindBuffer(2, BT::Uproar));
 }
 
+// Quick Guard guards the creator's side and its allied side; Uproar is not
+// raised again over a side that already has one.
+TEST_F(CombatantBuffersTest, QuickGuardCoversTheAllyAndUproarIsNotRaisedTwice) {
+  TestCombatant* ally = MakeSide(CampType::E_PLAYER, 3, "Quill", 12);
+  m_self->GetPlayerEntity()->m_teamMatePlayerEntity = ally->GetPlayerEntity();
+  QVFieldBufferMgr* field = QVFieldBufferMgr::Instance();
+  field->Init();  // one field list per side
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::QuickGuard, 1), m_self, 0), nullptr);
+  EXPECT_TRUE(field->IsFindBuffer(1, BT::QuickGuard));
+  EXPECT_TRUE(field->IsFindBuffer(3, BT::QuickGuard));
+  EXPECT_FALSE(field->IsFindBuffer(2, BT::QuickGuard));
+
+  field->CreateFieldBuffer(1, BT::Uproar, 3, 1, m_self);
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::Uproar, 3), m_foe, 0), nullptr);
+  EXPECT_FALSE(field->IsFindBuffer(2, BT::Uproar));
+}
+
 TEST_F(CombatantBuffersTest, SwitchOutKeepsConditionsAndKnockOff) {
   auto* poison = static_cast<QVPoisonBuffer*>(Add(m_self, BT::Poison, -1, m_foe, 400100116));
   poison->m_toxicRatio = 4;
