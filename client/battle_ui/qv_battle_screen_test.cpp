@@ -221,6 +221,44 @@ TEST_F(BattleScreen, TheButtonsShowHowTheSkillFaresAndFollowOnlyTheirOwnCreature
   EXPECT_EQ(first->skill(), skill);
 }
 
+// A fall from 0.8 to 0.3 of the HP runs for half a second of battle time,
+// the text counting down and the bar turning yellow below 0.45; a hit to 0
+// empties the bar at once.
+TEST_F(BattleScreen, TheHpBarFallsAtOneBarASecondAndEmptiesAtOnceAtZero) {
+  ASSERT_TRUE(RunToSkillPanel());
+  engine::Time::set_timeScale(1);
+  QVCharacterEntity* hero = Hero();
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  ASSERT_EQ(bar->owner(), hero);
+  auto* fill = dynamic_cast<uikit::UISprite*>(bar->m_hpSlider->foregroundWidget.Get());
+  ASSERT_NE(fill, nullptr);
+  const std::int64_t full = hero->GetDefaultHp();
+  hero->SetCurrHp(full * 8 / 10);
+  bar->UpdateHpBar(hero->GetId());
+  engine::Engine::RunFor(1);
+  const float from = hero->GetHpLeftPercent();
+  hero->SetCurrHp(full * 3 / 10);
+  const float to = hero->GetHpLeftPercent();
+  bar->UpdateHpBar(hero->GetId());
+  engine::Engine::RunFor(0.2);
+  const float moving = bar->m_hpSlider->value();
+  EXPECT_LT(moving, from);
+  EXPECT_GT(moving, to);
+  EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(static_cast<std::int32_t>(static_cast<float>(full) * moving), full));
+  EXPECT_EQ(fill->spriteName(), "hp_bar_green");
+  engine::Engine::RunFor(0.2);
+  EXPECT_LT(bar->m_hpSlider->value(), 0.45f);
+  EXPECT_EQ(fill->spriteName(), "hp_bar_yellow");
+  engine::Engine::RunFor(0.2);
+  EXPECT_FLOAT_EQ(bar->m_hpSlider->value(), to);
+  EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(hero->GetCurrHp(), full));
+
+  hero->SetCurrHp(0);
+  bar->UpdateHpBar(hero->GetId());
+  EXPECT_FLOAT_EQ(bar->m_hpSlider->value(), 0);
+  EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(0, full));
+}
+
 TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
   ASSERT_TRUE(RunToSkillPanel());
   QVCharacterEntity* hero = Hero();
