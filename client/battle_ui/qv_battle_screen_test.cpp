@@ -259,6 +259,26 @@ TEST_F(BattleScreen, TheHpBarFallsAtOneBarASecondAndEmptiesAtOnceAtZero) {
   EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(0, full));
 }
 
+// The bar holds four status items: a fifth replaces the oldest that is not a
+// main status condition, and a second main status replaces the first.
+TEST_F(BattleScreen, TheBarsStatusItemsMakeRoomByTheirRules) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  auto types = [bar] {
+    std::vector<std::int32_t> out;
+    for (const auto& item : bar->debuffItems()) out.push_back(item.m_buffType);
+    return out;
+  };
+  using BT = QVCharacterBuffer;
+  for (std::int32_t type : {BT::Burn, BT::Confused, BT::Taunt, BT::Encore}) bar->UpdateDebuffText(hero, type);
+  ASSERT_EQ(types(), (std::vector<std::int32_t>{BT::Burn, BT::Confused, BT::Taunt, BT::Encore}));
+  bar->UpdateDebuffText(hero, BT::Attract);
+  EXPECT_EQ(types(), (std::vector<std::int32_t>{BT::Burn, BT::Taunt, BT::Encore, BT::Attract}));
+  bar->UpdateDebuffText(hero, BT::Poison);
+  EXPECT_EQ(types(), (std::vector<std::int32_t>{BT::Taunt, BT::Encore, BT::Attract, BT::Poison}));
+}
+
 TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
   ASSERT_TRUE(RunToSkillPanel());
   QVCharacterEntity* hero = Hero();
