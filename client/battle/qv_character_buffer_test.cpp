@@ -293,6 +293,7 @@ TEST(CharacterBufferTypeTests, EachTestHoldsForExactlyItsListedTypes) {
       {"IsCommonBuff", &BT::IsCommonBuff, join({range(112001, 112005), V{112007, 112008}, range(111008, 111010)})},
       {"IsCommonDebuff", &BT::IsCommonDebuff, join({range(111001, 111005), V{111007, 111008}, range(112008, 112010)})},
       {"IsFateBuff", &BT::IsFateBuff, join({range(20007, 20025)})},
+      {"IsUnmovableDebuff", &QVCharacterEntity::IsUnmovableDebuff, join({range(113002, 113005), V{114101}})},
       {"IsReduceAbilityBuffer", &BT::IsReduceAbilityBuffer, join({range(1001, 1005), V{1007, 1008}})},
       {"IsDescreaseAbilityLvBuffer", &BT::IsDescreaseAbilityLvBuffer, join({range(1001, 1005), V{1007, 1008}})},
       {"IsIncreaseAbilityLvBuffer", &BT::IsIncreaseAbilityLvBuffer, join({range(2001, 2005), V{2007, 2008}})},

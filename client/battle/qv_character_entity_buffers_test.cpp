@@ -161,6 +161,19 @@ TEST_F(CombatantBuffersTest, ListRollsEachRecordWithSereneGrace) {
   EXPECT_FALSE(Has(m_self, BT::DecreaseSpeedLv));
 }
 
+// The same effect again refreshes the one already there: the first component
+// comes back with the new length, the turns it has run kept, and the list
+// keeps one.
+TEST_F(CombatantBuffersTest, TheSameEffectAgainRefreshesTheFirst) {
+  QVCharacterBuffer* first = m_self->AddBufferInner(Info(BT::Taunt, 3), m_foe, 0);
+  ASSERT_NE(first, nullptr);
+  first->m_turnCount = 2;
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::Taunt, 5), m_foe, 0), first);
+  EXPECT_EQ(m_self->BufferList().size(), 1u);
+  EXPECT_EQ(first->m_durationTurn, 5);
+  EXPECT_EQ(first->m_turnCount, 2);
+}
+
 TEST_F(CombatantBuffersTest, FieldTypesGoToTheCreatorsSide) {
   QVFieldBufferMgr::Instance()->Init();
   EXPECT_EQ(m_self->AddBufferInner(Info(BT::Reflect, 5), m_self, 0), nullptr);
@@ -169,6 +182,23 @@ TEST_F(CombatantBuffersTest, FieldTypesGoToTheCreatorsSide) {
   EXPECT_NE(m_self->AddBufferInner(Info(BT::WideGuard, 1), m_self, 0), nullptr);
   m_self->AddBufferInner(Info(BT::Uproar, 3), m_foe, 0);
   EXPECT_TRUE(QVFieldBufferMgr::Instance()->IsFindBuffer(2, BT::Uproar));
+}
+
+// Quick Guard guards the creator's side and its allied side; Uproar is not
+// raised again over a side that already has one.
+TEST_F(CombatantBuffersTest, QuickGuardCoversTheAllyAndUproarIsNotRaisedTwice) {
+  TestCombatant* ally = MakeSide(CampType::E_PLAYER, 3, "Quill", 12);
+  m_self->GetPlayerEntity()->m_teamMatePlayerEntity = ally->GetPlayerEntity();
+  QVFieldBufferMgr* field = QVFieldBufferMgr::Instance();
+  field->Init();  // one field list per side
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::QuickGuard, 1), m_self, 0), nullptr);
+  EXPECT_TRUE(field->IsFindBuffer(1, BT::QuickGuard));
+  EXPECT_TRUE(field->IsFindBuffer(3, BT::QuickGuard));
+  EXPECT_FALSE(field->IsFindBuffer(2, BT::QuickGuard));
+
+  field->CreateFieldBuffer(1, BT::Uproar, 3, 1, m_self);
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::Uproar, 3), m_foe, 0), nullptr);
+  EXPECT_FALSE(field->IsFindBuffer(2, BT::Uproar));
 }
 
 TEST_F(CombatantBuffersTest, SwitchOutKeepsConditionsAndKnockOff) {
@@ -207,6 +237,44 @@ TEST_F(CombatantBuffersTest, WaveClearTakesLegacyDebuffsOnly) {
   m_self->ClearAllBuffers();
   EXPECT_EQ(m_self->GetBattleState(), QVEntityBattleState::E_DEAD);
   EXPECT_TRUE(m_self->BufferList().empty());
+}
+
+// What the end of each effect type undoes; nothing once the creature is down.
+TEST_F(CombatantBuffersTest, EachEndingTypeUndoesItsOwnMark) {
+  using State = QVEntityBattleState;
+  struct EndCase {
+    int32_t type;
+    std::function<void(TestCombatant*)> mark;
+    std::function<bool(TestCombatant*)> undone;
+  };
+  auto raisedHp = [](TestCombatant* c) { c->UpdateHpLimit(40); };
+  auto hpBack = [](TestCombatant* c) { return c->GetDefaultHp() == c->GetDefaultHpLimit(); };
+  auto held = [](TestCombatant* c) { c->m_battleState = State::E_APPEAR; };
+  auto idle = [](TestCombatant* c) { return c->GetBattleState() == State::E_IDLE; };
+  std::vector<EndCase> cases = {
+      {BT::E_INCREASE_HP, raisedHp, hpBack},
+      {BT::E_REDUCE_HP, raisedHp, hpBack},
+      {BT::E_IN_CHAOS, [](auto* c) { c->Chaos(true); }, [](auto* c) { return !c->IsInChaos(); }},
+      {BT::E_IN_TAUNT, [](auto* c) { c->m_isInTaunt = true; }, [](auto* c) { return !c->IsInTaunt(); }},
+      {BT::E_INVINSIBLE, [](auto* c) { c->m_isInvinsible = true; }, [](auto* c) { return !c->IsInvinsible(); }},
+  };
+  for (int32_t type : {BT::E_IN_FROZEN, BT::E_IN_NUMB, BT::E_IN_STONE, BT::E_IN_SLEEP, BT::E_IN_STUN})
+    cases.push_back({type, held, idle});
+  for (const EndCase& k : cases) {
+    SCOPED_TRACE(k.type);
+    k.mark(m_self);
+    m_self->SpecialBuffFinishedProc(BT::Burn);  // another type's end leaves the mark
+    EXPECT_FALSE(k.undone(m_self));
+    m_self->m_battleState = State::E_DEAD;
+    m_self->SpecialBuffFinishedProc(k.type);
+    EXPECT_FALSE(k.undone(m_self)) << "ended while down";
+    k.mark(m_self);
+    if (m_self->m_battleState == State::E_DEAD) m_self->m_battleState = State::E_IDLE;
+    m_self->SpecialBuffFinishedProc(k.type);
+    EXPECT_TRUE(k.undone(m_self));
+    m_self->UpdateHpLimit(0);
+    m_self->m_battleState = State::E_IDLE;
+  }
 }
 
 TEST_F(CombatantBuffersTest, MarkersFollowTheCommonEffects) {

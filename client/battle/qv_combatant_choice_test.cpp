@@ -276,6 +276,37 @@ TEST_F(CombatantChoiceTest, PriorityAbilitiesAndCrash) {
   EXPECT_EQ(me_->GetCurrUseSkillPriority(), 0);
 }
 
+// Teleport escapes only from a wild battle; elsewhere it is refused with the
+// battle's text and spends nothing.
+TEST_F(CombatantChoiceTest, TeleportEscapesOnlyFromAWildBattle) {
+  int escapes = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, this, [&escapes] { ++escapes; });
+  using Outcome = QVCharacterEntity::ManualSkillChoice::Outcome;
+  struct KindCase {
+    QVInstanceType kind;
+    Outcome outcome;
+    const char* tip;
+    int32_t ppLeft;
+  };
+  const KindCase cases[] = {{QVInstanceType::E_TYPE_NPC, Outcome::Refused, "BATTLE_TIP_0027", 10},
+                            {QVInstanceType::E_TYPE_NORMAL, Outcome::Escaped, nullptr, 9}};
+  for (const KindCase& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    QVInstanceItemInfo info;
+    info.m_type = k.kind;
+    store_->m_currInstanceInfo = info;
+    escapes = 0;
+    auto teleport = MakeSkill(SI::Teleport, 13, 3);
+    me_->m_activeSkillInfoList = {teleport};
+    const auto choice = me_->ChooseSkillByManual(teleport);
+    EXPECT_EQ(choice.outcome, k.outcome);
+    EXPECT_EQ(choice.tip, k.tip ? uikit::Localization::Get(k.tip) : "");
+    EXPECT_EQ(teleport->m_currPPVal, k.ppLeft);
+    EXPECT_EQ(escapes, k.tip ? 0 : 1);
+  }
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, this);
+}
+
 // ---- targets ----
 
 TEST_F(CombatantChoiceTest, CounterAnswersOnlyAPhysicalHitOfThisTurn) {
@@ -312,6 +343,64 @@ TEST_F(CombatantChoiceTest, FieldWideTargetRules) {
   EXPECT_TRUE(till->empty());
   EXPECT_FALSE(me_->FindTargetList(MakeSkill(SI::Synchronoise, 13, 2).get(), false).has_value());
   EXPECT_FALSE(me_->FindTargetList(nullptr, false).has_value());
+}
+
+// Every skill with a target rule of its own, on a field of Pip (Normal), a
+// Grass foe and a Ghost/Normal foe; a rule of its own wins over aiming at
+// partners.
+TEST_F(CombatantChoiceTest, EachSkillWithItsOwnTargetRuleFindsItsCreatures) {
+  TestCombatant* shade = AddCreature(foe_, "Shade", 10, foe_->GetCurrWavePool(), true, kGhost, kNormal);
+  me_->m_standPos = 1;
+  target_->m_standPos = 1;
+  shade->m_standPos = 2;
+  QVBattleDataMgr::m_staTurnCount = 3;
+  target_->m_historySkillList.push_back({400100062});
+  const std::vector<std::string> none{"(none)"};
+  struct RuleCase {
+    const char* name;
+    int32_t skill;
+    int32_t hitClass;  // class of the latest hit Pip took this turn; 0: no hit
+    std::vector<std::string> targets;
+  };
+  const RuleCase cases[] = {
+      {"Counter after a physical hit", SI::Counter, 1, {"Leafy"}},
+      {"Counter after a special hit", SI::Counter, 2, none},
+      {"Mirror Coat after a special hit", SI::MirrorCoat, 2, {"Leafy"}},
+      {"Mirror Coat after a physical hit", SI::MirrorCoat, 1, none},
+      {"Mirror Coat with no hit", SI::MirrorCoat, 0, none},
+      {"Metal Burst after a status hit", SI::MetalBurst, 3, {"Leafy"}},
+      {"Earthquake", SI::Earthquake, 0, {"Leafy", "Shade"}},
+      {"Self-Destruct", SI::SelfDestruct, 0, {"Leafy", "Shade"}},
+      {"Explosion", SI::Explosion, 0, {"Leafy", "Shade"}},
+      {"Magnitude", SI::Magnitude, 0, {"Leafy", "Shade"}},
+      {"Teeter Dance", SI::TeeterDance, 0, {"Leafy", "Shade"}},
+      {"Perish Song", SI::PerishSong, 0, {"Pip", "Leafy", "Shade"}},
+      {"Psycho Shift", SI::PsychoShift, 0, {"Leafy"}},
+      {"Synchronoise", SI::Synchronoise, 0, {"Shade"}},
+      {"Rototiller", SI::Rototiller, 0, {"Leafy"}},
+      {"Flower Shield", SI::FlowerShield, 0, {"Leafy"}},
+      {"Fairy Lock", SI::FairyLock, 0, {"Pip", "Leafy"}},
+  };
+  for (const RuleCase& k : cases) {
+    for (int32_t effect : {0, static_cast<int32_t>(SI::EffectType::E_BUFF)}) {
+      SCOPED_TRACE(std::string(k.name) + (effect ? " aimed at partners" : ""));
+      me_->m_injuryList.clear();
+      if (k.hitClass) me_->m_injuryList = {{target_->m_cardInfo->id, target_, 3, k.hitClass, 400100062, 10}};
+      auto skill = MakeSkill(k.skill, kNormal, 1);
+      skill->m_eEffectType = effect;
+      skill->m_attackPriority = P::E_SELF;  // Psycho Shift aims at the front whatever its own reach
+      const auto& list = me_->FindTargetList(skill.get(), false);
+      std::vector<std::string> names;
+      if (!list) names = none;
+      else
+        for (const QVCharacterEntity* c : *list) names.push_back(c->m_characterName);
+      EXPECT_EQ(names, k.targets);
+    }
+  }
+  // A skill with no rule of its own leaves the list to the ordinary search.
+  me_->SetTargetList(QVCharacterEntity::EntityList{shade});
+  EXPECT_FALSE(me_->HandleSpeFindTargt(*MakeSkill(400100062, kNormal, 1)));
+  EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{shade});
 }
 
 TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {

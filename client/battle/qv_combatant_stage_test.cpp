@@ -9,6 +9,15 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
+#include "client/battle/qv_healing.h"
+#include "client/player/qv_player.h"
+#include "testkit/fake_providers.h"
+#include "platform/engine/resources.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -25,7 +34,28 @@ class CombatantStageTest : public BattleSidesTest {
   }
   void TearDown() override {
     QVBattleDataMgr::SetBattleStarted(false);
+    if (!package_.empty()) {
+      engine::Application::set_streamingAssetsPath(savedPackage_);
+      engine::Resources::ForgetLookups();
+      std::error_code ec;
+      std::filesystem::remove_all(package_, ec);
+    }
     BattleSidesTest::TearDown();
+  }
+
+  // A package folder holding an empty layout for each effect path, named
+  // after the path's last part.
+  void UseEffects(std::initializer_list<std::string> paths) {
+    namespace fs = std::filesystem;
+    package_ = fs::temp_directory_path() / ("qv-stage-effects-" + std::to_string(::getpid()));
+    for (const std::string& path : paths) {
+      const fs::path file = package_ / "Resources" / (path + ".json");
+      fs::create_directories(file.parent_path());
+      std::ofstream(file) << R"({"name": ")" << fs::path(path).filename().string() << R"("})";
+    }
+    savedPackage_ = engine::Application::streamingAssetsPath();
+    engine::Application::set_streamingAssetsPath(package_.string());
+    engine::Resources::ForgetLookups();
   }
   void OnTip(std::string text, QVCharacterEntity*) { tips_.push_back(std::move(text)); }
 
@@ -51,6 +81,8 @@ class CombatantStageTest : public BattleSidesTest {
   }
 
   std::vector<std::string> tips_;
+  std::filesystem::path package_;
+  std::string savedPackage_;
 };
 
 // ---- set-up from the wave record ----
@@ -167,6 +199,7 @@ TEST_F(CombatantStageTest, EqualSkillOrdersKeepTheCardsOrder) {
       {"EqualAfterLower", {{400100062, 1, true, 3}, {400100022, 2, true, 1}, {400100062, 3, true, 1}}, {2, 3, 1}},
       {"UnusedBetween", {{400100022, 1, true, 2}, {400100062, 2, false, 0}, {400100062, 3, true, 2}}, {1, 3}},
       {"AllEqual", {{400100022, 3, true, 0}, {400100062, 2, true, 0}, {400100022, 1, true, 0}}, {3, 2, 1}},
+      {"NoneInUse", {{400100022, 3, false, 1}, {400100062, 2, false, 2}}, {}},
   };
   for (const Case& k : cases) {
     QVBattleWaveInfo::Property property;
@@ -258,6 +291,36 @@ TEST_F(CombatantStageTest, BallAppearanceReachesIdleAfterItsWaitsEvenWithoutAsse
   EXPECT_EQ(side->GetCurrCharacterEntity(), c);
   ASSERT_FALSE(tips_.empty());
   EXPECT_EQ(tips_.front(), uikit::Localization::Format("BATTLE_DLG_001", "Pip"));
+}
+
+// The confusing held item acts on the first appearance of the battle only.
+TEST_F(CombatantStageTest, TheConfusingHeldItemActsOnTheFirstAppearanceOnly) {
+  SetKind(QVInstanceType::E_TYPE_NPC);
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 7001;
+  item.m_equipEffectInfo.ensure().m_equipmentType = 11;
+  c->m_equipmentItemInfo = item;
+  for (int appearance = 1; appearance <= 2; ++appearance) {
+    SCOPED_TRACE(appearance);
+    c->m_battleState = State::E_START;
+    c->DoAppear();
+    engine::Engine::RunFor(2.2);
+    ASSERT_EQ(c->GetBattleState(), State::E_IDLE);
+    const QVCharacterBuffer* confused = c->FindBuffer(BT::Confused);
+    if (appearance == 1) {
+      ASSERT_NE(confused, nullptr);
+      EXPECT_GE(confused->m_durationTurn, 1);
+      EXPECT_LE(confused->m_durationTurn, 5);
+      EXPECT_EQ(c->AttackLevel(), 1);
+    } else {
+      EXPECT_EQ(confused, nullptr);
+      EXPECT_EQ(c->AttackLevel(), 0);
+    }
+    c->BufferList().clear();
+    c->m_attackLevelValue = 0;
+  }
 }
 
 TEST_F(CombatantStageTest, TrainerEnemyGetsTheTrainerTip) {
@@ -599,6 +662,145 @@ TEST_F(CombatantStageTest, EnemyFaintTipsAndNoSlotEvent) {
   events::Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
 }
 
+// Each kind of creature leaves with its own effect and its own tip.
+TEST_F(CombatantStageTest, EachFaintShowsTheEffectAndTipOfItsKind) {
+  UseEffects({"Effects/Common/VX_Eff_ZumiBall_08", "Effects/Common/VX_Eff_ZumiBall/VX_Eff_ZumiBall_03"});
+
+  struct FaintCase {
+    const char* name;
+    CampType camp;
+    const char* trainer;
+    const char* effect;
+    std::string tip;
+  };
+  const FaintCase cases[] = {
+      {"own creature", CampType::E_PLAYER, "", "VX_Eff_ZumiBall_08", uikit::Localization::Format("BATTLE_DLG_021", "Pip")},
+      {"wild creature", CampType::E_ENEMY, "", "VX_Eff_ZumiBall_03", uikit::Localization::Format("BATTLE_DLG_005", "Pip")},
+      {"trainer's creature", CampType::E_ENEMY, "Orvel", "VX_Eff_ZumiBall_03",
+       uikit::Localization::Format("BATTLE_DLG_047", "Orvel", "Pip")},
+  };
+  for (const FaintCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    QVBattlePlayerEntity* side = AddSide(k.camp, k.camp == CampType::E_PLAYER ? 0 : 1);
+    TestCombatant* c = AddCreature(side, "Pip", 5);
+    c->m_mastersName = k.trainer;
+    c->ChangeToDeadState();
+    engine::Engine::RunFor(1.1);
+    ASSERT_FALSE(tips_.empty());
+    EXPECT_EQ(tips_.back(), k.tip);
+    std::vector<std::string> children;
+    for (const engine::GameObject* child : c->gameObject()->children()) children.push_back(child->name());
+    EXPECT_NE(std::find_if(children.begin(), children.end(),
+                           [&](const std::string& n) { return n.rfind(k.effect, 0) == 0; }),
+              children.end())
+        << ::testing::PrintToString(children);
+    engine::Engine::RunFor(8);
+  }
+}
+
+// A heal telegram: the amount truncated through the HP checks (a heal block
+// refuses it), and the effect, when it names one, over the creature until its
+// time is up.
+TEST_F(CombatantStageTest, AHealTelegramHealsAndShowsItsEffectForItsTime) {
+  UseEffects({"Effects/Heal/HealGlow"});
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->gameObject()->transform().localPosition = {1, 2, 3};
+  struct HealCase {
+    const char* name;
+    std::string effect;
+    bool healBlock;
+    int64_t gained;
+  };
+  const HealCase cases[] = {
+      {"no effect", "", false, 25},
+      {"with its effect", "Effects/Heal/HealGlow", false, 25},
+      {"under heal block", "Effects/Heal/HealGlow", true, 0},
+  };
+  for (const HealCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    c->BufferList().clear();
+    if (k.healBlock) GiveBuffer(c, BT::HealBlock);
+    c->SetCurrHp(50);
+    Telegram heal;
+    heal.mMsgId = static_cast<int32_t>(QVBattleMsgID::E_BT_HEALING_ONCE);
+    heal.mUserData = QVHealing::Create(k.effect, 25.9f, 0, 2);
+    EXPECT_FALSE(c->HandleMessage(heal));
+    EXPECT_EQ(c->GetCurrHp(), 50 + k.gained);
+    engine::GameObject* glow = engine::GameObject::FindInScene("HealGlow(Clone)");
+    EXPECT_EQ(glow != nullptr, !k.effect.empty());
+    if (!glow) continue;
+    EXPECT_EQ(glow->transform().localPosition, (engine::Vector3{1, 2, 3}));
+    engine::Engine::RunFor(2.1);
+    EXPECT_EQ(engine::GameObject::FindInScene("HealGlow(Clone)"), nullptr) << "the effect outlived its time";
+  }
+}
+
+// ---- catching ----
+
+// A caught creature leaves the battle through the new-creature window (with a
+// release button from level 6); one that breaks free stands again and costs
+// the player's side its turn.
+TEST_F(CombatantStageTest, ACaughtCreatureLeavesAndOneThatBreaksFreeCostsTheTurn) {
+  testkit::FakeScreens screens;
+  int skips = 0;
+  std::vector<QVCharacterEntity*> gone;
+  struct Sink {
+    int* skips;
+    std::vector<QVCharacterEntity*>* gone;
+    void Skip() { ++*skips; }
+    void Gone(QVCharacterEntity* c) { gone->push_back(c); }
+  } sink{&skips, &gone};
+  events::Messenger::AddListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, &sink, &Sink::Skip);
+  events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, &sink, &Sink::Gone);
+  QVBattlePlayerEntity* wilds = AddSide(CampType::E_ENEMY, 1);
+
+  struct CatchCase {
+    const char* name;
+    bool caught;
+    int32_t playerLevel;
+    bool releasable;
+  };
+  const CatchCase cases[] = {{"caught by a new trainer", true, 5, false},
+                             {"caught from level 6", true, 6, true},
+                             {"broke free", false, 6, false}};
+  for (const CatchCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    QVPlayer::sharedInstance()->SetLv(k.playerLevel);
+    TestCombatant* wild = AddCreature(wilds, "Wild", 3);
+    wild->ChangeToIdleState();
+    skips = 0;
+    gone.clear();
+    tips_.clear();
+    screens.newCreatures.clear();
+    protocol::CatchPetSC reply;
+    reply.catchRs = k.caught;
+    reply.cardId = 9001;
+    wild->ChangeToBeCatchedState(reply, 100200003);
+    EXPECT_EQ(wild->GetBattleState(), State::E_BE_CATCHING);
+    engine::Engine::RunFor(12);
+    const auto& field = wilds->GetCurrEntityList();
+    if (k.caught) {
+      EXPECT_EQ(tips_, std::vector<std::string>{uikit::Localization::Format("BATTLE_DLG_023", "Wild")});
+      ASSERT_EQ(screens.newCreatures.size(), 1u);
+      EXPECT_EQ(screens.newCreatures[0].cardSerial, 9001);
+      EXPECT_EQ(screens.newCreatures[0].releasable, k.releasable);
+      EXPECT_EQ(gone, std::vector<QVCharacterEntity*>{wild});
+      EXPECT_EQ(std::count(field.begin(), field.end(), wild), 0);
+      EXPECT_EQ(skips, 0);
+    } else {
+      EXPECT_EQ(tips_, std::vector<std::string>{uikit::Localization::Get("BATTLE_DLG_026")});
+      EXPECT_TRUE(screens.newCreatures.empty());
+      EXPECT_TRUE(gone.empty());
+      EXPECT_EQ(skips, 1);
+      EXPECT_EQ(wild->GetBattleState(), State::E_IDLE);
+      EXPECT_EQ(std::count(field.begin(), field.end(), wild), 1);
+    }
+  }
+  events::Messenger::RemoveListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, &sink, &Sink::Skip);
+  events::Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, &sink, &Sink::Gone);
+}
+
 TEST_F(CombatantStageTest, IdleWithNoHpFaints) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
   TestCombatant* c = AddCreature(side, "Pip", 10);
@@ -615,6 +817,19 @@ TEST_F(CombatantStageTest, BeastBoostAndGrudge) {
   const size_t before = c->BufferList().size();
   QVCharacterEntity::AddAbilityByBeastBoost(c, 0);
   EXPECT_EQ(c->BufferList().size(), before);
+  // Every highest stat raises its own stage by one; no other flag raises any.
+  const std::pair<int32_t, int32_t> raises[] = {{1, BT::IncreasePhysicalAtkLv}, {2, BT::IncreasePhysicalDefLv},
+                                                {3, BT::IncreaseSpecialAtkLv},  {4, BT::IncreaseSpecialDefLv},
+                                                {5, BT::IncreaseSpeedLv},       {6, 0}};
+  for (auto [flag, type] : raises) {
+    TestCombatant* fresh = AddCreature(side, "Bolt", 10);
+    QVCharacterEntity::AddAbilityByBeastBoost(fresh, flag);
+    std::vector<std::pair<int32_t, float>> got;
+    for (const auto& b : fresh->BufferList()) got.emplace_back(b->m_info.m_buffType, b->m_info.m_buffValue);
+    const std::vector<std::pair<int32_t, float>> want =
+        type ? std::vector<std::pair<int32_t, float>>{{type, 1.0f}} : std::vector<std::pair<int32_t, float>>{};
+    EXPECT_EQ(got, want) << "flag " << flag;
+  }
 
   for (auto [pp, left] : {std::pair{3, 0}, std::pair{10, 6}}) {
     auto skill = std::make_shared<QVSkillInfo>();

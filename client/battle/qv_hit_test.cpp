@@ -166,6 +166,126 @@ TEST_F(HitTest, DamageProductOfHandWorkedCases) {
   }
 }
 
+// Each rule of the hit's inputs, one case each: hero (attack 30, special
+// attack 26, speed 22, Normal) hits foe (defence 28, special defence 24, HP
+// 140) with a skill of power 40 unless the case says otherwise.
+TEST_F(HitTest, EachRuleOfTheHitsInputs) {
+  using F = QVFieldBufferMgr;
+  auto field = [](std::int32_t type) {
+    return [type](HitTest* t) { F::Instance()->CreateFieldBuffer(2, type, 5, 1, t->foe_); };
+  };
+  auto bond = [](bool onAttacker, std::int32_t type, float value, std::int32_t element) {
+    return [=](HitTest* t) {
+      protocol::FettersbattleAttributeAdd b;
+      b.type = type;
+      b.value = value;
+      b.zumiElement = element;
+      (onAttacker ? t->hero_ : t->foe_)->m_cardInfo->fettersbattleAttributeAdd.push_back(b);
+    };
+  };
+  struct InputCase {
+    const char* name;
+    std::int32_t skill, element;
+    bool physical, critical;
+    float power;
+    std::function<void(HitTest*)> prepare;
+    float damage, skillPower, defence, stab, criticalFactor;
+    std::function<void(HitTest*)> check = nullptr;
+  };
+  const InputCase cases[] = {
+      {"plain", S::Tackle, E::E_NORMAL, true, false, 40, nullptr, 30, 40, 28, 1.5f, 1},
+      {"critical", S::Tackle, E::E_NORMAL, true, true, 40, nullptr, 30, 40, 28, 1.5f, 1.5f},
+      {"another element than the attacker's", S::Ember, E::E_FIRE, false, false, 40, nullptr, 26, 40, 24, 1, 1},
+      {"fire on heatproof under water sport", S::Ember, E::E_FIRE, false, false, 40,
+       [&](HitTest* t) {
+         field(F::QVFieldBuffer_WaterSport)(t);
+         t->foe_->SetCurrCharacteristicId(Ch::Heatproof);
+       },
+       6.5f, 40, 24, 1, 1},
+      {"fire on dry skin", S::Ember, E::E_FIRE, false, false, 40,
+       [](HitTest* t) { t->foe_->SetCurrCharacteristicId(Ch::DrySkin); }, 32.5f, 40, 24, 1, 1},
+      {"electric under mud sport", S::ThunderShock, E::E_ELECTRIC, false, false, 40, field(F::QVFieldBuffer_MudSport),
+       13, 40, 24, 1, 1},
+      {"gyro ball against a far faster foe is capped", S::GyroBall, E::E_STEEL, true, false, 1,
+       [](HitTest* t) {
+         t->hero_->SetDafaultSpeed(50);
+         t->foe_->SetDafaultSpeed(400);
+       },
+       30, 150, 28, 1, 1},
+      {"gyro ball against a foe twice as fast", S::GyroBall, E::E_STEEL, true, false, 1,
+       [](HitTest* t) {
+         t->hero_->SetDafaultSpeed(50);
+         t->foe_->SetDafaultSpeed(100);
+       },
+       30, 50, 28, 1, 1},
+      {"wake-up slap on a sleeper", S::Wake_UpSlap, E::E_FIGHTING, true, false, 70,
+       [](HitTest* t) { GiveBuffer(t->foe_, BT::Sleep); }, 30, 140, 28, 1, 1,
+       [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::Sleep)); }},
+      {"brine on a foe below half", S::Brine, E::E_WATER, false, false, 65,
+       [](HitTest* t) { t->foe_->SetCurrHp(69); }, 26, 150, 24, 1, 1},
+      {"earthquake on grassy terrain", S::Earthquake, E::E_GROUND, true, false, 100,
+       field(F::QVFieldBuffer_GrassyTerrain), 30, 50, 28, 1, 1},
+      {"payback after the foe acted", S::Payback, E::E_DARK, true, false, 50,
+       [](HitTest* t) { t->enemy_->m_hadDoThisAction = true; }, 30, 100, 28, 1, 1},
+      {"psyshock reads the physical defence", S::Psyshock, E::E_PSYCHIC, false, false, 80, nullptr, 26, 80, 28, 1, 1},
+      {"electric on electric terrain", S::ThunderShock, E::E_ELECTRIC, false, false, 40,
+       field(F::QVFieldBuffer_ElectricTerrain), 26, 60, 24, 1, 1},
+      {"adaptability", S::Tackle, E::E_NORMAL, true, false, 40,
+       [](HitTest* t) { t->hero_->SetCurrCharacteristicId(Ch::Adaptability); }, 30, 40, 28, 2, 1},
+      {"a raised defence", S::Tackle, E::E_NORMAL, true, false, 40, [](HitTest* t) { t->foe_->DefenseLevel(2); }, 30,
+       40, 56, 1.5f, 1},
+      {"chip away past a raised defence", S::ChipAway, E::E_NORMAL, true, false, 70,
+       [](HitTest* t) { t->foe_->DefenseLevel(2); }, 30, 70, 28, 1.5f, 1},
+      {"the card's power factor and bonus", S::Tackle, E::E_NORMAL, true, false, 40,
+       [](HitTest* t) {
+         t->hero_->m_cardInfo->skillStrengthAdd = 1.5f;
+         t->hero_->m_cardInfo->skillStrengthAddValue = 5;
+       },
+       30, 65, 28, 1.5f, 1},
+      {"a power bond for every element, the first of its kind", S::Tackle, E::E_NORMAL, true, false, 40,
+       [&](HitTest* t) {
+         bond(true, 13, 1.5f, E::E_ALL)(t);
+         bond(true, 13, 3, E::E_NORMAL)(t);
+       },
+       30, 60, 28, 1.5f, 1},
+      {"a flat power bond", S::Tackle, E::E_NORMAL, true, false, 40, bond(true, 16, 7.9f, E::E_NORMAL), 30, 47, 28,
+       1.5f, 1},
+      {"an attack bond against the foe's element", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(true, 15, 2, E::E_NORMAL), 60, 40, 28, 1.5f, 1},
+      {"an attack bond of the skill's element", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(true, 17, 1.5f, E::E_NORMAL), 45, 40, 28, 1.5f, 1},
+      {"the foe's guard bond beyond 2 leaves no attack", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(false, 14, 2.5f, E::E_NORMAL), 0, 40, 28, 1.5f, 1},
+      {"the foe's guard bond of the skill's element", S::Tackle, E::E_NORMAL, true, false, 40,
+       bond(false, 18, 1.5f, E::E_NORMAL), 15, 40, 28, 1.5f, 1},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    F::Instance()->Init();
+    if (c.prepare) c.prepare(this);
+    QVBullet::Info shot = Shot(hero_, foe_, Skill(c.skill, c.element, c.physical, c.power), c.critical);
+    const QVAttackCntx cntx = QVAttackCntx::Create(shot, foe_);
+    EXPECT_FLOAT_EQ(cntx.m_damage, c.damage);
+    EXPECT_FLOAT_EQ(cntx.m_skillPower, c.skillPower);
+    EXPECT_FLOAT_EQ(cntx.m_targetDef, c.defence);
+    EXPECT_FLOAT_EQ(cntx.m_stab, c.stab);
+    EXPECT_FLOAT_EQ(cntx.m_criticalFactor, c.criticalFactor);
+    if (c.check) c.check(this);
+    // Undo what the case changed.
+    for (TestCombatant* t : {hero_, foe_}) {
+      t->SetCurrCharacteristicId(0);
+      t->BufferList().clear();
+      t->DefenseLevel(0);
+      t->SetDafaultSpeed(22);
+      t->SetCurrHp(t->GetDefaultHp());
+      t->m_cardInfo->fettersbattleAttributeAdd.clear();
+      t->m_cardInfo->skillStrengthAdd = 0;
+      t->m_cardInfo->skillStrengthAddValue = 0;
+    }
+    enemy_->m_hadDoThisAction = false;
+  }
+}
+
 TEST_F(HitTest, DamageEdgesOfTheFormula) {
   // Level 50, power 50, attack equal to defence, full spread: (50 x 0.44 + 2) x 2 x 0.5 = 24.
   std::int64_t seed = 1;
@@ -410,6 +530,197 @@ TEST_F(HitTest, RecoilOfEachSkillAsTabled) {
     EXPECT_EQ(hero_->GetCurrHp(), 140 - row.lost);
   }
   hero_->SetCurrCharacteristicId(0);
+}
+
+// What each drain skill gives back of 80 damage dealt, Liquid Ooze turning
+// it into a loss (unless the attacker has Magic Guard); Rapid Spin clears the
+// attacker's side only when it dealt damage; the stage skills' own stages.
+TEST_F(HitTest, AttackerSideResultsOfEachSkillAsTabled) {
+  struct DrainRow {
+    std::int32_t skillId;
+    std::int32_t targetAbility, attackerAbility;
+    std::int64_t change;
+  };
+  const DrainRow rows[] = {
+      {S::Absorb, 0, 0, 40},          {S::MegaDrain, 0, 0, 40},         {S::DreamEater, 0, 0, 40},
+      {S::LeechLife, 0, 0, 40},       {S::GigaDrain, 0, 0, 40},         {S::DrainPunch, 0, 0, 40},
+      {S::HornLeech, 0, 0, 40},       {S::ParabolicCharge, 0, 0, 52},   {S::DrainingKiss, 0, 0, 60},
+      {S::OblivionWing, 0, 0, 60},    {S::ColorfulZCrystals, 0, 0, 40}, {S::GigaDrain, Ch::LiquidOoze, 0, -40},
+      {S::GigaDrain, Ch::LiquidOoze, Ch::MagicGuard, 0},
+  };
+  for (const DrainRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.skillId) + " vs " + std::to_string(row.targetAbility));
+    hero_->SetCurrHp(70);
+    hero_->SetCurrCharacteristicId(row.attackerAbility);
+    foe_->SetCurrCharacteristicId(row.targetAbility);
+    Bullet(hero_, foe_, Skill(row.skillId, E::E_GRASS, false, 75), 80)->BulletDamgeResult(80);
+    EXPECT_EQ(hero_->GetCurrHp(), 70 + row.change);
+  }
+  hero_->SetCurrCharacteristicId(0);
+  foe_->SetCurrCharacteristicId(0);
+
+  using F = QVFieldBufferMgr;
+  for (float damage : {0.0f, 20.0f}) {
+    SCOPED_TRACE(damage);
+    GiveBuffer(hero_, BT::LeechSeed);
+    F::Instance()->CreateFieldBuffer(foe_->GetBattleIndex(), F::QVFieldBuffer_Spikes, 99, 1, foe_);  // laid by the foe
+    Bullet(hero_, foe_, Skill(S::RapidSpin, E::E_NORMAL, true, 20), damage)->BulletDamgeResult(damage);
+    EXPECT_EQ(hero_->IsExistBuffer(BT::LeechSeed), damage == 0);
+    EXPECT_EQ(F::Instance()->IsFindBuffer(hero_->GetBattleIndex(), F::QVFieldBuffer_Spikes), damage == 0);
+    hero_->BufferList().clear();
+  }
+
+  Bullet(hero_, foe_, Skill(S::PowerUpPunch, E::E_FIGHTING, true, 40), 10)->BulletDamgeResult(10);
+  Bullet(hero_, foe_, Skill(S::ShowPoint, E::E_NORMAL, true, 40), 10)->BulletDamgeResult(10);
+  std::vector<std::pair<std::int32_t, float>> stages;
+  for (const auto& b : hero_->BufferList()) stages.emplace_back(b->GetBuffType(), b->m_info.m_buffValue);
+  EXPECT_EQ(stages, (std::vector<std::pair<std::int32_t, float>>{{BT::IncreasePhysicalAtkLv, 1},
+                                                                  {BT::DecreasePhysicalDefLv, -1},
+                                                                  {BT::DecreaseSpecialDefLv, -1}}));
+}
+
+// The shot's hit rate: the attacker's rate times the skill's, Hustle's cut
+// for physical skills, and Gravity's raise for all but one-hit knock-outs.
+TEST_F(HitTest, TheShotsHitRateByHustleAndGravity) {
+  using F = QVFieldBufferMgr;
+  using Mode = QVSkillInfo::MoveMode;
+  struct RateCase {
+    const char* name;
+    bool physical, oneHitKo, gravity;
+    std::int32_t ability;
+    float rate;  // the attacker's certain rate times the skill's 0.9
+  };
+  const RateCase cases[] = {
+      {"plain", true, false, false, 0, 0.9f},
+      {"hustle on a physical skill", true, false, false, Ch::Hustle, 0.72f},
+      {"hustle on a special skill", false, false, false, Ch::Hustle, 0.9f},
+      {"gravity", false, false, true, 0, 1.503f},
+      {"gravity on a one-hit knock-out", false, true, true, 0, 0.9f},
+  };
+  for (const RateCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    F::Instance()->Init();
+    if (k.gravity) F::Instance()->CreateFieldBuffer(1, F::QVFieldBuffer_Gravity, 5, 1, hero_);
+    hero_->SetCurrCharacteristicId(k.ability);
+    auto skill = Skill(S::Tackle, E::E_NORMAL, k.physical, 40);
+    skill->m_hitRate = 0.9f;
+    if (k.oneHitKo) skill->m_modeList = {static_cast<std::int32_t>(Mode::E_ONE_HIT_KILL)};
+    EXPECT_NEAR(Shot(hero_, foe_, skill, false).m_prof.m_hitRate, k.rate, 1e-5);
+  }
+  hero_->SetCurrCharacteristicId(0);
+}
+
+// The critical level adds its sources and stops at 3.
+TEST_F(HitTest, TheCriticalLevelAddsItsSourcesUpToThree) {
+  using Mode = QVSkillInfo::MoveMode;
+  struct LevelCase {
+    const char* name;
+    bool focusEnergy, superLuck, highRatio, alwaysCritical;
+    std::int32_t level;
+  };
+  const LevelCase cases[] = {
+      {"nothing", false, false, false, false, 0},        {"focus energy", true, false, false, false, 2},
+      {"super luck", false, true, false, false, 1},      {"a high-ratio skill", false, false, true, false, 1},
+      {"an always-critical skill", false, false, false, true, 3},
+      {"all three, capped", true, true, true, false, 3},
+  };
+  for (const LevelCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    hero_->BufferList().clear();
+    if (k.focusEnergy) GiveBuffer(hero_, BT::FocusEnergy);
+    hero_->SetCurrCharacteristicId(k.superLuck ? Ch::SuperLuck : 0);
+    auto skill = Skill(S::Slash, E::E_NORMAL, true, 70);
+    if (k.highRatio) skill->m_modeList = {static_cast<std::int32_t>(Mode::E_EASY_HIT_HEART)};
+    if (k.alwaysCritical) skill->m_modeList = {static_cast<std::int32_t>(Mode::E_MUST_HIT_HEART)};
+    hero_->SetCurrUseSkillInfo(skill);
+    EXPECT_EQ(QVGameEntityUtils::GetHitVitalpartLevel(hero_, skill.get()), k.level);
+  }
+  hero_->SetCurrCharacteristicId(0);
+  hero_->BufferList().clear();
+}
+
+// What a hit does to the creature it reaches, by the skill: every hit ends
+// Mind Reader; the rows of the skills that touch the hit creature.
+TEST_F(HitTest, SkillsThatTouchTheHitCreature) {
+  struct TouchCase {
+    const char* name;
+    std::int32_t skillId;
+    std::function<void(HitTest*)> prepare;
+    bool addBuff;
+    std::function<void(HitTest*)> check;
+  };
+  const TouchCase cases[] = {
+      {"any hit ends mind reader", S::Tackle, [](HitTest* t) { GiveBuffer(t->foe_, BT::MindReader); }, true,
+       [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::MindReader)); }},
+      {"pluck eats the foe's healing berry", S::Pluck,
+       [](HitTest* t) {
+         auto& berry = t->foe_->m_autoUseBerries.emplace();
+         berry.m_name = "Plumble";
+         auto& effect = berry.m_medicineEffectInfo.ensure();
+         effect.m_effectId = QVItem::BERRIES_AddHp;
+         effect.m_hpCoverVal = 20;
+         t->hero_->SetCurrHp(100);
+       },
+       true,
+       [](HitTest* t) {
+         EXPECT_EQ(t->hero_->GetCurrHp(), 120);
+         EXPECT_TRUE(t->foe_->BerriesHaveUsed);
+       }},
+      {"feint breaks a protection", S::Feint, [](HitTest* t) { GiveBuffer(t->foe_, BT::Protect); }, true,
+       [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::Protect)); }},
+      {"flatter on a topped special attack adds nothing", S::Flatter, [](HitTest* t) { t->foe_->SpecAttackLevel(6); },
+       false, nullptr},
+      {"flatter below the top", S::Flatter, nullptr, true, nullptr},
+      {"smelling salts cures paralysis", S::SmellingSalts, [](HitTest* t) { GiveBuffer(t->foe_, BT::Paralysis); },
+       false, [](HitTest* t) { EXPECT_FALSE(t->foe_->IsExistBuffer(BT::Paralysis)); }},
+      {"spite takes four PP, not below 0", S::Spite,
+       [](HitTest* t) {
+         t->foe_->m_activeSkillInfoList = {Skill(S::Ember, E::E_FIRE, false, 40)};
+         t->foe_->m_activeSkillInfoList[0]->m_currPPVal = 3;
+         QVCharacterEntity::UsedSkill used;
+         used.UseSkillId = S::Ember;
+         t->foe_->m_historySkillList.push_back(used);
+       },
+       true, [](HitTest* t) { EXPECT_EQ(t->foe_->m_activeSkillInfoList[0]->m_currPPVal, 0); }},
+      {"attract on the other gender", S::Attract,
+       [](HitTest* t) {
+         t->hero_->m_cardInfo->gender = 1;
+         t->foe_->m_cardInfo->gender = 2;
+       },
+       true, nullptr},
+      {"attract on a genderless creature", S::Attract,
+       [](HitTest* t) {
+         t->hero_->m_cardInfo->gender = 1;
+         t->foe_->m_localCharacter.m_isNullSex = true;
+       },
+       false, nullptr},
+  };
+  for (const TouchCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.prepare) k.prepare(this);
+    bool addBuff = false;
+    QVGameEntityUtils::BeHittedSpeSkillProc(Bullet(hero_, foe_, Skill(k.skillId, E::E_NORMAL, false, 40), 10), foe_,
+                                            addBuff);
+    EXPECT_EQ(addBuff, k.addBuff);
+    if (k.check) k.check(this);
+    foe_->BufferList().clear();
+    foe_->SpecAttackLevel(0);
+    foe_->m_localCharacter.m_isNullSex = false;
+  }
+}
+
+// A jump kick costs its share only when it missed.
+TEST_F(HitTest, AJumpKickCostsItsShareOnlyWhenItMissed) {
+  using Mode = QVSkillInfo::MoveMode;
+  for (float damage : {0.0f, 30.0f}) {
+    SCOPED_TRACE(damage);
+    hero_->SetCurrHp(140);
+    auto kick = Skill(S::HighJumpKick, E::E_FIGHTING, true, 130);
+    kick->m_modeList = {static_cast<std::int32_t>(Mode::E_THORNS)};
+    kick->m_modeArgsList = std::vector<float>{0, 0.5f};
+    Bullet(hero_, foe_, kick, damage)->BulletDoThorns(damage);
+    EXPECT_EQ(hero_->GetCurrHp(), damage == 0 ? 70 : 140);
+  }
 }
 
 // Every damaging hit counts toward the abilities that wait for a number of

@@ -99,4 +99,22 @@ TEST_F(ModelChangeTest, ImposterCopiesTheFoesModelAndSubstituteShowsTheDoll) {
   EXPECT_EQ(hero_->m_avatar.Get(), hero_->m_RealAvatar.Get());
 }
 
+// A creature that faints behind its doll or in a copied form leaves the stage
+// in its own model.
+TEST_F(ModelChangeTest, AFaintBehindTheDollOrInACopiedFormShowsTheOwnModel) {
+  hero_->CreateNewAvatar("VX_Pet", 0);
+  GiveBuffer(hero_, QVCharacterBuffer::Substitute);
+  ASSERT_TRUE(hero_->m_SubstituteAvatar);
+  enemy_->CreateNewAvatar("pet_reserve", 0);
+  GiveBuffer(enemy_, QVCharacterBuffer::Transform);
+  ASSERT_EQ(Shown(enemy_).rfind("pet_reserve", 0), 0u) << Shown(enemy_);
+
+  for (TestCombatant* c : {hero_, enemy_}) {
+    c->ChangeToDeadState();
+    EXPECT_EQ(c->m_avatar.Get(), c->m_RealAvatar.Get()) << c->m_characterName << " shows " << Shown(c);
+    EXPECT_FALSE(c->m_SubstituteAvatar);
+    EXPECT_FALSE(c->m_TransformAvater);
+  }
+}
+
 }  // namespace

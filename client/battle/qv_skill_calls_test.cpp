@@ -23,7 +23,7 @@ constexpr std::int32_t kIndexOfProtect = S::Protect - kFirstId;  // barred for M
 constexpr std::int32_t kIndexOfThunderShock = S::ThunderShock - kFirstId;
 
 class SkillCallsTest : public AbilityHookTest {
- protected:
+ public:
   void SetUp() override {
     AbilityHookTest::SetUp();
     LoadSampleSkills();
@@ -56,6 +56,12 @@ class SkillCallsTest : public AbilityHookTest {
       u.IsFaild = failed;
       c->m_historySkillList.push_back(u);
     }
+  }
+
+  // A new battle: the fixture torn down and set up again.
+  void FreshBattle() {
+    TearDown();
+    SetUp();
   }
 
   bool Verdict() {
@@ -164,6 +170,20 @@ struct ConditionCase {
   bool allowed;
 };
 
+// Each case in a fresh battle: the user's current skill, the set-up, the
+// scripted draws all used, and the verdict.
+void RunConditionCases(SkillCallsTest& test, const std::vector<ConditionCase>& cases) {
+  for (const ConditionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.id) + ")");
+    test.FreshBattle();
+    test.Use(c.id);
+    if (c.setup) c.setup(test.user_, test.target_);
+    ScriptedDraws draws(c.draws);
+    EXPECT_EQ(test.Verdict(), c.allowed);
+    EXPECT_TRUE(draws.AllUsed());
+  }
+}
+
 TEST_F(SkillCallsTest, ConditionsThatBlockOrPass) {
   const std::vector<ConditionCase> cases = {
       {"protect as the last attacker", S::Protect, {}, [](auto* u, auto*) { u->m_isLastAttacker = true; }, false},
@@ -224,16 +244,164 @@ TEST_F(SkillCallsTest, ConditionsThatBlockOrPass) {
        [](auto* u, auto*) { u->m_activeSkillInfoList.push_back(Own(S::Tackle)); }, false},
       {"a skill without a condition", S::Tackle, {}, nullptr, true},
   };
-  for (const ConditionCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();  // a fresh battle per case
-    SetUp();
-    Use(c.id);
-    if (c.setup) c.setup(user_, target_);
-    ScriptedDraws draws(c.draws);
-    EXPECT_EQ(Verdict(), c.allowed);
-    EXPECT_TRUE(draws.AllUsed());
-  }
+  RunConditionCases(*this, cases);
+}
+
+// The rows the table above leaves out, one case or more per row.
+TEST_F(SkillCallsTest, EveryOtherConditionRowBlocksOrPasses) {
+  auto heldBack = [](auto* u, auto*) { GiveBuffer(u, BT::HealBlock); };
+  auto hurtThisTurn = [](float value, int32_t round) {
+    return [value, round](auto* u, auto*) {
+      QVBattleDataMgr::m_staTurnCount = 4;
+      u->InjuryList().push_back({0, nullptr, round, 1, S::Tackle, value});
+    };
+  };
+  auto field = [](int32_t type, int32_t side) {
+    return [type, side](auto* u, auto*) {
+      QVFieldBufferMgr::Instance()->Init();
+      QVFieldBufferMgr::Instance()->CreateFieldBuffer(side, type, 5, 1, u);
+    };
+  };
+  auto lastUsed = [](int32_t id) { return [id](auto*, auto* t) { History(t, {{id, false}}); }; };
+  std::vector<ConditionCase> cases = {
+      {"absorb without heal block", S::Absorb, {}, nullptr, true},
+      {"nightmare on an awake target", S::Nightmare, {}, nullptr, false},
+      {"nightmare on a sleeping target", S::Nightmare, {}, [](auto*, auto* t) { GiveBuffer(t, BT::Sleep); }, true},
+      {"snore while awake", S::Snore, {}, nullptr, false},
+      {"snore while asleep", S::Snore, {}, [](auto* u, auto*) { GiveBuffer(u, BT::Sleep); }, true},
+      {"foresight on an unmarked target", S::Foresight, {}, nullptr, true},
+      {"foresight on a target already seen through", S::Foresight, {},
+       [](auto*, auto* t) { GiveBuffer(t, BT::MiracleEye); }, false},
+      {"miracle eye on a target already seen through", S::MiracleEye, {},
+       [](auto*, auto* t) { GiveBuffer(t, BT::Foresight); }, false},
+      {"a third stockpile", S::Stockpile, {}, [](auto* u, auto*) { u->m_stockpileCount = 2; }, true},
+      {"swallow with no stockpile", S::Swallow, {}, nullptr, false},
+      {"swallow with a stockpile", S::Swallow, {}, [](auto* u, auto*) { u->m_stockpileCount = 1; }, true},
+      {"mat block in the first turn out", S::MatBlock, {}, [](auto* u, auto*) { u->m_battleTurnCount = 2; }, true},
+      {"fissure against a higher level", S::Fissure, {},
+       [](auto* u, auto* t) { t->m_cardInfo->level = u->m_cardInfo->level + 1; }, false},
+      {"fissure against the same level", S::Fissure, {}, nullptr, true},
+      {"teleport while trapped", S::Teleport, {}, [](auto* u, auto*) { GiveBuffer(u, BT::PartiallyTrapped); }, false},
+      {"teleport while rooted", S::Teleport, {}, [](auto* u, auto*) { GiveBuffer(u, BT::Ingrain); }, false},
+      {"teleport when free", S::Teleport, {}, nullptr, true},
+      {"rest under heal block", S::Rest, {}, heldBack, false},
+      {"rest in an uproar on the own side", S::Rest, {}, field(BT::Uproar, 0), false},
+      {"rest in an uproar on the other side", S::Rest, {}, field(BT::Uproar, 1), true},
+      {"rest beside sweet veil", S::Rest, {}, [](auto* u, auto*) { u->SetCurrCharacteristicId(Ch::SweetVeil); }, false},
+      {"substitute behind a doll", S::Substitute, {}, [](auto* u, auto*) { GiveBuffer(u, BT::Substitute); }, false},
+      {"substitute above a quarter HP", S::Substitute, {}, nullptr, true},
+      {"conversion 2 before the target used a skill", S::Conversion2, {}, nullptr, false},
+      {"conversion 2 after a resisted skill", S::Conversion2, {}, lastUsed(S::Tackle), true},
+      {"spite before the target used a skill", S::Spite, {}, nullptr, false},
+      {"spite after struggle", S::Spite, {}, lastUsed(S::Struggle), false},
+      {"spite on a skill with no PP left", S::Spite, {},
+       [](auto*, auto* t) {
+         auto used = Own(S::Tackle, 0);
+         t->m_activeSkillInfoList = {used};
+         History(t, {{S::Tackle, false}});
+       },
+       false},
+      {"spite on a skill with PP", S::Spite, {},
+       [](auto*, auto* t) {
+         t->m_activeSkillInfoList = {Own(S::Tackle)};
+         History(t, {{S::Tackle, false}});
+       },
+       true},
+      {"belly drum at the top attack stage", S::BellyDrum, {},
+       [](auto* u, auto*) { u->m_attackLevelValue = 6; }, false},
+      {"belly drum at full HP", S::BellyDrum, {}, nullptr, true},
+      {"pain split on a doll", S::PainSplit, {}, [](auto*, auto* t) { GiveBuffer(t, BT::Substitute); }, false},
+      {"pain split", S::PainSplit, {}, nullptr, true},
+      {"encore before the target used a skill", S::Encore, {}, nullptr, false},
+      {"encore on a target under encore", S::Encore, {},
+       [](auto*, auto* t) {
+         History(t, {{S::Tackle, false}});
+         GiveBuffer(t, BT::Encore);
+       },
+       false},
+      {"encore of a skill encore loses", S::Encore, {}, lastUsed(S::MirrorMove), false},
+      {"encore of a plain skill", S::Encore, {}, lastUsed(S::Tackle), true},
+      {"sunny day in intense sunlight", S::SunnyDay, {},
+       [](auto*, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWIntenseSunlight); }, false},
+      {"sunny day in rain", S::SunnyDay, {}, [](auto*, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWRain); },
+       true},
+      {"sandstorm in a sandstorm", S::Sandstorm, {},
+       [](auto*, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWSandstorm); }, false},
+      {"sandstorm in heavy rain", S::Sandstorm, {},
+       [](auto*, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWHeavyRain); }, false},
+      {"hail in hail", S::Hail, {}, [](auto*, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWHail); }, false},
+      {"hail in strong winds", S::Hail, {},
+       [](auto*, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWStrongWinds); }, false},
+      {"focus punch hurt this turn", S::FocusPunch, {}, hurtThisTurn(12, 4), false},
+      {"focus punch hurt last turn", S::FocusPunch, {}, hurtThisTurn(12, 3), true},
+      {"endeavor against a healthier target", S::Endeavor, {}, [](auto* u, auto*) { u->SetCurrHp(10); }, true},
+      {"last resort as the only skill", S::LastResort, {}, nullptr, false},
+      {"last resort after every other skill", S::LastResort, {},
+       [](auto* u, auto*) {
+         u->m_activeSkillInfoList.push_back(Own(S::Tackle));
+         History(u, {{S::Tackle, false}});
+       },
+       true},
+      {"sucker punch against a status skill", S::SuckerPunch, {},
+       [](auto*, auto* t) {
+         auto growl = Own(S::Growl);
+         growl->m_classType = 3;
+         t->SetCurrUseSkillInfo(growl);
+         t->GetPlayerEntity()->m_hadDoThisAction = false;
+       },
+       false},
+      {"magnet rise with levitate", S::MagnetRise, {}, [](auto* u, auto*) { u->SetCurrCharacteristicId(Ch::Levitate); },
+       false},
+      {"magnet rise under gravity", S::MagnetRise, {}, field(BT::Gravity, 0), false},
+      {"magnet rise while flying", S::MagnetRise, {}, [](auto* u, auto*) { GiveBuffer(u, BT::Fly); }, false},
+      {"magnet rise after smack down", S::MagnetRise, {}, [](auto* u, auto*) { GiveBuffer(u, BT::SmackDown); }, false},
+      {"magnet rise while rooted", S::MagnetRise, {}, [](auto* u, auto*) { GiveBuffer(u, BT::Ingrain); }, false},
+      {"magnet rise", S::MagnetRise, {}, nullptr, true},
+      {"captivate on the same gender", S::Captivate, {},
+       [](auto* u, auto* t) {
+         u->m_cardInfo->gender = 2;
+         t->m_cardInfo->gender = 2;
+       },
+       false},
+      {"telekinesis on a barred species", S::Telekinesis, {},
+       [](auto*, auto* t) { t->m_localCharacter.m_id = 170100058; }, false},
+      {"telekinesis", S::Telekinesis, {}, nullptr, true},
+      {"synchronoise with a target", S::Synchronoise, {}, nullptr, true},
+      {"synchronoise with no target", S::Synchronoise, {},
+       [](auto* u, auto*) { u->SetTargetList(Entity::EntityList{}); }, false},
+      {"entrainment by a creature with trace", S::Entrainment, {},
+       [](auto* u, auto*) { u->SetCurrCharacteristicId(Ch::Trace); }, false},
+      {"venom drench on a healthy target", S::VenomDrench, {}, nullptr, false},
+      {"venom drench on a poisoned target", S::VenomDrench, {}, [](auto*, auto* t) { GiveBuffer(t, BT::Poison); },
+       true},
+      {"powder against overcoat", S::Powder, {}, [](auto*, auto* t) { t->SetCurrCharacteristicId(Ch::Overcoat); },
+       false},
+      {"powder", S::Powder, {}, nullptr, true},
+  };
+  for (int32_t drain : {S::Absorb, S::MegaDrain, S::LeechLife, S::GigaDrain, S::DrainPunch, S::HornLeech,
+                        S::ParabolicCharge, S::DrainingKiss, S::OblivionWing})
+    cases.push_back({"a draining skill under heal block", drain, {}, heldBack, false});
+  for (int32_t guard : {S::Detect, S::KingShield, S::SpikyShield})
+    cases.push_back({"a protecting skill as the last attacker", guard, {},
+                     [](auto* u, auto*) { u->m_isLastAttacker = true; }, false});
+  RunConditionCases(*this, cases);
+}
+
+// Entrainment and Reflect Type change the battle when they are allowed.
+TEST_F(SkillCallsTest, EntrainmentAndReflectTypeCarryTheirChange) {
+  Use(S::Entrainment);
+  user_->SetCurrCharacteristicId(Ch::Levitate);
+  EXPECT_TRUE(Verdict());
+  EXPECT_EQ(target_->GetCharacteristicId(), Ch::Levitate);
+
+  TearDown();
+  SetUp();
+  Use(S::ReflectType);
+  user_->m_element1 = El::E_NORMAL;
+  user_->m_element2 = -1;
+  target_->m_element1 = El::E_WATER;
+  EXPECT_TRUE(Verdict());
+  EXPECT_EQ(user_->GetElement1(), El::E_WATER);
 }
 
 TEST_F(SkillCallsTest, ProtectHalvesTheChanceOfTheNext) {

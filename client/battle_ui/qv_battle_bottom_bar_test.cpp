@@ -19,6 +19,7 @@
 #include "client/battle/qv_trigger_vx_screen_flash.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_camera.h"
+#include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
@@ -27,6 +28,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_typewriter_effect.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
@@ -456,6 +458,44 @@ TEST_F(BattleSceneBits, TheFlashFinishesOnceHidesEarlyAndKeepsRunningWhenShownAg
   engine::Engine::RunFor(1);
   EXPECT_EQ(first, 0);
   EXPECT_TRUE(flash->m_blackBg->activeSelf());  // what was shown stays until the next finish
+}
+
+// Queued battle lines type one after another: each half a second after the
+// one before has finished, at 20 characters a second or the line's own length
+// a second, whichever is faster.
+TEST_F(BattleSceneBits, QueuedBattleLinesTypeOneAfterAnotherAtTheirPace) {
+  engine::Application::set_targetFrameRate(60);
+  engine::GameObject* root = engine::GameObject::Create("DialogLine");
+  engine::GameObject::Create("ContentLabel", root)->AddComponent<uikit::UILabel>();
+  QVBattleDialogPanel* dialog = root->AddComponent<QVBattleDialogPanel>();
+  QVTypewriterEffect* typer = dialog->m_contentLabel->gameObject()->GetComponent<QVTypewriterEffect>();
+  ASSERT_NE(typer, nullptr);
+  EXPECT_FALSE(QVBattleDialogPanel::IsProcessing());
+  const std::string ten(10, 'a'), forty(40, 'b'), last = "ccccc";
+  for (const std::string& line : {ten, forty, last})
+    events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, line, nullptr);
+  EXPECT_TRUE(QVBattleDialogPanel::IsProcessing());
+  // The ten-character line: on at 0.5 s, typed by 1.0 s; the forty-character
+  // one on at 1.5 s, typed by 2.5 s; the last on at 3.0 s.
+  struct Moment {
+    double at;
+    const std::string* shown;
+    bool processing;
+  };
+  const Moment moments[] = {{0.4, nullptr, true},  {0.6, &ten, true},    {1.4, &ten, true},
+                            {1.6, &forty, true},   {2.4, &forty, true},  {2.9, &forty, true},
+                            {3.15, &last, false}};
+  double now = 0;
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.at);
+    engine::Engine::RunFor(m.at - now);
+    now = m.at;
+    EXPECT_EQ(dialog->m_contentLabel->text(), m.shown ? *m.shown : "");
+    EXPECT_EQ(QVBattleDialogPanel::IsProcessing(), m.processing);
+  }
+  engine::Engine::RunFor(0.3);  // five characters at twenty a second
+  EXPECT_FALSE(typer->isActive());
+  engine::Destroy(root);
 }
 
 }  // namespace

@@ -154,6 +154,132 @@ TEST_F(BattleScreen, ARefusedChoiceShowsTheBattlesTextAndRecordsNothing) {
   EXPECT_EQ(hero->GetSelectedSkillInfo(), hero->m_activeSkillInfoList[0]);
 }
 
+// With no PP left the first button offers Struggle (element "NONE", no PP
+// text) and the others stand empty; the tap uses Struggle.
+TEST_F(BattleScreen, WithNoPpLeftTheFirstButtonOffersStruggleAndTheOthersStandEmpty) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  for (const auto& skill : hero->m_activeSkillInfoList) skill->m_currPPVal = 0;
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, hero);
+  QVBattleSkillBtn* first = Button(0);
+  ASSERT_TRUE(first->skill());
+  EXPECT_EQ(first->skill()->m_id, QVSkillInfo::Struggle);
+  EXPECT_EQ(first->m_nameLabel->text(), first->skill()->m_name);
+  EXPECT_EQ(first->m_eleTypeLabel->text(), uikit::Localization::Get("NONE"));
+  EXPECT_EQ(first->m_ppValLabel->text(), "");
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Button(i)->m_nameLabel->text(), uikit::Localization::Get("NONE"));
+    EXPECT_EQ(Button(i)->m_skillTypeSprite->spriteName(), "null");
+    EXPECT_FALSE(Button(i)->m_ppValSlider->gameObject()->activeSelf());
+  }
+  ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+  ASSERT_TRUE(hero->GetSelectedSkillInfo());
+  EXPECT_EQ(hero->GetSelectedSkillInfo()->m_id, QVSkillInfo::Struggle);
+}
+
+// The arrow against the opponent: gone with the invalid flag against an
+// immune opponent, neither at a neutral factor, up against a weak one; Ion
+// Deluge shows a Normal skill as Electric until it ends; an enemy's or
+// another place's turn leaves the buttons alone.
+TEST_F(BattleScreen, TheButtonsShowHowTheSkillFaresAndFollowOnlyTheirOwnCreature) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVBattleSkillBtn* first = Button(0);
+  const auto& skill = first->skill();
+  ASSERT_TRUE(skill);
+  QVCharacterEntity* foe = QVBattleDataMgr::SharedInstance()->GetCharacterListByCamp(CampType::E_ENEMY).front();
+  skill->m_elementType = 0;  // Normal
+  skill->m_classType = 1;
+  struct FareCase {
+    std::int32_t foeElement;
+    bool arrow, invalid;
+    const char* sprite;
+  };
+  const FareCase cases[] = {{7, false, true, nullptr}, {0, false, false, nullptr}, {10, false, false, nullptr}};
+  for (const FareCase& k : cases) {
+    SCOPED_TRACE(k.foeElement);
+    foe->m_element1 = k.foeElement;
+    foe->m_element2 = -1;
+    first->UpdateElementInfo(foe);
+    EXPECT_EQ(first->m_upDownSprite->enabled(), k.arrow);
+    EXPECT_EQ(first->m_attackInvalidFlag->activeSelf(), k.invalid);
+  }
+  skill->m_elementType = 9;  // Fire against Grass
+  foe->m_element1 = 11;
+  first->UpdateElementInfo(foe);
+  EXPECT_TRUE(first->m_upDownSprite->enabled());
+  EXPECT_EQ(first->m_upDownSprite->spriteName(), "arrow_up");
+
+  skill->m_elementType = 0;
+  Messenger::Broadcast<bool>(QVMacro::E_Skill_IonDeluge_Change, true);
+  EXPECT_EQ(first->m_eleTypeSprite->spriteName(), "element_type_12");
+  Messenger::Broadcast<bool>(QVMacro::E_Skill_IonDeluge_Change, false);
+  EXPECT_EQ(first->m_eleTypeSprite->spriteName(), "element_type_0");
+
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, foe);
+  EXPECT_EQ(first->owner(), hero);
+  EXPECT_EQ(first->skill(), skill);
+}
+
+// A fall from 0.8 to 0.3 of the HP runs for half a second of battle time,
+// the text counting down and the bar turning yellow below 0.45; a hit to 0
+// empties the bar at once.
+TEST_F(BattleScreen, TheHpBarFallsAtOneBarASecondAndEmptiesAtOnceAtZero) {
+  ASSERT_TRUE(RunToSkillPanel());
+  engine::Time::set_timeScale(1);
+  QVCharacterEntity* hero = Hero();
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  ASSERT_EQ(bar->owner(), hero);
+  auto* fill = dynamic_cast<uikit::UISprite*>(bar->m_hpSlider->foregroundWidget.Get());
+  ASSERT_NE(fill, nullptr);
+  const std::int64_t full = hero->GetDefaultHp();
+  hero->SetCurrHp(full * 8 / 10);
+  bar->UpdateHpBar(hero->GetId());
+  engine::Engine::RunFor(1);
+  const float from = hero->GetHpLeftPercent();
+  hero->SetCurrHp(full * 3 / 10);
+  const float to = hero->GetHpLeftPercent();
+  bar->UpdateHpBar(hero->GetId());
+  engine::Engine::RunFor(0.2);
+  const float moving = bar->m_hpSlider->value();
+  EXPECT_LT(moving, from);
+  EXPECT_GT(moving, to);
+  EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(static_cast<std::int32_t>(static_cast<float>(full) * moving), full));
+  EXPECT_EQ(fill->spriteName(), "hp_bar_green");
+  engine::Engine::RunFor(0.2);
+  EXPECT_LT(bar->m_hpSlider->value(), 0.45f);
+  EXPECT_EQ(fill->spriteName(), "hp_bar_yellow");
+  engine::Engine::RunFor(0.2);
+  EXPECT_FLOAT_EQ(bar->m_hpSlider->value(), to);
+  EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(hero->GetCurrHp(), full));
+
+  hero->SetCurrHp(0);
+  bar->UpdateHpBar(hero->GetId());
+  EXPECT_FLOAT_EQ(bar->m_hpSlider->value(), 0);
+  EXPECT_EQ(bar->m_hpLabel->text(), qvui::Fraction(0, full));
+}
+
+// The bar holds four status items: a fifth replaces the oldest that is not a
+// main status condition, and a second main status replaces the first.
+TEST_F(BattleScreen, TheBarsStatusItemsMakeRoomByTheirRules) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  auto types = [bar] {
+    std::vector<std::int32_t> out;
+    for (const auto& item : bar->debuffItems()) out.push_back(item.m_buffType);
+    return out;
+  };
+  using BT = QVCharacterBuffer;
+  for (std::int32_t type : {BT::Burn, BT::Confused, BT::Taunt, BT::Encore}) bar->UpdateDebuffText(hero, type);
+  ASSERT_EQ(types(), (std::vector<std::int32_t>{BT::Burn, BT::Confused, BT::Taunt, BT::Encore}));
+  bar->UpdateDebuffText(hero, BT::Attract);
+  EXPECT_EQ(types(), (std::vector<std::int32_t>{BT::Burn, BT::Taunt, BT::Encore, BT::Attract}));
+  bar->UpdateDebuffText(hero, BT::Poison);
+  EXPECT_EQ(types(), (std::vector<std::int32_t>{BT::Taunt, BT::Encore, BT::Attract, BT::Poison}));
+}
+
 TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
   ASSERT_TRUE(RunToSkillPanel());
   QVCharacterEntity* hero = Hero();
