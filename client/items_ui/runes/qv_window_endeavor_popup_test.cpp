@@ -242,6 +242,8 @@ TEST_F(RuneWindowTest, ThePositionTabListsARunesPositionAndTheSortMenuOrdersThem
   Tap(left, "PosView/page_grid/Pos1/bg");
   engine::GameObject* menu = At(left, "UIDropDownMenu(Clone)");
   EXPECT_EQ(At(menu, "SortBtn/Label")->GetComponent<uikit::UILabel>()->text(), "SORT_STAR");
+  // The list's background stands 26 above its two 36-high entries.
+  EXPECT_EQ(At(menu, "SortList/BG")->GetComponent<uikit::UISprite>()->height, 2 * 36 + 26);
   Tap(menu, "SortBtn/BG");
   Tap(menu->Find("SortList/Table")->children().at(0), "Icon");
   EXPECT_EQ(shown(), (std::vector<int64_t>{43, 41, 42}));
@@ -725,6 +727,32 @@ TEST_F(RuneWindowTest, TheWearEffectPlaysOnTheNewlyWornPositionOnly) {
   engine::Engine::RunFrame();
   EXPECT_TRUE(At(equiped, "rightbottom/EndeavorItem")->activeSelf());
   EXPECT_TRUE(playing().empty());
+}
+
+// A set opened from the sets view lists its runes and turns the set tab into
+// a back button; back shows the sets again.
+TEST_F(RuneWindowTest, AnOpenedSetListsItsRunesAndItsTabTurnsIntoBack) {
+  QVWindowEndeavorPopUp* wnd = Open({}, {Rune(51, kEmberTop), Rune(52, 391002), Rune(53, kFrostTop)});
+  ASSERT_NE(wnd, nullptr);
+  engine::GameObject* left = At(wnd->gameObject(), "EndeavorPopUpLeftPanel");
+  auto shown = [&] {
+    std::vector<int64_t> out;
+    for (UIEndeavorItem* item : At(left, "ItemEndless")->GetComponentsInChildren<UIEndeavorItem>(false))
+      out.push_back(item->F_GetMode()->RuneUid());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto face = [&] {
+    return std::vector<bool>{At(left, "Btn_type/btn_normal")->activeSelf(), At(left, "Btn_type/btn_back")->activeSelf()};
+  };
+  EXPECT_EQ(face(), (std::vector<bool>{true, false}));
+  Tap(At(left, "TypeView/endLessTrans")->FindDeep("Set" + std::to_string(kEmberSet)), "whitebg");
+  EXPECT_EQ(shown(), (std::vector<int64_t>{51, 52}));
+  EXPECT_EQ(face(), (std::vector<bool>{false, true}));
+  Tap(left, "Btn_type/btn_back");
+  EXPECT_EQ(face(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(At(left, "Btn_type/btn_normal/selected")->activeSelf());
+  EXPECT_TRUE(At(left, "TypeView/endLessTrans")->activeInHierarchy());
 }
 
 }  // namespace
