@@ -16,6 +16,8 @@
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_top_grade_win.h"
 #include "client/creatures/screens/qv_heroes_window.h"
+#include "client/items_ui/qv_show_item_info_window.h"
+#include "client/items_ui/runes/qv_endeavor_rune_acquire_popup.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/creatures/bonds/qv_character_fetter_panel.h"
 #include "client/creatures/bonds/z_skill_win.h"
@@ -838,6 +840,24 @@ TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSample
   engine::GameObject* left = w->Find("EndeavorPopUpLeftPanel");
   ASSERT_NE(left, nullptr);
   auto runeCell = [&](int64_t id) { return left->FindDeep("Rune" + std::to_string(id)); };
+
+  // The acquisition popup: the sample table's four kinds, the lowest quality
+  // first, with how many he holds unworn, its level-10 gain and where it drops.
+  ASSERT_TRUE(Tap(left->Find("GetWayBtn")));
+  engine::Engine::RunFor(0.5);
+  auto acquire = engine::FindObjectsOfType<QVEndeavorRuneAcquirePopUp>();
+  ASSERT_EQ(acquire.size(), 1u);
+  engine::GameObject* a = acquire.front()->gameObject();
+  EXPECT_EQ(a->Find("LeftPanel/ItemEndless")->GetComponentsInChildren<UIEndeavorItem>(false).size(), 4u);
+  EXPECT_EQ(text(a, "RightPanel/RuneInfo/Name"), "Flame Rune I");
+  EXPECT_EQ(text(a, "RightPanel/RuneInfo/Nums"), "2");
+  EXPECT_EQ(text(a, "RightPanel/RuneInfo/AddsGroup/Adds1/Value"), "+50");
+  auto ways = a->Find("RightPanel/GetWayGroup/ScrollView/UIGrid")->GetComponentsInChildren<QVShowInfoItem>(false);
+  ASSERT_EQ(ways.size(), 1u);
+  EXPECT_EQ(ways[0]->m_areaNameLabel->plainText(), "Mossy Hollow :");
+  EXPECT_EQ(ways[0]->m_npcNameLabel->plainText(), "Sprout Keeper Ilsa");
+  ASSERT_TRUE(Tap(a->Find("btn_close")));
+  engine::Engine::RunFrame();
 
   // The third position (bottom right) is empty; the bag's three-star flame rune fits it.
   engine::GameObject* equiped = w->Find("EndeavorPopUpRightPanel/Wear/EndeavorEquiped");

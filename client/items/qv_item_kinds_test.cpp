@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/items/items_test_support.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "platform/engine/log.h"
@@ -21,6 +23,66 @@ TEST(ItemKinds, NamesAndSpritesByQuality) {
   EXPECT_FALSE(QVItem::IsHeroPiece(QVItem::ID::E_INTIMACY));
   EXPECT_TRUE(QVItem::IsHeroPiece(QVItem::ID::E_PHYSICAL_HERO_PIECE));
   EXPECT_TRUE(QVItem::IsHeroPiece(QVItem::ID::E_ALMIGHTY_HERO_PIECE));
+}
+
+// Every quality's name colour and three sprites, and any other quality as 1.
+TEST(ItemKinds, EveryQualityHasItsColourAndSprites) {
+  struct Row {
+    int32_t quality;
+    const char *name, *frame, *lit, *sprite;
+  };
+  const Row rows[] = {
+      {1, "[ffffff]Reed[-]", "eq_quality_frame_white", "eq_quality_frame_light_white", "quality_normal"},
+      {2, "[50ff48]Reed[-]", "eq_quality_frame_green", "eq_quality_frame_light_green", "quality_green"},
+      {3, "[41d7fe]Reed[-]", "eq_quality_frame_blue", "eq_quality_frame_light_blue", "quality_blue"},
+      {4, "[fc57fa]Reed[-]", "eq_quality_frame_purple", "eq_quality_frame_light_purple", "quality_purple"},
+      {5, "[ffc954]Reed[-]", "eq_quality_frame_orange", "eq_quality_frame_light_orange", "quality_orange"},
+      {6, "[ff4040]Reed[-]", "eq_quality_frame_red", "eq_quality_frame_light_red", "quality_red"},
+      {0, "Reed", "eq_quality_frame_white", "eq_quality_frame_light_white", "quality_normal"},
+      {7, "Reed", "eq_quality_frame_white", "eq_quality_frame_light_white", "quality_normal"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.quality);
+    EXPECT_EQ(QVItemDataMgr::GetItemNameByQuality("Reed", r.quality), r.name);
+    EXPECT_EQ(QVItemDataMgr::GetQualityFrameSprite(r.quality), r.frame);
+    EXPECT_EQ(QVItemDataMgr::GetQualityFrameLightSprite(r.quality), r.lit);
+    EXPECT_EQ(QVItemDataMgr::GetQualitySpriteName(r.quality), r.sprite);
+  }
+}
+
+// Each kind test by id holds for exactly the item types it names.
+TEST(ItemKinds, EachKindTestHoldsForItsTypesOnly) {
+  const int32_t types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 20, 100, 500, 501, 502, 600, 800, 900, 1100};
+  auto t = std::make_shared<LocalDataProto::QVLocalItemList>();
+  for (int32_t type : types) AddItem(*t, 5000 + type, type, "Kind");
+  items_test::StoreFixture fixture(t);
+  struct Test {
+    const char* name;
+    bool (*is)(int32_t);
+    std::set<int32_t> types;
+  };
+  const Test tests[] = {
+      {"IsCurrency", &QVItemDataMgr::IsCurrency, {1}},
+      {"IsSpriteBall", &QVItemDataMgr::IsSpriteBall, {2}},
+      {"IsStudyBoxItem", &QVItemDataMgr::IsStudyBoxItem, {3}},
+      {"IsBattleExpendItem", &QVItemDataMgr::IsBattleExpendItem, {4}},
+      {"IsMaterialType", &QVItemDataMgr::IsMaterialType, {5, 9}},
+      {"IsTakeType", &QVItemDataMgr::IsTakeType, {6}},
+      {"IsExpendItem", &QVItemDataMgr::IsExpendItem, {4, 7, 8, 14}},
+      {"IsCard", &QVItemDataMgr::IsCard, {10}},
+      {"IsFruitItem", &QVItemDataMgr::IsFruitItem, {14}},
+      {"IsEffortValueItem", &QVItemDataMgr::IsEffortValueItem, {20}},
+      {"IsEquipment", &QVItemDataMgr::IsEquipment, {100}},
+      {"IsMaterial", &QVItemDataMgr::IsMaterial, {500}},
+      {"IsPStoneItem", &QVItemDataMgr::IsPStoneItem, {501}},
+      {"IsSuperPStoneItem", &QVItemDataMgr::IsSuperPStoneItem, {502}},
+      {"IsTradeItem", &QVItemDataMgr::IsTradeItem, {600}},
+      {"IsLightCrystal", &QVItemDataMgr::IsLightCrystal, {800}},
+      {"IsPlan", &QVItemDataMgr::IsPlan, {900}},
+  };
+  for (const Test& test : tests)
+    for (int32_t type : types)
+      EXPECT_EQ(test.is(5000 + type), test.types.count(type) > 0) << test.name << " of type " << type;
 }
 
 TEST(ItemKinds, TestsByIdAndByRecordWithTheirLogLines) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -15,6 +17,7 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "testkit/fake_providers.h"
 
@@ -192,6 +195,47 @@ TEST_F(ItemInfoWindowTest, WaysToObtainFollowTheChapterAndNpcLocks) {
   Tap(row(0)->gameObject());
   EXPECT_EQ(prepared, (std::vector<int32_t>{kMoth}));
   EXPECT_EQ(calls, 1);
+}
+
+// Each fixed place names its feature with its own title and sprite, is always
+// open, and a tap opens that feature.
+TEST_F(ItemInfoWindowTest, TheFourFixedPlacesOpenTheirFeatures) {
+  LogIn([](testkit::DevGameState&) {});
+  uikit::Localization::Set("test", {{"PVE_FOUR", "Four Wardens"},
+                                    {"ROAD_MUSEUM_TITLE", "Museum"},
+                                    {"CAPSULE_EGG", "Capsule eggs"},
+                                    {"ACTIVITY_TITLE_128", "Champion"},
+                                    {"ACTIVITY_TITLE_126", "Four Wardens page"}});
+  testkit::FakeScreens screens;
+  struct Case {
+    int32_t place;
+    const char *title, *sprite;
+    std::function<bool()> opened;
+  };
+  const Case cases[] = {
+      {400000002, "Capsule eggs", "400000002", [] { return QVUISystem::Instance()->IsOpening("QVLightTemple"); }},
+      {400000003, "Champion", "JW_Icon_Champion", [] { return QVUISystem::Instance()->IsOpening("QVActivity"); }},
+      {400000001, "Four Wardens", "400000001",
+       [&] { return !screens.features.empty() && screens.features.back() == "activity page Four Wardens page 2"; }},
+      {400000004, "Museum", "400000001", [&] { return screens.roadMuseums == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    engine::GameObject* go = items_ui::InstantiateUnder("LearningMachine/OneMaterialGetWay", nullptr);
+    ASSERT_NE(go, nullptr);
+    go->transform().localPosition = {4000, 0, 0};
+    auto* row = go->GetComponent<QVShowInfoItem>();
+    if (!row) row = go->AddComponent<QVShowInfoItem>();
+    row->Create(c.place);
+    EXPECT_EQ(row->m_areaNameLabel->text(), c.title);
+    EXPECT_EQ(row->m_areaIcon->spriteName(), c.sprite);
+    EXPECT_EQ(row->m_lockType, QVShowInfoItem::E_UNLOCK);
+    EXPECT_FALSE(c.opened());
+    Tap(go);
+    EXPECT_TRUE(c.opened());
+    EXPECT_EQ(Toast(), "");
+    engine::DestroyImmediate(go);
+  }
 }
 
 TEST_F(ItemInfoWindowTest, WithoutThePveRecordsAPlaceCountsAsLocked) {

@@ -416,6 +416,12 @@ TEST_F(GrowthTabsTest, EvolutionPlaysItsShowAndTheTapEndsInTheNextForm) {
   EXPECT_EQ(w->m_currCharacterData->m_localCharacter->m_id, kNext);
   EXPECT_EQ(Mgr().GetPbCard(kPet)->cardId, kNext);
   EXPECT_FALSE(tab->m_confirmEvolutionBtn->activeSelf()) << "the last form has no next one";
+  // No next form: no view switch, the stat view's placeholder, its own name twice.
+  EXPECT_FALSE(tab->m_previewBtn->activeSelf());
+  EXPECT_TRUE(tab->m_abilityNull->activeSelf());
+  EXPECT_TRUE(tab->m_attrItemList.empty());
+  EXPECT_NE(tab->m_currPetNameLabel->plainText().find("Emberlord"), std::string::npos);
+  EXPECT_EQ(tab->m_nextPetNameLabel->plainText(), tab->m_currPetNameLabel->plainText());
   EXPECT_EQ(dev_.Account(kAccount)->game.Count(kStone), 18);
 }
 

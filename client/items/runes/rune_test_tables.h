@@ -90,7 +90,9 @@ inline std::shared_ptr<LocalDataProto::QVLocalRuneSys> Tables() {
 }
 
 // Item records of the kinds: the Ember set green, the Frost kinds blue but
-// the spire purple, the materials white.
+// the spire purple, the materials white. Every kind drops at NPC 30101 of the
+// sample scene table, the Frost Crown also from the Four Kings; the smallest
+// material drops nowhere.
 inline void AddItems(LocalDataProto::QVLocalItemList& items) {
   auto add = [&](int32_t id, const std::string& name, int32_t quality) {
     auto& r = items.m_itemList.emplace_back();
@@ -99,7 +101,8 @@ inline void AddItems(LocalDataProto::QVLocalItemList& items) {
     r.m_name = name;
     r.m_qulity = quality;
     r.m_iconName = id;
-    r.m_droppingLevelList.push_back(10101);
+    if (id != kFeed20) r.m_droppingLevelList.push_back(30101);
+    if (id == kFrostThree) r.m_droppingLevelList.push_back(400000001);
   };
   for (int32_t p = 1; p <= 6; ++p) add(391000 + p, "Ember Shard " + std::to_string(p), 2);
   add(kFrostTop, "Frost Shard", 3);

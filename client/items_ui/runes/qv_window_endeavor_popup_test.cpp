@@ -12,12 +12,14 @@
 #include "client/items_ui/items_ui_test_support.h"
 #include "client/items_ui/runes/qv_check_rune_popup.h"
 #include "client/items_ui/runes/qv_endeavor_rune_acquire_popup.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/items_ui/runes/ui_select_panel.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/inspect.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -48,7 +50,9 @@ class RuneWindowTest : public DevItemsTest {
                                       {"ZCRYSTAL_PET_ABILITY6", "Speed"},
                                       {"NG_Endeavor_0", " (2): "},
                                       {"NG_Endeavor_1", " (4): "},
-                                      {"GREEN", "Green"}});
+                                      {"GREEN", "Green"},
+                                      {"PVE_FOUR", "Four Wardens"},
+                                      {"LOCK_CHAPTER", "Locked"}});
     uikit::Localization::set_language("test");
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
     engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
@@ -90,7 +94,8 @@ class RuneWindowTest : public DevItemsTest {
   // Taps the object; no frame runs, so a reply cannot slip in before the checks.
   static void Tap(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);
-    ASSERT_EQ(uikit::TouchDriver::Press(go), go) << go->name();
+    engine::GameObject* hit = uikit::TouchDriver::Press(go);
+    ASSERT_EQ(hit, go) << go->name() << " under " << (hit ? hit->name() + " of " + (hit->parent() ? hit->parent()->name() : "") : "nothing");
   }
   static void Tap(engine::GameObject* root, const std::string& path) { Tap(At(root, path)); }
   // The active rune cell of the rune under root.
@@ -237,6 +242,8 @@ TEST_F(RuneWindowTest, ThePositionTabListsARunesPositionAndTheSortMenuOrdersThem
   Tap(left, "PosView/page_grid/Pos1/bg");
   engine::GameObject* menu = At(left, "UIDropDownMenu(Clone)");
   EXPECT_EQ(At(menu, "SortBtn/Label")->GetComponent<uikit::UILabel>()->text(), "SORT_STAR");
+  // The list's background stands 26 above its two 36-high entries.
+  EXPECT_EQ(At(menu, "SortList/BG")->GetComponent<uikit::UISprite>()->height, 2 * 36 + 26);
   Tap(menu, "SortBtn/BG");
   Tap(menu->Find("SortList/Table")->children().at(0), "Icon");
   EXPECT_EQ(shown(), (std::vector<int64_t>{43, 41, 42}));
@@ -568,6 +575,9 @@ TEST_F(RuneWindowTest, TheSearchFilterReturnsItsChoicesAndEveryButtonsState) {
 }
 
 TEST_F(RuneWindowTest, TheAcquisitionPopupSearchesAndFiltersTheRuneKinds) {
+  testkit::FakeScreens screens;
+  testkit::FakePveView pve;
+  pve.openChapters = {110000011};
   QVWindowEndeavorPopUp* wnd = Open({}, {Rune(61, kFrostThree), Rune(62, kFrostThree)});
   ASSERT_NE(wnd, nullptr);
   Tap(wnd->gameObject(), "EndeavorPopUpLeftPanel/GetWayBtn");
@@ -600,6 +610,18 @@ TEST_F(RuneWindowTest, TheAcquisitionPopupSearchesAndFiltersTheRuneKinds) {
   EXPECT_EQ(text("RightPanel/RuneInfo/Nums"), "2");  // held in the bag
   EXPECT_EQ(text("RightPanel/RuneInfo/AddsGroup/Adds1/Value"), "+50");  // level 10
   EXPECT_EQ(text("RightPanel/RuneInfo/AddsGroup/Adds2/Value"), "+10%");
+  // Its two places to get it: the level of Mossy Hollow, whose keeper is not
+  // beaten yet, and the Four Kings, always open.
+  auto ways = [&] { return At(p, "RightPanel/GetWayGroup/ScrollView/UIGrid")->GetComponentsInChildren<QVShowInfoItem>(false); };
+  ASSERT_EQ(ways().size(), 2u);
+  EXPECT_FALSE(At(p, "RightPanel/GetWayGroup/NullTips")->activeSelf());
+  EXPECT_EQ(ways()[0]->m_areaNameLabel->text(), "Mossy Hollow :");
+  EXPECT_EQ(ways()[0]->m_npcNameLabel->text(), "Sprout Keeper Ilsa");
+  EXPECT_EQ(ways()[1]->m_areaNameLabel->text(), "Four Wardens");
+  ClearToast();
+  Tap(ways()[0]->gameObject());
+  EXPECT_EQ(Toast(), "Locked");
+  EXPECT_TRUE(screens.levelPrepares.empty());
 
   Tap(p, "LeftPanel/BackBtn");
   EXPECT_EQ(kinds().size(), 12u);
@@ -610,6 +632,25 @@ TEST_F(RuneWindowTest, TheAcquisitionPopupSearchesAndFiltersTheRuneKinds) {
   Tap(p, "LeftPanel/Search/Sprite_button");
   EXPECT_TRUE(kinds().empty());
   EXPECT_TRUE(At(p, "LeftPanel/NullTips")->activeSelf());
+
+  // The smallest pebble drops nowhere: no rows, the right panel's tip instead;
+  // a kind with its keeper beaten opens the level.
+  pve.openNpcs = {30101};
+  Tap(p, "LeftPanel/BackBtn");
+  auto pick = [&](int32_t kind) {
+    for (UIEndeavorItem* item : At(p, "LeftPanel/ItemEndless")->GetComponentsInChildren<UIEndeavorItem>(false))
+      if (item->F_GetMode()->v_LocalRune->m_runeId == kind) return Tap(item->gameObject()->Find("bg"));
+    ADD_FAILURE() << "no cell of " << kind;
+  };
+  pick(kFeed20);
+  EXPECT_EQ(text("RightPanel/RuneInfo/Name"), "Grey Pebble S");
+  EXPECT_TRUE(ways().empty());
+  EXPECT_TRUE(At(p, "RightPanel/GetWayGroup/NullTips")->activeSelf());
+  pick(kFeed30);
+  ASSERT_EQ(ways().size(), 1u);
+  EXPECT_FALSE(At(p, "RightPanel/GetWayGroup/NullTips")->activeSelf());
+  Tap(ways()[0]->gameObject());
+  EXPECT_EQ(screens.levelPrepares, std::vector<int32_t>{30101});
   Tap(p, "btn_close");
   engine::Engine::RunFrame();
   EXPECT_TRUE(engine::FindObjectsOfType<QVEndeavorRuneAcquirePopUp>().empty());
@@ -660,6 +701,58 @@ TEST_F(RuneWindowTest, WornRunesSumByKindAndLightCompleteSets) {
   EXPECT_FALSE(At(value, "SuitLabel")->activeSelf());
   EXPECT_TRUE(At(wear, "EndeavorEquiped/top/SuitEff")->activeSelf());
   EXPECT_TRUE(At(wear, "EndeavorEquiped/righttop/SuitEff")->activeSelf());
+}
+
+// The wear effect plays once, on the position whose rune is new; a later fill
+// of the same runes plays it nowhere.
+TEST_F(RuneWindowTest, TheWearEffectPlaysOnTheNewlyWornPositionOnly) {
+  QVWindowEndeavorPopUp* wnd = Open({Rune(11, kEmberTop), Rune(12, 391002)}, {Rune(13, 391003)});
+  ASSERT_NE(wnd, nullptr);
+  engine::GameObject* equiped = At(wnd->gameObject(), "EndeavorPopUpRightPanel/Wear/EndeavorEquiped");
+  auto playing = [&] {
+    std::vector<std::string> out;
+    for (const char* pos : {"top", "lefttop", "righttop", "bottom", "leftbottom", "rightbottom"})
+      if (At(equiped, std::string(pos) + "/Eff")->activeSelf()) out.push_back(pos);
+    return out;
+  };
+  EXPECT_TRUE(playing().empty());
+  Tap(equiped, "OneKeyEquip");
+  ASSERT_TRUE(Replied(1701));
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(At(equiped, "rightbottom/EndeavorItem")->activeSelf());
+  EXPECT_EQ(playing(), std::vector<std::string>{"rightbottom"});
+  // Nothing better to wear: the server's list comes again, unchanged.
+  Tap(equiped, "OneKeyEquip");
+  ASSERT_TRUE(Replied(1701));
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(At(equiped, "rightbottom/EndeavorItem")->activeSelf());
+  EXPECT_TRUE(playing().empty());
+}
+
+// A set opened from the sets view lists its runes and turns the set tab into
+// a back button; back shows the sets again.
+TEST_F(RuneWindowTest, AnOpenedSetListsItsRunesAndItsTabTurnsIntoBack) {
+  QVWindowEndeavorPopUp* wnd = Open({}, {Rune(51, kEmberTop), Rune(52, 391002), Rune(53, kFrostTop)});
+  ASSERT_NE(wnd, nullptr);
+  engine::GameObject* left = At(wnd->gameObject(), "EndeavorPopUpLeftPanel");
+  auto shown = [&] {
+    std::vector<int64_t> out;
+    for (UIEndeavorItem* item : At(left, "ItemEndless")->GetComponentsInChildren<UIEndeavorItem>(false))
+      out.push_back(item->F_GetMode()->RuneUid());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto face = [&] {
+    return std::vector<bool>{At(left, "Btn_type/btn_normal")->activeSelf(), At(left, "Btn_type/btn_back")->activeSelf()};
+  };
+  EXPECT_EQ(face(), (std::vector<bool>{true, false}));
+  Tap(At(left, "TypeView/endLessTrans")->FindDeep("Set" + std::to_string(kEmberSet)), "whitebg");
+  EXPECT_EQ(shown(), (std::vector<int64_t>{51, 52}));
+  EXPECT_EQ(face(), (std::vector<bool>{false, true}));
+  Tap(left, "Btn_type/btn_back");
+  EXPECT_EQ(face(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(At(left, "Btn_type/btn_normal/selected")->activeSelf());
+  EXPECT_TRUE(At(left, "TypeView/endLessTrans")->activeInHierarchy());
 }
 
 }  // namespace
