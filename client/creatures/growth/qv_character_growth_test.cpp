@@ -91,6 +91,7 @@ class GrowthTabsTest : public CreaturesTest {
                                       {"UPGRADE_LIMIT", "Quality at its top."},
                                       {"LAST_EVOLUTION_37", "Choose the growth items first."},
                                       {"LAST_EVOLUTION_36", "Not that many items."},
+                                      {"LAST_EVOLUTION_35", "It is at its top level."},
                                       {"ACTIVITY_TITLE_654", "Its level is too low."},
                                       {"LEVEL", "Lv.{0}"},
                                       {"UPGRADE_NEED_LV", "Needs Lv.{0}"},
@@ -807,6 +808,28 @@ TEST_F(MegaScreenTest, TheMegaLevelPickerCountsAndFeedsThroughTheServer) {
   EXPECT_EQ(Popup(), "Not that many items.");
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(Sent(3002).size(), 1u);
+
+  // Fed to the top level: the use answers the top-level text and the picker no longer opens.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.backpack.push_back(testkit::DevItem(kGrowItem, 250)); });
+  QVItemDataMgr::SharedInstance()->ReplacePbItemList({testkit::DevItem(kGrowItem, 250)});
+  Tap(picker->m_closeBtn.Get());
+  Tap(page->m_m2LvBtn.Get());
+  Tap(picker->m_maxBtn.Get());
+  Tap(picker->m_lvBtn.Get());
+  ASSERT_TRUE(Replied(3002));
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_currCharacterData->m_pbCharacter->megaInfo.front().megaLevel, 4);
+  const size_t fed = Sent(3002).size();
+  ASSERT_TRUE(picker->gameObject()->activeSelf());
+  picker->m_nowLoseItemNum = 1;
+  Tap(picker->m_lvBtn.Get());
+  EXPECT_EQ(Popup(), "It is at its top level.");
+  Tap(picker->m_closeBtn.Get());
+  ASSERT_FALSE(picker->gameObject()->activeSelf());
+  Tap(page->m_m2LvBtn.Get());
+  EXPECT_EQ(Popup(), "It is at its top level.");
+  EXPECT_FALSE(picker->gameObject()->activeSelf()) << "the picker does not open at the top level";
+  EXPECT_EQ(Sent(3002).size(), fed);
 }
 
 TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
