@@ -25,6 +25,7 @@
 #include "client/creatures/screens/qv_rename_window.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -570,6 +571,22 @@ TEST_F(CharacterWindowTest, TheRuneButtonOpensTheRuneWindowOnTheShownCreature) {
   ASSERT_NE(rune, nullptr);
   ASSERT_EQ(Tap(rune), rune);
   EXPECT_EQ(screens.runeWindows, std::vector<int64_t>{kFirst});
+}
+
+TEST_F(CharacterWindowTest, TheAptitudeButtonOpensTheAptitudePanelOnTheShownCreature) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show->m_tianZiBtn.Get(), nullptr);
+  const size_t before = seen_.size();
+  Tap(show->m_tianZiBtn.Get());
+  auto panels = engine::FindObjectsOfType<QVTianziPanel>();
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0]->m_showPet.id, kFirst);
+  EXPECT_EQ(panels[0]->transform().localPosition, (engine::Vector3{360, 20, 0}));
+  ASSERT_TRUE(RepliedSince(before, 266020)) << "the panel fetches the creature's aptitudes";
+  EXPECT_EQ(panels[0]->m_tzSanObj.size(), 19u);
+  engine::DestroyImmediate(panels[0]->gameObject());
 }
 
 TEST_F(CharacterWindowTest, TheRenameButtonNamesTheShownCreatureThroughTheServer) {
