@@ -445,6 +445,27 @@ DevAccount DevLongTimePlayer() {
   g.backpack.push_back(DevItem(181000, 15));
   g.backpack.push_back(DevItem(160001, 2));
   g.backpack.push_back(DevItem(140002, 8));  // lock tokens, for aptitudes
+  // His second creature's aptitudes: three opened over the years (attack and speed
+  // rates, a flat HP bonus), the fourth still closed at the sample table's
+  // level 40; the lock tokens and his gold open it.
+  {
+    auto aptitude = [](int32_t pos, int32_t addType, int32_t valueType, float value, const char* grade) {
+      protocol::PetTalent t;
+      t.pos = pos;
+      t.unlockLv = 10 * pos;
+      t.locked = true;
+      t.addType = addType;
+      t.valueType = valueType;
+      t.value = value;
+      t.lvShow = grade;
+      return t;
+    };
+    protocol::PetTalent closed;
+    closed.pos = 4;
+    closed.unlockLv = 40;
+    a.train.talents[30002] = {aptitude(1, 2, 1, 1.06f, "A"), aptitude(2, 1, 0, 120.0f, "B"),
+                              aptitude(3, 6, 1, 1.03f, "B"), closed};
+  }
 
   // Bonds: the sample group filled with three of his second-round creatures
   // (each at quality 4 and three stars: the group's second level), and the

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "client/app/qv_app_manager.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
@@ -81,6 +84,18 @@ class GrowthScreenTest : public CreaturesTest {
         });
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
+  }
+  // The sample tables as the client loads them at start-up (creature tests only
+  // know where they are built); UnloadSampleTables undoes it.
+  void LoadSampleTables() {
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
+    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
+  }
+  static void UnloadSampleTables() {
+    QVConfigLoad::ResetForTests();
+    QVAppManager::ResetForTests();
   }
   bool Replied(int32_t id) { return RepliedSince(seen_.size(), id); }
   // From a place in `seen_` taken before the request went out.

@@ -31,6 +31,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player_record_view.h"
+#include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_overlay.h"
@@ -91,6 +92,7 @@ class GrowthTabsTest : public CreaturesTest {
                                       {"UPGRADE_LIMIT", "Quality at its top."},
                                       {"LAST_EVOLUTION_37", "Choose the growth items first."},
                                       {"LAST_EVOLUTION_36", "Not that many items."},
+                                      {"LAST_EVOLUTION_35", "It is at its top level."},
                                       {"ACTIVITY_TITLE_654", "Its level is too low."},
                                       {"LEVEL", "Lv.{0}"},
                                       {"UPGRADE_NEED_LV", "Needs Lv.{0}"},
@@ -569,6 +571,30 @@ class MegaScreenTest : public GrowthTabsTest {
     QVUISystem::Instance()->ResetForTests();
     GrowthTabsTest::TearDown();
   }
+  // A species of evolution rank 4 whose final form `final` is reached
+  // through four nodes of 600 power each; answers the final form's row.
+  LocalDataProto::QVLocalCharacterInfo& AddNodeTree(int32_t base, int32_t final, int32_t evolutionCond, int32_t condition) {
+    auto& t = *table_;
+    auto& s = AddSpecies(t, base);
+    s.m_petEvoRank = 4;
+    s.m_megaPetId = final;
+    s.m_megaCostId = 0;
+    s.m_evolutionCond = evolutionCond;
+    auto& evo = t.m_characterEvolutionList.emplace_back();
+    evo.m_evolutionCondId = evolutionCond;
+    evo.m_conditionId = condition;
+    for (int32_t n = 1; n <= 4; ++n) {
+      auto& row = t.m_characterEvoNodeCondList.emplace_back();
+      row.m_conditionId = condition;
+      row.m_nodeSort = n;
+      row.m_nodeUnlockConditionId = 80 + n;
+      row.m_nodeStrengthenConditionId = 70 + n;
+      auto& full = t.m_characterEvoNodeStrenfthenCon.emplace_back();
+      full.m_nodeStrengthenConditionId = 70 + n;
+      full.m_needPower = 600;
+    }
+    return AddSpecies(t, final);
+  }
   // A second creature of species `species` in the team, shown in the window.
   QVCharacterWindow* OpenOn(int32_t species, const std::function<void(protocol::Card&)>& edit) {
     UseTable(table_);  // with the rows the test added
@@ -600,25 +626,7 @@ class MegaScreenTest : public GrowthTabsTest {
 TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
   constexpr int32_t kBase = 2001, kFinal = 2002;
   auto& t = *table_;
-  auto& s = AddSpecies(t, kBase);
-  s.m_petEvoRank = 4;
-  s.m_megaPetId = kFinal;
-  s.m_megaCostId = 0;
-  s.m_evolutionCond = 51;
-  AddSpecies(t, kFinal).m_name = "Emberking";
-  auto& evo = t.m_characterEvolutionList.emplace_back();
-  evo.m_evolutionCondId = 51;
-  evo.m_conditionId = 61;
-  for (int32_t n = 1; n <= 4; ++n) {
-    auto& row = t.m_characterEvoNodeCondList.emplace_back();
-    row.m_conditionId = 61;
-    row.m_nodeSort = n;
-    row.m_nodeUnlockConditionId = 80 + n;
-    row.m_nodeStrengthenConditionId = 70 + n;
-    auto& full = t.m_characterEvoNodeStrenfthenCon.emplace_back();
-    full.m_nodeStrengthenConditionId = 70 + n;
-    full.m_needPower = 600;
-  }
+  AddNodeTree(kBase, kFinal, 51, 61).m_name = "Emberking";
   // Node 4's bonuses: a per-element flat one listed first, a factor of 1 (no line), then an all-element factor.
   auto bonus = [&](int32_t element, int32_t kind, int32_t type, float value) {
     auto& b = t.m_characterEvoNodeAbility.emplace_back();
@@ -731,6 +739,57 @@ TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kFinal);
 }
 
+TEST_F(MegaScreenTest, ThreeFullNodesNeverOfferTheFinalFormAndUnfinishedTasksRefuseTheItem) {
+  constexpr int32_t kBase = 2101, kFinal = 2102;
+  AddNodeTree(kBase, kFinal, 53, 63);
+  // The server lists three nodes, all full; the third's task is not done.
+  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    std::vector<protocol::NodeInfos> nodes;
+    for (int32_t n = 1; n <= 3; ++n) {
+      protocol::NodeInfos& node = nodes.emplace_back();
+      node.nodeId = n;
+      node.progress = 600;
+      protocol::TaskData& task = node.taskList.emplace_back();
+      task.taskId = 9100 + n;
+      task.target = 1;
+      task.progress = n < 3 ? 1 : 0;
+      acc.growth.nodeNeed[n] = 600;
+    }
+    acc.growth.nodes[kMon] = nodes;
+    acc.growth.nodePower[kNodeItem] = 100;
+    acc.game.backpack.push_back(testkit::DevItem(kNodeItem, 5));
+  });
+  // The third node's task as the task table describes it; the table is put back after.
+  QVTaskDataMgr* taskTable = QVTaskDataMgr::SharedInstance();
+  struct Restore {
+    QVTaskDataMgr* tasks;
+    std::shared_ptr<LocalDataProto::QVLocalQuestCntx> held;
+    ~Restore() { tasks->m_questCntx = held; }
+  } restore{taskTable, taskTable->m_questCntx};
+  taskTable->m_questCntx = std::make_shared<LocalDataProto::QVLocalQuestCntx>();
+  auto& quest = taskTable->m_questCntx->m_taskList.emplace_back();
+  quest.questId = 9103;
+  quest.questDescription = "Win a battle";
+  uikit::Localization::Set("test", {{"LAST_EVOLUTION_12", "Node III"}, {"LAST_EVOLUTION_32", "Finish this node's tasks first."}});
+  uikit::Localization::set_language("test");
+  QVCharacterWindow* w = OpenOn(kBase, [](protocol::Card&) {});
+  ASSERT_NE(w, nullptr);
+  QVCharacterMageRun* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  QVLastEvolutionPanel* tree = screen->m_LastEvolutionPanel.Get();
+  ASSERT_TRUE(RepliedSince(opened_, 1470));
+  EXPECT_FALSE(tree->m_evolutionBtn->activeSelf()) << "every listed node full, but only three listed";
+
+  Tap(tree->m_nodeBtnList[2].Get());
+  EXPECT_EQ(tree->m_nodeShowTip->text(), "Node III");
+  EXPECT_EQ(tree->m_taskLabel->text(), "1.Win a battle (0/1)\n");
+  ASSERT_EQ(tree->m_itemRun.size(), 1u);
+  Tap(tree->m_itemRun[0]->gameObject());
+  EXPECT_EQ(Popup(), "Finish this node's tasks first.") << "refused before the node's fullness is looked at";
+  engine::Engine::RunFor(0.2);
+  EXPECT_TRUE(Sent(1471).empty());
+}
+
 TEST_F(MegaScreenTest, TheMegaLevelPickerCountsAndFeedsThroughTheServer) {
   constexpr int32_t kSpeciesM = 3001;
   auto& t = *table_;
@@ -813,6 +872,28 @@ TEST_F(MegaScreenTest, TheMegaLevelPickerCountsAndFeedsThroughTheServer) {
   EXPECT_EQ(Popup(), "Not that many items.");
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(Sent(3002).size(), 1u);
+
+  // Fed to the top level: the use answers the top-level text and the picker no longer opens.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.backpack.push_back(testkit::DevItem(kGrowItem, 250)); });
+  QVItemDataMgr::SharedInstance()->ReplacePbItemList({testkit::DevItem(kGrowItem, 250)});
+  Tap(picker->m_closeBtn.Get());
+  Tap(page->m_m2LvBtn.Get());
+  Tap(picker->m_maxBtn.Get());
+  Tap(picker->m_lvBtn.Get());
+  ASSERT_TRUE(Replied(3002));
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_currCharacterData->m_pbCharacter->megaInfo.front().megaLevel, 4);
+  const size_t fed = Sent(3002).size();
+  ASSERT_TRUE(picker->gameObject()->activeSelf());
+  picker->m_nowLoseItemNum = 1;
+  Tap(picker->m_lvBtn.Get());
+  EXPECT_EQ(Popup(), "It is at its top level.");
+  Tap(picker->m_closeBtn.Get());
+  ASSERT_FALSE(picker->gameObject()->activeSelf());
+  Tap(page->m_m2LvBtn.Get());
+  EXPECT_EQ(Popup(), "It is at its top level.");
+  EXPECT_FALSE(picker->gameObject()->activeSelf()) << "the picker does not open at the top level";
+  EXPECT_EQ(Sent(3002).size(), fed);
 }
 
 TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {

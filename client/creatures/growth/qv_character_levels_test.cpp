@@ -695,5 +695,42 @@ TEST_F(CreatureLevelsTest, AnOfferWindowGoneAnotherWayLetsTheCheckGoOn) {
   EXPECT_FALSE(checkGo);
 }
 
+// The level-up window shows each stat at the new level and its rise over the
+// level before, worked by the stat formula at rates of 1.
+TEST_F(CreatureLevelsTest, TheLevelUpWindowShowsEachStatAndItsRiseOverTheLevelBefore) {
+  uikit::Localization::Set("test", {{"BATTLE_TIP_010", "{0} grew a level!"}});
+  uikit::Localization::set_language("test");
+  auto& q = table_->m_upgradeAblityList.emplace_back();
+  q.m_qualityLv = 1;
+  q.m_hp = q.m_phyDmg = q.m_phyDef = q.m_specialDmg = q.m_specialDef = q.m_speed = 1.0f;
+  table_->m_starUpgradeAbilityList.emplace_back().m_id = 1;
+  for (auto& row : table_->m_characterList)
+    if (row.m_id == kSpecies) {
+      row.m_abilityInfo->m_physicalDmg = 100;
+      row.m_abilityInfo->m_speed = 300;
+    }
+  UseTable(table_);
+  protocol::Card card;
+  card.id = 1;
+  card.cardId = kSpecies;
+  card.level = 16;
+  card.quality = 1;
+  card.star = 1;
+  engine::GameObject* go = QVCharacterLevelUpWindow::Create(card);
+  ASSERT_NE(go, nullptr);
+  auto* w = go->GetComponent<QVCharacterLevelUpWindow>();
+  ASSERT_NE(w, nullptr);
+  // HP, attack, defence, special attack, special defence, speed.
+  const char* values[6] = {"36", "21", "5", "5", "5", "53"};
+  const char* rises[6] = {"+1", "+1", "+0", "+0", "+0", "+3"};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(w->m_valueLabels[i] && w->m_addLabels[i]) << i;
+    EXPECT_EQ(w->m_valueLabels[i]->text(), values[i]) << i;
+    EXPECT_EQ(w->m_addLabels[i]->text(), rises[i]) << i;
+  }
+  EXPECT_EQ(w->m_titleLabel->text(), "Emberkit grew a level!");
+  engine::DestroyImmediate(go);
+}
+
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "client/creatures/screens/qv_rename_window.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/growth/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -410,6 +411,46 @@ TEST_F(CharacterWindowTest, StarUpThroughTheServerRedrawsAfterTheEffect) {
   EXPECT_EQ(Sent(1405).size(), before);
 }
 
+TEST_F(CharacterWindowTest, StarRowsCountMegaStarsAboveSixAndCostsAreRedWhenShort) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  auto* tab = dynamic_cast<QVUICharacterBreakPanel*>(w->m_breakPanel.Get());
+  ASSERT_NE(tab, nullptr);
+  Tap(w->m_breakToggle.Get());
+  auto item = std::make_shared<QVUICharacterBaseItem>(*w->m_currCharacterData);
+  item->m_pbCharacter = std::make_shared<protocol::Card>(*item->m_pbCharacter);
+  ASSERT_NE(item->m_localCharacter, nullptr);
+  LocalDataProto::QVLocalCharacterInfo species = *item->m_localCharacter;
+  item->m_localCharacter = &species;
+  struct Case {
+    bool mega;
+    int32_t star;
+    size_t now, next;
+    bool top;
+  };
+  for (const Case& c : {Case{false, 6, 6, 7, false}, Case{false, 7, 7, 7, true}, Case{true, 6, 0, 1, false},
+                        Case{true, 9, 3, 4, false}, Case{true, 13, 7, 7, true}}) {
+    species.m_isMega = c.mega ? 1 : 0;
+    item->m_pbCharacter->star = c.star;
+    tab->Show(item);
+    EXPECT_EQ(tab->m_currStarNode->gameObject()->childCount(), c.now) << c.mega << " " << c.star;
+    EXPECT_EQ(tab->m_nextStarNode->gameObject()->childCount(), c.next) << c.mega << " " << c.star;
+    EXPECT_EQ(tab->m_expendNull->activeSelf(), c.top) << c.mega << " " << c.star;
+  }
+
+  // Stones show owned over needed; gold and crystal show the price alone, red when the purse is short.
+  QVPlayer::sharedInstance()->SetGold(999);
+  QVPlayer::sharedInstance()->SetCrystal(50);
+  struct Cost {
+    int32_t item, owned, need;
+    std::string text;
+  };
+  for (const Cost& c : {Cost{kStone, 3, 5, "[ff0000]3[-][fffed0]/5[-]"}, Cost{kStone, 5, 5, "[fffed0]5/5[-]"},
+                        Cost{100000001, 0, 1000, "[ff0000]1000[-]"}, Cost{100000001, 0, 999, "[fffed0]999[-]"},
+                        Cost{100000002, 0, 50, "[fffed0]50[-]"}, Cost{100000002, 0, 51, "[ff0000]51[-]"}})
+    EXPECT_EQ(QVUIBreakMatSlot::AmountText(c.item, c.owned, c.need), c.text) << c.item << " " << c.need;
+}
+
 TEST_F(CharacterWindowTest, TheShowPanelDrawsIntoItsTextureAndEquipsAllItCan) {
   QVCharacterWindow* w = OpenTeam();
   ASSERT_NE(w, nullptr);
@@ -530,6 +571,22 @@ TEST_F(CharacterWindowTest, TheRuneButtonOpensTheRuneWindowOnTheShownCreature) {
   ASSERT_NE(rune, nullptr);
   ASSERT_EQ(Tap(rune), rune);
   EXPECT_EQ(screens.runeWindows, std::vector<int64_t>{kFirst});
+}
+
+TEST_F(CharacterWindowTest, TheAptitudeButtonOpensTheAptitudePanelOnTheShownCreature) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show->m_tianZiBtn.Get(), nullptr);
+  const size_t before = seen_.size();
+  Tap(show->m_tianZiBtn.Get());
+  auto panels = engine::FindObjectsOfType<QVTianziPanel>();
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0]->m_showPet.id, kFirst);
+  EXPECT_EQ(panels[0]->transform().localPosition, (engine::Vector3{360, 20, 0}));
+  ASSERT_TRUE(RepliedSince(before, 266020)) << "the panel fetches the creature's aptitudes";
+  EXPECT_EQ(panels[0]->m_tzSanObj.size(), 19u);
+  engine::DestroyImmediate(panels[0]->gameObject());
 }
 
 TEST_F(CharacterWindowTest, TheRenameButtonNamesTheShownCreatureThroughTheServer) {

@@ -345,6 +345,27 @@ TEST_F(SuperTrainingTest, ResetOffersTheRefundAndSendsOnConfirm) {
   EXPECT_EQ(w->sumValueLabel->text(), "0/510");
 }
 
+TEST_F(SuperTrainingTest, ACostConfirmationWithoutItemsOrWithoutAStepStillConfirmsAndCloses) {
+  int ran = 0;
+  QVWastageWindow* plain = QVWastageWindow::Create("Spend points?", "Nothing to pay", {}, [&] { ++ran; });
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->titleLabel->text(), "Spend points?");
+  EXPECT_EQ(plain->contentLabel->text(), "Nothing to pay");
+  EXPECT_TRUE(plain->itemGrid->gameObject()->children().empty());
+  Tap(plain->confirmBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(QVWastageWindow::Last(), nullptr);
+
+  QVWastageWindow* bare = QVWastageWindow::Create("Spend points?", "Nothing follows", {testkit::DevItem(kResetItem, 1)}, nullptr);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->itemGrid->gameObject()->children().size(), 1u);
+  Tap(bare->confirmBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVWastageWindow::Last(), nullptr) << "closed without a step to run";
+  EXPECT_EQ(ran, 1);
+}
+
 TEST_F(SuperTrainingTest, PackTapsMakeOneBatchWithOneResultSlotPerStat) {
   LogIn({0, 0, 0, 0, 0, 0}, Tiers(), {testkit::DevItem(kHpPack, 5)});
   QVForcePropGainWindow* g = QVForcePropGainWindow::Create(kPet);
@@ -434,10 +455,8 @@ class StockSuperTrainingTest : public GrowthScreenTest {
 
   void SetUp() override {
     GrowthScreenTest::SetUp();
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
-    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
+    LoadSampleTables();
+    if (HasFatalFailure()) return;
     QVEffortValueDataMgr::GetInstance(true);  // the sample effort table
     itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
     StartAndLoadPlayer("morwick", "not-a-real-pw-3");
@@ -447,8 +466,7 @@ class StockSuperTrainingTest : public GrowthScreenTest {
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVItemDataMgr::EffortCostItemIds().clear();
     QVEffortValueDataMgr::GetInstance()->SetTable(nullptr);
-    QVConfigLoad::ResetForTests();
-    QVAppManager::ResetForTests();
+    UnloadSampleTables();
     GrowthScreenTest::TearDown();
   }
 };

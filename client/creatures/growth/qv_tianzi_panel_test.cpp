@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "client/creatures/growth/growth_test_support.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 
@@ -64,7 +67,22 @@ TEST(TianziValueShow, FollowsTheKindsTable) {
   uikit::Localization::Reset();
 }
 
-class TianziPanelTest : public GrowthScreenTest {
+// Aptitude screens: the replace button and its dialog, answered by the server.
+class AptitudeScreenTest : public GrowthScreenTest {
+ protected:
+  bool ReplaceThroughTheDialog(QVTianziPanel* panel) {
+    Tap(panel->m_slimTianZiChangeBtn.Get());
+    if (!testkit::PollUntil([&] {
+          engine::Engine::RunFrame();
+          return QueryConfirm() != nullptr;
+        }))
+      return false;
+    Tap(QueryConfirm());
+    return Replied(266020);
+  }
+};
+
+class TianziPanelTest : public AptitudeScreenTest {
  protected:
   void SetUp() override {
     GrowthScreenTest::SetUp();
@@ -176,18 +194,143 @@ TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPosition
 
   // Take the refined values over.
   const std::string refinedText = row(2)->m_lockRightShow->text();
-  Tap(panel_->m_slimTianZiChangeBtn.Get());
-  ASSERT_TRUE(testkit::PollUntil([&] {
-    engine::Engine::RunFrame();
-    return QueryConfirm() != nullptr;
-  }));
-  Tap(QueryConfirm());
-  ASSERT_TRUE(Replied(266020));
+  ASSERT_TRUE(ReplaceThroughTheDialog(panel_));
   EXPECT_EQ(Sent<protocol::PetTalentReplaceCS>(266023).size(), 1u);
   EXPECT_EQ(row(2)->m_lockLeftShow->text(), refinedText);
   EXPECT_EQ(row(2)->m_lockRightShow->text(), "");
   Tap(panel_->m_slimTianZiChangeBtn.Get());
   EXPECT_EQ(Popup(), "Nothing to take over.") << "nothing left to take over";
 }
+
+// The server's card update carries an aptitude's bonus to the creature (here
+// raised in the client's store as that update would), so the team's power moves.
+void RaiseHp(int64_t serial, int32_t by) {
+  auto card = *QVCharacterDataMgr::SharedInstance()->GetPbCard(serial);
+  card.hpAddValue += by;
+  QVCharacterDataMgr::SharedInstance()->UpdatePbCard(card);
+}
+int32_t TeamPower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
+QVCombatPowerUpdateWindow* PowerWindow() {
+  return QVCombatPowerUpdateWindow::m_self && QVCombatPowerUpdateWindow::m_self->gameObject()->activeSelf()
+             ? QVCombatPowerUpdateWindow::m_self
+             : nullptr;
+}
+
+// The long-time stock trainer with the sample tables as the client loads
+// them: his second creature's opened aptitudes show their values, and the closed
+// fourth opens for the sample table's price out of his gold and tokens.
+class StockAptitudeTest : public AptitudeScreenTest {
+ protected:
+  static constexpr int64_t kSecond = 30002;  // his leader keeps his aptitudes closed
+
+  void SetUp() override {
+    AptitudeScreenTest::SetUp();
+    LoadSampleTables();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+    QVCharacterDataMgr::SharedInstance()->LoadLocalCharacterData();  // the species rows the power needs
+    itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+    StartAndLoadPlayer("morwick", "not-a-real-pw-3");
+  }
+  void TearDown() override {
+    QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
+    QVItemDataMgr::SharedInstance()->ResetForTest();
+    UnloadSampleTables();
+    GrowthScreenTest::TearDown();
+  }
+  QVTianziPanel* OpenOnSecond() {
+    QVCharacterDataMgr::CardPtr second = QVCharacterDataMgr::SharedInstance()->GetPbCard(kSecond);
+    if (!second) return nullptr;
+    QVTianziPanel* panel = QVTianziPanel::Instantiate(engine::GameObject::Create("ShowPanel"));
+    if (panel) panel->CreatWindow(second.get());
+    return panel && Replied(266020) ? panel : nullptr;
+  }
+};
+
+TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensForTheTablesPrice) {
+  QVTianziPanel* panel = OpenOnSecond();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->m_nowAllLockTianZiNum, 3);
+  auto row = [&](int32_t p) { return panel->m_tzSanObj.at(p).Get(); };
+  EXPECT_EQ(row(1)->m_lockLeftShow->text(), "Aptitude: Attack[4AFF02FF]+6.00%[-][FF0000FF]A[-]");
+  EXPECT_EQ(row(2)->m_lockLeftShow->text(), "Aptitude: HP[4AFF02FF]+120[-][FF0000FF]B[-]");
+  EXPECT_EQ(row(3)->m_lockLeftShow->text(), "Aptitude: Speed[4AFF02FF]+3.00%[-][FF0000FF]B[-]");
+  ASSERT_TRUE(row(4)->m_unLock->activeSelf());
+  EXPECT_EQ(row(4)->m_unLockLeftShow->text(), "Locked");
+  EXPECT_EQ(row(4)->m_unLockRightShow->text(), "Opens at Lv.40");
+
+  Tap(row(4)->gameObject());
+  ASSERT_TRUE(panel->m_DicObjIcon_.contains(0));
+  EXPECT_EQ(QVTianziPanel::CostItems(panel->m_DicObjIcon_.at(0).Get()),
+            (std::vector<std::pair<int32_t, int32_t>>{{100000001, 20000}, {140002, 3}}));
+  const int32_t gold = dev_.Account("morwick")->game.gold;
+  const int32_t tokens = dev_.Account("morwick")->game.Count(140002);
+  Tap(panel->m_baseTianZiLockBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  EXPECT_TRUE(row(4)->m_lock->activeSelf());
+  EXPECT_NE(row(4)->m_lockLeftShow->text(), "Aptitude: ") << "the opened aptitude shows its rolled value";
+  EXPECT_EQ(panel->m_nowAllLockTianZiNum, 4);
+  EXPECT_EQ(dev_.Account("morwick")->game.gold, gold - 20000);
+  EXPECT_EQ(dev_.Account("morwick")->game.Count(140002), tokens - 3);
+
+  // A refine of his four with one position locked costs the sample row of four and one.
+  Tap(panel->m_slimTianZiBtn.Get());
+  ASSERT_TRUE(panel->m_smlieObjIcon_.contains(0));
+  EXPECT_EQ(QVTianziPanel::CostItems(panel->m_smlieObjIcon_.at(0).Get()),
+            (std::vector<std::pair<int32_t, int32_t>>{{100000001, 1000}}));
+  Tap(panel->m_smlieTzSanObj.at(1)->m_unLockBtn.Get());
+  EXPECT_EQ(QVTianziPanel::CostItems(panel->m_smlieObjIcon_.at(0).Get()),
+            (std::vector<std::pair<int32_t, int32_t>>{{100000001, 2000}, {140002, 1}}));
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  EXPECT_EQ(dev_.Account("morwick")->game.gold, gold - 22000);
+  EXPECT_EQ(dev_.Account("morwick")->game.Count(140002), tokens - 4);
+  EXPECT_EQ(panel->m_smlieTzSanObj.at(1)->m_lockRightShow->text(), "") << "the locked position keeps its value";
+  EXPECT_NE(panel->m_smlieTzSanObj.at(2)->m_lockRightShow->text(), "") << "a free one shows its refined value";
+}
+
+TEST_F(StockAptitudeTest, OpeningAndReplacingShowTheTeamsPowerChangeAndARefineDoesNot) {
+  // His second creature joins his leader in the PvE team the power is read from.
+  QVTeamsData& teams = *QVTeamsData::SharedInstance();
+  teams.ParseFormationInfo(teams.GetPveTeamInfo(), std::to_string(30001) + "," + std::to_string(kSecond));
+  QVTianziPanel* panel = OpenOnSecond();
+  ASSERT_NE(panel, nullptr);
+  const int32_t before = TeamPower();
+  ASSERT_GT(before, 0);
+  RaiseHp(kSecond, 400);
+  const int32_t opened = TeamPower();
+  ASSERT_GT(opened, before);
+  Tap(panel->m_tzSanObj.at(4)->gameObject());
+  Tap(panel->m_baseTianZiLockBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  engine::Engine::RunFrame();
+  ASSERT_NE(PowerWindow(), nullptr) << "an opening checks the power";
+  EXPECT_EQ(PowerWindow()->m_addPowerLabel->text(), "+" + std::to_string(opened - before));
+  engine::Engine::RunFor(3);
+  ASSERT_EQ(PowerWindow(), nullptr);
+
+  RaiseHp(kSecond, 400);
+  const int32_t refined = TeamPower();
+  Tap(panel->m_slimTianZiBtn.Get());
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(PowerWindow(), nullptr) << "a refine does not check the power";
+
+  ASSERT_TRUE(ReplaceThroughTheDialog(panel));
+  engine::Engine::RunFrame();
+  ASSERT_NE(PowerWindow(), nullptr) << "a replace checks the power";
+  EXPECT_EQ(PowerWindow()->m_addPowerLabel->text(), "+" + std::to_string(refined - opened));
+  engine::Engine::RunFor(3);
+
+  // A second refine and replace that leave the power as it was show nothing.
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  ASSERT_TRUE(ReplaceThroughTheDialog(panel));
+  ASSERT_EQ(Sent<protocol::PetTalentReplaceCS>(266023).size(), 2u);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(PowerWindow(), nullptr) << "an unchanged power shows no window";
+}
+
 
 }  // namespace
