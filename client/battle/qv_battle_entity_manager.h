@@ -254,10 +254,10 @@ class QVBattleEntityManager : public engine::Component {
   // Adds (on) or removes every listener of the manager.
   void Subscribe(bool on);
   static void SendRealPvpReady();
-  engine::Routine RealPvpTurnEndProc();
-  engine::Routine CheckIfRealPvpChangeCharacterFin();
-  engine::Routine RealPvpCheckIfWaveEnd();
-  engine::Routine DelayedRealPvpRunAttackQueue();
+  QVBattleSequence RealPvpTurnEndProc();
+  QVBattleSequence CheckIfRealPvpChangeCharacterFin();
+  QVBattleSequence RealPvpCheckIfWaveEnd();
+  QVBattleSequence DelayedRealPvpRunAttackQueue();
   void RealPvpTurnEndMsgBack();
   void RecordRelayedCommand(QVBattlePlayerEntity* side, QVBattleActionType type, std::int32_t skillId,
                             QVCharacterEntity* actor, QVCharacterEntity* in);

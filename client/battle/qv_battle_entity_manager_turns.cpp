@@ -98,7 +98,7 @@ void QVBattleEntityManager::PlayerSkipThisTurn() {
 void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
   if (!Store().IsRealPvp()) return;
   StopCoroutine("RealPvpTurnEndProc");
-  StartCoroutine("RealPvpTurnEndProc", RealPvpTurnEndProc());
+  StartCoroutine("RealPvpTurnEndProc", QVCarrySequence(RealPvpTurnEndProc()));
 }
 
 void QVBattleEntityManager::SettleStatusBeforeChoice(QVCharacterEntity* creature) {
