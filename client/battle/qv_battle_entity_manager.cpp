@@ -9,6 +9,7 @@
 #include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
@@ -162,7 +163,7 @@ void QVBattleEntityManager::BattleStartNow() {
     CreateHeroes(heroSide);
   }
   QVFieldBufferMgr::Instance()->Init();
-  StartCoroutine("DoPrepareProc", DoPrepareProc());
+  StartCoroutine("DoPrepareProc", QVCarrySequence(DoPrepareProc()));
   store.m_battleIsWin = false;
   if (!QVAppManager::m_staIsFirstBattle) QVScreens::Get().BattleStartTutorial(info.m_id);
 }
@@ -358,26 +359,26 @@ bool AllIdle(bool heroes, bool enemies) {
 
 }  // namespace
 
-engine::Routine QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
-  co_await engine::PollUntil([heroes, enemies] { return AllIdle(heroes, enemies); });
+QVBattleSequence QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
+  co_await QVBattleSequence::PollUntil([heroes, enemies] { return AllIdle(heroes, enemies); });
 }
 
 bool QVBattleEntityManager::IdleWaitNeeded(bool heroes, bool enemies) const {
   return !CanStartRoutines() || !AllIdle(heroes, enemies);
 }
 
-engine::Routine QVBattleEntityManager::DoPrepareProc() {
+QVBattleSequence QVBattleEntityManager::DoPrepareProc() {
   QVBattleDataMgr& store = Store();
   const QVInstanceType kind = store.GetCurrInstanceType();
   if (kind == QVInstanceType::E_TYPE_NPC && !QVAppManager::IsApCheck() && QVBattleScreenView::Get().FeedbackShown()) {
-    co_await engine::NextFrame();
+    co_await QVBattleSequence::NextFrame();
     const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
     std::string line;
     if (npc && npc->m_battleChatBefore < 1) {
       line = uikit::Localization::Format("BATTLE_DLG_010", npc->m_name);
     }
     QVBattleScreenView::Get().NpcOpeningDialog(npc, line);
-    co_await engine::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
+    co_await QVBattleSequence::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
   } else if (kind == QVInstanceType::E_CHAMPION || kind == QVInstanceType::E_TYPE_MYTHICAL ||
              kind == QVInstanceType::E_TYPE_GUILD) {
     events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
@@ -398,7 +399,7 @@ engine::Routine QVBattleEntityManager::DoPrepareProc() {
   }
   if (enemyFirst) ShowWaveEnemy(enemyPool);
   else ShowWaveHero(heroPool);
-  co_await engine::NextFrame();
+  co_await QVBattleSequence::NextFrame();
   if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
   if (enemyFirst) ShowWaveHero(heroPool);
   else ShowWaveEnemy(enemyPool);
@@ -416,18 +417,18 @@ void QVBattleEntityManager::StartCombatCheck() {
     SetIsBattleStarted(true);
     return;
   }
-  StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
+  StartCoroutine("CheckIfCanStartCombat", QVCarrySequence(CheckIfCanStartCombat()));
 }
 
 void QVBattleEntityManager::AnnounceCombatStart() {
   Store().BrocastMsgToAllEntities(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
 }
 
-engine::Routine QVBattleEntityManager::CheckIfCanStartCombat() {
+QVBattleSequence QVBattleEntityManager::CheckIfCanStartCombat() {
   m_isFirstWave = false;
   if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
   AnnounceCombatStart();
-  if (Store().IsRealPvp()) co_await engine::WaitUntil([this] { return m_isRealPvpReady; });
+  if (Store().IsRealPvp()) co_await QVBattleSequence::WaitUntil([this] { return m_isRealPvpReady; });
   SetIsBattleStarted(true);
 }
 

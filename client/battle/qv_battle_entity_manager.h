@@ -19,6 +19,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 #include "client/net/tcp_lc_client.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -219,14 +220,14 @@ class QVBattleEntityManager : public engine::Component {
                    std::int32_t position, std::int32_t standPos);
   std::int32_t NextEnemyPropertyId() { return ++m_enemyPropertySeq + 10000; }
 
-  engine::Routine DoPrepareProc();
-  engine::Routine CheckIfCanStartCombat();
-  engine::Routine TurnManagerUpdate();
-  engine::Routine AttackQManagerUpdate();
-  engine::Routine CheckIfWaveEnd();
-  engine::Routine BattleForceFailed();
-  engine::Routine AddWaveExp(bool isMiddleWave);
-  engine::Routine WaitAllIdle(bool heroes, bool enemies);
+  QVBattleSequence DoPrepareProc();
+  QVBattleSequence CheckIfCanStartCombat();
+  QVBattleSequence TurnManagerUpdate();
+  QVBattleSequence AttackQManagerUpdate();
+  QVBattleSequence CheckIfWaveEnd();
+  QVBattleSequence BattleForceFailed();
+  QVBattleSequence AddWaveExp(bool isMiddleWave);
+  QVBattleSequence WaitAllIdle(bool heroes, bool enemies);
   // Whether WaitAllIdle would wait: with the asked sides idle already its
   // routine would end in its first step. On an inactive or ending object the
   // routine's failed start is logged, so it is made.
@@ -253,10 +254,10 @@ class QVBattleEntityManager : public engine::Component {
   // Adds (on) or removes every listener of the manager.
   void Subscribe(bool on);
   static void SendRealPvpReady();
-  engine::Routine RealPvpTurnEndProc();
-  engine::Routine CheckIfRealPvpChangeCharacterFin();
-  engine::Routine RealPvpCheckIfWaveEnd();
-  engine::Routine DelayedRealPvpRunAttackQueue();
+  QVBattleSequence RealPvpTurnEndProc();
+  QVBattleSequence CheckIfRealPvpChangeCharacterFin();
+  QVBattleSequence RealPvpCheckIfWaveEnd();
+  QVBattleSequence DelayedRealPvpRunAttackQueue();
   void RealPvpTurnEndMsgBack();
   void RecordRelayedCommand(QVBattlePlayerEntity* side, QVBattleActionType type, std::int32_t skillId,
                             QVCharacterEntity* actor, QVCharacterEntity* in);

@@ -12,6 +12,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_turn_clock.h"
 #include "client/battle/qv_relayed_action_check.h"
@@ -272,10 +273,10 @@ void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoun
   StopCoroutine("DelayedRealPvpRunAttackQueue");
   if (allSwitches) {
     RealPvpRunAttackQueue();
-    StartCoroutine("CheckIfRealPvpChangeCharacterFin", CheckIfRealPvpChangeCharacterFin());
+    StartCoroutine("CheckIfRealPvpChangeCharacterFin", QVCarrySequence(CheckIfRealPvpChangeCharacterFin()));
   } else {
     Store().TurnStartProc();
-    StartCoroutine("DelayedRealPvpRunAttackQueue", DelayedRealPvpRunAttackQueue());
+    StartCoroutine("DelayedRealPvpRunAttackQueue", QVCarrySequence(DelayedRealPvpRunAttackQueue()));
   }
 }
 
@@ -288,8 +289,8 @@ void QVBattleEntityManager::RecordRelayedCommand(QVBattlePlayerEntity* side, QVB
   if (actor && type == QVBattleActionType::USE_SKILL) actor->SetSkipThisTurn(skillId == kSkipTurn);
 }
 
-engine::Routine QVBattleEntityManager::DelayedRealPvpRunAttackQueue() {
-  co_await engine::WaitForSeconds(kRelayedRunDelay);
+QVBattleSequence QVBattleEntityManager::DelayedRealPvpRunAttackQueue() {
+  co_await QVBattleSequence::Seconds(kRelayedRunDelay);
   RealPvpRunAttackQueue();
 }
 
@@ -340,14 +341,14 @@ bool QVBattleEntityManager::AllSidesChangeFinished() const {
   return true;
 }
 
-engine::Routine QVBattleEntityManager::RealPvpTurnEndProc() {
-  co_await engine::WaitForSeconds(kTurnEndDelay);
-  co_await engine::WaitUntil([this] { return AllSidesChangeFinished(); });
+QVBattleSequence QVBattleEntityManager::RealPvpTurnEndProc() {
+  co_await QVBattleSequence::Seconds(kTurnEndDelay);
+  co_await QVBattleSequence::WaitUntil([this] { return AllSidesChangeFinished(); });
   RealPvpDoTurnEndReq();
 }
 
-engine::Routine QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
-  co_await engine::WaitUntil([this] { return AllSidesChangeFinished(); });
+QVBattleSequence QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
+  co_await QVBattleSequence::WaitUntil([this] { return AllSidesChangeFinished(); });
   RealPvpDoTurnEndReq();
 }
 
@@ -355,12 +356,12 @@ engine::Routine QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
 
 void QVBattleEntityManager::StartRealPvpWaveEndRoutine() {
   StopRealPvpWaveEndRoutine();
-  StartCoroutine("RealPvpWaveEnd", RealPvpCheckIfWaveEnd());
+  StartCoroutine("RealPvpWaveEnd", QVCarrySequence(RealPvpCheckIfWaveEnd()));
 }
 
 void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { StopCoroutine("RealPvpWaveEnd"); }
 
-engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
+QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
   QVBattleDataMgr& store = Store();
   bool heroWaveDead = false;
   bool enemyWaveDead = false;
@@ -382,18 +383,18 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
       }
       if (heroWaveDead || enemyWaveDead) break;
     }
-    co_await engine::NextFrame();
+    co_await QVBattleSequence::NextFrame();
   }
   m_isWaitingNextWave = true;
   StopTurnManager();
   HideSkillPanel();
 
-  co_await engine::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
+  co_await QVBattleSequence::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
   m_isRealPvpTurnEndMsgBack = false;
   m_isNextWave = true;
   store.BrocastMsgToHeroes(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_CURR_WAVE_CLEAR));
 
-  co_await engine::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
+  co_await QVBattleSequence::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex - 1);
   if (heroWaveDead && !FindUsableWavePool(CampType::E_PLAYER)) {
     gameOver = true;
@@ -423,7 +424,7 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
     co_return;
   }
 
-  co_await engine::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
+  co_await QVBattleSequence::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
   const std::int32_t left = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
   const bool autoPlay = QVBattleDataMgr::GetIsAutoPlay();
   QVCharacterEntity* hero = m_staCurrHeroEntity;
@@ -435,7 +436,7 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
       else OpenCharacterChangeWindow();
       if (m_changeVXQueryFlag) ShowSelfCountDown(true);
     }
-    co_await engine::WaitWhile([this] { return m_changeVXQueryFlag; });
+    co_await QVBattleSequence::WaitUntil([this] { return !m_changeVXQueryFlag; });
   } else if (heroWaveDead) {
     QVCharacterEntity* first = FirstOf(FindUsableWavePool(CampType::E_PLAYER));
     QVBattlePlayerEntity* side = first ? first->GetPlayerEntity() : HeroSide();
@@ -457,7 +458,7 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
           if (QVBattleEntityManager* manager = self.Get()) manager->ChangeVXQueryCancelWithEmpty();
         });
     ShowSelfCountDown(true);
-    co_await engine::WaitWhile([this] { return m_changeVXQueryFlag; });
+    co_await QVBattleSequence::WaitUntil([this] { return !m_changeVXQueryFlag; });
   } else {
     // The switch is declined (auto play always declines).
     QVBattlePlayerEntity* side = hero ? hero->GetPlayerEntity() : HeroSide();
@@ -468,11 +469,11 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
     ShowSelfCountDown(false);
   }
 
-  co_await engine::WaitUntil([this, &store] {
+  co_await QVBattleSequence::WaitUntil([this, &store] {
     return !HeroEntityList().empty() && !EnemyEntityList().empty() && store.AllHeroAreIdle() &&
            store.AllEnemyAreIdle();
   });
-  co_await engine::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
+  co_await QVBattleSequence::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
   events::Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_UPDATE_WAVE_COUNT, m_currWaveIndex,
                                                            static_cast<std::int32_t>(m_waveInfoList.size()));
   m_isWaitingNextWave = false;

@@ -8,6 +8,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_choice_status.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_screen_news.h"
@@ -58,7 +59,7 @@ void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
 
 void QVBattleEntityManager::StartTurnManager() {
   StopTurnManager();
-  StartCoroutine("TurnManagerUpdate", TurnManagerUpdate());
+  StartCoroutine("TurnManagerUpdate", QVCarrySequence(TurnManagerUpdate()));
 }
 
 void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
@@ -72,7 +73,7 @@ void QVBattleEntityManager::StartAttackQManager() {
     return;
   }
   StopAttackQManager();
-  m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
+  m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", QVCarrySequence(AttackQManagerUpdate()));
 }
 
 void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
@@ -97,7 +98,7 @@ void QVBattleEntityManager::PlayerSkipThisTurn() {
 void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
   if (!Store().IsRealPvp()) return;
   StopCoroutine("RealPvpTurnEndProc");
-  StartCoroutine("RealPvpTurnEndProc", RealPvpTurnEndProc());
+  StartCoroutine("RealPvpTurnEndProc", QVCarrySequence(RealPvpTurnEndProc()));
 }
 
 void QVBattleEntityManager::SettleStatusBeforeChoice(QVCharacterEntity* creature) {
@@ -116,7 +117,7 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
   return hero->GetSelectedSkillInfo() || hero->IsSkipThisTurn() || hero->m_battleActionType == kChangeVx;
 }
 
-engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
+QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   // Only reads: the look that mostly says no (the queue still holds sides)
   // comes first.
@@ -128,13 +129,13 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     // Looks every 0.1 s until the turn is over; after a turn's start, counted
     // from the next frame.
     if (started)
-      co_await engine::PollUntilEveryFromNextFrame(0.1f, turnOver);
+      co_await QVBattleSequence::PollUntilEveryFromNextFrame(0.1f, turnOver);
     else
-      co_await engine::PollUntilEvery(0.1f, turnOver);
+      co_await QVBattleSequence::PollUntilEvery(0.1f, turnOver);
     const bool realPvp = store.IsRealPvp();
     if (store.GetDelayStartNextRound()) {
       store.SetDelayStartNextRound(false);
-      co_await engine::WaitForSeconds(1.5f);
+      co_await QVBattleSequence::Seconds(1.5f);
     }
     m_isRealPvpTurnEndMsgBack = false;
     if (!QVBattleDataMgr::GetBattleFinished()) {
@@ -195,7 +196,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
                 hero->SelectSkillByAuto(m_staCurrEnemyEntity);
                 events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
               }
-              co_await engine::NextFrame();
+              co_await QVBattleSequence::NextFrame();
               if (!chooser) co_return;
             }
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
@@ -227,16 +228,16 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   }
 }
 
-engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
+QVBattleSequence QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
   const auto headFree = [&store] { return HeadFree(store); };
   for (bool acted = false;; acted = true) {
     // Looked at in the routine pass of each frame, without resuming, until
     // the queue's head is free to start; after an action, from the next frame.
     if (acted)
-      co_await engine::PollUntilFromNextFrame(headFree);
+      co_await QVBattleSequence::PollUntilFromNextFrame(headFree);
     else
-      co_await engine::PollUntil(headFree);
+      co_await QVBattleSequence::PollUntil(headFree);
     HeadActs(*this, store);
   }
 }

@@ -22,6 +22,26 @@ engine::Routine QVCarrySequence(QVBattleSequence sequence) {
           co_await shown.TakeRoutine();
         break;
       }
+      case Kind::Until: {
+        // The engine's own polls, so its pump passes through quiet frames as before.
+        const float every = wait.seconds;
+        const bool fromNextFrame = wait.fromNextFrame;
+        const bool poll = wait.poll;
+        std::function<bool()> condition = sequence.TakeCondition();
+        if (every > 0) {
+          if (fromNextFrame)
+            co_await engine::PollUntilEveryFromNextFrame(every, std::move(condition));
+          else
+            co_await engine::PollUntilEvery(every, std::move(condition));
+        } else if (!poll) {
+          co_await engine::WaitUntil(std::move(condition));
+        } else if (fromNextFrame) {
+          co_await engine::PollUntilFromNextFrame(std::move(condition));
+        } else {
+          co_await engine::PollUntil(std::move(condition));
+        }
+        break;
+      }
       case Kind::None:
         break;
     }

@@ -1,6 +1,7 @@
 // Battle sequences step as the engine's routines do: the same scripts of
-// next-frame and timed waits, children, sequences started from a step and
-// waits held by the presentation give the same frames, times and order as
+// next-frame and timed waits, children, sequences started from a step,
+// waits held by the presentation and looks at state set by another sequence
+// give the same frames, times and order as
 // plain routines, whether the sequences are carried by engine routines or
 // driven by the battle clock alone.
 
@@ -8,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -25,11 +28,11 @@
 namespace {
 
 struct Step {
-  enum Kind { Note, Frame, Secs, Child, Kick, Shown };
+  enum Kind { Note, Frame, Secs, Child, Kick, Shown, Set, Look };
   Kind kind;
   const char* name = "";
-  float seconds = 0;
-  int frames = 0;  // Shown: the frames the presentation holds it
+  float seconds = 0;  // Look: its poll's seconds (0: each frame)
+  int frames = 0;     // Shown: the frames the presentation holds it; Look: 1 from the next frame, 2 no poll
   std::vector<Step> sub;
 };
 
@@ -39,10 +42,20 @@ Step S(float s) { return {Step::Secs, "", s}; }
 Step C(std::vector<Step> sub) { return {Step::Child, "", 0, 0, std::move(sub)}; }
 Step K(std::vector<Step> sub) { return {Step::Kick, "", 0, 0, std::move(sub)}; }
 Step H(const char* name, int frames) { return {Step::Shown, name, 0, frames}; }
+// Sets a flag; waits until a flag is set, looking each frame or every few seconds.
+Step Set(const char* flag) { return {Step::Set, flag}; }
+Step Until(const char* flag, float every = 0, bool fromNextFrame = false) {
+  return {Step::Look, flag, every, fromNextFrame ? 1 : 0};
+}
+Step WaitFor(const char* flag) { return {Step::Look, flag, 0, 2}; }
 
 struct Case {
   const char* label;
   std::vector<std::vector<Step>> scripts;  // started in this order
+  // The clock alone steps its frames as the pump does, save around timed
+  // looks, where the pump passes through frames by its own rules: such a
+  // case is compared carried only.
+  bool onClockToo = true;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
@@ -57,8 +70,12 @@ struct Ctx {
   QVBattleSequences* sequences = nullptr;
   int baseFrame = 0;
   double baseTime = 0;
-  std::vector<std::string> log;
+  std::vector<std::string> log{};
+  std::set<std::string> flags{};
 
+  std::function<bool()> FlagSet(const char* flag) {
+    return [this, flag] { return flags.count(flag) != 0; };
+  }
   void Note(const char* name) {
     const bool onClock = mode == Mode::ClockSequences;
     const int frame = onClock ? clock->ReadNow().frame : engine::Time::frameCount();
@@ -82,6 +99,19 @@ engine::Routine AsRoutine(Ctx* c, const std::vector<Step>* steps) {
       case Step::Child: co_await AsRoutine(c, &st.sub); break;
       case Step::Kick: c->host->StartCoroutine(AsRoutine(c, &st.sub)); break;
       case Step::Shown: co_await ShownOnEngine(c, &st); break;
+      case Step::Set: c->flags.insert(st.name); break;
+      case Step::Look:
+        if (st.seconds > 0 && st.frames)
+          co_await engine::PollUntilEveryFromNextFrame(st.seconds, c->FlagSet(st.name));
+        else if (st.seconds > 0)
+          co_await engine::PollUntilEvery(st.seconds, c->FlagSet(st.name));
+        else if (st.frames == 2)
+          co_await engine::WaitUntil(c->FlagSet(st.name));
+        else if (st.frames)
+          co_await engine::PollUntilFromNextFrame(c->FlagSet(st.name));
+        else
+          co_await engine::PollUntil(c->FlagSet(st.name));
+        break;
     }
   }
 }
@@ -133,6 +163,19 @@ QVBattleSequence AsSequence(Ctx* c, const std::vector<Step>* steps) {
         else
           co_await QVEngineShown(ShownOnEngine(c, &st));
         break;
+      case Step::Set: c->flags.insert(st.name); break;
+      case Step::Look:
+        if (st.seconds > 0 && st.frames)
+          co_await QVBattleSequence::PollUntilEveryFromNextFrame(st.seconds, c->FlagSet(st.name));
+        else if (st.seconds > 0)
+          co_await QVBattleSequence::PollUntilEvery(st.seconds, c->FlagSet(st.name));
+        else if (st.frames == 2)
+          co_await QVBattleSequence::WaitUntil(c->FlagSet(st.name));
+        else if (st.frames)
+          co_await QVBattleSequence::PollUntilFromNextFrame(c->FlagSet(st.name));
+        else
+          co_await QVBattleSequence::PollUntil(c->FlagSet(st.name));
+        break;
     }
   }
 }
@@ -161,6 +204,21 @@ const Case kCases[] = {
      {{C({C({S(0.2f), N("inner")}), N("middle"), F(), N("middle2")}), N("outer")}, {S(0.2f), N("other"), F(), N("o2")}}},
     {"a wait held by the presentation goes on when it is released",
      {{N("a0"), H("shown", 3), N("a-after"), F(), N("a-last")}, {F(), N("b1"), F(), N("b2"), F(), N("b3"), F(), N("b4")}}},
+    {"a look each frame sees a flag set by a sequence listed before it that frame, by one after it the next",
+     {{F(), F(), Set("early"), N("set-early")},
+      {Until("early"), N("saw-early"), Until("late"), N("saw-late"), Until("late"), N("late-holds")},
+      {F(), F(), F(), F(), Set("late"), N("set-late")}}},
+    {"a look from the next frame waits a frame even for a flag already set",
+     {{Set("x"), N("set"), Until("x", 0, true), N("saw"), Until("x"), N("holds"), F(), N("next")}}},
+    {"a wait on a condition that is no poll",
+     {{WaitFor("w"), N("saw-w"), WaitFor("w"), N("w-holds")}, {F(), S(0.1f), Set("w"), N("set-w")}}},
+    {"timed looks: every few seconds from now, or from the next frame, each again from the frame after a miss",
+     {{S(0.25f), Set("a"), N("set-a"), S(0.3f), Set("b"), N("set-b")},
+      {Until("a", 0.1f), N("saw-a"), Until("b", 0.12f, true), N("saw-b")},
+      {Until("b", 0.07f), N("saw-b-too")}},
+     false},
+    {"looks after a flag set by a later-listed sequence in a timed step",
+     {{Until("late2", 0.05f), N("saw-late2")}, {S(0.15f), Set("late2"), N("set-late2"), F(), N("after")}}},
 };
 
 class BattleSequenceOrder : public ::testing::TestWithParam<Case> {
@@ -202,6 +260,7 @@ TEST_P(BattleSequenceOrder, SameFramesTimesAndOrderAsRoutines) {
   const std::vector<std::string> routines = RunOnEngine(Mode::Routines);
   ASSERT_EQ(routines.size(), Total());
   EXPECT_EQ(RunOnEngine(Mode::CarriedSequences), routines);
+  if (!GetParam().onClockToo) return;
 
   // The clock alone, from the engine's frame and time before the starts.
   engine::Engine::Reset();
@@ -232,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BattleSequenceOrder, ::testing::ValuesIn(kCases)
 TEST(BattleSequences, AStoppedSequenceRunsNoMoreAndItsChildRunsOn) {
   QVBattleClock clock;
   QVBattleSequences sequences(clock);
-  std::vector<std::string> log;
+  std::vector<std::string> log{};
   auto child = [&]() -> QVBattleSequence {
     co_await QVBattleSequence::Seconds(0.2f);
     log.push_back("child");
@@ -265,7 +324,7 @@ namespace {
 TEST(BattleSequences, AThrowEndsTheSequenceAndReachesItsStepper) {
   QVBattleClock clock;
   QVBattleSequences sequences(clock);
-  std::vector<std::string> log;
+  std::vector<std::string> log{};
   auto thrower = [&]() -> QVBattleSequence {
     co_await QVBattleSequence::NextFrame();
     throw std::runtime_error("bad step");

@@ -26,6 +26,7 @@
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/battle/qv_held_ability.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 #include "client/core/qv_entity_messaging.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_state_machine.h"
@@ -657,18 +658,18 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo);
   // Routines that pause and resume across frames.
   // The hurt clip's wait (the state's entry plays the clip), then idle.
-  engine::Routine BeHittedWaiting();
-  engine::Routine VictoryProc();
+  QVBattleSequence BeHittedWaiting();
+  QVBattleSequence VictoryProc();
   engine::Routine CheckAndDoBlink();
   engine::Routine DoResetAvatarRotateNow();
   // Turns the model frame by frame toward the yaw (the step growing by
   // 2000 degrees a second) until it is within 1 degree.
   engine::Routine RotateAvatarTowards(float yaw);
   engine::Routine DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo);
-  engine::Routine OurSideAppearProc();
-  engine::Routine EnemyAppearProc();
-  engine::Routine EnemyFieldAppearProc();
-  engine::Routine DeadAndRemoveThePortrait();
+  QVBattleSequence OurSideAppearProc();
+  QVBattleSequence EnemyAppearProc();
+  QVBattleSequence EnemyFieldAppearProc();
+  QVBattleSequence DeadAndRemoveThePortrait();
   // Waits while the clip plays, by its length from the model's data; no
   // wait without an animation component or a length. The wait ends with its
   // waiter: a stopped waiter leaves no wait behind to run frames for.

@@ -9,6 +9,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -71,27 +72,27 @@ void QVCharacterEntity::AppearStateEnter() {
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_SHOW_CHARACTER, this);
   if (!m_animation && m_avatar) m_animation = m_avatar->GetComponent<QVAnimation>();
   if (m_eCamp == CampType::E_PLAYER)
-    StartCoroutine("OurSideAppearProc", OurSideAppearProc());
+    StartCoroutine("OurSideAppearProc", QVCarrySequence(OurSideAppearProc()));
   else
-    StartCoroutine("EnemyAppearProc", EnemyAppearProc());
+    StartCoroutine("EnemyAppearProc", QVCarrySequence(EnemyAppearProc()));
   m_battleTurnCount = 1;
   m_battleTurnEndCount = 0;
 }
 
 void QVCharacterEntity::AppearStateExit() { QVLockScreenWindow::Hide(); }
 
-engine::Routine QVCharacterEntity::OurSideAppearProc() {
+QVBattleSequence QVCharacterEntity::OurSideAppearProc() {
   ++m_appearTime;
   QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_001", MarkupName()); },
                                   this);
   if (QVBattleScreenView::Get().CameraPositionMode() != m_localCharacter.m_battleCameraMode)
     events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE,
                                           m_localCharacter.m_battleCameraMode);
-  co_await engine::WaitForSeconds(0.3f);
+  co_await QVBattleSequence::Seconds(0.3f);
 
   ShowBall(m_appearEff, kPlayerBall, gameObject());
   QVSoundMgr::PlaySeByBigPackage(kThrowSound, "base");
-  co_await engine::WaitForSeconds(0.8f);
+  co_await QVBattleSequence::Seconds(0.8f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   DoHealingWish();
@@ -101,14 +102,14 @@ engine::Routine QVCharacterEntity::OurSideAppearProc() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
   m_appearByBatonPass = false;
-  co_await engine::WaitForSeconds(1.0f);
+  co_await QVBattleSequence::Seconds(1.0f);
 
   if (engine::GameObject* ball = m_appearEff.Get()) ball->SetActive(false);
   QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
   ChangeToIdleState();
 }
 
-engine::Routine QVCharacterEntity::EnemyAppearProc() {
+QVBattleSequence QVCharacterEntity::EnemyAppearProc() {
   const bool hasTrainer = !m_mastersName.empty();
   ++m_appearTime;
   QVGameUtils::ShowBattleTipsMade(
@@ -118,11 +119,11 @@ engine::Routine QVCharacterEntity::EnemyAppearProc() {
         return uikit::Localization::Format("BATTLE_DLG_004", MarkupName());
       },
       this);
-  co_await engine::WaitForSeconds(0.3f);
+  co_await QVBattleSequence::Seconds(0.3f);
 
   ShowBall(m_appearEff, kEnemyBall, gameObject());
   if (hasTrainer) QVSoundMgr::PlaySeByBigPackage(kThrowSound, "base");
-  co_await engine::WaitForSeconds(0.8f);
+  co_await QVBattleSequence::Seconds(0.8f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   Hide(false);
@@ -132,7 +133,7 @@ engine::Routine QVCharacterEntity::EnemyAppearProc() {
   QVCharacteristicMgr::AppearCharacteristicProc(this);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
   m_appearByBatonPass = false;
-  co_await engine::WaitForSeconds(1.0f);
+  co_await QVBattleSequence::Seconds(1.0f);
 
   if (hasTrainer) QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
   ChangeToIdleState();
@@ -146,10 +147,10 @@ void QVCharacterEntity::FieldAppearStateEnter() {
   SetBattleState(QVEntityBattleState::E_APPEAR);
   m_isFirstAppear = true;
   if (!m_animation && m_avatar) m_animation = m_avatar->GetComponent<QVAnimation>();
-  StartCoroutine("EnemyFieldAppearProc", EnemyFieldAppearProc());
+  StartCoroutine("EnemyFieldAppearProc", QVCarrySequence(EnemyFieldAppearProc()));
 }
 
-engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
+QVBattleSequence QVCharacterEntity::EnemyFieldAppearProc() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const std::string path = store->m_currInstanceInfo ? store->m_currInstanceInfo->m_fieldAppearEffPath : "";
   if (!m_appearEff) {
@@ -159,7 +160,7 @@ engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
   if (engine::GameObject* effect = m_appearEff.Get()) effect->SetActive(true);
   Hide(false);
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
-  co_await engine::WaitForSeconds(path.find("Factory") != std::string::npos ? 2.2f : 3.6f);
+  co_await QVBattleSequence::Seconds(path.find("Factory") != std::string::npos ? 2.2f : 3.6f);
 
   QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_004", MarkupName()); },
                                   this);
@@ -168,7 +169,7 @@ engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
   DoFirstAppearEquipmentBuffProc();
   QVCharacteristicMgr::AppearCharacteristicProc(this);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
-  co_await engine::WaitForSeconds(1.0f);
+  co_await QVBattleSequence::Seconds(1.0f);
 
   ChangeToIdleState();
   if (engine::GameObject* effect = m_appearEff.Get()) effect->SetActive(false);

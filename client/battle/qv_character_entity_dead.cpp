@@ -5,6 +5,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_ids.h"
@@ -87,7 +88,7 @@ void QVCharacterEntity::DeadStateEnter() {
   m_currUseSkillInfo.reset();
   ClearAllBuffers();
   if (gameObject() && gameObject()->activeInHierarchy()) {
-    StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
+    StartCoroutine("DeadAndRemoveThePortrait", QVCarrySequence(DeadAndRemoveThePortrait()));
   } else {
     engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");
   }
@@ -107,8 +108,8 @@ std::string QVCharacterEntity::DepartureTip() const {
   return uikit::Localization::Format("BATTLE_DLG_047", uikit::EscapeMarkup(m_mastersName), MarkupName());
 }
 
-engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
-  co_await engine::WaitForSeconds(1.0f);
+QVBattleSequence QVCharacterEntity::DeadAndRemoveThePortrait() {
+  co_await QVBattleSequence::Seconds(1.0f);
 
   const bool player = m_eCamp == CampType::E_PLAYER;
   const char* path = player ? kPlayerFaintEffect : kEnemyFaintEffect;
@@ -122,7 +123,7 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
     engine::FileAnswers::LogMissing(engine::LogLevel::Warning, "Faint effect missing, skipped: " + std::string(path));
   }
   QVGameUtils::ShowBattleTipsMade([this] { return DepartureTip(); }, nullptr);
-  co_await engine::WaitForSeconds(0.5f);
+  co_await QVBattleSequence::Seconds(0.5f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
   QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
@@ -143,12 +144,12 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
       SetMaterialsColour(m_SMRendererArr, colour);
       colour[3] = 1 - std::min(std::max(fadeTime, 0.0f), 1.0f);
       if (fadeTime > 1) break;
-      co_await engine::NextFrame();
+      co_await QVBattleSequence::NextFrame();
     }
   }
   SetMaterialsColour(m_SMRendererArr, {1, 1, 1, 1});
   Hide(true);
-  co_await engine::WaitForSeconds(6.0f);
+  co_await QVBattleSequence::Seconds(6.0f);
 
   if (gameObject()) gameObject()->SetActive(false);
 }

@@ -9,6 +9,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_healing.h"
@@ -212,7 +213,7 @@ void QVCharacterEntity::BeHittedStateEnter() {
       return;
     }
   }
-  m_beHittedWaitingRoutine = StartCoroutine("BeHittedWaiting", BeHittedWaiting());
+  m_beHittedWaitingRoutine = StartCoroutine("BeHittedWaiting", QVCarrySequence(BeHittedWaiting()));
   SetEmoji(kEmojiPain);
 }
 
@@ -239,12 +240,12 @@ engine::Routine QVCharacterEntity::ClipWait(std::string clip) {
   }
 }
 
-engine::Routine QVCharacterEntity::BeHittedWaiting() {
+QVBattleSequence QVCharacterEntity::BeHittedWaiting() {
   while (const std::optional<double> left = ClipSecondsLeft("hurt")) {
     if (*left > 0) {
-      co_await engine::WaitForSeconds(static_cast<float>(*left));
+      co_await QVBattleSequence::Seconds(static_cast<float>(*left));
     } else {
-      co_await engine::NextFrame();
+      co_await QVBattleSequence::NextFrame();
     }
   }
   ChangeToIdleState();
@@ -258,15 +259,15 @@ void QVCharacterEntity::VictoryStateEnter() {
   if (IsExistBuffer(QVCharacterBuffer::Substitute)) RecoverSubstituteAvatar();
   if (IsExistBuffer(QVCharacterBuffer::Transform)) ResetToSelfFromTransform();
   QVModelUtils::PlayAnimation(m_animation.Get(), "speact", 0.3f, false, 1);
-  StartCoroutine("VictoryProc", VictoryProc());
+  StartCoroutine("VictoryProc", QVCarrySequence(VictoryProc()));
 }
 
-engine::Routine QVCharacterEntity::VictoryProc() {
+QVBattleSequence QVCharacterEntity::VictoryProc() {
   while (const std::optional<double> left = ClipSecondsLeft("speact")) {
     if (*left > 0) {
-      co_await engine::WaitForSeconds(static_cast<float>(*left));
+      co_await QVBattleSequence::Seconds(static_cast<float>(*left));
     } else {
-      co_await engine::NextFrame();
+      co_await QVBattleSequence::NextFrame();
     }
   }
   ChangeToIdleState();

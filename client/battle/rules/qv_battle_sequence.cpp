@@ -75,6 +75,16 @@ QVBattleSequence QVBattleSequence::TakeChild() {
   return QVBattleSequence(std::exchange(m_handle.promise().wait.child, {}));
 }
 
+std::function<bool()> QVBattleSequence::TakeCondition() {
+  if (Done()) return {};
+  return std::exchange(m_handle.promise().wait.condition, {});
+}
+
+bool QVBattleSequence::ConditionHolds() const {
+  const Wait& wait = CurrentWait();
+  return wait.condition && wait.condition();
+}
+
 void QVBattleSequence::Destroy() {
   if (!m_handle) return;
   if (Handle child = std::exchange(m_handle.promise().wait.child, {})) child.destroy();
@@ -154,10 +164,36 @@ void QVBattleSequences::Advance(RunId id) {
         run.held = true;
         m_presentation->Show(*this, id, *wait.shown);
         return;
+      case QVBattleSequence::WaitKind::Until:
+        if (wait.seconds > 0) {
+          PostLook(id, wait.fromNextFrame ? 0.0f : wait.seconds, !wait.fromNextFrame);
+          return;
+        }
+        if (!wait.fromNextFrame && run.sequence.ConditionHolds()) continue;  // holds: no wait
+        PostLook(id, 0, true);
+        return;
       case QVBattleSequence::WaitKind::None:
         continue;
     }
   }
+}
+
+void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
+  Run& run = m_runs.find(id)->second;
+  run.pending = m_clock.Post(QVBattlePhase::Routines, seconds, run.listing, [this, id, looks] {
+    auto found = m_runs.find(id);
+    if (found == m_runs.end()) return;
+    found->second.pending = 0;
+    const float every = found->second.sequence.CurrentWait().seconds;
+    if (!looks) {
+      PostLook(id, every, true);
+    } else if (found->second.sequence.ConditionHolds()) {
+      Advance(id);
+    } else {
+      // Not yet: each frame, or the poll's seconds from the next frame.
+      PostLook(id, 0, every <= 0);
+    }
+  });
 }
 
 bool QVBattleSequences::Release(RunId id) {

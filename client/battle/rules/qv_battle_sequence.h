@@ -10,6 +10,7 @@
 //     co_await QVBattleSequence::NextFrame();
 //     co_await Child();                          // runs Child to its end first
 //     co_await SomethingShown(...);              // held until the presentation releases it
+//     co_await QVBattleSequence::PollUntil(ready);  // a look each frame until `ready()`
 //   }
 //
 // The body itself never resumes anything: a wait hands back to the driver
@@ -47,7 +48,27 @@ class [[nodiscard]] QVBattleSequence {
     explicit Seconds(float s) : seconds(s) {}
     float seconds;
   };
-  enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Child, Shown };
+  // A look at state until `condition` holds: in each frame's routine phase,
+  // or every `every` seconds (after a look that finds it false, counted from
+  // the frame after it); the first look now (a condition that holds is no
+  // wait) or in the next frame, or, timed, `every` seconds from the next
+  // frame. A poll's condition reads state alone, never a clock, and the
+  // steps after a look that finds nothing change nothing: an engine carrier
+  // lets its pump pass through frames in which only such looks would run.
+  // WaitUntil's condition may read the clock: each of its frames runs.
+  struct Until {
+    std::function<bool()> condition;
+    float every = 0;  // 0: each frame
+    bool fromNextFrame = false;
+    bool poll = true;
+  };
+  static Until PollUntil(std::function<bool()> c) { return {std::move(c), 0, false}; }
+  static Until PollUntilFromNextFrame(std::function<bool()> c) { return {std::move(c), 0, true}; }
+  static Until PollUntilEvery(float s, std::function<bool()> c) { return {std::move(c), s, false}; }
+  static Until PollUntilEveryFromNextFrame(float s, std::function<bool()> c) { return {std::move(c), s, true}; }
+  static Until WaitUntil(std::function<bool()> c) { return {std::move(c), 0, false, false}; }
+
+  enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Child, Shown, Until };
 
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
@@ -58,6 +79,9 @@ class [[nodiscard]] QVBattleSequence {
     float seconds = 0;
     Handle child;                    // the child, until a driver takes it
     QVBattleShown* shown = nullptr;  // lives in the sequence until it resumes
+    bool fromNextFrame = false;      // Until
+    bool poll = true;                // Until
+    std::function<bool()> condition;  // Until, until a driver takes it
   };
 
   struct Awaiter {
@@ -89,6 +113,14 @@ class [[nodiscard]] QVBattleSequence {
     Awaiter await_transform(Seconds s) {
       wait.kind = WaitKind::Seconds;
       wait.seconds = s.seconds;
+      return {};
+    }
+    Awaiter await_transform(Until u) {
+      wait.kind = WaitKind::Until;
+      wait.seconds = u.every;
+      wait.fromNextFrame = u.fromNextFrame;
+      wait.poll = u.poll;
+      wait.condition = std::move(u.condition);
       return {};
     }
     Awaiter await_transform(QVBattleSequence&& child) {
@@ -127,6 +159,10 @@ class [[nodiscard]] QVBattleSequence {
   const Wait& CurrentWait() const;
   // The child it waits for, handed to the driver (empty when none).
   QVBattleSequence TakeChild();
+  // The condition it waits on, handed to the driver (empty when none).
+  std::function<bool()> TakeCondition();
+  // Looks at the condition it waits on (false when none).
+  bool ConditionHolds() const;
 
  private:
   explicit QVBattleSequence(Handle h) : m_handle(h) {}
@@ -135,7 +171,9 @@ class [[nodiscard]] QVBattleSequence {
 };
 
 // Sequences driven by the battle clock itself: each step posted in the
-// routine phase at its sequence's listing place.
+// routine phase at its sequence's listing place, each look at a condition
+// too. A timed look falls on the clock's own frames, which the engine's pump,
+// passing through quiet frames by rules of its own, may place elsewhere.
 class QVBattleSequences {
  public:
   using RunId = std::uint64_t;
@@ -181,6 +219,9 @@ class QVBattleSequences {
   RunId Begin(QVBattleSequence sequence, RunId waiter);
   // Steps `run` until it waits for something to come, or ends.
   void Advance(RunId run);
+  // Posts `run`'s next turn at its condition, `seconds` from now: a look
+  // (`looks`), else only the pass to the frame its timed look counts from.
+  void PostLook(RunId run, float seconds, bool looks);
   void Ended(RunId run);
 
   QVBattleClock& m_clock;

@@ -17,6 +17,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_wave_info.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/scheduler.h"
@@ -99,8 +100,8 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   static constexpr const char* kChangeRoutine = "ChangeCharacter";
   // Starts a phase: entrances, then the queue's play or the next choice.
   void StartRound();
-  engine::Routine TurnManagerUpdate();
-  engine::Routine AttackQManagerUpdate();
+  QVBattleSequence TurnManagerUpdate();
+  QVBattleSequence AttackQManagerUpdate();
   void HandleUseSkill(QVBattlePlayerEntity* side);
   void HandleChangeVX(QVBattlePlayerEntity* side);
   // The queue is played out: faintings, the end, a replacement or the

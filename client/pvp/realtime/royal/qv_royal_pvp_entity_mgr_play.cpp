@@ -9,6 +9,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -46,10 +47,10 @@ void QVRoyalPvpEntityMgr::StartRound() {
   m_roundDealEntiys.clear();
   m_roundKilleds.clear();
   StopCoroutine(kTurnLoop);
-  StartCoroutine(kTurnLoop, TurnManagerUpdate());
+  StartCoroutine(kTurnLoop, QVCarrySequence(TurnManagerUpdate()));
 }
 
-engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
+QVBattleSequence QVRoyalPvpEntityMgr::TurnManagerUpdate() {
   StopCoroutine(kAttackQueue);
   QVBattleDataMgr::SetBattleStarted(false);
   m_isEntering = true;
@@ -63,13 +64,13 @@ engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
     if (!side->SetCurrWavePool(side->m_changeCharacterEntity)) continue;
     ShowWaveEntity(side->GetCurrWavePool());
     side->m_battleActionType = QVBattleActionType::DO_NOTHING;
-    co_await engine::WaitForSeconds(kEntranceSeconds);
+    co_await QVBattleSequence::Seconds(kEntranceSeconds);
   }
   m_isEntering = false;
   if (QVUIRoyalRank* board = QVUIRoyalRank::Instance()) board->F_SetVisible(true);
   QVBattleDataMgr::SetBattleStarted(true);
   if (!m_model->IsCharacterQueueEmpty()) {
-    StartCoroutine(kAttackQueue, AttackQManagerUpdate());
+    StartCoroutine(kAttackQueue, QVCarrySequence(AttackQManagerUpdate()));
     co_return;
   }
   // Every client plays the status part of every side's decision, so a spent
@@ -79,11 +80,11 @@ engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
   if (!m_selfPlayerEntity || !AutoSelectSkillByBuff(m_selfPlayerEntity)) OpenPanel();
   m_isRoundTimeOut = false;
   PhaseWaits();
-  co_await engine::WaitUntil([this] { return m_isRoundTimeOut; });
-  StartCoroutine(kAttackQueue, AttackQManagerUpdate());
+  co_await QVBattleSequence::WaitUntil([this] { return m_isRoundTimeOut; });
+  StartCoroutine(kAttackQueue, QVCarrySequence(AttackQManagerUpdate()));
 }
 
-engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
+QVBattleSequence QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   StopCoroutine(kTurnLoop);
   // Cut short, the queue's play would leave this client's creatures unlike
   // the others': what the server sends meanwhile waits for its end.
@@ -96,15 +97,15 @@ engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   for (;;) {
     const bool dialog = QVBattleScreenView::Get().BattleDialogProcessing();
     if (!QVBattleDataMgr::GetBattleStarted() || dialog || !m_isRoundTimeOut) {
-      co_await engine::NextFrame();
+      co_await QVBattleSequence::NextFrame();
       continue;
     }
     if (m_model->IsCharacterQueueEmpty()) {
-      co_await engine::NextFrame();
-      co_await engine::WaitUntil([this] { return m_model->AllPlayerAreIdleOrDead(); });
+      co_await QVBattleSequence::NextFrame();
+      co_await QVBattleSequence::WaitUntil([this] { return m_model->AllPlayerAreIdleOrDead(); });
       if (!m_isRoundOverChangeEntity) {
         Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
-        co_await engine::NextFrame();
+        co_await QVBattleSequence::NextFrame();
       }
       OverRound();
       co_return;
@@ -130,7 +131,7 @@ engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
           break;
       }
     }
-    co_await engine::NextFrame();
+    co_await QVBattleSequence::NextFrame();
   }
 }
 
@@ -216,7 +217,7 @@ void QVRoyalPvpEntityMgr::OverRound() {
   if (endSent) {
     m_isRoundOver = false;
     StopCoroutine(kTurnLoop);
-    StartCoroutine(kTurnLoop, TurnManagerUpdate());
+    StartCoroutine(kTurnLoop, QVCarrySequence(TurnManagerUpdate()));
     return;
   }
   m_isHaveOperation = true;
