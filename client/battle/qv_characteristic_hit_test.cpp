@@ -328,4 +328,19 @@ TEST_F(AbilityHookTest, GrassPeltAndElfSpaceAndUnaware) {
   EXPECT_FLOAT_EQ(io.m_damage, 10 * 1.5f * 0.8f);
 }
 
+// The first fall of a NirvanaReborn holder stands it up at its argument's
+// share of the HP limit; the second is a fall.
+TEST_F(AbilityHookTest, NirvanaRebornRevivesTheFirstFallOnly) {
+  SetArgs({{Ch::NirvanaReborn, {0.5f}}});
+  hero_->SetCurrCharacteristicId(Ch::NirvanaReborn);
+  hero_->SetCurrHp(0, false, true);
+  EXPECT_EQ(hero_->GetCurrHp(), hero_->GetDefaultHpLimit() / 2);
+  EXPECT_FALSE(hero_->IsDead());
+  ASSERT_FALSE(lines_.empty());
+  EXPECT_EQ(lines_.back(), "BATTLE_DLG_1005");
+  hero_->SetCurrHp(0, false, true);
+  EXPECT_EQ(hero_->GetCurrHp(), 0);
+  EXPECT_TRUE(hero_->IsDead());
+}
+
 }  // namespace
