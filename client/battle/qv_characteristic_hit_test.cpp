@@ -343,4 +343,22 @@ TEST_F(AbilityHookTest, NirvanaRebornRevivesTheFirstFallOnly) {
   EXPECT_TRUE(hero_->IsDead());
 }
 
+// What the log says of a hit's element factor: nothing at 0.5, "not very
+// effective" at a quarter or less, "super effective" above 1, no effect at 0.
+TEST_F(AbilityHookTest, TheElementFactorsLine) {
+  struct Row {
+    float factor;
+    bool ends;
+    std::vector<std::string> lines;
+  };
+  for (const Row& r : {Row{0.5f, false, {}}, Row{0.25f, false, {"BATTLE_DLG_007"}}, Row{2.0f, false, {"BATTLE_DLG_008"}},
+                       Row{1.0f, false, {}}, Row{0.0f, true, {"BATTLE_DLG_040"}}}) {
+    SCOPED_TRACE(r.factor);
+    lines_.clear();
+    auto skill = MakeSkill(400100001, QVVXElementTypes::E_NORMAL, 40);
+    EXPECT_EQ(enemy_->BeHitElementType(r.factor, nullptr, skill.get()), r.ends);
+    EXPECT_EQ(lines_, r.lines);
+  }
+}
+
 }  // namespace

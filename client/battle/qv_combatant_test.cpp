@@ -391,3 +391,42 @@ TEST(HealingTest, CreateFormsAndDestroyDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statistics given outright, the same for every card.
+class FixedStatsSource : public QVBattleCreatureSource {
+ public:
+  explicit FixedStatsSource(QVBattleAbilityStats stats) : stats_(stats) {}
+  std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& /*card*/, const LocalDataProto::QVLocalCharacterInfo* /*species*/) const override {
+    return stats_;
+  }
+
+ private:
+  QVBattleAbilityStats stats_;
+};
+
+// The highest base statistic: ties go to the earlier one; speed wins only
+// when strictly above the other four.
+TEST_F(CombatantTest, FindMaxAbilityNamesTheHighestStatTiesToTheEarlier) {
+  struct Row {
+    std::int32_t atk, def, spAtk, spDef, speed, expected;
+  };
+  for (const Row& r : {Row{30, 10, 30, 10, 10, 1}, Row{10, 40, 10, 40, 40, 2}, Row{10, 10, 50, 20, 20, 3},
+                       Row{10, 10, 10, 60, 59, 4}, Row{10, 10, 10, 10, 11, 5}, Row{10, 10, 10, 10, 10, 1}}) {
+    SCOPED_TRACE(r.expected);
+    QVBattleAbilityStats s;
+    s.m_physicalDmg = r.atk;
+    s.m_physicalDef = r.def;
+    s.m_magicalDmg = r.spAtk;
+    s.m_magicalDef = r.spDef;
+    s.m_speed = r.speed;
+    QVBattleCreatureSource::Install(std::make_shared<FixedStatsSource>(s));
+    EXPECT_EQ(hero_->FindMaxAbility(), r.expected);
+  }
+  hero_->m_oldCardInfo.reset();
+  EXPECT_EQ(hero_->FindMaxAbility(), 0);
+}
+
+}  // namespace
