@@ -430,3 +430,36 @@ TEST_F(CombatantTest, FindMaxAbilityNamesTheHighestStatTiesToTheEarlier) {
 }
 
 }  // namespace
+
+namespace {
+
+// The skill effects of the profile: a record with a skill type ends the list;
+// on the enemy camp the offset is mirrored; each is made hidden.
+TEST_F(CombatantTest, SkillEffectListStopsAtASkillTypedRecordAndMirrorsTheEnemysOffsets) {
+  auto record = [](const char* path, std::int32_t skillType) {
+    LocalDataProto::QVCharacterProfEffectInfo info;
+    info.m_path = path;
+    info.m_skillType = skillType;
+    info.m_position = "1,2,3";
+    info.m_belongSkillId = 400100001;
+    return info;
+  };
+  for (TestCombatant* c : {hero_, foe_}) {
+    SCOPED_TRACE(c->m_characterName);
+    c->m_effectInfoList = {record("Effects/glow_a", 0), record("Effects/glow_b", 0), record("Effects/glow_c", 1),
+                           record("Effects/glow_d", 0)};
+    c->InitEffectList();
+    ASSERT_EQ(c->m_activeSkillEffectList.size(), 2u);
+    for (const QVEffectProperty& e : c->m_activeSkillEffectList) {
+      engine::GameObject* go = e.m_instance.Get();
+      ASSERT_NE(go, nullptr);
+      EXPECT_FALSE(go->activeSelf());
+      EXPECT_FLOAT_EQ(go->transform().localPosition.x, c == foe_ ? -1.0f : 1.0f);
+      EXPECT_FLOAT_EQ(go->transform().localPosition.y, 2.0f);
+      EXPECT_EQ(e.m_belongSkillId, 400100001);
+    }
+    EXPECT_EQ(c->m_activeSkillEffectList[1].m_effectName, "Effects/glow_b");
+  }
+}
+
+}  // namespace
