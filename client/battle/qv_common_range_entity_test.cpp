@@ -545,4 +545,27 @@ TEST_F(RangeEntityTest, GivingOwnHpCostsTenPercentAndGivesThatToEachTarget) {
   EXPECT_EQ(share->m_currPPVal, 10);  // this path spends no PP
 }
 
+// The charging turn's line of each charging skill; any other skill says nothing.
+TEST_F(RangeEntityTest, EachChargingSkillsLine) {
+  uikit::Localization::Set("en", {{"BATTLE_DLG_10006", "{0} tucks in"}, {"BATTLE_DLG_10007", "{0} soaks up light"},
+                                  {"BATTLE_DLG_10028", "{0} whips up a gust"}, {"BATTLE_DLG_10025", "{0} flies high"},
+                                  {"BATTLE_DLG_10024", "{0} digs in"}, {"BATTLE_DLG_10026", "{0} glows"},
+                                  {"BATTLE_DLG_10036", "{0} dives"}});
+  uikit::Localization::set_language("en");
+  const std::pair<std::int32_t, const char*> rows[] = {
+      {SI::SkullBash, "Pip tucks in"},   {SI::SolarBeam, "Pip soaks up light"}, {SI::RazorWind, "Pip whips up a gust"},
+      {SI::Fly, "Pip flies high"},       {SI::Dig, "Pip digs in"},              {SI::SkyAttack, "Pip glows"},
+      {SI::Dive, "Pip dives"},           {SI::Tackle, nullptr}};
+  for (const auto& [id, line] : rows) {
+    SCOPED_TRACE(id);
+    tips_.clear();
+    user_->SkillShowTips(*MakeSkill(id, SI::EffectType::E_PYSICAL_ATTACK));
+    if (line) {
+      EXPECT_EQ(tips_, std::vector<std::string>{line});
+    } else {
+      EXPECT_TRUE(tips_.empty());
+    }
+  }
+}
+
 }  // namespace
