@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -592,6 +593,103 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   user_->HandleSpeSkill(*skill);
   EXPECT_TRUE(drivenOut());
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_117"}));
+}
+
+// The remaining rows of the volley's ability and item plan, each with its line.
+TEST_F(VolleyTest, EachAbilityRowOfTheVolleyPlan) {
+  using Made = std::vector<const QVBullet::Info*>;
+  struct Row {
+    const char* name;
+    std::int32_t ability;
+    std::int32_t element;
+    std::int32_t skillId;
+    const char* line;
+    std::function<void(QVCommonRangeEntity*, const Made&)> check;
+  };
+  const auto oneOf = [](QVCommonRangeEntity* u, std::int32_t a, std::int32_t b) {
+    return u->IsExistBuffer(a) != u->IsExistBuffer(b);
+  };
+  const std::vector<Row> rows = {
+      {"dragon chip on a Dragon skill", Ch::DragonChip, El::E_DRAGON, S::Tackle, "BATTLE_DLG_1183",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_TRUE(oneOf(u, BT::IncreasePhysicalDefLv, BT::IncreaseSpecialDefLv));
+       }},
+      {"dragon chip on another skill", Ch::DragonChip, El::E_NORMAL, S::Tackle, nullptr,
+       [](QVCommonRangeEntity* u, const Made&) { EXPECT_TRUE(u->BufferList().empty()); }},
+      {"ferocious roar", Ch::FerociousRoas, El::E_NORMAL, S::Tackle, "BATTLE_DLG_1200",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_TRUE(oneOf(u, BT::IncreasePhysicalAtkLv, BT::IncreaseSpecialAtkLv));
+       }},
+      {"bug slayer falling", Ch::BugSlayerFalling, El::E_NORMAL, S::Tackle, "BATTLE_DLG_1213",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_TRUE(oneOf(u, BT::IncreasePhysicalAtkLv, BT::IncreaseSpecialAtkLv));
+       }},
+      {"thunder storage stores an Electric skill", Ch::ThunderStorage, El::E_ELECTRIC, S::Tackle, "BATTLE_DLG_1170",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_EQ(u->m_thunderStorageCount, 4);
+         EXPECT_TRUE(oneOf(u, BT::IncreaseSpeedLv, BT::IncreaseSpecialAtkLv));
+       }},
+      {"thunder storage spends the store on the charged bolt", Ch::ThunderStorage, El::E_ELECTRIC, S::ThunderBomb,
+       "BATTLE_DLG_1170_2", [](QVCommonRangeEntity* u, const Made&) { EXPECT_EQ(u->m_thunderStorageCount, 0); }},
+      {"upanishad attack fires a Fighting skill twice on its second argument", Ch::UpanishadAtk, El::E_FIGHTING, S::Tackle,
+       "BATTLE_DLG_1161_1", [](QVCommonRangeEntity*, const Made& r) { EXPECT_EQ(r.size(), 2u); }},
+      {"upanishad attack leaves another skill alone", Ch::UpanishadAtk, El::E_NORMAL, S::Tackle, nullptr,
+       [](QVCommonRangeEntity*, const Made& r) { EXPECT_EQ(r.size(), 1u); }},
+      {"mischief lowers the hit rate by its share", Ch::Mischief, El::E_NORMAL, S::Tackle, "BATTLE_DLG_1044",
+       [](QVCommonRangeEntity*, const Made& r) {
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_FLOAT_EQ(r[0]->m_prof.m_hitRate, 0.7f);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClearProjectiles();
+    user_->ClearAllBuffers();
+    engine::Engine::RunFrame();
+    lines_.clear();
+    SetArgs({{r.ability, {1.0f, 0.3f}}});
+    user_->SetCurrCharacteristicId(r.ability);
+    user_->m_thunderStorageCount = 3;
+    auto skill = Attack(r.skillId);
+    skill->m_elementType = r.element;
+    DrawsByBound draws({{100, {0, 0, 0, 0}}});  // the plan's rolls pass
+    Use(skill, {foeA_});
+    bool dead = false;
+    ASSERT_TRUE(user_->DoBulletProc(dead).has_value());
+    r.check(user_, Records());
+    const bool said = r.line && std::find(lines_.begin(), lines_.end(), r.line) != lines_.end();
+    if (r.line) EXPECT_TRUE(said) << r.line;
+    for (const char* other : {"BATTLE_DLG_1183", "BATTLE_DLG_1200", "BATTLE_DLG_1213", "BATTLE_DLG_1170",
+                              "BATTLE_DLG_1170_2", "BATTLE_DLG_1161_1", "BATTLE_DLG_1044"})
+      if (!r.line || std::string(other) != r.line)
+        EXPECT_EQ(std::find(lines_.begin(), lines_.end(), other), lines_.end()) << other;
+  }
+}
+
+// The soul metronome grows a repeated skill's power by its uses in a row.
+TEST_F(VolleyTest, TheSoulMetronomeGrowsARepeatedSkill) {
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 79;
+  item.m_equipEffectInfo.emplace().m_equipmentType = QVItem::E_SOUL_METRONOME;
+  item.m_equipEffectInfo->m_skillIncreaseCoe = 0.5f;
+  user_->m_equipmentItemInfo = item;
+  const auto use = [&](std::int32_t previous) {
+    ClearProjectiles();
+    user_->m_historySkillList.clear();
+    user_->m_historySkillList.push_back({previous});
+    user_->m_historySkillList.push_back({S::Tackle});
+    DrawsByBound draws;
+    Use(Attack(S::Tackle, 40), {foeA_});
+    bool dead = false;
+    EXPECT_TRUE(user_->DoBulletProc(dead).has_value());
+    return user_->m_currSkillClone->m_skillPower;
+  };
+  EXPECT_FLOAT_EQ(use(S::Tackle), 40 + 20);  // once in a row: x 1 x 0.5
+  EXPECT_EQ(user_->m_soulMetronomeTimes, 1);
+  EXPECT_NE(std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_EQ_00048"), lines_.end());
+  EXPECT_FLOAT_EQ(use(S::Tackle), 40 + 40);  // twice: x 2 x 0.5
+  EXPECT_FLOAT_EQ(use(S::DefenseCurl), 40);  // another skill before: back to none
+  EXPECT_EQ(user_->m_soulMetronomeTimes, 0);
 }
 
 }  // namespace
