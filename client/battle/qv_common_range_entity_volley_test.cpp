@@ -692,4 +692,113 @@ TEST_F(VolleyTest, TheSoulMetronomeGrowsARepeatedSkill) {
   EXPECT_EQ(user_->m_soulMetronomeTimes, 0);
 }
 
+// Each row of the user's ability adjustments (and the two auras), with its
+// line; a Normal-only row leaves another element alone.
+TEST_F(VolleyTest, EachAbilityAdjustmentRow) {
+  struct Row {
+    const char* name;
+    std::int32_t ability;
+    std::int32_t skillId;
+    std::int32_t element;
+    std::vector<std::int32_t> modes;
+    float power;          // after the rules
+    std::int32_t elementAfter;
+    const char* line;     // nullptr: none
+  };
+  const auto melee = static_cast<std::int32_t>(Mode::E_MEELEE_ATK);
+  const auto sound = static_cast<std::int32_t>(Mode::E_SOUND);
+  const std::vector<Row> rows = {
+      {"steelworker on Steel", Ch::Steelworker, S::Tackle, El::E_STEEL, {}, 75, El::E_STEEL, "BATTLE_DLG_262"},
+      {"steelworker on Normal", Ch::Steelworker, S::Tackle, El::E_NORMAL, {}, 50, El::E_NORMAL, nullptr},
+      {"liquid voice on a sound skill", Ch::LiquidVoice, S::Tackle, El::E_NORMAL, {sound}, 50, El::E_WATER,
+       "BATTLE_DLG_266"},
+      {"galvanize", Ch::Galvanize, S::Tackle, El::E_NORMAL, {}, 60, El::E_ELECTRIC, "BATTLE_DLG_268"},
+      {"galvanize on Fire", Ch::Galvanize, S::Tackle, El::E_FIRE, {}, 50, El::E_FIRE, nullptr},
+      {"tough claw on contact", Ch::ToughClaw, S::Tackle, El::E_NORMAL, {melee}, 65, El::E_NORMAL, "BATTLE_DLG_234"},
+      {"tough claw without contact", Ch::ToughClaw, S::Tackle, El::E_NORMAL, {}, 50, El::E_NORMAL, nullptr},
+      {"aerilate", Ch::Aerilate, S::Tackle, El::E_NORMAL, {}, 60, El::E_FLYING, "BATTLE_DLG_236"},
+      {"strong jaw on a bite", Ch::StrongJaw, S::Bite, El::E_NORMAL, {}, 75, El::E_NORMAL, "BATTLE_DLG_238"},
+      {"strong jaw on another skill", Ch::StrongJaw, S::Tackle, El::E_NORMAL, {}, 50, El::E_NORMAL, nullptr},
+      {"refrigerate", Ch::Refrigerate, S::Tackle, El::E_NORMAL, {}, 60, El::E_ICE, "BATTLE_DLG_244"},
+      {"mega launcher on a pulse", Ch::MegaLauncher, S::DarkPulse, El::E_NORMAL, {}, 75, El::E_NORMAL, "BATTLE_DLG_237"},
+      {"lava skin by its argument", Ch::LavaSkin, S::Tackle, El::E_NORMAL, {}, 70, El::E_FIRE, "BATTLE_DLG_1133"},
+      {"analytic when the user acts last", Ch::Analytic, S::Tackle, El::E_NORMAL, {}, 100, El::E_NORMAL,
+       "BATTLE_DLG_211"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    lines_.clear();
+    SetArgs({{r.ability, {1.4f}}});
+    user_->SetCurrCharacteristicId(r.ability);
+    auto skill = Attack(r.skillId, 50);
+    skill->m_elementType = r.element;
+    skill->m_modeList = r.modes;
+    user_->HandleSpeSkill(*skill);
+    EXPECT_FLOAT_EQ(skill->m_skillPower, r.power);
+    EXPECT_EQ(skill->m_elementType, r.elementAfter);
+    if (r.line) {
+      EXPECT_EQ(lines_, std::vector<std::string>{r.line});
+    } else {
+      EXPECT_TRUE(lines_.empty());
+    }
+  }
+}
+
+TEST_F(VolleyTest, LongReachDropsContactAndTriageRaisesHealingPriority) {
+  user_->SetCurrCharacteristicId(Ch::LongReach);
+  auto claw = Attack(S::Tackle, 50);
+  claw->m_modeList = {static_cast<std::int32_t>(Mode::E_MEELEE_ATK), static_cast<std::int32_t>(Mode::E_SOUND)};
+  user_->HandleSpeSkill(*claw);
+  EXPECT_EQ(claw->m_modeList, std::vector<std::int32_t>{static_cast<std::int32_t>(Mode::E_SOUND)});
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_DLG_265"});
+
+  user_->SetCurrCharacteristicId(Ch::Triage);
+  for (std::int32_t id : {S::Rest, S::Synthesis, S::DrainingKiss, S::FloralHealing, S::Tackle}) {
+    SCOPED_TRACE(id);
+    auto heal = Attack(id, 0);
+    heal->m_skillPriority = 0;
+    user_->HandleSpeSkill(*heal);
+    EXPECT_EQ(heal->m_skillPriority, id == S::Tackle ? 0 : 3);
+  }
+}
+
+TEST_F(VolleyTest, SlushRushDoublesTheSpeedInHail) {
+  user_->SetCurrCharacteristicId(Ch::SlushRush);
+  user_->SetDafaultSpeed(20);
+  WeatherMgr::SetCurrentWeather(WeatherMgr::BWHail);
+  user_->HandleSpeSkill(*Attack(S::Tackle, 50));
+  EXPECT_EQ(user_->m_speed, 40);
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_DLG_264"});
+}
+
+// The auras strengthen their element while a holder fights; Aura Break turns
+// them into a weakening.
+TEST_F(VolleyTest, TheAurasAndAuraBreak) {
+  struct Row {
+    std::int32_t aura, element;
+    bool auraBreak;
+    float power;
+    const char* line;
+  };
+  for (const Row& r : {Row{Ch::DarkAura, El::E_DARK, false, 133, "BATTLE_DLG_249"},
+                       Row{Ch::FairyAura, El::E_FAIRY, false, 133, "BATTLE_DLG_250"},
+                       Row{Ch::DarkAura, El::E_DARK, true, 67, "BATTLE_DLG_251"},
+                       Row{Ch::FairyAura, El::E_FAIRY, true, 67, "BATTLE_DLG_251"},
+                       Row{Ch::DarkAura, El::E_FAIRY, false, 100, nullptr}}) {
+    SCOPED_TRACE(r.line ? r.line : "none");
+    lines_.clear();
+    foeA_->SetCurrCharacteristicId(r.aura);
+    foeB_->SetCurrCharacteristicId(r.auraBreak ? Ch::AuraBreak : Ch::NONE);
+    auto skill = Attack(S::Tackle, 100);
+    skill->m_elementType = r.element;
+    user_->HandleSpeSkill(*skill);
+    EXPECT_NEAR(skill->m_skillPower, r.power, 0.01f);
+    if (r.line) {
+      EXPECT_EQ(lines_, std::vector<std::string>{r.line});
+    } else {
+      EXPECT_TRUE(lines_.empty());
+    }
+  }
+}
+
 }  // namespace
