@@ -568,4 +568,54 @@ TEST_F(RangeEntityTest, EachChargingSkillsLine) {
   }
 }
 
+// The HP each fixed-healing skill gives (of a full HP of 140), by the weather
+// where it counts.
+TEST_F(RangeEntityTest, EachFixedHealingSkillsHp) {
+  struct Row {
+    std::int32_t id;
+    Weather weather;
+    std::int64_t healed;
+  };
+  const Row rows[] = {
+      {SI::SoftBoiled, WeatherMgr::BWNONE, 70},      {SI::MilkDrink, WeatherMgr::BWNONE, 70},
+      {SI::Recover, WeatherMgr::BWNONE, 70},         {SI::SlackOff, WeatherMgr::BWNONE, 70},
+      {SI::SafariSweet, WeatherMgr::BWNONE, 70},     {SI::Roost, WeatherMgr::BWNONE, 70},
+      {SI::MorningSun, WeatherMgr::BWSandstorm, 35}, {SI::Moonlight, WeatherMgr::BWFog, 35},
+      {SI::Moonlight, WeatherMgr::BWHeavyRain, 35},  {SI::MorningSun, WeatherMgr::BWIntenseSunlight, 93},
+      {SI::Moonlight, WeatherMgr::BWNONE, 70},       {SI::HealOrder, WeatherMgr::BWNONE, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.id) + " in " + std::to_string(r.weather));
+    WeatherMgr::SetCurrentWeather(r.weather);
+    auto heal = MakeSelfSkill(r.id, SI::EffectType::E_HEALING);
+    heal->m_eAttackType = static_cast<std::int32_t>(SI::AttackType::E_HEALING_ONE);
+    heal->m_healing.emplace();
+    user_->SetCurrHp(1);
+    Use(heal);
+    ASSERT_TRUE(RunToIdle());
+    EXPECT_EQ(user_->GetCurrHp(), 1 + r.healed);
+    EXPECT_EQ(heal->m_currPPVal, 9);
+
+  }
+}
+
+// Psycho Shift hands the user's major status to a target without one and
+// cures the user; with nothing to hand over it says so.
+TEST_F(RangeEntityTest, PsychoShiftHandsOverTheUsersStatus) {
+  uikit::Localization::Set("en", {{"BATTLE_TIP_0033", "{0} has nothing to shift"}});
+  uikit::Localization::set_language("en");
+  auto shift = MakeSkill(SI::PsychoShift, SI::EffectType::E_DEBUFF);
+  Use(shift);
+  ASSERT_TRUE(RunToIdle());
+  EXPECT_TRUE(Tipped("Pip has nothing to shift"));
+
+  tips_.clear();
+  GiveBuffer(user_, BT::Burn);
+  Use(MakeSkill(SI::PsychoShift, SI::EffectType::E_DEBUFF));
+  ASSERT_TRUE(RunToIdle());
+  EXPECT_TRUE(foe_->IsExistBuffer(BT::Burn));
+  EXPECT_FALSE(user_->IsExistBuffer(BT::Burn));
+  EXPECT_FALSE(Tipped("Pip has nothing to shift"));
+}
+
 }  // namespace
