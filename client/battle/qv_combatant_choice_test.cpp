@@ -323,6 +323,8 @@ TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {
   EXPECT_EQ(*me_->FindPartners(P::E_SELF, false), std::vector<QVCharacterEntity*>{me_});
   me_->F_ChangeTarget(target_, me_);
   EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
+  me_->F_ChangeTarget(target_, target_);  // not in the list: an equal list
+  EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
   me_->SetTargetList(std::nullopt);
   EXPECT_TRUE(own_->m_targetList.empty());
 }

@@ -131,6 +131,7 @@ TEST_F(HeldItemRowsTest, StatisticsEachKindRaises) {
     SCOPED_TRACE(r.name);
     TearDown();
     SetUp();
+    lines_.clear();
     Give(hero_, r.item);
     if (r.setup) r.setup(hero_);
     EXPECT_FLOAT_EQ(hero_->GetEquipmentAbilityIncPercent(r.asked), r.percent);
@@ -237,6 +238,7 @@ TEST_F(HeldItemRowsTest, WhatEachKindDoesWhenItsHolderHitsOrIsHit) {
     SCOPED_TRACE(r.name);
     TearDown();
     SetUp();
+    lines_.clear();
     Give(r.attackerHolds ? hero_ : enemy_, r.item);
     lines_.clear();
     r.hit(this);
@@ -305,6 +307,7 @@ TEST_F(HeldItemRowsTest, TurnStartKinds) {
     SCOPED_TRACE(r.name);
     TearDown();
     SetUp();
+    lines_.clear();
     Give(hero_, r.item);
     events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, QVBattleDataMgr::m_staTurnCount);
     EXPECT_TRUE(Said(r.line)) << r.line;
@@ -357,6 +360,7 @@ TEST_F(HeldItemRowsTest, TheBladeAndTheCloakStopAOneHitKill) {
     SCOPED_TRACE(kind);
     TearDown();
     SetUp();
+    lines_.clear();
     Give(enemy_, {kind, {0.1f}});
     auto skill = MakeSkill(400100002, El::E_NORMAL, 0, 1, {static_cast<std::int32_t>(QVSkillInfo::MoveMode::E_ONE_HIT_KILL)});
     engine::GameObject* go = engine::GameObject::Create("shot");
@@ -437,6 +441,59 @@ TEST_F(HeldItemRowsTest, TheSecondAbilityBonusOfEachRow) {
     hero_->SetSecondCharacteristicId(r.stat == AbilityLevelType::E_Ability_Atk ? Ch::SpeedBlast : Ch::StrongPower);
     EXPECT_FLOAT_EQ(hero_->GetSecondCharacteristicAddVal(r.stat), 0);
   }
+}
+
+// The extra damage of the attacker's item: its argument's share of the
+// damage while the target carries the item's condition, with its line.
+TEST_F(HeldItemRowsTest, TheExtraDamageOfEachKind) {
+  struct Row {
+    std::int32_t kind;
+    std::int32_t targetCondition;  // 0: none needed
+    const char* line;
+  };
+  const Row rows[] = {{QVItem::E_LOCK_CRYSTAL, BT::PartiallyTrapped, "BATTLE_DLG_EQ_0013_2"},
+                      {QVItem::E_POWER_DICE, 0, "BATTLE_DLG_EQ_0021_1"},
+                      {QVItem::E_DEEPDOWN_LAVA, BT::Burn, "BATTLE_DLG_EQ_0036_2"},
+                      {QVItem::E_POSION_NEEDLE, BT::Paralysis, "BATTLE_DLG_EQ_0037_2"},
+                      {QVItem::E_VENOM, BT::Poison, "BATTLE_DLG_EQ_0038_2"},
+                      {QVItem::E_GRENADE, BT::Confused, "BATTLE_DLG_EQ_0039_2"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    TearDown();
+    SetUp();
+    lines_.clear();
+    Give(hero_, {r.kind, {0.25f}});
+    if (r.targetCondition) {
+      EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, enemy_), 0);  // condition missing
+      EXPECT_TRUE(lines_.empty());
+      GiveBuffer(enemy_, r.targetCondition);
+    }
+    EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, enemy_), 10);
+    EXPECT_EQ(lines_, std::vector<std::string>{r.line});
+    EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(0, hero_, enemy_), 0);
+  }
+  TearDown();
+  SetUp();
+  lines_.clear();
+  Give(hero_, {QVItem::E_EAT_LEFT_OVERS, {0.25f}});
+  EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, enemy_), 0);
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(HeldItemRowsTest, TheElementBoostAndTheItemVoidingKind) {
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 700002;
+  auto& effect = item.m_equipEffectInfo.emplace();
+  effect.m_equipmentType = QVItem::E_INC_SKILL_ELEMENT;
+  effect.m_elementType = {El::E_WATER};
+  effect.m_skillIncreaseCoe = 1.2f;
+  hero_->SetEquipmentItemInfo(&item);
+  EXPECT_FLOAT_EQ(hero_->GetEquipmentElementInc(El::E_WATER), 1.2f);
+  EXPECT_FLOAT_EQ(hero_->GetEquipmentElementInc(El::E_FIRE), 1);
+  EXPECT_FALSE(hero_->IsExistInvalidEqItem());
+  Give(hero_, {QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT});
+  EXPECT_TRUE(hero_->IsExistInvalidEqItem());
+  EXPECT_FALSE(enemy_->IsExistInvalidEqItem());  // holds nothing
 }
 
 }  // namespace
