@@ -325,6 +325,22 @@ TEST_F(CombatantBuffersTest, AbilityAsAnAttackerSeesIt) {
   }
 }
 
+// Each of the abilities a mold-breaker attacker looks past, and one it sees.
+TEST_F(CombatantBuffersTest, EveryAbilityAMoldBreakerLooksPast) {
+  m_foe->SetCurrCharacteristicId(Ch::MoldBreaker);
+  for (int32_t ability :
+       {Ch::BattleArmor, Ch::SandVeil, Ch::ThickFat, Ch::ShellArmor, Ch::TangledFeet, Ch::SnowCloak, Ch::Heatproof,
+        Ch::Simple, Ch::DrySkin, Ch::Contrary, Ch::HeavyMetal, Ch::LightMetal, Ch::Multiscale, Ch::Overcoat,
+        Ch::WonderSkin, Ch::MagicBounce, Ch::AromaVeil, Ch::FlowerVeil, Ch::FurCoat, Ch::Bulletproof, Ch::SweetVeil}) {
+    SCOPED_TRACE(ability);
+    m_self->SetCurrCharacteristicId(ability);
+    EXPECT_EQ(m_self->GetCharacteristicId(m_foe), Ch::NONE);
+    EXPECT_EQ(m_self->GetCharacteristicId(nullptr), ability);
+  }
+  m_self->SetCurrCharacteristicId(Ch::Sturdy);
+  EXPECT_EQ(m_self->GetCharacteristicId(m_foe), Ch::Sturdy);
+}
+
 TEST_F(CombatantBuffersTest, RemoveByObjectTakesTheFirstOfItsType) {
   BT* first = Add(m_self, BT::HelpingHand, -1);
   m_self->AddBufferInner(Info(BT::HelpingHand, -1, 2), nullptr, 0);

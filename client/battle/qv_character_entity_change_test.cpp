@@ -4,6 +4,7 @@
 // another creature leaving.
 
 #include "client/battle/characteristic_test_support.h"
+#include "client/battle/qv_characteristic_rules.h"
 #include "client/battle/qv_lingering_buffers.h"
 
 namespace {
@@ -244,6 +245,39 @@ TEST_F(ChangeTest, SunshineThawsEveryCreatureAndTheSameWeatherChangesNothing) {
   EXPECT_FALSE(hero_->IsExistBuffer(QVCharacterBuffer::Freeze));
   EXPECT_FALSE(enemy_->IsExistBuffer(QVCharacterBuffer::Freeze));
   EXPECT_EQ(std::count(lines_.begin(), lines_.end(), "BATTLE_DLG_094"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The random stage change draws 0 to 7 and moves the stage of that row.
+TEST_F(ChangeTest, TheRandomStageChangeMovesTheStageOfTheDrawnRow) {
+  using BT = QVCharacterBuffer;
+  struct Row {
+    std::int32_t raise, lower;
+  };
+  const Row rows[8] = {{BT::IncreasePhysicalAtkLv, BT::DecreasePhysicalAtkLv},
+                       {BT::IncreasePhysicalDefLv, BT::DecreasePhysicalDefLv},
+                       {BT::IncreaseSpecialAtkLv, BT::DecreaseSpecialAtkLv},
+                       {BT::IncreaseSpecialDefLv, BT::DecreaseSpecialDefLv},
+                       {BT::IncreaseSpeedLv, BT::DecreaseSpeedLv},
+                       {BT::IncreaseDodgeLv, BT::DecreaseDodgeLv},
+                       {BT::IncreaseHitHeartLv, BT::DecreaseHitHeartLv},
+                       {BT::IncreaseHitRateLv, BT::DecreaseHitRateLv}};
+  for (std::int32_t r = 0; r < 8; ++r) {
+    for (bool raise : {true, false}) {
+      SCOPED_TRACE(std::to_string(r) + (raise ? " raise" : " lower"));
+      TearDown();
+      SetUp();
+      ScriptedDraws draws({r});
+      qv_ability::RandomAllAbilityLv(hero_, raise, 2);
+      EXPECT_EQ(draws.Bounds(), std::vector<std::int32_t>{8});
+      const BuffSet buffs = Buffs(hero_);
+      ASSERT_EQ(buffs.size(), 1u);
+      EXPECT_EQ(buffs[0].first, raise ? rows[r].raise : rows[r].lower);
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Ability hooks before a status lands, when hit or missed, when damaged, and
 // the ability factors of the damage inputs, driven at their call points.
 
+#include <algorithm>
 #include <functional>
 
 #include "client/battle/characteristic_test_support.h"
+#include "client/battle/qv_bullet.h"
 
 namespace {
 
@@ -729,6 +731,85 @@ TEST_F(AbilityHookTest, GrassPeltAndElfSpaceAndUnaware) {
   hero_->m_element1 = 17;
   QVCharacteristicMgr::ApplyElfSpaceDamage(Shot(enemy_, skill.get()), hero_, io);
   EXPECT_FLOAT_EQ(io.m_damage, 10 * 1.5f * 0.8f);
+}
+
+// The first fall of a NirvanaReborn holder stands it up at its argument's
+// share of the HP limit; the second is a fall.
+TEST_F(AbilityHookTest, NirvanaRebornRevivesTheFirstFallOnly) {
+  SetArgs({{Ch::NirvanaReborn, {0.5f}}});
+  hero_->SetCurrCharacteristicId(Ch::NirvanaReborn);
+  hero_->SetCurrHp(0, false, true);
+  EXPECT_EQ(hero_->GetCurrHp(), hero_->GetDefaultHpLimit() / 2);
+  EXPECT_FALSE(hero_->IsDead());
+  ASSERT_FALSE(lines_.empty());
+  EXPECT_EQ(lines_.back(), "BATTLE_DLG_1005");
+  hero_->SetCurrHp(0, false, true);
+  EXPECT_EQ(hero_->GetCurrHp(), 0);
+  EXPECT_TRUE(hero_->IsDead());
+}
+
+// What the log says of a hit's element factor: nothing at 0.5, "not very
+// effective" at a quarter or less, "super effective" above 1, no effect at 0.
+TEST_F(AbilityHookTest, TheElementFactorsLine) {
+  struct Row {
+    float factor;
+    bool ends;
+    std::vector<std::string> lines;
+  };
+  for (const Row& r : {Row{0.5f, false, {}}, Row{0.25f, false, {"BATTLE_DLG_007"}}, Row{2.0f, false, {"BATTLE_DLG_008"}},
+                       Row{1.0f, false, {}}, Row{0.0f, true, {"BATTLE_DLG_040"}}}) {
+    SCOPED_TRACE(r.factor);
+    lines_.clear();
+    auto skill = MakeSkill(400100001, QVVXElementTypes::E_NORMAL, 40);
+    EXPECT_EQ(enemy_->BeHitElementType(r.factor, nullptr, skill.get()), r.ends);
+    EXPECT_EQ(lines_, r.lines);
+  }
+}
+
+// A Ground skill finds a Flying target once it is grounded; before, no effect.
+TEST_F(AbilityHookTest, AGroundSkillHitsAGroundedFlyer) {
+  enemy_->m_element1 = QVVXElementTypes::E_FLYING;
+  auto skill = MakeSkill(400100001, QVVXElementTypes::E_GROUND, 40);
+  EXPECT_TRUE(enemy_->BeHitElementType(0, nullptr, skill.get()));
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_DLG_040"});
+  lines_.clear();
+  GiveBuffer(enemy_, BT::SmackDown);
+  EXPECT_FALSE(enemy_->BeHitElementType(0, nullptr, skill.get()));
+  EXPECT_EQ(std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_040"), lines_.end());
+}
+
+// A one-hit-kill skill: Endure leaves 1 HP, Protect stops it with the skill's
+// name, and otherwise it takes every HP.
+TEST_F(AbilityHookTest, AOneHitKillAgainstEndureProtectAndNothing) {
+  struct Row {
+    const char* name;
+    std::int32_t guard;  // 0: none
+    std::int64_t hpLeft;
+    const char* line;
+  };
+  for (const Row& r : {Row{"endure", BT::Endure, 1, nullptr}, Row{"protect", BT::Protect, 140, "enemy is shielded from Gulf Snap"},
+                       Row{"nothing", 0, 0, nullptr}}) {
+    SCOPED_TRACE(r.name);
+    TearDown();
+    SetUp();
+    uikit::Localization::Set("en", {{"BATTLE_DLG_043", "{1} is shielded from {0}"}});
+    uikit::Localization::set_language("en");
+    if (r.guard) GiveBuffer(enemy_, r.guard);
+    auto skill = MakeSkill(400100002, QVVXElementTypes::E_NORMAL, 0, 1,
+                           {static_cast<std::int32_t>(QVSkillInfo::MoveMode::E_ONE_HIT_KILL)});
+    skill->m_name = "Gulf Snap";
+    engine::GameObject* go = engine::GameObject::Create("shot");
+    QVBullet* b = go->AddComponent<QVBullet>();
+    QVBullet::Info info;
+    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, skill, hero_);
+    info.SetTargetEntity(enemy_);
+    info.m_isHit = true;
+    b->SetInfo(std::move(info));
+    lines_.clear();
+    enemy_->BeHitted(skill->m_id, b, false);
+    EXPECT_EQ(enemy_->GetCurrHp(), r.hpLeft);
+    if (r.line) EXPECT_NE(std::find(lines_.begin(), lines_.end(), r.line), lines_.end()) << r.line;
+  }
 }
 
 }  // namespace

@@ -412,6 +412,8 @@ TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {
   EXPECT_EQ(*me_->FindPartners(P::E_SELF, false), std::vector<QVCharacterEntity*>{me_});
   me_->F_ChangeTarget(target_, me_);
   EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
+  me_->F_ChangeTarget(target_, target_);  // not in the list: an equal list
+  EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
   me_->SetTargetList(std::nullopt);
   EXPECT_TRUE(own_->m_targetList.empty());
 }
@@ -665,6 +667,40 @@ TEST_F(CombatantChoiceTest, MatBlockStopsDamagingSkillsOnly) {
   EXPECT_FALSE(target_->GetBulletCanHitMe(bullet));
   bullet.m_bulletSkillInfo = MakeSkill(2, kNormal, 3, 10);
   EXPECT_TRUE(target_->GetBulletCanHitMe(bullet));
+}
+
+// Above five stored charges the charged bolt is used whatever the command
+// asks; at five the asked skill is.
+TEST_F(CombatantChoiceTest, StoredChargesAboveFiveFireTheChargedBoltWhateverTheCommand) {
+  auto table = std::make_shared<LocalDataProto::QVLocalSkillList>();
+  LocalDataProto::QVLocalActiveSkillInfo row;
+  row.m_id = SI::ThunderBomb;
+  row.m_name = "Storm Shell";
+  table->m_activeSkillList.push_back(row);
+  auto profile = std::make_shared<LocalDataProto::QVCharacterProfile>();
+  auto& shot = profile->m_skillInfoList.emplace_back();
+  shot.m_id = SI::ThunderBomb;
+  shot.m_name = "Storm Shell";
+  QVSkillDataMgr::SharedInstance()->UseTables(table, profile);
+  auto asked = MakeSkill(400100006, kNormal, 1);
+  me_->m_activeSkillInfoList = {asked};
+
+  me_->m_thunderStorageCount = 5;
+  EXPECT_TRUE(me_->SelectSkillById(asked->m_id));
+  ASSERT_TRUE(me_->GetCurrUseSkillInfo());
+  EXPECT_EQ(me_->GetCurrUseSkillInfo()->m_id, asked->m_id);
+
+  me_->m_thunderStorageCount = 6;
+  EXPECT_TRUE(me_->SelectSkillById(asked->m_id));
+  ASSERT_TRUE(me_->GetCurrUseSkillInfo());
+  EXPECT_EQ(me_->GetCurrUseSkillInfo()->m_id, SI::ThunderBomb);
+  EXPECT_EQ(me_->GetCurrUseSkillInfo()->m_name, "Storm Shell");
+
+  // A forcing effect still wins over the charges.
+  GiveBuffer(me_, BT::Bide, asked->m_id);
+  me_->SelectSkillById(SI::Struggle);
+  ASSERT_TRUE(me_->GetCurrUseSkillInfo());
+  EXPECT_EQ(me_->GetCurrUseSkillInfo()->m_id, asked->m_id);
 }
 
 }  // namespace

@@ -391,3 +391,75 @@ TEST(HealingTest, CreateFormsAndDestroyDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statistics given outright, the same for every card.
+class FixedStatsSource : public QVBattleCreatureSource {
+ public:
+  explicit FixedStatsSource(QVBattleAbilityStats stats) : stats_(stats) {}
+  std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& /*card*/, const LocalDataProto::QVLocalCharacterInfo* /*species*/) const override {
+    return stats_;
+  }
+
+ private:
+  QVBattleAbilityStats stats_;
+};
+
+// The highest base statistic: ties go to the earlier one; speed wins only
+// when strictly above the other four.
+TEST_F(CombatantTest, FindMaxAbilityNamesTheHighestStatTiesToTheEarlier) {
+  struct Row {
+    std::int32_t atk, def, spAtk, spDef, speed, expected;
+  };
+  for (const Row& r : {Row{30, 10, 30, 10, 10, 1}, Row{10, 40, 10, 40, 40, 2}, Row{10, 10, 50, 20, 20, 3},
+                       Row{10, 10, 10, 60, 59, 4}, Row{10, 10, 10, 10, 11, 5}, Row{10, 10, 10, 10, 10, 1}}) {
+    SCOPED_TRACE(r.expected);
+    QVBattleAbilityStats s;
+    s.m_physicalDmg = r.atk;
+    s.m_physicalDef = r.def;
+    s.m_magicalDmg = r.spAtk;
+    s.m_magicalDef = r.spDef;
+    s.m_speed = r.speed;
+    QVBattleCreatureSource::Install(std::make_shared<FixedStatsSource>(s));
+    EXPECT_EQ(hero_->FindMaxAbility(), r.expected);
+  }
+  hero_->m_oldCardInfo.reset();
+  EXPECT_EQ(hero_->FindMaxAbility(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The skill effects of the profile: a record with a skill type ends the list;
+// on the enemy camp the offset is mirrored; each is made hidden.
+TEST_F(CombatantTest, SkillEffectListStopsAtASkillTypedRecordAndMirrorsTheEnemysOffsets) {
+  auto record = [](const char* path, std::int32_t skillType) {
+    LocalDataProto::QVCharacterProfEffectInfo info;
+    info.m_path = path;
+    info.m_skillType = skillType;
+    info.m_position = "1,2,3";
+    info.m_belongSkillId = 400100001;
+    return info;
+  };
+  for (TestCombatant* c : {hero_, foe_}) {
+    SCOPED_TRACE(c->m_characterName);
+    c->m_effectInfoList = {record("Effects/glow_a", 0), record("Effects/glow_b", 0), record("Effects/glow_c", 1),
+                           record("Effects/glow_d", 0)};
+    c->InitEffectList();
+    ASSERT_EQ(c->m_activeSkillEffectList.size(), 2u);
+    for (const QVEffectProperty& e : c->m_activeSkillEffectList) {
+      engine::GameObject* go = e.m_instance.Get();
+      ASSERT_NE(go, nullptr);
+      EXPECT_FALSE(go->activeSelf());
+      EXPECT_FLOAT_EQ(go->transform().localPosition.x, c == foe_ ? -1.0f : 1.0f);
+      EXPECT_FLOAT_EQ(go->transform().localPosition.y, 2.0f);
+      EXPECT_EQ(e.m_belongSkillId, 400100001);
+    }
+    EXPECT_EQ(c->m_activeSkillEffectList[1].m_effectName, "Effects/glow_b");
+  }
+}
+
+}  // namespace

@@ -545,4 +545,77 @@ TEST_F(RangeEntityTest, GivingOwnHpCostsTenPercentAndGivesThatToEachTarget) {
   EXPECT_EQ(share->m_currPPVal, 10);  // this path spends no PP
 }
 
+// The charging turn's line of each charging skill; any other skill says nothing.
+TEST_F(RangeEntityTest, EachChargingSkillsLine) {
+  uikit::Localization::Set("en", {{"BATTLE_DLG_10006", "{0} tucks in"}, {"BATTLE_DLG_10007", "{0} soaks up light"},
+                                  {"BATTLE_DLG_10028", "{0} whips up a gust"}, {"BATTLE_DLG_10025", "{0} flies high"},
+                                  {"BATTLE_DLG_10024", "{0} digs in"}, {"BATTLE_DLG_10026", "{0} glows"},
+                                  {"BATTLE_DLG_10036", "{0} dives"}});
+  uikit::Localization::set_language("en");
+  const std::pair<std::int32_t, const char*> rows[] = {
+      {SI::SkullBash, "Pip tucks in"},   {SI::SolarBeam, "Pip soaks up light"}, {SI::RazorWind, "Pip whips up a gust"},
+      {SI::Fly, "Pip flies high"},       {SI::Dig, "Pip digs in"},              {SI::SkyAttack, "Pip glows"},
+      {SI::Dive, "Pip dives"},           {SI::Tackle, nullptr}};
+  for (const auto& [id, line] : rows) {
+    SCOPED_TRACE(id);
+    tips_.clear();
+    user_->SkillShowTips(*MakeSkill(id, SI::EffectType::E_PYSICAL_ATTACK));
+    if (line) {
+      EXPECT_EQ(tips_, std::vector<std::string>{line});
+    } else {
+      EXPECT_TRUE(tips_.empty());
+    }
+  }
+}
+
+// The HP each fixed-healing skill gives (of a full HP of 140), by the weather
+// where it counts.
+TEST_F(RangeEntityTest, EachFixedHealingSkillsHp) {
+  struct Row {
+    std::int32_t id;
+    Weather weather;
+    std::int64_t healed;
+  };
+  const Row rows[] = {
+      {SI::SoftBoiled, WeatherMgr::BWNONE, 70},      {SI::MilkDrink, WeatherMgr::BWNONE, 70},
+      {SI::Recover, WeatherMgr::BWNONE, 70},         {SI::SlackOff, WeatherMgr::BWNONE, 70},
+      {SI::SafariSweet, WeatherMgr::BWNONE, 70},     {SI::Roost, WeatherMgr::BWNONE, 70},
+      {SI::MorningSun, WeatherMgr::BWSandstorm, 35}, {SI::Moonlight, WeatherMgr::BWFog, 35},
+      {SI::Moonlight, WeatherMgr::BWHeavyRain, 35},  {SI::MorningSun, WeatherMgr::BWIntenseSunlight, 93},
+      {SI::Moonlight, WeatherMgr::BWNONE, 70},       {SI::HealOrder, WeatherMgr::BWNONE, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.id) + " in " + std::to_string(r.weather));
+    WeatherMgr::SetCurrentWeather(r.weather);
+    auto heal = MakeSelfSkill(r.id, SI::EffectType::E_HEALING);
+    heal->m_eAttackType = static_cast<std::int32_t>(SI::AttackType::E_HEALING_ONE);
+    heal->m_healing.emplace();
+    user_->SetCurrHp(1);
+    Use(heal);
+    ASSERT_TRUE(RunToIdle());
+    EXPECT_EQ(user_->GetCurrHp(), 1 + r.healed);
+    EXPECT_EQ(heal->m_currPPVal, 9);
+
+  }
+}
+
+// Psycho Shift hands the user's major status to a target without one and
+// cures the user; with nothing to hand over it says so.
+TEST_F(RangeEntityTest, PsychoShiftHandsOverTheUsersStatus) {
+  uikit::Localization::Set("en", {{"BATTLE_TIP_0033", "{0} has nothing to shift"}});
+  uikit::Localization::set_language("en");
+  auto shift = MakeSkill(SI::PsychoShift, SI::EffectType::E_DEBUFF);
+  Use(shift);
+  ASSERT_TRUE(RunToIdle());
+  EXPECT_TRUE(Tipped("Pip has nothing to shift"));
+
+  tips_.clear();
+  GiveBuffer(user_, BT::Burn);
+  Use(MakeSkill(SI::PsychoShift, SI::EffectType::E_DEBUFF));
+  ASSERT_TRUE(RunToIdle());
+  EXPECT_TRUE(foe_->IsExistBuffer(BT::Burn));
+  EXPECT_FALSE(user_->IsExistBuffer(BT::Burn));
+  EXPECT_FALSE(Tipped("Pip has nothing to shift"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -592,6 +593,212 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
   user_->HandleSpeSkill(*skill);
   EXPECT_TRUE(drivenOut());
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_117"}));
+}
+
+// The remaining rows of the volley's ability and item plan, each with its line.
+TEST_F(VolleyTest, EachAbilityRowOfTheVolleyPlan) {
+  using Made = std::vector<const QVBullet::Info*>;
+  struct Row {
+    const char* name;
+    std::int32_t ability;
+    std::int32_t element;
+    std::int32_t skillId;
+    const char* line;
+    std::function<void(QVCommonRangeEntity*, const Made&)> check;
+  };
+  const auto oneOf = [](QVCommonRangeEntity* u, std::int32_t a, std::int32_t b) {
+    return u->IsExistBuffer(a) != u->IsExistBuffer(b);
+  };
+  const std::vector<Row> rows = {
+      {"dragon chip on a Dragon skill", Ch::DragonChip, El::E_DRAGON, S::Tackle, "BATTLE_DLG_1183",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_TRUE(oneOf(u, BT::IncreasePhysicalDefLv, BT::IncreaseSpecialDefLv));
+       }},
+      {"dragon chip on another skill", Ch::DragonChip, El::E_NORMAL, S::Tackle, nullptr,
+       [](QVCommonRangeEntity* u, const Made&) { EXPECT_TRUE(u->BufferList().empty()); }},
+      {"ferocious roar", Ch::FerociousRoas, El::E_NORMAL, S::Tackle, "BATTLE_DLG_1200",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_TRUE(oneOf(u, BT::IncreasePhysicalAtkLv, BT::IncreaseSpecialAtkLv));
+       }},
+      {"bug slayer falling", Ch::BugSlayerFalling, El::E_NORMAL, S::Tackle, "BATTLE_DLG_1213",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_TRUE(oneOf(u, BT::IncreasePhysicalAtkLv, BT::IncreaseSpecialAtkLv));
+       }},
+      {"thunder storage stores an Electric skill", Ch::ThunderStorage, El::E_ELECTRIC, S::Tackle, "BATTLE_DLG_1170",
+       [&](QVCommonRangeEntity* u, const Made&) {
+         EXPECT_EQ(u->m_thunderStorageCount, 4);
+         EXPECT_TRUE(oneOf(u, BT::IncreaseSpeedLv, BT::IncreaseSpecialAtkLv));
+       }},
+      {"thunder storage spends the store on the charged bolt", Ch::ThunderStorage, El::E_ELECTRIC, S::ThunderBomb,
+       "BATTLE_DLG_1170_2", [](QVCommonRangeEntity* u, const Made&) { EXPECT_EQ(u->m_thunderStorageCount, 0); }},
+      {"upanishad attack fires a Fighting skill twice on its second argument", Ch::UpanishadAtk, El::E_FIGHTING, S::Tackle,
+       "BATTLE_DLG_1161_1", [](QVCommonRangeEntity*, const Made& r) { EXPECT_EQ(r.size(), 2u); }},
+      {"upanishad attack leaves another skill alone", Ch::UpanishadAtk, El::E_NORMAL, S::Tackle, nullptr,
+       [](QVCommonRangeEntity*, const Made& r) { EXPECT_EQ(r.size(), 1u); }},
+      {"mischief lowers the hit rate by its share", Ch::Mischief, El::E_NORMAL, S::Tackle, "BATTLE_DLG_1044",
+       [](QVCommonRangeEntity*, const Made& r) {
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_FLOAT_EQ(r[0]->m_prof.m_hitRate, 0.7f);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClearProjectiles();
+    user_->ClearAllBuffers();
+    engine::Engine::RunFrame();
+    lines_.clear();
+    SetArgs({{r.ability, {1.0f, 0.3f}}});
+    user_->SetCurrCharacteristicId(r.ability);
+    user_->m_thunderStorageCount = 3;
+    auto skill = Attack(r.skillId);
+    skill->m_elementType = r.element;
+    DrawsByBound draws({{100, {0, 0, 0, 0}}});  // the plan's rolls pass
+    Use(skill, {foeA_});
+    bool dead = false;
+    ASSERT_TRUE(user_->DoBulletProc(dead).has_value());
+    r.check(user_, Records());
+    const bool said = r.line && std::find(lines_.begin(), lines_.end(), r.line) != lines_.end();
+    if (r.line) EXPECT_TRUE(said) << r.line;
+    for (const char* other : {"BATTLE_DLG_1183", "BATTLE_DLG_1200", "BATTLE_DLG_1213", "BATTLE_DLG_1170",
+                              "BATTLE_DLG_1170_2", "BATTLE_DLG_1161_1", "BATTLE_DLG_1044"})
+      if (!r.line || std::string(other) != r.line)
+        EXPECT_EQ(std::find(lines_.begin(), lines_.end(), other), lines_.end()) << other;
+  }
+}
+
+// The soul metronome grows a repeated skill's power by its uses in a row.
+TEST_F(VolleyTest, TheSoulMetronomeGrowsARepeatedSkill) {
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 79;
+  item.m_equipEffectInfo.emplace().m_equipmentType = QVItem::E_SOUL_METRONOME;
+  item.m_equipEffectInfo->m_skillIncreaseCoe = 0.5f;
+  user_->m_equipmentItemInfo = item;
+  const auto use = [&](std::int32_t previous) {
+    ClearProjectiles();
+    user_->m_historySkillList.clear();
+    user_->m_historySkillList.push_back({previous});
+    user_->m_historySkillList.push_back({S::Tackle});
+    DrawsByBound draws;
+    Use(Attack(S::Tackle, 40), {foeA_});
+    bool dead = false;
+    EXPECT_TRUE(user_->DoBulletProc(dead).has_value());
+    return user_->m_currSkillClone->m_skillPower;
+  };
+  EXPECT_FLOAT_EQ(use(S::Tackle), 40 + 20);  // once in a row: x 1 x 0.5
+  EXPECT_EQ(user_->m_soulMetronomeTimes, 1);
+  EXPECT_NE(std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_EQ_00048"), lines_.end());
+  EXPECT_FLOAT_EQ(use(S::Tackle), 40 + 40);  // twice: x 2 x 0.5
+  EXPECT_FLOAT_EQ(use(S::DefenseCurl), 40);  // another skill before: back to none
+  EXPECT_EQ(user_->m_soulMetronomeTimes, 0);
+}
+
+// Each row of the user's ability adjustments (and the two auras), with its
+// line; a Normal-only row leaves another element alone.
+TEST_F(VolleyTest, EachAbilityAdjustmentRow) {
+  struct Row {
+    const char* name;
+    std::int32_t ability;
+    std::int32_t skillId;
+    std::int32_t element;
+    std::vector<std::int32_t> modes;
+    float power;          // after the rules
+    std::int32_t elementAfter;
+    const char* line;     // nullptr: none
+  };
+  const auto melee = static_cast<std::int32_t>(Mode::E_MEELEE_ATK);
+  const auto sound = static_cast<std::int32_t>(Mode::E_SOUND);
+  const std::vector<Row> rows = {
+      {"steelworker on Steel", Ch::Steelworker, S::Tackle, El::E_STEEL, {}, 75, El::E_STEEL, "BATTLE_DLG_262"},
+      {"steelworker on Normal", Ch::Steelworker, S::Tackle, El::E_NORMAL, {}, 50, El::E_NORMAL, nullptr},
+      {"liquid voice on a sound skill", Ch::LiquidVoice, S::Tackle, El::E_NORMAL, {sound}, 50, El::E_WATER,
+       "BATTLE_DLG_266"},
+      {"galvanize", Ch::Galvanize, S::Tackle, El::E_NORMAL, {}, 60, El::E_ELECTRIC, "BATTLE_DLG_268"},
+      {"galvanize on Fire", Ch::Galvanize, S::Tackle, El::E_FIRE, {}, 50, El::E_FIRE, nullptr},
+      {"tough claw on contact", Ch::ToughClaw, S::Tackle, El::E_NORMAL, {melee}, 65, El::E_NORMAL, "BATTLE_DLG_234"},
+      {"tough claw without contact", Ch::ToughClaw, S::Tackle, El::E_NORMAL, {}, 50, El::E_NORMAL, nullptr},
+      {"aerilate", Ch::Aerilate, S::Tackle, El::E_NORMAL, {}, 60, El::E_FLYING, "BATTLE_DLG_236"},
+      {"strong jaw on a bite", Ch::StrongJaw, S::Bite, El::E_NORMAL, {}, 75, El::E_NORMAL, "BATTLE_DLG_238"},
+      {"strong jaw on another skill", Ch::StrongJaw, S::Tackle, El::E_NORMAL, {}, 50, El::E_NORMAL, nullptr},
+      {"refrigerate", Ch::Refrigerate, S::Tackle, El::E_NORMAL, {}, 60, El::E_ICE, "BATTLE_DLG_244"},
+      {"mega launcher on a pulse", Ch::MegaLauncher, S::DarkPulse, El::E_NORMAL, {}, 75, El::E_NORMAL, "BATTLE_DLG_237"},
+      {"lava skin by its argument", Ch::LavaSkin, S::Tackle, El::E_NORMAL, {}, 70, El::E_FIRE, "BATTLE_DLG_1133"},
+      {"analytic when the user acts last", Ch::Analytic, S::Tackle, El::E_NORMAL, {}, 100, El::E_NORMAL,
+       "BATTLE_DLG_211"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    lines_.clear();
+    SetArgs({{r.ability, {1.4f}}});
+    user_->SetCurrCharacteristicId(r.ability);
+    auto skill = Attack(r.skillId, 50);
+    skill->m_elementType = r.element;
+    skill->m_modeList = r.modes;
+    user_->HandleSpeSkill(*skill);
+    EXPECT_FLOAT_EQ(skill->m_skillPower, r.power);
+    EXPECT_EQ(skill->m_elementType, r.elementAfter);
+    if (r.line) {
+      EXPECT_EQ(lines_, std::vector<std::string>{r.line});
+    } else {
+      EXPECT_TRUE(lines_.empty());
+    }
+  }
+}
+
+TEST_F(VolleyTest, LongReachDropsContactAndTriageRaisesHealingPriority) {
+  user_->SetCurrCharacteristicId(Ch::LongReach);
+  auto claw = Attack(S::Tackle, 50);
+  claw->m_modeList = {static_cast<std::int32_t>(Mode::E_MEELEE_ATK), static_cast<std::int32_t>(Mode::E_SOUND)};
+  user_->HandleSpeSkill(*claw);
+  EXPECT_EQ(claw->m_modeList, std::vector<std::int32_t>{static_cast<std::int32_t>(Mode::E_SOUND)});
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_DLG_265"});
+
+  user_->SetCurrCharacteristicId(Ch::Triage);
+  for (std::int32_t id : {S::Rest, S::Synthesis, S::DrainingKiss, S::FloralHealing, S::Tackle}) {
+    SCOPED_TRACE(id);
+    auto heal = Attack(id, 0);
+    heal->m_skillPriority = 0;
+    user_->HandleSpeSkill(*heal);
+    EXPECT_EQ(heal->m_skillPriority, id == S::Tackle ? 0 : 3);
+  }
+}
+
+TEST_F(VolleyTest, SlushRushDoublesTheSpeedInHail) {
+  user_->SetCurrCharacteristicId(Ch::SlushRush);
+  user_->SetDafaultSpeed(20);
+  WeatherMgr::SetCurrentWeather(WeatherMgr::BWHail);
+  user_->HandleSpeSkill(*Attack(S::Tackle, 50));
+  EXPECT_EQ(user_->m_speed, 40);
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_DLG_264"});
+}
+
+// The auras strengthen their element while a holder fights; Aura Break turns
+// them into a weakening.
+TEST_F(VolleyTest, TheAurasAndAuraBreak) {
+  struct Row {
+    std::int32_t aura, element;
+    bool auraBreak;
+    float power;
+    const char* line;
+  };
+  for (const Row& r : {Row{Ch::DarkAura, El::E_DARK, false, 133, "BATTLE_DLG_249"},
+                       Row{Ch::FairyAura, El::E_FAIRY, false, 133, "BATTLE_DLG_250"},
+                       Row{Ch::DarkAura, El::E_DARK, true, 67, "BATTLE_DLG_251"},
+                       Row{Ch::FairyAura, El::E_FAIRY, true, 67, "BATTLE_DLG_251"},
+                       Row{Ch::DarkAura, El::E_FAIRY, false, 100, nullptr}}) {
+    SCOPED_TRACE(r.line ? r.line : "none");
+    lines_.clear();
+    foeA_->SetCurrCharacteristicId(r.aura);
+    foeB_->SetCurrCharacteristicId(r.auraBreak ? Ch::AuraBreak : Ch::NONE);
+    auto skill = Attack(S::Tackle, 100);
+    skill->m_elementType = r.element;
+    user_->HandleSpeSkill(*skill);
+    EXPECT_NEAR(skill->m_skillPower, r.power, 0.01f);
+    if (r.line) {
+      EXPECT_EQ(lines_, std::vector<std::string>{r.line});
+    } else {
+      EXPECT_TRUE(lines_.empty());
+    }
+  }
 }
 
 }  // namespace

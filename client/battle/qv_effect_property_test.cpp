@@ -42,6 +42,8 @@ TEST_F(EffectPropertyTest, ASkillPhaseShowsItsSideAndCommonEffectsOnly) {
 
   QVEffectProperty::ActiveEffListRightByName(list_, "blast", true);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, true}));
+  QVEffectProperty::UnactiveEffList(list_, 99);  // no property of that skill
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, true}));
   QVEffectProperty::UnactiveEffList(list_, 7);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true}));
   QVEffectProperty::UnactiveEffList(list_);

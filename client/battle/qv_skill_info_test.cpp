@@ -418,6 +418,54 @@ TEST_F(SkillInfoTest, PowerForOneTarget) {
   EXPECT_FLOAT_EQ(tackle->m_skillPower, 30.0f);
 }
 
+// The rest of the per-target power rows: each crushing skill on a minimised
+// target, Earthquake on a digger, Iron Fist on a punch, Rivalry by gender.
+TEST_F(SkillInfoTest, PowerForOneTargetByRow) {
+  TestCombatant* target = MakeCombatant("T", 0);
+  const auto skill = [](std::int32_t id) {
+    auto s = std::make_shared<QVSkillInfo>();
+    s->m_id = id;
+    s->m_skillPower = 50;
+    return s;
+  };
+  GiveBuffer(target, QVCharacterBuffer::Minimize);
+  for (std::int32_t id : {S::BodySlam, S::Stomp, S::DragonRush, S::FlyingPress}) {
+    auto crush = skill(id);
+    crush->TargetAffectSkill(target, 40, nullptr);
+    EXPECT_FLOAT_EQ(crush->m_skillPower, 80) << id;
+  }
+  auto quake = skill(S::Earthquake);
+  quake->TargetAffectSkill(target, 40, nullptr);
+  EXPECT_FLOAT_EQ(quake->m_skillPower, 50);  // no digger yet
+  GiveBuffer(target, QVCharacterBuffer::Dig);
+  quake->TargetAffectSkill(target, 40, nullptr);
+  EXPECT_FLOAT_EQ(quake->m_skillPower, 80);
+
+  TestCombatant* owner = MakeCombatant("Owner", 0, -1, QVCharacteristicMgr::IronFist);
+  auto punch = skill(S::MegaPunch);
+  punch->Owner(owner);
+  punch->TargetAffectSkill(target, 80, owner);
+  EXPECT_FLOAT_EQ(punch->m_skillPower, 96);
+  auto kick = skill(S::Tackle);
+  kick->Owner(owner);
+  kick->TargetAffectSkill(target, 80, owner);
+  EXPECT_FLOAT_EQ(kick->m_skillPower, 50);
+
+  owner->SetCurrCharacteristicId(QVCharacteristicMgr::Rivalry);
+  owner->m_cardInfo.emplace().gender = 1;
+  target->m_cardInfo.emplace().gender = 1;
+  kick->TargetAffectSkill(target, 40, owner);
+  EXPECT_FLOAT_EQ(kick->m_skillPower, 50);  // equal genders: x 1.25
+  target->m_cardInfo->gender = 0;           // unknown: no change
+  kick->m_skillPower = 33;
+  kick->TargetAffectSkill(target, 40, owner);
+  EXPECT_FLOAT_EQ(kick->m_skillPower, 33);
+  target->m_cardInfo->gender = 1;
+  target->SetCurrCharacteristicId(QVCharacteristicMgr::Rivalry);  // a rival target: no change
+  kick->TargetAffectSkill(target, 40, owner);
+  EXPECT_FLOAT_EQ(kick->m_skillPower, 33);
+}
+
 TEST_F(SkillInfoTest, FailedRampageEndsUnlessRollout) {
   auto thrash = std::make_shared<QVSkillInfo>();
   thrash->m_modeList = {static_cast<std::int32_t>(S::MoveMode::E_TURN_BY_TURN_ATK)};
