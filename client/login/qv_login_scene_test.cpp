@@ -39,6 +39,7 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_user_account.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -649,6 +650,45 @@ TEST_F(LoginSceneTest, AMaintenanceTextFromTheServerShowsAsWritten) {
   Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
   Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");
   EXPECT_TRUE(QueryShows("[ff0000]Back[-] at six"));
+}
+
+// The register limits count characters, not the bytes of their encoding.
+TEST_F(LoginSceneTest, RegisterLimitsCountCharacters) {
+  auto popup = [] {
+    QVPopupWindow* shown = QVPopupWindow::m_self;
+    return shown && shown->gameObject()->activeInHierarchy() && shown->m_contentLabel ? shown->m_contentLabel->text()
+                                                                                     : std::string();
+  };
+  const std::string e = "\xc3\xa9";  // one character, two bytes
+  std::string tenChars;
+  for (int i = 0; i < 10; ++i) tenChars += e;
+  Tap("Camera/LoginPanel/RegisterBtn");
+  struct Case {
+    std::string account, password;
+    std::string refusal;  // empty: the request goes
+  };
+  const Case cases[] = {
+      {std::string(19, 'a'), "pw", "The account may have at most 18 characters."},
+      {"orrin" + std::string(13, 'a'), std::string(17, 'p'), "The password may have at most 16 characters."},
+      {tenChars, tenChars, ""},  // 20 bytes each, 10 characters
+  };
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    QVPopupWindow::HidePopupWindow();
+    Type("Camera/RegisterPanel/AccountInput", c.account);
+    Type("Camera/RegisterPanel/PasswordInput", c.password);
+    Type("Camera/RegisterPanel/ConfirmInput", c.password);
+    Tap("Camera/RegisterPanel/ConfirmBtn");
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(popup(), c.refusal);
+    } else {
+      ++sent;
+      EXPECT_TRUE(FramesUntil([&] { return RequestsOf(dev, 10007) == sent && Idle(); }));
+      EXPECT_EQ(popup().find("at most"), std::string::npos) << popup();
+    }
+    EXPECT_EQ(RequestsOf(dev, 10007), sent);
+  }
 }
 
 TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {
