@@ -1250,6 +1250,15 @@ TEST_F(LoginSceneTest, ChosenHeroesActBallsDropAndOpenAndTheStarterTurnsWithADra
   const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(pad);
   uikit::TouchDriver::Drag(from, {from.x + 40, from.y}, 4);
   EXPECT_NEAR(starter->transform().localEulerAngles().y, 320.0f, 0.01f);
+
+  // A slot the starter table has no row for shows no creature and keeps the card chosen before.
+  const int32_t chosen = scene->chosenCard();
+  std::erase_if(QVConfigTables::Instance().makePlayer, [](const auto& row) { return row.second.orederId == 1; });
+  Tap("Camera/PlayerCreatorPanel/Root/Pet3");  // slot 1
+  engine::Engine::RunFor(0.8f);
+  EXPECT_EQ(scene->openSlot(), 1);
+  EXPECT_EQ(scene->shownStarter(), nullptr);
+  EXPECT_EQ(scene->chosenCard(), chosen);
 }
 
 TEST(LoginNameUnits, WideAndNarrowCodeUnitsAreCountedApart) {
