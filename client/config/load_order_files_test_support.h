@@ -4,6 +4,10 @@
 // localisation file is logged and skipped, the rune table's reader keeps an
 // empty record).
 
+#include <gtest/gtest.h>
+
+#include "client/config/qv_config_load.h"
+
 struct LoadOrderFile {
   const char* file;
   int step;
@@ -40,3 +44,14 @@ inline constexpr LoadOrderFile kLoadOrderFiles[] = {
     {"/Xml/RC2/RuneSys.pb", 0},
     {"/Xml/RC2/storyChat.pb", 18},
 };
+
+// The pass run with the row's file missing ended as the row says.
+inline void ExpectPassEndedAsListed(const LoadOrderFile& row, const QVConfigLoadResult& result) {
+  if (row.step == 0) {
+    EXPECT_TRUE(result.ok) << row.file << ": " << result.error;
+    return;
+  }
+  EXPECT_FALSE(result.ok) << row.file;
+  EXPECT_EQ(result.failedStep, row.step) << row.file << ": " << result.loader;
+  EXPECT_EQ(result.fileName, row.file) << result.error;
+}

@@ -151,13 +151,7 @@ TEST_F(LoadStep, EveryFileOfTheLoadOrderBelongsToItsStep) {
     WriteGoodFiles();
     Remove(row.file);
     const QVConfigLoadResult result = QVConfigLoad::RunSteps();
-    if (row.step == 0) {
-      EXPECT_TRUE(result.ok) << result.error;
-      continue;
-    }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failedStep, row.step) << result.loader;
-    EXPECT_EQ(result.fileName, row.file) << result.error;
+    ExpectPassEndedAsListed(row, result);
   }
 }
 

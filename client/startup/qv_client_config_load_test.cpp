@@ -45,13 +45,7 @@ TEST_F(ShippedLoadStep, EveryFileOfTheLoadOrderStopsThePassAtItsStep) {
     std::filesystem::remove(path);
     const QVConfigLoadResult result = QVConfigLoad::RunSteps();
     std::ofstream(path, std::ios::binary) << bytes;
-    if (row.step == 0) {
-      EXPECT_TRUE(result.ok) << result.error;
-      continue;
-    }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failedStep, row.step) << result.loader;
-    EXPECT_EQ(result.fileName, row.file) << result.error;
+    ExpectPassEndedAsListed(row, result);
   }
   EXPECT_TRUE(QVConfigLoad::RunSteps().ok) << QVConfigLoad::LastResult().error;
 }
