@@ -207,6 +207,7 @@ TEST_F(TutorialDataTest, OnAMultiLanguageChannelStepTextsAreKeysOfTheConfigTexts
   LocalDataProto::QVTutorialStep gate = Step(10, 11), walk = Step(11);
   gate.m_desc = "GUIDE_GATE";
   walk.m_desc = "Walk on";  // no row: kept as stored
+  testkit::FakePlatformView platform;  // locale en_US
   const ScopedConfigTexts texts({{"GUIDE_GATE", "Tap the gate"}});
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
   Table({Guide(1, 1, 1, 10)}, {gate, walk});

@@ -1,6 +1,6 @@
 #pragma once
 // The config texts' table for one test: each key translated in the en_US
-// column, the platform's locale set to en_US; forgotten at the end.
+// column (the test sets the platform's locale); forgotten at the end.
 
 #include <initializer_list>
 #include <memory>
@@ -8,12 +8,10 @@
 #include <utility>
 
 #include "client/config/qv_localization.h"
-#include "testkit/fake_providers.h"
 
 class ScopedConfigTexts {
  public:
   ScopedConfigTexts(std::initializer_list<std::pair<std::string, std::string>> englishByKey) {
-    platform_.locale = "en_US";
     auto table = std::make_shared<LocalDataProto::QVLocalAllLanguages>();
     for (const auto& [key, text] : englishByKey) {
       LocalDataProto::QVLocalAllLanguages::Info row;
@@ -26,7 +24,4 @@ class ScopedConfigTexts {
   ~ScopedConfigTexts() { QVLocalization::ResetForTests(); }
   ScopedConfigTexts(const ScopedConfigTexts&) = delete;
   ScopedConfigTexts& operator=(const ScopedConfigTexts&) = delete;
-
- private:
-  testkit::FakePlatformView platform_;
 };

@@ -19,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/file_answers.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(PlayerTables, StoryChatLoadsLocalisedOnMultiLanguageChannels) {
   // column; the UI text table has no say.
   uikit::Localization::Set("test", {{"Welcome to the vale!", "UI text"}});
   uikit::Localization::set_language("test");
+  testkit::FakePlatformView platform;  // locale en_US
   const ScopedConfigTexts texts({{"Welcome to the vale!", "Bienvenue au val !"}});
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
   chat.LoadLocalQuestData();
