@@ -6,13 +6,13 @@
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_items.h"
 #include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
 #include "client/core/qv_player_view.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 constexpr int32_t kWorldMapWindow = 50, kArenaWindow = 63;
@@ -53,7 +53,7 @@ void QVTutorialDataMgr::SetTable(const LocalDataProto::QVTutoriaContext& table) 
   const bool multiLang = QVPlatformDataMgr::SharedInstance()->IsMultiLang();
   for (const auto& s : table.m_stepList) {
     m_stepList.push_back(std::make_unique<QVTutorialStep>(s));
-    if (multiLang) m_stepList.back()->m_desc = uikit::Localization::Get(s.m_desc);
+    if (multiLang) m_stepList.back()->m_desc = QVLocalization::GetLangText(s.m_desc);
   }
   for (const auto& i : table.m_infoList) {
     std::vector<QVTutorialInfo*>* list = nullptr;

@@ -11,6 +11,7 @@
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
+#include "client/config/qv_localization_test_support.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/net/qv_login_window.h"
@@ -199,6 +200,20 @@ TEST_F(TutorialDataTest, FirstStepScreenAndFinishedLists) {
   EXPECT_FALSE(QVTutorialDataMgr::CheckIfCanDoNextGuideWhenFinished(nullptr));
   data->ClearData();
   EXPECT_FALSE(data->IsTutorialFinished(1));
+}
+
+// On a multi-language channel a step text is a key of the config texts.
+TEST_F(TutorialDataTest, OnAMultiLanguageChannelStepTextsAreKeysOfTheConfigTexts) {
+  LocalDataProto::QVTutorialStep gate = Step(10, 11), walk = Step(11);
+  gate.m_desc = "GUIDE_GATE";
+  walk.m_desc = "Walk on";  // no row: kept as stored
+  testkit::FakePlatformView platform;  // locale en_US
+  const ScopedConfigTexts texts({{"GUIDE_GATE", "Tap the gate"}});
+  QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
+  Table({Guide(1, 1, 1, 10)}, {gate, walk});
+  QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
+  EXPECT_EQ(data->GetStep(10)->m_desc, "Tap the gate");
+  EXPECT_EQ(data->GetStep(11)->m_desc, "Walk on");
 }
 
 // In the fake-content mode a step with a fake text shows it; one without

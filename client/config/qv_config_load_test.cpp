@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/config/load_order_files_test_support.h"
 #include "client/config/qv_config_load_test_support.h"
 #include "client/config/qv_local_data_mgr.h"
 #include "client/config/qv_localization.h"
@@ -140,6 +141,17 @@ TEST_F(LoadStep, AMissingOrCorruptFileStopsAtItsStep) {
     EXPECT_EQ(QVConfigLoad::LastResult().failedStep, c.step);
     // The failed step's table is still the previous pass's.
     EXPECT_EQ(c.table(), kept);
+  }
+}
+
+// Every file of the load order, missing, stops the pass at the step that reads it.
+TEST_F(LoadStep, EveryFileOfTheLoadOrderBelongsToItsStep) {
+  for (const LoadOrderFile& row : kLoadOrderFiles) {
+    SCOPED_TRACE(row.file);
+    WriteGoodFiles();
+    Remove(row.file);
+    const QVConfigLoadResult result = QVConfigLoad::RunSteps();
+    ExpectPassEndedAsListed(row, result);
   }
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "client/config/qv_config_load_test_support.h"
 #include "platform/engine/log.h"
 
@@ -64,6 +69,133 @@ TEST_F(TextTables, TextFieldsAndDefaults) {
   EXPECT_EQ(raid[0].XnlDate_8, "a\nb");  // the reader turns backslash-n into a line break
   EXPECT_EQ(raid[0].XnlDate_7, 4);
   EXPECT_EQ(CharacterSkinXml{}.m_passiveSkillIconId, 7);
+}
+
+// One row holding every element of its table, each with its own value.
+std::string OneRow(std::string_view row, const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string xml = "<root><" + std::string(row) + ">";
+  for (const auto& [name, value] : fields) xml += "<" + name + ">" + value + "</" + name + ">";
+  return xml + "</" + std::string(row) + "></root>";
+}
+
+TEST_F(TextTables, EveryElementOfEveryTableFillsItsField) {
+  WriteText(std::string(QVLocalRiskerShopInfo::kFile),
+            OneRow("riskerShop", {{"riskerShopLv", "1"}, {"itemRefreshCount", "2"}, {"itemRefreshInterval", "3"},
+                                  {"shopDiscount", "0.25"}, {"riskerShopRefreshTimes", "5"}, {"refreshCost", "6"},
+                                  {"extendRefreshTimes", "7"}, {"discountPro", "0.75"}}));
+  const QVLocalRiskerShopInfo shop = QVTextTable::ReadList<QVLocalRiskerShopInfo>().at(0);
+  EXPECT_EQ(shop.m_shopLv, 1);
+  EXPECT_EQ(shop.m_refreshCount, 2);
+  EXPECT_EQ(shop.m_refreshTime, 3);
+  EXPECT_FLOAT_EQ(shop.m_discountItem, 0.25f);
+  EXPECT_EQ(shop.m_refreshTimes, 5);
+  EXPECT_EQ(shop.m_expendCrystalCount, 6);
+  EXPECT_EQ(shop.m_extendRefreshNum, 7);
+  EXPECT_FLOAT_EQ(shop.m_discountPro, 0.75f);
+
+  WriteText(std::string(QVLocalMineData::kFile), OneRow("mineSys", {{"mineLv", "4"}, {"maxCount", "9"}}));
+  const QVLocalMineData mine = QVTextTable::ReadList<QVLocalMineData>().at(0);
+  EXPECT_EQ(mine.m_mineLv, 4);
+  EXPECT_EQ(mine.m_maxCount, 9);
+
+  WriteText(std::string(QVLocalStoryInfo::kFile),
+            OneRow("storyChat", {{"storyChatId", "11"}, {"storyChatName", "Orla Venn"}, {"storyCharacterRes", "face_3"},
+                                 {"characterDirection", "2"}, {"chatContent", "Off we go."},
+                                 {"nextStoryChatId", "12"}, {"isMask", "1"}, {"offsetX", "-40.5"}}));
+  const QVLocalStoryInfo story = QVTextTable::ReadList<QVLocalStoryInfo>().at(0);
+  EXPECT_EQ(story.m_id, 11);
+  EXPECT_EQ(story.m_name, "Orla Venn");
+  EXPECT_EQ(story.m_portraitName, "face_3");
+  EXPECT_EQ(story.m_poatrautPos, 2);
+  EXPECT_EQ(story.m_content, "Off we go.");
+  EXPECT_EQ(story.m_nextId, 12);
+  EXPECT_TRUE(story.m_isMask);
+  EXPECT_FLOAT_EQ(story.m_offsetX, -40.5f);
+
+  WriteText(std::string(TrainingSysXml::kFile),
+            OneRow("trainingSys", {{"trainingLv", "3"}, {"levelUpCost", "300"}, {"expPerSecond", "8"}}));
+  const TrainingSysXml training = QVTextTable::ReadMap<TrainingSysXml>().at(0);
+  EXPECT_EQ(training.m_TrainingLv, 3);
+  EXPECT_EQ(training.m_LevelUpCost, 300);
+  EXPECT_EQ(training.m_ExpPerSecond, 8);
+
+  WriteText(std::string(TrainingLockXml::kFile),
+            OneRow("trainingUnitUnlockCondition", {{"trainingUnitId", "6"}, {"isOpenDefault", "true"}, {"unlockCost", "70"}}));
+  const TrainingLockXml lock = QVTextTable::ReadMap<TrainingLockXml>().at(0);
+  EXPECT_EQ(lock.m_TrainingUnitId, 6);
+  EXPECT_TRUE(lock.m_IsOpenDefaults);
+  EXPECT_EQ(lock.m_UnlockCost, 70);
+
+  WriteText(std::string(VxStoreXml::kFile),
+            OneRow("vxStore", {{"storeContent", "20"}, {"unlockGoldCost", "500"}, {"unlockCrystalCost", "50"}}));
+  const VxStoreXml store = QVTextTable::ReadMap<VxStoreXml>().at(0);
+  EXPECT_EQ(store.m_StoreContent, 20);
+  EXPECT_EQ(store.m_UnlockGoldCost, 500);
+  EXPECT_EQ(store.m_UnlockCrystalCost, 50);
+
+  WriteText(std::string(ActivityunlockXml::kFile),
+            OneRow("unlockCondition", {{"unlockConditionId", "31"}, {"userLvCondition", "15"}}));
+  const ActivityunlockXml unlock = QVTextTable::ReadMap<ActivityunlockXml>().at(0);
+  EXPECT_EQ(unlock.XnlDate_1, 31);
+  EXPECT_EQ(unlock.XnlDate_2, 15);
+
+  WriteText(std::string(MakePlayerXmlData::kFile),
+            OneRow("VxChoosen", {{"orederId", "2"}, {"vxId", "170100004"}, {"defaultLv", "5"}}));
+  const MakePlayerXmlData starter = QVTextTable::ReadMap<MakePlayerXmlData>().at(0);
+  EXPECT_EQ(starter.orederId, 2);
+  EXPECT_EQ(starter.vxId, 170100004);
+  EXPECT_EQ(starter.defaultLv, 5);
+
+  WriteText(std::string(SystemActiveXml::kFile),
+            OneRow("systemActive", {{"systemName", "Hatchery"}, {"activeAccountLv", "12"}, {"systemId", "40"}}));
+  const SystemActiveXml system = QVTextTable::ReadMap<SystemActiveXml>().at(0);
+  EXPECT_EQ(system.XnlDate_1, "Hatchery");
+  EXPECT_EQ(system.XnlDate_2, 12);
+  EXPECT_EQ(system.XnlDate_3, 40);
+
+  WriteText(std::string(RengnXmlData::kFile),
+            OneRow("signInSys", {{"day", "3"}, {"rewardItemId", "100000030"}, {"rewardItemNum", "4"},
+                                 {"vipLvRequire", "2"}}));
+  const RengnXmlData day = QVTextTable::ReadMap<RengnXmlData>().at(0);
+  EXPECT_EQ(day.signInDays, 3);
+  EXPECT_EQ(day.signInItems, 100000030);
+  EXPECT_EQ(day.signInItemCount, 4);
+  EXPECT_EQ(day.vipLvNeed, 2);
+
+  WriteText(std::string(ActivityXml::kFile),
+            OneRow("eliteFourRaid", {{"orderId", "1"}, {"raidName", "Ember Court"}, {"openDays", "1,3,5"},
+                                     {"level_1", "4"}, {"level_2", "5"}, {"level_3", "6"}, {"level_4", "7"},
+                                     {"textDescription", "Four rooms."}, {"levelUnlockCondition_1", "9"},
+                                     {"levelUnlockCondition_2", "10"}, {"levelUnlockCondition_3", "11"},
+                                     {"levelUnlockCondition_4", "12"}}));
+  const ActivityXml raid = QVTextTable::ReadMap<ActivityXml>().at(0);
+  EXPECT_EQ(raid.XnlDate_1, 1);
+  EXPECT_EQ(raid.XnlDate_2, "Ember Court");
+  EXPECT_EQ(raid.XnlDate_3, "1,3,5");
+  EXPECT_EQ(raid.XnlDate_4, 4);
+  EXPECT_EQ(raid.XnlDate_5, 5);
+  EXPECT_EQ(raid.XnlDate_6, 6);
+  EXPECT_EQ(raid.XnlDate_7, 7);
+  EXPECT_EQ(raid.XnlDate_8, "Four rooms.");
+  EXPECT_EQ(raid.XnlDate_9, 9);
+  EXPECT_EQ(raid.XnlDate_10, 10);
+  EXPECT_EQ(raid.XnlDate_11, 11);
+  EXPECT_EQ(raid.XnlDate_12, 12);
+
+  WriteText(std::string(ArenaXml::kFile),
+            OneRow("arenaLevel", {{"arenaLevelId", "1"}, {"arenaLevelName", "Copper"}, {"arenaLevelIcon", "3"},
+                                  {"arenaMinScore", "4"}, {"arenaMaxScore", "5"}, {"arenaRankNeed", "6"},
+                                  {"dailyReward", "7"}, {"monthlyReward", "8"}, {"nextArenaLv", "9"}}));
+  const ArenaXml arena = QVTextTable::ReadMap<ArenaXml>().at(0);
+  EXPECT_EQ(arena.XnlDate_1, 1);
+  EXPECT_EQ(arena.XnlDate_2, "Copper");
+  EXPECT_EQ(arena.XnlDate_3, 3);
+  EXPECT_EQ(arena.XnlDate_4, 4);
+  EXPECT_EQ(arena.XnlDate_5, 5);
+  EXPECT_EQ(arena.XnlDate_6, 6);
+  EXPECT_EQ(arena.XnlDate_7, 7);
+  EXPECT_EQ(arena.XnlDate_8, 8);
+  EXPECT_EQ(arena.XnlDate_9, 9);
 }
 
 TEST_F(TextTables, BadTablesNameTheFileAndAreLogged) {

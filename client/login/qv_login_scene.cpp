@@ -443,8 +443,10 @@ void QVLoginScene::RegisterConfirmBtnEvent() {
   const std::string pw = InputText("Camera/RegisterPanel/PasswordInput");
   const std::string confirm = InputText("Camera/RegisterPanel/ConfirmInput");
   if (account.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("REGISTER_ERROR_1"));
-  if (account.size() > 18) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_99", 18));
-  if (pw.size() > 16 || confirm.size() > 16)
+  // Limits in characters (UTF-16 code units), not in bytes of the encoding.
+  auto length = [](const std::string& text) { return GetHanNumFromString(text) + GetABCNumFromString(text); };
+  if (length(account) > 18) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_99", 18));
+  if (length(pw) > 16 || length(confirm) > 16)
     return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_100", 16));
   // The two password inputs must agree before anything is sent.
   if (pw != confirm) return QVPopupWindow::ShowPopupWindow(Localization::Get("REGISTER_PASSWORD_MISMATCH"));

@@ -39,6 +39,7 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_user_account.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -651,6 +652,45 @@ TEST_F(LoginSceneTest, AMaintenanceTextFromTheServerShowsAsWritten) {
   EXPECT_TRUE(QueryShows("[ff0000]Back[-] at six"));
 }
 
+// The register limits count characters, not the bytes of their encoding.
+TEST_F(LoginSceneTest, RegisterLimitsCountCharacters) {
+  auto popup = [] {
+    QVPopupWindow* shown = QVPopupWindow::m_self;
+    return shown && shown->gameObject()->activeInHierarchy() && shown->m_contentLabel ? shown->m_contentLabel->text()
+                                                                                     : std::string();
+  };
+  const std::string e = "\xc3\xa9";  // one character, two bytes
+  std::string tenChars;
+  for (int i = 0; i < 10; ++i) tenChars += e;
+  Tap("Camera/LoginPanel/RegisterBtn");
+  struct Case {
+    std::string account, password;
+    std::string refusal;  // empty: the request goes
+  };
+  const Case cases[] = {
+      {std::string(19, 'a'), "pw", "The account may have at most 18 characters."},
+      {"orrin" + std::string(13, 'a'), std::string(17, 'p'), "The password may have at most 16 characters."},
+      {tenChars, tenChars, ""},  // 20 bytes each, 10 characters
+  };
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    QVPopupWindow::HidePopupWindow();
+    Type("Camera/RegisterPanel/AccountInput", c.account);
+    Type("Camera/RegisterPanel/PasswordInput", c.password);
+    Type("Camera/RegisterPanel/ConfirmInput", c.password);
+    Tap("Camera/RegisterPanel/ConfirmBtn");
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(popup(), c.refusal);
+    } else {
+      ++sent;
+      EXPECT_TRUE(FramesUntil([&] { return RequestsOf(dev, 10007) == sent && Idle(); }));
+      EXPECT_EQ(popup().find("at most"), std::string::npos) << popup();
+    }
+    EXPECT_EQ(RequestsOf(dev, 10007), sent);
+  }
+}
+
 TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {
   Tap("Camera/LoginPanel/QuickPlayBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
@@ -1217,6 +1257,15 @@ TEST_F(LoginSceneTest, ChosenHeroesActBallsDropAndOpenAndTheStarterTurnsWithADra
   const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(pad);
   uikit::TouchDriver::Drag(from, {from.x + 40, from.y}, 4);
   EXPECT_NEAR(starter->transform().localEulerAngles().y, 320.0f, 0.01f);
+
+  // A slot the starter table has no row for shows no creature and keeps the card chosen before.
+  const int32_t chosen = scene->chosenCard();
+  std::erase_if(QVConfigTables::Instance().makePlayer, [](const auto& row) { return row.second.orederId == 1; });
+  Tap("Camera/PlayerCreatorPanel/Root/Pet3");  // slot 1
+  engine::Engine::RunFor(0.8f);
+  EXPECT_EQ(scene->openSlot(), 1);
+  EXPECT_EQ(scene->shownStarter(), nullptr);
+  EXPECT_EQ(scene->chosenCard(), chosen);
 }
 
 TEST(LoginNameUnits, WideAndNarrowCodeUnitsAreCountedApart) {

@@ -61,6 +61,28 @@ TEST(ProtocolId, SampleOfValues) {
   EXPECT_EQ(ToInt(ProtocolId::E_DEBRI_EXCHANG_2017006), 2017006);
 }
 
+TEST(ProtocolId, NineValuesCarryTwoNames) {
+  size_t count = 0;
+  const ProtocolIdEntry* table = ProtocolIdTable(&count);
+  std::map<int32_t, std::set<std::string_view>> byValue;
+  for (size_t i = 0; i < count; ++i) byValue[table[i].value].insert(table[i].name);
+  std::map<int32_t, std::set<std::string_view>> doubled;
+  for (const auto& [value, names] : byValue)
+    if (names.size() > 1) doubled[value] = names;
+  const std::map<int32_t, std::set<std::string_view>> expected = {
+      {1422, {"E_PET_RECOVER_1422", "E_ELF_CENTER_1422"}},
+      {1605, {"E_GET_PLUNDER_RECORD_MSG_1605", "E_RECHARGE_ARENAS_MSG_1605"}},
+      {2012, {"E_SceneEnemyUpdateSC_2012", "E_GET_SCENE_ENEMY_UPDATE_2012"}},
+      {8002, {"E_SUBMIT_TASK_8002", "E_COMPLETE_TASK_8002"}},
+      {9001, {"E_RECHARGE_GUILD_MSG_9001", "T_TEST_9001"}},
+      {10001, {"E_GET_GAME_SERVER_LIST_10001", "E_REAL_PVP_LOGIN_SERVER_10001"}},
+      {22008, {"E_BATTLE_ERROR_EXIT_22008", "E_DEVICE_ANIMAT_22008"}},
+      {251021, {"E_TEAM_RECEIVE_INVITE_251021", "E_TEAM_PVP_RECEIVE_INVITE_251021"}},
+      {251039, {"E_DUP_EXIT_251039", "E_DUP_FINISH_INFO_251039"}},
+  };
+  EXPECT_EQ(doubled, expected);
+}
+
 TEST(ProtocolId, NameOfAValueIsTheCanonicalOne) {
   EXPECT_EQ(ProtocolIdName(1422), "E_PET_RECOVER_1422");
   EXPECT_EQ(ProtocolIdName(2012), "E_SceneEnemyUpdateSC_2012");

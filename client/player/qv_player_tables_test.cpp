@@ -8,6 +8,7 @@
 
 #include "client/config/config_codec.h"
 #include "client/config/qv_config_load.h"
+#include "client/config/qv_localization_test_support.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_server_time.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/file_answers.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -68,8 +70,12 @@ TEST_F(PlayerTables, StoryChatLoadsLocalisedOnMultiLanguageChannels) {
   ASSERT_EQ(chat.GetDialogContent(1).size(), 3u);
   EXPECT_EQ(chat.GetDialogContent(1).front(), "Welcome to the vale!");
 
-  uikit::Localization::Set("test", {{"Welcome to the vale!", "Bienvenue au val !"}});
+  // The stored line is a key of the config texts' table, read in the locale's
+  // column; the UI text table has no say.
+  uikit::Localization::Set("test", {{"Welcome to the vale!", "UI text"}});
   uikit::Localization::set_language("test");
+  testkit::FakePlatformView platform;  // locale en_US
+  const ScopedConfigTexts texts({{"Welcome to the vale!", "Bienvenue au val !"}});
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
   chat.LoadLocalQuestData();
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);

@@ -1,9 +1,9 @@
 #include "client/player/qv_story_chat_data_mgr.h"
 
 #include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
 #include "client/config/story_effort_lookup.h"
 #include "client/net/qv_platform_data_mgr.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void QVStoryChatDataMgr::LoadLocalQuestData() {
   std::string error;
   if (!LocalDataProto::DecodeList(bytes, lines, &error, kFile)) qv_config_load_detail::FailDecode(kFile, error);
   if (QVPlatformDataMgr::SharedInstance()->IsMultiLang())
-    for (auto& line : lines) line.m_ChatContent = uikit::Localization::Get(line.m_ChatContent);
+    for (auto& line : lines) line.m_ChatContent = QVLocalization::GetLangText(line.m_ChatContent);
   Lines() = std::move(lines);
 }
 
