@@ -12,9 +12,11 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
 #include "client/ui/ui_test_support.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/settings/settings_store.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
@@ -231,6 +233,18 @@ TEST_F(SettingWindowTest, BugReportPanelSendsTheTextAndClearsItOnSuccess) {
   EXPECT_EQ(w->m_bugFeedbackInput->value(), "");
   EXPECT_EQ(Popup(), "thanks");
   EXPECT_TRUE(w->m_bugFeedPannel->activeInHierarchy());
+}
+
+TEST_F(SettingWindowTest, TheServiceTextShowsAsTheAccountServerWroteIt) {
+  const std::string text = "[ff0000]Lanternwick[-] desk: 9 to 18";
+  QVAppState::m_serviceContent = text;
+  QVSystemSettingWindow* w = OpenSettings();
+  uikit::Press(w->m_otherBtn.Get());
+  ASSERT_EQ(uikit::Press(w->m_serviceBtn.Get()), w->m_serviceBtn.Get());
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(uikit::ShowsText(QVQueryWindow::m_self->gameObject(), text))
+      << QVQueryWindow::m_self->m_content->text();
 }
 
 TEST_F(SettingWindowTest, BlacklistRowsUnblockOneAtATime) {
