@@ -247,6 +247,35 @@ TEST_F(SettingWindowTest, TheServiceTextShowsAsTheAccountServerWroteIt) {
       << QVQueryWindow::m_self->m_content->text();
 }
 
+TEST_F(SettingWindowTest, ABattleSceneOpeningClosesThroughTheSameReport) {
+  QVSystemSettingWindow* w = OpenSettings();
+  engine::Handle<engine::GameObject> root(w->gameObject());
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);
+  std::vector<testkit::ReceivedRequest> sent = Sent(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].id, 6001);
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(root);  // until the server answers
+  Reply(ProtocolId::E_SETTING_PUSH_MSG_6001, 0);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(root);
+}
+
+TEST_F(SettingWindowTest, ReviewModeShowsTheReviewPortraitAndHidesFourButtons) {
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
+  QVAppState::SetForApCheck(true);
+  QVSystemSettingWindow* w = OpenSettings();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_accountPortrait->spriteName(), "23");
+  for (engine::GameObject* hidden : {w->m_modifyPortraitBtn.Get(), w->m_jumpGameUrlBtn.Get(), w->m_serviceBtn.Get(),
+                                     w->m_exchangeCDkeyBtn.Get()}) {
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->activeSelf() && hidden->parent()->activeSelf()) << hidden->name();
+  }
+  QVAppState::SetForApCheck(false);
+}
+
 TEST_F(SettingWindowTest, BlacklistRowsUnblockOneAtATime) {
   Texts({{"LEVEL", "Lv.{0}"}, {"NO_REMOVE_BLACKLIST", "nobody blocked"}});
   QVSystemSettingWindow* w = QVSystemSettingWindow::Create();
