@@ -334,6 +334,7 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   rsp.srvList = ServerList(GameUrl(), &acc);
   rsp.sectionList = Sections();
   rsp.notice = "Welcome to the dev server.";
+  rsp.csIndo = "The Lanternwick help desk answers every day from 9 to 18.";
   rsp.shieldSys = switchedOff_;
   rsp.isOldAccount = acc.userState == 0;
   if (sdkUser) rsp.ext = fmt::format("dev-token-{}", nextCode_++);

@@ -601,6 +601,9 @@ DevAccount DevLongTimePlayer() {
   a.profiles.skins.skinIds = {1};
   a.profiles.skins.titleId = 1;
 
+  // A gift code he has not redeemed yet: a Tidepup.
+  a.settings.giftCodes["LANTERN-MOSS-58"].creatureSpecies = 1004;
+
   // The zodiac: one sign cleared to its second difficulty, the first level's
   // reward claimed; another just begun.
   protocol::Sign& ram = a.activities.signs.emplace_back();

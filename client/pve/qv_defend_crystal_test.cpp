@@ -197,7 +197,16 @@ TEST_F(MineTest, ThePanelTakesThreeFreeCreaturesAndTheFirstItemOfEachOfferAndSta
       return i;
     }()};
   });
+  // The data folder as the start-up unpacks it, with the package's effects.
+  engine::Application::set_persistentDataPath(QV_SAMPLE_DATA_DIR);
   ASSERT_NE(OpenScreen(), nullptr);
+  // Each row shows its mineral's effect from the package.
+  for (size_t i : {0u, 1u}) {
+    engine::GameObject* icon = Row(i).m_mineralIcon->gameObject();
+    ASSERT_EQ(icon->childCount(), 1u) << i;
+    EXPECT_NE(icon->GetChild(0)->name().find(i == 0 ? "fx_mine_small" : "fx_mine_large"), std::string::npos)
+        << icon->GetChild(0)->name();
+  }
   ASSERT_TRUE(Tap(Row(0).m_startBtn.Get()));
   QVDCExploitPanel* panel = QVDefendCrystalPanel::GetInstance()->ExploitPanel();
   ASSERT_TRUE(Shown(panel->m_trans));

@@ -365,6 +365,15 @@ TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsP
   // The shown-player slider sets how many other players the map shows.
   w->m_playerAmountSlider->set_value(0.5f);
   EXPECT_EQ(QVSceneDataMgr::playerDisplayCount, 15);
+
+  // The customer-service text is the account login's.
+  ASSERT_EQ(TapCorner(w->m_frameCoverBackground.Get()), w->m_frameCoverBackground.Get());
+  ASSERT_EQ(uikit::Press(w->m_otherBtn.Get()), w->m_otherBtn.Get());
+  ASSERT_EQ(uikit::Press(w->m_serviceBtn.Get()), w->m_serviceBtn.Get());
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(uikit::ShowsText(QVQueryWindow::m_self->gameObject(),
+                               "The Lanternwick help desk answers every day from 9 to 18."));
 }
 
 // The battle's catch and the settings' gift code greet the creature with the

@@ -20,6 +20,7 @@
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/ui/qv_ui_data_goto.h"
@@ -37,6 +38,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_system_setting_window.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/uikit/inspect.h"
@@ -553,6 +555,47 @@ TEST(ClientTourCoverage, EveryCityButtonIsToured) {
 // reroll's price by the sample table (a lock adds the first entry of each lock
 // list, the gold merged into one slot), and a reroll that keeps the locked HP
 // and that the server charges.
+// The settings window opened from his portrait: a new name shows as typed on
+// the window and on the city screen; his gift code brings its creature.
+TEST_F(ClientTourTest, TheSettingsRenameHimOnTheCityAndRedeemHisGiftCode) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_portraitBtn.Get()));
+  Settle();
+  QVSystemSettingWindow* w = QVSystemSettingWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_accountBtn.Get()));
+  ASSERT_TRUE(Tap(w->m_renameBtn.Get()));
+  const std::string typed = "[ff0000]Morwick[-] II";
+  w->m_renameInput->Insert(typed);
+  ASSERT_TRUE(Tap(w->m_confirmRenameBtn.Get()));
+  Settle();
+  EXPECT_EQ(PopupText(), "Name changed.");
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->playerName, typed);
+  EXPECT_TRUE(uikit::ShowsText(w->m_accountName->gameObject(), typed)) << uikit::VisibleTexts(w->m_accountName->gameObject()).front();
+  EXPECT_TRUE(uikit::ShowsText(city->m_nameLabel->gameObject(), typed)) << uikit::VisibleTexts(city->m_nameLabel->gameObject()).front();
+  EXPECT_FALSE(w->m_renamePannel->activeSelf());
+
+  ASSERT_TRUE(Tap(w->m_otherBtn.Get()));
+  ASSERT_TRUE(Tap(w->m_exchangeCDkeyBtn.Get()));
+  w->m_CDkeyInput->Insert("LANTERN-MOSS-58");
+  ASSERT_TRUE(Tap(w->m_confirmExchangeBtn.Get()));
+  Settle();
+  engine::Engine::RunFor(0.2);
+  QVGetCharacterWindow* got = QVGetCharacterWindow::m_self;
+  ASSERT_NE(got, nullptr) << "no new-creature window; popup: " << PopupText();
+  EXPECT_TRUE(uikit::ShowsText(got->gameObject(), "Tidepup"));
+  EXPECT_TRUE(w->m_CDkeyInput->value().empty());
+  ASSERT_TRUE(Tap(got->m_closeBtn.Get()));
+  Settle();
+  // The same code again: the server's refusal, as written.
+  w->m_CDkeyInput->Insert("LANTERN-MOSS-58");
+  ASSERT_TRUE(Tap(w->m_confirmExchangeBtn.Get()));
+  Settle();
+  EXPECT_EQ(PopupText(), "That code has been used already.");
+  EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr);
+}
+
 TEST_F(ClientTourTest, TheResetTabShowsHisValuesAndTheRerollIsCharged) {
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);

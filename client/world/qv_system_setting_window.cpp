@@ -339,7 +339,8 @@ void QVSystemSettingWindow::BindClicks() {
             });
 
   on(m_serviceBtn, [] {
-    QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("SERVICE"), QVAppState::m_serviceContent,
+    // The account server's text: shown as written, never as markup.
+    QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("SERVICE"), uikit::EscapeMarkup(QVAppState::m_serviceContent),
                                    uikit::Localization::Get("CLOSE"), "", nullptr, nullptr, true);
   });
   on(m_closeServiceBtn, [this] { SetActive(m_servicePannel, false); });
@@ -352,7 +353,8 @@ void QVSystemSettingWindow::BindClicks() {
 
 void QVSystemSettingWindow::FillAccount() {
   const int level = QVPlayerView::Get().Level();
-  if (m_accountName) m_accountName->set_text(QVPlayerView::Get().Name());
+  // The name is the player's own typing: shown as typed, never as markup.
+  if (m_accountName) m_accountName->set_text(uikit::EscapeMarkup(QVPlayerView::Get().Name()));
   if (m_accountLevel) m_accountLevel->set_text(uikit::Localization::Format("LEVEL", level));
   if (m_playerLevel) m_playerLevel->set_text(uikit::Localization::Format("ACCOUNT_LEVEL", level));
   if (m_playerPromoteLvLabel) m_playerPromoteLvLabel->set_text(uikit::Localization::Format("TOP_LEVEL", level));
@@ -486,7 +488,9 @@ void QVSystemSettingWindow::DeclareReplies() {
   m_replies.OnDone(ProtocolId::E_CONFIRM_RENAME_MSG_6002, [this] {
     const std::string name = m_renameInput ? m_renameInput->value() : std::string();
     QVPlayer::sharedInstance()->SetName(name);
-    if (m_accountName) m_accountName->set_text(name);
+    if (m_accountName) m_accountName->set_text(uikit::EscapeMarkup(name));
+    // The city screen's name label follows the player's data.
+    events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_PLAYER_DATA);
     ClearInput(m_renameInput);
     SetActive(m_renamePannel, false);
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("RENAME_SUCCEFUL"));

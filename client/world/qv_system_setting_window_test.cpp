@@ -12,9 +12,11 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
 #include "client/ui/ui_test_support.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/settings/settings_store.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
@@ -231,6 +233,47 @@ TEST_F(SettingWindowTest, BugReportPanelSendsTheTextAndClearsItOnSuccess) {
   EXPECT_EQ(w->m_bugFeedbackInput->value(), "");
   EXPECT_EQ(Popup(), "thanks");
   EXPECT_TRUE(w->m_bugFeedPannel->activeInHierarchy());
+}
+
+TEST_F(SettingWindowTest, TheServiceTextShowsAsTheAccountServerWroteIt) {
+  const std::string text = "[ff0000]Lanternwick[-] desk: 9 to 18";
+  QVAppState::m_serviceContent = text;
+  QVSystemSettingWindow* w = OpenSettings();
+  uikit::Press(w->m_otherBtn.Get());
+  ASSERT_EQ(uikit::Press(w->m_serviceBtn.Get()), w->m_serviceBtn.Get());
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(uikit::ShowsText(QVQueryWindow::m_self->gameObject(), text))
+      << QVQueryWindow::m_self->m_content->text();
+}
+
+TEST_F(SettingWindowTest, ABattleSceneOpeningClosesThroughTheSameReport) {
+  QVSystemSettingWindow* w = OpenSettings();
+  engine::Handle<engine::GameObject> root(w->gameObject());
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);
+  std::vector<testkit::ReceivedRequest> sent = Sent(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].id, 6001);
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(root);  // until the server answers
+  Reply(ProtocolId::E_SETTING_PUSH_MSG_6001, 0);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(root);
+}
+
+TEST_F(SettingWindowTest, ReviewModeShowsTheReviewPortraitAndHidesFourButtons) {
+  testkit::FakePlatformView review;
+  review.resNeedSwitch = true;
+  QVAppState::SetForApCheck(true);
+  QVSystemSettingWindow* w = OpenSettings();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_accountPortrait->spriteName(), "23");
+  for (engine::GameObject* hidden : {w->m_modifyPortraitBtn.Get(), w->m_jumpGameUrlBtn.Get(), w->m_serviceBtn.Get(),
+                                     w->m_exchangeCDkeyBtn.Get()}) {
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->activeSelf() && hidden->parent()->activeSelf()) << hidden->name();
+  }
+  QVAppState::SetForApCheck(false);
 }
 
 TEST_F(SettingWindowTest, BlacklistRowsUnblockOneAtATime) {
