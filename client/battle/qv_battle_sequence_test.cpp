@@ -36,18 +36,18 @@ struct Step {
   std::vector<Step> sub;
 };
 
-Step N(const char* name) { return {Step::Note, name}; }
-Step F() { return {Step::Frame}; }
-Step S(float s) { return {Step::Secs, "", s}; }
+Step N(const char* name) { return {Step::Note, name, 0, 0, {}}; }
+Step F() { return {Step::Frame, "", 0, 0, {}}; }
+Step S(float s) { return {Step::Secs, "", s, 0, {}}; }
 Step C(std::vector<Step> sub) { return {Step::Child, "", 0, 0, std::move(sub)}; }
 Step K(std::vector<Step> sub) { return {Step::Kick, "", 0, 0, std::move(sub)}; }
-Step H(const char* name, int frames) { return {Step::Shown, name, 0, frames}; }
+Step H(const char* name, int frames) { return {Step::Shown, name, 0, frames, {}}; }
 // Sets a flag; waits until a flag is set, looking each frame or every few seconds.
-Step Set(const char* flag) { return {Step::Set, flag}; }
+Step Set(const char* flag) { return {Step::Set, flag, 0, 0, {}}; }
 Step Until(const char* flag, float every = 0, bool fromNextFrame = false) {
-  return {Step::Look, flag, every, fromNextFrame ? 1 : 0};
+  return {Step::Look, flag, every, fromNextFrame ? 1 : 0, {}};
 }
-Step WaitFor(const char* flag) { return {Step::Look, flag, 0, 2}; }
+Step WaitFor(const char* flag) { return {Step::Look, flag, 0, 2, {}}; }
 
 struct Case {
   const char* label;

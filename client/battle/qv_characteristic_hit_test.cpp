@@ -808,7 +808,9 @@ TEST_F(AbilityHookTest, AOneHitKillAgainstEndureProtectAndNothing) {
     lines_.clear();
     enemy_->BeHitted(skill->m_id, b, false);
     EXPECT_EQ(enemy_->GetCurrHp(), r.hpLeft);
-    if (r.line) EXPECT_NE(std::find(lines_.begin(), lines_.end(), r.line), lines_.end()) << r.line;
+    if (r.line) {
+      EXPECT_NE(std::find(lines_.begin(), lines_.end(), r.line), lines_.end()) << r.line;
+    }
   }
 }
 

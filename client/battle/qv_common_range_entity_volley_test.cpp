@@ -273,8 +273,12 @@ TEST_F(VolleyTest, SpiritCaptureAndTheHandScrollFireASecondRound) {
     const bool captureTip = std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_1043") != lines_.end();
     EXPECT_EQ(scrollTip, c.tip && std::string(c.tip) == "BATTLE_DLG_EQ_0043");
     EXPECT_EQ(captureTip, c.tip && std::string(c.tip) == "BATTLE_DLG_1043");
-    if (scrollTip) EXPECT_FLOAT_EQ(records[1]->m_skillPower, 2.0f * records[0]->m_skillPower);
-    if (captureTip) EXPECT_FLOAT_EQ(records[1]->m_skillPower, records[0]->m_skillPower);
+    if (scrollTip) {
+      EXPECT_FLOAT_EQ(records[1]->m_skillPower, 2.0f * records[0]->m_skillPower);
+    }
+    if (captureTip) {
+      EXPECT_FLOAT_EQ(records[1]->m_skillPower, records[0]->m_skillPower);
+    }
   }
   user_->m_equipmentItemInfo.reset();
 }
@@ -658,11 +662,14 @@ TEST_F(VolleyTest, EachAbilityRowOfTheVolleyPlan) {
     ASSERT_TRUE(user_->DoBulletProc(dead).has_value());
     r.check(user_, Records());
     const bool said = r.line && std::find(lines_.begin(), lines_.end(), r.line) != lines_.end();
-    if (r.line) EXPECT_TRUE(said) << r.line;
+    if (r.line) {
+      EXPECT_TRUE(said) << r.line;
+    }
     for (const char* other : {"BATTLE_DLG_1183", "BATTLE_DLG_1200", "BATTLE_DLG_1213", "BATTLE_DLG_1170",
                               "BATTLE_DLG_1170_2", "BATTLE_DLG_1161_1", "BATTLE_DLG_1044"})
-      if (!r.line || std::string(other) != r.line)
+      if (!r.line || std::string(other) != r.line) {
         EXPECT_EQ(std::find(lines_.begin(), lines_.end(), other), lines_.end()) << other;
+      }
   }
 }
 

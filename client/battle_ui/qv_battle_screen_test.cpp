@@ -27,6 +27,8 @@
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/core/qv_app_state.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -318,6 +320,64 @@ TEST_F(BattleScreen, AHiddenDialogLineHoldsNothingUp) {
   EXPECT_EQ(dialog->m_contentLabel->text(), "three");
 }
 
+// The first battle hides the pause, speed, auto-play and loot buttons and
+// the stage name; an animal-trial floor counts its battles from the floor's
+// first (floor 3 starts at 21), one more a wave, and goes after the tenth.
+TEST_F(BattleScreen, AnOrdinaryBattleShowsItsButtonsAndNoTrialFloor) {
+  engine::Engine::RunUntil([] { return false; }, 0.2);
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  for (engine::GameObject* go : {hud->m_pauseBtnGO.Get(), hud->m_speedBtnGO.Get(), hud->m_autoPlayBtnGO.Get()})
+    EXPECT_TRUE(go->activeSelf()) << go->name();
+  EXPECT_FALSE(hud->m_animalTrialUI->activeSelf());
+}
+
+class FirstBattleScreen : public BattleScreen {
+ protected:
+  void BeforeScreenOpens() override { QVAppState::m_staIsFirstBattle = true; }
+  void TearDown() override {
+    BattleScreen::TearDown();
+    QVAppState::m_staIsFirstBattle = false;
+  }
+};
+
+TEST_F(FirstBattleScreen, HidesThePauseSpeedAutoPlayAndLootButtonsAndTheStageName) {
+  engine::Engine::RunUntil([] { return false; }, 0.2);
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  for (engine::GameObject* go :
+       {hud->m_pauseBtnGO.Get(), hud->m_speedBtnGO.Get(), hud->m_autoPlayBtnGO.Get(), hud->m_lootPanel.Get()})
+    EXPECT_FALSE(go->activeSelf()) << go->name();
+  EXPECT_FALSE(hud->m_stageNameLabel->gameObject()->parent()->activeSelf());
+  EXPECT_FALSE(QVBattleDataMgr::GetIsAutoPlay());
+}
+
+class TrialFloorScreen : public BattleScreen {
+ protected:
+  void BeforeScreenOpens() override {
+    QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_type = QVInstanceType::E_TYPE_MYTHICAL;
+    QVUIDataMgr::Instance()->m_animalTrialFloor = 3;
+  }
+  void TearDown() override {
+    BattleScreen::TearDown();
+    QVUIDataMgr::Instance()->m_animalTrialFloor = 0;
+  }
+};
+
+TEST_F(TrialFloorScreen, CountsTheFloorsBattlesFromItsFirstAndGoesAfterTheTenth) {
+  engine::Engine::RunUntil([] { return false; }, 0.2);
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->m_animalTrialUI->activeSelf());
+  EXPECT_EQ(hud->m_animalTrialNum->text(), "21");
+  hud->WaveClear(1);  // the wave-clear event's listener
+  EXPECT_EQ(hud->m_animalTrialNum->text(), "22");
+  hud->WaveClear(9);
+  EXPECT_EQ(hud->m_animalTrialNum->text(), "30");
+  hud->WaveClear(10);
+  EXPECT_FALSE(hud->m_animalTrialUI->activeSelf());
+}
+
 TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   ASSERT_TRUE(RunToSkillPanel());
   QVBattleUICtrl* hud = QVBattleScreen::Hud();
@@ -574,7 +634,9 @@ TEST_P(BattleEscape, TheFleeButtonForfeitsEscapesOrIsHeld) {
   EXPECT_EQ(heldLine, outcome == "held");
   EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_isEscapeBattle, outcome == "escaped");
   EXPECT_EQ(QVBattleDataMgr::GetBattleFinished(), outcome == "lost");
-  if (outcome == "lost") EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  if (outcome == "lost") {
+    EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
