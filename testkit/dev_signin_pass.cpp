@@ -32,6 +32,13 @@ protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s, int64_t nowMs) 
 
 int32_t GoalOf(const protocol::TaskData& t) { return t.target >= 1 ? t.target : t.targetId >= 1 ? t.targetId : 0; }
 
+// A task of an open stage, reached and not yet claimed.
+bool TaskClaimable(const protocol::BattlePassInfoSC& pass, const protocol::BattlePassTaskInfo& group,
+                   const protocol::TaskData& t) {
+  const int32_t goal = GoalOf(t);
+  return t.state == 0 && goal >= 1 && t.progress >= goal && group.missionDate <= pass.missionDate;
+}
+
 // A free level's reward, a bought pass's level reward or a finished task of
 // an open stage waits to be claimed.
 bool PassHasSomethingToClaim(const protocol::BattlePassInfoSC& pass) {
@@ -41,10 +48,8 @@ bool PassHasSomethingToClaim(const protocol::BattlePassInfoSC& pass) {
   };
   if (pass.info && (due(pass.info->rewards) || (pass.info->isBuyPass && due(pass.info->passRewards)))) return true;
   for (const protocol::BattlePassTaskInfo& group : pass.taskInfos)
-    for (const protocol::TaskData& t : group.tasks) {
-      const int32_t goal = GoalOf(t);
-      if (t.state == 0 && goal >= 1 && t.progress >= goal && group.missionDate <= pass.missionDate) return true;
-    }
+    for (const protocol::TaskData& t : group.tasks)
+      if (TaskClaimable(pass, group, t)) return true;
   return false;
 }
 
@@ -190,9 +195,7 @@ void InstallDevSignInPass(DevServer& server) {
     for (protocol::BattlePassTaskInfo& group : pass.taskInfos)
       for (protocol::TaskData& t : group.tasks) {
         if (t.id != ask.id) continue;
-        const int32_t goal = GoalOf(t);
-        if (t.state != 0 || goal < 1 || t.progress < goal || group.missionDate > pass.missionDate)
-          return Refuse(req.id, "The task cannot be claimed.");
+        if (!TaskClaimable(pass, group, t)) return Refuse(req.id, "The task cannot be claimed.");
         t.state = 1;
         if (pass.info && t.item && !t.item->rewardItems.empty()) pass.info->exp += t.item->rewardItems[0].itemCount;
         return One(Frame(kCompleteTask, protocol::CompleteTaskSC{}));

@@ -426,34 +426,50 @@ std::map<int32_t, int32_t> TalentCost(const LocalDataProto::QVPlayerSkillData& r
   return cost;
 }
 
-}  // namespace
-
-namespace {
-
-// Whether the trainer can learn a talent now (level and the talent before it
-// far enough) or raise a learned one whose next level's price he holds.
-bool CanRaiseATalent(const DevAccount& acc, const LocalDataProto::QVPropertyInfo& table) {
+std::vector<protocol::Talent>::const_iterator HeldTalent(const DevAccount& acc, int32_t skillId) {
   const auto& records = acc.train.trainerTalents;
-  auto heldOf = [&](int32_t id) {
-    return std::find_if(records.begin(), records.end(), [id](const protocol::Talent& t) { return t.skillId == id; });
-  };
+  return std::find_if(records.begin(), records.end(), [skillId](const protocol::Talent& t) { return t.skillId == skillId; });
+}
+
+// Why the trainer cannot learn the talent now (his level, or the talent
+// before it not far enough), or nullptr when he can.
+const char* WhyNotLearnable(const DevAccount& acc, const LocalDataProto::QVPlayerSkillSysData& def) {
+  if (acc.level < def.m_SkillUnlockLv) return "Your level is too low for this talent.";
+  if (def.m_frontSkillId != 0) {
+    auto front = HeldTalent(acc, def.m_frontSkillId);
+    if (front == acc.train.trainerTalents.end() || front->grade < def.m_frontSkillLv)
+      return "The talent before it is not far enough yet.";
+  }
+  return nullptr;
+}
+
+// The price of raising a learned talent one level: its first level row's
+// cost; none at its highest level or without a row.
+std::optional<std::map<int32_t, int32_t>> NextLevelCost(const LocalDataProto::QVPropertyInfo& table,
+                                                       const LocalDataProto::QVPlayerSkillSysData& def,
+                                                       const protocol::Talent& held) {
+  if (held.grade >= def.m_playerSkillMax) return std::nullopt;
+  const auto& levels = table.m_PlayerSkillList;
+  auto row = std::find_if(levels.begin(), levels.end(), [&](const auto& r) {
+    return r.m_playerSkillId == held.skillId && r.m_playerSkillLv == held.grade;
+  });
+  if (row == levels.end()) return std::nullopt;
+  return TalentCost(*row);
+}
+
+// Whether the trainer can learn a talent now or raise a learned one whose
+// next level's price he holds.
+bool CanRaiseATalent(const DevAccount& acc, const LocalDataProto::QVPropertyInfo& table) {
   for (const auto& def : table.m_PlayerSkillSysList) {
-    auto held = heldOf(def.m_playerSkillId);
-    if (held == records.end()) {
-      if (acc.level < def.m_SkillUnlockLv) continue;
-      auto front = heldOf(def.m_frontSkillId);
-      if (def.m_frontSkillId == 0 || (front != records.end() && front->grade >= def.m_frontSkillLv)) return true;
+    auto held = HeldTalent(acc, def.m_playerSkillId);
+    if (held == acc.train.trainerTalents.end()) {
+      if (!WhyNotLearnable(acc, def)) return true;
       continue;
     }
-    if (held->grade >= def.m_playerSkillMax) continue;
-    for (const auto& row : table.m_PlayerSkillList) {
-      if (row.m_playerSkillId != held->skillId || row.m_playerSkillLv != held->grade) continue;
-      const std::map<int32_t, int32_t> cost = TalentCost(row);
-      if (!cost.empty() && std::all_of(cost.begin(), cost.end(), [&](const auto& c) {
-            return DevOwned(acc.game, c.first) >= c.second;
-          }))
-        return true;
-    }
+    const auto cost = NextLevelCost(table, def, *held);
+    if (cost && !cost->empty() &&
+        std::all_of(cost->begin(), cost->end(), [&](const auto& c) { return DevOwned(acc.game, c.first) >= c.second; }))
+      return true;
   }
   return false;
 }
@@ -480,31 +496,19 @@ void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::
                     [table, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
                       protocol::TalentsCS msg;
                       const auto& records = acc.train.trainerTalents;
-                      auto held = protocol::Decode(req.body, msg) && msg.skillId != 0
-                                      ? std::find_if(records.begin(), records.end(),
-                                                     [&](const protocol::Talent& t) { return t.skillId == msg.skillId; })
-                                      : records.end();
+                      auto held = protocol::Decode(req.body, msg) && msg.skillId != 0 ? HeldTalent(acc, msg.skillId)
+                                                                                       : records.end();
                       const auto& defs = table->m_PlayerSkillSysList;
                       // Activating asks the trainer's level and the prerequisite's level of the tree.
                       if (msg.skillId != 0 && held == records.end()) {
                         auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return d.m_playerSkillId == msg.skillId; });
                         if (def == defs.end()) return Refuse(req.id, "There is no such talent.");
-                        if (acc.level < def->m_SkillUnlockLv) return Refuse(req.id, "Your level is too low for this talent.");
-                        if (def->m_frontSkillId != 0) {
-                          auto front = std::find_if(records.begin(), records.end(),
-                                                    [&](const protocol::Talent& t) { return t.skillId == def->m_frontSkillId; });
-                          if (front == records.end() || front->grade < def->m_frontSkillLv)
-                            return Refuse(req.id, "The talent before it is not far enough yet.");
-                        }
+                        if (const char* why = WhyNotLearnable(acc, *def)) return Refuse(req.id, why);
                       }
                       if (held != records.end() && !acc.train.talentCosts.contains({held->skillId, held->grade})) {
                         auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return d.m_playerSkillId == held->skillId; });
-                        const auto& levels = table->m_PlayerSkillList;
-                        auto row = std::find_if(levels.begin(), levels.end(), [&](const auto& r) {
-                          return r.m_playerSkillId == held->skillId && r.m_playerSkillLv == held->grade;
-                        });
-                        if (def != defs.end() && held->grade < def->m_playerSkillMax && row != levels.end())
-                          acc.train.talentCosts[{held->skillId, held->grade}] = TalentCost(*row);
+                        if (def != defs.end())
+                          if (auto cost = NextLevelCost(*table, *def, *held)) acc.train.talentCosts[{held->skillId, held->grade}] = *cost;
                       }
                       return inner(s, acc, req);
                     });
