@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_buffer_rules.h"
+#include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
@@ -180,6 +182,21 @@ class BattleSidesTest : public BattleTest {
     QVBattlePlayerEntity* side = QVBattlePlayerEntity::Create(camp, battleIndex, root_, "trainer" + std::to_string(battleIndex));
     store_->AddAndSortPlayerEntity(side);
     return side;
+  }
+
+  // A projectile of the skill that hits the target, with what `more` sets on
+  // it; no frame runs it.
+  static QVBullet* HittingBullet(QVCharacterEntity* attacker, QVCharacterEntity* target,
+                                 const std::shared_ptr<QVSkillInfo>& skill,
+                                 const std::function<void(QVBullet::Info&)>& more = {}) {
+    QVBullet* b = engine::GameObject::Create("shot")->AddComponent<QVBullet>();
+    QVBullet::Info info;
+    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, skill, attacker);
+    info.SetTargetEntity(target);
+    info.m_isHit = true;
+    if (more) more(info);
+    b->SetInfo(std::move(info));
+    return b;
   }
 
   // A creature of the side from a sample card, in the given pool (a new pool

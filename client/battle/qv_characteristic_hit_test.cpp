@@ -798,13 +798,7 @@ TEST_F(AbilityHookTest, AOneHitKillAgainstEndureProtectAndNothing) {
     auto skill = MakeSkill(400100002, QVVXElementTypes::E_NORMAL, 0, 1,
                            {static_cast<std::int32_t>(QVSkillInfo::MoveMode::E_ONE_HIT_KILL)});
     skill->m_name = "Gulf Snap";
-    engine::GameObject* go = engine::GameObject::Create("shot");
-    QVBullet* b = go->AddComponent<QVBullet>();
-    QVBullet::Info info;
-    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, skill, hero_);
-    info.SetTargetEntity(enemy_);
-    info.m_isHit = true;
-    b->SetInfo(std::move(info));
+    QVBullet* b = HittingBullet(hero_, enemy_, skill);
     lines_.clear();
     enemy_->BeHitted(skill->m_id, b, false);
     EXPECT_EQ(enemy_->GetCurrHp(), r.hpLeft);

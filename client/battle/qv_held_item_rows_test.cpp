@@ -44,16 +44,10 @@ class HeldItemRowsTest : public AbilityHookTest {
 
   // The hero's shot at the enemy after it has landed.
   QVBullet* Shot(bool critical, bool firstOne = true) {
-    engine::GameObject* go = engine::GameObject::Create("shot");
-    QVBullet* b = go->AddComponent<QVBullet>();
-    QVBullet::Info info;
-    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, MakeSkill(400100001, El::E_NORMAL, 40), hero_);
-    info.SetTargetEntity(enemy_);
-    info.m_isHit = true;
-    info.m_isHitVitalpart = critical;
-    info.m_isFirstOne = firstOne;
-    b->SetInfo(std::move(info));
-    return b;
+    return HittingBullet(hero_, enemy_, MakeSkill(400100001, El::E_NORMAL, 40), [&](QVBullet::Info& info) {
+      info.m_isHitVitalpart = critical;
+      info.m_isFirstOne = firstOne;
+    });
   }
 
  public:  // the cases of a table drive the fixture through a pointer
@@ -363,13 +357,7 @@ TEST_F(HeldItemRowsTest, TheBladeAndTheCloakStopAOneHitKill) {
     lines_.clear();
     Give(enemy_, {kind, {0.1f}});
     auto skill = MakeSkill(400100002, El::E_NORMAL, 0, 1, {static_cast<std::int32_t>(QVSkillInfo::MoveMode::E_ONE_HIT_KILL)});
-    engine::GameObject* go = engine::GameObject::Create("shot");
-    QVBullet* b = go->AddComponent<QVBullet>();
-    QVBullet::Info info;
-    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, skill, hero_);
-    info.SetTargetEntity(enemy_);
-    info.m_isHit = true;
-    b->SetInfo(std::move(info));
+    QVBullet* b = HittingBullet(hero_, enemy_, skill);
     EXPECT_FLOAT_EQ(enemy_->BeHitted(skill->m_id, b, false), 0);
     EXPECT_GT(enemy_->GetCurrHp(), 0);
     EXPECT_TRUE(Said(kind == QVItem::E_WARNING_BLADE ? "BATTLE_DLG_EQ_0040" : "BATTLE_DLG_EQ_0041"));

@@ -97,15 +97,7 @@ class HitTest : public BattleSidesTest {
   // A projectile component for the pipeline; no frame runs it.
   QVBullet* Bullet(QVCharacterEntity* attacker, QVCharacterEntity* target, std::shared_ptr<QVSkillInfo> skill,
                    float finalDamage) {
-    engine::GameObject* go = engine::GameObject::Create("shot");
-    QVBullet* b = go->AddComponent<QVBullet>();
-    QVBullet::Info info;
-    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, std::move(skill), attacker);
-    info.SetTargetEntity(target);
-    info.m_isHit = true;
-    info.m_finalDamage = finalDamage;
-    b->SetInfo(std::move(info));
-    return b;
+    return HittingBullet(attacker, target, skill, [finalDamage](QVBullet::Info& info) { info.m_finalDamage = finalDamage; });
   }
 
 
