@@ -284,13 +284,18 @@ road() {
   local town before after
   town=$(field '^Area: ' '^Area: .* at' | sed -E 's/^Area: (.*) at$/\1/')
   before=$(field '^Area: ' 'at \([^)]*\)')
-  if [ "$MODE" = keys ]; then
-    for _ in 1 2 3 4 5; do keys Up; done
-  else
-    walk_to "$(map_cell ' ' -3)"
-  fi
-  start=$SECONDS
-  while [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
+  # The town locks the screen for a moment after it opens and a slow build
+  # may still be in it: like a person, try again when the first go is lost.
+  for _ in 1 2 3; do
+    if [ "$MODE" = keys ]; then
+      for _ in 1 2 3 4 5; do keys Up; done
+    else
+      walk_to "$(map_cell ' ' -3)"
+    fi
+    start=$SECONDS
+    while [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
+    [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] || break
+  done
   after=$(field '^Area: ' 'at \([^)]*\)')
   [ "$before" != "$after" ] || fail "the trainer did not move ($before, by $MODE)"
   echo "in $town: walked $before -> $after"
