@@ -127,6 +127,8 @@ DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scen
       }
     return out;
   };
+  for (const auto& area : scene.m_VXAreaInfoList)
+    if (area.m_AtlasRewardId > 0) rules.atlasRewards[area.m_id] = dropOf(area.m_AtlasRewardId);
   const int32_t world = scene.m_VXWorldInfoList.empty() ? 0 : scene.m_VXWorldInfoList.front().m_id;
   std::vector<const LocalDataProto::QVLocalVXAreaInfo*> areas;
   for (const auto& area : scene.m_VXAreaInfoList)
@@ -162,6 +164,7 @@ DevPveState DevPveRules::StartState() const {
 void DevServer::SetPveRules(DevPveRules given) {
   auto rules = std::make_shared<const DevPveRules>(std::move(given));
   std::lock_guard lock(mutex_);
+  pveRules_ = rules;
   if (!basePlayerData_) basePlayerData_ = handlers_[E_READ_PLAYER_ALL_DATA_1005];
   Handler base = basePlayerData_;
   // Battles that are no chapter level (the field's, the first battle) keep

@@ -46,11 +46,14 @@ struct DevPveRules {
   std::map<int32_t, std::vector<int32_t>> chapterLevels;  // chapter id -> level ids in order
   std::vector<int32_t> chapterOrder;                   // the first world's chapters in list order
   std::map<int32_t, std::vector<Chest>> chests;        // chapter id -> its chests
+  // area id -> what registering every creature of its handbook gives (2011)
+  std::map<int32_t, std::vector<protocol::ItemMsg>> atlasRewards;
   int32_t sweepsPerDay = 20;
   int32_t buysPerDay = 2;
   std::vector<int32_t> buyPrices{20, 40, 60};  // crystals of a day's first, second, ... purchase of a level
 
-  // The levels and chests of the sample scene table, their drops from the items table.
+  // The levels, chests and handbook rewards of the sample scene table, their
+  // drops from the items table.
   static DevPveRules FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
                                 const LocalDataProto::QVLocalItemList& items);
   // A new trainer's progress: the first chapter open with its first level.

@@ -216,6 +216,7 @@ class DevServer {
   // SetPveRules.
   void SetActivityRules(DevActivityRules rules);
   const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
+  const DevPveRules* pveRules() const { return pveRules_.get(); }  // handlers only
   // The species table the server read (none when missing): the creatures'
   // full HP. Handlers only.
   const LocalDataProto::QVLocalCharacterList* speciesTable() const { return species_.get(); }
@@ -313,6 +314,7 @@ class DevServer {
   std::map<int32_t, Handler> handlers_;
   DevItemRules itemRules_;
   std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species_;
+  std::shared_ptr<const DevPveRules> pveRules_;
   std::map<int32_t, std::string> refuseNext_;
   std::map<int32_t, bool> loseNext_;
   std::set<int32_t> reorderNext_;

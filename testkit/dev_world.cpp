@@ -111,14 +111,27 @@ ScriptReply ReceiveAreaReward(DevServer& server, DevAccount& acc, const Received
   // One reward per area: a second claim is refused, never paid again.
   if (std::ranges::find(w.areaRewards, claim.sceneId) != w.areaRewards.end())
     return Refuse(req, "That reward has been taken.");
+  // The handbook must hold every species of the area but its shining variants.
+  if (const auto* species = server.speciesTable())
+    for (const auto& s : species->m_characterList) {
+      const auto& areas = s.m_AttributeAreaIdList;
+      if (s.m_isFlash == 1 || std::ranges::find(areas, claim.sceneId) == areas.end()) continue;
+      if (std::ranges::find(acc.centre.seenSpecies, s.m_id) == acc.centre.seenSpecies.end())
+        return Refuse(req, "Register every creature of the area first.");
+    }
   w.areaRewards.push_back(claim.sceneId);
   protocol::ReceiveAreaRewardSC rsp;
   rsp.areaReceivedRewards = Join(w.areaRewards);
   std::vector<ScriptFrame> data;
-  if (auto it = w.areaRewardItems.find(claim.sceneId); it != w.areaRewardItems.end() && !it->second.empty()) {
-    for (const protocol::ItemMsg& item : it->second) acc.game.Apply(item);
+  // What the account was set to give, else the area's reward in the tables.
+  const std::vector<protocol::ItemMsg>* items = nullptr;
+  if (auto it = w.areaRewardItems.find(claim.sceneId); it != w.areaRewardItems.end()) items = &it->second;
+  else if (const DevPveRules* rules = server.pveRules())
+    if (auto at = rules->atlasRewards.find(claim.sceneId); at != rules->atlasRewards.end()) items = &at->second;
+  if (items && !items->empty()) {
+    for (const protocol::ItemMsg& item : *items) acc.game.Apply(item);
     protocol::UpdataItemMsgSC gives;
-    gives.itemList = it->second;
+    gives.itemList = *items;
     data.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, gives));
   }
   return server.Reply(acc, Frame(req.id, rsp), std::move(data));

@@ -35,6 +35,9 @@
 #include "client/shop/qv_light_temple.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_shop_mgr.h"
+#include "client/creatures/screens/qv_hand_book_panel.h"
+#include "client/world/qv_map_window.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
@@ -1176,6 +1179,53 @@ TEST_F(StockAccountTest, ThePassButtonsDotLightsOnArrivalWhenThePassHasRewardsTo
   engine::GameObject* dot = city->m_passRed.Get();
   ASSERT_NE(dot, nullptr);
   EXPECT_TRUE(dot->activeInHierarchy());
+}
+
+// Standing in the meadow field, he opens the area handbook from the map: the
+// field's four species in handbook order, all of them among his creatures;
+// the reward panel lists the area's reward and collecting it credits it once.
+TEST_F(StockAccountTest, TheAreaHandbookOfTheFieldShowsHisSpeciesAndCollectsItsReward) {
+  static constexpr int32_t kField = 110000001;
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.world.recordedScenes.push_back(kField); });
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  // The city fixture keeps the town's scene; the field's map is not loaded.
+  QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(kField);
+  ASSERT_TRUE(Tap(city->m_MapBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVMapWindow::Instance != nullptr; }));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::GameObject* handbook = QVMapWindow::Instance->m_AreaHandbookBtn;
+  ASSERT_NE(handbook, nullptr);
+  if (!Tap(handbook)) {
+    engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(handbook));
+    FAIL() << "active " << handbook->activeInHierarchy() << " covered by " << (hit ? hit->name() : "nothing") << " under "
+           << (hit && hit->parent() ? hit->parent()->name() : "");
+  }
+  engine::Engine::RunFor(0.5);
+  QVHandBookPanel* panel = QVHandBookPanel::Instance();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Text(panel->m_CollectionNum), "4/4");
+  std::vector<std::string> names;
+  for (const auto& entry : panel->m_PetItemList) {
+    names.push_back(entry->Find("PetName")->GetComponent<uikit::UILabel>()->plainText());
+    EXPECT_FALSE(entry->Find("PetHeadSprite/head")->GetComponent<uikit::UISprite>()->isGray()) << names.back();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Emberkit", "Tidepup", "Sproutle", "Voltmouse"}));
+
+  ASSERT_TRUE(Tap(panel->m_RewardBtn.Get()));
+  engine::GameObject* claim = panel->m_ReceiveRewardBtn.Get();
+  auto label = [&] { return claim->Find("Label")->GetComponent<uikit::UILabel>()->plainText(); };
+  EXPECT_EQ(label(), "Collect");
+  ASSERT_EQ(panel->m_RewardItemList.size(), 1u);
+  EXPECT_TRUE(Shows(Visible(), "50"));
+  const int32_t before = dev.Account(testkit::kLongTimeAccount)->game.crystal;
+  const std::string shown = Text(QVCurrencyController::m_self->m_crystalLabel);
+  ASSERT_TRUE(Tap(claim));
+  ASSERT_TRUE(Replied(2011));
+  EXPECT_TRUE(FramesUntil([&] { return label() == "Collected"; }));
+  EXPECT_FALSE(claim->GetComponent<uikit::BoxCollider>()->enabled());
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.crystal, before + 50);
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_crystalLabel), std::to_string(std::stoi(shown) + 50));
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ void CreatureRefs(const QVLocalCharacterList& t, RefCheck& c) {
     c.Ref("mega cost", f, row, "m_megaCostId", s.m_megaCostId);
     c.Ref("mega strengthening", f, row, "m_megaStrengthenId", s.m_megaStrengthenId);
     c.Ref("star upgrade", f, row, "m_starUpgradeId", s.m_starUpgradeId);
+    for (int id : s.m_AttributeAreaIdList) c.Ref("area", f, row, "m_AttributeAreaIdList", id);
   }
   for (const auto& e : t.m_enemyList) {
     const std::string row = Row("m_enemyList", e.m_id);
