@@ -19,6 +19,7 @@
 #include "client/player/qv_function_open.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_field_state_panel.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/application.h"
 #include "testkit/fake_providers.h"
@@ -410,6 +411,25 @@ TEST_F(TutorialCityTest, AnEndStepBeforeTheLastCompletesTheGuideThere) {
   EXPECT_TRUE(QVTutorialDataMgr::SharedInstance()->IsTutorialFinished(1));
 }
 
+// A guide begun in the field folds the field HUD's cards and buttons out of
+// its way, as it folds the city's lists.
+TEST_F(TutorialCityTest, AGuideBegunInTheFieldFoldsTheFieldHud) {
+  LogInFresh();
+  MakeCity();
+  engine::GameObject* hud = engine::GameObject::Create("FieldHud");
+  hud->AddComponent<engine::Camera>();
+  QVFieldStatePanel* field = QVFieldStatePanel::Create(engine::GameObject::Create("FieldRightBtns", hud));
+  ASSERT_NE(field, nullptr);
+  field->Show();
+  ASSERT_TRUE(FramesUntil([] { return QVTaskController::Get()->IsCompleteTask(1); }));
+  ASSERT_TRUE(field->FoldBtnIsOn());
+  events::Messenger::Broadcast<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, nullptr);
+  ASSERT_TRUE(FramesUntil([] { return Arrow() == "Open your tasks."; }));
+  EXPECT_FALSE(field->FoldBtnIsOn());
+  EXPECT_EQ(field->m_showSprite ? field->m_showSprite->spriteName() : "", "show_01");
+  engine::DestroyImmediate(hud);
+}
+
 TEST_F(TutorialCityTest, ARestartResumesAfterTheRecordedKeyStep) {
   LogInFresh([](testkit::DevGuideState& g) { g.keySteps = {101}; });
   MakeCityAndCheck();
@@ -486,6 +506,32 @@ TEST_F(TutorialCityTest, TheCityCheckPollsWhileAWindowIsOpen) {
   const int stopped = manager->checks;
   engine::Engine::RunFor(1.0);
   EXPECT_EQ(manager->checks, stopped);
+}
+
+// The server's skip stops the forced guides only; the weak hint still runs,
+// and the battle hiding its interface hides the hint without ending its step.
+TEST_F(TutorialCityTest, TheServersSkipLeavesTheWeakHintsWhichHideWithTheBattleInterface) {
+  LogInFresh([](testkit::DevGuideState& g) { g.skipGuide = true; });
+  MakeCityAndCheck();
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Arrow(), "");
+  EXPECT_TRUE(QVTutorialMgr::m_isTutorialIdle);
+  QVTutorialDataMgr::SharedInstance()->AddFinishedTrlId(1);  // the forced guide's place in the chain
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  auto weak = [] { return Arrow(QVWeakTutorialMgr::m_self); };
+  ASSERT_TRUE(FramesUntil([&] { return weak() == "The map shows where to go."; }));
+  EXPECT_EQ(Arrow(), "");
+  auto shown = [] {
+    auto* cam = QVWeakTutorialMgr::m_self->m_camera.Get();
+    return cam && cam->enabled();
+  };
+  EXPECT_TRUE(shown());
+  events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(weak(), "The map shows where to go.");
+  events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI_AND_MAP, false, true);
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(QVWeakTutorialMgr::m_self->m_currTutorialStep->m_id, 201);
 }
 
 TEST_F(TutorialCityTest, AWeakGuidePassesTheTapAtOnceAndRestartsWhenCleared) {
