@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "client/startup/city_test_support.h"
 #include "client/player/qv_function_open.h"
 
@@ -16,6 +18,7 @@
 #include "client/player/qv_red_point.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/ui/qv_small_widgets.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -393,6 +396,56 @@ class ClockAt {
   std::string saved_;
 };
 
+// Nine bounties done: the accepted one is listed. The tenth handed in: the
+// list empties and its note says there is nothing more to take today.
+TEST_F(TaskTest, TheBountyTabAfterTheTenthShowsOnlyTheNothingLeftNote) {
+  QVTaskWindow* wnd = OpenWindow(CityWithTasks());
+  ASSERT_NE(wnd, nullptr);
+  QVTaskListView* list = wnd->m_rewardList.Get();
+  ASSERT_NE(list, nullptr);
+  engine::GameObject* remind = list->gameObject()->FindChild("RemindPanel");
+  ASSERT_NE(remind, nullptr);
+  auto on = [remind](const char* name) {
+    engine::GameObject* c = remind->FindChild(name);
+    return c && c->activeSelf();
+  };
+  Deliver(8003, {testkit::DevTask(1, 4, 301, 0, 2, 0)}, 9);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(RowIds(list), std::vector<int32_t>{1});
+  EXPECT_FALSE(remind->activeSelf());
+  Deliver(8003, {testkit::DevTask(1, 4, 301, 2, 2, 1)}, 10);
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(RowIds(list).empty());
+  EXPECT_TRUE(remind->activeSelf());
+  EXPECT_TRUE(on("NullFight"));
+  EXPECT_FALSE(on("GoBtn"));
+  EXPECT_FALSE(on("BgSprite"));
+}
+
+// A running bounty row's button in the task window: done walks to the board,
+// running with somewhere to go jumps, running with nowhere to go is greyed out.
+TEST_F(TaskTest, ABountyRowsButtonInTheTaskWindowFollowsItsTask) {
+  QVTaskWindow* wnd = OpenWindow(CityWithTasks());
+  ASSERT_NE(wnd, nullptr);
+  const struct {
+    Task task;
+    int32_t index;
+    bool enabled;
+  } cases[] = {
+      {testkit::DevTask(1, 4, 301, 2, 2, 0), 1, true},   // complete
+      {testkit::DevTask(1, 4, 301, 0, 2, 0), 0, true},   // the world map to go to
+      {testkit::DevTask(1, 4, 302, 0, 1, 0), 2, false},  // nowhere to jump
+  };
+  for (const auto& c : cases) {
+    Deliver(8003, {c.task});
+    const std::vector<QVTaskItem*> rows = wnd->m_rewardList->Rows();
+    ASSERT_EQ(rows.size(), 1u) << c.task.taskId << " " << c.task.progress;
+    engine::GameObject* btn = rows[0]->m_taskBtn.Get();
+    EXPECT_EQ(QVTaskBtn::ShownState(btn), c.index) << c.task.taskId << " " << c.task.progress;
+    EXPECT_EQ(btn->GetComponent<uikit::BoxCollider>()->enabled(), c.enabled) << c.task.taskId << " " << c.task.progress;
+  }
+}
+
 TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
   QVCityMainScreen* city = CityWithTasks([](testkit::DevAccount& acc) {
     acc.level = 9;
@@ -490,6 +543,16 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
     ASSERT_TRUE(row->m_clickSprite);
     EXPECT_TRUE(row->m_clickSprite->activeSelf()) << "the chosen row is marked";
   }
+  // Handed in while on show: the panel keeps it, done and disabled.
+  Deliver(8003, {testkit::DevTask(1001, 1, 1, 1, 1, 1)}, 0, 0, 3);
+  EXPECT_EQ(QVTaskBtn::ShownState(go), 2);
+  EXPECT_FALSE(go->GetComponent<uikit::BoxCollider>()->enabled());
+  // A locked main row: its button done-looking and dead.
+  Deliver(8003, {testkit::DevTask(1002, 1, 2, 0, 1, 2)}, 0, 0, 3);
+  QVTaskItem* locked = rowOf(1002);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(QVTaskBtn::ShownState(locked->m_taskBtn.Get()), 2);
+  EXPECT_FALSE(locked->m_taskBtn->GetComponent<uikit::BoxCollider>()->enabled());
 
   // At level 10 the daily tab opens with its award counter; three of three
   // daily tasks claim the award.
@@ -522,6 +585,78 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
     engine::Engine::RunFrame();
     EXPECT_EQ(Sent(8001), reloads + 1);
   }
+}
+
+// A daily row's text by its condition kind: every kind of the progress form
+// shows the count, the one plain kind only the description, any other kind
+// keeps the row's own text.
+TEST_F(TaskTest, ADailyRowsTextFollowsItsConditionKind) {
+  QVTaskWindow* wnd = OpenWindow(CityWithTasks());
+  ASSERT_NE(wnd, nullptr);
+  const std::string fromAsset = Text(ChildLabel(wnd->gameObject(), "DayList/Item/Text"));
+  auto daily = QVTaskModelManager::GetInstance()->Get(101);
+  ASSERT_TRUE(daily);
+  const std::string condition = daily->conditionType;
+  const std::string desc = "Catch 3 wild creatures.";
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (int n : {1, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16, 17, 19, 20, 21, 22, 26, 28, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+                44, 50, 51, 52}) {
+    char kind[16];
+    std::snprintf(kind, sizeof kind, "QuestType_%02d", n);
+    cases.emplace_back(kind, desc + " (1 / 3)");
+  }
+  cases.emplace_back("QuestType_02", desc);
+  for (const char* other : {"QuestType_04", "QuestType_15", "QuestType_53", "QuestType_78", ""})
+    cases.emplace_back(other, fromAsset);
+  for (const auto& [kind, text] : cases) {
+    daily->conditionType = kind;
+    Deliver(8003, {testkit::DevTask(2001, 2, 101, 1, 3, 0)});
+    QVTaskItem* row = nullptr;
+    for (QVTaskItem* r : wnd->m_taskList->Rows())
+      if (r->data()->id == 2001) row = r;
+    ASSERT_NE(row, nullptr) << kind;
+    EXPECT_EQ(Text(row->m_taskText), text) << kind;
+  }
+  daily->conditionType = condition;
+}
+
+// A daily row's button by the task's state, progress and whether its kind
+// has somewhere to go.
+TEST_F(TaskTest, ADailyRowsButtonFollowsStateProgressAndJump) {
+  QVTaskWindow* wnd = OpenWindow(CityWithTasks());
+  ASSERT_NE(wnd, nullptr);
+  auto daily = QVTaskModelManager::GetInstance()->Get(101);
+  ASSERT_TRUE(daily);
+  const std::string condition = daily->conditionType;
+  const char* kJump = "QuestType_06";    // the world map
+  const char* kNoJump = "QuestType_05";  // hand creatures over
+  const struct {
+    int32_t state, progress, target;
+    const char* kind;
+    int32_t index;
+    bool enabled;
+  } cases[] = {
+      {1, 3, 3, kJump, 2, false},   {0, 4, 3, kNoJump, 3, true}, {0, 3, 3, kJump, 3, true},
+      {0, 1, 3, kJump, 1, true},    {0, 1, 3, kNoJump, 0, false}, {0, 5, 0, kJump, 1, true},
+      {2, 0, 3, kJump, 1, false},   {2, 0, 3, kNoJump, 0, false}, {3, 3, 3, kJump, 1, false},
+  };
+  for (const auto& c : cases) {
+    daily->conditionType = c.kind;
+    Deliver(8003, {testkit::DevTask(2001, 2, 101, c.progress, c.target, c.state)});
+    QVDayTaskItem* row = nullptr;
+    for (QVTaskItem* r : wnd->m_taskList->Rows())
+      if (r->data()->id == 2001) row = dynamic_cast<QVDayTaskItem*>(r);
+    ASSERT_NE(row, nullptr) << c.state << " " << c.progress << "/" << c.target;
+    engine::GameObject* btn = row->m_taskBtn.Get();
+    EXPECT_EQ(QVTaskBtn::ShownState(btn), c.index) << c.state << " " << c.progress << "/" << c.target << " " << c.kind;
+    EXPECT_EQ(btn->GetComponent<uikit::BoxCollider>()->enabled(), c.enabled)
+        << c.state << " " << c.progress << "/" << c.target << " " << c.kind;
+    if (engine::GameObject* ok = row->m_okSprite.Get()) {
+      EXPECT_EQ(ok->activeSelf(), c.index == 2) << c.state;
+      EXPECT_EQ(btn->activeSelf(), c.index != 2) << c.state;
+    }
+  }
+  daily->conditionType = condition;
 }
 
 // The quest table read again (a second login) renews the daily and
@@ -565,7 +700,7 @@ TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {
   EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   EXPECT_EQ(Sent(8005), before);
   const std::pair<int32_t, const char*> tiers[] = {{0, "task_ach_silver"}, {1, "task_ach_silver"}, {2, "task_ach_bronze"},
-                                                    {3, "task_ach_gold"},   {5, "task_ach_diamond"}};
+                                                    {3, "task_ach_gold"},   {4, "task_ach_platina"}, {5, "task_ach_diamond"}};
   for (const auto& [quality, sprite] : tiers) EXPECT_EQ(QVAchTaskItem::TierSprite(quality), sprite);
 }
 
@@ -682,6 +817,57 @@ TEST_F(TaskTest, TargetsHandInWalkOrTriggerByDistanceAndGateJumps) {
   QVTaskModel walk;
   walk.conditionType = "QuestType_08";
   EXPECT_FALSE(QVTaskController::ChechJump(&walk));
+}
+
+// Every condition kind of the jump table, by whether it closes the task
+// window (true) or keeps it under what it opened (false).
+TEST_F(TaskTest, EachJumpKindClosesTheTaskWindowOrKeepsIt) {
+  CityWithTasks();
+  QVUIDataMgr* ui = QVUIDataMgr::Instance();
+  const bool exchangeOpen = ui->GetActivityOpenLv(800300010);
+  const bool eggOpen = ui->GetActivityOpenLv(800300013);
+  const bool teamsOpen = ui->GetActivityOpenLv(800300026);
+  const std::pair<const char*, bool> cases[] = {
+      {"QuestType_49", true},  {"QuestType_11", false}, {"QuestType_14", false}, {"QuestType_13", true},
+      {"QuestType_15", true},  {"QuestType_51", true},  {"QuestType_16", true},  {"QuestType_25", true},
+      {"QuestType_37", true},  {"QuestType_38", true},  {"QuestType_40", false}, {"QuestType_41", false},
+      {"QuestType_42", false}, {"QuestType_39", eggOpen}, {"QuestType_47", eggOpen}, {"QuestType_52", true},
+      {"QuestType_50", true},  {"QuestType_08", false}, {"QuestType_48", false}, {"QuestType_09", false},
+      {"QuestType_78", teamsOpen}, {"QuestType_06", false}, {"QuestType_19", false}, {"QuestType_22", false},
+      {"QuestType_34", false}, {"QuestType_45", false}, {"QuestType_46", false}, {"QuestType_20", false},
+      {"QuestType_28", false}, {"QuestType_43", false}, {"QuestType_44", false}, {"QuestType_17", true},
+      {"QuestType_02", false}, {"QuestType_99", false}, {"", false}};
+  for (const auto& [kind, closes] : cases) {
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+    QVTaskModel model;
+    model.questId = 1;
+    model.conditionType = kind;
+    EXPECT_EQ(Ctl()->JumpToTaskTarget(&model), closes) << kind;
+    engine::Engine::RunFrame();
+  }
+  // The locked kinds say so in the popup.
+  if (!exchangeOpen) {
+    QVTaskModel exchange;
+    exchange.conditionType = "QuestType_41";
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+    Ctl()->JumpToTaskTarget(&exchange);
+    EXPECT_EQ(PopupText(), uikit::Localization::Format("FUNCTION_OPEN", uikit::Localization::Get("WONDER_EXCHANGE"),
+                                                       ui->GetActivityOpenLvs(800300010)));
+  }
+  if (!teamsOpen) {
+    QVTaskModel teams;
+    teams.conditionType = "QuestType_78";
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+    Ctl()->JumpToTaskTarget(&teams);
+    EXPECT_EQ(PopupText(), uikit::Localization::Format("ACTIVITY_TITLE_586", ui->GetActivityOpenLvNum(800300026)));
+  }
+  // In a battle or walking back nothing opens and the window closes.
+  for (auto state : {QVSceneDataMgr::PlayerState::EnterBattle, QVSceneDataMgr::PlayerState::Backing}) {
+    QVSceneDataMgr::playerState = state;
+    QVTaskModel model;
+    model.conditionType = "QuestType_40";
+    EXPECT_TRUE(Ctl()->JumpToTaskTarget(&model));
+  }
 }
 
 class BountyTest : public TaskTest {

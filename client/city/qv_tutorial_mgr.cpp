@@ -15,6 +15,7 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/world/qv_field_state_panel.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
@@ -317,6 +318,8 @@ void QVTutorialMgr::CheckAndDoCityTutorial() {
   m_forFirstTutorialInfo = data->GetCityCanDoInfo(true);
   if (!m_forFirstTutorialInfo) return;
   if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->FoldForGuide();
+  // Outside towns the field HUD's cards and buttons would cover the guide's targets.
+  if (QVFieldStatePanel* field = QVFieldStatePanel::GetInstance(); field && field->FoldBtnIsOn()) field->FoldBtnOnClick();
   StartGuide(m_forFirstTutorialInfo);
   m_forFirstTutorialInfo = nullptr;
 }

@@ -19,6 +19,7 @@
 #include "client/player/qv_function_open.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_field_state_panel.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/application.h"
 #include "testkit/fake_providers.h"
@@ -354,6 +355,11 @@ TEST_P(TutorialForcedGuideTest, TheSampleForcedGuidePlayedByTaps) {
   EXPECT_EQ(Forced()->m_hilitedCollider->size.x, 80);
   EXPECT_EQ(uikit::TouchDriver::ScreenPointOf(HitArea()).x,
             uikit::TouchDriver::ScreenPointOf(engine::GameObject::FindInScene(kTaskBtn)).x);
+  // A masked step: the lit copy of the button, which cannot be tapped itself.
+  engine::GameObject* copy = Forced()->m_tempCloneTarget.Get();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(Forced()->m_uiTexture->enabled());
+  for (auto* box : copy->GetComponentsInChildren<uikit::BoxCollider>(true)) EXPECT_FALSE(box->enabled());
   // A press that is not a tap does nothing on a click step.
   const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(HitArea());
   uikit::TouchDriver::TouchDown(at);
@@ -370,6 +376,10 @@ TEST_P(TutorialForcedGuideTest, TheSampleForcedGuidePlayedByTaps) {
   engine::Engine::RunFor(0.02);
   EXPECT_NE(engine::GameObject::FindInScene(kDayBtn), nullptr) << "the task window did not open";
   ASSERT_TRUE(TapStep("Daily tasks are here."));
+  // A step without mask: no copy and no dark cover, the arrow and hit area all the same.
+  ASSERT_TRUE(FramesUntil([] { return Arrow() == "Close the task list."; }));
+  EXPECT_EQ(Forced()->m_tempCloneTarget.Get(), nullptr);
+  EXPECT_FALSE(Forced()->m_uiTexture->enabled());
   ASSERT_TRUE(TapStep("Close the task list."));
   // Closing the window re-checks (no guide); the guide's own end names it.
   ASSERT_TRUE(FramesUntil([&] { return std::count(ended.begin(), ended.end(), 1) == 1; }));
@@ -408,6 +418,58 @@ TEST_F(TutorialCityTest, AnEndStepBeforeTheLastCompletesTheGuideThere) {
   ASSERT_TRUE(FramesUntil([] { return QVTutorialMgr::m_isTutorialIdle; }));
   EXPECT_EQ(Completed(), (std::vector<int32_t>{1}));
   EXPECT_TRUE(QVTutorialDataMgr::SharedInstance()->IsTutorialFinished(1));
+}
+
+// A guide begun in the field folds the field HUD's cards and buttons out of
+// its way, as it folds the city's lists.
+TEST_F(TutorialCityTest, AGuideBegunInTheFieldFoldsTheFieldHud) {
+  LogInFresh();
+  MakeCity();
+  engine::GameObject* hud = engine::GameObject::Create("FieldHud");
+  hud->AddComponent<engine::Camera>();
+  QVFieldStatePanel* field = QVFieldStatePanel::Create(engine::GameObject::Create("FieldRightBtns", hud));
+  ASSERT_NE(field, nullptr);
+  field->Show();
+  ASSERT_TRUE(FramesUntil([] { return QVTaskController::Get()->IsCompleteTask(1); }));
+  ASSERT_TRUE(field->FoldBtnIsOn());
+  events::Messenger::Broadcast<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, nullptr);
+  ASSERT_TRUE(FramesUntil([] { return Arrow() == "Open your tasks."; }));
+  EXPECT_FALSE(field->FoldBtnIsOn());
+  EXPECT_EQ(field->m_showSprite ? field->m_showSprite->spriteName() : "", "show_01");
+  engine::DestroyImmediate(hud);
+}
+
+// A guide that completes only with a battle's result: its end step before
+// the last tells the server nothing; the last step waits for the result and
+// then the guide is reported.
+TEST_F(TutorialCityTest, AGuideThatNeedsTheBattlesResultCompletesWhenItIsRecorded) {
+  LogInFresh();
+  MakeCity();
+  QVTutorialInfo* guide = QVTutorialDataMgr::SharedInstance()->GetInfo(1);
+  ASSERT_NE(guide, nullptr);
+  struct Restore {
+    QVTutorialInfo* g;
+    int32_t end;
+    ~Restore() {
+      g->m_endStepId = end;
+      g->m_isCompleteNeedBattleFinish = false;
+    }
+  } restore{guide, std::exchange(guide->m_endStepId, 102)};
+  guide->m_isCompleteNeedBattleFinish = true;
+  ASSERT_TRUE(FramesUntil([] { return QVTaskController::Get()->IsCompleteTask(1); }));
+  events::Messenger::Broadcast<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, nullptr);
+  ASSERT_TRUE(TapStep("Open your tasks."));
+  ASSERT_TRUE(TapStep("Daily tasks are here."));
+  ASSERT_TRUE(TapStep("Close the task list."));
+  engine::Engine::RunFor(2.0);
+  EXPECT_TRUE(Completed().empty());
+  EXPECT_FALSE(QVTutorialMgr::m_isTutorialIdle);
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_FINISHED_IS_RECORD);
+  ASSERT_TRUE(FramesUntil([] { return QVTutorialMgr::m_isTutorialIdle; }));
+  EXPECT_TRUE(FramesUntil([&] { return Completed() == std::vector<int32_t>{1}; }));
+  EXPECT_TRUE(QVTutorialDataMgr::SharedInstance()->IsTutorialFinished(1));
+  ASSERT_FALSE(ended.empty());
+  EXPECT_EQ(ended.back(), 1);  // the guide's own end, after the windows' re-checks
 }
 
 TEST_F(TutorialCityTest, ARestartResumesAfterTheRecordedKeyStep) {
@@ -486,6 +548,32 @@ TEST_F(TutorialCityTest, TheCityCheckPollsWhileAWindowIsOpen) {
   const int stopped = manager->checks;
   engine::Engine::RunFor(1.0);
   EXPECT_EQ(manager->checks, stopped);
+}
+
+// The server's skip stops the forced guides only; the weak hint still runs,
+// and the battle hiding its interface hides the hint without ending its step.
+TEST_F(TutorialCityTest, TheServersSkipLeavesTheWeakHintsWhichHideWithTheBattleInterface) {
+  LogInFresh([](testkit::DevGuideState& g) { g.skipGuide = true; });
+  MakeCityAndCheck();
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Arrow(), "");
+  EXPECT_TRUE(QVTutorialMgr::m_isTutorialIdle);
+  QVTutorialDataMgr::SharedInstance()->AddFinishedTrlId(1);  // the forced guide's place in the chain
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  auto weak = [] { return Arrow(QVWeakTutorialMgr::m_self); };
+  ASSERT_TRUE(FramesUntil([&] { return weak() == "The map shows where to go."; }));
+  EXPECT_EQ(Arrow(), "");
+  auto shown = [] {
+    auto* cam = QVWeakTutorialMgr::m_self->m_camera.Get();
+    return cam && cam->enabled();
+  };
+  EXPECT_TRUE(shown());
+  events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(weak(), "The map shows where to go.");
+  events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI_AND_MAP, false, true);
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(QVWeakTutorialMgr::m_self->m_currTutorialStep->m_id, 201);
 }
 
 TEST_F(TutorialCityTest, AWeakGuidePassesTheTapAtOnceAndRestartsWhenCleared) {

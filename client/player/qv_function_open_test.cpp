@@ -90,6 +90,35 @@ TEST_F(FeatureGates, ModuleFlagsFromTheServerAndTheirPushes) {
   EXPECT_FALSE(gates.IsFunctionOpen(QVFunctionOpen::E_ACHTASK));
 }
 
+// Every module of the server's record by its own flag: locking one field
+// closes exactly its module, and the push that names it opens it again.
+TEST_F(FeatureGates, EachModuleFollowsItsOwnFlag) {
+  QVFunctionOpen& gates = *QVFunctionOpen::GetInstance();
+  QVFunctionOpen::InstallReplyRoutes();
+  using F = QVFunctionOpen;
+  using M = protocol::GetModuleInfoSC;
+  const std::pair<int, int32_t M::*> rows[] = {
+      {F::E_TRAINING, &M::training},          {F::E_ACHTASK, &M::achievement},
+      {F::E_DAYTASK, &M::dayTask},            {F::E_VXFRIEND, &M::social},
+      {F::E_HUNTING, &M::hunting},            {F::E_KING, &M::boss},
+      {F::E_BATTLE_CENTER, &M::arena},        {F::E_PVP, &M::allianceCompetitive},
+      {F::E_VXSHOP, &M::friendlyShop},        {F::E_FIXED_EXCHANGE, &M::staticExchange},
+      {F::E_FLICKER_EXCHANGE, &M::shiningExchange}, {F::E_WONDER_EXCHANGE, &M::miracleExchagne},
+      {F::E_VX_CAPSULE_EGG, &M::summon},      {F::E_BOUNTY_MISSION, &M::optionalTask},
+      {F::E_CHAMPION_ROAD, &M::champion},     {F::E_GUILD, &M::alliance}};
+  for (const auto& [type, field] : rows) {
+    M locked;
+    locked.*field = 1;
+    QVReplyRoutes::Run(6701, QVReplyFrame{6701, 0, protocol::Encode(locked)});
+    for (const auto& row : rows)
+      EXPECT_EQ(gates.IsFunctionOpen(row.first), row.first != type) << type << " / " << row.first;
+    protocol::OpenModuleSC opened;
+    opened.moduleId = {type};
+    QVReplyRoutes::Run(6702, QVReplyFrame{6702, 0, protocol::Encode(opened)});
+    EXPECT_TRUE(gates.IsFunctionOpen(type)) << type;
+  }
+}
+
 TEST_F(FeatureGates, LevelGatedTypesAndTheTip) {
   QVFunctionOpenDataMgr::GetInstance()->SetFunctionSystemList({Row(21, 10, 1, "Bonds"), Row(1004, 3, 2, "Arena")});
   QVFunctionOpen& gates = *QVFunctionOpen::GetInstance();
