@@ -77,7 +77,7 @@ class FriendsWindowTest : public social_test::SocialDevTest {
     QVFriendDataManager::InstallReplyRoutes();
     screens.city.screen = true;
     Texts({{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"}, {"DAY", " d"},
-           {"PHY_RECEIVE", "Collect"}, {"HAD_RECVEIVE", "Collected"}});
+           {"PHY_RECEIVE", "Collect"}, {"HAD_RECVEIVE", "Collected"}, {"LEVEL", "Lv.{0}"}});
     LogIn();
   }
   void TearDown() override {
@@ -230,6 +230,12 @@ TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
   Open();
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Orrin:2 min", "Brisk:2 h"}));
   EXPECT_TRUE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
+  {
+    // The level reads as a level, and an offline time in the offline brown.
+    GO* row = QVFriendListWindow::Find()->m_friendList[1].Get();
+    EXPECT_EQ(row->Find("Level")->GetComponent<uikit::UILabel>()->text(), "Lv.14");
+    EXPECT_EQ(row->Find("OffTime")->GetComponent<uikit::UILabel>()->effectColor, uikit::Color::FromBytes(134, 88, 28));
+  }
 
   Tap(Win()->Find("FriendPanel/PhyBtn"));
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brisk:2 h", "Orrin:2 min"}));
