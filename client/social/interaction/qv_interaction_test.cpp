@@ -82,6 +82,41 @@ TEST_F(InteractionTest, AnInvitationRowCountsDownOnRealTimeAndTimesOutSilently) 
   EXPECT_EQ(dev.Account(kAccount)->friends.repliesSent.size(), 0u);  // nothing sent at the time-out
 }
 
+// Each status a push brings shows its own buttons and keeps, stops or ends
+// the row's count-down; statuses past 6 share the buttons of 6.
+TEST_F(InteractionTest, AnInvitationRowFollowsEachPushedStatus) {
+  struct Case {
+    int32_t status;
+    const char* buttons;
+    const char* text;  // two seconds later
+  } const cases[] = {{1, "State_1", ""},          {2, "State_2", "57"}, {3, "State_3", "57"},
+                     {4, "State_4", ""},          {5, "State_5", "timed out"}, {6, "State_6", ""},
+                     {7, "State_6", ""},          {8, "State_6", ""},  {9, "State_6", ""}};
+  for (size_t i = 0; i < std::size(cases); ++i) testkit::DevFriendsInvite(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  const auto stored = Mgr::SharedInstance()->friendFightDict();
+  ASSERT_EQ(stored.size(), std::size(cases));
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    protocol::FriendFightMsg pushed = stored[i].second;  // no private room: no opponent record
+    pushed.status = cases[i].status;
+    Mgr::SharedInstance()->AddOrReplaceFight(pushed);
+  }
+  engine::Engine::RunFor(2.0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    GO* row = wnd->m_FriendFightItem.at(stored[i].first).Get();
+    ASSERT_NE(row, nullptr) << c.status;
+    for (GO* group : row->Find("BtnGroup")->children())
+      EXPECT_EQ(group->activeSelf(), group->name() == c.buttons) << "status " << c.status << " " << group->name();
+    EXPECT_EQ(Text(row, "Des"), c.text) << "status " << c.status;
+  }
+  EXPECT_TRUE(Rooms().empty());
+}
+
 TEST_F(InteractionTest, AnInvitationRowBehindTheRingTabGoesOnCountingFromItsBase) {
   testkit::DevFriendsInvite(dev, kOther, kAccount);
   ASSERT_TRUE(Heartbeat());
