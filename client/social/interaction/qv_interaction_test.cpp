@@ -7,6 +7,7 @@
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/social_test_support.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/uikit/touch.h"
 #include "testkit/dev_friends.h"
@@ -208,6 +209,58 @@ TEST_F(InteractionTest, TheInvitersDialogSendsOneCancelOrOneBusyAndCloses) {
     EXPECT_EQ(Replies(Mgr::Busy), c.busies);
     EXPECT_EQ(QVFriendFightWaittingWindow::m_self, nullptr);
     EXPECT_FALSE(Mgr::isRequest);
+  }
+}
+
+// The player's own invitation never enters the store; a refusal or a busy
+// friend is told, an acceptance opens the room, and each of them closes the
+// waiting dialog; any other status leaves the dialog waiting.
+TEST_F(InteractionTest, TheInvitersStatusesAreToldAndCloseTheDialogOrLeaveItWaiting) {
+  Texts({{"INVITE_WAITTING_REPLY", "{0}"}, {"INVITE_REFUSE_TIPS", "Orrin said no"}, {"INVITE_BUSY_TIPS", "Orrin is busy"}});
+  auto popup = [] {
+    QVPopupWindow* p = QVPopupWindow::m_self;
+    return p && p->m_contentLabel && p->gameObject()->activeInHierarchy() ? p->m_contentLabel->text() : std::string();
+  };
+  struct Case {
+    int32_t status;
+    int32_t answer;  // the friend's own reply that brings the status; 0: pushed as it stands
+    const char* told;
+    bool closes;
+    size_t rooms;
+  } const cases[] = {{1, 1, "Orrin said no", true, 0}, {5, 5, "Orrin is busy", true, 0}, {6, 2, "", true, 1},
+                     {2, 0, "", false, 0},             {3, 0, "", false, 0},           {4, 0, "", false, 0},
+                     {7, 0, "", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status);
+    QVPopupWindow::HidePopupWindow();
+    Mgr::isRequest = true;
+    const size_t roomsBefore = screens.privateRooms.size();
+    Mgr::SendFriendFightMessage(PlayerId(kOther));
+    ASSERT_TRUE(Replied(5230));
+    engine::Engine::RunFrame();
+    QVFriendFightWaittingWindow* dialog = QVFriendFightWaittingWindow::m_self;
+    ASSERT_NE(dialog, nullptr);
+    const auto& fights = dev.Account(kAccount)->friends.fights;
+    ASSERT_FALSE(fights.empty());
+    protocol::FriendFightMsg own = fights.rbegin()->second;
+    if (c.answer != 0) {
+      testkit::DevFriendsAnswer(dev, kOther, own.indexId, c.answer);
+      ASSERT_TRUE(Heartbeat());
+    } else {
+      own.status = c.status;
+      Mgr::SharedInstance()->AddOrReplaceFight(own);
+    }
+    engine::Engine::RunFor(1.0);  // the dialog's closing
+    EXPECT_EQ(popup(), c.told);
+    EXPECT_EQ(QVFriendFightWaittingWindow::m_self == nullptr, c.closes);
+    EXPECT_EQ(Mgr::isRequest, !c.closes);
+    EXPECT_EQ(screens.privateRooms.size() - roomsBefore, c.rooms);
+    EXPECT_EQ(Mgr::SharedInstance()->HaveNewInvite(), 0);
+    EXPECT_TRUE(Mgr::SharedInstance()->friendFightDict().empty());
+    if (QVFriendFightWaittingWindow* open = QVFriendFightWaittingWindow::m_self) {
+      open->HideWaittingWindow();
+      engine::Engine::RunFor(1.0);
+    }
   }
 }
 
