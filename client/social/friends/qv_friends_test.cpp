@@ -173,6 +173,8 @@ TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouch
   std::vector<std::string> friends = FriendRows();
   std::sort(friends.begin(), friends.end());
   EXPECT_EQ(friends, (std::vector<std::string>{"Brisk:online", "Orrin:online"}));
+  for (auto& h : QVFriendListWindow::Find()->m_friendList)  // online reads in the online green
+    EXPECT_EQ(h->Find("OffTime")->GetComponent<uikit::UILabel>()->effectColor, uikit::Color::FromBytes(81, 134, 28));
 }
 
 TEST_F(FriendsWindowTest, ASearchByNameReplacesTheRecommendationsAndAnAskedPlayerIsNotAskedTwice) {
