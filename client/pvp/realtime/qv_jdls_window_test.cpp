@@ -146,6 +146,9 @@ TEST_F(JdlsWindowTest, LeagueInfoPicksThePanelTierAndFailureMarks) {
   const Case cases[] = {
       {1, 5, 2, 4, "5", "Jdls_reward_02", 0, 2}, {1, 0, 0, 4, "0", "Jdls_reward_01", 0, 0},
       {1, 9, 3, 4, "9", "Jdls_reward_03", 0, 3}, {1, 2, 7, 4, "2", "Jdls_reward_01", 0, 3},
+      {1, 3, 1, 4, "3", "Jdls_reward_01", 0, 1}, {1, 4, 0, 4, "4", "Jdls_reward_02", 0, 0},
+      {1, 7, 0, 4, "7", "Jdls_reward_02", 0, 0}, {1, 8, 0, 4, "8", "Jdls_reward_03", 0, 0},
+      {1, 10, 0, 4, "A", "Jdls_reward_03", 0, 0}, {2, 0, 0, 5, "0", nullptr, 17, 0},
       {2, 3, 0, 5, "3", nullptr, 17, 0},         {2, 4, 0, 5, "4", nullptr, 18, 0},
       {2, 7, 0, 5, "7", nullptr, 18, 0},         {2, 8, 0, 5, "8", nullptr, 19, 0},
       {2, 9, 0, 5, "9", nullptr, 19, 0},         {2, 10, 0, 5, "A", nullptr, 19, 0},

@@ -111,6 +111,13 @@ TEST_F(ChatLineTest, LinksShowEscapedPartsInTheRowClassColourAndSizeTheirTapBox)
       {"a+Sword+2", 1, RowClass::ChatWindow, "a[u][FF0000FF]Sword[-][/u]"},
       {"a+Sword+1", 1, RowClass::CityTicker, "a[u][FC8C07EE]Sword[-][/u]"},
       {"a+Sprig+1", 2, RowClass::ChatWindow, "a[u][FF00E6FF]Sprig[-][/u]"},
+      // The rest of the colour table: every kind, class and colour part.
+      {"a+Sword+1", 1, RowClass::ChatWindow, "a[u][FC8C07FF]Sword[-][/u]"},
+      {"a+Sword+2", 1, RowClass::CityTicker, "a[u][FF0000FF]Sword[-][/u]"},
+      {"a+Sprig+1", 2, RowClass::CityTicker, "a[u][FF00E6FF]Sprig[-][/u]"},
+      {"a+Sprig+2", 2, RowClass::ChatWindow, "a[u][FC8C07FF]Sprig[-][/u]"},
+      {"a+Sprig+2", 2, RowClass::CityTicker, "a[u][FC8C07EE]Sprig[-][/u]"},
+      {"", 2, RowClass::ChatWindow, ""},
       {"a+Sword+3", 1, RowClass::ChatWindow, ""},
       {"a+Sword", 1, RowClass::ChatWindow, ""},
       {"[u]x+[FF0000]y+1", 1, RowClass::ChatWindow, "[[]u]x[u][FC8C07FF][[]FF0000]y[-][/u]"},

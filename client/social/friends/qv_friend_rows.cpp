@@ -122,7 +122,7 @@ void QVFriendItem::Show(const protocol::FriendData& data, FriendsShowStates mode
   m_itemFriendStats = mode;
   SetText(m_friendNameLabel, uikit::EscapeMarkup(m_friendName));
   SetText(m_vipNumLabel, std::to_string(m_friendVIPNum));
-  SetText(m_friendLevelLabel, std::to_string(m_friendLevel));
+  SetText(m_friendLevelLabel, Localization::Format("LEVEL", m_friendLevel));
   SetText(m_friendFightLabel, std::to_string(m_friendFightNum));
   SetPortrait(m_portrait, m_friendIcon, true);
   ShowOffTime(m_friendData.offtime);

@@ -54,8 +54,8 @@ class QVFriendItem : public engine::Component {
   std::string m_friendName, m_friendIcon;
   int32_t m_iconFrame = 0, m_friendVIPNum = 0, m_friendLevel = 0, m_friendFightNum = 0, m_isGiveFriend = 0;
   FriendsShowStates m_itemFriendStats = FriendsShowStates::E_Default;
-  uikit::Color m_normalColor = uikit::Color::black();
-  uikit::Color m_onLineColor = uikit::Color::FromBytes(40, 160, 40);
+  uikit::Color m_normalColor = uikit::Color::FromBytes(134, 88, 28);
+  uikit::Color m_onLineColor = uikit::Color::FromBytes(81, 134, 28);
 
   static engine::Handle<engine::GameObject> m_friendSeleteItem;
 

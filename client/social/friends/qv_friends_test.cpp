@@ -77,7 +77,7 @@ class FriendsWindowTest : public social_test::SocialDevTest {
     QVFriendDataManager::InstallReplyRoutes();
     screens.city.screen = true;
     Texts({{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"}, {"DAY", " d"},
-           {"PHY_RECEIVE", "Collect"}, {"HAD_RECVEIVE", "Collected"}});
+           {"PHY_RECEIVE", "Collect"}, {"HAD_RECVEIVE", "Collected"}, {"LEVEL", "Lv.{0}"}});
     LogIn();
   }
   void TearDown() override {
@@ -173,6 +173,8 @@ TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouch
   std::vector<std::string> friends = FriendRows();
   std::sort(friends.begin(), friends.end());
   EXPECT_EQ(friends, (std::vector<std::string>{"Brisk:online", "Orrin:online"}));
+  for (auto& h : QVFriendListWindow::Find()->m_friendList)  // online reads in the online green
+    EXPECT_EQ(h->Find("OffTime")->GetComponent<uikit::UILabel>()->effectColor, uikit::Color::FromBytes(81, 134, 28));
 }
 
 TEST_F(FriendsWindowTest, ASearchByNameReplacesTheRecommendationsAndAnAskedPlayerIsNotAskedTwice) {
@@ -230,6 +232,12 @@ TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
   Open();
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Orrin:2 min", "Brisk:2 h"}));
   EXPECT_TRUE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
+  {
+    // The level reads as a level, and an offline time in the offline brown.
+    GO* row = QVFriendListWindow::Find()->m_friendList[1].Get();
+    EXPECT_EQ(row->Find("Level")->GetComponent<uikit::UILabel>()->text(), "Lv.14");
+    EXPECT_EQ(row->Find("OffTime")->GetComponent<uikit::UILabel>()->effectColor, uikit::Color::FromBytes(134, 88, 28));
+  }
 
   Tap(Win()->Find("FriendPanel/PhyBtn"));
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brisk:2 h", "Orrin:2 min"}));

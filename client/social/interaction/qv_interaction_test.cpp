@@ -7,6 +7,7 @@
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/social_test_support.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/uikit/touch.h"
 #include "testkit/dev_friends.h"
@@ -80,6 +81,41 @@ TEST_F(InteractionTest, AnInvitationRowCountsDownOnRealTimeAndTimesOutSilently) 
     EXPECT_EQ(Text(row, "Des"), text) << t;
   }
   EXPECT_EQ(dev.Account(kAccount)->friends.repliesSent.size(), 0u);  // nothing sent at the time-out
+}
+
+// Each status a push brings shows its own buttons and keeps, stops or ends
+// the row's count-down; statuses past 6 share the buttons of 6.
+TEST_F(InteractionTest, AnInvitationRowFollowsEachPushedStatus) {
+  struct Case {
+    int32_t status;
+    const char* buttons;
+    const char* text;  // two seconds later
+  } const cases[] = {{1, "State_1", ""},          {2, "State_2", "57"}, {3, "State_3", "57"},
+                     {4, "State_4", ""},          {5, "State_5", "timed out"}, {6, "State_6", ""},
+                     {7, "State_6", ""},          {8, "State_6", ""},  {9, "State_6", ""}};
+  for (size_t i = 0; i < std::size(cases); ++i) testkit::DevFriendsInvite(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  const auto stored = Mgr::SharedInstance()->friendFightDict();
+  ASSERT_EQ(stored.size(), std::size(cases));
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    protocol::FriendFightMsg pushed = stored[i].second;  // no private room: no opponent record
+    pushed.status = cases[i].status;
+    Mgr::SharedInstance()->AddOrReplaceFight(pushed);
+  }
+  engine::Engine::RunFor(2.0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    GO* row = wnd->m_FriendFightItem.at(stored[i].first).Get();
+    ASSERT_NE(row, nullptr) << c.status;
+    for (GO* group : row->Find("BtnGroup")->children())
+      EXPECT_EQ(group->activeSelf(), group->name() == c.buttons) << "status " << c.status << " " << group->name();
+    EXPECT_EQ(Text(row, "Des"), c.text) << "status " << c.status;
+  }
+  EXPECT_TRUE(Rooms().empty());
 }
 
 TEST_F(InteractionTest, AnInvitationRowBehindTheRingTabGoesOnCountingFromItsBase) {
@@ -173,6 +209,58 @@ TEST_F(InteractionTest, TheInvitersDialogSendsOneCancelOrOneBusyAndCloses) {
     EXPECT_EQ(Replies(Mgr::Busy), c.busies);
     EXPECT_EQ(QVFriendFightWaittingWindow::m_self, nullptr);
     EXPECT_FALSE(Mgr::isRequest);
+  }
+}
+
+// The player's own invitation never enters the store; a refusal or a busy
+// friend is told, an acceptance opens the room, and each of them closes the
+// waiting dialog; any other status leaves the dialog waiting.
+TEST_F(InteractionTest, TheInvitersStatusesAreToldAndCloseTheDialogOrLeaveItWaiting) {
+  Texts({{"INVITE_WAITTING_REPLY", "{0}"}, {"INVITE_REFUSE_TIPS", "Orrin said no"}, {"INVITE_BUSY_TIPS", "Orrin is busy"}});
+  auto popup = [] {
+    QVPopupWindow* p = QVPopupWindow::m_self;
+    return p && p->m_contentLabel && p->gameObject()->activeInHierarchy() ? p->m_contentLabel->text() : std::string();
+  };
+  struct Case {
+    int32_t status;
+    int32_t answer;  // the friend's own reply that brings the status; 0: pushed as it stands
+    const char* told;
+    bool closes;
+    size_t rooms;
+  } const cases[] = {{1, 1, "Orrin said no", true, 0}, {5, 5, "Orrin is busy", true, 0}, {6, 2, "", true, 1},
+                     {2, 0, "", false, 0},             {3, 0, "", false, 0},           {4, 0, "", false, 0},
+                     {7, 0, "", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status);
+    QVPopupWindow::HidePopupWindow();
+    Mgr::isRequest = true;
+    const size_t roomsBefore = screens.privateRooms.size();
+    Mgr::SendFriendFightMessage(PlayerId(kOther));
+    ASSERT_TRUE(Replied(5230));
+    engine::Engine::RunFrame();
+    QVFriendFightWaittingWindow* dialog = QVFriendFightWaittingWindow::m_self;
+    ASSERT_NE(dialog, nullptr);
+    const auto& fights = dev.Account(kAccount)->friends.fights;
+    ASSERT_FALSE(fights.empty());
+    protocol::FriendFightMsg own = fights.rbegin()->second;
+    if (c.answer != 0) {
+      testkit::DevFriendsAnswer(dev, kOther, own.indexId, c.answer);
+      ASSERT_TRUE(Heartbeat());
+    } else {
+      own.status = c.status;
+      Mgr::SharedInstance()->AddOrReplaceFight(own);
+    }
+    engine::Engine::RunFor(1.0);  // the dialog's closing
+    EXPECT_EQ(popup(), c.told);
+    EXPECT_EQ(QVFriendFightWaittingWindow::m_self == nullptr, c.closes);
+    EXPECT_EQ(Mgr::isRequest, !c.closes);
+    EXPECT_EQ(screens.privateRooms.size() - roomsBefore, c.rooms);
+    EXPECT_EQ(Mgr::SharedInstance()->HaveNewInvite(), 0);
+    EXPECT_TRUE(Mgr::SharedInstance()->friendFightDict().empty());
+    if (QVFriendFightWaittingWindow* open = QVFriendFightWaittingWindow::m_self) {
+      open->HideWaittingWindow();
+      engine::Engine::RunFor(1.0);
+    }
   }
 }
 

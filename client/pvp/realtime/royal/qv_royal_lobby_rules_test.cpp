@@ -46,6 +46,7 @@ TEST(RoyalLobbyRules, SeatColours) {
     ASSERT_TRUE(set);
     EXPECT_EQ(set->bg, seats[i].second);
     EXPECT_EQ(set->down, std::string("match_down_") + seats[i].second[5]);
+    EXPECT_EQ(set->top, std::string("match_top_") + seats[i].second[5]);
     EXPECT_EQ(IllustrationColour(seats[i].first), illustrations[i]);
   }
   EXPECT_FALSE(BoardColourSet(5));
