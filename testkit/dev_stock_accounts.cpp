@@ -312,6 +312,8 @@ DevAccount DevLongTimePlayer() {
   a.shop.rebateWheel = DevShopState::SampleRebateWheel(3);  // a recharge spins the rebate wheel
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
+  // He has been to the field beside the town: the world map takes him there.
+  a.world.recordedScenes.push_back(110000001);
 
   // Riches, a full bag and a full creature centre: two boxes' worth of every
   // sample species, the starter's line leading.

@@ -38,6 +38,7 @@
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_transmit_tips.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
@@ -1186,7 +1187,6 @@ TEST_F(StockAccountTest, ThePassButtonsDotLightsOnArrivalWhenThePassHasRewardsTo
 // the reward panel lists the area's reward and collecting it credits it once.
 TEST_F(StockAccountTest, TheAreaHandbookOfTheFieldShowsHisSpeciesAndCollectsItsReward) {
   static constexpr int32_t kField = 110000001;
-  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.world.recordedScenes.push_back(kField); });
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   // The city fixture keeps the town's scene; the field's map is not loaded.
@@ -1226,6 +1226,35 @@ TEST_F(StockAccountTest, TheAreaHandbookOfTheFieldShowsHisSpeciesAndCollectsItsR
   EXPECT_FALSE(claim->GetComponent<uikit::BoxCollider>()->enabled());
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.crystal, before + 50);
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_crystalLabel), std::to_string(std::stoi(shown) + 50));
+}
+
+// From his town he opens the world map, picks the field he has been to and
+// teleports: the enter-scene request names the field.
+TEST_F(StockAccountTest, TheWorldMapTeleportsHimToTheFieldHeHasBeenTo) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  // His scenes as the login's scene frame records them (the city fixture
+  // logs in before the world state listens).
+  QVSceneDataMgr::SharedInstance()->GetRecordSceneIdList("110000002_110000001");
+  ASSERT_TRUE(Tap(city->m_MapBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVMapWindow::Instance != nullptr; }));
+  ASSERT_TRUE(Tap(QVMapWindow::Instance->m_WorldMapToggle->gameObject()));
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* field = QVMapWindow::Instance->m_WorldMap->Find("110000001");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(Tap(field)) << "the field is recorded: its point takes a tap";
+  ASSERT_NE(QVTransmitTips::Instance, nullptr);
+  engine::GameObject* panel = QVTransmitTips::Instance->panel();
+  EXPECT_EQ(panel->Find("AreaName")->GetComponent<uikit::UILabel>()->plainText(), "Verdant Vale");
+  engine::GameObject* go = panel->Find("TransmitBtn");
+  EXPECT_EQ(go->Find("Label")->GetComponent<uikit::UILabel>()->plainText(), "Teleport");
+  const size_t before = Sent(2005);
+  if (!Tap(go)) {
+    engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go));
+    FAIL() << "the teleport button is covered by " << (hit ? hit->name() : "nothing") << " under "
+           << (hit && hit->parent() ? hit->parent()->name() : "");
+  }
+  ASSERT_TRUE(FramesUntil([&] { return Sent(2005) == before + 1; }));
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ std::string ReadAll(const fs::path& file) {
   return out.str();
 }
 
+// Layout labels holding a key as a placeholder that their window replaces.
+const std::set<std::string> kTextsSetByCode = {
+    "CommonWindows/ShowItemInfoWindow_UI Root.json /ShowItemInfoWindow_UI Root/Left/GetBtn/Label",
+};
+
 bool KeyForm(std::string_view s) {
   static const std::regex form("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
   return std::regex_match(s.begin(), s.end(), form);
@@ -168,6 +173,34 @@ Uses LayoutKeys() {
   return keys;
 }
 
+// Labels of the layouts whose text is a key but that carry no localiser: the
+// player would see the key. "file path/of/label KEY", one line each.
+void UnlocalisedLabels(const nlohmann::json& node, const std::string& file, const std::string& at, std::string& out) {
+  if (!node.is_object()) return;
+  const std::string here = at + "/" + node.value("name", "");
+  bool localised = false;
+  std::string key;
+  if (const auto comps = node.find("components"); comps != node.end() && comps->is_array())
+    for (const auto& c : *comps) {
+      if (c.value("kind", "") == "UILocalize") localised = true;
+      if (c.value("kind", "") == "UILabel" && c.contains("text") && c["text"].is_string()) key = c["text"].get<std::string>();
+    }
+  if (!localised && !key.empty() && uikit::Localization::Exists(key) && !kTextsSetByCode.count(file + " " + here))
+    out += file + " " + here + " " + key + "\n";
+  if (const auto children = node.find("children"); children != node.end() && children->is_array())
+    for (const auto& child : *children) UnlocalisedLabels(child, file, here, out);
+}
+
+std::string UnlocalisedLabels() {
+  std::string out;
+  for (const auto& e : fs::recursive_directory_iterator(QV_LAYOUT_DIR)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    const nlohmann::json layout = nlohmann::json::parse(ReadAll(e.path()), nullptr, false);
+    if (!layout.is_discarded()) UnlocalisedLabels(layout, fs::relative(e.path(), QV_LAYOUT_DIR).string(), "", out);
+  }
+  return out;
+}
+
 // The element names the sample creatures and skills show: "ELEMENT_TYPE_9"
 // (badges, HP bars) and "ELEMENT_TYPE_EX_9" (detail windows).
 Uses TableKeys() {
@@ -215,6 +248,13 @@ TEST_F(SampleTextKeys, EveryKeyTheCodeTheLayoutsAndTheTablesUseHasAnEnglishText)
   EXPECT_EQ(Missing(LayoutKeys(), has), "") << "keys the layouts use";
   EXPECT_EQ(Missing(TableKeys(), has), "") << "keys the tables use";
   for (const auto& [literal, why] : kNotTexts) EXPECT_FALSE(has(literal)) << literal << " has a text, though it is " << why;
+}
+
+// A label whose layout text is a key shows the key's text, never the key.
+TEST_F(SampleTextKeys, EveryLayoutLabelHoldingAKeyIsLocalised) {
+  Load();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(UnlocalisedLabels(), "");
 }
 
 // A text that goes missing is listed with where it is used.
