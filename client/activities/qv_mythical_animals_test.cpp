@@ -7,6 +7,7 @@
 #include "client/startup/popups_test_support.h"
 #include "client/activities/qv_mythical_animals.h"
 #include "client/ui/qv_small_widgets.h"
+#include "client/world/qv_mythical_animals_tips.h"
 
 namespace {
 
@@ -176,6 +177,37 @@ TEST_F(MythicalTest, OpenedByThePopupQueueItsCloseGoesOnWithTheChain) {
   ASSERT_TRUE(FramesUntil([] { return TopId() == static_cast<int>(QVWindowID::E_WINDOW_ID_FLICKER_THEME_WINDOW); }));
   EXPECT_TRUE(Queue()->m_activityIdList.empty());
   EXPECT_TRUE(Flags()->IsShowActivePanel());
+}
+
+// A world-map tip stands 90 beside its map point on the side its direction
+// names, with only that arrow lit; an unknown direction lights none and
+// leaves the tip at the origin of the points' layer.
+TEST_F(MythicalTest, AMapTipStandsBesideItsPointByItsDirection) {
+  LogInWithEvent(Ranking(1));
+  GO* layer = GO::Create("MapPoints");
+  GO* point = GO::Create("110000011", layer);
+  point->transform().localPosition = {100, 50, 0};
+  struct Case {
+    int dir;
+    const char* arrow;  // or null: none
+    engine::Vector3 at;
+  };
+  const Case cases[] = {{0, "upSprite", {100, 140, 0}},   {1, "downSprite", {100, -40, 0}},
+                        {2, "rightSprite", {10, 50, 0}},  {3, "leftSprite", {190, 50, 0}},
+                        {5, nullptr, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    QVMythicalAnimalsTips* tip = QVMythicalAnimalsTips::Create(point, c.dir, 1001);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->gameObject()->parent(), layer);
+    EXPECT_EQ(tip->transform().localPosition, c.at);
+    for (GO* arrow : {tip->upSprite, tip->downSprite, tip->leftSprite, tip->rightSprite}) {
+      ASSERT_NE(arrow, nullptr);
+      EXPECT_EQ(arrow->activeSelf(), c.arrow && arrow->name() == c.arrow) << arrow->name();
+    }
+    engine::DestroyImmediate(tip->gameObject());
+  }
+  engine::DestroyImmediate(layer);
 }
 
 }  // namespace
