@@ -1,13 +1,17 @@
 // The limited mythical-creature event against the dev server: the time
 // text, the rank tiers, the ranking refilled or rebuilt, names kept as text,
-// the score sources' counts, and the window the pop-up queue opened going
-// on with the chain when it closes.
+// the score sources' counts and where each kind leads, the window the
+// pop-up queue opened going on with the chain when it closes, and the
+// world-map tips beside their points.
 #include <gtest/gtest.h>
 
 #include "client/startup/popups_test_support.h"
 #include "client/activities/qv_mythical_animals.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/ui/qv_small_widgets.h"
+#include "client/ui/qv_ui_config_tables.h"
 #include "client/world/qv_mythical_animals_tips.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -208,6 +212,47 @@ TEST_F(MythicalTest, AMapTipStandsBesideItsPointByItsDirection) {
     engine::DestroyImmediate(tip->gameObject());
   }
   engine::DestroyImmediate(layer);
+}
+
+// Each kind of score source leads to its own purchase or screen: stamina,
+// gold, the summon temple; a kind the table does not name shows no
+// picture and its button does nothing.
+TEST_F(MythicalTest, EachScoreSourceLeadsWhereItsKindSays) {
+  LogInWithEvent(Ranking(1));
+  testkit::FakeScreens screens;
+  QVMythicalAnimalsWindow* win = OpenAsTheCity();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(Tap(win->m_getScoreBtn.Get()));
+  ASSERT_TRUE(Replied(7132));
+  auto* sources = dynamic_cast<QVMythAnGetScoresWindow*>(Top());
+  ASSERT_NE(sources, nullptr);
+  ASSERT_EQ(sources->m_limMonScoreItemList.size(), 3u);
+  auto& rows = sources->m_limMonScoreItemList;
+  for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(rows[static_cast<size_t>(kind - 1)]->m_type, kind);
+
+  ASSERT_TRUE(Tap(rows[0]->m_getBtn.Get()));
+  EXPECT_EQ(screens.buyAp, 1);
+  ASSERT_TRUE(Tap(rows[1]->m_getBtn.Get()));
+  ASSERT_NE(QVBuyGoldWindow::GetInstance(), nullptr);
+  engine::DestroyImmediate(QVBuyGoldWindow::GetInstance()->gameObject());
+  QVPlayer::sharedInstance()->SetLv(QVUIConfigTables::Current()->m_EggOpenLv);  // the temple opens from its level
+  ASSERT_TRUE(Tap(rows[2]->m_getBtn.Get()));
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVLightTemple"));
+  QVUISystem::Instance()->DelUI("QVLightTemple");
+
+  LocalDataProto::QVLimMonActGetScore unknown;
+  unknown.m_type = 4;
+  unknown.m_activityDes = "Something else: +{0}";
+  unknown.m_costGetScores = 3;
+  rows[0]->Show(unknown, 0);
+  EXPECT_TRUE(rows[0]->m_texture->mainTexture.empty());
+  EXPECT_EQ(rows[0]->m_des->text(), "Something else: +3");
+  ASSERT_TRUE(Tap(rows[0]->m_getBtn.Get()));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(screens.buyAp, 1);
+  EXPECT_EQ(QVBuyGoldWindow::GetInstance(), nullptr);
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpening("QVLightTemple"));
+  EXPECT_EQ(Top(), sources);
 }
 
 }  // namespace
