@@ -80,6 +80,13 @@ class MythicalTest : public PopupsTest {
     if (!win || !Replied(7131)) return nullptr;
     return win;
   }
+  // The event window as the city opens it, then its score sources with the server's counts.
+  QVMythAnGetScoresWindow* OpenSources() {
+    QVMythicalAnimalsWindow* win = OpenAsTheCity();
+    if (!win || !Tap(win->m_getScoreBtn.Get()) || !Replied(7132)) return nullptr;
+    auto* sources = dynamic_cast<QVMythAnGetScoresWindow*>(Top());
+    return sources && sources->m_limMonScoreItemList.size() == 3 ? sources : nullptr;
+  }
   static std::vector<std::string> RankColumn(QVMythicalAnimalsWindow* win) {
     std::vector<std::string> out;
     for (auto& row : win->m_scoreItemList) out.push_back(row && row->m_ranking ? row->m_ranking->text() : "?");
@@ -147,13 +154,8 @@ TEST_F(MythicalTest, TiersRankingAndOwnRankAsTheServerSendsThem) {
 
 TEST_F(MythicalTest, ScoreSourcesCountWhatTheServerSentAndZeroForTheRest) {
   LogInWithEvent(Ranking(3));
-  QVMythicalAnimalsWindow* win = OpenAsTheCity();
-  ASSERT_NE(win, nullptr);
-  ASSERT_TRUE(Tap(win->m_getScoreBtn.Get()));
-  ASSERT_TRUE(Replied(7132));
-  auto* sources = dynamic_cast<QVMythAnGetScoresWindow*>(Top());
+  QVMythAnGetScoresWindow* sources = OpenSources();
   ASSERT_NE(sources, nullptr);
-  ASSERT_EQ(sources->m_limMonScoreItemList.size(), 3u);
   const char* counts[] = {"Used 0 times", "Used 4 times", "Used 0 times"};
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(sources->m_limMonScoreItemList[i]->m_currCount->text(), counts[i]) << i;
   EXPECT_EQ(sources->m_limMonScoreItemList[0]->m_des->text(), "Buy action points: +10, 50 more every 5 times");
@@ -220,13 +222,8 @@ TEST_F(MythicalTest, AMapTipStandsBesideItsPointByItsDirection) {
 TEST_F(MythicalTest, EachScoreSourceLeadsWhereItsKindSays) {
   LogInWithEvent(Ranking(1));
   testkit::FakeScreens screens;
-  QVMythicalAnimalsWindow* win = OpenAsTheCity();
-  ASSERT_NE(win, nullptr);
-  ASSERT_TRUE(Tap(win->m_getScoreBtn.Get()));
-  ASSERT_TRUE(Replied(7132));
-  auto* sources = dynamic_cast<QVMythAnGetScoresWindow*>(Top());
+  QVMythAnGetScoresWindow* sources = OpenSources();
   ASSERT_NE(sources, nullptr);
-  ASSERT_EQ(sources->m_limMonScoreItemList.size(), 3u);
   auto& rows = sources->m_limMonScoreItemList;
   for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(rows[static_cast<size_t>(kind - 1)]->m_type, kind);
 
