@@ -10,6 +10,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_activity_ing_records.h"
+#include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "testkit/dev_activity_ing.h"
@@ -422,6 +423,68 @@ TEST_F(ActivityPanelTest, TheBarMovesInWholePercentTowardsTheNextTarget) {
     EXPECT_FLOAT_EQ(Bar(), c.bar) << c.progress;
     EXPECT_EQ(Text(Panel(), "Progress/Tip"), "Recharged: " + std::to_string(c.progress));
     EXPECT_EQ(Text(Tier(0), "Tip"), "100+ crystals");
+  }
+}
+
+// Each kind's header block and requirement text, row by row of the kinds'
+// summary: progress 40 against one tier of 100, 7 points held.
+TEST_F(ActivityPanelTest, EachKindShowsItsHeaderAndRequirementText) {
+  struct Case {
+    int kind;
+    int activityId;
+    std::string requireText;
+    bool progress, note, fund, points;
+    const char* caption;  // the progress caption, or null where the kind writes none
+    std::string tierText;  // empty: the kind writes no text (the template's stays)
+    bool tappable;
+  };
+  const Case cases[] = {
+      {1, 777001, "", true, false, false, false, "Recharged: 40", "100+ crystals", true},
+      {5, 777001, "", true, false, false, false, "Days recharged: 40", "100-day recharge", true},
+      {6, 777001, "", true, false, false, false, "Level: 40", "100th level", true},
+      {11, 777001, "", true, false, false, false, "Spent: 40", "100+ diamonds spent", true},
+      {12, 777001, "600", false, true, false, false, nullptr, "Recharge 6 in a day", true},
+      {13, 777001, "", true, false, false, false, "Days signed in: 40", "Sign in on 100 days", true},
+      {14, 777001, "", false, true, false, false, nullptr, "Each time", true},
+      {15, 777001, "", false, true, false, false, nullptr, "Ranks 1-100", false},
+      {16, 777001, "Moss league", false, true, false, false, nullptr, "Moss league", true},
+      {20, 777001, "Top ten", false, true, false, false, nullptr, "Top ten", false},
+      {22, 777001, "Level 100", true, false, true, false, "Level: 40", "Level 100", true},
+      {39, 777001, "", false, false, false, true, nullptr, "100 points", true},
+      {40, 777001, "", false, false, false, true, nullptr, "100 points", true},
+      {7, 777001, "", true, false, false, false, nullptr, "", true},
+      {1, 180000046, "", true, false, false, false, "Spent: 40", "100+ crystals", true},
+  };
+  engine::GameObject* tierAsset = engine::Resources::Load(QVActivityIngMgr::kTierAsset);
+  ASSERT_NE(tierAsset, nullptr);
+  const std::string templateText = Text(tierAsset, "Tip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.activityId));
+    Show(c.kind, {100}, {0}, 40, [&](ActivityIngXml_1& r, ActivityIngXml_3& s) {
+      r.activityId = s.activityId = c.activityId;
+      r.panelStyle = 3;  // kinds without a tier layout of their own are shown as one here
+      r.requireText[0] = c.requireText;
+      s.maxTimes = {3};
+      s.ext = 7;
+    });
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Shown(Panel(), "Progress"), c.progress);
+    if (c.note) {
+      EXPECT_TRUE(Shown(Panel(), "Tip4"));
+    }
+    if (c.progress) {
+      EXPECT_FALSE(Shown(Panel(), "Tip4"));
+    }
+    EXPECT_EQ(Shown(Panel(), "Tip5"), c.fund);
+    EXPECT_EQ(Shown(Panel(), "Tip6"), c.points);
+    if (c.points) {
+      EXPECT_EQ(Text(Panel(), "Tip6/Tip"), "7");
+    }
+    if (c.caption) {
+      EXPECT_EQ(Text(Panel(), "Progress/Tip"), c.caption);
+    }
+    EXPECT_EQ(Text(Tier(0), "Tip"), c.tierText.empty() ? templateText : c.tierText);
+    EXPECT_EQ(TierButton(0)->GetComponent<uikit::BoxCollider>()->enabled(), c.tappable);
   }
 }
 

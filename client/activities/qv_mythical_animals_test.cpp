@@ -1,12 +1,17 @@
 // The limited mythical-creature event against the dev server: the time
 // text, the rank tiers, the ranking refilled or rebuilt, names kept as text,
-// the score sources' counts, and the window the pop-up queue opened going
-// on with the chain when it closes.
+// the score sources' counts and where each kind leads, the window the
+// pop-up queue opened going on with the chain when it closes, and the
+// world-map tips beside their points.
 #include <gtest/gtest.h>
 
 #include "client/startup/popups_test_support.h"
 #include "client/activities/qv_mythical_animals.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/ui/qv_small_widgets.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/world/qv_mythical_animals_tips.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -75,6 +80,13 @@ class MythicalTest : public PopupsTest {
     if (!win || !Replied(7131)) return nullptr;
     return win;
   }
+  // The event window as the city opens it, then its score sources with the server's counts.
+  QVMythAnGetScoresWindow* OpenSources() {
+    QVMythicalAnimalsWindow* win = OpenAsTheCity();
+    if (!win || !Tap(win->m_getScoreBtn.Get()) || !Replied(7132)) return nullptr;
+    auto* sources = dynamic_cast<QVMythAnGetScoresWindow*>(Top());
+    return sources && sources->m_limMonScoreItemList.size() == 3 ? sources : nullptr;
+  }
   static std::vector<std::string> RankColumn(QVMythicalAnimalsWindow* win) {
     std::vector<std::string> out;
     for (auto& row : win->m_scoreItemList) out.push_back(row && row->m_ranking ? row->m_ranking->text() : "?");
@@ -142,13 +154,8 @@ TEST_F(MythicalTest, TiersRankingAndOwnRankAsTheServerSendsThem) {
 
 TEST_F(MythicalTest, ScoreSourcesCountWhatTheServerSentAndZeroForTheRest) {
   LogInWithEvent(Ranking(3));
-  QVMythicalAnimalsWindow* win = OpenAsTheCity();
-  ASSERT_NE(win, nullptr);
-  ASSERT_TRUE(Tap(win->m_getScoreBtn.Get()));
-  ASSERT_TRUE(Replied(7132));
-  auto* sources = dynamic_cast<QVMythAnGetScoresWindow*>(Top());
+  QVMythAnGetScoresWindow* sources = OpenSources();
   ASSERT_NE(sources, nullptr);
-  ASSERT_EQ(sources->m_limMonScoreItemList.size(), 3u);
   const char* counts[] = {"Used 0 times", "Used 4 times", "Used 0 times"};
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(sources->m_limMonScoreItemList[i]->m_currCount->text(), counts[i]) << i;
   EXPECT_EQ(sources->m_limMonScoreItemList[0]->m_des->text(), "Buy action points: +10, 50 more every 5 times");
@@ -176,6 +183,73 @@ TEST_F(MythicalTest, OpenedByThePopupQueueItsCloseGoesOnWithTheChain) {
   ASSERT_TRUE(FramesUntil([] { return TopId() == static_cast<int>(QVWindowID::E_WINDOW_ID_FLICKER_THEME_WINDOW); }));
   EXPECT_TRUE(Queue()->m_activityIdList.empty());
   EXPECT_TRUE(Flags()->IsShowActivePanel());
+}
+
+// A world-map tip stands 90 beside its map point on the side its direction
+// names, with only that arrow lit; an unknown direction lights none and
+// leaves the tip at the origin of the points' layer.
+TEST_F(MythicalTest, AMapTipStandsBesideItsPointByItsDirection) {
+  LogInWithEvent(Ranking(1));
+  GO* layer = GO::Create("MapPoints");
+  GO* point = GO::Create("110000011", layer);
+  point->transform().localPosition = {100, 50, 0};
+  struct Case {
+    int dir;
+    const char* arrow;  // or null: none
+    engine::Vector3 at;
+  };
+  const Case cases[] = {{0, "upSprite", {100, 140, 0}},   {1, "downSprite", {100, -40, 0}},
+                        {2, "rightSprite", {10, 50, 0}},  {3, "leftSprite", {190, 50, 0}},
+                        {5, nullptr, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    QVMythicalAnimalsTips* tip = QVMythicalAnimalsTips::Create(point, c.dir, 1001);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->gameObject()->parent(), layer);
+    EXPECT_EQ(tip->transform().localPosition, c.at);
+    for (GO* arrow : {tip->upSprite, tip->downSprite, tip->leftSprite, tip->rightSprite}) {
+      ASSERT_NE(arrow, nullptr);
+      EXPECT_EQ(arrow->activeSelf(), c.arrow && arrow->name() == c.arrow) << arrow->name();
+    }
+    engine::DestroyImmediate(tip->gameObject());
+  }
+  engine::DestroyImmediate(layer);
+}
+
+// Each kind of score source leads to its own purchase or screen: stamina,
+// gold, the summon temple; a kind the table does not name shows no
+// picture and its button does nothing.
+TEST_F(MythicalTest, EachScoreSourceLeadsWhereItsKindSays) {
+  LogInWithEvent(Ranking(1));
+  testkit::FakeScreens screens;
+  QVMythAnGetScoresWindow* sources = OpenSources();
+  ASSERT_NE(sources, nullptr);
+  auto& rows = sources->m_limMonScoreItemList;
+  for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(rows[static_cast<size_t>(kind - 1)]->m_type, kind);
+
+  ASSERT_TRUE(Tap(rows[0]->m_getBtn.Get()));
+  EXPECT_EQ(screens.buyAp, 1);
+  ASSERT_TRUE(Tap(rows[1]->m_getBtn.Get()));
+  ASSERT_NE(QVBuyGoldWindow::GetInstance(), nullptr);
+  engine::DestroyImmediate(QVBuyGoldWindow::GetInstance()->gameObject());
+  QVPlayer::sharedInstance()->SetLv(QVUIConfigTables::Current()->m_EggOpenLv);  // the temple opens from its level
+  ASSERT_TRUE(Tap(rows[2]->m_getBtn.Get()));
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVLightTemple"));
+  QVUISystem::Instance()->DelUI("QVLightTemple");
+
+  LocalDataProto::QVLimMonActGetScore unknown;
+  unknown.m_type = 4;
+  unknown.m_activityDes = "Something else: +{0}";
+  unknown.m_costGetScores = 3;
+  rows[0]->Show(unknown, 0);
+  EXPECT_TRUE(rows[0]->m_texture->mainTexture.empty());
+  EXPECT_EQ(rows[0]->m_des->text(), "Something else: +3");
+  ASSERT_TRUE(Tap(rows[0]->m_getBtn.Get()));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(screens.buyAp, 1);
+  EXPECT_EQ(QVBuyGoldWindow::GetInstance(), nullptr);
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpening("QVLightTemple"));
+  EXPECT_EQ(Top(), sources);
 }
 
 }  // namespace

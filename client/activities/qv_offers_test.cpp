@@ -102,6 +102,21 @@ TEST_F(NewbiePackTest, ARefusedClaimShowsTheServersTextAndStaysClaimable) {
   EXPECT_TRUE(Usable(Button()));
 }
 
+// A state the table does not name reads "Buy" yet acts as claimed: the tap
+// says so and neither orders nor claims.
+TEST_F(NewbiePackTest, AnUnknownStateReadsBuyAndActsAsClaimed) {
+  LogInWithOffers([](testkit::DevOffersState& o) { o.newbie.isGetReward = 5; });
+  QVNewbiePrivilegeWindow::Create();
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_EQ(ButtonText(), Localization::Get("BUY"));
+  ASSERT_TRUE(Tap(Button()));
+  EXPECT_EQ(Popup(), Localization::Get("ACTIVITY_TITLE_14"));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(Requests(1801), 0u);
+  EXPECT_EQ(Requests(7164), 0u);
+  EXPECT_EQ(Stored(), 5);
+}
+
 // ---- the recharge-day gift packs ----
 
 class GiftPacksTest : public OffersTest {

@@ -182,6 +182,36 @@ TEST_F(SignInTest, WithoutTodaysRowEveryRowIsInertAndTheStatusKeepsItsValue) {
   }
 }
 
+// A day already complete when the window opens: signed mark, the fixed
+// row name, the complete-day texts, and a tap that sends nothing.
+TEST_F(SignInTest, ADayCompleteOnOpeningIsSignedAndTakesNoClaim) {
+  struct Case {
+    int day, state;
+    RegnStatus status;
+  };
+  const Case cases[] = {{1, 1, RegnStatus::REGN_OVER_NOVIP},
+                        {7, 2, RegnStatus::REGN_OVER_YESVIP},
+                        {1, 2, RegnStatus::REGN_OVER_YESVIP}};
+  LogInOnDay(1, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.state));
+    MoveTo(c.day, c.state, 0);
+    engine::GameObject* row = Row(c.day);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name(), "0+0");
+    EXPECT_TRUE(Shown(row, "Bg/Bg3"));
+    EXPECT_FALSE(Shown(row, "Bg/Bg1"));
+    EXPECT_FALSE(Shown(row, "Bg/Bg2"));
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_EQ(Text(Win(), "NowDay"), "Day " + std::to_string(c.day) + " is complete");
+    EXPECT_EQ(Text(Win(), "FullDayNum"), "Days left this cycle: " + std::to_string(28 - c.day));
+    uikit::TouchDriver::Press(row);
+    engine::Engine::RunFor(1);
+    EXPECT_EQ(Requests(6302), 0u);
+    EXPECT_FALSE(Shown(Win(), "TipLayer"));
+  }
+}
+
 // The server gives what the client's table shows for the day (its own
 // sample days), and the claim reaches the trainer's counts.
 TEST_F(SignInTest, TheServersDaysAreTheTablesAndAClaimReachesTheTrainersCounts) {

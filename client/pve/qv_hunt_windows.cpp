@@ -1,5 +1,6 @@
 #include "client/pve/qv_hunt_windows.h"
 
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
@@ -13,6 +14,7 @@
 #include "client/pve/qv_pve_widgets.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
@@ -26,11 +28,6 @@ namespace {
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-// The kind's icon: one sprite per kind, the advanced one for any other value.
-std::string KindSprite(std::int32_t kind) {
-  return kind == 1 ? "100900002" : kind == 2 ? "100900003" : "100900004";
-}
 
 }  // namespace
 
@@ -166,7 +163,8 @@ void CanDetectItem::Init(const protocol::HuntType& kind) {
   if (HaveNum) HaveNum->Init(std::to_string(m_data->m_iconName), m_data->m_name + "X" + std::to_string(count));
   if (CanDetectItems) CanDetectItems->InitPanel(pages);
   if (Icon) {
-    Icon->set_spriteName(KindSprite(kind.type));
+    if (uikit::UIAtlas* atlas = QVAtlasResMgr::SharedInstance()->GetItemAtlas(*m_data)) Icon->set_atlas(atlas);
+    Icon->set_spriteName(DetectorKindSprite(kind.type));
     Icon->width = 57;
     Icon->height = 66;
   }

@@ -73,8 +73,11 @@ TEST_F(HuntWindows, EachKindShowsItsDetectorAndPagesOfSix) {
     std::vector<size_t> pages;
     std::string count;
     bool arrows;
+    const char* icon;
   };
-  const Case cases[] = {{{6, 6, 1}, "Faint LureX0", true}, {{6, 6}, "Steady LureX5", true}, {{}, "Keen LureX0", false}};
+  const Case cases[] = {{{6, 6, 1}, "Faint LureX0", true, "100900002"},
+                        {{6, 6}, "Steady LureX5", true, "100900003"},
+                        {{}, "Keen LureX0", false, "100900004"}};
   const float layoutY = entries[0]->ModelHang->parent()->transform().localPosition.y;
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -87,6 +90,7 @@ TEST_F(HuntWindows, EachKindShowsItsDetectorAndPagesOfSix) {
     EXPECT_FALSE(e->CanDetectItems->LeftBtn->activeSelf());
     EXPECT_EQ(e->CanDetectItems->RightBtn->activeSelf(), cases[i].arrows);
     EXPECT_EQ(e->ModelHang->parent()->transform().localPosition.y, layoutY + 2000.0f * static_cast<float>(i));
+    EXPECT_EQ(e->Icon->spriteName(), cases[i].icon);
   }
   // The right arrow turns to the next page.
   CanDetectView* pages = entries[0]->CanDetectItems;

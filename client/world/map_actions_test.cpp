@@ -1762,6 +1762,26 @@ class HuntingZone : public MapActions {
       {1004, "VX_Pet_Reedling_01"}, {1006, "VX_Pet_Sparkmole_01"}, {HuntPanel::kFallbackModel, "VX_Pet_StandIn_01"}};
 };
 
+// Each detector button shows its kind's icon at the button's icon size, not
+// the layout's picture.
+TEST_F(HuntingZone, EachDetectorButtonShowsItsKindsIcon) {
+  EnterZone({Beast(31, 1004)});
+  struct Case {
+    DetectItem* button;
+    const char* sprite;
+  };
+  for (const Case& c : {Case{Panel()->PrimaryBtn, "100900002"}, Case{Panel()->MiddleBtn, "100900003"},
+                        Case{Panel()->AdvanceBtn, "100900004"}}) {
+    SCOPED_TRACE(c.sprite);
+    ASSERT_NE(c.button, nullptr);
+    auto* icon = c.button->Icon->GetComponent<uikit::UISprite>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->spriteName(), c.sprite);
+    EXPECT_EQ(icon->width, 92);
+    EXPECT_EQ(icon->height, 105);
+  }
+}
+
 TEST_F(HuntingZone, ADetectorRevealsTheFirstBeastAndCatchingStartsItsBattle) {
   EnterZone({Beast(31, 1004), Beast(32, 1006)});
   // Half a second after the map the trainer stands on its spot; after a

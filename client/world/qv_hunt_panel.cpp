@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -79,7 +80,24 @@ void DetectItem::Awake() {
   QVMapHudOnTap(gameObject(), [this] { OnClick(); });
 }
 
+std::string DetectorKindSprite(std::int32_t kind) {
+  return kind == 1 ? "100900002" : kind == 2 ? "100900003" : "100900004";
+}
+
 void DetectItem::ShowCount(std::int32_t owned) { SetLabel(LbNum, "X" + (owned > 0 ? std::to_string(owned) : " 0")); }
+
+void DetectItem::ShowKindIcon() {
+  auto* sprite = Icon ? Icon->GetComponent<uikit::UISprite>() : nullptr;
+  if (id <= 0 || !sprite) return;
+  const auto* row = QVItemDataMgr::GetLocalItemInfo(id);
+  if (uikit::UIAtlas* atlas = row ? QVAtlasResMgr::SharedInstance()->GetItemAtlas(*row) : nullptr)
+    sprite->set_atlas(atlas);
+  else
+    engine::Debug::LogWarning("DetectItem: no item atlas for detector " + std::to_string(id) + "; the icon keeps its atlas");
+  sprite->set_spriteName(DetectorKindSprite(CurDetectType));
+  sprite->width = 92;
+  sprite->height = 105;
+}
 
 void DetectItem::OnClick() {
   protocol::HuntUsingItemCS use;
@@ -161,7 +179,7 @@ void HuntPanel::Awake() {
   BeastDetectBtn = go->FindDeep("BeastDetectBtn");
   ExitSceneBtn = go->FindDeep("ExitSceneBtn");
   SpriteCenterBtn = go->FindDeep("SpriteCenterBtn");
-  auto detector = [go](const char* name, std::int32_t itemId) -> DetectItem* {
+  auto detector = [go](const char* name, std::int32_t itemId, std::int32_t kind) -> DetectItem* {
     engine::GameObject* btn = go->FindDeep(name);
     if (!btn) {
       engine::Debug::LogWarning(std::string("HuntPanel: no ") + name);
@@ -170,11 +188,12 @@ void HuntPanel::Awake() {
     auto* item = btn->GetComponent<DetectItem>();
     if (!item) item = btn->AddComponent<DetectItem>();
     item->id = itemId;
+    item->CurDetectType = kind;
     return item;
   };
-  PrimaryBtn = detector("PrimaryBtn", kPrimaryItem);
-  MiddleBtn = detector("MiddleBtn", kMiddleItem);
-  AdvanceBtn = detector("AdvanceBtn", kAdvanceItem);
+  PrimaryBtn = detector("PrimaryBtn", kPrimaryItem, 1);
+  MiddleBtn = detector("MiddleBtn", kMiddleItem, 2);
+  AdvanceBtn = detector("AdvanceBtn", kAdvanceItem, 3);
   if (engine::GameObject* win = go->FindDeep("FindBeastWin")) {
     FindBeastWin = win->GetComponent<FindBeast>();
     if (!FindBeastWin) FindBeastWin = win->AddComponent<FindBeast>();
@@ -235,6 +254,7 @@ void HuntPanel::Start() {
   QVMapHudOnTap(ExitSceneBtn, [this] { Exit(); });
   for (DetectItem* d : {PrimaryBtn, MiddleBtn, AdvanceBtn}) {
     if (!d) continue;
+    d->ShowKindIcon();
     const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(d->id);
     d->ShowCount(owned ? owned->itemCount : 0);
   }

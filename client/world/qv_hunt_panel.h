@@ -15,12 +15,19 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/vector_math.h"
 
-// One detector button: its item id and count label; a tap uses a detector.
+// A detector kind's icon in the item atlas: one sprite per kind (1 primary,
+// 2 middle), the advanced one for any other value.
+std::string DetectorKindSprite(std::int32_t kind);
+
+// One detector button: its item id, kind icon and count label; a tap uses a detector.
 class DetectItem : public engine::Component {
  public:
   ENGINE_CLONEABLE(DetectItem)
   // "X" followed by the owned count ("X 0" with none).
   void ShowCount(std::int32_t owned);
+  // The kind's icon (92 x 105), from the atlas of the detector item when
+  // the item has a row.
+  void ShowKindIcon();
   void OnClick();
 
   std::int32_t id = 0;
