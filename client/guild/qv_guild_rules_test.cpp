@@ -292,6 +292,25 @@ TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
   EXPECT_EQ(Text("Body/YesGuild/Tip/Lable5"), "1500/3000");
 }
 
+// A member list pushed on its own is kept as the guild info keeps it:
+// president, vices, members, and no one of another position.
+TEST_F(GuildRulesTest, AMemberListPushIsKeptByPosition) {
+  InGuild(2);
+  Open();
+  protocol::AllianceMemberSC push;
+  const std::pair<const char*, int32_t> listed[] = {{"Tamsin", 0}, {"Orrin", 2}, {"Ghost", 3}, {"Vasko", 1}, {"Ulla", 0}};
+  for (auto [name, position] : listed) {
+    protocol::AllianceMember& m = push.memberList.emplace_back();
+    m.name = name;
+    m.postion = position;
+  }
+  Deliver(9004, push);
+  std::vector<std::string> kept;
+  for (const protocol::AllianceMember& m : QVUIDataMgr::Instance()->m_AllianceInfoSC.memberList)
+    kept.push_back(m.name.value_or(""));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Orrin", "Vasko", "Tamsin", "Ulla"}));
+}
+
 TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   InGuild(0, {Member(1, "Vasko", 2)});
   LogIn("orrin", kPw);
@@ -313,6 +332,22 @@ TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   // The member tab brings the in-guild screen back.
   Tap("Body/YesGuildPart2/Button/MemberBtn");
   EXPECT_TRUE(Shown("Body/YesGuild"));
+}
+
+// Opened for the study, the tab row shows the study tab as the one chosen.
+TEST_F(GuildRulesTest, TheGoToStudyTurnsTheTabTogglesToTheStudy) {
+  InGuild(0, {Member(1, "Vasko", 2)});
+  LogIn("orrin", kPw);
+  QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
+  QVUISystem::Instance()->ShowUI("QVGuild");
+  // A layout whose tab buttons are toggles, the member tab chosen as it opens.
+  auto* member = Find("Body/YesGuildPart2/Button/MemberBtn")->AddComponent<uikit::UIToggle>();
+  auto* study = Find("Body/YesGuildPart2/Button/StudyBtn")->AddComponent<uikit::UIToggle>();
+  member->Set(true, false);
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(Shown("Body/YesGuildPart2/Study"));
+  EXPECT_FALSE(member->value());
+  EXPECT_TRUE(study->value());
 }
 
 TEST_F(GuildRulesTest, TheCityButtonWaitsForTheGuildLevel) {
