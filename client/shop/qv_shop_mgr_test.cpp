@@ -6,6 +6,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
+#include "client/ui/qv_widget_paths.h"
 #include "testkit/fake_providers.h"
 #include "platform/engine/camera.h"
 
@@ -282,6 +283,64 @@ TEST_F(ShopWindow, VipGiftsShowOnlyInUnbrokenOrder) {
   EXPECT_TRUE(shop->m_DicCardIcon.contains(1));
   EXPECT_TRUE(shop->m_DicCardIcon.contains(2));
   EXPECT_FALSE(shop->m_DicCardIcon.contains(3));
+}
+
+// A gift shows only in unbroken order and with purchases left, one row
+// under the other; a gift above the player's VIP level cannot be bought.
+TEST_F(ShopWindow, VipGiftCardsFollowOrderStockAndLevel) {
+  struct Case {
+    std::vector<int32_t> orders, left;
+    std::vector<std::pair<int, float>> cards;  // order and height of each card shown
+  };
+  const Case cases[] = {
+      {{2, 1}, {2, 2}, {{1, 90}}},
+      {{1, 2, 3}, {0, 2, 1}, {{2, 90}, {3, -105}}},
+      {{1, 2, 3}, {2, 2, 2}, {{1, 90}, {2, -105}, {3, -300}}},
+  };
+  LogIn([](testkit::DevAccount& acc) { acc.vipLv = 1; });
+  QVUISystem::Instance()->m_isTopGlod = true;
+  OpenShop();
+  ASSERT_TRUE(Until([] { return Text(Shop(), "Vip/VipLv/Name") == "1"; }));
+  QVShopMgr::Instance()->CloseUI();
+  engine::Engine::RunFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.orders) + " left " + ::testing::PrintToString(c.left));
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      const auto sample = testkit::DevShopState::SampleVipGifts();
+      acc.shop.vipGifts.clear();
+      for (size_t i = 0; i < c.orders.size(); ++i) {
+        protocol::MallVipGiftModel g = sample.at(static_cast<size_t>(c.orders[i] - 1));
+        g.lastBuyTimes = c.left[i];
+        acc.shop.vipGifts.push_back(g);
+      }
+    });
+    const size_t from = seen.size();
+    HttpMgr::HttpCmdRequest(7100, protocol::MallInfoCS{}, false);
+    ASSERT_TRUE(RepliedSince(from, 7100));
+    QVUISystem::Instance()->m_isTopGlod = true;
+    OpenShop();
+    QVShopMgr* shop = QVShopMgr::Instance();
+    std::vector<std::pair<int, float>> shown;
+    for (const auto& [order, card] : shop->m_DicCardIcon) shown.emplace_back(order, card->transform().localPosition.y);
+    EXPECT_EQ(shown, c.cards);
+    QVShopMgr::Instance()->CloseUI();
+    engine::Engine::RunFrame();
+  }
+  // At VIP 1 the first gift is for sale and the second (VIP 2) is grey and does nothing.
+  QVUISystem::Instance()->m_isTopGlod = true;
+  OpenShop();
+  QVShopMgr* shop = QVShopMgr::Instance();
+  engine::GameObject* open = qvui::At(shop->m_DicCardIcon.at(1).Get(), "Move/NoUnfold");
+  engine::GameObject* closed = qvui::At(shop->m_DicCardIcon.at(2).Get(), "Move/NoUnfold");
+  ASSERT_NE(open->FindChild("1+120"), nullptr);
+  engine::GameObject* grey = closed->FindChild("BuyButton");
+  ASSERT_NE(grey, nullptr);
+  uikit::TouchDriver::Press(grey);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QueryText(), "");
+  uikit::TouchDriver::Press(open->FindChild("1+120"));
+  engine::Engine::RunFrame();
+  EXPECT_NE(QueryText(), "");
 }
 
 TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
