@@ -253,6 +253,38 @@ TEST_F(GuildBossTest, TriesCostByPurchaseNumberAndABattleEndsAtTheTurnLimit) {
   EXPECT_EQ(page->Find("RewardItemNode")->childCount(), 1u);
 }
 
+// Each prayer kind is named, coloured and priced by its place in the table.
+TEST_F(GuildBossTest, PrayerKindsShowTheirNameColoursAndCost) {
+  struct Case {
+    const char* name;
+    uikit::Color text, outline;
+    const char* icon;
+    const char* cost;
+  };
+  const Case cases[] = {
+      {"Humble prayer", {1, 1, 1, 1}, {0.22f, 0.30f, 0.39f, 1}, "common_icon_gold", "10000"},
+      {"Devout prayer", {0.93f, 0.38f, 0.99f, 1}, {0.29f, 0.02f, 0.27f, 1}, "common_icon_crystal", "20"},
+      {"Grand prayer", {0.97f, 0.95f, 0.18f, 1}, {0.37f, 0.11f, 0.02f, 1}, "common_icon_crystal", "100"},
+  };
+  Join(0);
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/JSBtn")));
+  ASSERT_TRUE(Replied(9033));
+  engine::GameObject* kinds = Guild("Body/YesGuildPart2/PrayPanel/PrayItemNode");
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_EQ(kinds->childCount(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(cases[k].name);
+    engine::GameObject* kind = kinds->FindChild(std::to_string(k + 1));
+    ASSERT_NE(kind, nullptr);
+    auto* name = kind->Find("NameLabel")->GetComponent<uikit::UILabel>();
+    EXPECT_EQ(name->text(), cases[k].name);
+    EXPECT_EQ(name->color, cases[k].text);
+    EXPECT_EQ(name->effectColor, cases[k].outline);
+    EXPECT_EQ(kind->Find("ExpendIcon")->GetComponent<uikit::UISprite>()->spriteName(), cases[k].icon);
+    EXPECT_EQ(Text(kind, "ExpendNumLabel"), cases[k].cost);
+  }
+}
+
 TEST_F(GuildBossTest, PrayerBoxesSitAlongTheBarAndClaimOnlyWhenReached) {
   Join(0);
   dev.EditGuilds([](DevGuildWorld& w) { w.blessTotal = 30; });
