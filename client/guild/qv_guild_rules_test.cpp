@@ -334,6 +334,45 @@ TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   EXPECT_TRUE(Shown("Body/YesGuild"));
 }
 
+// Each activity entry shows its own picture, line and name.
+TEST_F(GuildRulesTest, EachActivityEntryShowsItsPictureLineAndName) {
+  InGuild(0, {Member(1, "Vasko", 2)});
+  dev.EditGuilds([](DevGuildWorld& w) { w.treeStatus = 0; });  // a sapling
+  uikit::Localization::Set("test", uikit::Localization::Dictionary{
+                                       {"ACTIVITY_TITLE_366", "Tree: "},       {"ACTIVITY_TITLE_381", "sapling"},
+                                       {"ACTIVITY_TITLE_362", "Fruit tree"},   {"ACTIVITY_TITLE_368", "What happened"},
+                                       {"ACTIVITY_TITLE_363", "Logs"},         {"ACTIVITY_TITLE_369", "Who gave most"},
+                                       {"ACTIVITY_TITLE_364", "Ranking"},      {"ACTIVITY_TITLE_498", "Help the guild"},
+                                       {"ACTIVITY_TITLE_453", "Tasks"},        {"ACTIVITY_TITLE_499", "Guard the hall"},
+                                       {"ACTIVITY_TITLE_393", "Guardians"}});
+  Open();
+  Tap("Body/YesGuildPart2/Button/ActivityBtn");
+  engine::Engine::RunFrame();
+  engine::GameObject* grid = Find("Body/YesGuildPart2/Activity/QVScrollViewY(Clone)/Grid");
+  ASSERT_NE(grid, nullptr);
+  struct Case {
+    const char* entry;
+    const char* picture;
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {{"1", "101", "Tree: sapling", "Fruit tree"},
+                        {"2", "102", "What happened", "Logs"},
+                        {"3", "103", "Who gave most", "Ranking"},
+                        {"4", "104", "Help the guild", "Tasks"},
+                        {"5", "105", "Guard the hall", "Guardians"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    engine::GameObject* entry = grid->FindChild(c.entry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), c.picture);
+    EXPECT_EQ(Text(entry, "Tip"), c.line);
+    EXPECT_EQ(Text(entry, "Name"), c.name);
+  }
+  // Only the logs entry has the go button.
+  EXPECT_TRUE(grid->Find("2/GoBtn")->activeSelf());
+}
+
 // Opened for the study, the tab row shows the study tab as the one chosen.
 TEST_F(GuildRulesTest, TheGoToStudyTurnsTheTabTogglesToTheStudy) {
   InGuild(0, {Member(1, "Vasko", 2)});
