@@ -343,6 +343,60 @@ TEST_F(ShopWindow, VipGiftCardsFollowOrderStockAndLevel) {
   EXPECT_NE(QueryText(), "");
 }
 
+// Each goods page sits and clips where its frame says, its cards in their
+// scale and places.
+TEST_F(ShopWindow, EachPageHasItsFrameAndCardPlaces) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.vipLv = 3;
+    acc.shop.goods.clear();
+    for (int32_t page : {2, 3, 5})
+      for (int32_t k = 0; k < 2; ++k) {
+        protocol::MallPageModel goods;
+        goods.mallGoodsId = 3500 + 10 * page + k;
+        goods.displayPage = page;
+        goods.costCount = 600;
+        acc.shop.goods.push_back(goods);
+      }
+  });
+  const float templateScale = engine::Resources::Load("Windows/QVShopSubkey")->transform().localScale.x;
+  struct Case {
+    const char* page;
+    engine::Vector3 at;
+    uikit::ClipRegion clip;
+    float scale;
+    engine::Vector3 first, second;  // the first two cards
+  };
+  const Case cases[] = {
+      {"crystal", {-25, -108, 0}, {0, 0, 904, 500}, 0.9f, {-314, 15, 0}, {-54, 15, 0}},
+      {"gold", {-25, -108, 0}, {0, 0, 920, 500}, templateScale, {-324, 15, 0}, {-64, 15, 0}},
+      {"vip gifts", {-25, -115, 0}, {0, 0, 920, 390}, 0.9f, {19, 90, 0}, {19, -105, 0}},
+      {"month cards", {-20, -108, 0}, {0, 0, 920, 500}, 0.9f, {-324, 15, 0}, {-64, 15, 0}},
+  };
+  QVUISystem* ui = QVUISystem::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string_view page = c.page;
+    ui->m_isTopGlod = page == "vip gifts";
+    ui->m_isTopMonthCards = page == "month cards";
+    OpenShop();
+    if (page == "gold") ASSERT_EQ(uikit::TouchDriver::Press(Shop()->Find("Gold Button")), Shop()->Find("Gold Button"));
+    QVShopMgr* shop = QVShopMgr::Instance();
+    engine::GameObject* view = shop->m_ScrollViewObj.at(0).Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->name(), "Scroll View");
+    EXPECT_EQ(view->transform().localPosition, c.at);
+    EXPECT_EQ(view->GetComponent<uikit::UIPanel>()->baseClipRegion, c.clip);
+    EXPECT_EQ(view->GetComponent<uikit::UIPanel>()->depth, 121);
+    ASSERT_GE(shop->m_DicCardIcon.size(), 2u);
+    auto card = shop->m_DicCardIcon.begin();
+    EXPECT_FLOAT_EQ(card->second->transform().localScale.x, c.scale);
+    EXPECT_EQ(card->second->transform().localPosition, c.first);
+    EXPECT_EQ(std::next(card)->second->transform().localPosition, c.second);
+    shop->CloseUI();
+    engine::Engine::RunFrame();
+  }
+}
+
 TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
   LogIn([](testkit::DevAccount& acc) {
     acc.shop.goods.clear();
