@@ -270,6 +270,39 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   EXPECT_EQ(Find("QVShop/QVShopVipTip"), nullptr);
 }
 
+// The privilege pages' title names the level on show and the arrows the
+// levels beside it; the first page has no left arrow, the last no right one.
+TEST_F(ShopWindow, ThePrivilegePagesNameTheLevelShownAndItsNeighbours) {
+  uikit::Localization::Set("test", uikit::Localization::Dictionary{{"SHOP_TITLE_4", "perks"}, {"SHOP_TITLE_2", "To VIP "}});
+  struct Case {
+    int32_t vipLv;
+    const char* title;
+    const char* left;   // nullptr: hidden
+    const char* right;  // nullptr: hidden
+  };
+  const Case cases[] = {{1, "VIP 1 perks", nullptr, "To VIP 2"},
+                        {5, "VIP 5 perks", "To VIP 4", "To VIP 6"},
+                        {15, "VIP 15 perks", "To VIP 14", nullptr}};
+  LogIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vipLv);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.vipLv = c.vipLv; });
+    OpenShop();
+    ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/VipLv/Name") == std::to_string(c.vipLv); }));
+    uikit::TouchDriver::Press(Shop()->Find("Vip/VipPrivilegeButton"));
+    engine::Engine::RunFor(0.3);  // the panel scales in
+    engine::GameObject* panel = Find("QVShop/QVShopVipTip");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Text(panel, "Title/ButtonName"), c.title);
+    EXPECT_EQ(panel->FindChild("LeftButton")->activeSelf(), c.left != nullptr);
+    if (c.left) EXPECT_EQ(Text(panel, "LeftButton/Name"), c.left);
+    EXPECT_EQ(panel->FindChild("RightButton")->activeSelf(), c.right != nullptr);
+    if (c.right) EXPECT_EQ(Text(panel, "RightButton/Name"), c.right);
+    QVShopMgr::Instance()->CloseUI();
+    engine::Engine::RunFrame();
+  }
+}
+
 TEST_F(ShopWindow, VipGiftsShowOnlyInUnbrokenOrder) {
   LogIn([](testkit::DevAccount& acc) {
     acc.vipLv = 3;
