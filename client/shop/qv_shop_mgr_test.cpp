@@ -430,6 +430,47 @@ TEST_F(ShopWindow, EachPageHasItsFrameAndCardPlaces) {
   }
 }
 
+// Every request entry sends its request with its mode (draws) or type
+// (month cards); the VIP entry sends a bare request; others send nothing.
+TEST_F(ShopWindow, EachRequestEntrySendsItsRequestAndMode) {
+  struct Case {
+    int entry;
+    int32_t id, mode;  // id 0: nothing is sent
+  };
+  const Case cases[] = {{1, 7201, 2},  {2, 7202, 2},  {3, 7201, 1},  {4, 7202, 1},  {5, 7301, 2},  {6, 7302, 2},
+                        {7, 7301, 1},  {8, 7302, 1},  {9, 7201, 3},  {10, 7201, 4}, {11, 7201, 5}, {12, 7201, 6},
+                        {13, 7201, 7}, {14, 7301, 3}, {15, 7401, 0}, {16, 7105, 0}, {17, 7105, 1}, {0, 0, 0},
+                        {18, 0, 0}};
+  LogIn();
+  OpenShop();
+  ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  QVShopMgr* shop = QVShopMgr::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const size_t before = dev.http().Requests().size();
+    shop->SetResp(c.entry);
+    ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    const auto requests = dev.http().Requests();
+    if (c.id == 0) {
+      EXPECT_EQ(requests.size(), before);
+      continue;
+    }
+    ASSERT_EQ(requests.size(), before + 1);
+    const testkit::ReceivedRequest& r = requests.back();
+    EXPECT_EQ(r.id, c.id);
+    int32_t mode = -1;
+    switch (c.id) {
+      case 7201: { protocol::SummonHeroCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7202: { protocol::SummonHeroTenCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7301: { protocol::ItemLotteryCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7302: { protocol::ItemLotteryTenCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7105: { protocol::BugMonthCardCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.type; break; }
+      default: mode = 0;
+    }
+    EXPECT_EQ(mode, c.mode);
+  }
+}
+
 TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
   LogIn([](testkit::DevAccount& acc) {
     acc.shop.goods.clear();
