@@ -87,6 +87,23 @@ class GuildBossTest : public pve_test::PveRoadTest {
   std::vector<T> Sent(int32_t id) {
     return guild_test::SentTo<T>(dev, id);
   }
+  // Opens the fruit tree of level 3 (two harvests: a picked-out tree still
+  // bears) at `stage`; none when its first state does not come.
+  engine::GameObject* OpenTree(int32_t stage) {
+    dev.EditGuilds([&](DevGuildWorld& w) {
+      w.treeStatus = stage;
+      w.tree.treeLevel = 3;
+      w.tree.nextStageTime = 600000;
+    });
+    QVUISystem::Instance()->ShowUI("QVGuildFruittree");
+    if (!Replied(9019)) return nullptr;
+    return QVUISystem::Instance()->parentTran->FindChild("QVGuildFruittree");
+  }
+  // The server moves the tree to `stage`; true once the window's poll has it.
+  bool MoveTree(int32_t stage) {
+    dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = stage; });
+    return FramesUntil([&] { return QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus == stage; });
+  }
 };
 
 TEST_F(GuildBossTest, TheListIsByBossIdAndLockedBossesOfferNoWindow) {
@@ -143,6 +160,11 @@ TEST_F(GuildBossTest, TheEntryShowsTheBossCreatureAndOnlyThePreviewLeavesOutAmou
   ASSERT_EQ(every.size(), 2u);
   EXPECT_NE(every[0].find("\nx10"), std::string::npos) << every[0];
   EXPECT_NE(every[1].find("\n1000G"), std::string::npos) << every[1];
+  // The rank rows name a single place or a range.
+  std::vector<std::string> places;
+  for (engine::GameObject* row : BossWindow()->Find("RewardPanel/RankScroll/Grid")->children())
+    if (row->activeSelf()) places.push_back(Text(row, "SortLabel"));
+  EXPECT_EQ(places, (std::vector<std::string>{"Rank 1", "Ranks 2-3", "Ranks 4-10"}));
 }
 
 TEST_F(GuildBossTest, ResetAndEnterRefuseByPositionStateAndTries) {
@@ -229,6 +251,38 @@ TEST_F(GuildBossTest, TriesCostByPurchaseNumberAndABattleEndsAtTheTurnLimit) {
   EXPECT_EQ(Text(page, "RankLabel"), "Your rank: 1");
   EXPECT_EQ(Text(page, "HurtLabel"), "Damage dealt: " + std::to_string(lost));
   EXPECT_EQ(page->Find("RewardItemNode")->childCount(), 1u);
+}
+
+// Each prayer kind is named, coloured and priced by its place in the table.
+TEST_F(GuildBossTest, PrayerKindsShowTheirNameColoursAndCost) {
+  struct Case {
+    const char* name;
+    uikit::Color text, outline;
+    const char* icon;
+    const char* cost;
+  };
+  const Case cases[] = {
+      {"Humble prayer", {1, 1, 1, 1}, {0.22f, 0.30f, 0.39f, 1}, "common_icon_gold", "10000"},
+      {"Devout prayer", {0.93f, 0.38f, 0.99f, 1}, {0.29f, 0.02f, 0.27f, 1}, "common_icon_crystal", "20"},
+      {"Grand prayer", {0.97f, 0.95f, 0.18f, 1}, {0.37f, 0.11f, 0.02f, 1}, "common_icon_crystal", "100"},
+  };
+  Join(0);
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/JSBtn")));
+  ASSERT_TRUE(Replied(9033));
+  engine::GameObject* kinds = Guild("Body/YesGuildPart2/PrayPanel/PrayItemNode");
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_EQ(kinds->childCount(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(cases[k].name);
+    engine::GameObject* kind = kinds->FindChild(std::to_string(k + 1));
+    ASSERT_NE(kind, nullptr);
+    auto* name = kind->Find("NameLabel")->GetComponent<uikit::UILabel>();
+    EXPECT_EQ(name->text(), cases[k].name);
+    EXPECT_EQ(name->color, cases[k].text);
+    EXPECT_EQ(name->effectColor, cases[k].outline);
+    EXPECT_EQ(kind->Find("ExpendIcon")->GetComponent<uikit::UISprite>()->spriteName(), cases[k].icon);
+    EXPECT_EQ(Text(kind, "ExpendNumLabel"), cases[k].cost);
+  }
 }
 
 TEST_F(GuildBossTest, PrayerBoxesSitAlongTheBarAndClaimOnlyWhenReached) {
@@ -329,18 +383,11 @@ TEST_F(GuildBossTest, TheFruitTreeRefusesWhatTheStageThePositionOrTheDiamondsDoN
       {"Body/GetBtn", 2, 100, "There is nothing to pick now.", false},
       {"Body/CZBtn", 3, 100, "Only the president may do that.", false},
   };
-  dev.EditGuilds([](DevGuildWorld& w) {
-    w.tree.treeLevel = 3;  // two harvests: a picked-out tree still bears
-    w.tree.nextStageTime = 600000;
-  });
-  QVUISystem::Instance()->ShowUI("QVGuildFruittree");
-  ASSERT_TRUE(Replied(9019));
-  engine::GameObject* tree = QVUISystem::Instance()->parentTran->FindChild("QVGuildFruittree");
+  engine::GameObject* tree = OpenTree(2);
   ASSERT_NE(tree, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " at stage " + std::to_string(c.stage));
-    dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = c.stage; });
-    ASSERT_TRUE(FramesUntil([&] { return QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus == c.stage; }));
+    ASSERT_TRUE(MoveTree(c.stage));
     QVPlayer::sharedInstance()->SetCrystal(c.diamonds);
     QVPopupWindow::HidePopupWindow();
     const size_t sent = Asked(9017) + Asked(9018) + Asked(9020);
@@ -352,6 +399,37 @@ TEST_F(GuildBossTest, TheFruitTreeRefusesWhatTheStageThePositionOrTheDiamondsDoN
       ASSERT_TRUE(Tap(QVQueryWindow::m_self->m_twoBtnLeftGo.Get()));
       engine::Engine::RunFor(1.0);
     }
+  }
+}
+
+// Each stage of the tree shows its own groups and picture; a stage the
+// client does not know leaves the tree as it was.
+TEST_F(GuildBossTest, EachTreeStageShowsItsGroupsAndPicture) {
+  Join(0);
+  struct Case {
+    int32_t stage;
+    std::vector<int> shown;  // of the groups Stage10 to Stage15
+    bool tree;
+    const char* picture;  // "" while the tree is hidden
+  };
+  const Case cases[] = {
+      {1, {10, 14, 15}, false, ""},
+      {2, {11, 13, 15}, true, "3"},   // the level's flower
+      {7, {11, 13, 15}, true, "3"},   // unknown: unchanged
+      {3, {12, 13, 14}, true, "6"},   // the level's fruit
+      {4, {12, 13, 14}, true, "6"},
+  };
+  engine::GameObject* tree = OpenTree(1);
+  ASSERT_NE(tree, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    ASSERT_TRUE(MoveTree(c.stage));
+    std::vector<int> shown;
+    for (int k = 10; k <= 15; ++k)
+      if (tree->Find("Body/Stage" + std::to_string(k))->activeSelf()) shown.push_back(k);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(tree->Find("Body/Tree")->activeSelf(), c.tree);
+    if (c.tree) EXPECT_EQ(tree->Find("Body/Tree/Crown")->GetComponent<uikit::UISprite>()->spriteName(), c.picture);
   }
 }
 

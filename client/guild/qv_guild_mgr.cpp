@@ -23,6 +23,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 
 using qvguild::ProtocolId;
@@ -43,6 +44,20 @@ constexpr int kLastTreeStage = 4;
 
 // The order of positions in the member list: president, vice, member.
 constexpr int kPositionOrder[] = {2, 1, 0};
+
+// The members president first, then the vices (counted into `vices`), then
+// the members, each in the server's order; any other position is dropped.
+std::vector<protocol::AllianceMember> ByPosition(const std::vector<protocol::AllianceMember>& members, int* vices) {
+  std::vector<protocol::AllianceMember> ordered;
+  if (vices) *vices = 0;
+  for (int position : kPositionOrder)
+    for (const protocol::AllianceMember& m : members)
+      if (m.postion == position) {
+        ordered.push_back(m);
+        if (position == 1 && vices) ++*vices;
+      }
+  return ordered;
+}
 
 void SetPlayerGuildInfo(const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); }
 
@@ -250,7 +265,8 @@ void QVGuildMgr::DeclareReplies() {
                                         [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, false); })
       .On<protocol::AllianceMemberSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9004,
                                       [](const protocol::AllianceMemberSC& msg) {
-                                        Data()->m_AllianceInfoSC.memberList = msg.memberList;
+                                        // Kept in the list's order; the vice count stays the guild info's.
+                                        Data()->m_AllianceInfoSC.memberList = ByPosition(msg.memberList, nullptr);
                                       })
       .On<protocol::ApplyForAllianceSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9005,
                                         [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, true); })
@@ -498,14 +514,7 @@ void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied
 
 void QVGuildMgr::OnGuildInfo(const protocol::AllianceInfoSC& msg) {
   protocol::AllianceInfoSC& kept = Data()->m_AllianceInfoSC;
-  kept.memberList.clear();
-  m_FuHzNums = 0;
-  for (int position : kPositionOrder)
-    for (const protocol::AllianceMember& m : msg.memberList)
-      if (m.postion == position) {
-        kept.memberList.push_back(m);
-        if (position == 1) ++m_FuHzNums;
-      }
+  kept.memberList = ByPosition(msg.memberList, &m_FuHzNums);
   kept.annoucement = msg.annoucement;
   kept.currentPop = msg.currentPop;
   kept.id = msg.id;
@@ -551,6 +560,10 @@ void QVGuildMgr::SetWebUI2Data() {
                                                   qvui::Child(yes, "Button/GuildApplicationBtn", "guild"), {60, 20, 0});
   if (Data()->m_bGoGulidStudyUI) {
     Data()->m_bGoGulidStudyUI = false;
+    // The tab toggles (where the layout gives them) follow the tab shown.
+    engine::GameObject* tabs = W("YesGuildPart2/Button");
+    if (auto member = qvui::Part<uikit::UIToggle>(tabs, "MemberBtn")) member->set_value(false);
+    if (auto study = qvui::Part<uikit::UIToggle>(tabs, "StudyBtn")) study->set_value(true);
     ShowTab("Study");
     qvui::DestroyAllLater(m_DicObjIcon4);
     if (engine::GameObject* content = qvui::PlaceAsset("Windows/QVGuildStudy", "guild", W("YesGuildPart2/Study"), "QVGuildStudy")) {

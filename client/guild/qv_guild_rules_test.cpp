@@ -292,6 +292,25 @@ TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
   EXPECT_EQ(Text("Body/YesGuild/Tip/Lable5"), "1500/3000");
 }
 
+// A member list pushed on its own is kept as the guild info keeps it:
+// president, vices, members, and no one of another position.
+TEST_F(GuildRulesTest, AMemberListPushIsKeptByPosition) {
+  InGuild(2);
+  Open();
+  protocol::AllianceMemberSC push;
+  const std::pair<const char*, int32_t> listed[] = {{"Tamsin", 0}, {"Orrin", 2}, {"Ghost", 3}, {"Vasko", 1}, {"Ulla", 0}};
+  for (auto [name, position] : listed) {
+    protocol::AllianceMember& m = push.memberList.emplace_back();
+    m.name = name;
+    m.postion = position;
+  }
+  Deliver(9004, push);
+  std::vector<std::string> kept;
+  for (const protocol::AllianceMember& m : QVUIDataMgr::Instance()->m_AllianceInfoSC.memberList)
+    kept.push_back(m.name.value_or(""));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Orrin", "Vasko", "Tamsin", "Ulla"}));
+}
+
 TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   InGuild(0, {Member(1, "Vasko", 2)});
   LogIn("orrin", kPw);
@@ -313,6 +332,61 @@ TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   // The member tab brings the in-guild screen back.
   Tap("Body/YesGuildPart2/Button/MemberBtn");
   EXPECT_TRUE(Shown("Body/YesGuild"));
+}
+
+// Each activity entry shows its own picture, line and name.
+TEST_F(GuildRulesTest, EachActivityEntryShowsItsPictureLineAndName) {
+  InGuild(0, {Member(1, "Vasko", 2)});
+  dev.EditGuilds([](DevGuildWorld& w) { w.treeStatus = 0; });  // a sapling
+  uikit::Localization::Set("test", uikit::Localization::Dictionary{
+                                       {"ACTIVITY_TITLE_366", "Tree: "},       {"ACTIVITY_TITLE_381", "sapling"},
+                                       {"ACTIVITY_TITLE_362", "Fruit tree"},   {"ACTIVITY_TITLE_368", "What happened"},
+                                       {"ACTIVITY_TITLE_363", "Logs"},         {"ACTIVITY_TITLE_369", "Who gave most"},
+                                       {"ACTIVITY_TITLE_364", "Ranking"},      {"ACTIVITY_TITLE_498", "Help the guild"},
+                                       {"ACTIVITY_TITLE_453", "Tasks"},        {"ACTIVITY_TITLE_499", "Guard the hall"},
+                                       {"ACTIVITY_TITLE_393", "Guardians"}});
+  Open();
+  Tap("Body/YesGuildPart2/Button/ActivityBtn");
+  engine::Engine::RunFrame();
+  engine::GameObject* grid = Find("Body/YesGuildPart2/Activity/QVScrollViewY(Clone)/Grid");
+  ASSERT_NE(grid, nullptr);
+  struct Case {
+    const char* entry;
+    const char* picture;
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {{"1", "101", "Tree: sapling", "Fruit tree"},
+                        {"2", "102", "What happened", "Logs"},
+                        {"3", "103", "Who gave most", "Ranking"},
+                        {"4", "104", "Help the guild", "Tasks"},
+                        {"5", "105", "Guard the hall", "Guardians"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    engine::GameObject* entry = grid->FindChild(c.entry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), c.picture);
+    EXPECT_EQ(Text(entry, "Tip"), c.line);
+    EXPECT_EQ(Text(entry, "Name"), c.name);
+  }
+  // Only the logs entry has the go button.
+  EXPECT_TRUE(grid->Find("2/GoBtn")->activeSelf());
+}
+
+// Opened for the study, the tab row shows the study tab as the one chosen.
+TEST_F(GuildRulesTest, TheGoToStudyTurnsTheTabTogglesToTheStudy) {
+  InGuild(0, {Member(1, "Vasko", 2)});
+  LogIn("orrin", kPw);
+  QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
+  QVUISystem::Instance()->ShowUI("QVGuild");
+  // A layout whose tab buttons are toggles, the member tab chosen as it opens.
+  auto* member = Find("Body/YesGuildPart2/Button/MemberBtn")->AddComponent<uikit::UIToggle>();
+  auto* study = Find("Body/YesGuildPart2/Button/StudyBtn")->AddComponent<uikit::UIToggle>();
+  member->Set(true, false);
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(Shown("Body/YesGuildPart2/Study"));
+  EXPECT_FALSE(member->value());
+  EXPECT_TRUE(study->value());
 }
 
 TEST_F(GuildRulesTest, TheCityButtonWaitsForTheGuildLevel) {

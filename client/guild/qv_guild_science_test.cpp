@@ -25,7 +25,9 @@ protocol::AllianceTecItem Tec(int32_t id, int32_t level) {
 
 class GuildScienceTest : public GuildTest {
  protected:
-  void Open(int32_t position, int32_t researchLevel) {
+  // `more` edits the tables and the guild's science after the defaults.
+  void Open(int32_t position, int32_t researchLevel,
+            const std::function<void(LocalDataProto::QVElfCenterInfo&, DevGuildWorld&)>& more = {}) {
     auto tables = guild_test::GuildTables();
     auto elf = std::make_shared<LocalDataProto::QVElfCenterInfo>(*tables->m_ElfCenterInfo);
     // Tab 1: seven sciences, one in row 1; tab 2: eight, two in row 1.
@@ -68,8 +70,6 @@ class GuildScienceTest : public GuildTest {
       row.m_zumiResearch = 1.05f;
       row.m_zumiResearchCondition = cond;
     }
-    tables->m_ElfCenterInfo = elf;
-    QVUIConfigTables::SetCurrent(tables);
     uikit::Localization::Dictionary d = {{"ACTIVITY_TITLE_483", "Guild level {0}"}, {"LEVEL", "Lv {0}"},
                                          {"ACTIVITY_TITLE_504", "Now"}, {"ACTIVITY_TITLE_505", "Next"},
                                          {"ACTIVITY_TITLE_506", "Top level"}, {"ACTIVITY_TITLE_507", "Unlocked!"},
@@ -86,7 +86,10 @@ class GuildScienceTest : public GuildTest {
       g.members = {self, Member(1, "Odrik", position == 2 ? 0 : 2)};
       w.science.tecs = {Tec(kHall, 0), Tec(kResearch, researchLevel)};
       w.science.resNums = {120, 40, 7, 3, 99};
+      if (more) more(*elf, w);
     });
+    tables->m_ElfCenterInfo = elf;
+    QVUIConfigTables::SetCurrent(tables);
     LogIn("tamsin", "not-a-real-pw-3");
     QVUISystem::Instance()->ShowUI("QVGuild");
     ASSERT_TRUE(Idle());
@@ -194,6 +197,51 @@ TEST_F(GuildScienceTest, ThePresidentUnlocksAndRaisesWithTheServersWord) {
   ASSERT_TRUE(Idle());
   EXPECT_EQ(Popup(), "The guild lacks the stock.");
   EXPECT_EQ(P("Details/Unlocked/NameLv"), "Deep study  Lv 19");
+}
+
+// Each technology reads its own value and condition columns of the level
+// rows; one the table does not name has neither.
+TEST_F(GuildScienceTest, EachTechnologyShowsItsOwnColumns) {
+  struct Case {
+    int32_t id;
+    const char* effect;
+  };
+  const Case cases[] = {
+      {kHall, "Now\nSeats 22\nNext\nSeats 24"},
+      {500200002, "Now\nSeats 3\nNext\nSeats 4"},
+      {500200003, "Now\nSeats 30\nNext\nSeats 40"},
+      {kResearch, "Now\nStudy gains 5%\nNext\nStudy gains 5%"},
+      {500200005, "Now\nSeats 15\nNext\nSeats 20"},
+      {500200008, "Now\nSeats 0\nTop level"},
+  };
+  Open(2, 19, [&cases](LocalDataProto::QVElfCenterInfo& elf, DevGuildWorld& w) {
+    for (auto& row : elf.m_GuildScienceList) {
+      const bool now = row.m_scienceLv == 19;
+      row.m_guildHall = now ? 22 : 24;
+      row.m_fruitTreeNumber = now ? 3 : 4;
+      row.m_fatigue = now ? 30 : 40;
+      row.m_spirit = now ? 15 : 20;
+      const int32_t next = now ? 1119 : 0;
+      row.m_guildHallExperience = row.m_fruitTreeExperience = row.m_fatigueCondition = row.m_spiritCondition = next;
+    }
+    // A technology of no value column, in the first row's free place.
+    auto& other = elf.m_QVGuildSUnlockDataList.emplace_back();
+    other.m_scienceId = other.m_scienceIconId = 500200008;
+    other.iconPosX = 1;
+    other.iconPosY = 3;
+    other.m_classify = 1;
+    other.m_scienceName = "Banner";
+    other.m_updataDescribe = "Seats +";
+    w.science.tecs.clear();
+    for (const Case& c : cases) w.science.tecs.push_back(Tec(c.id, 19));
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_NE(Node(c.id), nullptr);
+    Tap(Node(c.id), "the node");
+    ASSERT_TRUE(On("Details/Unlocked"));
+    EXPECT_EQ(P("Details/Unlocked/Effect"), c.effect);
+  }
 }
 
 struct SeatCase {

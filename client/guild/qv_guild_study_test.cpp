@@ -126,6 +126,28 @@ TEST_F(GuildStudyTest, GradeRowsShowTheirBarsAndTheTopGradeIsFull) {
   EXPECT_EQ(icon->m_itemData->m_pbItem->itemId, 100500041);
 }
 
+// Every element's grade row shows the item of that element.
+TEST_F(GuildStudyTest, EachElementsRowShowsItsOwnItem) {
+  const int32_t items[18] = {100500046, 100500048, 100500043, 100500049, 100500053, 100500041,
+                             100500047, 100500044, 100500051, 100500037, 100500038, 100500039,
+                             100500040, 100500045, 100500050, 100500042, 100500052, 100500054};
+  dev.EditGuilds([](DevGuildWorld& w) {
+    w.research.attrs.clear();
+    for (int32_t e = 0; e < 18; ++e) w.research.attrs.push_back(Attr(e, 3, 10));
+  });
+  OpenStudy();
+  engine::GameObject* grades = Grid(study->m_DicObjIcon);
+  ASSERT_NE(grades, nullptr);
+  for (int e = 0; e < 18; ++e) {
+    SCOPED_TRACE("element " + std::to_string(e));
+    engine::GameObject* row = grades->Find(std::to_string(e + 1) + "/QVItemIcon");
+    auto* icon = row ? row->GetComponent<QVRegnRun>() : nullptr;
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->m_itemData, nullptr);
+    EXPECT_EQ(icon->m_itemData->m_pbItem->itemId, items[e]);
+  }
+}
+
 TEST_F(GuildStudyTest, EntriesShowTheirLocksAndTheFirstIsSelected) {
   OpenStudy();
   engine::GameObject* entries = Grid(study->m_DicObjIcon1);

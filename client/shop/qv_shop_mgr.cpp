@@ -62,6 +62,12 @@ void SetActiveOf(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
+// A page's clip range, on the scroll view that holds the page's grid.
+void ClipPage(engine::GameObject* grid, uikit::ClipRegion clip) {
+  engine::GameObject* view = grid ? grid->parent() : nullptr;
+  if (auto* panel = view ? view->GetComponent<uikit::UIPanel>() : nullptr) panel->baseClipRegion = clip;
+}
+
 // The goods keys of one page, in key order.
 std::vector<int> GoodsOf(int page) {
   std::vector<int> keys;
@@ -284,6 +290,7 @@ void QVShopMgr::ShowSlotOnCard(engine::GameObject* slot, engine::GameObject* car
 
 void QVShopMgr::SetDiamond() {
   engine::GameObject* grid = NewPage(kHorizontal, {-25, -108, 0});
+  ClipPage(grid, {0, 0, 904, 500});
   if (!grid || !engine::Resources::Load(kCard)) return;
   // The crystal variants of slots 5 and 6.
   for (int i : {6, 8}) SetActiveOf(m_QVShop->m_ShopObj[i], true);
@@ -327,6 +334,7 @@ void QVShopMgr::SetDiamond() {
 
 void QVShopMgr::SetGold() {
   engine::GameObject* grid = NewPage(kHorizontal, {-25, -108, 0});
+  ClipPage(grid, {0, 0, 920, 500});
   if (!grid || !engine::Resources::Load(kCard)) return;
   // The gold variants of slots 5 and 6.
   for (int i : {6, 8}) SetActiveOf(m_QVShop->m_ShopObj[i], false);
@@ -367,6 +375,7 @@ void QVShopMgr::SetGold() {
 
 void QVShopMgr::SetVIPPackage() {
   engine::GameObject* grid = NewPage(kVertical, {-25, -115, 0});
+  ClipPage(grid, {0, 0, 920, 390});
   if (!grid || !engine::Resources::Load(kGiftCard)) return;
   int expected = 1, r = 0;
   for (const auto& [index, gift] : Data()->m_MallVipGiftModel) {
@@ -402,6 +411,7 @@ void QVShopMgr::SetVIPPackage() {
 
 void QVShopMgr::SetOther() {
   engine::GameObject* grid = NewPage(kHorizontal, {-20, -108, 0});
+  ClipPage(grid, {0, 0, 920, 500});
   if (!grid || !engine::Resources::Load(kCard)) return;
   QVUISystem* ui = UI();
   int r = 0;

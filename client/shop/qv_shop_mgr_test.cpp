@@ -6,6 +6,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
+#include "client/ui/qv_widget_paths.h"
 #include "testkit/fake_providers.h"
 #include "platform/engine/camera.h"
 
@@ -269,6 +270,39 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   EXPECT_EQ(Find("QVShop/QVShopVipTip"), nullptr);
 }
 
+// The privilege pages' title names the level on show and the arrows the
+// levels beside it; the first page has no left arrow, the last no right one.
+TEST_F(ShopWindow, ThePrivilegePagesNameTheLevelShownAndItsNeighbours) {
+  uikit::Localization::Set("test", uikit::Localization::Dictionary{{"SHOP_TITLE_4", "perks"}, {"SHOP_TITLE_2", "To VIP "}});
+  struct Case {
+    int32_t vipLv;
+    const char* title;
+    const char* left;   // nullptr: hidden
+    const char* right;  // nullptr: hidden
+  };
+  const Case cases[] = {{1, "VIP 1 perks", nullptr, "To VIP 2"},
+                        {5, "VIP 5 perks", "To VIP 4", "To VIP 6"},
+                        {15, "VIP 15 perks", "To VIP 14", nullptr}};
+  LogIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vipLv);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.vipLv = c.vipLv; });
+    OpenShop();
+    ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/VipLv/Name") == std::to_string(c.vipLv); }));
+    uikit::TouchDriver::Press(Shop()->Find("Vip/VipPrivilegeButton"));
+    engine::Engine::RunFor(0.3);  // the panel scales in
+    engine::GameObject* panel = Find("QVShop/QVShopVipTip");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Text(panel, "Title/ButtonName"), c.title);
+    EXPECT_EQ(panel->FindChild("LeftButton")->activeSelf(), c.left != nullptr);
+    if (c.left) EXPECT_EQ(Text(panel, "LeftButton/Name"), c.left);
+    EXPECT_EQ(panel->FindChild("RightButton")->activeSelf(), c.right != nullptr);
+    if (c.right) EXPECT_EQ(Text(panel, "RightButton/Name"), c.right);
+    QVShopMgr::Instance()->CloseUI();
+    engine::Engine::RunFrame();
+  }
+}
+
 TEST_F(ShopWindow, VipGiftsShowOnlyInUnbrokenOrder) {
   LogIn([](testkit::DevAccount& acc) {
     acc.vipLv = 3;
@@ -282,6 +316,159 @@ TEST_F(ShopWindow, VipGiftsShowOnlyInUnbrokenOrder) {
   EXPECT_TRUE(shop->m_DicCardIcon.contains(1));
   EXPECT_TRUE(shop->m_DicCardIcon.contains(2));
   EXPECT_FALSE(shop->m_DicCardIcon.contains(3));
+}
+
+// A gift shows only in unbroken order and with purchases left, one row
+// under the other; a gift above the player's VIP level cannot be bought.
+TEST_F(ShopWindow, VipGiftCardsFollowOrderStockAndLevel) {
+  struct Case {
+    std::vector<int32_t> orders, left;
+    std::vector<std::pair<int, float>> cards;  // order and height of each card shown
+  };
+  const Case cases[] = {
+      {{2, 1}, {2, 2}, {{1, 90}}},
+      {{1, 2, 3}, {0, 2, 1}, {{2, 90}, {3, -105}}},
+      {{1, 2, 3}, {2, 2, 2}, {{1, 90}, {2, -105}, {3, -300}}},
+  };
+  LogIn([](testkit::DevAccount& acc) { acc.vipLv = 1; });
+  QVUISystem::Instance()->m_isTopGlod = true;
+  OpenShop();
+  ASSERT_TRUE(Until([] { return Text(Shop(), "Vip/VipLv/Name") == "1"; }));
+  QVShopMgr::Instance()->CloseUI();
+  engine::Engine::RunFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.orders) + " left " + ::testing::PrintToString(c.left));
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      const auto sample = testkit::DevShopState::SampleVipGifts();
+      acc.shop.vipGifts.clear();
+      for (size_t i = 0; i < c.orders.size(); ++i) {
+        protocol::MallVipGiftModel g = sample.at(static_cast<size_t>(c.orders[i] - 1));
+        g.lastBuyTimes = c.left[i];
+        acc.shop.vipGifts.push_back(g);
+      }
+    });
+    const size_t from = seen.size();
+    HttpMgr::HttpCmdRequest(7100, protocol::MallInfoCS{}, false);
+    ASSERT_TRUE(RepliedSince(from, 7100));
+    QVUISystem::Instance()->m_isTopGlod = true;
+    OpenShop();
+    QVShopMgr* shop = QVShopMgr::Instance();
+    std::vector<std::pair<int, float>> shown;
+    for (const auto& [order, card] : shop->m_DicCardIcon) shown.emplace_back(order, card->transform().localPosition.y);
+    EXPECT_EQ(shown, c.cards);
+    QVShopMgr::Instance()->CloseUI();
+    engine::Engine::RunFrame();
+  }
+  // At VIP 1 the first gift is for sale and the second (VIP 2) is grey and does nothing.
+  QVUISystem::Instance()->m_isTopGlod = true;
+  OpenShop();
+  QVShopMgr* shop = QVShopMgr::Instance();
+  engine::GameObject* open = qvui::At(shop->m_DicCardIcon.at(1).Get(), "Move/NoUnfold");
+  engine::GameObject* closed = qvui::At(shop->m_DicCardIcon.at(2).Get(), "Move/NoUnfold");
+  ASSERT_NE(open->FindChild("1+120"), nullptr);
+  engine::GameObject* grey = closed->FindChild("BuyButton");
+  ASSERT_NE(grey, nullptr);
+  uikit::TouchDriver::Press(grey);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QueryText(), "");
+  uikit::TouchDriver::Press(open->FindChild("1+120"));
+  engine::Engine::RunFrame();
+  EXPECT_NE(QueryText(), "");
+}
+
+// Each goods page sits and clips where its frame says, its cards in their
+// scale and places.
+TEST_F(ShopWindow, EachPageHasItsFrameAndCardPlaces) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.vipLv = 3;
+    acc.shop.goods.clear();
+    for (int32_t page : {2, 3, 5})
+      for (int32_t k = 0; k < 2; ++k) {
+        protocol::MallPageModel goods;
+        goods.mallGoodsId = 3500 + 10 * page + k;
+        goods.displayPage = page;
+        goods.costCount = 600;
+        acc.shop.goods.push_back(goods);
+      }
+  });
+  const float templateScale = engine::Resources::Load("Windows/QVShopSubkey")->transform().localScale.x;
+  struct Case {
+    const char* page;
+    engine::Vector3 at;
+    uikit::ClipRegion clip;
+    float scale;
+    engine::Vector3 first, second;  // the first two cards
+  };
+  const Case cases[] = {
+      {"crystal", {-25, -108, 0}, {0, 0, 904, 500}, 0.9f, {-314, 15, 0}, {-54, 15, 0}},
+      {"gold", {-25, -108, 0}, {0, 0, 920, 500}, templateScale, {-324, 15, 0}, {-64, 15, 0}},
+      {"vip gifts", {-25, -115, 0}, {0, 0, 920, 390}, 0.9f, {19, 90, 0}, {19, -105, 0}},
+      {"month cards", {-20, -108, 0}, {0, 0, 920, 500}, 0.9f, {-324, 15, 0}, {-64, 15, 0}},
+  };
+  QVUISystem* ui = QVUISystem::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string_view page = c.page;
+    ui->m_isTopGlod = page == "vip gifts";
+    ui->m_isTopMonthCards = page == "month cards";
+    OpenShop();
+    if (page == "gold") ASSERT_EQ(uikit::TouchDriver::Press(Shop()->Find("Gold Button")), Shop()->Find("Gold Button"));
+    QVShopMgr* shop = QVShopMgr::Instance();
+    engine::GameObject* view = shop->m_ScrollViewObj.at(0).Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->name(), "Scroll View");
+    EXPECT_EQ(view->transform().localPosition, c.at);
+    EXPECT_EQ(view->GetComponent<uikit::UIPanel>()->baseClipRegion, c.clip);
+    EXPECT_EQ(view->GetComponent<uikit::UIPanel>()->depth, 121);
+    ASSERT_GE(shop->m_DicCardIcon.size(), 2u);
+    auto card = shop->m_DicCardIcon.begin();
+    EXPECT_FLOAT_EQ(card->second->transform().localScale.x, c.scale);
+    EXPECT_EQ(card->second->transform().localPosition, c.first);
+    EXPECT_EQ(std::next(card)->second->transform().localPosition, c.second);
+    shop->CloseUI();
+    engine::Engine::RunFrame();
+  }
+}
+
+// Every request entry sends its request with its mode (draws) or type
+// (month cards); the VIP entry sends a bare request; others send nothing.
+TEST_F(ShopWindow, EachRequestEntrySendsItsRequestAndMode) {
+  struct Case {
+    int entry;
+    int32_t id, mode;  // id 0: nothing is sent
+  };
+  const Case cases[] = {{1, 7201, 2},  {2, 7202, 2},  {3, 7201, 1},  {4, 7202, 1},  {5, 7301, 2},  {6, 7302, 2},
+                        {7, 7301, 1},  {8, 7302, 1},  {9, 7201, 3},  {10, 7201, 4}, {11, 7201, 5}, {12, 7201, 6},
+                        {13, 7201, 7}, {14, 7301, 3}, {15, 7401, 0}, {16, 7105, 0}, {17, 7105, 1}, {0, 0, 0},
+                        {18, 0, 0}};
+  LogIn();
+  OpenShop();
+  ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  QVShopMgr* shop = QVShopMgr::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const size_t before = dev.http().Requests().size();
+    shop->SetResp(c.entry);
+    ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    const auto requests = dev.http().Requests();
+    if (c.id == 0) {
+      EXPECT_EQ(requests.size(), before);
+      continue;
+    }
+    ASSERT_EQ(requests.size(), before + 1);
+    const testkit::ReceivedRequest& r = requests.back();
+    EXPECT_EQ(r.id, c.id);
+    int32_t mode = -1;
+    switch (c.id) {
+      case 7201: { protocol::SummonHeroCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7202: { protocol::SummonHeroTenCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7301: { protocol::ItemLotteryCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7302: { protocol::ItemLotteryTenCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.mode; break; }
+      case 7105: { protocol::BugMonthCardCS m; ASSERT_TRUE(protocol::Decode(r.body, m)); mode = m.type; break; }
+      default: mode = 0;
+    }
+    EXPECT_EQ(mode, c.mode);
+  }
 }
 
 TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {

@@ -181,6 +181,70 @@ TEST_F(SummonTest, RefusedDrawShowsTheServersTextAndOpensNothing) {
   EXPECT_FALSE(QVUIDataMgr::Instance()->m_bLotteryResultAgain);  // the next screen shows its ball
 }
 
+// Each of the six draw buttons asks its own pool and count and records the
+// kind of result the screen shows.
+TEST_F(SummonTest, EachDrawButtonAsksItsPoolAndCount) {
+  struct Case {
+    size_t button;
+    const char* what;
+    int32_t id, mode;
+    LotteryResultStyle style;
+  };
+  const Case cases[] = {
+      {3, "gold one", 7201, 2, LotteryResultStyle::SHOW_GOLD_ONE},
+      {4, "gold ten", 7202, 2, LotteryResultStyle::SHOW_GOLD_TEN},
+      {5, "diamond one", 7201, 1, LotteryResultStyle::SHOW_DIAMOND_ONE},
+      {6, "diamond ten", 7202, 1, LotteryResultStyle::SHOW_DIAMOND_TEN},
+      {7, "vip one", 7201, 3, LotteryResultStyle::SHOW_VIP_ONE},
+      {17, "vip ten", 7202, 3, LotteryResultStyle::SHOW_VIP_TEN},
+  };
+  LogIn([](testkit::DevAccount& a) {
+    const protocol::LotteryMsg crystals = testkit::DevShopState::SampleItemDraw(100000002, 25);
+    a.shop.oneDraws = {crystals};
+    a.shop.tenDraws.assign(10, crystals);
+    for (size_t i = 0; i < a.shop.expenses.size(); ++i) a.shop.expenses[i].expendCount = 110 + 10 * static_cast<int32_t>(i);
+  });
+  SetVip(11);  // the VIP pool is offered
+  QVUISystem::Instance()->ShowUI("QVLightTemple");
+  ASSERT_NE(T(), nullptr);
+  std::vector<std::pair<int32_t, int32_t>> asked;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Shown(T()->m_Obj[c.button].Get()));
+    Press(T()->m_Obj[c.button].Get());
+    ASSERT_TRUE(Replied(c.id));
+    asked.emplace_back(c.id, c.mode);
+    EXPECT_EQ(dev.Account(kAccount)->shop.summons, asked);
+    EXPECT_EQ(QVUIDataMgr::Instance()->m_LotteryResultStyle, c.style);
+    ASSERT_NE(RW(), nullptr);
+    engine::Engine::RunFor(12);  // the reveal runs out and the close button frees
+    // The draw-again button repeats the same draw at its own price and currency.
+    ASSERT_TRUE(Shown(RW()->m_Obj[0].Get()));
+    EXPECT_EQ(RW()->m_Label[1]->text(), c.id == 7201 ? "Once more" : "Ten more");
+    EXPECT_EQ(RW()->m_Label[2]->text(), std::to_string(110 + 10 * static_cast<int>(c.style)));
+    EXPECT_EQ(Shown(RW()->m_Obj[2].Get()), c.mode == 2) << "gold icon";
+    EXPECT_EQ(Shown(RW()->m_Obj[1].Get()), c.mode != 2) << "crystal icon";
+    EXPECT_EQ(R()->m_againStyle, static_cast<int>(c.style) + 1);
+    Press(RW()->m_CloseButton.Get());
+    ASSERT_TRUE(Until([] { return RW() == nullptr; }));
+    engine::Engine::RunFrame();
+  }
+}
+
+// The glow a drawn creature gets by its quality, and a drawn item by its colour.
+TEST(LotteryGlows, QualityBandsAndColoursPickTheirGlow) {
+  const std::string base = "Effects/UI/VX_Eff_UIEff_LotteryUI_ItemGet";
+  const std::pair<int, const char*> qualities[] = {{-1, "Whiter"}, {0, "Whiter"}, {1, "Whiter"}, {2, "Green"},
+                                                   {3, "Green"},   {4, "Blue"},   {6, "Blue"},   {7, "Purple"},
+                                                   {10, "Purple"}, {11, "Orange"}, {13, "Orange"}, {14, "Red"},
+                                                   {20, "Red"}};
+  for (auto [q, glow] : qualities) EXPECT_EQ(QVLotteryResultMgr::GlowOfQuality(q), base + glow) << q;
+  const std::pair<const char*, const char*> colours[] = {{"white", "Whiter"}, {"green", "Green"},   {"blue", "Blue"},
+                                                         {"purple", "Purple"}, {"orange", "Orange"}, {"red", "Red"}};
+  for (auto [colour, glow] : colours) EXPECT_EQ(QVLotteryResultMgr::GlowOfColour(colour), base + glow) << colour;
+  for (const char* other : {"", "gold", "Red"}) EXPECT_EQ(QVLotteryResultMgr::GlowOfColour(other), "") << other;
+}
+
 TEST_F(SummonTest, ShortExpensesOddBannersAndATwelfthResultFallBackSafely) {
   engine::LogCapture log;
   OpenTemple([](testkit::DevAccount& a) {
