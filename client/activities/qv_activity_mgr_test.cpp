@@ -10,6 +10,10 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/events/messenger.h"
 #include "testkit/fake_providers.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/activities/qv_send_task.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_defend_crystal_panel.h"
 
 namespace {
 
@@ -267,6 +271,40 @@ TEST_F(ActivityCardsTest, OnThePvpTabOnlyTheFirstCardOpensTheArena) {
   }
   ASSERT_TRUE(Tap(cards[0]));
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVArena"));
+}
+
+TEST_F(ActivityCardsTest, EachOpenStyleOpensItsOwnMode) {
+  LogInAt(45);
+  testkit::FakeScreens screens;
+  QVUISystem* ui = QVUISystem::Instance();
+  const char* const named[] = {"QVHunt", "QVFourkings", "QVArena", "QVJdlsWindow", QVDefendCrystalPanel::kUIName,
+                               qvSendTaskMain::kUIName};
+  const std::pair<int, std::string> rows[] = {
+      {1, "ui QVHunt"},        {2, "ui QVFourkings"},         {3, "pvp: gym"},
+      {5, "ui QVArena"},       {6, "pvp: real-time"},         {7, "window FriendFightWindow(Clone)"},
+      {8, "ui QVJdlsWindow"},  {9, "window mythical trial"},  {10, "pvp: royal"},
+      {11, std::string("ui ") + QVDefendCrystalPanel::kUIName}, {12, std::string("ui ") + qvSendTaskMain::kUIName},
+  };
+  for (const auto& [style, want] : rows) {
+    SCOPED_TRACE(style);
+    const size_t features = screens.features.size();
+    Entry()->GoPveGame("Open Meadow", style);  // a title of no feature row: no level gate
+    engine::Engine::RunFrame();
+    std::string got;
+    if (screens.features.size() > features) got = screens.features.back();
+    for (const char* name : named)
+      if (ui->IsOpened(name)) got = std::string("ui ") + name;
+    if (MythicalAnimalTrial::GetInstance()) got = "window mythical trial";
+    QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+    if (got.empty() && top) got = "window " + top->gameObject()->name();
+    EXPECT_EQ(got, want);
+    for (const char* name : named) ui->DelUI(name);
+    while (QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop()) {
+      QVUIWindowMgr::CloseWindow(top->WndID());
+      engine::Engine::RunFrame();
+    }
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  }
 }
 
 TEST_F(ActivityCardsTest, EachModeNamesItsOwnLevelWhenThePlayerIsTooLow) {
