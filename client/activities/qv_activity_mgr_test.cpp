@@ -10,6 +10,10 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/events/messenger.h"
 #include "testkit/fake_providers.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/activities/qv_send_task.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_defend_crystal_panel.h"
 
 namespace {
 
@@ -207,3 +211,122 @@ TEST_F(ActivityEntryTest, TheUiRunnersNotice101ShowsTheHiddenEntryWindowAgainAnd
   EXPECT_TRUE(window->activeSelf());
   run->RemoveMegLister();
 }
+
+namespace {
+
+using activities_test::ActivitiesTest;
+
+class ActivityCardsTest : public ActivitiesTest {
+ protected:
+  static std::string Picture(engine::GameObject* card) {
+    auto* tex = card->Find("Bg/Bg")->GetComponent<uikit::UITexture>();
+    return tex ? tex->mainTexture : std::string();
+  }
+};
+
+TEST_F(ActivityCardsTest, EveryModeCardShowsItsTitleAndPicture) {
+  LogInAt(25);
+  OpenEntryWindow();
+  struct Row {
+    const char* name;
+    const char* title;
+    const char* picture;
+  };
+  const Row rows[] = {
+      {"1", "Hunting Grounds", "/trial_pve_bg01"}, {"2", "Four Kings", "/trial_pve_bg02"},
+      {"3", "Gym Battles", "/trial_pve_bg03"},     {"4", "Champion Road", "/trial_pve_bg04"},
+      {"5", "Arena", "/trial_pvp_bg01"},           {"6", "Live Battles", "/trial_pvp_bg02"},
+      {"7", "Friend Ring", "/trial_pvp_bg04"},     {"8", "League", "/trial_pvp_bg05"},
+      {"9", "Mythical Trial", "/trial_pvp_bg06"},  {"10", "Crystal Mine", "/trial_pve_bg11"},
+      {"11", "Dispatch Tasks", "/trial_pve_bg12"},
+  };
+  for (const Row& r : rows) {
+    engine::GameObject* card = Card(r.name);
+    ASSERT_NE(card, nullptr) << r.name;
+    EXPECT_EQ(Text(card, "TitleName"), r.title) << r.name;
+    EXPECT_TRUE(Picture(card).ends_with(r.picture)) << r.name << ": " << Picture(card);
+  }
+}
+
+TEST_F(ActivityCardsTest, OnThePvpTabOnlyTheFirstCardOpensTheArena) {
+  LogInAt(25);
+  OpenEntryWindow();
+  ASSERT_TRUE(Tap(Window("QVActivity")->Find("Body/Button/PvpBtn")));
+  engine::GameObject* grid = Entry()->m_ScrollViewobj.at(0)->FindChild("Grid");
+  ASSERT_EQ(grid->children().size(), 6u);
+  const std::vector<engine::GameObject*> cards(grid->children().begin(), grid->children().end());
+  const char* titles[] = {"Arena", "Live Battles", "Team Battles"};
+  const char* pictures[] = {"/trial_pvp_bg01", "/trial_pvp_bg02", "/trial_pvp_bg03"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Text(cards[i], "TitleName"), titles[i]) << i;
+    EXPECT_TRUE(Picture(cards[i]).ends_with(pictures[i])) << i;
+  }
+  for (int i = 3; i < 6; ++i) {
+    EXPECT_EQ(Text(cards[i], "Tip"), "More modes soon") << i;
+    EXPECT_FALSE(cards[i]->Find("EnterButton")->activeSelf()) << i;
+  }
+  for (int i = 5; i >= 1; --i) {
+    ASSERT_TRUE(Tap(cards[i])) << i;
+    EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArena")) << "card " << i + 1;
+  }
+  ASSERT_TRUE(Tap(cards[0]));
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVArena"));
+}
+
+TEST_F(ActivityCardsTest, EachOpenStyleOpensItsOwnMode) {
+  LogInAt(45);
+  testkit::FakeScreens screens;
+  QVUISystem* ui = QVUISystem::Instance();
+  const char* const named[] = {"QVHunt", "QVFourkings", "QVArena", "QVJdlsWindow", QVDefendCrystalPanel::kUIName,
+                               qvSendTaskMain::kUIName};
+  const std::pair<int, std::string> rows[] = {
+      {1, "ui QVHunt"},        {2, "ui QVFourkings"},         {3, "pvp: gym"},
+      {5, "ui QVArena"},       {6, "pvp: real-time"},         {7, "window FriendFightWindow(Clone)"},
+      {8, "ui QVJdlsWindow"},  {9, "window mythical trial"},  {10, "pvp: royal"},
+      {11, std::string("ui ") + QVDefendCrystalPanel::kUIName}, {12, std::string("ui ") + qvSendTaskMain::kUIName},
+  };
+  for (const auto& [style, want] : rows) {
+    SCOPED_TRACE(style);
+    const size_t features = screens.features.size();
+    Entry()->GoPveGame("Open Meadow", style);  // a title of no feature row: no level gate
+    engine::Engine::RunFrame();
+    std::string got;
+    if (screens.features.size() > features) got = screens.features.back();
+    for (const char* name : named)
+      if (ui->IsOpened(name)) got = std::string("ui ") + name;
+    if (MythicalAnimalTrial::GetInstance()) got = "window mythical trial";
+    QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+    if (got.empty() && top) got = "window " + top->gameObject()->name();
+    EXPECT_EQ(got, want);
+    for (const char* name : named) ui->DelUI(name);
+    while (QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop()) {
+      QVUIWindowMgr::CloseWindow(top->WndID());
+      engine::Engine::RunFrame();
+    }
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  }
+}
+
+TEST_F(ActivityCardsTest, EachModeNamesItsOwnLevelWhenThePlayerIsTooLow) {
+  LogInAt(5);
+  OpenEntryWindow();
+  auto tables = std::make_shared<QVUIConfigTables>(*QVUIDataMgr::Tables());
+  tables->m_SystemActiveXml[9999] = SystemActiveXml{"Sealed Hollow", 40, 0};
+  QVUIConfigTables::SetCurrent(tables);
+  const std::pair<int, const char*> rows[] = {
+      {1, "The hunting grounds open at level 40."},  {2, "Four Kings opens at level 40."},
+      {3, "Gym battles open at level 40."},           {4, "Champion Road opens at level 40."},
+      {5, "The arena opens at level 40."},            {6, "Live battles open at level 40."},
+      {7, "The friend ring opens at level 40."},      {8, "The league opens at level 40."},
+      {9, "The mythical trial opens at level 40."},   {10, "Royal battles open at level 40."},
+      {11, "Reach level 40 to enter Sealed Hollow."}, {12, "Reach level 40 to enter Sealed Hollow."},
+  };
+  for (const auto& [style, text] : rows) {
+    Entry()->GoPveGame("Sealed Hollow", style);
+    EXPECT_EQ(Popup(), text) << style;
+  }
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVHunt"));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArena"));
+}
+
+}  // namespace

@@ -89,6 +89,33 @@ TEST_F(FourKingsTest, KingsNotOpenTodayAreGreyAndRefuseAndTheRewardsAreTheFirstT
   EXPECT_TRUE(King(2)->Find("Pos3")->children().empty());
 }
 
+TEST_F(FourKingsTest, EachDifficultyHasItsIconAndLabelAndEachClosedKingItsOwnRestText) {
+  LogInAt(45, [](testkit::DevAccount& acc) { acc.activities.openKings = {}; });
+  OpenFourKings();
+  EXPECT_EQ(Kings()->MaxlV, 4);
+  const std::pair<const char*, const char*> difficulties[] = {
+      {"042", "Difficulty: Novice"}, {"043", "Difficulty: Adept"},
+      {"044", "Difficulty: Expert"}, {"045", "Difficulty: Master"}};
+  engine::GameObject* button = Window("QVFourkings")->Find("Body/LvButton");
+  for (int n : {4, 1, 2, 3, 4}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(Tap(button));
+    ASSERT_TRUE(Tap(LvEntry(n)));
+    EXPECT_EQ(button->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), difficulties[n - 1].first);
+    EXPECT_EQ(Text(button, "Label"), difficulties[n - 1].second);
+  }
+  const char* rests[] = {"The first king rests today.", "The second king rests today.",
+                         "The third king rests today.", "The fourth king rests today."};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    const std::string picture = King(n)->Find("Icon")->GetComponent<uikit::UITexture>()->mainTexture;
+    EXPECT_TRUE(picture.ends_with("/fourKings_bg0" + std::to_string(n))) << picture;
+    ASSERT_TRUE(Tap(King(n)));
+    EXPECT_EQ(Popup(), rests[n - 1]);
+  }
+  EXPECT_EQ(Requests(1202), 0u);
+}
+
 TEST_F(FourKingsTest, AKingWithoutItsRowOrNpcShowsEmptyAndRefusesTheFight) {
   LogInAt(25);
   OpenEntryWindow();

@@ -175,6 +175,30 @@ TEST_F(GiftPacksTest, MarkersTotalsAndPacksFollowTheCitysReplyWithoutAskingAgain
   EXPECT_EQ(SlotsOf(0), 4u);
 }
 
+TEST_F(GiftPacksTest, EachPackStateHasItsButtonBackgroundAndUse) {
+  LogInWithOffers([](testkit::DevOffersState& o) {
+    for (int k = 0; k < 3; ++k) o.giftPacks.packInfo[static_cast<size_t>(k)].collectState = k;
+  });
+  OpenAsTheCity();
+  struct Row {
+    const char* button;
+    bool usable;
+    const char* background;
+  };
+  const Row rows[] = {{"EveryPk_GetGray", false, "CharageGray"},
+                      {"EveryPK_Get", true, "map_btn1"},
+                      {"EveryPk_HadGetGray", false, "CharageGray"}};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Sprite(Pack(k), "GetBtn"), rows[k].button);
+    EXPECT_EQ(Usable(Pack(k)->Find("GetBtn")), rows[k].usable);
+    EXPECT_EQ(Sprite(Pack(k), "GetBtn/Bg"), rows[k].background);
+  }
+  // The day terms' number words, and none outside one to seven.
+  const char* words[] = {"", "one", "two", "three", "four", "five", "six", "seven", ""};
+  for (int n = 0; n <= 8; ++n) EXPECT_EQ(QVEveryPackageWindow::GetChineseNumberWord(n), words[n]) << n;
+}
+
 TEST_F(GiftPacksTest, ShortRepliesDrawWhatThereIs) {
   struct Case {
     const char* what;
@@ -307,6 +331,66 @@ TEST_F(MarketTest, OffersShowTheirKindLimitsAndStates) {
   EXPECT_EQ(Sprite(Row(4), "FinishedSprite"), "preferential_mark_received");
   EXPECT_FALSE(Usable(RowButton(4)));
   EXPECT_EQ(Row(4)->Find("ItemsPanel/Grid")->childCount(), 2u) << "one icon per item after a redraw";
+}
+
+TEST_F(MarketTest, EachOfferTypeHasItsTitleMarkBackgroundPricesAndButton) {
+  LogInWithOffers([&](testkit::DevOffersState& o) {
+    auto priced = [](protocol::PackReward r) {
+      r.originalPrice = 60;
+      r.currentprice = 30;
+      return r;
+    };
+    o.market.list = {priced(Offer(1, 0, 0, 0, 0)),    priced(Offer(2, 1000, 10, 3, 1)),
+                     priced(Offer(2, 1000, 10, 3, 0)), priced(Offer(3, 0, 10, 3, 1)),
+                     priced(Offer(3, 0, 10, 3, 0)),    priced(Offer(4, 0, 0, 0, 0)),
+                     priced(Offer(9, 0, 10, 3, 0))};
+  });
+  QVActivityPreferentialMarketWindow::Create();
+  ASSERT_NE(Win(), nullptr);
+  ASSERT_TRUE(Replied(7144));
+  struct Look {
+    const char* title;
+    const char* flag;  // nullptr: no limit mark
+    const char* background;
+    const char* oldPrice;  // nullptr: a claim offer, no prices
+    const char* newPrice;
+    const char* button;
+  };
+  const Look rows[] = {
+      {"Spending reward", nullptr, "preferential_item_bg_green", nullptr, nullptr, "Collect"},
+      {"Money offer", "preferential_mark_all_servers", "preferential_item_bg_purple", "Was 60", "Now 30", "Grab it"},
+      {"Money offer", "preferential_market_single_servers", "preferential_item_bg_purple", "Was 60", "Now 30", "Grab it"},
+      {"Crystal offer", "preferential_mark_all_servers", "preferential_item_bg_rose", "Was 60 crystals",
+       "Now 30 crystals", "Grab it"},
+      {"Crystal offer", "preferential_market_single_servers", "preferential_item_bg_rose", "Was 60 crystals",
+       "Now 30 crystals", "Grab it"},
+      {"Recharge reward", nullptr, "preferential_item_bg_blue", nullptr, nullptr, "Collect"},
+  };
+  ASSERT_EQ(Win()->m_activityItemGoList.size(), 7u);
+  for (size_t p = 0; p < std::size(rows); ++p) {
+    SCOPED_TRACE(p);
+    const Look& r = rows[p];
+    GO* row = Row(p);
+    EXPECT_EQ(Text(row, "TitleLabel"), r.title);
+    EXPECT_EQ(row->Find("FlagSprite")->activeSelf(), r.flag != nullptr);
+    if (r.flag) {
+      EXPECT_EQ(Sprite(row, "FlagSprite"), r.flag);
+    }
+    const std::string bg = row->Find("Texture")->GetComponent<uikit::UITexture>()->mainTexture;
+    EXPECT_TRUE(bg.ends_with(r.background)) << bg;
+    EXPECT_EQ(row->Find("BuyDatas")->activeSelf(), r.oldPrice != nullptr);
+    EXPECT_EQ(row->Find("OtherDatas")->activeSelf(), r.oldPrice == nullptr);
+    if (r.oldPrice) {
+      EXPECT_EQ(Text(row, "BuyDatas/OldPriceLabel"), r.oldPrice);
+      EXPECT_EQ(Text(row, "BuyDatas/NowPriceLabel"), r.newPrice);
+    }
+    EXPECT_EQ(Text(RowButton(p), "Label"), r.button);
+  }
+  EXPECT_EQ(Text(Row(5), "OtherDatas/TipLabel"), "Recharged 0/0");
+  // An offer of an unknown type has no title and no limit mark, and cannot be used.
+  EXPECT_EQ(Text(Row(6), "TitleLabel"), "");
+  EXPECT_FALSE(Row(6)->Find("FlagSprite")->activeSelf());
+  EXPECT_FALSE(Usable(RowButton(6)));
 }
 
 TEST_F(MarketTest, AMoneyBuyOrdersTheOffersGoodsOnceUntilTheServerCreditsIt) {

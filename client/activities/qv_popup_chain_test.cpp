@@ -182,6 +182,29 @@ TEST_F(PopupChainTest, TheQueueKeepsThePaidEventByItsFirstTierAndTheThemedEventO
   EXPECT_FALSE(Flags()->IsShowActivePanel());
 }
 
+TEST_F(PopupChainTest, TheVipGiftTheWheelAndTheLimitedCreatureEachOpenTheirOwnPopUp) {
+  LogInWithPopups([](testkit::DevAccount&) {});
+  QVUISystem* ui = QVUISystem::Instance();
+  Flags()->m_isShowPanel = true;
+
+  Queue()->m_activityIdList = {28, 30};
+  Queue()->OpenNextActivityPanel();
+  EXPECT_TRUE(ui->IsOpened("QVShop")) << "the VIP gift opens the shop";
+  EXPECT_FALSE(ui->IsOpened(QVluckWheelMgr::kUIName));
+  EXPECT_EQ(Queue()->m_activityIdList, (std::vector<int>{30}));
+
+  Queue()->OpenNextActivityPanel();
+  EXPECT_TRUE(ui->IsOpened(QVluckWheelMgr::kUIName));
+  EXPECT_TRUE(Queue()->m_activityIdList.empty());
+
+  const size_t asked = Requests(7130);
+  Queue()->m_activityIdList = {32};
+  Queue()->OpenNextActivityPanel();
+  ASSERT_TRUE(FramesUntil([&] { return Requests(7130) == asked + 1 && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_TRUE(Queue()->m_activityIdList.empty());
+  EXPECT_TRUE(Flags()->IsShowActivePanel()) << "the chain waits for the limited creature's window";
+}
+
 TEST_F(PopupChainTest, TheWheelTheQueueOpenedGoesOnWithTheChainWhenItCloses) {
   LogInWithPopups([](testkit::DevAccount&) {});
   QVluckWheelMgr* wheel = QVluckWheelMgr::Instance();

@@ -18,6 +18,13 @@
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
 #include "testkit/dev_stock_accounts.h"
+#include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/shop/qv_risker_shop.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_pve_prepare_window.h"
+#include "client/player/qv_task_data_mgr.h"
 
 namespace {
 
@@ -299,6 +306,129 @@ TEST_F(QuarterlyPassTest, ACreatureRewardIsPreviewedAsItsCreatureAndAnItemAsTheI
   ASSERT_TRUE(Tap(CellOf(0, 5)));
   EXPECT_EQ(Label("Main/Rewards/ItemShow/Num"), "3") << "the backpack's count";
   EXPECT_EQ(Label("Main/Rewards/ItemShow/Name1"), *QVItemDataMgr::GetItemName(40001) + ":");
+}
+
+// Every go target of a pass task, by its task kind: the gate it asks, whether
+// the pass is told it is left or closed, and the screen it leads to.
+TEST_F(QuarterlyPassTest, EachTaskKindsGoButtonLeadsToItsOwnScreen) {
+  const int kinds[] = {9, 13, 14, 15, 16, 38, 39, 40, 42, 48, 52, 99, 108, 109};  // their task configs
+  auto& quests = QVTaskDataMgr::SharedInstance()->m_questCntx->m_taskList;
+  for (int kind : kinds) {
+    auto& row = quests.emplace_back();
+    row.questId = 9100 + kind;
+    row.conditionType = "QuestType_" + std::to_string(kind);
+    row.questDescription = "Pass goal of kind " + std::to_string(kind);
+  }
+  // One task of the kind at a time, so that its row is the page's first.
+  auto serverHolds = [&](int kind) {
+    dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) {
+      protocol::BattlePassInfoSC& pass = acc.signInPass.pass;
+      pass.missionDate = 1;
+      pass.taskInfos.clear();
+      auto& group = pass.taskInfos.emplace_back();
+      group.missionDate = 1;
+      protocol::TaskData& t = group.tasks.emplace_back();
+      t.id = 500 + kind;
+      t.taskId = 9100 + kind;
+      t.target = 5;
+    });
+  };
+  LogInWithPass();
+  testkit::FakeScreens screens;
+  // The gated targets open at level 99 first, at level 1 after.
+  const int gates[] = {800300007, 800300008, 800300016, 800300018, 800300028};
+  auto gateAt = [&](int level) {
+    auto tables = std::make_shared<QVUIConfigTables>(*QVUIDataMgr::Tables());
+    int key = 90000;
+    for (int g : gates) {
+      bool found = false;
+      for (auto& [k, row] : tables->m_SystemActiveXml)
+        if (row.XnlDate_3 == g) row.XnlDate_2 = level, found = true;
+      if (!found) tables->m_SystemActiveXml[key++] = SystemActiveXml{"gate " + std::to_string(g), level, g};
+    }
+    QVUIConfigTables::SetCurrent(tables);
+  };
+  struct Go {
+    int kind;
+    const char* gatedText;  // nullptr: no gate
+    std::string outcome;    // what the screens were asked, or the window that opened
+    bool talkBack, closesPass;
+  };
+  const std::string fourKings = uikit::Localization::Get("ACTIVITY_TITLE_126");
+  const std::string arena = uikit::Localization::Get("ACTIVITY_TITLE_130");
+  const std::string live = uikit::Localization::Get("ACTIVITY_TITLE_131");
+  const Go rows[] = {
+      {9, nullptr, "creature page: experience", true, false},
+      {13, nullptr, "activity page " + fourKings + " 2", true, false},
+      {14, nullptr, "window: prepare", true, false},
+      {16, "The arena opens at level 99.", "activity page " + arena + " 5", true, false},
+      {38, "Live battles open at level 99.", "activity page " + live + " 6", true, false},
+      {39, nullptr, "ui: QVLightTemple", true, false},
+      {40, nullptr, "buy gold", true, false},
+      {42, nullptr, "window: refreshing shop", true, false},
+      {48, nullptr, "creature page: own", true, false},
+      {52, nullptr, "task window", false, true},
+      {99, nullptr, "task window", true, false},
+      {108, "Gym battles open at level 99.", "pvp: gym", true, false},
+      {109, "Opens at level 99.", "window: mythical trial", true, false},
+      {15, "Champion Road opens at level 99.", "", false, true},
+  };
+  QVUISystem* ui = QVUISystem::Instance();
+  for (int level : {99, 1}) {
+    gateAt(level);
+    for (const Go& g : rows) {
+      const bool gated = level == 99 && g.gatedText;
+      if (level == 1 && !g.gatedText) continue;  // the ungated rows go once
+      SCOPED_TRACE("kind " + std::to_string(g.kind) + (gated ? " gated" : ""));
+      serverHolds(g.kind);
+      if (Win()) {
+        QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_QUARTERLYPASS);
+        ASSERT_TRUE(FramesUntil([] { return !Win(); }));
+      }
+      OpenPass();
+      ASSERT_TRUE(Tap(At("Main/TaskTab")));
+      GO* row = TaskRow(500 + g.kind);
+      ASSERT_NE(row, nullptr);
+      ASSERT_TRUE(row->Find("GoBtn")->activeSelf());
+      Pass()->m_taskGobackPass = false;
+      const size_t features = screens.features.size();
+      const int taskWindows = screens.taskWindows, buyGolds = screens.buyGolds;
+      ASSERT_TRUE(Tap(row->Find("GoBtn")));
+      engine::Engine::RunFrame();
+      if (gated) {
+        EXPECT_EQ(Popup(), g.gatedText);
+        EXPECT_NE(Win(), nullptr);
+        EXPECT_FALSE(Pass()->m_taskGobackPass) << "a gate says no before the pass is told";
+        EXPECT_EQ(screens.features.size(), features);
+        continue;
+      }
+      std::string outcome;
+      if (screens.features.size() > features) outcome = screens.features.back();
+      if (screens.taskWindows > taskWindows) outcome = "task window";
+      if (screens.buyGolds > buyGolds) outcome = "buy gold";
+      if (ui->IsOpened("QVLightTemple")) outcome = "ui: QVLightTemple";
+      if (QVPvePrePareWindow::GetInstance()) outcome = "window: prepare";
+      if (QVRiskerShopWindow::GetInstance()) outcome = "window: refreshing shop";
+      if (MythicalAnimalTrial::GetInstance()) outcome = "window: mythical trial";
+      if (g.kind != 15) {  // 15 leaves for the champion road's scene
+        EXPECT_EQ(outcome, g.outcome);
+      }
+      EXPECT_EQ(Win() == nullptr, g.closesPass);
+      if (Win()) {
+        EXPECT_EQ(Pass()->m_taskGobackPass, g.talkBack);
+      }
+      if (g.kind == 15) break;  // the last row
+      // Back to the city with nothing open for the next row.
+      ui->DelUI("QVLightTemple");
+      for (QVWindowID id : {QVWindowID::E_WINDOW_ID_PVE_PREPARE, QVWindowID::E_WINDOW_ID_ANIMATEST,
+                            QVWindowID::E_WINDOW_ID_RISKERSHOP, QVWindowID::E_WINDOW_ID_QUARTERLYPASS})
+        QVUIWindowMgr::CloseWindow(id);
+      ASSERT_TRUE(FramesUntil([] {
+        return !Win() && !QVPvePrePareWindow::GetInstance() && !QVRiskerShopWindow::GetInstance() &&
+               !MythicalAnimalTrial::GetInstance() && HttpMgr::m_self->PendingCount() == 0;
+      }));
+    }
+  }
 }
 
 TEST_F(QuarterlyPassTest, ReturningFromAGoTargetRebuildsTheTasksAtTheScrollPositionLeft) {

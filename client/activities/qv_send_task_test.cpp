@@ -2,6 +2,7 @@
 // clock: the slots of the main window, its ticker and refresh prices, and a
 // task staffed in the formation screen, started, finished and claimed; the
 // chance and duration figures as a table.
+#include <set>
 #include <gtest/gtest.h>
 
 #include "client/startup/activities_test_support.h"
@@ -173,6 +174,40 @@ TEST_F(SendTaskTest, SlotsTickerAndRefreshPrices) {
   }
   // Each refresh replaced slot 0's task (12, 14, 12, 14, 12); slot 1 kept its own.
   EXPECT_EQ(Main()->m_taskId, (std::vector<int32_t>{12, 11}));
+}
+
+TEST_F(SendTaskTest, EachTaskStateShowsItsOwnRowElements) {
+  const char* const parts[] = {"NoLimitedTime", "LookBtn", "TaskGoingTip", "SendGoingPet", "TaskSuccess",
+                               "RewardBtn", "NeedTimeObj", "TaskLose", "UpdataBtn", "SendBtn", "HasGetRewardBtn"};
+  struct Row {
+    int32_t state;
+    std::set<std::string> shown;
+  };
+  const Row rows[] = {
+      {0, {"NoLimitedTime", "LookBtn", "TaskGoingTip", "SendGoingPet"}},
+      {1, {"TaskSuccess", "RewardBtn", "NeedTimeObj"}},
+      {2, {"TaskLose", "LookBtn", "UpdataBtn", "NeedTimeObj"}},
+      {3, {"SendBtn", "UpdataBtn", "NeedTimeObj"}},
+      {4, {"TaskSuccess", "HasGetRewardBtn", "UpdataBtn", "NeedTimeObj"}},
+      {9, {}},
+  };
+  LogInWith({Task(11, 0, 0, 50), Task(12, 1, 1), Task(13, 2, 2), Task(14, 3, 3)});
+  OpenMain();
+  auto check = [&](int slot, const Row& r) {
+    SCOPED_TRACE("state " + std::to_string(r.state));
+    ASSERT_NE(Slot(slot), nullptr);
+    for (const char* part : parts) EXPECT_EQ(Shown(Slot(slot)->Find(part)), r.shown.count(part) > 0) << part;
+  };
+  for (int i = 0; i < 4; ++i) check(i, rows[i]);
+  dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) {
+    acc.dispatch.tasks = {Task(11, 4, 0), Task(12, 9, 1)};
+  });
+  HttpMgr::HttpCmdRequest(251144, int32_t{0});
+  ASSERT_TRUE(Replied(251144));
+  check(0, rows[4]);
+  check(1, rows[5]);
+  ASSERT_TRUE(Tap(Slot(0)->Find("HasGetRewardBtn")));
+  EXPECT_EQ(Popup(), "The reward is already collected.");
 }
 
 TEST_F(SendTaskTest, StaffedStartedFinishedAndClaimedThroughTouches) {

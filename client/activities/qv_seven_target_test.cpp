@@ -203,6 +203,39 @@ TEST_F(SevenTargetTest, DaysTagsRowsAndTheGiftWait) {
   EXPECT_TRUE(FramesUntil([&] { return !Seven() && Requests(251106) == 1; }));
 }
 
+TEST_F(SevenTargetTest, TheClaimButtonLooksAsItsStateAndAnEndedWeekSaysSo) {
+  protocol::TargetActivityInfoSC week = SampleWeek(3, {Tier(5, 1)}, 5, 90062);
+  week.remainTime = -1;
+  LogInWith(week);
+  OpenWindow();
+  EXPECT_EQ(Text(Win(), "LbLeaveTime"), "The event is over.");
+
+  struct Look {
+    bool gray, outline, dot;
+  };
+  auto look = [&] {
+    GO* btn = At("EndGiftPanel/LinquBtn");
+    return Look{btn->GetComponent<uikit::UISprite>()->isGray(),
+                btn->Find("Label")->GetComponent<uikit::UILabel>()->effectStyle == uikit::UILabel::Effect::Outline,
+                Shown(btn->Find("RedPoint"))};
+  };
+  // Still waiting, with a claimable tier.
+  ASSERT_TRUE(Tap(At("EndGiftBtn")));
+  Look l = look();
+  EXPECT_TRUE(l.gray && l.outline && !l.dot);
+  // No wait and a claimable tier; then no wait and nothing to claim.
+  for (const auto& [state, want] : {std::pair{1, Look{false, false, true}}, std::pair{2, Look{true, true, false}}}) {
+    SCOPED_TRACE(state);
+    dev.Push(pve_test::kAccount, testkit::ScriptFrame::Ok(251101, protocol::Encode(SampleWeek(3, {Tier(5, state)}, 5, 0))));
+    ASSERT_TRUE(Deliver({251101}));
+    ASSERT_TRUE(Tap(At("EndGiftBtn")));
+    l = look();
+    EXPECT_EQ(l.gray, want.gray);
+    EXPECT_EQ(l.outline, want.outline);
+    EXPECT_EQ(l.dot, want.dot);
+  }
+}
+
 TEST_F(SevenTargetTest, DayZeroOpensNothing) {
   LogInWith(SampleWeek(0, {Tier(5, 0)}, 0, 0));
   OpenWindow();

@@ -200,13 +200,17 @@ void QVMailboxMgr::OnClaimReply(const protocol::GetMailExtSC& reply) {
     Reload();
     return;
   }
-  // Refused (or an answer the client does not know): nothing comes, and the
-  // player is told; the dialog deletes the very mail it was opened for.
+  // Refused: nothing comes. Only the two known reasons offer the dialog that
+  // deletes the very mail it was opened for; an answer the client does not
+  // know must not lead the player to throw away a mail that still holds its
+  // attachments.
   m_bGetPet = false;
-  std::string text = reply.error == 1   ? Loc("MAILBOX_TITLE_13")
-                     : reply.error == 2 ? Loc("MAILBOX_TITLE_14")
-                                        : uikit::EscapeMarkup(reply.errorStr.value_or(""));
-  if (text.empty()) text = Loc("MAILBOX_TITLE_13");
+  if (reply.code != 1 || (reply.error != 1 && reply.error != 2)) {
+    engine::Debug::LogWarning("QVMailboxMgr: claim answer " + std::to_string(reply.code) + " with reason " +
+                              std::to_string(reply.error) + " is not known; the mail stays as it is");
+    return;
+  }
+  const std::string text = Loc(reply.error == 1 ? "MAILBOX_TITLE_13" : "MAILBOX_TITLE_14");
   const int32_t mailId = m_MailBoxId;
   QVQueryWindow::ShowQueryWindow(
       Loc("QVDRAGONCORRIDOR_TITLE_6"), text, Loc("CONFIRM"), Loc("CANCEL"), [this, mailId] { SetResp(6, mailId); },

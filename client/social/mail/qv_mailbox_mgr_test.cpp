@@ -6,6 +6,7 @@
 #include "client/creatures/growth/qv_get_character_window.h"
 
 #include "client/social/social_test_support.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -183,6 +184,35 @@ TEST_F(MailboxTest, CancellingTheRefusalOrARefusedDeletionKeepsTheMailAndItsRow)
   EXPECT_EQ(std::count(log.begin(), log.end(), 5101), 1);  // nothing reloaded
   EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"refused"}));
   EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 1u);
+}
+
+TEST_F(MailboxTest, ARefusalOfAnUnknownKindOffersNoDeletionAndKeepsTheMail) {
+  Mail("kept");
+  const int32_t odd = Mail("odd reason");
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.social.refuseClaim[odd] = 3; });
+  Open();
+  auto noDialog = [] { return QVQueryWindow::m_self == nullptr || !QVQueryWindow::m_self->gameObject()->activeSelf(); };
+  ASSERT_EQ(RowsTopDown().front(), "odd reason");
+  Tap(TopRow()->Find("GetButton"));
+  ASSERT_TRUE(Replied(5104));
+  engine::Engine::RunFor(1.5);
+  EXPECT_TRUE(noDialog()) << "a refusal of an unknown reason offers no deletion";
+  EXPECT_FALSE(mgr->m_bGetPet);
+
+  // An answer of an unknown code, riding on the next reply.
+  protocol::GetMailExtSC answer;
+  answer.code = 2;
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(5104, protocol::Encode(answer)));
+  const size_t from = seen.size();
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_TRUE(RepliedSince(from, 5104));
+  engine::Engine::RunFor(1.5);
+  EXPECT_TRUE(noDialog()) << "an unknown answer offers no deletion";
+
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5103), 0);
+  EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"odd reason", "kept"}));
+  EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 2u);
 }
 
 TEST_F(MailboxTest, ClaimAllPresentsNoCreatureAndLeavesTheEmptyMailbox) {
