@@ -123,6 +123,7 @@ ScriptReply ClaimOne(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   if (auto refused = acc.social.refuseClaim.find(ask.msgId); refused != acc.social.refuseClaim.end()) {
     reply.code = 1;
     reply.error = refused->second;
+    if (reply.error != 1 && reply.error != 2) reply.errorStr = "The post office is closed <today>.";
     return server.Reply(acc, Frame(req.id, reply), {});
   }
   std::vector<ScriptFrame> data;

@@ -208,6 +208,9 @@ void QVMailboxMgr::OnClaimReply(const protocol::GetMailExtSC& reply) {
   if (reply.code != 1 || (reply.error != 1 && reply.error != 2)) {
     engine::Debug::LogWarning("QVMailboxMgr: claim answer " + std::to_string(reply.code) + " with reason " +
                               std::to_string(reply.error) + " is not known; the mail stays as it is");
+    // The server's own words, where it gave any, without the deletion offer.
+    if (reply.code == 1 && !reply.errorStr.value_or("").empty())
+      QVPopupWindow::ShowPopupWindow(uikit::EscapeMarkup(*reply.errorStr));
     return;
   }
   const std::string text = Loc(reply.error == 1 ? "MAILBOX_TITLE_13" : "MAILBOX_TITLE_14");

@@ -7,6 +7,7 @@
 
 #include "client/social/social_test_support.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -197,6 +198,8 @@ TEST_F(MailboxTest, ARefusalOfAnUnknownKindOffersNoDeletionAndKeepsTheMail) {
   ASSERT_TRUE(Replied(5104));
   engine::Engine::RunFor(1.5);
   EXPECT_TRUE(noDialog()) << "a refusal of an unknown reason offers no deletion";
+  ASSERT_NE(QVPopupWindow::m_self, nullptr) << "the player is told the server's words";
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->plainText(), "The post office is closed <today>.");
   EXPECT_FALSE(mgr->m_bGetPet);
 
   // An answer of an unknown code, riding on the next reply.
