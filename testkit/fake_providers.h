@@ -436,6 +436,7 @@ class FakeScreens : public QVScreens,
   void OpenBackpack() override { features.push_back("backpack"); }
   void OpenGuild() override { features.push_back("guild"); }
   void OpenPveChapters() override { features.push_back("chapters"); }
+  void OpenChampionChest(engine::GameObject*) override { features.push_back("champion chest"); }
   void OpenRewardTasks() override { features.push_back("reward tasks"); }
   void JumpToTaskTarget(int32_t questId) override { features.push_back("task target " + std::to_string(questId)); }
   void OpenActivityPage(const std::string& title, int32_t openStyle) override {

@@ -11,6 +11,7 @@ class NeutralPveScreens final : public QVPveScreens, public QVNeutralLog {
   void SetUpChampionRoad(engine::GameObject*) override { Note(0, "champion road screen"); }
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc&) override { Note(1, "level prepare window"); }
   void OpenPveChapters() override { Note(2, "chapter window"); }
+  void OpenChampionChest(engine::GameObject*) override { Note(3, "champion chest's opening"); }
 };
 
 using Slot = QVProviderSlot<QVPveScreens, NeutralPveScreens>;

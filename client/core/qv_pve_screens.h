@@ -19,6 +19,8 @@ class QVPveScreens {
   // An NPC's level prepare window (an item's way to obtain).
   virtual void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) = 0;
   virtual void OpenPveChapters() = 0;
+  // A champion-road chest the trainer picks up: it plays its opening.
+  virtual void OpenChampionChest(engine::GameObject* chest) = 0;
 
   // The installed screens, or the neutral ones.
   static QVPveScreens& Get();

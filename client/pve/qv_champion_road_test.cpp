@@ -16,8 +16,10 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/character_controller.h"
 #include "platform/engine/physics.h"
 #include "platform/uikit/touch.h"
@@ -179,6 +181,37 @@ TEST_F(ChampionRoad, AResetPutsTheTrainerBackAtOnceAndStopsAtTheAllowance) {
   EXPECT_EQ(Popup(), "No resets left today.");
   const auto log = dev.GameRequestLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), 2506), sent);
+}
+
+// A chest on the road, walked into: its button picks it up, the chest plays
+// its opening and the server is asked for that chest's reward.
+TEST_F(ChampionRoad, AChestWalkedIntoOpensAndAsksForItsReward) {
+  QVChampionLoadMgr* road = Enter();
+  ASSERT_NE(road, nullptr);
+  ASSERT_FALSE(road->m_chestList.empty());
+  QVChampionChest* chest = road->m_chestList[0].Get();
+  ASSERT_NE(chest, nullptr);
+  auto* lid = chest->gameObject()->AddComponent<engine::Animator>();  // as the chest model carries one
+  engine::GameObject* buttonsGo = engine::GameObject::Create("InteractionRoot");
+  auto* buttons = buttonsGo->AddComponent<QVInteractionController>();
+  engine::GameObject* trainerGo = engine::GameObject::Create("Trainer");
+  trainerGo->AddComponent<engine::CharacterController>();
+  auto* trainer = trainerGo->AddComponent<QVPlayerControllerEntity>();
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+
+  trainer->OnTriggerEnter(*chest->gameObject()->GetComponent<engine::BoxCollider>());
+  ASSERT_TRUE(buttons->Button(1)->activeInHierarchy()) << "the pick-up button over the chest";
+  ASSERT_EQ(uikit::TouchDriver::Press(buttons->Button(1)), buttons->Button(1));
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::PickUpItem);
+  ASSERT_TRUE(Replied(2504)) << quiet.Dump();
+  EXPECT_EQ(lid->state, QVChampionChest::kOpenClip) << "the chest opens";
+  const auto requests = dev.http().Requests();
+  const auto ask = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.id == 2504; });
+  ASSERT_NE(ask, requests.end());
+  protocol::GetChampionChestsCS asked;
+  ASSERT_TRUE(protocol::Decode(ask->body, asked));
+  EXPECT_EQ(asked.chestId, chest->Index());
+  ASSERT_TRUE(FramesUntil([] { return QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::Normal; }));
 }
 
 TEST_F(ChampionRoad, TheBarPacksTheTeamAndADragSendsTheNewOrder) {

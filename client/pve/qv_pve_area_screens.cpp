@@ -17,3 +17,7 @@ void QVPveAreaScreens::SetUpChampionRoad(engine::GameObject* uiRoot) { QVChampio
 void QVPveAreaScreens::OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); }
 
 void QVPveAreaScreens::OpenPveChapters() { QVPvePrePareWindow::Create(nullptr); }
+
+void QVPveAreaScreens::OpenChampionChest(engine::GameObject* chest) {
+  if (QVChampionChest* c = chest ? chest->GetComponent<QVChampionChest>() : nullptr) c->PlayChestAnimation();
+}

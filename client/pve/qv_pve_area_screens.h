@@ -10,4 +10,5 @@ class QVPveAreaScreens final : public QVPveScreens {
   void SetUpChampionRoad(engine::GameObject* uiRoot) override;
   void OpenLevelPrepare(const LocalDataProto::QVLocalNpc& npc) override;
   void OpenPveChapters() override;
+  void OpenChampionChest(engine::GameObject* chest) override;
 };

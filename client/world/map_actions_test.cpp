@@ -387,6 +387,41 @@ TEST_F(MapActions, AWindowOrTheStickEndsAWalkToAnNpcAndTheControlSwitchShowsTheS
   QVSceneDataMgr::playerState = State::Normal;
 }
 
+// A portal: nothing while the trainer is being placed; with two rows of its
+// name in the area's list, the last row gives the target and its arrival.
+TEST_F(MapActions, APortalWaitsWhileTheTrainerIsPlacedAndTheLastRowOfItsNameLeads) {
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  for (auto& area : scene->m_VXAreaInfoList)
+    if (area.m_id == kField) {
+      auto& twin = area.m_AreaPortalList.emplace_back();
+      twin.m_portalName = "110000001_to_110000002";
+      twin.m_areaId = kGuildCourt;
+    }
+  QVConfigTables::Instance().scene = scene;
+  Enter(kField);
+  engine::GameObject* portal = QVSceneMgr::Instance->m_tileMapRoot->FindChild("110000001_to_110000002");
+  ASSERT_NE(portal, nullptr);
+  auto* box = portal->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+
+  const size_t before = Sent(2005);
+  QVSceneDataMgr::playerState = State::Birth;
+  Trainer()->OnTriggerEnter(*box);
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Sent(2005), before) << "a trainer being placed takes no portal";
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Birth);
+
+  QVSceneDataMgr::playerState = State::Normal;
+  Trainer()->OnTriggerEnter(*box);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Transmit);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(2005) > before; }, 5.0));
+  protocol::EnterSceneCS enter;
+  for (const auto& r : dev.http().Requests())
+    if (r.id == 2005) ASSERT_TRUE(protocol::Decode(r.body, enter));
+  EXPECT_EQ(enter.sceneId, kGuildCourt) << "the last row of the name";
+  EXPECT_EQ(enter.buildingCategory, 0);
+}
+
 TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
   Enter(kGuildCourt);
   QVUIDataMgr* data = QVUIDataMgr::Instance();
@@ -911,6 +946,72 @@ TEST_F(MapWithSpecies, LeavingAFishingAreaPutsTheRodAwayRidesAgainAndBringsTheFo
   EXPECT_TRUE(Trainer()->isRide());
   EXPECT_TRUE(FollowerBehind(Trainer()));
 }
+
+// Arriving riding with a follower out, by the area's type: a guild court
+// unrides and leaves the follower home, a special area only unrides, a
+// field lets the trainer ride with the follower behind.
+struct ArrivalCase {
+  int32_t areaType;
+  bool rides, followerShown;
+};
+
+class MapArrival : public MapWithSpecies, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(MapArrival, TheAreasTypeDecidesTheMountAndTheFollower) {
+  const ArrivalCase c = GetParam();
+  SetAreaType(c.areaType);
+  EnterRidingWithFollower(kField);
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Trainer()->isRide(), c.rides);
+  EXPECT_EQ(Trainer()->petObject()->activeSelf(), c.followerShown);
+  EXPECT_FALSE(HasRod());
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaTypes, MapArrival,
+                         ::testing::Values(ArrivalCase{QVSceneDataMgr::SceneType_Sociaty, false, false},
+                                           ArrivalCase{QVSceneDataMgr::SceneType_Special, false, true},
+                                           ArrivalCase{QVSceneDataMgr::SceneType_Field, true, true}));
+
+// Another player's walker by the area's type: a mounted player with a
+// follower out rides only in a field; the guild court leaves the follower
+// home, a special area shows it; a fishing area gives the rod.
+struct OtherArrivalCase {
+  int32_t areaType;
+  bool rides;
+  int followerShown;  // -1: the area leaves it as the level rule made it
+  bool rod;
+};
+
+class MapOtherArrival : public MapWithSpecies, public ::testing::WithParamInterface<OtherArrivalCase> {};
+
+TEST_P(MapOtherArrival, TheAreasTypeDecidesAnotherPlayersMountFollowerAndRod) {
+  const OtherArrivalCase c = GetParam();
+  SetAreaType(c.areaType);
+  Enter(kField, [](testkit::DevAccount& a) {
+    a.world.modelName = "VX_Hero_Male_001";
+    a.world.others[kField] = {Other(801, 10, 10)};
+    a.world.others[kField][0].modelName = "VX_Hero_Male_001";
+    a.world.others[kField][0].mountingPetId = kMountPet;
+  });
+  QVOtherControllerEntity* rook = nullptr;
+  ASSERT_TRUE(engine::Engine::RunUntil([&] {
+    rook = QVSceneMgr::Instance->GetOtherPlayerForId(801);
+    return rook && rook->playerInfo().has_value();
+  }, 5.0));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(rook->isRide(), c.rides);
+  ASSERT_NE(rook->petObject(), nullptr);
+  if (c.followerShown >= 0) EXPECT_EQ(rook->petObject()->activeSelf(), c.followerShown == 1);
+  const auto& parts = rook->appearence()->Parts();
+  const auto rod = parts.find(EquipMentPart::EquipMent_Fish);
+  EXPECT_EQ(rod != parts.end() && rod->second.PartGo.Get() != nullptr, c.rod);
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaTypes, MapOtherArrival,
+                         ::testing::Values(OtherArrivalCase{QVSceneDataMgr::SceneType_Fishing, false, -1, true},
+                                           OtherArrivalCase{QVSceneDataMgr::SceneType_Sociaty, false, 0, false},
+                                           OtherArrivalCase{QVSceneDataMgr::SceneType_Special, false, 1, false},
+                                           OtherArrivalCase{QVSceneDataMgr::SceneType_Field, true, 1, false}));
 
 TEST_F(MapWithSpecies, ANewSkinInAFishingAreaTakesTheRodAgain) {
   SetAreaType(QVSceneDataMgr::SceneType_Fishing);
@@ -1574,6 +1675,33 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+}
+
+// A caught item other than gold reads "name xN"; once the trainer has left
+// the spot, the button casts nothing.
+TEST_F(MapFishing, AnItemCatchShowsItsCountAndOffTheSpotNothingIsCast) {
+  protocol::FishingSC detectors;
+  detectors.itemId = 100900002;  // a detector of the sample items
+  detectors.itemN = 3;
+  EnterFishingArea({detectors});
+  SetFatigue(10);
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  auto* tips = QVComeResourceWindow::GetInstance();
+  ASSERT_NE(tips, nullptr);
+  ASSERT_FALSE(tips->m_tipContentList.empty());
+  EXPECT_EQ(tips->m_tipContentList.back(), QVItemDataMgr::GetItemNameByQuality(100900002) + " x3");
+
+  engine::GameObject* spot = QVSceneMgr::Instance->m_tileMapRoot->FindChild("Fish");
+  Trainer()->OnTriggerExit(*spot->GetComponent<engine::BoxCollider>());
+  EXPECT_EQ(FishingButton(), nullptr) << "the spot's button goes with the spot";
+  Trainer()->OnTriggerEnter(*spot->GetComponent<engine::BoxCollider>());
+  Trainer()->OnTriggerExit(*spot->GetComponent<engine::BoxCollider>());
+  Trainer()->OnHandleFishing();
+  engine::Engine::RunFor(3.0);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::FishingReady) << "no cast without a spot";
+  EXPECT_EQ(Sent(2041), 1u);
 }
 
 TEST_F(MapFishing, TheCastSplashesThenFloatsAndTheCatchSplashesTwice) {

@@ -210,6 +210,51 @@ TEST_F(MiniMapTest, HuntingAndChampionAreasHideTheMinimapWithoutAHomeMarker) {
   }
 }
 
+// The area types' rows, with the area's picture present: a town outdoors
+// takes taps on the map, inside the centre on the background; a guild court
+// always shows the background; a field leaves the asset's colliders.
+TEST_F(MiniMapTest, TheAreaTypeDecidesWhichColliderTakesTapsAndWhetherTheBackgroundShows) {
+  constexpr int32_t kTown = 110001091, kGuild = 110001097, kPlain = 110001092;
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  for (auto [id, type] : {std::pair{kTown, 1}, std::pair{kGuild, 7}, std::pair{kPlain, 2}}) {
+    auto& area = scene->m_VXAreaInfoList.emplace_back();
+    area.m_id = id;
+    area.m_areaType = type;
+    Picture(id, 64);
+  }
+  QVConfigTables::Instance().scene = scene;
+  struct Row {
+    const char* what;
+    int32_t scene;
+    QVSceneDataMgr::BuildingCategory category;
+    bool mapTaps, backgroundTaps, background;
+  };
+  using Category = QVSceneDataMgr::BuildingCategory;
+  const Row rows[] = {
+      {"a town outdoors", kTown, Category::Scene, true, false, false},
+      {"inside the town's centre", kTown, Category::VxCenter, false, true, true},
+      {"a guild court", kGuild, Category::Scene, false, true, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QVSceneDataMgr::m_BuildingCategory = r.category;
+    QVMiniMapMgr* mini = MakeMiniMap(r.scene);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->mapCollider->enabled(), r.mapTaps);
+    EXPECT_EQ(mini->bgCollider->enabled(), r.backgroundTaps);
+    EXPECT_EQ(mini->nullAreaBg->activeSelf(), r.background);
+    EXPECT_NE(mini->HomePos(), nullptr);
+    ClearScene();
+  }
+  QVSceneDataMgr::m_BuildingCategory = Category::Scene;
+  // A field changes nothing the asset set, beyond the background collider the set-up turns off.
+  QVMiniMapMgr* mini = MakeMiniMap(kPlain);
+  ASSERT_NE(mini, nullptr);
+  EXPECT_FALSE(mini->bgCollider->enabled());
+  EXPECT_FALSE(mini->nullAreaBg->activeSelf()) << "its picture is there";
+  EXPECT_NE(mini->HomePos(), nullptr);
+}
+
 // Centring alone, on a marker under a picture 200 wider and 100 taller than its view.
 struct CentreCase {
   engine::Vector3 marker;

@@ -6,6 +6,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_pve_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -249,7 +250,7 @@ engine::Routine Trainer::DestroyChamChest() {
   protocol::GetChampionChestsCS get;
   get.chestId = currentPickUpItem ? std::atoi(currentPickUpItem->name().c_str()) : 0;
   HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), get);
-  if (currentPickUpItem) PlayOnce(currentPickUpItem->GetComponentInChildren<QVAnimation>(true), "Open");
+  if (currentPickUpItem) QVPveScreens::Get().OpenChampionChest(currentPickUpItem);
   co_await engine::WaitForSeconds(1.5f);
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_ITEM_PICK_UP);
   if (currentPickUpItem) engine::Destroy(currentPickUpItem);

@@ -69,6 +69,32 @@ TEST_F(SceneData, LookupsFollowTheirRowRules) {
   EXPECT_EQ(W()->GetAtlasRewardId(), 0);
 }
 
+TEST_F(SceneData, EachAreaTypeTestAnswersForItsTypeOnly) {
+  // One area of every type the table knows, 1 (town) to 8 (special).
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  constexpr int32_t kBase = 190000000;
+  for (int32_t type = 1; type <= 8; ++type) {
+    auto& area = scene->m_VXAreaInfoList.emplace_back();
+    area.m_id = kBase + type;
+    area.m_areaType = type;
+  }
+  QVConfigTables::Instance().scene = scene;
+
+  struct Row { const char* name; bool (*test)(int32_t); int32_t type; };
+  const Row rows[] = {
+      {"town", &QVSceneDataMgr::CheckAreaTypeIfTown, 1},         {"hunting", &QVSceneDataMgr::CheckAreaTypeIfHunting, 3},
+      {"cavern", &QVSceneDataMgr::CheckAreaTypeIfCavern, 4},     {"champion", &QVSceneDataMgr::CheckAreaTypeIfChampion, 5},
+      {"fishing", &QVSceneDataMgr::CheckAreaTypeIfFishing, 6},   {"guild", &QVSceneDataMgr::CheckAreaTypeIfSociaty, 7},
+      {"special", &QVSceneDataMgr::CheckAreaTypeIfSpecial, 8},
+  };
+  for (const Row& row : rows) {
+    for (int32_t type = 1; type <= 8; ++type)
+      EXPECT_EQ(row.test(kBase + type), type == row.type) << row.name << " test on an area of type " << type;
+    EXPECT_FALSE(row.test(kBase + 99)) << row.name << " test on an area without a row";
+  }
+  for (int32_t type = 1; type <= 8; ++type) EXPECT_EQ(QVSceneDataMgr::GetAreaType(kBase + type), type);
+}
+
 TEST_F(SceneData, IdListsKeepTheNonZeroNumbers) {
   struct Case { const char* text; std::vector<int32_t> want; };
   for (const Case& c : {Case{"110000001_110000002_", {110000001, 110000002}}, Case{"none", {}}, Case{"", {}},

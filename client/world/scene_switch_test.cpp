@@ -363,6 +363,37 @@ TEST_F(Teleports, TheBoxTickedByTouchTeleportsWithoutAskingAfterARestart) {
   EXPECT_EQ(QVSceneDataMgr::npcId, 20001);
 }
 
+// A seek during a cast asks and frees the trainer; the dialog's confirm
+// takes a task's pending area before the NPC, once, and closes the guild's
+// windows; with no area pending it goes to the NPC's area.
+TEST_F(Teleports, TheConfirmGoesToAPendingAreaFirstAndASeekDuringACastFreesTheTrainer) {
+  QVSceneDataMgr::playerState = State::IsFishing;
+  EXPECT_FALSE(QVSceneDataMgr::SeekNpc(20001));
+  engine::Engine::RunFor(0.5);
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "TRANSMIT_TO_TARGET");
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_EQ(QVSceneDataMgr::npcId, 20001);
+
+  QVUISystem* ui = QVUISystem::Instance();
+  ASSERT_NE(ui, nullptr);
+  ui->ShowUI("QVGuild");
+  ASSERT_TRUE(ui->IsOpening("QVGuild"));
+  QVSceneDataMgr::targetSceneId = 110000006;
+  const size_t before = Sent(2005);
+  uikit::TouchDriver::Press(QVQueryWindow::m_self->m_twoBtnRightGo.Get());  // confirm
+  ASSERT_TRUE(WaitSent(2005, before + 1));
+  EXPECT_EQ(LastEnter().sceneId, 110000006) << "the pending area, not the professor's field";
+  EXPECT_EQ(QVSceneDataMgr::targetSceneId, 0);
+  EXPECT_FALSE(ui->IsOpening("QVGuild"));
+
+  // Nothing pending: the NPC's own area.
+  QVSceneDataMgr::playerState = State::Normal;
+  QVSceneDataMgr::SharedInstance()->TransmitToTarget();
+  ASSERT_TRUE(WaitSent(2005, before + 2));
+  EXPECT_EQ(LastEnter().sceneId, kField);
+}
+
 TEST_F(Teleports, TheAreaPanelSitsBesideThePointAndTeleportsByTouch) {
   engine::GameObject* root = qvui::CreateOverlay(QVTransmitTips::kAsset, {0, 0, 0});
   ASSERT_NE(root, nullptr);

@@ -14,6 +14,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
@@ -217,6 +218,67 @@ TEST_F(TrainerRules, RidingScalesSpeedFollowerAndTheOwnRateAndDismountingRestore
   EXPECT_FLOAT_EQ(QVSceneMgr::Instance->EncounterRate(), area * 4);
   QVSceneMgr::Instance->SetEncounterRate(-1);
   EXPECT_FLOAT_EQ(QVSceneMgr::Instance->EncounterRate(), area);
+}
+
+// A point behind the trainer by facing angle: the four right angles give a
+// side, any other angle no point; distance 0 is 2 units on foot.
+TEST_F(TrainerRules, APointBehindTheTrainerFollowsItsFacingAngle) {
+  trainer->transform().SetPosition({10, 1, -5});
+  struct Row { float angle, distance; engine::Vector3 want; };
+  const Row rows[] = {
+      {0, 0, {10, 1, -3}},   {90, 0, {12, 1, -5}}, {-90, 0, {8, 1, -5}},
+      {180, 0, {10, 1, -7}}, {180, 4, {10, 1, -9}}, {45, 0, {0, 0, 0}},
+  };
+  for (const Row& r : rows) {
+    const engine::Vector3 at = trainer->GetBackDirPointByDir(r.angle, r.distance);
+    EXPECT_FLOAT_EQ(at.x, r.want.x) << r.angle << " / " << r.distance;
+    EXPECT_FLOAT_EQ(at.y, r.want.y) << r.angle << " / " << r.distance;
+    EXPECT_FLOAT_EQ(at.z, r.want.z) << r.angle << " / " << r.distance;
+  }
+}
+
+// The floating buttons: each kind shows its sprite on the main button, an
+// unknown kind leaves the button as it was; the anchor rises to 2 above its
+// owner except a pick-up's own point; a click hides the buttons first only
+// when asked to.
+TEST_F(TrainerRules, EachButtonKindShowsItsSpriteAndTheAnchorAndHidingFollowTheKind) {
+  using Type = QVInteractionBase::InteractionType;
+  engine::GameObject* root = engine::GameObject::Create("InteractionRoot");
+  auto* buttons = root->AddComponent<QVInteractionController>();
+  ASSERT_EQ(QVInteractionController::Instance(), buttons);
+  engine::GameObject* owner = engine::GameObject::Create("Owner");
+  engine::GameObject* anchor = engine::GameObject::Create("ShowPoint", owner);
+  anchor->transform().localPosition = {0, 0.5f, 0};
+  auto sprite = [buttons] { return buttons->Button(1)->GetComponent<uikit::UISprite>()->spriteName(); };
+
+  struct Row { Type type; const char* sprite; };
+  const Row rows[] = {{Type::Dialog, "dialog_bg"},         {Type::PickUpItem, "pickup_bg"},
+                      {Type::TriggerEvent, "exclamation_bg"}, {Type::Fishing, "fishing_bg"},
+                      {Type::AddFriend, "addfriend_bg"},   {Type::CheckPlayerInfo, "checkplayer_bg"},
+                      {Type::InteractionVs, "vs_bg"},      {Type::CheckPoint, "make_point"}};
+  for (const Row& r : rows) {
+    anchor->transform().localPosition = {0, 0.5f, 0};
+    buttons->ShowInteractionBtn(anchor, r.type, nullptr);
+    EXPECT_TRUE(buttons->Button(1)->activeSelf()) << r.sprite;
+    EXPECT_EQ(sprite(), r.sprite);
+    EXPECT_FLOAT_EQ(anchor->transform().localPosition.y, r.type == Type::PickUpItem ? 0.5f : 2.0f) << r.sprite;
+    EXPECT_FALSE(buttons->Button(0)->activeSelf()) << "an empty side button stays hidden";
+  }
+  buttons->ShowInteractionBtn(anchor, static_cast<Type>(9), nullptr);
+  EXPECT_TRUE(buttons->Button(1)->activeSelf());
+  EXPECT_EQ(sprite(), "make_point") << "a kind past 8 keeps the last look";
+
+  // A click: with hiding the buttons are gone when the callback runs; without, they stay.
+  for (bool hide : {true, false}) {
+    bool shownInCallback = !hide;
+    int calls = 0;
+    buttons->ShowInteractionBtn(anchor, Type::AddFriend, [&] { ++calls; shownInCallback = buttons->Button(1)->activeSelf(); },
+                                Type::None, nullptr, Type::None, nullptr, hide);
+    ASSERT_EQ(uikit::TouchDriver::Press(buttons->Button(1)), buttons->Button(1));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(shownInCallback, !hide) << (hide ? "hidden before the callback" : "kept");
+    EXPECT_EQ(buttons->Button(1)->activeSelf(), !hide);
+  }
 }
 
 TEST_F(TrainerRules, InABuildingTheCameraStaysInsideItsLimits) {

@@ -132,16 +132,22 @@ class MapBuild : public WorldTest {
     QVAppManager::ResetForTests();
     WorldTest::TearDown();
   }
-  void Tile(const std::string& name, const std::string& tag, const std::string& material) {
+  // A tile bundle: one renderer of the kind with one material of its own
+  // shader "Own".
+  void Tile(const std::string& name, const std::string& tag, const std::string& material,
+            const std::string& kind = "Mesh") {
     WriteBundle(data_ / ("AssetBundles/VxMaps/Bundles/" + name + ".assetbundle"),
                 {{name, "layout",
-                  R"({"name": ")" + name + R"(", "tag": ")" + tag +
-                      R"(", "components": [{"kind": "QVRenderer", "type": "Mesh", "subMeshes": [{"vertices": 24, "material": ")" +
-                      material + R"("}]}], "children": []})"}});
+                  R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "components": [{"kind": "QVRenderer", "type": ")" +
+                      kind + R"(", "materials": [{"name": ")" + material +
+                      R"(", "shader": "Own"}], "subMeshes": [{"vertices": 24, "material": ")" + material +
+                      R"("}]}], "children": []})"}});
   }
-  // Builds the tiles (name, record position) and answers the map root.
-  engine::GameObject* Build(const std::vector<std::pair<std::string, std::string>>& tiles) {
+  // Builds the tiles (name, record position) and the NPC stands, and answers the map root.
+  engine::GameObject* Build(const std::vector<std::pair<std::string, std::string>>& tiles,
+                            const std::vector<int32_t>& npcs = {}) {
     LocalDataProto::VxLocalMap map;
+    for (int32_t id : npcs) map.m_mapNpcList.emplace_back().m_npcId = id;
     for (const auto& [name, pos] : tiles) {
       LocalDataProto::VxLocalMapTileData t;
       t.m_name = name;
@@ -185,6 +191,78 @@ TEST_F(MapBuild, ReviewModeShowsTheStandInHouseAndLeavesTheGateOut) {
   EXPECT_NE(root->Find("dynamic/Fangzi_10"), nullptr);
   EXPECT_EQ(root->Find("dynamic/FangZi_04"), nullptr);
   EXPECT_EQ(root->Find("dynamic/JianMenPai 1"), nullptr);
+}
+
+// The materials table row by row: skinned tiles by tag, batchable mesh tiles
+// by tag, never-batched names by name; "Own" is a material that keeps its
+// shader. A later tile of a material name takes the first one's material.
+TEST_F(MapBuild, EachTileTakesItsRowsShaderAndAMaterialNameHasOneMaterial) {
+  struct Row { const char* tile; const char* tag; const char* kind; const char* shader; };
+  const Row rows[] = {
+      {"Skin_Ground", "Ground", "SkinnedMesh", "VN/SimpleDiffuse"},
+      {"Skin_Slope", "Slope", "SkinnedMesh", "Custom/Scene_Back_2"},
+      {"Skin_Meadow", "GrassGround", "SkinnedMesh", "Custom/Scene_Back"},
+      {"Skin_Rock", "Untagged", "SkinnedMesh", "Own"},
+      {"Rock_Ground", "Ground", "Mesh", "VN/SimpleDiffuse"},
+      {"Rock_Slope", "Slope", "Mesh", "Custom/Scene_Back_2"},
+      {"Rock_Meadow", "GrassGround", "Mesh", "Custom/Scene_Back_2"},
+      {"Rock_Shadow", "BuildingShadow", "Mesh", "Custom/Scene_Back_1"},
+      {"Rock_Plain", "Untagged", "Mesh", "Own"},
+      {"fadianzhanyinying", "Ground", "Mesh", "Custom/Scene_Back"},
+      {"caodi_1_07", "Ground", "Mesh", "Custom/Scene_Back_1"},
+  };
+  std::vector<std::pair<std::string, std::string>> tiles;
+  for (const Row& r : rows) {
+    Tile(r.tile, r.tag, std::string(r.tile) + "_Mat", r.kind);
+    tiles.emplace_back(r.tile, "500,0,500");
+  }
+  // Two tiles of one material name: the slope takes the ground's material.
+  Tile("Hill_Ground", "Ground", "Hill_Mat");
+  Tile("Hill_Slope", "Slope", "Hill_Mat");
+  tiles.emplace_back("Hill_Ground", "500,0,500");
+  tiles.emplace_back("Hill_Slope", "500,0,500");
+  engine::GameObject* root = Build(tiles);
+  ASSERT_NE(root, nullptr);
+  auto shaderOf = [root](const std::string& tile) -> std::string {
+    engine::GameObject* go = root->Find("static/" + tile);
+    if (!go) go = root->Find("dynamic/" + tile);
+    if (!go) return "(no tile)";
+    const QVRenderer* r = go->GetComponentInChildren<QVRenderer>(true);
+    return r && !r->materials.empty() ? r->materials[0].shader : "(no material)";
+  };
+  for (const Row& r : rows) EXPECT_EQ(shaderOf(r.tile), r.shader) << r.tile << " (" << r.tag << ", " << r.kind << ")";
+  EXPECT_EQ(shaderOf("Hill_Slope"), "VN/SimpleDiffuse") << "one material per name";
+}
+
+// The never-batched names: every number 02 to 13 of the three grass series
+// and the one shadow; their neighbours and look-alikes batch.
+TEST(MapBuildNames, ExactlyTheListedGrassAndShadowNamesAreNeverBatched) {
+  for (const char* prefix : {"caodi_1_", "caodi_2_", "caodi_"})
+    for (int n = 2; n <= 13; ++n) {
+      const std::string name = prefix + std::string(n < 10 ? "0" : "") + std::to_string(n);
+      EXPECT_FALSE(QVSceneMgr::IsTileNeedBatch(name)) << name;
+    }
+  EXPECT_FALSE(QVSceneMgr::IsTileNeedBatch("fadianzhanyinying"));
+  for (const char* name : {"caodi_01", "caodi_14", "caodi_1_01", "caodi_1_14", "caodi_2_01", "caodi_2_14", "caodi_3_05",
+                           "caodi_5", "caodi_005", "Caodi_05", "fadianzhanyinying_1", "", "Rock_Plain_01"})
+    EXPECT_TRUE(QVSceneMgr::IsTileNeedBatch(name)) << name;
+}
+
+// A stand of a champion NPC is not placed; other NPCs of the table are.
+TEST_F(MapBuild, AChampionNpcGetsNoStand) {
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  for (auto [id, type] : {std::pair{190000101, 1}, std::pair{190000104, 4}}) {
+    auto& npc = scene->m_NpcList.emplace_back();
+    npc.m_id = id;
+    npc.m_type = type;
+    npc.m_areaId = kMap;
+  }
+  QVConfigTables::Instance().scene = scene;
+  engine::GameObject* root = Build({}, {190000101, 190000104, 190000199});
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->Find("NpcItem190000101/190000101"), nullptr);
+  EXPECT_EQ(root->FindDeep("190000104"), nullptr) << "a champion NPC";
+  EXPECT_EQ(root->FindDeep("190000199"), nullptr) << "an NPC without a row";
 }
 
 }  // namespace
