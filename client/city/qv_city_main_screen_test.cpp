@@ -472,8 +472,11 @@ TEST_F(CityScreenTest, EachActivitySwitchTypeDrivesItsOwnButton) {
         city->CheckAcitityBtns(&reply);
         const bool shown = open && (lv >= 5 || !gated.count(type));
         EXPECT_EQ(go->activeSelf(), shown);
-        for (const auto& [t, b] : buttons)
-          if (t != type) EXPECT_EQ(b->activeSelf(), !open) << "button of " << t;
+        for (const auto& [t, b] : buttons) {
+          if (t != type) {
+            EXPECT_EQ(b->activeSelf(), !open) << "button of " << t;
+          }
+        }
         ASSERT_TRUE(FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
         EXPECT_EQ(Sent(251106), asked + (type == 49 && shown ? 1 : 0));
       }
@@ -521,6 +524,21 @@ TEST_F(CityScreenTest, AChosenPortraitShowsOnTheCityAndTheSettingsWindow) {
   HttpMgr::HttpCmdRequest(6004, protocol::ResetIconFrameCS(), true);
   ASSERT_TRUE(Replied(6004));
   EXPECT_EQ(PopupText(), "That frame is resting.");
+}
+
+// A VIP record pushed while the city stands: the VIP label follows, and the
+// city asks again for the stamina purchase offer.
+TEST_F(CityScreenTest, AVipRecordShowsItsLevelAndAsksForTheStaminaOfferAgain) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
+  const size_t offers = Sent(7104);
+  dev.SetVipLv(kAccount, 3);
+  HttpMgr::HttpCmdRequest(1681, 0);
+  ASSERT_TRUE(Replied(7401));
+  ASSERT_TRUE(FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Text(city->m_vipLabel), "3");
+  EXPECT_EQ(Sent(7104), offers + 1);
 }
 
 TEST_F(CityScreenTest, ActivitySwitchesFollowTheLevelGateAndReviewMode) {

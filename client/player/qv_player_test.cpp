@@ -149,8 +149,11 @@ TEST_F(PlayerRecord, EveryCounterIdReachesItsOwnCounter) {
     p->UpdatePlayerData({Item(row.id, -20)});
     EXPECT_EQ((p->*row.get)(), row.clamped ? 0 : -13);
     // No other counter moved.
-    for (const Row& other : rows)
-      if (other.id != row.id) EXPECT_EQ((p->*other.get)(), 0) << other.id;
+    for (const Row& other : rows) {
+      if (other.id != row.id) {
+        EXPECT_EQ((p->*other.get)(), 0) << other.id;
+      }
+    }
     EXPECT_EQ(p->GetAp(), 0);
     EXPECT_EQ(p->GetCurrExp(), 0);
   }
