@@ -170,6 +170,22 @@ TEST_F(PeakWindowTest, AResetWithUnsavedPointsSavesFirstThenResetsEveryType) {
   EXPECT_EQ(Sent(266002), 1u);
 }
 
+// Too few crystals for the price refuse a reset before the allocation is
+// looked at: with nothing allocated the player still hears of the crystals.
+TEST_F(PeakWindowTest, TooFewCrystalsRefuseAResetBeforeTheAllocationIsLookedAt) {
+  QVTopGradeWin* w = Open(15, 0);
+  ASSERT_TRUE(w && w->m_data);
+  QVTopAttriPanel* attri = w->TopAttriPanel.Get();
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  ASSERT_TRUE(Confirm());
+  ASSERT_TRUE(Replied(266002));
+  QVPlayer::sharedInstance()->SetCrystal(119);  // the band of level 15 asks 120
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  EXPECT_EQ(PopupText(), "Not enough crystals.");
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Sent(266002), 1u);
+}
+
 TEST_F(PeakWindowTest, HeldAddButtonRepeatsAfterOneSecondThenEveryTwentieth) {
   QVTopGradeWin* w = Open(15, 0);
   ASSERT_TRUE(w && w->m_data);
