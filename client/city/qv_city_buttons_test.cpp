@@ -7,6 +7,7 @@
 #include "client/city/peak_test_support.h"
 
 #include <cmath>
+#include <functional>
 
 #include "client/activities/qv_online_reward.h"
 #include "client/battle/qv_battle_data_mgr.h"
@@ -90,6 +91,68 @@ TEST_F(CityButtonsTest, TheAdventureAndUserCentreButtonsAnswerWhereTheLayoutHasT
   sdk::ChannelSdk::Shared().ClearCalls();
   ASSERT_TRUE(Tap(city->m_userCenterBtn.Get()));
   EXPECT_EQ(sdk::ChannelSdk::Shared().CountCalls("EnterUserCenter"), 1u);
+}
+
+// The buttons that open a named screen or ask the server, tapped one after
+// the other; each screen is closed again before the next tap.
+TEST_F(CityButtonsTest, EachScreenButtonOpensItsScreenOrAsksTheServer) {
+  // The server runs the wheel, the limited creature and both rankings.
+  LogIn([](testkit::DevAccount& acc) {
+    for (int32_t type : {30, 32, 36, 37}) {
+      protocol::ActSwitchInfo on;
+      on.type = type;
+      on.isOpen = true;
+      acc.city.actSwitches.push_back(on);
+    }
+  });
+  QVCityMainScreen* city = MakeCity();
+  HttpMgr::HttpCmdRequest(7140, 0);
+  ASSERT_TRUE(Replied(7140));
+  ASSERT_TRUE(Unfold(city));
+  QVUISystem* ui = QVUISystem::Instance();
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  struct Row {
+    const char* name;
+    engine::Handle<engine::GameObject> button;
+    const char* screen;  // or none: a request
+    int32_t request;
+    std::function<bool()> also;
+  };
+  auto style = [ui](int s) { return [ui, s] { return ui->m_ActivityingStyle == s; }; };
+  auto rank = [data](int r) { return [data, r] { return data->m_rechargeRank == r; }; };
+  const std::vector<Row> rows = {
+      {"attendance", city->m_attendanceBtn, "QVRegn", 0, nullptr},
+      {"activity", city->m_activityBtn, "QVActivityIng", 0, style(0)},
+      {"weal", city->m_wealBtn, "QVActivityIng", 0, style(1)},
+      {"shop mall", city->m_shopMallBtn, "QVShop", 0, nullptr},
+      {"pvp", city->m_pvpBtn, "QVActivity", 0, nullptr},
+      {"mailbox", city->m_MailboxBtn, "QVMailbox", 0, nullptr},
+      {"creature centre", city->m_characterCenterBtn, "ElfCenter", 0, nullptr},
+      {"egg", city->m_egeBtn, "QVLightTemple", 0, nullptr},
+      {"lucky wheel", city->m_luckyBtn, "QVluckWheel", 0, nullptr},
+      {"recharge rank", city->m_rechargeRankBtn, "QVRechargeRank", 0, rank(1)},
+      {"diamond rank", city->m_diamondRankBtn, "QVRechargeRank", 0, rank(2)},
+      {"limited creature", city->m_godBtn, nullptr, 7130, nullptr},
+      {"daily gift", city->m_everyGiftBtn, nullptr, 7112, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(row.button);
+    ui->m_ActivityingStyle = 5;
+    data->m_rechargeRank = 0;
+    const size_t before = row.request ? Sent(row.request) : 0;
+    ASSERT_TRUE(Tap(row.button.Get()));
+    engine::Engine::RunFrame();
+    if (row.screen) {
+      EXPECT_TRUE(ui->IsOpening(row.screen));
+      ui->CloseAllUI();
+    } else {
+      EXPECT_EQ(Sent(row.request), before + 1);
+    }
+    if (row.also) {
+      EXPECT_TRUE(row.also());
+    }
+  }
 }
 
 TEST_F(CityButtonsTest, TheExchangeButtonOffersTheDueDownloadBeforeTheWindowThenOpensItsFirstPage) {

@@ -75,6 +75,41 @@ TEST_F(CityCountdownTest, MysticalShopPushShowsItsButtonUntilTheTimeRunsOut) {
   EXPECT_EQ(city->ShopLeftTime(), 0.0f);
 }
 
+// Where each city badge sits: mail and activities from the start, guild and
+// trainer when the lists slide out.
+TEST_F(CityCountdownTest, EachCityBadgeSitsOnItsButton) {
+  LogIn();
+  QVUISystem* ui = QVUISystem::Instance();
+  ui->m_MailBoxRed = true;
+  ui->m_isRedActivity = true;
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFrame();
+  ui->m_guildRed = true;
+  ui->m_EquipMentRed = true;
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  struct Row {
+    RenPointStyle style;
+    engine::GameObject* parent;
+    engine::Vector3 at;
+  };
+  const std::vector<Row> rows = {
+      {RenPointStyle::E_REDPOINT_MAILBOX, city->m_MailboxBtn->Find("RedPos"), {23, 12, 0}},
+      {RenPointStyle::E_REDPOINT_ACTIVITYING, city->m_activityBtn->Find("Background/RedPos"), {3, -17, 0}},
+      {RenPointStyle::E_REDPOINT_GUILD, city->m_guildBtn.Get(), {37, -26, 0}},
+      {RenPointStyle::E_REDPOINT_CITYPLAYER, city->m_mainHeroBtn.Get(), {37, -26, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.style));
+    ASSERT_NE(row.parent, nullptr);
+    engine::GameObject* badge = QVSetRedPoint::GetInstance()->RedPoint[row.style].Get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->parent(), row.parent);
+    EXPECT_EQ(badge->transform().localPosition, row.at);
+  }
+  ui->m_MailBoxRed = ui->m_guildRed = ui->m_EquipMentRed = false;
+}
+
 TEST_F(CityCountdownTest, BadgesOfTheOldSceneFollowTheNewAnchors) {
   LogIn();
   QVSetRedPoint* red = QVSetRedPoint::GetInstance();

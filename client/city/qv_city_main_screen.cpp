@@ -744,6 +744,8 @@ void QVCityMainScreen::DeclareReplies() {
                 const std::string name = setting ? setting->m_portraitName : Player().GetPortrait();
                 Player().SetPortrait(name);
                 if (uikit::UISprite* p = m_portrait.Get()) p->set_spriteName(name);
+                // The open settings window shows the new portrait too.
+                if (uikit::UISprite* p = setting ? setting->m_accountPortrait.Get() : nullptr) p->set_spriteName(name);
                 QVPopupWindow::ShowPopupWindow(T("MODIFY_PORTRAIT_SUCC"));
               })
       .OnDone(6004, [] {})

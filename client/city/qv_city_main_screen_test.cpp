@@ -2,6 +2,7 @@
 #include "client/shop/qv_first_recharge.h"
 
 #include <cstdlib>
+#include <set>
 #include <ctime>
 
 #include "client/activities/qv_local_activity_data_mgr.h"
@@ -10,6 +11,7 @@
 #include "client/city/qv_function_open_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_app_state.h"
+#include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
@@ -25,6 +27,7 @@
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/world/qv_inscense_win.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_system_setting_window.h"
 #include "platform/uikit/markup.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_peak.h"
@@ -347,6 +350,195 @@ TEST_F(CityScreenTest, LevelUpWindowShowsOneStepAndClosesByItsBackground) {
   engine::Engine::RunFrame();
   EXPECT_FALSE(window);
   EXPECT_FALSE(QVAccountUpgradeData::GetInstance()->IsAccountUpgradeActive());
+}
+
+// The level-up window's unlock icons and its numbers, at a level that unlocks
+// a feature and past the last unlock.
+TEST_F(CityScreenTest, LevelUpWindowShowsTheFeaturesOpenedNowAndNext) {
+  LogIn();
+  MakeCity();
+  QVFunctionOpenDataMgr* features = QVFunctionOpenDataMgr::GetInstance();
+  const std::vector<QVFunctionSystemActive> kept = features->m_functionSystemList;
+  auto row = [](int type, int lv, int order) {
+    QVFunctionSystemActive r;
+    r.m_systemId = type;
+    r.m_systemType = type;
+    r.m_activeAccountLv = lv;
+    r.m_openOrder = order;
+    return r;
+  };
+  features->SetFunctionSystemList({row(31, 12, 1), row(34, 12, 1), row(32, 15, 2), row(33, 20, 3)});
+  auto icons = [](const engine::Handle<engine::GameObject>& grid) {
+    std::vector<std::string> names;
+    for (engine::GameObject* child : grid->children())
+      if (child->activeSelf())
+        if (auto* sprite = child->GetComponent<uikit::UISprite>()) names.push_back(sprite->spriteName());
+    return names;
+  };
+  QVPlayer* p = QVPlayer::sharedInstance();
+  ASSERT_EQ(p->GetLv(), 12);
+  const QVUserDataMgr* levels = QVUserDataMgr::SharedInstance();
+  {
+    auto* w = QVUserAccountUpgradeWindow::Create()->GetComponent<QVUserAccountUpgradeWindow>();
+    EXPECT_TRUE(w->m_haveFunctionState->activeSelf());
+    EXPECT_FALSE(w->m_NoneFunctionState->activeSelf());
+    EXPECT_TRUE(w->m_haveUnLockState->activeSelf());
+    EXPECT_FALSE(w->m_NoneUnlockState->activeSelf());
+    EXPECT_EQ(icons(w->m_currGird), (std::vector<std::string>{"31", "34"}));
+    EXPECT_EQ(icons(w->m_nextGrid), (std::vector<std::string>{"32"}));
+    EXPECT_EQ(w->m_nextUnLockLabel->text(), "Next unlock at level 15");
+    EXPECT_EQ(w->m_titleLabel->text(), "Trainer level 12!");
+    EXPECT_EQ(w->m_oldCurrApLabel->text(), std::to_string(p->GetAp() - levels->GetAddingApPerLv(12)));
+    EXPECT_EQ(w->m_newCurrApLabel->text(), "[00ff00]" + std::to_string(p->GetAp()) + "[-]");
+    engine::DestroyImmediate(w->gameObject());
+  }
+  p->SetLv(25);
+  {
+    auto* w = QVUserAccountUpgradeWindow::Create()->GetComponent<QVUserAccountUpgradeWindow>();
+    EXPECT_FALSE(w->m_haveFunctionState->activeSelf());
+    EXPECT_TRUE(w->m_NoneFunctionState->activeSelf());
+    EXPECT_TRUE(icons(w->m_currGird).empty());
+    EXPECT_TRUE(icons(w->m_nextGrid).empty());
+    engine::DestroyImmediate(w->gameObject());
+  }
+  features->SetFunctionSystemList(kept);
+}
+
+// The layout of each area type: what of the right-hand buttons and the
+// panels stays shown.
+TEST_F(CityScreenTest, EachAreaTypeSetsItsButtonLayout) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  const auto kept = QVConfigTables::Instance().scene;
+  ASSERT_TRUE(kept);
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*kept);
+  LocalDataProto::QVLocalVXAreaInfo* here = nullptr;
+  for (auto& area : scene->m_VXAreaInfoList)
+    if (area.m_id == QVSceneDataMgr::SharedInstance()->currentSceneId()) here = &area;
+  ASSERT_NE(here, nullptr);
+  QVConfigTables::Instance().scene = scene;
+  const std::vector<std::pair<const char*, engine::GameObject*>> parts = {
+      {"city", city->m_cityRightBtns.Get()},
+      {"field", city->m_fieldRightBtns.Get()},
+      {"field parent", city->m_fieldRightBtns->parent()},
+      {"right", city->m_rightFunsPanel.Get()},
+      {"left", city->m_leftFunsPanel.Get()},
+      {"top", city->m_topFunsPanel.Get()},
+      {"friend fight", city->m_friendFight.Get()},
+      {"lucky parent", city->m_luckyBtn->parent()},
+      {"task", city->m_taskbutton.Get()},
+  };
+  for (const auto& [name, go] : parts) ASSERT_NE(go, nullptr) << name;
+  const std::set<std::string> field = {"city"};
+  const std::set<std::string> town = {"field"};
+  const std::set<std::string> champion = {"city",  "field parent", "right", "left",
+                                          "top",   "friend fight", "lucky parent", "task"};
+  const std::vector<std::pair<int, std::set<std::string>>> rows = {
+      {1, town}, {2, field}, {3, town}, {4, field}, {5, champion}, {6, field}, {7, town}, {8, field}, {9, town}};
+  for (const auto& [type, hidden] : rows) {
+    SCOPED_TRACE(type);
+    for (const auto& [name, go] : parts) go->SetActive(true);
+    here->m_areaType = type;
+    city->set_enabled(false);  // the layout is chosen as the screen is enabled
+    city->set_enabled(true);
+    std::set<std::string> got;
+    for (const auto& [name, go] : parts)
+      if (!go->activeSelf()) got.insert(name);
+    EXPECT_EQ(got, hidden);
+  }
+  QVConfigTables::Instance().scene = kept;
+}
+
+// Each switch type against its button, open and closed, above and below the
+// activity level; types without a button change nothing.
+TEST_F(CityScreenTest, EachActivitySwitchTypeDrivesItsOwnButton) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  const std::vector<std::pair<int32_t, engine::GameObject*>> buttons = {
+      {28, city->m_vipGiftBtn.Get()},      {29, city->m_flashMythBtn.Get()},  {30, city->m_luckyBtn.Get()},
+      {32, city->m_godBtn.Get()},          {34, city->m_themeBtn.Get()},      {36, city->m_rechargeRankBtn.Get()},
+      {37, city->m_diamondRankBtn.Get()},  {49, city->m_sevenTargetBtn.Get()}, {55, city->m_quarterlyPassBtn.Get()}};
+  for (const auto& [type, go] : buttons) ASSERT_NE(go, nullptr) << type;
+  const std::set<int32_t> gated = {29, 32, 34, 36, 37, 49, 55};
+  for (int32_t lv : {12, 3}) {  // the activity level is 5
+    QVPlayer::sharedInstance()->SetLv(lv);
+    for (const auto& [type, go] : buttons) {
+      for (bool open : {true, false}) {
+        SCOPED_TRACE("type " + std::to_string(type) + " level " + std::to_string(lv) + (open ? " open" : " closed"));
+        for (const auto& [t, b] : buttons) b->SetActive(!open);
+        const size_t asked = Sent(251106);
+        protocol::ActSwitchSC reply;
+        reply.actSwitchInfo = {Switch(type, open)};
+        city->CheckAcitityBtns(&reply);
+        const bool shown = open && (lv >= 5 || !gated.count(type));
+        EXPECT_EQ(go->activeSelf(), shown);
+        for (const auto& [t, b] : buttons) {
+          if (t != type) {
+            EXPECT_EQ(b->activeSelf(), !open) << "button of " << t;
+          }
+        }
+        ASSERT_TRUE(FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
+        EXPECT_EQ(Sent(251106), asked + (type == 49 && shown ? 1 : 0));
+      }
+    }
+  }
+  for (int32_t type : {31, 33, 35, 99}) {
+    SCOPED_TRACE(type);
+    for (const auto& [t, b] : buttons) b->SetActive(t % 2 == 0);
+    protocol::ActSwitchSC reply;
+    reply.actSwitchInfo = {Switch(type, true), Switch(type, false)};
+    city->CheckAcitityBtns(&reply);
+    for (const auto& [t, b] : buttons) EXPECT_EQ(b->activeSelf(), t % 2 == 0) << "button of " << t;
+  }
+}
+
+// A portrait chosen in the settings window: once the server agrees, the city
+// and the settings window both show it and say so; a refused frame shows the
+// server's text.
+TEST_F(CityScreenTest, AChosenPortraitShowsOnTheCityAndTheSettingsWindow) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(city->m_portrait);
+  EXPECT_FALSE(QVPlayer::sharedInstance()->GetPortrait().empty());
+  EXPECT_EQ(city->m_portrait->spriteName(), QVPlayer::sharedInstance()->GetPortrait());
+  QVSystemSettingWindow* w = QVSystemSettingWindow::Create();
+  ASSERT_NE(w, nullptr);
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(Tap(w->m_modifyPortraitBtn.Get()));
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_portraitList.size(), 30u);
+  ASSERT_TRUE(Tap(w->m_portraitList.at(6).Get()));
+  ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+  ASSERT_EQ(uikit::TouchDriver::Press(QueryConfirm()), QueryConfirm());
+  ASSERT_TRUE(Replied(6003));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetPortrait(), "7");
+  ASSERT_EQ(QVCityMainScreen::Get(), city);
+  ASSERT_TRUE(city->m_portrait);
+  EXPECT_EQ(city->m_portrait->spriteName(), "7");
+  ASSERT_TRUE(w->m_accountPortrait);
+  EXPECT_EQ(w->m_accountPortrait->spriteName(), "7");
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("MODIFY_PORTRAIT_SUCC"));
+  EXPECT_NE(PopupText(), "MODIFY_PORTRAIT_SUCC");
+
+  dev.RefuseNext(6004, "That frame is resting.");
+  HttpMgr::HttpCmdRequest(6004, protocol::ResetIconFrameCS(), true);
+  ASSERT_TRUE(Replied(6004));
+  EXPECT_EQ(PopupText(), "That frame is resting.");
+}
+
+// A VIP record pushed while the city stands: the VIP label follows, and the
+// city asks again for the stamina purchase offer.
+TEST_F(CityScreenTest, AVipRecordShowsItsLevelAndAsksForTheStaminaOfferAgain) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
+  const size_t offers = Sent(7104);
+  dev.SetVipLv(kAccount, 3);
+  HttpMgr::HttpCmdRequest(1681, 0);
+  ASSERT_TRUE(Replied(7401));
+  ASSERT_TRUE(FramesUntil([] { return QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Text(city->m_vipLabel), "3");
+  EXPECT_EQ(Sent(7104), offers + 1);
 }
 
 TEST_F(CityScreenTest, ActivitySwitchesFollowTheLevelGateAndReviewMode) {

@@ -1,5 +1,8 @@
 #include "client/startup/city_test_support.h"
 
+#include <functional>
+#include <set>
+
 #include "client/core/qv_client_events.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -9,6 +12,13 @@ namespace city_test {
 namespace {
 
 using Ctx = QVCurrencyController;
+
+protocol::ItemMsg Msg(int32_t id, int32_t count) {
+  protocol::ItemMsg m;
+  m.itemId = id;
+  m.itemCount = count;
+  return m;
+}
 
 class CurrencyBarTest : public CityTest {
  protected:
@@ -128,6 +138,98 @@ TEST_F(CurrencyBarTest, NoPurchaseLeftOffersRechargeBelowTheTopVip) {
   const std::string gold = Text(Bar()->m_goldLabel);
   Bar()->UpdateCurrencyById(QVPlayer::kHonorEle, 0);
   EXPECT_EQ(Text(Bar()->m_goldLabel), gold);
+}
+
+// Each feature currency switch, on and off, from a bar with every group shown:
+// the groups it hides, and the label it fills when it shows its currency.
+TEST_F(CurrencyBarTest, FeatureCurrencySwitchesShowTheirGroupAndNumber) {
+  MakeCity();
+  QVCurrencyController* bar = Bar();
+  QVPlayer* p = QVPlayer::sharedInstance();
+  p->UpdatePlayerData({Msg(QVPlayer::kHonorEle, 11), Msg(QVPlayer::kStarClastic, 12), Msg(QVPlayer::kPvpBook, 13),
+                       Msg(QVPlayer::kRealPvpMedal, 14), Msg(QVPlayer::kShinningRoll, 15),
+                       Msg(QVPlayer::kSupplication, 16), Msg(QVPlayer::kFriendShip, 17)});
+  const std::vector<std::pair<const char*, engine::Handle<engine::GameObject>*>> groups = {
+      {"ore", &bar->m_oreBarSet},         {"honour", &bar->m_honorBarSet},   {"star", &bar->m_starClasticBarSet},
+      {"friend", &bar->m_friendNumBarset}, {"ticket", &bar->m_pvpBookSet},    {"ap", &bar->m_apSet},
+      {"medal", &bar->m_realPvpSet},       {"roll", &bar->m_shinningRollSet}, {"supplication", &bar->m_supplicationSet}};
+  for (const auto& [name, group] : groups) ASSERT_NE(group->Get(), nullptr) << name;
+
+  struct Case {
+    const char* name;
+    std::function<void(bool)> show;
+    bool on;
+    std::set<std::string> hidden;
+    engine::Handle<uikit::UILabel>* label;  // filled when shown
+    const char* number;
+  };
+  auto event = [](QVMacro id) { return [id](bool on) { events::Messenger::Broadcast<bool>(id, on); }; };
+  auto friends = [bar](bool on) { bar->ShowFriendNumCurrency(on); };
+  const std::vector<Case> cases = {
+      {"honour on", event(QVMacro::CST_SHOW_HONOR_CURRENCY), true, {"ore"}, &bar->m_honorLabel, "11"},
+      {"honour off", event(QVMacro::CST_SHOW_HONOR_CURRENCY), false, {"honour"}, nullptr, nullptr},
+      {"star on", event(QVMacro::CST_SHOW_STAR_CLASTIC_CURRENCY), true, {"ap", "ticket", "medal"},
+       &bar->m_starClasticLabel, "12"},
+      {"star off", event(QVMacro::CST_SHOW_STAR_CLASTIC_CURRENCY), false, {"ticket", "star", "medal"}, nullptr, nullptr},
+      {"ticket on", event(QVMacro::CST_SHOW_PVP_CURRENCY), true, {"ap", "star", "medal"}, &bar->m_pvpBookNumLabel, "13"},
+      {"ticket off", event(QVMacro::CST_SHOW_PVP_CURRENCY), false, {"ticket", "star", "medal"}, nullptr, nullptr},
+      {"medal on", event(QVMacro::CAST_SHOW_REAL_PVP_SHOP), true, {"ap", "ticket", "star"}, &bar->m_realPvpNumLabel, "14"},
+      {"medal off", event(QVMacro::CAST_SHOW_REAL_PVP_SHOP), false, {"ticket", "star", "medal"}, nullptr, nullptr},
+      {"roll on", event(QVMacro::SHOW_SHINNING_EXCHANGE), true, {"ap", "ticket", "star"}, &bar->m_shinningRollLabel,
+       "15"},
+      {"roll off", event(QVMacro::SHOW_SHINNING_EXCHANGE), false, {"ticket", "star", "medal", "roll"}, nullptr, nullptr},
+      {"supplication on", event(QVMacro::CAST_SHOW_SUPPLICATION), true, {"ap", "roll"}, &bar->m_supplicationLabel, "16"},
+      {"supplication off", event(QVMacro::CAST_SHOW_SUPPLICATION), false, {"supplication"}, nullptr, nullptr},
+      {"friendship on", friends, true, {"ore"}, &bar->m_friendNumLabel, "17"},
+      {"friendship off", friends, false, {"friend"}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, group] : groups) group->Get()->SetActive(true);
+    if (c.label) {
+      ASSERT_NE(c.label->Get(), nullptr);
+      c.label->Get()->set_text("");
+    }
+    c.show(c.on);
+    std::set<std::string> hidden;
+    for (const auto& [name, group] : groups)
+      if (!group->Get()->activeSelf()) hidden.insert(name);
+    EXPECT_EQ(hidden, c.hidden);
+    if (c.label) {
+      EXPECT_EQ(Text(*c.label), c.number);
+    }
+  }
+}
+
+// What each currency change redraws; honour and capacity redraw nothing.
+TEST_F(CurrencyBarTest, EachCurrencyChangeRedrawsItsOwnLabel) {
+  MakeCity();
+  QVCurrencyController* bar = Bar();
+  const std::vector<std::pair<int32_t, engine::Handle<uikit::UILabel>*>> rows = {
+      {QVPlayer::kGold, &bar->m_goldLabel},
+      {QVPlayer::kCrystal, &bar->m_crystalLabel},
+      {QVPlayer::kPvpBook, &bar->m_pvpBookNumLabel},
+      {QVPlayer::kFriendShip, &bar->m_friendNumLabel},
+      {QVPlayer::kRealPvpMedal, &bar->m_realPvpNumLabel},
+      {QVPlayer::kStarClastic, &bar->m_starClasticLabel},
+      {QVPlayer::kShinningRoll, &bar->m_shinningRollLabel},
+      {QVPlayer::kSupplication, &bar->m_supplicationLabel},
+      {QVPlayer::kHonorEle, nullptr},
+      {QVPlayer::kCharacterCapacity, nullptr},
+  };
+  std::vector<engine::Handle<uikit::UILabel>*> labels = {&bar->m_honorLabel, &bar->m_oreLabel, &bar->m_apLabel};
+  for (const auto& [id, label] : rows)
+    if (label) labels.push_back(label);
+  for (const auto& [id, label] : rows) {
+    SCOPED_TRACE(id);
+    for (auto* l : labels) {
+      ASSERT_NE(l->Get(), nullptr);
+      l->Get()->set_text("-");
+    }
+    const int32_t before = QVPlayer::sharedInstance()->GetResource(id);
+    QVPlayer::sharedInstance()->UpdatePlayerData({Msg(id, 321)});
+    for (auto* l : labels) EXPECT_EQ(Text(*l), l == label ? std::to_string(before + 321) : "-");
+  }
 }
 
 TEST_F(CurrencyBarTest, ActionPointStateOutlivesBarsUntilTheLoginWindow) {

@@ -4,6 +4,9 @@
 // purchases.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+
 #include "client/city/peak_test_support.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_player_select_run.h"
@@ -200,6 +203,59 @@ TEST_F(ProfileTest, AProfileByTapsShowsEscapedNamesAndOpensTheTeamsCreatures) {
   ASSERT_TRUE(Tap(win->m_Obj[5].Get()));
   engine::Engine::RunFor(0.05);
   EXPECT_EQ(QVUISystem::Instance()->parentTran.Get()->FindChild("ShowPlayerInfoWindow(Clone)"), nullptr);
+}
+
+// The radar's scale and colour of every reset stage; other stages fall back.
+TEST(CreatureDetailRadar, EveryResetStageHasItsScaleAndColour) {
+  struct Row {
+    int32_t stage;
+    float scale;
+    std::array<float, 4> colour;
+  };
+  const std::array<float, 4> red = {1, 0.1f, 0.1f, 0.75f};
+  const Row rows[] = {{1, 10.5f, {1, 0.94f, 0, 0.75f}},     {2, 7.1f, {0.33f, 0.96f, 0, 0.75f}},
+                      {3, 5.5f, {0.25f, 0.82f, 1, 0.75f}},  {4, 4.1f, {0.26f, 0.18f, 1, 0.75f}},
+                      {5, 3.3f, {1, 0.6f, 0.09f, 0.75f}},   {6, 3.0f, {0.22f, 1, 0.68f, 0.75f}},
+                      {7, 1.7f, red},                       {8, 1.45f, red},
+                      {9, 1.2f, red},                       {10, 1.05f, red},
+                      {11, 0.92f, red},                     {12, 0.81f, red},
+                      {0, 1.0f, {0, 0, 0, 0}},              {13, 1.0f, {0, 0, 0, 0}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stage);
+    const QVShowElfMgr::RadarLook look = QVShowElfMgr::RadarOf(row.stage);
+    EXPECT_FLOAT_EQ(look.scale, row.scale);
+    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(look.color[i], row.colour[i]) << i;
+  }
+}
+
+// The three tab buttons of the detail and the pages each leaves shown.
+TEST_F(ProfileTest, EachDetailTabShowsItsPages) {
+  LogInWithProfile(nullptr);
+  QVShowPlayerInfoWindow* win = OpenFromMap();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(Tap(win->m_Obj[0].Get()));
+  engine::GameObject* detail = Detail();
+  ASSERT_NE(detail, nullptr);
+  const std::vector<std::pair<const char*, const char*>> pages = {{"info", "Body/Show/Right/One"},
+                                                                  {"stats", "Body/Show/Right/Two"},
+                                                                  {"skills", "Body/Show/Right/Three"},
+                                                                  {"radar", "Body/Show/Right/Come"},
+                                                                  {"effort", "Body/Show/Right/strive"}};
+  const std::vector<std::pair<const char*, std::set<std::string>>> tabs = {
+      {"Body/Button/MyComputerBtn", {"info", "radar"}},
+      {"Body/Button/ElfHomeBtn", {"stats", "effort"}},
+      {"Body/Button/ElfTrainingBtn", {"skills"}}};
+  for (const auto& [button, shown] : tabs) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Tap(detail->Find(button)));
+    std::set<std::string> got;
+    for (const auto& [name, path] : pages) {
+      engine::GameObject* page = detail->Find(path);
+      ASSERT_NE(page, nullptr) << name;
+      if (page->activeSelf()) got.insert(name);
+    }
+    EXPECT_EQ(got, shown);
+  }
 }
 
 TEST_F(ProfileTest, AGuildNameWithMarkupIsShownAsTyped) {

@@ -170,6 +170,22 @@ TEST_F(PeakWindowTest, AResetWithUnsavedPointsSavesFirstThenResetsEveryType) {
   EXPECT_EQ(Sent(266002), 1u);
 }
 
+// Too few crystals for the price refuse a reset before the allocation is
+// looked at: with nothing allocated the player still hears of the crystals.
+TEST_F(PeakWindowTest, TooFewCrystalsRefuseAResetBeforeTheAllocationIsLookedAt) {
+  QVTopGradeWin* w = Open(15, 0);
+  ASSERT_TRUE(w && w->m_data);
+  QVTopAttriPanel* attri = w->TopAttriPanel.Get();
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  ASSERT_TRUE(Confirm());
+  ASSERT_TRUE(Replied(266002));
+  QVPlayer::sharedInstance()->SetCrystal(119);  // the band of level 15 asks 120
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  EXPECT_EQ(PopupText(), "Not enough crystals.");
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Sent(266002), 1u);
+}
+
 TEST_F(PeakWindowTest, HeldAddButtonRepeatsAfterOneSecondThenEveryTwentieth) {
   QVTopGradeWin* w = Open(15, 0);
   ASSERT_TRUE(w && w->m_data);
@@ -426,5 +442,55 @@ TEST_F(PeakWindowTest, TheRankingTabListsEveryOtherEntryAsARankingRowWithItsTitl
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The claim button of each reward state: its text, and grey unless claimable.
+TEST_F(PeakWindowTest, TheClaimButtonFollowsTheSelectedRewardsState) {
+  QVTopGradeWin* w = Open(25, 0, {0, 1, 2, 7});
+  ASSERT_TRUE(w && w->m_data);
+  ASSERT_TRUE(Tap(Tab(w, "2")));
+  QVTopGradeRewardPanel* panel = w->RewardPanel.Get();
+  ASSERT_EQ(panel->Items.size(), 4u);
+  engine::Engine::RunFor(0.11);
+  const std::vector<std::pair<const char*, bool>> rows = {
+      {"Collected", true}, {"Collect", false}, {"Not enough stars", true}, {"Not enough stars", true}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Tap(panel->Items[i]->gameObject()));
+    engine::GameObject* button = panel->LinQuBtn.Get();
+    ASSERT_NE(button, nullptr);
+    auto* label = button->GetComponentInChildren<uikit::UILabel>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), rows[i].first);
+    for (auto* sprite : button->GetComponentsInChildren<uikit::UISprite>(true)) EXPECT_EQ(sprite->isGray(), rows[i].second);
+  }
+}
+
+// A board with no rows, or with the player's own entry only, shows the empty
+// board's tip in place of the own rank.
+class PeakEmptyBoardTest : public PeakWindowTest {
+ protected:
+  void Check(bool ownEntry) {
+    dev.EditAccount(kAccount, [ownEntry](testkit::DevAccount& a) {
+      a.peak.ranks.rankingItems.clear();
+      if (ownEntry) a.peak.ranks.rankingItems.push_back(RankEntry(15, "self", 4, 0, 0));
+    });
+    QVTopGradeWin* w = Open(25, 0);
+    ASSERT_TRUE(w && w->m_data);
+    ASSERT_TRUE(Tap(Tab(w, "0")));
+    QVTopRankPanel* panel = w->TopRankPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->NullRankTip->activeSelf());
+    EXPECT_EQ(panel->MyRankLb->text(), "Not ranked");
+    EXPECT_EQ(panel->MyLv->text(), "25");
+    EXPECT_TRUE(panel->RankItemGrid->gameObject()->children().empty());
+  }
+};
+
+TEST_F(PeakEmptyBoardTest, NoEntries) { Check(false); }
+TEST_F(PeakEmptyBoardTest, OnlyTheOwnEntry) { Check(true); }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(LoadStep, TheRoutineLoadsAtOnceAndEndsAfterOneFrame) {
 
 namespace {
 
-TEST_F(LoadStep, AnUnreadableRuneTableLeavesAnEmptyRecordAndTheLoadGoesOn) {
+TEST_F(LoadStep, AnUnreadableRuneTableLeavesWhatWasReadAndTheLoadGoesOn) {
   LocalDataProto::QVLocalRuneSys sys;
   sys.m_RuneConfig.emplace_back().m_runeId = 390101;
   WriteTable("/Xml/RC2/RuneSys.pb", LocalDataProto::Encode(sys));
@@ -207,6 +207,15 @@ TEST_F(LoadStep, AnUnreadableRuneTableLeavesAnEmptyRecordAndTheLoadGoesOn) {
     EXPECT_TRUE(QVLocalDataMgr::Instance()->v_LocalRuneSys->m_RuneConfig.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "序列化文件时，存在问题pbFileName:RuneSys")) << log.Dump();
   }
+  // A table that breaks off keeps the rows before the fault.
+  std::string cut = LocalDataProto::Encode(sys) + "\x0a\x09";
+  WriteTable("/Xml/RC2/RuneSys.pb", cut);
+  engine::LogCapture log;
+  EXPECT_TRUE(QVConfigLoad::RunSteps().ok);
+  ASSERT_TRUE(QVLocalDataMgr::Instance()->v_LocalRuneSys);
+  ASSERT_EQ(QVLocalDataMgr::Instance()->v_LocalRuneSys->m_RuneConfig.size(), 1u);
+  EXPECT_EQ(QVLocalDataMgr::Instance()->v_LocalRuneSys->m_RuneConfig[0].m_runeId, 390101);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "序列化文件时，存在问题pbFileName:RuneSys")) << log.Dump();
   QVLocalDataMgr::Instance()->SetRuneSysForTests(nullptr);
 }
 

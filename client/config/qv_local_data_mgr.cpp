@@ -11,14 +11,17 @@ QVLocalDataMgr* QVLocalDataMgr::Instance() {
 
 void QVLocalDataMgr::F_Init() {
   const char* name = "RuneSys";
-  std::shared_ptr<const LocalDataProto::QVLocalRuneSys> sys;
+  const std::string file = std::string("/Xml/RC2/") + name + ".pb";
+  auto sys = std::make_shared<LocalDataProto::QVLocalRuneSys>();
+  std::string error;
+  // A table that breaks off keeps the rows read before the fault.
   try {
-    sys = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalRuneSys>(std::string("/Xml/RC2/") + name + ".pb");
+    if (!LocalDataProto::Decode(qv_config_load_detail::ReadTableBytes(file), *sys, &error, file))
+      qv_config_load_detail::FailDecode(file, error);
   } catch (const std::exception& e) {
     engine::Debug::LogError("[" + std::to_string(engine::Time::frameCount()) + "]序列化文件时，存在问题pbFileName:" + name +
                             " (" + e.what() + ")");
   }
-  if (!sys) sys = std::make_shared<LocalDataProto::QVLocalRuneSys>();
   v_LocalRuneSys = sys;
   QVConfigTables::Instance().runeSys = sys;
 }

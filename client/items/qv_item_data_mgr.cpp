@@ -63,6 +63,9 @@ void QVItemDataMgr::LoadLocalItemsData() {
       row.m_desc = QVLocalization::GetLangText(row.m_desc);
     }
   }
+  // A file without the pet stone tables leaves the ones held before.
+  if (!fresh->m_petStoneItemList && Table() && Table()->m_petStoneItemList)
+    fresh->m_petStoneItemList = Table()->m_petStoneItemList;
   SetLocalItemData(std::move(fresh));
 }
 

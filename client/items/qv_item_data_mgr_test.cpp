@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/config/qv_config_load_test_support.h"
 #include "client/core/qv_macro.h"
 #include "client/items/items_test_support.h"
 #include "platform/engine/log.h"
@@ -166,6 +167,43 @@ TEST(ItemStoreIds, FourteenCountersStayOutOfTheBackpack) {
                          100000015, 110000005, 110000006, 110000007, 110000008, 110000012, 110000013};
   for (int32_t id : out) EXPECT_FALSE(QVItemDataMgr::IsBackpackItem(id)) << id;
   for (int32_t id : {100000006, 100000007, 100000012, 40001}) EXPECT_TRUE(QVItemDataMgr::IsBackpackItem(id)) << id;
+}
+
+}  // namespace
+
+namespace {
+
+class ItemTableFile : public ConfigDataFolder {
+ protected:
+  void TearDown() override {
+    QVConfigTables::Instance().items.reset();
+    ConfigDataFolder::TearDown();
+  }
+  void WriteItems(bool withStones, int32_t stoneItem) {
+    LocalDataProto::QVLocalItemList t;
+    AddItem(t, kTonic, 4, "Tonic", 2);
+    if (withStones) t.m_petStoneItemList.emplace().m_petStoneList.emplace_back().m_petStoneItemId = stoneItem;
+    WriteTable("/Xml/RC2/items.pb", LocalDataProto::Encode(t));
+  }
+};
+
+TEST_F(ItemTableFile, AFileWithoutPetStoneTablesKeepsTheOnesHeld) {
+  constexpr int32_t kGlowStone = 61002, kDimStone = 61003;
+  QVItemDataMgr& store = *QVItemDataMgr::SharedInstance();
+  WriteItems(true, kGlowStone);
+  store.LoadLocalItemsData();
+  ASSERT_NE(QVItemDataMgr::GetLocalPetStoneInfo(kGlowStone), nullptr);
+
+  WriteItems(false, 0);
+  store.LoadLocalItemsData();
+  EXPECT_NE(QVItemDataMgr::GetLocalItemInfo(kTonic), nullptr);
+  EXPECT_NE(QVItemDataMgr::GetLocalPetStoneInfo(kGlowStone), nullptr);
+
+  // A file that carries them replaces them.
+  WriteItems(true, kDimStone);
+  store.LoadLocalItemsData();
+  EXPECT_EQ(QVItemDataMgr::GetLocalPetStoneInfo(kGlowStone), nullptr);
+  EXPECT_NE(QVItemDataMgr::GetLocalPetStoneInfo(kDimStone), nullptr);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void QVFunctionOpen::GetIsOpenParam(const protocol::GetModuleInfoSC& m) {
   m_isOpenTower = m.tower;
   m_isOpenPlayer = m.player;
   m_isOpenPacksack = m.packsack;
-  m_isOpenTask = m.task;
+  m_isOpenTask = m.dayTask;  // the reply's `task` is not read
   m_isOpenFriend = m.friend_;
   m_isOpenGuild = m.guild;  // replaced at once: the guild module follows `alliance`
   m_isOpenGuild = m.alliance;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -69,11 +73,11 @@ TEST_F(FeatureGates, ModuleFlagsFromTheServerAndTheirPushes) {
   EXPECT_TRUE(gates.IsFunctionOpen(QVFunctionOpen::E_GUILD));
   EXPECT_EQ(gates.m_isOpenShop, 1);
   EXPECT_EQ(gates.m_isOpenShinningExchange, 0);
-  EXPECT_EQ(gates.m_isOpenTask, 0);  // `task`, not the daily tasks' flag
-  locked.task = 1;
+  EXPECT_EQ(gates.m_isOpenTask, 1);  // follows `dayTask` too
+  locked.task = 1;  // not read
   locked.dayTask = 0;
   QVReplyRoutes::Run(6701, QVReplyFrame{6701, 0, protocol::Encode(locked)});
-  EXPECT_EQ(gates.m_isOpenTask, 1);
+  EXPECT_EQ(gates.m_isOpenTask, 0);
   EXPECT_TRUE(gates.IsFunctionOpen(QVFunctionOpen::E_DAYTASK));
   locked.task = 0;
   locked.dayTask = 1;
@@ -116,6 +120,108 @@ TEST_F(FeatureGates, EachModuleFollowsItsOwnFlag) {
     opened.moduleId = {type};
     QVReplyRoutes::Run(6702, QVReplyFrame{6702, 0, protocol::Encode(opened)});
     EXPECT_TRUE(gates.IsFunctionOpen(type)) << type;
+  }
+}
+
+// Each field of the module reply closes exactly the flags it sets; `guild`,
+// `task` and `chat` close none.
+TEST_F(FeatureGates, EachModuleReplyFieldSetsItsOwnFlags) {
+  using Reply = protocol::GetModuleInfoSC;
+  using F = int32_t QVFunctionOpen::*;
+  const std::vector<std::pair<const char*, F>> flags = {
+      {"bastion", &QVFunctionOpen::m_isOpenBastion},
+      {"smithy", &QVFunctionOpen::m_isOpenSmithy},
+      {"school", &QVFunctionOpen::m_isOpenSchool},
+      {"arena", &QVFunctionOpen::m_isOpenArena},
+      {"temple", &QVFunctionOpen::m_isOpenTemple},
+      {"mshop", &QVFunctionOpen::m_isOpenMshop},
+      {"mine", &QVFunctionOpen::m_isOpenMine},
+      {"trade", &QVFunctionOpen::m_isOpenTrade},
+      {"tower", &QVFunctionOpen::m_isOpenTower},
+      {"player", &QVFunctionOpen::m_isOpenPlayer},
+      {"packsack", &QVFunctionOpen::m_isOpenPacksack},
+      {"task", &QVFunctionOpen::m_isOpenTask},
+      {"friend", &QVFunctionOpen::m_isOpenFriend},
+      {"guild", &QVFunctionOpen::m_isOpenGuild},
+      {"shop", &QVFunctionOpen::m_isOpenShop},
+      {"speedup", &QVFunctionOpen::m_isOpenSpeedup},
+      {"cloister", &QVFunctionOpen::m_isOpenDargonCloister},
+      {"double", &QVFunctionOpen::m_isOpenDoubleSpeed},
+      {"start", &QVFunctionOpen::m_isOpenStart},
+      {"triple", &QVFunctionOpen::m_isOpenThreeSpeed},
+      {"plunder", &QVFunctionOpen::m_isOpenPlunderWar},
+      {"training", &QVFunctionOpen::m_isOpenTraining},
+      {"achievement", &QVFunctionOpen::m_isOpenAchTask},
+      {"daily", &QVFunctionOpen::m_isOpenDayTask},
+      {"social", &QVFunctionOpen::m_isOpenVxFriend},
+      {"hunting", &QVFunctionOpen::m_isOpenHunting},
+      {"king", &QVFunctionOpen::m_isOpenKing},
+      {"centre", &QVFunctionOpen::m_isOpenBattleCenter},
+      {"pvp", &QVFunctionOpen::m_isOpenPvp},
+      {"vxshop", &QVFunctionOpen::m_isOpenVxShop},
+      {"fixed", &QVFunctionOpen::m_isOpenFixedExchange},
+      {"flicker", &QVFunctionOpen::m_isOpenFlickerExchange},
+      {"wonder", &QVFunctionOpen::m_isOpenWonderExchange},
+      {"egg", &QVFunctionOpen::m_isOpenCapsuleEgg},
+      {"bounty", &QVFunctionOpen::m_isOpenBountyMission},
+      {"champion", &QVFunctionOpen::m_isOpenChampionRoad},
+      {"shining", &QVFunctionOpen::m_isOpenShinningExchange},
+  };
+  struct Row {
+    const char* field;
+    std::function<void(Reply&)> set;
+    std::set<std::string> closed;
+  };
+  const std::vector<Row> rows = {
+      {"bastion", [](Reply& r) { r.bastion = 1; }, {"bastion"}},
+      {"smithy", [](Reply& r) { r.smithy = 1; }, {"smithy"}},
+      {"school", [](Reply& r) { r.school = 1; }, {"school"}},
+      {"arena", [](Reply& r) { r.arena = 1; }, {"arena", "centre"}},
+      {"temple", [](Reply& r) { r.temple = 1; }, {"temple"}},
+      {"mshop", [](Reply& r) { r.mshop = 1; }, {"mshop"}},
+      {"mine", [](Reply& r) { r.mine = 1; }, {"mine"}},
+      {"trade", [](Reply& r) { r.trade = 1; }, {"trade"}},
+      {"tower", [](Reply& r) { r.tower = 1; }, {"tower"}},
+      {"player", [](Reply& r) { r.player = 1; }, {"player"}},
+      {"packsack", [](Reply& r) { r.packsack = 1; }, {"packsack"}},
+      {"dayTask", [](Reply& r) { r.dayTask = 1; }, {"task", "daily"}},
+      {"friend", [](Reply& r) { r.friend_ = 1; }, {"friend"}},
+      {"alliance", [](Reply& r) { r.alliance = 1; }, {"guild"}},
+      {"shop", [](Reply& r) { r.shop = 1; }, {"shop"}},
+      {"auto", [](Reply& r) { r.auto_ = 1; }, {"speedup"}},
+      {"lhl", [](Reply& r) { r.lhl = 1; }, {"cloister"}},
+      {"speedup", [](Reply& r) { r.speedup = 1; }, {"double"}},
+      {"xg12", [](Reply& r) { r.xg12 = 1; }, {"start"}},
+      {"speedup2", [](Reply& r) { r.speedup2 = 1; }, {"triple"}},
+      {"ldz", [](Reply& r) { r.ldz = 1; }, {"plunder"}},
+      {"training", [](Reply& r) { r.training = 1; }, {"training"}},
+      {"achievement", [](Reply& r) { r.achievement = 1; }, {"achievement"}},
+      {"social", [](Reply& r) { r.social = 1; }, {"social"}},
+      {"hunting", [](Reply& r) { r.hunting = 1; }, {"hunting"}},
+      {"boss", [](Reply& r) { r.boss = 1; }, {"king"}},
+      {"allianceCompetitive", [](Reply& r) { r.allianceCompetitive = 1; }, {"pvp"}},
+      {"friendlyShop", [](Reply& r) { r.friendlyShop = 1; }, {"vxshop"}},
+      {"staticExchange", [](Reply& r) { r.staticExchange = 1; }, {"fixed"}},
+      {"shiningExchange", [](Reply& r) { r.shiningExchange = 1; }, {"flicker"}},
+      {"miracleExchagne", [](Reply& r) { r.miracleExchagne = 1; }, {"wonder"}},
+      {"summon", [](Reply& r) { r.summon = 1; }, {"egg"}},
+      {"optionalTask", [](Reply& r) { r.optionalTask = 1; }, {"bounty"}},
+      {"champion", [](Reply& r) { r.champion = 1; }, {"champion"}},
+      {"blinkExchagne", [](Reply& r) { r.blinkExchagne = 1; }, {"shining"}},
+      {"guild", [](Reply& r) { r.guild = 1; }, {}},
+      {"task", [](Reply& r) { r.task = 1; }, {}},
+      {"chat", [](Reply& r) { r.chat = 1; }, {}},
+  };
+  QVFunctionOpen::InstallReplyRoutes();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.field);
+    Reply reply;
+    row.set(reply);
+    QVReplyRoutes::Run(6701, QVReplyFrame{6701, 0, protocol::Encode(reply)});
+    std::set<std::string> closed;
+    for (const auto& [name, flag] : flags)
+      if (QVFunctionOpen::GetInstance()->*flag != 0) closed.insert(name);
+    EXPECT_EQ(closed, row.closed);
   }
 }
 

@@ -114,6 +114,59 @@ TEST_F(PlayerRecord, ItemIdsReachTheirCountersWithTheValueBeforeEachChange) {
   EXPECT_EQ(log, (std::vector<std::string>{"currency 110000006 0", "currency 110000006 20"}));
 }
 
+// Every counter id: 7 is added, then -20 taken; the clamped counters stop at 0.
+TEST_F(PlayerRecord, EveryCounterIdReachesItsOwnCounter) {
+  using Get = int32_t (QVPlayer::*)() const;
+  struct Row {
+    int32_t id;
+    Get get;
+    bool clamped;
+    const char* event;  // the first event an addition sends
+  };
+  const std::vector<Row> rows = {
+      {QVPlayer::kGold, &QVPlayer::GetGold, false, "currency 100000001 0"},
+      {QVPlayer::kCrystal, &QVPlayer::GetCrystal, false, "currency 100000002 0"},
+      {QVPlayer::kCharacterCapacity, &QVPlayer::GetCharacterCapacity, false, "currency 100000006 0"},
+      {QVPlayer::kTired, &QVPlayer::GetTired, true, "tired"},
+      {QVPlayer::kPvpBook, &QVPlayer::GetPvpBook, true, "currency 100000008 0"},
+      {QVPlayer::kFriendShip, &QVPlayer::GetFriendShip, true, "currency 100000009 0"},
+      {QVPlayer::kRealPvpMedal, &QVPlayer::GetRealPvpMedal, true, "currency 100000012 0"},
+      {QVPlayer::kStarClastic, &QVPlayer::GetStarClastic, true, "currency 100000015 0"},
+      {QVPlayer::kShinningRoll, &QVPlayer::GetShinningRoll, true, "currency 101600001 0"},
+      {QVPlayer::kSupplication, &QVPlayer::GetSupplication, true, "currency 101700001 0"},
+      {QVPlayer::kCityOre, &QVPlayer::GetCityOre, true, "currency 110000005 0"},
+      {QVPlayer::kLostKey, &QVPlayer::GetLostKey, true, nullptr},
+      {QVPlayer::kHonorEle, &QVPlayer::GetHonorEle, true, "currency 110001008 0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    QVPlayer::Destroy();
+    QVPlayer* p = AtLevel(3);
+    log.clear();
+    p->UpdatePlayerData({Item(row.id, 7)});
+    EXPECT_EQ((p->*row.get)(), 7);
+    EXPECT_EQ(log, row.event ? std::vector<std::string>{row.event} : std::vector<std::string>{});
+    p->UpdatePlayerData({Item(row.id, -20)});
+    EXPECT_EQ((p->*row.get)(), row.clamped ? 0 : -13);
+    // No other counter moved.
+    for (const Row& other : rows) {
+      if (other.id != row.id) {
+        EXPECT_EQ((p->*other.get)(), 0) << other.id;
+      }
+    }
+    EXPECT_EQ(p->GetAp(), 0);
+    EXPECT_EQ(p->GetCurrExp(), 0);
+  }
+  // Ids without a counter change nothing, action points included.
+  QVPlayer::Destroy();
+  QVPlayer* p = AtLevel(3);
+  log.clear();
+  p->UpdatePlayerData({Item(QVPlayer::kActionPower, 5), Item(QVPlayer::kCharacterExp, 5), Item(QVPlayer::kGuildCert, 5)});
+  EXPECT_EQ(p->GetAp(), 0);
+  EXPECT_TRUE(log.empty());
+  for (const Row& other : rows) EXPECT_EQ((p->*other.get)(), 0) << other.id;
+}
+
 TEST_F(PlayerRecord, ExperienceClimbsTheTableAndAnnouncesTheFinalLevelOnce) {
   struct Case {
     int32_t lv, before, exp;
