@@ -244,10 +244,10 @@ class QVBattleEntityManager : public engine::Component {
   static void SettleStatusBeforeChoice(QVCharacterEntity* creature);
   bool HeroChoiceMade(QVCharacterEntity* hero) const;
   void SendPassLevel(bool isLost);
-  engine::Routine DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
+  QVBattleSequence DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
                                     bool isBatonPass, bool isChangeOnly);
-  engine::Routine DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity);
-  engine::Routine PreForceBattleEndProc(bool isWin, std::string dialog);
+  QVBattleSequence DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity);
+  QVBattleSequence PreForceBattleEndProc(bool isWin, std::string dialog);
   // Sends the side's recorded command over the real-time channel and hides the own count-down.
   void SendRealPvpCmd(QVBattlePlayerEntity* side);
   void SubscribeRealPvp(bool on);

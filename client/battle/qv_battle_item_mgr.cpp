@@ -3,6 +3,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_ui_battle_using_item_slot.h"
@@ -110,10 +111,10 @@ void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
 
 void QVBattleItemMgr::DoUsingPetball() {
   StopCoroutine("UsingPetball");
-  StartCoroutine("UsingPetball", UsingPetball());
+  StartCoroutine("UsingPetball", QVCarrySequence(UsingPetball()));
 }
 
-engine::Routine QVBattleItemMgr::UsingPetball() {
+QVBattleSequence QVBattleItemMgr::UsingPetball() {
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
   QVLockScreenWindow::Create(kThrowLockSeconds);
   QVUIBattleUsingItemSlot* slot = m_currItemSlot.Get();
@@ -123,7 +124,7 @@ engine::Routine QVBattleItemMgr::UsingPetball() {
   const QVPlayer* player = QVPlayer::sharedInstance();
   QVGameUtils::ShowBattleTips(
       uikit::Localization::Format("BATTLE_DLG_022", player ? uikit::EscapeMarkup(player->GetName()) : std::string(), ballName), nullptr);
-  co_await engine::WaitForSeconds(kThrowDelay);
+  co_await QVBattleSequence::Seconds(kThrowDelay);
 
   slot = m_currItemSlot.Get();
   QVCharacterEntity* wild = QVBattleEntityManager::GetCurrEnemyEntity();
@@ -145,13 +146,13 @@ engine::Routine QVBattleItemMgr::UsingPetball() {
   m_currUsePetBallId = request.itemId;
   m_isWaitingCatchReply = true;
   StopCoroutine("CatchReplyTimeOut");
-  StartCoroutine("CatchReplyTimeOut", CatchReplyTimeOut());
+  StartCoroutine("CatchReplyTimeOut", QVCarrySequence(CatchReplyTimeOut()));
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kCatchPet, request);
-  co_await engine::NextFrame();
+  co_await QVBattleSequence::NextFrame();
 }
 
-engine::Routine QVBattleItemMgr::CatchReplyTimeOut() {
-  co_await engine::WaitForSeconds(kCatchReplyTimeOut);
+QVBattleSequence QVBattleItemMgr::CatchReplyTimeOut() {
+  co_await QVBattleSequence::Seconds(kCatchReplyTimeOut);
   if (m_isWaitingCatchReply) CatchFailed("no answer from the server");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/battle/qv_item_types.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_reply_table.h"
@@ -44,8 +45,8 @@ class QVBattleItemMgr : public engine::Component {
   void OnDisable() override;
 
  private:
-  engine::Routine UsingPetball();
-  engine::Routine CatchReplyTimeOut();
+  QVBattleSequence UsingPetball();
+  QVBattleSequence CatchReplyTimeOut();
   // A throw that got no verdict: the choice is the player's again.
   void CatchFailed(const std::string& why);
   // An accepted verdict; one that does not decode gives the turn back.

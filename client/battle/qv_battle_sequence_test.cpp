@@ -52,10 +52,6 @@ Step WaitFor(const char* flag) { return {Step::Look, flag, 0, 2, {}}; }
 struct Case {
   const char* label;
   std::vector<std::vector<Step>> scripts;  // started in this order
-  // The clock alone steps its frames as the pump does, save around timed
-  // looks, where the pump passes through frames by its own rules: such a
-  // case is compared carried only.
-  bool onClockToo = true;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
@@ -215,8 +211,21 @@ const Case kCases[] = {
     {"timed looks: every few seconds from now, or from the next frame, each again from the frame after a miss",
      {{S(0.25f), Set("a"), N("set-a"), S(0.3f), Set("b"), N("set-b")},
       {Until("a", 0.1f), N("saw-a"), Until("b", 0.12f, true), N("saw-b")},
-      {Until("b", 0.07f), N("saw-b-too")}},
-     false},
+      {Until("b", 0.07f), N("saw-b-too")}}},
+    {"a look with nothing new to see, due in a frame passed through to start another look, looks the frame after",
+     {{S(0.2f), Set("p"), N("set-p"), S(0.25f), Set("q"), N("set-q")},
+      {Until("p", 0.1f), N("saw-p"), Until("q", 0.11f, true), N("saw-q")},
+      {Until("q", 0.06f), N("saw-q-too")}}},
+    {"timed looks beside a look each frame: every frame runs",
+     {{S(0.25f), Set("a"), N("set-a"), S(0.3f), Set("b"), N("set-b")},
+      {Until("a", 0.1f), N("saw-a"), Until("b", 0.12f, true), N("saw-b")},
+      {Until("b", 0.07f), N("saw-b-too")},
+      {Until("b"), N("saw-b-each-frame")}}},
+    {"timed looks beside a timed step due in the frame they would pass through: it runs",
+     {{S(0.25f), Set("a"), N("set-a"), S(0.3f), Set("b"), N("set-b")},
+      {Until("a", 0.1f), N("saw-a"), Until("b", 0.12f, true), N("saw-b")},
+      {Until("b", 0.07f), N("saw-b-too")},
+      {S(0.55f), N("timed")}}},
     {"looks after a flag set by a later-listed sequence in a timed step",
      {{Until("late2", 0.05f), N("saw-late2")}, {S(0.15f), Set("late2"), N("set-late2"), F(), N("after")}}},
 };
@@ -260,7 +269,6 @@ TEST_P(BattleSequenceOrder, SameFramesTimesAndOrderAsRoutines) {
   const std::vector<std::string> routines = RunOnEngine(Mode::Routines);
   ASSERT_EQ(routines.size(), Total());
   EXPECT_EQ(RunOnEngine(Mode::CarriedSequences), routines);
-  if (!GetParam().onClockToo) return;
 
   // The clock alone, from the engine's frame and time before the starts.
   engine::Engine::Reset();

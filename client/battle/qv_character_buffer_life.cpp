@@ -6,6 +6,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_buffer_host.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_buffer.h"
@@ -100,7 +101,7 @@ void QVCharacterBuffer::FirstRunStep() {
   // still has its start refused and logged).
   if (QVBufferHost* host = Host()) {
     if (!m_info.m_effectInList.empty() || !host->gameObject()->activeInHierarchy())
-      host->StartCoroutine("ShowInEffect", ShowInEffect());
+      host->StartCoroutine("ShowInEffect", QVCarrySequence(ShowInEffect()));
   }
   if (IsExceptionBuffer(m_info.m_buffType) && m_owner) m_owner->SetEmoji(kEmojiSad);
 }
@@ -146,7 +147,7 @@ void QVCharacterBuffer::DoDotOrHot() {
   if (m_owner) m_owner->BuffProc(m_info);
 }
 
-engine::Routine QVCharacterBuffer::DoProc() {
+QVBattleSequence QVCharacterBuffer::DoProc() {
   // The turn progress stays 0 in this battle flow.
   constexpr float kTurnProgress = 0;
   const bool isPeriodic = CheckOnDoDotOrHot();
@@ -164,7 +165,7 @@ engine::Routine QVCharacterBuffer::DoProc() {
         co_return;
       }
     }
-    co_await engine::NextFrame();
+    co_await QVBattleSequence::NextFrame();
   }
 }
 

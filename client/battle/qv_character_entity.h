@@ -531,7 +531,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DoFieldAppear();
   void ChangeToBeCatchedState(const protocol::CatchPetSC& catchInfo, int32_t ballId);
   // ---- catching and bag items (qv_character_entity_catch.cpp) ----
-  engine::Routine BeCatchedProc();
+  QVBattleSequence BeCatchedProc();
   // The answers of the new-creature window.
   void RenameVX() { m_isCatchedProcFinished = true; }
   void RenameFin() { m_isCatchedProcFinished = true; }

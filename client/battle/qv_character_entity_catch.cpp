@@ -9,6 +9,7 @@
 #include <array>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_game_utils.h"
@@ -94,13 +95,13 @@ void QVCharacterEntity::BeCatchedStateEnter() {
   SetBattleState(QVEntityBattleState::E_BE_CATCHING);
   StopCoroutine("BeCatchedProc");
   if (gameObject() && gameObject()->activeInHierarchy()) {
-    StartCoroutine("BeCatchedProc", BeCatchedProc());
+    StartCoroutine("BeCatchedProc", QVCarrySequence(BeCatchedProc()));
   } else {
     engine::Debug::LogError("BeCatchedStateEnter: " + m_characterName + " is not on the stage; no catch played");
   }
 }
 
-engine::Routine QVCharacterEntity::BeCatchedProc() {
+QVBattleSequence QVCharacterEntity::BeCatchedProc() {
   const protocol::CatchPetSC reply = m_catchVxInfo.value_or(protocol::CatchPetSC{});
   const std::string word = BallWord(m_currCatchBallId);
   engine::GameObject* parent = gameObject()->parent();
@@ -114,7 +115,7 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
     QVGOKillSelf::Create(effect, 5.0f);
   }
   PlaySound("VX_SE_Petball_Catch_Throw");
-  co_await engine::WaitForSeconds(1.7f);
+  co_await QVBattleSequence::Seconds(1.7f);
 
   // 2. The creature fades into the ball.
   if (m_SMRendererArr.empty()) {
@@ -128,11 +129,11 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
       for (QVMaterial* m : MaterialsOf(m_SMRendererArr)) m->color = colour;
       colour = Lerp(kWhite, {1, 1, 1, 0}, elapsed);
       if (elapsed > 1) break;
-      co_await engine::NextFrame();
+      co_await QVBattleSequence::NextFrame();
     }
     Hide(true);
   }
-  co_await engine::WaitForSeconds(1.2f);
+  co_await QVBattleSequence::Seconds(1.2f);
 
   // 3. The ball lands.
   if (engine::GameObject* effect = throwEffect.Get())
@@ -146,20 +147,20 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
   }
   // Purely visual: the engine's own random, never the battle's.
   std::int32_t shakes = engine::Random::Range(2, 4);
-  co_await engine::WaitForSeconds(0.5f);
+  co_await QVBattleSequence::Seconds(0.5f);
 
   // 4. Shakes, count + 1 of them.
   do {
     if (engine::GameObject* b = ball.Get()) QVModelUtils::PlayAnimation(b, "Shake", false);
-    co_await engine::WaitForSeconds(0.3f);
+    co_await QVBattleSequence::Seconds(0.3f);
     PlaySound("VX_SE_Petball_Shake");
-    co_await engine::WaitForSeconds(1.2f);
+    co_await QVBattleSequence::Seconds(1.2f);
     --shakes;
   } while (shakes >= 0);
 
   if (reply.catchRs) {
     // 5. Capture.
-    co_await engine::WaitForSeconds(1.0f);
+    co_await QVBattleSequence::Seconds(1.0f);
     if (engine::GameObject* effect = CreateFromPackage(kCaptureEffect, gameObject())) effect->SetActive(true);
     PlaySound("VX_SE_Petball_Catch_Succ");
     if (engine::GameObject* b = ball.Get()) {
@@ -176,12 +177,12 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
           for (QVMaterial* m : ballMaterials) m->color = colour;
         colour = Lerp(kWhite, {0.8f, 0.8f, 0.8f, 1}, elapsed);
         if (elapsed > 1) break;
-        co_await engine::NextFrame();
+        co_await QVBattleSequence::NextFrame();
       }
     }
     events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_023", MarkupName()), nullptr);
-    co_await engine::WaitForSeconds(1.0f);
+    co_await QVBattleSequence::Seconds(1.0f);
 
     if (m_cardInfo) m_cardInfo->id = reply.cardId;
     QVLockScreenWindow::Hide();
@@ -202,7 +203,7 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
                                                       reply.isToMail);
     }
     if (!asked) RenameVX();
-    co_await engine::WaitUntil([this] { return m_isCatchedProcFinished; });
+    co_await QVBattleSequence::WaitUntil([this] { return m_isCatchedProcFinished; });
 
     QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
     RemoveFromEntityList();
@@ -217,12 +218,12 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
   QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_026"), nullptr);
   engine::Handle<engine::GameObject> escapeEffect = CreateFromPackage(kEscapeEffect, gameObject());
   if (engine::GameObject* effect = escapeEffect.Get()) effect->SetActive(true);
-  co_await engine::WaitForSeconds(0.5f);
+  co_await QVBattleSequence::Seconds(0.5f);
   if (engine::GameObject* b = ball.Get()) QVModelUtils::PlayAnimation(b, "Open", false);
   PlaySound("VX_SE_Petball_Catch_Fail");
-  co_await engine::WaitForSeconds(0.5f);
+  co_await QVBattleSequence::Seconds(0.5f);
   if (engine::GameObject* b = ball.Get()) engine::Destroy(b);
-  co_await engine::WaitForSeconds(0.1f);
+  co_await QVBattleSequence::Seconds(0.1f);
 
   Hide(false);
   m_stateMachine.ChangeToPrevState();
@@ -237,7 +238,7 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
     }
   }
   if (engine::GameObject* effect = escapeEffect.Get()) QVGOKillSelf::Create(effect, 0.5f);
-  co_await engine::WaitForSeconds(0.5f);
+  co_await QVBattleSequence::Seconds(0.5f);
   events::Messenger::Broadcast<>(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN);
   QVLockScreenWindow::Hide();
 }

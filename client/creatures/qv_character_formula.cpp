@@ -34,11 +34,14 @@ int32_t Stat(float base, float mega, float rate, float iv, float ev, float lv, f
 // 1 without one. The stage is the card's, the same for every stat.
 float ResetRatio(const QVCharacterDataMgr& data, const protocol::Card& card) {
   using D = QVCharacterDataMgr;
-  const std::vector<int32_t> values = {
+  // Asked for every stat of every combatant a battle sets up: the list's
+  // room is kept for the next card.
+  thread_local std::vector<int32_t> values;
+  values.assign({
       data.GetPbCardAblity(card, D::E_HP),          data.GetPbCardAblity(card, D::E_SPECIAL_DMG),
       data.GetPbCardAblity(card, D::E_SPECIAL_DEF), data.GetPbCardAblity(card, D::E_SPEED),
       data.GetPbCardAblity(card, D::E_PHYDEF),      data.GetPbCardAblity(card, D::E_PHYDMG),
-  };
+  });
   const auto* row = data.GetCharacterResetInfo(data.GetResetAblityValueStage(values, card));
   return row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
 }

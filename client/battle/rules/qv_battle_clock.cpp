@@ -30,10 +30,31 @@ QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySecon
   e.postFrame = now.frame;
   e.postPhase = m_phaseTurn;
   e.call = std::move(call);
-  const Key key{phase == QVBattlePhase::Timed ? e.due : 0.0, IsListed(phase) ? listing : 0, e.id};
-  m_index.emplace(e.id, std::make_pair(phase, key));
+  return Enqueue(std::move(e), listing);
+}
+
+QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
+                                                  std::uint64_t lookMark, Call call) {
+  const Now now = ReadNow();
+  Event e;
+  e.id = ++m_lastId;
+  e.phase = QVBattlePhase::Routines;
+  e.due = now.time + std::max(0.0, static_cast<double>(delaySeconds));
+  e.postFrame = now.frame;
+  e.postPhase = m_phaseTurn;
+  e.wait = wait;
+  e.lookMark = lookMark;
+  e.call = std::move(call);
+  return Enqueue(std::move(e), listing);
+}
+
+QVBattleClock::EventId QVBattleClock::Enqueue(Event e, std::uint64_t listing) {
+  const QVBattlePhase phase = e.phase;
+  const EventId id = e.id;
+  const Key key{phase == QVBattlePhase::Timed ? e.due : 0.0, IsListed(phase) ? listing : 0, id};
+  m_index.emplace(id, std::make_pair(phase, key));
   QueueOf(phase).emplace(key, std::move(e));
-  return m_lastId;
+  return id;
 }
 
 namespace {
@@ -134,6 +155,8 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
       continue;
     }
     const Key key = it->first;
+    // A look or a pass tells of what it finds itself.
+    if (it->second.wait == RoutineWait::Plain) NoteActivity();
     Call call = std::move(it->second.call);
     m_index.erase(it->second.id);
     queue.erase(it);
@@ -168,12 +191,50 @@ double QVBattleClock::RunFrame(double frameStep) {
   const double due = NextDue();
   // As the pump steps: a frame step while anything needs every frame or the
   // next event is no further; else straight onto that event's time.
-  if (!NeedsNextFrame() && due < std::numeric_limits<double>::infinity() && due - time > frameStep)
+  if (!NeedsNextFrame() && due < std::numeric_limits<double>::infinity() && due - time > frameStep) {
     time = due;
-  else
+  } else {
     time += frameStep;
+    if (PassedThrough(time)) {
+      // Its quiet looks stay due: they look in the next frame.
+      for (auto& [key, e] : QueueOf(QVBattlePhase::Routines))
+        if (e.wait == RoutineWait::TimedLook && e.due <= time + kEpsilon) e.postFrame = m_now.frame + 1;
+    }
+  }
   RunFrameAt(m_now.frame + 1, time);
   return time;
+}
+
+bool QVBattleClock::PassedThrough(double time) const {
+  // The pump passes through a frame only to start timed looks, when nothing
+  // else would run in it: no start or updater, no timed call or destroy, no
+  // step, no look each frame and no look that may see something new.
+  if (!QueueOf(QVBattlePhase::Start).empty() || !QueueOf(QVBattlePhase::Update).empty() ||
+      !QueueOf(QVBattlePhase::LateUpdate).empty())
+    return false;
+  for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
+    for (const auto& [key, e] : QueueOf(phase))
+      if (e.due <= time + kEpsilon) return false;
+  bool passes = false, quietLooks = false;
+  for (const auto& [key, e] : QueueOf(QVBattlePhase::Routines)) {
+    const bool dueThen = e.postFrame <= m_now.frame && e.due <= time + kEpsilon;
+    switch (e.wait) {
+      case RoutineWait::FrameLook:
+        return false;
+      case RoutineWait::Plain:
+        if (dueThen) return false;
+        break;
+      case RoutineWait::Pass:
+        passes = passes || dueThen;
+        break;
+      case RoutineWait::TimedLook:
+        if (!dueThen) break;
+        if (e.lookMark != m_activity) return false;
+        quietLooks = true;
+        break;
+    }
+  }
+  return passes && quietLooks;
 }
 
 void QVBattleClock::Reset() {
@@ -186,4 +247,5 @@ void QVBattleClock::Reset() {
   m_lastId = 0;
   m_lastListing = 0;
   m_phaseTurn = 0;
+  m_activity = 0;
 }

@@ -80,6 +80,24 @@ class QVBattleClock {
   // EndOfFrame; the others run at their phase's first turn). `listing` orders
   // Update, Routines and LateUpdate (NewListing); the others keep posting order.
   EventId Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, Call call);
+  // What a routine-phase event waits for, as the pump tells its waits apart
+  // when it passes through quiet frames.
+  enum class RoutineWait : std::uint8_t {
+    Plain,      // a step: a frame or seconds
+    Pass,       // the frame a timed look counts its seconds from
+    TimedLook,  // a look at state every few seconds
+    FrameLook,  // a look at state each frame
+  };
+  // A look with `lookMark` the activity count at its last look that found
+  // nothing (kOpenLook: none since it began), or a pass with the mark its
+  // look will have.
+  static constexpr std::uint64_t kOpenLook = ~std::uint64_t{0};
+  EventId PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing, std::uint64_t lookMark,
+                      Call call);
+  // Anything a later look may see: every plain event run counts itself;
+  // what runs outside the clock's events says so here.
+  void NoteActivity() { ++m_activity; }
+  std::uint64_t Activity() const { return m_activity; }
   // The same, placed by `carrier` in the engine's frame.
   EventId PostCarried(Carrier& carrier, QVBattlePhase phase, float delaySeconds, Call call);
   // Runs a carried event now; false when it ran or was cancelled before.
@@ -94,7 +112,10 @@ class QVBattleClock {
 
   // Self-driven: runs one frame of `frameStep` game seconds, or, when nothing
   // needs every frame, one that jumps to the next due event. Answers the
-  // frame's time.
+  // frame's time. A frame of one step whose only due events are passes and
+  // timed looks with nothing new to see is one the pump passes through
+  // without running, to start the passes' looks: the looks due in it are
+  // taken in the next frame, as the pump takes them.
   double RunFrame(double frameStep);
   // Self-driven, one frame at a given clock: every phase at `time` as frame
   // `frame` (later than the last).
@@ -117,6 +138,8 @@ class QVBattleClock {
     double due = 0;
     int postFrame = 0;
     std::uint64_t postPhase = 0;  // the phase turn it was posted in
+    RoutineWait wait = RoutineWait::Plain;
+    std::uint64_t lookMark = kOpenLook;
     Call call;
   };
   // Order within a phase: (due, listing, id), due 0 where it does not order.
@@ -126,6 +149,10 @@ class QVBattleClock {
   Queue& QueueOf(QVBattlePhase phase) { return m_queues[static_cast<int>(phase)]; }
   const Queue& QueueOf(QVBattlePhase phase) const { return m_queues[static_cast<int>(phase)]; }
   bool Eligible(const Event& e) const;
+  EventId Enqueue(Event e, std::uint64_t listing);
+  // The frame at `time` is passed through to start passes, with quiet looks
+  // due in it (see RunFrame).
+  bool PassedThrough(double time) const;
 
   const Source* m_source = nullptr;
   Now m_now;
@@ -149,4 +176,5 @@ class QVBattleClock {
   EventId m_lastId = 0;
   std::uint64_t m_lastListing = 0;
   std::uint64_t m_phaseTurn = 0;  // counts phase turns of self-driven frames
+  std::uint64_t m_activity = 0;
 };

@@ -123,6 +123,8 @@ void QVBattleSequences::Advance(RunId id) {
     if (it == m_runs.end()) return;
     // Found again after the step: the body may start or stop runs.
     it->second.running = true;
+    it->second.lookMark = QVBattleClock::kOpenLook;
+    m_clock.NoteActivity();
     bool ended = true;
     try {
       ended = it->second.sequence.Step();
@@ -180,17 +182,21 @@ void QVBattleSequences::Advance(RunId id) {
 
 void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
   Run& run = m_runs.find(id)->second;
-  run.pending = m_clock.Post(QVBattlePhase::Routines, seconds, run.listing, [this, id, looks] {
+  using Wait = QVBattleClock::RoutineWait;
+  const float every = run.sequence.CurrentWait().seconds;
+  const Wait wait = !looks ? Wait::Pass : every > 0 ? Wait::TimedLook : Wait::FrameLook;
+  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id, looks, every] {
     auto found = m_runs.find(id);
     if (found == m_runs.end()) return;
     found->second.pending = 0;
-    const float every = found->second.sequence.CurrentWait().seconds;
     if (!looks) {
       PostLook(id, every, true);
     } else if (found->second.sequence.ConditionHolds()) {
       Advance(id);
     } else {
-      // Not yet: each frame, or the poll's seconds from the next frame.
+      // Not yet: each frame, or the poll's seconds from the next frame; the
+      // next look sees nothing new unless something else runs first.
+      found->second.lookMark = m_clock.Activity();
       PostLook(id, 0, every <= 0);
     }
   });
@@ -221,6 +227,7 @@ void QVBattleSequences::Stop(RunId id) {
     it->second.stopRequested = true;
     return;
   }
+  m_clock.NoteActivity();
   if (it->second.pending) m_clock.Cancel(it->second.pending);
   // Its child runs on, waited for by none.
   for (auto& [other, run] : m_runs)

@@ -214,6 +214,8 @@ class QVBattleSequences {
     bool held = false;                   // the presentation holds it
     bool running = false;                // in its own step
     bool stopRequested = false;          // stopped in its own step
+    // Its look's mark: the clock's activity when it last found nothing.
+    std::uint64_t lookMark = QVBattleClock::kOpenLook;
   };
   // Starts a run at a new place; `waiter` goes on when it ends.
   RunId Begin(QVBattleSequence sequence, RunId waiter);
