@@ -788,7 +788,7 @@ TEST_F(ClientTourTest, TheTownsFunctionNpcsOpenTheirWindows) {
   };
   const Stand stands[] = {
       {50011, {"MysticalShopPanel(Clone)", "Strong Potion"}},
-      {50012, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
+      {119900005, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
       {50014, {"CharacterExchangeWindow(Clone)", "120/200"}},
       {50015, {"FriendFightWindow(Clone)", "1/1"}},
   };
