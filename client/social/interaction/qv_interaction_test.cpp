@@ -240,7 +240,8 @@ TEST_F(InteractionTest, TheInvitersStatusesAreToldAndCloseTheDialogOrLeaveItWait
     engine::Engine::RunFrame();
     QVFriendFightWaittingWindow* dialog = QVFriendFightWaittingWindow::m_self;
     ASSERT_NE(dialog, nullptr);
-    const auto& fights = dev.Account(kAccount)->friends.fights;
+    const auto account = dev.Account(kAccount);  // a copy: keep it while its fights are read
+    const auto& fights = account->friends.fights;
     ASSERT_FALSE(fights.empty());
     protocol::FriendFightMsg own = fights.rbegin()->second;
     if (c.answer != 0) {
