@@ -17,7 +17,7 @@ using BT = QVCharacterBuffer;
 using El = QVVXElementTypes;
 using Inc = QVItem::EquipmentIncAbilityType;
 
-struct ItemSpec {
+struct HeldItem {
   std::int32_t kind;
   std::vector<float> args = {};
   std::vector<std::int32_t> incTypes = {};
@@ -27,19 +27,26 @@ struct ItemSpec {
 
 class HeldItemRowsTest : public AbilityHookTest {
  protected:
-  static void Give(QVCharacterEntity* c, const ItemSpec& spec) {
+  static void Give(QVCharacterEntity* c, const HeldItem& held) {
     LocalDataProto::QVLocalItemInfo item;
-    item.m_id = 700000 + spec.kind;
+    item.m_id = 700000 + held.kind;
     LocalDataProto::QVLocalItemEquipEffect effect;
-    effect.m_equipmentType = spec.kind;
+    effect.m_equipmentType = held.kind;
     effect.m_buffHitRate = 1.0f;
-    effect.m_buffId = spec.buffId;
-    effect.m_speParaList = spec.args;
-    effect.m_abilityIncTypes = spec.incTypes;
-    effect.m_abilityIncPercents = spec.incPercents;
+    effect.m_buffId = held.buffId;
+    effect.m_speParaList = held.args;
+    effect.m_abilityIncTypes = held.incTypes;
+    effect.m_abilityIncPercents = held.incPercents;
     effect.m_elementType = {QVItem::kAllElements};
     item.m_equipEffectInfo.emplace(effect);
     c->SetEquipmentItemInfo(&item);
+  }
+
+  // A fresh battle and an empty log for the next row of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+    lines_.clear();
   }
 
   // The hero's shot at the enemy after it has landed.
@@ -65,7 +72,7 @@ class HeldItemRowsTest : public AbilityHookTest {
 
 struct StatRow {
   const char* name;
-  ItemSpec item;
+  HeldItem item;
   std::function<void(QVCharacterEntity*)> setup;
   std::int32_t asked;
   float percent;      // GetEquipmentAbilityIncPercent
@@ -123,9 +130,7 @@ TEST_F(HeldItemRowsTest, StatisticsEachKindRaises) {
   };
   for (const StatRow& r : rows) {
     SCOPED_TRACE(r.name);
-    TearDown();
-    SetUp();
-    lines_.clear();
+    Restart();
     Give(hero_, r.item);
     if (r.setup) r.setup(hero_);
     EXPECT_FLOAT_EQ(hero_->GetEquipmentAbilityIncPercent(r.asked), r.percent);
@@ -136,7 +141,7 @@ TEST_F(HeldItemRowsTest, StatisticsEachKindRaises) {
 struct ReactionRow {
   const char* name;
   bool attackerHolds;  // else the enemy, the one hit, holds it
-  ItemSpec item;
+  HeldItem item;
   std::function<void(HeldItemRowsTest*)> hit;
   std::function<void(QVCharacterEntity* attacker, QVCharacterEntity* target)> check;
   const char* line;  // the battle-log line it shows, or none
@@ -230,9 +235,7 @@ TEST_F(HeldItemRowsTest, WhatEachKindDoesWhenItsHolderHitsOrIsHit) {
   };
   for (const ReactionRow& r : rows) {
     SCOPED_TRACE(r.name);
-    TearDown();
-    SetUp();
-    lines_.clear();
+    Restart();
     Give(r.attackerHolds ? hero_ : enemy_, r.item);
     lines_.clear();
     r.hit(this);
@@ -281,7 +284,7 @@ TEST_F(HeldItemRowsTest, ALockCrystalOnATrappedTargetEndsTheWholeReaction) {
 TEST_F(HeldItemRowsTest, TurnStartKinds) {
   struct Row {
     const char* name;
-    ItemSpec item;
+    HeldItem item;
     const char* line;
     std::function<void(QVCharacterEntity*)> check;
   };
@@ -299,9 +302,7 @@ TEST_F(HeldItemRowsTest, TurnStartKinds) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TearDown();
-    SetUp();
-    lines_.clear();
+    Restart();
     Give(hero_, r.item);
     events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, QVBattleDataMgr::m_staTurnCount);
     EXPECT_TRUE(Said(r.line)) << r.line;
@@ -352,9 +353,7 @@ TEST_F(HeldItemRowsTest, TheInfinityLeechSeedsEveryNonGrassOpponentAsItsHolderFa
 TEST_F(HeldItemRowsTest, TheBladeAndTheCloakStopAOneHitKill) {
   for (std::int32_t kind : {QVItem::E_WARNING_BLADE, QVItem::E_CLOAK_CLOCK}) {
     SCOPED_TRACE(kind);
-    TearDown();
-    SetUp();
-    lines_.clear();
+    Restart();
     Give(enemy_, {kind, {0.1f}});
     auto skill = MakeSkill(400100002, El::E_NORMAL, 0, 1, {static_cast<std::int32_t>(QVSkillInfo::MoveMode::E_ONE_HIT_KILL)});
     QVBullet* b = HittingBullet(hero_, enemy_, skill);
@@ -447,9 +446,7 @@ TEST_F(HeldItemRowsTest, TheExtraDamageOfEachKind) {
                       {QVItem::E_GRENADE, BT::Confused, "BATTLE_DLG_EQ_0039_2"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
-    TearDown();
-    SetUp();
-    lines_.clear();
+    Restart();
     Give(hero_, {r.kind, {0.25f}});
     if (r.targetCondition) {
       EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, enemy_), 0);  // condition missing
@@ -460,9 +457,7 @@ TEST_F(HeldItemRowsTest, TheExtraDamageOfEachKind) {
     EXPECT_EQ(lines_, std::vector<std::string>{r.line});
     EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(0, hero_, enemy_), 0);
   }
-  TearDown();
-  SetUp();
-  lines_.clear();
+  Restart();
   Give(hero_, {QVItem::E_EAT_LEFT_OVERS, {0.25f}});
   EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, enemy_), 0);
   EXPECT_TRUE(lines_.empty());

@@ -163,13 +163,18 @@ void LayoutKeys(const nlohmann::json& node, const std::string& file, Uses& keys)
   }
 }
 
-Uses LayoutKeys() {
-  Uses keys;
+// Each readable layout with its path under the layout folder.
+void ForEachLayout(const std::function<void(const nlohmann::json&, const std::string&)>& fn) {
   for (const auto& e : fs::recursive_directory_iterator(QV_LAYOUT_DIR)) {
     if (!e.is_regular_file() || e.path().extension() != ".json") continue;
     const nlohmann::json layout = nlohmann::json::parse(ReadAll(e.path()), nullptr, false);
-    if (!layout.is_discarded()) LayoutKeys(layout, fs::relative(e.path(), QV_LAYOUT_DIR).string(), keys);
+    if (!layout.is_discarded()) fn(layout, fs::relative(e.path(), QV_LAYOUT_DIR).string());
   }
+}
+
+Uses LayoutKeys() {
+  Uses keys;
+  ForEachLayout([&](const nlohmann::json& layout, const std::string& file) { LayoutKeys(layout, file, keys); });
   return keys;
 }
 
@@ -193,11 +198,7 @@ void UnlocalisedLabels(const nlohmann::json& node, const std::string& file, cons
 
 std::string UnlocalisedLabels() {
   std::string out;
-  for (const auto& e : fs::recursive_directory_iterator(QV_LAYOUT_DIR)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-    const nlohmann::json layout = nlohmann::json::parse(ReadAll(e.path()), nullptr, false);
-    if (!layout.is_discarded()) UnlocalisedLabels(layout, fs::relative(e.path(), QV_LAYOUT_DIR).string(), "", out);
-  }
+  ForEachLayout([&](const nlohmann::json& layout, const std::string& file) { UnlocalisedLabels(layout, file, "", out); });
   return out;
 }
 
