@@ -123,6 +123,31 @@ map_cell() {
     }'
 }
 
+# Where to click to go north without touching a wall or a door (a door
+# leads into its building): "ROW COL" four rows up when the trainer's column
+# and its two neighbours are open that far, else a sidestep along his row to
+# the nearest column that is.
+way_north() {
+  screen | awk '
+    {n++} /^Area: /{m=1; next} /^== /{m=0}
+    m{rows[n]=$0; c=index($0,"@"); if(c){ar=n; ac=c}}
+    function open(r, c) { ch=substr(rows[r],c,1); return ch==" " || ch=="" || ch=="\"" || ch=="@" }
+    function clear(c,   r, d) {
+      for (r=ar-4; r<=ar; r++) for (d=-1; d<=1; d++) if (!(r in rows) || !open(r, c+d)) return 0
+      return 1
+    }
+    END{
+      if (!ar) exit
+      for (k=0; k<30; k++) for (s=-1; s<=1; s+=2) {
+        c=ac+s*k
+        if (c<2 || !clear(c)) continue
+        if (k==0) { print ar-4, c; exit }
+        for (i=ac; i!=c; i+=s) if (!open(ar,i+s)) break
+        if (i==c) { print ar, c; exit }
+      }
+    }'
+}
+
 # Taps the first tappable whose text (as "[n] text") matches, once one shows.
 tap() {
   local n="" start=$SECONDS limit=$(( ${2:-30} * SCALE ))
@@ -290,7 +315,7 @@ road() {
     if [ "$MODE" = keys ]; then
       for _ in 1 2 3 4 5; do keys Up; done
     else
-      walk_to "$(map_cell ' ' -3)"
+      walk_to "$(way_north)"
     fi
     start=$SECONDS
     while [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
@@ -299,9 +324,10 @@ road() {
   after=$(field '^Area: ' 'at \([^)]*\)')
   [ "$before" != "$after" ] || fail "the trainer did not move ($before, by $MODE)"
   echo "in $town: walked $before -> $after"
-  # Into the portal: towards its cells on the map (north while none shows),
-  # along the other axis where a wall stops the trainer; by the mouse a
-  # click on the nearest portal cell.
+  # Into the field's portal, the northmost: towards its cells on the map
+  # (north while none shows), along the other axis where a wall stops the
+  # trainer; by the mouse a click on its heart, or north past the buildings
+  # and their doors (a door leads inside) while it does not show.
   local step prev="" other=0 here
   start=$SECONDS
   while screen | grep -q "^Area: $town at"; do
@@ -309,9 +335,10 @@ road() {
     here=$(field '^Area: ' 'at \([^)]*\)')
     if [ "$MODE" = mouse ]; then
       local cell
-      cell=$(map_cell O mid)
-      [ -n "$cell" ] || cell=$(map_cell ' ' -4)
-      [ "$here" = "$prev" ] && cell=$(map_cell ' ' $(( (other++ % 2) ? 2 : -2 )))
+      cell=$(map_cell O top)
+      if [ -z "$cell" ] || [ "$here" = "$prev" ]; then cell=$(way_north); fi
+      # Stuck even so: every other time a step back down, and on from there.
+      if [ -z "$cell" ] || { [ "$here" = "$prev" ] && (( other++ % 2 )); }; then cell=$(map_cell ' ' 2); fi
       prev=$here
       walk_to "$cell"
       sleep 1
@@ -333,19 +360,26 @@ road() {
   # North into the grass, then up and down in it until a wild creature appears.
   local z target=6 way=-3
   start=$SECONDS
+  prev=""
   until screen | grep -q '^Foe: '; do
     (( SECONDS - start < 150 * SCALE )) || fail "no wild creature in the grass"
     if [ "$MODE" = mouse ]; then
       # Into the heart of the grass and out below it, by turns: a creature
       # may meet the trainer as he steps into the grass. North while no
       # grass shows.
+      here=$(field '^Area: ' 'at \([^)]*\)')
       cell=$(map_cell '"' mid)
+      local dir=-1  # north
       if [ -z "$cell" ]; then
         cell=$(map_cell ' ' -4)
       else
-        (( way > 0 )) && cell=$(map_cell ' ' 6)
+        (( way > 0 )) && cell=$(map_cell ' ' 6) && dir=1
         way=$(( -way ))
       fi
+      # The map's edge rows may lie under the screen's bars, which take the
+      # click: when he stood still, two rows the same way instead.
+      [ "$here" = "$prev" ] && cell=$(map_cell ' ' $(( 2 * dir )))
+      prev=$here
       walk_to "$cell"
       sleep 1
       continue
