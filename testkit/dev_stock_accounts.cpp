@@ -312,8 +312,21 @@ DevAccount DevLongTimePlayer() {
   a.shop.rebateWheel = DevShopState::SampleRebateWheel(3);  // a recharge spins the rebate wheel
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
-  // He has been to the field beside the town: the world map takes him there.
+  // He has been to the field beside the town and down to the pier: the
+  // world map takes him there.
   a.world.recordedScenes.push_back(110000001);
+  a.world.recordedScenes.push_back(110000999);
+  // The day's tasks and bounties that send him to the town's activity
+  // stewards and down to the pier, the arena bout running.
+  a.tasks.tasks.insert(a.tasks.tasks.begin() + 3, {DevTask(2002, 2, 102, 0, 1, 0), DevTask(2003, 2, 103, 1, 3, 0),
+                                                   DevTask(2004, 2, 104, 0, 1, 0), DevTask(2005, 2, 105, 0, 1, 0)});
+  for (auto& t : a.tasks.tasks)
+    if (t.type == 4) {
+      static constexpr int32_t kOffers[] = {303, 304, 305, 306};
+      t.taskId = kOffers[t.id - 1];
+      t.target = t.taskId == 305 ? 1 : 2;  // as the table's counts
+      t.state = t.id == 1 ? 0 : 2;
+    }
 
   // Riches, a full bag and a full creature centre: two boxes' worth of every
   // sample species, the starter's line leading.

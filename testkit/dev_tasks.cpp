@@ -5,6 +5,7 @@
 #include "testkit/dev_tasks.h"
 
 #include <algorithm>
+#include <array>
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_replies.h"
@@ -275,8 +276,13 @@ void InstallDevTasks(DevServer& server) {
     DevTaskState& s = acc.tasks;
     if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
     ++s.optionalRefreshCount;
+    // Each offer moves on to the next bounty task of the sample table.
+    static constexpr std::array<int32_t, 6> kBounties{301, 302, 303, 304, 305, 306};
     for (auto& t : s.tasks)
-      if (t.type == 4 && t.state == 2) t.taskId = t.taskId == 301 ? 302 : 301;
+      if (t.type == 4 && t.state == 2) {
+        const auto* at = std::find(kBounties.begin(), kBounties.end(), t.taskId);
+        t.taskId = at == kBounties.end() || at + 1 == kBounties.end() ? kBounties.front() : *(at + 1);
+      }
     return WithBounties(server, acc, req);
   });
 }

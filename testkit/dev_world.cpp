@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "client/net/protocol_id.h"
@@ -57,11 +58,12 @@ ScriptFrame DevSceneFrame(DevAccount& acc) {
 }
 
 const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType) {
-  // The sample scene table's appearance rows of the field, with the enemy
+  // The sample scene table's appearance rows of the field and the pier, with the enemy
   // table's species and levels.
   static const std::map<std::pair<int32_t, std::string>, std::vector<DevWildCreature>> rows{
       {{110000001, "grass"}, {{9001, 1001, 3, 50}, {9003, 1005, 5, 20}}},
       {{110000001, "water"}, {{9002, 1004, 4, 30}}},
+      {{110000999, "water"}, {{9002, 1004, 4, 100}}},
   };
   static const std::vector<DevWildCreature> none;
   auto it = rows.find({sceneId, appearType});
@@ -186,13 +188,11 @@ ScriptReply ScenePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req
   return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
-// A wild encounter: one creature of the area's rows for the kind, drawn by
-// weight in turn (the same sequence every run).
-ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-  protocol::EnemyAppearedCS ask;
-  if (!protocol::Decode(req.body, ask)) return Bad(req.id);
-  const auto& rows = DevWildCreatures(acc.world.sceneId, ask.appearType.value_or(""));
-  if (rows.empty()) return Refuse(req, "Nothing lives here.");
+// One creature of the area's rows for the kind, drawn by weight in turn
+// (the same sequence every run); it is the one a ball may catch next.
+std::optional<protocol::EnemyAppearedSC> WildOf(DevAccount& acc, const std::string& appearType) {
+  const auto& rows = DevWildCreatures(acc.world.sceneId, appearType);
+  if (rows.empty()) return std::nullopt;
   int32_t total = 0;
   for (const auto& r : rows) total += r.weight;
   int32_t pick = (acc.world.encounters++ * 37) % total;
@@ -215,7 +215,16 @@ ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& re
   e.personalityId = 1;
   e.gender = 1;
   acc.world.wild = rsp.enemy;
-  return ScriptReply::Frames({Frame(req.id, rsp)});
+  return rsp;
+}
+
+// A wild encounter met walking in the area.
+ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EnemyAppearedCS ask;
+  if (!protocol::Decode(req.body, ask)) return Bad(req.id);
+  std::optional<protocol::EnemyAppearedSC> rsp = WildOf(acc, ask.appearType.value_or(""));
+  if (!rsp) return Refuse(req, "Nothing lives here.");
+  return ScriptReply::Frames({Frame(req.id, *rsp)});
 }
 
 // A ball thrown at the wild creature of the last encounter: the ball is
@@ -327,15 +336,26 @@ ScriptReply ChampionChest(DevServer& server, DevAccount& acc, const ReceivedRequ
   return server.Reply(acc, Frame(req.id, reply), {BackpackChange(acc.game, reply.reward)});
 }
 
-ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+// A cast's catch: the scripted catches first; then, where the area's water
+// holds creatures, a creature and a potion by turns. A caught item is the
+// trainer's (7002).
+ScriptReply Fishing(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FishingCS cast;
   if (!protocol::Decode(req.body, cast)) return Bad(req.id);
   protocol::FishingSC catchOf;
   if (!acc.world.fishing.empty()) {
     catchOf = acc.world.fishing.front();
     acc.world.fishing.erase(acc.world.fishing.begin());
+  } else if (!DevWildCreatures(acc.world.sceneId, "water").empty()) {
+    if (acc.world.casts++ % 2 == 0) {
+      if (std::optional<protocol::EnemyAppearedSC> wild = WildOf(acc, "water")) catchOf.enemyAppearedSC.emplace() = *wild;
+    } else {
+      catchOf.itemId = kDevPotion;
+      catchOf.itemN = 1;
+    }
   }
-  return ScriptReply::Frames({Frame(req.id, catchOf)});
+  if (catchOf.itemId == 0 || catchOf.itemN <= 0) return ScriptReply::Frames({Frame(req.id, catchOf)});
+  return server.Reply(acc, Frame(req.id, catchOf), {BackpackChange(acc.game, {DevItem(catchOf.itemId, catchOf.itemN)})});
 }
 
 ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& req) {

@@ -39,8 +39,9 @@ struct DevWorldState {
   // Other trainers standing in the scenes, by scene (2004 positions, 2002 looks).
   std::map<int32_t, std::vector<protocol::PlayerSceneInfo>> others;
   int32_t encounters = 0;  // wild encounters answered (2007)
-  // What each fishing cast (2041) catches, in turn; empty catches nothing.
+  // What each fishing cast (2041) catches, in turn, before the area's own catches.
   std::vector<protocol::FishingSC> fishing;
+  int32_t casts = 0;  // casts answered from the area's water
   std::vector<int32_t> visitedNpcs;  // 2010
   // What claiming an area's completion reward gives (2011, as a 7002), by area.
   std::map<int32_t, std::vector<protocol::ItemMsg>> areaRewardItems;
@@ -76,7 +77,7 @@ inline constexpr int32_t kDevChampionScene = 110001098, kDevHuntingScene = 11000
 // Scenes the dev server lets trainers enter (the sample areas, the hunting
 // ground, the champion road and the guild court).
 inline const std::set<int32_t>& DevWorldScenes() {
-  static const std::set<int32_t> scenes{110000001, 110000002, kDevChampionScene, kDevHuntingScene, 110010000};
+  static const std::set<int32_t> scenes{110000001, 110000002, 110000999, kDevChampionScene, kDevHuntingScene, 110010000};
   return scenes;
 }
 

@@ -752,10 +752,6 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("FUNCTION_OPEN", uikit::Localization::Get("WONDER_EXCHANGE"),
                                                               ui->GetActivityOpenLvs(function)));
   };
-  auto seek = [](int32_t npc) {
-    QVSceneDataMgr::SeekNpc(npc);
-    return true;
-  };
   if (is({"QuestType_49"})) {
     protocol::TaskData walk;
     walk.taskId = model->questId;
@@ -764,12 +760,11 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
     return true;
   }
   if (is({"QuestType_11", "QuestType_14"})) return QVPvePrePareWindow::Create(), false;
-  if (is({"QuestType_13"})) return seek(119900004);
-  if (is({"QuestType_15", "QuestType_51"})) return seek(119900006);
-  if (is({"QuestType_16"})) return seek(119900003);
-  if (is({"QuestType_25", "QuestType_37"})) return seek(119900001);
-  if (is({"QuestType_38"})) return seek(119900002);
-  if (is({"QuestType_52"})) return seek(119900005);
+  for (const SeekJump& j : kSeekJumps)
+    if (c == j.kind) {
+      QVSceneDataMgr::SeekNpc(j.npc);
+      return true;
+    }
   if (is({"QuestType_40"})) return QVBuyGoldWindow::_Create(), false;
   if (is({"QuestType_41"})) {
     if (ui->GetActivityOpenLv(800300010)) QVCharacterExchangeWindow::Create(0);
@@ -788,7 +783,7 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
   if (is({"QuestType_50"})) {
     const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
     if (!area || area->m_areaType != 6)
-      QVSceneDataMgr::SharedInstance()->TransmitToTargetForSceneId(110000999, 0);
+      QVSceneDataMgr::SharedInstance()->TransmitToTargetForSceneId(kFishingScene, 0);
     return true;
   }
   if (is({"QuestType_08", "QuestType_48"})) {

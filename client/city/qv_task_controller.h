@@ -46,6 +46,17 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController> {
                            kQuickFinish = 8009;
   static constexpr int32_t kRewardLimit = 10;
   static constexpr int32_t kBountyNpc = 119900005;
+  // The condition kinds whose jump seeks an activity's NPC, and that NPC.
+  struct SeekJump {
+    const char* kind;
+    int32_t npc;
+  };
+  static constexpr SeekJump kSeekJumps[] = {
+      {"QuestType_13", 119900004}, {"QuestType_15", 119900006}, {"QuestType_51", 119900006},
+      {"QuestType_16", 119900003}, {"QuestType_25", 119900001}, {"QuestType_37", 119900001},
+      {"QuestType_38", 119900002}, {"QuestType_52", kBountyNpc}};
+  // Where the fishing kind's jump travels unless the trainer is in a fishing area.
+  static constexpr int32_t kFishingScene = 110000999;
   static constexpr const char* kWindowAsset = "Windows/TaskWindow";
 
   QVTaskController();

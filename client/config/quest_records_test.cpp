@@ -119,7 +119,7 @@ TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
 TEST(QuestRecords, SampleTaskAndGuideTables) {
   QVLocalQuestCntx quests;
   config_record_test::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
-  ASSERT_EQ(quests.m_taskList.size(), 10u);
+  ASSERT_EQ(quests.m_taskList.size(), 18u);
   EXPECT_EQ(quests.m_taskList.back().questLabel, 2) << "the week goals carry their tags";
   EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
   EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");

@@ -515,7 +515,7 @@ class SampleTableRefs : public SampleDataFolder {
     t.chapters = QVConfigLoad::ReadRoot<QVLocalChapterList>("/Xml/RC2/chapter.pb");
     t.effortValue = QVConfigLoad::ReadRoot<QVLocalEffortValueInfo>("/Xml/RC2/effortValue.pb");
     t.roadMuseum = QVConfigLoad::ReadRoot<QVLocalRoadMuseumInfo>("/Xml/RC2/roadMuseum.pb");
-    for (int area : {110000001, 110000002, 110001098, 110001099})
+    for (int area : {110000001, 110000002, 110000999, 110001098, 110001099, 110010000})
       t.maps[area] = QVConfigLoad::ReadRoot<VxLocalMap>("/AssetBundles/VxMaps/Pb/" + std::to_string(area) + ".pb");
     return t;
   }
@@ -525,6 +525,34 @@ TEST_F(SampleTableRefs, EveryReferencedIdExists) {
   const SampleTables t = Load();
   const std::vector<std::string> dangling = DanglingIds(t);
   EXPECT_TRUE(dangling.empty()) << dangling.size() << " dangling ids:\n" << Join(dangling);
+}
+
+// Every map file's area: each portal the area lists stands on its map, and
+// on the map it leads to stands the portal it names there; each NPC of the
+// area stands on its map (a walk to it would find no one).
+TEST_F(SampleTableRefs, PortalsMeetTheirTwinsAndEachNpcStandsOnItsAreasMap) {
+  const SampleTables t = Load();
+  auto hasPortal = [&](int area, const std::string& name) {
+    const auto& portals = t.maps.at(area)->m_portalList;
+    return std::any_of(portals.begin(), portals.end(), [&](const auto& p) { return p.m_portalName == name; });
+  };
+  std::vector<std::string> faults;
+  for (const auto& a : t.scene->m_VXAreaInfoList) {
+    if (!t.maps.count(a.m_id)) continue;
+    const std::string row = Row("m_VXAreaInfoList", a.m_id);
+    for (const auto& p : a.m_AreaPortalList) {
+      if (!hasPortal(a.m_id, p.m_portalName)) faults.push_back(row + " portal " + p.m_portalName + " is not on its map");
+      if (t.maps.count(p.m_areaId) && !hasPortal(p.m_areaId, p.m_targetPortalName))
+        faults.push_back(row + " portal " + p.m_portalName + " leads to " + p.m_targetPortalName + ", not on map " +
+                         std::to_string(p.m_areaId));
+    }
+    const auto& stands = t.maps.at(a.m_id)->m_mapNpcList;
+    for (const auto& n : t.scene->m_NpcList)
+      if (n.m_areaId == a.m_id &&
+          std::none_of(stands.begin(), stands.end(), [&](const auto& m) { return m.m_npcId == n.m_id; }))
+        faults.push_back(Row("m_NpcList", n.m_id) + " " + n.m_name + " has no stand on map " + std::to_string(a.m_id));
+  }
+  EXPECT_TRUE(faults.empty()) << Join(faults);
 }
 
 // Removes the rows whose `key` is `id` from one list of one table.

@@ -177,7 +177,7 @@ TEST(SceneRecords, SampleSceneTable) {
   QVLocalSceneInfo scene;
   config_record_test::ReadSampleTable("/Xml/RC2/scene.pb", scene);
   ASSERT_EQ(scene.m_VXWorldInfoList.size(), 1u);
-  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 9u);  // two map areas, two chapters, the kings' hall, the main city, the guild court, a hunting zone, the champion road
+  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 10u);  // three map areas (the field, the town, the pier), two chapters, the kings' hall, the main city, the guild court, a hunting zone, the champion road
   EXPECT_EQ(scene.m_VXAreaInfoList[1].m_areaType, 1) << "the town beside the field";
   const QVLocalVXAreaInfo& area = scene.m_VXAreaInfoList[0];
   EXPECT_EQ(area.m_id, 110000001);
@@ -190,7 +190,7 @@ TEST(SceneRecords, SampleSceneTable) {
   EXPECT_EQ(scene.m_areaRewardList[0].m_areaRewardId, area.m_AreaRewardId);
   EXPECT_EQ(scene.m_areaRewardList[0].m_resetItemList.size(), 3u);
   // The battle NPC's team and barrier condition are in the table.
-  ASSERT_EQ(scene.m_NpcList.size(), 54u);  // and eight chapter levels, sixteen kings, three of the main city, four of the town, four of the guild court, seventeen of the road
+  ASSERT_EQ(scene.m_NpcList.size(), 59u);  // and eight chapter levels, sixteen kings, three of the main city, four of the town and its five activity stewards, four of the guild court, seventeen of the road
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
   EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));
@@ -198,7 +198,7 @@ TEST(SceneRecords, SampleSceneTable) {
   EXPECT_EQ(scene.m_NpcPetList[0].m_petListId, trainer.m_petListId);
   ASSERT_EQ(scene.m_UnLockConditionList.size(), 1u);
   EXPECT_EQ(scene.m_UnLockConditionList[0].m_id, trainer.m_npcBarrierCondition);
-  ASSERT_EQ(scene.m_AppearPetList.size(), 3u);
+  ASSERT_EQ(scene.m_AppearPetList.size(), 4u);
   EXPECT_EQ(scene.m_AppearPetList[0].m_appearTime, (std::vector<std::string>{"0", "Day"}));
   ASSERT_EQ(scene.m_ZumiHuntersList.size(), 1u);
   EXPECT_TRUE(scene.m_ZumiHuntersList[0].m_IsShowTips);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -32,7 +33,10 @@
 #include "client/player/qv_player.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/world/async_loading_scene.h"
+#include "client/city/qv_task_items.h"
+#include "client/city/qv_task_window.h"
 #include "client/world/qv_field_state_panel.h"
+#include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -185,6 +189,26 @@ class ClientTourTest : public CityTest {
              (hit && hit->parent() ? " under " + hit->parent()->name() : "");
     }
     return out;
+  }
+
+  // Frames until `window` comes into view, which was not in view `before`.
+  bool UntilShown(const decltype(QVShownObjects())& before, const std::string& window) {
+    return FramesUntil([&] {
+      for (engine::GameObject* g : uikit::NewlyShown(before))
+        if (g->name() == window) return true;
+      return false;
+    });
+  }
+
+  // How far the trainer stands from the NPC; none when it stands on no map.
+  static std::optional<float> DistanceToNpc(int32_t id) {
+    for (QVNpc* n : engine::FindObjectsOfType<QVNpc>())
+      if (n->NpcId() == id) {
+        const engine::Vector3 a = n->transform().position();
+        const engine::Vector3 b = QVPlayerControllerEntity::SharedInstance()->transform().position();
+        return std::hypot(a.x - b.x, a.z - b.z);
+      }
+    return std::nullopt;
   }
 
   // The player's act (a tap: false when it took none), then `shows` must come
@@ -465,7 +489,7 @@ TEST_F(ClientTourTest, GoToIds) {
       {800300007, {"QVArena", "Orla Venn"}},
       {800300010, {"CharacterExchangeWindow(Clone)", "Lv.38"}},
       {800300013, {"QVLightTemple", "1/5"}},
-      {800300015, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
+      {800300015, {"RewardTaskWindow(Clone)", "Arena Bout"}},
       {800300018, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
       {800300019, {"FriendFightWindow(Clone)", "1/1"}},
       {800300101, {"QVGuildFruittree", "Waterings left: 4"}},
@@ -732,21 +756,13 @@ TEST_F(ClientTourTest, OnTheMap) {
           [&] {
             QVUIDataMgr::Instance()->OpenUI(w.id);
             // He walks until the NPC's window opens.
-            return FramesUntil([&] {
-              for (engine::GameObject* g : uikit::NewlyShown(before))
-                if (g->name() == w.shows.window) return true;
-              return false;
-            });
+            return UntilShown(before, w.shows.window);
           },
           w.shows);
     // He stands beside the NPC whose window it is.
-    QVNpc* npc = nullptr;
-    for (QVNpc* n : engine::FindObjectsOfType<QVNpc>())
-      if (n->NpcId() == w.npc) npc = n;
-    ASSERT_NE(npc, nullptr) << "no NPC " << w.npc << " in the court";
-    const engine::Vector3 a = npc->transform().position();
-    const engine::Vector3 b = QVPlayerControllerEntity::SharedInstance()->transform().position();
-    EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 2 * QVSceneDataMgr::kSeekTalkDistance)
+    const std::optional<float> away = DistanceToNpc(w.npc);
+    ASSERT_TRUE(away) << "no NPC " << w.npc << " in the court";
+    EXPECT_LT(*away, 2 * QVSceneDataMgr::kSeekTalkDistance)
         << "go-to " << w.id << " leaves him away from NPC " << w.npc;
   }
 
@@ -788,20 +804,16 @@ TEST_F(ClientTourTest, TheTownsFunctionNpcsOpenTheirWindows) {
   };
   const Stand stands[] = {
       {50011, {"MysticalShopPanel(Clone)", "Strong Potion"}},
-      {119900005, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
+      {119900005, {"RewardTaskWindow(Clone)", "Arena Bout"}},
       {50014, {"CharacterExchangeWindow(Clone)", "120/200"}},
       {50015, {"FriendFightWindow(Clone)", "1/1"}},
+      {119900002, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
   };
   for (const Stand& st : stands) {
     const auto before = QVShownObjects();
     Visit("NPC " + std::to_string(st.npc),
           [&] {
-            if (!QVSceneDataMgr::SeekNpc(st.npc)) return false;
-            return FramesUntil([&] {
-              for (engine::GameObject* g : uikit::NewlyShown(before))
-                if (g->name() == st.shows.window) return true;
-              return false;
-            });
+            return QVSceneDataMgr::SeekNpc(st.npc) && UntilShown(before, st.shows.window);
           },
           st.shows);
     QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
@@ -869,6 +881,107 @@ TEST_F(ClientTourTest, TheTownsChatTickerAndFriendDotStandOnItsMapScene) {
   EXPECT_TRUE(rowShown()) << "the row ends before its time";
   ASSERT_TRUE(city->m_friendBtnRedPoint) << "the request lights no dot";
   EXPECT_EQ(city->m_friendBtnRedPoint->parent(), city->m_friendBtn.Get());
+}
+
+// His task window's row of a task, by the task's id, on the daily or the
+// bounty tab (tapped first), the list dragged up until its button shows.
+QVTaskItem* TaskRow(bool bounty, int32_t id) {
+  QVTaskWindow* wnd = QVTaskWindow::GetInstance();
+  if (!wnd || !uikit::TouchDriver::Press((bounty ? wnd->m_rewardBtn : wnd->m_taskBtn).Get())) return nullptr;
+  engine::Engine::RunFrame();
+  QVTaskListView* list = (bounty ? wnd->m_rewardList : wnd->m_taskList).Get();
+  QVTaskItem* found = nullptr;
+  for (QVTaskItem* row : list->Rows())
+    if (row->data()->id == id) found = row;
+  for (int i = 0; found && i < 6 && !uikit::IsReachable(found->m_taskBtn.Get()); ++i) {
+    const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(list->Rows().front()->gameObject());
+    uikit::TouchDriver::Drag(from, {from.x, from.y + 120}, 6);
+    engine::Engine::RunFor(0.5);
+  }
+  return found;
+}
+
+// The day's tasks and his running bounty that name an activity: each row's
+// go, tapped in the task window, walks him to that activity's steward in the
+// town, who opens its page with his data.
+TEST_F(ClientTourTest, EachActivityTasksGoWalksHimToItsStewardWhoOpensItsPage) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  const struct {
+    int32_t task;
+    bool bounty;
+    int32_t steward;
+    Shows shows;
+  } rows[] = {
+      {2002, false, 119900004, {"QVFourkings", "Free battles left:  2"}},
+      {2004, false, 119900001, {"QVHunt", "Pyrrel Figurine"}},
+      {1, true, 119900003, {"QVArena", "Orla Venn"}},
+  };
+  for (const auto& r : rows) {
+    const std::string what = "the go of task " + std::to_string(r.task);
+    Visit(what,
+          [&] {
+            const auto before = QVShownObjects();
+            if (!Tap(city->m_taskbutton.Get()) || !FramesUntil([] { return QVTaskWindow::GetInstance() != nullptr; }))
+              return false;
+            QVTaskItem* row = TaskRow(r.bounty, r.task);
+            EXPECT_NE(row, nullptr) << "no row of task " << r.task;
+            if (!row || !Tap(row->m_taskBtn.Get())) return false;
+            EXPECT_EQ(QVSceneDataMgr::npcId, r.steward) << what << " seeks another NPC";
+            return UntilShown(before, r.shows.window);
+          },
+          r.shows);
+    const std::optional<float> away = DistanceToNpc(r.steward);
+    ASSERT_TRUE(away) << "no steward " << r.steward << " in the town";
+    EXPECT_LT(*away, 2 * QVSceneDataMgr::kSeekTalkDistance) << what << " leaves him away from the steward";
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  }
+  // The road's steward sends him on to the champion road, a map of its own.
+  ASSERT_TRUE(Tap(city->m_taskbutton.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVTaskWindow::GetInstance() != nullptr; }));
+  QVTaskItem* road = TaskRow(false, 2005);
+  ASSERT_NE(road, nullptr) << "no row of the road task";
+  ASSERT_TRUE(Tap(road->m_taskBtn.Get()));
+  EXPECT_EQ(QVSceneDataMgr::npcId, 119900006);
+  EXPECT_TRUE(FramesUntil([] { return OnMap(QVChampionLoadMgr::kSceneId); })) << "the champion road does not load: " << PopupText();
+}
+
+// His fishing task's go takes him down to the pier: a fishing area, where a
+// tap on a fishing spot walks him onto it, the rod is offered, and a cast
+// brings up one of the pier's creatures to fight.
+TEST_F(ClientTourTest, TheFishingTasksGoTakesHimToThePierWhereACastBringsUpACreature) {
+  constexpr int32_t kPier = 110000999;
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_taskbutton.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVTaskWindow::GetInstance() != nullptr; }));
+  QVTaskItem* row = TaskRow(false, 2003);
+  ASSERT_NE(row, nullptr) << "no row of the fishing task";
+  ASSERT_TRUE(Tap(row->m_taskBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return OnMap(kPier); })) << "he does not come to the pier: " << PopupText();
+  Settle();
+
+  engine::GameObject* spot = QVSceneMgr::Instance->m_tileMapRoot->FindChild("Fish");
+  ASSERT_NE(spot, nullptr) << "no fishing spot on the pier";
+  engine::GameObject* eye = engine::GameObject::FindInScene("Camera/FollowCamera");
+  ASSERT_NE(eye, nullptr);
+  const engine::Vector3 at = eye->GetComponent<engine::Camera>()->WorldToScreenPoint(spot->transform().position());
+  ASSERT_NE(uikit::TouchDriver::Tap({at.x, at.y}), nullptr) << "the pier takes no tap";
+  auto rod = [] {
+    QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
+    for (int i = 0; self && i < 3; ++i)
+      if (self->Button(i)->activeInHierarchy() && self->ButtonType(i) == QVInteractionBase::InteractionType::Fishing)
+        return self->Button(i);
+    return static_cast<engine::GameObject*>(nullptr);
+  };
+  ASSERT_TRUE(FramesUntil([&] { return rod() != nullptr; })) << "no rod offered on the spot";
+  const size_t casts = Sent(2041);
+  ASSERT_TRUE(Tap(rod()));
+  ASSERT_TRUE(FramesUntil([&] { return Sent(2041) == casts + 1; })) << "no bite within the rolls";
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
+      << "the caught creature is not fought";
+  EXPECT_TRUE(FramesUntil([] { return uikit::ShowsText(QVBattleScreen::Root(), "Tidepup"); }))
+      << "the pier's water holds Tidepups:" << Describe({QVBattleScreen::Root()});
 }
 
 // The champion road is left for the map he came from, where he stood.

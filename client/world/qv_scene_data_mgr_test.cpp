@@ -54,7 +54,7 @@ TEST_F(SceneData, LookupsFollowTheirRowRules) {
   EXPECT_TRUE(W()->IsInNpcList(20001)) << "an earlier row of that id is no champion";
   EXPECT_FALSE(W()->IsInNpcList(99));
   EXPECT_EQ(W()->GetSceneNpcInfo(110000001).size(), 2u);
-  EXPECT_EQ(W()->GetVxAreaList(1).size(), 4u);  // the two map areas and the two chapters
+  EXPECT_EQ(W()->GetVxAreaList(1).size(), 5u);  // the three map areas and the two chapters
   EXPECT_EQ(W()->GetUnLockCondition(1)->m_lvCondition, 3);
   ASSERT_NE(W()->GetPortalByName(110000002, "110000002_to_110000001"), nullptr);
   EXPECT_EQ(W()->GetPortalByName(110000002, "nowhere"), nullptr);
