@@ -19,8 +19,7 @@ bool IsListed(QVBattlePhase phase) {
 
 }  // namespace
 
-QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
-                                           Call call) {
+QVBattleClock::Event QVBattleClock::NewEvent(QVBattlePhase phase, float delaySeconds, Call call) {
   const Now now = ReadNow();
   Event e;
   e.id = ++m_lastId;
@@ -30,21 +29,19 @@ QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySecon
   e.postFrame = now.frame;
   e.postPhase = m_phaseTurn;
   e.call = std::move(call);
-  return Enqueue(std::move(e), listing);
+  return e;
+}
+
+QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
+                                           Call call) {
+  return Enqueue(NewEvent(phase, delaySeconds, std::move(call)), listing);
 }
 
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
                                                   std::uint64_t lookMark, Call call) {
-  const Now now = ReadNow();
-  Event e;
-  e.id = ++m_lastId;
-  e.phase = QVBattlePhase::Routines;
-  e.due = now.time + std::max(0.0, static_cast<double>(delaySeconds));
-  e.postFrame = now.frame;
-  e.postPhase = m_phaseTurn;
+  Event e = NewEvent(QVBattlePhase::Routines, delaySeconds, std::move(call));
   e.wait = wait;
   e.lookMark = lookMark;
-  e.call = std::move(call);
   return Enqueue(std::move(e), listing);
 }
 

@@ -149,6 +149,8 @@ class QVBattleClock {
   Queue& QueueOf(QVBattlePhase phase) { return m_queues[static_cast<int>(phase)]; }
   const Queue& QueueOf(QVBattlePhase phase) const { return m_queues[static_cast<int>(phase)]; }
   bool Eligible(const Event& e) const;
+  // An event of the phase due `delaySeconds` from now, posted now.
+  Event NewEvent(QVBattlePhase phase, float delaySeconds, Call call);
   EventId Enqueue(Event e, std::uint64_t listing);
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
