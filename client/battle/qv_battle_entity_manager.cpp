@@ -55,8 +55,6 @@ std::string PlayerName() {
 void QVBattleEntityManager::Awake() {
   m_self = this;
   QVAppState::m_staBattleRunning = true;
-  BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
-  BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
 }
 
 void QVBattleEntityManager::Start() {

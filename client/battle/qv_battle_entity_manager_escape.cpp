@@ -134,12 +134,12 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_027", heroName), nullptr);
     StopAllBattleRoutines();
     store.m_isEscapeBattle = true;
-    CancelInvoke("DoEscapeSucc");
-    Invoke("DoEscapeSucc", kEscapeResultDelay);
+    m_battleTimers->Cancel("DoEscapeSucc");
+    m_battleTimers->After("DoEscapeSucc", kEscapeResultDelay, [this] { DoEscapeSucc(); });
   } else {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_028", heroName), nullptr);
-    CancelInvoke("DoEscapeFailed");
-    Invoke("DoEscapeFailed", kEscapeResultDelay);
+    m_battleTimers->Cancel("DoEscapeFailed");
+    m_battleTimers->After("DoEscapeFailed", kEscapeResultDelay, [this] { DoEscapeFailed(); });
   }
 }
 

@@ -1,8 +1,8 @@
 // Battle sequences step as the engine's routines do: the same scripts of
 // next-frame and timed waits, children, sequences started from a step,
-// waits held by the presentation and looks at state set by another sequence
-// give the same frames, times and order as
-// plain routines, whether the sequences are carried by engine routines or
+// waits held by the presentation, looks at state set by another sequence
+// and timed calls give the same frames, times and order as plain routines
+// and the engine's timed calls, whether the sequences are carried by engine routines or
 // driven by the battle clock alone.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "client/battle/qv_battle_sequence_engine.h"
+#include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/rules/qv_battle_sequence.h"
+#include "client/battle/rules/qv_battle_timers.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -28,7 +31,7 @@
 namespace {
 
 struct Step {
-  enum Kind { Note, Frame, Secs, Child, Kick, Shown, Set, Look };
+  enum Kind { Note, Frame, Secs, Child, Kick, Shown, Set, Look, Timer };
   Kind kind;
   const char* name = "";
   float seconds = 0;  // Look: its poll's seconds (0: each frame)
@@ -48,6 +51,8 @@ Step Until(const char* flag, float every = 0, bool fromNextFrame = false) {
   return {Step::Look, flag, every, fromNextFrame ? 1 : 0, {}};
 }
 Step WaitFor(const char* flag) { return {Step::Look, flag, 0, 2, {}}; }
+// A timed call that notes `name` `s` seconds on.
+Step T(const char* name, float s) { return {Step::Timer, name, s, 0, {}}; }
 
 struct Case {
   const char* label;
@@ -58,16 +63,19 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 enum class Mode { Routines, CarriedSequences, ClockSequences };
 
 class Host : public engine::Component {};
+class TimedNote;
 
 struct Ctx {
   Mode mode;
   Host* host = nullptr;
   QVBattleClock* clock = nullptr;
   QVBattleSequences* sequences = nullptr;
+  QVBattleTimers* timers = nullptr;
   int baseFrame = 0;
   double baseTime = 0;
   std::vector<std::string> log{};
   std::set<std::string> flags{};
+  std::map<const Step*, TimedNote*> notes{};  // the plain timed calls' components, started before the run
 
   std::function<bool()> FlagSet(const char* flag) {
     return [this, flag] { return flags.count(flag) != 0; };
@@ -79,6 +87,33 @@ struct Ctx {
     log.push_back(fmt::format("{} frame {} at {:.9f}", name, frame - baseFrame, time - baseTime));
   }
 };
+
+// A plain engine timed call noting its step.
+class TimedNote : public engine::Component {
+ public:
+  Ctx* ctx = nullptr;
+  const Step* step = nullptr;
+  void Fire() { ctx->Note(step->name); }
+};
+
+// The battle timers' host, carrying them by its own timed calls.
+class TimerHost : public engine::Component {
+ public:
+  QVEngineBattleTimers* timers = nullptr;
+  void FireBattleTimer() { (*timers)->FireNext(); }
+};
+
+void AddTimedNotes(Ctx* c, const std::vector<Step>& steps) {
+  for (const Step& st : steps) {
+    if (st.kind == Step::Timer) {
+      auto* note = c->host->gameObject()->AddComponent<TimedNote>();
+      note->ctx = c;
+      note->step = &st;
+      c->notes[&st] = note;
+    }
+    AddTimedNotes(c, st.sub);
+  }
+}
 
 // ---- as plain routines ----
 engine::Routine ShownOnEngine(Ctx* c, const Step* step) {
@@ -96,6 +131,7 @@ engine::Routine AsRoutine(Ctx* c, const std::vector<Step>* steps) {
       case Step::Kick: c->host->StartCoroutine(AsRoutine(c, &st.sub)); break;
       case Step::Shown: co_await ShownOnEngine(c, &st); break;
       case Step::Set: c->flags.insert(st.name); break;
+      case Step::Timer: c->notes.at(&st)->Invoke(st.name, &TimedNote::Fire, st.seconds); break;
       case Step::Look:
         if (st.seconds > 0 && st.frames)
           co_await engine::PollUntilEveryFromNextFrame(st.seconds, c->FlagSet(st.name));
@@ -160,6 +196,7 @@ QVBattleSequence AsSequence(Ctx* c, const std::vector<Step>* steps) {
           co_await QVEngineShown(ShownOnEngine(c, &st));
         break;
       case Step::Set: c->flags.insert(st.name); break;
+      case Step::Timer: c->timers->After(st.name, st.seconds, [c, &st] { c->Note(st.name); }); break;
       case Step::Look:
         if (st.seconds > 0 && st.frames)
           co_await QVBattleSequence::PollUntilEveryFromNextFrame(st.seconds, c->FlagSet(st.name));
@@ -178,7 +215,7 @@ QVBattleSequence AsSequence(Ctx* c, const std::vector<Step>* steps) {
 
 std::size_t CountNotes(const std::vector<Step>& steps) {
   std::size_t n = 0;
-  for (const Step& st : steps) n += (st.kind == Step::Note || st.kind == Step::Shown) + CountNotes(st.sub);
+  for (const Step& st : steps) n += (st.kind == Step::Note || st.kind == Step::Shown || st.kind == Step::Timer) + CountNotes(st.sub);
   return n;
 }
 
@@ -228,6 +265,8 @@ const Case kCases[] = {
       {S(0.55f), N("timed")}}},
     {"looks after a flag set by a later-listed sequence in a timed step",
      {{Until("late2", 0.05f), N("saw-late2")}, {S(0.15f), Set("late2"), N("set-late2"), F(), N("after")}}},
+    {"a timed call runs before the sequences due in its frame; one set at 0 in the next frame, before them too",
+     {{S(0.1f), N("seq"), F(), N("seq-next")}, {T("timer", 0.1f), S(0.1f), T("zero", 0), N("set-zero")}}},
 };
 
 class BattleSequenceOrder : public ::testing::TestWithParam<Case> {
@@ -244,6 +283,14 @@ class BattleSequenceOrder : public ::testing::TestWithParam<Case> {
     Ctx c{mode};
     engine::GameObject* root = engine::GameObject::Create("Sequences");
     c.host = root->AddComponent<Host>();
+    const QVEngineBattleClock engineTime;
+    QVBattleClock carrying;
+    carrying.SetSource(&engineTime);
+    auto* timerHost = root->AddComponent<TimerHost>();
+    QVEngineBattleTimers timers(*timerHost, &TimerHost::FireBattleTimer, carrying);
+    timerHost->timers = &timers;
+    c.timers = &timers.Timers();
+    for (const auto& script : GetParam().scripts) AddTimedNotes(&c, script);
     engine::Engine::RunFrame();
     c.baseFrame = engine::Time::frameCount();
     c.baseTime = engine::Time::timeAsDouble();
@@ -282,6 +329,8 @@ TEST_P(BattleSequenceOrder, SameFramesTimesAndOrderAsRoutines) {
   Presenter presenter(&c);
   QVBattleSequences sequences(clock, &presenter);
   c.sequences = &sequences;
+  QVBattleTimers timers(clock);
+  c.timers = &timers;
   c.baseFrame = clock.ReadNow().frame;
   c.baseTime = clock.ReadNow().time;
   for (const auto& script : GetParam().scripts) sequences.Start(AsSequence(&c, &script));
@@ -346,6 +395,40 @@ TEST(BattleSequences, AThrowEndsTheSequenceAndReachesItsStepper) {
   EXPECT_THROW(clock.RunFrame(1.0 / 30), std::runtime_error);
   EXPECT_EQ(log, std::vector<std::string>{"parent went on"});
   EXPECT_EQ(sequences.RunningCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Carried timers cancel with their engine calls and end with their host.
+TEST(BattleTimers, CarriedCallsGoWithTheirEngineCallsAndTheirHost) {
+  engine::Engine::Reset();
+  engine::Application::set_targetFrameRate(30);
+  std::vector<std::string> log{};
+  const QVEngineBattleClock engineTime;
+  QVBattleClock clock;
+  clock.SetSource(&engineTime);
+  {
+    engine::GameObject* root = engine::GameObject::Create("Timers");
+    auto* host = root->AddComponent<TimerHost>();
+    QVEngineBattleTimers timers(*host, &TimerHost::FireBattleTimer, clock);
+    host->timers = &timers;
+    timers->After("gone", 0.1f, [&] { log.push_back("gone"); });
+    timers->After("kept", 0.1f, [&] { log.push_back("kept"); });
+    timers->Cancel("gone");
+    EXPECT_FALSE(host->IsInvoking("gone"));
+    EXPECT_TRUE(host->IsInvoking("kept"));
+    for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"kept"});
+
+    timers->After("late", 0.1f, [&] { log.push_back("late"); });
+    engine::Destroy(root);
+    for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"kept"});
+  }
+  EXPECT_EQ(clock.PendingCount(), 0u);
+  engine::Engine::Reset();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class ScriptedFoe : public TestCombatant {
       m_targetWasOnField = std::find(onField.begin(), onField.end(), m_target) != onField.end();
       m_target->SetCurrHp(m_target->GetCurrHp() - 10);
     }
-    Invoke("DelayChangeToPrevState", 0.1f);  // the action's end, as a real one has
+    ChangeToIdleStateAfter(0.1f);  // the action's end, as a real one has
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "platform/engine/component.h"
 
@@ -27,7 +28,9 @@ class QVBufferHost : public engine::Component {
  private:
   friend class QVCharacterBuffer;
   void ShowBuffTextCall();
+  void FireBattleTimer() { m_timers->FireNext(); }
 
   QVCharacterBuffer* m_buffer = nullptr;
   std::unique_ptr<QVCharacterBuffer> m_owned;  // after Release
+  QVEngineBattleTimers m_timers{*this, &QVBufferHost::FireBattleTimer};
 };

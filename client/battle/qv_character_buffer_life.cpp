@@ -28,7 +28,7 @@ QVCharacterBuffer::~QVCharacterBuffer() {
   if (QVBufferHost* host = m_host) {
     host->m_buffer = nullptr;
     host->StopAllCoroutines();
-    host->CancelInvoke();
+    host->m_timers->CancelAll();
     if (!host->isDestroying()) engine::Destroy(host);
   }
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_buff_list.h"
@@ -650,6 +651,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DeadStateEnter();
   // Entries the battle flow and the hit handling use.
   void DelayChangeToPrevState();
+  // The action's end `delaySeconds` on, a timed call on the battle clock.
+  void ChangeToIdleStateAfter(float delaySeconds);
   void DoBattleAction();
   // A hit that left at least 1 HP: be-hit from idle, prepare-attack or be-hit.
   void ChangeToBeHittedState();
@@ -1069,4 +1072,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // The state routines restarted at each state change, kept so their stop
   // needs no search by name; let go at the stop.
   engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;
+  void FireBattleTimer() { m_battleTimers->FireNext(); }
+  QVEngineBattleTimers m_battleTimers{*this, &QVCharacterEntity::FireBattleTimer};
 };

@@ -152,7 +152,7 @@ void QVCharacterEntity::DoBattleAction() {
 }
 
 void QVCharacterEntity::PreEnterActiveSkillState() {
-  auto endWithDelay = [this] { Invoke("DelayChangeToPrevState", kBlockedActionDelay); };
+  auto endWithDelay = [this] { ChangeToIdleStateAfter(kBlockedActionDelay); };
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const int32_t turn = QVBattleDataMgr::m_staTurnCount;
   bool verdict = true;

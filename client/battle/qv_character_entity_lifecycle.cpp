@@ -71,7 +71,6 @@ float YawOf(const engine::Quaternion& turn) {
 }  // namespace
 
 void QVCharacterEntity::Awake() {
-  BindMethod("DelayChangeToPrevState", &QVCharacterEntity::DelayChangeToPrevState);
   SetId();
   MyStateMachine::EntityManager::Instance()->RegisterEntity(this);
   m_registered = true;

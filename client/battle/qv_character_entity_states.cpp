@@ -289,6 +289,10 @@ void QVCharacterEntity::SuperSkillStateExit() {
 
 void QVCharacterEntity::DelayChangeToPrevState() { ChangeToIdleState(); }
 
+void QVCharacterEntity::ChangeToIdleStateAfter(float delaySeconds) {
+  m_battleTimers->After("DelayChangeToPrevState", delaySeconds, [this] { DelayChangeToPrevState(); });
+}
+
 void QVCharacterEntity::ResetAvatarRotation() {
   StopCoroutine("DoResetAvatarRotateNow");
   StartCoroutine("DoResetAvatarRotateNow", DoResetAvatarRotateNow());

@@ -90,7 +90,7 @@ void QVCommonRangeEntity::ActiveSkillStateEnter() {
     return;
   }
   ClearTargetList();
-  Invoke("DelayChangeToPrevState", kNoTargetDelay);
+  ChangeToIdleStateAfter(kNoTargetDelay);
 }
 
 void QVCommonRangeEntity::ActiveSkillStateExecute() { QVCharacterEntity::ActiveSkillStateExecute(); }
