@@ -169,3 +169,15 @@ void QVBattleDataMgr::UpdateUsingItem(std::int32_t itemId, std::int32_t amount) 
 std::vector<LocalDataProto::QVLocalBuffInfo>& QVBattleDataMgr::GetSharedBuffList(CampType camp) {
   return camp == CampType::E_ENEMY ? m_enemySharedBuffList : m_heroSharedBuffList;
 }
+
+void QVBattleDataMgr::SetBattleStarted(bool value) {
+  if (m_staBattleStarted == value) return;
+  m_staBattleStarted = value;
+  QVCharacterEntity::BattleFlagsChanged();
+}
+
+void QVBattleDataMgr::SetBattleFinished(bool value) {
+  if (m_staBattleFinished == value) return;
+  m_staBattleFinished = value;
+  QVCharacterEntity::BattleFlagsChanged();
+}

@@ -159,9 +159,10 @@ class QVBattleDataMgr {
   static bool GetIsAutoPlay() { return m_staIsAutoPlay; }
   static void SetIsAutoPlay(bool value) { m_staIsAutoPlay = value; }
   static bool GetBattleStarted() { return m_staBattleStarted; }
-  static void SetBattleStarted(bool value) { m_staBattleStarted = value; }
+  // Idle combatants look at these two: a change is news to them.
+  static void SetBattleStarted(bool value);
   static bool GetBattleFinished() { return m_staBattleFinished; }
-  static void SetBattleFinished(bool value) { m_staBattleFinished = value; }
+  static void SetBattleFinished(bool value);
   static ChangeVxType GetChangeVXType() { return m_changeVXType; }
   static void SetChangeVXType(ChangeVxType value) { m_changeVXType = value; }
   void SetDelayStartNextRound(bool value) { m_delayStartNextRound = value; }

@@ -50,7 +50,8 @@ QVCharacterEntity::QVCharacterEntity() {
   m_stateMachine.SetGlobalState(StateInstance<QVCharacterEntity_GlobalState>());
 }
 
-QVCharacterEntity::~QVCharacterEntity() = default;
+// A combatant freed without its OnDestroy (an engine reset) leaves the list too.
+QVCharacterEntity::~QVCharacterEntity() { std::erase(LiveCombatants(), this); }
 
 int32_t QVCharacterEntity::GetBattleIndex() const { return m_playerEntity ? m_playerEntity->GetBattleIndex() : 0; }
 

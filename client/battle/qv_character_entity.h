@@ -258,6 +258,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Heard from the machine at each change of state, and at each of the battle
   // state: Update is paused while it would have no step to take.
   void StateMachineChanged();
+  // The battle's started or finished flag changed: an idle combatant's step
+  // may act again, or no more.
+  static void BattleFlagsChanged();
 
   // Abilities
   void ResetCharacteristicId() { m_currCharacteristicId.Set(m_defaultCharacteristicId); }
@@ -1067,6 +1070,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   int32_t DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   bool m_registered = false;
+  // The combatants between Awake and OnDestroy.
+  static std::vector<QVCharacterEntity*>& LiveCombatants();
   // Written only through SetCurrCharacteristicId, which keeps the held counts.
   QVHeldAbility m_currCharacteristicId;
   // The state routines restarted at each state change, kept so their stop

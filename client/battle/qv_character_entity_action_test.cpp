@@ -73,6 +73,28 @@ TEST_F(ActionTest, FlinchBlocksWithoutHistoryAndReturnsToIdleAfterTheDelay) {
   EXPECT_EQ(hero_->GetBattleState(), QVEntityBattleState::E_IDLE);
 }
 
+// An idle creature waits for a running battle: the start, and the end of
+// its finish, set it preparing to attack in the next frame.
+TEST_F(ActionTest, AnIdleCreaturePreparesToAttackOnceTheBattleRuns) {
+  using S = QVEntityBattleState;
+  QVBattleDataMgr::SetBattleFinished(false);
+  QVBattleDataMgr::SetBattleStarted(false);
+  hero_->ChangeToIdleState();
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(hero_->GetBattleState(), S::E_IDLE);
+  QVBattleDataMgr::SetBattleStarted(true);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(hero_->GetBattleState(), S::E_PREPARE_TO_ATTACK);
+
+  QVBattleDataMgr::SetBattleFinished(true);
+  hero_->ChangeToIdleState();
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(hero_->GetBattleState(), S::E_IDLE);
+  QVBattleDataMgr::SetBattleFinished(false);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(hero_->GetBattleState(), S::E_PREPARE_TO_ATTACK);
+}
+
 // ---- forced skills and the history ----
 
 struct ForcedCase {

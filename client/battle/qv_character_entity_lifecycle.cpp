@@ -70,10 +70,16 @@ float YawOf(const engine::Quaternion& turn) {
 
 }  // namespace
 
+std::vector<QVCharacterEntity*>& QVCharacterEntity::LiveCombatants() {
+  static std::vector<QVCharacterEntity*> live;
+  return live;
+}
+
 void QVCharacterEntity::Awake() {
   SetId();
   MyStateMachine::EntityManager::Instance()->RegisterEntity(this);
   m_registered = true;
+  LiveCombatants().push_back(this);
 }
 
 void QVCharacterEntity::Start() {
@@ -82,7 +88,10 @@ void QVCharacterEntity::Start() {
 }
 
 void QVCharacterEntity::OnDestroy() {
-  if (m_registered) MyStateMachine::EntityManager::Instance()->RemoveEntity(this);
+  if (m_registered) {
+    MyStateMachine::EntityManager::Instance()->RemoveEntity(this);
+    std::erase(LiveCombatants(), this);
+  }
   m_registered = false;
   for (QVEffectProperty& p : m_activeSkillEffectList) {
     if (engine::GameObject* go = p.m_instance.Get()) engine::Destroy(go);

@@ -96,10 +96,17 @@ void QVCharacterEntity::Update() {
 void QVCharacterEntity::StateMachineChanged() {
   // A state's Enter is running: the machine asks again once it returns.
   if (m_stateMachine.Entering()) return;
-  // Update's step, as it picks it above, would do nothing: it waits for the next change.
+  // Update's step, as it picks it above, would do nothing: it waits for the
+  // next change (for an idle combatant, also of the battle's flags).
   const EntityState* current = m_stateMachine.CurrState();
-  SetUpdatePaused(m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState &&
+  const bool globalActs = m_battleState == QVEntityBattleState::E_IDLE && QVBattleDataMgr::GetBattleStarted() &&
+                          !QVBattleDataMgr::GetBattleFinished();
+  SetUpdatePaused(!globalActs && m_stateMachine.GlobalState() == kUsualGlobalState &&
                   (!current || !current->Steps(this)));
+}
+
+void QVCharacterEntity::BattleFlagsChanged() {
+  for (QVCharacterEntity* creature : LiveCombatants()) creature->StateMachineChanged();
 }
 
 // ---- global state ----
