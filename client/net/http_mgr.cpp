@@ -69,6 +69,7 @@ void HttpMgr::SetAllServeCmdUrl(std::string url) { AllServeUrlOverride() = std::
 
 void HttpMgr::Awake() {
   m_self = this;
+  UpdateHold();
   engine::DontDestroyOnLoad(gameObject());
   // The statistics service counts the device as booted from here.
   const QVPlatformDataMgr& platform = *QVPlatformDataMgr::SharedInstance();
@@ -123,6 +124,9 @@ void HttpMgr::Append(std::shared_ptr<HttpInterface> req) {
 }
 
 void HttpMgr::UpdateHold() {
+  // Update looks for finished requests only: with none out it is parked, so
+  // a pump with nothing else to do passes through frames.
+  SetUpdatePaused(m_httpsList.empty());
   if (m_httpsList.empty()) {
     hold_.reset();
     AwaitedReplies().erase(this);

@@ -10,6 +10,8 @@
 #include "client/net/qv_request_failures.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
@@ -101,6 +103,32 @@ TEST_F(HttpMgrTest, AtMostOneFinishedRequestPerFrameInListOrder) {
   EXPECT_EQ(seen[2].id, 2002);
   EXPECT_EQ(seen[2].frame, seen[0].frame + 1);
   EXPECT_EQ(mgr->PendingCount(), 0u);
+}
+
+// With no request out the manager runs no frame of its own: beside a look
+// at state each frame and a step every 0.1 s, only the steps' frames run. A
+// request sent after that still arrives.
+TEST_F(HttpMgrTest, NoFramesOfItsOwnWithNoRequestOutAndTheNextRequestStillArrives) {
+  server.On(2001, ScriptReply::Frames({ScriptFrame::Ok(2001, "first")}));
+  server.On(2002, ScriptReply::Frames({ScriptFrame::Ok(2002, "second")}));
+  HttpMgr::HttpCmdRequest(2001, 0);
+  ASSERT_TRUE(RunUntil([&] { return seen.size() == 2; }));
+  int steps = 0;
+  mgr->StartCoroutine([]() -> engine::Routine { co_await engine::PollUntil([] { return false; }); }());
+  mgr->StartCoroutine([](int* n) -> engine::Routine {
+    for (;;) {
+      co_await engine::WaitForSeconds(0.1f);
+      ++*n;
+    }
+  }(&steps));
+  engine::Engine::RunFrame();
+  const std::uint64_t framesBefore = engine::Engine::Counters().frames;
+  engine::Engine::RunFor(1.0);
+  // The steps' frames and the one ending the second; a frame after each step too while the manager stepped.
+  EXPECT_LE(engine::Engine::Counters().frames - framesBefore, static_cast<std::uint64_t>(steps) + 1);
+  HttpMgr::HttpCmdRequest(2002, 0);
+  ASSERT_TRUE(RunUntil([&] { return seen.size() == 4; }));
+  EXPECT_EQ(seen[2].id, 2002);
 }
 
 TEST_F(HttpMgrTest, SeventeenPendingDropOnlyRequestsWithoutTheWaitingWindow) {
