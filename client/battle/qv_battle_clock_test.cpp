@@ -8,7 +8,9 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -246,5 +248,95 @@ TEST_P(BattleClockOrder, SameFramesTimesAndOrderAsTheFramePump) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleClockOrder, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
+
+#include "client/battle/rules/qv_battle_updater.h"
+
+namespace {
+
+// Updaters parked and woken by each other's steps: the clock's take the
+// same frames and order as the engine's components' Update. At updater
+// `who`'s `step`-th step, `target` is parked (or woken).
+struct ParkOp {
+  int who;
+  int step;
+  int target;
+  bool park;
+};
+
+class UpdaterScript {
+ public:
+  explicit UpdaterScript(std::vector<ParkOp> ops) : ops_(std::move(ops)) {}
+  std::function<void(int, bool)> setParked;
+  std::function<int()> frame;
+  std::vector<std::string> log;
+  void Stepped(int who) {
+    const int step = ++steps_[who];
+    log.push_back(fmt::format("{} frame {}", static_cast<char>('A' + who), frame()));
+    for (const ParkOp& op : ops_)
+      if (op.who == who && op.step == step) setParked(op.target, op.park);
+  }
+
+ private:
+  std::vector<ParkOp> ops_;
+  std::map<int, int> steps_;
+};
+
+class UpdateProbe : public engine::Component {
+ public:
+  UpdaterScript* script = nullptr;
+  int who = 0;
+  bool armed = false;
+
+ protected:
+  void Update() override {
+    if (armed) script->Stepped(who);
+  }
+};
+
+TEST(BattleUpdaters, ParkedAndWokenByEachOtherLikeTheEnginesUpdaters) {
+  // A wakes B (later: this walk) and parks C (later: skipped); B wakes C and
+  // A (earlier: next frame) and parks itself; C parks itself.
+  const std::vector<ParkOp> ops = {{0, 2, 2, true}, {0, 3, 1, false}, {0, 3, 0, true}, {1, 1, 2, false},
+                                   {1, 2, 0, false}, {1, 2, 1, true},  {2, 3, 2, true}, {0, 5, 1, false}};
+  const bool parkedAtFirst[] = {false, true, false};
+  engine::Engine::Reset();
+  engine::Application::set_targetFrameRate(30);
+
+  UpdaterScript onEngine(ops);
+  engine::GameObject* root = engine::GameObject::Create("Updaters");
+  std::vector<UpdateProbe*> probes;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = root->AddComponent<UpdateProbe>();
+    p->script = &onEngine;
+    p->who = i;
+    p->SetUpdatePaused(parkedAtFirst[i]);
+    probes.push_back(p);
+  }
+  engine::Engine::RunFrame();
+  const int baseFrame = engine::Time::frameCount();
+  const double baseTime = engine::Time::timeAsDouble();
+  onEngine.frame = [&] { return engine::Time::frameCount() - baseFrame; };
+  onEngine.setParked = [&](int i, bool parked) { probes[i]->SetUpdatePaused(parked); };
+  for (UpdateProbe* p : probes) p->armed = true;
+  for (int i = 0; i < 8; ++i) engine::Engine::RunFrame();
+  engine::Engine::Reset();
+
+  QVBattleClock clock;
+  clock.RunFrameAt(baseFrame, baseTime);
+  UpdaterScript onClock(ops);
+  std::vector<std::unique_ptr<QVBattleUpdater>> updaters;
+  for (int i = 0; i < 3; ++i) {
+    updaters.push_back(std::make_unique<QVBattleUpdater>(clock, [&onClock, i] { onClock.Stepped(i); }));
+    updaters.back()->SetParked(parkedAtFirst[i]);
+  }
+  onClock.frame = [&] { return clock.ReadNow().frame - baseFrame; };
+  onClock.setParked = [&](int i, bool parked) { updaters[i]->SetParked(parked); };
+  for (int i = 0; i < 8; ++i) clock.RunFrame(1.0 / 30);
+
+  ASSERT_FALSE(onEngine.log.empty());
+  EXPECT_EQ(onClock.log, onEngine.log);
+}
 
 }  // namespace

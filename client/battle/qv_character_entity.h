@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "client/battle/qv_battle_timers_engine.h"
+#include "client/battle/qv_battle_updater_engine.h"
 #include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_buff_list.h"
@@ -1079,4 +1080,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;
   void FireBattleTimer() { m_battleTimers->FireNext(); }
   QVEngineBattleTimers m_battleTimers{*this, &QVCharacterEntity::FireBattleTimer};
+  // The state machine's step of a frame, on the battle clock (carried by Update).
+  void StepMachine();
+  QVEngineBattleUpdater m_stepper{*this, [this] { StepMachine(); }};
 };

@@ -84,7 +84,9 @@ void StopKept(engine::Component& owner, engine::RoutineHandle& kept) {
 }
 }  // namespace
 
-void QVCharacterEntity::Update() {
+void QVCharacterEntity::Update() { m_stepper->Step(); }
+
+void QVCharacterEntity::StepMachine() {
   // The usual global state looks at an idle combatant only; for any other
   // only the current state has a step to take.
   if (m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState) [[likely]]
@@ -101,8 +103,8 @@ void QVCharacterEntity::StateMachineChanged() {
   const EntityState* current = m_stateMachine.CurrState();
   const bool globalActs = m_battleState == QVEntityBattleState::E_IDLE && QVBattleDataMgr::GetBattleStarted() &&
                           !QVBattleDataMgr::GetBattleFinished();
-  SetUpdatePaused(!globalActs && m_stateMachine.GlobalState() == kUsualGlobalState &&
-                  (!current || !current->Steps(this)));
+  m_stepper->SetParked(!globalActs && m_stateMachine.GlobalState() == kUsualGlobalState &&
+                       (!current || !current->Steps(this)));
 }
 
 void QVCharacterEntity::BattleFlagsChanged() {

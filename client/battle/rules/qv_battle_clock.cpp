@@ -19,7 +19,8 @@ bool IsListed(QVBattlePhase phase) {
 
 }  // namespace
 
-QVBattleClock::Event QVBattleClock::NewEvent(QVBattlePhase phase, float delaySeconds, Call call) {
+QVBattleClock::Event QVBattleClock::NewEvent(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
+                                             Call call) {
   const Now now = ReadNow();
   Event e;
   e.id = ++m_lastId;
@@ -28,18 +29,20 @@ QVBattleClock::Event QVBattleClock::NewEvent(QVBattlePhase phase, float delaySec
   e.due = IsTimed(phase) ? now.time + std::max(0.0, static_cast<double>(delaySeconds)) : 0.0;
   e.postFrame = now.frame;
   e.postPhase = m_phaseTurn;
+  e.listing = listing;
+  if (m_walkPhase == static_cast<int>(phase)) e.postedAfter = m_walkListing;
   e.call = std::move(call);
   return e;
 }
 
 QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
                                            Call call) {
-  return Enqueue(NewEvent(phase, delaySeconds, std::move(call)), listing);
+  return Enqueue(NewEvent(phase, delaySeconds, listing, std::move(call)), listing);
 }
 
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
                                                   std::uint64_t lookMark, Call call) {
-  Event e = NewEvent(QVBattlePhase::Routines, delaySeconds, std::move(call));
+  Event e = NewEvent(QVBattlePhase::Routines, delaySeconds, listing, std::move(call));
   e.wait = wait;
   e.lookMark = lookMark;
   return Enqueue(std::move(e), listing);
@@ -130,7 +133,7 @@ bool QVBattleClock::Eligible(const Event& e) const {
       return e.postFrame < m_now.frame;
     case QVBattlePhase::Update:
     case QVBattlePhase::LateUpdate:
-      return e.postPhase < m_phaseTurn;
+      return e.postPhase < m_phaseTurn || (e.postedAfter != kNotInWalk && e.listing > e.postedAfter);
     case QVBattlePhase::Timed:
     case QVBattlePhase::Routines:
       return e.postFrame < m_now.frame && e.due <= m_now.time + kEpsilon;
@@ -143,6 +146,11 @@ bool QVBattleClock::Eligible(const Event& e) const {
 void QVBattleClock::RunPhase(QVBattlePhase phase) {
   ++m_phaseTurn;
   Queue& queue = QueueOf(phase);
+  struct Walk {
+    QVBattleClock& clock;
+    ~Walk() { clock.m_walkPhase = -1; }
+  } walk{*this};
+  m_walkPhase = static_cast<int>(phase);
   // A call may post and cancel: the walk goes on after the key it ran, found
   // again each time. What a call posts in this turn is not eligible before
   // the key it ran, except for EndOfFrame, whose posts come after it.
@@ -152,6 +160,7 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
       continue;
     }
     const Key key = it->first;
+    m_walkListing = std::get<1>(key);
     // A look or a pass tells of what it finds itself.
     if (it->second.wait == RoutineWait::Plain) NoteActivity();
     Call call = std::move(it->second.call);

@@ -7,7 +7,9 @@
 // calls), Routines, LateUpdate, EndOfFrame (delayed destroys). Within a phase:
 //   Start       in the order of posting, posted before the frame;
 //   Update,
-//   LateUpdate  in listing order, posted before the phase began;
+//   LateUpdate  in listing order, posted before the phase began, or in its
+//               walk for a place after the one running (an updater woken
+//               by an earlier one's step);
 //   Timed       earliest due first, then the order of posting; posted before
 //               the frame;
 //   Routines    in listing order (a routine keeps the place it was started
@@ -132,12 +134,16 @@ class QVBattleClock {
   void Reset();
 
  private:
+  static constexpr std::uint64_t kNotInWalk = ~std::uint64_t{0};
   struct Event {
     EventId id = 0;
     QVBattlePhase phase = QVBattlePhase::Start;
     double due = 0;
     int postFrame = 0;
     std::uint64_t postPhase = 0;  // the phase turn it was posted in
+    std::uint64_t listing = 0;
+    // Posted in its own phase's walk: the listing then running.
+    std::uint64_t postedAfter = kNotInWalk;
     RoutineWait wait = RoutineWait::Plain;
     std::uint64_t lookMark = kOpenLook;
     Call call;
@@ -150,7 +156,7 @@ class QVBattleClock {
   const Queue& QueueOf(QVBattlePhase phase) const { return m_queues[static_cast<int>(phase)]; }
   bool Eligible(const Event& e) const;
   // An event of the phase due `delaySeconds` from now, posted now.
-  Event NewEvent(QVBattlePhase phase, float delaySeconds, Call call);
+  Event NewEvent(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, Call call);
   EventId Enqueue(Event e, std::uint64_t listing);
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
@@ -178,5 +184,8 @@ class QVBattleClock {
   EventId m_lastId = 0;
   std::uint64_t m_lastListing = 0;
   std::uint64_t m_phaseTurn = 0;  // counts phase turns of self-driven frames
+  // The phase being walked and the listing of the event running in it.
+  int m_walkPhase = -1;
+  std::uint64_t m_walkListing = 0;
   std::uint64_t m_activity = 0;
 };

@@ -1,0 +1,33 @@
+#include "client/battle/rules/qv_battle_updater.h"
+
+#include <utility>
+
+QVBattleUpdater::QVBattleUpdater(QVBattleClock& clock, std::function<void()> step, Carrier* carrier)
+    : m_clock(clock), m_step(std::move(step)), m_carrier(carrier), m_listing(clock.NewListing()) {
+  if (!m_carrier) PostStep();
+}
+
+QVBattleUpdater::~QVBattleUpdater() {
+  if (m_pending) m_clock.Cancel(m_pending);
+}
+
+void QVBattleUpdater::SetParked(bool parked) {
+  if (m_parked == parked) return;
+  m_parked = parked;
+  if (m_carrier) {
+    m_carrier->ParkUpdates(parked);
+  } else if (parked) {
+    m_clock.Cancel(std::exchange(m_pending, 0));
+  } else {
+    PostStep();
+  }
+}
+
+void QVBattleUpdater::PostStep() {
+  m_pending = m_clock.Post(QVBattlePhase::Update, 0, m_listing, [this] {
+    m_pending = 0;
+    // The next frame's step is posted first: a step that parks cancels it.
+    PostStep();
+    m_step();
+  });
+}
