@@ -9,7 +9,7 @@
 //   void FireBattleTimer() { m_timers->FireNext(); }
 //   m_timers->After("Close", 0.5f, [this] { Close(); });
 
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -21,20 +21,28 @@ class QVEngineBattleTimers final : private QVBattleTimers::Carrier {
  public:
   template <class C>
   QVEngineBattleTimers(C& host, void (C::*fire)(), QVBattleClock& clock = QVEngineBattleClock::Clock())
-      : m_host(host),
-        m_invoke([&host, fire](std::string_view name, float delay) { host.Invoke(name, fire, delay); }),
-        m_timers(clock, this) {
+      : m_host(host), m_timers(clock, this) {
     static_assert(std::is_base_of_v<engine::Component, C>);
+    static_assert(sizeof fire <= sizeof m_fire);
+    // The member and a plain function that calls it: one made per battle
+    // object, so nothing is allocated for it.
+    std::memcpy(m_fire, &fire, sizeof fire);
+    m_invoke = [](engine::Component& on, const unsigned char* member, std::string_view name, float delay) {
+      void (C::*call)();
+      std::memcpy(&call, member, sizeof call);
+      static_cast<C&>(on).Invoke(name, call, delay);
+    };
   }
 
   QVBattleTimers* operator->() { return &m_timers; }
   QVBattleTimers& Timers() { return m_timers; }
 
  private:
-  void CarryTimer(std::string_view name, float delaySeconds) override { m_invoke(name, delaySeconds); }
+  void CarryTimer(std::string_view name, float delaySeconds) override { m_invoke(m_host, m_fire, name, delaySeconds); }
   void UncarryTimers(std::string_view name) override { m_host.CancelInvoke(name); }
 
   engine::Component& m_host;
-  std::function<void(std::string_view, float)> m_invoke;
+  alignas(void*) unsigned char m_fire[2 * sizeof(void*)] = {};
+  void (*m_invoke)(engine::Component&, const unsigned char*, std::string_view, float) = nullptr;
   QVBattleTimers m_timers;
 };

@@ -299,7 +299,8 @@ void QVCharacterEntity::SuperSkillStateExit() {
 void QVCharacterEntity::DelayChangeToPrevState() { ChangeToIdleState(); }
 
 void QVCharacterEntity::ChangeToIdleStateAfter(float delaySeconds) {
-  m_battleTimers->After("DelayChangeToPrevState", delaySeconds, [this] { DelayChangeToPrevState(); });
+  // A short name: the timer keeps it without an allocation.
+  m_battleTimers->After("ToPrevState", delaySeconds, [this] { DelayChangeToPrevState(); });
 }
 
 void QVCharacterEntity::ResetAvatarRotation() {

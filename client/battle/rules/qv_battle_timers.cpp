@@ -14,10 +14,12 @@ QVBattleTimers::~QVBattleTimers() {
 
 void QVBattleTimers::After(std::string_view name, float delaySeconds, std::function<void()> call) {
   const std::uint64_t key = ++m_lastKey;
-  auto run = [this, key, call = std::move(call)] {
+  auto run = [this, key] {
     auto it = std::find_if(m_pending.begin(), m_pending.end(), [key](const Pending& p) { return p.key == key; });
-    if (it != m_pending.end()) m_pending.erase(it);
-    call();
+    if (it == m_pending.end()) return;
+    std::function<void()> due = std::move(it->call);
+    m_pending.erase(it);
+    due();
   };
   QVBattleClock::EventId id = 0;
   if (m_carrier) {
@@ -28,7 +30,7 @@ void QVBattleTimers::After(std::string_view name, float delaySeconds, std::funct
     id = m_clock.Post(QVBattlePhase::Timed, delaySeconds, 0, std::move(run));
   }
   const double due = m_clock.ReadNow().time + std::max(0.0, static_cast<double>(delaySeconds));
-  m_pending.push_back({key, id, std::string(name), due});
+  m_pending.push_back({key, id, std::string(name), due, std::move(call)});
 }
 
 template <class Pred>

@@ -51,6 +51,7 @@ class QVBattleTimers final : private QVBattleClock::Carrier {
     QVBattleClock::EventId id = 0;
     std::string name;
     double due = 0;
+    std::function<void()> call;  // kept here: the clock's event then holds two words, no allocation
   };
   void Carry(QVBattleClock& clock, QVBattleClock::EventId id, QVBattlePhase phase, float delaySeconds) override;
   void Uncarry(QVBattleClock& clock, QVBattleClock::EventId id) override;
