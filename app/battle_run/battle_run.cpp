@@ -17,7 +17,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_turn_boundaries.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/config/chapter_lookup.h"
@@ -231,6 +231,7 @@ void ResetBattleState(bool autoPlay) {
   // misses kept by the battles before.
   engine::ResetKeepingPackage();
   QVTurnReactions::ResetForTests();
+  QVTurnBoundaries::ResetForTests();
   QVFieldBufferMgr::ResetForTests();
   QVBattleDataMgr::Release();
   QVGameUtils::ResetForTests();

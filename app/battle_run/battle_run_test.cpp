@@ -12,17 +12,17 @@
 #include <fmt/format.h>
 
 #include "app/battle_run/battle_run.h"
-#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
-#include "platform/events/messenger.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {

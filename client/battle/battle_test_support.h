@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "client/app/qv_app_manager.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_entity.h"
@@ -20,14 +20,14 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_turn_boundaries.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_client_events.h"
-#include "client/core/qv_macro.h"
-#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
@@ -57,6 +57,7 @@ class BattleTest : public ::testing::Test {
   // The process-wide battle state every battle test starts from.
   static void ResetBattleGlobals() {
     QVTurnReactions::ResetForTests();
+    QVTurnBoundaries::ResetForTests();
     events::Messenger::Reset();
     uikit::Localization::Reset();
     QVGameUtils::ResetForTests();
@@ -80,6 +81,7 @@ class BattleTest : public ::testing::Test {
     uikit::Localization::Reset();
     engine::Engine::Reset();
     QVTurnReactions::ResetForTests();
+    QVTurnBoundaries::ResetForTests();
   }
 
   // A combatant of kind C (a QVCharacterEntity) on a new scene object.

@@ -13,7 +13,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_characteristic_context.h"
+#include "client/battle/rules/qv_characteristic_context.h"
 #include "client/core/qv_macro.h"
 
 // Every rule-stream draw comes from the script, in order; the bound of each

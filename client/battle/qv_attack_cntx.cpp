@@ -8,9 +8,9 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle/rules/qv_held_ability.h"
 #include "platform/uikit/localization.h"
 
 using BT = QVCharacterBuffer;

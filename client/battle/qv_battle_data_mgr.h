@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_types.h"
-#include "client/battle/qv_held_ability.h"
-#include "client/battle/qv_instance_info.h"
+#include "client/battle/rules/qv_battle_types.h"
+#include "client/battle/rules/qv_held_ability.h"
+#include "client/battle/rules/qv_instance_info.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_entity_messaging.h"
 #include "platform/engine/log.h"

@@ -9,12 +9,12 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/rules/qv_held_ability.h"
 #include "platform/engine/log.h"
 
 namespace {

@@ -5,15 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "client/app/qv_app_manager.h"
 #include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
-#include "client/app/qv_app_manager.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
@@ -15,11 +14,12 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_pve_view.h"
 #include "client/core/qv_sound_mgr.h"
-#include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 

@@ -5,10 +5,10 @@
 
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_instance_info.h"
+#include "client/battle/rules/qv_instance_info.h"
 #include "client/core/qv_macro.h"
-#include "platform/events/messenger.h"
 #include "platform/engine/log.h"
+#include "platform/events/messenger.h"
 
 namespace {
 

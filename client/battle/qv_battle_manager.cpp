@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "client/app/qv_ext_res_download.h"
 #include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -11,15 +11,15 @@
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 #include "client/config/qv_scene_rows.h"
-#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_view.h"
-#include "client/core/qv_world_screens.h"
 #include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_world_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_character_buffer.h"
+#include "client/battle/rules/qv_battle_types.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -10,7 +10,7 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_instance_info.h"
+#include "client/battle/rules/qv_instance_info.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_protocol.h"
@@ -18,8 +18,8 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
-#include "testkit/fake_providers.h"
 #include "platform/wire/hex_test_support.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_battle_server.h"
 #include "testkit/loopback_http_server.h"
 

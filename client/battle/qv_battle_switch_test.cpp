@@ -6,7 +6,7 @@
 #include "client/battle/battle_screen_test_support.h"
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_skill_ids.h"
+#include "client/battle/rules/qv_skill_ids.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle/qv_skill_ids.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_skill_ids.h"
 #include "platform/uikit/localization.h"
 
 using Sk = QVSkillIds;

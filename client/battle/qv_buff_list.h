@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/battle/qv_character_buffer.h"
-#include "client/battle/qv_held_counts.h"
+#include "client/battle/rules/qv_held_counts.h"
 
 class QVBuffList {
  public:

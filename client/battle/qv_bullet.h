@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "client/battle/qv_battle_clock_engine.h"
-#include "client/battle/qv_characteristic_context.h"
 #include "client/battle/rules/qv_battle_clock.h"
+#include "client/battle/rules/qv_characteristic_context.h"
 #include "client/battle/rules/qv_projectile_flight.h"
 #include "client/core/qv_entity_messaging.h"
 #include "generated/config/records.h"

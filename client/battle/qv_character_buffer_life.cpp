@@ -11,7 +11,7 @@
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_turn_boundaries.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -74,7 +74,7 @@ void QVCharacterBuffer::Release(std::unique_ptr<QVCharacterBuffer> buffer) {
 void QVCharacterBuffer::EnableStep() {
   if (m_enabled) return;
   m_enabled = true;
-  QVTurnReactions::Enrol<&QVCharacterBuffer::TurnStart, &QVCharacterBuffer::TurnEnd>(this);
+  QVTurnBoundaries::Enrol<&QVCharacterBuffer::TurnStart, &QVCharacterBuffer::TurnEnd>(this);
   // Only a Mean Look answers a faint; an effect's type stays what it was made with.
   if (WatchesFaints(m_info)) events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVCharacterBuffer::CharacterDead);
 }

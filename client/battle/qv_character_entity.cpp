@@ -5,20 +5,20 @@
 #include <array>
 #include <cmath>
 
+#include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_character_buffer.h"
-#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
-#include "platform/uikit/localization.h"
-#include "platform/uikit/markup.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 using Ch = QVCharacteristicIds;
 

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "client/battle/characteristic_test_support.h"
-#include "client/battle/qv_choice_status.h"
-#include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_item_types.h"
+#include "client/battle/rules/qv_choice_status.h"
+#include "client/battle/rules/qv_instance_info.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/log.h"

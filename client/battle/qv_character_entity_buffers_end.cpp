@@ -6,7 +6,7 @@
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
 #include "client/core/resource_mgr.h"
 #include "platform/engine/game_object.h"

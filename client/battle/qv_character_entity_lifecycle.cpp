@@ -13,13 +13,13 @@
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_turn_boundaries.h"
 #include "client/battle/qv_weather_mgr.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
@@ -212,7 +212,7 @@ void QVCharacterEntity::OnEnable() {
   m_isPowerTrick = false;
   using events::Messenger;
   // Turn steps run in the order the turn reactions keep (qv_turn_reactions.h).
-  QVTurnReactions::Enrol<&QVCharacterEntity::TurnStart, &QVCharacterEntity::TurnEnd>(this);
+  QVTurnBoundaries::Enrol<&QVCharacterEntity::TurnStart, &QVCharacterEntity::TurnEnd>(this);
   Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
   Messenger::AddListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::AddListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);

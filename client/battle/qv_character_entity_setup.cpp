@@ -12,12 +12,12 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_team_source.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 #include "client/core/qv_macro.h"
 #include "client/core/resource_mgr.h"
 #include "platform/engine/log.h"

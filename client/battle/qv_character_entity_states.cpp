@@ -12,7 +12,7 @@
 #include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
-#include "client/battle/qv_healing.h"
+#include "client/battle/rules/qv_healing.h"
 #include "client/core/qv_blink_routine.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"

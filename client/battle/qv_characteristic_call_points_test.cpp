@@ -7,7 +7,7 @@
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_bullet_manager.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/rules/qv_turn_reactions.h"
 #include "platform/engine/engine.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
-#include "client/battle/qv_held_ability.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle/rules/qv_held_ability.h"
 
 using namespace qv_ability;
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_context.h"
-#include "client/battle/qv_characteristic_ids.h"
-#include "client/battle/qv_held_ability.h"
+#include "client/battle/rules/qv_characteristic_context.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/rules/qv_held_ability.h"
 #include "generated/config/records.h"
 
 class QVSkillInfo;

@@ -4,8 +4,8 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_game_random.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_game_random.h"
 #include "client/config/qv_config_load.h"
 #include "platform/engine/log.h"
 

@@ -7,12 +7,12 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_healing.h"
 #include "client/core/qv_macro.h"
-#include "platform/engine/log.h"
-#include "client/battle/qv_healing.h"
 #include "client/player/qv_player.h"
-#include "testkit/fake_providers.h"
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "testkit/fake_providers.h"
 
 #include <unistd.h>
 

@@ -9,8 +9,8 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_game_entity_utils.h"
-#include "client/battle/qv_healing.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_healing.h"
 #include "client/core/qv_macro.h"
 
 namespace {

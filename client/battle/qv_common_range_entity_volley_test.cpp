@@ -15,8 +15,8 @@
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_item_types.h"
-#include "client/battle/qv_targets_copy.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle/rules/qv_targets_copy.h"
 
 namespace {
 

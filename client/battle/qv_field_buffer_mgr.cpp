@@ -10,7 +10,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_turn_boundaries.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -43,7 +43,7 @@ void QVFieldBufferMgr::Subscribe(bool on) {
   m_listening = on;
   if (on) {
     // Expiry runs in the order the turn reactions keep (qv_turn_reactions.h).
-    QVTurnReactions::Enrol<&QVFieldBufferMgr::TurnStart, &QVFieldBufferMgr::TurnEnd>(this);
+    QVTurnBoundaries::Enrol<&QVFieldBufferMgr::TurnStart, &QVFieldBufferMgr::TurnEnd>(this);
     Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVFieldBufferMgr::BattleEndFieldBufferClose);
   } else {
     QVTurnReactions::Withdraw(this);

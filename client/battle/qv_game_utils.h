@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "client/battle/qv_game_random.h"
+#include "client/battle/rules/qv_game_random.h"
 #include "client/core/qv_macro.h"
 #include "generated/config/records.h"
 #include "platform/events/messenger.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/battle/qv_buff_list.h"
-#include "client/battle/qv_held_ability.h"
+#include "client/battle/rules/qv_held_ability.h"
 
 namespace {
 

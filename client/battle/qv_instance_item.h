@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/battle/qv_instance_info.h"
+#include "client/battle/rules/qv_instance_info.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/qv_skill_ids.h"
+#include "client/battle/rules/qv_skill_ids.h"
 #include "client/battle/status_effect_test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/qv_skill_ids.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_skill_ids.h"
 #include "client/battle/status_effect_test_support.h"
 
 namespace {

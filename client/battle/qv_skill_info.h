@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/rules/qv_skill_ids.h"
 #include "client/core/qv_shared_list.h"
-#include "client/battle/qv_skill_ids.h"
 #include "generated/config/records.h"
 #include "platform/engine/object.h"
 #include "platform/wire/box.h"

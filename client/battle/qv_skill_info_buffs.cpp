@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_battle_types.h"
 #include "client/config/skill_lookup.h"
 #include "platform/engine/log.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_instance_info.h"
+#include "client/battle/rules/qv_instance_info.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

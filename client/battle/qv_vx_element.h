@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "platform/engine/log.h"
 
 struct QVVXElementTypes {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/qv_characteristic_ids.h"
-#include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_weather_mgr.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/rules/qv_instance_info.h"
 
 namespace {
 

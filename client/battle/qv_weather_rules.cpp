@@ -7,11 +7,11 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_turn_boundaries.h"
 #include "client/battle/qv_weather_mgr.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -103,7 +103,7 @@ void WeatherMgr::Instance() {
   // Equal handlers are added once; enrolling again keeps the first place.
   events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, &WeatherMgr::BattleEndToDefatultWeather);
   // Plain calls with no participant to call them on.
-  QVTurnReactions::Enrol(
+  QVTurnBoundaries::Enrol(
       Key(), nullptr, [](void*, std::int32_t turn) { TurnStart(turn); },
       [](void*, std::int32_t turn) { TurnEnd(turn); });
 }

@@ -11,7 +11,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_buffer.h"
-#include "client/battle/qv_game_random.h"
+#include "client/battle/rules/qv_game_random.h"
 #include "client/core/qv_macro.h"
 
 class StatusEffectTest : public BattleTest {

@@ -5,7 +5,7 @@
 // Installed as both sources by QVCharacterDataMgr::Install.
 
 #include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_team_source.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 
 class QVCreatureBattleSource : public QVBattleCreatureSource, public QVBattleTeamSource {
  public:

@@ -1,7 +1,7 @@
 #include "client/pvp/qv_pvp_area.h"
 
+#include "client/battle/rules/qv_real_pvp_layout.h"
 #include "client/core/qv_client_events.h"
-#include "client/battle/qv_real_pvp_layout.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/qv_pvp_area_screens.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_real_pvp_layout.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/rules/qv_real_pvp_layout.h"
 #include "client/config/qv_config_load.h"
-#include "client/player/qv_user_data_mgr.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/battle/qv_held_counts.h"
+#include "client/battle/rules/qv_held_counts.h"
 
 class QVHeldAbility {
  public:

@@ -1,9 +1,8 @@
-#include "client/battle/qv_game_random.h"
+#include "client/battle/rules/qv_game_random.h"
 
 #include <string>
 
 #include "platform/engine/log.h"
-#include "platform/engine/scheduler.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = static_cast<std::uint64_t>(QVGameRandom::m_multiplier);
@@ -12,8 +11,6 @@ constexpr std::uint64_t kMask = static_cast<std::uint64_t>(QVGameRandom::m_mask)
 
 QVGameRandom::QVGameRandom(std::int64_t seed)
     : m_seed(static_cast<std::int64_t>((static_cast<std::uint64_t>(seed) ^ kMultiplier) & kMask)) {}
-
-QVGameRandom::QVGameRandom() : m_seed(engine::Time::frameCount()) {}
 
 std::int32_t QVGameRandom::next(int bits) {
   if (bits < 0 || bits > 32) {

@@ -1,20 +1,7 @@
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/rules/qv_turn_reactions.h"
 
 #include <algorithm>
 #include <cstddef>
-
-#include "client/core/qv_macro.h"
-#include "platform/events/messenger.h"
-
-void QVTurnReactions::Listen() {
-  // Equal handlers are added once, so this is safe to repeat; it comes back
-  // after the broadcaster was reset, and is skipped until then.
-  const std::uint64_t resets = events::Messenger::ResetCount();
-  if (m_listenedAt == resets) return;
-  m_listenedAt = resets;
-  events::Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, &QVTurnReactions::RunTurnStart);
-  events::Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, &QVTurnReactions::RunTurnEnd);
-}
 
 void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd) {
   Entry entry;
@@ -37,7 +24,6 @@ void QVTurnReactions::Enrol(const void* who, void* self, Call onTurnStart, Call 
 
 // Every form ends here: the participant listed once, at the end of the order.
 void QVTurnReactions::Append(Entry entry) {
-  Listen();
   if (!entry.who || IsEnrolled(entry.who)) return;
   entry.seq = m_nextSeq++;
   m_entries.push_back(std::move(entry));
@@ -113,7 +99,6 @@ void QVTurnReactions::AfterRun(std::function<void()> fn) {
 void QVTurnReactions::ResetForTests() {
   m_entries.clear();
   m_nextSeq = 1;
-  m_listenedAt = ~std::uint64_t{0};
   m_running = 0;
   m_withdrawnInRun = false;
   m_afterRun.clear();

@@ -1,4 +1,4 @@
-#include "client/battle/qv_battle_team_source.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 
 namespace {
 

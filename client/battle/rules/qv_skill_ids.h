@@ -6,7 +6,7 @@
 struct QVSkillIds {
 #define QV_SKILL_ID(name, number) name = number,
   enum SkillId : std::int32_t {
-#include "client/battle/qv_skill_id_list.inc"
+#include "client/battle/rules/qv_skill_id_list.inc"
   };
 #undef QV_SKILL_ID
 

@@ -1,13 +1,9 @@
-#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/rules/qv_turn_reactions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "client/battle/status_effect_test_support.h"
-#include "client/core/qv_macro.h"
-#include "platform/events/messenger.h"
 
 namespace {
 
@@ -57,21 +53,6 @@ TEST_F(TurnReactionsTest, AComebackRunsItsNewReactions) {
   Enrol(&b, "b again");
   QVTurnReactions::RunTurnEnd(2);
   EXPECT_EQ(m_log, (std::vector<std::string>{"a", "a", "end c", "end b again"}));
-}
-
-// The reactions hear the broadcaster's turn events, and hear them again
-// once enrolments follow a reset of the broadcaster.
-TEST_F(TurnReactionsTest, HearsTheTurnEventsAlsoAfterTheBroadcasterIsReset) {
-  Enrol(&a, "a");
-  Enrol(&b, "b");
-  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, 1);
-  events::Messenger::Reset();
-  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, 2);  // nobody listens now
-  Enrol(&c, "c");
-  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_START, 3);
-  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, 3);
-  EXPECT_EQ(m_log, (std::vector<std::string>{"end a", "end b", "start a", "start b", "start c", "end a", "end b",
-                                             "end c"}));
 }
 
 TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {
@@ -138,29 +119,6 @@ TEST_F(TurnReactionsTest, ListChangedByAReactionStillRunsEachOnceInOrder) {
     order.resize(order.size() - static_cast<size_t>(test.newcomers));
     EXPECT_EQ(order, after);
   }
-}
-
-// The same battle from the same seed draws the same numbers in the same
-// order: the turn-end rolls of several effects on two combatants.
-class TurnOrderReplayTest : public StatusEffectTest {
- protected:
-  std::vector<std::string> Play() {
-    m_tips.clear();
-    Add(m_self, QVCharacterBuffer::Freeze, -1);
-    Add(m_foe, QVCharacterBuffer::Yawn, 2, m_self);
-    Add(m_foe, QVCharacterBuffer::Confused, 3);
-    for (int i = 0; i < 6; ++i) FullTurn();
-    std::vector<std::string> log = m_tips;
-    log.push_back(std::to_string(QVGameUtils::F_GetRandomSeed()));
-    return log;
-  }
-};
-
-TEST_F(TurnOrderReplayTest, ReplaysIdentically) {
-  const std::vector<std::string> first = Play();
-  TearDown();
-  SetUp();
-  EXPECT_EQ(Play(), first);
 }
 
 }  // namespace

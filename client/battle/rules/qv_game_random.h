@@ -13,8 +13,12 @@ class QVGameRandom {
 
   // The seed is scrambled with the multiplier.
   explicit QVGameRandom(std::int64_t seed);
-  // Seeded with the engine's frame count, unscrambled (battles never use it).
-  QVGameRandom();
+  // A state taken as it stands, unscrambled: where no seed is given the
+  // caller passes the engine's frame count (battles never start this way).
+  struct Unscrambled {
+    std::int64_t state = 0;
+  };
+  explicit QVGameRandom(Unscrambled start) : m_seed(start.state) {}
 
   std::int64_t v_seed() const { return m_seed; }
 

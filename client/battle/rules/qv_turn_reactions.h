@@ -1,9 +1,10 @@
 #pragma once
 // The one place that decides in which order everything reacting to a turn
 // boundary runs. Status effects, combatants and field effects do not listen
-// to CST_BATTLE_TURN_START / CST_BATTLE_TURN_END themselves: they enrol here,
-// and this runs their reactions in ascending enrolment order. A participant
-// enrols when it becomes active (the weather at the battle set-up before any
+// to CST_BATTLE_TURN_START / CST_BATTLE_TURN_END themselves: they enrol here
+// (through QVTurnBoundaries, which hangs RunTurnStart / RunTurnEnd on those
+// broadcasts), and this runs their reactions in ascending enrolment order.
+// A participant enrols when it becomes active (the weather at the battle set-up before any
 // creature, so its damage and expiry open every turn end and set a
 // creature's weather flag before its own turn end reads and clears it; a
 // combatant when enabled, a status effect when attached or when its
@@ -45,7 +46,7 @@ class QVTurnReactions {
   // Enrolled participants in running order (tests and logs).
   static std::vector<const void*> Order();
 
-  // The broadcaster's listeners; also callable directly.
+  // The turn boundaries' listeners; also callable directly.
   static void RunTurnStart(std::int32_t turn);
   static void RunTurnEnd(std::int32_t turn);
 
@@ -73,15 +74,12 @@ class QVTurnReactions {
     std::unique_ptr<Held> held;
   };
   static void Run(std::int32_t turn, bool start);
-  static void Listen();
   static void Append(Entry entry);
   // Takes the entries that lost their `who` off the list, in order.
   static void DropWithdrawn();
 
   static inline std::vector<Entry> m_entries;
   static inline std::uint64_t m_nextSeq = 1;
-  // The broadcaster's reset count when the listeners were last added.
-  static inline std::uint64_t m_listenedAt = ~std::uint64_t{0};
   static inline int m_running = 0;
   static inline bool m_withdrawnInRun = false;
   static inline std::vector<std::function<void()>> m_afterRun;

@@ -1,4 +1,4 @@
-#include "client/battle/qv_battle_record_limits.h"
+#include "client/battle/rules/qv_battle_record_limits.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/rules/qv_battle_ability_stats.h"
 #include "platform/engine/log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "client/battle/qv_real_pvp_layout.h"
+#include "client/battle/rules/qv_real_pvp_layout.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "client/battle/qv_healing.h"
+#include "client/battle/rules/qv_healing.h"
 
 std::shared_ptr<QVHealing> QVHealing::Create(const LocalDataProto::QVCharacterProfHealingInfo& data,
                                              QVCharacterEntity* owner, int32_t skillType) {
