@@ -17,13 +17,34 @@ bool IsListed(QVBattlePhase phase) {
   return phase == QVBattlePhase::Update || phase == QVBattlePhase::Routines || phase == QVBattlePhase::LateUpdate;
 }
 
+// An id: the slot's use (odd while it holds an event) and the slot, with
+// this mark for a carried one.
+constexpr std::uint64_t kCarriedMark = std::uint64_t{1} << 63;
+constexpr std::uint32_t kUseBits = 0x7fffffffu;
+
+// A free slot of `slots`, reused or new.
+template <class T>
+std::uint32_t TakeSlot(std::vector<T>& slots, std::vector<std::uint32_t>& free) {
+  if (free.empty()) {
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+  }
+  const std::uint32_t slot = free.back();
+  free.pop_back();
+  return slot;
+}
+
+std::uint64_t IdOf(std::uint32_t use, std::uint32_t slot) {
+  return (static_cast<std::uint64_t>(use & kUseBits) << 32) | slot;
+}
+
 }  // namespace
 
 QVBattleClock::Event QVBattleClock::NewEvent(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
                                              Call call) {
   const Now now = ReadNow();
   Event e;
-  e.id = ++m_lastId;
+  e.order = ++m_lastId;
   e.phase = phase;
   // A negative delay is none, as the engine's waits read it.
   e.due = IsTimed(phase) ? now.time + std::max(0.0, static_cast<double>(delaySeconds)) : 0.0;
@@ -48,38 +69,59 @@ QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delayS
   return Enqueue(std::move(e), listing);
 }
 
-QVBattleClock::EventId QVBattleClock::Enqueue(Event e, std::uint64_t listing) {
-  const QVBattlePhase phase = e.phase;
-  const EventId id = e.id;
-  const Key key{phase == QVBattlePhase::Timed ? e.due : 0.0, IsListed(phase) ? listing : 0, id};
-  m_index.emplace(id, std::make_pair(phase, key));
-  QueueOf(phase).emplace(key, std::move(e));
-  return id;
+QVBattleClock::Key QVBattleClock::KeyOf(const Event& e) {
+  return {e.phase == QVBattlePhase::Timed ? e.due : 0.0, IsListed(e.phase) ? e.listing : 0, e.order};
 }
 
-namespace {
-// A carried id: this mark (the queues' ids count up from 1 and never reach
-// it), the slot's use (odd while it holds an event) and the slot.
-constexpr std::uint64_t kCarriedMark = std::uint64_t{1} << 63;
-constexpr std::uint32_t kUseBits = 0x7fffffffu;
-}  // namespace
+QVBattleClock::Queue::iterator QVBattleClock::After(Queue& queue, const Key& key) {
+  return std::upper_bound(queue.begin(), queue.end(), key, [](const Key& k, const Entry& e) { return k < e.key; });
+}
+
+QVBattleClock::EventId QVBattleClock::Enqueue(Event e, std::uint64_t listing) {
+  e.listing = listing;
+  const std::uint32_t slot = TakeSlot(m_events, m_freeEvents);
+  Event& kept = m_events[slot];
+  e.use = kept.use + 1;
+  kept = std::move(e);
+  ++m_eventCount;
+  const Key key = KeyOf(kept);
+  Queue& queue = QueueOf(kept.phase);
+  // Mostly posted last in its phase.
+  if (queue.empty() || queue.back().key < key)
+    queue.push_back({key, slot});
+  else
+    queue.insert(After(queue, key), Entry{key, slot});
+  return IdOf(kept.use, slot);
+}
+
+std::size_t QVBattleClock::QueuedSlot(EventId id) const {
+  const std::size_t none = m_events.size();
+  if (id & kCarriedMark) return none;
+  const std::uint32_t slot = static_cast<std::uint32_t>(id);
+  if (slot >= m_events.size()) return none;
+  const std::uint32_t use = m_events[slot].use;
+  if (!(use & 1u) || (use & kUseBits) != static_cast<std::uint32_t>((id >> 32) & kUseBits)) return none;
+  return slot;
+}
+
+void QVBattleClock::FreeEvent(std::uint32_t slot) {
+  Event& e = m_events[slot];
+  ++e.use;
+  e.call = nullptr;
+  m_freeEvents.push_back(slot);
+  --m_eventCount;
+}
+
 
 QVBattleClock::EventId QVBattleClock::PostCarried(Carrier& carrier, QVBattlePhase phase, float delaySeconds,
                                                   Call call) {
-  std::uint32_t slot;
-  if (m_freeCarried.empty()) {
-    slot = static_cast<std::uint32_t>(m_carried.size());
-    m_carried.emplace_back();
-  } else {
-    slot = m_freeCarried.back();
-    m_freeCarried.pop_back();
-  }
+  const std::uint32_t slot = TakeSlot(m_carried, m_freeCarried);
   Carried& c = m_carried[slot];
   ++c.use;
   c.carrier = &carrier;
   c.call = std::move(call);
   ++m_carriedCount;
-  const EventId id = kCarriedMark | (static_cast<std::uint64_t>(c.use & kUseBits) << 32) | slot;
+  const EventId id = kCarriedMark | IdOf(c.use, slot);
   carrier.Carry(*this, id, phase, delaySeconds);
   return id;
 }
@@ -120,10 +162,14 @@ bool QVBattleClock::Cancel(EventId id) {
     carrier->Uncarry(*this, id);
     return true;
   }
-  auto it = m_index.find(id);
-  if (it == m_index.end()) return false;
-  QueueOf(it->second.first).erase(it->second.second);
-  m_index.erase(it);
+  const std::size_t slot = QueuedSlot(id);
+  if (slot == m_events.size()) return false;
+  const Event& e = m_events[slot];
+  const Key key = KeyOf(e);
+  Queue& queue = QueueOf(e.phase);
+  auto it = std::lower_bound(queue.begin(), queue.end(), key, [](const Entry& a, const Key& k) { return a.key < k; });
+  if (it != queue.end() && it->slot == slot) queue.erase(it);
+  FreeEvent(static_cast<std::uint32_t>(slot));
   return true;
 }
 
@@ -155,19 +201,20 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
   // again each time. What a call posts in this turn is not eligible before
   // the key it ran, except for EndOfFrame, whose posts come after it.
   for (auto it = queue.begin(); it != queue.end();) {
-    if (!Eligible(it->second)) {
+    Event& e = m_events[it->slot];
+    if (!Eligible(e)) {
       ++it;
       continue;
     }
-    const Key key = it->first;
+    const Key key = it->key;
     m_walkListing = std::get<1>(key);
     // A look or a pass tells of what it finds itself.
-    if (it->second.wait == RoutineWait::Plain) NoteActivity();
-    Call call = std::move(it->second.call);
-    m_index.erase(it->second.id);
+    if (e.wait == RoutineWait::Plain) NoteActivity();
+    Call call = std::move(e.call);
+    FreeEvent(it->slot);
     queue.erase(it);
     if (call) call();
-    it = queue.upper_bound(key);
+    it = After(queue, key);
   }
 }
 
@@ -180,15 +227,15 @@ bool QVBattleClock::NeedsNextFrame() const {
   if (!QueueOf(QVBattlePhase::Start).empty() || !QueueOf(QVBattlePhase::Update).empty() ||
       !QueueOf(QVBattlePhase::LateUpdate).empty())
     return true;
-  for (const auto& [key, e] : QueueOf(QVBattlePhase::EndOfFrame))
-    if (e.due <= m_now.time + kEpsilon) return true;
+  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
+    if (m_events[entry.slot].due <= m_now.time + kEpsilon) return true;
   return false;
 }
 
 double QVBattleClock::NextDue() const {
   double due = std::numeric_limits<double>::infinity();
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
-    for (const auto& [key, e] : QueueOf(phase)) due = std::min(due, e.due);
+    for (const Entry& entry : QueueOf(phase)) due = std::min(due, m_events[entry.slot].due);
   return due;
 }
 
@@ -203,8 +250,9 @@ double QVBattleClock::RunFrame(double frameStep) {
     time += frameStep;
     if (PassedThrough(time)) {
       // Its quiet looks stay due: they look in the next frame.
-      for (auto& [key, e] : QueueOf(QVBattlePhase::Routines))
-        if (e.wait == RoutineWait::TimedLook && e.due <= time + kEpsilon) e.postFrame = m_now.frame + 1;
+      for (const Entry& entry : QueueOf(QVBattlePhase::Routines))
+        if (Event& e = m_events[entry.slot]; e.wait == RoutineWait::TimedLook && e.due <= time + kEpsilon)
+          e.postFrame = m_now.frame + 1;
     }
   }
   RunFrameAt(m_now.frame + 1, time);
@@ -219,10 +267,11 @@ bool QVBattleClock::PassedThrough(double time) const {
       !QueueOf(QVBattlePhase::LateUpdate).empty())
     return false;
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
-    for (const auto& [key, e] : QueueOf(phase))
-      if (e.due <= time + kEpsilon) return false;
+    for (const Entry& entry : QueueOf(phase))
+      if (m_events[entry.slot].due <= time + kEpsilon) return false;
   bool passes = false, quietLooks = false;
-  for (const auto& [key, e] : QueueOf(QVBattlePhase::Routines)) {
+  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    const Event& e = m_events[entry.slot];
     const bool dueThen = e.postFrame <= m_now.frame && e.due <= time + kEpsilon;
     switch (e.wait) {
       case RoutineWait::FrameLook:
@@ -245,7 +294,9 @@ bool QVBattleClock::PassedThrough(double time) const {
 
 void QVBattleClock::Reset() {
   for (Queue& q : m_queues) q.clear();
-  m_index.clear();
+  m_events.clear();
+  m_freeEvents.clear();
+  m_eventCount = 0;
   m_carried.clear();
   m_freeCarried.clear();
   m_carriedCount = 0;
