@@ -1,6 +1,7 @@
 #include "client/battle/rules/qv_battle_clock.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -85,13 +86,33 @@ QVBattleClock::EventId QVBattleClock::Enqueue(Event e, std::uint64_t listing) {
   kept = std::move(e);
   ++m_eventCount;
   const Key key = KeyOf(kept);
-  Queue& queue = QueueOf(kept.phase);
-  // Mostly posted last in its phase.
-  if (queue.empty() || queue.back().key < key)
+  const int phase = static_cast<int>(kept.phase);
+  Queue& queue = m_queues[phase];
+  ++m_live[phase];
+  const EventId id = IdOf(kept.use, slot);
+  // Mostly posted last in its phase, or as the next step of the event just
+  // run, whose place in the walk is free: it takes that place.
+  if (queue.empty() || queue.back().key < key) {
     queue.push_back({key, slot});
-  else
-    queue.insert(After(queue, key), Entry{key, slot});
-  return IdOf(kept.use, slot);
+    return id;
+  }
+  // The next step of what runs: its place is the empty one just left.
+  if (m_walkPhase == phase && m_walkIndex < queue.size()) {
+    Entry& left = queue[m_walkIndex];
+    if (left.slot == kGone && left.key < key &&
+        (m_walkIndex + 1 == queue.size() || key < queue[m_walkIndex + 1].key)) {
+      left = {key, slot};
+      return id;
+    }
+  }
+  const auto at = After(queue, key);
+  if (at != queue.begin() && std::prev(at)->slot == kGone) {
+    *std::prev(at) = {key, slot};
+    return id;
+  }
+  queue.insert(at, Entry{key, slot});
+  ++m_queueShifts;
+  return id;
 }
 
 std::size_t QVBattleClock::QueuedSlot(EventId id) const {
@@ -168,7 +189,16 @@ bool QVBattleClock::Cancel(EventId id) {
   const Key key = KeyOf(e);
   Queue& queue = QueueOf(e.phase);
   auto it = std::lower_bound(queue.begin(), queue.end(), key, [](const Entry& a, const Key& k) { return a.key < k; });
-  if (it != queue.end() && it->slot == slot) queue.erase(it);
+  if (it != queue.end() && it->slot == slot) {
+    // The phase being walked keeps its places until the walk ends.
+    if (m_walkPhase == static_cast<int>(e.phase)) {
+      it->slot = kGone;
+    } else {
+      queue.erase(it);
+      ++m_queueShifts;
+    }
+    --m_live[static_cast<int>(e.phase)];
+  }
   FreeEvent(static_cast<std::uint32_t>(slot));
   return true;
 }
@@ -192,15 +222,25 @@ bool QVBattleClock::Eligible(const Event& e) const {
 void QVBattleClock::RunPhase(QVBattlePhase phase) {
   ++m_phaseTurn;
   Queue& queue = QueueOf(phase);
+  // What ran leaves its place empty until the walk ends (kGone), so the
+  // walk moves no entry and a step posted by what ran takes its place.
   struct Walk {
     QVBattleClock& clock;
-    ~Walk() { clock.m_walkPhase = -1; }
-  } walk{*this};
+    Queue& queue;
+    ~Walk() {
+      clock.m_walkPhase = -1;
+      std::erase_if(queue, [](const Entry& e) { return e.slot == kGone; });
+    }
+  } walk{*this, queue};
   m_walkPhase = static_cast<int>(phase);
   // A call may post and cancel: the walk goes on after the key it ran, found
   // again each time. What a call posts in this turn is not eligible before
   // the key it ran, except for EndOfFrame, whose posts come after it.
   for (auto it = queue.begin(); it != queue.end();) {
+    if (it->slot == kGone) {
+      ++it;
+      continue;
+    }
     Event& e = m_events[it->slot];
     if (!Eligible(e)) {
       ++it;
@@ -208,13 +248,18 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     }
     const Key key = it->key;
     m_walkListing = std::get<1>(key);
+    m_walkIndex = static_cast<std::size_t>(it - queue.begin());
+    const std::uint64_t shiftsBefore = m_queueShifts;
     // A look or a pass tells of what it finds itself.
     if (e.wait == RoutineWait::Plain) NoteActivity();
     Call call = std::move(e.call);
     FreeEvent(it->slot);
-    queue.erase(it);
+    it->slot = kGone;
+    --m_live[static_cast<int>(phase)];
     if (call) call();
-    it = After(queue, key);
+    // Nothing moved: the walk looks again at the place it ran (a step of
+    // what ran may have taken it), else finds its way back by the key.
+    it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
   }
 }
 
@@ -224,18 +269,18 @@ void QVBattleClock::RunFrameAt(int frame, double time) {
 }
 
 bool QVBattleClock::NeedsNextFrame() const {
-  if (!QueueOf(QVBattlePhase::Start).empty() || !QueueOf(QVBattlePhase::Update).empty() ||
-      !QueueOf(QVBattlePhase::LateUpdate).empty())
+  if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
     return true;
   for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-    if (m_events[entry.slot].due <= m_now.time + kEpsilon) return true;
+    if (entry.slot != kGone && m_events[entry.slot].due <= m_now.time + kEpsilon) return true;
   return false;
 }
 
 double QVBattleClock::NextDue() const {
   double due = std::numeric_limits<double>::infinity();
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
-    for (const Entry& entry : QueueOf(phase)) due = std::min(due, m_events[entry.slot].due);
+    for (const Entry& entry : QueueOf(phase))
+      if (entry.slot != kGone) due = std::min(due, m_events[entry.slot].due);
   return due;
 }
 
@@ -250,9 +295,11 @@ double QVBattleClock::RunFrame(double frameStep) {
     time += frameStep;
     if (PassedThrough(time)) {
       // Its quiet looks stay due: they look in the next frame.
-      for (const Entry& entry : QueueOf(QVBattlePhase::Routines))
+      for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+        if (entry.slot == kGone) continue;
         if (Event& e = m_events[entry.slot]; e.wait == RoutineWait::TimedLook && e.due <= time + kEpsilon)
           e.postFrame = m_now.frame + 1;
+      }
     }
   }
   RunFrameAt(m_now.frame + 1, time);
@@ -263,14 +310,14 @@ bool QVBattleClock::PassedThrough(double time) const {
   // The pump passes through a frame only to start timed looks, when nothing
   // else would run in it: no start or updater, no timed call or destroy, no
   // step, no look each frame and no look that may see something new.
-  if (!QueueOf(QVBattlePhase::Start).empty() || !QueueOf(QVBattlePhase::Update).empty() ||
-      !QueueOf(QVBattlePhase::LateUpdate).empty())
+  if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
     return false;
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
     for (const Entry& entry : QueueOf(phase))
-      if (m_events[entry.slot].due <= time + kEpsilon) return false;
+      if (entry.slot != kGone && m_events[entry.slot].due <= time + kEpsilon) return false;
   bool passes = false, quietLooks = false;
   for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot == kGone) continue;
     const Event& e = m_events[entry.slot];
     const bool dueThen = e.postFrame <= m_now.frame && e.due <= time + kEpsilon;
     switch (e.wait) {
@@ -297,6 +344,7 @@ void QVBattleClock::Reset() {
   m_events.clear();
   m_freeEvents.clear();
   m_eventCount = 0;
+  for (std::size_t& live : m_live) live = 0;
   m_carried.clear();
   m_freeCarried.clear();
   m_carriedCount = 0;

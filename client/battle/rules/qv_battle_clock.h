@@ -157,6 +157,9 @@ class QVBattleClock {
     std::uint32_t slot;
   };
   using Queue = std::vector<Entry>;
+  // The slot of an entry whose event ran or went in the walk of its phase.
+  static constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  bool Live(QVBattlePhase phase) const { return m_live[static_cast<int>(phase)] != 0; }
   static Key KeyOf(const Event& e);
   static Queue::iterator After(Queue& queue, const Key& key);
 
@@ -173,6 +176,7 @@ class QVBattleClock {
   const Source* m_source = nullptr;
   Now m_now;
   Queue m_queues[6];
+  std::size_t m_live[6] = {};  // the events each queue holds
   std::vector<Event> m_events;
   std::vector<std::uint32_t> m_freeEvents;
   std::size_t m_eventCount = 0;
@@ -201,5 +205,7 @@ class QVBattleClock {
   // The phase being walked and the listing of the event running in it.
   int m_walkPhase = -1;
   std::uint64_t m_walkListing = 0;
+  std::size_t m_walkIndex = 0;     // its place in the phase's queue
+  std::uint64_t m_queueShifts = 0;  // counts inserts and erases that moved entries
   std::uint64_t m_activity = 0;
 };

@@ -185,19 +185,22 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
   using Wait = QVBattleClock::RoutineWait;
   const float every = run.sequence.CurrentWait().seconds;
   const Wait wait = !looks ? Wait::Pass : every > 0 ? Wait::TimedLook : Wait::FrameLook;
-  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id, looks, every] {
+  run.looks = looks;
+  // The call holds only the sequences and the run, so posting it allocates nothing.
+  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id] {
     auto found = m_runs.find(id);
     if (found == m_runs.end()) return;
     found->second.pending = 0;
-    if (!looks) {
-      PostLook(id, every, true);
+    const float period = found->second.sequence.CurrentWait().seconds;
+    if (!found->second.looks) {
+      PostLook(id, period, true);
     } else if (found->second.sequence.ConditionHolds()) {
       Advance(id);
     } else {
       // Not yet: each frame, or the poll's seconds from the next frame; the
       // next look sees nothing new unless something else runs first.
       found->second.lookMark = m_clock.Activity();
-      PostLook(id, 0, every <= 0);
+      PostLook(id, 0, period <= 0);
     }
   });
 }

@@ -214,6 +214,7 @@ class QVBattleSequences {
     bool held = false;                   // the presentation holds it
     bool running = false;                // in its own step
     bool stopRequested = false;          // stopped in its own step
+    bool looks = false;                  // its posted turn looks at its condition (else a pass)
     // Its look's mark: the clock's activity when it last found nothing.
     std::uint64_t lookMark = QVBattleClock::kOpenLook;
   };
