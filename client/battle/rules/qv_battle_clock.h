@@ -27,9 +27,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 enum class QVBattlePhase : std::uint8_t { Start, Update, Timed, Routines, LateUpdate, EndOfFrame };
@@ -109,8 +107,8 @@ class QVBattleClock {
   bool Cancel(EventId id);
   // Drops a carried event whose carrier went, leaving the carrier alone.
   void Forget(EventId id) { TakeCarried(id); }
-  bool IsPending(EventId id) const { return m_index.count(id) != 0 || CarriedSlot(id) != m_carried.size(); }
-  std::size_t PendingCount() const { return m_index.size() + m_carriedCount; }
+  bool IsPending(EventId id) const { return QueuedSlot(id) != m_events.size() || CarriedSlot(id) != m_carried.size(); }
+  std::size_t PendingCount() const { return m_eventCount + m_carriedCount; }
 
   // Self-driven: runs one frame of `frameStep` game seconds, or, when nothing
   // needs every frame, one that jumps to the next due event. Answers the
@@ -136,7 +134,8 @@ class QVBattleClock {
  private:
   static constexpr std::uint64_t kNotInWalk = ~std::uint64_t{0};
   struct Event {
-    EventId id = 0;
+    std::uint32_t use = 0;    // odd while the slot holds an event
+    std::uint64_t order = 0;  // the order of posting
     QVBattlePhase phase = QVBattlePhase::Start;
     double due = 0;
     int postFrame = 0;
@@ -148,9 +147,21 @@ class QVBattleClock {
     std::uint64_t lookMark = kOpenLook;
     Call call;
   };
-  // Order within a phase: (due, listing, id), due 0 where it does not order.
-  using Key = std::tuple<double, std::uint64_t, EventId>;
-  using Queue = std::map<Key, Event>;
+  // Order within a phase: (due, listing, order of posting), due and listing
+  // 0 where they do not order.
+  using Key = std::tuple<double, std::uint64_t, std::uint64_t>;
+  // A phase's events in their order, each in a reused slot of m_events: a
+  // battle posts thousands of steps and holds a few dozen at a time.
+  struct Entry {
+    Key key;
+    std::uint32_t slot;
+  };
+  using Queue = std::vector<Entry>;
+  // The slot of an entry whose event ran or went in the walk of its phase.
+  static constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  bool Live(QVBattlePhase phase) const { return m_live[static_cast<int>(phase)] != 0; }
+  static Key KeyOf(const Event& e);
+  static Queue::iterator After(Queue& queue, const Key& key);
 
   Queue& QueueOf(QVBattlePhase phase) { return m_queues[static_cast<int>(phase)]; }
   const Queue& QueueOf(QVBattlePhase phase) const { return m_queues[static_cast<int>(phase)]; }
@@ -165,7 +176,14 @@ class QVBattleClock {
   const Source* m_source = nullptr;
   Now m_now;
   Queue m_queues[6];
-  std::unordered_map<EventId, std::pair<QVBattlePhase, Key>> m_index;
+  std::size_t m_live[6] = {};  // the events each queue holds
+  std::vector<Event> m_events;
+  std::vector<std::uint32_t> m_freeEvents;
+  std::size_t m_eventCount = 0;
+  // The slot of a queued event not yet run, else m_events.size().
+  std::size_t QueuedSlot(EventId id) const;
+  // Empties a queued event's slot (its entry is the caller's to drop).
+  void FreeEvent(std::uint32_t slot);
   // Carried events in reused slots (a battle carries two for each
   // projectile): an id is its slot and the slot's use.
   struct Carried {
@@ -187,5 +205,7 @@ class QVBattleClock {
   // The phase being walked and the listing of the event running in it.
   int m_walkPhase = -1;
   std::uint64_t m_walkListing = 0;
+  std::size_t m_walkIndex = 0;     // its place in the phase's queue
+  std::uint64_t m_queueShifts = 0;  // counts inserts and erases that moved entries
   std::uint64_t m_activity = 0;
 };

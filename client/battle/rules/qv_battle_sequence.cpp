@@ -94,8 +94,40 @@ void QVBattleSequence::Destroy() {
 // ---- on the clock ----
 
 QVBattleSequences::~QVBattleSequences() {
-  for (auto& [id, run] : m_runs)
-    if (run.pending) m_clock.Cancel(run.pending);
+  for (Slot& slot : m_slots)
+    if ((slot.use & 1u) && slot.run->pending) m_clock.Cancel(slot.run->pending);
+}
+
+QVBattleSequences::Run* QVBattleSequences::Find(RunId id) const {
+  const auto slot = static_cast<std::uint32_t>(id);
+  if (slot >= m_slots.size()) return nullptr;
+  const Slot& s = m_slots[slot];
+  return (s.use & 1u) && s.use == static_cast<std::uint32_t>(id >> 32) ? s.run.get() : nullptr;
+}
+
+QVBattleSequences::RunId QVBattleSequences::Add() {
+  std::uint32_t slot;
+  if (m_freeSlots.empty()) {
+    slot = static_cast<std::uint32_t>(m_slots.size());
+    m_slots.push_back({0, std::make_unique<Run>()});
+  } else {
+    slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+  }
+  Slot& s = m_slots[slot];
+  ++s.use;
+  *s.run = Run{};
+  ++m_count;
+  return (static_cast<RunId>(s.use) << 32) | slot;
+}
+
+void QVBattleSequences::Remove(RunId id) {
+  const auto slot = static_cast<std::uint32_t>(id);
+  Slot& s = m_slots[slot];
+  ++s.use;
+  s.run->sequence = {};
+  m_freeSlots.push_back(slot);
+  --m_count;
 }
 
 QVBattleSequences::RunId QVBattleSequences::Start(QVBattleSequence sequence) {
@@ -104,38 +136,38 @@ QVBattleSequences::RunId QVBattleSequences::Start(QVBattleSequence sequence) {
 
 QVBattleSequences::RunId QVBattleSequences::Begin(QVBattleSequence sequence, RunId waiter) {
   if (!sequence) return 0;
-  const RunId id = ++m_lastRun;
-  Run& run = m_runs[id];
+  const RunId id = Add();
+  Run& run = *Find(id);
   run.sequence = std::move(sequence);
   run.listing = m_clock.NewListing();
   Advance(id);
   // The waiter is told of the end only from here on: one in the first part
   // is no wait.
-  auto it = m_runs.find(id);
-  if (it == m_runs.end()) return 0;
-  it->second.waiter = waiter;
+  Run* it = Find(id);
+  if (!it) return 0;
+  it->waiter = waiter;
   return id;
 }
 
 void QVBattleSequences::Advance(RunId id) {
   for (;;) {
-    auto it = m_runs.find(id);
-    if (it == m_runs.end()) return;
+    Run* it = Find(id);
+    if (!it) return;
     // Found again after the step: the body may start or stop runs.
-    it->second.running = true;
-    it->second.lookMark = QVBattleClock::kOpenLook;
+    it->running = true;
+    it->lookMark = QVBattleClock::kOpenLook;
     m_clock.NoteActivity();
     bool ended = true;
     try {
-      ended = it->second.sequence.Step();
+      ended = it->sequence.Step();
     } catch (...) {
       // It ended there: its waiter goes on, the throw goes to the clock's caller.
-      m_runs.find(id)->second.running = false;
+      Find(id)->running = false;
       Ended(id);
       throw;
     }
-    it = m_runs.find(id);
-    Run& run = it->second;
+    it = Find(id);
+    Run& run = *it;
     run.running = false;
     if (ended) {
       Ended(id);
@@ -151,7 +183,7 @@ void QVBattleSequences::Advance(RunId id) {
       case QVBattleSequence::WaitKind::Seconds: {
         const float delay = wait.kind == QVBattleSequence::WaitKind::Seconds ? wait.seconds : 0.0f;
         run.pending = m_clock.Post(QVBattlePhase::Routines, delay, run.listing, [this, id] {
-          if (auto found = m_runs.find(id); found != m_runs.end()) found->second.pending = 0;
+          if (Run* found = Find(id); found) found->pending = 0;
           Advance(id);
         });
         return;
@@ -181,67 +213,70 @@ void QVBattleSequences::Advance(RunId id) {
 }
 
 void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
-  Run& run = m_runs.find(id)->second;
+  Run& run = *Find(id);
   using Wait = QVBattleClock::RoutineWait;
   const float every = run.sequence.CurrentWait().seconds;
   const Wait wait = !looks ? Wait::Pass : every > 0 ? Wait::TimedLook : Wait::FrameLook;
-  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id, looks, every] {
-    auto found = m_runs.find(id);
-    if (found == m_runs.end()) return;
-    found->second.pending = 0;
-    if (!looks) {
-      PostLook(id, every, true);
-    } else if (found->second.sequence.ConditionHolds()) {
+  run.looks = looks;
+  // The call holds only the sequences and the run, so posting it allocates nothing.
+  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id] {
+    Run* found = Find(id);
+    if (!found) return;
+    found->pending = 0;
+    const float period = found->sequence.CurrentWait().seconds;
+    if (!found->looks) {
+      PostLook(id, period, true);
+    } else if (found->sequence.ConditionHolds()) {
       Advance(id);
     } else {
       // Not yet: each frame, or the poll's seconds from the next frame; the
       // next look sees nothing new unless something else runs first.
-      found->second.lookMark = m_clock.Activity();
-      PostLook(id, 0, every <= 0);
+      found->lookMark = m_clock.Activity();
+      PostLook(id, 0, period <= 0);
     }
   });
 }
 
 bool QVBattleSequences::Release(RunId id) {
-  auto it = m_runs.find(id);
-  if (it == m_runs.end() || !it->second.held) return false;
-  it->second.held = false;
+  Run* it = Find(id);
+  if (!it || !it->held) return false;
+  it->held = false;
   Advance(id);
   return true;
 }
 
 void QVBattleSequences::Ended(RunId id) {
-  auto it = m_runs.find(id);
-  if (it == m_runs.end()) return;
-  const RunId waiter = it->second.waiter;
-  QVBattleSequence done = std::move(it->second.sequence);
-  m_runs.erase(it);
+  Run* it = Find(id);
+  if (!it) return;
+  const RunId waiter = it->waiter;
+  QVBattleSequence done = std::move(it->sequence);
+  Remove(id);
   done = {};  // its locals go before the waiter goes on
   if (waiter && IsRunning(waiter)) Advance(waiter);
 }
 
 void QVBattleSequences::Stop(RunId id) {
-  auto it = m_runs.find(id);
-  if (it == m_runs.end()) return;
-  if (it->second.running) {
-    it->second.stopRequested = true;
+  Run* it = Find(id);
+  if (!it) return;
+  if (it->running) {
+    it->stopRequested = true;
     return;
   }
   m_clock.NoteActivity();
-  if (it->second.pending) m_clock.Cancel(it->second.pending);
+  if (it->pending) m_clock.Cancel(it->pending);
   // Its child runs on, waited for by none.
-  for (auto& [other, run] : m_runs)
-    if (run.waiter == id) run.waiter = 0;
-  const RunId waiter = it->second.waiter;
-  QVBattleSequence stopped = std::move(it->second.sequence);
-  m_runs.erase(it);
+  for (Slot& slot : m_slots)
+    if ((slot.use & 1u) && slot.run->waiter == id) slot.run->waiter = 0;
+  const RunId waiter = it->waiter;
+  QVBattleSequence stopped = std::move(it->sequence);
+  Remove(id);
   stopped = {};
   // A stopped child's waiter goes on at its own place in the next routine
   // phase, as a routine whose awaited one was stopped does.
-  if (auto w = m_runs.find(waiter); w != m_runs.end() && !w->second.pending)
-    w->second.pending = m_clock.Post(QVBattlePhase::Routines, 0, w->second.listing, [this, waiter] {
-      if (auto found = m_runs.find(waiter); found != m_runs.end()) {
-        found->second.pending = 0;
+  if (Run* w = Find(waiter); w && !w->pending)
+    w->pending = m_clock.Post(QVBattlePhase::Routines, 0, w->listing, [this, waiter] {
+      if (Run* found = Find(waiter); found) {
+        found->pending = 0;
         // It stood at its child's wait: the step goes past it.
         Advance(waiter);
       }

@@ -29,7 +29,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
+#include <memory>
+#include <vector>
 #include <utility>
 
 #include "client/battle/rules/qv_battle_clock.h"
@@ -202,8 +203,8 @@ class QVBattleSequences {
   // Ends `run` where it stands; a child it waits for runs on, as a routine's
   // child outlives its stopped waiter.
   void Stop(RunId run);
-  bool IsRunning(RunId run) const { return m_runs.count(run) != 0; }
-  std::size_t RunningCount() const { return m_runs.size(); }
+  bool IsRunning(RunId run) const { return Find(run) != nullptr; }
+  std::size_t RunningCount() const { return m_count; }
 
  private:
   struct Run {
@@ -214,6 +215,7 @@ class QVBattleSequences {
     bool held = false;                   // the presentation holds it
     bool running = false;                // in its own step
     bool stopRequested = false;          // stopped in its own step
+    bool looks = false;                  // its posted turn looks at its condition (else a pass)
     // Its look's mark: the clock's activity when it last found nothing.
     std::uint64_t lookMark = QVBattleClock::kOpenLook;
   };
@@ -228,6 +230,17 @@ class QVBattleSequences {
 
   QVBattleClock& m_clock;
   Presentation* m_presentation;
-  std::map<RunId, Run> m_runs;
-  RunId m_lastRun = 0;
+  // Runs in reused slots, each kept where it is while it runs: a run is its
+  // slot and the slot's use (odd while it holds the run).
+  struct Slot {
+    std::uint32_t use = 0;
+    std::unique_ptr<Run> run;
+  };
+  Run* Find(RunId id) const;
+  RunId Add();
+  // Frees `id`'s slot; its sequence is the caller's to have taken first.
+  void Remove(RunId id);
+  std::vector<Slot> m_slots;
+  std::vector<std::uint32_t> m_freeSlots;
+  std::size_t m_count = 0;
 };

@@ -3,12 +3,30 @@
 #include <algorithm>
 #include <utility>
 
+std::vector<std::vector<QVBattleTimers::Pending>>& QVBattleTimers::SpareLists() {
+  static thread_local std::vector<std::vector<Pending>> spare;
+  return spare;
+}
+
+QVBattleTimers::QVBattleTimers(QVBattleClock& clock, Carrier* carrier) : m_clock(clock), m_carrier(carrier) {
+  if (auto& spare = SpareLists(); !spare.empty()) {
+    m_pending = std::move(spare.back());
+    spare.pop_back();
+  }
+}
+
 QVBattleTimers::~QVBattleTimers() {
   for (const Pending& p : m_pending) {
     if (m_carrier)
       m_clock.Forget(p.id);
     else
       m_clock.Cancel(p.id);
+  }
+  // Kept for as many lists as a battle holds at once.
+  constexpr std::size_t kMostSpare = 64;
+  if (auto& spare = SpareLists(); m_pending.capacity() > 0 && spare.size() < kMostSpare) {
+    m_pending.clear();
+    spare.push_back(std::move(m_pending));
   }
 }
 

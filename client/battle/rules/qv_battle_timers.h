@@ -31,7 +31,7 @@ class QVBattleTimers final : private QVBattleClock::Carrier {
     ~Carrier() = default;
   };
 
-  explicit QVBattleTimers(QVBattleClock& clock, Carrier* carrier = nullptr) : m_clock(clock), m_carrier(carrier) {}
+  explicit QVBattleTimers(QVBattleClock& clock, Carrier* carrier = nullptr);
   QVBattleTimers(const QVBattleTimers&) = delete;
   QVBattleTimers& operator=(const QVBattleTimers&) = delete;
   // What has not run is dropped from the clock; a carrier's own calls are
@@ -55,6 +55,9 @@ class QVBattleTimers final : private QVBattleClock::Carrier {
   };
   void Carry(QVBattleClock& clock, QVBattleClock::EventId id, QVBattlePhase phase, float delaySeconds) override;
   void Uncarry(QVBattleClock& clock, QVBattleClock::EventId id) override;
+  // Emptied lists of gone timers, whose room the next ones take: a battle
+  // makes a timer list for each combatant and each status it lays.
+  static std::vector<std::vector<Pending>>& SpareLists();
   // Cancels the pending calls `drop` picks.
   template <class Pred>
   void CancelWhere(Pred drop);
