@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "client/battle/rules/qv_battle_decision.h"
 #include "generated/protocol/messages.h"
 
 class QVCharacterEntity;
@@ -12,10 +13,10 @@ class QVCharacterEntity;
 namespace QVRelayedActionCheck {
 
 // Skill ids with a meaning of their own in an action.
-inline constexpr std::int32_t kAutoOrSwitchInTurn = -1;
-inline constexpr std::int32_t kSkipTurn = -999;
+inline constexpr std::int32_t kAutoOrSwitchInTurn = QVDecisionWire::kAutoOrSwitchInTurn;
+inline constexpr std::int32_t kSkipTurn = QVDecisionWire::kSkipTurn;
 
-bool IsKnownActionType(std::int32_t type);
+inline bool IsKnownActionType(std::int32_t type) { return QVDecisionWire::IsKnownActionType(type); }
 // A skill the acting creature may use: one it knows, one of its special
 // skills, or any id while a status effect forces its skill.
 bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId);
