@@ -79,6 +79,11 @@ class QVBattleEntityManager::RealPvpInput final : public QVBattleInputHost {
   QVCharacterEntity* TeamCreature(QVBattlePlayerEntity* side, std::int64_t cardId) const override {
     return m_battle.FindEntityBySerId(side->GetCampType(), cardId);
   }
+  // Any command of a seat of the battle but a switch, even one then dropped,
+  // makes the round one of skills.
+  void Opened(QVBattlePlayerEntity*, const QVBattleDecision& decision) override {
+    if (decision.Kind() != QVDecisionKind::kSwitch) allSwitches = false;
+  }
   void Record(QVBattlePlayerEntity* side, const QVBattleDecision& decision, QVCharacterEntity* actor,
               QVCharacterEntity* incoming) override {
     // A turn end closes the round's relay: nothing is recorded for it.
@@ -89,7 +94,6 @@ class QVBattleEntityManager::RealPvpInput final : public QVBattleInputHost {
     m_battle.RecordRelayedCommand(side, static_cast<QVBattleActionType>(decision.actionType), decision.skillId,
                                   actor, incoming);
     commanded.push_back(side);
-    if (decision.Kind() != QVDecisionKind::kSwitch) allSwitches = false;
   }
   void Send(QVBattlePlayerEntity* side, const QVBattleDecision&) override { m_battle.SendRealPvpAction(side); }
 

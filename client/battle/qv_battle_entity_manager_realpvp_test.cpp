@@ -187,6 +187,17 @@ TEST_F(RealPvpRoundTest, ARepeatedOrStaleRelayIsIgnored) {
   EXPECT_EQ(foe_->m_currUseSkillId, -1);
 }
 
+// A dropped command of a seat still makes the round one of skills: beside a
+// switch, an unknown action is a skip in a new turn, not a switch round.
+TEST_F(RealPvpRoundTest, ADroppedCommandBesideASwitchIsASkipInANewTurn) {
+  const std::int32_t turn = QVBattleDataMgr::m_staTurnCount;
+  Relay({Action(0, static_cast<std::int32_t>(Type::CHANGE_VX), -1, 12), Action(1, 77, kEnemySkill)});
+  EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, turn + 1);
+  EXPECT_TRUE(Recorded(me_) == (Cmd{Type::CHANGE_VX, -1, hero_, bench_}));
+  EXPECT_TRUE(Recorded(foe_) == (Cmd{Type::USE_SKILL, kSkip, enemy_, nullptr}));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "unknown action type 77")) << log_.Dump();
+}
+
 // A turn end the relay gives no seat of the battle ends nothing: the own turn
 // end stays outstanding until a relay of the battle's seats answers it.
 TEST_F(RealPvpRoundTest, ATurnEndOfNoSideOfTheBattleIsIgnored) {

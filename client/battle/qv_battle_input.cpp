@@ -79,7 +79,7 @@ QVDecisionVerdict QVBattleInput::ApplyDecision(const QVBattleDecision& decision,
   QVBattleDataMgr& store = *QVBattleDataMgr::SharedInstance();
   QVBattlePlayerEntity* side = decision.seat < 0 ? nullptr : store.GetPlayerEntityByBattleIndex(decision.seat);
   const bool relayed = decision.source == QVDecisionSource::kRelayed;
-  if (side && relayed) host.Opened(side);
+  if (side && relayed) host.Opened(side, decision);
   const QVDecisionVerdict verdict = CheckDecision(decision, BattleOf(host));
   const char* from = relayed ? "Relayed decision" : "Own decision";
   if (!verdict.Applied()) {

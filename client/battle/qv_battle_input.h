@@ -25,8 +25,9 @@ class QVBattleInputHost {
   virtual QVCharacterEntity* CreatureOnField(QVBattlePlayerEntity* side) const { return ActingCreature(side); }
   // The creature of the side's team with the card, in pool order.
   virtual QVCharacterEntity* TeamCreature(QVBattlePlayerEntity* side, std::int64_t cardId) const;
-  // Every relayed decision for a side that sits in the battle, checked or not.
-  virtual void Opened(QVBattlePlayerEntity* /*side*/) {}
+  // Every relayed decision for a side that sits in the battle, before it is
+  // checked (it may still be dropped).
+  virtual void Opened(QVBattlePlayerEntity* /*side*/, const QVBattleDecision& /*decision*/) {}
   // A relayed decision, as the checks leave it: a skip carries the skip id,
   // a declined switch no creature to bring in.
   virtual void Record(QVBattlePlayerEntity* side, const QVBattleDecision& decision, QVCharacterEntity* actor,

@@ -283,7 +283,7 @@ class QVRoyalPvpEntityMgr::RoyalInput final : public QVBattleInputHost {
   }
   QVCharacterEntity* CreatureOnField(QVBattlePlayerEntity* side) const override { return ActiveOf(side); }
   // A new action of the side forgets the creature its last one brought in.
-  void Opened(QVBattlePlayerEntity* side) override { side->m_changeCharacterEntity = nullptr; }
+  void Opened(QVBattlePlayerEntity* side, const QVBattleDecision&) override { side->m_changeCharacterEntity = nullptr; }
   void Record(QVBattlePlayerEntity* side, const QVBattleDecision& action, QVCharacterEntity* actor,
               QVCharacterEntity* incoming) override {
     switch (static_cast<QVBattleActionType>(action.actionType)) {
