@@ -1,7 +1,8 @@
 #pragma once
-// What every lockstep battle checks of a relayed action before it records
-// it, and how a creature is reported in an action message. All clients hold
-// the same battle state, so a check decides alike on every client.
+// What the battle's input (QVBattleInput) asks of the acting creature of a
+// relayed skill, and how a creature is reported in an action message. All
+// clients hold the same battle state, so a check decides alike on every
+// client.
 
 #include <cstdint>
 
@@ -16,7 +17,6 @@ namespace QVRelayedActionCheck {
 inline constexpr std::int32_t kAutoOrSwitchInTurn = QVDecisionWire::kAutoOrSwitchInTurn;
 inline constexpr std::int32_t kSkipTurn = QVDecisionWire::kSkipTurn;
 
-inline bool IsKnownActionType(std::int32_t type) { return QVDecisionWire::IsKnownActionType(type); }
 // A skill the acting creature may use: one it knows, one of its special
 // skills, or any id while a status effect forces its skill.
 bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId);
