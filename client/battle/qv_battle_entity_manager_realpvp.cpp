@@ -12,6 +12,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_input.h"
 #include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_turn_clock.h"
@@ -41,9 +42,7 @@ constexpr std::int32_t kActionList = static_cast<std::int32_t>(ProtocolId::E_REA
 
 // Special skill ids of a command.
 constexpr std::int32_t kSwitchAtWaveEnd = -2;
-using QVRelayedActionCheck::CreatureMayUse;
 using QVRelayedActionCheck::kAutoOrSwitchInTurn;
-using QVRelayedActionCheck::IsKnownActionType;
 using QVRelayedActionCheck::kSkipTurn;
 constexpr std::int32_t kContinuousSkillBuff = 10000;
 constexpr float kRelayedRunDelay = 0.1f;
@@ -66,6 +65,45 @@ QVCharacterEntity* FirstOf(const QVBattleWavesPool* pool) {
 }
 
 }  // namespace
+
+// The one-to-one battle's part of the battle's input: the acting creature is
+// the one fighting at the seat, an own command goes out on the real-time
+// channel, and the relayed commands of a round are gathered to run it.
+class QVBattleEntityManager::RealPvpInput final : public QVBattleInputHost {
+ public:
+  explicit RealPvpInput(QVBattleEntityManager& battle) : m_battle(battle) {}
+
+  QVCharacterEntity* ActingCreature(QVBattlePlayerEntity* side) const override {
+    return m_battle.FindFightingEntityByBattleIndex(side->GetBattleIndex());
+  }
+  QVCharacterEntity* TeamCreature(QVBattlePlayerEntity* side, std::int64_t cardId) const override {
+    return m_battle.FindEntityBySerId(side->GetCampType(), cardId);
+  }
+  // Any command of a seat of the battle but a switch, even one then dropped,
+  // makes the round one of skills.
+  void Opened(QVBattlePlayerEntity*, const QVBattleDecision& decision) override {
+    if (decision.Kind() != QVDecisionKind::kSwitch) allSwitches = false;
+  }
+  void Record(QVBattlePlayerEntity* side, const QVBattleDecision& decision, QVCharacterEntity* actor,
+              QVCharacterEntity* incoming) override {
+    // A turn end closes the round's relay: nothing is recorded for it.
+    if (decision.actionType == static_cast<std::int32_t>(QVBattleActionType::TURN_END)) {
+      turnEnded = true;
+      return;
+    }
+    m_battle.RecordRelayedCommand(side, static_cast<QVBattleActionType>(decision.actionType), decision.skillId,
+                                  actor, incoming);
+    commanded.push_back(side);
+  }
+  void Send(QVBattlePlayerEntity* side, const QVBattleDecision&) override { m_battle.SendRealPvpAction(side); }
+
+  bool turnEnded = false;
+  bool allSwitches = true;
+  std::vector<QVBattlePlayerEntity*> commanded;
+
+ private:
+  QVBattleEntityManager& m_battle;
+};
 
 bool QVBattleEntityManager::CreateRealPvpRandom(const protocol::PVPMatchResultSC& reply) {
   if (reply.code != 0) return false;
@@ -122,6 +160,11 @@ std::vector<protocol::PVPRoundState> QVBattleEntityManager::GetRealPvpEntitiesSt
 
 void QVBattleEntityManager::RealPvpDoActionReq(QVBattlePlayerEntity* playerEntity) {
   if (!playerEntity) return;
+  RealPvpInput input(*this);
+  QVBattleInput::ApplyDecision(QVBattleInput::OwnDecision(*playerEntity), input);
+}
+
+void QVBattleEntityManager::SendRealPvpAction(QVBattlePlayerEntity* playerEntity) {
   protocol::PVPActionCS cmd;
   cmd.type = static_cast<std::int32_t>(playerEntity->m_battleActionType);
   cmd.skillId = playerEntity->m_currUseSkillId;
@@ -208,48 +251,28 @@ void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoun
   }
   ShowSelfCountDown(false);
   ShowOpponentCountDown(false);
-  bool allSwitches = true;
-  std::vector<QVBattlePlayerEntity*> commanded;
+  RealPvpInput input(*this);
   for (const protocol::PVPAction& action : reply.actions) {
-    std::int32_t type = action.type;
-    if (type == static_cast<std::int32_t>(QVBattleActionType::TURN_END)) {
+    // A turn-end relay carries the turn ends alone; a dropped one makes way
+    // for the next.
+    if (turnEndFirst && action.type != static_cast<std::int32_t>(QVBattleActionType::TURN_END)) continue;
+    QVBattleInput::ApplyDecision(QVBattleInput::Decision(QVDecisionSource::kRelayed, action.actionBattleIndex,
+                                                         action.type, action.skillId, action.cardId),
+                                 input);
+    if (input.turnEnded) {
       m_isRealPvpTurnEndSent = false;
       m_isRealPvpRoundRelayed = false;
       RealPvpTurnEndMsgBack();
       return;
     }
-    const std::int32_t battleIndex = action.actionBattleIndex;
-    std::int32_t skillId = action.skillId;
-    for (QVBattlePlayerEntity* side : Store().GetPlayerEntityList()) {
-      if (!side || side->GetBattleIndex() != battleIndex) continue;
-      QVCharacterEntity* actor = FindFightingEntityByBattleIndex(battleIndex);
-      QVCharacterEntity* in = FindEntityBySerId(side->GetCampType(), action.cardId);
-      bool skip = false;
-      if (!IsKnownActionType(type)) {
-        engine::Debug::LogError(fmt::format("Relayed action of seat {} has the unknown type {}; played as a skip",
-                                            battleIndex, type));
-        skip = true;
-      } else if (type == static_cast<std::int32_t>(QVBattleActionType::USE_SKILL) && actor &&
-                 !CreatureMayUse(*actor, skillId)) {
-        engine::Debug::LogError(fmt::format("Relayed skill {} is not one {} can use; played as a skip", skillId,
-                                            actor->m_characterName));
-        skip = true;
-      } else if (type == static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX) && in &&
-                 (in->IsDead() || in == actor || in->GetPlayerEntity() != side)) {
-        engine::Debug::LogError(fmt::format("Relayed switch of seat {} names a creature that cannot come in; declined",
-                                            battleIndex));
-        in = nullptr;
-      }
-      if (skip) {
-        type = static_cast<std::int32_t>(QVBattleActionType::USE_SKILL);
-        skillId = kSkipTurn;
-        in = nullptr;
-      }
-      RecordRelayedCommand(side, static_cast<QVBattleActionType>(type), skillId, actor, in);
-      commanded.push_back(side);
-      if (type != static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX)) allSwitches = false;
-    }
   }
+  // A turn-end relay whose turn ends all fell out is no round to play.
+  if (turnEndFirst) {
+    engine::Debug::LogError("Relayed turn end names no side of the battle; ignored");
+    return;
+  }
+  const bool allSwitches = input.allSwitches;
+  const std::vector<QVBattlePlayerEntity*>& commanded = input.commanded;
   // A seat the relay leaves out does nothing this round: it declines a
   // switch round and skips a turn, rather than play its last command again.
   for (QVBattlePlayerEntity* side : Store().GetPlayerEntityList()) {

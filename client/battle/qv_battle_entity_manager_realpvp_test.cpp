@@ -114,8 +114,9 @@ TEST_F(RealPvpRoundTest, RelayedActionsAreCheckedAndABadOneIsPlayedAsASkip) {
       {"switch to the bench", Action(1, kSwitch, -1, 22), false, Type::CHANGE_VX, -1, true, foeBench_, false},
       {"switch to a fainted one", Action(1, kSwitch, -1, 23), false, Type::CHANGE_VX, -1, true, nullptr, true},
       {"switch to itself", Action(1, kSwitch, -1, 21), false, Type::CHANGE_VX, -1, true, nullptr, true},
-      {"switch to the other side's", Action(1, kSwitch, -1, 12), false, Type::CHANGE_VX, -1, true, nullptr, false},
-      {"switch to an unknown card", Action(1, kSwitch, -1, 999), false, Type::CHANGE_VX, -1, true, nullptr, false},
+      {"switch to the other side's", Action(1, kSwitch, -1, 12), false, Type::CHANGE_VX, -1, true, nullptr, true},
+      {"switch to an unknown card", Action(1, kSwitch, -1, 999), false, Type::CHANGE_VX, -1, true, nullptr, true},
+      {"a negative seat", Skill(-1, kEnemySkill), false, Type::USE_SKILL, kSkip, true, nullptr, true},
       {"a seat nobody has", Skill(7, kEnemySkill), false, Type::USE_SKILL, kSkip, true, nullptr, true},
   };
   for (const Case& c : cases) {
@@ -184,6 +185,34 @@ TEST_F(RealPvpRoundTest, ARepeatedOrStaleRelayIsIgnored) {
   Relay({Skill(0, kHeroSkill), Skill(1, -1)});
   EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, turn + 2);
   EXPECT_EQ(foe_->m_currUseSkillId, -1);
+}
+
+// A dropped command of a seat still makes the round one of skills: beside a
+// switch, an unknown action is a skip in a new turn, not a switch round.
+TEST_F(RealPvpRoundTest, ADroppedCommandBesideASwitchIsASkipInANewTurn) {
+  const std::int32_t turn = QVBattleDataMgr::m_staTurnCount;
+  Relay({Action(0, static_cast<std::int32_t>(Type::CHANGE_VX), -1, 12), Action(1, 77, kEnemySkill)});
+  EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, turn + 1);
+  EXPECT_TRUE(Recorded(me_) == (Cmd{Type::CHANGE_VX, -1, hero_, bench_}));
+  EXPECT_TRUE(Recorded(foe_) == (Cmd{Type::USE_SKILL, kSkip, enemy_, nullptr}));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "unknown action type 77")) << log_.Dump();
+}
+
+// A turn end the relay gives no seat of the battle ends nothing: the own turn
+// end stays outstanding until a relay of the battle's seats answers it.
+TEST_F(RealPvpRoundTest, ATurnEndOfNoSideOfTheBattleIsIgnored) {
+  manager_->RealPvpDoTurnEndReq();
+  const Cmd theirs = Recorded(foe_);
+  Relay({TurnEnd(-1), Skill(1, kEnemySkill), TurnEnd(5)});
+  EXPECT_FALSE(manager_->m_isRealPvpTurnEndMsgBack);
+  EXPECT_TRUE(Recorded(foe_) == theirs);
+  EXPECT_TRUE(manager_->m_isRealPvpTurnEndSent);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "negative seat -1")) << log_.Dump();
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "names no side of the battle")) << log_.Dump();
+
+  Relay({TurnEnd(5), TurnEnd(1)});
+  EXPECT_TRUE(manager_->m_isRealPvpTurnEndMsgBack);
+  EXPECT_FALSE(manager_->m_isRealPvpTurnEndSent);
 }
 
 // The turn end is answered with the own turn end once its pause has passed.

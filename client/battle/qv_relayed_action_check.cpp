@@ -5,22 +5,6 @@
 
 namespace QVRelayedActionCheck {
 
-bool IsKnownActionType(std::int32_t type) {
-  switch (static_cast<QVBattleActionType>(type)) {
-    case QVBattleActionType::NONE:
-    case QVBattleActionType::USE_SKILL:
-    case QVBattleActionType::CHANGE_VX:
-    case QVBattleActionType::TURN_END:
-    case QVBattleActionType::USE_ITEM:
-    case QVBattleActionType::USE_NULL:
-    case QVBattleActionType::ENTER_SCENE:
-    case QVBattleActionType::DO_NOTHING:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId) {
   if (skillId == kAutoOrSwitchInTurn || skillId == kSkipTurn) return true;
   if (skillId <= 0) return false;

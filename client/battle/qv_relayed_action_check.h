@@ -1,10 +1,12 @@
 #pragma once
-// What every lockstep battle checks of a relayed action before it records
-// it, and how a creature is reported in an action message. All clients hold
-// the same battle state, so a check decides alike on every client.
+// What the battle's input (QVBattleInput) asks of the acting creature of a
+// relayed skill, and how a creature is reported in an action message. All
+// clients hold the same battle state, so a check decides alike on every
+// client.
 
 #include <cstdint>
 
+#include "client/battle/rules/qv_battle_decision.h"
 #include "generated/protocol/messages.h"
 
 class QVCharacterEntity;
@@ -12,10 +14,9 @@ class QVCharacterEntity;
 namespace QVRelayedActionCheck {
 
 // Skill ids with a meaning of their own in an action.
-inline constexpr std::int32_t kAutoOrSwitchInTurn = -1;
-inline constexpr std::int32_t kSkipTurn = -999;
+inline constexpr std::int32_t kAutoOrSwitchInTurn = QVDecisionWire::kAutoOrSwitchInTurn;
+inline constexpr std::int32_t kSkipTurn = QVDecisionWire::kSkipTurn;
 
-bool IsKnownActionType(std::int32_t type);
 // A skill the acting creature may use: one it knows, one of its special
 // skills, or any id while a status effect forces its skill.
 bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId);

@@ -6,6 +6,7 @@
 
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_input.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
@@ -263,62 +264,105 @@ engine::Routine QVRoyalPvpEntityMgr::ReleaseHeld() {
   }
 }
 
-void QVRoyalPvpEntityMgr::PlayScript(const protocol::PVPRoundActionsSC& script) {
-  m_model->ClearAttackerQueue();
-  m_isRoundOverChangeEntity = false;
-  m_offlineHandled = false;
-  for (const protocol::PVPAction& action : script.actions) {
-    // Looked up afresh: a departure earlier in the script removes its side.
-    QVBattlePlayerEntity* side = m_model->F_GetPlayerByBattleIndex(action.actionBattleIndex);
-    if (!side) {
-      engine::Debug::LogWarning(fmt::format("QVRoyalPvpEntityMgr: action for seat {} without a side; skipped",
-                                            action.actionBattleIndex));
-      continue;
-    }
-    side->m_changeCharacterEntity = nullptr;
-    switch (static_cast<QVBattleActionType>(action.type)) {
+// The royal battle's part of the battle's input: the acting creature is the
+// side's active one (or its last actor), a relayed action goes into the
+// attack queue, an own decision goes to the dispatcher.
+class QVRoyalPvpEntityMgr::RoyalInput final : public QVBattleInputHost {
+ public:
+  // Plays a script's actions.
+  RoyalInput(QVRoyalPvpEntityMgr& battle, const std::vector<std::int32_t>& offLineList)
+      : m_battle(battle), m_offLineList(offLineList), m_roundKills(NoKills()) {}
+  // Sends own decisions as `sentType` with the round's faintings.
+  RoyalInput(QVRoyalPvpEntityMgr& battle, QVBattleActionType sentType,
+             const std::vector<protocol::PVPRoundKilled>& roundKills)
+      : m_battle(battle), m_offLineList(NoSeats()), m_sentType(sentType), m_roundKills(roundKills) {}
+
+  QVCharacterEntity* ActingCreature(QVBattlePlayerEntity* side) const override {
+    QVCharacterEntity* active = ActiveOf(side);
+    return active ? active : side->m_currCharacterEntity;
+  }
+  QVCharacterEntity* CreatureOnField(QVBattlePlayerEntity* side) const override { return ActiveOf(side); }
+  // A new action of the side forgets the creature its last one brought in.
+  void Opened(QVBattlePlayerEntity* side, const QVBattleDecision&) override { side->m_changeCharacterEntity = nullptr; }
+  void Record(QVBattlePlayerEntity* side, const QVBattleDecision& action, QVCharacterEntity* actor,
+              QVCharacterEntity* incoming) override {
+    switch (static_cast<QVBattleActionType>(action.actionType)) {
       case QVBattleActionType::USE_SKILL:
-        ScriptUseSkill(side, action);
+        m_battle.ScriptUseSkill(side, action, actor);
         break;
       case QVBattleActionType::CHANGE_VX:
-        ScriptChangeVX(side, action);
+        m_battle.ScriptChangeVX(side, action, incoming);
         break;
       case QVBattleActionType::TURN_END:
-        ScriptTurnEnd(side, action, script.indexes);
+        m_battle.ScriptTurnEnd(side, action, incoming, m_offLineList);
         break;
       case QVBattleActionType::ENTER_SCENE:
         side->SetBattleCmdInfo(QVBattleActionType::ENTER_SCENE, 0, nullptr, ActiveOf(side));
         break;
       default:
-        if (!QVRelayedActionCheck::IsKnownActionType(action.type))
-          engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: seat {} sent the unknown action type {}; skipped",
-                                              action.actionBattleIndex, action.type));
         break;
     }
   }
+  void Send(QVBattlePlayerEntity* side, const QVBattleDecision&) override {
+    if (QVRoyalNetMgr* net = QVRoyalNetMgr::Instance())
+      net->F_SendActionReq(side, m_sentType, m_roundKills);
+    else
+      engine::Debug::LogError("QVRoyalPvpEntityMgr: no dispatcher; the decision is not sent");
+  }
+
+ private:
+  static const std::vector<protocol::PVPRoundKilled>& NoKills() {
+    static const std::vector<protocol::PVPRoundKilled> none;
+    return none;
+  }
+  static const std::vector<std::int32_t>& NoSeats() {
+    static const std::vector<std::int32_t> none;
+    return none;
+  }
+  QVRoyalPvpEntityMgr& m_battle;
+  const std::vector<std::int32_t>& m_offLineList;
+  QVBattleActionType m_sentType = QVBattleActionType::NONE;
+  const std::vector<protocol::PVPRoundKilled>& m_roundKills;
+};
+
+void QVRoyalPvpEntityMgr::PlayScript(const protocol::PVPRoundActionsSC& script) {
+  m_model->ClearAttackerQueue();
+  m_isRoundOverChangeEntity = false;
+  m_offlineHandled = false;
+  RoyalInput input(*this, script.indexes);
+  // Each in message order: a departure earlier in the script removes its side.
+  for (const protocol::PVPAction& action : script.actions)
+    QVBattleInput::ApplyDecision(QVBattleInput::Decision(QVDecisionSource::kRelayed, action.actionBattleIndex,
+                                                         action.type, action.skillId, action.cardId,
+                                                         action.targetBattleIndexes),
+                                 input);
   m_isRoundTimeOut = true;
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, false);
   StartRound();
 }
 
-void QVRoyalPvpEntityMgr::ScriptUseSkill(QVBattlePlayerEntity* side, const protocol::PVPAction& action) {
-  QVCharacterEntity* actor = ActiveOf(side);
-  if (!actor) actor = side->m_currCharacterEntity;
+void QVRoyalPvpEntityMgr::SendDecision(QVBattlePlayerEntity* side, QVBattleActionType pType,
+                                       const std::vector<protocol::PVPRoundKilled>& roundKills) {
+  if (!side) {
+    engine::Debug::LogError("QVRoyalPvpEntityMgr: a decision without a side is not sent");
+    return;
+  }
+  RoyalInput input(*this, pType, roundKills);
+  // What goes on the wire: a turn end as such, anything else as the side's command.
+  const std::int32_t type = pType == QVBattleActionType::TURN_END ? static_cast<std::int32_t>(pType) : -1;
+  QVBattleInput::ApplyDecision(QVBattleInput::OwnDecision(*side, type), input);
+}
+
+void QVRoyalPvpEntityMgr::ScriptUseSkill(QVBattlePlayerEntity* side, const QVBattleDecision& action,
+                                         QVCharacterEntity* actor) {
   if (!actor) {
     engine::Debug::LogWarning(fmt::format("QVRoyalPvpEntityMgr: seat {} has no creature to use a skill; skipped",
                                           side->GetBattleIndex()));
     return;
   }
-  std::int32_t skillId = action.skillId;
-  if (!QVRelayedActionCheck::CreatureMayUse(*actor, skillId)) {
-    engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: skill {} of seat {} is not one its creature can use; "
-                                        "played as a skip",
-                                        skillId, side->GetBattleIndex()));
-    skillId = QVRelayedActionCheck::kSkipTurn;
-  }
   QVCharacterEntity::EntityList targets;
-  for (std::int32_t index : action.targetBattleIndexes) {
+  for (std::int32_t index : action.targetSeats) {
     QVCharacterEntity* target = ActiveOf(m_model->F_GetPlayerByBattleIndex(index));
     if (!target) {
       engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: target seat {} has no creature on the field; skipped",
@@ -328,36 +372,29 @@ void QVRoyalPvpEntityMgr::ScriptUseSkill(QVBattlePlayerEntity* side, const proto
     targets.push_back(target);
   }
   if (ActiveOf(side)) ActiveOf(side)->SetTargetList(targets);
-  side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, skillId, actor, nullptr);
+  side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, action.skillId, actor, nullptr);
   // Skill -1 is a creature that had nothing to use: a skip as well.
-  actor->SetSkipThisTurn(skillId == QVRelayedActionCheck::kSkipTurn ||
-                         skillId == QVRelayedActionCheck::kAutoOrSwitchInTurn);
+  actor->SetSkipThisTurn(action.skillId == QVRelayedActionCheck::kSkipTurn ||
+                         action.skillId == QVRelayedActionCheck::kAutoOrSwitchInTurn);
   m_model->F_AddAttackQueueByPlayer(side);
 }
 
-void QVRoyalPvpEntityMgr::ScriptChangeVX(QVBattlePlayerEntity* side, const protocol::PVPAction& action) {
-  QVCharacterEntity* out = ActiveOf(side);
-  QVCharacterEntity* in = nullptr;
-  for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(side)) {
-    if (c->m_cardInfo && c->m_cardInfo->id == action.cardId) {
-      in = c;
-      break;
-    }
-  }
-  if (!in || in->IsDead() || in == out) {
+void QVRoyalPvpEntityMgr::ScriptChangeVX(QVBattlePlayerEntity* side, const QVBattleDecision& action,
+                                         QVCharacterEntity* incoming) {
+  if (!incoming) {
     engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: seat {} cannot switch in card {}; skipped",
                                         side->GetBattleIndex(), action.cardId));
     return;
   }
-  side->SetBattleCmdInfo(QVBattleActionType::CHANGE_VX, 0, out, in);
+  side->SetBattleCmdInfo(QVBattleActionType::CHANGE_VX, 0, ActiveOf(side), incoming);
   m_model->F_AddAttackQueueByPlayer(side);
 }
 
-void QVRoyalPvpEntityMgr::ScriptTurnEnd(QVBattlePlayerEntity* side, const protocol::PVPAction& action,
-                                        const std::vector<std::int32_t>& offLineList) {
+void QVRoyalPvpEntityMgr::ScriptTurnEnd(QVBattlePlayerEntity* side, const QVBattleDecision& action,
+                                        QVCharacterEntity* incoming, const std::vector<std::int32_t>& offLineList) {
   if (action.cardId > 0) {
     m_isRoundOverChangeEntity = true;
-    ScriptChangeVX(side, action);
+    ScriptChangeVX(side, action, incoming);
   }
   if (m_offlineHandled) return;
   m_offlineHandled = true;
@@ -444,24 +481,23 @@ void QVRoyalPvpEntityMgr::OnOperationRoundOver(QVBattlePlayerEntity* side, bool 
   if ((type == T::NONE || type == T::USE_SKILL || type == T::DO_NOTHING) && active &&
       active->F_GetTargetListCount() == 0)
     AutoUseSkill(side);
-  QVRoyalNetMgr* net = QVRoyalNetMgr::Instance();
-  if (!net) {
+  if (!QVRoyalNetMgr::Instance()) {
     engine::Debug::LogError("QVRoyalPvpEntityMgr: no dispatcher; the decision is not sent");
     return;
   }
   if (m_isRoundOver) {
     m_isRoundOver = false;
     if (side->m_preBattleActionType != T::TURN_END) {
-      net->F_SendActionReq(side, T::TURN_END, m_roundKilleds);
+      SendDecision(side, T::TURN_END, m_roundKilleds);
     } else if (!isChangeCharacter) {
       side->m_battleActionType = T::DO_NOTHING;
-      net->F_SendActionReq(side, T::DO_NOTHING, m_roundKilleds);
+      SendDecision(side, T::DO_NOTHING, m_roundKilleds);
     } else {
-      net->F_SendActionReq(side, T::NONE, m_roundKilleds);
+      SendDecision(side, T::NONE, m_roundKilleds);
     }
     return;
   }
-  net->F_SendActionReq(side, T::NONE, {});
+  SendDecision(side, T::NONE, {});
 }
 
 void QVRoyalPvpEntityMgr::SetGroupSkillTarget(QVBattlePlayerEntity* side, std::int32_t type) {

@@ -17,6 +17,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_wave_info.h"
+#include "client/battle/rules/qv_battle_decision.h"
 #include "client/battle/rules/qv_battle_sequence.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -62,12 +63,14 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   // out, so that side's client may be behind the others. The entrances may
   // be cut short: a new phase plays the rest of them.
   void E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundActionsSC& script);
+  // Every action goes through the battle's input (QVBattleInput), which
+  // checks it and hands it to the Script* calls below.
   void PlayScript(const protocol::PVPRoundActionsSC& script);
   bool IsQueuePlaying() const { return m_queuePlaying; }
   size_t HeldMessages() const { return m_heldMessages.size(); }
-  void ScriptUseSkill(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
-  void ScriptChangeVX(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
-  void ScriptTurnEnd(QVBattlePlayerEntity* player, const protocol::PVPAction& action,
+  void ScriptUseSkill(QVBattlePlayerEntity* player, const QVBattleDecision& action, QVCharacterEntity* actor);
+  void ScriptChangeVX(QVBattlePlayerEntity* player, const QVBattleDecision& action, QVCharacterEntity* incoming);
+  void ScriptTurnEnd(QVBattlePlayerEntity* player, const QVBattleDecision& action, QVCharacterEntity* incoming,
                      const std::vector<std::int32_t>& offLineList);
   // The player's choice: a skill picked on the HUD, then a tapped target.
   void OnManualSkill(QVCharacterEntity* entity);
@@ -164,6 +167,11 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   void CreateAllWave();
   void ShowSettlement(const std::vector<protocol::PVPBattleResultItem>& items);
   void SendRoundEnd(QVBattleActionType pType);
+  // The side's decision, through the battle's input, to the dispatcher.
+  void SendDecision(QVBattlePlayerEntity* side, QVBattleActionType pType,
+                    const std::vector<protocol::PVPRoundKilled>& roundKills);
+  // How the battle's input reaches the royal battle's sides.
+  class RoyalInput;
   // Runs a message from the server now, or after the queue in play.
   void RunOrHold(const char* what, std::function<void()> message);
   // The phase has reached a point where it waits for the server.

@@ -158,8 +158,8 @@ void QVRoyalPvpEntityMgr::HandleChangeVX(QVBattlePlayerEntity* side) {
 
 void QVRoyalPvpEntityMgr::SendRoundEnd(QVBattleActionType pType) {
   if (!m_selfPlayerEntity) return;
-  if (QVRoyalNetMgr* net = QVRoyalNetMgr::Instance())
-    net->F_SendActionReq(m_selfPlayerEntity, pType, m_roundKilleds);
+  if (QVRoyalNetMgr::Instance())
+    SendDecision(m_selfPlayerEntity, pType, m_roundKilleds);
   else
     engine::Debug::LogError("QVRoyalPvpEntityMgr: no dispatcher; the round's end is not sent");
 }
@@ -194,7 +194,7 @@ void QVRoyalPvpEntityMgr::OverRound() {
     Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, true);
     m_isHaveOperation = true;
     if (m_selfPlayerEntity) {
-      if (QVRoyalNetMgr* net = QVRoyalNetMgr::Instance()) net->F_SendActionReq(m_selfPlayerEntity, T::TURN_END, {});
+      if (QVRoyalNetMgr::Instance()) SendDecision(m_selfPlayerEntity, T::TURN_END, {});
     }
     return;
   }

@@ -22,6 +22,7 @@
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/application.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
@@ -245,6 +246,21 @@ TEST_F(RoyalRoundTest, AScriptFillsTheQueueAndWhatDoesNotFitIsSkippedOrASkip) {
   EXPECT_EQ(Seat(3)->m_battleActionType, T::CHANGE_VX);
   EXPECT_EQ(Seat(3)->m_changeCharacterEntity->m_cardInfo->id, 32);
   EXPECT_EQ(Seat(4)->m_battleActionType, T::DO_NOTHING);
+}
+
+// Every creature of seat 4 has fainted: its skill in a script is no decision
+// of the battle and is not queued (a fainted creature would act in it).
+TEST_F(RoyalRoundTest, ASkillOfASideThatIsOutIsNotPlayed) {
+  using T = QVBattleActionType;
+  engine::LogCapture log;
+  for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(Seat(4))) c->SetCurrHp(0);
+  protocol::PVPRoundActionsSC script;
+  script.actions = {Act(1, T::USE_SKILL, kSkill, 0, {2}), Act(4, T::USE_SKILL, kSkill, 0, {1}),
+                    Act(-2, T::USE_SKILL, kSkill)};
+  Messenger::Broadcast<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, script);
+  EXPECT_EQ(QueuedSeats(), std::vector<std::int32_t>{1});
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "seat 4 is out of the battle")) << log.Dump();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "negative seat -2")) << log.Dump();
 }
 
 TEST_F(RoyalRoundTest, TurnEndsBringTheReplacementsAndDeparturesOnce) {
