@@ -16,7 +16,6 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
-#include "platform/engine/log_count.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/text_format.h"
 

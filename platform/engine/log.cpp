@@ -1,5 +1,4 @@
 #include "platform/engine/log.h"
-#include "platform/engine/log_count.h"
 
 #include <cstdio>
 #include <utility>

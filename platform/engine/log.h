@@ -3,6 +3,7 @@
 // the sink with LogCapture to read what was logged.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -76,5 +77,10 @@ class LogCapture {
   LogSink previous_;
   LogLevel previousLevel_ = LogLevel::Info;
 };
+
+// How many lines the log has written so far, at any level (only those of the
+// levels written): a cache asks it to keep only what was made without a word
+// in the log, so a later make that would log again still does.
+std::uint64_t LogLinesWritten();
 
 }  // namespace engine

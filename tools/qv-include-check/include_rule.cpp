@@ -120,6 +120,11 @@ class Checker {
       }
     }
     if (!sameStem.empty()) return sameStem;
+    // A header of none of the folder's sources belongs to the folder's
+    // module, where another target takes some of its sources.
+    if (sameDir.size() > 1)
+      for (const auto& md : m_.moduleDirs)
+        if (Key(md.dir) == Key(file.parent_path()) && sameDir.count(md.target)) return {md.target};
     if (!sameDir.empty()) return sameDir;
     // A header-only module, or a header in a sub-folder of a recursive one.
     const ModuleDir* best = nullptr;

@@ -66,6 +66,20 @@ TEST_F(IncludeRuleTest, HeaderOfAnAreaIsCheckedAgainstItsOwnTarget) {
   EXPECT_THAT(Run(), ElementsAre(HasSubstr("low/low.h:2: includes high/high_test_support.h of high_tests")));
 }
 
+// A target that takes one source of a module's folder (the low area's log)
+// owns that source's header; the folder's other headers stay the module's.
+TEST_F(IncludeRuleTest, ATargetTakingOneSourceOfAFolderOwnsOnlyItsHeader) {
+  Write("src/low/log.h", "#pragma once\n");
+  Write("src/low/log.cpp", "#include \"low/log.h\"\n");
+  Write("src/low/whole.h", "#pragma once\n#include \"low/low.h\"\n#include \"low/log.h\"\n");
+  const std::string logTarget = "T\tqv_low_log\tSTATIC_LIBRARY\t0\nS\tqv_low_log\t" + Src("low/log.cpp") +
+                                "\nL\tqv_low\tqv_low_log\n";
+  EXPECT_THAT(Run(logTarget), IsEmpty());
+  // The log may not reach back into its module.
+  Write("src/low/log.cpp", "#include \"low/log.h\"\n#include \"low/whole.h\"\n");
+  EXPECT_THAT(Run(logTarget), ElementsAre("low/log.cpp:2: includes low/whole.h of qv_low, which qv_low_log does not link"));
+}
+
 TEST_F(IncludeRuleTest, LinkCircleIsReported) {
   EXPECT_THAT(Run("L\tqv_low\tqv_high\n"),
               ElementsAre("link circle among qv_high, qv_low: a lower library links a higher one"));
