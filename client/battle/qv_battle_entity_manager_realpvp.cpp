@@ -226,13 +226,7 @@ QVCharacterEntity* QVBattleEntityManager::FindFightingEntityByBattleIndex(std::i
 
 QVCharacterEntity* QVBattleEntityManager::FindEntityBySerId(CampType camp, std::int64_t id) const {
   QVBattlePlayerEntity* side = camp == CampType::E_ENEMY ? EnemySide() : HeroSide();
-  if (!side) return nullptr;
-  for (const auto& pool : side->GetWavesPoolList()) {
-    if (!pool) continue;
-    for (QVCharacterEntity* c : pool->m_characterList)
-      if (c && c->m_cardInfo && c->m_cardInfo->id == id) return c;
-  }
-  return nullptr;
+  return side ? side->FindCreatureByCard(id) : nullptr;
 }
 
 void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoundActionsSC& reply) {

@@ -46,12 +46,7 @@ QVDecisionBattle BattleOf(const QVBattleInputHost& host) {
 }  // namespace
 
 QVCharacterEntity* QVBattleInputHost::TeamCreature(QVBattlePlayerEntity* side, std::int64_t cardId) const {
-  for (const auto& pool : side->GetWavesPoolList()) {
-    if (!pool) continue;
-    for (QVCharacterEntity* c : pool->m_characterList)
-      if (c && CardOf(c) == cardId) return c;
-  }
-  return nullptr;
+  return side->FindCreatureByCard(cardId);
 }
 
 QVBattleDecision QVBattleInput::Decision(QVDecisionSource source, std::int32_t seat, std::int32_t actionType,

@@ -206,6 +206,15 @@ std::vector<QVCharacterEntity*> QVBattlePlayerEntity::GetDeathEntitys() const {
   return out;
 }
 
+QVCharacterEntity* QVBattlePlayerEntity::FindCreatureByCard(int64_t cardId) const {
+  for (const auto& pool : m_wavePoolList) {
+    if (!pool) continue;
+    for (QVCharacterEntity* c : pool->m_characterList)
+      if (c && c->m_cardInfo && c->m_cardInfo->id == cardId) return c;
+  }
+  return nullptr;
+}
+
 int32_t QVBattlePlayerEntity::GetDamageStatistics() const {
   int32_t sum = 0;
   for (const auto& pool : m_wavePoolList)

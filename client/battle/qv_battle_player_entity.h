@@ -117,6 +117,8 @@ class QVBattlePlayerEntity : public engine::Component {
   bool IsCurrTurnExistDeathEntity(int32_t currTurn) const;
   bool IsLastTurnExistDeathEntityOurSide() const;
   std::vector<QVCharacterEntity*> GetDeathEntitys() const;
+  // The creature of the side's team (every wave) with the card; none when it has none.
+  QVCharacterEntity* FindCreatureByCard(int64_t cardId) const;
   int32_t GetDamageStatistics() const;
   int64_t GetAllHpLost() const;
 

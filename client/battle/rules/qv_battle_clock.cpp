@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "client/battle/rules/qv_reused_slots.h"
+
 namespace {
 
 constexpr QVBattlePhase kPhases[] = {QVBattlePhase::Start,    QVBattlePhase::Update,     QVBattlePhase::Timed,
@@ -22,18 +24,6 @@ bool IsListed(QVBattlePhase phase) {
 // this mark for a carried one.
 constexpr std::uint64_t kCarriedMark = std::uint64_t{1} << 63;
 constexpr std::uint32_t kUseBits = 0x7fffffffu;
-
-// A free slot of `slots`, reused or new.
-template <class T>
-std::uint32_t TakeSlot(std::vector<T>& slots, std::vector<std::uint32_t>& free) {
-  if (free.empty()) {
-    slots.emplace_back();
-    return static_cast<std::uint32_t>(slots.size() - 1);
-  }
-  const std::uint32_t slot = free.back();
-  free.pop_back();
-  return slot;
-}
 
 std::uint64_t IdOf(std::uint32_t use, std::uint32_t slot) {
   return (static_cast<std::uint64_t>(use & kUseBits) << 32) | slot;
@@ -80,7 +70,7 @@ QVBattleClock::Queue::iterator QVBattleClock::After(Queue& queue, const Key& key
 
 QVBattleClock::EventId QVBattleClock::Enqueue(Event e, std::uint64_t listing) {
   e.listing = listing;
-  const std::uint32_t slot = TakeSlot(m_events, m_freeEvents);
+  const std::uint32_t slot = TakeReusedSlot(m_events, m_freeEvents);
   Event& kept = m_events[slot];
   e.use = kept.use + 1;
   kept = std::move(e);
@@ -136,7 +126,7 @@ void QVBattleClock::FreeEvent(std::uint32_t slot) {
 
 QVBattleClock::EventId QVBattleClock::PostCarried(Carrier& carrier, QVBattlePhase phase, float delaySeconds,
                                                   Call call) {
-  const std::uint32_t slot = TakeSlot(m_carried, m_freeCarried);
+  const std::uint32_t slot = TakeReusedSlot(m_carried, m_freeCarried);
   Carried& c = m_carried[slot];
   ++c.use;
   c.carrier = &carrier;

@@ -3,6 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "client/battle/rules/qv_reused_slots.h"
+
 // ---- the sequence ----
 
 namespace {
@@ -106,17 +108,13 @@ QVBattleSequences::Run* QVBattleSequences::Find(RunId id) const {
 }
 
 QVBattleSequences::RunId QVBattleSequences::Add() {
-  std::uint32_t slot;
-  if (m_freeSlots.empty()) {
-    slot = static_cast<std::uint32_t>(m_slots.size());
-    m_slots.push_back({0, std::make_unique<Run>()});
-  } else {
-    slot = m_freeSlots.back();
-    m_freeSlots.pop_back();
-  }
+  const std::uint32_t slot = TakeReusedSlot(m_slots, m_freeSlots);
   Slot& s = m_slots[slot];
   ++s.use;
-  *s.run = Run{};
+  if (s.run)
+    *s.run = Run{};
+  else
+    s.run = std::make_unique<Run>();
   ++m_count;
   return (static_cast<RunId>(s.use) << 32) | slot;
 }
