@@ -1,13 +1,32 @@
 #pragma once
 // The battle's clock as the engine runs it: its time is the engine's game
 // clock and frame count, so pacing and time-outs stay the engine's.
+//
+// A headless battle (nothing shown, no server to wait for) runs on the
+// battle clock alone instead: its events are not carried by engine objects,
+// the clock steps its own frames and no engine frame runs.
 
 #include "client/battle/rules/qv_battle_clock.h"
 
 class QVEngineBattleClock final : public QVBattleClock::Source {
  public:
-  // The clock of the battle, read from the engine's game clock.
+  // The clock of the battle, read from the engine's game clock (or, headless,
+  // its own frames).
   static QVBattleClock& Clock();
 
+  // Battles run on the battle clock alone. Set between battles: the clock
+  // starts again empty at frame 0, time 0.
+  static void SetHeadless(bool headless);
+  static bool Headless() { return s_headless; }
+
+  // The battle's time, the last frame's step of it and its frame count: the
+  // engine's game clock, or, headless, the battle clock's own.
+  static double Time();
+  static float DeltaTime();
+  static int FrameCount();
+
   QVBattleClock::Now Read() const override;
+
+ private:
+  static inline bool s_headless = false;
 };

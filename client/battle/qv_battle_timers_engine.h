@@ -4,6 +4,8 @@
 // pump: they keep the engine's timer phase, its order and the component's
 // life (a destroyed component's calls never run). An engine timed call is a
 // member of its component: the host names the member that runs FireNext.
+// A headless battle's clock runs the calls itself; the host's destruction
+// drops them (QVBattleTimers goes with it).
 //
 //   QVEngineBattleTimers m_timers{*this, &Host::FireBattleTimer};
 //   void FireBattleTimer() { m_timers->FireNext(); }
@@ -21,7 +23,7 @@ class QVEngineBattleTimers final : private QVBattleTimers::Carrier {
  public:
   template <class C>
   QVEngineBattleTimers(C& host, void (C::*fire)(), QVBattleClock& clock = QVEngineBattleClock::Clock())
-      : m_host(host), m_timers(clock, this) {
+      : m_host(host), m_timers(clock, QVEngineBattleClock::Headless() ? nullptr : this) {
     static_assert(std::is_base_of_v<engine::Component, C>);
     static_assert(sizeof fire <= sizeof m_fire);
     // The member and a plain function that calls it: one made per battle

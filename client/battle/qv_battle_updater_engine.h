@@ -18,7 +18,7 @@ class QVEngineBattleUpdater final : private QVBattleUpdater::Carrier {
  public:
   QVEngineBattleUpdater(engine::Component& host, std::function<void()> step,
                         QVBattleClock& clock = QVEngineBattleClock::Clock())
-      : m_host(host), m_updater(clock, std::move(step), this) {}
+      : m_host(host), m_updater(clock, std::move(step), QVEngineBattleClock::Headless() ? nullptr : this) {}
 
   QVBattleUpdater* operator->() { return &m_updater; }
 

@@ -254,6 +254,7 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
 }
 
 void QVBattleClock::RunFrameAt(int frame, double time) {
+  m_frameDelta = time - m_now.time;
   m_now = {frame, time};
   for (QVBattlePhase phase : kPhases) RunPhase(phase);
 }
@@ -339,6 +340,7 @@ void QVBattleClock::Reset() {
   m_freeCarried.clear();
   m_carriedCount = 0;
   m_now = {};
+  m_frameDelta = 0;
   m_lastId = 0;
   m_lastListing = 0;
   m_phaseTurn = 0;

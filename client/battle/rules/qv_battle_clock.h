@@ -72,6 +72,8 @@ class QVBattleClock {
   // Reads the time from `source` (none: the clock's own frames).
   void SetSource(const Source* source) { m_source = source; }
   Now ReadNow() const { return m_source ? m_source->Read() : m_now; }
+  // Self-driven: the game seconds the last frame moved the clock by.
+  double FrameDelta() const { return m_frameDelta; }
 
   // A new place in the listing order of Update, Routines and LateUpdate.
   std::uint64_t NewListing() { return ++m_lastListing; }
@@ -175,6 +177,7 @@ class QVBattleClock {
 
   const Source* m_source = nullptr;
   Now m_now;
+  double m_frameDelta = 0;
   Queue m_queues[6];
   std::size_t m_live[6] = {};  // the events each queue holds
   std::vector<Event> m_events;
