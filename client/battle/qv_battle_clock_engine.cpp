@@ -1,5 +1,7 @@
 #include "client/battle/qv_battle_clock_engine.h"
 
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
@@ -32,6 +34,24 @@ float QVEngineBattleClock::DeltaTime() {
 }
 
 int QVEngineBattleClock::FrameCount() { return s_headless ? Clock().ReadNow().frame : engine::Time::frameCount(); }
+
+void QVEngineBattleClock::StartOnBattleClock(engine::Component& component) {
+  if (!s_headless) return;
+  Clock().Post(QVBattlePhase::Start, 0, 0, [target = engine::Handle<engine::Component>(&component)] {
+    if (engine::Component* c = target.Get()) c->StartNow();
+  });
+}
+
+void QVEngineBattleClock::Destroy(engine::GameObject* object, float delaySeconds) {
+  if (!object) return;
+  if (!s_headless) {
+    engine::Destroy(object, delaySeconds);
+    return;
+  }
+  Clock().Post(QVBattlePhase::EndOfFrame, delaySeconds, 0, [target = engine::Handle<engine::GameObject>(object)] {
+    if (engine::GameObject* o = target.Get()) engine::DestroyImmediate(o);
+  });
+}
 
 QVBattleClock::Now QVEngineBattleClock::Read() const {
   return {engine::Time::frameCount(), engine::Time::timeAsDouble()};

@@ -8,6 +8,11 @@
 
 #include "client/battle/rules/qv_battle_clock.h"
 
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
+
 class QVEngineBattleClock final : public QVBattleClock::Source {
  public:
   // The clock of the battle, read from the engine's game clock (or, headless,
@@ -24,6 +29,13 @@ class QVEngineBattleClock final : public QVBattleClock::Source {
   static double Time();
   static float DeltaTime();
   static int FrameCount();
+
+  // A battle component's Start: the engine's pump runs it in the next frame;
+  // headless, the clock's next Start phase does (call from Awake).
+  static void StartOnBattleClock(engine::Component& component);
+  // Destroys `object` at the end of the frame `delaySeconds` of game time
+  // from now: the engine's delayed destroy, or, headless, the clock's.
+  static void Destroy(engine::GameObject* object, float delaySeconds = 0);
 
   QVBattleClock::Now Read() const override;
 
