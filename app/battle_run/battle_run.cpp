@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -279,7 +280,8 @@ bool LoadSampleData(const std::string& dataDir) {
   return true;
 }
 
-Session::Session(const Options& options) : options_(options) {
+Session::Session(const Options& options, bool headless)
+    : options_(options), headless_(headless && options.gameServerUrl.empty()) {
   if (!Data()) {
     engine::Debug::LogError("battle_sim: sample data not loaded");
     return;
@@ -296,6 +298,8 @@ Session::Session(const Options& options) : options_(options) {
     cards = std::move(before->m_currInstanceInfo->m_playerCardList);
   ResetBattleState(options.autoPlay);
   engine::Application::set_targetFrameRate(options.frameRate);
+  // Before any battle object is made: each takes its pump as it is made.
+  QVEngineBattleClock::SetHeadless(headless_);
   // The texts stay from the battle before unless something changed them.
   static std::optional<std::uint64_t> textsSet;
   if (textsSet != uikit::Localization::Revision() || uikit::Localization::language() != "English") {
@@ -347,9 +351,14 @@ Session::~Session() {
   QVCharacterEntity::s_showsEffects = true;
   QVGameUtils::s_scriptedDrawForTests = nullptr;
   if (scene_) {
-    engine::Destroy(scene_);
-    engine::Engine::RunFrame();
+    if (headless_) {
+      engine::DestroyImmediate(scene_);
+    } else {
+      engine::Destroy(scene_);
+      engine::Engine::RunFrame();
+    }
   }
+  if (headless_) QVEngineBattleClock::SetHeadless(false);
 }
 
 void Session::Start() {
@@ -363,7 +372,20 @@ bool Session::Ended() const {
 
 bool Session::RunToEnd() {
   if (!manager_) return false;
-  finished_ = engine::Engine::RunUntil([this] { return Ended(); }, options_.maxGameSeconds);
+  if (!headless_) {
+    finished_ = engine::Engine::RunUntil([this] { return Ended(); }, options_.maxGameSeconds);
+    return finished_;
+  }
+  QVBattleClock& clock = QVEngineBattleClock::Clock();
+  const double step = 1.0 / std::max(1, options_.frameRate);
+  while (!(finished_ = Ended())) {
+    if (clock.ReadNow().time >= options_.maxGameSeconds) break;
+    if (clock.PendingCount() == 0) {
+      engine::Debug::LogError("battle_sim: the battle stopped with nothing left to run");
+      break;
+    }
+    clock.RunFrame(step);
+  }
   return finished_;
 }
 
@@ -373,14 +395,14 @@ Result Session::TakeResult() {
   result.finished = finished_ || Ended();
   result.won = QVBattleDataMgr::SharedInstance()->m_battleIsWin;
   result.turns = QVBattleDataMgr::m_staTurnCount - 1;
-  result.gameSeconds = engine::Time::timeAsDouble();
+  result.gameSeconds = QVEngineBattleClock::Time();
   result.transcript = std::move(recorder_->lines);
   result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
   return result;
 }
 
 Result Run(const Options& options) {
-  Session session(options);
+  Session session(options, options.headless);
   if (!session.ok()) return Result{};
   session.Start();
   session.RunToEnd();

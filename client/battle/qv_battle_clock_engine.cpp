@@ -1,5 +1,7 @@
 #include "client/battle/qv_battle_clock_engine.h"
 
+#include <memory>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
@@ -20,8 +22,23 @@ QVBattleClock& QVEngineBattleClock::Clock() {
   return *clock;
 }
 
+namespace {
+std::unique_ptr<QVBattleSequences>& HeadlessSequences() {
+  static auto* sequences = new std::unique_ptr<QVBattleSequences>();
+  return *sequences;
+}
+}  // namespace
+
+QVBattleSequences& QVEngineBattleClock::Sequences() {
+  std::unique_ptr<QVBattleSequences>& made = HeadlessSequences();
+  if (!made) made = std::make_unique<QVBattleSequences>(Clock());
+  return *made;
+}
+
 void QVEngineBattleClock::SetHeadless(bool headless) {
   QVBattleClock& clock = Clock();
+  // What the last battle left running goes with its events.
+  HeadlessSequences().reset();
   clock.Reset();
   clock.SetSource(headless ? nullptr : &EngineSource());
   s_headless = headless;

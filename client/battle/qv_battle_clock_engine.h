@@ -7,6 +7,7 @@
 // the clock steps its own frames and no engine frame runs.
 
 #include "client/battle/rules/qv_battle_clock.h"
+#include "client/battle/rules/qv_battle_sequence.h"
 
 namespace engine {
 class Component;
@@ -23,6 +24,8 @@ class QVEngineBattleClock final : public QVBattleClock::Source {
   // starts again empty at frame 0, time 0.
   static void SetHeadless(bool headless);
   static bool Headless() { return s_headless; }
+  // The battle flows of a headless battle, on its clock (made again with it).
+  static QVBattleSequences& Sequences();
 
   // The battle's time, the last frame's step of it and its frame count: the
   // engine's game clock, or, headless, the battle clock's own.

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "client/app/qv_app_manager.h"
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_weather_mgr.h"
@@ -63,7 +63,10 @@ void QVBattleEntityManager::Start() {
   if (info && info->m_type != QVInstanceType::E_TYPE_NORMAL) QVSoundMgr::PlayBgMsc("battle_bg");
 }
 
-void QVBattleEntityManager::OnEnable() { Subscribe(true); }
+void QVBattleEntityManager::OnEnable() {
+  QVEngineBattleClock::StartOnBattleClock(*this);
+  Subscribe(true);
+}
 
 void QVBattleEntityManager::OnDisable() { Subscribe(false); }
 
@@ -161,7 +164,7 @@ void QVBattleEntityManager::BattleStartNow() {
     CreateHeroes(heroSide);
   }
   QVFieldBufferMgr::Instance()->Init();
-  StartCoroutine("DoPrepareProc", QVCarrySequence(DoPrepareProc()));
+  m_flows.Start("DoPrepareProc", DoPrepareProc());
   store.m_battleIsWin = false;
   if (!QVAppManager::m_staIsFirstBattle) QVScreens::Get().BattleStartTutorial(info.m_id);
 }
@@ -415,7 +418,7 @@ void QVBattleEntityManager::StartCombatCheck() {
     SetIsBattleStarted(true);
     return;
   }
-  StartCoroutine("CheckIfCanStartCombat", QVCarrySequence(CheckIfCanStartCombat()));
+  m_flows.Start("CheckIfCanStartCombat", CheckIfCanStartCombat());
 }
 
 void QVBattleEntityManager::AnnounceCombatStart() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_flows.h"
 #include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_character_entity.h"
@@ -294,11 +295,13 @@ class QVBattleEntityManager : public engine::Component {
   std::int32_t m_enemyPropertySeq = 0;
   // Set aside at a turn's end and taken up at the next turn's start, as if
   // restarted; kept so its stop needs no search by name.
-  engine::RoutineHandle m_attackQManagerRoutine;
+  QVBattleFlows::Kept m_attackQManagerRoutine;
   void FireBattleTimer() { m_battleTimers->FireNext(); }
   QVEngineBattleTimers m_battleTimers{*this, &QVBattleEntityManager::FireBattleTimer};
 
   static inline QVBattleEntityManager* m_self = nullptr;
   static inline QVCharacterEntity* m_staCurrHeroEntity = nullptr;
   static inline QVCharacterEntity* m_staCurrEnemyEntity = nullptr;
+  // The manager's flows; last, so they end before the rest goes.
+  QVBattleFlows m_flows{*this};
 };

@@ -10,7 +10,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
@@ -44,24 +43,24 @@ bool NobodyOnStage(const engine::Handle<QVBattlePlayerEntity>& side) {
 
 void QVBattleEntityManager::StartCheckWaveEndRoutine() {
   StopCheckIfWaveEnd();
-  if (!Store().IsRealPvp()) StartCoroutine("CheckIfWaveEnd", QVCarrySequence(CheckIfWaveEnd()));
+  if (!Store().IsRealPvp()) m_flows.Start("CheckIfWaveEnd", CheckIfWaveEnd());
 }
 
-void QVBattleEntityManager::StopCheckIfWaveEnd() { StopCoroutine("CheckIfWaveEnd"); }
+void QVBattleEntityManager::StopCheckIfWaveEnd() { m_flows.Stop("CheckIfWaveEnd"); }
 
 void QVBattleEntityManager::StopAllBattleRoutines() {
   StopCheckIfWaveEnd();
-  StopCoroutine("RealPvpWaveEnd");
+  m_flows.Stop("RealPvpWaveEnd");
   StopTurnManager();
-  StopCoroutine("CheckIfCanStartCombat");
+  m_flows.Stop("CheckIfCanStartCombat");
   StopAttackQManager();
-  StopCoroutine("DoChangeCharacter");
-  StopCoroutine("DoForceOpenCharacterChangeWindow");
+  m_flows.Stop("DoChangeCharacter");
+  m_flows.Stop("DoForceOpenCharacterChangeWindow");
 }
 
 void QVBattleEntityManager::DoBattleFailed() {
   StopAllBattleRoutines();
-  StartCoroutine("BattleForceFailed", QVCarrySequence(BattleForceFailed()));
+  m_flows.Start("BattleForceFailed", BattleForceFailed());
 }
 
 QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
@@ -185,7 +184,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
   store.ClearAttackerQueue();
   // Restarting the watcher ends this routine; nothing runs after it.
   StopTurnManager();
-  StopCoroutine("CheckIfCanStartCombat");
+  m_flows.Stop("CheckIfCanStartCombat");
   StopAttackQManager();
   QVBattleDataMgr::SetBattleStarted(false);
   StartCombatCheck();

@@ -13,7 +13,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_input.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_turn_clock.h"
 #include "client/battle/qv_relayed_action_check.h"
@@ -286,14 +285,14 @@ void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoun
   // Left set, a wave-end watcher that sees a faint during the round would
   // take it for the round's own turn end and run ahead of the other client.
   m_isRealPvpTurnEndMsgBack = false;
-  StopCoroutine("CheckIfRealPvpChangeCharacterFin");
-  StopCoroutine("DelayedRealPvpRunAttackQueue");
+  m_flows.Stop("CheckIfRealPvpChangeCharacterFin");
+  m_flows.Stop("DelayedRealPvpRunAttackQueue");
   if (allSwitches) {
     RealPvpRunAttackQueue();
-    StartCoroutine("CheckIfRealPvpChangeCharacterFin", QVCarrySequence(CheckIfRealPvpChangeCharacterFin()));
+    m_flows.Start("CheckIfRealPvpChangeCharacterFin", CheckIfRealPvpChangeCharacterFin());
   } else {
     Store().TurnStartProc();
-    StartCoroutine("DelayedRealPvpRunAttackQueue", QVCarrySequence(DelayedRealPvpRunAttackQueue()));
+    m_flows.Start("DelayedRealPvpRunAttackQueue", DelayedRealPvpRunAttackQueue());
   }
 }
 
@@ -373,10 +372,10 @@ QVBattleSequence QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
 
 void QVBattleEntityManager::StartRealPvpWaveEndRoutine() {
   StopRealPvpWaveEndRoutine();
-  StartCoroutine("RealPvpWaveEnd", QVCarrySequence(RealPvpCheckIfWaveEnd()));
+  m_flows.Start("RealPvpWaveEnd", RealPvpCheckIfWaveEnd());
 }
 
-void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { StopCoroutine("RealPvpWaveEnd"); }
+void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { m_flows.Stop("RealPvpWaveEnd"); }
 
 QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
   QVBattleDataMgr& store = Store();

@@ -13,7 +13,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_lingering_buffers.h"
@@ -215,8 +214,8 @@ void QVBattleEntityManager::ChangeVXQueryCancelByForce(QVCharacterEntity* srcEnt
 }
 
 void QVBattleEntityManager::ForceToOpenCharacterChangeWindow(QVCharacterEntity* entity) {
-  StopCoroutine("DoForceOpenCharacterChangeWindow");
-  StartCoroutine("DoForceOpenCharacterChangeWindow", QVCarrySequence(DoForceOpenCharacterChangeWindow(entity)));
+  m_flows.Stop("DoForceOpenCharacterChangeWindow");
+  m_flows.Start("DoForceOpenCharacterChangeWindow", DoForceOpenCharacterChangeWindow(entity));
 }
 
 QVBattleSequence QVBattleEntityManager::DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity) {
@@ -265,8 +264,8 @@ bool QVBattleEntityManager::ForceToChangeVX(CampType camp, std::int32_t skillId)
 }
 
 void QVBattleEntityManager::PreForceBattleEnd(bool isWin, const std::string& dialog) {
-  StopCoroutine("PreForceBattleEnd");
-  StartCoroutine("PreForceBattleEnd", QVCarrySequence(PreForceBattleEndProc(isWin, dialog)));
+  m_flows.Stop("PreForceBattleEnd");
+  m_flows.Start("PreForceBattleEnd", PreForceBattleEndProc(isWin, dialog));
 }
 
 QVBattleSequence QVBattleEntityManager::PreForceBattleEndProc(bool isWin, std::string dialog) {
@@ -322,7 +321,7 @@ void QVBattleEntityManager::ShowWaveEnemyByEntity(QVCharacterEntity* entity) {
 void QVBattleEntityManager::PreChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
                                                bool isBatonPass, bool isChangeOnly) {
   if (!newEntity) return;
-  StartCoroutine("DoChangeCharacter", QVCarrySequence(DoChangeCharacter(oldEntity, newEntity, isForce, isBatonPass, isChangeOnly)));
+  m_flows.Start("DoChangeCharacter", DoChangeCharacter(oldEntity, newEntity, isForce, isBatonPass, isChangeOnly));
 }
 
 QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity,

@@ -8,7 +8,6 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_screen_news.h"
 #include "client/battle/qv_skill_info.h"
@@ -59,27 +58,27 @@ void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
 
 void QVBattleEntityManager::StartTurnManager() {
   StopTurnManager();
-  StartCoroutine("TurnManagerUpdate", QVCarrySequence(TurnManagerUpdate()));
+  m_flows.Start("TurnManagerUpdate", TurnManagerUpdate());
 }
 
-void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
+void QVBattleEntityManager::StopTurnManager() { m_flows.Stop("TurnManagerUpdate"); }
 
 void QVBattleEntityManager::StartAttackQManager() {
   // The runner kept from the last turn goes on as one started now would:
   // last in the routine list, its first look made at once.
-  if (RejoinCoroutine(m_attackQManagerRoutine)) {
+  if (m_flows.Rejoin(m_attackQManagerRoutine)) {
     QVBattleDataMgr& store = Store();
     if (HeadFree(store)) HeadActs(*this, store);
     return;
   }
   StopAttackQManager();
-  m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", QVCarrySequence(AttackQManagerUpdate()));
+  m_attackQManagerRoutine = m_flows.Start("AttackQManagerUpdate", AttackQManagerUpdate());
 }
 
-void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
+void QVBattleEntityManager::StopAttackQManager() { m_flows.Stop(m_attackQManagerRoutine); }
 
 void QVBattleEntityManager::SetAttackQManagerAside() {
-  if (!SetCoroutineAside(m_attackQManagerRoutine)) StopAttackQManager();
+  if (!m_flows.SetAside(m_attackQManagerRoutine)) StopAttackQManager();
 }
 
 void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue(); }
@@ -97,8 +96,8 @@ void QVBattleEntityManager::PlayerSkipThisTurn() {
 
 void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
   if (!Store().IsRealPvp()) return;
-  StopCoroutine("RealPvpTurnEndProc");
-  StartCoroutine("RealPvpTurnEndProc", QVCarrySequence(RealPvpTurnEndProc()));
+  m_flows.Stop("RealPvpTurnEndProc");
+  m_flows.Start("RealPvpTurnEndProc", RealPvpTurnEndProc());
 }
 
 void QVBattleEntityManager::SettleStatusBeforeChoice(QVCharacterEntity* creature) {

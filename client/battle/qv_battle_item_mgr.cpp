@@ -3,7 +3,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_ui_battle_using_item_slot.h"
@@ -110,8 +109,8 @@ void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
 }
 
 void QVBattleItemMgr::DoUsingPetball() {
-  StopCoroutine("UsingPetball");
-  StartCoroutine("UsingPetball", QVCarrySequence(UsingPetball()));
+  m_flows.Stop("UsingPetball");
+  m_flows.Start("UsingPetball", UsingPetball());
 }
 
 QVBattleSequence QVBattleItemMgr::UsingPetball() {
@@ -145,8 +144,8 @@ QVBattleSequence QVBattleItemMgr::UsingPetball() {
   }
   m_currUsePetBallId = request.itemId;
   m_isWaitingCatchReply = true;
-  StopCoroutine("CatchReplyTimeOut");
-  StartCoroutine("CatchReplyTimeOut", QVCarrySequence(CatchReplyTimeOut()));
+  m_flows.Stop("CatchReplyTimeOut");
+  m_flows.Start("CatchReplyTimeOut", CatchReplyTimeOut());
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kCatchPet, request);
   co_await QVBattleSequence::NextFrame();
 }
@@ -158,7 +157,7 @@ QVBattleSequence QVBattleItemMgr::CatchReplyTimeOut() {
 
 void QVBattleItemMgr::CatchFailed(const std::string& why) {
   m_isWaitingCatchReply = false;
-  StopCoroutine("CatchReplyTimeOut");
+  m_flows.Stop("CatchReplyTimeOut");
   engine::Debug::LogError("Catch not played: " + why);
   QVLockScreenWindow::Hide();
   QVBattleEntityManager* manager = QVBattleEntityManager::GetInstance();
@@ -179,6 +178,6 @@ void QVBattleItemMgr::OnCatchVerdict(const RspMsgCntx& reply) {
     return;
   }
   m_isWaitingCatchReply = false;
-  StopCoroutine("CatchReplyTimeOut");
+  m_flows.Stop("CatchReplyTimeOut");
   QVBattleEntityManager::CatchPetSuccProc(result, m_currUsePetBallId);
 }

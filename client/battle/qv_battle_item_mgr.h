@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/qv_battle_flows.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/rules/qv_battle_sequence.h"
 #include "client/protocol/codec.h"
@@ -52,4 +53,5 @@ class QVBattleItemMgr : public engine::Component {
   // An accepted verdict; one that does not decode gives the turn back.
   void OnCatchVerdict(const RspMsgCntx& reply);
   QVReplyTable m_replies{"QVBattleItemMgr"};
+  QVBattleFlows m_flows{*this};
 };

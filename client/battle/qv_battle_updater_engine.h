@@ -18,11 +18,19 @@ class QVEngineBattleUpdater final : private QVBattleUpdater::Carrier {
  public:
   QVEngineBattleUpdater(engine::Component& host, std::function<void()> step,
                         QVBattleClock& clock = QVEngineBattleClock::Clock())
-      : m_host(host), m_updater(clock, std::move(step), QVEngineBattleClock::Headless() ? nullptr : this) {}
+      : m_host(host), m_updater(clock, Headless(host, std::move(step)), QVEngineBattleClock::Headless() ? nullptr : this) {}
 
   QVBattleUpdater* operator->() { return &m_updater; }
 
  private:
+  // Headless, the clock steps it only as the engine would update the
+  // component: started, on, and not being destroyed.
+  static std::function<void()> Headless(engine::Component& host, std::function<void()> step) {
+    if (!QVEngineBattleClock::Headless()) return step;
+    return [&host, step = std::move(step)] {
+      if (host.HasStarted() && host.isActiveAndEnabled() && host.CanStartRoutines()) step();
+    };
+  }
   void ParkUpdates(bool parked) override { m_host.SetUpdatePaused(parked); }
 
   engine::Component& m_host;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_buffer_host.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_buffer.h"
@@ -27,7 +27,7 @@ QVCharacterBuffer::~QVCharacterBuffer() {
   DisableStep();
   if (QVBufferHost* host = m_host) {
     host->m_buffer = nullptr;
-    host->StopAllCoroutines();
+    host->Flows().StopAll();
     host->m_timers->CancelAll();
     if (!host->isDestroying()) engine::Destroy(host);
   }
@@ -101,7 +101,7 @@ void QVCharacterBuffer::FirstRunStep() {
   // still has its start refused and logged).
   if (QVBufferHost* host = Host()) {
     if (!m_info.m_effectInList.empty() || !host->gameObject()->activeInHierarchy())
-      host->StartCoroutine("ShowInEffect", QVCarrySequence(ShowInEffect()));
+      host->Flows().Start("ShowInEffect", ShowInEffect());
   }
   if (IsExceptionBuffer(m_info.m_buffType) && m_owner) m_owner->SetEmoji(kEmojiSad);
 }
@@ -176,6 +176,7 @@ QVBufferHost::~QVBufferHost() {
 }
 
 void QVBufferHost::OnEnable() {
+  QVEngineBattleClock::StartOnBattleClock(*this);
   if (m_buffer && !m_buffer->m_released) m_buffer->EnableStep();
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/battle/qv_battle_flows.h"
 #include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/qv_battle_updater_engine.h"
 #include "client/battle/qv_battle_wave_info.h"
@@ -1077,10 +1078,15 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   QVHeldAbility m_currCharacteristicId;
   // The state routines restarted at each state change, kept so their stop
   // needs no search by name; let go at the stop.
-  engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;
+  engine::RoutineHandle m_blinkRoutine;
+  QVBattleFlows::Kept m_beHittedWaitingRoutine;
   void FireBattleTimer() { m_battleTimers->FireNext(); }
   QVEngineBattleTimers m_battleTimers{*this, &QVCharacterEntity::FireBattleTimer};
   // The state machine's step of a frame, on the battle clock (carried by Update).
   void StepMachine();
   QVEngineBattleUpdater m_stepper{*this, [this] { StepMachine(); }};
+
+ protected:
+  // The combatant's flows; last, so they end before the rest goes.
+  QVBattleFlows m_flows{*this};
 };

@@ -9,7 +9,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -72,9 +71,9 @@ void QVCharacterEntity::AppearStateEnter() {
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_SHOW_CHARACTER, this);
   if (!m_animation && m_avatar) m_animation = m_avatar->GetComponent<QVAnimation>();
   if (m_eCamp == CampType::E_PLAYER)
-    StartCoroutine("OurSideAppearProc", QVCarrySequence(OurSideAppearProc()));
+    m_flows.Start("OurSideAppearProc", OurSideAppearProc());
   else
-    StartCoroutine("EnemyAppearProc", QVCarrySequence(EnemyAppearProc()));
+    m_flows.Start("EnemyAppearProc", EnemyAppearProc());
   m_battleTurnCount = 1;
   m_battleTurnEndCount = 0;
 }
@@ -147,7 +146,7 @@ void QVCharacterEntity::FieldAppearStateEnter() {
   SetBattleState(QVEntityBattleState::E_APPEAR);
   m_isFirstAppear = true;
   if (!m_animation && m_avatar) m_animation = m_avatar->GetComponent<QVAnimation>();
-  StartCoroutine("EnemyFieldAppearProc", QVCarrySequence(EnemyFieldAppearProc()));
+  m_flows.Start("EnemyFieldAppearProc", EnemyFieldAppearProc());
 }
 
 QVBattleSequence QVCharacterEntity::EnemyFieldAppearProc() {

@@ -9,7 +9,6 @@
 #include <array>
 
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_game_utils.h"
@@ -93,9 +92,9 @@ Colour Lerp(Colour from, Colour to, float t) {
 
 void QVCharacterEntity::BeCatchedStateEnter() {
   SetBattleState(QVEntityBattleState::E_BE_CATCHING);
-  StopCoroutine("BeCatchedProc");
+  m_flows.Stop("BeCatchedProc");
   if (gameObject() && gameObject()->activeInHierarchy()) {
-    StartCoroutine("BeCatchedProc", QVCarrySequence(BeCatchedProc()));
+    m_flows.Start("BeCatchedProc", BeCatchedProc());
   } else {
     engine::Debug::LogError("BeCatchedStateEnter: " + m_characterName + " is not on the stage; no catch played");
   }

@@ -5,7 +5,6 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -88,7 +87,7 @@ void QVCharacterEntity::DeadStateEnter() {
   m_currUseSkillInfo.reset();
   ClearAllBuffers();
   if (gameObject() && gameObject()->activeInHierarchy()) {
-    StartCoroutine("DeadAndRemoveThePortrait", QVCarrySequence(DeadAndRemoveThePortrait()));
+    m_flows.Start("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
   } else {
     engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");
   }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_buffer_visuals.h"
 #include "client/battle/qv_bullet_manager.h"
@@ -208,6 +209,7 @@ void QVCharacterEntity::ShowEmoji(int32_t emojiType) {
 // ---- on the field ----
 
 void QVCharacterEntity::OnEnable() {
+  QVEngineBattleClock::StartOnBattleClock(*this);
   m_isCharacteristicTraced = false;
   m_isPowerTrick = false;
   using events::Messenger;

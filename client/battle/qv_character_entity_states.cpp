@@ -9,7 +9,6 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/rules/qv_healing.h"
@@ -210,7 +209,7 @@ void QVCharacterEntity::ChangeToBeHittedState() {
 void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleStateOnEnter(*this, QVEntityBattleState::E_BE_HITTED);
-  StopKept(*this, m_beHittedWaitingRoutine);
+  m_flows.Stop(m_beHittedWaitingRoutine);
   // On an inactive or ending object the routine's failed start is logged and
   // nothing plays. Else a hurt clip run out at once (or none) goes back to
   // idle here: the wait routine would do so in its first step.
@@ -222,11 +221,11 @@ void QVCharacterEntity::BeHittedStateEnter() {
       return;
     }
   }
-  m_beHittedWaitingRoutine = StartCoroutine("BeHittedWaiting", QVCarrySequence(BeHittedWaiting()));
+  m_beHittedWaitingRoutine = m_flows.Start("BeHittedWaiting", BeHittedWaiting());
   SetEmoji(kEmojiPain);
 }
 
-void QVCharacterEntity::BeHittedStateExit() { StopKept(*this, m_beHittedWaitingRoutine); }
+void QVCharacterEntity::BeHittedStateExit() { m_flows.Stop(m_beHittedWaitingRoutine); }
 
 std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) const {
   // The clip's own length from the model's data decides; a missing
@@ -268,7 +267,7 @@ void QVCharacterEntity::VictoryStateEnter() {
   if (IsExistBuffer(QVCharacterBuffer::Substitute)) RecoverSubstituteAvatar();
   if (IsExistBuffer(QVCharacterBuffer::Transform)) ResetToSelfFromTransform();
   QVModelUtils::PlayAnimation(m_animation.Get(), "speact", 0.3f, false, 1);
-  StartCoroutine("VictoryProc", QVCarrySequence(VictoryProc()));
+  m_flows.Start("VictoryProc", VictoryProc());
 }
 
 QVBattleSequence QVCharacterEntity::VictoryProc() {

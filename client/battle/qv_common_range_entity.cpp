@@ -71,22 +71,22 @@ void QVCommonRangeEntity::Init() { QVCharacterEntity::Init(); }
 void QVCommonRangeEntity::ActiveSkillStateEnter() {
   QVCharacterEntity::ActiveSkillStateEnter();
   // A flow left from an earlier use must not act on this one.
-  StopCoroutine("DoActiveSkillAttack");
-  StopCoroutine("DoActiveSkillBuff");
-  StopCoroutine("DoActiveSkillHealing");
-  StopCoroutine("ASAttackFinished");
+  m_flows.Stop("DoActiveSkillAttack");
+  m_flows.Stop("DoActiveSkillBuff");
+  m_flows.Stop("DoActiveSkillHealing");
+  m_flows.Stop("ASAttackFinished");
   const Skill& skill = m_currUseSkillInfo;
   if (!skill) {
     engine::Debug::LogError("ActiveSkillStateEnter without a skill for " + m_characterName);
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_BUFF) ||
              skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_DEBUFF)) {
-    StartCoroutine("DoActiveSkillBuff", QVCarrySequence(DoActiveSkillBuff()));
+    m_flows.Start("DoActiveSkillBuff", DoActiveSkillBuff());
     return;
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING)) {
-    StartCoroutine("DoActiveSkillHealing", QVCarrySequence(DoActiveSkillHealing()));
+    m_flows.Start("DoActiveSkillHealing", DoActiveSkillHealing());
     return;
   } else if (F_GetTargetListCount() > 0) {
-    m_attackRoutine = StartCoroutine("DoActiveSkillAttack", QVCarrySequence(DoActiveSkillAttack()));
+    m_attackRoutine = m_flows.Start("DoActiveSkillAttack", DoActiveSkillAttack());
     return;
   }
   ClearTargetList();
@@ -330,7 +330,7 @@ bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInf
 }
 
 void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
-  StopCoroutine(std::exchange(m_attackRoutine, {}));
+  m_flows.Stop(m_attackRoutine);
   std::optional<LandedShot> info;
   if (bullet) {
     const QVBullet::Info& record = bullet->GetInfo();
@@ -339,7 +339,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // On an inactive or ending object the routine's failed start is logged
   // and nothing of the finish runs.
   if (!CanStartRoutines()) {
-    StartCoroutine("ASAttackFinished", QVCarrySequence(ASAttackFinished(info, m_currUseSkillInfo, true)));
+    m_flows.Start("ASAttackFinished", ASAttackFinished(info, m_currUseSkillInfo, true));
     return;
   }
   // The finish up to the clip's wait runs here, as a routine's first step
@@ -359,7 +359,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // child's (whose start on an inactive object is logged).
   const bool ownWait = engine::Engine::Counters().routinesStarted == startedBefore;
   if (ownWait ? ClipSecondsLeft(m_currSkillAnimName).has_value() : ClipWaitNeeded(m_currSkillAnimName)) {
-    StartCoroutine("ASAttackFinished", QVCarrySequence(ASAttackFinished(std::move(info), used, ownWait)));
+    m_flows.Start("ASAttackFinished", ASAttackFinished(std::move(info), used, ownWait));
     return;
   }
   FinishAttack(info, *used);

@@ -121,5 +121,5 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   float FixedHealingHp(const QVSkillInfo& used) const;
   void SendHealing(const LocalDataProto::QVCharacterProfHealingInfo& config, float hp);
   // Kept so the landing's stop needs no search by name.
-  engine::RoutineHandle m_attackRoutine;
+  QVBattleFlows::Kept m_attackRoutine;
 };

@@ -136,6 +136,7 @@ class Component : public Object {
   // Runs Start now if it has not run and the component is enabled (the pump
   // then leaves it out): for one whose frames a clock of its own runs.
   void StartNow();
+  bool HasStarted() const { return started_; }
 
   // Copy for Instantiate. The default has none, which makes Instantiate of an
   // object carrying this component an error; ENGINE_CLONEABLE(Type) provides

@@ -132,11 +132,73 @@ QVBattleSequences::RunId QVBattleSequences::Start(QVBattleSequence sequence) {
   return Begin(std::move(sequence), 0);
 }
 
-QVBattleSequences::RunId QVBattleSequences::Begin(QVBattleSequence sequence, RunId waiter) {
+QVBattleSequences::RunId QVBattleSequences::Start(QVBattleSequence sequence, const void* owner,
+                                                 std::string_view name) {
+  return Begin(std::move(sequence), 0, owner, name.empty() ? 0 : NameIndex(name, true));
+}
+
+std::uint32_t QVBattleSequences::NameIndex(std::string_view name, bool add) {
+  for (std::size_t i = 0; i < m_names.size(); ++i)
+    if (m_names[i] == name) return static_cast<std::uint32_t>(i + 1);
+  if (!add) return 0;
+  m_names.emplace_back(name);
+  return static_cast<std::uint32_t>(m_names.size());
+}
+
+void QVBattleSequences::Stop(const void* owner, std::string_view name) {
+  const std::uint32_t index = name.empty() ? 0 : NameIndex(name, false);
+  if (index == 0) return;
+  // Stopping may end others' waits but starts nothing in this walk: ids first.
+  std::vector<RunId> named;
+  for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    const Slot& slot = m_slots[i];
+    if ((slot.use & 1u) && slot.run->owner == owner && slot.run->name == index)
+      named.push_back((static_cast<RunId>(slot.use) << 32) | i);
+  }
+  for (RunId id : named) Stop(id);
+}
+
+void QVBattleSequences::StopAll(const void* owner) {
+  std::vector<RunId> owned;
+  for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    const Slot& slot = m_slots[i];
+    if ((slot.use & 1u) && slot.run->owner == owner) owned.push_back((static_cast<RunId>(slot.use) << 32) | i);
+  }
+  for (RunId id : owned) Stop(id);
+}
+
+bool QVBattleSequences::SetAside(RunId id) {
+  Run* run = Find(id);
+  if (!run || run->running || run->held || run->sequence.CurrentWait().kind != QVBattleSequence::WaitKind::Until)
+    return false;
+  if (run->aside) return true;
+  m_clock.NoteActivity();
+  if (run->pending) m_clock.Cancel(std::exchange(run->pending, 0));
+  run->aside = true;
+  return true;
+}
+
+bool QVBattleSequences::Rejoin(RunId id) {
+  Run* run = Find(id);
+  if (!run || run->running || run->held || run->sequence.CurrentWait().kind != QVBattleSequence::WaitKind::Until)
+    return false;
+  if (run->pending) m_clock.Cancel(std::exchange(run->pending, 0));
+  run->aside = false;
+  run->listing = m_clock.NewListing();
+  run->lookMark = QVBattleClock::kOpenLook;
+  m_clock.NoteActivity();  // as a start would
+  PostLook(id, 0, true);
+  return true;
+}
+
+QVBattleSequences::RunId QVBattleSequences::Begin(QVBattleSequence sequence, RunId waiter, const void* owner,
+                                                  std::uint32_t name) {
   if (!sequence) return 0;
   const RunId id = Add();
   Run& run = *Find(id);
   run.sequence = std::move(sequence);
+  run.owner = owner;
+  run.name = name;
   run.listing = m_clock.NewListing();
   Advance(id);
   // The waiter is told of the end only from here on: one in the first part
@@ -188,7 +250,7 @@ void QVBattleSequences::Advance(RunId id) {
       }
       case QVBattleSequence::WaitKind::Child: {
         // The child's first part runs now; one that ends in it is no wait.
-        if (Begin(run.sequence.TakeChild(), id) != 0) return;
+        if (Begin(run.sequence.TakeChild(), id, run.owner) != 0) return;
         continue;
       }
       case QVBattleSequence::WaitKind::Shown:

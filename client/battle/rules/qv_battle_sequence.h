@@ -30,6 +30,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <utility>
 
@@ -197,6 +199,21 @@ class QVBattleSequences {
   // Starts `sequence` at a new place: its first part runs now. Answers its
   // run (0 when it ended in its first part).
   RunId Start(QVBattleSequence sequence);
+  // The same for `owner` under `name`, as an engine routine is its
+  // component's: the child runs it awaits are the owner's too.
+  RunId Start(QVBattleSequence sequence, const void* owner, std::string_view name);
+  // Ends each run of `owner` started under `name` (their children run on).
+  void Stop(const void* owner, std::string_view name);
+  // Ends every run of `owner`, children included.
+  void StopAll(const void* owner);
+  // A run kept from one use to the next while it waits on a condition. Set
+  // aside, it keeps its wait but is passed over, as a stopped run would be;
+  // rejoined (set aside or not), it goes on as if started now and come at
+  // once to its wait: a new place, last in the listing order, its first look
+  // in the next frame (one now is the caller's). False, and nothing done,
+  // for a run that is gone, runs, or waits on anything else.
+  bool SetAside(RunId run);
+  bool Rejoin(RunId run);
   // The presentation is done with what `run` waits for: it goes on now.
   // False when the run is gone or does not wait for its presentation.
   bool Release(RunId run);
@@ -216,11 +233,17 @@ class QVBattleSequences {
     bool running = false;                // in its own step
     bool stopRequested = false;          // stopped in its own step
     bool looks = false;                  // its posted turn looks at its condition (else a pass)
+    bool aside = false;                  // set aside (SetAside)
+    const void* owner = nullptr;
+    std::uint32_t name = 0;  // NameIndex of its name; 0 for none
     // Its look's mark: the clock's activity when it last found nothing.
     std::uint64_t lookMark = QVBattleClock::kOpenLook;
   };
   // Starts a run at a new place; `waiter` goes on when it ends.
-  RunId Begin(QVBattleSequence sequence, RunId waiter);
+  RunId Begin(QVBattleSequence sequence, RunId waiter, const void* owner = nullptr, std::uint32_t name = 0);
+  // Names kept once each (a battle starts its flows under a few dozen).
+  std::uint32_t NameIndex(std::string_view name, bool add);
+  std::vector<std::string> m_names;
   // Steps `run` until it waits for something to come, or ends.
   void Advance(RunId run);
   // Posts `run`'s next turn at its condition, `seconds` from now: a look
