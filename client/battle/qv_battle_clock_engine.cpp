@@ -35,6 +35,10 @@ float QVEngineBattleClock::DeltaTime() {
 
 int QVEngineBattleClock::FrameCount() { return s_headless ? Clock().ReadNow().frame : engine::Time::frameCount(); }
 
+std::uint64_t QVEngineBattleClock::FlowsBegun() {
+  return s_headless ? s_flowsBegun : engine::Engine::Counters().routinesStarted;
+}
+
 void QVEngineBattleClock::StartOnBattleClock(engine::Component& component) {
   if (!s_headless) return;
   Clock().Post(QVBattlePhase::Start, 0, 0, [target = engine::Handle<engine::Component>(&component)] {
