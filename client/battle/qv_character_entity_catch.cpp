@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity.h"
@@ -125,7 +126,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     Colour colour = kWhite;
     float elapsed = 0;
     for (;;) {
-      elapsed += engine::Time::deltaTime() * 2;
+      elapsed += QVEngineBattleClock::DeltaTime() * 2;
       for (QVMaterial* m : MaterialsOf(m_SMRendererArr)) m->color = colour;
       colour = Lerp(kWhite, {1, 1, 1, 0}, elapsed);
       if (elapsed > 1) break;
@@ -172,7 +173,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
       Colour colour = kWhite;
       float elapsed = 0;
       for (;;) {
-        elapsed += engine::Time::deltaTime() * 2;
+        elapsed += QVEngineBattleClock::DeltaTime() * 2;
         if (ball.Get())
           for (QVMaterial* m : ballMaterials) m->color = colour;
         colour = Lerp(kWhite, {0.8f, 0.8f, 0.8f, 1}, elapsed);
