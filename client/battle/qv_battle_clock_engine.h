@@ -38,6 +38,8 @@ class QVEngineBattleClock final : public QVBattleClock::Source {
   // Destroys `object` at the end of the frame `delaySeconds` of game time
   // from now: the engine's delayed destroy, or, headless, the clock's.
   static void Destroy(engine::GameObject* object, float delaySeconds = 0);
+  // The same for one component.
+  static void Destroy(engine::Component* component, float delaySeconds = 0);
 
   // A count of flows begun: the engine's routines started, or, headless,
   // the flows the battle clock runs in their place (each start says so with

@@ -210,7 +210,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     RemoveFromEntityList();
     ClearAllBuffers();
     events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
-    if (engine::GameObject* model = m_avatar.Get()) engine::Destroy(model, 7.0f);
+    if (engine::GameObject* model = m_avatar.Get()) QVEngineBattleClock::Destroy(model, 7.0f);
     QVLockScreenWindow::Hide();
     co_return;
   }
@@ -223,7 +223,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
   if (engine::GameObject* b = ball.Get()) QVModelUtils::PlayAnimation(b, "Open", false);
   PlaySound("VX_SE_Petball_Catch_Fail");
   co_await QVBattleSequence::Seconds(0.5f);
-  if (engine::GameObject* b = ball.Get()) engine::Destroy(b);
+  if (engine::GameObject* b = ball.Get()) QVEngineBattleClock::Destroy(b);
   co_await QVBattleSequence::Seconds(0.1f);
 
   Hide(false);

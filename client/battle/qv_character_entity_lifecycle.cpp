@@ -95,7 +95,7 @@ void QVCharacterEntity::OnDestroy() {
   }
   m_registered = false;
   for (QVEffectProperty& p : m_activeSkillEffectList) {
-    if (engine::GameObject* go = p.m_instance.Get()) engine::Destroy(go);
+    if (engine::GameObject* go = p.m_instance.Get()) QVEngineBattleClock::Destroy(go);
   }
 }
 
