@@ -52,6 +52,10 @@ float QVEngineBattleClock::DeltaTime() {
 
 int QVEngineBattleClock::FrameCount() { return s_headless ? Clock().ReadNow().frame : engine::Time::frameCount(); }
 
+std::uint64_t QVEngineBattleClock::FlowsBegun() {
+  return s_headless ? s_flowsBegun : engine::Engine::Counters().routinesStarted;
+}
+
 void QVEngineBattleClock::StartOnBattleClock(engine::Component& component) {
   if (!s_headless) return;
   Clock().Post(QVBattlePhase::Start, 0, 0, [target = engine::Handle<engine::Component>(&component)] {
@@ -59,15 +63,27 @@ void QVEngineBattleClock::StartOnBattleClock(engine::Component& component) {
   });
 }
 
-void QVEngineBattleClock::Destroy(engine::GameObject* object, float delaySeconds) {
-  if (!object) return;
-  if (!s_headless) {
-    engine::Destroy(object, delaySeconds);
+namespace {
+template <class T>
+void DestroyOnBattleClock(T* target, float delaySeconds) {
+  if (!target) return;
+  if (!QVEngineBattleClock::Headless()) {
+    engine::Destroy(target, delaySeconds);
     return;
   }
-  Clock().Post(QVBattlePhase::EndOfFrame, delaySeconds, 0, [target = engine::Handle<engine::GameObject>(object)] {
-    if (engine::GameObject* o = target.Get()) engine::DestroyImmediate(o);
-  });
+  QVEngineBattleClock::Clock().Post(QVBattlePhase::EndOfFrame, delaySeconds, 0,
+                                    [kept = engine::Handle<T>(target)] {
+                                      if (T* t = kept.Get()) engine::DestroyImmediate(t);
+                                    });
+}
+}  // namespace
+
+void QVEngineBattleClock::Destroy(engine::GameObject* object, float delaySeconds) {
+  DestroyOnBattleClock(object, delaySeconds);
+}
+
+void QVEngineBattleClock::Destroy(engine::Component* component, float delaySeconds) {
+  DestroyOnBattleClock(component, delaySeconds);
 }
 
 QVBattleClock::Now QVEngineBattleClock::Read() const {

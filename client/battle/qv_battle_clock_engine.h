@@ -6,6 +6,8 @@
 // battle clock alone instead: its events are not carried by engine objects,
 // the clock steps its own frames and no engine frame runs.
 
+#include <cstdint>
+
 #include "client/battle/rules/qv_battle_clock.h"
 #include "client/battle/rules/qv_battle_sequence.h"
 
@@ -39,9 +41,18 @@ class QVEngineBattleClock final : public QVBattleClock::Source {
   // Destroys `object` at the end of the frame `delaySeconds` of game time
   // from now: the engine's delayed destroy, or, headless, the clock's.
   static void Destroy(engine::GameObject* object, float delaySeconds = 0);
+  // The same for one component.
+  static void Destroy(engine::Component* component, float delaySeconds = 0);
+
+  // A count of flows begun: the engine's routines started, or, headless,
+  // the flows the battle clock runs in their place (each start says so with
+  // NoteFlowBegun). Unchanged across a call: it began none.
+  static std::uint64_t FlowsBegun();
+  static void NoteFlowBegun() { ++s_flowsBegun; }
 
   QVBattleClock::Now Read() const override;
 
  private:
   static inline bool s_headless = false;
+  static inline std::uint64_t s_flowsBegun = 0;
 };

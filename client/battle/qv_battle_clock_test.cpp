@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/battle/qv_battle_clock_engine.h"
+#include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/rules/qv_battle_clock.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component.h"
@@ -337,6 +339,83 @@ TEST(BattleUpdaters, ParkedAndWokenByEachOtherLikeTheEnginesUpdaters) {
 
   ASSERT_FALSE(onEngine.log.empty());
   EXPECT_EQ(onClock.log, onEngine.log);
+}
+
+// A battle object's start, timed calls and destroys (of an object, of a
+// component): through the engine's frames shown, on the battle clock alone
+// headless, in the same frames, times and order.
+class StatusProbe : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::function<std::string()> when;
+  const char* name = "";
+
+  void Begin() {
+    QVEngineBattleClock::StartOnBattleClock(*this);
+    m_timers->After("Show", 0.5f, [this] { Note("shown"); });
+    m_timers->After("Hide", 0.25f, [this] { Note("hidden"); });
+  }
+
+ protected:
+  void Start() override { Note("started"); }
+  void OnDestroy() override { Note("gone"); }
+
+ private:
+  void Note(const char* what) { log->push_back(std::string(name) + " " + what + " " + when()); }
+  void FireBattleTimer() { m_timers->FireNext(); }
+  QVEngineBattleTimers m_timers{*this, &StatusProbe::FireBattleTimer};
+};
+
+std::vector<std::string> RunStatusProbes(bool headless) {
+  engine::Engine::Reset();
+  engine::Application::set_targetFrameRate(30);
+  QVEngineBattleClock::SetHeadless(headless);
+  std::vector<std::string> log;
+  QVBattleClock& clock = QVEngineBattleClock::Clock();
+  const auto step = [&] {
+    if (headless)
+      clock.RunFrame(1.0 / 30);
+    else
+      engine::Engine::RunFrame();
+  };
+  step();
+  const int baseFrame = QVEngineBattleClock::FrameCount();
+  const double baseTime = QVEngineBattleClock::Time();
+  const auto when = [&] {
+    return fmt::format("frame {} at {:.3f}", QVEngineBattleClock::FrameCount() - baseFrame,
+                       QVEngineBattleClock::Time() - baseTime);
+  };
+  engine::GameObject* kept = engine::GameObject::Create("Kept");
+  engine::GameObject* dropped = engine::GameObject::Create("Dropped");
+  for (engine::GameObject* object : {kept, dropped}) {
+    auto* probe = object->AddComponent<StatusProbe>();
+    probe->log = &log;
+    probe->when = when;
+    probe->name = object->name().c_str();
+    probe->Begin();
+  }
+  // One goes before its show (with its calls), the other's component after it.
+  QVEngineBattleClock::Destroy(dropped, 0.3f);
+  QVEngineBattleClock::Destroy(kept->GetComponent<StatusProbe>(), 0.75f);
+  const std::uint64_t frames = engine::Engine::Counters().frames;
+  for (int i = 0; i < 200 && log.size() < 7; ++i) step();
+  if (headless) {
+    EXPECT_EQ(engine::Engine::Counters().frames, frames);
+    EXPECT_EQ(clock.PendingCount(), 0u);
+  }
+  engine::Engine::Reset();
+  QVEngineBattleClock::SetHeadless(false);
+  return log;
+}
+
+TEST(HeadlessBattle, ABattleObjectsStartTimedCallsAndDestroysAsTheFramePumpRunsThem) {
+  const std::vector<std::string> shown = RunStatusProbes(false);
+  // The dropped one's show never runs: its calls go with it.
+  ASSERT_EQ(shown, (std::vector<std::string>{"Kept started frame 1 at 0.033", "Dropped started frame 1 at 0.033",
+                                             "Kept hidden frame 2 at 0.250", "Dropped hidden frame 2 at 0.250",
+                                             "Dropped gone frame 3 at 0.300", "Kept shown frame 4 at 0.500",
+                                             "Kept gone frame 5 at 0.750"}));
+  EXPECT_EQ(RunStatusProbes(true), shown);
 }
 
 }  // namespace

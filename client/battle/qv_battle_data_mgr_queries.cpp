@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -543,14 +544,14 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
 
   if (scriptName != kRangeEntityScript) {
     engine::Debug::LogWarning("Add entity script failed, not exist, name=" + scriptName);
-    engine::Destroy(container);
+    QVEngineBattleClock::Destroy(container);
     return nullptr;
   }
   // Made off: it goes inactive with its container below, so an enable now
   // would only be undone there.
   QVCharacterEntity* entity = container->AddDisabledComponent<QVCommonRangeEntity>();
   if (!entity) {
-    engine::Destroy(container);
+    QVEngineBattleClock::Destroy(container);
     return nullptr;
   }
 

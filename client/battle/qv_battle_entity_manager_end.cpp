@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
@@ -219,9 +220,9 @@ QVBattleSequence QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   // the battle. The bar needs a third of a second per level and three
   // seconds per level-up window; past twice that the wait gives up.
   const double limit = 10.0 + 2.0 * 4.0 * std::ceil(static_cast<double>(gained));
-  const double until = engine::Time::timeAsDouble() + limit;
+  const double until = QVEngineBattleClock::Time() + limit;
   const std::string heroName = hero->m_characterName;
-  co_await QVBattleSequence::WaitUntil([until] { return !Store().m_isAddingExp || engine::Time::timeAsDouble() >= until; });
+  co_await QVBattleSequence::WaitUntil([until] { return !Store().m_isAddingExp || QVEngineBattleClock::Time() >= until; });
   if (Store().m_isAddingExp) {
     engine::Debug::LogError(fmt::format("Experience bar of {} did not finish in {} s; the battle goes on",
                                         heroName, limit));

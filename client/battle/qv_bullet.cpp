@@ -177,6 +177,15 @@ void QVBullet::ProjectileHits() {
   if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
 }
 
+// Headless: what shows it goes now, and its destroy ends the flight.
+bool QVBullet::ProjectileEndDue() {
+  if (m_sharesObject)
+    engine::DestroyImmediate(this);
+  else
+    engine::DestroyImmediate(gameObject());
+  return true;
+}
+
 void QVBullet::ProjectileEnds() {
   // Told once.
   if (m_info.m_attackToFinish) {

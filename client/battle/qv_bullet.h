@@ -7,7 +7,9 @@
 // on the battle clock (QVProjectileFlight); the component is its shell in
 // the scene: its start starts the flight, a routine of its own carries the
 // landing and its destroy carries the end, so each step keeps its place in
-// the engine's frame. Main thread only.
+// the engine's frame. In a headless battle the battle clock runs its start
+// and the flight's steps, and its end destroys it at once, as the engine's
+// destroys at the end of that frame would. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -169,7 +171,8 @@ class QVBullet final : public MyStateMachine::BaseGameEntity,
   QVProjectileFlight::Course ProjectileCourse() const override;
   void ProjectileHits() override;
   void ProjectileEnds() override;
+  bool ProjectileEndDue() override;
 
   Info m_info;
-  QVProjectileFlight m_flight{QVEngineBattleClock::Clock(), *this, *this};
+  QVProjectileFlight m_flight{QVEngineBattleClock::Clock(), QVEngineBattleClock::Headless() ? nullptr : this, *this};
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "platform/engine/log.h"
@@ -61,8 +62,9 @@ QVBullet* QVBulletManager::MakeBullet(engine::GameObject* bulletEff, QVCharacter
   // With nothing to show, a projectile needs no object of its own.
   const bool shared = !bulletEff && parent && !QVCharacterEntity::s_showsEffects;
   engine::GameObject* object = shared ? SharedHolder(parent) : engine::GameObject::Create("NoneSolidBullet", parent);
-  // A projectile has no hook that runs on adding it.
+  // A projectile has no hook that runs on adding it: its start is placed here.
   QVBullet* bullet = object->AddComponent<QVBullet>();
+  QVEngineBattleClock::StartOnBattleClock(*bullet);
   bullet->m_sharesObject = shared;
   return bullet;
 }

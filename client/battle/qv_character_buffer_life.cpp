@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -29,7 +30,7 @@ QVCharacterBuffer::~QVCharacterBuffer() {
     host->m_buffer = nullptr;
     host->Flows().StopAll();
     host->m_timers->CancelAll();
-    if (!host->isDestroying()) engine::Destroy(host);
+    if (!host->isDestroying()) QVEngineBattleClock::Destroy(host);
   }
 }
 
@@ -60,7 +61,7 @@ void QVCharacterBuffer::Release(std::unique_ptr<QVCharacterBuffer> buffer) {
   buffer->m_released = true;
   if (QVBufferHost* host = buffer->Host()) {
     host->m_owned = std::move(buffer);
-    engine::Destroy(host);
+    QVEngineBattleClock::Destroy(host);
     return;
   }
   // No engine object to defer with: the steps now, the memory once no turn
@@ -134,7 +135,7 @@ void QVCharacterBuffer::Finished() {
   }
   // Not listed anywhere (a passive effect): only its engine life ends.
   if (!m_released) {
-    if (QVBufferHost* host = Host()) engine::Destroy(host);
+    if (QVBufferHost* host = Host()) QVEngineBattleClock::Destroy(host);
   }
 }
 

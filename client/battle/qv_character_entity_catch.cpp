@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
@@ -124,7 +125,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     Colour colour = kWhite;
     float elapsed = 0;
     for (;;) {
-      elapsed += engine::Time::deltaTime() * 2;
+      elapsed += QVEngineBattleClock::DeltaTime() * 2;
       for (QVMaterial* m : MaterialsOf(m_SMRendererArr)) m->color = colour;
       colour = Lerp(kWhite, {1, 1, 1, 0}, elapsed);
       if (elapsed > 1) break;
@@ -171,7 +172,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
       Colour colour = kWhite;
       float elapsed = 0;
       for (;;) {
-        elapsed += engine::Time::deltaTime() * 2;
+        elapsed += QVEngineBattleClock::DeltaTime() * 2;
         if (ball.Get())
           for (QVMaterial* m : ballMaterials) m->color = colour;
         colour = Lerp(kWhite, {0.8f, 0.8f, 0.8f, 1}, elapsed);
@@ -208,7 +209,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     RemoveFromEntityList();
     ClearAllBuffers();
     events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
-    if (engine::GameObject* model = m_avatar.Get()) engine::Destroy(model, 7.0f);
+    if (engine::GameObject* model = m_avatar.Get()) QVEngineBattleClock::Destroy(model, 7.0f);
     QVLockScreenWindow::Hide();
     co_return;
   }
@@ -221,7 +222,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
   if (engine::GameObject* b = ball.Get()) QVModelUtils::PlayAnimation(b, "Open", false);
   PlaySound("VX_SE_Petball_Catch_Fail");
   co_await QVBattleSequence::Seconds(0.5f);
-  if (engine::GameObject* b = ball.Get()) engine::Destroy(b);
+  if (engine::GameObject* b = ball.Get()) QVEngineBattleClock::Destroy(b);
   co_await QVBattleSequence::Seconds(0.1f);
 
   Hide(false);

@@ -3,6 +3,7 @@
 // traps, clearing its status effects) and its departure from the stage over
 // about eight seconds. Also the Beast Boost raise and Grudge's PP drain.
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -58,7 +59,7 @@ void SetMaterialsColour(const std::vector<engine::Handle<QVRenderer>>& renderers
 
 void QVCharacterEntity::ChangeToDeadState() {
   if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
+    engine::Debug::Trace("frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " ChangeToDeadState name=" +
                        m_characterName);
   if (GetCharacteristicId() == Ch::Parasite) SeedNonGrassEnemies(this, "BATTLE_DLG_1050_1");
   if (GetEquipmentType() == QVItem::INFINITY_LEECH) {
@@ -139,7 +140,7 @@ QVBattleSequence QVCharacterEntity::DeadAndRemoveThePortrait() {
     std::array<float, 4> colour{1, 1, 1, 1};
     float fadeTime = 0;
     for (;;) {
-      fadeTime += engine::Time::deltaTime() * 2;
+      fadeTime += QVEngineBattleClock::DeltaTime() * 2;
       SetMaterialsColour(m_SMRendererArr, colour);
       colour[3] = 1 - std::min(std::max(fadeTime, 0.0f), 1.0f);
       if (fadeTime > 1) break;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -95,7 +96,7 @@ void QVCharacterEntity::OnDestroy() {
   }
   m_registered = false;
   for (QVEffectProperty& p : m_activeSkillEffectList) {
-    if (engine::GameObject* go = p.m_instance.Get()) engine::Destroy(go);
+    if (engine::GameObject* go = p.m_instance.Get()) QVEngineBattleClock::Destroy(go);
   }
 }
 
@@ -264,7 +265,7 @@ void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
     events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
     buffer->RemoveBuffEffects();
     if (engine::Debug::TraceEnabled()) {
-      std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
+      std::string log = "frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " RemoveBuffer type=" +
                         std::to_string(type) + " owner=" + m_characterName +
                         (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
       if (QVCharacterEntity* creator = buffer->m_creator) {

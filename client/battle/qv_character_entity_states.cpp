@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -315,7 +316,7 @@ engine::Routine QVCharacterEntity::RotateAvatarTowards(float yaw) {
   for (;;) {
     engine::GameObject* model = m_avatar.Get();
     if (!model) co_return;
-    step += engine::Time::deltaTime() * 2000;
+    step += QVEngineBattleClock::DeltaTime() * 2000;
     engine::Vector3 angles = RotateTowards(model->transform().localEulerAngles(), target, step, 6);
     model->transform().SetLocalEulerAngles(angles);
     if (std::fabs(model->transform().localEulerAngles().y - target.y) < 1) co_return;

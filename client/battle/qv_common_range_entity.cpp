@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_sequence_engine.h"
@@ -348,16 +349,17 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // raise enemies' stats; Memento's faint ends the finish).
   const Skill used = m_currUseSkillInfo;
   if (!used) return;
-  const std::uint64_t startedBefore = engine::Engine::Counters().routinesStarted;
+  const std::uint64_t startedBefore = QVEngineBattleClock::FlowsBegun();
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
   if (used->m_id == SI::Memento) {
     // The fainting flow takes over from here.
     SetCurrHp(0, true, true);
     return;
   }
-  // No routine began since: the wait would be the routine's own, else a
+  // No flow began since (an engine routine, or headless what the battle
+  // clock runs in its place): the wait would be the routine's own, else a
   // child's (whose start on an inactive object is logged).
-  const bool ownWait = engine::Engine::Counters().routinesStarted == startedBefore;
+  const bool ownWait = QVEngineBattleClock::FlowsBegun() == startedBefore;
   if (ownWait ? ClipSecondsLeft(m_currSkillAnimName).has_value() : ClipWaitNeeded(m_currSkillAnimName)) {
     m_flows.Start("ASAttackFinished", ASAttackFinished(std::move(info), used, ownWait));
     return;

@@ -12,6 +12,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_game_entity_utils.h"
@@ -94,6 +95,19 @@ class HitTest : public BattleSidesTest {
     QVGameUtils::CreateGameRandom(seed);
     return QVGameUtils::RandomRange(85, 100);
   }
+  // A tackle from the hero at the foe, hitting for `finalDamage` after about
+  // 0.3 s of flight and `comboDelay`.
+  QVBullet::Info FlyingTackle(float finalDamage, float comboDelay) {
+    QVBullet::Info info;
+    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
+    info.SetTargetEntity(foe_);
+    info.m_isHit = true;
+    info.m_finalDamage = finalDamage;
+    info.m_targetPos = {3, 0, 0};
+    info.m_combotHitDelay = comboDelay;
+    return info;
+  }
+
   // A projectile component for the pipeline; no frame runs it.
   QVBullet* Bullet(QVCharacterEntity* attacker, QVCharacterEntity* target, std::shared_ptr<QVSkillInfo> skill,
                    float finalDamage) {
@@ -928,14 +942,7 @@ TEST_F(HitTest, FirstStrikeItemRollsOnTheSeededGenerator) {
 
 TEST_F(HitTest, ProjectileLandsByTimeOnTheVirtualClock) {
   foe_->SetCurrHp(100);
-  QVBullet::Info info;
-  info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
-  info.SetTargetEntity(foe_);
-  info.m_isHit = true;
-  info.m_finalDamage = 30;
-  info.m_targetPos = {3, 0, 0};
-  info.m_combotHitDelay = 0.5f;
-  engine::GameObject* shot = QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
+  engine::GameObject* shot = QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, FlyingTackle(30, 0.5f));
   QVBullet* bullet = shot->GetComponent<QVBullet>();
   const engine::Handle<QVBullet> flying(bullet);
   // About 0.3 s of flight plus the combo delay; no collider contact needed.
@@ -965,14 +972,8 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
     foe_->SetCurrHp(100);
     std::vector<QVBullet*> shots;
     for (int i = 0; i < 2; ++i) {
-      QVBullet::Info info;
-      info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
-      info.SetTargetEntity(foe_);
-      info.m_isHit = true;
-      info.m_finalDamage = 10;
-      info.m_targetPos = {3, 0, 0};
-      info.m_combotHitDelay = 0.2f + 0.4f * static_cast<float>(i);
-      shots.push_back(QVBulletManager::LaunchBullet(nullptr, {0, 0, 0}, std::move(info)));
+      shots.push_back(
+          QVBulletManager::LaunchBullet(nullptr, {0, 0, 0}, FlyingTackle(10, 0.2f + 0.4f * static_cast<float>(i))));
     }
     const engine::Handle<engine::GameObject> first(shots[0]->gameObject());
     const std::vector<engine::Handle<QVBullet>> flying(shots.begin(), shots.end());
@@ -995,6 +996,45 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
     if (first) {
       EXPECT_TRUE(first->components().empty());
     }
+  }
+}
+
+// A headless battle: the projectiles' start, flight and end are the battle
+// clock's alone.
+class HeadlessHitTest : public HitTest {
+ protected:
+  void SetUp() override {
+    QVEngineBattleClock::SetHeadless(true);
+    HitTest::SetUp();
+  }
+  void TearDown() override {
+    HitTest::TearDown();
+    QVEngineBattleClock::SetHeadless(false);
+  }
+};
+
+TEST_F(HeadlessHitTest, AProjectileLandsAndIsGoneOnTheBattleClockWithNoEngineFrame) {
+  struct ScreenBack {
+    ~ScreenBack() { QVCharacterEntity::s_showsEffects = true; }
+  } screenBack;
+  foe_->gameObject()->SetParent(root_);
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "an object of its own" : "a shared object");
+    QVCharacterEntity::s_showsEffects = own;
+    foe_->SetCurrHp(100);
+    QVBullet* bullet = QVBulletManager::LaunchBullet(nullptr, {0, 0, 0}, FlyingTackle(30, 0.5f));
+    const engine::Handle<QVBullet> flying(bullet);
+    const engine::Handle<engine::GameObject> object(bullet->gameObject());
+    const std::uint64_t frames = engine::Engine::Counters().frames;
+    QVBattleClock& clock = QVEngineBattleClock::Clock();
+    const double launched = clock.ReadNow().time;
+    while (flying && clock.ReadNow().time < launched + 5) clock.RunFrame(1.0 / 30);
+    EXPECT_FALSE(flying);
+    EXPECT_EQ(static_cast<bool>(object), !own);
+    EXPECT_EQ(foe_->GetCurrHp(), 70);
+    // About 0.3 s of flight plus the combo delay, its end in the same frame.
+    EXPECT_NEAR(clock.ReadNow().time - launched, 0.8, 0.05);
+    EXPECT_EQ(engine::Engine::Counters().frames, frames);
   }
 }
 

@@ -34,6 +34,10 @@ class QVProjectileFlight {
     virtual void ProjectileHits() = 0;
     // The projectile is gone.
     virtual void ProjectileEnds() = 0;
+    // A flight on the clock alone: its end is due now. True when the host
+    // ended the flight itself (End, from what it tore down; the flight may
+    // be gone with it); false leaves the end to the flight.
+    virtual bool ProjectileEndDue() { return false; }
 
    protected:
     ~Host() = default;
@@ -46,8 +50,10 @@ class QVProjectileFlight {
   // Game seconds from the hit to the end (none below 0).
   static float EndDelay(const Course& course);
 
-  // A flight on `clock`, its steps placed by `carrier`, done by `host`.
-  QVProjectileFlight(QVBattleClock& clock, QVBattleClock::Carrier& carrier, Host& host)
+  // A flight on `clock`, its steps placed by `carrier` (none: posted on the
+  // clock itself, each in a listing place of its own, as a routine started
+  // then would take it), done by `host`.
+  QVProjectileFlight(QVBattleClock& clock, QVBattleClock::Carrier* carrier, Host& host)
       : m_clock(clock), m_carrier(carrier), m_host(host) {}
   QVProjectileFlight(const QVProjectileFlight&) = delete;
   QVProjectileFlight& operator=(const QVProjectileFlight&) = delete;
@@ -66,10 +72,14 @@ class QVProjectileFlight {
 
  private:
   void Land();
+  // A step of the flight in `phase`, `delaySeconds` from now.
+  QVBattleClock::EventId Post(QVBattlePhase phase, float delaySeconds, QVBattleClock::Call call);
+  // Drops a step not yet run.
+  void Drop(QVBattleClock::EventId id);
 
   // The steps' calls hold only the flight, so posting one allocates nothing.
   QVBattleClock& m_clock;
-  QVBattleClock::Carrier& m_carrier;
+  QVBattleClock::Carrier* m_carrier;
   Host& m_host;
   QVBattleClock::EventId m_landing = 0;
   QVBattleClock::EventId m_end = 0;

@@ -78,12 +78,13 @@ TEST(ProjectileFlight, LandingDelayOfEachKindOfCourse) {
   }
 }
 
-// One projectile launched on a clock of its own.
-class FlightOnTheClock : public ::testing::Test {
+// One projectile launched on a clock of its own, its steps carried (true) or
+// posted by the flight itself: the same steps at the same times either way.
+class FlightOnTheClock : public ::testing::TestWithParam<bool> {
  protected:
   Shot& Launch(const QVProjectileFlight::Course& course) {
     shot_ = std::make_unique<Shot>(clock_, course);
-    flight_ = std::make_unique<QVProjectileFlight>(clock_, carrier_, *shot_);
+    flight_ = std::make_unique<QVProjectileFlight>(clock_, GetParam() ? &carrier_ : nullptr, *shot_);
     flight_->Start();
     return *shot_;
   }
@@ -98,7 +99,7 @@ class FlightOnTheClock : public ::testing::Test {
   std::unique_ptr<QVProjectileFlight> flight_;
 };
 
-TEST_F(FlightOnTheClock, HitsOnceByTimeAndEndsAfterItsDelay) {
+TEST_P(FlightOnTheClock, HitsOnceByTimeAndEndsAfterItsDelay) {
   Shot& shot = Launch(Straight(1, 0.5f));
   // 0.3003 s of flight, nothing else: the clock goes straight to the hit, and
   // on to the end 0.5 s later.
@@ -108,7 +109,7 @@ TEST_F(FlightOnTheClock, HitsOnceByTimeAndEndsAfterItsDelay) {
   EXPECT_EQ(clock_.PendingCount(), 0u);
 }
 
-TEST_F(FlightOnTheClock, AContactTakesTheHitOnceAndDropsTheTimedLanding) {
+TEST_P(FlightOnTheClock, AContactTakesTheHitOnceAndDropsTheTimedLanding) {
   QVProjectileFlight::Course c = Straight(4, 0);
   c.comboHitDelay = 0.1f;
   Shot& shot = Launch(c);
@@ -121,7 +122,7 @@ TEST_F(FlightOnTheClock, AContactTakesTheHitOnceAndDropsTheTimedLanding) {
   EXPECT_EQ(clock_.PendingCount(), 0u);
 }
 
-TEST_F(FlightOnTheClock, GoneBeforeItsHitEndsOnceWithoutHitting) {
+TEST_P(FlightOnTheClock, GoneBeforeItsHitEndsOnceWithoutHitting) {
   Shot& shot = Launch(Straight(2, 0));
   flight_->End();
   flight_->End();
@@ -131,11 +132,40 @@ TEST_F(FlightOnTheClock, GoneBeforeItsHitEndsOnceWithoutHitting) {
   EXPECT_FALSE(flight_->Landed());
 }
 
-TEST_F(FlightOnTheClock, StandingStillHitsAtOnceInItsStart) {
+TEST_P(FlightOnTheClock, StandingStillHitsAtOnceInItsStart) {
   Shot& shot = Launch(QVProjectileFlight::Course{});
   EXPECT_EQ(shot.events, (std::vector<std::string>{"hit at 0.000000"}));
   clock_.RunFrame(kStep);  // the end, in the frame's destroys
   EXPECT_EQ(shot.events.back(), "end at 0.033333");
+}
+
+INSTANTIATE_TEST_SUITE_P(CarriedOrOnTheClock, FlightOnTheClock, ::testing::Bool());
+
+// On the clock alone, a host that tears its projectile down when the end is
+// due ends the flight from there, once, and the flight it freed is not
+// touched again.
+TEST(ProjectileFlight, AHostTearingItsProjectileDownEndsItOnce) {
+  class TornDown final : public QVProjectileFlight::Host {
+   public:
+    explicit TornDown(QVBattleClock& clock) : flight(std::make_unique<QVProjectileFlight>(clock, nullptr, *this)) {}
+    QVProjectileFlight::Course ProjectileCourse() const override { return Straight(1, 0.2f); }
+    void ProjectileHits() override { events.push_back("hit"); }
+    void ProjectileEnds() override { events.push_back("end"); }
+    bool ProjectileEndDue() override {
+      events.push_back("torn down");
+      flight->End();
+      flight.reset();
+      return true;
+    }
+    std::unique_ptr<QVProjectileFlight> flight;
+    std::vector<std::string> events;
+  };
+  QVBattleClock clock;
+  TornDown shot(clock);
+  shot.flight->Start();
+  for (int i = 0; i < 60; ++i) clock.RunFrame(kStep);
+  EXPECT_EQ(shot.events, (std::vector<std::string>{"hit", "torn down", "end"}));
+  EXPECT_EQ(clock.PendingCount(), 0u);
 }
 
 }  // namespace
