@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/core/qv_model_parts.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
@@ -42,6 +43,8 @@ void QVEngineBattleClock::SetHeadless(bool headless) {
   clock.Reset();
   clock.SetSource(headless ? nullptr : &EngineSource());
   s_headless = headless;
+  // The creatures' clips play on the battle's time.
+  QVAnimation::SetTimeSource(headless ? +[] { return Clock().ReadNow().time; } : nullptr);
 }
 
 double QVEngineBattleClock::Time() { return s_headless ? Clock().ReadNow().time : engine::Time::timeAsDouble(); }
@@ -53,7 +56,8 @@ float QVEngineBattleClock::DeltaTime() {
 int QVEngineBattleClock::FrameCount() { return s_headless ? Clock().ReadNow().frame : engine::Time::frameCount(); }
 
 std::uint64_t QVEngineBattleClock::FlowsBegun() {
-  return s_headless ? s_flowsBegun : engine::Engine::Counters().routinesStarted;
+  const std::uint64_t routines = engine::Engine::Counters().routinesStarted;
+  return s_headless ? routines + Sequences().BegunCount() : routines;
 }
 
 void QVEngineBattleClock::StartOnBattleClock(engine::Component& component) {

@@ -44,15 +44,13 @@ class QVEngineBattleClock final : public QVBattleClock::Source {
   // The same for one component.
   static void Destroy(engine::Component* component, float delaySeconds = 0);
 
-  // A count of flows begun: the engine's routines started, or, headless,
-  // the flows the battle clock runs in their place (each start says so with
-  // NoteFlowBegun). Unchanged across a call: it began none.
+  // A count of flows begun: the engine's routines started, and, headless,
+  // the runs the battle clock's sequences began in their place (children
+  // too). Unchanged across a call: it began none.
   static std::uint64_t FlowsBegun();
-  static void NoteFlowBegun() { ++s_flowsBegun; }
 
   QVBattleClock::Now Read() const override;
 
  private:
   static inline bool s_headless = false;
-  static inline std::uint64_t s_flowsBegun = 0;
 };

@@ -18,21 +18,31 @@ class QVEngineBattleUpdater final : private QVBattleUpdater::Carrier {
  public:
   QVEngineBattleUpdater(engine::Component& host, std::function<void()> step,
                         QVBattleClock& clock = QVEngineBattleClock::Clock())
-      : m_host(host), m_updater(clock, Headless(host, std::move(step)), QVEngineBattleClock::Headless() ? nullptr : this) {}
+      : m_host(host),
+        m_step(std::move(step)),
+        m_updater(clock, [this] { Step(); }, QVEngineBattleClock::Headless() ? nullptr : this) {}
 
   QVBattleUpdater* operator->() { return &m_updater; }
+  // The host was enabled: a headless updater that slept while it was off
+  // steps again (the host's OnEnable calls it).
+  void HostEnabled() { m_updater.SetDormant(false); }
 
  private:
   // Headless, the clock steps it only as the engine would update the
-  // component: started, on, and not being destroyed.
-  static std::function<void()> Headless(engine::Component& host, std::function<void()> step) {
-    if (!QVEngineBattleClock::Headless()) return step;
-    return [&host, step = std::move(step)] {
-      if (host.HasStarted() && host.isActiveAndEnabled() && host.CanStartRoutines()) step();
-    };
+  // component: started, on, and not being destroyed; while it is off the
+  // updater sleeps, needing no frame, as the engine's pass leaves it out.
+  void Step() {
+    if (QVEngineBattleClock::Headless() &&
+        !(m_host.HasStarted() && m_host.isActiveAndEnabled() && m_host.CanStartRoutines())) {
+      if (!m_host.HasStarted() && m_host.isActiveAndEnabled()) return;  // its start comes first
+      m_updater.SetDormant(true);
+      return;
+    }
+    m_step();
   }
   void ParkUpdates(bool parked) override { m_host.SetUpdatePaused(parked); }
 
   engine::Component& m_host;
+  std::function<void()> m_step;
   QVBattleUpdater m_updater;
 };

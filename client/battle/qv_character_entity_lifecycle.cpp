@@ -211,6 +211,7 @@ void QVCharacterEntity::ShowEmoji(int32_t emojiType) {
 
 void QVCharacterEntity::OnEnable() {
   QVEngineBattleClock::StartOnBattleClock(*this);
+  m_stepper.HostEnabled();
   m_isCharacteristicTraced = false;
   m_isPowerTrick = false;
   using events::Messenger;

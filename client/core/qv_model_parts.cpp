@@ -105,6 +105,8 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
   m_hints.fill(ClipHint{});
 }
 
+double QVAnimation::Now() { return s_now ? s_now() : engine::Time::timeAsDouble(); }
+
 [[gnu::always_inline]] inline bool QVAnimation::StartClip(std::string_view clip) {
   ClipHint* hint;
   const std::string* name = FindClip(clip, hint);
@@ -113,7 +115,7 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
     playing = *name;
     m_playingLength = hint->length;
   }
-  startedAt = engine::Time::timeAsDouble();
+  startedAt = Now();
   crossFadeTime = 0;
   ++plays;
   return true;
@@ -150,7 +152,7 @@ std::optional<double> QVAnimation::PlayingSecondsLeft(std::string_view clip) con
   if (playing.empty() || !SameClip(playing, clip)) return std::nullopt;
   if (!m_playingLength) m_playingLength = ClipLength(playing);
   const float length = *m_playingLength;
-  const double now = engine::Time::timeAsDouble();
+  const double now = Now();
   if (!loop && !((now - startedAt) * static_cast<double>(speed) < static_cast<double>(length))) return std::nullopt;
   return startedAt + length / std::max(speed, 1e-3f) - now;
 }
@@ -161,7 +163,7 @@ float QVAnimation::PlayingClipLength() const {
 }
 
 bool QVAnimation::PlayedLessThan(float length) const {
-  const double elapsed = (engine::Time::timeAsDouble() - startedAt) * static_cast<double>(speed);
+  const double elapsed = (Now() - startedAt) * static_cast<double>(speed);
   return elapsed < static_cast<double>(length);
 }
 

@@ -111,8 +111,15 @@ class QVAnimation final : public engine::Component {
   // its speed (none or less once a looping clip is past it), else none.
   std::optional<double> PlayingSecondsLeft(std::string_view clip) const;
 
+  // The game time clips are measured on: the engine's game clock, unless
+  // something that paces its own frames (a battle run headless) gives its
+  // own; none: the engine's again.
+  static void SetTimeSource(double (*now)()) { s_now = now; }
+
  private:
   friend class QVModelUtils;
+  static double Now();
+  static inline double (*s_now)() = nullptr;
 
   // Play's work, built into each of its callers here.
   bool StartClip(std::string_view clip);

@@ -31,33 +31,14 @@ std::uint64_t IdOf(std::uint32_t use, std::uint32_t slot) {
 
 }  // namespace
 
-QVBattleClock::Event QVBattleClock::NewEvent(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
-                                             Call call) {
-  const Now now = ReadNow();
-  Event e;
-  e.order = ++m_lastId;
-  e.phase = phase;
-  // A negative delay is none, as the engine's waits read it.
-  e.due = IsTimed(phase) ? now.time + std::max(0.0, static_cast<double>(delaySeconds)) : 0.0;
-  e.postFrame = now.frame;
-  e.postPhase = m_phaseTurn;
-  e.listing = listing;
-  if (m_walkPhase == static_cast<int>(phase)) e.postedAfter = m_walkListing;
-  e.call = std::move(call);
-  return e;
-}
-
 QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
                                            Call call) {
-  return Enqueue(NewEvent(phase, delaySeconds, listing, std::move(call)), listing);
+  return Enqueue(phase, delaySeconds, listing, RoutineWait::Plain, kOpenLook, std::move(call));
 }
 
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
                                                   std::uint64_t lookMark, Call call) {
-  Event e = NewEvent(QVBattlePhase::Routines, delaySeconds, listing, std::move(call));
-  e.wait = wait;
-  e.lookMark = lookMark;
-  return Enqueue(std::move(e), listing);
+  return Enqueue(QVBattlePhase::Routines, delaySeconds, listing, wait, lookMark, std::move(call));
 }
 
 QVBattleClock::Key QVBattleClock::KeyOf(const Event& e) {
@@ -68,39 +49,47 @@ QVBattleClock::Queue::iterator QVBattleClock::After(Queue& queue, const Key& key
   return std::upper_bound(queue.begin(), queue.end(), key, [](const Key& k, const Entry& e) { return k < e.key; });
 }
 
-QVBattleClock::EventId QVBattleClock::Enqueue(Event e, std::uint64_t listing) {
-  e.listing = listing;
+QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
+                                              RoutineWait wait, std::uint64_t lookMark, Call&& call) {
+  const Now now = ReadNow();
   const std::uint32_t slot = TakeReusedSlot(m_events, m_freeEvents);
-  Event& kept = m_events[slot];
-  e.use = kept.use + 1;
-  kept = std::move(e);
+  Event& e = m_events[slot];
+  ++e.use;
+  e.order = ++m_lastId;
+  e.phase = phase;
+  // A negative delay is none, as the engine's waits read it.
+  e.due = IsTimed(phase) ? now.time + std::max(0.0, static_cast<double>(delaySeconds)) : 0.0;
+  e.postPhase = m_phaseTurn;
+  e.listing = listing;
+  e.postedAfter = m_walkPhase == static_cast<int>(phase) ? m_walkListing : kNotInWalk;
+  e.call = std::move(call);
   ++m_eventCount;
-  const Key key = KeyOf(kept);
-  const int phase = static_cast<int>(kept.phase);
-  Queue& queue = m_queues[phase];
-  ++m_live[phase];
-  const EventId id = IdOf(kept.use, slot);
+  const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, lookMark};
+  const int p = static_cast<int>(phase);
+  Queue& queue = m_queues[p];
+  ++m_live[p];
+  const EventId id = IdOf(e.use, slot);
   // Mostly posted last in its phase, or as the next step of the event just
   // run, whose place in the walk is free: it takes that place.
-  if (queue.empty() || queue.back().key < key) {
-    queue.push_back({key, slot});
+  if (queue.empty() || queue.back().key < entry.key) {
+    queue.push_back(entry);
     return id;
   }
   // The next step of what runs: its place is the empty one just left.
-  if (m_walkPhase == phase && m_walkIndex < queue.size()) {
+  if (m_walkPhase == p && m_walkIndex < queue.size()) {
     Entry& left = queue[m_walkIndex];
-    if (left.slot == kGone && left.key < key &&
-        (m_walkIndex + 1 == queue.size() || key < queue[m_walkIndex + 1].key)) {
-      left = {key, slot};
+    if (left.slot == kGone && left.key < entry.key &&
+        (m_walkIndex + 1 == queue.size() || entry.key < queue[m_walkIndex + 1].key)) {
+      left = entry;
       return id;
     }
   }
-  const auto at = After(queue, key);
+  const auto at = After(queue, entry.key);
   if (at != queue.begin() && std::prev(at)->slot == kGone) {
-    *std::prev(at) = {key, slot};
+    *std::prev(at) = entry;
     return id;
   }
-  queue.insert(at, Entry{key, slot});
+  queue.insert(at, entry);
   ++m_queueShifts;
   return id;
 }
@@ -183,6 +172,7 @@ bool QVBattleClock::Cancel(EventId id) {
     // The phase being walked keeps its places until the walk ends.
     if (m_walkPhase == static_cast<int>(e.phase)) {
       it->slot = kGone;
+      m_goneInWalk = true;
     } else {
       queue.erase(it);
       ++m_queueShifts;
@@ -193,18 +183,20 @@ bool QVBattleClock::Cancel(EventId id) {
   return true;
 }
 
-bool QVBattleClock::Eligible(const Event& e) const {
-  switch (e.phase) {
+bool QVBattleClock::Eligible(QVBattlePhase phase, const Entry& entry) const {
+  switch (phase) {
     case QVBattlePhase::Start:
-      return e.postFrame < m_now.frame;
+      return entry.postFrame < m_now.frame;
     case QVBattlePhase::Update:
-    case QVBattlePhase::LateUpdate:
+    case QVBattlePhase::LateUpdate: {
+      const Event& e = m_events[entry.slot];
       return e.postPhase < m_phaseTurn || (e.postedAfter != kNotInWalk && e.listing > e.postedAfter);
+    }
     case QVBattlePhase::Timed:
     case QVBattlePhase::Routines:
-      return e.postFrame < m_now.frame && e.due <= m_now.time + kEpsilon;
+      return entry.postFrame < m_now.frame && entry.due <= m_now.time + kEpsilon;
     case QVBattlePhase::EndOfFrame:
-      return e.due <= m_now.time + kEpsilon;
+      return entry.due <= m_now.time + kEpsilon;
   }
   return false;
 }
@@ -212,6 +204,7 @@ bool QVBattleClock::Eligible(const Event& e) const {
 void QVBattleClock::RunPhase(QVBattlePhase phase) {
   ++m_phaseTurn;
   Queue& queue = QueueOf(phase);
+  if (queue.empty()) return;
   // What ran leaves its place empty until the walk ends (kGone), so the
   // walk moves no entry and a step posted by what ran takes its place.
   struct Walk {
@@ -219,10 +212,12 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     Queue& queue;
     ~Walk() {
       clock.m_walkPhase = -1;
-      std::erase_if(queue, [](const Entry& e) { return e.slot == kGone; });
+      if (std::exchange(clock.m_goneInWalk, false))
+        std::erase_if(queue, [](const Entry& e) { return e.slot == kGone; });
     }
   } walk{*this, queue};
   m_walkPhase = static_cast<int>(phase);
+  m_goneInWalk = false;
   // A call may post and cancel: the walk goes on after the key it ran, found
   // again each time. What a call posts in this turn is not eligible before
   // the key it ran, except for EndOfFrame, whose posts come after it.
@@ -231,20 +226,21 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
       ++it;
       continue;
     }
-    Event& e = m_events[it->slot];
-    if (!Eligible(e)) {
+    if (!Eligible(phase, *it)) {
       ++it;
       continue;
     }
+    Event& e = m_events[it->slot];
     const Key key = it->key;
     m_walkListing = std::get<1>(key);
     m_walkIndex = static_cast<std::size_t>(it - queue.begin());
     const std::uint64_t shiftsBefore = m_queueShifts;
     // A look or a pass tells of what it finds itself.
-    if (e.wait == RoutineWait::Plain) NoteActivity();
+    if (it->wait == RoutineWait::Plain) NoteActivity();
     Call call = std::move(e.call);
     FreeEvent(it->slot);
     it->slot = kGone;
+    m_goneInWalk = true;
     --m_live[static_cast<int>(phase)];
     if (call) call();
     // Nothing moved: the walk looks again at the place it ran (a step of
@@ -263,7 +259,7 @@ bool QVBattleClock::NeedsNextFrame() const {
   if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
     return true;
   for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-    if (entry.slot != kGone && m_events[entry.slot].due <= m_now.time + kEpsilon) return true;
+    if (entry.slot != kGone && entry.due <= m_now.time + kEpsilon) return true;
   return false;
 }
 
@@ -271,29 +267,51 @@ double QVBattleClock::NextDue() const {
   double due = std::numeric_limits<double>::infinity();
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
     for (const Entry& entry : QueueOf(phase))
-      if (entry.slot != kGone) due = std::min(due, m_events[entry.slot].due);
+      if (entry.slot != kGone) due = std::min(due, entry.due);
+  return due;
+}
+
+double QVBattleClock::NextBusyDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
+    for (const Entry& entry : QueueOf(phase)) {
+      // A poll each frame that found nothing, with nothing run since, would
+      // find the same.
+      if (entry.slot == kGone || (entry.wait == RoutineWait::FrameLook && entry.lookMark == m_activity)) continue;
+      due = std::min(due, entry.due);
+    }
   return due;
 }
 
 double QVBattleClock::RunFrame(double frameStep) {
   double time = m_now.time;
-  const double due = NextDue();
+  int frames = 1;
+  const double due = NextBusyDue();
   // As the pump steps: a frame step while anything needs every frame or the
-  // next event is no further; else straight onto that event's time.
+  // next event is no further; else straight onto that event's time, or,
+  // while polls wait that would find nothing new, through their frames to
+  // the first at that time (their looks there come in whole frames).
   if (!NeedsNextFrame() && due < std::numeric_limits<double>::infinity() && due - time > frameStep) {
-    time = due;
+    if (NextDue() < due) {
+      time += frameStep;
+      while (time + kEpsilon < due) {
+        time += frameStep;
+        ++frames;
+      }
+    } else {
+      time = due;
+    }
   } else {
     time += frameStep;
     if (PassedThrough(time)) {
       // Its quiet looks stay due: they look in the next frame.
-      for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
-        if (entry.slot == kGone) continue;
-        if (Event& e = m_events[entry.slot]; e.wait == RoutineWait::TimedLook && e.due <= time + kEpsilon)
-          e.postFrame = m_now.frame + 1;
+      for (Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+        if (entry.slot != kGone && entry.wait == RoutineWait::TimedLook && entry.due <= time + kEpsilon)
+          entry.postFrame = m_now.frame + 1;
       }
     }
   }
-  RunFrameAt(m_now.frame + 1, time);
+  RunFrameAt(m_now.frame + frames, time);
   return time;
 }
 
@@ -305,14 +323,15 @@ bool QVBattleClock::PassedThrough(double time) const {
     return false;
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
     for (const Entry& entry : QueueOf(phase))
-      if (entry.slot != kGone && m_events[entry.slot].due <= time + kEpsilon) return false;
+      if (entry.slot != kGone && entry.due <= time + kEpsilon) return false;
   bool passes = false, quietLooks = false;
   for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
     if (entry.slot == kGone) continue;
-    const Event& e = m_events[entry.slot];
+    const Entry& e = entry;
     const bool dueThen = e.postFrame <= m_now.frame && e.due <= time + kEpsilon;
     switch (e.wait) {
       case RoutineWait::FrameLook:
+      case RoutineWait::ClockLook:
         return false;
       case RoutineWait::Plain:
         if (dueThen) return false;

@@ -89,6 +89,7 @@ class QVBattleClock {
     Pass,       // the frame a timed look counts its seconds from
     TimedLook,  // a look at state every few seconds
     FrameLook,  // a look at state each frame
+    ClockLook,  // a look each frame at what may read the clock (no poll)
   };
   // A look with `lookMark` the activity count at its last look that found
   // nothing (kOpenLook: none since it began), or a pass with the mark its
@@ -129,6 +130,8 @@ class QVBattleClock {
   bool NeedsNextFrame() const;
   // The earliest due time of a timed event not yet run (infinity: none).
   double NextDue() const;
+  // The same leaving out looks that would find nothing new.
+  double NextBusyDue() const;
 
   // Drops every event and starts the clock again at frame 0, time 0.
   void Reset();
@@ -140,13 +143,10 @@ class QVBattleClock {
     std::uint64_t order = 0;  // the order of posting
     QVBattlePhase phase = QVBattlePhase::Start;
     double due = 0;
-    int postFrame = 0;
     std::uint64_t postPhase = 0;  // the phase turn it was posted in
     std::uint64_t listing = 0;
     // Posted in its own phase's walk: the listing then running.
     std::uint64_t postedAfter = kNotInWalk;
-    RoutineWait wait = RoutineWait::Plain;
-    std::uint64_t lookMark = kOpenLook;
     Call call;
   };
   // Order within a phase: (due, listing, order of posting), due and listing
@@ -154,9 +154,15 @@ class QVBattleClock {
   using Key = std::tuple<double, std::uint64_t, std::uint64_t>;
   // A phase's events in their order, each in a reused slot of m_events: a
   // battle posts thousands of steps and holds a few dozen at a time.
+  // What a frame's walks and looks ahead read is kept in the entry itself,
+  // so they pass over waiting events without reaching their slots.
   struct Entry {
     Key key;
     std::uint32_t slot;
+    int postFrame;
+    double due;
+    RoutineWait wait;
+    std::uint64_t lookMark;
   };
   using Queue = std::vector<Entry>;
   // The slot of an entry whose event ran or went in the walk of its phase.
@@ -167,10 +173,11 @@ class QVBattleClock {
 
   Queue& QueueOf(QVBattlePhase phase) { return m_queues[static_cast<int>(phase)]; }
   const Queue& QueueOf(QVBattlePhase phase) const { return m_queues[static_cast<int>(phase)]; }
-  bool Eligible(const Event& e) const;
-  // An event of the phase due `delaySeconds` from now, posted now.
-  Event NewEvent(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, Call call);
-  EventId Enqueue(Event e, std::uint64_t listing);
+  bool Eligible(QVBattlePhase phase, const Entry& entry) const;
+  // Queues an event of the phase due `delaySeconds` from now, posted now,
+  // made in its slot.
+  EventId Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, RoutineWait wait,
+                  std::uint64_t lookMark, Call&& call);
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
   bool PassedThrough(double time) const;
@@ -210,5 +217,6 @@ class QVBattleClock {
   std::uint64_t m_walkListing = 0;
   std::size_t m_walkIndex = 0;     // its place in the phase's queue
   std::uint64_t m_queueShifts = 0;  // counts inserts and erases that moved entries
+  bool m_goneInWalk = false;        // the walk left a place empty
   std::uint64_t m_activity = 0;
 };

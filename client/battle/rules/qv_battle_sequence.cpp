@@ -199,6 +199,7 @@ QVBattleSequences::RunId QVBattleSequences::Begin(QVBattleSequence sequence, Run
   run.sequence = std::move(sequence);
   run.owner = owner;
   run.name = name;
+  ++m_begun;
   run.listing = m_clock.NewListing();
   Advance(id);
   // The waiter is told of the end only from here on: one in the first part
@@ -276,7 +277,11 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
   Run& run = *Find(id);
   using Wait = QVBattleClock::RoutineWait;
   const float every = run.sequence.CurrentWait().seconds;
-  const Wait wait = !looks ? Wait::Pass : every > 0 ? Wait::TimedLook : Wait::FrameLook;
+  const QVBattleSequence::Wait& waits = run.sequence.CurrentWait();
+  const Wait wait = !looks         ? Wait::Pass
+                    : every > 0    ? Wait::TimedLook
+                    : waits.poll   ? Wait::FrameLook
+                                   : Wait::ClockLook;
   run.looks = looks;
   // The call holds only the sequences and the run, so posting it allocates nothing.
   run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id] {

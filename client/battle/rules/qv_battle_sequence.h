@@ -222,6 +222,8 @@ class QVBattleSequences {
   void Stop(RunId run);
   bool IsRunning(RunId run) const { return Find(run) != nullptr; }
   std::size_t RunningCount() const { return m_count; }
+  // Runs begun so far, children included.
+  std::uint64_t BegunCount() const { return m_begun; }
 
  private:
   struct Run {
@@ -266,4 +268,5 @@ class QVBattleSequences {
   std::vector<Slot> m_slots;
   std::vector<std::uint32_t> m_freeSlots;
   std::size_t m_count = 0;
+  std::uint64_t m_begun = 0;
 };

@@ -18,9 +18,18 @@ void QVBattleUpdater::SetParked(bool parked) {
     m_carrier->ParkUpdates(parked);
   } else if (parked) {
     m_clock.Cancel(std::exchange(m_pending, 0));
-  } else {
+  } else if (!m_dormant) {
     PostStep();
   }
+}
+
+void QVBattleUpdater::SetDormant(bool dormant) {
+  if (m_carrier || m_dormant == dormant) return;
+  m_dormant = dormant;
+  if (dormant)
+    m_clock.Cancel(std::exchange(m_pending, 0));
+  else if (!m_parked && !m_pending)
+    PostStep();
 }
 
 void QVBattleUpdater::PostStep() {

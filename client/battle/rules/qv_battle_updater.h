@@ -31,6 +31,9 @@ class QVBattleUpdater final {
 
   void SetParked(bool parked);
   bool Parked() const { return m_parked; }
+  // Without a carrier: off the clock while what it steps cannot be stepped
+  // (an object that is off), parked or not; needs no frame meanwhile.
+  void SetDormant(bool dormant);
   // One frame's step (the carrier's Update).
   void Step() { m_step(); }
 
@@ -43,4 +46,5 @@ class QVBattleUpdater final {
   std::uint64_t m_listing;
   QVBattleClock::EventId m_pending = 0;
   bool m_parked = false;
+  bool m_dormant = false;
 };
