@@ -24,6 +24,15 @@ QVBattleClock& QVEngineBattleClock::Clock() {
 }
 
 namespace {
+// Clips measured on the battle clock's own time.
+const QVAnimation::TimeSource& BattleTime() {
+  struct OnBattleClock final : QVAnimation::TimeSource {
+    double Now() const override { return QVEngineBattleClock::Clock().ReadNow().time; }
+  };
+  static const OnBattleClock source;
+  return source;
+}
+
 std::unique_ptr<QVBattleSequences>& HeadlessSequences() {
   static auto* sequences = new std::unique_ptr<QVBattleSequences>();
   return *sequences;
@@ -44,7 +53,7 @@ void QVEngineBattleClock::SetHeadless(bool headless) {
   clock.SetSource(headless ? nullptr : &EngineSource());
   s_headless = headless;
   // The creatures' clips play on the battle's time.
-  QVAnimation::SetTimeSource(headless ? +[] { return Clock().ReadNow().time; } : nullptr);
+  QVAnimation::SetTimeSource(headless ? &BattleTime() : nullptr);
 }
 
 double QVEngineBattleClock::Time() { return s_headless ? Clock().ReadNow().time : engine::Time::timeAsDouble(); }

@@ -105,7 +105,7 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
   m_hints.fill(ClipHint{});
 }
 
-double QVAnimation::Now() { return s_now ? s_now() : engine::Time::timeAsDouble(); }
+double QVAnimation::Now() { return s_timeSource ? s_timeSource->Now() : engine::Time::timeAsDouble(); }
 
 [[gnu::always_inline]] inline bool QVAnimation::StartClip(std::string_view clip) {
   ClipHint* hint;

@@ -114,12 +114,19 @@ class QVAnimation final : public engine::Component {
   // The game time clips are measured on: the engine's game clock, unless
   // something that paces its own frames (a battle run headless) gives its
   // own; none: the engine's again.
-  static void SetTimeSource(double (*now)()) { s_now = now; }
+  class TimeSource {
+   public:
+    virtual double Now() const = 0;
+
+   protected:
+    ~TimeSource() = default;
+  };
+  static void SetTimeSource(const TimeSource* source) { s_timeSource = source; }
 
  private:
   friend class QVModelUtils;
   static double Now();
-  static inline double (*s_now)() = nullptr;
+  static inline const TimeSource* s_timeSource = nullptr;
 
   // Play's work, built into each of its callers here.
   bool StartClip(std::string_view clip);
