@@ -372,6 +372,48 @@ TEST(BattleSequences, AStoppedSequenceRunsNoMoreAndItsChildRunsOn) {
   EXPECT_EQ(clock.PendingCount(), 0u);
 }
 
+// A poll with nothing run since its last look would find the same: the clock
+// takes it on to its next wait without asking its condition again, and asks
+// once something has run. A timed call that sets the flag is seen at the
+// poll's next look, each frame or on its seconds.
+TEST(BattleSequences, AQuietPollIsNotAskedAgainUntilSomethingRuns) {
+  struct Row {
+    const char* label;
+    float every;
+    double seenAfter;  // seconds from the start
+    int asks;          // times its condition was asked
+  };
+  // The flag is set 2.05 s on, at 10 frames a second. Each frame: asked at
+  // its start and first look, then in the frame of the call (2.1 s), which
+  // runs before the looks. Every 0.5 s: its looks at 0.5 s, then 0.6 s (the
+  // pass of the next frame) + 0.5 s and so on: asked at 0.5 s and 2.3 s.
+  for (const Row& row : {Row{"each frame", 0.0f, 2.1, 3}, Row{"every half second", 0.5f, 2.3, 2}}) {
+    SCOPED_TRACE(row.label);
+    QVBattleClock clock;
+    QVBattleSequences sequences(clock);
+    bool flag = false;
+    int asks = 0;
+    double seenAt = -1;
+    auto waiter = [&]() -> QVBattleSequence {
+      auto ready = [&] {
+        ++asks;
+        return flag;
+      };
+      if (row.every > 0)
+        co_await QVBattleSequence::PollUntilEvery(row.every, ready);
+      else
+        co_await QVBattleSequence::PollUntil(ready);
+      seenAt = clock.ReadNow().time;
+    };
+    const double start = clock.ReadNow().time;
+    sequences.Start(waiter());
+    clock.Post(QVBattlePhase::Timed, 2.05f, 0, [&] { flag = true; });
+    for (int i = 0; i < 100 && seenAt < 0; ++i) clock.RunFrame(0.1);
+    EXPECT_NEAR(seenAt - start, row.seenAfter, 1e-6);
+    EXPECT_EQ(asks, row.asks);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -33,12 +33,12 @@ std::uint64_t IdOf(std::uint32_t use, std::uint32_t slot) {
 
 QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
                                            Call call) {
-  return Enqueue(phase, delaySeconds, listing, RoutineWait::Plain, kOpenLook, std::move(call));
+  return Enqueue(phase, delaySeconds, listing, RoutineWait::Plain, kOpenLook, 0, std::move(call));
 }
 
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
-                                                  std::uint64_t lookMark, Call call) {
-  return Enqueue(QVBattlePhase::Routines, delaySeconds, listing, wait, lookMark, std::move(call));
+                                                  std::uint64_t lookMark, float every, Call call) {
+  return Enqueue(QVBattlePhase::Routines, delaySeconds, listing, wait, lookMark, every, std::move(call));
 }
 
 QVBattleClock::Key QVBattleClock::KeyOf(const Event& e) {
@@ -50,7 +50,8 @@ QVBattleClock::Queue::iterator QVBattleClock::After(Queue& queue, const Key& key
 }
 
 QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
-                                              RoutineWait wait, std::uint64_t lookMark, Call&& call) {
+                                              RoutineWait wait, std::uint64_t lookMark, float every,
+                                              Call&& call) {
   const Now now = ReadNow();
   const std::uint32_t slot = TakeReusedSlot(m_events, m_freeEvents);
   Event& e = m_events[slot];
@@ -64,7 +65,7 @@ QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySe
   e.postedAfter = m_walkPhase == static_cast<int>(phase) ? m_walkListing : kNotInWalk;
   e.call = std::move(call);
   ++m_eventCount;
-  const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, lookMark};
+  const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, every, lookMark};
   const int p = static_cast<int>(phase);
   Queue& queue = m_queues[p];
   ++m_live[p];
@@ -230,6 +231,10 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
       ++it;
       continue;
     }
+    if (phase == QVBattlePhase::Routines && TakeOnQuiet(*it)) {
+      ++it;
+      continue;
+    }
     Event& e = m_events[it->slot];
     const Key key = it->key;
     m_walkListing = std::get<1>(key);
@@ -247,6 +252,54 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     // what ran may have taken it), else finds its way back by the key.
     it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
   }
+}
+
+bool QVBattleClock::TakeOnQuiet(Entry& entry) {
+  switch (entry.wait) {
+    case RoutineWait::Pass:
+      // The frame its look counts from: the look, its seconds on.
+      entry.wait = RoutineWait::TimedLook;
+      entry.due = m_now.time + std::max(0.0, static_cast<double>(entry.every));
+      break;
+    case RoutineWait::FrameLook:
+      if (entry.lookMark != m_activity) return false;
+      break;  // looks again next frame
+    case RoutineWait::TimedLook:
+      if (entry.lookMark != m_activity) return false;
+      // Found nothing: its next seconds count from the next frame.
+      entry.wait = RoutineWait::Pass;
+      entry.due = m_now.time;
+      break;
+    case RoutineWait::Plain:
+    case RoutineWait::ClockLook:
+      return false;
+  }
+  entry.postFrame = m_now.frame;
+  return true;
+}
+
+bool QVBattleClock::QuietFrame(int frame, double time) const {
+  if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
+    return false;
+  for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
+    if (entry.slot != kGone && entry.postFrame < frame && entry.due <= time + kEpsilon) return false;
+  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
+    if (entry.slot != kGone && entry.due <= time + kEpsilon) return false;
+  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot == kGone || entry.postFrame >= frame || entry.due > time + kEpsilon) continue;
+    switch (entry.wait) {
+      case RoutineWait::Pass:
+        break;
+      case RoutineWait::FrameLook:
+      case RoutineWait::TimedLook:
+        if (entry.lookMark != m_activity) return false;
+        break;
+      case RoutineWait::Plain:
+      case RoutineWait::ClockLook:
+        return false;
+    }
+  }
+  return true;
 }
 
 void QVBattleClock::RunFrameAt(int frame, double time) {
@@ -311,7 +364,17 @@ double QVBattleClock::RunFrame(double frameStep) {
       }
     }
   }
-  RunFrameAt(m_now.frame + frames, time);
+  const int frame = m_now.frame + frames;
+  if (!QuietFrame(frame, time)) {
+    RunFrameAt(frame, time);
+    return time;
+  }
+  // Passes and quiet looks only: each taken on where it stands, no phase run.
+  m_frameDelta = time - m_now.time;
+  m_now = {frame, time};
+  m_phaseTurn += std::size(kPhases);
+  for (Entry& entry : QueueOf(QVBattlePhase::Routines))
+    if (entry.slot != kGone && entry.postFrame < frame && entry.due <= time + kEpsilon) TakeOnQuiet(entry);
   return time;
 }
 

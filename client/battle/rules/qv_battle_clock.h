@@ -93,10 +93,17 @@ class QVBattleClock {
   };
   // A look with `lookMark` the activity count at its last look that found
   // nothing (kOpenLook: none since it began), or a pass with the mark its
-  // look will have.
+  // look will have; `every` the seconds between timed looks.
+  //
+  // A look with nothing new to see since its mark would find nothing: the
+  // clock does not run it, but takes it on to its next wait as its call
+  // would (each frame: the next frame; timed: the pass of the next frame).
+  // A pass is the clock's own: at its frame it becomes its timed look,
+  // `every` seconds on. So `call` runs only for a look that may find
+  // something, and then looks (it posts its next wait itself).
   static constexpr std::uint64_t kOpenLook = ~std::uint64_t{0};
   EventId PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing, std::uint64_t lookMark,
-                      Call call);
+                      float every, Call call);
   // Anything a later look may see: every plain event run counts itself;
   // what runs outside the clock's events says so here.
   void NoteActivity() { ++m_activity; }
@@ -118,7 +125,9 @@ class QVBattleClock {
   // frame's time. A frame of one step whose only due events are passes and
   // timed looks with nothing new to see is one the pump passes through
   // without running, to start the passes' looks: the looks due in it are
-  // taken in the next frame, as the pump takes them.
+  // taken in the next frame, as the pump takes them. A frame in which only
+  // passes and looks with nothing new to see fall due runs no phase: they
+  // are taken on where they stand.
   double RunFrame(double frameStep);
   // Self-driven, one frame at a given clock: every phase at `time` as frame
   // `frame` (later than the last).
@@ -162,6 +171,7 @@ class QVBattleClock {
     int postFrame;
     double due;
     RoutineWait wait;
+    float every;  // a timed look's seconds between looks
     std::uint64_t lookMark;
   };
   using Queue = std::vector<Entry>;
@@ -177,7 +187,13 @@ class QVBattleClock {
   // Queues an event of the phase due `delaySeconds` from now, posted now,
   // made in its slot.
   EventId Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, RoutineWait wait,
-                  std::uint64_t lookMark, Call&& call);
+                  std::uint64_t lookMark, float every, Call&& call);
+  // Takes a due pass or quiet look on to its next wait in place (true), or
+  // leaves an entry that must run (false).
+  bool TakeOnQuiet(Entry& entry);
+  // Nothing but passes and quiet looks falls due in the frame `frame` at
+  // `time`.
+  bool QuietFrame(int frame, double time) const;
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
   bool PassedThrough(double time) const;

@@ -282,16 +282,15 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
                     : every > 0    ? Wait::TimedLook
                     : waits.poll   ? Wait::FrameLook
                                    : Wait::ClockLook;
-  run.looks = looks;
-  // The call holds only the sequences and the run, so posting it allocates nothing.
-  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, [this, id] {
+  // The call holds only the sequences and the run, so posting it allocates
+  // nothing. The clock takes a pass on to its look, and a look with nothing
+  // new to see on to its next wait, itself: the call always looks.
+  run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, every, [this, id] {
     Run* found = Find(id);
     if (!found) return;
     found->pending = 0;
     const float period = found->sequence.CurrentWait().seconds;
-    if (!found->looks) {
-      PostLook(id, period, true);
-    } else if (found->sequence.ConditionHolds()) {
+    if (found->sequence.ConditionHolds()) {
       Advance(id);
     } else {
       // Not yet: each frame, or the poll's seconds from the next frame; the

@@ -234,7 +234,6 @@ class QVBattleSequences {
     bool held = false;                   // the presentation holds it
     bool running = false;                // in its own step
     bool stopRequested = false;          // stopped in its own step
-    bool looks = false;                  // its posted turn looks at its condition (else a pass)
     bool aside = false;                  // set aside (SetAside)
     const void* owner = nullptr;
     std::uint32_t name = 0;  // NameIndex of its name; 0 for none
