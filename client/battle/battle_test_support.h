@@ -170,6 +170,9 @@ class BattleSidesTest : public BattleTest {
     QVBattleDataMgr::Release();
     QVBattleDataMgr::m_staTurnCount = 1;
     QVBattleDataMgr::SetIsAutoPlay(false);
+    // A battle not yet begun, whatever an earlier test in this process left.
+    QVBattleDataMgr::SetBattleStarted(false);
+    QVBattleDataMgr::SetBattleFinished(false);
     QVBattleCreatureSource::Install(std::make_shared<SampleCreatureSource>());
     store_ = QVBattleDataMgr::SharedInstance();
     root_ = engine::GameObject::Create("BattleRoot");
