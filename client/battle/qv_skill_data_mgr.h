@@ -137,7 +137,7 @@ class QVSkillDataMgr {
   struct Prepared {
     std::shared_ptr<const QVSkillInfo> skill;
     bool activeRow = false;
-    std::shared_ptr<const QVSkillInfo> plain;  // the row's values alone, made when first asked
+    std::shared_ptr<const QVSkillInfo> plain{};  // the row's values alone, made when first asked
   };
   // The kept makes of a row of the loaded profile.
   Prepared& SlotAt(std::size_t rowIndex) const;

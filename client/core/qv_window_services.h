@@ -11,12 +11,12 @@
 // A dialog with title, text, confirm and cancel texts (empty: the dialog's
 // default), callbacks, and the one-button flag.
 struct QVQueryRequest {
-  std::string title;
-  std::string text;
-  std::string okText;
-  std::string cancelText;
-  std::function<void()> onOk;
-  std::function<void()> onCancel;
+  std::string title{};
+  std::string text{};
+  std::string okText{};
+  std::string cancelText{};
+  std::function<void()> onOk{};
+  std::function<void()> onCancel{};
   bool oneButton = false;
 };
 

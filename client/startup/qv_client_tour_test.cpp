@@ -404,7 +404,7 @@ TEST_P(CityWindowsTest, CurrencyAddButtons) {
     const char* what;
     engine::Handle<engine::GameObject> QVCurrencyController::*button;
     Shows shows;
-    const char* leave;
+    const char* leave = nullptr;
   } adds[] = {
       {"the gold's Add: his purchases left today", &QVCurrencyController::m_addGoldBtn,
        {"BuyGoldWindow_UI Root(Clone)", "9 left today"}, "Camera/TwoBtnLeft"},

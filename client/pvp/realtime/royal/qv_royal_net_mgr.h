@@ -32,11 +32,11 @@ class QVRoyalNetMgr : public engine::Component {
   // token), send (msgId, body) or close.
   struct ChannelCall {
     enum Kind { Connect, Send, Close } kind = Send;
-    std::string host;
+    std::string host{};
     int port = 0;
-    std::string token;
+    std::string token{};
     std::int32_t msgId = 0;
-    std::string body;
+    std::string body{};
   };
   // A test's own stand-in for the channel, which then takes every call;
   // unset in the client, the TCP channel serves.
