@@ -754,7 +754,7 @@ TEST_F(StockAccountTest, TheLongTimePlayersAbilityStonesActivateBreakAndCombine)
   auto breaks = engine::FindObjectsOfType<QVPropertyBreakRun>();
   ASSERT_EQ(breaks.size(), 1u);
   QVPropertyBreakRun* b = breaks.front();
-  if (b->m_NowSelectId != kKindleStone) ASSERT_TRUE(Tap(b->m_DicObjIcon1.at(kKindleStone).Get()));
+  if (b->m_NowSelectId != kKindleStone) { ASSERT_TRUE(Tap(b->m_DicObjIcon1.at(kKindleStone).Get())); }
   ASSERT_TRUE(Tap(b->m_Obj[3].Get()));
   engine::GameObject* popup = b->m_DicObjIcon3.at(0).Get();
   EXPECT_EQ(text(popup, "Body/Show/NowNum"), "1/1");

@@ -935,7 +935,7 @@ TEST_F(BountyTest, ARefusedRequestLetsTheNextOneGo) {
     dev.RefuseNext(c.id, refusal);
     c.ask();
     ASSERT_TRUE(Answered(c.id, 1)) << c.id;
-    if (c.shown) EXPECT_EQ(PopupText(), uikit::EscapeMarkup(c.shown)) << c.id;
+    if (c.shown) { EXPECT_EQ(PopupText(), uikit::EscapeMarkup(c.shown)) << c.id; }
     EXPECT_FALSE(Ctl()->IsBountyWaiting()) << c.id;
     c.ask();
     ASSERT_TRUE(Answered(c.id, 2)) << c.id << ": the request after a refusal is sent";

@@ -429,7 +429,7 @@ TEST_F(GuildBossTest, EachTreeStageShowsItsGroupsAndPicture) {
       if (tree->Find("Body/Stage" + std::to_string(k))->activeSelf()) shown.push_back(k);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(tree->Find("Body/Tree")->activeSelf(), c.tree);
-    if (c.tree) EXPECT_EQ(tree->Find("Body/Tree/Crown")->GetComponent<uikit::UISprite>()->spriteName(), c.picture);
+    if (c.tree) { EXPECT_EQ(tree->Find("Body/Tree/Crown")->GetComponent<uikit::UISprite>()->spriteName(), c.picture); }
   }
 }
 

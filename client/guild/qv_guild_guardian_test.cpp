@@ -205,8 +205,9 @@ TEST_F(GuildGuardianTest, TheTappedGuardianStandsInThePreviewItsCameraDrawsAndAD
   const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(area);
   uikit::TouchDriver::Drag(at, {at.x + 40, at.y});
   EXPECT_NEAR(model->transform().localEulerAngles().y, 320, 1e-3);
-  if (run->m_DicObjIcon2.count(0) && run->m_DicObjIcon2[0])
+  if (run->m_DicObjIcon2.count(0) && run->m_DicObjIcon2[0]) {
     EXPECT_NEAR(run->m_DicObjIcon2[0]->transform().localEulerAngles().y, 40, 1e-3);
+  }
 
   // A guardian whose model the package lacks: no model, the prompt, and
   // still a fresh picture from the camera.

@@ -118,8 +118,9 @@ TEST_F(FirstRechargeRewards, EachRewardCellShowsItsItemAmountNameAndQualityGlow)
       const Cell& want = c.cells[i];
       EXPECT_EQ(uikit::StripMarkup(Text(cells[i], "NameLabel")), want.name) << c.tab << "/" << i;
       EXPECT_EQ(Glow(cells[i]), std::string("VX_Eff_UIEff_recharge_") + want.glow) << c.tab << "/" << i;
-      if (*want.name)  // an item without a record gets no icon
+      if (*want.name) {  // an item without a record gets no icon
         EXPECT_EQ(Text(cells[i], "UIItemIconSet(Clone)/AmountLabel"), want.amount) << c.tab << "/" << i;
+      }
     }
   }
 }

@@ -295,9 +295,9 @@ TEST_F(ShopWindow, ThePrivilegePagesNameTheLevelShownAndItsNeighbours) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Text(panel, "Title/ButtonName"), c.title);
     EXPECT_EQ(panel->FindChild("LeftButton")->activeSelf(), c.left != nullptr);
-    if (c.left) EXPECT_EQ(Text(panel, "LeftButton/Name"), c.left);
+    if (c.left) { EXPECT_EQ(Text(panel, "LeftButton/Name"), c.left); }
     EXPECT_EQ(panel->FindChild("RightButton")->activeSelf(), c.right != nullptr);
-    if (c.right) EXPECT_EQ(Text(panel, "RightButton/Name"), c.right);
+    if (c.right) { EXPECT_EQ(Text(panel, "RightButton/Name"), c.right); }
     QVShopMgr::Instance()->CloseUI();
     engine::Engine::RunFrame();
   }
@@ -412,7 +412,9 @@ TEST_F(ShopWindow, EachPageHasItsFrameAndCardPlaces) {
     ui->m_isTopGlod = page == "vip gifts";
     ui->m_isTopMonthCards = page == "month cards";
     OpenShop();
-    if (page == "gold") ASSERT_EQ(uikit::TouchDriver::Press(Shop()->Find("Gold Button")), Shop()->Find("Gold Button"));
+    if (page == "gold") {
+      ASSERT_EQ(uikit::TouchDriver::Press(Shop()->Find("Gold Button")), Shop()->Find("Gold Button"));
+    }
     QVShopMgr* shop = QVShopMgr::Instance();
     engine::GameObject* view = shop->m_ScrollViewObj.at(0).Get();
     ASSERT_NE(view, nullptr);
@@ -512,7 +514,7 @@ TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
     EXPECT_TRUE(slot(k)->activeSelf());
     EXPECT_EQ(picture(k, "Sprite"), crystal[k - 1]);
     EXPECT_TRUE(showsSlot(k, k));
-    if (k <= 6) EXPECT_TRUE(slot(k)->Find("Diamond")->activeSelf());
+    if (k <= 6) { EXPECT_TRUE(slot(k)->Find("Diamond")->activeSelf()); }
   }
   EXPECT_EQ(picture(5, "Sprite1"), "<hidden>");
   EXPECT_FALSE(slot(8)->activeSelf());
@@ -530,7 +532,7 @@ TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
     EXPECT_FALSE(slot(k)->Find("Diamond")->activeSelf());
     EXPECT_TRUE(slot(k)->Find("Gold")->activeSelf());
     EXPECT_TRUE(showsSlot(k, k));
-    if (k <= 4) EXPECT_EQ(picture(k, "Sprite"), gold[k - 1]);
+    if (k <= 4) { EXPECT_EQ(picture(k, "Sprite"), gold[k - 1]); }
   }
   // Slots 5 and 6 show their gold variants; the seventh card has no slot.
   for (int k : {5, 6}) {

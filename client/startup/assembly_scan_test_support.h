@@ -210,7 +210,8 @@ inline std::set<std::string> SceneNamesInCode(const std::filesystem::path& root)
     CollectCalls(text, {"LoadScene", "LoadSceneAsync", "HasScene"}, constants, out);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-      if (line.find("cene") == std::string::npos || line.find("=\"") == std::string::npos && line.find("= \"") == std::string::npos)
+      if (line.find("cene") == std::string::npos ||
+          (line.find("=\"") == std::string::npos && line.find("= \"") == std::string::npos))
         continue;
       for (std::sregex_iterator it(line.begin(), line.end(), compared), stop; it != stop; ++it) out.insert((*it)[1].str());
     }

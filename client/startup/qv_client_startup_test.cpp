@@ -270,7 +270,7 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   // Each declared name is checked by its table, and each table entry is still declared.
   auto checkTable = [&](const std::set<std::string>& names, const std::map<std::string, bool>& table, const char* kind,
                         const char* tableName, bool someLeft = true) {
-    if (someLeft) EXPECT_FALSE(names.empty()) << "no " << kind << " found";
+    if (someLeft) { EXPECT_FALSE(names.empty()) << "no " << kind << " found"; }
     for (const std::string& name : names) {
       auto it = table.find(name);
       if (it == table.end()) {
@@ -712,8 +712,9 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
   for (const auto& [name, set] : installed) filledByInstall += set && !Filled(before, name);
   // Most of what start-up fills is reply routes and providers now, each of them by Install.
   for (const auto& [name, set] : installed)
-    if (name.starts_with("provider ") || name.starts_with("reply "))
+    if (name.starts_with("provider ") || name.starts_with("reply ")) {
       EXPECT_TRUE(set && !Filled(before, name)) << name << " is not filled by Install";
+    }
   EXPECT_GT(filledByInstall, 50u) << "the snapshot misses the seams start-up fills";
   ExpectSameSeams(before, after, "Uninstall");
 

@@ -417,7 +417,7 @@ TEST_F(MapActions, APortalWaitsWhileTheTrainerIsPlacedAndTheLastRowOfItsNameLead
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(2005) > before; }, 5.0));
   protocol::EnterSceneCS enter;
   for (const auto& r : dev.http().Requests())
-    if (r.id == 2005) ASSERT_TRUE(protocol::Decode(r.body, enter));
+    if (r.id == 2005) { ASSERT_TRUE(protocol::Decode(r.body, enter)); }
   EXPECT_EQ(enter.sceneId, kGuildCourt) << "the last row of the name";
   EXPECT_EQ(enter.buildingCategory, 0);
 }
@@ -448,7 +448,7 @@ TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return ui->IsOpening(c.window) || !popup().empty(); }, 10.0))
         << "the walk reaches the NPC";
     EXPECT_EQ(ui->IsOpening(c.window), c.guild != 0);
-    if (c.guild == 0) EXPECT_EQ(popup(), uikit::Localization::Get("ACTIVITY_TITLE_392"));
+    if (c.guild == 0) { EXPECT_EQ(popup(), uikit::Localization::Get("ACTIVITY_TITLE_392")); }
     ui->DelUI(c.window);
     QVSceneDataMgr::playerState = State::Normal;
     engine::Engine::RunFor(0.5);
@@ -1001,7 +1001,7 @@ TEST_P(MapOtherArrival, TheAreasTypeDecidesAnotherPlayersMountFollowerAndRod) {
   engine::Engine::RunFor(0.5);
   EXPECT_EQ(rook->isRide(), c.rides);
   ASSERT_NE(rook->petObject(), nullptr);
-  if (c.followerShown >= 0) EXPECT_EQ(rook->petObject()->activeSelf(), c.followerShown == 1);
+  if (c.followerShown >= 0) { EXPECT_EQ(rook->petObject()->activeSelf(), c.followerShown == 1); }
   const auto& parts = rook->appearence()->Parts();
   const auto rod = parts.find(EquipMentPart::EquipMent_Fish);
   EXPECT_EQ(rod != parts.end() && rod->second.PartGo.Get() != nullptr, c.rod);

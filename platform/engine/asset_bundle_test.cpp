@@ -240,8 +240,9 @@ TEST_F(ResourceFolders, ALayoutMadeAgainIsTheFirstTreeUntilItsKindsChange) {
     std::string value = made ? made->name() + " " : "";
     value += found && found->GetComponent<Tag>() ? found->GetComponent<Tag>()->value : "(none)";
     if (bundle) bundle->Unload(true);
-    if (main)
+    if (main) {
       EXPECT_FALSE(main->CanInstantiate() || main->Instantiate() || main->Instantiate("hero") || main->gameObject());
+    }
     return value;
   };
   const struct {

@@ -324,7 +324,7 @@ TEST_F(GameObjectTest, AComponentDestroyedAloneWhoseHookFreesThingsEndsOnce) {
     std::vector<Recorder*> left{bystander};
     if (c.bLives) left.insert(left.begin(), b);
     EXPECT_EQ(FindObjectsOfType<Recorder>(true), left);
-    if (hgo) EXPECT_EQ(hgo->components().size(), c.bLives ? 1u : 0u);
+    if (hgo) { EXPECT_EQ(hgo->components().size(), c.bLives ? 1u : 0u); }
     Engine::RunFrame();
     Take();
   }
