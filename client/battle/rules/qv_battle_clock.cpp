@@ -254,83 +254,83 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
   }
 }
 
-bool QVBattleClock::TakeOnQuiet(Entry& entry) {
+bool QVBattleClock::Quiet(const Entry& entry) const {
   switch (entry.wait) {
     case RoutineWait::Pass:
-      // The frame its look counts from: the look, its seconds on.
-      entry.wait = RoutineWait::TimedLook;
-      entry.due = m_now.time + std::max(0.0, static_cast<double>(entry.every));
-      break;
+      return true;
     case RoutineWait::FrameLook:
-      if (entry.lookMark != m_activity) return false;
-      break;  // looks again next frame
     case RoutineWait::TimedLook:
-      if (entry.lookMark != m_activity) return false;
-      // Found nothing: its next seconds count from the next frame.
-      entry.wait = RoutineWait::Pass;
-      entry.due = m_now.time;
-      break;
+      return entry.lookMark == m_activity;
     case RoutineWait::Plain:
     case RoutineWait::ClockLook:
       return false;
   }
+  return false;
+}
+
+bool QVBattleClock::TakeOnQuiet(Entry& entry) {
+  if (!Quiet(entry)) return false;
+  if (entry.wait == RoutineWait::Pass) {
+    // The frame its look counts from: the look, its seconds on.
+    entry.wait = RoutineWait::TimedLook;
+    entry.due = m_now.time + std::max(0.0, static_cast<double>(entry.every));
+  } else if (entry.wait == RoutineWait::TimedLook) {
+    // Found nothing: its next seconds count from the next frame.
+    entry.wait = RoutineWait::Pass;
+    entry.due = m_now.time;
+  }  // a look each frame looks again next frame
   entry.postFrame = m_now.frame;
   return true;
 }
 
-bool QVBattleClock::QuietFrame(int frame, double time) const {
-  if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
-    return false;
-  for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
-    if (entry.slot != kGone && entry.postFrame < frame && entry.due <= time + kEpsilon) return false;
-  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-    if (entry.slot != kGone && entry.due <= time + kEpsilon) return false;
-  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
-    if (entry.slot == kGone || entry.postFrame >= frame || entry.due > time + kEpsilon) continue;
-    switch (entry.wait) {
-      case RoutineWait::Pass:
-        break;
-      case RoutineWait::FrameLook:
-      case RoutineWait::TimedLook:
-        if (entry.lookMark != m_activity) return false;
-        break;
-      case RoutineWait::Plain:
-      case RoutineWait::ClockLook:
-        return false;
-    }
-  }
+bool QVBattleClock::QuietFrame() const {
+  if (EveryFrameLive()) return false;
+  for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
+    for (const Entry& entry : QueueOf(phase))
+      if (entry.slot != kGone && Eligible(phase, entry)) return false;
+  for (const Entry& entry : QueueOf(QVBattlePhase::Routines))
+    if (entry.slot != kGone && Eligible(QVBattlePhase::Routines, entry) && !Quiet(entry)) return false;
   return true;
 }
 
-void QVBattleClock::RunFrameAt(int frame, double time) {
+void QVBattleClock::EnterFrame(int frame, double time) {
   m_frameDelta = time - m_now.time;
   m_now = {frame, time};
+}
+
+void QVBattleClock::RunPhases() {
   for (QVBattlePhase phase : kPhases) RunPhase(phase);
 }
 
+void QVBattleClock::RunFrameAt(int frame, double time) {
+  EnterFrame(frame, time);
+  RunPhases();
+}
+
+bool QVBattleClock::EveryFrameLive() const {
+  return Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate);
+}
+
 bool QVBattleClock::NeedsNextFrame() const {
-  if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
-    return true;
+  if (EveryFrameLive()) return true;
   for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
     if (entry.slot != kGone && entry.due <= m_now.time + kEpsilon) return true;
   return false;
 }
 
-double QVBattleClock::NextDue() const {
-  double due = std::numeric_limits<double>::infinity();
-  for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
-    for (const Entry& entry : QueueOf(phase))
-      if (entry.slot != kGone) due = std::min(due, entry.due);
-  return due;
-}
+double QVBattleClock::NextDue() const { return EarliestDue(false); }
 
-double QVBattleClock::NextBusyDue() const {
+double QVBattleClock::NextBusyDue() const { return EarliestDue(true); }
+
+double QVBattleClock::EarliestDue(bool busyOnly) const {
   double due = std::numeric_limits<double>::infinity();
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
     for (const Entry& entry : QueueOf(phase)) {
       // A poll each frame that found nothing, with nothing run since, would
       // find the same.
-      if (entry.slot == kGone || (entry.wait == RoutineWait::FrameLook && entry.lookMark == m_activity)) continue;
+      if (entry.slot == kGone ||
+          (busyOnly && entry.wait == RoutineWait::FrameLook && entry.lookMark == m_activity))
+        continue;
       due = std::min(due, entry.due);
     }
   return due;
@@ -364,17 +364,15 @@ double QVBattleClock::RunFrame(double frameStep) {
       }
     }
   }
-  const int frame = m_now.frame + frames;
-  if (!QuietFrame(frame, time)) {
-    RunFrameAt(frame, time);
+  EnterFrame(m_now.frame + frames, time);
+  if (!QuietFrame()) {
+    RunPhases();
     return time;
   }
   // Passes and quiet looks only: each taken on where it stands, no phase run.
-  m_frameDelta = time - m_now.time;
-  m_now = {frame, time};
   m_phaseTurn += std::size(kPhases);
   for (Entry& entry : QueueOf(QVBattlePhase::Routines))
-    if (entry.slot != kGone && entry.postFrame < frame && entry.due <= time + kEpsilon) TakeOnQuiet(entry);
+    if (entry.slot != kGone && Eligible(QVBattlePhase::Routines, entry)) TakeOnQuiet(entry);
   return time;
 }
 
@@ -382,17 +380,15 @@ bool QVBattleClock::PassedThrough(double time) const {
   // The pump passes through a frame only to start timed looks, when nothing
   // else would run in it: no start or updater, no timed call or destroy, no
   // step, no look each frame and no look that may see something new.
-  if (Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate))
-    return false;
+  if (EveryFrameLive()) return false;
   for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
     for (const Entry& entry : QueueOf(phase))
       if (entry.slot != kGone && entry.due <= time + kEpsilon) return false;
   bool passes = false, quietLooks = false;
   for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
     if (entry.slot == kGone) continue;
-    const Entry& e = entry;
-    const bool dueThen = e.postFrame <= m_now.frame && e.due <= time + kEpsilon;
-    switch (e.wait) {
+    const bool dueThen = entry.postFrame <= m_now.frame && entry.due <= time + kEpsilon;
+    switch (entry.wait) {
       case RoutineWait::FrameLook:
       case RoutineWait::ClockLook:
         return false;
@@ -404,7 +400,7 @@ bool QVBattleClock::PassedThrough(double time) const {
         break;
       case RoutineWait::TimedLook:
         if (!dueThen) break;
-        if (e.lookMark != m_activity) return false;
+        if (entry.lookMark != m_activity) return false;
         quietLooks = true;
         break;
     }

@@ -188,12 +188,21 @@ class QVBattleClock {
   // made in its slot.
   EventId Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, RoutineWait wait,
                   std::uint64_t lookMark, float every, Call&& call);
+  // A pass, or a look with nothing new to see since its mark.
+  bool Quiet(const Entry& entry) const;
   // Takes a due pass or quiet look on to its next wait in place (true), or
   // leaves an entry that must run (false).
   bool TakeOnQuiet(Entry& entry);
-  // Nothing but passes and quiet looks falls due in the frame `frame` at
-  // `time`.
-  bool QuietFrame(int frame, double time) const;
+  // Nothing but passes and quiet looks falls due in the frame now entered.
+  bool QuietFrame() const;
+  // Enters frame `frame` at `time` (its step counted from the last); its
+  // phases run in RunPhases.
+  void EnterFrame(int frame, double time);
+  void RunPhases();
+  // A start or an updater waits: every frame runs.
+  bool EveryFrameLive() const;
+  // NextDue, or NextBusyDue when `busyOnly`.
+  double EarliestDue(bool busyOnly) const;
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
   bool PassedThrough(double time) const;
