@@ -116,7 +116,7 @@ QVBattleSequences::RunId QVBattleSequences::Add() {
   else
     s.run = std::make_unique<Run>();
   ++m_count;
-  return (static_cast<RunId>(s.use) << 32) | slot;
+  return IdOf(s.use, slot);
 }
 
 void QVBattleSequences::Remove(RunId id) {
@@ -147,30 +147,32 @@ std::uint32_t QVBattleSequences::NameIndex(std::string_view name, bool add) {
 
 void QVBattleSequences::Stop(const void* owner, std::string_view name) {
   const std::uint32_t index = name.empty() ? 0 : NameIndex(name, false);
-  if (index == 0) return;
-  // Stopping may end others' waits but starts nothing in this walk: ids first.
-  std::vector<RunId> named;
-  for (std::size_t i = 0; i < m_slots.size(); ++i) {
-    const Slot& slot = m_slots[i];
-    if ((slot.use & 1u) && slot.run->owner == owner && slot.run->name == index)
-      named.push_back((static_cast<RunId>(slot.use) << 32) | i);
-  }
-  for (RunId id : named) Stop(id);
+  if (index != 0) StopOwned(owner, index);
 }
 
-void QVBattleSequences::StopAll(const void* owner) {
+void QVBattleSequences::StopAll(const void* owner) { StopOwned(owner, kAnyName); }
+
+void QVBattleSequences::StopOwned(const void* owner, std::uint32_t name) {
+  // Stopping may end others' waits but starts nothing in this walk: ids first.
   std::vector<RunId> owned;
   for (std::size_t i = 0; i < m_slots.size(); ++i) {
     const Slot& slot = m_slots[i];
-    if ((slot.use & 1u) && slot.run->owner == owner) owned.push_back((static_cast<RunId>(slot.use) << 32) | i);
+    if ((slot.use & 1u) && slot.run->owner == owner && (name == kAnyName || slot.run->name == name))
+      owned.push_back(IdOf(slot.use, static_cast<std::uint32_t>(i)));
   }
   for (RunId id : owned) Stop(id);
 }
 
-bool QVBattleSequences::SetAside(RunId id) {
+QVBattleSequences::Run* QVBattleSequences::FindKeptWaiting(RunId id) const {
   Run* run = Find(id);
   if (!run || run->running || run->held || run->sequence.CurrentWait().kind != QVBattleSequence::WaitKind::Until)
-    return false;
+    return nullptr;
+  return run;
+}
+
+bool QVBattleSequences::SetAside(RunId id) {
+  Run* run = FindKeptWaiting(id);
+  if (!run) return false;
   if (run->aside) return true;
   m_clock.NoteActivity();
   if (run->pending) m_clock.Cancel(std::exchange(run->pending, 0));
@@ -179,9 +181,8 @@ bool QVBattleSequences::SetAside(RunId id) {
 }
 
 bool QVBattleSequences::Rejoin(RunId id) {
-  Run* run = Find(id);
-  if (!run || run->running || run->held || run->sequence.CurrentWait().kind != QVBattleSequence::WaitKind::Until)
-    return false;
+  Run* run = FindKeptWaiting(id);
+  if (!run) return false;
   if (run->pending) m_clock.Cancel(std::exchange(run->pending, 0));
   run->aside = false;
   run->listing = m_clock.NewListing();
@@ -276,8 +277,8 @@ void QVBattleSequences::Advance(RunId id) {
 void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
   Run& run = *Find(id);
   using Wait = QVBattleClock::RoutineWait;
-  const float every = run.sequence.CurrentWait().seconds;
   const QVBattleSequence::Wait& waits = run.sequence.CurrentWait();
+  const float every = waits.seconds;
   const Wait wait = !looks         ? Wait::Pass
                     : every > 0    ? Wait::TimedLook
                     : waits.poll   ? Wait::FrameLook

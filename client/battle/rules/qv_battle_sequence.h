@@ -244,6 +244,14 @@ class QVBattleSequences {
   RunId Begin(QVBattleSequence sequence, RunId waiter, const void* owner = nullptr, std::uint32_t name = 0);
   // Names kept once each (a battle starts its flows under a few dozen).
   std::uint32_t NameIndex(std::string_view name, bool add);
+  // Ends each run of `owner` under the name of index `name`, or under any.
+  static constexpr std::uint32_t kAnyName = ~std::uint32_t{0};
+  void StopOwned(const void* owner, std::uint32_t name);
+  // The run `id` while it waits on a condition and is neither running nor
+  // held (what can be set aside or rejoined), else none.
+  Run* FindKeptWaiting(RunId id) const;
+  // A run's id: its slot's use and the slot.
+  static RunId IdOf(std::uint32_t use, std::uint32_t slot) { return (static_cast<RunId>(use) << 32) | slot; }
   std::vector<std::string> m_names;
   // Steps `run` until it waits for something to come, or ends.
   void Advance(RunId run);
