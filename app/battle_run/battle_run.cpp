@@ -280,8 +280,8 @@ bool LoadSampleData(const std::string& dataDir) {
   return true;
 }
 
-Session::Session(const Options& options, bool headless)
-    : options_(options), headless_(headless && options.gameServerUrl.empty()) {
+Session::Session(const Options& options)
+    : options_(options), headless_(options.headless && options.gameServerUrl.empty()) {
   if (!Data()) {
     engine::Debug::LogError("battle_sim: sample data not loaded");
     return;
@@ -402,7 +402,7 @@ Result Session::TakeResult() {
 }
 
 Result Run(const Options& options) {
-  Session session(options, options.headless);
+  Session session(options);
   if (!session.ok()) return Result{};
   session.Start();
   session.RunToEnd();

@@ -32,9 +32,9 @@ struct Options {
   // Frames per second of the pump (the turn loop and the attack queue are
   // polled once per frame).
   int frameRate = 30;
-  // Run's battle goes on the battle clock alone, no engine frame and no
-  // clip waited for, when no game server is given; off: on the engine's
-  // frame pump, as a shown one.
+  // The battle goes on the battle clock alone, no engine frame and no clip
+  // waited for, when no game server is given; off: on the engine's frame
+  // pump, as a shown one.
   bool headless = false;
   // Where the result report goes (a game-server command URL); empty: not sent.
   std::string gameServerUrl;
@@ -91,7 +91,7 @@ class Recorder;
 // frame).
 class Session {
  public:
-  explicit Session(const Options& options, bool headless = false);
+  explicit Session(const Options& options);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
