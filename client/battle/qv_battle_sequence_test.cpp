@@ -414,6 +414,84 @@ TEST(BattleSequences, AQuietPollIsNotAskedAgainUntilSomethingRuns) {
   }
 }
 
+// Polls whose conditions are all that fall due in a frame are asked before
+// its phases. The first found to hold runs in its turn without being asked
+// again, and a look after it in that frame sees what its step did; a look
+// found false before it is not asked again in the frame. A condition that
+// throws when asked ahead throws from its own turn, once.
+TEST(BattleSequences, LooksAskedAheadOfTheirFrameKeepTheirTurns) {
+  struct Row {
+    const char* label;
+    bool aFirst;             // A's poll is listed before B's
+    int asksA, asksB;        // times each condition was asked in all
+    std::vector<int> seenAt;  // the frames (from the nudge) A and B went on in
+  };
+  for (const Row& row : {Row{"the one that holds first", true, 3, 3, {0, 0}},
+                         Row{"the one that holds second", false, 3, 4, {0, 1}}}) {
+    SCOPED_TRACE(row.label);
+    QVBattleClock clock;
+    QVBattleSequences sequences(clock);
+    bool a = false, b = false;
+    int asksA = 0, asksB = 0, frame = 0;
+    std::vector<int> seenAt;
+    // A's step makes B's condition hold.
+    auto pollA = [&]() -> QVBattleSequence {
+      co_await QVBattleSequence::PollUntil([&] { return ++asksA, a; });
+      seenAt.push_back(frame);
+      b = true;
+    };
+    auto pollB = [&]() -> QVBattleSequence {
+      co_await QVBattleSequence::PollUntil([&] { return ++asksB, b; });
+      seenAt.push_back(frame);
+    };
+    if (row.aFirst) {
+      sequences.Start(pollA());
+      sequences.Start(pollB());
+    } else {
+      sequences.Start(pollB());
+      sequences.Start(pollA());
+    }
+    // Each looked when it began and in its first frame; nothing new since:
+    // not asked again.
+    for (int i = 0; i < 5; ++i) clock.RunFrame(0.1);
+    EXPECT_EQ(asksA, 2);
+    EXPECT_EQ(asksB, 2);
+    // Set from outside the clock, which is told.
+    a = true;
+    clock.NoteActivity();
+    for (frame = 0; frame < 5 && seenAt.size() < 2; ++frame) clock.RunFrame(0.1);
+    EXPECT_EQ(seenAt, row.seenAt);
+    EXPECT_EQ(asksA, row.asksA);
+    EXPECT_EQ(asksB, row.asksB);
+    EXPECT_EQ(sequences.RunningCount(), 0u);
+    EXPECT_EQ(clock.PendingCount(), 0u);
+  }
+  {
+    SCOPED_TRACE("a condition that throws");
+    QVBattleClock clock;
+    QVBattleSequences sequences(clock);
+    bool broken = false;
+    int asks = 0;
+    auto poll = [&]() -> QVBattleSequence {
+      co_await QVBattleSequence::PollUntil([&] {
+        ++asks;
+        if (broken) throw std::runtime_error("bad look");
+        return false;
+      });
+    };
+    sequences.Start(poll());
+    clock.RunFrame(0.1);
+    broken = true;
+    clock.NoteActivity();
+    EXPECT_THROW(clock.RunFrame(0.1), std::runtime_error);
+    EXPECT_EQ(sequences.RunningCount(), 0u);
+    EXPECT_EQ(clock.PendingCount(), 0u);
+    EXPECT_EQ(asks, 4);  // when it began, in its first frame, ahead of the frame, in its turn
+    clock.RunFrame(0.1);
+    EXPECT_EQ(asks, 4);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -37,8 +37,12 @@ QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySecon
 }
 
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
-                                                  std::uint64_t lookMark, float every, Call call) {
-  return Enqueue(QVBattlePhase::Routines, delaySeconds, listing, wait, lookMark, every, std::move(call));
+                                                  std::uint64_t lookMark, float every, Call call,
+                                                  const Condition* condition) {
+  const bool asks = condition && *condition && (wait == RoutineWait::FrameLook || wait == RoutineWait::TimedLook ||
+                                                wait == RoutineWait::Pass);
+  return Enqueue(QVBattlePhase::Routines, delaySeconds, listing, wait, lookMark, every, std::move(call),
+                 asks ? condition : nullptr);
 }
 
 QVBattleClock::Key QVBattleClock::KeyOf(const Event& e) {
@@ -51,7 +55,7 @@ QVBattleClock::Queue::iterator QVBattleClock::After(Queue& queue, const Key& key
 
 QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing,
                                               RoutineWait wait, std::uint64_t lookMark, float every,
-                                              Call&& call) {
+                                              Call&& call, const Condition* condition) {
   const Now now = ReadNow();
   const std::uint32_t slot = TakeReusedSlot(m_events, m_freeEvents);
   Event& e = m_events[slot];
@@ -65,7 +69,7 @@ QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySe
   e.postedAfter = m_walkPhase == static_cast<int>(phase) ? m_walkListing : kNotInWalk;
   e.call = std::move(call);
   ++m_eventCount;
-  const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, every, lookMark};
+  const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, every, lookMark, condition, false};
   const int p = static_cast<int>(phase);
   Queue& queue = m_queues[p];
   ++m_live[p];
@@ -247,7 +251,9 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     it->slot = kGone;
     m_goneInWalk = true;
     --m_live[static_cast<int>(phase)];
+    m_foundAhead = it->foundAhead;
     if (call) call();
+    m_foundAhead = false;
     // Nothing moved: the walk looks again at the place it ran (a step of
     // what ran may have taken it), else finds its way back by the key.
     it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
@@ -280,16 +286,50 @@ bool QVBattleClock::TakeOnQuiet(Entry& entry) {
     entry.due = m_now.time;
   }  // a look each frame looks again next frame
   entry.postFrame = m_now.frame;
+  entry.foundAhead = false;
   return true;
 }
 
-bool QVBattleClock::QuietFrame() const {
-  if (EveryFrameLive()) return false;
-  for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::EndOfFrame})
-    for (const Entry& entry : QueueOf(phase))
-      if (entry.slot != kGone && Eligible(phase, entry)) return false;
-  for (const Entry& entry : QueueOf(QVBattlePhase::Routines))
-    if (entry.slot != kGone && Eligible(QVBattlePhase::Routines, entry) && !Quiet(entry)) return false;
+QVBattleClock::FrameKind QVBattleClock::KindOfFrame() const {
+  if (EveryFrameLive()) return FrameKind::Busy;
+  const double now = m_now.time + kEpsilon;
+  // Timed calls in due order: none after one not yet due.
+  for (const Entry& entry : QueueOf(QVBattlePhase::Timed)) {
+    if (entry.slot == kGone) continue;
+    if (entry.due > now) break;
+    if (entry.postFrame < m_now.frame) return FrameKind::Busy;
+  }
+  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
+    if (entry.slot != kGone && entry.due <= now) return FrameKind::Busy;
+  FrameKind kind = FrameKind::Quiet;
+  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot == kGone || !(entry.postFrame < m_now.frame && entry.due <= now) || Quiet(entry)) continue;
+    // Only a look that brings its condition can be asked ahead (a pass is quiet).
+    if (!entry.condition) return FrameKind::Busy;
+    kind = FrameKind::Looks;
+  }
+  return kind;
+}
+
+bool QVBattleClock::LooksFindNothing() {
+  // Nothing runs between these asks and the looks' own turns in this frame
+  // (no start, update, timed call or step is due): each would find the same.
+  for (Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot == kGone || !Eligible(QVBattlePhase::Routines, entry) || Quiet(entry)) continue;
+    bool holds = true;
+    bool threw = false;
+    try {
+      holds = (*entry.condition)();
+    } catch (...) {
+      threw = true;  // its own turn asks again, and the throw goes on from there
+    }
+    if (holds || threw) {
+      entry.foundAhead = !threw;
+      return false;
+    }
+    // Found nothing: quiet from here, so its turn takes it on without a call.
+    entry.lookMark = m_activity;
+  }
   return true;
 }
 
@@ -311,41 +351,49 @@ bool QVBattleClock::EveryFrameLive() const {
   return Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate);
 }
 
-bool QVBattleClock::NeedsNextFrame() const {
-  if (EveryFrameLive()) return true;
-  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-    if (entry.slot != kGone && entry.due <= m_now.time + kEpsilon) return true;
-  return false;
-}
+bool QVBattleClock::NeedsNextFrame() const { return EveryFrameLive() || EarliestDues().destroyNow; }
 
-double QVBattleClock::NextDue() const { return EarliestDue(false); }
+double QVBattleClock::NextDue() const { return EarliestDues().all; }
 
-double QVBattleClock::NextBusyDue() const { return EarliestDue(true); }
+double QVBattleClock::NextBusyDue() const { return EarliestDues().busy; }
 
-double QVBattleClock::EarliestDue(bool busyOnly) const {
-  double due = std::numeric_limits<double>::infinity();
-  for (QVBattlePhase phase : {QVBattlePhase::Timed, QVBattlePhase::Routines, QVBattlePhase::EndOfFrame})
-    for (const Entry& entry : QueueOf(phase)) {
-      // A poll each frame that found nothing, with nothing run since, would
-      // find the same.
-      if (entry.slot == kGone ||
-          (busyOnly && entry.wait == RoutineWait::FrameLook && entry.lookMark == m_activity))
-        continue;
-      due = std::min(due, entry.due);
+QVBattleClock::Dues QVBattleClock::EarliestDues() const {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  Dues dues{kNone, kNone, false};
+  for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
+    if (entry.slot != kGone) {
+      // In due order: the first is the earliest.
+      dues.all = dues.busy = entry.due;
+      break;
     }
-  return due;
+  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame)) {
+    if (entry.slot == kGone) continue;
+    dues.all = std::min(dues.all, entry.due);
+    dues.destroyNow = dues.destroyNow || entry.due <= m_now.time + kEpsilon;
+  }
+  dues.busy = dues.all;
+  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot == kGone) continue;
+    dues.all = std::min(dues.all, entry.due);
+    // A poll each frame that found nothing, with nothing run since, would
+    // find the same.
+    if (!(entry.wait == RoutineWait::FrameLook && entry.lookMark == m_activity)) dues.busy = std::min(dues.busy, entry.due);
+  }
+  return dues;
 }
 
 double QVBattleClock::RunFrame(double frameStep) {
   double time = m_now.time;
   int frames = 1;
-  const double due = NextBusyDue();
+  const Dues dues = EarliestDues();
+  const double due = dues.busy;
   // As the pump steps: a frame step while anything needs every frame or the
   // next event is no further; else straight onto that event's time, or,
   // while polls wait that would find nothing new, through their frames to
   // the first at that time (their looks there come in whole frames).
-  if (!NeedsNextFrame() && due < std::numeric_limits<double>::infinity() && due - time > frameStep) {
-    if (NextDue() < due) {
+  if (!EveryFrameLive() && !dues.destroyNow && due < std::numeric_limits<double>::infinity() &&
+      due - time > frameStep) {
+    if (dues.all < due) {
       time += frameStep;
       while (time + kEpsilon < due) {
         time += frameStep;
@@ -365,11 +413,13 @@ double QVBattleClock::RunFrame(double frameStep) {
     }
   }
   EnterFrame(m_now.frame + frames, time);
-  if (!QuietFrame()) {
+  const FrameKind kind = KindOfFrame();
+  if (kind == FrameKind::Busy || (kind == FrameKind::Looks && !LooksFindNothing())) {
     RunPhases();
     return time;
   }
-  // Passes and quiet looks only: each taken on where it stands, no phase run.
+  // Passes and quiet looks only, or looks that found nothing: each taken on
+  // where it stands, no phase run.
   m_phaseTurn += std::size(kPhases);
   for (Entry& entry : QueueOf(QVBattlePhase::Routines))
     if (entry.slot != kGone && Eligible(QVBattlePhase::Routines, entry)) TakeOnQuiet(entry);

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 enum class QVBattlePhase : std::uint8_t { Start, Update, Timed, Routines, LateUpdate, EndOfFrame };
@@ -101,9 +102,20 @@ class QVBattleClock {
   // A pass is the clock's own: at its frame it becomes its timed look,
   // `every` seconds on. So `call` runs only for a look that may find
   // something, and then looks (it posts its next wait itself).
+  //
+  // A look may bring its condition (`condition`, which reads state alone and
+  // outlives the event): in a frame in which only looks and passes fall due,
+  // the clock asks the looks' conditions itself, in listing order, before
+  // any phase. When none holds, none is called and the frame runs no phase;
+  // else the phases run, the looks found false are taken on, and the call of
+  // the one found true is told so (TakeFoundAhead) and need not ask again.
   static constexpr std::uint64_t kOpenLook = ~std::uint64_t{0};
+  using Condition = std::function<bool()>;
   EventId PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing, std::uint64_t lookMark,
-                      float every, Call call);
+                      float every, Call call, const Condition* condition = nullptr);
+  // In a look's call: its condition was found to hold ahead of the phase in
+  // this frame, with nothing run since. Asked once, at the call's start.
+  bool TakeFoundAhead() { return std::exchange(m_foundAhead, false); }
   // Anything a later look may see: every plain event run counts itself;
   // what runs outside the clock's events says so here.
   void NoteActivity() { ++m_activity; }
@@ -126,8 +138,9 @@ class QVBattleClock {
   // timed looks with nothing new to see is one the pump passes through
   // without running, to start the passes' looks: the looks due in it are
   // taken in the next frame, as the pump takes them. A frame in which only
-  // passes and looks with nothing new to see fall due runs no phase: they
-  // are taken on where they stand.
+  // passes and looks with nothing new to see fall due, or looks whose
+  // conditions asked ahead all find nothing, runs no phase: they are taken
+  // on where they stand.
   double RunFrame(double frameStep);
   // Self-driven, one frame at a given clock: every phase at `time` as frame
   // `frame` (later than the last).
@@ -173,6 +186,8 @@ class QVBattleClock {
     RoutineWait wait;
     float every;  // a timed look's seconds between looks
     std::uint64_t lookMark;
+    const Condition* condition;  // a look's, to ask ahead; none: never asked ahead
+    bool foundAhead;             // its condition held when asked ahead
   };
   using Queue = std::vector<Entry>;
   // The slot of an entry whose event ran or went in the walk of its phase.
@@ -187,22 +202,33 @@ class QVBattleClock {
   // Queues an event of the phase due `delaySeconds` from now, posted now,
   // made in its slot.
   EventId Enqueue(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, RoutineWait wait,
-                  std::uint64_t lookMark, float every, Call&& call);
+                  std::uint64_t lookMark, float every, Call&& call, const Condition* condition = nullptr);
   // A pass, or a look with nothing new to see since its mark.
   bool Quiet(const Entry& entry) const;
   // Takes a due pass or quiet look on to its next wait in place (true), or
   // leaves an entry that must run (false).
   bool TakeOnQuiet(Entry& entry);
-  // Nothing but passes and quiet looks falls due in the frame now entered.
-  bool QuietFrame() const;
+  // What falls due in the frame now entered: nothing but passes and quiet
+  // looks; besides them only looks that bring their conditions; or more.
+  enum class FrameKind : std::uint8_t { Quiet, Looks, Busy };
+  FrameKind KindOfFrame() const;
+  // Asks the due looks' conditions ahead of the phases (see PostRoutine):
+  // true when none holds, each then quiet; else the one that holds is marked.
+  bool LooksFindNothing();
   // Enters frame `frame` at `time` (its step counted from the last); its
   // phases run in RunPhases.
   void EnterFrame(int frame, double time);
   void RunPhases();
   // A start or an updater waits: every frame runs.
   bool EveryFrameLive() const;
-  // NextDue, or NextBusyDue when `busyOnly`.
-  double EarliestDue(bool busyOnly) const;
+  // The earliest due of all timed events, and leaving out quiet looks each
+  // frame; whether a destroy is due now. One walk.
+  struct Dues {
+    double all;
+    double busy;
+    bool destroyNow;
+  };
+  Dues EarliestDues() const;
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
   bool PassedThrough(double time) const;
@@ -243,5 +269,6 @@ class QVBattleClock {
   std::size_t m_walkIndex = 0;     // its place in the phase's queue
   std::uint64_t m_queueShifts = 0;  // counts inserts and erases that moved entries
   bool m_goneInWalk = false;        // the walk left a place empty
+  bool m_foundAhead = false;        // for the call now running (TakeFoundAhead)
   std::uint64_t m_activity = 0;
 };

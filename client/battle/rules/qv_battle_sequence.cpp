@@ -285,13 +285,27 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
                                    : Wait::ClockLook;
   // The call holds only the sequences and the run, so posting it allocates
   // nothing. The clock takes a pass on to its look, and a look with nothing
-  // new to see on to its next wait, itself: the call always looks.
+  // new to see on to its next wait, itself; it may ask a poll's condition
+  // ahead (it lives in the sequence's wait until the run goes on): the call
+  // looks unless the clock found it holds.
+  const QVBattleClock::Condition* condition = waits.poll ? &waits.condition : nullptr;
   run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, every, [this, id] {
+    const bool foundAhead = m_clock.TakeFoundAhead();
     Run* found = Find(id);
     if (!found) return;
     found->pending = 0;
     const float period = found->sequence.CurrentWait().seconds;
-    if (found->sequence.ConditionHolds()) {
+    bool holds = foundAhead;
+    if (!holds) {
+      try {
+        holds = found->sequence.ConditionHolds();
+      } catch (...) {
+        // As a step that throws: the run ends there, its waiter goes on.
+        Ended(id);
+        throw;
+      }
+    }
+    if (holds) {
       Advance(id);
     } else {
       // Not yet: each frame, or the poll's seconds from the next frame; the
@@ -299,7 +313,7 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
       found->lookMark = m_clock.Activity();
       PostLook(id, 0, period <= 0);
     }
-  });
+  }, condition);
 }
 
 bool QVBattleSequences::Release(RunId id) {
