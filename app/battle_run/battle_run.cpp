@@ -384,7 +384,9 @@ bool Session::RunToEnd() {
       engine::Debug::LogError("battle_sim: the battle stopped with nothing left to run");
       break;
     }
-    clock.RunFrame(step);
+    // The quiet frames up to the next that runs anything, in one go: nothing
+    // this loop reads changes in them.
+    clock.RunFrames(step, options_.maxGameSeconds);
   }
   return finished_;
 }

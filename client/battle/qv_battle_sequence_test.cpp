@@ -317,27 +317,36 @@ TEST_P(BattleSequenceOrder, SameFramesTimesAndOrderAsRoutines) {
   ASSERT_EQ(routines.size(), Total());
   EXPECT_EQ(RunOnEngine(Mode::CarriedSequences), routines);
 
-  // The clock alone, from the engine's frame and time before the starts.
-  engine::Engine::Reset();
-  engine::Application::set_targetFrameRate(30);
-  engine::Engine::RunFrame();
-  engine::Engine::RunFrame();
-  QVBattleClock clock;
-  clock.RunFrameAt(engine::Time::frameCount(), engine::Time::timeAsDouble());
-  Ctx c{Mode::ClockSequences};
-  c.clock = &clock;
-  Presenter presenter(&c);
-  QVBattleSequences sequences(clock, &presenter);
-  c.sequences = &sequences;
-  QVBattleTimers timers(clock);
-  c.timers = &timers;
-  c.baseFrame = clock.ReadNow().frame;
-  c.baseTime = clock.ReadNow().time;
-  for (const auto& script : GetParam().scripts) sequences.Start(AsSequence(&c, &script));
-  for (int i = 0; i < 200 && c.log.size() < Total(); ++i) clock.RunFrame(1.0 / 30);
-  EXPECT_EQ(c.log, routines);
-  EXPECT_EQ(sequences.RunningCount(), 0u);
-  EXPECT_EQ(clock.PendingCount(), 0u);
+  // The clock alone, from the engine's frame and time before the starts: a
+  // frame a call, and the quiet frames up to each that runs something in one.
+  for (const bool stretches : {false, true}) {
+    SCOPED_TRACE(stretches ? "quiet frames in one go" : "a frame a call");
+    engine::Engine::Reset();
+    engine::Application::set_targetFrameRate(30);
+    engine::Engine::RunFrame();
+    engine::Engine::RunFrame();
+    QVBattleClock clock;
+    clock.RunFrameAt(engine::Time::frameCount(), engine::Time::timeAsDouble());
+    Ctx c{Mode::ClockSequences};
+    c.clock = &clock;
+    Presenter presenter(&c);
+    QVBattleSequences sequences(clock, &presenter);
+    c.sequences = &sequences;
+    QVBattleTimers timers(clock);
+    c.timers = &timers;
+    c.baseFrame = clock.ReadNow().frame;
+    c.baseTime = clock.ReadNow().time;
+    for (const auto& script : GetParam().scripts) sequences.Start(AsSequence(&c, &script));
+    for (int i = 0; i < 200 && c.log.size() < Total(); ++i) {
+      if (stretches)
+        clock.RunFrames(1.0 / 30, c.baseTime + 60);
+      else
+        clock.RunFrame(1.0 / 30);
+    }
+    EXPECT_EQ(c.log, routines);
+    EXPECT_EQ(sequences.RunningCount(), 0u);
+    EXPECT_EQ(clock.PendingCount(), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleSequenceOrder, ::testing::ValuesIn(kCases),

@@ -382,48 +382,112 @@ QVBattleClock::Dues QVBattleClock::EarliestDues() const {
   return dues;
 }
 
-double QVBattleClock::RunFrame(double frameStep) {
-  double time = m_now.time;
-  int frames = 1;
-  const Dues dues = EarliestDues();
-  const double due = dues.busy;
+QVBattleClock::FrameStep QVBattleClock::NextFrameAt(double frameStep, double busy, double all, bool nextFrame) const {
+  FrameStep next{m_now.time, 1, true};
   // As the pump steps: a frame step while anything needs every frame or the
   // next event is no further; else straight onto that event's time, or,
   // while polls wait that would find nothing new, through their frames to
   // the first at that time (their looks there come in whole frames).
-  if (!EveryFrameLive() && !dues.destroyNow && due < std::numeric_limits<double>::infinity() &&
-      due - time > frameStep) {
-    if (dues.all < due) {
-      time += frameStep;
-      while (time + kEpsilon < due) {
-        time += frameStep;
-        ++frames;
+  if (!nextFrame && busy < std::numeric_limits<double>::infinity() && busy - next.time > frameStep) {
+    next.stepped = false;
+    if (all < busy) {
+      next.time += frameStep;
+      while (next.time + kEpsilon < busy) {
+        next.time += frameStep;
+        ++next.frames;
       }
     } else {
-      time = due;
+      next.time = busy;
     }
   } else {
-    time += frameStep;
-    if (PassedThrough(time)) {
-      // Its quiet looks stay due: they look in the next frame.
-      for (Entry& entry : QueueOf(QVBattlePhase::Routines)) {
-        if (entry.slot != kGone && entry.wait == RoutineWait::TimedLook && entry.due <= time + kEpsilon)
-          entry.postFrame = m_now.frame + 1;
-      }
-    }
+    next.time += frameStep;
   }
-  EnterFrame(m_now.frame + frames, time);
+  return next;
+}
+
+void QVBattleClock::PassThroughAt(double time) {
+  if (!PassedThrough(time)) return;
+  // Its quiet looks stay due: they look in the next frame.
+  for (Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot != kGone && entry.wait == RoutineWait::TimedLook && entry.due <= time + kEpsilon)
+      entry.postFrame = m_now.frame + 1;
+  }
+}
+
+void QVBattleClock::TakeOnQuietFrame() {
+  m_phaseTurn += std::size(kPhases);
+  const double now = m_now.time + kEpsilon;
+  for (Entry& entry : QueueOf(QVBattlePhase::Routines))
+    if (entry.slot != kGone && entry.postFrame < m_now.frame && entry.due <= now) TakeOnQuiet(entry);
+}
+
+double QVBattleClock::RunFrame(double frameStep) {
+  RunOneFrame(frameStep);
+  return m_now.time;
+}
+
+bool QVBattleClock::RunOneFrame(double frameStep) {
+  const Dues dues = EarliestDues();
+  const FrameStep next = NextFrameAt(frameStep, dues.busy, dues.all, EveryFrameLive() || dues.destroyNow);
+  if (next.stepped) PassThroughAt(next.time);
+  EnterFrame(m_now.frame + next.frames, next.time);
   const FrameKind kind = KindOfFrame();
   if (kind == FrameKind::Busy || (kind == FrameKind::Looks && !LooksFindNothing())) {
     RunPhases();
-    return time;
+    return true;
   }
   // Passes and quiet looks only, or looks that found nothing: each taken on
   // where it stands, no phase run.
-  m_phaseTurn += std::size(kPhases);
-  for (Entry& entry : QueueOf(QVBattlePhase::Routines))
-    if (entry.slot != kGone && Eligible(QVBattlePhase::Routines, entry)) TakeOnQuiet(entry);
-  return time;
+  TakeOnQuietFrame();
+  return false;
+}
+
+double QVBattleClock::RunFrames(double frameStep, double until) {
+  while (m_now.time < until) {
+    if (RunOneFrame(frameStep)) break;
+    // Quiet: nothing is posted, cancelled or run until a frame runs its
+    // phases, so the timed calls' and destroys' earliest due holds; only the
+    // passes and quiet looks move, taken on frame by frame here.
+    double others = std::numeric_limits<double>::infinity();
+    for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
+      if (entry.slot != kGone) {
+        others = entry.due;
+        break;
+      }
+    for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
+      if (entry.slot != kGone) others = std::min(others, entry.due);
+    while (m_now.time < until && StepQuietFrame(frameStep, others)) {
+    }
+  }
+  return m_now.time;
+}
+
+bool QVBattleClock::StepQuietFrame(double frameStep, double others) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  // The earliest due of what would run (a step, a look with something new to
+  // see), of the passes and quiet timed looks, and of the quiet looks each
+  // frame, as EarliestDues tells them apart.
+  double busy = kNone, passes = kNone, frameLooks = kNone;
+  bool eachFrame = false;  // a look each frame: no frame is passed through
+  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+    if (entry.slot == kGone) continue;
+    eachFrame = eachFrame || entry.wait == RoutineWait::FrameLook || entry.wait == RoutineWait::ClockLook;
+    if (!Quiet(entry))
+      busy = std::min(busy, entry.due);
+    else if (entry.wait == RoutineWait::FrameLook)
+      frameLooks = std::min(frameLooks, entry.due);
+    else
+      passes = std::min(passes, entry.due);
+  }
+  busy = std::min(busy, others);
+  const double stepBusy = std::min(busy, passes);
+  const FrameStep next = NextFrameAt(frameStep, stepBusy, std::min(stepBusy, frameLooks), false);
+  // Something may run in that frame: it is the whole frame's to run.
+  if (busy <= next.time + kEpsilon) return false;
+  if (next.stepped && !eachFrame) PassThroughAt(next.time);
+  EnterFrame(m_now.frame + next.frames, next.time);
+  TakeOnQuietFrame();
+  return true;
 }
 
 bool QVBattleClock::PassedThrough(double time) const {

@@ -142,6 +142,11 @@ class QVBattleClock {
   // conditions asked ahead all find nothing, runs no phase: they are taken
   // on where they stand.
   double RunFrame(double frameStep);
+  // Self-driven: frames as RunFrame runs them, up to and with the first that
+  // runs a phase, or until the clock reaches `until` (which also bounds a
+  // run in which only looks that find nothing are left). Answers the time.
+  // The frames before it run no call: nothing another reads changes in them.
+  double RunFrames(double frameStep, double until);
   // Self-driven, one frame at a given clock: every phase at `time` as frame
   // `frame` (later than the last).
   void RunFrameAt(int frame, double time);
@@ -232,6 +237,29 @@ class QVBattleClock {
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
   bool PassedThrough(double time) const;
+  // Where the next frame falls: its time, the frame steps it is on, and
+  // whether it is one step on (rather than a jump to `busy`, the earliest
+  // due of what may run; `all` the earliest of anything; `nextFrame`:
+  // something needs the very next frame).
+  struct FrameStep {
+    double time;
+    int frames;
+    bool stepped;
+  };
+  FrameStep NextFrameAt(double frameStep, double busy, double all, bool nextFrame) const;
+  // A step to a frame at `time` that is passed through holds its quiet
+  // timed looks for the frame after it.
+  void PassThroughAt(double time);
+  // The frame entered runs no phase: its due passes and quiet looks are
+  // taken on where they stand.
+  void TakeOnQuietFrame();
+  // One frame as RunFrame runs it; true when it ran its phases.
+  bool RunOneFrame(double frameStep);
+  // After a frame that ran no phase: the next frame, when nothing but passes
+  // and quiet looks can fall due in it (`others`: the earliest due of the
+  // timed calls and destroys), entered and taken on; else false, and the
+  // frame is left for RunOneFrame.
+  bool StepQuietFrame(double frameStep, double others);
 
   const Source* m_source = nullptr;
   Now m_now;
