@@ -239,6 +239,21 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
       ++it;
       continue;
     }
+    // A look that brings its condition is asked here: finding nothing, it
+    // looks again from where it stands, as its call would have it.
+    if (it->condition && !it->foundAhead) {
+      try {
+        it->foundAhead = (*it->condition)();
+      } catch (...) {
+        m_thrown = std::current_exception();
+      }
+      if (!it->foundAhead && !m_thrown) {
+        it->lookMark = m_activity;
+        TakeOnQuiet(*it);
+        ++it;
+        continue;
+      }
+    }
     Event& e = m_events[it->slot];
     const Key key = it->key;
     m_walkListing = std::get<1>(key);
@@ -252,8 +267,14 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     m_goneInWalk = true;
     --m_live[static_cast<int>(phase)];
     m_foundAhead = it->foundAhead;
+    struct Answered {
+      QVBattleClock& clock;
+      ~Answered() {
+        clock.m_foundAhead = false;
+        clock.m_thrown = nullptr;
+      }
+    } answered{*this};
     if (call) call();
-    m_foundAhead = false;
     // Nothing moved: the walk looks again at the place it ran (a step of
     // what ran may have taken it), else finds its way back by the key.
     it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
@@ -443,33 +464,27 @@ bool QVBattleClock::RunOneFrame(double frameStep) {
 }
 
 double QVBattleClock::RunFrames(double frameStep, double until) {
-  while (m_now.time < until) {
-    if (RunOneFrame(frameStep)) break;
-    // Quiet: nothing is posted, cancelled or run until a frame runs its
-    // phases, so the timed calls' and destroys' earliest due holds; only the
-    // passes and quiet looks move, taken on frame by frame here.
-    double others = std::numeric_limits<double>::infinity();
-    for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
-      if (entry.slot != kGone) {
-        others = entry.due;
-        break;
-      }
-    for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-      if (entry.slot != kGone) others = std::min(others, entry.due);
-    while (m_now.time < until && StepQuietFrame(frameStep, others)) {
-    }
-  }
+  while (m_now.time < until && !RunOneFrame(frameStep)) RunQuietStretch(frameStep, until);
   return m_now.time;
 }
 
-bool QVBattleClock::StepQuietFrame(double frameStep, double others) {
+void QVBattleClock::RunQuietStretch(double frameStep, double until) {
+  // Nothing is posted, cancelled or run until a frame runs its phases: what
+  // would run stays as it is and waits, the quiet looks each frame stay due
+  // and quiet, and only the passes and quiet timed looks move, in place.
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  // The earliest due of what would run (a step, a look with something new to
-  // see), of the passes and quiet timed looks, and of the quiet looks each
-  // frame, as EarliestDues tells them apart.
-  double busy = kNone, passes = kNone, frameLooks = kNone;
+  double busy = kNone;  // the earliest due of what would run
+  for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
+    if (entry.slot != kGone) {
+      busy = entry.due;
+      break;
+    }
+  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
+    if (entry.slot != kGone) busy = std::min(busy, entry.due);
+  double frameLooks = kNone;
   bool eachFrame = false;  // a look each frame: no frame is passed through
-  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
+  m_stretch.clear();
+  for (Entry& entry : QueueOf(QVBattlePhase::Routines)) {
     if (entry.slot == kGone) continue;
     eachFrame = eachFrame || entry.wait == RoutineWait::FrameLook || entry.wait == RoutineWait::ClockLook;
     if (!Quiet(entry))
@@ -477,17 +492,31 @@ bool QVBattleClock::StepQuietFrame(double frameStep, double others) {
     else if (entry.wait == RoutineWait::FrameLook)
       frameLooks = std::min(frameLooks, entry.due);
     else
-      passes = std::min(passes, entry.due);
+      m_stretch.push_back(&entry);
   }
-  busy = std::min(busy, others);
-  const double stepBusy = std::min(busy, passes);
-  const FrameStep next = NextFrameAt(frameStep, stepBusy, std::min(stepBusy, frameLooks), false);
-  // Something may run in that frame: it is the whole frame's to run.
-  if (busy <= next.time + kEpsilon) return false;
-  if (next.stepped && !eachFrame) PassThroughAt(next.time);
-  EnterFrame(m_now.frame + next.frames, next.time);
-  TakeOnQuietFrame();
-  return true;
+  bool entered = false;
+  while (m_now.time < until) {
+    double passes = kNone;
+    for (const Entry* entry : m_stretch) passes = std::min(passes, entry->due);
+    const double stepBusy = std::min(busy, passes);
+    const FrameStep next = NextFrameAt(frameStep, stepBusy, std::min(stepBusy, frameLooks), false);
+    // Something may run in that frame: it is the whole frame's to run.
+    if (busy <= next.time + kEpsilon) break;
+    if (next.stepped && !eachFrame) PassThroughAt(next.time);
+    EnterFrame(m_now.frame + next.frames, next.time);
+    m_phaseTurn += std::size(kPhases);
+    const double now = m_now.time + kEpsilon;
+    for (Entry* entry : m_stretch)
+      if (entry->postFrame < m_now.frame && entry->due <= now) TakeOnQuiet(*entry);
+    entered = true;
+  }
+  if (!entered) return;
+  // The looks each frame, taken on in every frame they were due in: as the
+  // last one leaves them.
+  const double now = m_now.time + kEpsilon;
+  for (Entry& entry : QueueOf(QVBattlePhase::Routines))
+    if (entry.slot != kGone && entry.wait == RoutineWait::FrameLook && Quiet(entry) && entry.due <= now)
+      entry.postFrame = m_now.frame;
 }
 
 bool QVBattleClock::PassedThrough(double time) const {

@@ -26,6 +26,7 @@
 // Fire where the engine reaches it. Main thread only.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -104,18 +105,20 @@ class QVBattleClock {
   // something, and then looks (it posts its next wait itself).
   //
   // A look may bring its condition (`condition`, which reads state alone and
-  // outlives the event): in a frame in which only looks and passes fall due,
-  // the clock asks the looks' conditions itself, in listing order, before
-  // any phase. When none holds, none is called and the frame runs no phase;
-  // else the phases run, the looks found false are taken on, and the call of
-  // the one found true is told so (TakeFoundAhead) and need not ask again.
+  // outlives the event): the clock asks it itself in the look's turn, and a
+  // look that finds nothing is taken on to its next wait in place, with no
+  // call; `call` runs for one that holds, told so (TakeFoundAhead), or with
+  // what its condition threw (TakeThrown). In a frame in which only such
+  // looks and passes fall due, their conditions are asked before any phase,
+  // in listing order: when none holds the frame runs no phase.
   static constexpr std::uint64_t kOpenLook = ~std::uint64_t{0};
   using Condition = std::function<bool()>;
   EventId PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing, std::uint64_t lookMark,
                       float every, Call call, const Condition* condition = nullptr);
-  // In a look's call: its condition was found to hold ahead of the phase in
-  // this frame, with nothing run since. Asked once, at the call's start.
+  // In a look's call, asked once at its start: its condition was found to
+  // hold in this frame, with nothing run since; or what it threw.
   bool TakeFoundAhead() { return std::exchange(m_foundAhead, false); }
+  std::exception_ptr TakeThrown() { return std::exchange(m_thrown, nullptr); }
   // Anything a later look may see: every plain event run counts itself;
   // what runs outside the clock's events says so here.
   void NoteActivity() { ++m_activity; }
@@ -255,11 +258,12 @@ class QVBattleClock {
   void TakeOnQuietFrame();
   // One frame as RunFrame runs it; true when it ran its phases.
   bool RunOneFrame(double frameStep);
-  // After a frame that ran no phase: the next frame, when nothing but passes
-  // and quiet looks can fall due in it (`others`: the earliest due of the
-  // timed calls and destroys), entered and taken on; else false, and the
-  // frame is left for RunOneFrame.
-  bool StepQuietFrame(double frameStep, double others);
+  // After a frame that ran no phase: the frames that follow while nothing
+  // but passes and quiet looks can fall due in them, each entered and taken
+  // on, up to `until`; the first in which more may fall due is left for
+  // RunOneFrame.
+  void RunQuietStretch(double frameStep, double until);
+  std::vector<Entry*> m_stretch;  // its passes and quiet timed looks
 
   const Source* m_source = nullptr;
   Now m_now;
@@ -298,5 +302,6 @@ class QVBattleClock {
   std::uint64_t m_queueShifts = 0;  // counts inserts and erases that moved entries
   bool m_goneInWalk = false;        // the walk left a place empty
   bool m_foundAhead = false;        // for the call now running (TakeFoundAhead)
+  std::exception_ptr m_thrown;      // for the call now running (TakeThrown)
   std::uint64_t m_activity = 0;
 };

@@ -285,16 +285,21 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
                                    : Wait::ClockLook;
   // The call holds only the sequences and the run, so posting it allocates
   // nothing. The clock takes a pass on to its look, and a look with nothing
-  // new to see on to its next wait, itself; it may ask a poll's condition
-  // ahead (it lives in the sequence's wait until the run goes on): the call
-  // looks unless the clock found it holds.
+  // new to see on to its next wait, itself; it asks a poll's condition (it
+  // lives in the sequence's wait until the run goes on) and takes one that
+  // finds nothing on too, so the call mostly runs for one that holds.
   const QVBattleClock::Condition* condition = waits.poll ? &waits.condition : nullptr;
   run.pending = m_clock.PostRoutine(wait, seconds, run.listing, run.lookMark, every, [this, id] {
     const bool foundAhead = m_clock.TakeFoundAhead();
+    const std::exception_ptr thrown = m_clock.TakeThrown();
     Run* found = Find(id);
     if (!found) return;
     found->pending = 0;
     const float period = found->sequence.CurrentWait().seconds;
+    if (thrown) {
+      Ended(id);
+      std::rethrow_exception(thrown);
+    }
     bool holds = foundAhead;
     if (!holds) {
       try {
