@@ -49,6 +49,38 @@ QVBattleClock::Key QVBattleClock::KeyOf(const Event& e) {
   return {e.phase == QVBattlePhase::Timed ? e.due : 0.0, IsListed(e.phase) ? e.listing : 0, e.order};
 }
 
+inline bool QVBattleClock::Eligible(QVBattlePhase phase, const Entry& entry) const {
+  switch (phase) {
+    case QVBattlePhase::Start:
+      return entry.postFrame < m_now.frame;
+    case QVBattlePhase::Update:
+    case QVBattlePhase::LateUpdate: {
+      const Event& e = m_events[entry.slot];
+      return e.postPhase < m_phaseTurn || (e.postedAfter != kNotInWalk && e.listing > e.postedAfter);
+    }
+    case QVBattlePhase::Timed:
+    case QVBattlePhase::Routines:
+      return entry.postFrame < m_now.frame && entry.due <= m_now.time + kEpsilon;
+    case QVBattlePhase::EndOfFrame:
+      return entry.due <= m_now.time + kEpsilon;
+  }
+  return false;
+}
+
+inline bool QVBattleClock::Quiet(const Entry& entry) const {
+  switch (entry.wait) {
+    case RoutineWait::Pass:
+      return true;
+    case RoutineWait::FrameLook:
+    case RoutineWait::TimedLook:
+      return entry.lookMark == m_activity;
+    case RoutineWait::Plain:
+    case RoutineWait::ClockLook:
+      return false;
+  }
+  return false;
+}
+
 QVBattleClock::Queue::iterator QVBattleClock::After(Queue& queue, const Key& key) {
   return std::upper_bound(queue.begin(), queue.end(), key, [](const Key& k, const Entry& e) { return k < e.key; });
 }
@@ -188,23 +220,6 @@ bool QVBattleClock::Cancel(EventId id) {
   return true;
 }
 
-bool QVBattleClock::Eligible(QVBattlePhase phase, const Entry& entry) const {
-  switch (phase) {
-    case QVBattlePhase::Start:
-      return entry.postFrame < m_now.frame;
-    case QVBattlePhase::Update:
-    case QVBattlePhase::LateUpdate: {
-      const Event& e = m_events[entry.slot];
-      return e.postPhase < m_phaseTurn || (e.postedAfter != kNotInWalk && e.listing > e.postedAfter);
-    }
-    case QVBattlePhase::Timed:
-    case QVBattlePhase::Routines:
-      return entry.postFrame < m_now.frame && entry.due <= m_now.time + kEpsilon;
-    case QVBattlePhase::EndOfFrame:
-      return entry.due <= m_now.time + kEpsilon;
-  }
-  return false;
-}
 
 void QVBattleClock::RunPhase(QVBattlePhase phase) {
   ++m_phaseTurn;
@@ -281,19 +296,6 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
   }
 }
 
-bool QVBattleClock::Quiet(const Entry& entry) const {
-  switch (entry.wait) {
-    case RoutineWait::Pass:
-      return true;
-    case RoutineWait::FrameLook:
-    case RoutineWait::TimedLook:
-      return entry.lookMark == m_activity;
-    case RoutineWait::Plain:
-    case RoutineWait::ClockLook:
-      return false;
-  }
-  return false;
-}
 
 bool QVBattleClock::TakeOnQuiet(Entry& entry) {
   if (!Quiet(entry)) return false;
@@ -309,27 +311,6 @@ bool QVBattleClock::TakeOnQuiet(Entry& entry) {
   entry.postFrame = m_now.frame;
   entry.foundAhead = false;
   return true;
-}
-
-QVBattleClock::FrameKind QVBattleClock::KindOfFrame() const {
-  if (EveryFrameLive()) return FrameKind::Busy;
-  const double now = m_now.time + kEpsilon;
-  // Timed calls in due order: none after one not yet due.
-  for (const Entry& entry : QueueOf(QVBattlePhase::Timed)) {
-    if (entry.slot == kGone) continue;
-    if (entry.due > now) break;
-    if (entry.postFrame < m_now.frame) return FrameKind::Busy;
-  }
-  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-    if (entry.slot != kGone && entry.due <= now) return FrameKind::Busy;
-  FrameKind kind = FrameKind::Quiet;
-  for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
-    if (entry.slot == kGone || !(entry.postFrame < m_now.frame && entry.due <= now) || Quiet(entry)) continue;
-    // Only a look that brings its condition can be asked ahead (a pass is quiet).
-    if (!entry.condition) return FrameKind::Busy;
-    kind = FrameKind::Looks;
-  }
-  return kind;
 }
 
 bool QVBattleClock::LooksFindNothing() {
@@ -360,7 +341,12 @@ void QVBattleClock::EnterFrame(int frame, double time) {
 }
 
 void QVBattleClock::RunPhases() {
-  for (QVBattlePhase phase : kPhases) RunPhase(phase);
+  for (QVBattlePhase phase : kPhases) {
+    if (QueueOf(phase).empty())
+      ++m_phaseTurn;  // the turn RunPhase counts for nothing
+    else
+      RunPhase(phase);
+  }
 }
 
 void QVBattleClock::RunFrameAt(int frame, double time) {
@@ -380,11 +366,11 @@ double QVBattleClock::NextBusyDue() const { return EarliestDues().busy; }
 
 QVBattleClock::Dues QVBattleClock::EarliestDues() const {
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  Dues dues{kNone, kNone, false};
+  Dues dues{kNone, kNone, kNone, kNone, false};
   for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
     if (entry.slot != kGone) {
       // In due order: the first is the earliest.
-      dues.all = dues.busy = entry.due;
+      dues.all = entry.due;
       break;
     }
   for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame)) {
@@ -392,13 +378,21 @@ QVBattleClock::Dues QVBattleClock::EarliestDues() const {
     dues.all = std::min(dues.all, entry.due);
     dues.destroyNow = dues.destroyNow || entry.due <= m_now.time + kEpsilon;
   }
-  dues.busy = dues.all;
+  dues.busy = dues.runs = dues.all;
   for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
     if (entry.slot == kGone) continue;
     dues.all = std::min(dues.all, entry.due);
-    // A poll each frame that found nothing, with nothing run since, would
-    // find the same.
-    if (!(entry.wait == RoutineWait::FrameLook && entry.lookMark == m_activity)) dues.busy = std::min(dues.busy, entry.due);
+    if (Quiet(entry)) {
+      // A poll each frame that found nothing, with nothing run since, would
+      // find the same.
+      if (entry.wait != RoutineWait::FrameLook) dues.busy = std::min(dues.busy, entry.due);
+      continue;
+    }
+    dues.busy = std::min(dues.busy, entry.due);
+    if (entry.condition)
+      dues.looks = std::min(dues.looks, entry.due);
+    else
+      dues.runs = std::min(dues.runs, entry.due);
   }
   return dues;
 }
@@ -449,10 +443,16 @@ double QVBattleClock::RunFrame(double frameStep) {
 
 bool QVBattleClock::RunOneFrame(double frameStep) {
   const Dues dues = EarliestDues();
-  const FrameStep next = NextFrameAt(frameStep, dues.busy, dues.all, EveryFrameLive() || dues.destroyNow);
+  const bool everyFrame = EveryFrameLive();
+  const FrameStep next = NextFrameAt(frameStep, dues.busy, dues.all, everyFrame || dues.destroyNow);
   if (next.stepped) PassThroughAt(next.time);
   EnterFrame(m_now.frame + next.frames, next.time);
-  const FrameKind kind = KindOfFrame();
+  // What was posted before this frame is due in it by its time alone (a
+  // passed-through frame holds back only quiet looks).
+  const double now = next.time + kEpsilon;
+  const FrameKind kind = everyFrame || dues.runs <= now ? FrameKind::Busy
+                         : dues.looks <= now            ? FrameKind::Looks
+                                                        : FrameKind::Quiet;
   if (kind == FrameKind::Busy || (kind == FrameKind::Looks && !LooksFindNothing())) {
     RunPhases();
     return true;

@@ -216,10 +216,9 @@ class QVBattleClock {
   // Takes a due pass or quiet look on to its next wait in place (true), or
   // leaves an entry that must run (false).
   bool TakeOnQuiet(Entry& entry);
-  // What falls due in the frame now entered: nothing but passes and quiet
-  // looks; besides them only looks that bring their conditions; or more.
+  // What falls due in a frame: nothing but passes and quiet looks; besides
+  // them only looks that bring their conditions; or more.
   enum class FrameKind : std::uint8_t { Quiet, Looks, Busy };
-  FrameKind KindOfFrame() const;
   // Asks the due looks' conditions ahead of the phases (see PostRoutine):
   // true when none holds, each then quiet; else the one that holds is marked.
   bool LooksFindNothing();
@@ -229,11 +228,16 @@ class QVBattleClock {
   void RunPhases();
   // A start or an updater waits: every frame runs.
   bool EveryFrameLive() const;
-  // The earliest due of all timed events, and leaving out quiet looks each
-  // frame; whether a destroy is due now. One walk.
+  // The earliest due of all timed events; leaving out quiet looks each
+  // frame (what steps the frames); of what would run when due (a timed
+  // call, a destroy, a step, a look without its condition); of the looks
+  // with something new to see that bring their conditions; and whether a
+  // destroy is due now. One walk.
   struct Dues {
     double all;
     double busy;
+    double runs;
+    double looks;
     bool destroyNow;
   };
   Dues EarliestDues() const;
