@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -339,6 +340,24 @@ TEST(BattleUpdaters, ParkedAndWokenByEachOtherLikeTheEnginesUpdaters) {
 
   ASSERT_FALSE(onEngine.log.empty());
   EXPECT_EQ(onClock.log, onEngine.log);
+}
+
+// A step that throws reaches the clock's caller; the updater steps again in
+// the next frame, as an engine component's Update does, until it is parked.
+TEST(BattleUpdaters, AStepThatThrowsStepsAgainNextFrame) {
+  QVBattleClock clock;
+  int steps = 0;
+  QVBattleUpdater updater(clock, [&] {
+    if (++steps == 2) throw std::runtime_error("bad step");
+  });
+  clock.RunFrame(1.0 / 30);
+  EXPECT_THROW(clock.RunFrame(1.0 / 30), std::runtime_error);
+  clock.RunFrame(1.0 / 30);
+  EXPECT_EQ(steps, 3);
+  updater.SetParked(true);
+  clock.RunFrame(1.0 / 30);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(clock.PendingCount(), 0u);
 }
 
 // A battle object's start, timed calls and destroys (of an object, of a

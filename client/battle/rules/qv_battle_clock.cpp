@@ -36,6 +36,12 @@ QVBattleClock::EventId QVBattleClock::Post(QVBattlePhase phase, float delaySecon
   return Enqueue(phase, delaySeconds, listing, RoutineWait::Plain, kOpenLook, 0, std::move(call));
 }
 
+QVBattleClock::EventId QVBattleClock::PostEachFrame(std::uint64_t listing, Call call) {
+  const EventId id = Enqueue(QVBattlePhase::Update, 0, listing, RoutineWait::Plain, kOpenLook, 0, std::move(call));
+  m_events[static_cast<std::uint32_t>(id)].repeats = true;
+  return id;
+}
+
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
                                                   std::uint64_t lookMark, float every, Call call,
                                                   const Condition* condition) {
@@ -100,6 +106,7 @@ QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySe
   e.listing = listing;
   e.postedAfter = m_walkPhase == static_cast<int>(phase) ? m_walkListing : kNotInWalk;
   e.call = std::move(call);
+  e.repeats = false;
   ++m_eventCount;
   const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, every, lookMark, condition, false};
   const int p = static_cast<int>(phase);
@@ -276,6 +283,24 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     const std::uint64_t shiftsBefore = m_queueShifts;
     // A look or a pass tells of what it finds itself.
     if (it->wait == RoutineWait::Plain) NoteActivity();
+    if (e.repeats) {
+      // It stays where it is, as if posted again now at its own place: not
+      // again in this walk. Its call is kept aside while it runs (a post may
+      // move the slots) and put back unless it was cancelled meanwhile.
+      e.postPhase = m_phaseTurn;
+      e.postedAfter = e.listing;
+      struct Kept {
+        QVBattleClock& clock;
+        std::uint32_t slot, use;
+        Call call;
+        ~Kept() {
+          if (clock.m_events[slot].use == use) clock.m_events[slot].call = std::move(call);
+        }
+      } kept{*this, it->slot, e.use, std::move(e.call)};
+      if (kept.call) kept.call();
+      it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
+      continue;
+    }
     Call call = std::move(e.call);
     FreeEvent(it->slot);
     it->slot = kGone;

@@ -84,6 +84,10 @@ class QVBattleClock {
   // EndOfFrame; the others run at their phase's first turn). `listing` orders
   // Update, Routines and LateUpdate (NewListing); the others keep posting order.
   EventId Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, Call call);
+  // An Update step at `listing` that stays posted when it runs: it runs in
+  // each Update phase from the next on, as one posting itself again first
+  // would, until it is cancelled.
+  EventId PostEachFrame(std::uint64_t listing, Call call);
   // What a routine-phase event waits for, as the pump tells its waits apart
   // when it passes through quiet frames.
   enum class RoutineWait : std::uint8_t {
@@ -177,6 +181,7 @@ class QVBattleClock {
     std::uint64_t listing = 0;
     // Posted in its own phase's walk: the listing then running.
     std::uint64_t postedAfter = kNotInWalk;
+    bool repeats = false;  // PostEachFrame
     Call call;
   };
   // Order within a phase: (due, listing, order of posting), due and listing

@@ -33,10 +33,6 @@ void QVBattleUpdater::SetDormant(bool dormant) {
 }
 
 void QVBattleUpdater::PostStep() {
-  m_pending = m_clock.Post(QVBattlePhase::Update, 0, m_listing, [this] {
-    m_pending = 0;
-    // The next frame's step is posted first: a step that parks cancels it.
-    PostStep();
-    m_step();
-  });
+  // Posted for every frame: a step that parks cancels it.
+  m_pending = m_clock.PostEachFrame(m_listing, [this] { m_step(); });
 }
