@@ -32,7 +32,9 @@ void QVBattleUpdater::SetDormant(bool dormant) {
     PostStep();
 }
 
-void QVBattleUpdater::PostStep() {
+// Out of line: on the engine's pump SetParked only tells its carrier, and
+// this stays out of its way.
+[[gnu::noinline]] void QVBattleUpdater::PostStep() {
   // Posted for every frame: a step that parks cancels it.
   m_pending = m_clock.PostEachFrame(m_listing, [this] { m_step(); });
 }
