@@ -358,7 +358,7 @@ road() {
   screen | grep -q "^Area: $town at" && fail "the portal did not lead out of $town"
   echo "through the portal: $(field '^Area: ' '^Area: .* at' | sed -E 's/ at$//')"
   # North into the grass, then up and down in it until a wild creature appears.
-  local z target=6 way=-3
+  local way=-3
   start=$SECONDS
   prev=""
   until screen | grep -q '^Foe: '; do
@@ -384,10 +384,26 @@ road() {
       sleep 1
       continue
     fi
-    if z=$(field '^Area: ' 'at \([^,]*, -?[0-9]+' | grep -oE -- '-?[0-9]+$'); then
-      (( z >= 5 )) && target=-1
-      (( z <= 0 && target < 0 )) && target=6
-      if (( z < target )); then keys Up Up; else keys Down Down; fi
+    # By keys: towards the nearest grass on the map, across first, then to
+    # and fro along its row. The portal's arrival varies: north and south
+    # from beside the grass meet no creature, and may walk into the trainers
+    # who stand there and stop him to talk (the dialog's touch screen).
+    step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0}
+      m{r++; line[r]=$0; c=index($0,"@"); if(c){arow=r; acol=c}}
+      END{
+        best=-1
+        for (i in line) for (c=1; c<=length(line[i]); c++) if (substr(line[i],c,1)=="\"") {
+          d=(c-acol)*(c-acol)+(i-arow)*(i-arow)*4
+          if (best<0 || d<best) {best=d; gr=i+0; gc=c}
+        }
+        if (best<0) print "Up"; else if (gc-acol>1) print "Right"; else if (acol-gc>1) print "Left";
+        else if (gr<arow) print "Up"; else if (gr>arow) print "Down"; else print "In"
+      }')
+    if [ "$step" = In ]; then
+      way=$(( -way ))
+      if (( way > 0 )); then keys Left Left; else keys Right Right; fi
+    else
+      keys "$step" "$step"
     fi
     sleep 0.2
   done
