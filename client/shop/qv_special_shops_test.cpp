@@ -177,6 +177,9 @@ TEST_F(MysticalShopTest, MarketCountsDownAndClosesItselfWithTheCityButton) {
   ASSERT_NE(QVMysticalShopPanel::Create(), nullptr);
   ASSERT_TRUE(Replied(1222));
   EXPECT_FALSE(M()->isChampionBlack);
+  // The count shows from the panel's second frame; the reply may come in its
+  // first.
+  ASSERT_TRUE(testkit::FramesUntil([] { return !M()->m_remainCloseTimeLabel->text().empty(); }));
   // Whole seconds left when first shown (a frame has passed since the push).
   const int32_t t0 = M()->m_remainCloseTime;
   EXPECT_TRUE(t0 == 3724 || t0 == 3725) << t0;
