@@ -388,17 +388,20 @@ road() {
     # and fro along its row. The portal's arrival varies: north and south
     # from beside the grass meet no creature, and may walk into the trainers
     # who stand there and stop him to talk (the dialog's touch screen).
-    step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0}
-      m{r++; line[r]=$0; c=index($0,"@"); if(c){arow=r; acol=c}}
-      END{
-        best=-1
-        for (i in line) for (c=1; c<=length(line[i]); c++) if (substr(line[i],c,1)=="\"") {
-          d=(c-acol)*(c-acol)+(i-arow)*(i-arow)*4
-          if (best<0 || d<best) {best=d; gr=i+0; gc=c}
-        }
-        if (best<0) print "Up"; else if (gc-acol>1) print "Right"; else if (acol-gc>1) print "Left";
-        else if (gr<arow) print "Up"; else if (gr>arow) print "Down"; else print "In"
-      }')
+    local grass me gr gc ar ac
+    grass=$(map_cell '"')
+    me=$(map_cell '@')
+    step=Up
+    if [ -n "$grass" ] && [ -n "$me" ]; then
+      read -r gr gc <<<"$grass"
+      read -r ar ac <<<"$me"
+      if (( gc - ac > 1 )); then step=Right
+      elif (( ac - gc > 1 )); then step=Left
+      elif (( gr < ar )); then step=Up
+      elif (( gr > ar )); then step=Down
+      else step=In
+      fi
+    fi
     if [ "$step" = In ]; then
       way=$(( -way ))
       if (( way > 0 )); then keys Left Left; else keys Right Right; fi

@@ -73,6 +73,15 @@ inline bool QVBattleClock::Eligible(QVBattlePhase phase, const Entry& entry) con
   return false;
 }
 
+inline bool QVBattleClock::AskLook(const Entry& entry, std::exception_ptr& thrown) {
+  try {
+    return (*entry.condition)();
+  } catch (...) {
+    thrown = std::current_exception();
+    return false;
+  }
+}
+
 inline bool QVBattleClock::Quiet(const Entry& entry) const {
   switch (entry.wait) {
     case RoutineWait::Pass:
@@ -264,11 +273,7 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
     // A look that brings its condition is asked here: finding nothing, it
     // looks again from where it stands, as its call would have it.
     if (it->condition && !it->foundAhead) {
-      try {
-        it->foundAhead = (*it->condition)();
-      } catch (...) {
-        m_thrown = std::current_exception();
-      }
+      it->foundAhead = AskLook(*it, m_thrown);
       if (!it->foundAhead && !m_thrown) {
         it->lookMark = m_activity;
         TakeOnQuiet(*it);
@@ -298,23 +303,22 @@ void QVBattleClock::RunPhase(QVBattlePhase phase) {
         }
       } kept{*this, it->slot, e.use, std::move(e.call)};
       if (kept.call) kept.call();
-      it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
-      continue;
+    } else {
+      Call call = std::move(e.call);
+      FreeEvent(it->slot);
+      it->slot = kGone;
+      m_goneInWalk = true;
+      --m_live[static_cast<int>(phase)];
+      m_foundAhead = it->foundAhead;
+      struct Answered {
+        QVBattleClock& clock;
+        ~Answered() {
+          clock.m_foundAhead = false;
+          clock.m_thrown = nullptr;
+        }
+      } answered{*this};
+      if (call) call();
     }
-    Call call = std::move(e.call);
-    FreeEvent(it->slot);
-    it->slot = kGone;
-    m_goneInWalk = true;
-    --m_live[static_cast<int>(phase)];
-    m_foundAhead = it->foundAhead;
-    struct Answered {
-      QVBattleClock& clock;
-      ~Answered() {
-        clock.m_foundAhead = false;
-        clock.m_thrown = nullptr;
-      }
-    } answered{*this};
-    if (call) call();
     // Nothing moved: the walk looks again at the place it ran (a step of
     // what ran may have taken it), else finds its way back by the key.
     it = m_queueShifts == shiftsBefore ? queue.begin() + static_cast<std::ptrdiff_t>(m_walkIndex) : After(queue, key);
@@ -343,14 +347,9 @@ bool QVBattleClock::LooksFindNothing() {
   // (no start, update, timed call or step is due): each would find the same.
   for (Entry& entry : QueueOf(QVBattlePhase::Routines)) {
     if (entry.slot == kGone || !Eligible(QVBattlePhase::Routines, entry) || Quiet(entry)) continue;
-    bool holds = true;
-    bool threw = false;
-    try {
-      holds = (*entry.condition)();
-    } catch (...) {
-      threw = true;  // its own turn asks again, and the throw goes on from there
-    }
-    if (holds || threw) {
+    // A throw: its own turn asks again, and the throw goes on from there.
+    std::exception_ptr threw;
+    if (AskLook(entry, threw) || threw) {
       entry.foundAhead = !threw;
       return false;
     }
@@ -383,27 +382,26 @@ bool QVBattleClock::EveryFrameLive() const {
   return Live(QVBattlePhase::Start) || Live(QVBattlePhase::Update) || Live(QVBattlePhase::LateUpdate);
 }
 
-bool QVBattleClock::NeedsNextFrame() const { return EveryFrameLive() || EarliestDues().destroyNow; }
-
-double QVBattleClock::NextDue() const { return EarliestDues().all; }
-
-double QVBattleClock::NextBusyDue() const { return EarliestDues().busy; }
-
-QVBattleClock::Dues QVBattleClock::EarliestDues() const {
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  Dues dues{kNone, kNone, kNone, kNone, false};
+inline double QVBattleClock::TimedAndDestroysDue(bool* destroyNow) const {
+  double due = std::numeric_limits<double>::infinity();
   for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
     if (entry.slot != kGone) {
       // In due order: the first is the earliest.
-      dues.all = entry.due;
+      due = entry.due;
       break;
     }
   for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame)) {
     if (entry.slot == kGone) continue;
-    dues.all = std::min(dues.all, entry.due);
-    dues.destroyNow = dues.destroyNow || entry.due <= m_now.time + kEpsilon;
+    due = std::min(due, entry.due);
+    if (destroyNow) *destroyNow = *destroyNow || entry.due <= m_now.time + kEpsilon;
   }
-  dues.busy = dues.runs = dues.all;
+  return due;
+}
+
+QVBattleClock::Dues QVBattleClock::EarliestDues() const {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  Dues dues{kNone, kNone, kNone, kNone, false};
+  dues.all = dues.busy = dues.runs = TimedAndDestroysDue(&dues.destroyNow);
   for (const Entry& entry : QueueOf(QVBattlePhase::Routines)) {
     if (entry.slot == kGone) continue;
     dues.all = std::min(dues.all, entry.due);
@@ -498,14 +496,7 @@ void QVBattleClock::RunQuietStretch(double frameStep, double until) {
   // would run stays as it is and waits, the quiet looks each frame stay due
   // and quiet, and only the passes and quiet timed looks move, in place.
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  double busy = kNone;  // the earliest due of what would run
-  for (const Entry& entry : QueueOf(QVBattlePhase::Timed))
-    if (entry.slot != kGone) {
-      busy = entry.due;
-      break;
-    }
-  for (const Entry& entry : QueueOf(QVBattlePhase::EndOfFrame))
-    if (entry.slot != kGone) busy = std::min(busy, entry.due);
+  double busy = TimedAndDestroysDue(nullptr);  // the earliest due of what would run
   double frameLooks = kNone;
   bool eachFrame = false;  // a look each frame: no frame is passed through
   m_stretch.clear();

@@ -159,13 +159,6 @@ class QVBattleClock {
   void RunFrameAt(int frame, double time);
   // Self-driven: the frame's due events of `phase` run now.
   void RunPhase(QVBattlePhase phase);
-  // Something waits for the very next frame (a start, an updater, a destroy
-  // due now).
-  bool NeedsNextFrame() const;
-  // The earliest due time of a timed event not yet run (infinity: none).
-  double NextDue() const;
-  // The same leaving out looks that would find nothing new.
-  double NextBusyDue() const;
 
   // Drops every event and starts the clock again at frame 0, time 0.
   void Reset();
@@ -199,8 +192,8 @@ class QVBattleClock {
     RoutineWait wait;
     float every;  // a timed look's seconds between looks
     std::uint64_t lookMark;
-    const Condition* condition;  // a look's, to ask ahead; none: never asked ahead
-    bool foundAhead;             // its condition held when asked ahead
+    const Condition* condition;  // a look's, the clock's to ask; none: its call asks
+    bool foundAhead;             // its condition was found to hold in this frame
   };
   using Queue = std::vector<Entry>;
   // The slot of an entry whose event ran or went in the walk of its phase.
@@ -224,6 +217,9 @@ class QVBattleClock {
   // What falls due in a frame: nothing but passes and quiet looks; besides
   // them only looks that bring their conditions; or more.
   enum class FrameKind : std::uint8_t { Quiet, Looks, Busy };
+  // Asks a look's condition: whether it holds; false with `thrown` set
+  // when it threw.
+  static bool AskLook(const Entry& entry, std::exception_ptr& thrown);
   // Asks the due looks' conditions ahead of the phases (see PostRoutine):
   // true when none holds, each then quiet; else the one that holds is marked.
   bool LooksFindNothing();
@@ -246,6 +242,9 @@ class QVBattleClock {
     bool destroyNow;
   };
   Dues EarliestDues() const;
+  // The earliest due of the timed calls and destroys; whether a destroy is
+  // due now, when asked.
+  double TimedAndDestroysDue(bool* destroyNow) const;
   // The frame at `time` is passed through to start passes, with quiet looks
   // due in it (see RunFrame).
   bool PassedThrough(double time) const;

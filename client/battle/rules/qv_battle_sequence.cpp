@@ -296,19 +296,14 @@ void QVBattleSequences::PostLook(RunId id, float seconds, bool looks) {
     if (!found) return;
     found->pending = 0;
     const float period = found->sequence.CurrentWait().seconds;
-    if (thrown) {
-      Ended(id);
-      std::rethrow_exception(thrown);
-    }
     bool holds = foundAhead;
-    if (!holds) {
-      try {
-        holds = found->sequence.ConditionHolds();
-      } catch (...) {
-        // As a step that throws: the run ends there, its waiter goes on.
-        Ended(id);
-        throw;
-      }
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+      if (!holds) holds = found->sequence.ConditionHolds();
+    } catch (...) {
+      // As a step that throws: the run ends there, its waiter goes on.
+      Ended(id);
+      throw;
     }
     if (holds) {
       Advance(id);
