@@ -381,6 +381,33 @@ TEST(BattleSequences, AStoppedSequenceRunsNoMoreAndItsChildRunsOn) {
   EXPECT_EQ(clock.PendingCount(), 0u);
 }
 
+// A stop by name reaches the runs under that name now, whichever runs under
+// it came and went before, and only its owner's.
+TEST(BattleSequences, AStopByNameFindsTheRunsUnderItNow) {
+  QVBattleClock clock;
+  QVBattleSequences sequences(clock);
+  std::vector<std::string> log{};
+  const int owner = 0, other = 0;
+  auto after = [&](float seconds, std::string note) -> QVBattleSequence {
+    co_await QVBattleSequence::Seconds(seconds);
+    log.push_back(std::move(note));
+  };
+  sequences.Start(after(0.1f, "short"), &owner, "wave");
+  sequences.Start(after(5.0f, "stopped"), &owner, "wave");
+  clock.RunFrame(1.0 / 30);  // on to the short one's end
+  ASSERT_EQ(log, std::vector<std::string>{"short"});
+  sequences.Stop(&owner, "wave");
+  sequences.Start(after(0.2f, "kept"), &owner, "wave");
+  sequences.Stop(&other, "wave");
+  sequences.Stop(&owner, "never started");
+  for (int i = 0; i < 100 && sequences.RunningCount() > 0; ++i) clock.RunFrame(1.0 / 30);
+  EXPECT_EQ(log, (std::vector<std::string>{"short", "kept"}));
+  sequences.Start(after(0.2f, "third"), &owner, "wave");
+  sequences.Stop(&owner, "wave");
+  EXPECT_EQ(sequences.RunningCount(), 0u);
+  EXPECT_EQ(clock.PendingCount(), 0u);
+}
+
 // A poll with nothing run since its last look would find the same: the clock
 // takes it on to its next wait without asking its condition again, and asks
 // once something has run. A timed call that sets the flag is seen at the

@@ -244,6 +244,10 @@ class QVBattleSequences {
   RunId Begin(QVBattleSequence sequence, RunId waiter, const void* owner = nullptr, std::uint32_t name = 0);
   // Names kept once each (a battle starts its flows under a few dozen).
   std::uint32_t NameIndex(std::string_view name, bool add);
+  std::vector<std::string> m_names;
+  // The runs under each name index now (stops by a name none runs under
+  // look no further).
+  std::vector<std::uint32_t> m_namedRuns;
   // Ends each run of `owner` under the name of index `name`, or under any.
   static constexpr std::uint32_t kAnyName = ~std::uint32_t{0};
   void StopOwned(const void* owner, std::uint32_t name);
@@ -252,7 +256,6 @@ class QVBattleSequences {
   Run* FindKeptWaiting(RunId id) const;
   // A run's id: its slot's use and the slot.
   static RunId IdOf(std::uint32_t use, std::uint32_t slot) { return (static_cast<RunId>(use) << 32) | slot; }
-  std::vector<std::string> m_names;
   // Steps `run` until it waits for something to come, or ends.
   void Advance(RunId run);
   // Posts `run`'s next turn at its condition, `seconds` from now: a look
