@@ -33,6 +33,7 @@
 #include "app/front/text_view.h"
 #include "app/screen/client_boot.h"
 #include "client/startup/qv_client_startup.h"
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/settings/log_level.h"
@@ -312,7 +313,9 @@ int main(int argc, char** argv) {
     std::uint64_t framesSeen = 0;
     int rows = 0, cols = 0;
     auto last = Clock::now();
-    while (!player.quit()) {
+    // The player's q, or the game's own way out (a Quit button) as the
+    // device's app would end.
+    while (!player.quit() && !engine::Application::isQuitting()) {
       // Keys first: the wait for one paces an idle loop.
       bool input = false;
       wint_t c = 0;
@@ -347,6 +350,7 @@ int main(int argc, char** argv) {
       viewShown = player.view();
     }
   }
+  if (engine::Application::isQuitting()) say("the game quit");
   engine::Application::Quit();
   engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   QVClientStartup::Uninstall();

@@ -445,3 +445,15 @@ done
 [ -n "$URL" ] || fail "qv_dev_server printed no URL"
 MODE=mouse road standalone --server "$URL"
 echo "both roads played"
+# The game's own way out: the agreement's Quit button ends qv_play.
+DATA="$WORK/quit"
+mkdir -p "$DATA"
+tmux -L "$SOCKET" kill-session -t play 2>/dev/null
+tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
+  "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA'; echo \"qv_play exited: \$?\"; read"
+MODE=keys
+tap 'Quick play' 120
+wait_for '\[[0-9]+\] Agree' 60
+tap 'Quit'
+wait_for 'qv_play exited: 0' 30
+echo "the agreement's Quit ended qv_play"
