@@ -1,6 +1,8 @@
 #include "client/battle/qv_battle_clock_engine.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/core/qv_model_parts.h"
 #include "platform/engine/component.h"
@@ -37,6 +39,46 @@ std::unique_ptr<QVBattleSequences>& HeadlessSequences() {
   static auto* sequences = new std::unique_ptr<QVBattleSequences>();
   return *sequences;
 }
+
+// Headless, a start or a destroy waits on the battle clock with its
+// target's handle kept here and only the handle's place in its call: a call
+// that small needs no allocation of its own. Places are reused once taken;
+// the clock's reset drops every call, and their handles with them.
+template <class T>
+class HeldHandles {
+ public:
+  std::uint32_t Hold(T* target) {
+    if (m_free.empty()) {
+      m_held.emplace_back(target);
+      return static_cast<std::uint32_t>(m_held.size() - 1);
+    }
+    const std::uint32_t at = m_free.back();
+    m_free.pop_back();
+    m_held[at] = engine::Handle<T>(target);
+    return at;
+  }
+  // The target if it still lives; its place is free again.
+  T* Take(std::uint32_t at) {
+    T* target = m_held[at].Get();
+    m_held[at].Reset();
+    m_free.push_back(at);
+    return target;
+  }
+  void Clear() {
+    m_held.clear();
+    m_free.clear();
+  }
+
+ private:
+  std::vector<engine::Handle<T>> m_held;
+  std::vector<std::uint32_t> m_free;
+};
+
+template <class T>
+HeldHandles<T>& Held() {
+  static auto* held = new HeldHandles<T>();
+  return *held;
+}
 }  // namespace
 
 QVBattleSequences& QVEngineBattleClock::Sequences() {
@@ -50,6 +92,8 @@ void QVEngineBattleClock::SetHeadless(bool headless) {
   // What the last battle left running goes with its events.
   HeadlessSequences().reset();
   clock.Reset();
+  Held<engine::Component>().Clear();
+  Held<engine::GameObject>().Clear();
   clock.SetSource(headless ? nullptr : &EngineSource());
   s_headless = headless;
   // The creatures' clips play on the battle's time.
@@ -71,8 +115,8 @@ std::uint64_t QVEngineBattleClock::FlowsBegun() {
 
 void QVEngineBattleClock::StartOnBattleClock(engine::Component& component) {
   if (!s_headless) return;
-  Clock().Post(QVBattlePhase::Start, 0, 0, [target = engine::Handle<engine::Component>(&component)] {
-    if (engine::Component* c = target.Get()) c->StartNow();
+  Clock().Post(QVBattlePhase::Start, 0, 0, [at = Held<engine::Component>().Hold(&component)] {
+    if (engine::Component* c = Held<engine::Component>().Take(at)) c->StartNow();
   });
 }
 
@@ -84,10 +128,9 @@ void DestroyOnBattleClock(T* target, float delaySeconds) {
     engine::Destroy(target, delaySeconds);
     return;
   }
-  QVEngineBattleClock::Clock().Post(QVBattlePhase::EndOfFrame, delaySeconds, 0,
-                                    [kept = engine::Handle<T>(target)] {
-                                      if (T* t = kept.Get()) engine::DestroyImmediate(t);
-                                    });
+  QVEngineBattleClock::Clock().Post(QVBattlePhase::EndOfFrame, delaySeconds, 0, [at = Held<T>().Hold(target)] {
+    if (T* t = Held<T>().Take(at)) engine::DestroyImmediate(t);
+  });
 }
 }  // namespace
 

@@ -413,11 +413,19 @@ std::vector<std::string> RunStatusProbes(bool headless) {
     probe->name = object->name().c_str();
     probe->Begin();
   }
-  // One goes before its show (with its calls), the other's component after it.
+  // One goes before its start, one before its show (with its calls), the
+  // other's component after it.
+  engine::GameObject* early = engine::GameObject::Create("Early");
+  auto* earlyProbe = early->AddComponent<StatusProbe>();
+  earlyProbe->log = &log;
+  earlyProbe->when = when;
+  earlyProbe->name = "Early";
+  earlyProbe->Begin();
+  engine::DestroyImmediate(early);
   QVEngineBattleClock::Destroy(dropped, 0.3f);
   QVEngineBattleClock::Destroy(kept->GetComponent<StatusProbe>(), 0.75f);
   const std::uint64_t frames = engine::Engine::Counters().frames;
-  for (int i = 0; i < 200 && log.size() < 7; ++i) step();
+  for (int i = 0; i < 200 && log.size() < 8; ++i) step();
   if (headless) {
     EXPECT_EQ(engine::Engine::Counters().frames, frames);
     EXPECT_EQ(clock.PendingCount(), 0u);
@@ -429,8 +437,9 @@ std::vector<std::string> RunStatusProbes(bool headless) {
 
 TEST(HeadlessBattle, ABattleObjectsStartTimedCallsAndDestroysAsTheFramePumpRunsThem) {
   const std::vector<std::string> shown = RunStatusProbes(false);
-  // The dropped one's show never runs: its calls go with it.
-  ASSERT_EQ(shown, (std::vector<std::string>{"Kept started frame 1 at 0.033", "Dropped started frame 1 at 0.033",
+  // The early one never starts; the dropped one's show never runs: its
+  // calls go with it.
+  ASSERT_EQ(shown, (std::vector<std::string>{"Early gone frame 0 at 0.000", "Kept started frame 1 at 0.033", "Dropped started frame 1 at 0.033",
                                              "Kept hidden frame 2 at 0.250", "Dropped hidden frame 2 at 0.250",
                                              "Dropped gone frame 3 at 0.300", "Kept shown frame 4 at 0.500",
                                              "Kept gone frame 5 at 0.750"}));
