@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/battle/rules/qv_reused_slots.h"
 #include "client/core/qv_model_parts.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -48,12 +49,7 @@ template <class T>
 class HeldHandles {
  public:
   std::uint32_t Hold(T* target) {
-    if (m_free.empty()) {
-      m_held.emplace_back(target);
-      return static_cast<std::uint32_t>(m_held.size() - 1);
-    }
-    const std::uint32_t at = m_free.back();
-    m_free.pop_back();
+    const std::uint32_t at = TakeReusedSlot(m_held, m_free);
     m_held[at] = engine::Handle<T>(target);
     return at;
   }

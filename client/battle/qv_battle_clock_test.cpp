@@ -406,7 +406,8 @@ std::vector<std::string> RunStatusProbes(bool headless) {
   };
   engine::GameObject* kept = engine::GameObject::Create("Kept");
   engine::GameObject* dropped = engine::GameObject::Create("Dropped");
-  for (engine::GameObject* object : {kept, dropped}) {
+  engine::GameObject* early = engine::GameObject::Create("Early");
+  for (engine::GameObject* object : {kept, dropped, early}) {
     auto* probe = object->AddComponent<StatusProbe>();
     probe->log = &log;
     probe->when = when;
@@ -415,12 +416,6 @@ std::vector<std::string> RunStatusProbes(bool headless) {
   }
   // One goes before its start, one before its show (with its calls), the
   // other's component after it.
-  engine::GameObject* early = engine::GameObject::Create("Early");
-  auto* earlyProbe = early->AddComponent<StatusProbe>();
-  earlyProbe->log = &log;
-  earlyProbe->when = when;
-  earlyProbe->name = "Early";
-  earlyProbe->Begin();
   engine::DestroyImmediate(early);
   QVEngineBattleClock::Destroy(dropped, 0.3f);
   QVEngineBattleClock::Destroy(kept->GetComponent<StatusProbe>(), 0.75f);
@@ -439,10 +434,10 @@ TEST(HeadlessBattle, ABattleObjectsStartTimedCallsAndDestroysAsTheFramePumpRunsT
   const std::vector<std::string> shown = RunStatusProbes(false);
   // The early one never starts; the dropped one's show never runs: its
   // calls go with it.
-  ASSERT_EQ(shown, (std::vector<std::string>{"Early gone frame 0 at 0.000", "Kept started frame 1 at 0.033", "Dropped started frame 1 at 0.033",
-                                             "Kept hidden frame 2 at 0.250", "Dropped hidden frame 2 at 0.250",
-                                             "Dropped gone frame 3 at 0.300", "Kept shown frame 4 at 0.500",
-                                             "Kept gone frame 5 at 0.750"}));
+  ASSERT_EQ(shown, (std::vector<std::string>{"Early gone frame 0 at 0.000", "Kept started frame 1 at 0.033",
+                                             "Dropped started frame 1 at 0.033", "Kept hidden frame 2 at 0.250",
+                                             "Dropped hidden frame 2 at 0.250", "Dropped gone frame 3 at 0.300",
+                                             "Kept shown frame 4 at 0.500", "Kept gone frame 5 at 0.750"}));
   EXPECT_EQ(RunStatusProbes(true), shown);
 }
 
