@@ -123,7 +123,7 @@ void QVBattleSequences::Remove(RunId id) {
   const auto slot = static_cast<std::uint32_t>(id);
   Slot& s = m_slots[slot];
   ++s.use;
-  if (s.run->name != 0) --m_namedRuns[s.run->name];
+  if (s.run->name != 0) --m_names[s.run->name - 1].runs;
   s.run->sequence = {};
   m_freeSlots.push_back(slot);
   --m_count;
@@ -140,16 +140,15 @@ QVBattleSequences::RunId QVBattleSequences::Start(QVBattleSequence sequence, con
 
 std::uint32_t QVBattleSequences::NameIndex(std::string_view name, bool add) {
   for (std::size_t i = 0; i < m_names.size(); ++i)
-    if (m_names[i] == name) return static_cast<std::uint32_t>(i + 1);
+    if (m_names[i].text == name) return static_cast<std::uint32_t>(i + 1);
   if (!add) return 0;
-  m_names.emplace_back(name);
-  m_namedRuns.resize(m_names.size() + 1, 0);
+  m_names.push_back({std::string(name)});
   return static_cast<std::uint32_t>(m_names.size());
 }
 
 void QVBattleSequences::Stop(const void* owner, std::string_view name) {
   const std::uint32_t index = name.empty() ? 0 : NameIndex(name, false);
-  if (index != 0 && m_namedRuns[index] != 0) StopOwned(owner, index);
+  if (index != 0 && m_names[index - 1].runs != 0) StopOwned(owner, index);
 }
 
 void QVBattleSequences::StopAll(const void* owner) { StopOwned(owner, kAnyName); }
@@ -202,7 +201,7 @@ QVBattleSequences::RunId QVBattleSequences::Begin(QVBattleSequence sequence, Run
   run.sequence = std::move(sequence);
   run.owner = owner;
   run.name = name;
-  if (name != 0) ++m_namedRuns[name];
+  if (name != 0) ++m_names[name - 1].runs;
   ++m_begun;
   run.listing = m_clock.NewListing();
   Advance(id);

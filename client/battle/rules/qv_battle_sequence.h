@@ -244,10 +244,13 @@ class QVBattleSequences {
   RunId Begin(QVBattleSequence sequence, RunId waiter, const void* owner = nullptr, std::uint32_t name = 0);
   // Names kept once each (a battle starts its flows under a few dozen).
   std::uint32_t NameIndex(std::string_view name, bool add);
-  std::vector<std::string> m_names;
-  // The runs under each name index now (stops by a name none runs under
-  // look no further).
-  std::vector<std::uint32_t> m_namedRuns;
+  // Each name with the runs under it now (a stop by a name none runs under
+  // looks no further); a name's index is its place here plus one.
+  struct Name {
+    std::string text;
+    std::uint32_t runs = 0;
+  };
+  std::vector<Name> m_names;
   // Ends each run of `owner` under the name of index `name`, or under any.
   static constexpr std::uint32_t kAnyName = ~std::uint32_t{0};
   void StopOwned(const void* owner, std::uint32_t name);
