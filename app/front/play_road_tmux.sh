@@ -245,7 +245,9 @@ start_game() {
 # The shown species of the starter choice.
 species() { screen | sed -n '/Choose your first partner/{n;p;q}' | grep -v '^\[' | sed 's/^ *//'; }
 
-road() {
+# Starts qv_play afresh in the session, with a data folder of its own
+# under $1 and the further arguments.
+open_play() {
   local label=$1
   shift
   DATA="$WORK/$label"
@@ -253,6 +255,11 @@ road() {
   tmux -L "$SOCKET" kill-session -t play 2>/dev/null
   tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
     "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA' --speed ${QV_PLAY_SPEED:-4} $*; echo \"qv_play exited: \$?\"; read"
+}
+
+road() {
+  local label=$1
+  open_play "$@"
   echo "== $label =="
   # Log in; the password shows masked, never as typed.
   tap 'Account:' 120
@@ -446,11 +453,7 @@ done
 MODE=mouse road standalone --server "$URL"
 echo "both roads played"
 # The game's own way out: the agreement's Quit button ends qv_play.
-DATA="$WORK/quit"
-mkdir -p "$DATA"
-tmux -L "$SOCKET" kill-session -t play 2>/dev/null
-tmux -L "$SOCKET" new-session -d -x 120 -y 40 -s play \
-  "env TERM=xterm LANG=C.UTF-8 '$PLAY' --data '$DATA'; echo \"qv_play exited: \$?\"; read"
+open_play quit
 MODE=keys
 tap 'Quick play' 120
 wait_for '\[[0-9]+\] Agree' 60
