@@ -1,5 +1,6 @@
 #include "app/front/screen_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -35,6 +36,17 @@ std::string NameInWords(std::string_view name) {
   }
   if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
+}
+
+std::string FigureName(const std::vector<std::string_view>& upward) {
+  // Words a window's makers give the label inside a holder that says what it shows.
+  static constexpr std::string_view kSaysNothing[] = {"Name", "Num", "Number", "Value", "Text", "Count", "Label"};
+  for (std::string_view name : upward) {
+    std::string words = NameInWords(name);
+    if (!words.empty() && std::find(std::begin(kSaysNothing), std::end(kSaysNothing), words) == std::end(kSaysNothing))
+      return words;
+  }
+  return upward.empty() ? std::string() : NameInWords(upward.front());
 }
 
 bool IsBareFigure(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace front {
@@ -69,5 +70,9 @@ std::string NameInWords(std::string_view objectName);
 // Whether a label's text is a bare figure ("1", "120/300", "25%") that needs
 // its label's name beside it to mean something.
 bool IsBareFigure(std::string_view text);
+// The name a bare figure reads with: its label's name in words, or, where
+// that says nothing of the figure ("Name", "Num", "Value"), the nearest
+// holder's above it. `upward`: the label's object name, then its holders'.
+std::string FigureName(const std::vector<std::string_view>& upward);
 
 }  // namespace front

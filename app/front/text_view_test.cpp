@@ -77,5 +77,16 @@ TEST(TextView, ObjectNamesReadAsWords) {
   for (const char* words : {"Lv.1", "Gold 12", "", "HP"}) EXPECT_FALSE(IsBareFigure(words)) << words;
 }
 
+TEST(TextView, AFigureReadsWithTheNameOfWhatItTellsOf) {
+  using Up = std::vector<std::string_view>;
+  const std::pair<Up, const char*> cases[] = {
+      {{"LvLabel", "Header"}, "Lv"},           // its own name says it
+      {{"Name", "VipLv", "Vip"}, "Vip Lv"},    // a generic label in a holder that says it
+      {{"NumLabel", "Value", "GoldBox"}, "Gold Box"},
+      {{"Name"}, "Name"},                      // nothing above: its own, as before
+      {{}, ""}};
+  for (const auto& [upward, name] : cases) EXPECT_EQ(FigureName(upward), name) << upward.size();
+}
+
 }  // namespace
 }  // namespace front
