@@ -227,7 +227,7 @@ std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
           Goods(10654583, kPageCard, "Moon Pass", 2500, 0, false, 1),
           Goods(200101025, kPageCard, "Evermoon Pass", 9800, 0, false, 3),
           Goods(10654585, kPageCard, "Star Pass", 4900, 0, false, 2),
-          Goods(3003, 2, "Vault of Shards", 9800, 0, false)};
+          Goods(3003, 2, "Vault of Shards", 9800, 950005, false)};
 }
 
 std::vector<protocol::MallVipGiftModel> DevShopState::SampleVipGifts() {

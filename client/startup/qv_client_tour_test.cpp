@@ -306,7 +306,8 @@ TEST_P(CityWindowsTest, CityButtons) {
        {"OnLineRewardWindow_UI Root(Clone)", "400"}},
       {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
       // The crystals he still needs for the next VIP level.
-      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "Recharge 2600 crystals for the next VIP level", "Crystals 60 extra on the first purchase"}},
+      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "Recharge 2600 crystals for the next VIP level", "Crystals 60 extra on the first purchase",
+        "980 Crystals"}},
       {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:", "4d 23h"}},
       {"the chat: the world channel's last words", &QVCityMainScreen::m_chattingBtn,
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
