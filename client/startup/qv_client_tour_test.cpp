@@ -62,6 +62,7 @@ struct Shows {
   const char* window;
   std::string text;
   std::string also = {};  // a second text, when one does not say it all
+  std::string more = {};  // and a third
 };
 
 class ClientTourTest : public CityTest {
@@ -226,7 +227,7 @@ class ClientTourTest : public CityTest {
       ADD_FAILURE() << what << ": no \"" << shows.window << "\" opened; opened:" << Describe(opened)
                     << "\n  popup: " << PopupText();
     } else {
-      for (const std::string& text : {shows.text, shows.also}) {
+      for (const std::string& text : {shows.text, shows.also, shows.more}) {
         if (!text.empty() && !uikit::ShowsText(*it, text))
           ADD_FAILURE() << what << ": \"" << shows.window << "\" does not show \"" << text << "\":" << Describe({*it});
       }
