@@ -42,28 +42,6 @@ QVBattleClock::EventId QVBattleClock::PostEachFrame(std::uint64_t listing, Call 
   return id;
 }
 
-bool QVBattleClock::SetParked(EventId id, bool parked) {
-  const std::size_t slot = QueuedSlot(id);
-  if (slot == m_events.size() || !m_events[slot].repeats) return false;
-  Event& e = m_events[slot];
-  if (e.parked == parked) return true;
-  e.parked = parked;
-  const int p = static_cast<int>(QVBattlePhase::Update);
-  if (parked) {
-    --m_live[p];
-    ++m_parkedCount;
-    return true;
-  }
-  ++m_live[p];
-  --m_parkedCount;
-  // Woken: as if posted now. Its entry keeps its place and its key: its
-  // listing is its own, and the order of posting orders only events at one
-  // listing. Cheaper than a cancel and a post, which search the queue.
-  e.postPhase = m_phaseTurn;
-  e.postedAfter = m_walkPhase == p ? m_walkListing : kNotInWalk;
-  return true;
-}
-
 QVBattleClock::EventId QVBattleClock::PostRoutine(RoutineWait wait, float delaySeconds, std::uint64_t listing,
                                                   std::uint64_t lookMark, float every, Call call,
                                                   const Condition* condition) {
@@ -84,8 +62,7 @@ inline bool QVBattleClock::Eligible(QVBattlePhase phase, const Entry& entry) con
     case QVBattlePhase::Update:
     case QVBattlePhase::LateUpdate: {
       const Event& e = m_events[entry.slot];
-      return !e.parked &&
-             (e.postPhase < m_phaseTurn || (e.postedAfter != kNotInWalk && e.listing > e.postedAfter));
+      return e.postPhase < m_phaseTurn || (e.postedAfter != kNotInWalk && e.listing > e.postedAfter);
     }
     case QVBattlePhase::Timed:
     case QVBattlePhase::Routines:
@@ -139,7 +116,6 @@ QVBattleClock::EventId QVBattleClock::Enqueue(QVBattlePhase phase, float delaySe
   e.postedAfter = m_walkPhase == static_cast<int>(phase) ? m_walkListing : kNotInWalk;
   e.call = std::move(call);
   e.repeats = false;
-  e.parked = false;
   ++m_eventCount;
   const Entry entry{KeyOf(e), slot, now.frame, e.due, wait, every, lookMark, condition, false};
   const int p = static_cast<int>(phase);
@@ -254,9 +230,8 @@ bool QVBattleClock::Cancel(EventId id) {
       queue.erase(it);
       ++m_queueShifts;
     }
-    if (!e.parked) --m_live[static_cast<int>(e.phase)];
+    --m_live[static_cast<int>(e.phase)];
   }
-  if (e.parked) --m_parkedCount;
   FreeEvent(static_cast<std::uint32_t>(slot));
   return true;
 }
@@ -391,8 +366,8 @@ void QVBattleClock::EnterFrame(int frame, double time) {
 
 void QVBattleClock::RunPhases() {
   for (QVBattlePhase phase : kPhases) {
-    if (!Live(phase))
-      ++m_phaseTurn;  // the turn RunPhase counts for nothing (or for parked steps alone)
+    if (QueueOf(phase).empty())
+      ++m_phaseTurn;  // the turn RunPhase counts for nothing
     else
       RunPhase(phase);
   }
@@ -597,7 +572,6 @@ void QVBattleClock::Reset() {
   m_events.clear();
   m_freeEvents.clear();
   m_eventCount = 0;
-  m_parkedCount = 0;
   for (std::size_t& live : m_live) live = 0;
   m_carried.clear();
   m_freeCarried.clear();

@@ -84,15 +84,10 @@ class QVBattleClock {
   // EndOfFrame; the others run at their phase's first turn). `listing` orders
   // Update, Routines and LateUpdate (NewListing); the others keep posting order.
   EventId Post(QVBattlePhase phase, float delaySeconds, std::uint64_t listing, Call call);
-  // An Update step at `listing` (its own: no other Update event is posted
-  // at it) that stays posted when it runs: it runs in each Update phase
-  // from the next on, as one posting itself again first would, until it is
-  // cancelled.
+  // An Update step at `listing` that stays posted when it runs: it runs in
+  // each Update phase from the next on, as one posting itself again first
+  // would, until it is cancelled.
   EventId PostEachFrame(std::uint64_t listing, Call call);
-  // Parks such a step where it stands (it runs in no Update phase and needs
-  // no frame) or wakes it: woken, it runs as one posted now would. False
-  // when `id` is no step posted for every frame.
-  bool SetParked(EventId id, bool parked);
   // What a routine-phase event waits for, as the pump tells its waits apart
   // when it passes through quiet frames.
   enum class RoutineWait : std::uint8_t {
@@ -142,8 +137,7 @@ class QVBattleClock {
   // Drops a carried event whose carrier went, leaving the carrier alone.
   void Forget(EventId id) { TakeCarried(id); }
   bool IsPending(EventId id) const { return QueuedSlot(id) != m_events.size() || CarriedSlot(id) != m_carried.size(); }
-  // The events still to run (a parked step is not, until woken).
-  std::size_t PendingCount() const { return m_eventCount - m_parkedCount + m_carriedCount; }
+  std::size_t PendingCount() const { return m_eventCount + m_carriedCount; }
 
   // Self-driven: runs one frame of `frameStep` game seconds, or, when nothing
   // needs every frame, one that jumps to the next due event. Answers the
@@ -181,7 +175,6 @@ class QVBattleClock {
     // Posted in its own phase's walk: the listing then running.
     std::uint64_t postedAfter = kNotInWalk;
     bool repeats = false;  // PostEachFrame
-    bool parked = false;   // a repeating step parked in place (SetParked)
     Call call;
   };
   // Order within a phase: (due, listing, order of posting), due and listing
@@ -288,7 +281,6 @@ class QVBattleClock {
   std::vector<Event> m_events;
   std::vector<std::uint32_t> m_freeEvents;
   std::size_t m_eventCount = 0;
-  std::size_t m_parkedCount = 0;  // of them, steps parked in place
   // The slot of a queued event not yet run, else m_events.size().
   std::size_t QueuedSlot(EventId id) const;
   // Empties a queued event's slot (its entry is the caller's to drop).

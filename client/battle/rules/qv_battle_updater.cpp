@@ -16,10 +16,9 @@ void QVBattleUpdater::SetParked(bool parked) {
   m_parked = parked;
   if (m_carrier) {
     m_carrier->ParkUpdates(parked);
-  } else if (m_pending) {
-    // Parked in place, and woken there: no post and no cancel each time.
-    m_clock.SetParked(m_pending, parked);
-  } else if (!parked && !m_dormant) {
+  } else if (parked) {
+    m_clock.Cancel(std::exchange(m_pending, 0));
+  } else if (!m_dormant) {
     PostStep();
   }
 }
