@@ -41,11 +41,13 @@ std::string NameInWords(std::string_view name) {
 std::string FigureName(const std::vector<std::string_view>& upward) {
   // Words a window's makers give the label inside a holder that says what it shows.
   static constexpr std::string_view kSaysNothing[] = {"Name", "Num", "Number", "Value", "Text", "Count", "Label"};
-  for (std::string_view name : upward) {
-    std::string words = NameInWords(name);
-    if (!words.empty() && std::find(std::begin(kSaysNothing), std::end(kSaysNothing), words) == std::end(kSaysNothing))
-      return words;
-  }
+  // A holder named by a figure of its own (a row "3" of a list) says no more.
+  auto saysSomething = [](const std::string& words) {
+    return std::any_of(words.begin(), words.end(), [](unsigned char c) { return std::isalpha(c); }) &&
+           std::find(std::begin(kSaysNothing), std::end(kSaysNothing), words) == std::end(kSaysNothing);
+  };
+  for (std::string_view name : upward)
+    if (std::string words = NameInWords(name); saysSomething(words)) return words;
   return upward.empty() ? std::string() : NameInWords(upward.front());
 }
 

@@ -71,8 +71,9 @@ std::string NameInWords(std::string_view objectName);
 // its label's name beside it to mean something.
 bool IsBareFigure(std::string_view text);
 // The name a bare figure reads with: its label's name in words, or, where
-// that says nothing of the figure ("Name", "Num", "Value"), the nearest
-// holder's above it. `upward`: the label's object name, then its holders'.
+// that says nothing of the figure ("Name", "Num", "Value"), that of the
+// first holder above it whose name does (not one named by a figure, as a
+// list's row "3"). `upward`: the label's object name, then its holders'.
 std::string FigureName(const std::vector<std::string_view>& upward);
 
 }  // namespace front

@@ -41,10 +41,9 @@ bool Under(const engine::GameObject* go, const std::vector<engine::GameObject*>&
 std::string Reading(const uikit::UILabel* label) {
   std::string text = label->plainText();
   if (IsBareFigure(text)) {
-    // A few holders up: a figure's label sits in the part of the window it tells of.
-    std::vector<std::string_view> upward;
-    for (const engine::GameObject* go = label->gameObject(); go && upward.size() < 3; go = go->parent())
-      upward.push_back(go->name());
+    // A figure's label sits in the part of the window it tells of: its holder.
+    std::vector<std::string_view> upward{label->gameObject()->name()};
+    if (const engine::GameObject* holder = label->gameObject()->parent()) upward.push_back(holder->name());
     const std::string name = FigureName(upward);
     if (!name.empty()) text = name + ": " + text;
   }

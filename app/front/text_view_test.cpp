@@ -82,8 +82,9 @@ TEST(TextView, AFigureReadsWithTheNameOfWhatItTellsOf) {
   const std::pair<Up, const char*> cases[] = {
       {{"LvLabel", "Header"}, "Lv"},           // its own name says it
       {{"Name", "VipLv", "Vip"}, "Vip Lv"},    // a generic label in a holder that says it
-      {{"NumLabel", "Value", "GoldBox"}, "Gold Box"},
-      {{"Name"}, "Name"},                      // nothing above: its own, as before
+      {{"NumLabel", "GoldBox"}, "Gold Box"},
+      {{"Num", "3"}, "Num"},                   // a row named by its number says no more: its own
+      {{"Name"}, "Name"},
       {{}, ""}};
   for (const auto& [upward, name] : cases) EXPECT_EQ(FigureName(upward), name) << upward.size();
 }
