@@ -432,6 +432,18 @@ road() {
     tap_on '^\[[0-9]+\] (Close|Back|X)$' 30
     wait_for '^== City ==' 30
   done
+  # The main task the opening fulfilled: its award brings a speech over the
+  # map, its line read out above the taps that advance it, then the reward
+  # windows, each passed by its first tappable.
+  tap '^\[[0-9]+\] Task$' 30
+  tap 'Get Award' 30
+  wait_for '^  "[^"]+"$' 30
+  echo "the award's speech: $(screen | grep -m1 -E '^  "')"
+  local start=$SECONDS
+  until screen | grep -m1 '^== ' | grep -q '^== City ==$'; do
+    (( SECONDS - start < 60 * SCALE )) || fail "the award's speech and windows did not give the map back"
+    tap_on '^\[[0-9]+\] ' 10
+  done
   keys q
   wait_for 'Quit\? y/n' 10
   keys y

@@ -17,6 +17,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_top_dialog.h"
 #include "client/world/vx_grass_animation.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
@@ -225,6 +226,14 @@ ScreenModel ScreenReader::Read(const std::string& server) {
       model.behind.push_back(std::move(w));
     }
   }
+
+  // A character's speech floats over its head in the world, under no UI
+  // camera: its line heads the window that catches the taps advancing it.
+  if (const QVTopDialog* bubble = QVTopDialog::Instance(); bubble && bubble->isShown() && bubble->m_DialogLabel)
+    if (std::string line = bubble->m_DialogLabel->plainText(); !line.empty()) {
+      if (!model.top) model.top = Window{"Speech", {}, {}};
+      model.top->texts.insert(model.top->texts.begin(), "\"" + line + "\"");
+    }
 
   const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
   // A battle that has ended shows the map again (its result page is a window).
