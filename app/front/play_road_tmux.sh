@@ -422,6 +422,15 @@ road() {
   tap 'Back To Map' 60
   wait_for '^== City ==' 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
+  # The settings: a switch reads what it stands at, and a tap turns it.
+  tap '^\[[0-9]+\] Portrait$' 30
+  tap '^\[[0-9]+\] Setting$' 30
+  wait_for '\[[0-9]+\] Music Toggle \(on\)' 30
+  tap 'Music Toggle' 10
+  wait_for '\[[0-9]+\] Music Toggle \(off\)' 10
+  echo "the music switched: $(screen | grep -oE 'Music Toggle \([a-z]+\)' | head -n 1)"
+  tap_on '^\[[0-9]+\] Close$' 30
+  wait_for '^== City ==' 30
   # Two of the city's buttons: each opens its window over the map, closed again.
   for button in "$BUTTON_ONE" "$BUTTON_TWO"; do
     tap "$button" 30

@@ -51,6 +51,14 @@ std::string Reading(const uikit::UILabel* label) {
   return text;
 }
 
+// What a switch or a slider stands at, which its sprites show on the device.
+std::string StateOf(const engine::GameObject* go) {
+  if (const auto* toggle = go->GetComponent<uikit::UIToggle>()) return toggle->value() ? " (on)" : " (off)";
+  if (const auto* slider = go->GetComponent<uikit::UISlider>())
+    return fmt::format(" ({}%)", static_cast<int>(std::lround(slider->value() * 100)));
+  return "";
+}
+
 std::string TextsOf(const engine::GameObject* go) {
   std::string out;
   for (const uikit::UILabel* label : uikit::VisibleLabels(go)) {
@@ -161,7 +169,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera) {
       t.focused = focused_.Get() == go;
       t.text = NameInWords(go->name()) + ": " + texts;
     } else {
-      t.text = texts.empty() ? NameInWords(go->name()) : texts;
+      t.text = (texts.empty() ? NameInWords(go->name()) : texts) + StateOf(go);
     }
     w.tappables.push_back(std::move(t));
   }
