@@ -235,7 +235,15 @@ win_battle() {
 start_game() {
   wait_for '\[[0-9]+\] (Start|Log in)' 60
   if n=$(number_of '^\[[0-9]+\] Log in') && [ -n "$n" ]; then
-    tap_number "$n"
+    # A window closing over the login can take the tap with it ("there is
+    # no [n] on the screen"): tapped again while the login still shows, as a
+    # player would.
+    for _ in 1 2; do
+      tap_number "$n"
+      seen '\[[0-9]+\] (Agree|Close|Start)' 20 && break
+      n=$(number_of '^\[[0-9]+\] Log in') && [ -n "$n" ] || break
+      echo "the login took no tap ($(screen | grep -m1 -E 'there is no|is gone|is covered' || echo 'no answer')); tapped again"
+    done
     wait_for '\[[0-9]+\] (Agree|Close|Start)' 60
   fi
   while n=$(number_of '^\[[0-9]+\] (Agree|Close)$') && [ -n "$n" ]; do tap_on '^\[[0-9]+\] (Agree|Close)$'; done
