@@ -30,8 +30,10 @@ struct DevShopState {
   static std::vector<protocol::MallExpendModel> SampleExpenses();
 
   std::vector<protocol::MallPageModel> goods = SampleGoods();
+  // What each card's purchase credits: the amounts of the drops its card
+  // shows (items.txtpb's 950001 to 950005), which the dev server does not read.
   std::map<int32_t, int32_t> crystalsOf = {{3001, 60}, {3002, 300}, {3003, 980}};  // goods id -> crystals
-  std::map<int32_t, int32_t> goldOf = {{3101, 5000}, {3102, 26000}};               // goods id -> gold
+  std::map<int32_t, int32_t> goldOf = {{3101, 2000}, {3102, 10000}};               // goods id -> gold
   std::vector<protocol::MallVipGiftModel> vipGifts = SampleVipGifts();
   std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
   int32_t monthCard = 0, vipMonthCard = 0, monthCardNum = 0, vipMonthCardNum = 0;

@@ -542,6 +542,34 @@ TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
   EXPECT_FALSE(shop->m_DicCardIcon.at(7)->Find("Texture")->GetComponent<uikit::UITexture>()->renderTexture);
 }
 
+// With the item tables read, so the cards name what their drops hold.
+class ShopCards : public shop_test::ItemShopTest {};
+
+// Each gold card brings the gold its title names.
+TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
+  shop_test::PlayerServices shipped;  // the currencies the player sees
+  LogIn([](testkit::DevAccount& a) { a.game.crystal = 500; });
+  OpenShop();
+  // Each tap once the waiting window is gone, as a player's would land.
+  const auto tap = [&](engine::GameObject* button) {
+    return Until([&] { return uikit::IsReachable(button); }) && uikit::TouchDriver::Press(button) == button;
+  };
+  ASSERT_TRUE(tap(Shop()->Find("Gold Button")));
+  for (int card : {0, 1}) {
+    SCOPED_TRACE(card);
+    const auto* title =
+        QVShopMgr::Instance()->m_DicCardIcon.at(card + 1)->Find("Move/NoUnfold/Title/Num")->GetComponent<uikit::UILabel>();
+    const std::string named = title->plainText();
+    ASSERT_FALSE(named.empty());
+    const int gold = std::stoi(named);  // "2000 Gold"
+    const int before = QVPlayer::sharedInstance()->GetGold();
+    const size_t from = seen.size();
+    ASSERT_TRUE(tap(CardButton(card)));
+    ASSERT_TRUE(RepliedSince(from, 7102));
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), before + gold) << named;
+  }
+}
+
 TEST_F(ShopWindow, MonthCardsShowTheirDaysLeftInPlaceOfThePrice) {
   uikit::Localization::Set("test", [] {
     auto d = uikit::Localization::Dictionary{{"MONEY_TYPE_FACTOR", "0.01"},        {"MONEY_SYMBOL", "$"},
