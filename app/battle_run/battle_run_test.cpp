@@ -84,6 +84,8 @@ struct KeptRun {
   bool traceLines;
   float clipSeconds;  // < 0: battle_sim's default
   bool clockAlone = false;
+  // The settings' frame rates are 30, 40 and 50: the rules decide alike at each.
+  int frameRate = 30;
 };
 
 void PrintTo(const KeptRun& run, std::ostream* os) { *os << run.name; }
@@ -113,6 +115,7 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
     options.seed = seed;
     if (run.clipSeconds >= 0) options.clipSeconds = run.clipSeconds;
     options.headless = run.clockAlone;
+    options.frameRate = run.frameRate;
     const battle_sim::Result result = battle_sim::Run(options);
     ASSERT_TRUE(result.finished) << "seed " << seed;
     const std::string actual = Joined(result.transcript);
@@ -138,7 +141,10 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
 
 INSTANTIATE_TEST_SUITE_P(WholeBattle, KeptTranscripts,
                          ::testing::Values(KeptRun{"Logged", true, -1.0f}, KeptRun{"Headless", false, 0.0f},
-                                           KeptRun{"OnTheBattleClockAlone", false, -1.0f, true}),
+                                           KeptRun{"OnTheBattleClockAlone", false, -1.0f, true},
+                                           KeptRun{"HeadlessAtFortyFrames", false, 0.0f, false, 40},
+                                           KeptRun{"HeadlessAtFiftyFrames", false, 0.0f, false, 50},
+                                           KeptRun{"OnTheBattleClockAloneAtFiftyFrames", false, 0.0f, true, 50}),
                          [](const ::testing::TestParamInfo<KeptRun>& info) { return std::string(info.param.name); });
 
 TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {

@@ -217,6 +217,9 @@ class QVBattleEntityManager : public engine::Component {
   static const EntityList& NoEntities();
   QVBattlePlayerEntity* HeroSide() const { return m_heroSide.Get(); }
   QVBattlePlayerEntity* EnemySide() const { return m_enemySide.Get(); }
+  // A side has nobody left on stage: its wave is over, and the wave's end,
+  // not another turn, comes next.
+  bool ASideHasNobodyOnStage() const;
   void BuildPools(std::vector<QVBattleWaveInfo>& waveInfos, QVBattlePlayerEntity* side);
   void AddCardWave(const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo& species,
                    std::int32_t position, std::int32_t standPos);

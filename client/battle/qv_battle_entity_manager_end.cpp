@@ -42,6 +42,10 @@ bool NobodyOnStage(const engine::Handle<QVBattlePlayerEntity>& side) {
 
 }  // namespace
 
+bool QVBattleEntityManager::ASideHasNobodyOnStage() const {
+  return NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide);
+}
+
 void QVBattleEntityManager::StartCheckWaveEndRoutine() {
   StopCheckIfWaveEnd();
   if (!Store().IsRealPvp()) m_flows.Start("CheckIfWaveEnd", CheckIfWaveEnd());
@@ -77,7 +81,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
     if (now == seen) return false;
     if (!QVBattleDataMgr::GetBattleStarted() || QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_NONE)
       return false;
-    if (NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide)) return true;
+    if (ASideHasNobodyOnStage()) return true;
     seen = now;
     return false;
   });

@@ -120,9 +120,14 @@ QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   // Only reads: the look that mostly says no (the queue still holds sides)
   // comes first.
+  // The turn whose last blow emptied a side is the wave's last: the next
+  // turn waits while the wave's end looks at it (which stops this loop), or
+  // a look that came first in the frame would start a turn with nobody to
+  // fight, and the wave's experience would be lost.
   const auto turnOver = [this, &store] {
     return store.IsCharacterQueueEmpty() && !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) &&
-           QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
+           QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd() &&
+           (store.IsRealPvp() || !ASideHasNobodyOnStage());
   };
   for (bool started = false;; started = true) {
     // Looks every 0.1 s until the turn is over; after a turn's start, counted
