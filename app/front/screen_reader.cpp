@@ -59,10 +59,12 @@ std::string StateOf(const engine::GameObject* go) {
   return "";
 }
 
-std::string TextsOf(const engine::GameObject* go) {
+// `asTyped`: an input's text, headed by the input's own name, reads as it
+// stands (a typed figure is no figure of its holder's).
+std::string TextsOf(const engine::GameObject* go, bool asTyped = false) {
   std::string out;
   for (const uikit::UILabel* label : uikit::VisibleLabels(go)) {
-    const std::string t = Reading(label);
+    const std::string t = asTyped ? label->plainText() : Reading(label);
     if (!t.empty()) out += (out.empty() ? "" : " ") + t;
   }
   return out;
@@ -163,8 +165,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera) {
     Tappable t;
     t.number = static_cast<int>(reading_.size()) + 1;
     reading_.emplace_back(go);
-    const std::string texts = TextsOf(go);
-    if (go->GetComponent<uikit::UIInput>()) {
+    const bool input = go->GetComponent<uikit::UIInput>() != nullptr;
+    const std::string texts = TextsOf(go, input);
+    if (input) {
       t.input = true;
       t.focused = focused_.Get() == go;
       t.text = NameInWords(go->name()) + ": " + texts;

@@ -1,0 +1,85 @@
+#include "app/front/screen_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/layout.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/component_kinds.h"
+#include "platform/uikit/inspect.h"
+#include "platform/uikit/touch.h"
+
+namespace front {
+namespace {
+
+// A window with an account field and a VIP level, whose figure sits in a
+// label named only "Name".
+constexpr const char* kWindow = R"({
+  "name": "AccountWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera"}],
+    "children": [
+      {"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+        {"name": "AccountInput", "position": [0, 100, 0], "components": [
+            {"kind": "UISprite", "width": 200, "height": 40, "depth": 2},
+            {"kind": "BoxCollider"},
+            {"kind": "UIInput"}],
+          "children": [{"name": "Label", "components": [{"kind": "UILabel", "depth": 3}]}]},
+        {"name": "VipLv", "position": [0, -100, 0], "children": [
+            {"name": "Name", "components": [{"kind": "UILabel", "text": "3"}]}]}
+      ]}
+    ]
+  }]
+})";
+
+class ScreenReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    uikit::TouchDriver::Reset();
+    uikit::RegisterComponentKinds();
+    if (!engine::ComponentRegistry::IsRegistered("Camera")) {
+      engine::ComponentRegistry::Register<engine::Camera>("Camera");
+      ownsCamera_ = true;
+    }
+    root_ = engine::Layout::Build(kWindow, "AccountWindow.json");
+    ASSERT_NE(root_, nullptr);
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    if (ownsCamera_) engine::ComponentRegistry::Unregister("Camera");
+  }
+
+  engine::GameObject* root_ = nullptr;
+  bool ownsCamera_ = false;
+};
+
+TEST_F(ScreenReaderTest, ATypedFigureReadsAsTypedWhileALabelsFigureTakesItsHoldersName) {
+  ScreenReader reader;
+  ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(root_);
+  ASSERT_EQ(model.top->tappables.size(), 1u) << uikit::DumpTree(root_);
+  EXPECT_EQ(model.top->tappables[0].text, "Account: ");
+  const auto& texts = model.top->texts;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Vip Lv: 3"), texts.end());
+
+  reader.Seen();
+  std::string why;
+  ASSERT_TRUE(reader.TapNumber(model.top->tappables[0].number, &why)) << why;
+  reader.Type("7");
+  model = reader.Read("test");
+  ASSERT_TRUE(model.top);
+  ASSERT_EQ(model.top->tappables.size(), 1u);
+  EXPECT_TRUE(model.top->tappables[0].focused);
+  EXPECT_EQ(model.top->tappables[0].text, "Account: 7");
+}
+
+}  // namespace
+}  // namespace front
