@@ -2,7 +2,7 @@
 // sample tables with auto play against a battle server and writes the
 // battle-state hash of each turn end, one per line, then "won", "lost" or
 // "unfinished".
-//   rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] --out FILE
+//   rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] [--frame-rate FPS] --out FILE
 // With --login it is a whole client in a ranked match instead (see
 // app/rtpvp_match_client.h), with --royal one client of a royal battle (see
 // app/rtpvp_royal_client.h).
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     else if (key == "--turns") options.maxTurns = std::atoi(value);
     else if (key == "--seconds") options.maxGameSeconds = std::atof(value);
     else if (key == "--speed") options.timeScale = static_cast<float>(std::atof(value));
+    else if (key == "--frame-rate") options.frameRate = std::atoi(value);
     else if (key == "--out") out = value;
     else {
       std::cerr << "unknown option " << key << "\n";
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty() || options.match.port <= 0) {
-    std::cerr << "usage: rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] --out FILE\n";
+    std::cerr << "usage: rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] [--frame-rate FPS] --out FILE\n";
     return 2;
   }
   if (!battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)) return 1;

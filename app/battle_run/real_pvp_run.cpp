@@ -79,7 +79,7 @@ std::int64_t RealPvpCardSerial(std::int32_t seat, std::size_t slot) {
 RealPvpResult RunRealPvp(const RealPvpOptions& options) {
   RealPvpResult result;
   ResetForBattle();
-  engine::Application::set_targetFrameRate(30);
+  engine::Application::set_targetFrameRate(options.frameRate);
   engine::Time::set_timeScale(options.timeScale);
   InstallRealTimeChannel();
 

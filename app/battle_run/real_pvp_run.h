@@ -24,6 +24,7 @@ struct RealPvpOptions {
   int maxTurns = 6;             // stop after this many turn ends (0: play the battle to its end)
   double maxGameSeconds = 120;  // counts as stalled after this (real time runs at wall speed)
   float timeScale = 1;          // game seconds per real second: the battle's speed
+  int frameRate = 30;           // the settings' 30, 40 or 50: each player's own
 };
 
 struct RealPvpResult {

@@ -48,7 +48,8 @@ pid_t StartProcess(const std::vector<std::string>& args, const std::string& log)
   return pid;
 }
 
-pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, const std::string& out, const std::string& log) {
+pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, int frameRate, const std::string& out,
+                  const std::string& log) {
   return StartProcess({QV_RTPVP_CLIENT,
                        "--port", std::to_string(match.port),
                        "--token", match.token.value_or(""),
@@ -57,6 +58,7 @@ pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, const std::
                        "--turns", "0",
                        "--seconds", "300",
                        "--speed", "4",
+                       "--frame-rate", std::to_string(frameRate),
                        "--out", out},
                       log);
 }
@@ -102,8 +104,8 @@ std::string Tail(const std::string& path, std::size_t lines) {
 
 // The whole battle: the first creatures faint, both players switch in the
 // next one, and the last faint ends it. Both must agree on every turn end
-// and on who won.
-TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) {
+// and on who won, each at the frame rate of its own settings.
+void PlayTheWholeBattleInStep(const int (&frameRates)[2]) {
   testkit::LoopbackMatchServer server(20240611);
   ASSERT_TRUE(server.Start());
   const std::string dir = ::testing::TempDir();
@@ -115,7 +117,7 @@ TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) {
     out[seat] = base + ".txt";
     log[seat] = base + ".log";
     std::remove(out[seat].c_str());
-    pids.push_back(StartClient(server.MatchResult(seat), seat, out[seat], log[seat]));
+    pids.push_back(StartClient(server.MatchResult(seat), seat, frameRates[seat], out[seat], log[seat]));
     ASSERT_GT(pids.back(), 0);
   }
   const std::vector<int> codes = WaitExits(pids, std::chrono::seconds(240));
@@ -136,6 +138,11 @@ TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) {
   // Beyond the turn rounds: at least the switch round of a wave end.
   EXPECT_GT(server.RelayedRounds(), 2 * a.size());
 }
+
+TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) { PlayTheWholeBattleInStep({30, 30}); }
+
+// One player on the settings' lowest frame rate, the other on the highest.
+TEST(RealPvpLockstep, PlayersAtDifferentFrameRatesStayInStep) { PlayTheWholeBattleInStep({30, 50}); }
 
 // Two whole clients, each logged in to one dev server with its own account,
 // press start in the ranked window: the matchmaker pairs them with one seed,
