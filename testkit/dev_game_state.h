@@ -16,7 +16,8 @@ struct DevGameState {
   static std::vector<protocol::ItemMsg> StarterBackpack();
 
   // A new trainer's: gold, crystals, experience inside the level, city ore,
-  // and balls and potions of the sample item table.
+  // balls and potions of the sample item table, and the centre's first
+  // storage tier.
   int32_t gold = 1000;
   int32_t crystal = 100;
   int32_t exp = 40;

@@ -116,6 +116,9 @@ class CentreTest : public CentreDevTest {
       pve.type = 1;
       pve.info = team;
       a.game.formations = {pve};
+      // The storage this case names, in place of a new trainer's.
+      std::erase_if(a.game.backpack,
+                    [](const protocol::ItemMsg& m) { return m.itemId == QVPlayer::kCharacterCapacity; });
       a.game.backpack.push_back(testkit::DevItem(QVPlayer::kCharacterCapacity, capacity));
       a.game.gold = 5000;
       a.game.crystal = 500;
