@@ -124,6 +124,10 @@ void QVBattleEntityManager::StartBattle() {
 void QVBattleEntityManager::BattleStartNow() {
   QVBattleDataMgr& store = Store();
   m_currWaveIndex = 0;
+  // The creatures on stage are this battle's, once shown: the last battle's
+  // went with its scene, and the manager that outlived it still named them.
+  m_staCurrHeroEntity = nullptr;
+  m_staCurrEnemyEntity = nullptr;
   // Before any creature enrols: weather damage opens every turn end.
   WeatherMgr::Instance();
   if (!store.IsRealPvp()) {

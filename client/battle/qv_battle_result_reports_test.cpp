@@ -296,6 +296,22 @@ TEST_F(ResultReports, PvpBattleAgainstAnUnknownSpeciesEndsUnplayed) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no species record"));
 }
 
+// The battle manager outlives a battle's scene (the opening battle's goes
+// back to the login, and the town's adventure button starts the next): the
+// creatures it named as on stage went with the scene, and a new battle
+// whose wave ended before its first turn read them.
+TEST_F(ResultReports, ANewBattleNamesNoneOfTheLastBattlesCreaturesAsOnStage) {
+  QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_PLAYER, mine);
+  QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_ENEMY, foe);
+  engine::DestroyImmediate(foe->gameObject());
+  Kind(QVInstanceType::E_PVP);
+  store_->m_currInstanceInfo->m_enemyList.emplace_back().cardId = 999999;
+  engine::LogCapture quiet;
+  manager->StartBattle();
+  EXPECT_EQ(QVBattleEntityManager::GetCurrEnemyEntity(), nullptr);
+  EXPECT_EQ(QVBattleEntityManager::GetCurrPlayerEntity(), nullptr);
+}
+
 TEST_F(ResultReports, BattleSetUpEnrolsTheWeatherAheadOfEveryCreature) {
   QVTurnReactions::ResetForTests();
   Kind(QVInstanceType::E_PVP);

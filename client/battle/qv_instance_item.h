@@ -61,7 +61,8 @@ class QVInstanceItem {
   static Info FirstBattleInfo();
   static void GoFirstBattle();
   // The city's adventure button: the same one-wave level, an ordinary battle
-  // on the server battles' map.
+  // on the server battles' map, against the sample tables' opening foe.
+  static constexpr std::int32_t kAdventureFoe = 9001;
   static Info AdventureBattleInfo();
   static void TESTCASE_EnterBattle();
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_instance_item.h"
+#include "client/battle/rules/qv_battle_team_source.h"
 #include "client/player/qv_player.h"
 #include "platform/engine/log.h"
 
@@ -148,7 +149,15 @@ QVInstanceItem::Info QVInstanceItem::FirstBattleInfo() {
 void QVInstanceItem::GoFirstBattle() { GoBattle(FirstBattleInfo()); }
 
 QVInstanceItem::Info QVInstanceItem::AdventureBattleInfo() {
-  return OneWaveBattleInfo(QVInstanceType::E_TYPE_NORMAL, kServerBattleMap);
+  QVInstanceItem::Info info = OneWaveBattleInfo(QVInstanceType::E_TYPE_NORMAL, kServerBattleMap);
+  // Its wave names no foe and the level no team, so the battle would end as
+  // it began, with the town's windows gone: the player's PvE team meets the
+  // opening battle's foe of the tables.
+  auto& foe = info.m_localLevelInfo->m_waveList.front().m_enemyList.emplace_back();
+  foe.m_id = kAdventureFoe;
+  foe.m_pos = 1;
+  info.m_playerCardList = QVBattleTeamSource::Current().GetPveTeamCardList();
+  return info;
 }
 
 void QVInstanceItem::TESTCASE_EnterBattle() { GoBattle(AdventureBattleInfo()); }

@@ -3,6 +3,7 @@
 // places, the exchange entry behind its download check, the rotating fold
 // button, the online-time gift button and the creature shortcuts of the
 // go-to routes.
+#include "client/battle/qv_instance_item.h"
 #include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 
@@ -84,6 +85,12 @@ TEST_F(CityButtonsTest, TheAdventureAndUserCentreButtonsAnswerWhereTheLayoutHasT
   auto& battle = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
   ASSERT_TRUE(battle.has_value());
   EXPECT_EQ(battle->m_mapIdNameList, std::vector<std::string>{"map_01_01"});
+  // Something to fight: a battle with no foe ended as it began and left the
+  // town without its windows.
+  ASSERT_TRUE(battle->m_localLevelInfo.has_value());
+  ASSERT_EQ(battle->m_localLevelInfo->m_waveList.size(), 1u);
+  ASSERT_EQ(battle->m_localLevelInfo->m_waveList[0].m_enemyList.size(), 1u);
+  EXPECT_EQ(battle->m_localLevelInfo->m_waveList[0].m_enemyList[0].m_id, QVInstanceItem::kAdventureFoe);
   battle.reset();
 
   // The channel's user centre, shown because the channel has one.
