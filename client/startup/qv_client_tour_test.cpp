@@ -840,12 +840,19 @@ TEST_F(ClientTourTest, TheMinimapInTheField) {
 }
 
 // In the town: the adventure button starts its fixed battle on the battle
-// manager the map scene made. Its one wave holds no creature, so the screen
-// comes up over the town on its first round and the battle reports its end.
+// manager the map scene made: its screen comes up over the town, and his
+// team meets the foe its one wave holds.
 TEST_F(ClientTourTest, TheAdventureOnTheMap) {
   QVCityMainScreen* city = EnterMap(kTown);
   ASSERT_NE(city, nullptr);
-  const size_t sent = dev.GameRequestLog().size();
+  std::vector<std::string> said;
+  events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+      [&](const std::string& text, QVCharacterEntity*) { said.push_back(uikit::StripMarkup(text)); });
+  struct Unlisten {
+    ClientTourTest* test;
+    ~Unlisten() { events::Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, test); }
+  } unlisten{this};
   ASSERT_TRUE(Tap(city->m_adventureBtn.Get())) << "the adventure button takes no tap";
   ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
       << "no battle screen over the map";
@@ -853,10 +860,9 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
   EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_id, 110109999);
   EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "Manual")) << Describe({QVBattleScreen::Root()});
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
-  EXPECT_TRUE(FramesUntil([&] {
-    const auto log = dev.GameRequestLog();
-    return std::find(log.begin() + static_cast<long>(sent), log.end(), 1203) != log.end();
-  })) << "the battle reports no end";
+  const auto saidLine = [&](const std::string& line) { return std::find(said.begin(), said.end(), line) != said.end(); };
+  EXPECT_TRUE(FramesUntil([&] { return saidLine("A wild Emberkit appeared!") && saidLine("Go, Emberkit!"); }))
+      << ::testing::PrintToString(said);
 }
 
 // In the town his city screen stands on the area's own map scene: another
