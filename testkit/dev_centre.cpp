@@ -16,7 +16,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kCapacity = 100000006;
 
 ScriptFrame Cards(const std::vector<protocol::Card>& cards, bool added = false) {
   protocol::GetCardsSC msg;
@@ -95,7 +94,7 @@ ScriptReply Extend(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   protocol::ExtendBakcsackCS ext;
   if (!protocol::Decode(req.body, ext) || (ext.costType != 1 && ext.costType != 2))
     return Bad(req);
-  const int32_t capacity = acc.game.Count(kCapacity);
+  const int32_t capacity = acc.game.Count(kDevBoxCapacity);
   auto tier = std::find_if(acc.centre.tiers.begin(), acc.centre.tiers.end(),
                            [&](const DevCentreState::Tier& t) { return t.content > capacity; });
   if (tier == acc.centre.tiers.end())
@@ -104,7 +103,7 @@ ScriptReply Extend(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   const int32_t price = gold ? tier->gold : tier->crystal;
   if ((gold ? acc.game.gold : acc.game.crystal) < price)
     return Refuse(req, "Not enough to pay.");
-  std::vector<protocol::ItemMsg> change = {DevItem(kCapacity, tier->content - capacity)};
+  std::vector<protocol::ItemMsg> change = {DevItem(kDevBoxCapacity, tier->content - capacity)};
   if (price > 0) change.push_back(DevItem(gold ? kDevGold : kDevCrystal, -price));
   // The backpack change rides after the reply's own frame.
   server.QueuePush(acc.account, BackpackChange(acc.game, change));

@@ -205,8 +205,7 @@ protocol::Card DevStarterCard(int32_t speciesId) {
 std::vector<protocol::ItemMsg> DevGameState::StarterBackpack() {
   // Balls and potions, and the creature centre's first storage tier, which
   // costs nothing (the sample storage table's first row).
-  constexpr int32_t kBoxCapacity = 100000006;
-  return {DevItem(20001, 5), DevItem(40001, 3), DevItem(kBoxCapacity, 30)};
+  return {DevItem(20001, 5), DevItem(kDevPotion, 3), DevItem(kDevBoxCapacity, 30)};
 }
 
 int32_t DevGameState::Count(int32_t itemId) const {

@@ -335,14 +335,13 @@ DevAccount DevLongTimePlayer() {
   g.crystal = 7350;
   g.exp = 2100;
   g.cityOre = 5200;
-  constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
   // A bag of years: chests to open, a skill tonic, growth drops, a learning
   // machine, creature pieces, ore and skill books beside the everyday balls
   // and potions, the mega growth item his mega-level creatures feed on,
   // manuals that raise a trainer talent, spare trainer equipment to smelt or
   // exchange, and berries and a held item to give his creatures.
   g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
-                DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
+                DevItem(kDevBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
                 DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4),
                 DevItem(30102, 2),     DevItem(30103, 1),     DevItem(30104, 3),   DevItem(30105, 1),

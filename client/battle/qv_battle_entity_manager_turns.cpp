@@ -119,11 +119,10 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
 QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   // Only reads: the look that mostly says no (the queue still holds sides)
-  // comes first.
-  // The turn whose last blow emptied a side is the wave's last: the next
-  // turn waits while the wave's end looks at it (which stops this loop), or
-  // a look that came first in the frame would start a turn with nobody to
-  // fight, and the wave's experience would be lost.
+  // comes first. The turn whose last blow emptied a side is the wave's
+  // last: the next turn waits while the wave's end looks at it (which stops
+  // this loop), or a look that came first in the frame would start a turn
+  // with nobody to fight, and the wave's experience would be lost.
   const auto turnOver = [this, &store] {
     return store.IsCharacterQueueEmpty() && !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) &&
            QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd() &&

@@ -58,11 +58,12 @@ class QVInstanceItem {
   static constexpr const char* kFirstBattleMap = "map_08_01";
   static constexpr std::int32_t kFirstBattleStartDialog = 500020001;
   static constexpr std::int32_t kFirstBattleEndDialog = 500020007;
+  // The sample tables' opening foe, which the first battle meets.
+  static constexpr std::int32_t kOpeningFoe = 9001;
   static Info FirstBattleInfo();
   static void GoFirstBattle();
   // The city's adventure button: the same one-wave level, an ordinary battle
-  // on the server battles' map, against the sample tables' opening foe.
-  static constexpr std::int32_t kAdventureFoe = 9001;
+  // on the server battles' map, against the opening foe.
   static Info AdventureBattleInfo();
   static void TESTCASE_EnterBattle();
 

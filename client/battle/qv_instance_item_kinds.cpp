@@ -154,7 +154,7 @@ QVInstanceItem::Info QVInstanceItem::AdventureBattleInfo() {
   // it began, with the town's windows gone: the player's PvE team meets the
   // opening battle's foe of the tables.
   auto& foe = info.m_localLevelInfo->m_waveList.front().m_enemyList.emplace_back();
-  foe.m_id = kAdventureFoe;
+  foe.m_id = kOpeningFoe;
   foe.m_pos = 1;
   info.m_playerCardList = QVBattleTeamSource::Current().GetPveTeamCardList();
   return info;

@@ -90,7 +90,7 @@ TEST_F(CityButtonsTest, TheAdventureAndUserCentreButtonsAnswerWhereTheLayoutHasT
   ASSERT_TRUE(battle->m_localLevelInfo.has_value());
   ASSERT_EQ(battle->m_localLevelInfo->m_waveList.size(), 1u);
   ASSERT_EQ(battle->m_localLevelInfo->m_waveList[0].m_enemyList.size(), 1u);
-  EXPECT_EQ(battle->m_localLevelInfo->m_waveList[0].m_enemyList[0].m_id, QVInstanceItem::kAdventureFoe);
+  EXPECT_EQ(battle->m_localLevelInfo->m_waveList[0].m_enemyList[0].m_id, QVInstanceItem::kOpeningFoe);
   battle.reset();
 
   // The channel's user centre, shown because the channel has one.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "client/battle/qv_instance_item.h"
 #include "client/login/qv_login_scene.h"
 
 class QVFirstBattle {
@@ -14,7 +15,7 @@ class QVFirstBattle {
   // fights at this level against this config enemy.
   struct Settings {
     std::int32_t starterLevel = 5;
-    std::int32_t enemyId = 9001;
+    std::int32_t enemyId = QVInstanceItem::kOpeningFoe;
     const char* battleSceneTemplate = "Battle/BattleSceneRoot";
   };
   static Settings& GetSettings();
