@@ -162,6 +162,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera) {
     if (!t.empty()) w.texts.push_back(std::move(t));
   }
   for (engine::GameObject* go : taps) {
+    // A window with a camera of its own inside another's is reached through
+    // both: its buttons are numbered once, in the window read first.
+    if (std::any_of(reading_.begin(), reading_.end(), [go](const auto& read) { return read.Get() == go; })) continue;
     Tappable t;
     t.number = static_cast<int>(reading_.size()) + 1;
     reading_.emplace_back(go);

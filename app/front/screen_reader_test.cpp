@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
@@ -46,7 +47,9 @@ class ScreenReaderTest : public ::testing::Test {
     uikit::TouchDriver::Reset();
     uikit::RegisterComponentKinds();
     if (!engine::ComponentRegistry::IsRegistered("Camera")) {
-      engine::ComponentRegistry::Register<engine::Camera>("Camera");
+      // Cameras draw in their depth's order, as the client's layouts set it.
+      engine::ComponentRegistry::Register<engine::Camera>(
+          "Camera", [](engine::Camera& c, const nlohmann::json& p) { c.depth = engine::ReadNumber(p, "depth", c.depth); });
       ownsCamera_ = true;
     }
     root_ = engine::Layout::Build(kWindow, "AccountWindow.json");
@@ -79,6 +82,45 @@ TEST_F(ScreenReaderTest, ATypedFigureReadsAsTypedWhileALabelsFigureTakesItsHolde
   ASSERT_EQ(model.top->tappables.size(), 1u);
   EXPECT_TRUE(model.top->tappables[0].focused);
   EXPECT_EQ(model.top->tappables[0].text, "Account: 7");
+}
+
+// A shop panel with a camera of its own, opened inside the window root's
+// camera (as the UI system parents its panels): the root's camera reaches
+// the panel's buttons too.
+constexpr const char* kNestedWindows = R"({
+  "name": "UIWindowRoot",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera", "depth": 1}],
+    "children": [
+      {"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+        {"name": "Market", "position": [-300, 200, 0], "components": [
+            {"kind": "UISprite", "width": 80, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]}]},
+      {"name": "ShopPanel", "children": [{
+        "name": "Camera",
+        "components": [{"kind": "Camera", "depth": 5}],
+        "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 10}], "children": [
+          {"name": "Buy", "position": [0, 0, 0], "components": [
+              {"kind": "UISprite", "width": 120, "height": 40, "depth": 11}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+            "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Buy", "depth": 12}]}]}]}]}]}
+    ]
+  }]
+})";
+
+TEST_F(ScreenReaderTest, AButtonReachedThroughTwoCamerasIsNumberedOnceInTheWindowAbove) {
+  root_->SetActive(false);  // the account window is not open here
+  engine::GameObject* root = engine::Layout::Build(kNestedWindows, "UIWindowRoot.json");
+  ASSERT_NE(root, nullptr);
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(root);
+  std::vector<std::string> top, behind;
+  for (const Tappable& t : model.top->tappables) top.push_back(t.text);
+  for (const Window& w : model.behind)
+    for (const Tappable& t : w.tappables) behind.push_back(t.text);
+  EXPECT_EQ(top, std::vector<std::string>{"Buy"});
+  EXPECT_EQ(std::count(behind.begin(), behind.end(), "Buy"), 0) << "behind: " << ::testing::PrintToString(behind);
+  EXPECT_EQ(std::count(behind.begin(), behind.end(), "Market"), 1) << "behind: " << ::testing::PrintToString(behind);
 }
 
 }  // namespace
