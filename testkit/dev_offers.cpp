@@ -200,7 +200,7 @@ DevOffersState SampleOffers() {
   s.wheel.achSurplus = 0;
   s.wheel.cost1 = 30;
   s.wheel.cost100 = 280;
-  s.wheel.remainTime = 5999;
+  s.wheel.remainTime = 2 * 3600 * 1000;  // two hours left, in milliseconds
   s.wheel.actDec = "Spin the wheel.";
   s.wheel.careDec = "Prizes go to the backpack.";
   for (int32_t i = 0; i < 3; ++i) {

@@ -90,6 +90,7 @@ TEST_F(WheelTest, TheFirstInfoDrawsPrizesTextsAndTheRewardListAtItsClaimableRow)
     // Two prizes more than the wheel has slots: the slots are filled, the rest left out.
     o.wheel.itemAwardList.push_back(o.wheel.itemAwardList[0]);
     o.wheel.itemAwardList.push_back(o.wheel.itemAwardList[1]);
+    o.wheel.remainTime = 5999;
   });
   Open();
   for (auto& slot : Wheel()->m_itemList) EXPECT_FALSE(slot->IsEmpty());

@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
                     AreaCase{"discount market", &QVCityMainScreen::m_marketBtn, false, "Offers change daily."},
                     AreaCase{"new turntable", &QVCityMainScreen::m_wheelMgBtn, false, "Spin the wheel."},
+                    // Its two hours running, not a count that has run out.
+                    AreaCase{"new turntable's time", &QVCityMainScreen::m_wheelMgBtn, false, "02:00:00"},
                     // Today's recharge in money: 1250 of the smallest unit.
                     AreaCase{"recharge-day packs", &QVCityMainScreen::m_everyGiftBtn, false, "Today: 12.5 USD"},
                     // The team's leader: his first creature.
