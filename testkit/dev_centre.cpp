@@ -16,7 +16,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-
 ScriptFrame Cards(const std::vector<protocol::Card>& cards, bool added = false) {
   protocol::GetCardsSC msg;
   msg.cards = cards;

@@ -205,7 +205,7 @@ protocol::Card DevStarterCard(int32_t speciesId) {
 std::vector<protocol::ItemMsg> DevGameState::StarterBackpack() {
   // Balls and potions, and the creature centre's first storage tier, which
   // costs nothing (the sample storage table's first row).
-  return {DevItem(20001, 5), DevItem(kDevPotion, 3), DevItem(kDevBoxCapacity, 30)};
+  return {DevItem(kDevBall, 5), DevItem(kDevPotion, 3), DevItem(kDevBoxCapacity, 30)};
 }
 
 int32_t DevGameState::Count(int32_t itemId) const {

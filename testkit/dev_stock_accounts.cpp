@@ -13,7 +13,6 @@ namespace testkit {
 
 namespace {
 
-constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
 constexpr int32_t kFigurine = 101600001;  // the shining exchange's currencies
 // The sample creature table's species (fire line, water, grass, electric, normal).
@@ -58,7 +57,7 @@ void SampleCentre(DevAccount& a) {
   c.resetPrice = {{1, 0}, {2, 100}, {3, 300}};
   c.resetGivesPerLevel = {{1, {DevItem(kDevGold, 50)}},
                           {2, {DevItem(kDevGold, 80)}},
-                          {3, {DevItem(kDevGold, 100), DevItem(kPotion, 1)}}};
+                          {3, {DevItem(kDevGold, 100), DevItem(kDevPotion, 1)}}};
   for (const protocol::Card& card : a.game.creatures)
     if (std::find(c.seenSpecies.begin(), c.seenSpecies.end(), card.cardId) == c.seenSpecies.end())
       c.seenSpecies.push_back(card.cardId);
@@ -122,7 +121,7 @@ protocol::Themesprite DevSampleThemeCreature(int32_t petId, int32_t status, floa
   t.needNum = needNum;
   t.adImage = "cell_" + std::to_string(petId);
   t.totalNeedNum = 6480;
-  t.dropItems.emplace().rewardItems.push_back(DevItem(kBall, petId % 10 + 1));
+  t.dropItems.emplace().rewardItems.push_back(DevItem(kDevBall, petId % 10 + 1));
   return t;
 }
 
@@ -189,7 +188,7 @@ protocol::BattlePassInfoSC DevSamplePass() {
   info.level = 3;
   info.exp = 50;
   for (int lv = 1; lv <= 15; ++lv)
-    info.rewards.push_back(DevSamplePassReward(lv, lv == 4 ? 0 : kPotion, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
+    info.rewards.push_back(DevSamplePassReward(lv, lv == 4 ? 0 : kDevPotion, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
   info.passRewards = {DevSamplePassReward(1, 101001, 1, 1), DevSamplePassReward(2, 80001, 0, 2)};
   auto group = [](int stage, std::vector<protocol::TaskData> tasks) {
     protocol::BattlePassTaskInfo g;
@@ -210,7 +209,7 @@ std::vector<protocol::ShowItemListModel> DevSampleGoldShowcase(int last) {
     protocol::ShowItemListModel& e = out.emplace_back();
     e.lotteryType = 1;
     e.order = order;
-    e.itemId = kPotion + order % 7;
+    e.itemId = kDevPotion + order % 7;
     e.itemCount = 1;
   }
   return out;
@@ -241,7 +240,7 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
     c.id = creature;
     c.cardId = 120001;
   } else {
-    m.award_list = {DevItem(kPotion, 2)};
+    m.award_list = {DevItem(kDevPotion, 2)};
   }
   return m;
 }
@@ -279,7 +278,7 @@ protocol::TargetActivityInfoSC DevSampleWeek() {
     protocol::TargetActivityReward& tier = gift.rewards.emplace_back();
     tier.count = count;
     tier.state = count == 1 ? 1 : 0;
-    tier.item.emplace().rewardItems = {DevItem(kPotion, count)};
+    tier.item.emplace().rewardItems = {DevItem(kDevPotion, count)};
   }
   return info;
 }
@@ -340,7 +339,7 @@ DevAccount DevLongTimePlayer() {
   // and potions, the mega growth item his mega-level creatures feed on,
   // manuals that raise a trainer talent, spare trainer equipment to smelt or
   // exchange, and berries and a held item to give his creatures.
-  g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
+  g.backpack = {DevItem(kDevBall, 48),    DevItem(kDevPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kDevBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
                 DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4),
@@ -354,7 +353,7 @@ DevAccount DevLongTimePlayer() {
   satchel.chestQuality = 3;
   satchel.chestType = 1;
   satchel.itemNum = 2;
-  satchel.dropItem = {DevItem(kPotion, 2), DevItem(kDevGold, 500)};
+  satchel.dropItem = {DevItem(kDevPotion, 2), DevItem(kDevGold, 500)};
   int64_t serial = 30001;
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
@@ -644,7 +643,7 @@ DevAccount DevLongTimePlayer() {
   a.worldMap.incense = a.worldMap.incenseDraws;  // one burns already
 
   // The champion road's two chests, unopened.
-  a.world.roadChests = {{DevItem(kDevGold, 3000), DevItem(kBall, 5)}, {DevItem(kDevCrystal, 40)}};
+  a.world.roadChests = {{DevItem(kDevGold, 3000), DevItem(kDevBall, 5)}, {DevItem(kDevCrystal, 40)}};
 
   // The team battles' own record.
   a.pvp.team2p.rank = 88;
@@ -664,13 +663,13 @@ DevAccount DevLongTimePlayer() {
 void DevSampleVipRewards(DevShopState& shop, int32_t claimedUpTo) {
   for (int32_t lv = 1; lv <= 15; ++lv) {
     shop.vipRewardState[lv] = lv <= claimedUpTo ? 1 : 0;
-    shop.vipRewardItems[lv] = {DevItem(kDevGold, 1000 * lv), DevItem(kBall, lv)};
+    shop.vipRewardItems[lv] = {DevItem(kDevGold, 1000 * lv), DevItem(kDevBall, lv)};
   }
 }
 
 std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
   std::vector<protocol::DropItems> drops(3);
-  drops[0].rewardItems = {DevItem(kBall, 5), DevItem(kPotion, 3)};
+  drops[0].rewardItems = {DevItem(kDevBall, 5), DevItem(kDevPotion, 3)};
   drops[1].rewardItems = {DevItem(20002, 10), DevItem(110001, 2), DevItem(120001, 1)};
   drops[2].rewardItems = {DevItem(130002, 1), DevItem(60004, 1)};
   return drops;
