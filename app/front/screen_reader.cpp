@@ -1,6 +1,7 @@
 #include "app/front/screen_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
@@ -57,6 +59,18 @@ std::string StateOf(const engine::GameObject* go) {
   if (const auto* slider = go->GetComponent<uikit::UISlider>())
     return fmt::format(" ({}%)", static_cast<int>(std::lround(slider->value() * 100)));
   return "";
+}
+
+// A button with no words: its name in words, or, for a marker named by the
+// area it stands for (the world map's points), the area's name, which the
+// map's picture shows beside it on the device.
+std::string NameOf(const engine::GameObject* go) {
+  const std::string& name = go->name();
+  std::int32_t id = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+  if (error == std::errc() && end == name.data() + name.size() && id > 0)
+    if (const auto* area = QVSceneRows::Area(id); area && !area->m_areaName.empty()) return std::string(area->m_areaName);
+  return NameInWords(name);
 }
 
 // `asTyped`: an input's text, headed by the input's own name, reads as it
@@ -175,7 +189,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera) {
       t.focused = focused_.Get() == go;
       t.text = NameInWords(go->name()) + ": " + texts;
     } else {
-      t.text = (texts.empty() ? NameInWords(go->name()) : texts) + StateOf(go);
+      t.text = (texts.empty() ? NameOf(go) : texts) + StateOf(go);
     }
     w.tappables.push_back(std::move(t));
   }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "client/config/qv_config_load.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -121,6 +124,43 @@ TEST_F(ScreenReaderTest, AButtonReachedThroughTwoCamerasIsNumberedOnceInTheWindo
   EXPECT_EQ(top, std::vector<std::string>{"Buy"});
   EXPECT_EQ(std::count(behind.begin(), behind.end(), "Buy"), 0) << "behind: " << ::testing::PrintToString(behind);
   EXPECT_EQ(std::count(behind.begin(), behind.end(), "Market"), 1) << "behind: " << ::testing::PrintToString(behind);
+}
+
+// A world map whose points are pictures named by the areas they stand for,
+// beside a team slot named by its place.
+constexpr const char* kWorldMap = R"({
+  "name": "MapWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera", "depth": 1}],
+    "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+      {"name": "110000002", "position": [-200, 0, 0], "components": [
+          {"kind": "UISprite", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
+      {"name": "4", "position": [200, 0, 0], "components": [
+          {"kind": "UISprite", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]}]}]
+  }]
+})";
+
+TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
+  root_->SetActive(false);
+  auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
+  table->m_VXAreaInfoList.emplace_back().m_id = 110000002;
+  table->m_VXAreaInfoList.back().m_areaName = "Gloamfen Reach";
+  auto& tables = QVConfigTables::Instance();
+  const auto kept = std::exchange(tables.scene, table);
+  struct Restore {
+    std::shared_ptr<const LocalDataProto::QVLocalSceneInfo> scene;
+    ~Restore() { QVConfigTables::Instance().scene = scene; }
+  } restore{kept};
+  engine::GameObject* map = engine::Layout::Build(kWorldMap, "MapWindow.json");
+  ASSERT_NE(map, nullptr);
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(map);
+  std::vector<std::string> taps;
+  for (const Tappable& t : model.top->tappables) taps.push_back(t.text);
+  std::sort(taps.begin(), taps.end());
+  EXPECT_EQ(taps, (std::vector<std::string>{"4", "Gloamfen Reach"}));
 }
 
 }  // namespace

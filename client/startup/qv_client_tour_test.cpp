@@ -16,6 +16,7 @@
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
@@ -32,6 +33,8 @@
 #include "client/app/qv_app_manager.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_champion_load_mgr.h"
+#include "client/pve/qv_instance_prepare_window.h"
+#include "client/pve/qv_pve_prepare_window.h"
 #include "client/world/async_loading_scene.h"
 #include "client/city/qv_task_items.h"
 #include "client/city/qv_task_window.h"
@@ -839,20 +842,27 @@ TEST_F(ClientTourTest, TheMinimapInTheField) {
   EXPECT_TRUE(QVSceneDataMgr::CheckAreaTypeIfTown(0)) << "he stands in area " << QVSceneDataMgr::SharedInstance()->currentSceneId();
 }
 
+// The battle's dialog lines as its screen shows them, while this lives.
+struct BattleLines {
+  std::vector<std::string> said;
+  BattleLines() {
+    events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+        QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+        [this](const std::string& text, QVCharacterEntity*) { said.push_back(uikit::StripMarkup(text)); });
+  }
+  ~BattleLines() { events::Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this); }
+  BattleLines(const BattleLines&) = delete;
+  BattleLines& operator=(const BattleLines&) = delete;
+  bool Said(const std::string& line) const { return std::find(said.begin(), said.end(), line) != said.end(); }
+};
+
 // In the town: the adventure button starts its fixed battle on the battle
 // manager the map scene made: its screen comes up over the town, and his
 // team meets the foe its one wave holds.
 TEST_F(ClientTourTest, TheAdventureOnTheMap) {
   QVCityMainScreen* city = EnterMap(kTown);
   ASSERT_NE(city, nullptr);
-  std::vector<std::string> said;
-  events::Messenger::AddListener<std::string, QVCharacterEntity*>(
-      QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
-      [&](const std::string& text, QVCharacterEntity*) { said.push_back(uikit::StripMarkup(text)); });
-  struct Unlisten {
-    ClientTourTest* test;
-    ~Unlisten() { events::Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, test); }
-  } unlisten{this};
+  BattleLines lines;
   ASSERT_TRUE(Tap(city->m_adventureBtn.Get())) << "the adventure button takes no tap";
   ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
       << "no battle screen over the map";
@@ -860,9 +870,47 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
   EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_id, 110109999);
   EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "Manual")) << Describe({QVBattleScreen::Root()});
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
-  const auto saidLine = [&](const std::string& line) { return std::find(said.begin(), said.end(), line) != said.end(); };
-  EXPECT_TRUE(FramesUntil([&] { return saidLine("A wild Emberkit appeared!") && saidLine("Go, Emberkit!"); }))
-      << ::testing::PrintToString(said);
+  EXPECT_TRUE(FramesUntil([&] { return lines.Said("A wild Emberkit appeared!") && lines.Said("Go, Emberkit!"); }))
+      << ::testing::PrintToString(lines.said);
+}
+
+// In the town: the minimap's chapter list opens the first chapter's level,
+// whose challenge is fought on the battle screen over the town: the level's
+// trainer calls him out, his team's leader goes out to meet hers and wins,
+// and the level's window comes back over the town.
+TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  BattleLines lines;
+  QVMiniMapMgr* minimap = QVMiniMapMgr::Instance;
+  ASSERT_NE(minimap, nullptr);
+  ASSERT_TRUE(Tap(minimap->npcListBtn));
+  Settle();
+  QVPvePrePareWindow* chapters = QVPvePrePareWindow::GetInstance();
+  ASSERT_NE(chapters, nullptr);
+  QVPveChapterItem* first = nullptr;
+  for (const auto& h : chapters->ChapterPanel()->Entries())
+    if (auto* item = h ? h->GetComponent<QVPveChapterItem>() : nullptr; item && !first) first = item;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(Tap(first->m_enterBtn.Get()));
+  Settle();
+  QVInstancePrepareWindow* prepare = QVInstancePrepareWindow::GetInstance();
+  ASSERT_NE(prepare, nullptr);
+  ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
+      << "no battle screen over the map";
+  // The trainer's line waits for his tap on its arrow; then both go out and
+  // his level 57 leader wins.
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa sent out Emberkit!") && lines.Said("Go, Emberkit!"))
+      << ::testing::PrintToString(lines.said);
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
+  ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
+  EXPECT_TRUE(FramesUntil([] {
+    return QVInstancePrepareWindow::GetInstance() && QVInstancePrepareWindow::GetInstance()->gameObject()->activeInHierarchy();
+  })) << "the level's window does not come back";
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
 }
 
 // In the town his city screen stands on the area's own map scene: another
