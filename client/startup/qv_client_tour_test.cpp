@@ -35,6 +35,7 @@
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
+#include "client/ui/qv_timer_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/city/qv_task_items.h"
 #include "client/city/qv_task_window.h"
@@ -879,6 +880,8 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
 // trainer calls him out, his team's leader goes out to meet hers and wins,
 // and the level's window comes back over the town.
 TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
+  // The timers' scene object, kept across the map's load as the client's start-up keeps it.
+  engine::DontDestroyOnLoad(engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>()->gameObject());
   QVCityMainScreen* city = EnterMap(kTown);
   ASSERT_NE(city, nullptr);
   BattleLines lines;
