@@ -194,6 +194,12 @@ void QVBattleSkillBtn::OnClickEvent() {
     SetSelectVisible(true);
   }
   if (!m_owner || !m_skillInfo || !QVBattleDataMgr::GetBattleStarted()) return;
+  // A creature carrying out its action takes no new command: the command
+  // would free its side to act a second time in the turn, while its first
+  // blow is still on its way.
+  if (const QVBattlePlayerEntity* side = m_owner->GetPlayerEntity();
+      !store.IsRealPvp() && side && side->m_isProcessingAction)
+    return;
   using Outcome = QVCharacterEntity::ManualSkillChoice::Outcome;
   const QVCharacterEntity::ManualSkillChoice choice = m_owner.Get()->ChooseSkillByManual(m_skillInfo);
   if (choice.outcome == Outcome::Refused) {

@@ -877,8 +877,8 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
 
 // In the town: the minimap's chapter list opens the first chapter's level,
 // whose challenge is fought on the battle screen over the town: the level's
-// trainer calls him out, his team's leader goes out to meet hers and wins,
-// and the level's window comes back over the town.
+// trainer calls him out, his team's leader goes out to meet hers and faints
+// it with one blow, and the level's window comes back over the town.
 TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
   // The timers' scene object, kept across the map's load as the client's start-up keeps it.
   engine::DontDestroyOnLoad(engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>()->gameObject());
@@ -905,8 +905,13 @@ TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
   // The trainer's line waits for his tap on its arrow; then both go out and
   // his level 57 leader wins.
   ASSERT_TRUE(battle_ui_test::PlayToEnd());
-  EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa sent out Emberkit!") && lines.Said("Go, Emberkit!"))
+  EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa sent out Emberkit!") && lines.Said("Go, Emberkit!") &&
+              lines.Said("Emberkit used Static Nip!"))
       << ::testing::PrintToString(lines.said);
+  // His blow faints her creature before it can act: the skill tapped again
+  // while his creature acts (as the loop above taps whatever it is offered)
+  // gives no second command, which would have let hers start her move.
+  EXPECT_FALSE(lines.Said("Emberkit used Spark Flick!")) << ::testing::PrintToString(lines.said);
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
   ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
   ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
@@ -914,6 +919,7 @@ TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
     return QVInstancePrepareWindow::GetInstance() && QVInstancePrepareWindow::GetInstance()->gameObject()->activeInHierarchy();
   })) << "the level's window does not come back";
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
+  EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa's creature fainted!")) << ::testing::PrintToString(lines.said);
 }
 
 // In the town his city screen stands on the area's own map scene: another
