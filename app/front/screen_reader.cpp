@@ -166,10 +166,10 @@ ScreenReader::~ScreenReader() {
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this);
 }
 
-Window ScreenReader::ReadWindow(engine::GameObject* camera) {
+Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   Window w;
   w.name = WindowName(camera);
-  const std::vector<engine::GameObject*> taps = uikit::Tappables({camera});
+  const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
   for (const uikit::UILabel* label : uikit::VisibleLabels(camera)) {
     if (Under(label->gameObject(), taps)) continue;
     std::string t = Reading(label);
@@ -246,10 +246,10 @@ ScreenModel ScreenReader::Read(const std::string& server) {
   for (engine::Camera* c : cameras) {
     engine::GameObject* go = c->gameObject();
     if (!model.top) {
-      Window w = ReadWindow(go);
+      Window w = ReadWindow(go, true);
       if (!w.tappables.empty() || !w.texts.empty()) model.top = std::move(w);
     } else if (!uikit::VisibleLabels(go).empty() || !uikit::Tappables({go}).empty()) {
-      Window w = ReadWindow(go);
+      Window w = ReadWindow(go, false);
       w.texts.clear();
       model.behind.push_back(std::move(w));
     }
@@ -301,12 +301,13 @@ bool ScreenReader::TapNumber(int number, std::string* why) {
     *why = "[" + std::to_string(number) + "] is gone";
     return false;
   }
-  if (!uikit::IsReachable(go)) {
+  const std::optional<uikit::Vector2> at = uikit::ReachablePoint(go);
+  if (!at) {
     *why = "[" + std::to_string(number) + "] is covered now";
     return false;
   }
   focused_ = go->GetComponent<uikit::UIInput>() ? engine::Handle<engine::GameObject>(go) : engine::Handle<engine::GameObject>();
-  uikit::TouchDriver::Press(go);
+  uikit::TouchDriver::Tap(*at);
   return true;
 }
 

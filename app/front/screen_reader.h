@@ -52,7 +52,10 @@ class ScreenReader {
   void ReleaseJoystick();
 
  private:
-  Window ReadWindow(engine::GameObject* camera);
+  // `top`: the window on top, whose buttons count as reached near their
+  // edges too (a cover around its panel); under it only what a tap at the
+  // centre reaches is listed, as before.
+  Window ReadWindow(engine::GameObject* camera, bool top);
   MapView ReadMap();
 
   std::vector<engine::Handle<engine::GameObject>> numbered_, reading_;

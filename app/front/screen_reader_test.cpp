@@ -163,5 +163,49 @@ TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
   EXPECT_EQ(taps, (std::vector<std::string>{"4", "Gloamfen Reach"}));
 }
 
+// A chooser panel over a full-screen cover that closes it, as a settings
+// page opens its portrait list: the panel covers the cover's centre, and a
+// player closes it by a tap outside the panel.
+constexpr const char* kCoveredClose = R"({
+  "name": "SettingWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera", "depth": 1}],
+    "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+      {"name": "CoverBackground", "components": [
+          {"kind": "UISprite", "width": 1280, "height": 720, "depth": 2}, {"kind": "BoxCollider"}]},
+      {"name": "Chooser", "components": [
+          {"kind": "UISprite", "width": 600, "height": 400, "depth": 3}, {"kind": "BoxCollider"}],
+        "children": [{"name": "Pick", "components": [
+            {"kind": "UISprite", "width": 100, "height": 40, "depth": 4}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+          "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Pick", "depth": 5}]}]}]}]}]
+  }]
+})";
+
+TEST_F(ScreenReaderTest, ACoverHiddenBehindAPanelAtItsCentreIsListedAndTappedOutsideThePanel) {
+  root_->SetActive(false);
+  engine::GameObject* window = engine::Layout::Build(kCoveredClose, "SettingWindow.json");
+  ASSERT_NE(window, nullptr);
+  engine::GameObject* cover = window->Find("Camera/Panel/CoverBackground");
+  ASSERT_NE(cover, nullptr);
+  int closed = 0;
+  uikit::UIEventListener::SetClick(cover, [&closed](engine::GameObject*) { ++closed; });
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  int coverNumber = 0;
+  std::vector<std::string> taps;
+  for (const Tappable& t : model.top->tappables) {
+    taps.push_back(t.text);
+    if (t.text == "Cover Background") coverNumber = t.number;
+  }
+  ASSERT_NE(coverNumber, 0) << ::testing::PrintToString(taps);
+  EXPECT_NE(std::find(taps.begin(), taps.end(), "Pick"), taps.end());
+  reader.Seen();
+  std::string why;
+  ASSERT_TRUE(reader.TapNumber(coverNumber, &why)) << why;
+  EXPECT_EQ(closed, 1);
+}
+
 }  // namespace
 }  // namespace front

@@ -27,14 +27,15 @@ std::vector<std::string> VisibleTexts(const engine::GameObject* root) {
   return out;
 }
 
-bool IsReachable(const engine::GameObject* object) {
-  if (!object || !object->activeInHierarchy()) return false;
-  for (const engine::GameObject* g = TouchDriver::Raycast(TouchDriver::ScreenPointOf(object)); g; g = g->parent())
+namespace {
+
+bool ReachesAt(const engine::GameObject* object, Vector2 point) {
+  for (const engine::GameObject* g = TouchDriver::Raycast(point); g; g = g->parent())
     if (g == object) return true;
   return false;
 }
 
-std::vector<engine::GameObject*> Tappables(const std::vector<const engine::GameObject*>& roots) {
+std::vector<engine::GameObject*> TappablesWhere(const std::vector<const engine::GameObject*>& roots, bool anywhere) {
   std::vector<engine::GameObject*> out;
   for (const engine::GameObject* root : roots) {
     if (!root) continue;
@@ -45,10 +46,38 @@ std::vector<engine::GameObject*> Tappables(const std::vector<const engine::GameO
       const bool answers = std::any_of(kinds.begin(), kinds.end(), [](const engine::Component* k) {
         return k->isActiveAndEnabled() && dynamic_cast<const TouchTarget*>(k);
       });
-      if (answers && TouchDriver::Raycast(TouchDriver::ScreenPointOf(go)) == go) out.push_back(go);
+      if (!answers) continue;
+      if (anywhere ? ReachablePoint(go).has_value() : TouchDriver::Raycast(TouchDriver::ScreenPointOf(go)) == go)
+        out.push_back(go);
     }
   }
   return out;
+}
+
+}  // namespace
+
+bool IsReachable(const engine::GameObject* object) {
+  return object && object->activeInHierarchy() && ReachesAt(object, TouchDriver::ScreenPointOf(object));
+}
+
+std::optional<Vector2> ReachablePoint(const engine::GameObject* object) {
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
+  // The centre first, then in from each corner and each edge's middle.
+  static constexpr Vector2 kAt[] = {{0.5f, 0.5f},   {0.03f, 0.03f}, {0.97f, 0.03f}, {0.03f, 0.97f}, {0.97f, 0.97f},
+                                    {0.5f, 0.03f},  {0.5f, 0.97f},  {0.03f, 0.5f},  {0.97f, 0.5f}};
+  for (Vector2 fraction : kAt) {
+    const Vector2 point = TouchDriver::ScreenPointAt(object, fraction);
+    if (TouchDriver::Raycast(point) == object) return point;
+  }
+  return std::nullopt;
+}
+
+std::vector<engine::GameObject*> Tappables(const std::vector<const engine::GameObject*>& roots) {
+  return TappablesWhere(roots, false);
+}
+
+std::vector<engine::GameObject*> TappablesAnywhere(const std::vector<const engine::GameObject*>& roots) {
+  return TappablesWhere(roots, true);
 }
 
 bool ShowsText(const engine::GameObject* root, std::string_view needle) {

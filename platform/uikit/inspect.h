@@ -1,11 +1,13 @@
 #pragma once
 // Looking at a widget tree from tests and failure messages.
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/uikit/ui_types.h"
 
 namespace uikit {
 
@@ -41,10 +43,17 @@ bool PressCloseButton(const engine::GameObject* root);
 // the touch driver's own choice (camera depth, panel depth, widget depth,
 // clipping, transparency), so a blocker above it or a clip hiding it says no.
 bool IsReachable(const engine::GameObject* object);
+// Where a tap reaches the object: its centre, or, when something covers
+// that, a point near its edges (a full-screen cover behind a panel is
+// reached around the panel, as a player taps outside it); none when no
+// point does.
+std::optional<Vector2> ReachablePoint(const engine::GameObject* object);
 // The objects on and under `roots` that a tap would reach now: active, with
 // an enabled collider and an enabled touch target, and topmost at their own
 // centre. In hierarchy order, each once.
 std::vector<engine::GameObject*> Tappables(const std::vector<const engine::GameObject*>& roots);
+// The same, with those reached only near their edges (ReachablePoint) too.
+std::vector<engine::GameObject*> TappablesAnywhere(const std::vector<const engine::GameObject*>& roots);
 
 // Taps the object's centre through the touch driver; the object that took
 // the touch (not necessarily this one: a blocker may be above it).

@@ -190,11 +190,14 @@ engine::GameObject* TouchDriver::Raycast(Vector2 screenPoint) {
   return all.empty() ? nullptr : all.front();
 }
 
-Vector2 TouchDriver::ScreenPointOf(const engine::GameObject* object) {
+Vector2 TouchDriver::ScreenPointOf(const engine::GameObject* object) { return ScreenPointAt(object, {0.5f, 0.5f}); }
+
+Vector2 TouchDriver::ScreenPointAt(const engine::GameObject* object, Vector2 fraction) {
   if (!object) return {};
   Vector2 world;
   if (const auto* c = object->GetComponent<BoxCollider>()) {
-    world = c->worldBounds().center();
+    const Bounds b = c->worldBounds();
+    world = {b.left + b.width() * fraction.x, b.bottom + b.height() * fraction.y};
   } else {
     engine::Vector3 p = object->transform().position();
     world = {p.x, p.y};

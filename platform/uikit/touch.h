@@ -104,6 +104,9 @@ class TouchDriver {
   // The screen point of the centre of the object's collider (its widget's or
   // its position's when it has none).
   static Vector2 ScreenPointOf(const engine::GameObject* object);
+  // The screen point at `fraction` of the collider's bounds, from its
+  // bottom left (0.5, 0.5: its centre); its position's without a collider.
+  static Vector2 ScreenPointAt(const engine::GameObject* object, Vector2 fraction);
 
   // Press and release at the point; returns the object that took it.
   static engine::GameObject* Tap(Vector2 screenPoint);
