@@ -71,9 +71,15 @@ click_at() {
 
 # Taps the tappable numbered $1: its number and Enter, or a click on it.
 tap_number() {
+  click_number "$1" || fail "tappable [$1] is not on the screen to click"
+}
+
+# The same, answering false when the number has left the screen (the screen
+# moved on since it was read) instead of failing.
+click_number() {
   if [ "$MODE" = keys ]; then
     keys "$1" Enter
-    return
+    return 0
   fi
   local row=0 line before
   while IFS= read -r line; do
@@ -81,10 +87,10 @@ tap_number() {
     case $line in *"[$1] "*)
       before=${line%%"[$1] "*}
       click_at "$row" $(( ${#before} + 2 ))
-      return ;;
+      return 0 ;;
     esac
   done < <(screen)
-  fail "tappable [$1] is not on the screen to click"
+  return 1
 }
 
 # The 1-based screen row and column of a map cell showing $1 (a character):
@@ -457,9 +463,19 @@ road() {
   wait_for '^  "[^"]+"$' 30
   echo "the award's speech: $(screen | grep -m1 -E '^  "')"
   local start=$SECONDS
+  local n before
   until screen | grep -m1 '^== ' | grep -q '^== City ==$'; do
     (( SECONDS - start < 60 * SCALE )) || fail "the award's speech and windows did not give the map back"
-    tap_on '^\[[0-9]+\] ' 10
+    # The speech's last tap may bring the city between two reads: the loop
+    # looks again rather than clicking a number that went below the fold.
+    before=$(screen)
+    n=$(number_of '^\[[0-9]+\] ')
+    if [ -n "$n" ] && click_number "$n"; then
+      local tapped=$SECONDS
+      while [ "$(screen)" = "$before" ] && (( SECONDS - tapped < 30 * SCALE )); do sleep 0.2; done
+    else
+      sleep 0.2
+    fi
   done
   keys q
   wait_for 'Quit\? y/n' 10
