@@ -1129,8 +1129,9 @@ namespace {
 
 // The creature button's team dot lights when a creature of his PvE team can
 // grow: the long-time trainer holds the star shards and gold for his leading
-// Emberkit's next star. Once the shards are spent the dot goes out on the next
-// look.
+// Emberkit's next star, and the stones for its next quality. With the shards
+// spent the quality step keeps it lit; with the stones spent too it goes out
+// on the next look.
 TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanGainAStar) {
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
@@ -1145,6 +1146,8 @@ TEST_F(StockAccountTest, TheCreatureButtonsDotLightsWhenHisLeaderCanGainAStar) {
   EXPECT_TRUE(dot->activeInHierarchy());
   // The server's change list spends the shards: the item store's update asks again.
   QVItemDataMgr::SharedInstance()->UpdatePbItemList({testkit::DevItem(120001, -15)});
+  EXPECT_TRUE(dot->activeInHierarchy());
+  QVItemDataMgr::SharedInstance()->UpdatePbItemList({testkit::DevItem(110001, -6)});
   EXPECT_FALSE(dot->activeInHierarchy());
 }
 

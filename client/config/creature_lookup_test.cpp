@@ -117,7 +117,7 @@ TEST_F(CreatureSampleTables, ConditionRowsByKeyPair) {
   const auto* grade2 = FindUpgradeCond(t, 1, 2);
   ASSERT_NE(grade2, nullptr);
   EXPECT_EQ(grade2->m_needLv, 20);
-  EXPECT_EQ(FindUpgradeCond(t, 1, 9), nullptr);
+  EXPECT_EQ(FindUpgradeCond(t, 1, 99), nullptr);
   const auto* transfer = FindTransferCond(t, 1);
   ASSERT_NE(transfer, nullptr);
   EXPECT_EQ(transfer->m_qualityLv, 1);
