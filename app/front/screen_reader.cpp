@@ -109,6 +109,7 @@ std::string WindowName(const engine::GameObject* camera) {
 const char* Tagged(const engine::GameObject* go) {
   for (const engine::GameObject* g = go; g; g = g->parent()) {
     const std::string& t = g->tag();
+    if (t == Tag::GroundTag) return nullptr;  // a room's floor inside its building
     if (t == Tag::AirWallTag || t == Tag::HouseTag || t == Tag::TreeTag || t == Tag::DoorTag) return "#";
     if (t == Tag::GrassTag || t == Tag::GrassGroundTag) return "\"";
     if (t == Tag::FishTag || t.find("Water") != std::string::npos) return "~";

@@ -1498,6 +1498,28 @@ TEST_F(MapActions, TheCentreDoorPutsTheTrainerInsideAndHealingShowsTheTeamsBalls
   EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
 }
 
+// The centre's room stands on a floor inside walls: a tap on the map below
+// the trainer walks him south onto the exit door, which takes him out.
+TEST_F(MapActions, ATapSouthInTheCentresRoomWalksHimOutThroughItsDoor) {
+  Enter(kTown);
+  Centre centre = FindCentre();
+  ASSERT_TRUE(centre.entrance);
+  Trainer()->OnTriggerEnter(*centre.entrance);
+  engine::Engine::RunFor(1.4);
+  ASSERT_EQ(QVSceneDataMgr::m_BuildingCategory, QVSceneDataMgr::BuildingCategory::VxCenter);
+  ASSERT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  engine::GameObject* go = engine::GameObject::FindInScene("Camera/FollowCamera");
+  auto* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  const engine::Vector3 inside = Trainer()->transform().position();
+  const engine::Vector3 below = camera->WorldToScreenPoint(inside + engine::Vector3{0, 0, -2.5f});
+  ASSERT_NE(uikit::TouchDriver::Tap({below.x, below.y}), nullptr);
+  engine::Engine::RunFor(4.0);
+  EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, QVSceneDataMgr::BuildingCategory::Scene);
+  EXPECT_GT(Trainer()->transform().position().x, -150) << "back in the town";
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
+}
+
 TEST_F(MapActions, APickUpIsCollectedThroughItsButton) {
   Enter(kField, [](testkit::DevAccount& a) {
     protocol::PickupItem& p = a.world.pickups[kField].emplace_back();
