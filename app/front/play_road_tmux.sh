@@ -154,6 +154,12 @@ way_north() {
     }'
 }
 
+# Whether a position read as "at (x, z)" lies in a building's room, which a
+# town map keeps beyond -150 on both axes.
+inside() {
+  awk -v at="$1" 'BEGIN{gsub(/[^-0-9.,]/, "", at); split(at, p, ","); exit !(p[1] < -150 && p[2] < -150)}'
+}
+
 # Taps the first tappable whose text (as "[n] text") matches, once one shows.
 tap() {
   local n="" start=$SECONDS limit=$(( ${2:-30} * SCALE ))
@@ -354,6 +360,18 @@ road() {
   while screen | grep -q "^Area: $town at"; do
     (( SECONDS - start < 120 * SCALE )) || break
     here=$(field '^Area: ' 'at \([^)]*\)')
+    # Walked into the creature centre on the way (a town's rooms lie beyond
+    # -150 on both axes): out again through its door, two steps south.
+    if inside "$here"; then
+      if [ "$MODE" = mouse ]; then
+        walk_to "$(map_cell '#' 2)"
+      else
+        keys Down
+      fi
+      prev=$here
+      sleep 1
+      continue
+    fi
     if [ "$MODE" = mouse ]; then
       local cell
       cell=$(map_cell O top)
