@@ -192,13 +192,18 @@ clear_map() {
 # The text matched by $2 in the first line matching $1.
 field() { screen | grep -E -- "$1" | head -n 1 | grep -oE -- "$2" | head -n 1; }
 
+# Waits until the screen is no longer $1 (as read before a tap), at most 30 s.
+wait_changed() {
+  local start=$SECONDS
+  while [ "$(screen)" = "$1" ] && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
+}
+
 # Taps what matches, then waits until the screen is no longer what it was.
 tap_on() {
   local before
   before=$(screen)
   tap "$@"
-  local start=$SECONDS
-  while [ "$(screen)" = "$before" ] && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
+  wait_changed "$before"
 }
 
 foe_hp() { field '^Foe: ' 'HP [0-9]+' | grep -oE '[0-9]+'; }
@@ -489,8 +494,7 @@ road() {
     before=$(screen)
     n=$(number_of '^\[[0-9]+\] ')
     if [ -n "$n" ] && click_number "$n"; then
-      local tapped=$SECONDS
-      while [ "$(screen)" = "$before" ] && (( SECONDS - tapped < 30 * SCALE )); do sleep 0.2; done
+      wait_changed "$before"
     else
       sleep 0.2
     fi

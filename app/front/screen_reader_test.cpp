@@ -67,6 +67,13 @@ class ScreenReaderTest : public ::testing::Test {
   bool ownsCamera_ = false;
 };
 
+// The texts of a window's numbered buttons, in their order.
+std::vector<std::string> TapTexts(const Window& w) {
+  std::vector<std::string> out;
+  for (const Tappable& t : w.tappables) out.push_back(t.text);
+  return out;
+}
+
 TEST_F(ScreenReaderTest, ATypedFigureReadsAsTypedWhileALabelsFigureTakesItsHoldersName) {
   ScreenReader reader;
   ScreenModel model = reader.Read("test");
@@ -117,10 +124,10 @@ TEST_F(ScreenReaderTest, AButtonReachedThroughTwoCamerasIsNumberedOnceInTheWindo
   ScreenReader reader;
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(root);
-  std::vector<std::string> top, behind;
-  for (const Tappable& t : model.top->tappables) top.push_back(t.text);
+  const std::vector<std::string> top = TapTexts(*model.top);
+  std::vector<std::string> behind;
   for (const Window& w : model.behind)
-    for (const Tappable& t : w.tappables) behind.push_back(t.text);
+    for (const std::string& t : TapTexts(w)) behind.push_back(t);
   EXPECT_EQ(top, std::vector<std::string>{"Buy"});
   EXPECT_EQ(std::count(behind.begin(), behind.end(), "Buy"), 0) << "behind: " << ::testing::PrintToString(behind);
   EXPECT_EQ(std::count(behind.begin(), behind.end(), "Market"), 1) << "behind: " << ::testing::PrintToString(behind);
@@ -157,8 +164,7 @@ TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
   ScreenReader reader;
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(map);
-  std::vector<std::string> taps;
-  for (const Tappable& t : model.top->tappables) taps.push_back(t.text);
+  std::vector<std::string> taps = TapTexts(*model.top);
   std::sort(taps.begin(), taps.end());
   EXPECT_EQ(taps, (std::vector<std::string>{"4", "Gloamfen Reach"}));
 }
@@ -193,12 +199,10 @@ TEST_F(ScreenReaderTest, ACoverHiddenBehindAPanelAtItsCentreIsListedAndTappedOut
   ScreenReader reader;
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  const std::vector<std::string> taps = TapTexts(*model.top);
   int coverNumber = 0;
-  std::vector<std::string> taps;
-  for (const Tappable& t : model.top->tappables) {
-    taps.push_back(t.text);
+  for (const Tappable& t : model.top->tappables)
     if (t.text == "Cover Background") coverNumber = t.number;
-  }
   ASSERT_NE(coverNumber, 0) << ::testing::PrintToString(taps);
   EXPECT_NE(std::find(taps.begin(), taps.end(), "Pick"), taps.end());
   reader.Seen();
