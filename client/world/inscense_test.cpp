@@ -4,7 +4,6 @@
 #include "client/world/map_hud_test_support.h"
 
 #include "client/config/qv_config_load.h"
-#include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -44,18 +43,13 @@ class InscenseTest : public MapHudServerTest {
     row.m_type = 21;
     row.m_name = "Dusk [b]Resin[/b]";
     QVConfigTables::Instance().items = table;
-    // The trainer's fatigue offer reads the language table.
-    auto langs = std::make_shared<LocalDataProto::QVLocalAllLanguages>();
-    for (auto [key, text] : {std::pair{"NEED_CRYSTAL_BUY_TIRED", "Pay {0} crystals for {1} fatigue? {2} left today."},
-                             std::pair{"TIRED_BUY_RECHARGE_TIP", "No purchase is left today. Recharge for more?"}}) {
-      auto& row = langs->m_langList.emplace_back();
-      row.m_key = key;
-      row.m_values = {"-", text};
-    }
-    QVLocalization::m_allLanguageInfos = langs;  // read in the platform's locale, en_US
+    // The trainer's fatigue offer in the game's words.
+    uikit::Localization::Dictionary texts = Texts();
+    texts["NEED_CRYSTAL_BUY_TIRED"] = "Pay {0} crystals for {1} fatigue? {2} left today.";
+    texts["TIRED_BUY_RECHARGE_TIP"] = "No purchase is left today. Recharge for more?";
+    uikit::Localization::Set("test", std::move(texts));
   }
   void TearDown() override {
-    QVLocalization::ResetForTests();
     QVConfigTables::Instance().items = items_;
     MapHudServerTest::TearDown();
   }

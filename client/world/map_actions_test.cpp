@@ -13,7 +13,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_map_view.h"
@@ -48,6 +47,7 @@
 #include "client/world/qv_npc.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_statue_controller_entity.h"
+#include "platform/uikit/localization.h"
 #include "testkit/fake_providers.h"
 #include "testkit/dev_stock_accounts.h"
 #include "client/world/qv_other_controller_entity.h"
@@ -109,6 +109,15 @@ class MapActions : public WorldTest {
     std::filesystem::copy_file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/storyChat.pb", data_ / "Xml/RC2/storyChat.pb");
     QVAppManager::mStaDataPath = data_.string();
     QVStoryChatDataMgr::SharedInstance()->LoadLocalQuestData();
+    // The player reads words, not keys: a few of the game's texts, and the
+    // level from which followers show.
+    uikit::Localization::Set("test", {{"Dialog_ApCondition", "You are too tired to go on."},
+                                      {"CANT_PRIVATE_FIGHT_TIP", "Friendly fights open at level 12."},
+                                      {"Dialog_Not_Healing", "Your creatures are all well already."},
+                                      {"DIALOG_SP_CONDITION_FISHING", "You need a rod to fish here."},
+                                      {"NO_CATCHING_ANYTHING", "Nothing bit."},
+                                      {"NEW_TIP_LV3", "1"}});
+    uikit::Localization::set_language("test");
     QVProtocol::Reset();
     QVAppManager::m_staHadLogined = true;
     engine::Random::InitState(7);
@@ -538,7 +547,7 @@ TEST_P(MapBlocker, TheBlockerComesAndAfterALossOrRefusalTheTrainerIsPushedBack) 
   const engine::Vector3 t = Trainer()->transform().position(), n = npc->transform().position();
   EXPECT_LE(std::hypot(t.x - n.x, t.z - n.z), 1.5f + 1e-3f);
   if (!c.battle) {
-    EXPECT_EQ(QVTopDialog::Instance()->shownLine(), QVLocalization::GetLangText("Dialog_ApCondition"));
+    EXPECT_EQ(QVTopDialog::Instance()->shownLine(), "You are too tired to go on.");
   }
   const engine::Vector3 before = Trainer()->transform().position();
   EXPECT_GT(TapThroughBubble(), 0);
@@ -1148,7 +1157,7 @@ TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelT
   EXPECT_FALSE(screens.playerCards.front().second) << "a player met on the map, not a statue";
   QVPlayer::sharedInstance()->SetLv(11);
   Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
-  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("CANT_PRIVATE_FIGHT_TIP"));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Friendly fights open at level 12.");
   QVPlayer::sharedInstance()->SetLv(12);
   Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
   Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight again");
@@ -1597,7 +1606,7 @@ TEST_F(MapWithSpecies, AHealthyTeamOnlyHearsTheNurse) {
   QVTopDialog* bubble = QVTopDialog::Instance();
   ASSERT_NE(bubble, nullptr);
   EXPECT_TRUE(bubble->isShown());
-  EXPECT_EQ(bubble->dialogList, (std::vector<std::string>{QVLocalization::GetLangText("Dialog_Not_Healing")}));
+  EXPECT_EQ(bubble->dialogList, (std::vector<std::string>{"Your creatures are all well already."}));
   EXPECT_TRUE(QVLockScreenWindow::m_self->gameObject()->activeSelf());
   engine::Engine::RunFor(1.45);
   EXPECT_EQ(QVSceneDataMgr::playerState, State::Healing);
@@ -1660,7 +1669,7 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   EnterFishingArea({gold, protocol::FishingSC{}, noEnemy});
   SetFatigue(3);
   Press(FishingButton(), "the fishing button");
-  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("DIALOG_SP_CONDITION_FISHING"));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "You need a rod to fish here.");
   EXPECT_NE(FishingButton(), nullptr) << "offered again";
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(9103) == 1; }, 5.0));
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVQueryWindow::m_self != nullptr; }, 5.0)) << "the fatigue offer";
@@ -1690,13 +1699,13 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   Trainer()->m_biteRoll = [] { return 0.1f; };
   EXPECT_NEAR(CastUntilBite(), 1.0 + 2.0, 0.15) << "a hit at the first roll";
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
-  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Nothing bit.");
   // An encounter without an enemy catches nothing either.
   CloseWindows();
   CastUntilBite();
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
-  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Nothing bit.");
 }
 
 // A caught item other than gold reads "name xN"; once the trainer has left

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "client/config/qv_config_load.h"
-#include "client/config/qv_localization.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_utils.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/random.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -280,7 +280,7 @@ void QVControllerBase::CreateFollowPet(std::int32_t petId) {
 }
 
 void QVControllerBase::ChangeFollowPet(std::int32_t petId) {
-  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(QVLocalization::GetLangText("NEW_TIP_LV3"))) return;
+  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3"))) return;
   if (petId == 0) {
     if (m_PetGo) m_PetGo->SetActive(false);
     return;

@@ -4,7 +4,6 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/config/qv_localization.h"
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -36,6 +35,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ constexpr QVNpc::StateKind KindOf() {
 }
 
 std::vector<std::string> Chat(std::int32_t chatId) { return QVStoryChatDataMgr::SharedInstance()->GetDialogContent(chatId); }
-std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
+std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 
 bool IsBattleQuest(const std::string& type) { return type == "QuestType_01" || type == "QuestType_26"; }
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_screens.h"
@@ -25,6 +24,7 @@
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void Other::Init(const protocol::PlayerSceneInfo& info) {
   ShowName(info.name.value_or(""), static_cast<std::int32_t>(QVSceneDataMgr::TargetType::OtherPlayer), info.id, 0,
            info.badgeId);
   CreateAvatar(info.modelName.value_or(""), 0);
-  if (QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(QVLocalization::GetLangText("NEW_TIP_LV3")))
+  if (QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
     CreateFollowPet(info.followingPetId);
   const std::int32_t type = CurrentAreaType();
   if (type == QVSceneDataMgr::SceneType_Fishing) {
@@ -300,7 +300,7 @@ void Other::CheckPlayerInfo() {
 
 void Other::InteractionVs() {
   if (QVPlayer::sharedInstance()->GetLv() < kFriendFightLevel) {
-    QVPopupWindow::ShowPopupWindow(QVLocalization::GetLangText("CANT_PRIVATE_FIGHT_TIP"));
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("CANT_PRIVATE_FIGHT_TIP"));
     return;
   }
   if (QVInteractionDataMgr::isRequest) return;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_screens.h"
@@ -30,6 +29,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ using State = QVSceneDataMgr::PlayerState;
 using Trainer = QVPlayerControllerEntity;
 using Kind = QVInteractionBase::InteractionType;
 
-std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
+std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, false, 1.0f); }
 void PlayLoop(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, true, 1.0f); }
 

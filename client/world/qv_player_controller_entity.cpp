@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
@@ -40,6 +39,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/ui_joystick.h"
 
 namespace {
@@ -80,7 +80,7 @@ constexpr Trainer::StateKind KindOf() {
   else return Trainer::StateKind::Run;
 }
 
-std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
+std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 
 bool Ignores(State s) {
   return s == State::Transmit || s == State::Backing || s == State::Healing || s == State::IsFishing;

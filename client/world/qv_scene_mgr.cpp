@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
@@ -48,6 +47,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/ui_controls.h"
 
 namespace {
@@ -583,7 +583,7 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
   player->SetMountPetId(info.mountingPetId);
   if (info.modelName && !info.modelName->empty()) player->m_avatarName = *info.modelName;
   trainer->ShowName(info.name.value_or(""), static_cast<std::int32_t>(QVSceneDataMgr::TargetType::Player), info.id, 0, info.badgeId);
-  if (player->GetLv() >= QVUtils::ParseInt(QVLocalization::GetLangText("NEW_TIP_LV3")))
+  if (player->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
     trainer->CreateFollowPet(info.followingPetId);
   trainer->CreateAvatar(player->m_avatarName, 0);
   const auto* area = AreaInfo();

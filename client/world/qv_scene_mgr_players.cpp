@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"
@@ -30,6 +29,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 using State = QVSceneDataMgr::PlayerState;
 
-std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
+std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 
 
 void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, false, 1.0f); }

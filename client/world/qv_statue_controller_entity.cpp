@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_screens.h"
 #include "client/core/qv_utils.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void QVStatueControllerEntity::InitStatueInfo(const protocol::StatueInfo* info, 
   }
   CreateAvatar(player.modelName.value_or(""), 0);
   if (player.followingPetId > 0) {
-    if (QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(QVLocalization::GetLangText("NEW_TIP_LV3")))
+    if (QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
       CreateFollowPet(player.followingPetId);
     if (engine::GameObject* pet = petObject())
       QVPetControllerEntity::Of(pet)->SwitchToShowState({info->dir == 1 ? 1.66f : -1.66f, -0.5f, -2});
@@ -170,7 +170,7 @@ void QVStatueControllerEntity::MakePoint() {
 }
 
 void QVStatueControllerEntity::Liked() {
-  QVPopupWindow::ShowPopupWindow(QVLocalization::GetLangText("ACTIVITY_TITLE_170"));
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_170"));
   if (engine::GameObject* old = PointEffect.Get()) engine::DestroyImmediate(old);
   PointEffect = {};
   if (engine::GameObject* pedestal = statueDi.Get()) PointEffect = AddAt(kLikeEffect, pedestal);

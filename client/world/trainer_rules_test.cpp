@@ -3,7 +3,6 @@
 // bounds inside a building, and the name plates' colours and icons.
 #include <gtest/gtest.h>
 
-#include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_atlas.h"
 #include "platform/uikit/ui_joystick.h"
@@ -157,11 +157,13 @@ TEST_F(TrainerRules, LowFatigueShowsTheConditionAndAsksForTheOfferOnceUnlessNoRe
   offer.needCrystal = 20;
   offer.addFatigue = 30;
   server.On(9103, ScriptReply::Frames({ScriptFrame::Ok(9103, protocol::Encode(offer))}));
+  uikit::Localization::Set("test", {{"Dilog_SpCondition", "Something blocks the way."}});
+  uikit::Localization::set_language("test");
   QVPlayer::sharedInstance()->AddTired(-50);
   trainer->AbsoluteTriggerPet();
   EXPECT_FALSE(trainer->RateEncounterEnemy());
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
-  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("Dilog_SpCondition"));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Something blocks the way.");
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return trainer->m_leaveTime == 2; }, 5.0));
   EXPECT_EQ(Sent(9103), 1u);
   EXPECT_EQ(trainer->m_needCrystal, 20);
