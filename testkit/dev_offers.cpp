@@ -191,7 +191,9 @@ DevOffersState SampleOffers() {
     p.currentprice = 60;
     return p;
   };
-  s.market.list = {offer(1, 0, 0, 0, 0, 1), offer(3, 0, 10, 3, 1, 0), offer(2, 1001, 10, 3, 0, 0)};
+  // The spending reward: 300 crystals to spend, all spent, ready to collect.
+  s.market.list = {offer(1, 300, 0, 0, 0, 1), offer(3, 0, 10, 3, 1, 0), offer(2, 1001, 10, 3, 0, 0)};
+  s.market.list[0].curProess = 300;
   s.market.actDec = "Offers change daily.";
   s.market.remainTime = 90061;
 

@@ -275,7 +275,9 @@ class MarketTest : public OffersTest {
   }
   void LogInWithMarket(int32_t remainTime = 90061) {
     LogInWithOffers([&](testkit::DevOffersState& o) {
-      protocol::PackReward claim = Offer(1, 0, 0, 0, 0);
+      // 500 crystals to spend, all spent.
+      protocol::PackReward claim = Offer(1, 500, 0, 0, 0);
+      claim.curProess = 500;
       claim.getReward = 1;
       claim.getRewardNum = 2;
       o.market.list = {Offer(2, 1000, 10, 3, 1), Offer(2, 1000, 99, 3, 1), Offer(2, 1001, 10, 3, 0),
@@ -323,7 +325,7 @@ TEST_F(MarketTest, OffersShowTheirKindLimitsAndStates) {
   // The claim offer: red point, tip with its second line; claimed by the server's new push.
   GO* claim = Row(4);
   EXPECT_TRUE(RowButton(4)->Find("RedPoint")->activeSelf());
-  EXPECT_EQ(Text(claim, "OtherDatas/TipLabel"), Localization::Format("PREFERENTIAL_MARKET_TIP_02", 0, 0) + "\n" +
+  EXPECT_EQ(Text(claim, "OtherDatas/TipLabel"), Localization::Format("PREFERENTIAL_MARKET_TIP_02", 500, 500) + "\n" +
                                                    Localization::Format("PREFERENTIAL_MARKET_TIP_05", 2));
   ASSERT_TRUE(Tap(RowButton(4)));
   ASSERT_TRUE(Replied(7145));
@@ -340,9 +342,15 @@ TEST_F(MarketTest, EachOfferTypeHasItsTitleMarkBackgroundPricesAndButton) {
       r.currentprice = 30;
       return r;
     };
-    o.market.list = {priced(Offer(1, 0, 0, 0, 0)),    priced(Offer(2, 1000, 10, 3, 1)),
-                     priced(Offer(2, 1000, 10, 3, 0)), priced(Offer(3, 0, 10, 3, 1)),
-                     priced(Offer(3, 0, 10, 3, 0)),    priced(Offer(4, 0, 0, 0, 0)),
+    // The claim rows' goals, and their progress: a negative one from the
+    // server, and 250 recharged of 600.
+    auto progress = [](protocol::PackReward r, int32_t done) {
+      r.curProess = done;
+      return r;
+    };
+    o.market.list = {priced(progress(Offer(1, 100, 0, 0, 0), -5)), priced(Offer(2, 1000, 10, 3, 1)),
+                     priced(Offer(2, 1000, 10, 3, 0)),             priced(Offer(3, 0, 10, 3, 1)),
+                     priced(Offer(3, 0, 10, 3, 0)),                priced(progress(Offer(4, 600, 0, 0, 0), 250)),
                      priced(Offer(9, 0, 10, 3, 0))};
   });
   QVActivityPreferentialMarketWindow::Create();
@@ -386,7 +394,8 @@ TEST_F(MarketTest, EachOfferTypeHasItsTitleMarkBackgroundPricesAndButton) {
     }
     EXPECT_EQ(Text(RowButton(p), "Label"), r.button);
   }
-  EXPECT_EQ(Text(Row(5), "OtherDatas/TipLabel"), "Recharged 0/0");
+  EXPECT_EQ(Text(Row(0), "OtherDatas/TipLabel"), "Spent 0/100 crystals");
+  EXPECT_EQ(Text(Row(5), "OtherDatas/TipLabel"), "Recharged 250/600");
   // An offer of an unknown type has no title and no limit mark, and cannot be used.
   EXPECT_EQ(Text(Row(6), "TitleLabel"), "");
   EXPECT_FALSE(Row(6)->Find("FlagSprite")->activeSelf());

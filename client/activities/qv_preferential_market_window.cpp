@@ -1,5 +1,6 @@
 #include "client/activities/qv_preferential_market_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/core/qv_utils.h"
@@ -67,6 +68,14 @@ int Position(GO* button) { return button ? QVUtils::ParseInt(button->name()) : -
 void SetSprite(GO* root, std::string_view path, const std::string& name) {
   GO* go = qvui::At(root, path);
   if (auto* s = go ? go->GetComponent<uikit::UISprite>() : nullptr) s->set_spriteName(name);
+}
+
+// A claim row's tip counts what was spent or recharged against its goal: the
+// row's progress, and its goal in `param`, which only money rows use for
+// their goods. A negative figure from the server counts as none.
+void TakeClaimProgress(const protocol::PackReward& offer, ActivityCntx& r) {
+  r.m_catchValue = std::max(0, offer.curProess);
+  r.m_conditionValue = std::max(0, offer.param);
 }
 
 }  // namespace
@@ -181,6 +190,7 @@ ActivityCntx QVActivityPreferentialMarketWindow::CreateActivityCntx(const protoc
       r.m_type = Kind::E_CONSUME_CRYSTAL_RECEIVE;
       r.m_title = qvui::T("PREFERENTIAL_MARKET_TITLE_04");
       r.m_state = offer.getReward;
+      TakeClaimProgress(offer, r);
       break;
     case 2:
       r.m_type = all ? Kind::E_ALL_SERVER_LIMIT_MONEY_TO_BUY : Kind::E_SINGLE_SERVER_LIMIT_MONEY_TO_BUY;
@@ -196,6 +206,7 @@ ActivityCntx QVActivityPreferentialMarketWindow::CreateActivityCntx(const protoc
       r.m_type = Kind::E_TOTAL_RECHARGE_RECEIVE;
       r.m_title = qvui::T("PREFERENTIAL_MARKET_TITLE_01");
       r.m_state = offer.getReward;
+      TakeClaimProgress(offer, r);
       break;
     default:
       r.m_type = Kind::E_NONE;
