@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/screen/screen_reading.h"
+#include "client/activities/qv_activity_ing_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
@@ -63,13 +64,18 @@ std::string StateOf(const engine::GameObject* go) {
 
 // A button with no words: its name in words, or, for a marker named by the
 // area it stands for (the world map's points), the area's name, which the
-// map's picture shows beside it on the device.
+// map's picture shows beside it on the device; for an events list row named
+// by its event, the event's name, which its banner shows.
 std::string NameOf(const engine::GameObject* go) {
   const std::string& name = go->name();
   std::int32_t id = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-  if (error == std::errc() && end == name.data() + name.size() && id > 0)
+  if (error == std::errc() && end == name.data() + name.size() && id > 0) {
     if (const auto* area = QVSceneRows::Area(id); area && !area->m_areaName.empty()) return std::string(area->m_areaName);
+    if (const QVActivityIngMgr* events = QVActivityIngMgr::Instance())
+      for (const auto& [key, row] : events->m_ActivityIngXml_1)
+        if (row.activityId == id && !row.activityName.empty()) return row.activityName;
+  }
   return NameInWords(name);
 }
 

@@ -1,14 +1,19 @@
 #include "app/front/screen_reader.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "client/activities/qv_activity_ing_mgr.h"
 #include "client/config/qv_config_load.h"
+#include "client/ui/qv_ui_system.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -133,20 +138,35 @@ TEST_F(ScreenReaderTest, AButtonReachedThroughTwoCamerasIsNumberedOnceInTheWindo
   EXPECT_EQ(std::count(behind.begin(), behind.end(), "Market"), 1) << "behind: " << ::testing::PrintToString(behind);
 }
 
-// A world map whose points are pictures named by the areas they stand for,
-// beside a team slot named by its place.
-constexpr const char* kWorldMap = R"({
-  "name": "MapWindow_UI Root",
-  "children": [{
+// A window of two wordless pictures: one named `first` (what it stands for),
+// and a slot named by its place, "4".
+std::string TwoPictures(std::string_view window, std::string_view first) {
+  return fmt::format(R"({{
+  "name": "{}_UI Root",
+  "children": [{{
     "name": "Camera",
-    "components": [{"kind": "Camera", "depth": 1}],
-    "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
-      {"name": "110000002", "position": [-200, 0, 0], "components": [
-          {"kind": "UISprite", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
-      {"name": "4", "position": [200, 0, 0], "components": [
-          {"kind": "UISprite", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]}]}]
-  }]
-})";
+    "components": [{{"kind": "Camera", "depth": 1}}],
+    "children": [{{"name": "Panel", "components": [{{"kind": "UIPanel", "depth": 1}}], "children": [
+      {{"name": "{}", "position": [-200, 0, 0], "components": [
+          {{"kind": "UISprite", "width": 40, "height": 40, "depth": 2}}, {{"kind": "BoxCollider"}}, {{"kind": "UIButton"}}]}},
+      {{"name": "4", "position": [200, 0, 0], "components": [
+          {{"kind": "UISprite", "width": 40, "height": 40, "depth": 2}}, {{"kind": "BoxCollider"}}, {{"kind": "UIButton"}}]}}]}}]
+  }}]
+}})",
+                     window, first);
+}
+
+// The two pictures' texts as the top window reads them, sorted.
+std::vector<std::string> PictureTaps(std::string_view window, std::string_view first) {
+  engine::GameObject* root = engine::Layout::Build(TwoPictures(window, first), std::string(window) + ".json");
+  if (!root) return {"no layout"};
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  if (!model.top) return {"no top window"};
+  std::vector<std::string> taps = TapTexts(*model.top);
+  std::sort(taps.begin(), taps.end());
+  return taps;
+}
 
 TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
   root_->SetActive(false);
@@ -159,14 +179,25 @@ TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
     std::shared_ptr<const LocalDataProto::QVLocalSceneInfo> scene;
     ~Restore() { QVConfigTables::Instance().scene = scene; }
   } restore{kept};
-  engine::GameObject* map = engine::Layout::Build(kWorldMap, "MapWindow.json");
-  ASSERT_NE(map, nullptr);
-  ScreenReader reader;
-  const ScreenModel model = reader.Read("test");
-  ASSERT_TRUE(model.top) << uikit::DumpTree(map);
-  std::vector<std::string> taps = TapTexts(*model.top);
-  std::sort(taps.begin(), taps.end());
-  EXPECT_EQ(taps, (std::vector<std::string>{"4", "Gloamfen Reach"}));
+  // The world map's points are pictures named by the areas they stand for.
+  EXPECT_EQ(PictureTaps("MapWindow", "110000002"), (std::vector<std::string>{"4", "Gloamfen Reach"}));
+}
+
+TEST_F(ScreenReaderTest, AnEventsRowNamedByItsEventReadsAsTheEventsName) {
+  root_->SetActive(false);
+  QVActivityIngMgr* events = QVActivityIngMgr::Instance();
+  if (!events) events = QVUISystem::Instance()->CreateUIMgr<QVActivityIngMgr>();
+  ASSERT_NE(events, nullptr);
+  ActivityIngXml_1 ladder;
+  ladder.activityId = 510001;
+  ladder.activityName = "Tidewatch Ladder";
+  struct Restore {
+    QVActivityIngMgr* events;
+    std::map<int, ActivityIngXml_1> rows;
+    ~Restore() { events->m_ActivityIngXml_1 = std::move(rows); }
+  } restore{events, std::exchange(events->m_ActivityIngXml_1, {{1, ladder}})};
+  // The events list's rows are banners named by their events.
+  EXPECT_EQ(PictureTaps("QVActivityIng", "510001"), (std::vector<std::string>{"4", "Tidewatch Ladder"}));
 }
 
 // A chooser panel over a full-screen cover that closes it, as a settings
