@@ -5,7 +5,6 @@
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
-#include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/world/qv_entity_appearence.h"
@@ -20,7 +19,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/random.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -280,7 +278,7 @@ void QVControllerBase::CreateFollowPet(std::int32_t petId) {
 }
 
 void QVControllerBase::ChangeFollowPet(std::int32_t petId) {
-  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3"))) return;
+  if (!QVSceneDataMgr::FollowersShownAtOwnLevel()) return;
   if (petId == 0) {
     if (m_PetGo) m_PetGo->SetActive(false);
     return;

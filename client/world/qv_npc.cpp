@@ -21,6 +21,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -35,7 +36,6 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -72,7 +72,6 @@ constexpr QVNpc::StateKind KindOf() {
 }
 
 std::vector<std::string> Chat(std::int32_t chatId) { return QVStoryChatDataMgr::SharedInstance()->GetDialogContent(chatId); }
-std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 
 bool IsBattleQuest(const std::string& type) { return type == "QuestType_01" || type == "QuestType_26"; }
 
@@ -552,10 +551,10 @@ bool QVNpc::CheckCondition() {
     const bool placed = QVPveView::Get().ChampionRoadHasPet();
     const bool allDead = QVPveView::Get().ChampionRoadAllDead();
     if (placed && !allDead) return true;
-    lines = {Text(placed ? "CHAMPION_ALLPET_DEATH" : "CHAMPION_NOPET_ON")};
+    lines = {qvui::T(placed ? "CHAMPION_ALLPET_DEATH" : "CHAMPION_NOPET_ON")};
   } else if (BarrierMet()) {
-    if (QVPlayer::sharedInstance()->GetAp() < row.m_apCost) lines = {Text("Dialog_ApCondition")};
-    else if (!QVTeamsData::SharedInstance()->IsPveFormationUsable()) lines = {Text("Dialog_PetCondition")};
+    if (QVPlayer::sharedInstance()->GetAp() < row.m_apCost) lines = {qvui::T("Dialog_ApCondition")};
+    else if (!QVTeamsData::SharedInstance()->IsPveFormationUsable()) lines = {qvui::T("Dialog_PetCondition")};
     else return true;
   } else {
     lines = Chat(row.m_npcBarrierChatId);

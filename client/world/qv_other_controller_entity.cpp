@@ -7,7 +7,6 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_screens.h"
-#include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -110,7 +109,7 @@ void Other::Init(const protocol::PlayerSceneInfo& info) {
   ShowName(info.name.value_or(""), static_cast<std::int32_t>(QVSceneDataMgr::TargetType::OtherPlayer), info.id, 0,
            info.badgeId);
   CreateAvatar(info.modelName.value_or(""), 0);
-  if (QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
+  if (QVSceneDataMgr::FollowersShownAtOwnLevel())
     CreateFollowPet(info.followingPetId);
   const std::int32_t type = CurrentAreaType();
   if (type == QVSceneDataMgr::SceneType_Fishing) {

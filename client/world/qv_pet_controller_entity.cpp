@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "client/core/qv_model_parts.h"
-#include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/random.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ void Pet::Awake() {
     for (QVRenderer* r : go->GetComponentsInChildren<QVRenderer>(true)) m_SMRendererArr.push_back(r);
   SetWantsEveryFrame(true);
   Change<IdleState>();
-  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
+  if (!QVSceneDataMgr::FollowersShownAtOwnLevel())
     go->SetActive(false);
 }
 

@@ -16,6 +16,7 @@
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_pet_controller_entity.h"
@@ -29,7 +30,6 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ using State = QVSceneDataMgr::PlayerState;
 using Trainer = QVPlayerControllerEntity;
 using Kind = QVInteractionBase::InteractionType;
 
-std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, false, 1.0f); }
 void PlayLoop(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, true, 1.0f); }
 
@@ -156,12 +155,12 @@ void Trainer::TriggerHealing(engine::GameObject*) {
   TurnTo(nurse->npcGo->transform().position());
   QVTopDialog* bubble = QVTopDialog::Instance();
   if (QVCharacterDataMgr::SharedInstance()->IsPveStateMax()) {
-    if (bubble) bubble->ShowTopDialog({Text("Dialog_Not_Healing")}, nurse->showPoint);
+    if (bubble) bubble->ShowTopDialog({qvui::T("Dialog_Not_Healing")}, nurse->showPoint);
     PlayOnce(nurse->npcAnima, "interaction");
     StartCoroutine("DelayCloseDialog", DelayCloseDialog());
     return;
   }
-  if (bubble) bubble->ShowTopDialog({Text("Dialog_HealingStart")}, nurse->showPoint);
+  if (bubble) bubble->ShowTopDialog({qvui::T("Dialog_HealingStart")}, nurse->showPoint);
   PlayOnce(m_PlayerAnimation, "vxcenter_vxrecover");
   StartCoroutine("DelayDialog", DelayDialog(*nurse));
 }
@@ -273,7 +272,7 @@ void Trainer::TriggerFishing(engine::GameObject* spot) {
 void Trainer::OnHandleFishing() {
   QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
   if (QVPlayer::sharedInstance()->GetTired() < kFishingFatigue) {
-    QVPopupWindow::ShowPopupWindow(Text("DIALOG_SP_CONDITION_FISHING"));
+    QVPopupWindow::ShowPopupWindow(qvui::T("DIALOG_SP_CONDITION_FISHING"));
     if (self) self->ShowInteractionBtn(m_showNamePoint ? m_showNamePoint : gameObject(), Kind::Fishing,
                                        [this] { OnHandleFishing(); });
     if (!QVSceneDataMgr::currentNoRemind) {
@@ -407,7 +406,7 @@ engine::Routine Trainer::HandleRiseToFish(protocol::FishingSC msg) {
         Fill(msg.itemId == kGoldItemId ? "{0} {1}G" : "{0} x{1}", name, std::to_string(msg.itemN));
     QVComeResourceWindow::AddTipContent(text, msg.itemId);
   } else {
-    QVPopupWindow::ShowPopupWindow(Text("NO_CATCHING_ANYTHING"));
+    QVPopupWindow::ShowPopupWindow(qvui::T("NO_CATCHING_ANYTHING"));
   }
   FishingDone();
   QVLockScreenWindow::Hide();

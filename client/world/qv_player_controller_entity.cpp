@@ -20,6 +20,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_interaction_controller.h"
@@ -39,7 +40,6 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/localization.h"
 #include "platform/uikit/ui_joystick.h"
 
 namespace {
@@ -80,7 +80,6 @@ constexpr Trainer::StateKind KindOf() {
   else return Trainer::StateKind::Run;
 }
 
-std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 
 bool Ignores(State s) {
   return s == State::Transmit || s == State::Backing || s == State::Healing || s == State::IsFishing;
@@ -581,7 +580,7 @@ bool Trainer::RateEncounterEnemy() {
     QVSceneDataMgr::playerState = State::EnterBattle;
     return true;
   }
-  QVPopupWindow::ShowPopupWindow(Text("Dilog_SpCondition"));
+  QVPopupWindow::ShowPopupWindow(qvui::T("Dilog_SpCondition"));
   if (QVSceneDataMgr::currentNoRemind) return false;
   StopMove();
   RequestFatigueOffer();
@@ -654,21 +653,21 @@ void Trainer::ListenNetwork(bool on) {
 void Trainer::ShowBuyApWindow() {
   if (m_leaveTime < 1) {
     if (QVPlayer::sharedInstance()->GetVipLv() >= QVVipLocalDataMgr::GetInstance()->GetMaxVipLv()) {
-      QVPopupWindow::ShowPopupWindow(Text("AP_BUY_NO_BUY_TIME"));
+      QVPopupWindow::ShowPopupWindow(qvui::T("AP_BUY_NO_BUY_TIME"));
       return;
     }
-    QVQueryWindow::ShowQueryWindow(Text("TIP"), Text("TIRED_BUY_RECHARGE_TIP"), Text("OK"), Text("CANCEL"),
+    QVQueryWindow::ShowQueryWindow(qvui::T("TIP"), qvui::T("TIRED_BUY_RECHARGE_TIP"), qvui::T("OK"), qvui::T("CANCEL"),
                                    [this] { GotoRechargeWindow(); }, nullptr);
     return;
   }
-  std::string text = Text("NEED_CRYSTAL_BUY_TIRED");
+  std::string text = qvui::T("NEED_CRYSTAL_BUY_TIRED");
   auto fill = [&text](const std::string& slot, std::int32_t v) {
     for (size_t at; (at = text.find(slot)) != std::string::npos;) text.replace(at, slot.size(), std::to_string(v));
   };
   fill("{0}", m_needCrystal);
   fill("{1}", m_sellingTiredNum);
   fill("{2}", m_leaveTime);
-  QVQueryWindow::ShowQueryWindow(Text("TIRED_BUY_TITLE"), text, Text("BUY"), "", Text("TIPS_CURRENT_LOGIN_NO_REMIND"),
+  QVQueryWindow::ShowQueryWindow(qvui::T("TIRED_BUY_TITLE"), text, qvui::T("BUY"), "", qvui::T("TIPS_CURRENT_LOGIN_NO_REMIND"),
                                  [this] { BuyTiredReq(); }, nullptr,
                                  [](bool on) { QVSceneDataMgr::currentNoRemind = on; }, true, false);
 }
@@ -690,7 +689,7 @@ void Trainer::GotoRechargeWindow() {
     return;
   }
   if (QVFunctionOpen::GetInstance()->m_isOpenShop) {
-    QVPopupWindow::ShowPopupWindow(Text("FUNCTION_NOTOPEN"));
+    QVPopupWindow::ShowPopupWindow(qvui::T("FUNCTION_NOTOPEN"));
     return;
   }
   ui->m_isTopDiamond = true;

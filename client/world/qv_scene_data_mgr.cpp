@@ -246,6 +246,10 @@ std::int32_t QVSceneDataMgr::GetSpePetTipsShowDir(std::int32_t areaId) const {
   return area ? area->m_areaTagRotation : -1;
 }
 
+bool QVSceneDataMgr::FollowersShownAtOwnLevel() {
+  return QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3"));
+}
+
 std::int32_t QVSceneDataMgr::GetAreaType(std::int32_t areaId) {
   if (areaId == 0) areaId = SharedInstance()->m_CurrentSceneId;
   const QVLocalVXAreaInfo* area = QVSceneRows::Area(areaId);

@@ -144,6 +144,9 @@ class QVSceneDataMgr {
   std::string GetPetAppearTime(const std::vector<std::int32_t>& enemyIds) const;
   // Area type of the area (0: the current scene), -1 without a row.
   static std::int32_t GetAreaType(std::int32_t areaId);
+  // Whether the own player's level shows following creatures: from the
+  // level the game's texts hold under "NEW_TIP_LV3" (0 when not a number).
+  static bool FollowersShownAtOwnLevel();
   static bool CheckAreaTypeIfTown(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Town; }
   static bool CheckAreaTypeIfHunting(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Hunting; }
   static bool CheckAreaTypeIfCavern(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Cavern; }

@@ -47,7 +47,6 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/localization.h"
 #include "platform/uikit/ui_controls.h"
 
 namespace {
@@ -583,7 +582,7 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
   player->SetMountPetId(info.mountingPetId);
   if (info.modelName && !info.modelName->empty()) player->m_avatarName = *info.modelName;
   trainer->ShowName(info.name.value_or(""), static_cast<std::int32_t>(QVSceneDataMgr::TargetType::Player), info.id, 0, info.badgeId);
-  if (player->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
+  if (QVSceneDataMgr::FollowersShownAtOwnLevel())
     trainer->CreateFollowPet(info.followingPetId);
   trainer->CreateAvatar(player->m_avatarName, 0);
   const auto* area = AreaInfo();

@@ -7,7 +7,6 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"
-#include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -16,6 +15,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_pet_controller_entity.h"
@@ -29,7 +29,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -38,7 +37,6 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 using State = QVSceneDataMgr::PlayerState;
 
-std::string Text(std::string_view key) { return uikit::Localization::Get(key); }
 
 
 void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, false, 1.0f); }
@@ -186,7 +184,7 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerPosInfo& info, std::vecto
   QVPetControllerEntity::Of(pet);
   auto* walker = body->AddComponent<QVOtherControllerEntity>();
   walker->m_PlayerPosInfo = info;
-  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(Text("NEW_TIP_LV3"))) pet->SetActive(false);
+  if (!QVSceneDataMgr::FollowersShownAtOwnLevel()) pet->SetActive(false);
   root->set_name(std::to_string(info.id));
   if (OtherPlayerParent) root->SetParent(OtherPlayerParent, true);
   root->set_tag("OtherPlayer");
@@ -328,7 +326,7 @@ engine::Routine QVSceneMgr::DelayCreateZumiBall(CommonNpcInfo nurse, int partySi
   co_await engine::WaitForSeconds(1.333f);
   HideHealingZumiBall();
   if (nurse.npcGo) nurse.npcGo->transform().SetLocalEulerAngles({0, 0, 0});
-  if (QVTopDialog* b = bubble()) b->ShowTopDialog({Text("Dialog_HealingMiddle")}, nurse.showPoint);
+  if (QVTopDialog* b = bubble()) b->ShowTopDialog({qvui::T("Dialog_HealingMiddle")}, nurse.showPoint);
   PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
   co_await engine::WaitForSeconds(0.5f);
   trainer = QVPlayerControllerEntity::SharedInstance();
@@ -336,7 +334,7 @@ engine::Routine QVSceneMgr::DelayCreateZumiBall(CommonNpcInfo nurse, int partySi
   co_await engine::WaitForSeconds(1.667f);
   if (QVTopDialog* b = bubble()) b->HideTopDialog();
   co_await engine::WaitForSeconds(1.0f);
-  if (QVTopDialog* b = bubble()) b->ShowTopDialog({Text("Dialog_HealingEnd")}, nurse.showPoint);
+  if (QVTopDialog* b = bubble()) b->ShowTopDialog({qvui::T("Dialog_HealingEnd")}, nurse.showPoint);
   PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step02");
   co_await engine::WaitForSeconds(1.0f);
   QVModelUtils::PlayAnimation(nurse.npcAnima, "idle", 0.3f, true, 1.0f);

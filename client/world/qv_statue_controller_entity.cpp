@@ -4,7 +4,6 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_screens.h"
-#include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -12,6 +11,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_pet_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_show_player_info.h"
 #include "platform/engine/log.h"
@@ -124,7 +124,7 @@ void QVStatueControllerEntity::InitStatueInfo(const protocol::StatueInfo* info, 
   }
   CreateAvatar(player.modelName.value_or(""), 0);
   if (player.followingPetId > 0) {
-    if (QVPlayer::sharedInstance()->GetLv() >= QVUtils::ParseInt(uikit::Localization::Get("NEW_TIP_LV3")))
+    if (QVSceneDataMgr::FollowersShownAtOwnLevel())
       CreateFollowPet(player.followingPetId);
     if (engine::GameObject* pet = petObject())
       QVPetControllerEntity::Of(pet)->SwitchToShowState({info->dir == 1 ? 1.66f : -1.66f, -0.5f, -2});
