@@ -242,6 +242,18 @@ void DevServer::FailNextAccountLogin(int32_t errCode, std::string msg) {
   nextLoginError_ = std::make_pair(errCode, std::move(msg));
 }
 
+void DevServer::SetServerState(int32_t srvId, int32_t state) {
+  std::lock_guard lock(mutex_);
+  serverStates_[srvId] = state;
+}
+
+std::vector<protocol::ServerItem> DevServer::ServersLocked(const DevAccount* acc) const {
+  std::vector<protocol::ServerItem> list = ServerList(GameUrl(), acc);
+  for (auto& s : list)
+    if (auto it = serverStates_.find(s.srvId); it != serverStates_.end()) s.state = it->second;
+  return list;
+}
+
 void DevServer::SetCurrentGameVersion(std::string version, std::string url, std::string notice) {
   std::lock_guard lock(mutex_);
   currentVersion_ = std::move(version);
@@ -322,7 +334,10 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   auto it = accounts_.find(account);
   if (it == accounts_.end() || (!vouched && it->second.password != password))
     return One(Err(10002, 1, "Wrong account or password."));
-  const DevAccount& acc = it->second;
+  return One(LoginReplyLocked(it->second, sdkUser.has_value()));
+}
+
+ScriptFrame DevServer::LoginReplyLocked(const DevAccount& acc, bool sdkUser) {
   std::string code = fmt::format("code{}", nextCode_++);
   codes_[code] = acc.account;
 
@@ -331,14 +346,14 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   rsp.code = code;
   rsp.accountName = acc.account;
   rsp.prevSrvId = acc.userState == 0 ? kServerId : 0;
-  rsp.srvList = ServerList(GameUrl(), &acc);
+  rsp.srvList = ServersLocked(&acc);
   rsp.sectionList = Sections();
   rsp.notice = "Welcome to the dev server.";
   rsp.csIndo = "The Lanternwick help desk answers every day from 9 to 18.";
   rsp.shieldSys = switchedOff_;
   rsp.isOldAccount = acc.userState == 0;
   if (sdkUser) rsp.ext = fmt::format("dev-token-{}", nextCode_++);
-  return One(Frame(10002, rsp));
+  return Frame(10002, rsp);
 }
 
 ScriptReply DevServer::GameLogin(const std::string& body) {
@@ -391,8 +406,15 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
     case ToInt(ProtocolId::E_LOGIN_LOGIN_SERVER_10002):
       return AccountLogin(req.body);
     case ToInt(ProtocolId::E_GET_GAME_SERVER_LIST_10001): {
+      protocol::ServerListWCS ask;
+      protocol::Decode(req.body, ask);
+      std::lock_guard lock(mutex_);
+      // The asking account's roles stay on the servers that hold them.
+      const DevAccount* acc = nullptr;
+      for (const auto& [name, a] : accounts_)
+        if (ask.accountId != 0 && a.accountId == ask.accountId) acc = &a;
       protocol::ServerListWSC rsp;
-      rsp.srvList = ServerList(GameUrl(), nullptr);
+      rsp.srvList = ServersLocked(acc);
       rsp.sectionList = Sections();
       return One(Frame(req.id, rsp));
     }
@@ -401,8 +423,10 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       if (!protocol::Decode(req.body, r)) return One(Err(req.id, 1, "bad request"));
       std::lock_guard lock(mutex_);
       if (accounts_.count(r.account.value_or(""))) return One(Err(req.id, 1, "That account exists already."));
-      accounts_[r.account.value_or("")] = {r.account.value_or(""), r.password.value_or(""), nextAccountId_++, 1, 0, "", 1, 1, {}};
-      return One(ScriptFrame::Ok(req.id));
+      const DevAccount& made = accounts_[r.account.value_or("")] = {r.account.value_or(""), r.password.value_or(""),
+                                                                    nextAccountId_++, 1, 0, "", 1, 1, {}};
+      // The new account is logged in by the same reply.
+      return ScriptReply::Frames({ScriptFrame::Ok(req.id), LoginReplyLocked(made, false)});
     }
     case ToInt(ProtocolId::E_QUICK_REGISTER_10010): {
       protocol::AutoRegisterWCS r;

@@ -153,6 +153,8 @@ class DevServer {
   void SetSwitchedOff(std::vector<int32_t> systems);
   // The next account login fails with this ErrSC code and text (once).
   void FailNextAccountLogin(int32_t errCode, std::string msg);
+  // The server lists give this server (by id) this state from now on.
+  void SetServerState(int32_t srvId, int32_t state);
   // The version check answers that this game version is current.
   void SetCurrentGameVersion(std::string version, std::string url, std::string notice);
   // Game requests with any session handed out so far answer 101 from now on.
@@ -275,6 +277,10 @@ class DevServer {
   int channelListener_ = 0;  // the stand-in channel's listener id while running
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
+  // The account server's login answer (10002) for an account; under mutex_.
+  ScriptFrame LoginReplyLocked(const DevAccount& acc, bool sdkUser);
+  // The game servers as the account server lists them to `acc` (none: no roles); under mutex_.
+  std::vector<protocol::ServerItem> ServersLocked(const DevAccount* acc) const;
   ScriptReply GameLogin(const std::string& body);
   // A relogin (1004): a new session, then the player record.
   ScriptReply Relogin(const std::string& body);
@@ -301,6 +307,7 @@ class DevServer {
   std::map<std::string, std::string> codes_;     // login code -> account
   std::map<std::string, std::string> sessions_;  // session -> account
   std::optional<std::pair<int32_t, std::string>> nextLoginError_;
+  std::map<int32_t, int32_t> serverStates_;  // srvId -> state, over the list's own
   std::string currentVersion_ = kGameVersion;
   std::string updateUrl_ = "https://example.com/update";
   std::string updateNotice_ = "A new version is out.";

@@ -564,13 +564,14 @@ void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerIt
   QVUIDataMgr::Instance()->m_ServerItem = list;
   QVUISystem::Instance()->m_bIsPreserve = false;
   const protocol::ServerItem* shown = nullptr;
+  bool lastPlayedResting = false;
   if (prevSrvId != 0) {
     for (const auto& s : list) {
       if (s.srvId != prevSrvId) continue;
       shown = &s;
       if (s.state == static_cast<int32_t>(ServerState::E_MAINTAINING)) {
         m_PreserveText = s.maintainText.value_or("");
-        QVUISystem::Instance()->m_bIsPreserve = true;
+        lastPlayedResting = true;
       }
       break;
     }
@@ -581,12 +582,27 @@ void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerIt
         shown = &s;
         break;
       }
+  // A server the player picked stays picked across a refresh, taking its
+  // entry of the new list; the default only stands in while none is picked.
+  const auto& picked = QVLoginWindow::m_currSelectedServerInfo;
+  if (picked)
+    for (const auto& s : list)
+      if (s.srvId == picked->srvId) {
+        shown = &s;
+        break;
+      }
   if (!shown) return;
   ShowChosenServer(Find(kServerLabel), *shown, false);
-  if (prevSrvId != 0 && select)
-    select->m_DengRuServer = Localization::Get("SERVERSCLECT_TITLE_10") + " " + std::to_string(shown->section) +
-                             Localization::Get("SERVERSCLECT_TITLE_8") + shown->srvName.value_or("");
-  QVLoginWindow::serverName = shown->srvName.value_or("");
+  // The last-played server's maintenance holds the login only while it is the one chosen.
+  QVUISystem::Instance()->m_bIsPreserve = lastPlayedResting && picked && picked->srvId == prevSrvId;
+  if (prevSrvId != 0 && select) {
+    const protocol::ServerItem* last = nullptr;
+    for (const auto& s : list)
+      if (s.srvId == prevSrvId && !last) last = &s;
+    if (!last) last = shown;
+    select->m_DengRuServer = Localization::Get("SERVERSCLECT_TITLE_10") + " " + std::to_string(last->section) +
+                             Localization::Get("SERVERSCLECT_TITLE_8") + last->srvName.value_or("");
+  }
 }
 
 // ---- replies ----
@@ -726,13 +742,9 @@ void QVLoginScene::DeclareReplies() {
   });
   m_replies.OnFrame(
       10002, [this](const Rsp& rsp) { OnAccountLogin(rsp); }, [this](const Rsp& rsp) { OnAccountLoginError(rsp); });
-  m_replies.OnDone(10007, [this] {
-    // Registered: log in with the new account.
-    SetInput("Camera/LoginPanel/AccountInput", InputText("Camera/RegisterPanel/AccountInput"));
-    SetInput("Camera/LoginPanel/PasswordInput", InputText("Camera/RegisterPanel/ConfirmInput"));
-    isQuickPlay_ = false;
-    LoginLoginServerReq();
-  });
+  // Registered: the account server's login reply (10002) follows and logs
+  // the new account in; the register flag makes it keep the new credentials.
+  m_replies.OnDone(10007, [] {});
   m_replies.On<protocol::AutoRegisterWSC>(10010, [this](const protocol::AutoRegisterWSC& reg) {
     SetInput("Camera/LoginPanel/AccountInput", reg.account.value_or(""));
     SetInput("Camera/LoginPanel/PasswordInput", reg.password.value_or(""));
