@@ -23,6 +23,7 @@
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
 #include "client/login/qv_login_labels.h"
+#include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 #include "client/app/qv_res_unpack.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -588,6 +589,27 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   EXPECT_TRUE(win->activeSelf());
   Tap("Camera/ButtonPanel/QVServerSelect/CloseButton");
   EXPECT_EQ(qvServerSelect::m_self->window(), nullptr);
+}
+
+// The picker's opener says what it opens; its section tabs read as one
+// choice: the section whose servers show is the one on, and a tap on
+// another moves the choice there.
+TEST_F(LoginSceneTest, TheServerPickersOpenerIsWordedAndOneSectionTabIsOn) {
+  LogIn("tavik", "not-a-real-pw-1");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite/Label")), "Choose a server");
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  const std::string tabs = "Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/";
+  auto on = [&](const char* section) { return scene->Find(tabs + section)->GetComponent<uikit::UIToggle>()->value(); };
+  // No role of his yet: the last section's servers show, and its tab is on.
+  EXPECT_TRUE(uikit::ShowsText(qvServerSelect::m_self->window(), "Brassholm"));
+  EXPECT_TRUE(on("2"));
+  EXPECT_FALSE(on("1"));
+  Tap(tabs + "1");
+  EXPECT_TRUE(on("1"));
+  EXPECT_FALSE(on("2"));
+  Tap(tabs + "1");  // the tab on stays on
+  EXPECT_TRUE(on("1"));
 }
 
 // The server the player picked stays picked through the 30 s refreshes,

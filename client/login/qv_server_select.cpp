@@ -104,6 +104,7 @@ void qvServerSelect::SetServerSelect() {
 
   engine::GameObject* grid = win->Find("ActivityList/QVScrollViewVertical/Grid");
   const int count = static_cast<int>(m_QVServerData.size());
+  std::vector<uikit::UIToggle*> tabs;
   for (int i = 0; i < count && grid; ++i) {
     const protocol::ServerSection& sec = m_QVServerData[static_cast<size_t>(i)];
     engine::GameObject* entry = Instantiate(kSectionAsset, grid);
@@ -118,9 +119,13 @@ void qvServerSelect::SetServerSelect() {
     SetMarkupLabel(entry->Find("Name"), name);
     // The last section on top, each earlier one 70 lower.
     entry->transform().localPosition = {2, 155.0f - 70.0f * static_cast<float>(count - 1 - i), 0};
-    if (count > 1 && i != count - 1)
-      if (auto* toggle = entry->GetComponent<uikit::UIToggle>()) toggle->set_value(false);
+    tabs.push_back(entry->GetComponent<uikit::UIToggle>());
   }
+  // Only the last section's tab stays on; the tabs are one choice, so they
+  // are switched once all of them stand.
+  if (tabs.size() > 1)
+    for (size_t i = 0; i + 1 < tabs.size(); ++i)
+      if (tabs[i]) tabs[i]->set_value(false);
 
   bool anyRole = false;
   int recommended = 0;
