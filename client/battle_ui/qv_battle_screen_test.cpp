@@ -414,6 +414,31 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   EXPECT_EQ(attempts, (std::vector<std::int32_t>{0}));
 }
 
+// Below level 5 auto play is locked: its button says from when it can be
+// used, and the battle stays in manual play.
+class LowLevelBattleScreen : public BattleScreen {
+ protected:
+  void BeforeScreenOpens() override {
+    oldLevel_ = QVPlayer::sharedInstance()->GetLv();
+    QVPlayer::sharedInstance()->SetLv(3);
+  }
+  void TearDown() override {
+    BattleScreen::TearDown();
+    QVPlayer::sharedInstance()->SetLv(oldLevel_);
+  }
+  std::int32_t oldLevel_ = 0;
+};
+
+TEST_F(LowLevelBattleScreen, TheLockedAutoPlayButtonSaysWhenItOpens) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(hud->m_autoPlayBtnGO.Get()), hud->m_autoPlayBtnGO.Get());
+  EXPECT_EQ(PopupText(), "Reach level 5 to use auto play.");
+  EXPECT_FALSE(QVBattleDataMgr::GetIsAutoPlay());
+  EXPECT_EQ(hud->m_autoPlayLabel->plainText(), "Manual");
+}
+
 // The bar shows one changed stage at a time, every 3 s the next one after the
 // last shown, by its stat's name from the sample texts.
 TEST_F(BattleScreen, TheBarCyclesThroughTheChangedStagesByName) {
