@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_utils.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_fourkings_mgr.h"
@@ -289,7 +290,8 @@ void QVActivityMgr::SetResp(int kind, int data1, int data2) {
 
 void QVActivityMgr::FillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner) {
   raid.m_DragonDate2.clear();
-  raid.remainingBattleNum = msg.battleNum;
+  // A bad count keeps the one the window showed.
+  if (auto used = QVUtils::ReplyCount(msg.battleNum, "The Four Kings battles used today")) raid.remainingBattleNum = *used;
   if (msg.openingIds.size() > raid.openingIds.size())
     engine::Debug::LogWarning(std::string(owner) + ": the dragon raid opens " + std::to_string(msg.openingIds.size()) +
                               " raids; only the first six are kept");

@@ -152,7 +152,9 @@ void QVRegnMgr::Subscribe(bool on) {
   m_replies.When([this] { return UI()->m_bResp; })
       .On<protocol::GetLoginCountSC>(kSignIn,
                                      [this](const protocol::GetLoginCountSC& msg) {
-                                       UI()->m_Rengn.loginCount = msg.loginCount;
+                                       // A day out of range reads as no day of the card.
+                                       UI()->m_Rengn.loginCount =
+                                           QVUtils::ReplyCount(msg.loginCount, "The sign-in day").value_or(0);
                                        UI()->m_Rengn.getState = msg.getState;
                                        InitDate();
                                      })

@@ -3,6 +3,8 @@
 // double reward, the VIP tip, and the status the claim decides.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "client/startup/signin_pass_test_support.h"
 #include "client/activities/qv_regn_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -240,6 +242,25 @@ TEST_F(SignInTest, TheServersDaysAreTheTablesAndAClaimReachesTheTrainersCounts) 
       EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item), held + c.count);
     ASSERT_TRUE(Tap(Win()->Find("TipLayer/Body/ClaimTip/ConfirmButton")));
   }
+}
+
+// A day from the server beyond any count (the lowest 32-bit number) is a
+// bad reply: it is logged and the card reads as having no day of it, with
+// nothing to claim.
+TEST_F(SignInTest, ADayOutOfAnyRangeIsLoggedAndTheCardHasNoToday) {
+  LogInOnDay(1, 0, 0);
+  engine::LogCapture log;
+  MoveTo(std::numeric_limits<int32_t>::min(), 0, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The sign-in day from the server is -2147483648"));
+  EXPECT_EQ(Text(Win(), "FullDayNum"), "Days left this cycle: 29");
+  EXPECT_EQ(Text(Win(), "NowDay"), "Today is day 0");
+  for (int d = 1; d <= 7; ++d) {
+    ASSERT_NE(Row(d), nullptr) << d;
+    EXPECT_FALSE(Shown(Row(d), "Bg/Bg3")) << d;
+    uikit::TouchDriver::Press(Row(d));
+  }
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(Requests(6302), 0u);
 }
 
 TEST_F(SignInTest, AClaimOfSeveralItemsShowsEveryIconAndTheLastOnesNameAndCount) {

@@ -113,6 +113,13 @@ QVDateTime LocalEpoch() { return QVServerTime::ToDateTime(0); }
 }  // namespace
 
 int QVUtils::ParseInt(std::string_view text) { return ParseIntegral<int>(text); }
+
+std::optional<int32_t> QVUtils::ReplyCount(int64_t value, std::string_view what, int32_t lo, int32_t hi) {
+  if (value >= lo && value <= hi) return static_cast<int32_t>(value);
+  engine::Debug::LogError(std::string(what) + " from the server is " + std::to_string(value) + ", outside " +
+                          std::to_string(lo) + ".." + std::to_string(hi) + "; not used");
+  return std::nullopt;
+}
 int64_t QVUtils::ParseLong(std::string_view text) { return ParseIntegral<int64_t>(text); }
 float QVUtils::ParseFloat(std::string_view text) { return ParseReal<float>(text); }
 double QVUtils::ParseDouble(std::string_view text) { return ParseReal<double>(text); }

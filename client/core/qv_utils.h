@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ class QVUtils {
   // give their ParseFloat values, anything else all zeros.
   static std::array<float, 3> ParseVector3(std::string_view text);
   static std::array<float, 2> ParseVector2(std::string_view text);
+
+  // A count a server reply carries (a day, times used, a level) checked
+  // before any arithmetic on it: within [lo, hi] it is given back; outside,
+  // the reply is bad: an error naming what it counts is logged and nothing
+  // is given, so the caller keeps a safe fallback.
+  static constexpr int32_t kMaxReplyCount = 1'000'000'000;
+  static std::optional<int32_t> ReplyCount(int64_t value, std::string_view what, int32_t lo = 0,
+                                           int32_t hi = kMaxReplyCount);
 
   // Vertical scale for offsets in the 1280x720 UI space, by aspect class.
   static float GetScreenAspect();

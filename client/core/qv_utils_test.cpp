@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <locale>
+#include <optional>
 #include <string>
 
 #include "client/core/qv_server_time.h"
@@ -95,6 +96,33 @@ TEST(QVUtilsParse, BoolsAndVectors) {
   EXPECT_EQ(QVUtils::ParseVector2("3,4"), (V2{3, 4}));
   EXPECT_EQ(QVUtils::ParseVector2("3"), (V2{0, 0}));
   EXPECT_EQ(QVUtils::ParseVector2(",,,"), (V2{0, 0}));
+}
+
+// A count from a reply is used only inside the range the caller gives; a
+// value beyond it is logged with what it counts and gives nothing.
+TEST(QVUtils, ReplyCountsOutOfRangeAreLoggedAndRefused) {
+  struct Case {
+    int64_t value;
+    int32_t lo, hi;
+    std::optional<int32_t> out;
+  };
+  const Case cases[] = {
+      {0, 0, QVUtils::kMaxReplyCount, 0},
+      {28, 1, 28, 28},
+      {QVUtils::kMaxReplyCount, 0, QVUtils::kMaxReplyCount, QVUtils::kMaxReplyCount},
+      {-1, 0, QVUtils::kMaxReplyCount, std::nullopt},
+      {INT32_MIN, 0, QVUtils::kMaxReplyCount, std::nullopt},
+      {INT32_MAX, 0, QVUtils::kMaxReplyCount, std::nullopt},
+      {int64_t{1} << 40, 0, QVUtils::kMaxReplyCount, std::nullopt},
+      {0, 1, 10, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    EXPECT_EQ(QVUtils::ReplyCount(c.value, "The day", c.lo, c.hi), c.out) << c.value;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "The day from the server is " + std::to_string(c.value)),
+              !c.out.has_value())
+        << c.value;
+  }
 }
 
 TEST(QVUtils, ScreenAspectScale) {

@@ -1,5 +1,6 @@
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 
+#include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -83,7 +84,9 @@ bool QVCharacterRedPointDataMgr::CheckUpgradeStarRedPoint(const protocol::Card& 
 }
 
 bool QVCharacterRedPointDataMgr::CheckSelfValueRedPoint(const protocol::Card& card) const {
-  const auto* list = Mgr().GetResetItemList(card.individualAbilityResetTimes + 1);
+  const auto times = QVUtils::ReplyCount(card.individualAbilityResetTimes, "A creature's value resets");
+  if (!times) return false;
+  const auto* list = Mgr().GetResetItemList(*times + 1);
   using Item = LocalDataProto::QVLocalCharacterResetInfo_ResetItem;
   return list && IsAffordable(CostsOf(*list, &Item::m_itemId, &Item::m_itemAmount));
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_server_time.h"
@@ -208,7 +209,8 @@ void QVluckWheelMgr::OnRanking(const protocol::TurntableRankSC& msg) {
 void QVluckWheelMgr::OnSpin(const protocol::TurntableSC& msg) {
   QVUIDataMgr* d = Data();
   QVluckWheel* w = m_QVluckWheelMgr.get();
-  if (w && w->m_Label[3]) w->m_Label[3]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_316", d->m_TurntableInfoSC.countSurplus - 1));
+  const int32_t left = QVUtils::ReplyCount(d->m_TurntableInfoSC.countSurplus, "The wheel's spins left").value_or(1);
+  if (w && w->m_Label[3]) w->m_Label[3]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_316", left - 1));
   QVPlayer* player = QVPlayer::sharedInstance();
   if (w && w->m_Label[4])
     w->m_Label[4]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_317", player ? player->GetCrystal() : 0));

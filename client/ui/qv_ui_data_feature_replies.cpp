@@ -6,6 +6,7 @@
 #include "client/net/protocol_id.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_screens.h"
+#include "client/core/qv_utils.h"
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_shop_screens.h"
 #include "client/ui/qv_activity_ing_records.h"
@@ -41,8 +42,10 @@ void OnActivityList(const protocol::GetActivityListSC& msg) {
 }
 
 void OnSignIn(const protocol::GetLoginCountSC& msg) {
+  const std::optional<int32_t> day = QVUtils::ReplyCount(msg.loginCount, "The sign-in day");
+  if (!day) return;
   const auto& rows = UI()->m_RengnXmlData;
-  auto it = rows.find(msg.loginCount - 1);
+  auto it = rows.find(*day - 1);
   if (it == rows.end()) {
     engine::Debug::LogWarning("QVUISystem: no sign-in row for day " + std::to_string(msg.loginCount));
     return;

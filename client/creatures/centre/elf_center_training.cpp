@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/elf_center_parts.h"
@@ -135,7 +136,8 @@ void ElfCenterMgr::TrainingTick() {
     int64_t gained = item.exp;
     int64_t cap = 10;
     const bool growing = card && (card->level < P || card->exp < need(P));
-    if (auto row = rows.find(item.level - 1); card && row != rows.end()) {
+    const auto level = QVUtils::ReplyCount(item.level, "A training place's level", 1);
+    if (auto row = level ? rows.find(*level - 1) : rows.end(); card && row != rows.end()) {
       if (growing) {
         m_ElfCenterTraniningExp[k] = int64_t{row->second.m_ExpPerSecond} * std::max<int64_t>(ticks, 1);
         gained = item.exp + m_ElfCenterTraniningExp[k];
