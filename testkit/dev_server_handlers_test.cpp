@@ -364,6 +364,15 @@ TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksO
   EXPECT_EQ(creatures->cards[0].cardId, 7);
   EXPECT_EQ(creatures->cards[0].level, 4);
   EXPECT_EQ(Owned(kBall), balls - 2);
+  // The catch counts for the daily catch task, which the same reply brings;
+  // the creature that broke free counted for nothing.
+  EXPECT_FALSE(Read<protocol::GetTaskListSC>(missed, 8003));
+  const auto tasks = Read<protocol::GetTaskListSC>(caught, 8003);
+  ASSERT_TRUE(tasks);
+  ASSERT_EQ(tasks->taskList.size(), 1u);
+  EXPECT_EQ(tasks->taskList[0].taskId, 101);
+  EXPECT_EQ(tasks->taskList[0].progress, 2);
+  EXPECT_EQ(tasks->taskList[0].target, 3);
 
   EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "There is no such creature to catch.");
   dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {

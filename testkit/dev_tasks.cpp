@@ -192,6 +192,18 @@ std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
           DevTask(3, 4, 301, 0, 2, 2),    DevTask(4, 4, 302, 0, 1, 2)};
 }
 
+std::optional<ScriptFrame> DevCountCatch(DevTaskState& s) {
+  std::vector<protocol::TaskData> moved;
+  for (auto& t : s.tasks) {
+    if (t.state != 0 || t.progress >= t.target) continue;
+    if (std::find(s.catchQuests.begin(), s.catchQuests.end(), t.taskId) == s.catchQuests.end()) continue;
+    ++t.progress;
+    moved.push_back(t);
+  }
+  if (moved.empty()) return std::nullopt;
+  return Frame(kTaskPush, ListOf(s, std::move(moved)));
+}
+
 ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs) {
   protocol::GetTaskListSC list = ListOf(tasks, {});
   list.serverTime = dateMs;

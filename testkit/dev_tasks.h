@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,13 @@ struct DevTaskState {
   // Experience of each level from level 1 (the sample player table's).
   std::vector<int32_t> levelExp{120, 180, 280, 420, 600, 820, 1080, 1380, 1720, 2100, 2520, 2980, 3480, 4020, 4600};
   std::vector<protocol::CompleteTaskCS> handIns;  // 8002 as received
+  // The quests a caught creature counts for (the sample table's daily catch).
+  std::vector<int32_t> catchQuests{101};
 };
+
+// A creature caught: the running tasks of the catch quests count it, and the
+// tasks it moved go out as a task-list change (8003); none when none moved.
+std::optional<ScriptFrame> DevCountCatch(DevTaskState& tasks);
 
 // A task record as the server sends it.
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);

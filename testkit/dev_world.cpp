@@ -10,6 +10,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_tasks.h"
 
 namespace testkit {
 
@@ -253,6 +254,7 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   card.personalityId = std::max(1, wild->personalityId);
   card.gender = std::max(1, wild->gender);
   acc.world.wild.erase(wild);
+  if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks)) data.push_back(*tasks);
   rsp.cardId = card.id;
   rsp.isToMail = static_cast<int32_t>(acc.game.creatures.size()) >= acc.world.creatureLimit;
   if (rsp.isToMail) {

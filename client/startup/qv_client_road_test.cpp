@@ -38,6 +38,9 @@
 #include "client/protocol/codec.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_task_window.h"
+#include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -473,68 +476,81 @@ int ClockSeconds(const std::string& shown) {
 }
 
 // The new trainer wins the first battle, starts from the login window into
-// the town, walks through the portal into the field and into the grass: the
-// wild battle's screen is its own, not the first battle's, up to the wild
-// creature's fall.
-TEST_F(ClientRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAndBalls) {
-  // The login scene as the client builds it, on this test's account server.
-  engine::SceneManager::RegisterScene("LoginWindow", [this] {
-    scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
-    scene->loginUrl = dev.LoginUrl();
-    scene->gameVersion = testkit::DevServer::kGameVersion;
-    EXPECT_TRUE(scene->Open());
-  });
-  UpToTheStarter();
-  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
-  ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; }));
-  ASSERT_TRUE(battle_ui_test::PlayToEnd());
-  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
-  // Back at the login window: the trainer logs in again.
-  ASSERT_TRUE(FramesUntil([&] {
-    return engine::SceneManager::activeSceneName() == "LoginWindow" && engine::FindObjectOfType<QVLoginScene>() &&
-           scene->window() && Active("Camera/LoginPanel/ConfirmBtn") && Idle();
-  }));
-  // The world's store afresh, taking the town's scene frame in (as the tour makes it).
-  AsyncLoadingScene::ResetForTests();
-  QVSceneDataMgr::Release();
-  QVSceneDataMgr::ClearState();
-  VxMapDataMgr::MapLoadOk = false;
-  VxMapDataMgr::LocalMapInfo.reset();
-  QVSceneDataMgr::SharedInstance();
+// the town, walks through the portal into the field and into the grass until
+// a wild creature appears, and is asked for his first command there.
+class WildRoadTest : public ClientRoadTest {
+ protected:
+  void TearDown() override {
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opened);
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+    ClientRoadTest::TearDown();
+  }
+  void IntoAWildBattle() {
+    // The login scene as the client builds it, on this test's account server.
+    engine::SceneManager::RegisterScene("LoginWindow", [this] {
+      scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+      scene->loginUrl = dev.LoginUrl();
+      scene->gameVersion = testkit::DevServer::kGameVersion;
+      EXPECT_TRUE(scene->Open());
+    });
+    UpToTheStarter();
+    Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
+    ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; }));
+    ASSERT_TRUE(battle_ui_test::PlayToEnd());
+    ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+    // Back at the login window: the trainer logs in again.
+    ASSERT_TRUE(FramesUntil([&] {
+      return engine::SceneManager::activeSceneName() == "LoginWindow" && engine::FindObjectOfType<QVLoginScene>() &&
+             scene->window() && Active("Camera/LoginPanel/ConfirmBtn") && Idle();
+    }));
+    // The world's store afresh, taking the town's scene frame in (as the tour makes it).
+    AsyncLoadingScene::ResetForTests();
+    QVSceneDataMgr::Release();
+    QVSceneDataMgr::ClearState();
+    VxMapDataMgr::MapLoadOk = false;
+    VxMapDataMgr::LocalMapInfo.reset();
+    QVSceneDataMgr::SharedInstance();
 
-  Type("Camera/LoginPanel/AccountInput", kAccount);
-  Type("Camera/LoginPanel/PasswordInput", kPassword);
-  Tap("Camera/LoginPanel/ConfirmBtn");
-  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel/StartBtn") && Idle(); }));
-  constexpr int32_t kTown = 110000002, kField = 110000001;
-  Tap("Camera/ButtonPanel/StartBtn");
-  ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
-  EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the town";
-  ASSERT_TRUE(TapMap({0, 0, 14}));  // the portal at the town's north edge
-  ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kField); }, 30));
-  EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the field";
+    Type("Camera/LoginPanel/AccountInput", kAccount);
+    Type("Camera/LoginPanel/PasswordInput", kPassword);
+    Tap("Camera/LoginPanel/ConfirmBtn");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel/StartBtn") && Idle(); }));
+    constexpr int32_t kTown = 110000002, kField = 110000001;
+    Tap("Camera/ButtonPanel/StartBtn");
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
+    EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the town";
+    ASSERT_TRUE(TapMap({0, 0, 14}));  // the portal at the town's north edge
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kField); }, 30));
+    EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the field";
 
-  // Into the grass and out again until a wild creature appears.
+    // Into the grass and out again until a wild creature appears.
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opened, [this] {
+      opened = true;
+      openedAt = engine::Time::timeAsDouble();
+    });
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [this] { ++asked; });
+    engine::Random::InitState(20261);
+    for (int walk = 0; walk < 60 && !opened; ++walk) {
+      ASSERT_TRUE(TapMap(walk % 2 == 0 ? engine::Vector3{0, 0, 6} : engine::Vector3{0, 0, -0.5f}));
+      engine::Engine::RunUntil([&] {
+        auto* trainer = QVPlayerControllerEntity::SharedInstance();
+        return opened || QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::EnterBattle ||
+               (trainer && !trainer->isRun());
+      }, 10);
+      engine::Engine::RunUntil([&] { return opened; }, 3);
+    }
+    ASSERT_TRUE(opened) << "no wild creature in the grass";
+    ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
+  }
   bool opened = false;
   double openedAt = 0;
-  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opened, [&] {
-    opened = true;
-    openedAt = engine::Time::timeAsDouble();
-  });
   int asked = 0;
-  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [&asked] { ++asked; });
-  engine::Random::InitState(20261);
-  for (int walk = 0; walk < 60 && !opened; ++walk) {
-    ASSERT_TRUE(TapMap(walk % 2 == 0 ? engine::Vector3{0, 0, 6} : engine::Vector3{0, 0, -0.5f}));
-    engine::Engine::RunUntil([&] {
-      auto* trainer = QVPlayerControllerEntity::SharedInstance();
-      return opened || QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::EnterBattle ||
-             (trainer && !trainer->isRun());
-    }, 10);
-    engine::Engine::RunUntil([&] { return opened; }, 3);
-  }
-  ASSERT_TRUE(opened) << "no wild creature in the grass";
-  ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
+};
+
+// The wild battle's screen is its own, not the first battle's, up to the
+// wild creature's fall.
+TEST_F(WildRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAndBalls) {
+  ASSERT_NO_FATAL_FAILURE(IntoAWildBattle());
 
   // The skill buttons are the wild battle's creature's, with its PP.
   QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
@@ -568,8 +584,49 @@ TEST_F(ClientRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAnd
   // The wild creature falls, its bar looking its ball up among this battle's pools.
   ASSERT_TRUE(battle_ui_test::PlayToEnd());
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
-  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opened);
-  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+}
+
+// A ball thrown in the wild catches the creature, and the catch counts for
+// his daily catch task: the task list reads the server's new count.
+TEST_F(WildRoadTest, ACatchInTheWildCountsForTheDailyCatchTask) {
+  // The window stack's root with its camera, as the client's start-up makes it.
+  engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "WildRoadTest");
+  ASSERT_NE(root, nullptr);
+  root->set_name("UIWindowRoot");
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.modules.dayTask = 0; });  // his daily tasks are open
+  ASSERT_NO_FATAL_FAILURE(IntoAWildBattle());
+  auto tap = [](const std::string& path) {
+    engine::GameObject* go = qvui::At(QVBattleScreen::Root(), path);
+    return go && uikit::TouchDriver::Press(go) == go;
+  };
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/BallBtn"));
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
+  // The caught creature is greeted; he closes the greeting, and the battle ends.
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVGetCharacterWindow::m_self != nullptr; }, 30))
+      << "no greeting of the caught creature";
+  engine::GameObject* keep = QVGetCharacterWindow::m_self->gameObject()->Find("Camera/CloseBtn");
+  ASSERT_NE(keep, nullptr);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return keep->activeInHierarchy() && uikit::Press(keep) == keep; }, 30))
+      << uikit::DumpTree(QVGetCharacterWindow::m_self->gameObject());
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }, 60))
+      << "the caught creature's battle does not end";
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [] { return uikit::Press(QVBattleScreen::ResultContinueButton()) == QVBattleScreen::ResultContinueButton(); }, 30));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(110000001); }, 30));
+  auto* city = engine::FindObjectOfType<QVCityMainScreen>();
+  ASSERT_NE(city, nullptr);
+  QVPlayer::sharedInstance()->SetLv(10);  // the level the daily tab opens at
+  engine::GameObject* button = city->m_taskbutton.Get();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Press(button) == button; }));
+  ASSERT_TRUE(FramesUntil([] { return QVTaskWindow::GetInstance() != nullptr; }));
+  engine::GameObject* daily = QVTaskWindow::GetInstance()->gameObject()->Find("Tabs/DayBtn");
+  ASSERT_TRUE(FramesUntil([&] { return daily && uikit::Press(daily) == daily; }));
+  EXPECT_TRUE(FramesUntil([] {
+    QVTaskWindow* window = QVTaskWindow::GetInstance();
+    return window && uikit::ShowsText(window->gameObject(), "Catch 3 wild creatures. (2 / 3)");
+  })) << (QVTaskWindow::GetInstance() ? uikit::DumpTree(QVTaskWindow::GetInstance()->gameObject()) : "no task window");
 }
 
 // A phone whose packaged resources are broken at the first start.
