@@ -167,15 +167,8 @@ bool QVAnimation::PlayedLessThan(float length) const {
   return elapsed < static_cast<double>(length);
 }
 
-void QVPetAnimationRecovery::OnDisable() {
-  QVAnimation* a = gameObject()->GetComponentInChildren<QVAnimation>(true);
-  m_loopClip = a && a->loop ? a->playing : std::string();
-}
-
 void QVPetAnimationRecovery::OnEnable() {
-  QVAnimation* a = gameObject()->GetComponentInChildren<QVAnimation>(true);
-  if (a && !m_loopClip.empty()) QVModelUtils::PlayAnimation(a, m_loopClip, 0, true, a->speed);
-  m_loopClip.clear();
+  QVModelUtils::PlayAnimation(gameObject()->GetComponentInChildren<QVAnimation>(true), "idle", 0.2f, true, 1);
 }
 
 std::vector<QVRenderer*> QVModelUtils::SkinnedRenderers(engine::GameObject* object, bool includeInactive) {

@@ -156,19 +156,15 @@ class QVAnimation final : public engine::Component {
   mutable std::array<ClipHint, kClipHints> m_hints{};
 };
 
-// Keeps a model's looping clip across a deactivation: a real animation
-// player forgets its state when its object goes inactive, so the clip is
-// played again when the object comes back.
+// A model shown in a window stands in its idle loop each time it is shown:
+// a real animation player forgets its state while its object is inactive,
+// and a model shown for the first time has played nothing yet.
 class QVPetAnimationRecovery : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVPetAnimationRecovery)
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  std::string m_loopClip;
 };
 
 class QVParticleSystem : public engine::Component {

@@ -435,13 +435,15 @@ void QVLoginScene::PlayerCPanelBack() {
 void QVLoginScene::PlayHero(bool boy) {
   engine::GameObject* chosen = (boy ? m_MakePlayerBoy : m_MakePlayerGirl).Get();
   engine::GameObject* other = (boy ? m_MakePlayerGirl : m_MakePlayerBoy).Get();
+  // Shown first: a model coming into view stands in its idle loop, and the
+  // chosen one's gesture follows.
+  if (auto* go = StageFind("Boy/boy")) go->SetActive(boy);
+  if (auto* go = StageFind("Girl/girl")) go->SetActive(!boy);
   if (AnimationOf(chosen)) {
     Play(other, "idle", true);
     Play(chosen, "speact", false);
     Restart("HeroIdle", BackToIdle(chosen, "speact"));
   }
-  if (auto* go = StageFind("Boy/boy")) go->SetActive(boy);
-  if (auto* go = StageFind("Girl/girl")) go->SetActive(!boy);
   m_PlayerGender = boy ? 1 : 0;
   m_Modename = boy ? m_boyModelName : m_girlModelName;
 }

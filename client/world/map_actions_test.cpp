@@ -14,6 +14,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_reply_routes.h"
@@ -1863,7 +1864,9 @@ class HuntingZone : public MapActions {
       std::string lower = model;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
       WriteBundle(data_ / "AssetBundles/Characters" / (QVUtils::GetMD5(lower) + ".ab"),
-                  {{model, "layout", std::string(R"({"name": ")") + model + R"("})"}});
+                  {{model, "layout",
+                    std::string(R"({"name": ")") + model +
+                        R"(", "components": [{"kind": "QVAnimation", "clips": ["idle", "speact"]}]})"}});
     }
     QVPlayerDataRoutes::Install();
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& r) {
@@ -1982,6 +1985,25 @@ TEST_F(HuntingZone, ADetectorRevealsTheFirstBeastAndCatchingStartsItsBattle) {
   const engine::Vector3 now = Trainer()->transform().position();
   EXPECT_NEAR(now.x, point.x, 1.0);
   EXPECT_NEAR(now.z, point.z, 1.0);
+}
+
+// The revealed beast stands in its idle loop from its first showing, and
+// again each time it is shown after being hidden.
+TEST_F(HuntingZone, TheRevealedBeastIdlesEachTimeItShows) {
+  EnterZone({Beast(31, 1004)});
+  ASSERT_TRUE(Tap(Panel()->MiddleBtn->gameObject()));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return !Standing().empty(); }, 2.0));
+  QVAnimation* clips = Panel()->model()->GetComponentInChildren<QVAnimation>(true);
+  ASSERT_NE(clips, nullptr);
+  EXPECT_EQ(clips->playing, "idle");
+  EXPECT_TRUE(clips->loop);
+  EXPECT_FLOAT_EQ(clips->crossFadeTime, 0.2f);
+  engine::GameObject* beast = Panel()->model();
+  beast->SetActive(false);
+  clips->Stop();  // a hidden model's player forgets its clip
+  beast->SetActive(true);
+  EXPECT_EQ(clips->playing, "idle");
+  EXPECT_TRUE(clips->loop);
 }
 
 TEST_F(HuntingZone, LeavingAsksOnlyWhileABeastStands) {
