@@ -3,7 +3,10 @@
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/scheduler.h"
+#include "testkit/fake_providers.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
 
 namespace {
 
@@ -344,6 +347,68 @@ TEST_F(RechargeFeatures, RankingShowsTheFirstRowOfEachRankAndEscapesNames) {
   const size_t asked = Sent(7150);
   engine::Engine::RunFor(10.5);
   ASSERT_TRUE(Until([&] { return Sent(7150) > asked; }));
+}
+
+// The list refreshes every ten seconds; a list the player has scrolled
+// comes back showing the same rows. The reward icons stand over their rows
+// with their counts.
+TEST_F(RechargeFeatures, ARefreshedRankingKeepsTheScrolledRowsAndRewardIconsShowTheirCounts) {
+  LocalDataProto::QVLocalItemInfo ball;
+  ball.m_id = 20001;
+  ball.m_name = "Zumi Ball";
+  testkit::FakeItemView items;
+  items.itemInfo = [&](int32_t id) { return id == ball.m_id ? &ball : nullptr; };
+  LogIn([](testkit::DevAccount& acc) {
+    protocol::RechargeRankingInfoSC& ranking = acc.shop.rechargeRanking;
+    auto& info = ranking.rankingInfo.emplace();
+    for (int32_t r = 1; r <= 20; ++r)
+      info.items.push_back(Row(r, ("Trainer" + std::to_string(r)).c_str(), 100.0f * static_cast<float>(21 - r), r, 0));
+    protocol::RechargeRankingAwardItem band;
+    band.lowerRank = band.uperRank = 1;
+    band.dropItem = {testkit::DevItem(20001, 5)};
+    info.awards = {band};
+    ranking.surplusTime = 90061000;
+  });
+  QVUIDataMgr::Instance()->m_rechargeRank = 1;
+  QVUISystem::Instance()->ShowUI("QVRechargeRank");
+  engine::GameObject* w = Find("QVRechargeRank");
+  ASSERT_NE(w, nullptr);
+  auto* run = w->GetComponent<QVRechargeRankRun>();
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(Until([run] { return !run->m_firstGoGame; }));
+  auto list = [run] { return run->m_DicObjIcon[0].Get(); };
+  auto shownRows = [&] {
+    std::vector<std::string> names;
+    for (const std::string& t : uikit::VisibleTexts(list()))
+      if (t.rfind("Trainer", 0) == 0) names.push_back(t);
+    return names;
+  };
+  ASSERT_NE(list(), nullptr);
+  const std::vector<std::string> top = shownRows();
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.front(), "Trainer1");
+  list()->GetComponent<uikit::UIScrollView>()->MoveRelative({0, 240});  // his drag up the list
+  const std::vector<std::string> scrolled = shownRows();
+  ASSERT_NE(scrolled, top);
+  const size_t asked = Sent(7150);
+  const engine::GameObject* before = list();
+  engine::Engine::RunFor(10.5);
+  ASSERT_TRUE(Until([&] { return Sent(7150) > asked && list() && list() != before; }));
+  EXPECT_EQ(shownRows(), scrolled);
+
+  engine::GameObject* rewards = run->m_DicObjIcon1[0].Get();
+  ASSERT_NE(rewards, nullptr);
+  engine::GameObject* icon = rewards->Find("Grid")->GetChild(0)->Find("Pos")->GetChild(0);
+  ASSERT_NE(icon, nullptr);
+  auto* slot = icon->GetComponentInChildren<QVUIItemBaseSlot>(true);
+  ASSERT_TRUE(slot && slot->GetIconSetCS());
+  const QVUIItemIconSet* set = slot->GetIconSetCS();
+  const auto* bg = qvui::Get<uikit::UIWidget>(icon, "BgSprite");
+  ASSERT_TRUE(bg && set->m_iconSprite && set->m_amountLabel);
+  EXPECT_EQ(bg->depth, 10);
+  EXPECT_EQ(set->m_iconSprite->depth, 11);
+  EXPECT_EQ(set->m_amountLabel->depth, 12);
+  EXPECT_EQ(set->m_amountLabel->text(), "5");
 }
 
 }  // namespace

@@ -112,7 +112,15 @@ engine::Routine QVRechargeRankRun::ElfCenterRuning() {
   for (;;) {
     const auto id = Mode() == 1 ? ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150 : ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153;
     HttpMgr::HttpCmdRequest(static_cast<int32_t>(id), int32_t{0}, m_firstGoGame);
-    if (m_DicObjIcon[0]) m_Pos = m_DicObjIcon[0]->transform().localPosition;
+    // Where the player has scrolled the list to: the rebuilt list stands the same.
+    if (engine::GameObject* view = m_DicObjIcon[0].Get()) {
+      m_Pos = view->transform().localPosition;
+      if (auto* panel = view->GetComponent<uikit::UIPanel>()) {
+        m_Clip = panel->baseClipRegion;
+        m_UiGridOffest = panel->clipOffset;
+      }
+      if (engine::GameObject* grid = view->FindChild("Grid")) m_UiGridPos = grid->transform().localPosition;
+    }
     co_await engine::WaitForSeconds(10);
   }
 }
@@ -154,6 +162,7 @@ void QVRechargeRankRun::SetWlanUI() {
   engine::GameObject* view =
       QVUISystem::Instance()->AddScrollView(1, gameObject(), m_Pos, m_Clip, m_UiGridPos, 1, 120, 40, unused, 0);
   if (view) m_DicObjIcon[0] = view;
+  if (auto* panel = view ? view->GetComponent<uikit::UIPanel>() : nullptr) panel->clipOffset = m_UiGridOffest;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
   engine::GameObject* rowAsset = engine::Resources::Load("Windows/QVRechargeRankSan1");
   const bool recharge = Mode() == 1;
@@ -239,8 +248,16 @@ void QVRechargeRankRun::SetWlanUI1() {
       engine::GameObject* icon = QVUISystem::InstantiateObject(iconAsset, qvui::At(row, "Pos"));
       icon->transform().localScale = {0.7f, 0.7f, 1};
       icon->transform().localPosition = {70.0f * j++, 0, 0};
-      if (auto* slot = icon->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
-      qvui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
+      auto* slot = icon->GetComponentInChildren<QVUIItemBaseSlot>(true);
+      if (slot) slot->Create(item.itemId);
+      // Drawn over the row's background, the count over the picture.
+      if (auto* bg = qvui::Get<uikit::UIWidget>(icon, "BgSprite")) bg->depth = 10;
+      QVUIItemIconSet* set = slot ? slot->GetIconSetCS() : nullptr;
+      if (engine::GameObject* setGo = set ? set->gameObject() : qvui::At(icon, "UIItemIconSet(Clone)")) {
+        if (auto* picture = qvui::Get<uikit::UIWidget>(setGo, "IconSprite")) picture->depth = 11;
+        if (auto* amount = qvui::Get<uikit::UIWidget>(setGo, "AmountLabel")) amount->depth = 12;
+        qvui::SetText(setGo, "AmountLabel", std::to_string(item.itemCount));
+      }
     }
   }
 }

@@ -44,6 +44,7 @@ class QVRechargeRankRun : public engine::Component {
   engine::Vector3 m_Pos{-268, -55, 0};
   uikit::ClipRegion m_Clip{0, 0, 550, 300};
   engine::Vector3 m_UiGridPos{0, 130, 0};
+  uikit::Vector2 m_UiGridOffest{0, 0};
   bool m_firstGoGame = true;
   int64_t m_surplusTime = 0;
   std::string m_serverIds = "0";
