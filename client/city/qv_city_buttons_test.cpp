@@ -252,9 +252,9 @@ TEST_F(CityButtonsTest, TheOnlineGiftButtonCountsDownInItsPlaceAndOpensTheGiftWi
   // Counted from the moment the state came, on real time.
   const double got = button->LastRealTime();
   RunTo(got + 5.5);
-  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:1:59");
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "00:01:59");
   RunTo(got + 65.5);
-  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:0:59");
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "00:00:59");
 
   ASSERT_TRUE(Tap(button->gameObject()));
   engine::GameObject* window = button->m_OnLineWindow.Get();
@@ -264,7 +264,7 @@ TEST_F(CityButtonsTest, TheOnlineGiftButtonCountsDownInItsPlaceAndOpensTheGiftWi
 
   // Run out: the label turns to the claim text and the glow shows.
   RunTo(got + 125.5);
-  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:0:0");
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "00:00:00");
   EXPECT_FALSE(button->effGo->activeSelf());
   RunTo(got + 126.1);
   EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), uikit::Localization::Get("PROMPTLY_GET"));
@@ -316,7 +316,7 @@ TEST_F(CityButtonsTest, TheOnlineGiftIsClaimableOnTheServersClockCreditsItsTierA
   EXPECT_EQ(button->m_CurrentOnlineInfo->progress, 3);
   EXPECT_EQ(button->RemainingTime(), 1800);
   EXPECT_EQ(testkit::DevGiftSecondsLeft(stored.signInPass, dev.NowMs()), 1800);
-  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:30:0");
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "00:30:00");
   dev.AdvanceClock(600'000);
   EXPECT_EQ(testkit::DevGiftSecondsLeft(dev.Account(account)->signInPass, dev.NowMs()), 1200);
 

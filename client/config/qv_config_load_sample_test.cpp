@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,29 @@ TEST_F(SampleLoad, AVipLevelTableWithoutLevelsIsEmptyAndThePassGoesOn) {
   EXPECT_EQ(QVVipLocalDataMgr::GetInstance()->GetMaxVipLv(), 0);
   EXPECT_EQ(QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList.size(), 20u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "/Xml/RC2/vipExp.rc2")) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample texts of the clock-like count-downs keep two digits per part,
+// as the 3725 seconds and 75 seconds the windows hand them read.
+TEST(SampleTexts, CountDownsReadAsClocksWithTwoDigitsEach) {
+  std::ifstream in(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string before = uikit::Localization::language();
+  uikit::Localization::Set("samples", uikit::Localization::ReadDictionary(bytes.str()));
+  uikit::Localization::set_language("samples");
+  EXPECT_EQ(uikit::Localization::Format("COUNT_DOWN", 1, 2, 5), "01:02:05");
+  EXPECT_EQ(uikit::Localization::Format("START_TIME", 1, 2, 5), "Starts in 01:02:05");
+  EXPECT_EQ(uikit::Localization::Format("MATCH_TIME_COUNT", 1, 15), "01:15");
+  EXPECT_EQ(uikit::Localization::Format("MATCH_TIME_COUNT", 61, 1), "61:01");
+  EXPECT_EQ(uikit::Localization::Format("COOLING_TIME", 0, 5), "Ready again in 00:05");
+  EXPECT_EQ(uikit::Localization::Format("REAL_PVP_PREPARE_CD", 2, 30), "Starting in 02:30");
+  uikit::Localization::set_language(before);
 }
 
 }  // namespace
