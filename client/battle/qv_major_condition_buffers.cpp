@@ -90,10 +90,6 @@ void QVPoisonBuffer::DoBufferDestroyAction() {
 
 // ---- Paralysis ----
 
-void QVParalysisBuffer::DoBufferStartAction() {
-  if (m_owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_10001", m_owner->MarkupName()), nullptr);
-}
-
 bool QVParalysisBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* tips) {
   if (!QVGameUtils::ProbabilityHappend(0.25f)) return true;
   if (m_owner && tips) *tips = uikit::Localization::Format("BATTLE_TIP_005", m_owner->MarkupName());

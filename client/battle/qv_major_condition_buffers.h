@@ -18,9 +18,10 @@ class QVFreezeBuffer : public QVCharacterBuffer {
   void DoBufferDestroyAction() override;
 };
 
+// Its start says nothing of its own: the start text, shown shortly after
+// every start, is the line that tells it.
 class QVParalysisBuffer : public QVCharacterBuffer {
  public:
-  void DoBufferStartAction() override;
   bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferDestroyAction() override;
 };

@@ -18,6 +18,7 @@
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_item_types.h"
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -38,6 +39,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/settings/settings_store.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
@@ -280,6 +282,37 @@ TEST_F(BattleScreen, TheBarsStatusItemsMakeRoomByTheirRules) {
   EXPECT_EQ(types(), (std::vector<std::int32_t>{BT::Burn, BT::Taunt, BT::Encore, BT::Attract}));
   bar->UpdateDebuffText(hero, BT::Poison);
   EXPECT_EQ(types(), (std::vector<std::int32_t>{BT::Taunt, BT::Encore, BT::Attract, BT::Poison}));
+}
+
+// A foe paralysed by a move of the tables: one line tells it, its plate
+// shows the condition once, and the condition lasts from turn to turn.
+TEST_F(BattleScreen, AParalysedFoeIsToldOnceShownOnceAndStaysParalysed) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_NE(foe, nullptr);
+  const auto* boulderDrop = QVSkillDataMgr::SharedInstance()->GetProfSkillInfo(400100062);
+  ASSERT_TRUE(boulderDrop && !boulderDrop->m_bulletList.empty() && !boulderDrop->m_bulletList[0].m_buffInfoList.empty());
+  lines_.clear();
+  ASSERT_NE(foe->AddBuffer(boulderDrop->m_bulletList[0].m_buffInfoList[0], Hero(), 0), nullptr);
+  engine::Engine::RunFor(1.0);
+  auto said = [this](const std::string& line) {
+    return std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return uikit::StripMarkup(l) == line; });
+  };
+  EXPECT_EQ(said("It is paralysed! It may be unable to move!"), 1);
+  auto shown = [] {
+    const std::vector<std::string> texts = uikit::VisibleTexts(QVBattleScreen::EnemyBar()->gameObject());
+    return std::count(texts.begin(), texts.end(), "Paralysed");
+  };
+  EXPECT_EQ(shown(), 1);
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    foe->SetCurrHp(foe->GetDefaultHp());  // it stands through the turns
+    QVBattleSkillBtn* first = Button(0);
+    ASSERT_TRUE(first && first->owner());
+    ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+    ASSERT_TRUE(RunToSkillPanel());
+    EXPECT_EQ(shown(), 1);
+  }
 }
 
 TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
