@@ -45,6 +45,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
@@ -258,6 +259,10 @@ TEST_F(ResultPanels, AWonBattleShowsTheServersRewardsAndTheAccountLevelUps) {
   EXPECT_TRUE(first.ends_with("x3")) << first;
   EXPECT_TRUE(second.ends_with("35G")) << second;
 
+  // Both ways out say what they do: each leaves the battle for the map it
+  // was fought over, with its city screen.
+  EXPECT_EQ(uikit::VisibleTexts(pve->m_backToCityBtn.Get()), (std::vector<std::string>{"Back"}));
+  EXPECT_EQ(uikit::VisibleTexts(pve->m_backToMapBtn.Get()), (std::vector<std::string>{"Continue"}));
   engine::GameObject* next = QVBattleScreen::ResultContinueButton();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(closed_, 0);
