@@ -436,8 +436,9 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   EXPECT_EQ(engine::SettingsStore::Shared().GetInt("AutoPlay"), 1);
   EXPECT_TRUE(engine::Engine::RunUntil([] { return !Hero() || Hero()->GetSelectedSkillInfo(); }, 5));
 
-  // The flee button asks the battle to escape; the battle counts the
-  // attempts and decides (its own tests).
+  // The flee button, which reads as what it does, asks the battle to
+  // escape; the battle counts the attempts and decides (its own tests).
+  EXPECT_EQ(uikit::VisibleTexts(hud->m_pauseBtnGO.Get()), (std::vector<std::string>{"Run"}));
   std::vector<std::int32_t> attempts;
   Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this,
                                        [&](std::int32_t n) { attempts.push_back(n); });
