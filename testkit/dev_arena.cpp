@@ -136,10 +136,12 @@ std::vector<protocol::ChallengeTarget> DevArenaState::SampleRivals() {
     t.arenaScore = 1400 + 50 * i;
     t.winAddScore = 15;
     t.vipLevel = i;
+    // Two creatures of two species: the second one's entry reads as a new
+    // creature, not as the first one's HP coming back.
     for (int c = 0; c < 2; ++c) {
       protocol::Card card;
       card.id = 70000 + 10 * i + c;
-      card.cardId = 1001;
+      card.cardId = c == 0 ? 1001 : 1004;
       card.level = t.level;  // the level the rival's row shows
       card.star = 1;
       card.quality = 1;

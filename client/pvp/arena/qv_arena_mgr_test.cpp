@@ -214,6 +214,29 @@ TEST_F(ArenaTest, ARivalFightsAtItsListedLevelAndLeavingTheBattleMidwayForfeitsI
   EXPECT_EQ(Label(17), "4/5");
 }
 
+// A rival's second creature comes in as itself once the first has fallen,
+// with its own name and HP on the foe's plate: a second creature just like
+// the first read as the first one's HP coming back before the result.
+TEST_F(ArenaTest, ARivalsSecondCreatureComesInAsItselfBeforeTheResult) {
+  LogInArena([](testkit::DevArenaState& a) { a.rivals = testkit::DevArenaState::SampleRivals(); });
+  OpenArena();
+  std::vector<std::string> plates;
+  events::Messenger::AddListener<QVCharacterEntity*, bool>(
+      QVMacro::CST_BATTLE_SHOW_HP_BAR, &plates, [&](QVCharacterEntity* c, bool show) {
+        if (show && c && c->GetCampType() == CampType::E_ENEMY)
+          plates.push_back(c->m_characterName + " " + qvui::Fraction(c->GetCurrHp(), c->GetDefaultHp()));
+      });
+  Challenge(0);
+  for (int64_t id : {kA, kB, kC}) ASSERT_TRUE(Tap(ListItem(id))) << id;
+  ASSERT_TRUE(Tap(Obj(10)));
+  ASSERT_TRUE(PlayBattleOnScreen()) << quiet.Dump();
+  events::Messenger::RemoveListener<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, &plates);
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_EQ(plates.size(), 2u) << ::testing::PrintToString(plates);
+  EXPECT_EQ(plates[0].rfind("Emberkit ", 0), 0u) << ::testing::PrintToString(plates);
+  EXPECT_EQ(plates[1].rfind("Tidepup ", 0), 0u) << ::testing::PrintToString(plates);
+}
+
 TEST_F(ArenaTest, TheLevelSnapshotNamesTheRowsAroundTheLevelAndNoneOutsideTheTable) {
   LogInArena();
   OpenArena();
