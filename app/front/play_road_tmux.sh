@@ -455,8 +455,8 @@ road() {
     sleep 0.2
   done
   # A won wild battle leaves its screen up with the ways back.
-  win_battle "the wild battle" '\[[0-9]+\] Back To Map'
-  tap 'Back To Map' 60
+  win_battle "the wild battle" '\[[0-9]+\] Continue'
+  tap '^\[[0-9]+\] Continue$' 60
   wait_for '^== City ==' 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
   # The settings: a switch reads what it stands at, and a tap turns it.

@@ -55,7 +55,7 @@ TEST_F(OnlineGiftTest, TheCountDownShowsHoursMinutesSecondsAndTurnsClaimableWith
   LogInWithGift(0, 3725);
   QVOnLineRewardBtn* button = MakeButton();
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "1:2:5");
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "01:02:05");
   EXPECT_FALSE(button->effGo->activeSelf());
 
   // A new state with nothing left: zero shows, then the glow within a second,
@@ -65,7 +65,7 @@ TEST_F(OnlineGiftTest, TheCountDownShowsHoursMinutesSecondsAndTurnsClaimableWith
   HttpMgr::HttpCmdRequest(6305, 0);
   ASSERT_TRUE(RepliedSince(from, {6305}));
   const float at = engine::Time::realtimeSinceStartup();
-  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:0:0");
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "00:00:00");
   ASSERT_TRUE(Tap(button->gameObject()));
   ASSERT_NE(WinGo(), nullptr);
   EXPECT_EQ(Label(WinGo(), "ReceiveBtn/Label"), "Collect");
