@@ -26,6 +26,12 @@ const LocalDataProto::QVLocalSuperPetStoneInfo* FindSuperPetStone(const PetStone
   return First(tables.m_superPetStoneList, [=](const auto& s) { return s.m_superPetStoneItem == itemId; });
 }
 
+const LocalDataProto::QVLocalSuperPetStoneUpgrade* SuperPetStoneStep(const PetStoneTables& tables, std::int32_t itemId,
+                                                                     std::int32_t level) {
+  const auto* stone = FindSuperPetStone(tables, itemId);
+  return stone ? FindSuperPetStoneUpgrade(tables, stone->m_petStoneId, level) : nullptr;
+}
+
 const LocalDataProto::QVLocalSuperPetStoneUpgrade* FindSuperPetStoneUpgrade(const PetStoneTables& tables,
                                                                             std::int32_t petStoneId,
                                                                             std::int32_t level) {

@@ -20,6 +20,11 @@ const LocalDataProto::QVLocalSuperPetStoneInfo* FindSuperPetStone(const PetStone
 const LocalDataProto::QVLocalSuperPetStoneUpgrade* FindSuperPetStoneUpgrade(const PetStoneTables& tables,
                                                                             std::int32_t petStoneId,
                                                                             std::int32_t level);
+// The level record that raises a super stone (by its item id) from `level`:
+// the price of the step and the level's abilities; none for an item that is
+// no super stone or a level without a record.
+const LocalDataProto::QVLocalSuperPetStoneUpgrade* SuperPetStoneStep(const PetStoneTables& tables, std::int32_t itemId,
+                                                                     std::int32_t level);
 // Every ability of an ability group (a level record's m_petStoneAbilityId), in file order.
 std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> SuperPetStoneAbilities(const PetStoneTables& tables,
                                                                                        std::int32_t abilityGroupId);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/config/creature_rules.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/skill_lookup.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -136,12 +137,7 @@ QVCharacterDataMgr::Card QVCharacterDataMgr::CreateCardInfo(const protocol::Enem
   // The four latest grow skills of the enemy's level, latest first.
   const SpeciesInfo* species = GetLocalCharacter(enemy.petId);
   if (species == nullptr) return card;
-  const auto rows = GetGrowSkillList(species->m_growSkillReference);
-  std::vector<int32_t> ids;
-  for (auto it = rows.rbegin(); it != rows.rend() && ids.size() < 4; ++it) {
-    if ((*it)->m_demandLevel <= enemy.level) ids.push_back((*it)->m_skillId);
-  }
-  AddSkillsOf(card, ids);
+  AddSkillsOf(card, ConfigLookup::GrowSkillsKnownAt(Table(), species->m_growSkillReference, enemy.level));
   return card;
 }
 

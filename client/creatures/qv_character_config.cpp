@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "client/config/creature_lookup.h"
+#include "client/config/creature_rules.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_map_view.h"
@@ -137,8 +138,9 @@ int32_t QVCharacterDataMgr::GetEvolutionConditionId(int32_t speciesId) const {
 
 const LocalDataProto::QVLocalCharacterEvolutionCond* QVCharacterDataMgr::GetEvolutionConditionInfo(
     int32_t speciesId) const {
-  return GetLocalCharacter(speciesId) ? ConfigLookup::FindEvolutionCond(Table(), GetEvolutionConditionId(speciesId))
-                                      : nullptr;
+  // The row the server prices the evolution by.
+  const SpeciesInfo* row = GetLocalCharacter(speciesId);
+  return row ? ConfigLookup::EvolutionRowOf(Table(), *row) : nullptr;
 }
 
 int32_t QVCharacterDataMgr::GetEvolutionNeedLv(int32_t speciesId) const {
@@ -157,16 +159,17 @@ int32_t QVCharacterDataMgr::GetCharacterUpgradeId(int32_t speciesId) const {
   return row ? row->m_upgradeCond : -1;
 }
 
+// The quality step's row is the one the server prices the step by.
 const std::vector<QVLocalCharacterUpgradeCond_ExpendItem>* QVCharacterDataMgr::GetCharacterUpgradeExpendList(
     int32_t speciesId, int32_t qualityLv) const {
   const SpeciesInfo* row = GetLocalCharacter(speciesId);
-  const auto* cond = row ? ConfigLookup::FindUpgradeCond(Table(), row->m_upgradeCond, qualityLv) : nullptr;
+  const auto* cond = row ? ConfigLookup::QualityStepRow(Table(), *row, qualityLv) : nullptr;
   return cond ? &cond->m_itemList : nullptr;
 }
 
 int32_t QVCharacterDataMgr::GetCharacterUpgradeLv(int32_t speciesId, int32_t qualityLv) const {
   const SpeciesInfo* row = GetLocalCharacter(speciesId);
-  const auto* cond = row ? ConfigLookup::FindUpgradeCond(Table(), row->m_upgradeCond, qualityLv) : nullptr;
+  const auto* cond = row ? ConfigLookup::QualityStepRow(Table(), *row, qualityLv) : nullptr;
   return cond ? cond->m_needLv : -1;
 }
 

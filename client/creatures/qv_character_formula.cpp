@@ -4,6 +4,7 @@
 // zero.
 
 #include "client/config/creature_lookup.h"
+#include "client/config/creature_rules.h"
 #include "client/config/story_effort_lookup.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/core/qv_utils.h"
@@ -17,33 +18,6 @@ using ConfigLookup::TruncateToInt32;
 int32_t Sum6(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f) {
   const int64_t sum = a + b + c + d + e + f;
   return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-float Above0Or(float value, float otherwise) { return value > 0 ? value : otherwise; }
-
-// One non-HP stat, steps 1 to 10 of the formula.
-int32_t Stat(float base, float mega, float rate, float iv, float ev, float lv, float nature, float robot, float fix,
-             int32_t flat) {
-  const float f = ConfigLookup::LevelledStat(mega + base, rate, iv, ev, lv) + 5.0f;
-  const float g = f * nature;
-  const float h = robot * g;
-  return TruncateToInt32(static_cast<float>(flat) + fix * h);
-}
-
-// What a card's individual values are divided by: the reset stage's ratio,
-// 1 without one. The stage is the card's, the same for every stat.
-float ResetRatio(const QVCharacterDataMgr& data, const protocol::Card& card) {
-  using D = QVCharacterDataMgr;
-  // Asked for every stat of every combatant a battle sets up: the list's
-  // room is kept for the next card.
-  thread_local std::vector<int32_t> values;
-  values.assign({
-      data.GetPbCardAblity(card, D::E_HP),          data.GetPbCardAblity(card, D::E_SPECIAL_DMG),
-      data.GetPbCardAblity(card, D::E_SPECIAL_DEF), data.GetPbCardAblity(card, D::E_SPEED),
-      data.GetPbCardAblity(card, D::E_PHYDEF),      data.GetPbCardAblity(card, D::E_PHYDMG),
-  });
-  const auto* row = data.GetCharacterResetInfo(data.GetResetAblityValueStage(values, card));
-  return row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
 }
 
 }  // namespace
@@ -95,62 +69,15 @@ QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, int
   result.m_starLv = card.star;
   result.m_qualityLv = card.quality;
   if (base == nullptr) return result;
-  // A missing star or quality row (bad data) adds no rate.
-  static const QVLocalCharacterStarUpgradeAbility kNoStar;
-  static const QVLocalCharacterUpgradeAblityList kNoQuality;
-  const auto* starRow = GetStarUpgardeAbility(card.star);
-  const auto* qualityRow = GetUpgardeAblity(card.quality);
-  const auto& S = starRow ? *starRow : kNoStar;
-  const auto& Q = qualityRow ? *qualityRow : kNoQuality;
-
-  float nPhyDmg = 1, nPhyDef = 1, nSpecialDmg = 1, nSpecialDef = 1, nSpeed = 1;
-  if (const QVLocalPersonality* n = GetPersonalityInfo(card.personalityId)) {
-    nPhyDmg = n->m_phyDmg;
-    nPhyDef = n->m_phyDef;
-    nSpecialDmg = n->m_specialDmg;
-    nSpecialDef = n->m_specialDef;
-    nSpeed = n->m_speed;
-  }
-
-  const float robot = Above0Or(card.robotRatio, 1.0f);
-  float hpFix = 1, dmgFix = 1, defFix = 1;
-  if (card.abilityFix) {
-    hpFix = Above0Or(card.abilityFix->totalHpFix, 1.0f);
-    dmgFix = Above0Or(card.abilityFix->totalDamageFix, 1.0f);
-    defFix = Above0Or(card.abilityFix->totalDefenceFix, 1.0f);
-  }
-  const float hpStatFix = card.hpMaxAdd > 0 ? hpFix * card.hpMaxAdd : hpFix;
-  const float phyDmgFix = card.physicalDamageAdd > 0 ? dmgFix * card.physicalDamageAdd : dmgFix;
-  const float specialDmgFix = card.specialDamageAdd > 0 ? dmgFix * card.specialDamageAdd : dmgFix;
-  const float phyDefFix = card.physicalDefenceAdd > 0 ? defFix * card.physicalDefenceAdd : defFix;
-  const float specialDefFix = card.specialDefenceAdd > 0 ? defFix * card.specialDefenceAdd : defFix;
-  const float speedFix = Above0Or(card.speedAdd, 1.0f);
-
-  const float L = static_cast<float>(level);
-  auto iv = [&](int32_t t) { return GetPbCardRealPersonalVal(card, t); };
-  auto ev = [&](int32_t t) { return static_cast<float>(GetPbCardHardAbility(card, t)); };
-  auto megaOf = [&](int32_t AbilityInfo::*field) { return mega ? static_cast<float>(mega->*field) : 0.0f; };
-
-  result.m_hp = ConfigLookup::CreatureMaxHp(static_cast<float>(base->m_hp), Q.m_hp + S.m_hpRate, iv(E_HP), ev(E_HP), L,
-                                            hpStatFix, card.hpAddValue);
-  result.m_physicalDmg =
-      Stat(static_cast<float>(base->m_physicalDmg), megaOf(&AbilityInfo::m_physicalDmg),
-           Q.m_phyDmg + S.m_physicalAtkRate, iv(E_PHYDMG), ev(E_PHYDMG), L, nPhyDmg, robot, phyDmgFix,
-           card.physicalDamageAddValue);
-  result.m_physicalDef =
-      Stat(static_cast<float>(base->m_physicalDef), megaOf(&AbilityInfo::m_physicalDef),
-           Q.m_phyDef + S.m_physicalDefRate, iv(E_PHYDEF), ev(E_PHYDEF), L, nPhyDef, robot, phyDefFix,
-           card.physicalDefenceAddValue);
-  result.m_magicalDmg =
-      Stat(static_cast<float>(base->m_magicalDmg), megaOf(&AbilityInfo::m_magicalDmg),
-           Q.m_specialDmg + S.m_magicalAtkRate, iv(E_SPECIAL_DMG), ev(E_SPECIAL_DMG), L, nSpecialDmg, robot,
-           specialDmgFix, card.specialDamageAddValue);
-  result.m_magicalDef =
-      Stat(static_cast<float>(base->m_magicalDef), megaOf(&AbilityInfo::m_magicalDef),
-           Q.m_specialDef + S.m_magicalDefRate, iv(E_SPECIAL_DEF), ev(E_SPECIAL_DEF), L, nSpecialDef, robot,
-           specialDefFix, card.specialDefenceAddValue);
-  result.m_speed = Stat(static_cast<float>(base->m_speed), megaOf(&AbilityInfo::m_speed), Q.m_speed + S.m_speedRate,
-                        iv(E_SPEED), ev(E_SPEED), L, nSpeed, robot, speedFix, card.speedAddValue);
+  // The formula the server computes too.
+  const ConfigLookup::CreatureStats stats =
+      ConfigLookup::CreatureStatsAt(Table(), &QVEffortValueDataMgr::GetInstance()->Table(), card, level, base, mega);
+  result.m_hp = stats.hp;
+  result.m_physicalDmg = stats.physicalDmg;
+  result.m_magicalDmg = stats.magicalDmg;
+  result.m_physicalDef = stats.physicalDef;
+  result.m_magicalDef = stats.magicalDef;
+  result.m_speed = stats.speed;
   return result;
 }
 
@@ -202,17 +129,11 @@ int32_t QVCharacterDataMgr::GetPbCardCopyAblity(const Card& card, int32_t type) 
 }
 
 float QVCharacterDataMgr::GetPbCardRealPersonalVal(const Card& card, int32_t type) const {
-  return static_cast<float>(GetPbCardAblity(card, type)) / ResetRatio(*this, card);
+  return static_cast<float>(GetPbCardAblity(card, type)) / ConfigLookup::ResetRatio(Table(), card);
 }
 
-int32_t QVCharacterDataMgr::GetResetAblityValueStage(const std::vector<int32_t>& values, const Card& card) const {
-  if (IsListAllBigNum(values, GetBeforeAwakenAgainMaxReset())) return GetMaxResetStage(card);
-  const int32_t hp = values.empty() ? 0 : values.front();
-  const auto& rows = Table().m_characterResetList;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (hp >= rows[i].m_resetMin && !IsListAllBigNum(values, rows[i].m_resetMax)) return static_cast<int32_t>(i + 1);
-  }
-  return 0;
+int32_t QVCharacterDataMgr::GetResetAblityValueStage(const std::vector<int32_t>& values, const Card&) const {
+  return ConfigLookup::ResetStage(Table(), values);
 }
 
 QVCharacterDataMgr::AbilityInfo QVCharacterDataMgr::GetPersonalAbility(const std::vector<protocol::Ability>& list) {
@@ -240,8 +161,7 @@ std::vector<protocol::Ability> QVCharacterDataMgr::GetPersonalAbilityList(const 
 // ---- reset table ----
 
 const QVLocalCharacterResetInfo* QVCharacterDataMgr::GetCharacterResetInfo(int32_t stage) const {
-  return ConfigLookup::FindFirst(Table().m_characterResetList,
-                                 [&](const QVLocalCharacterResetInfo& r) { return r.m_resetStage == stage; });
+  return ConfigLookup::ResetRowOfStage(Table(), stage);
 }
 
 bool QVCharacterDataMgr::IsListAllBigNum(const std::vector<int32_t>& list, int32_t num) {
@@ -279,23 +199,7 @@ int32_t QVCharacterDataMgr::GetPbCardHardAbility(const Card& card, int32_t type)
 // ---- mega evolution ----
 
 QVCharacterDataMgr::AbilityInfo QVCharacterDataMgr::GetM2Ability(const Card& card, const SpeciesInfo* species) const {
-  AbilityInfo bonus;
-  if (species == nullptr || species->m_petEvoRank <= 4 || card.megaInfo.empty()) return bonus;
-  const int32_t megaLevel = card.megaInfo.front().megaLevel;
-  for (const auto& row : Table().m_characterM2megaLvSysList) {
-    if (row.m_megaStrengthenId != species->m_megaStrengthenId || row.m_megaLv > megaLevel) continue;
-    // Text that is not a number adds nothing.
-    const int32_t value = TruncateToInt32(QVUtils::ParseFloat(row.m_valueNum));
-    switch (row.m_effectType) {
-      case 1: bonus.m_physicalDmg += value; break;
-      case 2: bonus.m_physicalDef += value; break;
-      case 3: bonus.m_magicalDmg += value; break;
-      case 4: bonus.m_magicalDef += value; break;
-      case 5: bonus.m_speed += value; break;
-      default: break;
-    }
-  }
-  return bonus;
+  return ConfigLookup::MegaBonus(Table(), card, species);
 }
 
 int32_t QVCharacterDataMgr::GetPetNowMaxLv(int32_t megaStrengthenId) const {

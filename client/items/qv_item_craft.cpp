@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "client/config/creature_lookup.h"
+#include "client/config/creature_rules.h"
+#include "client/config/pet_stone_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "platform/engine/log.h"
@@ -49,24 +51,18 @@ std::int32_t QVItemDataMgr::GetEquipmentImproveCondId(std::int32_t quality) {
 const LocalDataProto::QVEquipmentImproveCond::LvInfo* QVItemDataMgr::GetEquipmentImproveCostInfo(std::int32_t quality,
                                                                                                  std::int32_t lv) {
   if (!Table()) return nullptr;
+  // The price the server takes; a miss is told apart for the log.
+  if (const auto* step = ConfigLookup::EquipmentImproveStep(*Table(), quality, lv)) return step;
   const std::int32_t condId = GetEquipmentImproveCondId(quality);
   const auto* cond = ConfigLookup::FindFirst(Table()->m_equipmentImproveCondList,
                                              [&](const auto& c) { return c.m_improveCondId == condId; });
-  if (!cond) return nullptr;
-  if (lv < 1 || static_cast<std::size_t>(lv) > cond->m_lvInfoList.size()) {
+  if (cond)
     engine::Debug::LogError("QVItemDataMgr: improvement level " + std::to_string(lv) + " is past the cost list of " +
                             std::to_string(cond->m_lvInfoList.size()) + " (condition " + std::to_string(condId) + ")");
-    return nullptr;
-  }
-  return &cond->m_lvInfoList[lv - 1];
+  return nullptr;
 }
 
-std::int32_t QVItemDataMgr::GetEquipmentMaxImproveLv() {
-  if (!Table()) return 0;
-  const auto* r =
-      ConfigLookup::FindFirst(Table()->m_blackSmithImproveInfoList, [](const auto& b) { return b.m_buidingLv == 1; });
-  return r ? r->m_maxImproveLv : 0;
-}
+std::int32_t QVItemDataMgr::GetEquipmentMaxImproveLv() { return Table() ? ConfigLookup::EquipmentTopImproveLv(*Table()) : 0; }
 
 std::int32_t QVItemDataMgr::GetEquipmentMaxImproveLvByMaxBuildingLv() {
   if (!Table() || Table()->m_blackSmithImproveInfoList.empty()) {
@@ -86,9 +82,8 @@ std::int32_t QVItemDataMgr::GetEquipmentImproveLimitLv(std::int32_t quality) {
 }
 
 std::int32_t QVItemDataMgr::GetEquipmentUpgradeValue(std::int32_t baseValue, std::int32_t lv, float upgradeRate) {
-  if (lv < 1) return baseValue;
-  const float v = static_cast<float>(baseValue) + static_cast<float>(lv) * upgradeRate;
-  return static_cast<std::int32_t>(v);
+  // The value the server adds to a creature wearing it.
+  return ConfigLookup::EquipmentValueAt(baseValue, lv, upgradeRate);
 }
 
 float QVItemDataMgr::GetEquipmentUpgradeValue(float baseValue, std::int32_t lv, float upgradeRate) {
@@ -274,11 +269,8 @@ const LocalDataProto::QVLocalPetStoneAbility* QVItemDataMgr::GetLocalPetStoneAbi
 
 const LocalDataProto::QVLocalSuperPetStoneUpgrade* QVItemDataMgr::GetLocalSuperPetStoneUpgrade(std::int32_t itemId,
                                                                                               std::int32_t lv) {
-  const auto* stone = GetLocalSuperPetStoneInfo(itemId);
-  if (!stone) return nullptr;
-  return ConfigLookup::FindFirst(PetStones()->m_superPetStoneUpgradeList, [&](const auto& u) {
-    return u.m_petStoneId == stone->m_petStoneId && u.m_upgradeLv == lv;
-  });
+  // The price the server takes for the step.
+  return PetStones() ? ConfigLookup::SuperPetStoneStep(*PetStones(), itemId, lv) : nullptr;
 }
 
 std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> QVItemDataMgr::GetSuperPetStoneAbilityList(

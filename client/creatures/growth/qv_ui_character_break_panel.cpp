@@ -1,6 +1,7 @@
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 
 #include "client/battle/qv_effect_property.h"
+#include "client/config/creature_rules.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
@@ -196,10 +197,11 @@ void QVUICharacterBreakPanel::Show(const std::shared_ptr<QVUICharacterBaseItem>&
     auto stars = [&](int n, uikit::UIGrid* grid) { mega ? SetMegaStarNum(n, grid) : SetStarNum(n, grid); };
     const auto* cond = mgr->GetStarCondition(item->GetStarCond());
     if (cond && s < cap) {
-      // Entry s - 1 costs the step from star s to s + 1; a short row lists nothing.
-      const int entry = s - 1;
-      if (entry >= 0 && entry < static_cast<int>(cond->m_starItemList.size()) && m_matItemPrefab && m_upgradeStarItemNode) {
-        for (const auto& mat : cond->m_starItemList[static_cast<size_t>(entry)].m_itemList) {
+      // Entry s - 1 costs the step from star s to s + 1, the price the server
+      // takes; a short row lists nothing.
+      const auto* step = species ? ConfigLookup::StarStepItems(mgr->Table(), *species, s) : nullptr;
+      if (step && m_matItemPrefab && m_upgradeStarItemNode) {
+        for (const auto& mat : *step) {
           engine::GameObject* go = engine::Instantiate(m_matItemPrefab.Get(), m_upgradeStarItemNode->gameObject());
           go->transform().localPosition = engine::Vector3{};
           go->transform().localScale = engine::Vector3::one();

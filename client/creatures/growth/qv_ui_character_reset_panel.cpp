@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/battle/qv_effect_property.h"
+#include "client/config/creature_rules.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -244,16 +245,18 @@ std::vector<ResetItem> QVUICharacterResetPanel::GetNoneSameItemId(const std::vec
 
 void QVUICharacterResetPanel::UpdateResetNeedMatsItems() {
   if (!m_resetInfo) return;
-  std::vector<ResetItem> costs = m_resetInfo->m_resetItemList;
   const size_t n = m_lockIdList.size();
-  if (n >= 1) {
-    for (const auto* list : {&m_resetInfo->m_lockItemList, &m_resetInfo->m_lockItemList2, &m_resetInfo->m_lockItemList3}) {
-      if (n - 1 < list->size())
-        costs.push_back((*list)[n - 1]);
-      else if (!list->empty())
+  if (n >= 1)
+    for (const auto* list : {&m_resetInfo->m_lockItemList, &m_resetInfo->m_lockItemList2, &m_resetInfo->m_lockItemList3})
+      if (n - 1 >= list->size() && !list->empty())
         engine::Debug::LogWarning(std::string(kOwner) + ": a lock cost list has no entry for " + std::to_string(n) +
                                   " locks; nothing added");
-    }
+  // The price the server takes.
+  std::vector<ResetItem> costs;
+  for (const auto& [itemId, amount] : ConfigLookup::RerollCost(*m_resetInfo, n)) {
+    ResetItem& e = costs.emplace_back();
+    e.m_itemId = itemId;
+    e.m_itemAmount = amount;
   }
   for (auto& h : m_resetItemList)
     if (h) engine::DestroyImmediate(h->gameObject());
@@ -273,12 +276,8 @@ void QVUICharacterResetPanel::UpdateResetNeedMatsItems() {
 
 bool QVUICharacterResetPanel::IsMaxStageMax() const {
   if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return false;
-  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
-  const auto* top = mgr->GetCurrCharacterMaxResetInfo(*m_characterSlotData->m_pbCharacter);
-  if (!top) return false;
-  if (mgr->GetResetAblityValueStage(m_abilityList, *m_characterSlotData->m_pbCharacter) != top->m_resetStage) return false;
-  return m_abilityList.size() == 6 &&
-         std::all_of(m_abilityList.begin(), m_abilityList.end(), [&](int32_t v) { return v == top->m_resetMax; });
+  // The server refuses a reroll there by the same rule.
+  return ConfigLookup::ValuesAtTop(QVCharacterDataMgr::SharedInstance()->Table(), m_abilityList);
 }
 
 void QVUICharacterResetPanel::ResetListen() {
