@@ -148,7 +148,7 @@ void InstallDevActivityIng(DevServer& server) {
   server.SetHandler(E_STATES_6506, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     return ScriptReply::Frames({Frame(req.id, acc.activityIng.states)});
   });
-  server.SetHandler(E_CLAIM_6505, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(E_CLAIM_6505, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetActivityAwardCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     DevActivityIngState& ing = acc.activityIng;
@@ -177,7 +177,7 @@ void InstallDevActivityIng(DevServer& server) {
     update.activityState.emplace(*state);
     std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), Frame(E_UPDATE_6503, update)};
     if (auto it = ing.creatureTiers.find({ask.activityId, ask.awardIndex}); it != ing.creatureTiers.end()) {
-      frames.push_back(DevNewCardsFrame({DevGiveCreature(acc.game, it->second)}));
+      frames.push_back(DevNewCardsFrame({DevGiveCreature(acc.game, it->second, server.creatureTables())}));
     }
     return ScriptReply::Frames(std::move(frames));
   });

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "client/config/creature_rules.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
@@ -24,7 +25,6 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kPveTeam = 1;
-constexpr int32_t kStarCap = 7;
 
 std::vector<std::string> Split(const std::string& info) {
   std::vector<std::string> out;
@@ -141,31 +141,51 @@ protocol::Card* FindCreature(DevGameState& game, int64_t serialId) {
   return it == game.creatures.end() ? nullptr : &*it;
 }
 
-// One star more for the step's materials; the creature and the spent items come back with the answer.
+// One star more for the materials of the species' star row for the star it
+// stands at, as the star tab lists them; the creature and the spent items
+// come back with the answer.
 ScriptReply UpgradeStar(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardUpStarCS up;
   if (!protocol::Decode(req.body, up)) return Bad(req);
   DevGameState& game = acc.game;
   protocol::Card* card = FindCreature(game, up.cardId);
   if (!card) return Refuse(req, "You have no such creature.");
-  if (card->star >= kStarCap) return Refuse(req, "No more stars.");
-  std::vector<protocol::ItemMsg> spent;
-  auto costs = game.starCosts.find(card->cardId);
-  const size_t step = static_cast<size_t>(std::max(0, card->star - 1));
-  if (costs != game.starCosts.end() && step < costs->second.size()) {
-    for (const auto& [itemId, amount] : costs->second[step]) {
-      if (DevOwned(game, itemId) < amount)
-        return Refuse(req, "Not enough materials.");
-      spent.push_back(DevItem(itemId, -amount));
-    }
-  }
+  const auto* table = server.speciesTable();
+  const auto* species = table ? ConfigLookup::FindSpecies(*table, card->cardId) : nullptr;
+  if (!species) return Refuse(req, "That creature cannot grow.");
+  if (card->star >= ConfigLookup::StarCap(*species)) return Refuse(req, "No more stars.");
+  const auto* items = ConfigLookup::StarStepItems(*table, *species, card->star);
+  if (!items) return Refuse(req, "Its stars cannot rise.");
+  std::vector<std::pair<int32_t, int32_t>> costs;
+  for (const auto& mat : *items) costs.emplace_back(mat.m_itemId, mat.m_amount);
+  std::optional<ScriptFrame> paid = DevPay(game, costs);
+  if (!paid) return Refuse(req, "Not enough materials.");
   card->star += 1;
-  std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
-  if (!spent.empty()) data.push_back(BackpackChange(game, spent));
-  return server.Reply(acc, Frame(req.id, protocol::CardUpStarSC()), std::move(data));
+  return server.Reply(acc, Frame(req.id, protocol::CardUpStarSC()), {CreaturesFrame({*card}), std::move(*paid)});
 }
 
-// Each listed item goes on its place (1 to 6) from the backpack.
+const LocalDataProto::QVLocalItemInfo* ItemRow(const DevServer& server, int32_t itemId) {
+  const auto* items = server.creatureTables().items.get();
+  if (!items) return nullptr;
+  for (const auto& row : items->m_itemList)
+    if (row.m_id == itemId) return &row;
+  return nullptr;
+}
+
+// The item goes on its place from the backpack, the one it replaces back
+// into it; the changes, listed in `changes`.
+void PutOn(protocol::Card& card, int32_t itemId, int32_t pos, std::vector<protocol::ItemMsg>& changes) {
+  changes.push_back(DevItem(itemId, -1));
+  for (const protocol::Equipment& worn : card.equipments)
+    if (worn.pos == pos) changes.push_back(DevItem(worn.itemId, 1));
+  std::erase_if(card.equipments, [&](const protocol::Equipment& e) { return e.pos == pos; });
+  protocol::Equipment& e = card.equipments.emplace_back();
+  e.itemId = itemId;
+  e.pos = pos;
+}
+
+// Each listed item goes on its place (1 to 6) from the backpack, when the
+// creature has the item's level.
 ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PutOnEquipmentsCS put;
   if (!protocol::Decode(req.body, put)) return Bad(req);
@@ -180,31 +200,48 @@ ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRe
     if (itemId <= 0) continue;
     if (game.Count(itemId) < ++wanted[itemId])
       return Refuse(req, "Not enough equipment.");
+    if (const auto* row = ItemRow(server, itemId); row && card->level < row->m_requireLv)
+      return Refuse(req, "Its level is too low for that equipment.");
     puts.emplace_back(static_cast<int32_t>(i + 1), itemId);
   }
-  std::vector<protocol::ItemMsg> spent;
-  for (const auto& [pos, itemId] : puts) {
-    protocol::Equipment e;
-    e.itemId = itemId;
-    e.pos = pos;
-    card->equipments.push_back(e);
-    spent.push_back(DevItem(itemId, -1));
-  }
+  std::vector<protocol::ItemMsg> changes;
+  for (const auto& [pos, itemId] : puts) PutOn(*card, itemId, pos, changes);
   std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
-  if (!spent.empty()) data.push_back(BackpackChange(game, spent));
+  if (!changes.empty()) data.push_back(BackpackChange(game, changes));
   return server.Reply(acc, Frame(req.id, protocol::PutOnEquipmentsSC()), std::move(data));
 }
 
-// Every worn equipment one level up; the price is the client's to show.
+// Every piece worn in the six places below the top level one level up, for
+// the gold and ore of each piece's next level, which the confirmation lists
+// summed.
 ScriptReply ImproveAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EquipmentOneKeyStrengthenCS up;
   if (!protocol::Decode(req.body, up)) return Bad(req);
   protocol::Card* card = FindCreature(acc.game, up.cardId);
   if (!card) return Refuse(req, "You have no such creature.");
-  if (card->equipments.empty()) return Refuse(req, "Nothing to improve.");
-  for (protocol::Equipment& e : card->equipments) e.strengthenLevel += 1;
+  const auto* items = server.creatureTables().items.get();
+  const int32_t top = items ? ConfigLookup::EquipmentTopImproveLv(*items) : 0;
+  int64_t gold = 0, ore = 0;
+  std::vector<protocol::Equipment*> raised;
+  for (protocol::Equipment& e : card->equipments) {
+    const auto* row = ItemRow(server, e.itemId);
+    if (!row || e.pos < 1 || e.pos > 6 || e.strengthenLevel >= top) continue;
+    if (const auto* step = ConfigLookup::EquipmentImproveStep(*items, row->m_qulity, e.strengthenLevel + 1)) {
+      gold += step->m_goldCost;
+      ore += step->m_oreCost;
+    }
+    raised.push_back(&e);
+  }
+  if (raised.empty()) return Refuse(req, "Nothing to improve.");
+  constexpr int32_t kCityOre = 110000005;
+  std::vector<std::pair<int32_t, int32_t>> costs;
+  if (gold > 0) costs.emplace_back(kDevGold, static_cast<int32_t>(std::min<int64_t>(gold, INT32_MAX)));
+  if (ore > 0) costs.emplace_back(kCityOre, static_cast<int32_t>(std::min<int64_t>(ore, INT32_MAX)));
+  std::optional<ScriptFrame> paid = DevPay(acc.game, costs);
+  if (!paid) return Refuse(req, "Not enough gold or ore.");
+  for (protocol::Equipment* e : raised) e->strengthenLevel += 1;
   return server.Reply(acc, Frame(req.id, protocol::EquipmentOneKeyStrengthenSC()),
-                      {CreaturesFrame({*card})});
+                      {CreaturesFrame({*card}), std::move(*paid)});
 }
 
 }  // namespace
@@ -287,7 +324,8 @@ void DevServer::InstallCreatureHandlers() {
 
   InstallDevCentre(*this);
   // The team screens: a held item put on a creature (1411) and a creature's
-  // nickname (1424), each answered with the changed creature (1401).
+  // nickname (1424), each answered with the changed creature (1401); what
+  // worn equipment adds to its stats the server settles after each request.
   handlers_[ToInt(ProtocolId::E_EQUIP_1411)] = [](DevServer& server, DevAccount& acc,
                                                          const ReceivedRequest& req) {
     protocol::PutOnEquipmentCS put;
@@ -296,14 +334,10 @@ void DevServer::InstallCreatureHandlers() {
     if (!card) return Refuse(req, "You have no such creature.");
     if (acc.game.Count(put.itemId) < 1)
       return Refuse(req, "That item is not in the backpack.");
-    // The item leaves the backpack; the one it replaces goes back.
-    std::vector<protocol::ItemMsg> changes = {DevItem(put.itemId, -1)};
-    for (const protocol::Equipment& worn : card->equipments)
-      if (worn.pos == put.pos) changes.push_back(DevItem(worn.itemId, 1));
-    std::erase_if(card->equipments, [&](const protocol::Equipment& e) { return e.pos == put.pos; });
-    protocol::Equipment& e = card->equipments.emplace_back();
-    e.itemId = put.itemId;
-    e.pos = put.pos;
+    if (const auto* row = ItemRow(server, put.itemId); row && card->level < row->m_requireLv)
+      return Refuse(req, "Its level is too low for that equipment.");
+    std::vector<protocol::ItemMsg> changes;
+    PutOn(*card, put.itemId, put.pos, changes);
     return server.Reply(acc, Frame(req.id, protocol::PutOnEquipmentSC()),
                         {CreaturesFrame({*card}), BackpackChange(acc.game, changes)});
   };

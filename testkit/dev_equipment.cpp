@@ -9,6 +9,7 @@
 #include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
@@ -171,11 +172,8 @@ ScriptReply DevUseItemOnCreature(DevServer& server, DevAccount& acc, const Recei
   const LocalDataProto::QVLocalItemMedicineEffect& e = effect->second;
   protocol::Card after = *card;
   if (e.m_hpCoverType != 0) {
-    // Healing stops at the creature's full HP (of its species, level, star,
-    // quality and HP individual value, effort left out); a creature already
-    // above it keeps what it has.
-    const auto* species = server.speciesTable();
-    const int32_t full = species ? DevCreatureMaxHp(*species, *card, 0) : 0;
+    // Healing stops at the creature's full HP by the formula.
+    const int32_t full = DevFullHp(server.creatureTables(), *card);
     const int64_t gain = e.m_hpCoverType == 2 ? int64_t{full} * e.m_hpCoverVal / 100 : e.m_hpCoverVal;
     const int64_t healed = int64_t{card->hp} + std::max<int64_t>(gain, 0);
     after.hp = static_cast<int32_t>(full > 0 ? std::max<int64_t>(card->hp, std::min<int64_t>(healed, full))

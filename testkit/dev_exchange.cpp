@@ -67,7 +67,7 @@ ScriptReply Summon(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   acc.game.Apply(spent);
   protocol::UpdataItemMsgSC items;
   items.itemList = {spent};
-  const protocol::Card card = DevGiveCreature(acc.game, msg.cardModelId);
+  const protocol::Card card = DevGiveCreature(acc.game, msg.cardModelId, server.creatureTables());
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       {Frame(E_UPDATE_BACKPACK_7002, items), Cards({card}, true)});
 }
@@ -82,7 +82,7 @@ ScriptReply Ordinary(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   }
   if (acc.exchange.ordinaryGives == 0) return Refuse(req, "Nothing to exchange for.");
   for (int64_t id : msg.petIds) Drop(acc.game, id);
-  const protocol::Card got = DevGiveCreature(acc.game, acc.exchange.ordinaryGives);
+  const protocol::Card got = DevGiveCreature(acc.game, acc.exchange.ordinaryGives, server.creatureTables());
   protocol::ordinaryExchangeSC reply;
   reply.getPetId = got.id;
   reply.shiningLeftTimes = acc.exchange.info.shiningLeftTimes;
@@ -103,7 +103,7 @@ ScriptReply Breed(DevServer& server, DevAccount& acc, const ReceivedRequest& req
   const int32_t species = a->cardId;
   Drop(acc.game, msg.petIds[0]);
   Drop(acc.game, msg.petIds[1]);
-  const protocol::Card child = DevGiveCreature(acc.game, species);
+  const protocol::Card child = DevGiveCreature(acc.game, species, server.creatureTables());
   protocol::ordinaryExchangeSC reply;
   reply.getPetId = child.id;
   reply.shiningLeftTimes = --acc.exchange.info.shiningLeftTimes;
@@ -204,7 +204,7 @@ ScriptReply Shining(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (a->cardId != offer->sourceCardId1 || b->cardId != offer->sourceCardId2) return Refuse(req, "Wrong materials.");
   Drop(acc.game, msg.petId1);
   Drop(acc.game, msg.petId2);
-  const protocol::Card shining = DevGiveCreature(acc.game, msg.blinkCardId);
+  const protocol::Card shining = DevGiveCreature(acc.game, msg.blinkCardId, server.creatureTables());
   protocol::BlinkExchangeSC reply;
   reply.getPetId = shining.id;
   return server.Reply(acc, Frame(req.id, reply), {Cards({shining}, true)});

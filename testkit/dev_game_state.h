@@ -9,6 +9,7 @@
 
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "testkit/dev_growth_tables.h"
 
 namespace testkit {
 
@@ -36,12 +37,10 @@ struct DevGameState {
   int32_t boughtGoldTimes = 0;
   int32_t tired = 50;  // fatigue; sent as a backpack change (7002) of its counter id
   // The creature service's rules: free recoveries a day and the crystals of
-  // the n-th bought one after them; per species, the materials (item id,
-  // amount) of each star step, entry star - 1.
+  // the n-th bought one after them.
   int32_t freeRecoveries = 5;
   std::vector<int32_t> recoverPrices{10, 20, 40};
   std::vector<std::vector<int64_t>> recoveries;  // each recovery request's creatures (1422), in order
-  std::map<int32_t, std::vector<std::vector<std::pair<int32_t, int32_t>>>> starCosts{};
 
   int32_t Count(int32_t itemId) const;
   // Applies one change as the server keeps it: a stack adds up (an emptied
@@ -71,9 +70,19 @@ struct DevItemRules {
 };
 
 protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id = 0);
+// A new creature's record: the species at `level`, one star, the first
+// quality and nature; nothing learnt yet (DevBornCreature).
+protocol::Card DevCreatureCard(int32_t speciesId, int32_t level);
+// A new creature as the server makes it once its level, star and quality
+// are set: the skills its species knows at its level by the tables, each in
+// use at full PP, and its full health. Without a species table it keeps
+// what it has.
+void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card);
 // A new level-1 creature of the species, stored on the trainer; the copy sent.
-protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId);
-// The creature a starter choice gives: level 5, full of life, one skill.
+protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables);
+// The creature a starter choice gives: serial 1, level 5, born by the tables.
+protocol::Card DevStarterCard(int32_t speciesId, const DevCreatureTables& tables);
+// The same by the build's packed sample tables.
 protocol::Card DevStarterCard(int32_t speciesId);
 
 }  // namespace testkit

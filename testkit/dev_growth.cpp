@@ -1,12 +1,12 @@
 #include "testkit/dev_growth.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 
 #include "client/config/creature_lookup.h"
+#include "client/config/creature_rules.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
@@ -46,32 +46,55 @@ ScriptReply Done(DevServer& server, DevAccount& acc, const ReceivedRequest& req,
   return server.Reply(acc, ScriptFrame::Ok(req.id, std::move(own)), std::move(data));
 }
 
+using Species = LocalDataProto::QVLocalCharacterInfo;
+
+const Species* SpeciesOf(const DevServer& server, const protocol::Card& card) {
+  const auto* table = server.speciesTable();
+  return table ? ConfigLookup::FindSpecies(*table, card.cardId) : nullptr;
+}
+
+template <class Items>
+Costs CostOf(const Items& items) {
+  Costs costs;
+  for (const auto& e : items) costs.emplace_back(e.m_itemId, e.m_itemAmount);
+  return costs;
+}
+
+// One quality step for the items of the species' row for the quality it
+// stands at, from the row's level on; the quality tab shows both.
 ScriptReply Quality(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardUpQualityCS msg;
   if (!Read(req, msg)) return Refuse(req, "bad request");
   protocol::Card* c = Find(acc.game, msg.cardId);
   if (!c) return Refuse(req, "You have no such creature.");
-  const DevGrowthState& g = acc.growth;
-  if (c->quality >= g.qualityCap) return Refuse(req, "Its quality is at the top.");
-  auto costs = g.qualityCosts.find(c->quality);
-  auto paid = DevPay(acc.game, costs == g.qualityCosts.end() ? Costs{} : costs->second);
+  const Species* species = SpeciesOf(server, *c);
+  if (!species) return Refuse(req, "That creature cannot grow.");
+  if (c->quality >= ConfigLookup::QualityCap(*species)) return Refuse(req, "Its quality is at the top.");
+  const auto* row = ConfigLookup::QualityStepRow(*server.speciesTable(), *species, c->quality);
+  if (!row) return Refuse(req, "Its quality cannot rise.");
+  if (c->level < row->m_needLv) return Refuse(req, "It needs level " + std::to_string(row->m_needLv) + ".");
+  auto paid = DevPay(acc.game, CostOf(row->m_itemList));
   if (!paid) return Refuse(req, "Not enough materials.");
   c->quality += 1;
   return Done(server, acc, req, *c, std::move(paid));
 }
 
+// The next form for the items of the species' evolution row, from the row's
+// level on; the evolution tab shows both.
 ScriptReply Evolve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardEvolutionCS msg;
   if (!Read(req, msg)) return Refuse(req, "bad request");
   protocol::Card* c = Find(acc.game, msg.cardId);
   if (!c) return Refuse(req, "You have no such creature.");
-  const DevGrowthState& g = acc.growth;
-  auto next = g.nextForm.find(c->cardId);
-  if (next == g.nextForm.end()) return Refuse(req, "It has no next form.");
-  auto costs = g.evolutionCosts.find(c->cardId);
-  auto paid = DevPay(acc.game, costs == g.evolutionCosts.end() ? Costs{} : costs->second);
+  const Species* species = SpeciesOf(server, *c);
+  const auto* row = species ? ConfigLookup::EvolutionRowOf(*server.speciesTable(), *species) : nullptr;
+  auto next = acc.growth.nextForm.find(c->cardId);
+  const int32_t to = next != acc.growth.nextForm.end() ? next->second : species ? species->m_superiorId : 0;
+  if (to == 0 || !row || species->m_isMega == 1) return Refuse(req, "It has no next form.");
+  if (c->level < row->m_needLv) return Refuse(req, "It needs level " + std::to_string(row->m_needLv) + ".");
+  auto paid = DevPay(acc.game, CostOf(row->m_expendItemList));
   if (!paid) return Refuse(req, "Not enough materials.");
-  c->cardId = next->second;
+  c->cardId = to;
   return Done(server, acc, req, *c, std::move(paid));
 }
 
@@ -84,28 +107,26 @@ int32_t& Value(protocol::Card& c, int32_t type) {
   return a.value;
 }
 
-// The reroll's price for a creature with `locks` stats kept; `tableCosts`
-// answers for an account that sets no reroll price of its own.
-using RerollPrice = std::function<std::optional<Costs>(const protocol::Card&, size_t locks)>;
-
-ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const RerollPrice& tableCosts) {
+// A reroll at the price of the reset row the creature's values stand in,
+// with the lock costs of the stats kept; each other value is rolled within
+// that row's range.
+ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardResetIndividualAbilityCS msg;
   if (!Read(req, msg)) return Refuse(req, "bad request");
   protocol::Card* c = Find(acc.game, msg.cardId);
   if (!c) return Refuse(req, "You have no such creature.");
   DevGrowthState& g = acc.growth;
   if (msg.lockAttrs.size() > 5) return Refuse(req, "At most five stats can be kept.");
-  Costs costs = g.rerollCost;
-  if (!msg.lockAttrs.empty() && msg.lockAttrs.size() <= g.lockCosts.size()) {
-    const Costs& extra = g.lockCosts[msg.lockAttrs.size() - 1];
-    costs.insert(costs.end(), extra.begin(), extra.end());
-  }
-  if (g.rerollCost.empty() && g.lockCosts.empty() && tableCosts)
-    if (auto row = tableCosts(*c, msg.lockAttrs.size())) costs = std::move(*row);
-  auto paid = DevPay(acc.game, costs);
+  const auto* table = server.speciesTable();
+  const auto* row = table ? ConfigLookup::ResetRowOf(*table, *c) : nullptr;
+  if (!row) return Refuse(req, "Its values cannot be rerolled.");
+  const bool atTop = ConfigLookup::ValuesAtTop(*table, ConfigLookup::ResetOrderValues(*c));
+  if (atTop) return Refuse(req, "Its values are at their top.");
+  auto paid = DevPay(acc.game, ConfigLookup::RerollCost(*row, msg.lockAttrs.size()));
   if (!paid) return Refuse(req, "Not enough materials.");
   std::mt19937 rng(g.seed++);
-  std::uniform_int_distribution<int32_t> roll(g.rerollMin, g.rerollMax);
+  std::uniform_int_distribution<int32_t> roll(g.rerollMin.value_or(row->m_resetMin),
+                                              std::max(g.rerollMin.value_or(row->m_resetMin), g.rerollMax.value_or(row->m_resetMax)));
   for (int32_t type = 1; type <= 6; ++type) {
     const int32_t v = roll(rng);
     if (std::find(msg.lockAttrs.begin(), msg.lockAttrs.end(), type) == msg.lockAttrs.end()) Value(*c, type) = v;
@@ -193,9 +214,11 @@ ScriptReply NodeEvolve(DevServer& server, DevAccount& acc, const ReceivedRequest
   const bool full = nodes.size() == 4 && std::all_of(nodes.begin(), nodes.end(), [&](const protocol::NodeInfos& n) {
                       return n.progress >= (g.nodeNeed.contains(n.nodeId) ? g.nodeNeed.at(n.nodeId) : 0);
                     });
-  auto next = g.nextForm.find(c->cardId);
-  if (!full || next == g.nextForm.end()) return Refuse(req, "The nodes are not full.");
-  c->cardId = next->second;
+  auto set = g.nextForm.find(c->cardId);
+  const Species* species = SpeciesOf(server, *c);
+  const int32_t to = set != g.nextForm.end() ? set->second : species ? species->m_superiorId : 0;
+  if (!full || to == 0) return Refuse(req, "The nodes are not full.");
+  c->cardId = to;
   return Done(server, acc, req, *c, std::nullopt);
 }
 
@@ -243,22 +266,31 @@ ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   return Done(server, acc, req, *c, std::move(paid));
 }
 
+// The mega form for the items of its evolution row, once the creature has
+// the row's level, quality and stars (level 80, quality 15 and seven stars
+// without a row); the mega page shows all four.
 ScriptReply Mega(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MegaEvolveCS msg;
   if (!Read(req, msg)) return Refuse(req, "bad request");
   protocol::Card* c = Find(acc.game, msg.cardPId);
   if (!c) return Refuse(req, "You have no such creature.");
-  auto next = acc.growth.nextForm.find(c->cardId);
-  if (next == acc.growth.nextForm.end()) return Refuse(req, "It has no mega form.");
-  auto paid = DevPay(acc.game, {{kDevGold, acc.growth.megaGold}});
-  if (!paid) return Refuse(req, "Not enough gold.");
-  c->cardId = next->second;
+  const Species* species = SpeciesOf(server, *c);
+  auto set = acc.growth.nextForm.find(c->cardId);
+  const int32_t to = set != acc.growth.nextForm.end() ? set->second : species ? species->m_megaPetId : 0;
+  const auto* table = server.speciesTable();
+  const Species* mega = table && to != 0 ? ConfigLookup::FindSpecies(*table, to) : nullptr;
+  if (to == 0) return Refuse(req, "It has no mega form.");
+  const auto* row = mega ? ConfigLookup::EvolutionRowOf(*table, *mega) : nullptr;
+  if (c->level < (row ? row->m_needLv : 80) || c->quality < (row ? row->m_needUpgradeCondition : 15) ||
+      c->star < (row ? row->m_needStarLv : 7))
+    return Refuse(req, "It is not ready for its mega form.");
+  auto paid = DevPay(acc.game, row ? CostOf(row->m_expendItemList) : Costs{});
+  if (!paid) return Refuse(req, "Not enough materials.");
+  c->cardId = to;
   return Done(server, acc, req, *c, std::move(paid));
 }
 
 // ---- what the tables fill in ----
-
-using Species = LocalDataProto::QVLocalCharacterInfo;
 
 const Species* SpeciesRow(const DevCreatureTables& t, int32_t id) {
   if (!t.species) return nullptr;
@@ -267,25 +299,18 @@ const Species* SpeciesRow(const DevCreatureTables& t, int32_t id) {
   return nullptr;
 }
 
-// The next form, the evolution's cost, the final-evolution nodes (their
-// tasks counted done) and full power, the node items' power and the mega
-// levels of the creature's species, each where the account has none yet.
+// The final-evolution nodes (their tasks counted done) and full power, the
+// node items' power and the mega levels of the creature's species, each
+// where the account has none yet.
 void Seed(DevGrowthState& g, const DevCreatureTables& t, const protocol::Card& card) {
   const Species* sp = SpeciesRow(t, card.cardId);
   if (!sp) return;
-  const int32_t next = sp->m_superiorId != 0 ? sp->m_superiorId : sp->m_megaPetId;
-  if (next != 0) g.nextForm.try_emplace(sp->m_id, next);
   const LocalDataProto::QVLocalCharacterEvolutionCond* evo = nullptr;
   for (const auto& row : t.species->m_characterEvolutionList)
     if (sp->m_evolutionCond != 0 && row.m_evolutionCondId == sp->m_evolutionCond) {
       evo = &row;
       break;
     }
-  if (evo && !g.evolutionCosts.contains(sp->m_id)) {
-    Costs costs;
-    for (const auto& e : evo->m_expendItemList) costs.emplace_back(e.m_itemId, e.m_itemAmount);
-    g.evolutionCosts[sp->m_id] = std::move(costs);
-  }
   if (evo && evo->m_conditionId != 0 && !g.nodes.contains(card.id)) {
     std::vector<protocol::NodeInfos> nodes;
     for (const auto& row : t.species->m_characterEvoNodeCondList) {
@@ -318,27 +343,6 @@ void Seed(DevGrowthState& g, const DevCreatureTables& t, const protocol::Card& c
   }
 }
 
-int32_t IndividualValue(const protocol::Card& card, int32_t type) {
-  for (const protocol::Ability& a : card.individualAbility)
-    if (a.type == type) return a.value;
-  return 0;
-}
-
-// The reset table's price of a reroll at the creature's stage: its base cost
-// and, for n kept stats, entry n - 1 of each of its three lock lists.
-std::optional<Costs> ResetRowCosts(const DevCreatureTables& t, const protocol::Card& card, size_t locks) {
-  const auto* row = t.species ? DevResetRowOf(*t.species, card) : nullptr;
-  if (!row) return std::nullopt;
-  Costs costs;
-  auto add = [&costs](const auto& list, size_t index) {
-    if (index < list.size()) costs.emplace_back(list[index].m_itemId, list[index].m_itemAmount);
-  };
-  for (size_t i = 0; i < row->m_resetItemList.size(); ++i) add(row->m_resetItemList, i);
-  if (locks > 0)
-    for (const auto* list : {&row->m_lockItemList, &row->m_lockItemList2, &row->m_lockItemList3}) add(*list, locks - 1);
-  return costs;
-}
-
 int32_t GrowItemOf(const DevCreatureTables& t, const protocol::Card* card) {
   const Species* sp = card ? SpeciesRow(t, card->cardId) : nullptr;
   if (!sp || sp->m_megaCostId == 0) return 0;
@@ -362,48 +366,14 @@ void Seeded(DevServer& server, ProtocolId id, DevCreatureTables t, int64_t (*car
 
 }  // namespace
 
-const LocalDataProto::QVLocalCharacterResetInfo* DevResetRowOf(const LocalDataProto::QVLocalCharacterList& t,
-                                                               const protocol::Card& card) {
-  const auto& rows = t.m_characterResetList;
-  auto allReach = [&card](int32_t top) {
-    for (int32_t type = 1; type <= 6; ++type)
-      if (IndividualValue(card, type) < top) return false;
-    return true;
-  };
-  auto byStage = [&rows](int32_t stage) -> const LocalDataProto::QVLocalCharacterResetInfo* {
-    for (const auto& r : rows)
-      if (r.m_resetStage == stage) return &r;
-    return nullptr;
-  };
-  const LocalDataProto::QVLocalCharacterResetInfo* beforeAwaken = nullptr;
-  for (const auto& r : rows)
-    if (!r.m_isAwakenAgain) beforeAwaken = &r;
-  if (allReach(beforeAwaken ? beforeAwaken->m_resetMax : 0)) return beforeAwaken ? byStage(beforeAwaken->m_resetStage) : nullptr;
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (IndividualValue(card, 1) >= rows[i].m_resetMin && !allReach(rows[i].m_resetMax))
-      return byStage(static_cast<int32_t>(i + 1));
-  return nullptr;
-}
-
-int32_t DevCreatureMaxHp(const LocalDataProto::QVLocalCharacterList& t, const protocol::Card& card, int32_t effortBonus) {
-  const auto* row = DevResetRowOf(t, card);
-  const float ratio = row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
-  return ConfigLookup::PlainCreatureMaxHp(t, card.cardId, card.level, card.star, card.quality, effortBonus,
-                                          static_cast<float>(IndividualValue(card, 1)) / ratio);
-}
-
 void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
   if (!tables.species) return;
-  Seeded<protocol::CardEvolutionCS>(server, ProtocolId::E_CHARACTER_EVOLUTION_1409, tables,
-                                    [](const protocol::CardEvolutionCS& m) -> int64_t { return m.cardId; });
   Seeded<protocol::EvolutionNodeInfoCS>(server, ProtocolId::E_EVO_NODE_1470, tables,
                                         [](const protocol::EvolutionNodeInfoCS& m) -> int64_t { return m.cardId; });
   Seeded<protocol::EvolutionNodeUpgradeCS>(server, ProtocolId::E_EVO_NODE_1471, tables,
                                            [](const protocol::EvolutionNodeUpgradeCS& m) -> int64_t { return m.cardId; });
   Seeded<protocol::EvolutionNodeCS>(server, ProtocolId::E_EVO_NODE_1472, tables,
                                     [](const protocol::EvolutionNodeCS& m) -> int64_t { return m.cardId; });
-  Seeded<protocol::MegaEvolveCS>(server, ProtocolId::E_MEGA_MSG_1430, tables,
-                                 [](const protocol::MegaEvolveCS& m) -> int64_t { return m.cardPId; });
   server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002),
                     [t = tables](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
                       protocol::UseItemAddMegaExpCS msg;
@@ -411,19 +381,12 @@ void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
                       if (card) Seed(acc.growth, t, *card);
                       return MegaExp(s, acc, req, GrowItemOf(t, card));
                     });
-  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410),
-                    [t = tables](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-                      return Reroll(s, acc, req, [&t](const protocol::Card& c, size_t locks) {
-                        return ResetRowCosts(t, c, locks);
-                      });
-                    });
 }
 
 void InstallDevGrowth(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_UPGRADE_QUALITY_1404), Quality);
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_EVOLUTION_1409), Evolve);
-  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410),
-                    [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) { return Reroll(s, acc, req, {}); });
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410), Reroll);
   server.SetHandler(ToInt(ProtocolId::E_COPY_ABILITY_1426), Backup);
   server.SetHandler(ToInt(ProtocolId::E_RESTORE_ABILITY_1427), Restore);
   server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1470), NodeInfo);

@@ -19,9 +19,10 @@ struct DevCreatureTables {
   std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species;
   std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
   std::shared_ptr<const LocalDataProto::QVLocalSkillList> skills;
+  std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
 };
 
-// The packed tables of `dataDir` (dev_rules.cpp); either may be missing.
+// The packed tables of `dataDir` (dev_rules.cpp); any may be missing.
 DevCreatureTables DevCreatureTablesOf(const std::string& dataDir);
 
 // Answers the growth requests with `tables` filling in, for the creature a
@@ -31,16 +32,5 @@ void UseDevGrowthTables(DevServer& server, DevCreatureTables tables);
 // Raises a creature's special skill by the skill table's rows, for an
 // account that sets no special-skill rules of its own (dev_bonds.cpp).
 void UseDevSpecialSkillTables(DevServer& server, const DevCreatureTables& tables);
-
-// The reset row a creature's individual values stand in, picked as the
-// client picks it (the stage before a second awakening once every value
-// reaches its top, else the first row whose low end the HP value reaches and
-// whose top not every value reaches); none when no row fits.
-const LocalDataProto::QVLocalCharacterResetInfo* DevResetRowOf(const LocalDataProto::QVLocalCharacterList& t,
-                                                               const protocol::Card& card);
-// A creature's full HP as the client computes it without fixes: species,
-// level, star, quality, the HP effort bonus given and the HP individual value
-// over its reset row's ratio.
-int32_t DevCreatureMaxHp(const LocalDataProto::QVLocalCharacterList& t, const protocol::Card& card, int32_t effortBonus);
 
 }  // namespace testkit

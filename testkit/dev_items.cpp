@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "client/net/protocol_id.h"
+#include "client/config/creature_rules.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -175,30 +177,40 @@ protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id) {
   return m;
 }
 
-protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId) {
+protocol::Card DevCreatureCard(int32_t speciesId, int32_t level) {
   protocol::Card card;
-  card.id = game.nextInstanceId++;
   card.cardId = speciesId;
-  card.level = 1;
+  card.level = level;
+  card.star = 1;
+  card.quality = 1;
+  card.personalityId = 1;
   card.gender = 1;
+  return card;
+}
+
+void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card) {
+  if (!tables.species) return;
+  if (card.skills.empty() && tables.skills)
+    card.skills = ConfigLookup::NewCreatureSkills(*tables.species, *tables.skills, card.cardId, card.level);
+  if (const int32_t full = DevFullHp(tables, card); full > 0) card.hp = full;
+}
+
+protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables) {
+  protocol::Card card = DevCreatureCard(speciesId, 1);
+  card.id = game.nextInstanceId++;
+  DevBornCreature(tables, card);
   game.creatures.push_back(card);
   return card;
 }
 
 protocol::Card DevStarterCard(int32_t speciesId) {
-  protocol::Card card;
+  return DevStarterCard(speciesId, DevCreatureTablesOf(DevServer::DefaultDataDir()));
+}
+
+protocol::Card DevStarterCard(int32_t speciesId, const DevCreatureTables& tables) {
+  protocol::Card card = DevCreatureCard(speciesId, 5);
   card.id = 1;
-  card.cardId = speciesId;
-  card.level = 5;
-  card.star = 1;
-  card.quality = 1;
-  card.personalityId = 1;
-  card.gender = 1;
-  card.hp = 60;
-  protocol::Skill& skill = card.skills.emplace_back();
-  skill.skillId = 400100001;
-  skill.pp = 30;
-  skill.using_ = true;
+  DevBornCreature(tables, card);
   return card;
 }
 
@@ -234,6 +246,21 @@ void DevGameState::Apply(const protocol::ItemMsg& change) {
   }
   if (change.itemId == kCityOre) {
     cityOre += change.itemCount;
+    return;
+  }
+  // A price is taken across the item's stacks in order.
+  if (change.id <= 0 && change.itemCount < 0) {
+    int64_t left = -int64_t{change.itemCount};
+    for (auto held = backpack.begin(); held != backpack.end() && left > 0;) {
+      if (held->itemId != change.itemId || held->id != 0) {
+        ++held;
+        continue;
+      }
+      const int64_t take = std::min<int64_t>(left, held->itemCount);
+      held->itemCount -= static_cast<int32_t>(take);
+      left -= take;
+      held = held->itemCount < 1 ? backpack.erase(held) : held + 1;
+    }
     return;
   }
   auto it = std::find_if(backpack.begin(), backpack.end(), [&](const protocol::ItemMsg& held) {

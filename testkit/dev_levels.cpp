@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "client/config/creature_lookup.h"
+#include "client/config/skill_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -61,6 +65,12 @@ int32_t ExpOfPotion(const DevServer& server, const DevLevelState& s, int32_t ite
   return rule != server.itemRules().potionExp.end() ? rule->second : 0;
 }
 
+// The account's own tables when a test set them, else the server's.
+void UseServerTables(const DevServer& server, DevAccount& acc) {
+  if (!acc.levels.creatures) acc.levels.creatures = server.creatureTables().species;
+  if (!acc.levels.items) acc.levels.items = server.creatureTables().items;
+}
+
 ScriptFrame CardsFrame(const std::vector<protocol::Card>& cards) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
@@ -92,6 +102,7 @@ void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t ca
 ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardUpgradeCS use;
   if (!protocol::Decode(req.body, use) || use.datalist.empty()) return Bad(req);
+  UseServerTables(server, acc);
   DevGameState& game = acc.game;
   std::map<int32_t, int64_t> wanted;  // 64 bits: no two counts wrap round to a small sum
   for (const protocol::CardUpgradeData& d : use.datalist) {
@@ -124,6 +135,7 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
 ScriptReply Improve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardStrengthenCS eat;
   if (!protocol::Decode(req.body, eat) || eat.usingCardIds.empty()) return Bad(req);
+  UseServerTables(server, acc);
   DevGameState& game = acc.game;
   protocol::Card* card = Creature(game, eat.cardId);
   const Species* species = card ? SpeciesOf(acc.levels, card->cardId) : nullptr;
@@ -170,36 +182,72 @@ std::vector<protocol::Skill*> InUse(protocol::Card& card) {
   return out;
 }
 
+// What learning a move costs the creature: a move it knew is recalled for
+// its skill row's gold (the recall question names it); a study move of its
+// species takes one of the move's books when the trainer holds one (the
+// study box then offers it); a grow move its level reached comes free; a
+// study move without its book is priced at the book, which he lacks. None
+// for a move it cannot learn.
+std::optional<DevGrowthState::Costs> StudyPrice(const DevCreatureTables& t, const DevGameState& game,
+                                                const protocol::Card& card, int32_t skillId, bool known) {
+  const auto* row = t.skills ? ConfigLookup::FindActiveSkill(*t.skills, skillId) : nullptr;
+  const Species* species = t.species ? ConfigLookup::FindSpecies(*t.species, card.cardId) : nullptr;
+  if (!row || !species) return std::nullopt;
+  if (known) return DevGrowthState::Costs{{kDevGold, row->m_recoveryCost}};
+  bool study = false, grow = false;
+  for (const auto* s : ConfigLookup::StudySkills(*t.species, species->m_studySkillReference))
+    study = study || (s->m_skillId == skillId && s->m_demandLevel <= card.level && row->m_studyMachine > 0);
+  for (const auto* g : ConfigLookup::GrowSkills(*t.species, species->m_growSkillReference))
+    grow = grow || (g->m_skillId == skillId && g->m_demandLevel <= card.level);
+  if (study && (game.Count(row->m_studyMachine) > 0 || !grow)) return DevGrowthState::Costs{{row->m_studyMachine, 1}};
+  if (grow) return DevGrowthState::Costs{};
+  return std::nullopt;
+}
+
+// A move learnt into a free place or in place of one in use, at its full PP.
 ScriptReply Study(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardStudySkillCS study;
   if (!protocol::Decode(req.body, study) || study.studySkillId <= 0) return Bad(req);
   protocol::Card* card = Creature(acc.game, study.cardId);
   if (!card) return Refuse(req, "You have no such creature.");
+  UseServerTables(server, acc);
+  DevCreatureTables tables = server.creatureTables();
+  tables.species = acc.levels.creatures;
   std::vector<protocol::Skill*> using_ = InUse(*card);
   auto known = std::find_if(card->skills.begin(), card->skills.end(),
                             [&](const protocol::Skill& s) { return s.skillId == study.studySkillId; });
   if (known != card->skills.end() && known->using_) return Refuse(req, "Already in use.");
-  int32_t order = 0;
+  const std::optional<DevGrowthState::Costs> price = StudyPrice(tables, acc.game, *card, study.studySkillId, known != card->skills.end());
+  if (!price) return Refuse(req, "It cannot learn that move.");
+  protocol::Skill* out = nullptr;
   if (study.replaceSkillId > 0) {
-    auto out = std::find_if(using_.begin(), using_.end(), [&](const protocol::Skill* s) { return s->skillId == study.replaceSkillId; });
-    if (out == using_.end()) return Refuse(req, "That skill is not in use.");
-    (*out)->using_ = false;
-    order = (*out)->order;
+    auto it = std::find_if(using_.begin(), using_.end(), [&](const protocol::Skill* s) { return s->skillId == study.replaceSkillId; });
+    if (it == using_.end()) return Refuse(req, "That skill is not in use.");
+    out = *it;
+  } else if (static_cast<int>(using_.size()) >= kMaxUsing) {
+    return Refuse(req, "Four skills are in use.");
+  }
+  std::optional<ScriptFrame> paid = DevPay(acc.game, *price);
+  if (!paid) return Refuse(req, "Not enough to learn it.");
+  int32_t order = 0;
+  if (out) {
+    out->using_ = false;
+    order = out->order;
   } else {
-    if (static_cast<int>(using_.size()) >= kMaxUsing) return Refuse(req, "Four skills are in use.");
     for (const protocol::Skill* s : using_) order = std::max(order, s->order);
     order += 1;
   }
   if (known == card->skills.end()) {
-    protocol::Skill s;
+    protocol::Skill& s = card->skills.emplace_back();
     s.skillId = study.studySkillId;
     s.level = 1;
-    card->skills.push_back(s);
     known = card->skills.end() - 1;
   }
+  const auto* row = ConfigLookup::FindActiveSkill(*tables.skills, study.studySkillId);
+  known->pp = row->m_ppVal;
   known->using_ = true;
   known->order = order;
-  return server.Reply(acc, Frame(req.id, protocol::CardStudySkillSC()), {CardsFrame({*card})});
+  return server.Reply(acc, Frame(req.id, protocol::CardStudySkillSC()), {CardsFrame({*card}), std::move(*paid)});
 }
 
 ScriptReply SortSkills(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

@@ -53,7 +53,7 @@ void InstallDevPopups(DevServer& server) {
     if (!acc.popups.themeEvent) return Refuse(req.id, "The event is over.");
     return One(Frame(req.id, *acc.popups.themeEvent));
   });
-  server.SetHandler(kThemeClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(kThemeClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetThemespriteCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
     auto& event = acc.popups.themeEvent;
@@ -66,9 +66,9 @@ void InstallDevPopups(DevServer& server) {
     done.result = 0;
     done.themesprites = event->themesprites;
     // The claimed creature is the account's from now on.
-    protocol::Card card = DevStarterCard(ask.petIndex);
+    protocol::Card card = DevCreatureCard(ask.petIndex, 1);
     card.id = acc.game.nextInstanceId++;
-    card.level = 1;
+    DevBornCreature(server.creatureTables(), card);
     acc.game.creatures.push_back(card);
     protocol::GetCardsSC cards;
     cards.cards.push_back(card);

@@ -14,6 +14,7 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/channel_sdk.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
@@ -190,9 +191,8 @@ DevServer::DevServer(const std::string& dataDir) {
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
   const DevCreatureTables creatureTables = DevCreatureTablesOf(dataDir);
-  species_ = creatureTables.species;
-  if (creatureTables.species)
-    HealDevStockCreatures(*this, *creatureTables.species, DevEffortTableOf(dataDir).get());
+  creatures_ = creatureTables;
+  SettleDevStockCreatures(*this);
   UseDevSignInDays(*this, DevSignInDaysOf(dataDir));
   UseDevGrowthTables(*this, creatureTables);
   UseDevCentreTables(*this, creatureTables);
@@ -227,6 +227,7 @@ void DevServer::AddAccount(DevAccount account) {
   if (account.accountId == 0) account.accountId = nextAccountId_++;
   if (account.userState == 0 && account.playerId == 0) account.playerId = nextPlayerId_++;
   account.timersAtMs = NowMsLocked();
+  SettleCreaturesLocked(account, DevFullHps(creatures_, account.game.creatures));
   accounts_[account.account] = std::move(account);
 }
 
@@ -516,7 +517,10 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     return lost;
   }
   if (auto handler = handlers_.find(req.id); handler != handlers_.end()) {
+    const std::map<int64_t, int32_t> fullBefore = DevFullHps(creatures_, acc->game.creatures);
     ScriptReply reply = handler->second(*this, *acc, req);
+    // What the request changed of a creature carries on to its stats, in this reply.
+    DevSettleReply(creatures_, acc->game.creatures, fullBefore, reply.frames, req.id, dataAfter_);
     if (reorderNext_.erase(req.id)) std::reverse(reply.frames.begin(), reply.frames.end());
     return reply;
   }
@@ -539,7 +543,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       if (acc->userState != 2) return One(Err(req.id, 1, "The starter is chosen already."));
       acc->starters = s.selectedFormationIds;
       acc->userState = 0;
-      if (acc->game.creatures.empty()) acc->game.creatures.push_back(DevStarterCard(s.selectedFormationIds[0]));
+      if (acc->game.creatures.empty()) acc->game.creatures.push_back(DevStarterCard(s.selectedFormationIds[0], creatures_));
       return One(ScriptFrame::Ok(req.id));
     }
     case ToInt(ProtocolId::E_HEART_BEAT_1000):
@@ -590,7 +594,34 @@ void DevServer::EditAccount(const std::string& account, const std::function<void
   if (it == accounts_.end()) return;
   // An edit sets count-downs as they stand now.
   CatchUpTimersLocked(it->second);
+  const std::map<int64_t, int32_t> fullBefore = DevFullHps(creatures_, it->second.game.creatures);
   edit(it->second);
+  SettleCreaturesLocked(it->second, fullBefore);
+}
+
+void DevServer::SettleCreaturesLocked(DevAccount& acc, const std::map<int64_t, int32_t>& fullBefore) {
+  for (protocol::Card& c : acc.game.creatures) {
+    auto was = fullBefore.find(c.id);
+    DevSettleCreature(creatures_, c, was == fullBefore.end() ? nullptr : &was->second);
+  }
+}
+
+void DevServer::UseSpeciesTable(std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species) {
+  DevCreatureTables tables;
+  {
+    std::lock_guard lock(mutex_);
+    tables = creatures_;
+  }
+  tables.species = std::move(species);
+  SetCreatureTables(std::move(tables));
+}
+
+void DevServer::SetCreatureTables(DevCreatureTables tables) {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, std::map<int64_t, int32_t>> fullBefore;
+  for (auto& [name, acc] : accounts_) fullBefore[name] = DevFullHps(creatures_, acc.game.creatures);
+  creatures_ = std::move(tables);
+  for (auto& [name, acc] : accounts_) SettleCreaturesLocked(acc, fullBefore[name]);
 }
 
 void DevServer::SetItemRules(DevItemRules rules) {

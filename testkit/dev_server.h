@@ -34,6 +34,7 @@
 #include "testkit/dev_friends.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_mine.h"
@@ -221,7 +222,15 @@ class DevServer {
   const DevPveRules* pveRules() const { return pveRules_.get(); }  // handlers only
   // The species table the server read (none when missing): the creatures'
   // full HP. Handlers only.
-  const LocalDataProto::QVLocalCharacterList* speciesTable() const { return species_.get(); }
+  const LocalDataProto::QVLocalCharacterList* speciesTable() const { return creatures_.species.get(); }
+  // The creature, skill, item and effort tables the growth requests are
+  // priced and the creatures' stats computed by (handlers only): the packed
+  // sample tables, or those a test gives the client as well.
+  const DevCreatureTables& creatureTables() const { return creatures_; }
+  void SetCreatureTables(DevCreatureTables tables);
+  // A test's own species table, the one its client reads, in place of the
+  // sample one (the other tables stay).
+  void UseSpeciesTable(std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species);
   // The next request of the id is refused with this ErrSC text (once).
   void RefuseNext(int32_t id, std::string msg);
   // The next request of the id gets no reply: the connection is cut (once).
@@ -287,6 +296,9 @@ class DevServer {
   DevAccount* BySession(const std::string& session);  // needs mutex_
   // Runs the account's count-downs on to the clock's whole second. Needs mutex_.
   void CatchUpTimersLocked(DevAccount& acc);
+  // Settles the account's creatures' stats after a change (dev_creature_stats.h),
+  // from their full health before it. Needs mutex_.
+  void SettleCreaturesLocked(DevAccount& acc, const std::map<int64_t, int32_t>& fullBefore);
   // A game request of a live session. Needs mutex_.
   ScriptReply GameRequest(DevAccount* acc, const ReceivedRequest& req);
   // Adds the account's queued pushes to a reply. Needs mutex_.
@@ -320,7 +332,7 @@ class DevServer {
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
   std::map<int32_t, Handler> handlers_;
   DevItemRules itemRules_;
-  std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species_;
+  DevCreatureTables creatures_;
   std::shared_ptr<const DevPveRules> pveRules_;
   std::map<int32_t, std::string> refuseNext_;
   std::map<int32_t, bool> loseNext_;

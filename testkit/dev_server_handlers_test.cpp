@@ -161,11 +161,21 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
     EXPECT_EQ(testkit::DevOwned(a.game, kEvolutionStone), 0);
   });
 
+  // The mega form's row: five stars and its mega stone.
   protocol::MegaEvolveCS mega;
   mega.cardPId = kBlazefang;
+  EXPECT_EQ(Refusal(Ask(1430, mega), 1430), "It is not ready for its mega form.");
+  constexpr int32_t kMegaStone = 130002;
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+    for (protocol::Card& c : a.game.creatures)
+      if (c.id == kBlazefang) c.star = 5;
+  });
+  EXPECT_EQ(Refusal(Ask(1430, mega), 1430), "Not enough materials.");
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kMegaStone, 1)); });
   const Frames megaed = Ask(1430, mega);
   ASSERT_TRUE(Accepted(megaed, 1430)) << Refusal(megaed, 1430);
   EXPECT_EQ(species(megaed), 1003);
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { EXPECT_EQ(testkit::DevOwned(a.game, kMegaStone), 0); });
 
   // The table's two nodes, their tasks done, nothing fed yet; a crystal adds its power.
   protocol::EvolutionNodeInfoCS ask;

@@ -62,7 +62,7 @@ ScriptReply GiftCode(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     data.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change));
   }
   if (code->second.creatureSpecies != 0) {
-    protocol::Card card = DevStarterCard(code->second.creatureSpecies);
+    protocol::Card card = DevStarterCard(code->second.creatureSpecies, server.creatureTables());
     card.id = acc.game.nextInstanceId++;
     acc.game.creatures.push_back(card);
     protocol::GetCardsSC cards;

@@ -64,14 +64,15 @@ ScriptFrame ChampionList(const std::vector<protocol::ShopItem>& g) {
 int ExpensePosition(int32_t mode) { return mode == 2 ? 0 : mode == 1 ? 2 : 4; }
 
 // A creature result becomes the trainer's; its frame goes into `cards`.
-protocol::LotteryMsg Give(DevAccount& acc, protocol::LotteryMsg r, protocol::GetCardsSC& cards) {
+protocol::LotteryMsg Give(DevAccount& acc, const DevCreatureTables& tables, protocol::LotteryMsg r,
+                          protocol::GetCardsSC& cards) {
   if (r.cardId == 0) {
     if (r.itemId != 0) acc.game.Apply(DevItem(r.itemId, r.count));
     return r;
   }
-  protocol::Card card = DevStarterCard(r.cardId);
+  protocol::Card card = DevCreatureCard(r.cardId, 1);
   card.id = acc.game.nextInstanceId++;
-  card.level = 1;
+  DevBornCreature(tables, card);
   acc.game.creatures.push_back(card);
   cards.cards.push_back(card);
   r.petId = card.id;
@@ -242,7 +243,7 @@ void InstallDevShopMore(DevServer& server) {
     s.summons.emplace_back(req.id, ask.mode);
     protocol::GetCardsSC cards;
     protocol::SummonHeroSC reply;
-    reply.lottery.emplace(Give(acc, s.oneDraws[turn], cards));
+    reply.lottery.emplace(Give(acc, server.creatureTables(), s.oneDraws[turn], cards));
     const size_t pos = static_cast<size_t>(ExpensePosition(ask.mode));
     if (pos < s.expenses.size()) {
       protocol::MallExpendModel& e = s.expenses[pos];
@@ -259,7 +260,7 @@ void InstallDevShopMore(DevServer& server) {
     reply.petId = static_cast<int32_t>(reply.lottery->petId);
     return ScriptReply::Frames(WithCards(Frame(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, reply), cards));
   });
-  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202), [](DevServer&, DevAccount& acc,
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202), [](DevServer& server, DevAccount& acc,
                                                                         const ReceivedRequest& req) {
     protocol::SummonHeroTenCS ask;
     if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
@@ -267,7 +268,7 @@ void InstallDevShopMore(DevServer& server) {
     acc.shop.summons.emplace_back(req.id, ask.mode);
     protocol::GetCardsSC cards;
     protocol::SummonHeroTenSC reply;
-    for (const protocol::LotteryMsg& r : acc.shop.tenDraws) reply.lotterys.push_back(Give(acc, r, cards));
+    for (const protocol::LotteryMsg& r : acc.shop.tenDraws) reply.lotterys.push_back(Give(acc, server.creatureTables(), r, cards));
     return ScriptReply::Frames(WithCards(Frame(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, reply), cards));
   });
 }

@@ -153,7 +153,7 @@ void InstallDevSignInPass(DevServer& server) {
       data.push_back(DevCentreItemChange(acc.game, items->second));
     }
     if (auto species = s.giftCreatureOf.find(claimed); species != s.giftCreatureOf.end()) {
-      const protocol::Card card = DevGiveCreature(acc.game, species->second);
+      const protocol::Card card = DevGiveCreature(acc.game, species->second, server.creatureTables());
       msg.cardId = card.cardId;
       data.push_back(DevNewCardsFrame({card}));
     }

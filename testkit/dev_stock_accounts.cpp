@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/config/creature_lookup.h"
-#include "client/config/story_effort_lookup.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -26,13 +25,14 @@ constexpr int32_t kAnyStatPoints = 100000026;  // effort points for any stat
 constexpr int32_t kEffortCrystal = 100000027, kResetFeather = 100000028;
 constexpr int32_t kStarShard = 120001;  // raises a creature's stars
 
+// Its skills and health come from the tables once the server has read them
+// (SettleDevStockCreatures).
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
-  protocol::Card card = DevStarterCard(species);
+  protocol::Card card = DevCreatureCard(species, level);
   card.id = serial;
-  card.level = level;
   card.star = 1 + level / 20;
   card.quality = 1 + level / 15;
-  card.hp = 40 + 4 * level;  // until the species table heals it
+  card.hp = 1;
   card.gender = serial % 2 == 0 ? 1 : 2;
   if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
@@ -808,18 +808,17 @@ void AddDevStockAccounts(DevServer& server) {
   }
 }
 
-void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species,
-                           const LocalDataProto::QVLocalEffortValueInfo* effort) {
-  constexpr int32_t kHp = 1;  // the effort stat type of HP
+void SettleDevStockCreatures(DevServer& server) {
+  const DevCreatureTables& tables = server.creatureTables();
   server.Locked([&] {
     for (auto& [name, acc] : server.AccountsLocked())
       for (protocol::Card& card : acc.game.creatures) {
-        auto hp = std::find_if(card.hardAbility.begin(), card.hardAbility.end(),
-                               [](const protocol::Ability& a) { return a.type == kHp; });
-        const int32_t points = hp == card.hardAbility.end() ? 0 : hp->value;
-        const int32_t bonus = effort ? ConfigLookup::EffortStatBonus(*effort, kHp, points) : 0;
-        const int32_t full = DevCreatureMaxHp(species, card, bonus);
-        if (card.hp > 0 && full > 0) card.hp = full;
+        // A fainted one stays fainted; the others are as new.
+        const bool fainted = card.hp <= 0;
+        DevBornCreature(tables, card);
+        if (fainted) card.hp = 0;
+        const int32_t full = card.hp;
+        DevSettleCreature(tables, card, &full);
       }
   });
 }

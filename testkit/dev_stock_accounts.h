@@ -32,11 +32,11 @@ inline constexpr const char* kLongTimeFriends[] = {"ysolde", "brannoch"};
 void AddDevStockAccounts(DevServer& server);
 // The long-time player's own state, before the server gives it a player id.
 DevAccount DevLongTimePlayer();
-// Every account's creatures that have not fainted at the full HP the
-// species table gives their level, star, quality and HP effort values (dev
-// server construction, once its tables are read).
-void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species,
-                           const LocalDataProto::QVLocalEffortValueInfo* effort);
+// Every account's creatures by the server's tables (dev server
+// construction, once they are read): the skills each species knows at the
+// creature's level, for a creature that knows none, and full health but for
+// the fainted; their stats settled.
+void SettleDevStockCreatures(DevServer& server);
 
 // ---- samples the stock accounts and the area tests share ----
 // A themed event's creature cell: its picture "cell_<petId>", a ball drop.

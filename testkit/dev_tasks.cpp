@@ -115,7 +115,7 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   // The creature comes after the hand-in's answer, which opens the reward
   // window that presents it.
   if (reward.creatureSpecies) {
-    protocol::Card card = DevStarterCard(reward.creatureSpecies);
+    protocol::Card card = DevStarterCard(reward.creatureSpecies, server.creatureTables());
     card.id = acc.game.nextInstanceId++;
     acc.game.creatures.push_back(card);
     protocol::GetCardsSC cards;

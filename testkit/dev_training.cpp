@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "client/config/pet_stone_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
@@ -366,12 +367,18 @@ ScriptReply Strengthen(DevServer& server, DevAccount& acc, const ReceivedRequest
   auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
   if (stone == bag.end()) return Refuse(req.id, "No such stone.");
   const int32_t level = stone->stone ? stone->stone->level : 0;
+  // The price of the level record the strengthen tab shows.
+  const auto* items = server.creatureTables().items.get();
+  const auto* step = items && items->m_petStoneItemList
+                         ? ConfigLookup::SuperPetStoneStep(*items->m_petStoneItemList, stone->itemId, level)
+                         : nullptr;
+  if (!step || step->m_costItemList.empty()) return Refuse(req.id, "It is at its highest level.");
+  std::map<int32_t, int32_t> costs;
+  for (const auto& c : step->m_costItemList) costs[c.m_costItemId] += c.m_costItemNum;
   std::vector<ScriptFrame> pushes;
-  if (auto cost = acc.train.strengthenCosts.find(level); cost != acc.train.strengthenCosts.end()) {
-    std::optional<ScriptFrame> spent = Spend(acc, cost->second);
-    if (!spent) return Refuse(req.id, "Not enough items.");
-    pushes.push_back(std::move(*spent));
-  }
+  std::optional<ScriptFrame> spent = Spend(acc, costs);
+  if (!spent) return Refuse(req.id, "Not enough items.");
+  pushes.push_back(std::move(*spent));
   // The spending may have moved the backpack's entries.
   stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
   if (stone == bag.end()) return Refuse(req.id, "No such stone.");

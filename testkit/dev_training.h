@@ -46,8 +46,6 @@ struct DevTrainingState {
   // A talent without a record activates at level 1 for free.
   std::vector<protocol::Talent> trainerTalents;
   std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> talentCosts;
-  // What strengthening a super stone from a level costs (no entry: free).
-  std::map<int32_t, std::map<int32_t, int32_t>> strengthenCosts;
 };
 
 void InstallDevTraining(DevServer& server);

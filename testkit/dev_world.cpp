@@ -246,13 +246,13 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     --acc.world.catchMisses;
     return server.Reply(acc, Frame(req.id, rsp), std::move(data));
   }
-  protocol::Card card = DevStarterCard(ask.petId);
+  protocol::Card card = DevCreatureCard(ask.petId, std::max(1, wild->level));
   card.id = acc.game.nextInstanceId++;
-  card.level = std::max(1, wild->level);
   card.star = std::max(1, wild->star);
   card.quality = std::max(1, wild->quality);
   card.personalityId = std::max(1, wild->personalityId);
   card.gender = std::max(1, wild->gender);
+  DevBornCreature(server.creatureTables(), card);
   acc.world.wild.erase(wild);
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks)) data.push_back(*tasks);
   rsp.cardId = card.id;

@@ -15,6 +15,9 @@
 #include "client/core/qv_creature_screens.h"
 #include "client/core/qv_window_services.h"
 #include "client/creatures/growth/qv_get_character_window.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/config/creature_rules.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -493,11 +496,36 @@ class WildRoadTest : public ClientRoadTest {
       scene->gameVersion = testkit::DevServer::kGameVersion;
       EXPECT_TRUE(scene->Open());
     });
+    // What the first battle's buttons show each time they are offered.
+    std::vector<std::vector<std::string>> offered;
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &offered, [&] { offered.push_back(Moves()); });
     UpToTheStarter();
     Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
     ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; }));
     ASSERT_TRUE(battle_ui_test::PlayToEnd());
     ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &offered);
+    ASSERT_FALSE(offered.empty());
+    firstMoves = offered.back();
+    // The starter knew its species' moves at its level by the table, latest
+    // first, and its health on record is within its maximum on either side.
+    const auto& table = QVCharacterDataMgr::SharedInstance()->Table();
+    const std::optional<testkit::DevAccount> mine = dev.Account(kAccount);
+    ASSERT_TRUE(mine && mine->game.creatures.size() == 1);
+    const protocol::Card& starter = mine->game.creatures.front();
+    const auto* kind = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(starter.cardId);
+    ASSERT_NE(kind, nullptr);
+    std::vector<std::string> known;
+    for (int32_t id : ConfigLookup::GrowSkillsKnownAt(table, kind->m_growSkillReference, starter.level))
+      known.push_back(QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(id)->m_name);
+    known.resize(4, "-");
+    EXPECT_EQ(firstMoves, known);
+    EXPECT_LE(starter.hp, QVCharacterDataMgr::SharedInstance()->GetCharacterAbility(starter, *kind).m_hp) << "on the server";
+    for (const auto& c : QVCharacterDataMgr::SharedInstance()->GetPbCharacterList()) {
+      const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(c->cardId);
+      ASSERT_NE(species, nullptr);
+      EXPECT_LE(c->hp, QVCharacterDataMgr::SharedInstance()->GetCharacterAbility(*c, *species).m_hp) << "in the client";
+    }
     // Back at the login window: the trainer logs in again.
     ASSERT_TRUE(FramesUntil([&] {
       return engine::SceneManager::activeSceneName() == "LoginWindow" && engine::FindObjectOfType<QVLoginScene>() &&
@@ -542,9 +570,19 @@ class WildRoadTest : public ClientRoadTest {
     ASSERT_TRUE(opened) << "no wild creature in the grass";
     ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
   }
+  // The moves on the skill buttons of the battle's turn ("-" for none).
+  static std::vector<std::string> Moves() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+      QVBattleSkillBtn* button = QVBattleScreen::SkillPanel() ? QVBattleScreen::SkillPanel()->Button(i) : nullptr;
+      names.push_back(button && button->skill() ? button->m_nameLabel->text() : std::string("-"));
+    }
+    return names;
+  }
   bool opened = false;
   double openedAt = 0;
   int asked = 0;
+  std::vector<std::string> firstMoves;  // the first battle's
 };
 
 // The wild battle's screen is its own, not the first battle's, up to the
@@ -552,7 +590,9 @@ class WildRoadTest : public ClientRoadTest {
 TEST_F(WildRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAndBalls) {
   ASSERT_NO_FATAL_FAILURE(IntoAWildBattle());
 
-  // The skill buttons are the wild battle's creature's, with its PP.
+  // The skill buttons are the wild battle's creature's, with its PP: the
+  // moves it knew in the first battle.
+  EXPECT_EQ(Moves(), firstMoves);
   QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
   ASSERT_NE(hero, nullptr);
   for (int i = 0; i < 4; ++i) {

@@ -878,7 +878,8 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
 // In the town: the minimap's chapter list opens the first chapter's level,
 // whose challenge is fought on the battle screen over the town: the level's
 // trainer calls him out, his team's leader goes out to meet hers and faints
-// it with one blow, and the level's window comes back over the town.
+// it with one blow of its strongest move, and the level's window comes back
+// over the town.
 TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
   // The timers' scene object, kept across the map's load as the client's start-up keeps it.
   engine::DontDestroyOnLoad(engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>()->gameObject());
@@ -906,7 +907,7 @@ TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
   // his level 57 leader wins.
   ASSERT_TRUE(battle_ui_test::PlayToEnd());
   EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa sent out Emberkit!") && lines.Said("Go, Emberkit!") &&
-              lines.Said("Emberkit used Static Nip!"))
+              lines.Said("Emberkit used Blaze Torrent!"))
       << ::testing::PrintToString(lines.said);
   // His blow faints her creature before it can act: the skill tapped again
   // while his creature acts (as the loop above taps whatever it is offered)

@@ -703,10 +703,13 @@ class MapWithSpecies : public MapActions {
       skin.m_SkinResource = res;
     }
     QVUIConfigTables::SetCurrent(ui);
+    // The starter's moves, with their PP.
     auto skills = std::make_shared<LocalDataProto::QVLocalSkillList>();
-    LocalDataProto::QVLocalActiveSkillInfo& spark = skills->m_activeSkillList.emplace_back();
-    spark.m_id = testkit::DevStarterCard(1001).skills.at(0).skillId;
-    spark.m_ppVal = 30;
+    for (const protocol::Skill& known : testkit::DevStarterCard(1001).skills) {
+      LocalDataProto::QVLocalActiveSkillInfo& move = skills->m_activeSkillList.emplace_back();
+      move.m_id = known.skillId;
+      move.m_ppVal = known.pp;
+    }
     QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
     // A second trainer model: skeleton, body and eye.
     auto model = [this](const std::string& name, const std::string& layout) {

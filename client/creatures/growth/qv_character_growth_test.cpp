@@ -121,7 +121,14 @@ class GrowthTabsTest : public CreaturesTest {
     auto& cost = evo.m_expendItemList.emplace_back();
     cost.m_itemId = kStone;
     cost.m_itemAmount = 2;
-    // The species' quality row for quality 4 only: quality 3 has none.
+    // The species' quality rows for qualities 3 and 4: quality 5 has none.
+    auto& quality3 = t.m_upgradeCondList.emplace_back();
+    quality3.m_conditionId = 41;
+    quality3.m_qualityLv = 3;
+    quality3.m_needLv = 20;
+    auto& stones = quality3.m_itemList.emplace_back();
+    stones.m_itemId = kStone;
+    stones.m_itemAmount = 3;
     auto& quality4 = t.m_upgradeCondList.emplace_back();
     quality4.m_conditionId = 41;
     quality4.m_qualityLv = 4;
@@ -164,12 +171,9 @@ class GrowthTabsTest : public CreaturesTest {
       acc.game.gold = 5000;
       acc.game.crystal = 500;
       acc.growth.rerollMin = acc.growth.rerollMax = 95;
-      acc.growth.rerollCost = {{kGold, 100}, {kStone, 1}};
-      for (int32_t i = 1; i <= 5; ++i) acc.growth.lockCosts.push_back({{kCrystal, 5 * i}, {kGold, 50 * i}, {kStone, i}});
-      acc.growth.nextForm[kSpecies] = kNext;
-      acc.growth.evolutionCosts[kSpecies] = {{kStone, 2}};
-      acc.growth.qualityCosts[3] = {{kStone, 3}};
     });
+    // The server prices growth by the rows this client shows.
+    dev_.UseSpeciesTable(table_);
     ASSERT_TRUE(dev_.Start());
     ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
     HttpMgr::HttpCmdRequest(1005, 0);
@@ -434,13 +438,14 @@ TEST_F(GrowthTabsTest, QualityStepsUpAndStopsAtTheCap) {
   ASSERT_NE(tab, nullptr);
   Tap(w->m_tupoBtn.Get());
   EXPECT_EQ(tab->m_attrItemList.size(), 6u);
-  EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "") << "quality 3 has no row: no level to name";
+  EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "Needs Lv.20");
   Tap(tab->m_breakbtn.Get());
   ASSERT_TRUE(Replied(1404));
   EXPECT_EQ(LastSent<protocol::CardUpQualityCS>(1404).cardId, kPet);
   engine::Engine::RunFor(0.15);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->quality, 4);
   EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "Needs Lv.30");
+  EXPECT_EQ(dev_.Account(kAccount)->game.Count(kStone), 17) << "the row's three stones";
   // The model shows the quality-up effect for 3 s.
   auto effect = [w]() -> engine::GameObject* {
     QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
@@ -917,10 +922,6 @@ TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
     e.m_itemId = item;
     e.m_itemAmount = amount;
   }
-  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
-    acc.growth.nextForm[kPlain] = kMega;
-    acc.growth.megaGold = 900;
-  });
   // Level 79 and every other need short too: the level is named first.
   QVCharacterWindow* w = OpenOn(kPlain, [](protocol::Card& c) { c.quality = 3; });
   ASSERT_NE(w, nullptr);
@@ -943,7 +944,15 @@ TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
     EXPECT_EQ(Popup(), c.popup);
   }
   EXPECT_TRUE(Sent(1430).empty());
-  // The stones owned, gold short: the server decides.
+  // The stones owned, gold short: the server decides, by its record of him.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+    protocol::Card& c = acc.game.creatures.front();
+    c.level = 80;
+    c.quality = 15;
+    c.star = 5;
+    acc.game.backpack.push_back(testkit::DevItem(kStone, 30));
+    acc.game.gold = 900;
+  });
   screen->m_meGaMaterial = true;
   Tap(screen->m_obj[1].Get());
   ASSERT_TRUE(Replied(1430));
@@ -954,6 +963,8 @@ TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
   engine::Engine::RunFrame();
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kMega);
+  EXPECT_EQ(dev_.Account(kAccount)->game.gold, 0) << "the mega form's row: 900 gold";
+  EXPECT_EQ(dev_.Account(kAccount)->game.Count(kStone), 20) << "and 30 stones";
 }
 
 }  // namespace

@@ -191,6 +191,12 @@ class CreatureLevelsTest : public CreaturesTest {
       int64_t id = 80001;
       for (int32_t food : {2001, 2003, 2002, 2001, 2004, 2002, 2005}) acc.game.creatures.push_back(MakeCard(id++, food, 1));
     });
+    // The server prices and learns moves by the tables this client shows.
+    testkit::DevCreatureTables tables = dev_.creatureTables();
+    tables.species = table_;
+    tables.items = items_;
+    tables.skills = skills;
+    dev_.SetCreatureTables(tables);
     ASSERT_TRUE(dev_.Start());
     ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
     HttpMgr::HttpCmdRequest(1005, 0);
@@ -632,8 +638,10 @@ TEST_F(CreatureLevelsTest, OffersComeOneAfterTheOtherAndDecliningTheLastMovesOn)
     protocol::Card& c = *Mgr().GetPbCard(id);
     c.skills = {Using(101, 1), Using(102, 2), Using(103, 3), Using(104, 4)};
   }
+  // On the server too it has reached the level of the moves it is offered.
   dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
     acc.game.creatures[0].skills = {Using(101, 1), Using(102, 2), Using(103, 3), Using(104, 4)};
+    acc.game.creatures[0].level = 12;
   });
   protocol::Card first = *Mgr().GetPbCard(kFirst);
   first.level = 12;

@@ -125,6 +125,8 @@ class CharacterWindowTest : public CreaturesTest {
       acc.game.freeRecoveries = 5;
       acc.game.recoverPrices = {30, 60};
     });
+    // The server prices growth by the rows this client shows.
+    dev_.UseSpeciesTable(Mgr().TableRoot());
     ASSERT_TRUE(dev_.Start());
     ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
     HttpMgr::HttpCmdRequest(1005, 0);
@@ -352,7 +354,6 @@ TEST_F(CharacterWindowTest, AFreeRecoveryIgnoresAnEarlierQuoteAndNoPriceRowOffer
 TEST_F(CharacterWindowTest, StarUpThroughTheServerRedrawsAfterTheEffect) {
   dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
     acc.game.creatures[0].star = 6;
-    acc.game.starCosts[kSpecies] = std::vector<std::vector<std::pair<int32_t, int32_t>>>(6, {{kStone, 5}});
     acc.game.backpack.push_back(testkit::DevItem(kStone, 5));
   });
   HttpMgr::HttpCmdRequest(1005, 0);
@@ -518,7 +519,13 @@ TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroug
   cond.m_improveCondId = 11;
   for (int32_t gold : {200, 400, 800}) cond.m_lvInfoList.emplace_back().m_goldCost = gold;
   QVConfigTables::Instance().items = items;
+  // The server prices it by the same rows.
+  testkit::DevCreatureTables tables = dev_.creatureTables();
+  tables.items = items;
+  dev_.SetCreatureTables(tables);
+  int32_t gold = 0;
   dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    gold = acc.game.gold;
     protocol::Equipment low, top;
     low.itemId = top.itemId = kArmour;
     low.pos = 1;
@@ -555,6 +562,7 @@ TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroug
   const auto& worn = w->m_currCharacterData->m_pbCharacter->equipments;
   ASSERT_EQ(worn.size(), 2u);
   EXPECT_EQ(worn[0].strengthenLevel, 1);
+  EXPECT_EQ(dev_.Account(kAccount)->game.gold, gold - 200) << "the confirmation's price";
 
   // Everything at the top: the popup and no confirmation.
   items->m_blackSmithImproveInfoList[0].m_maxImproveLv = 1;

@@ -381,9 +381,10 @@ TEST_F(PetStoneTest, SmeltingShowsItsCostAndSortsByCategoryThenLowestQualityKeep
 }
 
 TEST_F(PetStoneTest, AStrengthenedStoneMovesByItsNewLevelStaysChosenAndReachesItsMaximum) {
-  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
-    acc.train.strengthenCosts = {{0, {{kGem, 1}}}, {1, {{kGem, 2}}}};
-  });
+  // The server prices the steps by the rows this client shows.
+  testkit::DevCreatureTables tables = dev_.creatureTables();
+  tables.items = QVConfigTables::Instance().items;
+  dev_.SetCreatureTables(tables);
   LogIn({}, {BagStone(503, kSuper, 0), BagStone(501, kSuper, 1), BagStone(502, kRed, 0), testkit::DevItem(kGem, 3)});
   QVPetStonePanel* w = Open();
   ASSERT_NE(w, nullptr);
