@@ -278,11 +278,16 @@ void QVUICharacterGrowSkillItem::Create(int32_t skillId, int32_t unlockLv) {
 void QVUICharacterGrowSkillItem::StudyBtnListen() {
   QVUICharacterSkillPanel* panel = m_skillPanel ? m_skillPanel : WindowSkillPanel();
   if (!panel || !panel->Card()) return;
-  if (panel->m_skillBtnType == SKILLBTNTYPE::E_STUDY) {
-    if (static_cast<int>(panel->m_usingSkillList.size()) != QVUICharacterSkillPanel::kMaxUsing) {
-      panel->SendStudy(m_skillId, 0);
-      return;
-    }
+  // The study box sends at once unless four moves are in use; the recall
+  // panel's moves go into a free place at once too: there is nothing to
+  // forget.
+  const bool study = panel->m_skillBtnType == SKILLBTNTYPE::E_STUDY;
+  if (study ? static_cast<int>(panel->m_usingSkillList.size()) != QVUICharacterSkillPanel::kMaxUsing
+            : panel->HasFreePlace()) {
+    panel->SendStudy(m_skillId, 0);
+    return;
+  }
+  if (study) {
     if (panel->m_studyPanel) panel->m_studyPanel->SetActive(false);
   } else if (panel->m_recallSkillPanel) {
     panel->m_recallSkillPanel->gameObject()->SetActive(false);
@@ -760,6 +765,10 @@ void QVCharacterRecallSkillItem::RecallListen() {
       uikit::Localization::Get("RECALL_SKILL"), uikit::Localization::Format("RECOVERY_SKILL", m_recoverCost),
       uikit::Localization::Get("CONFIRM"), uikit::Localization::Get("CANCEL"),
       [panel, recall, skillId] {
+        if (panel && panel->HasFreePlace()) {
+          panel->SendStudy(skillId, 0);
+          return;
+        }
         if (recall) recall->gameObject()->SetActive(false);
         if (panel && panel->m_replaceSkillPanel) panel->m_replaceSkillPanel->CreateUsingSkill(skillId);
       },

@@ -204,6 +204,8 @@ class QVUICharacterSkillPanel : public QVCharacterTabPanel {
   protocol::Card* Card() const;
   // Sends the learn or replace request.
   void SendStudy(int32_t studySkillId, int32_t replaceSkillId);
+  // Fewer than four moves in use: a move learnt goes into a place of its own.
+  bool HasFreePlace() const { return static_cast<int>(m_usingSkillList.size()) < kMaxUsing; }
 
  protected:
   void Awake() override;

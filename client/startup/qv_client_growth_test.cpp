@@ -1,0 +1,478 @@
+// The long-time player grows his leader in the creature window of the
+// assembled client, against the dev server on loopback with the sample
+// tables, through the touch driver on the virtual clock: each growth step
+// takes what its window shows as the price and refuses when he is short,
+// the stats the window shows after each step are the formula's on the
+// server's record, also after a new login, and a move he learns has its PP.
+#include "client/startup/city_test_support.h"
+
+#include <optional>
+
+#include "client/activities/qv_flicker_theme_window.h"
+#include "client/config/creature_rules.h"
+#include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/creatures/growth/qv_character_evolution_window.h"
+#include "client/creatures/growth/qv_character_show_panel.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
+#include "client/creatures/growth/qv_ui_character_growth_panels.h"
+#include "client/creatures/growth/qv_ui_character_reset_panel.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
+#include "client/creatures/qv_effort_value_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_ability_panel.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
+#include "client/shop/qv_first_recharge.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/uikit/inspect.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
+#include "testkit/dev_stock_accounts.h"
+
+namespace city_test {
+namespace {
+
+constexpr int64_t kLeader = 30001;      // his leading Emberkit, level 57
+constexpr int32_t kBronzeClaw = 300011;  // "Attack +10", worn in place 1
+constexpr int32_t kEvolutionStone = 130001;
+constexpr int32_t kResetToken = 140001;
+constexpr int32_t kBlazeTorrent = 400100020, kShoulderRush = 400100069, kLowRumble = 400100006;
+
+class ClientGrowthTest : public CityTest {
+ public:
+  // For the steps of the table below.
+  bool Press(engine::GameObject* go) { return Tap(go); }
+  void Wait() { Settle(); }
+
+ protected:
+  void SetUp() override {
+    QVUISystem::Instance()->ResetForTests();
+    QVUIDataMgr::Instance()->ResetForTests();
+    CityTest::SetUp();
+  }
+
+  void Settle() {
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  }
+
+  // He logs in (his account edited first), the city's greetings closed, and
+  // taps the city's creature button: the window on his team, his leader shown.
+  QVCharacterWindow* OpenLeader(const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword, edit);
+    if (HasFatalFailure()) return nullptr;
+    QVCityMainScreen* city = MakeCity();
+    if (!city) return nullptr;
+    engine::Engine::RunFor(1.0);
+    Settle();
+    for (QVFlickerThemeWindow* theme : engine::FindObjectsOfType<QVFlickerThemeWindow>()) {
+      EXPECT_TRUE(Tap(theme->closeBtn.Get()));
+      Settle();
+    }
+    for (QVFirstRechargeWindow* offer : engine::FindObjectsOfType<QVFirstRechargeWindow>()) {
+      EXPECT_TRUE(Tap(offer->m_closeBtn.Get()));
+      Settle();
+    }
+    OpenCreatureWindow(city);
+    QVCharacterWindow* w = QVCharacterWindow::GetInstance();
+    EXPECT_TRUE(w && w->m_currCharacterData && w->m_currCharacterData->GetSerId() == kLeader)
+        << "the creature window is not on his leader";
+    return w;
+  }
+
+  // The city's fold list out, then its creature button.
+  void OpenCreatureWindow(QVCityMainScreen* city) {
+    if (!city->FoldBtnIsOn()) {
+      EXPECT_TRUE(Tap(city->m_foldBtn.Get()));
+      engine::Engine::RunFor(1.5);
+    }
+    EXPECT_TRUE(Tap(city->m_characterBtn.Get())) << "the creature button takes no tap";
+    Settle();
+  }
+
+  // The popup's text while it shows.
+  static std::string ShownPopup() {
+    return QVPopupWindow::m_self && QVPopupWindow::m_self->gameObject()->activeInHierarchy() ? PopupText() : std::string();
+  }
+
+  protocol::Card ServerLeader() const {
+    const std::optional<testkit::DevAccount> acc = dev.Account(testkit::kLongTimeAccount);
+    for (const protocol::Card& c : acc->game.creatures)
+      if (c.id == kLeader) return c;
+    ADD_FAILURE() << "the server lost his leader";
+    return {};
+  }
+  int32_t Held(int32_t itemId) const {
+    const std::optional<testkit::DevAccount> acc = dev.Account(testkit::kLongTimeAccount);
+    return testkit::DevOwned(acc->game, itemId);
+  }
+
+  template <class T>
+  static T* Tab(const engine::Handle<QVCharacterTabPanel>& h) {
+    return h ? dynamic_cast<T*>(h.Get()) : nullptr;
+  }
+  static std::string Visible(engine::GameObject* go) {
+    const std::vector<std::string> texts = go ? uikit::VisibleTexts(go) : std::vector<std::string>{};
+    return texts.empty() ? std::string() : texts.front();
+  }
+  // The price cost cells show: their item and the amount after the "/" (or
+  // the whole figure for gold and crystals).
+  static ConfigLookup::Cost Shown(const std::vector<engine::Handle<QVUIBreakMatSlot>>& cells) {
+    ConfigLookup::Cost cost;
+    for (const auto& h : cells) {
+      if (!h || !h->m_itemData || !h->m_itemData->m_pbItem || !h->m_nameLabel) continue;
+      const std::string text = Visible(h->m_nameLabel->gameObject());
+      cost.emplace_back(h->m_itemData->m_pbItem->itemId, std::stoi(text.substr(text.find('/') + 1)));
+    }
+    return cost;
+  }
+  static int32_t LastNumber(const std::string& text) {
+    const size_t end = text.find_last_of("0123456789");
+    if (end == std::string::npos) return -1;
+    const size_t begin = text.find_last_not_of("0123456789", end);
+    return std::stoi(text.substr(begin == std::string::npos ? 0 : begin + 1, end - begin));
+  }
+
+  // The figures the ability tab shows: HP (as "now/full"), the six stats
+  // (HP, attack, special attack, defence, special defence, speed) and power.
+  struct Figures {
+    std::string hp;
+    std::vector<std::string> stats;
+    std::string power;
+    bool operator==(const Figures&) const = default;
+  };
+  Figures ShownFigures(QVCharacterWindow* w) {
+    Figures f;
+    auto* tab = Tab<QVUICharacterAbilityPanel>(w->m_abilityPanel);
+    EXPECT_NE(tab, nullptr);
+    if (!tab) return f;
+    EXPECT_TRUE(Tap(w->m_abilityToggle.Get()));
+    Settle();
+    f.hp = Visible(tab->m_hpLabel ? tab->m_hpLabel->gameObject() : nullptr);
+    for (size_t i = 0; i < 6 && i < tab->m_abilityItemList.size(); ++i)
+      if (auto* row = tab->m_abilityItemList[i].Get(); row && row->m_valueLabel) f.stats.push_back(row->m_valueLabel->plainText());
+    f.power = Visible(tab->m_powerLabel ? tab->m_powerLabel->gameObject() : nullptr);
+    return f;
+  }
+  // The same figures by the formula on the server's record of him.
+  Figures FormulaFigures() const {
+    const protocol::Card card = ServerLeader();
+    const ConfigLookup::CreatureStats s = ConfigLookup::CreatureStatsOf(
+        QVCharacterDataMgr::SharedInstance()->Table(), &QVEffortValueDataMgr::GetInstance()->Table(), card);
+    Figures f;
+    f.hp = std::to_string(card.hp) + "/" + std::to_string(s.hp);
+    for (int32_t v : {s.hp, s.physicalDmg, s.magicalDmg, s.physicalDef, s.magicalDef, s.speed}) f.stats.push_back(std::to_string(v));
+    f.power = std::to_string(s.Total());
+    return f;
+  }
+};
+
+// One growth step of the table below: the price its window shows, and the
+// player's way of taking it.
+struct GrowthStep {
+  const char* what;
+  int32_t request;
+  // Whether being one short of the price is refused; false where the step
+  // has a way that costs nothing.
+  bool refusedShort;
+  std::function<ConfigLookup::Cost(ClientGrowthTest&, QVCharacterWindow*)> shown;
+  std::function<void(ClientGrowthTest&, QVCharacterWindow*)> take;
+};
+
+}  // namespace
+
+// Every growth step he can take on his leader costs what its window shows:
+// each is first tried short of one of its items (refused, nothing taken),
+// then with it (taken once, the window's figures the server's).
+TEST_F(ClientGrowthTest, EachGrowthStepTakesThePriceItsWindowShows) {
+  // He knows one move in use and one laid aside, so that a book move and a
+  // recall are open to him.
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+    for (protocol::Card& c : acc.game.creatures)
+      if (c.id == kLeader) {
+        c.skills.clear();
+        protocol::Skill& rush = c.skills.emplace_back();
+        rush.skillId = kShoulderRush;
+        rush.pp = 35;
+        rush.using_ = true;
+        rush.order = 1;
+        protocol::Skill& rumble = c.skills.emplace_back();
+        rumble.skillId = kLowRumble;
+        rumble.pp = 0;
+      }
+  });
+  ASSERT_NE(w, nullptr);
+  auto* skills = Tab<QVUICharacterSkillPanel>(w->m_skillPanel);
+  ASSERT_NE(skills, nullptr);
+
+  const GrowthStep steps[] = {
+      {"star-up", 1405, true,
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(w->m_breakToggle.Get()));
+         auto* tab = Tab<QVUICharacterBreakPanel>(w->m_breakPanel);
+         return tab ? Shown(tab->m_matSlotList) : ConfigLookup::Cost{};
+       },
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(Tab<QVUICharacterBreakPanel>(w->m_breakPanel)->m_upgradeStarBtn.Get()));
+       }},
+      {"break-through", 1404, true,
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(w->m_tupoBtn.Get()));
+         auto* tab = Tab<QVUICharacterUpgradePanel>(w->m_upgradePanel);
+         return tab ? Shown(tab->m_upgradeExpendItemList) : ConfigLookup::Cost{};
+       },
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(Tab<QVUICharacterUpgradePanel>(w->m_upgradePanel)->m_breakbtn.Get()));
+       }},
+      {"reroll keeping HP", 1410, true,
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(w->m_resetToggle.Get()));
+         auto* tab = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+         if (!tab) return ConfigLookup::Cost{};
+         if (tab->m_lockIdList.empty()) {
+           EXPECT_TRUE(t.Press(tab->m_hpLabel->gameObject()));
+         }
+         return Shown(tab->m_resetItemList);
+       },
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(Tab<QVUICharacterResetPanel>(w->m_resetPanel)->m_resetBtn.Get()));
+       }},
+      // Blaze Torrent is his by level too: without its book he learns it free.
+      {"a move from its book", 1423, false,
+       [skills](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(w->m_skillToggle.Get()));
+         if (skills->m_studyPanel->activeSelf()) {
+           EXPECT_TRUE(t.Press(skills->m_closeStudyBtn.Get()));
+         }
+         EXPECT_TRUE(t.Press(skills->m_studyBtn.Get()));
+         t.Wait();
+         for (const auto& h : skills->m_studyBoxSkillItemList)
+           if (auto* row = h ? h->GetComponent<QVUICharacterGrowSkillItem>() : nullptr; row && row->m_skillId == kBlazeTorrent) {
+             auto* book = row->m_studySlot ? row->m_studySlot->GetComponent<QVUIItemBaseSlot>() : nullptr;
+             if (book && book->m_itemData && book->m_itemData->m_pbItem)
+               return ConfigLookup::Cost{{book->m_itemData->m_pbItem->itemId, 1}};
+           }
+         return ConfigLookup::Cost{};
+       },
+       [skills](ClientGrowthTest& t, QVCharacterWindow*) {
+         for (const auto& h : skills->m_studyBoxSkillItemList) {
+           auto* row = h ? h->GetComponent<QVUICharacterGrowSkillItem>() : nullptr;
+           if (row && row->m_skillId == kBlazeTorrent) {
+             EXPECT_TRUE(t.Press(row->m_studyBtn.Get()));
+           }
+         }
+       }},
+      {"a recalled move", 1423, true,
+       [skills](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(w->m_skillToggle.Get()));
+         EXPECT_TRUE(t.Press(skills->m_recallBtn.Get()));
+         for (const auto& h : skills->m_recallSkillPanel->m_skillItemList)
+           if (auto* row = h ? h->GetComponent<QVCharacterRecallSkillItem>() : nullptr; row && row->m_skillId == kLowRumble) {
+             EXPECT_TRUE(t.Press(row->m_recallBtn.Get()));
+             engine::Engine::RunFor(0.5);  // the question opens
+             const std::string asked = QVQueryWindow::m_self ? QVQueryWindow::m_self->m_content->text() : "";
+             EXPECT_NE(asked.find("gold"), std::string::npos) << asked;
+             return ConfigLookup::Cost{{ConfigLookup::kGoldItemId, LastNumber(asked)}};
+           }
+         return ConfigLookup::Cost{};
+       },
+       [](ClientGrowthTest& t, QVCharacterWindow*) { EXPECT_TRUE(t.Press(QueryConfirm())); }},
+      {"evolution", 1409, true,
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(w->m_transferToggle.Get()));
+         auto* tab = Tab<QVUICharacterTransferPanel>(w->m_trasferPanel);
+         return tab ? Shown(tab->m_evlutionExpendItemList) : ConfigLookup::Cost{};
+       },
+       [](ClientGrowthTest& t, QVCharacterWindow* w) {
+         EXPECT_TRUE(t.Press(Tab<QVUICharacterTransferPanel>(w->m_trasferPanel)->m_confirmEvolutionBtn.Get()));
+       }},
+  };
+  for (const GrowthStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const ConfigLookup::Cost price = step.shown(*this, w);
+    Settle();
+    ASSERT_FALSE(price.empty()) << "no price shown";
+    if (!step.refusedShort) {
+      std::map<int32_t, int32_t> before;
+      for (const auto& [id, amount] : price) before[id] = Held(id);
+      step.take(*this, w);
+      Settle();
+      for (const auto& [id, amount] : price) EXPECT_EQ(Held(id), before[id] - amount) << "item " << id;
+      continue;
+    }
+    // One item short (gold and crystals the window checks itself), then held.
+    auto item = std::find_if(price.begin(), price.end(), [](const auto& c) { return c.first != ConfigLookup::kCrystalItemId; });
+    ASSERT_NE(item, price.end());
+    const int32_t shortOf = item->first, held = Held(shortOf);
+    dev.EditAccount(testkit::kLongTimeAccount, [&](testkit::DevAccount& acc) {
+      acc.game.Apply(testkit::DevItem(shortOf, item->second - 1 - held));
+    });
+    std::map<int32_t, int32_t> before;
+    for (const auto& [id, amount] : price) before[id] = Held(id);
+    const size_t sent = Sent(step.request);
+    engine::Engine::RunFor(2.5);  // an earlier popup has faded
+    step.take(*this, w);
+    Settle();
+    EXPECT_EQ(Sent(step.request), sent + 1);
+    EXPECT_NE(ShownPopup().find("Not enough"), std::string::npos) << "no refusal shown: " << ShownPopup();
+    for (const auto& [id, amount] : price) EXPECT_EQ(Held(id), before[id]) << "item " << id << " taken though refused";
+
+    // All of it held (what he lacks he has found meanwhile).
+    dev.EditAccount(testkit::kLongTimeAccount, [&](testkit::DevAccount& acc) {
+      acc.game.Apply(testkit::DevItem(shortOf, held - (item->second - 1)));
+      for (const auto& [id, amount] : price)
+        if (const int32_t has = testkit::DevOwned(acc.game, id); has < amount) acc.game.Apply(testkit::DevItem(id, amount - has));
+    });
+    HttpMgr::HttpCmdRequest(1005, 0);  // his client learns of what he holds now
+    Settle();
+    for (const auto& [id, amount] : price) before[id] = Held(id);
+    ASSERT_EQ(step.shown(*this, w), price) << "the price moved";
+    step.take(*this, w);
+    Settle();
+    engine::Engine::RunFor(4.0);  // the step's effect (the reroll's is the longest)
+    EXPECT_EQ(Sent(step.request), sent + 2) << "sent once for one tap";
+    for (const auto& [id, amount] : price) EXPECT_EQ(Held(id), before[id] - amount) << "item " << id;
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), Held(ConfigLookup::kGoldItemId)) << "the purse shown";
+    for (QVCharacterEvolutionWindow* show = QVCharacterEvolutionWindow::m_self; show; show = QVCharacterEvolutionWindow::m_self) {
+      EXPECT_TRUE(Tap(show->m_storyBtn.Get()));
+      engine::Engine::RunFor(QVCharacterEvolutionWindow::kShowTime + 0.1);
+      EXPECT_TRUE(Tap(show->m_storyBtn.Get()));
+      Settle();
+    }
+  }
+}
+
+// Equipping, training, a reroll and a star: after each the window shows the
+// formula's figures on the server's record, his health never above its
+// maximum, and a new login shows the same figures.
+TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) { acc.game.backpack.push_back(testkit::DevItem(kBronzeClaw, 1)); });
+  ASSERT_NE(w, nullptr);
+  const Figures start = ShownFigures(w);
+  ASSERT_EQ(start.stats.size(), 6u);
+  EXPECT_EQ(start, FormulaFigures());
+  auto healthWithin = [](const Figures& f) {
+    const size_t slash = f.hp.find('/');
+    return slash != std::string::npos && std::stoi(f.hp.substr(0, slash)) <= std::stoi(f.hp.substr(slash + 1));
+  };
+
+  // The Bronze Claw on its place: "Attack +10", and ten more attack and power.
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  QVCharacterEquipmentSlot* place = nullptr;
+  for (auto& h : show->m_equipmentSlotList)
+    if (h && h->m_upgradeCondEquip && h->m_upgradeCondEquip->m_id == kBronzeClaw) place = h.Get();
+  ASSERT_NE(place, nullptr) << "no place for the Bronze Claw";
+  ASSERT_TRUE(Tap(place->gameObject()));
+  Settle();
+  QVUIEquipmentPanel* panel = engine::FindObjectOfType<QVUIEquipmentPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(Visible(panel->m_itemDescLabel->gameObject()).find("+10"), std::string::npos);
+  ASSERT_TRUE(Tap(panel->m_equipBtn.Get()));
+  Settle();
+  const Figures equipped = ShownFigures(w);
+  EXPECT_EQ(equipped, FormulaFigures());
+  EXPECT_EQ(std::stoi(equipped.stats[1]), std::stoi(start.stats[1]) + 10) << "attack";
+  EXPECT_EQ(std::stoi(equipped.power), std::stoi(start.power) + 10) << "power";
+
+  // Two attack points trained.
+  ASSERT_TRUE(Tap(show->m_TrainingBtn.Get()));
+  Settle();
+  QVSuperTrainingWindow* training = QVSuperTrainingWindow::GetInstance();
+  ASSERT_NE(training, nullptr);
+  QVEffortValueItem* attack = nullptr;
+  for (auto& r : training->m_EffortValueItemList)
+    if (r && r->GetValueType() == 2) attack = r.Get();
+  ASSERT_NE(attack, nullptr);
+  ASSERT_TRUE(Tap(attack->plusBtn.Get()));
+  ASSERT_TRUE(Tap(attack->plusBtn.Get()));
+  ASSERT_TRUE(Tap(training->closeBtn.Get()));
+  Settle();
+  const protocol::Card trained = ServerLeader();
+  EXPECT_EQ(trained.hardAbility.at(1).value, 42) << "40 and two";
+  EXPECT_EQ(ShownFigures(w), FormulaFigures());
+
+  // A reroll, then a star.
+  ASSERT_TRUE(Tap(w->m_resetToggle.Get()));
+  ASSERT_TRUE(Tap(Tab<QVUICharacterResetPanel>(w->m_resetPanel)->m_resetBtn.Get()));
+  engine::Engine::RunFor(4.0);
+  Settle();
+  const Figures rerolled = ShownFigures(w);
+  EXPECT_EQ(rerolled, FormulaFigures());
+  EXPECT_TRUE(healthWithin(rerolled)) << rerolled.hp;
+  ASSERT_TRUE(Tap(w->m_breakToggle.Get()));
+  ASSERT_TRUE(Tap(Tab<QVUICharacterBreakPanel>(w->m_breakPanel)->m_upgradeStarBtn.Get()));
+  Settle();
+  const Figures starred = ShownFigures(w);
+  EXPECT_EQ(starred, FormulaFigures());
+  EXPECT_TRUE(healthWithin(starred)) << starred.hp;
+  EXPECT_NE(starred, rerolled);
+
+  // Logged in again, the window shows the same.
+  ASSERT_TRUE(Tap(w->m_closeBtn.Get()));
+  Settle();
+  LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  OpenCreatureWindow(QVCityMainScreen::Get());
+  w = QVCharacterWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(ShownFigures(w), starred);
+}
+
+// With one move in use, a grow move from the recall panel goes into a free
+// place at once, no move forgotten; a book move from the study box too, its
+// book spent; each comes with its full PP.
+TEST_F(ClientGrowthTest, AMoveLearntIntoAFreePlaceForgetsNoneAndHasItsFullPp) {
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+    for (protocol::Card& c : acc.game.creatures)
+      if (c.id == kLeader) {
+        c.skills.clear();
+        protocol::Skill& rush = c.skills.emplace_back();
+        rush.skillId = kShoulderRush;
+        rush.pp = 35;
+        rush.using_ = true;
+        rush.order = 1;
+      }
+  });
+  ASSERT_NE(w, nullptr);
+  auto* skills = Tab<QVUICharacterSkillPanel>(w->m_skillPanel);
+  ASSERT_NE(skills, nullptr);
+  ASSERT_TRUE(Tap(w->m_skillToggle.Get()));
+  auto inUse = [&] {
+    std::vector<std::string> rows;
+    for (const auto& h : skills->m_usingSkillItemList)
+      if (auto* row = h ? h->GetComponent<QVUICharacterSkillItem>() : nullptr; row && row->m_skill)
+        rows.push_back(Visible(row->m_face.name->gameObject()) + " " + Visible(row->m_face.pp->gameObject()));
+    return rows;
+  };
+  EXPECT_EQ(inUse(), (std::vector<std::string>{"Shoulder Rush 35/35"}));
+
+  ASSERT_TRUE(Tap(skills->m_recallBtn.Get()));
+  QVUICharacterGrowSkillItem* flick = nullptr;
+  for (const auto& h : skills->m_studySkillItemList)
+    if (auto* row = h ? h->GetComponent<QVUICharacterGrowSkillItem>() : nullptr; row && row->m_skillId == 400100016) flick = row;
+  ASSERT_NE(flick, nullptr) << "Spark Flick is not offered";
+  ASSERT_TRUE(Tap(flick->m_studyBtn.Get()));
+  EXPECT_FALSE(skills->m_replaceSkillPanel->gameObject()->activeSelf()) << "asked which move to forget";
+  Settle();
+  EXPECT_EQ(ShownPopup(), "Move learnt.");
+  EXPECT_EQ(inUse(), (std::vector<std::string>{"Shoulder Rush 35/35", "Spark Flick 25/25"}));
+
+  ASSERT_TRUE(Tap(skills->m_recallSkillPanel->m_closeBtn.Get()));
+  ASSERT_TRUE(Tap(skills->m_studyBtn.Get()));
+  Settle();
+  QVUICharacterGrowSkillItem* torrent = nullptr;
+  for (const auto& h : skills->m_studyBoxSkillItemList)
+    if (auto* row = h ? h->GetComponent<QVUICharacterGrowSkillItem>() : nullptr; row && row->m_skillId == kBlazeTorrent) torrent = row;
+  ASSERT_NE(torrent, nullptr) << "Blaze Torrent is not in the study box";
+  const int32_t book = torrent->m_bookId;
+  ASSERT_EQ(Held(book), 1);
+  ASSERT_TRUE(Tap(torrent->m_studyBtn.Get()));
+  Settle();
+  EXPECT_EQ(Held(book), 0) << "the book is not spent";
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(book), 0);
+  EXPECT_EQ(inUse(), (std::vector<std::string>{"Shoulder Rush 35/35", "Spark Flick 25/25", "Blaze Torrent 15/15"}));
+  for (const protocol::Skill& s : ServerLeader().skills) EXPECT_GT(s.pp, 0) << s.skillId;
+}
+
+}  // namespace city_test
