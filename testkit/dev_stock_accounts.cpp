@@ -24,6 +24,7 @@ constexpr int32_t kBlessingShard = 100400002;  // changes a special skill's bles
 constexpr int32_t kAnyStatPoints = 100000026;  // effort points for any stat
 constexpr int32_t kEffortCrystal = 100000027, kResetFeather = 100000028;
 constexpr int32_t kStarShard = 120001;  // raises a creature's stars
+constexpr int32_t kBronzeClaw = 300011;  // his leader's first quality-up equipment
 
 // Its skills and health come from the tables once the server has read them
 // (SettleDevStockCreatures).
@@ -338,13 +339,15 @@ DevAccount DevLongTimePlayer() {
   // machine, creature pieces, ore and skill books beside the everyday balls
   // and potions, the mega growth item his mega-level creatures feed on,
   // manuals that raise a trainer talent, spare trainer equipment to smelt or
-  // exchange, and berries and a held item to give his creatures.
+  // exchange, berries and a held item to give his creatures, and a piece of
+  // creature equipment for his leader.
   g.backpack = {DevItem(kDevBall, 48),    DevItem(kDevPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kDevBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
                 DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4),
                 DevItem(30102, 2),     DevItem(30103, 1),     DevItem(30104, 3),   DevItem(30105, 1),
-                DevItem(14001, 3),     DevItem(60002, 1),     DevItem(kOverdriveCore, 4), DevItem(kBlessingShard, 1)};
+                DevItem(14001, 3),     DevItem(60002, 1),     DevItem(kOverdriveCore, 4), DevItem(kBlessingShard, 1),
+                DevItem(kBronzeClaw, 1)};
   a.equipment.exchangeGives = 30106;  // four kinds handed in give sneakers
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();
@@ -358,15 +361,21 @@ DevAccount DevLongTimePlayer() {
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
-  // Individual values as the server rolled them, 3 to 27 and different per
-  // creature and stat, so his creatures stand in each reset stage; reset
+  // Individual values as the server rolled them, different per creature
+  // and stat and each within its reset stage's range (the sample table's
+  // first stage tops at 10, the second runs from 10 to 20): his leader and
+  // every other creature in the first stage, the rest in the second; reset
   // tokens for rerolls.
-  for (protocol::Card& c : g.creatures)
+  for (size_t i = 0; i < g.creatures.size(); ++i) {
+    protocol::Card& c = g.creatures[i];
+    const bool second = i % 2 == 1;
     for (int32_t type = 1; type <= 6; ++type) {
       protocol::Ability& v = c.individualAbility.emplace_back();
       v.type = type;
-      v.value = 3 + static_cast<int32_t>((c.id * 7 + type * 11) % 25);
+      const int32_t spread = static_cast<int32_t>((c.id * 7 + type * 11) % (second ? 11 : 8));
+      v.value = second ? 10 + spread : 3 + spread;
     }
+  }
   g.backpack.push_back(DevItem(140001, 6));
   // Effort values: every creature at the first tier of each stat, the leader
   // trained to the top of his first HP tier and some way into attack; points

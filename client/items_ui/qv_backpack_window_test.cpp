@@ -134,7 +134,7 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022, kRedStone = 501001,
                     kBlueStone = 501002, kCore = 502001,  // each stone its own item
                     kJacket = 30102, kGloves = 30103, kBelt = 30104, kTrousers = 30105,  // spare trainer equipment
-                    kBerry = 14001, kTalon = 60002,                                        // to give his creatures
+                    kBerry = 14001, kTalon = 60002, kBronzeClaw = 300011,                  // to give his creatures
                     kSummitShard = 510001, kSummitCrystal = 510002, kSaddle = 159002, kMegaGrowth = 150001,
                     kTrainerManual = 190001, kAbilitySeed = 160001, kBondCharm = 110000021, kKindleStone = 180001,
                     kFlameBodyStone = 180005, kAbilityShard = 181000, kOverdriveCore = 100400001,
@@ -149,7 +149,7 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                               kLockToken, kBondCharm}},
                          Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
-                                                  kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
+                                                  kBronzeClaw, kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
                                                   kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kSummitShard,
                                                   kSummitCrystal, kSaddle}}}) {
     SCOPED_TRACE(tab.toggle);

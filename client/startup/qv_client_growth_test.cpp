@@ -33,7 +33,7 @@ namespace city_test {
 namespace {
 
 constexpr int64_t kLeader = 30001;      // his leading Emberkit, level 57
-constexpr int32_t kBronzeClaw = 300011;  // "Attack +10", worn in place 1
+constexpr int32_t kBronzeClaw = 300011;  // "Attack +10", worn in place 1; he has one
 constexpr int32_t kEvolutionStone = 130001;
 constexpr int32_t kResetToken = 140001;
 constexpr int32_t kBlazeTorrent = 400100020, kShoulderRush = 400100069, kLowRumble = 400100006;
@@ -347,7 +347,7 @@ TEST_F(ClientGrowthTest, EachGrowthStepTakesThePriceItsWindowShows) {
 // formula's figures on the server's record, his health never above its
 // maximum, and a new login shows the same figures.
 TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
-  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) { acc.game.backpack.push_back(testkit::DevItem(kBronzeClaw, 1)); });
+  QVCharacterWindow* w = OpenLeader();
   ASSERT_NE(w, nullptr);
   const Figures start = ShownFigures(w);
   ASSERT_EQ(start.stats.size(), 6u);
