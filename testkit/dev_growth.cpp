@@ -351,36 +351,34 @@ int32_t GrowItemOf(const DevCreatureTables& t, const protocol::Card* card) {
   return 0;
 }
 
-// The handler of `id` with the tables seeding the state of the creature the
-// request names first.
+// The handler of `id` with the server's tables seeding the state of the
+// creature the request names first.
 template <class Req>
-void Seeded(DevServer& server, ProtocolId id, DevCreatureTables t, int64_t (*cardOf)(const Req&)) {
+void Seeded(DevServer& server, ProtocolId id, int64_t (*cardOf)(const Req&)) {
   DevServer::Handler inner = server.HandlerOf(ToInt(id));
-  server.SetHandler(ToInt(id), [t = std::move(t), inner, cardOf](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(ToInt(id), [inner, cardOf](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     Req msg;
     if (Read(req, msg))
-      if (const protocol::Card* c = Find(acc.game, cardOf(msg))) Seed(acc.growth, t, *c);
+      if (const protocol::Card* c = Find(acc.game, cardOf(msg))) Seed(acc.growth, s.creatureTables(), *c);
     return inner(s, acc, req);
   });
 }
 
 }  // namespace
 
-void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
-  if (!tables.species) return;
-  Seeded<protocol::EvolutionNodeInfoCS>(server, ProtocolId::E_EVO_NODE_1470, tables,
+void UseDevGrowthTables(DevServer& server) {
+  Seeded<protocol::EvolutionNodeInfoCS>(server, ProtocolId::E_EVO_NODE_1470,
                                         [](const protocol::EvolutionNodeInfoCS& m) -> int64_t { return m.cardId; });
-  Seeded<protocol::EvolutionNodeUpgradeCS>(server, ProtocolId::E_EVO_NODE_1471, tables,
+  Seeded<protocol::EvolutionNodeUpgradeCS>(server, ProtocolId::E_EVO_NODE_1471,
                                            [](const protocol::EvolutionNodeUpgradeCS& m) -> int64_t { return m.cardId; });
-  Seeded<protocol::EvolutionNodeCS>(server, ProtocolId::E_EVO_NODE_1472, tables,
+  Seeded<protocol::EvolutionNodeCS>(server, ProtocolId::E_EVO_NODE_1472,
                                     [](const protocol::EvolutionNodeCS& m) -> int64_t { return m.cardId; });
-  server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002),
-                    [t = tables](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-                      protocol::UseItemAddMegaExpCS msg;
-                      const protocol::Card* card = Read(req, msg) ? Find(acc.game, msg.cardId) : nullptr;
-                      if (card) Seed(acc.growth, t, *card);
-                      return MegaExp(s, acc, req, GrowItemOf(t, card));
-                    });
+  server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::UseItemAddMegaExpCS msg;
+    const protocol::Card* card = Read(req, msg) ? Find(acc.game, msg.cardId) : nullptr;
+    if (card) Seed(acc.growth, s.creatureTables(), *card);
+    return MegaExp(s, acc, req, GrowItemOf(s.creatureTables(), card));
+  });
 }
 
 void InstallDevGrowth(DevServer& server) {

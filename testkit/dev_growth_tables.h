@@ -25,9 +25,10 @@ struct DevCreatureTables {
 // The packed tables of `dataDir` (dev_rules.cpp); any may be missing.
 DevCreatureTables DevCreatureTablesOf(const std::string& dataDir);
 
-// Answers the growth requests with `tables` filling in, for the creature a
-// request names, what its account's growth state does not hold yet.
-void UseDevGrowthTables(DevServer& server, DevCreatureTables tables);
+// Answers the final-evolution and mega-level requests with the server's
+// tables filling in, for the creature a request names, what its account's
+// growth state does not hold yet.
+void UseDevGrowthTables(DevServer& server);
 
 // Raises a creature's special skill by the skill table's rows, for an
 // account that sets no special-skill rules of its own (dev_bonds.cpp).

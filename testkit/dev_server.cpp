@@ -194,7 +194,7 @@ DevServer::DevServer(const std::string& dataDir) {
   creatures_ = creatureTables;
   SettleDevStockCreatures(*this);
   UseDevSignInDays(*this, DevSignInDaysOf(dataDir));
-  UseDevGrowthTables(*this, creatureTables);
+  UseDevGrowthTables(*this);
   UseDevCentreTables(*this, creatureTables);
   UseDevSpecialSkillTables(*this, creatureTables);
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));
