@@ -36,7 +36,10 @@ std::vector<std::string> Split(const std::string& info) {
 
 std::string Join(const std::vector<std::string>& parts) {
   std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "," : "") + parts[i];
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += ',';
+    out += parts[i];
+  }
   return out;
 }
 
@@ -88,7 +91,7 @@ bool TakeOutOfFormations(DevGameState& game, int64_t serialId) {
     std::vector<std::string> slots = Split(f.info.value_or(""));
     for (std::string& s : slots) {
       if (s == id) {
-        s = "0";
+        s.assign(1, '0');
         changed = true;
       }
     }
