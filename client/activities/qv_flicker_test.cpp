@@ -6,6 +6,9 @@
 
 #include "client/startup/popups_test_support.h"
 #include "client/creatures/growth/qv_get_character_window.h"
+#include "client/pve/qv_hunt_item_slot.h"
+#include "client/pve/qv_item_with_num.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/uikit/markup.h"
 
@@ -77,7 +80,16 @@ TEST_F(FlickerTest, ThreeTiersOpenOnTheLastAndTheSecondIsClaimedOnceAndGreys) {
   EXPECT_EQ(Option(win), "Pay 18");
   ASSERT_TRUE(Tap(Tab(win, 1)));
   EXPECT_EQ(Option(win), "Collect");
-  ASSERT_NE(win->RewardGrid->FindChild("item0"), nullptr);
+  // The tier's reward: the item's icon with its count beside it (1000 / 100 of them).
+  GO* reward = win->RewardGrid->FindChild("item0");
+  ASSERT_NE(reward, nullptr);
+  auto* cell = reward->GetComponent<QVItemWithNum>();
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(cell->m_data);
+  EXPECT_EQ(cell->m_data->m_id, 20001);
+  ASSERT_TRUE(cell->Item && cell->Item->Slot());
+  EXPECT_EQ(cell->Item->Slot()->GetItemSerId(), 20001);
+  EXPECT_EQ(Text(reward, "LbNum"), "10");
 
   const size_t before = Requests(7111);
   ASSERT_TRUE(uikit::TouchDriver::Press(win->OptionBtn.Get()) == win->OptionBtn.Get());

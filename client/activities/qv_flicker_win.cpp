@@ -12,6 +12,7 @@
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/http_mgr.h"
+#include "client/pve/qv_item_with_num.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
@@ -182,8 +183,9 @@ void QVFlickerWin::InitWin(QVFlickerTypeBtn* tab) {
   for (size_t i = 0; i < items.size(); ++i) {
     GO* cell = AddFrom(RewardItem.Get(), grid, "item" + std::to_string(i));
     if (!cell) break;
-    qvui::SetText(cell, "Id", std::to_string(items[i].itemId));
-    qvui::SetText(cell, "Num", std::to_string(items[i].itemCount));
+    auto* reward = cell->GetComponent<QVItemWithNum>();
+    if (!reward) reward = cell->AddComponent<QVItemWithNum>();
+    reward->Init(items[i].itemId, items[i].itemCount);
   }
   Reposition(grid);
   InitOptionBtn(*record);
