@@ -35,6 +35,7 @@ struct MapView {
   float x = 0, z = 0;  // the trainer, at the centre of the grid
   std::string state;
   std::vector<std::string> rows;
+  std::string nearest;  // the one to talk to nearest the trainer, and where: "Elder Bram, 3 m north"
   friend bool operator==(const MapView&, const MapView&) = default;
 };
 

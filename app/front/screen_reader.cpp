@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -12,46 +13,242 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_city_task_window.h"
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_ui_character_slot.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/pve/qv_hunt_item_slot.h"
+#include "client/pve/qv_item_with_num.h"
+#include "client/social/chat/qv_chat_rows.h"
+#include "client/social/chat/qv_city_last_chat.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_map_touch.h"
+#include "client/world/qv_npc.h"
 #include "client/world/qv_top_dialog.h"
 #include "client/world/vx_grass_animation.h"
+#include "platform/engine/application.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/inspect.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_joystick.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_wrap_content.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace front {
 
+const char* KindName(Fallback::Kind kind) {
+  switch (kind) {
+    case Fallback::Kind::RawKey: return "raw text key";
+    case Fallback::Kind::ObjectName: return "object name";
+    case Fallback::Kind::BareId: return "bare id";
+  }
+  return "";
+}
+
 namespace {
 
 using Tag = QVTagLayer;
+
+// How long a toast stays on the screen model after it was last seen shown,
+// in seconds of the game's clock: a quick one is not missed, nor kept.
+constexpr double kToastSeconds = 4;
+
+constexpr std::int32_t kGoldItem = 100000001, kCrystalItem = 100000002;
 
 bool Under(const engine::GameObject* go, const std::vector<engine::GameObject*>& roots) {
   return std::any_of(roots.begin(), roots.end(), [go](const engine::GameObject* r) { return screen::Within(go, r); });
 }
 
-// A label as the player reads it: a bare figure with its label's name.
-std::string Reading(const uikit::UILabel* label) {
+// Whether the object's centre lies within its camera's view: what a window
+// placed far outside the screen holds is not seen. The view reaches half a
+// screen beyond each edge, where the layouts' anchors would bring a HUD's
+// edge pieces in on a screen of another shape.
+bool InView(const engine::GameObject* go) {
+  const uikit::Vector2 p = uikit::TouchDriver::ScreenPointOf(go);
+  return std::fabs(p.x) <= static_cast<float>(engine::Screen::width()) &&
+         std::fabs(p.y) <= static_cast<float>(engine::Screen::height());
+}
+
+// A label the player sees: active, not clipped away at its centre, not
+// fully transparent and on the screen.
+bool Shown(const uikit::UILabel* label) {
+  if (!label->isActiveAndEnabled()) return false;
+  const uikit::UIPanel* panel = label->panel();
+  if (panel && !panel->IsVisible(label->worldBounds().center())) return false;
+  return uikit::FinalAlpha(label->gameObject()) >= 0.001f && InView(label->gameObject());
+}
+
+// A name of the item table, as plain words.
+std::string ItemName(std::int32_t itemId) {
+  const auto* info = QVItemDataMgr::GetLocalItemInfo(itemId);
+  return info && !info->m_name.empty() ? uikit::StripMarkup(info->m_name) : std::string();
+}
+
+// The currency a price label's coin beside it shows: the sprite of its
+// holder or of a sibling; 0 for none.
+std::int32_t CurrencyBeside(const uikit::UILabel* label) {
+  const engine::GameObject* holder = label->gameObject()->parent();
+  if (!holder) return 0;
+  std::vector<const engine::GameObject*> near{holder};
+  for (const engine::GameObject* c : holder->children()) near.push_back(c);
+  for (const engine::GameObject* g : near) {
+    const auto* sprite = g->GetComponent<uikit::UISprite>();
+    if (!sprite || !g->activeInHierarchy() || uikit::FinalAlpha(g) < 0.001f) continue;
+    if (sprite->spriteName() == "common_icon_gold") return kGoldItem;
+    if (sprite->spriteName() == "common_icon_crystal") return kCrystalItem;
+  }
+  return 0;
+}
+
+// Whether every word of `words` is a word of the game's own texts (the
+// localisation's), as a figure's caption taken from object names must be.
+bool GameWords(const std::string& words) {
+  static std::uint64_t revision = ~0ull;
+  static std::set<std::string> vocabulary;
+  auto lower = [](std::string w) {
+    std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return std::tolower(c); });
+    return w;
+  };
+  auto each = [](const std::string& text, const auto& take) {
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+      if (std::isalpha(c)) {
+        word += static_cast<char>(c);
+      } else if (!word.empty()) {
+        take(word);
+        word.clear();
+      }
+    }
+  };
+  if (revision != uikit::Localization::Revision()) {
+    revision = uikit::Localization::Revision();
+    vocabulary.clear();
+    for (const auto& [key, text] : uikit::Localization::Texts())
+      each(uikit::StripMarkup(text), [&](const std::string& w) { vocabulary.insert(lower(w)); });
+  }
+  bool all = true;
+  each(words, [&](const std::string& w) { all = all && vocabulary.count(lower(w)) > 0; });
+  return all;
+}
+
+bool Shown(const uikit::UILabel* label);
+
+// The caption a layout puts beside a figure: a sibling label named
+// "Caption" with words; null when there is none.
+const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
+  const engine::GameObject* holder = label->gameObject()->parent();
+  if (!holder) return nullptr;
+  // A figure inside a label of words: the label is its caption.
+  if (const auto* outer = holder->GetComponent<uikit::UILabel>(); outer && Shown(outer)) {
+    const std::string t = outer->plainText();
+    if (std::any_of(t.begin(), t.end(), [](unsigned char ch) { return std::isalpha(ch) || ch >= 0x80; })) return outer;
+  }
+  for (const std::string& name : {label->gameObject()->name() + "Caption", std::string("Caption")})
+    for (const engine::GameObject* c : holder->children())
+      if (c != label->gameObject() && c->name() == name)
+        if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty())
+          return caption;
+  return nullptr;
+}
+
+// Whether a sibling label shows words (not a figure).
+bool WordsBeside(const uikit::UILabel* label) {
+  // A row holds a few labels; a window's panel holding a figure says nothing of it.
+  const engine::GameObject* holder = label->gameObject()->parent();
+  if (!holder || holder->GetComponent<uikit::UIPanel>() || holder->children().size() > 6) return false;
+  for (const engine::GameObject* c : holder->children())
+    if (const auto* l = c->GetComponent<uikit::UILabel>(); c != label->gameObject() && l && Shown(l)) {
+      const std::string t = l->plainText();
+      if (std::any_of(t.begin(), t.end(), [](unsigned char ch) { return std::isalpha(ch) || ch >= 0x80; })) return true;
+    }
+  return false;
+}
+
+// Whether a caption label is read with a figure beside it.
+bool CaptionsAFigure(const uikit::UILabel* caption) {
+  // A label holding its figure is read with it.
+  for (const engine::GameObject* c : caption->gameObject()->children())
+    if (const auto* l = c->GetComponent<uikit::UILabel>(); l && Shown(l) && IsBareFigure(l->plainText())) return true;
+  const engine::GameObject* holder = caption->gameObject()->parent();
+  const std::string& name = caption->gameObject()->name();
+  constexpr std::string_view kCaption = "Caption";
+  if (!holder || name.size() < kCaption.size() || name.compare(name.size() - kCaption.size(), kCaption.size(), kCaption) != 0)
+    return false;
+  const std::string figure = name.substr(0, name.size() - kCaption.size());
+  for (const engine::GameObject* c : holder->children())
+    if (const auto* l = c->GetComponent<uikit::UILabel>();
+        c != caption->gameObject() && l && Shown(l) && IsBareFigure(l->plainText()) && (figure.empty() || c->name() == figure))
+      return true;
+  return false;
+}
+
+// A label as the player reads it: a price with its currency, a bare
+// figure with its caption or else its label's name (`named`: the name is
+// the objects' and no words of the game).
+std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
   if (IsBareFigure(text)) {
+    if (const std::int32_t coin = CurrencyBeside(label)) {
+      if (std::string currency = ItemName(coin); !currency.empty()) return text + " " + currency;
+    }
+    if (const uikit::UILabel* caption = CaptionBeside(label)) return caption->plainText() + ": " + text;
     // A figure's label sits in the part of the window it tells of: its holder.
     std::vector<std::string_view> upward{label->gameObject()->name()};
     if (const engine::GameObject* holder = label->gameObject()->parent()) upward.push_back(holder->name());
     const std::string name = FigureName(upward);
-    if (!name.empty()) text = name + ": " + text;
+    if (!name.empty() && GameWords(name)) return name + ": " + text;
+    // A figure beside words of its own row (a stat's name) is read after them, bare.
+    if (WordsBeside(label)) return text;
+    if (!name.empty()) {
+      text = name + ": " + text;
+      if (named) *named = true;
+    }
   }
   return text;
+}
+
+// An item cell as the player reads it: the item's name with the amount
+// its cell shows ("Potion ×2"); none for an object that is no filled cell.
+// `unnamed`: the item has no name in the table (its id is read).
+std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnamed) {
+  std::int32_t itemId = 0;
+  const uikit::UILabel* amount = nullptr;
+  if (const auto* withNum = go->GetComponent<QVItemWithNum>()) {
+    itemId = withNum->Item ? withNum->Item->ItemId() : 0;
+    if (itemId < 1) return std::nullopt;
+    amount = withNum->LbNum.Get();
+  } else if (const auto* slot = go->GetComponent<QVUIItemBaseSlot>(); slot && slot->m_itemData) {
+    const QVUIItemBaseItem& item = *slot->m_itemData;
+    itemId = item.m_localItem ? item.m_localItem->m_id : item.m_pbItem ? item.m_pbItem->itemId : item.m_id;
+    if (const QVUIItemIconSet* icons = slot->GetIconSetCS()) amount = icons->m_amountLabel.Get();
+  } else {
+    return std::nullopt;
+  }
+  std::string name = ItemName(itemId);
+  if (name.empty()) {
+    *unnamed = true;
+    name = std::to_string(itemId);
+  }
+  if (amount && Shown(amount))
+    if (std::string n = amount->plainText(); !n.empty() && IsBareFigure(n)) name += " \u00d7" + n;
+  return name;
 }
 
 // What a switch or a slider stands at, which its sprites show on the device.
@@ -62,32 +259,75 @@ std::string StateOf(const engine::GameObject* go) {
   return "";
 }
 
-// A button with no words: its name in words, or, for a marker named by the
-// area it stands for (the world map's points), the area's name, which the
-// map's picture shows beside it on the device; for an events list row named
-// by its event, the event's name, which its banner shows.
-std::string NameOf(const engine::GameObject* go) {
+// A button with no words: for a marker named by the area it stands for (the
+// world map's points), the area's name, which the map's picture shows
+// beside it on the device; for an events list row named by its event, the
+// event's name, which its banner shows; otherwise its name in words, a
+// stand-in (`kind` says which).
+std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* kind) {
+  // A picture a player knows by sight: on the button, or shown inside it.
+  static constexpr std::pair<std::string_view, std::string_view> kPictures[] = {{"btn_close", "CLOSE"}, {"btn_back", "BACK"}};
+  if (const auto* sprite = go->GetComponent<uikit::UISprite>())
+    for (const auto& [picture, key] : kPictures)
+      if (sprite->spriteName() == picture) return uikit::Localization::Get(key);
+  for (const auto* sprite : go->GetComponentsInChildren<uikit::UISprite>())
+    if (sprite->spriteName() == "slot_empty") return "(empty place)";
+  // A chat face: the token it puts into the message, which is its picture's name.
+  if (const auto* face = go->GetComponent<QVChatSpriteItem>(); face && face->m_spriteItem)
+    return face->m_spriteItem->spriteName();
+  // A creature's cell whose name is hidden: the creature its portrait
+  // shows; an empty place shows its frame.
+  if (const auto* slot = go->GetComponentInChildren<QVUICharacterBaseSlot>()) {
+    if (const auto* species = slot->GetLocalCharacter(); species && !species->m_name.empty())
+      return uikit::StripMarkup(species->m_name);
+    if (slot->IsEmpty()) return "(empty place)";
+  }
   const std::string& name = go->name();
   std::int32_t id = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-  if (error == std::errc() && end == name.data() + name.size() && id > 0) {
+  const bool number = error == std::errc() && end == name.data() + name.size();
+  if (number && id > 0) {
     if (const auto* area = QVSceneRows::Area(id); area && !area->m_areaName.empty()) return std::string(area->m_areaName);
     if (const QVActivityIngMgr* events = QVActivityIngMgr::Instance())
       for (const auto& [key, row] : events->m_ActivityIngXml_1)
         if (row.activityId == id && !row.activityName.empty()) return row.activityName;
+    // A cell named by the creature, species or item whose picture it shows.
+    const QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
+    if (const auto card = creatures->GetPbCard(static_cast<std::int64_t>(id)))
+      if (const auto* species = creatures->GetLocalCharacter(card->cardId); species && !species->m_name.empty())
+        return uikit::StripMarkup(species->m_name);
+    if (const auto* species = creatures->GetLocalCharacter(id); species && !species->m_name.empty())
+      return uikit::StripMarkup(species->m_name);
+    if (std::string item = ItemName(id); !item.empty()) return item;
   }
+  *kind = number ? Fallback::Kind::BareId : Fallback::Kind::ObjectName;
   return NameInWords(name);
 }
 
-// `asTyped`: an input's text, headed by the input's own name, reads as it
-// stands (a typed figure is no figure of its holder's).
-std::string TextsOf(const engine::GameObject* go, bool asTyped = false) {
-  std::string out;
-  for (const uikit::UILabel* label : uikit::VisibleLabels(go)) {
-    const std::string t = asTyped ? label->plainText() : Reading(label);
-    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
+// One thing a window shows, as read: a label, or an item cell whole.
+struct Piece {
+  std::string text;
+  const engine::GameObject* from = nullptr;
+  std::optional<Fallback::Kind> fallback;
+};
+
+// What `go` and the objects under it show, depth first; `skip` (and what
+// it holds) left out. `asTyped`: labels read as they stand.
+void Pieces(const engine::GameObject* go, const std::vector<const engine::GameObject*>& skip, bool asTyped,
+            std::vector<Piece>& out) {
+  if (!go->activeSelf() || std::find(skip.begin(), skip.end(), go) != skip.end()) return;
+  bool unnamed = false;
+  if (!asTyped)
+    if (std::optional<std::string> cell = CellReading(go, &unnamed)) {
+      if (InView(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
+      return;
+    }
+  if (const auto* label = go->GetComponent<uikit::UILabel>(); label && Shown(label) && (asTyped || !CaptionsAFigure(label))) {
+    bool named = false;
+    std::string t = asTyped ? label->plainText() : Reading(label, &named);
+    if (!t.empty()) out.push_back({std::move(t), go, named ? std::optional(Fallback::Kind::ObjectName) : std::nullopt});
   }
-  return out;
+  for (const engine::GameObject* child : go->children()) Pieces(child, skip, asTyped, out);
 }
 
 // The last active child of a holder of windows; null when none is up.
@@ -100,16 +340,75 @@ const engine::GameObject* TopChild(const engine::GameObject* holder) {
 // The window a UI camera shows: the object it hangs under; for the window
 // stack's root, the window on top of the stack (through the UI system's own
 // holder, which opens its windows inside it).
-std::string WindowName(const engine::GameObject* camera) {
+const engine::GameObject* WindowRoot(const engine::GameObject* camera) {
   const engine::GameObject* root = camera->parent() ? camera->parent() : camera;
   if (root->name() == "UIWindowRoot")
     if (const engine::GameObject* stack = camera->FindChild("ChildRoot"))
       if (const engine::GameObject* top = TopChild(stack)) {
         if (top->name() == "QVUISystem")
           if (const engine::GameObject* inner = TopChild(top)) top = inner;
-        return NameInWords(top->name());
+        return top;
       }
-  return NameInWords(root->name());
+  return root;
+}
+
+// Whether a tap on the object does something of its own: a drag area that
+// only scrolls its list is no button, and the joystick is walked with the
+// arrow keys.
+bool IsButton(const engine::GameObject* go) {
+  if (go->GetComponent<uikit::UIJoystick>()) return false;
+  // A spare row of a wrap-around list, which no entry has filled, shows nothing.
+  if (go->parent() && go->parent()->GetComponent<uikit::UIWrapContent>()) {
+    bool words = false;
+    for (const uikit::UILabel* l : go->GetComponentsInChildren<uikit::UILabel>())
+      words = words || (Shown(l) && !l->plainText().empty());
+    if (!words) return false;
+  }
+  for (const engine::Component* k : go->components())
+    if (k->isActiveAndEnabled() && dynamic_cast<const uikit::TouchTarget*>(k) && !dynamic_cast<const uikit::UIDragScrollView*>(k))
+      return true;
+  return false;
+}
+
+// The screen layers that carry no title on the device, named by what they
+// are; null for a window.
+const char* LayerName(const engine::GameObject* root) {
+  if (root->GetComponentInChildren<QVCityMainScreen>()) return "City";
+  if (root->GetComponentInChildren<QVCityTaskWindow>()) return "Tasks";
+  if (root->GetComponentInChildren<QVCityLastChat>()) return "Chat";
+  if (root->GetComponentInChildren<QVTopDialogTouchScreen>()) return "Speech";
+  return nullptr;
+}
+
+bool NamedTitle(const engine::GameObject* go) {
+  for (int up = 0; go && up < 2; ++up, go = go->parent()) {
+    std::string name = go->name();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find("title") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The window's title as it shows: its first label named a title (or held
+// by one) that has words, outside its buttons; null when it shows none.
+const uikit::UILabel* TitleOf(const engine::GameObject* root, const std::vector<engine::GameObject*>& taps) {
+  for (const uikit::UILabel* label : root->GetComponentsInChildren<uikit::UILabel>()) {
+    if (!Shown(label) || Under(label->gameObject(), taps) || !NamedTitle(label->gameObject())) continue;
+    const std::string text = label->plainText();
+    const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+    if (letters >= 2) return label;
+  }
+  return nullptr;
+}
+
+// Whether a word of a text is shaped as a text key: capitals and digits
+// joined by underscores ("SHOP_TITLE_8"), or an unfilled placeholder ("{0}").
+bool KeyShaped(std::string_view word) {
+  if (word.size() >= 3 && word.front() == '{' && word.back() == '}')
+    return std::all_of(word.begin() + 1, word.end() - 1, [](unsigned char c) { return std::isdigit(c); });
+  if (word.empty() || !std::isupper(static_cast<unsigned char>(word.front())) || word.find('_') == std::string_view::npos)
+    return false;
+  return std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
 }
 
 const char* Tagged(const engine::GameObject* go) {
@@ -148,7 +447,10 @@ Fighter FighterOf(const QVBattleHpBar* bar) {
   f.maxHp = c->GetDefaultHp();
   for (const auto& item : bar->debuffItems())
     if (engine::GameObject* go = item.m_goItem.Get(); go && go->activeInHierarchy()) {
-      const std::string t = TextsOf(go);
+      std::vector<Piece> pieces;
+      Pieces(go, {}, false, pieces);
+      std::string t;
+      for (const Piece& piece : pieces) t += (t.empty() ? "" : " ") + piece.text;
       if (!t.empty()) f.statuses.push_back(t);
     }
   return f;
@@ -173,30 +475,88 @@ ScreenReader::~ScreenReader() {
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this);
 }
 
+void ScreenReader::Note(Fallback::Kind kind, const std::string& window, const std::string& shown,
+                        const engine::GameObject* from) {
+  fallbacks_.push_back({kind, window, shown, screen::PathOf(from)});
+}
+
+void ScreenReader::CheckKeys(const std::string& window, const std::string& text, const engine::GameObject* from) {
+  // A whole text the localisation has a key of, with other words behind it.
+  if (uikit::Localization::Exists(text) && uikit::Localization::Get(text) != text)
+    return Note(Fallback::Kind::RawKey, window, text, from);
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = text.find_first_of(" \t\n,.:;!?()[]\"'", i);
+    const std::string_view word = std::string_view(text).substr(i, end == std::string::npos ? std::string::npos : end - i);
+    if (KeyShaped(word)) return Note(Fallback::Kind::RawKey, window, text, from);
+    if (end == std::string::npos) break;
+    i = end + 1;
+  }
+}
+
 Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   Window w;
-  w.name = WindowName(camera);
   const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
-  for (const uikit::UILabel* label : uikit::VisibleLabels(camera)) {
-    if (Under(label->gameObject(), taps)) continue;
-    std::string t = Reading(label);
-    if (!t.empty()) w.texts.push_back(std::move(t));
+  std::vector<engine::GameObject*> shownTaps;
+  for (engine::GameObject* go : taps)
+    if (InView(go) && IsButton(go)) shownTaps.push_back(go);
+  const engine::GameObject* root = WindowRoot(camera);
+  const uikit::UILabel* title = TitleOf(root, shownTaps);
+  const char* layer = LayerName(root);
+  const bool speech = layer && std::string_view(layer) == "Speech";
+  if (title) {
+    w.name = title->plainText();
+  } else if (layer) {
+    w.name = layer;
+  } else {
+    w.name = NameInWords(root->name());
+    Note(Fallback::Kind::ObjectName, w.name, w.name, root);
   }
-  for (engine::GameObject* go : taps) {
+  CheckKeys(w.name, w.name, title ? title->gameObject() : root);
+  std::vector<const engine::GameObject*> skip(shownTaps.begin(), shownTaps.end());
+  if (title) skip.push_back(title->gameObject());
+  std::vector<Piece> pieces;
+  Pieces(camera, skip, false, pieces);
+  for (Piece& piece : pieces) {
+    if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);
+    CheckKeys(w.name, piece.text, piece.from);
+    w.texts.push_back(std::move(piece.text));
+  }
+  for (engine::GameObject* go : shownTaps) {
     // A window with a camera of its own inside another's is reached through
     // both: its buttons are numbered once, in the window read first.
     if (std::any_of(reading_.begin(), reading_.end(), [go](const auto& read) { return read.Get() == go; })) continue;
     Tappable t;
     t.number = static_cast<int>(reading_.size()) + 1;
     reading_.emplace_back(go);
-    const bool input = go->GetComponent<uikit::UIInput>() != nullptr;
-    const std::string texts = TextsOf(go, input);
+    auto* input = go->GetComponent<uikit::UIInput>();
+    std::vector<Piece> inside;
+    Pieces(go, {}, input != nullptr, inside);
+    std::string texts;
+    for (const Piece& piece : inside) {
+      if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);
+      texts += (texts.empty() ? "" : " ") + piece.text;
+    }
     if (input) {
       t.input = true;
       t.focused = focused_.Get() == go;
-      t.text = NameInWords(go->name()) + ": " + texts;
+      // An empty field shows its prompt; its name says what goes in.
+      std::string prompt = input->defaultText;
+      if (prompt.empty()) {
+        prompt = NameInWords(go->name());
+        Note(Fallback::Kind::ObjectName, w.name, prompt, go);
+      }
+      t.text = prompt + ": " + (input->value().empty() ? std::string() : texts);
+    } else if (!texts.empty()) {
+      CheckKeys(w.name, texts, go);
+      t.text = texts + StateOf(go);
+    } else if (speech) {
+      t.text = "Go on";  // a tap anywhere moves the speech on
     } else {
-      t.text = (texts.empty() ? NameOf(go) : texts) + StateOf(go);
+      std::optional<Fallback::Kind> fallback;
+      t.text = NameOf(go, &fallback);
+      if (fallback) Note(*fallback, w.name, t.text, go);
+      t.text += StateOf(go);
     }
     w.tappables.push_back(std::move(t));
   }
@@ -228,26 +588,52 @@ MapView ScreenReader::ReadMap() {
         if (Rank(*mark) > Rank(m.rows[r][col])) m.rows[r][col] = *mark;
   }
   m.rows[kMapRows / 2][kMapColumns / 2] = '@';
+  // The nearest one to talk to, by name, with how far and which way.
+  const QVNpc* nearest = nullptr;
+  float best = 0;
+  for (const QVNpc* npc : engine::FindObjectsOfType<QVNpc>()) {
+    const auto* row = npc->LocalNpcData();
+    if (!npc->gameObject()->activeInHierarchy() || !row || row->m_name.empty()) continue;
+    const engine::Vector3 q = npc->transform().position();
+    const float d = std::hypot(q.x - p.x, q.z - p.z);
+    if (!nearest || d < best) nearest = npc, best = d;
+  }
+  if (nearest) {
+    const engine::Vector3 q = nearest->transform().position();
+    m.nearest = uikit::StripMarkup(nearest->LocalNpcData()->m_name) + ", " + std::to_string(std::lround(best)) + " m";
+    if (best >= 0.5f) {
+      static constexpr const char* kWays[] = {"east", "north-east", "north", "north-west", "west", "south-west", "south", "south-east"};
+      const double turn = std::atan2(q.z - p.z, q.x - p.x) / (2 * 3.14159265358979) * 8;
+      m.nearest += std::string(" ") + kWays[(static_cast<int>(std::lround(turn)) % 8 + 8) % 8];
+    }
+  }
   return m;
 }
 
 ScreenModel ScreenReader::Read(const std::string& server) {
   ScreenModel model;
   reading_.clear();
+  fallbacks_.clear();
   if (!focused_.Get() || !focused_->activeInHierarchy()) focused_ = {};
 
-  // The last toast, kept after it fades.
+  // The last toast, kept a few seconds after it fades.
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
   QVPopupWindow* popup = QVPopupWindow::m_self;
   if (popup && popup->gameObject()->activeInHierarchy() && popup->m_contentLabel &&
       popup->m_contentLabel->isActiveAndEnabled())
-    if (std::string t = popup->m_contentLabel->plainText(); !t.empty()) toast_ = t;
+    if (std::string t = popup->m_contentLabel->plainText(); !t.empty()) {
+      toast_ = t;
+      toastSeen_ = now;
+    }
+  if (!toast_.empty() && now - toastSeen_ > kToastSeconds) toast_.clear();
   model.toast = toast_;
 
   // The UI cameras, topmost first; the toast's own is left out.
   std::vector<engine::Camera*> cameras;
   for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>())
     if (c->isActiveAndEnabled() && c->gameObject()->GetComponentInChildren<uikit::UIWidget>() &&
-        !(popup && screen::Within(c->gameObject(), popup->gameObject())))
+        !(popup && screen::Within(c->gameObject(), popup->gameObject())) &&
+        !c->gameObject()->GetComponentInParent<QVPlayerTouchScreen>() && !c->gameObject()->GetComponentInChildren<QVPlayerTouchScreen>())
       cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) { return a->depth > b->depth; });
   for (engine::Camera* c : cameras) {
@@ -296,6 +682,10 @@ void ScreenReader::Seen() {
   numbered_ = reading_;
   mapCentre_ = readCentre_;
   mapShown_ = mapRead_;
+}
+
+engine::GameObject* ScreenReader::Numbered(int number) const {
+  return number >= 1 && number <= static_cast<int>(numbered_.size()) ? numbered_[number - 1].Get() : nullptr;
 }
 
 bool ScreenReader::TapNumber(int number, std::string* why) {

@@ -20,6 +20,19 @@ class UIInput;
 
 namespace front {
 
+// Where the reader could not read a thing as the player sees it and put a
+// stand-in in its place: a text key shown raw, an object's own name read as
+// words, or a bare id where the device shows what it stands for.
+struct Fallback {
+  enum class Kind { RawKey, ObjectName, BareId };
+  Kind kind = Kind::ObjectName;
+  std::string window;  // the window it was read in
+  std::string shown;   // what the reader shows
+  std::string object;  // the object it was read from, as a path
+  friend bool operator==(const Fallback&, const Fallback&) = default;
+};
+const char* KindName(Fallback::Kind kind);
+
 class ScreenReader {
  public:
   static constexpr int kMapRows = 13, kMapColumns = 61;  // around the trainer
@@ -32,10 +45,14 @@ class ScreenReader {
 
   // What the screen shows now; `server` names the server in the status line.
   ScreenModel Read(const std::string& server);
+  // The stand-ins of the last read, in reading order.
+  const std::vector<Fallback>& fallbacks() const { return fallbacks_; }
   // The player now sees the model last read: its numbers and map cells tap
   // what they stood for in it.
   void Seen();
 
+  // The object the number stood for in the model last seen, or null.
+  engine::GameObject* Numbered(int number) const;
   // A tap on the numbered tappable of the last model read; false with the
   // reason when it cannot be made.
   bool TapNumber(int number, std::string* why);
@@ -58,10 +75,16 @@ class ScreenReader {
   Window ReadWindow(engine::GameObject* camera, bool top);
   MapView ReadMap();
 
+  void Note(Fallback::Kind kind, const std::string& window, const std::string& shown, const engine::GameObject* from);
+  // Notes the raw text keys a text shows.
+  void CheckKeys(const std::string& window, const std::string& text, const engine::GameObject* from);
+
+  std::vector<Fallback> fallbacks_;
   std::vector<engine::Handle<engine::GameObject>> numbered_, reading_;
   engine::Handle<engine::GameObject> focused_;
   std::deque<std::string> lines_;
   std::string toast_;
+  double toastSeen_ = 0;
   engine::Vector3 mapCentre_, readCentre_;
   bool mapShown_ = false, mapRead_ = false;
   bool holding_ = false;

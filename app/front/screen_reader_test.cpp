@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "client/activities/qv_activity_ing_mgr.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/config/qv_config_load.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/camera.h"
@@ -20,7 +23,9 @@
 #include "platform/engine/layout.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/component_kinds.h"
+#include "platform/engine/scheduler.h"
 #include "platform/uikit/inspect.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
 namespace front {
@@ -240,6 +245,129 @@ TEST_F(ScreenReaderTest, ACoverHiddenBehindAPanelAtItsCentreIsListedAndTappedOut
   std::string why;
   ASSERT_TRUE(reader.TapNumber(coverNumber, &why)) << why;
   EXPECT_EQ(closed, 1);
+}
+
+// A shop window as its layout stands before the game fills it: a title, a
+// tab with words, a picture-only close cross, a wordless button, a stand-in
+// text that is a key, a button named by an id, and a price: 200 by a coin.
+constexpr const char* kShop = R"({
+  "name": "ShopWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera", "depth": 1}],
+    "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+      {"name": "Title", "position": [0, 300, 0], "components": [{"kind": "UILabel", "text": "Trader", "depth": 2}]},
+      {"name": "GoodsTab", "position": [-400, 200, 0], "components": [
+          {"kind": "UISprite", "width": 100, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+        "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Goods", "depth": 3}]}]},
+      {"name": "CloseBtn", "position": [500, 300, 0], "components": [
+          {"kind": "UISprite", "spriteName": "btn_close", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"},
+          {"kind": "UIButton"}]},
+      {"name": "TupoBtn", "position": [-200, 200, 0], "components": [
+          {"kind": "UISprite", "width": 100, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
+      {"name": "30001", "position": [0, 200, 0], "components": [
+          {"kind": "UISprite", "width": 100, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
+      {"name": "Tip", "position": [0, 0, 0], "components": [{"kind": "UILabel", "text": "SHOP_TIP_3", "depth": 2}]},
+      {"name": "Price", "position": [0, -100, 0], "children": [
+          {"name": "Coin", "components": [{"kind": "UISprite", "spriteName": "common_icon_gold", "width": 30, "height": 30, "depth": 2}]},
+          {"name": "Num", "components": [{"kind": "UILabel", "text": "200", "depth": 3}]}]},
+      {"name": "ZzzNum", "position": [0, -150, 0], "components": [{"kind": "UILabel", "text": "4", "depth": 2}]},
+      {"name": "Sleep", "position": [0, -200, 0], "children": [
+          {"name": "Caption", "components": [{"kind": "UILabel", "text": "Naps", "depth": 2}]},
+          {"name": "ZzzNum", "components": [{"kind": "UILabel", "text": "2", "depth": 2}]}]},
+      {"name": "UsePanel", "position": [0, 5000, 0], "children": [
+          {"name": "UseBtn", "components": [
+              {"kind": "UISprite", "width": 100, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+            "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Use", "depth": 3}]}]}]},
+      {"name": "FadedTab", "position": [0, -250, 0], "components": [{"kind": "UISprite", "width": 100, "height": 40, "depth": 2, "alpha": 0}],
+        "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Hidden page", "depth": 3}]}]}
+    ]}]
+  }]
+})";
+
+TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIsNotListed) {
+  root_->SetActive(false);
+  uikit::Localization::Set("en", {{"CLOSE", "Close"}, {"SHOP_TIP_3", "Goods change daily."}, {"NAPS", "Naps"}});
+  uikit::Localization::set_language("en");
+  auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
+  table->m_itemList.emplace_back().m_id = 100000001;
+  table->m_itemList.back().m_name = "Gold";
+  auto& tables = QVConfigTables::Instance();
+  struct Restore {
+    std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
+    ~Restore() {
+      QVConfigTables::Instance().items = items;
+      uikit::Localization::Reset();
+    }
+  } restore{std::exchange(tables.items, table)};
+  engine::GameObject* window = engine::Layout::Build(kShop, "ShopWindow.json");
+  ASSERT_NE(window, nullptr);
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  EXPECT_EQ(model.top->name, "Trader");
+  std::vector<std::string> taps = TapTexts(*model.top);
+  std::sort(taps.begin(), taps.end());
+  EXPECT_EQ(taps, (std::vector<std::string>{"30001", "Close", "Goods", "Tupo"}));
+  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"SHOP_TIP_3", "200 Gold", "Zzz Num: 4", "Naps: 2"}));
+  std::vector<std::string> fallbacks;
+  for (const Fallback& f : reader.fallbacks()) {
+    EXPECT_EQ(f.window, "Trader");
+    fallbacks.push_back(std::string(KindName(f.kind)) + ": " + f.shown);
+  }
+  std::sort(fallbacks.begin(), fallbacks.end());
+  EXPECT_EQ(fallbacks, (std::vector<std::string>{"bare id: 30001", "object name: Tupo", "object name: Zzz Num: 4",
+                                                 "raw text key: SHOP_TIP_3"}));
+}
+
+// An item cell: the item the slot holds, with the amount its icon shows.
+TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
+  root_->SetActive(false);
+  auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
+  table->m_itemList.emplace_back().m_id = 200001;
+  table->m_itemList.back().m_name = "[00ff00]Potion[-]";
+  auto& tables = QVConfigTables::Instance();
+  struct Restore {
+    std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
+    ~Restore() { QVConfigTables::Instance().items = items; }
+  } restore{std::exchange(tables.items, table)};
+  engine::GameObject* window = engine::Layout::Build(TwoPictures("BagWindow", "Cell"), "BagWindow.json");
+  ASSERT_NE(window, nullptr);
+  engine::GameObject* cell = window->Find("Camera/Panel/Cell");
+  ASSERT_NE(cell, nullptr);
+  auto* slot = cell->AddComponent<QVUIItemRewardSlot>();
+  auto* icons = engine::GameObject::Create("IconSet", cell)->AddComponent<QVUIItemIconSet>();
+  engine::GameObject* amount = engine::GameObject::Create("AmountLabel", icons->gameObject());
+  icons->m_amountLabel = amount->AddComponent<uikit::UILabel>();
+  icons->m_amountLabel->set_text("2");
+  slot->m_itemIconSetCS = icons;
+  slot->m_itemData = std::make_shared<QVUIItemBaseItem>();
+  slot->m_itemData->m_pbItem = std::make_shared<protocol::ItemMsg>();
+  slot->m_itemData->m_pbItem->itemId = 200001;
+  slot->m_itemData->m_pbItem->itemCount = 2;
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  std::vector<std::string> taps = TapTexts(*model.top);
+  EXPECT_NE(std::find(taps.begin(), taps.end(), "Potion \u00d72"), taps.end()) << ::testing::PrintToString(taps);
+  EXPECT_TRUE(std::none_of(reader.fallbacks().begin(), reader.fallbacks().end(),
+                           [](const Fallback& f) { return f.shown.find("Potion") != std::string::npos; }));
+}
+
+// A toast stays on the screen a few seconds of the game's clock after it
+// fades, then clears.
+TEST_F(ScreenReaderTest, AToastClearsAFewSecondsAfterItFades) {
+  engine::GameObject* toast = engine::GameObject::Create("PopupWindow_UI Root");
+  engine::GameObject::Create("Content", toast)->AddComponent<uikit::UILabel>()->set_text("Not enough gold");
+  toast->AddComponent<QVPopupWindow>();
+  ASSERT_EQ(QVPopupWindow::m_self, toast->GetComponent<QVPopupWindow>());
+  ScreenReader reader;
+  EXPECT_EQ(reader.Read("test").toast, "Not enough gold");
+  toast->SetActive(false);  // faded out
+  engine::Engine::RunFor(3);
+  EXPECT_EQ(reader.Read("test").toast, "Not enough gold") << "a toast that faded just now";
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(reader.Read("test").toast, "");
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ bool Localization::Exists(std::string_view key) {
   return dict && dict->find(key) != dict->end();
 }
 
+const Localization::Dictionary& Localization::Texts() {
+  static const Dictionary none;
+  const Dictionary* dict = Current();
+  return dict ? *dict : none;
+}
+
 Callbacks<>& Localization::onLocalize() { return S().onLocalize; }
 
 std::uint64_t Localization::Revision() { return S().revision; }

@@ -43,6 +43,8 @@ class Localization {
   // table has no such text.
   static std::string Get(std::string_view key);
   static bool Exists(std::string_view key);
+  // Every text of the current language by key (empty without one).
+  static const Dictionary& Texts();
   // Get(key) filled with the arguments (text_format.h).
   template <class... A>
   static std::string Format(std::string_view key, const A&... args) {
