@@ -53,13 +53,10 @@ void Bind(engine::GameObject* button, std::function<void()> action) {
 // ---- candidate row ----
 
 void QVUICharacterItemUsingListItem::Awake() {
+  QVUICharacterListItem::Awake();
   engine::GameObject* go = gameObject();
-  m_nameLabel = qvui::Get<uikit::UILabel>(go, "NameLabel");
   m_lvLabel = qvui::Get<uikit::UILabel>(go, "LvLabel");
-  m_hpSlider = qvui::Get<uikit::UIProgressBar>(go, "HpSlider");
-  m_hpLabel = qvui::Get<uikit::UILabel>(go, "HpLabel");
   m_statusSprite = qvui::Get<uikit::UISprite>(go, "StatusSprite");
-  m_slotsRoot = go->Find("SlotsRoot");
   m_upDownSprite = qvui::Get<uikit::UISprite>(go, "UpDownSprite");
 }
 
@@ -90,27 +87,16 @@ void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, std::shared
   m_enemyEntity = enemyEntity;
   m_currItemInfo = std::move(itemInfo);
   if (!entity) return;
-  qvui::SetText(m_nameLabel.Get(), uikit::EscapeMarkup(entity->m_characterName));
+  QVUICharacterListItem::Show(entity);
   qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
-  battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
-  qvui::SetText(m_hpLabel.Get(), qvui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
   qvui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
-  if (m_slotsRoot && entity->m_cardInfo) {
-    if (m_slotCS) engine::DestroyImmediate(m_slotCS->gameObject());
-    m_slotCS = QVUICharacterBaseSlot::Create(std::make_shared<protocol::Card>(*entity->m_cardInfo), m_slotsRoot.Get());
-    if (QVUICharacterBaseSlot* slot = m_slotCS.Get()) {
-      // The row takes the tap; the portrait only shows the creature.
-      if (auto* box = slot->gameObject()->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
-      slot->HideNameLabel(true);
-    }
-  }
   if (!enemyEntity || !m_upDownSprite) return;
   const std::string hint = battle_ui::ElementHintSprite(entity, enemyEntity);
   m_upDownSprite->gameObject()->SetActive(!hint.empty());
   if (!hint.empty()) m_upDownSprite->set_spriteName(hint);
 }
 
-void QVUICharacterItemUsingListItem::OnClick() {
+void QVUICharacterItemUsingListItem::OnClickHandler() {
   QVCharacterEntity* entity = m_entity.Get();
   if (!entity) return;
   if (m_currItemInfo) {

@@ -14,6 +14,7 @@
 
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_ui_character_list_item.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -25,11 +26,12 @@
 class QVUICharacterChangeWindow;
 class QVShowSkillItem;
 
-// One combatant of a battle list: name, level, HP and whether it is fainted
-// or on the field. In the switch window (no item) a tap opens the skill panel
+// One combatant of a battle list (the list row of the creature screens, with
+// its level, status and, in the switch window, how its attacks fare against
+// the opponent). In the switch window (no item) a tap opens the skill panel
 // on it unless the battle refuses it; in the item-use window a tap uses the
 // row's item on it, or opens the skill chooser for a one-skill medicine.
-class QVUICharacterItemUsingListItem : public engine::Component, public uikit::TouchTarget {
+class QVUICharacterItemUsingListItem : public QVUICharacterListItem {
  public:
   ENGINE_CLONEABLE(QVUICharacterItemUsingListItem)
   static constexpr const char* kAsset = "Characters/UICharacterItemUsingListItem";
@@ -40,22 +42,17 @@ class QVUICharacterItemUsingListItem : public engine::Component, public uikit::T
   static QVUICharacterItemUsingListItem* Create(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo,
                                                 engine::GameObject* parent, QVCharacterEntity* enemyEntity);
   void Show(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo, QVCharacterEntity* enemyEntity);
-  void OnClick() override;
 
   QVCharacterEntity* entity() const { return m_entity.Get(); }
 
-  engine::Handle<uikit::UILabel> m_nameLabel;
   engine::Handle<uikit::UILabel> m_lvLabel;
-  engine::Handle<uikit::UIProgressBar> m_hpSlider;
-  engine::Handle<uikit::UILabel> m_hpLabel;
   engine::Handle<uikit::UISprite> m_statusSprite;
-  // The portrait and, in the switch window, how the row's attacks fare against the opponent.
-  engine::Handle<engine::GameObject> m_slotsRoot;
-  engine::Handle<QVUICharacterBaseSlot> m_slotCS;
+  // How the row's attacks fare against the opponent, in the switch window.
   engine::Handle<uikit::UISprite> m_upDownSprite;
 
  protected:
   void Awake() override;
+  void OnClickHandler() override;
 
  private:
   void UseItem();

@@ -27,6 +27,7 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
@@ -376,6 +377,13 @@ TEST_F(SwitchScreen, ACandidateRowShowsItsPortraitAndHowItsSkillsFareAgainstTheO
   EXPECT_EQ(row->m_slotCS->GetItemSerId(), creature->m_cardInfo->id);
   EXPECT_FALSE(row->m_slotCS->gameObject()->GetComponent<uikit::BoxCollider>()->enabled());
   EXPECT_FALSE(row->m_upDownSprite->gameObject()->activeSelf());
+  // Its name in the outline colour of its quality, as every creature list shows it.
+  uikit::UILabel* byQuality = engine::GameObject::Create("ByQuality")->AddComponent<uikit::UILabel>();
+  QVCharacterDataMgr::SetNameByQuality(creature->m_characterName, row->m_slotCS->GetQuality(), byQuality);
+  EXPECT_EQ(row->m_nameLabel->text(), byQuality->text());
+  EXPECT_EQ(row->m_nameLabel->effectStyle, uikit::UILabel::Effect::Outline);
+  EXPECT_EQ(row->m_nameLabel->effectColor, byQuality->effectColor);
+  EXPECT_NE(row->m_nameLabel->effectColor, uikit::UILabel().effectColor) << "a quality of its own colour";
 
   struct Case {
     const char* what;

@@ -8,6 +8,7 @@
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
+#include "client/creatures/screens/qv_ui_character_list_item.h"
 #include "client/creatures/screens/qv_ui_character_list_panel.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_skill_show_window.h"
@@ -47,6 +48,7 @@ void QVCreatureWidgetKinds::Register() {
   Kind<QVDownFormationWindow>("QVDownFormationWindow");
   Kind<QVSkillShowWindow>("QVSkillShowWindow");
   Kind<QVSkillShowItem>("QVSkillShowItem");
+  Kind<QVUICharacterListItem>("QVUICharacterListItem");
   Kind<QVUnionSkillIcon>("QVUnionSkillIcon");
   Cell<QVUICharacterPlainSlot>("QVUICharacterBaseSlot");
   Cell<QVUICharacterReviewSlot>("QVUICharacterReviewSlot");
