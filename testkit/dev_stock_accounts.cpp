@@ -760,7 +760,7 @@ void AddDevStockAccounts(DevServer& server) {
       me.shop.rechargeRanking.rankingInfo.emplace(info("The week's biggest recharges win gold."));
       me.shop.rechargeRanking.myRecharge = 26000;
       me.shop.rechargeRanking.surplusTime = kThreeDaysMs;
-      me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of diamonds win gold."));
+      me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of crystals win gold."));
       me.shop.consumeRanking.myConsume = 2600;
       me.shop.consumeRanking.surplusTime = kThreeDaysMs;
     }

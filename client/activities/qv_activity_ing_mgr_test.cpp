@@ -187,6 +187,8 @@ TEST_F(ActivityIngTest, AClaimedTierShowsItsMarkAndTheRowAndCityDotsGoOutWhileAS
   // The creature of that tier: its window opens, and closing it keeps the creature.
   QVGetCharacterWindow* window = QVGetCharacterWindow::m_self;
   ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->m_xinggeLabel, nullptr);
+  EXPECT_EQ(window->m_xinggeLabel->text(), "Steady") << "its nature, in words";
   const int64_t serial = window->m_cardInfo.id;
   window->m_cancelCallback();  // what its closing runs: nothing is removed here
   EXPECT_NE(QVCharacterDataMgr::SharedInstance()->GetPbCard(serial), nullptr);
@@ -293,7 +295,7 @@ TEST_F(ActivityIngTest, TheFundConfirmsAThousandDiamondsOnceAndThenShowsItOwned)
   ASSERT_TRUE(Shown(Panel(), "Tip5"));
   EXPECT_EQ(Text(Panel(), "Tip5/Num"), "1000");
   ASSERT_TRUE(Tap(Panel()->Find("Tip5")));
-  EXPECT_EQ(QueryText(), "Spend 1000 diamonds?");
+  EXPECT_EQ(QueryText(), "Spend 1000 crystals?");
   ASSERT_TRUE(TapQuery(true));
   Mgr()->BuyJiJin();  // a second confirmation while the first is on its way
   ASSERT_TRUE(Replied(6509));  // and the states it asks for
@@ -442,7 +444,7 @@ TEST_F(ActivityPanelTest, EachKindShowsItsHeaderAndRequirementText) {
       {1, 777001, "", true, false, false, false, "Recharged: 40", "100+ crystals", true},
       {5, 777001, "", true, false, false, false, "Days recharged: 40", "100-day recharge", true},
       {6, 777001, "", true, false, false, false, "Level: 40", "100th level", true},
-      {11, 777001, "", true, false, false, false, "Spent: 40", "100+ diamonds spent", true},
+      {11, 777001, "", true, false, false, false, "Spent: 40", "100+ crystals spent", true},
       {12, 777001, "600", false, true, false, false, nullptr, "Recharge 6 in a day", true},
       {13, 777001, "", true, false, false, false, "Days signed in: 40", "Sign in on 100 days", true},
       {14, 777001, "", false, true, false, false, nullptr, "Each time", true},

@@ -160,9 +160,9 @@ TEST_F(FourKingsTest, APaidBattleWithoutTheDiamondsOffersTheShopAndStartsNothing
   OpenFourKings();
   EXPECT_EQ(TimesLine(), "Battles left:  1");
   ASSERT_TRUE(Tap(King(1)));
-  EXPECT_EQ(QueryText(), "Fight for 20 diamonds? 1 battles left today.");
+  EXPECT_EQ(QueryText(), "Fight for 20 crystals? 1 battles left today.");
   ASSERT_TRUE(TapQuery(true));
-  EXPECT_EQ(QueryText(), "Not enough diamonds. Recharge now?");
+  EXPECT_EQ(QueryText(), "Not enough crystals. Recharge now?");
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   EXPECT_EQ(Requests(1202), 0u);
 

@@ -155,8 +155,8 @@ TEST_F(SendTaskTest, SlotsTickerAndRefreshPrices) {
   };
   const Step steps[] = {{-1, "Refresh this task? Free refreshes left: 2"},
                         {-1, "Refresh this task? Free refreshes left: 1"},
-                        {-1, "Refresh this task for 10 diamonds?"},
-                        {97, "Refresh this task for 0 diamonds?"}};
+                        {-1, "Refresh this task for 10 crystals?"},
+                        {97, "Refresh this task for 0 crystals?"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.ask);
     if (s.usedBefore >= 0) {

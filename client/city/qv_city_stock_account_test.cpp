@@ -35,6 +35,8 @@
 #include "client/shop/qv_light_temple.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_shop_mgr.h"
+#include "client/social/chat/qv_chat_panel.h"
+#include "client/social/chat/qv_chat_rows.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -270,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, false,
                              "Event: The week's biggest recharges win gold.", nullptr, true},
                     AreaCase{"spending ranking", &QVCityMainScreen::m_diamondRankBtn, false,
-                             "Event: The week's biggest spenders of diamonds win gold.", nullptr, true},
+                             "Event: The week's biggest spenders of crystals win gold.", nullptr, true},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
                     // The centre's pages on the sample tables: a free training
                     // slot of level 1, his first seen species in the homes index
@@ -1089,7 +1091,7 @@ TEST_F(StockGuildCourtTest, TheFruitTreeInFlowerCountsDownAndWateringAndFeedingC
   const Step steps[] = {
       {"Body/ShuiBtn", "Water the tree for 1000 gold?", "The wait is 600 shorter; contribution +10.", "02:04:5",
        "Body/ShuiTimes", "Waterings left: 3"},
-      {"Body/FeiBtn", "Feed the tree for 20 diamonds?", "The wait is 1800 shorter; contribution +30.", "01:34:5",
+      {"Body/FeiBtn", "Feed the tree for 20 crystals?", "The wait is 1800 shorter; contribution +30.", "01:34:5",
        "Body/FeiTimes", "Feedings left: 2"},
   };
   for (const Step& step : steps) {
@@ -1260,6 +1262,34 @@ TEST_F(StockAccountTest, TheWorldMapTeleportsHimToTheFieldHeHasBeenTo) {
            << (hit && hit->parent() ? hit->parent()->name() : "");
   }
   ASSERT_TRUE(FramesUntil([&] { return Sent(2005) == before + 1; }));
+}
+
+}  // namespace
+}  // namespace city_test
+
+namespace city_test {
+namespace {
+
+// His chat's face picker shows the game's faces, and a picked face goes into
+// his message as the face's own token (the text the chat line draws as it).
+TEST_F(StockAccountTest, HisChatsFacesAreTheGamesAndAPickedOneGoesInAsItsToken) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_chattingBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVChatPanel::GetInstance() != nullptr; }));
+  engine::Engine::RunFor(0.5);
+  QVChatPanel* chat = QVChatPanel::GetInstance();
+  ASSERT_TRUE(Tap(chat->gameObject()->Find("WorldInput/FaceBtn")));
+  engine::GameObject* grid = chat->gameObject()->Find("FacePanel/Grid");
+  ASSERT_NE(grid, nullptr);
+  std::vector<std::string> faces;
+  for (engine::GameObject* item : grid->children())
+    if (auto* face = item->GetComponent<QVChatSpriteItem>(); face && face->m_spriteItem) faces.push_back(face->m_spriteItem->spriteName());
+  ASSERT_EQ(faces.size(), 32u);
+  EXPECT_EQ(faces.front(), "{smile}");
+  EXPECT_EQ(faces.back(), "{zap}");
+  ASSERT_TRUE(Tap(grid->children().front()));
+  EXPECT_EQ(chat->m_worldInput->value(), "{smile}");
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(GuildBossTest, TriesCostByPurchaseNumberAndABattleEndsAtTheTurnLimit) {
   EXPECT_EQ(asked[0].dungeonId, 3);
   EXPECT_EQ(Text(BossWindow(), "RemainTimesLabel"), "Tries left: 2");
 
-  for (const char* price : {"Buy one more try for 30 diamonds?", "Buy one more try for 60 diamonds?"}) {
+  for (const char* price : {"Buy one more try for 30 crystals?", "Buy one more try for 60 crystals?"}) {
     ASSERT_TRUE(Tap(BossWindow()->Find("BuyTimesBtn")));
     EXPECT_EQ(Query(), price);
     ConfirmQuery(9040);
@@ -377,8 +377,8 @@ TEST_F(GuildBossTest, TheFruitTreeRefusesWhatTheStageThePositionOrTheDiamondsDoN
   const Case cases[] = {
       {"Body/ShuiBtn", 3, 100, "The tree bears fruit already.", false},
       {"Body/FeiBtn", 3, 100, "The tree bears fruit already.", false},
-      {"Body/FeiBtn", 2, 5, "Not enough diamonds. Recharge now?", true},
-      {"Body/FeiBtn", 3, 5, "Not enough diamonds. Recharge now?", true},
+      {"Body/FeiBtn", 2, 5, "Not enough crystals. Recharge now?", true},
+      {"Body/FeiBtn", 3, 5, "Not enough crystals. Recharge now?", true},
       {"Body/GetBtn", 3, 100, "All the fruit has been picked.", false},
       {"Body/GetBtn", 2, 100, "There is nothing to pick now.", false},
       {"Body/CZBtn", 3, 100, "Only the president may do that.", false},

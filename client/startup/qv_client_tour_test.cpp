@@ -326,7 +326,7 @@ TEST_P(CityWindowsTest, CityButtons) {
       {"the recharge ranking: the week's event", &QVCityMainScreen::m_rechargeRankBtn,
        {"QVRechargeRank", "Event: The week's biggest recharges win gold."}},
       {"the crystal ranking: the week's event", &QVCityMainScreen::m_diamondRankBtn,
-       {"QVRechargeRank", "Event: The week's biggest spenders of diamonds win gold."}},
+       {"QVRechargeRank", "Event: The week's biggest spenders of crystals win gold."}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
   // The chat ticker's off and on buttons take turns, and the ticker fades with them.

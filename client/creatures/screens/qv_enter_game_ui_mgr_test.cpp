@@ -114,6 +114,14 @@ TEST_F(FormationScreen, TheStoredTeamMovesUpAndItsMembersStandInTheFirstPosition
   EXPECT_EQ(Entry(9)->transform().localPosition.x, -60);
 }
 
+TEST_F(FormationScreen, AListWithNoCreatureToChooseSaysSoInWords) {
+  Own({{7, 5, 20, 1}});  // an improvement material only
+  Open(GOGAME_DEFEND, FORMATION_PVP_ANIMAT);
+  ASSERT_NE(At("Body/Tip"), nullptr);
+  EXPECT_TRUE(At("Body/Tip")->activeSelf());
+  EXPECT_EQ(At("Body/Tip")->GetComponent<uikit::UILabel>()->text(), "No creature can go.");
+}
+
 TEST_F(FormationScreen, TheChampionRoadLeavesOutLowLevelsBeforeMovingUp) {
   Own({{205, 1, 20, 1}, {101, 1, 30, 1}, {102, 1, 9, 1}});
   struct Case {

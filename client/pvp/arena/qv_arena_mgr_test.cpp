@@ -354,7 +354,7 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
     bool sends;
   };
   const std::vector<Case> cases = {
-      {2, 5, true, "Reset the cool-down for 30 diamonds? 3 resets left today.", true},
+      {2, 5, true, "Reset the cool-down for 30 crystals? 3 resets left today.", true},
       {2, 5, false, "", false},
       {5, 5, true, "No resets are left today. Raise your VIP level for more?", false},
       {0, 0, true, "No resets are left today. Raise your VIP level for more?", false},
@@ -592,7 +592,7 @@ TEST_F(ArenaTest, TheHonourShopsRenewalIsPricedByItsNumberThenOffersTheNextVipLe
 
   // The third renewal costs 30; the renewed list leaves none, and the button then names VIP 4.
   ASSERT_TRUE(Tap(shop->m_refreshBtn.Get()));
-  EXPECT_EQ(QueryText(), "Renew the goods for 30 diamonds?");
+  EXPECT_EQ(QueryText(), "Renew the goods for 30 crystals?");
   ASSERT_TRUE(TapQuery(true));
   ASSERT_TRUE(Replied(1609));
   ASSERT_TRUE(FramesUntil([&] { return Requests(1609) == 1 && HttpMgr::m_self->PendingCount() == 0; }));
