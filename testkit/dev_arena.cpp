@@ -110,7 +110,7 @@ std::vector<protocol::ShopItem> DevArenaState::SampleGoods(int n) {
   for (int i = 0; i < n; ++i) {
     protocol::ShopItem g;
     g.id = i + 1;
-    g.itemId = 1001 + i % 4;
+    g.itemId = 40001 + i % 4;  // medicines of the sample tables
     g.num = 1 + i % 3;
     g.price = 100 + 10 * i;
     g.discountPrice = 80 + 10 * i;

@@ -231,6 +231,13 @@ void DevServer::AddAccount(DevAccount account) {
   accounts_[account.account] = std::move(account);
 }
 
+std::vector<std::string> DevServer::AccountNames() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [name, acc] : accounts_) out.push_back(name);
+  return out;
+}
+
 std::optional<DevAccount> DevServer::Account(const std::string& account) const {
   std::lock_guard lock(mutex_);
   auto it = accounts_.find(account);

@@ -142,6 +142,8 @@ class DevServer {
 
   void AddAccount(DevAccount account);
   std::optional<DevAccount> Account(const std::string& account) const;
+  // The accounts it holds, by name.
+  std::vector<std::string> AccountNames() const;
 
   // The `ext` of the last account login, decoded.
   std::map<std::string, std::string> LastLoginExt() const;

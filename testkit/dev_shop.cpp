@@ -531,7 +531,7 @@ protocol::TurntableInfoSC DevShopState::SampleWheel(int slots) {
   w.crystalNeed = 10;
   for (int i = 0; i < slots; ++i) {
     protocol::ItemMsg prize;
-    prize.itemId = i % 2 == 0 ? kDevGold : 40001 + i;
+    prize.itemId = i % 2 == 0 ? kDevGold : 40001 + i % 7;  // the sample has seven medicines
     prize.itemCount = 100 * (i + 1);
     w.itemAwardList.push_back(prize);
   }

@@ -338,6 +338,10 @@ road() {
   start_game
   wait_for '^Area: ' 120
   clear_map
+  # The map's legend, and the one to talk to nearest him, by name.
+  wait_for '^Map: @ you  N someone to talk to' 10
+  wait_for '^Area: .*  nearest: [A-Z][^,]+, [0-9]+ m' 10
+  echo "on the map: $(field '^Area: ' 'nearest: .*')"
   local town before after
   town=$(field '^Area: ' '^Area: .* at' | sed -E 's/^Area: (.*) at$/\1/')
   before=$(field '^Area: ' 'at \([^)]*\)')
@@ -460,12 +464,12 @@ road() {
   wait_for '^== City ==' 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
   # The settings: a switch reads what it stands at, and a tap turns it.
-  tap '^\[[0-9]+\] Portrait$' 30
-  tap '^\[[0-9]+\] Setting$' 30
-  wait_for '\[[0-9]+\] Music Toggle \(on\)' 30
-  tap 'Music Toggle' 10
-  wait_for '\[[0-9]+\] Music Toggle \(off\)' 10
-  echo "the music switched: $(screen | grep -oE 'Music Toggle \([a-z]+\)' | head -n 1)"
+  tap '^\[[0-9]+\] Profile$' 30
+  tap '^\[[0-9]+\] Settings$' 30
+  wait_for '\[[0-9]+\] Music \(on\)' 30
+  tap 'Music \(on\)' 10
+  wait_for '\[[0-9]+\] Music \(off\)' 10
+  echo "the music switched: $(screen | grep -oE 'Music \([a-z]+\)' | head -n 1)"
   tap_on '^\[[0-9]+\] Close$' 30
   wait_for '^== City ==' 30
   # Two of the city's buttons: each opens its window over the map, closed again.
@@ -481,8 +485,8 @@ road() {
   # The main task the opening fulfilled: its award brings a speech over the
   # map, its line read out above the taps that advance it, then the reward
   # windows, each passed by its first tappable.
-  tap '^\[[0-9]+\] Task$' 30
-  tap 'Get Award' 30
+  tap '^\[[0-9]+\] Tasks$' 30
+  tap '^\[[0-9]+\] Hand in$' 30
   wait_for '^  "[^"]+"$' 30
   echo "the award's speech: $(screen | grep -m1 -E '^  "')"
   local start=$SECONDS
@@ -505,8 +509,8 @@ road() {
   wait_for 'qv_play exited: 0' 60
 }
 
-BUTTON_ONE=Mailbox
-BUTTON_TWO="Back Pack"
+BUTTON_ONE=Mail
+BUTTON_TWO=Bag
 command -v tmux >/dev/null || fail "tmux is not installed (scripts/deps.sh)"
 MODE=keys road embedded
 # The same against a standalone dev server.

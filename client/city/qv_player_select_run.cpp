@@ -166,6 +166,7 @@ void QVPlayerSelectRun::SetPlayers() {
       qvui::OnClick(button, [this](engine::GameObject* b) { OnClickGetBtn(b); });
       qvui::SetCellId(button, skin.m_SkinId);
       SetText(Part<uikit::UILabel>(button, "GetBtn/open"), "0");
+      SetText(Part<uikit::UILabel>(button, "Name"), skin.m_SkinName);
       SetText(Part<uikit::UILabel>(slot, "Name"), skin.m_SkinName);
       SetText(Part<uikit::UILabel>(slot, "Name1"), skin.m_SkinName);
       Show(slot->Find("Icon1"), skin.m_SkinId == Skins().titleId);

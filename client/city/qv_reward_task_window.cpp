@@ -115,7 +115,8 @@ void QVRewardTaskItem::Awake() {
   if (engine::GameObject* l = go->Find("TaskDes")) taskDes = l->GetComponent<uikit::UILabel>();
   btnSprite = engine::Handle<engine::GameObject>(go->Find("Btn"));
   starCount = engine::Handle<engine::GameObject>(go->Find("Stars"));
-  taskState = engine::Handle<engine::GameObject>(go->Find("Btn/States"));
+  // The button carries its state pictures itself, and the collider a done task turns off.
+  taskState = btnSprite;
   if (engine::GameObject* g = go->Find("RewardGrid")) rewardGrid = g->GetComponent<uikit::UIGrid>();
   qvui::OnClick(btnSprite.Get(), [this] { OnHandleBtnClick(); });
 }

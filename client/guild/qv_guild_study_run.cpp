@@ -142,6 +142,7 @@ void QVGuildStudyRun::SetUIData() {
     engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildStudySan2", "guild", entries, std::to_string(++n));
     if (!row) break;
     qvui::SetSprite(row, "Icon", std::to_string(entry.m_researchIconId));
+    qvui::SetText(row, "Name", entry.m_researchName);
     const bool unlocked = std::find(store.unlockIds.begin(), store.unlockIds.end(), entry.m_researchId) !=
                           store.unlockIds.end();
     qvui::Show(row, "Lock", !unlocked);

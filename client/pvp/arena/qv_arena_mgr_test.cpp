@@ -533,7 +533,7 @@ TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePer
   ASSERT_TRUE(Replied(1610));
   EXPECT_TRUE(cell->GetComponent<QVHonorShopItem>()->isBuyItem);
   EXPECT_TRUE(cell->Find("SellNull")->activeSelf());
-  EXPECT_EQ(dev.Account(pve_test::kAccount)->arena.honourBuys, std::vector<int32_t>{1001});
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->arena.honourBuys, std::vector<int32_t>{40001});
   EXPECT_EQ(QVPlayer::sharedInstance()->GetPvpBook(), books - slot.discountPrice);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(slot.itemId), held + slot.num);
 

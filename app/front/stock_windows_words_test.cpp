@@ -1,0 +1,265 @@
+// Every window the stock trainers open from their city reads in words: the
+// whole client starts as on a phone against the dev server in this process,
+// each trainer logs in through the login window as a player does, and every
+// button the terminal front end lists on the city screen (its fold lists
+// too) and every go-to route is taken in turn. What opens is read by the
+// front end's reader, which reports each text key shown raw, each object
+// name it read in place of words and each bare id where the device shows
+// what the id stands for; none may be left.
+#include "app/front/screen_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/screen/client_boot.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/net/http_mgr.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_ui_data_goto.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_shown.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/world/qv_scene_mgr.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/uikit/inspect.h"
+#include "platform/uikit/ui_controls.h"
+#include "testkit/dev_server.h"
+#include "testkit/dev_stock_accounts.h"
+
+namespace front {
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+
+class StockWindowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = std::filesystem::path(testing::TempDir()) / ("qv-stock-windows-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data_);
+    ASSERT_TRUE(boot::OpenDataFolder(data_, true, quiet_));
+    dev_ = std::make_unique<testkit::DevServer>();
+    ASSERT_TRUE(boot::StartDevServer(*dev_, quiet_));
+    ASSERT_TRUE(boot::BuildPackage(data_, quiet_));
+  }
+  void TearDown() override {
+    reader_.reset();
+    engine::Application::Quit();
+    engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
+    QVClientStartup::Uninstall();
+    dev_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data_, ec);
+  }
+
+  // A fresh start of the client on the phone, at the login scene.
+  void Start() {
+    reader_.reset();
+    boot::FreshProcess(data_, false, quiet_);
+    ASSERT_TRUE(boot::BringUp(quiet_));
+    reader_ = std::make_unique<ScreenReader>();
+  }
+
+  // The replies of what a tap sent are in, and what they open has opened.
+  static void Settle() {
+    engine::Engine::RunFor(0.5);
+    engine::Engine::RunUntil([] { return !HttpMgr::m_self || HttpMgr::m_self->PendingCount() == 0; }, 5);
+    engine::Engine::RunFor(0.5);
+  }
+
+  // Reads the screen as the player sees it, keeping what the reader had to
+  // stand in for, by where it was seen.
+  ScreenModel Look(const std::string& where) {
+    ScreenModel model = reader_->Read("dev");
+    reader_->Seen();
+    for (const Fallback& f : reader_->fallbacks()) {
+      // Each object once: a count down's figure changes from look to look.
+      found_.emplace(f.window + " " + f.object,
+                     std::string(KindName(f.kind)) + " \"" + f.shown + "\" in " + f.window + ", after " + where + " (" + f.object + ")");
+    }
+    return model;
+  }
+
+  // Every tappable of the screen, topmost window first.
+  static std::vector<Tappable> TappablesOf(const ScreenModel& model) {
+    std::vector<Tappable> out;
+    if (model.top) out = model.top->tappables;
+    for (const Window& w : model.behind) out.insert(out.end(), w.tappables.begin(), w.tappables.end());
+    return out;
+  }
+
+  // Taps the first tappable whose text begins with `text` on the screen now.
+  bool TapText(const std::string& text, const std::string& where) {
+    for (const Tappable& t : TappablesOf(Look(where)))
+      if (t.text.rfind(text, 0) == 0) {
+        std::string why;
+        return reader_->TapNumber(t.number, &why);
+      }
+    return false;
+  }
+
+  // Waits (on the virtual clock) for a tappable beginning with `text`, then taps it.
+  bool TapWhenShown(const std::string& text, const std::string& where, double seconds = 20) {
+    const bool shown = engine::Engine::RunUntil(
+        [&] {
+          for (const Tappable& t : TappablesOf(reader_->Read("dev")))
+            if (t.text.rfind(text, 0) == 0) return true;
+          return false;
+        },
+        seconds);
+    return shown && TapText(text, where);
+  }
+
+  // The login window as a player fills it, the agreements and the notice
+  // passed, the server started: the trainer stands in his city.
+  void LogIn(const testkit::DevAccount& trainer) {
+    // The field keeps the account last played: cleared first, as a player clears it.
+    auto fill = [this](const std::string& text) {
+      for (int i = 0; i < 64; ++i) reader_->Backspace();
+      reader_->Type(text);
+    };
+    ASSERT_TRUE(TapWhenShown("Account:", "the login window"));
+    fill(trainer.account);
+    ASSERT_TRUE(TapText("Password:", "the login window"));
+    fill(trainer.password);
+    reader_->Unfocus();
+    ASSERT_TRUE(TapText("Log in", "the login window"));
+    // The agreements (once a device) and the notice, then the server's start.
+    bool started = false;
+    std::string shown;
+    for (int step = 0; step < 10 && !started; ++step) {
+      Settle();
+      const ScreenModel model = Look("the login");
+      if (!model.top) continue;
+      shown = model.top->name + ":";
+      for (const std::string& t : model.top->texts) shown += " \"" + t + "\"";
+      for (const Tappable& t : model.top->tappables) shown += " [" + t.text + "]";
+      for (const char* next : {"Agree", "Close", "Start"})
+        if (std::any_of(model.top->tappables.begin(), model.top->tappables.end(),
+                        [next](const Tappable& t) { return t.text.rfind(next, 0) == 0; })) {
+          ASSERT_TRUE(TapText(next, "the login"));
+          started = std::string_view(next) == "Start";
+          break;
+        }
+    }
+    ASSERT_TRUE(started) << "the login leads to no start; the screen: " << shown << " toast: " << reader_->Read("dev").toast;
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return QVCityMainScreen::Get() != nullptr; }, 30)) << "no city";
+    Settle();
+    Settle();
+  }
+
+  // Closes what a tap opened as a player would, with its close or back
+  // button; what has none leaves through the window stack or is hidden.
+  void CloseShown(const std::vector<engine::GameObject*>& shown, int stackBefore) {
+    const std::vector<engine::Handle<engine::GameObject>> roots(shown.begin(), shown.end());
+    for (int round = 0; round < 3; ++round)
+      for (const auto& root : roots)
+        if (engine::GameObject* go = root.Get(); go && go->activeInHierarchy() && uikit::PressCloseButton(go)) Settle();
+    QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
+    while (stack && stack->GetStackSize() > stackBefore && stack->GetTop()) QVUIWindowMgr::CloseWindow(stack->GetTop()->WndID());
+    for (const auto& root : roots)
+      if (engine::GameObject* go = root.Get(); go && go->activeInHierarchy()) go->SetActive(false);
+    Settle();
+  }
+
+  // The player's act, what it opened read, each of its tabs in turn too,
+  // then closed again.
+  void Visit(const std::string& what, const std::function<bool()>& act) {
+    const auto before = QVShownObjects();
+    QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
+    const int stackBefore = stack ? stack->GetStackSize() : 0;
+    if (!act()) return;
+    Settle();
+    const ScreenModel opened = Look(what);
+    if (opened.top)
+      for (const Tappable& t : opened.top->tappables)
+        if (engine::GameObject* tab = reader_->Numbered(t.number); tab && IsTab(tab)) {
+          std::string why;
+          if (!reader_->TapNumber(t.number, &why)) continue;
+          Settle();
+          Look(what + ", tab \"" + t.text + "\"");
+          reader_->Seen();
+        }
+    CloseShown(uikit::NewlyShown(before), stackBefore);
+  }
+  // A tab of a window: a switch, or a button in the window's row of tabs.
+  static bool IsTab(const engine::GameObject* go) {
+    if (go->GetComponent<uikit::UIToggle>()) return true;
+    for (const engine::GameObject* g = go->parent(); g; g = g->parent())
+      if (g->name() == "Tabs") return true;
+    return false;
+  }
+
+  // The trainer in his city: the greetings, every button the front end
+  // lists there (and those a tap brings into view, the fold lists), every
+  // go-to route, each window read with its tabs.
+  void Tour(const testkit::DevAccount& trainer) {
+    LogIn(trainer);
+    if (HasFatalFailure()) return;
+    const std::string who = trainer.account + ": ";
+    for (int i = 0; i < 5; ++i) {
+      const ScreenModel model = Look(who + "the city's greetings");
+      if (!model.top || model.top->name == "City" || !TapText("Close", who + "the city's greetings")) break;
+      Settle();
+    }
+    std::set<std::string> visited;
+    for (bool more = true; more;) {
+      more = false;
+      for (const Tappable& t : TappablesOf(Look(who + "the city"))) {
+        // A count down on a button changes as the round goes on.
+        std::string button = t.text;
+        std::erase_if(button, [](unsigned char c) { return std::isdigit(c); });
+        if (!visited.insert(button).second) continue;
+        more = true;
+        Visit(who + "the city's \"" + t.text + "\"", [&] { return TapText(t.text, who + "the city"); });
+        break;
+      }
+    }
+    EXPECT_GT(visited.size(), 10u) << "the city lists few buttons";
+    for (int id : QVGoToIds())
+      Visit(who + "go-to " + std::to_string(id), [id] {
+        QVUIDataMgr::Instance()->OpenUI(id);
+        return true;
+      });
+  }
+
+  std::string Found() const {
+    std::string out;
+    for (const auto& [key, what] : found_) out += "\n  " + what;
+    return out;
+  }
+
+  const boot::Say quiet_ = [](const std::string&) {};
+  std::filesystem::path data_;
+  std::unique_ptr<testkit::DevServer> dev_;
+  std::unique_ptr<ScreenReader> reader_;
+  // By window and object: the stand-in, where it was first seen.
+  std::map<std::string, std::string> found_;
+};
+
+// Every trainer the dev server keeps who has a city: each in a process of
+// his own.
+TEST_F(StockWindowsTest, EveryWindowOpenedFromTheCityReadsInWords) {
+  std::vector<testkit::DevAccount> trainers;
+  for (const std::string& name : dev_->AccountNames())
+    if (std::optional<testkit::DevAccount> acc = dev_->Account(name); acc && !acc->playerName.empty()) trainers.push_back(*acc);
+  ASSERT_GE(trainers.size(), 2u) << "the stock trainers are not found";
+  for (const testkit::DevAccount& trainer : trainers) {
+    SCOPED_TRACE(trainer.account);
+    Start();
+    if (HasFatalFailure()) return;
+    Tour(trainer);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(found_.empty()) << found_.size() << " stand-ins:" << Found();
+}
+}  // namespace
+}  // namespace front
