@@ -275,6 +275,8 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   // A chat face: the token it puts into the message, which is its picture's name.
   if (const auto* face = go->GetComponent<QVChatSpriteItem>(); face && face->m_spriteItem)
     return face->m_spriteItem->spriteName();
+  // An item's place with nothing in it shows its empty frame.
+  if (const auto* slot = go->GetComponent<QVUIItemBaseSlot>(); slot && slot->IsEmpty()) return "(empty place)";
   // A creature's cell whose name is hidden: the creature its portrait
   // shows; an empty place shows its frame.
   if (const auto* slot = go->GetComponentInChildren<QVUICharacterBaseSlot>()) {

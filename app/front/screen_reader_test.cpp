@@ -320,7 +320,8 @@ TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIs
                                                  "raw text key: SHOP_TIP_3"}));
 }
 
-// An item cell: the item the slot holds, with the amount its icon shows.
+// An item cell: the item the slot holds, with the amount its icon shows; an
+// empty one, its frame.
 TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
   root_->SetActive(false);
   auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
@@ -345,11 +346,14 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
   slot->m_itemData->m_pbItem = std::make_shared<protocol::ItemMsg>();
   slot->m_itemData->m_pbItem->itemId = 200001;
   slot->m_itemData->m_pbItem->itemCount = 2;
+  // The other place holds no item: it shows its empty frame.
+  window->Find("Camera/Panel/4")->AddComponent<QVUIItemRewardSlot>();
   ScreenReader reader;
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(window);
   std::vector<std::string> taps = TapTexts(*model.top);
-  EXPECT_NE(std::find(taps.begin(), taps.end(), "Potion \u00d72"), taps.end()) << ::testing::PrintToString(taps);
+  std::sort(taps.begin(), taps.end());
+  EXPECT_EQ(taps, (std::vector<std::string>{"(empty place)", "Potion \u00d72"}));
   EXPECT_TRUE(std::none_of(reader.fallbacks().begin(), reader.fallbacks().end(),
                            [](const Fallback& f) { return f.shown.find("Potion") != std::string::npos; }));
 }
