@@ -181,6 +181,13 @@ bool WordsBeside(const uikit::UILabel* label) {
   return false;
 }
 
+// Whether a label is a layout's caption for a figure beside it.
+bool IsCaption(const uikit::UILabel* label) {
+  const std::string& name = label->gameObject()->name();
+  constexpr std::string_view kCaption = "Caption";
+  return name.size() >= kCaption.size() && name.compare(name.size() - kCaption.size(), kCaption.size(), kCaption) == 0;
+}
+
 // Whether a caption label is read with a figure beside it.
 bool CaptionsAFigure(const uikit::UILabel* caption) {
   // A label holding its figure is read with it.
@@ -280,9 +287,10 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   // A creature's cell whose name is hidden: the creature its portrait
   // shows; an empty place shows its frame.
   if (const auto* slot = go->GetComponentInChildren<QVUICharacterBaseSlot>()) {
-    if (const auto* species = slot->GetLocalCharacter(); species && !species->m_name.empty())
-      return uikit::StripMarkup(species->m_name);
-    if (slot->IsEmpty()) return "(empty place)";
+    const auto* species = slot->GetLocalCharacter();
+    if (!species && slot->GetCard()) species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(slot->GetCard()->cardId);
+    if (species && !species->m_name.empty()) return uikit::StripMarkup(species->m_name);
+    if (slot->IsEmpty() || slot->GetCardId() <= 0) return "(empty place)";
   }
   const std::string& name = go->name();
   std::int32_t id = 0;
@@ -324,7 +332,9 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       if (InView(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
       return;
     }
-  if (const auto* label = go->GetComponent<uikit::UILabel>(); label && Shown(label) && (asTyped || !CaptionsAFigure(label))) {
+  // A caption is read with its figure, and not at all without one.
+  if (const auto* label = go->GetComponent<uikit::UILabel>();
+      label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {
     bool named = false;
     std::string t = asTyped ? label->plainText() : Reading(label, &named);
     if (!t.empty()) out.push_back({std::move(t), go, named ? std::optional(Fallback::Kind::ObjectName) : std::nullopt});
