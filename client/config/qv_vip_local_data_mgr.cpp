@@ -146,6 +146,10 @@ int32_t QVVipLocalDataMgr::VipExpendId(int32_t Num, int32_t VipType) const {
   return Lookup(m_vipTimeToPriceList, &TimeToPrice::m_actionTimes, Num, IdColumn(VipType));
 }
 
+const LocalDataProto::QVLocalVipTimeToPriceData* QVVipLocalDataMgr::PriceRow(int32_t Num) const {
+  return FirstWith(m_vipTimeToPriceList, &TimeToPrice::m_actionTimes, Num);
+}
+
 int32_t QVVipLocalDataMgr::GetFreeCount() const {
   const auto rows = std::min<size_t>(m_vipTimeToPriceList.size(), kFreeCountRows);
   return static_cast<int32_t>(std::count_if(m_vipTimeToPriceList.begin(), m_vipTimeToPriceList.begin() + rows,

@@ -78,6 +78,10 @@ class QVVipLocalDataMgr {
   // for a missing row or a kind without such a column.
   int32_t VipExpendPrice(int32_t Num, int32_t VipType) const;
   int32_t VipExpendId(int32_t Num, int32_t VipType) const;
+  // The times-to-price row of the Num-th repetition (the first listing it);
+  // nullptr when none does. Prices of kinds without a column above (the
+  // arena's cool-down resets) are read from it.
+  const LocalDataProto::QVLocalVipTimeToPriceData* PriceRow(int32_t Num) const;
   // How many of the first 20 times-to-price rows (or of all rows, when
   // there are fewer) are free reward-task refreshes.
   int32_t GetFreeCount() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/config/creature_lookup.h"
+#include "client/config/player_counter_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_config_load_error.h"
 #include "client/config/qv_localization.h"
@@ -276,27 +277,7 @@ void QVItemDataMgr::ReplacePbItemList(const std::vector<protocol::ItemMsg>& item
   UpdatePbItemList(items);
 }
 
-bool QVItemDataMgr::IsBackpackItem(std::int32_t itemId) {
-  switch (itemId) {
-    case QVItem::ID::E_GOLD:
-    case QVItem::ID::E_CRYSTAL:
-    case QVItem::ID::E_PLAYER_EXP:
-    case QVItem::ID::E_CHARACTER_EXP:
-    case QVItem::ID::E_PVP_BOOK:
-    case QVItem::ID::E_FRINDSHIP:
-    case QVItem::ID::E_GUILD_CERT:
-    case QVItem::ID::E_STAR_CLASTIC:
-    case QVItem::ID::E_CITY_ORE:
-    case QVItem::ID::E_ACTION_POWER:
-    case QVItem::ID::E_PVP_TICKET:
-    case QVItem::ID::E_BATTLE_BUGLE:
-    case QVItem::ID::E_LOST_KEY:
-    case QVItem::ID::E_ACHIVEMENT:
-      return false;
-    default:
-      return true;
-  }
-}
+bool QVItemDataMgr::IsBackpackItem(std::int32_t itemId) { return !ConfigLookup::IsPlayerCounterItem(itemId); }
 
 bool QVItemDataMgr::IsBackPackHaveItem() const {
   return std::any_of(m_pbItemList.begin(), m_pbItemList.end(), [](const Entry& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "client/config/player_level_lookup.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -138,26 +139,13 @@ void QVPlayer::SubCrystal(int32_t amount) {
 
 void QVPlayer::LevelUp(int32_t exp) {
   const auto& rows = QVUserDataMgr::SharedInstance()->GetUserLvExpList();
-  const int32_t top = static_cast<int32_t>(std::min<size_t>(rows.size(), INT32_MAX));
   bool levelled = false;
   if (m_lv < 1) {
     // No player reply yet: there is no row to measure the experience against.
     engine::Debug::LogError("QVPlayer.LevelUp: " + std::to_string(exp) + " experience before the player's level " +
                             "is known; dropped");
-  } else if (m_lv < top) {
-    int64_t left = exp;
-    for (;;) {
-      const int64_t missing = static_cast<int64_t>(rows[static_cast<size_t>(m_lv - 1)].m_exp) - m_currExp;
-      if (left < missing) {
-        m_currExp = Saturate(m_currExp + left, INT32_MIN);
-        break;
-      }
-      left -= missing;
-      m_currExp = 0;
-      ++m_lv;
-      levelled = true;
-      if (m_lv >= top) break;  // what is left is dropped at the top level
-    }
+  } else {
+    levelled = ConfigLookup::GainPlayerExp(rows, m_lv, m_currExp, exp) > 0;
   }
   SetLv(m_lv);
   events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_PLAYER_DATA);

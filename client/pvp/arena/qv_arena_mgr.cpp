@@ -778,9 +778,8 @@ void QVArenaMgr::OfferReset(const std::string& prefix) {
   std::string text;
   std::function<void()> confirm;
   if (used < allowance) {
-    const auto& rows = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
-    const auto row = std::find_if(rows.begin(), rows.end(), [used](const auto& r) { return r.m_actionTimes == used + 1; });
-    if (row == rows.end()) {
+    const auto* row = QVVipLocalDataMgr::GetInstance()->PriceRow(used + 1);
+    if (!row) {
       // Offering a price of 0 would send a paid request at an unknown price.
       engine::Debug::LogError(fmt::format("QVArenaMgr: no price row for cool-down reset {}; none offered", used + 1));
       return QVPopupWindow::ShowPopupWindow(prefix + T("ARENA_RESET_NO_PRICE"));
