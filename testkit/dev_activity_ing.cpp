@@ -136,6 +136,20 @@ DevActivityIngState SampleActivityIng() {
   return s;
 }
 
+void DevCountRecharge(DevActivityIngState& s, int32_t crystals) {
+  if (crystals <= 0) return;
+  for (const protocol::Activity& a : s.list.activityList) {
+    if (a.activityType != 1 && a.activityType != 33) continue;
+    protocol::ActivityState* state = StateOf(s, a.activityId);
+    if (!state || !state->isOpen) continue;
+    state->progress += crystals;
+    if (a.activityType != 1) continue;
+    for (size_t t = 0; t < a.rewardRequire.size(); ++t)
+      if (a.rewardRequire[t] > 0 && state->progress >= a.rewardRequire[t] && Get(state->awardState, t) == 0)
+        Slot(state->awardState, t) = 1;
+  }
+}
+
 void InstallDevActivityIng(DevServer& server) {
   // The list rides on the login data's reply, after what it already brings.
   DevServer::Handler login = server.HandlerOf(E_READ_PLAYER_ALL_DATA_1005);

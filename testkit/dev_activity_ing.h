@@ -27,5 +27,8 @@ struct DevActivityIngState {
 DevActivityIngState SampleActivityIng();
 
 void InstallDevActivityIng(DevServer& server);
+// A recharge of `crystals`: the open activities that count recharges (kinds
+// 1 and 33) go on by them, and a tier the progress reaches becomes claimable.
+void DevCountRecharge(DevActivityIngState& s, int32_t crystals);
 
 }  // namespace testkit

@@ -6,7 +6,9 @@
 #include "testkit/dev_arena.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -35,7 +37,7 @@ protocol::ArenaInfoSC Info(const DevArenaState& a) {
   msg.totalChallengeTimes = a.totalTries;
   msg.arenaScore = a.score;
   msg.arenaLevel = DevArenaState::LevelOf(a.score);
-  msg.winRate = a.winRate;
+  msg.winRate = a.battles > 0 ? static_cast<int32_t>(int64_t{a.wins} * 100 / a.battles) : 0;
   msg.remainingRefreshRankingsTime = a.refreshTime;
   msg.remainingChallengeTime = a.coolDown;
   msg.resetTimes = a.resetTimes;
@@ -69,8 +71,20 @@ ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   const protocol::ChallengeTarget* rival = RivalOf(a, a.pendingTarget);
   if (!rival) return Refuse(req, "No challenge is running.");
   a.ends.push_back(end);
+  const int32_t before = a.score;
   const int32_t change = end.isWin ? rival->winAddScore : -rival->winAddScore;
   a.score = std::max(0, a.score + change);
+  ++a.battles;
+  if (end.isWin) {
+    ++a.wins;
+    // A win takes a better-placed rival's place (he takes the trainer's),
+    // else climbs one.
+    protocol::ChallengeTarget* beaten = nullptr;
+    for (auto& r : a.rivals)
+      if (r.id == rival->id) beaten = &r;
+    if (beaten && beaten->ranking > 0 && beaten->ranking < a.ranking) std::swap(beaten->ranking, a.ranking);
+    else if (a.ranking > 1) --a.ranking;
+  }
   a.glory += end.isWin ? 10 : 2;
   protocol::BattleRecord record;
   record.id = static_cast<int64_t>(a.records.size()) + 1;
@@ -84,8 +98,9 @@ ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   record.defenderLevel = rival->level;
   record.defenderIconUrl = rival->iconUrl;
   record.defenderVipLevel = rival->vipLevel;
-  record.score = a.score;
-  record.addScore = change;
+  // The row shows the score before the battle plus its change.
+  record.score = before;
+  record.addScore = a.score - before;
   a.records.insert(a.records.begin(), record);
   a.pendingTarget = 0;
   protocol::EndChallengeSC msg;
@@ -93,6 +108,38 @@ ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   msg.score = a.score;
   msg.glory = a.glory;
   return Answer(s, acc, req, msg);
+}
+
+// The trainer's entry on the boards: his own figures as the server holds them.
+protocol::RankingsItem OwnEntry(const DevAccount& acc) {
+  protocol::RankingsItem it;
+  protocol::PlayerInfo& p = it.pinfo.emplace();
+  p.id = acc.playerId;
+  p.name = acc.playerName;
+  p.lv = acc.level;
+  p.iconUrl = "1";
+  p.fightingCapacity = acc.arena.power;
+  p.modelName = acc.world.modelName.empty() ? "0" : acc.world.modelName;
+  p.followedId = 0;
+  for (const protocol::Card& c : acc.game.creatures)
+    if (c.following) p.followedId = c.cardId;
+  p.loveNum = 0;
+  it.arenaScore = acc.arena.score;
+  std::set<int32_t> species;
+  for (const protocol::Card& c : acc.game.creatures) species.insert(c.cardId);
+  it.petsGetCount = static_cast<int32_t>(species.size());
+  it.allCardsTotal = 250;
+  it.pvpScore = acc.pvp.season.score;
+  it.serverId = acc.arena.ownServer;
+  return it;
+}
+
+// Likes the trainer gave on the boards, by the player liked.
+std::map<int32_t, int32_t> LikesGiven(const DevAccount& acc) {
+  std::map<int32_t, int32_t> given;
+  for (const auto& like : acc.worldMap.likes)
+    if (like.request == ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1626)) ++given[like.playerId];
+  return given;
 }
 
 protocol::ArenaShopSC HonourList(const DevArenaState& a) {
@@ -188,7 +235,60 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
   return boards;
 }
 
+std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const std::vector<int32_t>& types,
+                                                                         const protocol::RankingsItem& own, int players,
+                                                                         const std::map<int32_t, int32_t>& likes) {
+  auto likesOf = [&](int32_t id) {
+    auto it = likes.find(id);
+    return it == likes.end() ? 0 : it->second;
+  };
+  std::vector<protocol::RankingsItem> others =
+      SampleBoards({1}, 0, "", 0, players, 0, 1).front().rankingItems;  // place 0 (the own entry) left out
+  others.erase(others.begin());
+  for (protocol::RankingsItem& it : others) it.pinfo->loveNum += likesOf(it.pinfo->id);
+  protocol::RankingsItem me = own;
+  if (me.pinfo) me.pinfo->loveNum += likesOf(me.pinfo->id);
+  // The value a board ranks by.
+  auto valueOf = [](int32_t type, const protocol::RankingsItem& it) -> int64_t {
+    switch (type) {
+      case 1: return it.arenaScore;
+      case 2: return it.pinfo ? it.pinfo->fightingCapacity : 0;
+      case 3: return it.petsGetCount;
+      case 4: return it.pinfo ? it.pinfo->lv : 0;
+      default: return it.pvpScore;
+    }
+  };
+  std::vector<protocol::RankingsOneTypeListInfo> boards;
+  for (int32_t type : types) {
+    std::vector<protocol::RankingsItem> list = others;
+    list.push_back(me);
+    // Best first; a tie keeps the invented player ahead.
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const auto& x, const auto& y) { return valueOf(type, x) > valueOf(type, y); });
+    protocol::RankingsOneTypeListInfo board;
+    board.type = type;
+    board.rankingItems.emplace_back();  // the own entry, filled below
+    for (size_t i = 0; i < list.size(); ++i) {
+      list[i].ranking = static_cast<int32_t>(i) + 1;
+      if (type == 30) list[i].serverId = list[i].pinfo && me.pinfo && list[i].pinfo->id == me.pinfo->id
+                                             ? me.serverId
+                                             : 1 + list[i].ranking % 3;
+      if (list[i].pinfo && me.pinfo && list[i].pinfo->id == me.pinfo->id) board.rankingItems.front() = list[i];
+      board.rankingItems.push_back(list[i]);
+    }
+    boards.push_back(std::move(board));
+  }
+  return boards;
+}
+
 int32_t DevArenaState::LevelOf(int32_t score) { return std::clamp(1 + score / 1000, 1, 8); }
+
+void DevNotePower(DevArenaState& arena, const std::vector<protocol::CardFightingCapacity>& fights) {
+  if (fights.empty()) return;
+  int64_t power = 0;
+  for (const protocol::CardFightingCapacity& f : fights) power += std::max(0, f.fightingCapacity);
+  arena.power = static_cast<int32_t>(std::min<int64_t>(power, std::numeric_limits<int32_t>::max()));
+}
 
 void InstallDevHonourShop(DevServer& server);
 
@@ -216,18 +316,25 @@ void InstallDevArena(DevServer& server) {
     const DevArenaState& a = acc.arena;
     protocol::RankingsSC msg;
     msg.typeItems = !a.boards.empty() ? a.boards
-                                      : DevArenaState::SampleBoards({1, 2, 3, 4, 8, 30}, acc.playerId, acc.playerName, acc.level,
-                                                                    a.boardPlayers, a.ownPlace, a.ownServer);
+                                      : DevArenaState::OwnBoards({1, 2, 3, 4, 8, 30}, OwnEntry(acc), a.boardPlayers,
+                                                                 LikesGiven(acc));
     msg.openings = a.openings;
     return Answer(s, acc, req, msg);
   });
+  // The n-th reset of the day costs the VIP price row n's crystals, within
+  // the VIP level's allowance, as the arena's offer says.
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1611), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevArenaState& a = acc.arena;
-    if (a.resetTimes >= a.resetAllowance)
-      return Refuse(req, "No resets are left today.");
+    const QVVipLocalDataMgr& vip = s.economy().Vip();
+    if (a.resetTimes >= vip.GetArenaResetTimes(acc.vipLv)) return Refuse(req, "No resets are left today.");
+    const auto* row = vip.PriceRow(a.resetTimes + 1);
+    if (!row) return Refuse(req, "This reset has no price.");
+    const int32_t currency = row->m_arenaResetId != 0 ? row->m_arenaResetId : kDevCrystal;
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{currency, row->m_arenaResetPrice}});
+    if (!paid) return Refuse(req, DevShortOf(currency));
     ++a.resetTimes;
     a.coolDown = 0;
-    return Bare(s, acc, req);
+    return s.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*paid)});
   });
 }
 
@@ -235,11 +342,16 @@ void InstallDevHonourShop(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_GET_HONOR_SHOP_MSG_1608), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     return Answer(s, acc, req, HonourList(acc.arena));
   });
-  // The renewed list rides after the renewal's own frame.
-  server.SetHandler(ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1609), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    ++acc.arena.honourRefreshTimes;
-    return ScriptReply::Frames(
-        {ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_HONOR_SHOP_MSG_1608, HonourList(acc.arena))});
+  // A renewal asked for before the shop's own is due costs its VIP price in
+  // crystals (the dialog's "diamonds"); the renewed list rides after the
+  // renewal's own frame.
+  server.SetHandler(ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1609), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevArenaState& a = acc.arena;
+    return s.economy().Renew(
+        acc, req.id,
+        {a.honourRemainingTime, a.honourRefreshTimes, 3600, QVVipLocalDataMgr::E_ARENASHOP, QVVipLocalDataMgr::E_ARENASHOP,
+         kDevCrystal},
+        ScriptFrame::Ok(req.id), [&a] { return Frame(ProtocolId::E_GET_HONOR_SHOP_MSG_1608, HonourList(a)); });
   });
   server.SetHandler(ToInt(ProtocolId::E_BUY_ITEM_MSG_1610), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ArenaShopBuyItemCS ask;

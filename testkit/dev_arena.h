@@ -1,12 +1,15 @@
 #pragma once
 // What the dev server keeps of one trainer's arena: score and level (by the
-// sample level table: a level every 1000 points, eight levels), tries left,
-// the challenge cool-down and the ranking refresh on the server's own clock
-// (moved by AdvanceArena only), the cool-down resets bought against their
-// allowance, the offered rivals with their defence creatures, the battle
-// records and honour, and the honour shop's goods. Challenges and results are logged for the tests.
+// sample level table: a level every 1000 points, eight levels), ranking and
+// win rate (a won challenge takes a better-placed rival's place, else climbs
+// one), tries left, the challenge cool-down and the ranking refresh on the
+// server's clock (AdvanceArena moves them alone), the cool-down resets
+// bought at the VIP tables' price within their allowance, the offered rivals
+// with their defence creatures, the battle records and honour, and the honour
+// shop's goods. Challenges and results are logged for the tests.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,13 +24,17 @@ struct DevArenaState {
   int32_t score = 1500;
   int32_t tries = 5;
   int32_t totalTries = 5;
-  int32_t winRate = 50;
+  // Challenges fought and won, whose share is the win rate.
+  int32_t battles = 20, wins = 10;
   int32_t coolDown = 0;             // seconds left
   int32_t coolDownPerChallenge = 600;
   int32_t refreshTime = 3600;       // seconds to the ranking refresh
-  int32_t resetTimes = 0;
-  int32_t resetAllowance = 5;       // resets past it are refused
+  int32_t resetTimes = 0;           // priced and allowed by the VIP tables
   int32_t glory = 0;
+  // The power of the trainer's PvE team (the city's figure) as his client
+  // last reported it with a chapter start or a wild encounter
+  // (DevNotePower; the server keeps no stat formula of its own).
+  int32_t power = 0;
   std::vector<protocol::ChallengeTarget> rivals = SampleRivals();
   std::vector<protocol::BattleRecord> records;
   int32_t pendingTarget = 0;        // the rival of the running challenge
@@ -45,19 +52,28 @@ struct DevArenaState {
 
   static std::vector<protocol::ShopItem> SampleGoods(int n);
 
-  // The leaderboards (1607): these boards when set, else the sample boards
-  // of types 1, 2, 3, 4, 8 and 30 with `boardPlayers` invented players and
-  // the trainer (his name and level) at `ownPlace`; each board starts with
-  // the trainer's own entry.
+  // The leaderboards (1607): these boards when set, else boards of types 1,
+  // 2, 3, 4, 8 and 30 of `boardPlayers` invented players, among whom the
+  // trainer stands where his own figures place him (OwnBoards); each board
+  // starts with the trainer's own entry.
   std::vector<protocol::RankingsOneTypeListInfo> boards;
   int32_t boardPlayers = 12;
-  int32_t ownPlace = 2;
   int32_t ownServer = 1;
   std::string openings = "1,2,3,4,8";
 
   static std::vector<protocol::RankingsOneTypeListInfo> SampleBoards(const std::vector<int32_t>& types, int32_t ownId,
                                                                      const std::string& ownName, int32_t ownLevel, int players,
                                                                      int32_t ownPlace, int32_t ownServer);
+
+  // The boards of `types` with `players` invented players (their figures
+  // fall with their place: arena score 9000 - 50 n, power 100000 - 1000 n,
+  // level 60 - n % 40, collection 200 - n, PvP score 3000 - 20 n) and the
+  // trainer placed by his own: `own` carries his id, name, level, power and
+  // likes, `arenaScore`, `petsGetCount` and `pvpScore` his other figures.
+  // Every player's likes are the invented 3 n plus `likes` given to him.
+  static std::vector<protocol::RankingsOneTypeListInfo> OwnBoards(const std::vector<int32_t>& types,
+                                                                  const protocol::RankingsItem& own, int players,
+                                                                  const std::map<int32_t, int32_t>& likes);
 
   // Five rivals of invented trainers, two defence creatures each.
   static std::vector<protocol::ChallengeTarget> SampleRivals();
@@ -66,6 +82,8 @@ struct DevArenaState {
 };
 
 void InstallDevArena(DevServer& server);
+// Keeps the power of the PvE team a request reports (its creatures' entries).
+void DevNotePower(DevArenaState& arena, const std::vector<protocol::CardFightingCapacity>& fights);
 // Moves the account's arena clocks on by `seconds` (down to 0).
 void AdvanceArena(DevServer& server, const std::string& account, int32_t seconds);
 

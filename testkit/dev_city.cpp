@@ -55,7 +55,9 @@ void InstallDevCity(DevServer& server) {
     msg.nowPower = acc.pve.ap;
     msg.nowCrystal = acc.game.crystal - city.apNeedCrystal;
     msg.buyCount = city.apBuyCount;
-    return s.Reply(acc, Frame(7103, msg), {BackpackChange(acc.game, {DevItem(kDevCrystal, -city.apNeedCrystal)})});
+    // The new stamina in the same reply, as the 9101 answer gives it.
+    return s.Reply(acc, Frame(7103, msg),
+                   {BackpackChange(acc.game, {DevItem(kDevCrystal, -city.apNeedCrystal)}), DevStaminaFrame(acc.pve)});
   });
   server.SetHandler(1163, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     const DevCityState& city = acc.city;

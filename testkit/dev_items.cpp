@@ -52,8 +52,7 @@ ScriptFrame Commit(DevGameState& game, const std::vector<protocol::ItemMsg>& cha
 ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ChestListSC chests;
   chests.chest = acc.game.chests;
-  protocol::GetVipInfoSC vip;
-  vip.vipLv = acc.vipLv;
+  const protocol::GetVipInfoSC vip = DevVipInfo(server, acc);
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       // The chests first: the backpack may hold some of them as items.
                       {Frame(ProtocolId::E_DYNAMIC_CHEST_LIST_7005, chests),

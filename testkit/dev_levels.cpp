@@ -78,11 +78,13 @@ ScriptFrame CardsFrame(const std::vector<protocol::Card>& cards) {
 }
 
 
-// Experience onto a creature; never past the trainer's level, where the bar fills.
-void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t cap) {
+// Experience onto a creature by the levels' needs; never past the trainer's
+// level, where the bar fills.
+template <class NeedOf>
+void AddExpBy(protocol::Card& card, int64_t exp, int32_t cap, NeedOf needOf) {
   if (card.level > cap) return;
   for (;;) {
-    const int32_t need = NeedOfLevel(acc, card.level);
+    const int32_t need = needOf(card.level);
     if (need < 0) return;
     const int64_t missing = int64_t{need} - card.exp;
     if (exp < missing) {
@@ -97,6 +99,10 @@ void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t ca
     card.exp = 0;
     exp -= missing;
   }
+}
+
+void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t cap) {
+  AddExpBy(card, exp, cap, [&acc](int32_t lv) { return NeedOfLevel(acc, lv); });
 }
 
 ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -268,6 +274,35 @@ ScriptReply SortSkills(DevServer& server, DevAccount& acc, const ReceivedRequest
 }
 
 }  // namespace
+
+std::optional<ScriptFrame> DevAwardBattleExp(const DevServer& server, DevAccount& acc, const std::vector<int32_t>& foes,
+                                             const protocol::PassLevelCS& report) {
+  const LocalDataProto::QVLocalCharacterList* table = server.speciesTable();
+  if (!table) return std::nullopt;
+  int64_t exp = 0;
+  for (int32_t id : foes)
+    if (const auto* foe = ConfigLookup::FindEnemy(*table, id)) exp += std::max(0, foe->m_exp);
+  if (exp <= 0) return std::nullopt;
+  // Who stood at the end: the report's creatures left with HP, else (a
+  // battle that restores HP reports none) its team, else the lead.
+  std::vector<int64_t> winners;
+  for (const protocol::CurrCard& c : report.currCard)
+    if (c.hp > 0) winners.push_back(c.cardId);
+  if (report.currCard.empty())
+    for (const protocol::CardFightingCapacity& f : report.fights) winners.push_back(f.cardId);
+  if (winners.empty() && !acc.game.creatures.empty()) winners.push_back(acc.game.creatures.front().id);
+  std::vector<protocol::Card> changed;
+  for (int64_t id : winners) {
+    protocol::Card* card = Creature(acc.game, id);
+    if (!card || std::any_of(changed.begin(), changed.end(), [&](const protocol::Card& c) { return c.id == id; })) continue;
+    // A creature above the trainer's level still fills its own level's bar.
+    AddExpBy(*card, exp, std::max(acc.level, card->level),
+             [table](int32_t lv) { return ConfigLookup::NeedExpOfLevel(*table, lv); });
+    changed.push_back(*card);
+  }
+  if (changed.empty()) return std::nullopt;
+  return CardsFrame(changed);
+}
 
 void InstallDevLevels(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402), UsePotions);

@@ -7,12 +7,17 @@
 // (1401) and, for potions, the backpack change (7002).
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+#include "testkit/script_frame.h"
 
 namespace testkit {
 
 class DevServer;
+struct DevAccount;
 
 struct DevLevelState {
   std::shared_ptr<const LocalDataProto::QVLocalCharacterList> creatures;
@@ -20,5 +25,13 @@ struct DevLevelState {
 };
 
 void InstallDevLevels(DevServer& server);
+
+// A won battle's experience: the sum of the beaten foes' experience (the
+// creature table's enemy rows) goes to each of the trainer's creatures that
+// stood at its end, by the creature table's level needs, never rising past
+// the trainer's level (one above it only fills its own level's bar). The
+// changed creatures' frame (1401); none when nothing changed.
+std::optional<ScriptFrame> DevAwardBattleExp(const DevServer& server, DevAccount& acc, const std::vector<int32_t>& foes,
+                                             const protocol::PassLevelCS& report);
 
 }  // namespace testkit

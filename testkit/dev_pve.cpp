@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "client/config/player_counter_lookup.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
@@ -144,7 +145,8 @@ DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scen
     rules.chapterLevels[area->m_id] = ids;
     for (const auto& npc : scene.m_NpcList)
       if (std::find(ids.begin(), ids.end(), npc.m_id) != ids.end())
-        rules.levels[npc.m_id] = {area->m_id, npc.m_ChallengeTimesPerDay, npc.m_apCost, dropOf(npc.m_dropListId)};
+        rules.levels[npc.m_id] = {area->m_id, npc.m_ChallengeTimesPerDay, npc.m_apCost, dropOf(npc.m_dropListId),
+                                  npc.m_petList};
     for (const auto& reward : scene.m_areaRewardList)
       if (reward.m_areaRewardId == area->m_AreaRewardId)
         for (const auto& chest : reward.m_resetItemList)
@@ -193,6 +195,7 @@ void DevServer::SetPveRules(DevPveRules given) {
   handlers_[E_START_BATTLE_1202] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::StartLevelCS start;
     if (!protocol::Decode(req.body, start)) return Refuse(req.id, "bad request");
+    DevNotePower(acc.arena, start.fights);
     auto rule = rules->levels.find(start.levelId);
     // No chapter level: an NPC met in the field, whose battle nothing locks;
     // its report gets the field's answer (fighting stays 0).
@@ -228,19 +231,24 @@ void DevServer::SetPveRules(DevPveRules given) {
     level->attackTimes += 1;
     UnlockNext(*rules, acc.pve, levelId);
     reply.reward = rule->second.drop;
-    return Changed(acc, Frame(req.id, reply), {Grant(acc.game, reply.reward)});
+    std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
+    if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, rule->second.foes, report))
+      after.push_back(std::move(*grown));
+    return Changed(acc, Frame(req.id, reply), std::move(after));
   };
 
-  handlers_[E_BUY_NPC_TIMES_1204] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  // The day's n-th purchase of a level's challenges: within the VIP level's
+  // allowance, at the VIP price row n's crystals, as the prepare window offers it.
+  handlers_[E_BUY_NPC_TIMES_1204] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::BuyLevelAttackTimesCS buy;
     if (!protocol::Decode(req.body, buy)) return Refuse(req.id, "bad request");
     protocol::Level* level = FindLevel(acc.pve, buy.levelId);
     if (!level) return Refuse(req.id, "This level is locked.");
-    if (level->boughtTimes >= rules->buysPerDay) return Refuse(req.id, "No purchases left today.");
-    // The n-th purchase of the day costs the n-th price; past the list, the last.
-    const auto& prices = rules->buyPrices;
-    const int32_t price =
-        prices.empty() ? 0 : prices[std::min(static_cast<size_t>(level->boughtTimes), prices.size() - 1)];
+    const DevEconomy& e = server.economy();
+    if (level->boughtTimes >= e.Allowance(acc.vipLv, QVVipLocalDataMgr::E_VX_HARD_NPC_TIMES))
+      return Refuse(req.id, "No purchases left today.");
+    const int32_t price = e.Vip().VipExpendPrice(level->boughtTimes + 1, QVVipLocalDataMgr::E_VX_HARD_NPC_TIMES);
+    if (price < 0) return Refuse(req.id, "This purchase has no price.");
     std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, price}});
     if (!paid) return Refuse(req.id, "Not enough crystals.");
     level->boughtTimes += 1;
@@ -260,24 +268,32 @@ void DevServer::SetPveRules(DevPveRules given) {
     const DevPveRules::Chest& chest = chests->second[static_cast<size_t>(ask.step - 1)];
     if (ChapterStars(*rules, acc.pve, ask.chapterId) < chest.needStars) return Refuse(req.id, "Not enough stars.");
     *claimed[ask.step - 1] = true;
-    // The client adds the reply's items to its backpack itself: no change list.
-    for (const protocol::ItemMsg& item : chest.drop) acc.game.Apply(item);
+    // The client puts the reply's items in its backpack itself; its gold and
+    // the other counters of the player record come as a change list.
+    std::vector<protocol::ItemMsg> counters;
+    for (const protocol::ItemMsg& item : chest.drop) {
+      if (ConfigLookup::IsPlayerCounterItem(item.itemId)) counters.push_back(item);
+      else acc.game.Apply(item);
+    }
     protocol::ReceiveChapterRewardSC reply;
     reply.reward = chest.drop;
-    return Changed(acc, Frame(req.id, reply), {});
+    std::vector<ScriptFrame> after;
+    if (!counters.empty()) after.push_back(BackpackChange(acc.game, counters));
+    return Changed(acc, Frame(req.id, reply), std::move(after));
   };
 
   handlers_[E_GET_SWEEP_MSG_1212] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return ScriptReply::Frames({SweepInfo(acc.pve)});
   };
 
-  handlers_[E_START_SWEEP_MSG_1213] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  handlers_[E_START_SWEEP_MSG_1213] = [rules](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::StartWipeCS ask;
     if (!protocol::Decode(req.body, ask) || ask.n < 1) return Refuse(req.id, "bad request");
     protocol::Level* level = FindLevel(acc.pve, ask.levelId);
     auto rule = rules->levels.find(ask.levelId);
     if (!level || !level->passed || rule == rules->levels.end()) return Refuse(req.id, "Win the level first.");
-    if (acc.pve.wipeTimes + ask.n > rules->sweepsPerDay) return Refuse(req.id, "No sweeps left today.");
+    if (acc.pve.wipeTimes + ask.n > server.economy().Allowance(acc.vipLv, QVVipLocalDataMgr::E_WIPE))
+      return Refuse(req.id, "No sweeps left today.");
     if (rule->second.limit > 0 && level->attackTimes + ask.n > rule->second.limit * (1 + level->boughtTimes))
       return Refuse(req.id, "No challenges left today.");
     if (acc.pve.ap < ask.n * rule->second.apCost) return Refuse(req.id, "Not enough stamina.");

@@ -2,8 +2,9 @@
 // The dev server's PvE chapters per trainer: the unlocked chapters with
 // their collected chests, the unlocked levels with stars and today's
 // challenges, stamina and today's sweeps; and the rules it answers by
-// (each level's chapter, daily limit, stamina cost and drop; the chests;
-// the daily sweep and purchase allowances).
+// (each level's chapter, daily limit, stamina cost, drop and foes; the
+// chests). The daily sweeps and challenge purchases, and the purchases'
+// prices, are the VIP tables' (DevEconomy).
 
 #include <cstdint>
 #include <map>
@@ -20,9 +21,12 @@ namespace testkit {
 struct DevPveState {
   std::vector<protocol::Chapter> chapters;
   std::vector<protocol::Level> levels;
+  // Stamina: it recovers one point every apRecoverSeconds up to maxAp on the
+  // server's clock (both the trainer's level's, from the player table), the
+  // next in apCountTime seconds, as 9101 reports them.
   int32_t ap = 100;
   int32_t maxAp = 120;
-  int32_t apCountTime = 100;  // seconds to the next point, as 9101 reports them
+  int32_t apCountTime = 100;
   int32_t apRecoverSeconds = 300;
   int32_t wipeTimes = 0;  // sweeps used today
   int32_t fighting = 0;   // the level a started battle is for
@@ -37,6 +41,7 @@ struct DevPveRules {
     int32_t limit = -1;  // challenges a day; -1 none
     int32_t apCost = 0;
     std::vector<protocol::ItemMsg> drop;
+    std::vector<int32_t> foes;  // the enemies fought (the NPC's pet list)
   };
   struct Chest {
     int32_t needStars = 0;
@@ -48,9 +53,6 @@ struct DevPveRules {
   std::map<int32_t, std::vector<Chest>> chests;        // chapter id -> its chests
   // area id -> what registering every creature of its handbook gives (2011)
   std::map<int32_t, std::vector<protocol::ItemMsg>> atlasRewards;
-  int32_t sweepsPerDay = 20;
-  int32_t buysPerDay = 2;
-  std::vector<int32_t> buyPrices{20, 40, 60};  // crystals of a day's first, second, ... purchase of a level
 
   // The levels, chests and handbook rewards of the sample scene table, their
   // drops from the items table.

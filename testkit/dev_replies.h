@@ -19,6 +19,8 @@ namespace testkit {
 inline constexpr int32_t kDevGold = 100000001;
 inline constexpr int32_t kDevCrystal = 100000002;
 inline constexpr int32_t kDevBall = 20001, kDevPotion = 40001;
+// The player's counters: experience and fatigue.
+inline constexpr int32_t kDevPlayerExp = 100000004, kDevTired = 100000007;
 // The creature centre's storage: a backpack counter of its places.
 inline constexpr int32_t kDevBoxCapacity = 100000006;
 // The shops' own currencies: arena books (honour shop), real-time PvP medals, zodiac stars.

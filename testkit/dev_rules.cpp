@@ -14,8 +14,10 @@
 #include <fmt/format.h>
 
 #include "client/config/qv_pb_file.h"
+#include "client/config/qv_xml_reader.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_economy.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
@@ -203,6 +205,39 @@ std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> DevEffortTableOf(c
 }
 std::vector<DevModuleOpening> DevModuleOpeningsOf(const std::string& dataDir) { return RulesOf(dataDir)->moduleOpenings; }
 std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }
+
+DevEconomy DevEconomy::Of(const std::string& dataDir) {
+  DevEconomy e;
+  if (auto user = ReadTable<LocalDataProto::QVLocalUserData>(dataDir, "/Xml/RC2/userData.pb"))
+    e.user = std::make_shared<const LocalDataProto::QVLocalUserData>(std::move(*user));
+  else
+    engine::Debug::LogWarning("dev server: no player table under " + dataDir + "; no action point recovers");
+  auto privileges = ReadTable<LocalDataProto::QVlocalVipdataInfo>(dataDir, QVVipLocalDataMgr::kPrivilegeFile);
+  // The level rows hold a field of the row's own name: read as the client reads them.
+  std::vector<QVVipExpLocalData> levels;
+  if (std::optional<std::string> bytes = ReadBytes(dataDir + QVVipLocalDataMgr::kVipExpFile)) {
+    try {
+      const TBXML xml(QVFileUtils::ReadXmlFile(std::move(*bytes), true));
+      for (const TBXMLElement* row = xml.childElement(QVVipExpLocalData::kRow, xml.GetRootXMLElement()); row;
+           row = row->nextSibling)
+        levels.emplace_back().Read(xml, row);
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning(std::string("dev server: the VIP level table does not read: ") + e.what());
+      levels.clear();
+    }
+  }
+  if (!privileges || levels.empty()) {
+    engine::Debug::LogWarning("dev server: no VIP tables under " + dataDir + "; nothing counted is allowed");
+    return e;
+  }
+  auto vip = std::make_shared<QVVipLocalDataMgr>();
+  vip->m_vipPrivilegeDataList = privileges->m_vipPrivilegeList;
+  vip->m_vipTimeToPriceList = privileges->m_vipTimeToPriceList;
+  vip->m_goldToPriceList = privileges->m_goldToPriceList;
+  vip->m_vipExpDataList = std::move(levels);
+  e.vip = std::move(vip);
+  return e;
+}
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR

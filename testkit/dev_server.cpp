@@ -150,7 +150,7 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
   return out;
 }
 
-DevServer::DevServer(const std::string& dataDir) {
+DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataDir)) {
   AddDevStockAccounts(*this);
   InstallItemHandlers();
   InstallGuildHandlers();
@@ -528,6 +528,12 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     ScriptReply reply = handler->second(*this, *acc, req);
     // What the request changed of a creature carries on to its stats, in this reply.
     DevSettleReply(creatures_, acc->game.creatures, fullBefore, reply.frames, req.id, dataAfter_);
+    // Experience the request gave may raise the level: the new action points
+    // and their limit come in the same reply.
+    if (economy_.SettleLevel(*acc) > 0) {
+      CatchUpTimersLocked(*acc);
+      reply.frames.push_back(DevStaminaFrame(acc->pve));
+    }
     if (reorderNext_.erase(req.id)) std::reverse(reply.frames.begin(), reply.frames.end());
     return reply;
   }
@@ -688,10 +694,17 @@ int64_t DevServer::DateMs() const {
 int64_t DevServer::DateMsLocked() const { return QVServerTime::GetLocalTime() + clockMs_; }
 
 void DevServer::CatchUpTimersLocked(DevAccount& acc) {
+  // The recovering counts' limits and pace: the level's rows (a state's own
+  // figures stand where the tables lack them).
+  if (const int32_t max = economy_.MaxAp(acc.level); max > 0) acc.pve.maxAp = max;
+  if (const int32_t pace = economy_.ApInterval(acc.level); pace > 0) acc.pve.apRecoverSeconds = pace;
+  if (const int32_t max = economy_.MaxTired(); max > 0) acc.shop.maxTired = max;
   const int64_t seconds = (NowMsLocked() - acc.timersAtMs) / 1000;
   if (seconds <= 0) return;
   acc.timersAtMs += seconds * 1000;
-  DevTickTimers(acc, seconds);
+  // Fatigue comes back quietly: its change rides on the next reply.
+  if (const int32_t tired = DevTickTimers(acc, seconds); tired > 0 && acc.playerId != 0)
+    QueuePush(acc.account, BackpackFrame({DevItem(kDevTired, tired)}, 1));
 }
 
 void DevServer::RunClockOnRealTime() {

@@ -26,6 +26,7 @@
 #include "testkit/dev_arena.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_dispatch.h"
+#include "testkit/dev_economy.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_champion.h"
 #include "testkit/dev_equipment.h"
@@ -233,6 +234,9 @@ class DevServer {
   // A test's own species table, the one its client reads, in place of the
   // sample one (the other tables stay).
   void UseSpeciesTable(std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species);
+  // The player and VIP tables the server prices, limits and recovers by
+  // (dev_economy.h). Handlers only.
+  const DevEconomy& economy() const { return economy_; }
   // The next request of the id is refused with this ErrSC text (once).
   void RefuseNext(int32_t id, std::string msg);
   // The next request of the id gets no reply: the connection is cut (once).
@@ -335,6 +339,7 @@ class DevServer {
   std::map<int32_t, Handler> handlers_;
   DevItemRules itemRules_;
   DevCreatureTables creatures_;
+  DevEconomy economy_;
   std::shared_ptr<const DevPveRules> pveRules_;
   std::map<int32_t, std::string> refuseNext_;
   std::map<int32_t, bool> loseNext_;

@@ -586,7 +586,6 @@ const std::map<std::string, std::string>& AccountFree() {
       {"dev_friends.cpp: RingReady", "the room's ready state is pushed by the real-time handler that replaces it"},
       {"dev_friends.cpp: OtherCity", "another trainer's city, by the id asked for"},
       {"dev_social.cpp: ShownCreature", "another trainer's creature, by the owner asked for"},
-      {"dev_world.cpp: PassLevel", "the fallback of 1203 before the level rules are read; the PvE rules replace it"},
   };
   return kFree;
 }

@@ -54,14 +54,6 @@ protocol::FristPayEventSC FirstPay(const DevShopState& s) {
   return msg;
 }
 
-protocol::GetVipInfoSC VipInfo(const DevAccount& acc) {
-  protocol::GetVipInfoSC vip;
-  vip.vipLv = acc.vipLv;
-  vip.vipRate = acc.shop.vipRate;
-  vip.vipNeedCrystal = acc.shop.vipNeedCrystal;
-  return vip;
-}
-
 protocol::MallInfoSC MallInfo(const DevShopState& s) {
   protocol::MallInfoSC msg;
   msg.pageList = s.goods;
@@ -181,16 +173,19 @@ ScriptReply ClaimFirstPay(DevServer&, DevAccount& acc, const ReceivedRequest& re
                               Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s))});
 }
 
-ScriptReply BuyGold(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-  DevShopState& s = acc.shop;
+// The day's n-th gold purchase: its crystals and gold by the gold price
+// table, within the VIP level's allowance, as the gold window offers it.
+ScriptReply BuyGold(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  const DevEconomy& e = server.economy();
   int32_t& used = acc.game.boughtGoldTimes;
-  auto price = s.goldPrices.find(used + 1);
-  if (used >= s.goldLimit || price == s.goldPrices.end())
+  const int32_t crystals = e.Vip().GetCostCryStalCount(used + 1), gold = e.Vip().GetBuyGoldNum(used + 1);
+  if (used >= e.Allowance(acc.vipLv, QVVipLocalDataMgr::E_VX_BUYGOLD) || gold <= 0)
     return Refuse(req, "No gold purchase is left today.");
-  if (acc.game.crystal < price->second.first) return Refuse(req, "Not enough crystals.");
+  std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, crystals}});
+  if (!paid) return Refuse(req, "Not enough crystals.");
   ++used;
-  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -price->second.first), DevItem(kDevGold, price->second.second)});
-  return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)),
+  return ScriptReply::Frames({std::move(*paid), BackpackChange(acc.game, {DevItem(kDevGold, gold)}),
+                              Frame(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)),
                               Frame(ProtocolId::E_BUY_GOLD_1224, protocol::BuyGoldSC{})});
 }
 
@@ -208,7 +203,7 @@ ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (acc.game.crystal < s.tiredNeedCrystal) return Refuse(req, "Not enough crystals.");
   --s.tiredBuysLeft;
   // The crystals go and the fatigue (its counter item) grows.
-  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -s.tiredNeedCrystal), DevItem(100000007, s.tiredAdd)});
+  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -s.tiredNeedCrystal), DevItem(kDevTired, s.tiredAdd)});
   protocol::BugFatigueSC msg;
   msg.addFatigue = s.tiredAdd;
   msg.consumedCrystal = s.tiredNeedCrystal;
@@ -217,6 +212,15 @@ ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
 }
 
 }  // namespace
+
+protocol::GetVipInfoSC DevVipInfo(const DevServer& server, DevAccount& acc) {
+  server.economy().SetVipByCrystals(acc);
+  protocol::GetVipInfoSC vip;
+  vip.vipLv = acc.vipLv;
+  vip.vipRate = acc.shop.vipRate;
+  vip.vipNeedCrystal = acc.shop.vipNeedCrystal;
+  return vip;
+}
 
 std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
   // Each card's drop (items.txtpb) is what the card offers.
@@ -316,13 +320,18 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
   s.paidTotal += goods->costCount;
   for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
     if (s.firstPay[i] == 1 && s.paidTotal >= s.firstPayNeed[i]) s.firstPay[i] = 0;
-  int32_t lv = 0;
-  while (static_cast<size_t>(lv) < s.vipSteps.size() && s.paidTotal >= s.vipSteps[static_cast<size_t>(lv)]) ++lv;
-  acc.vipLv = std::max(acc.vipLv, lv);
+  // A wheel of recharges counts the money paid.
+  if (s.wheel.turntableType == 1 || s.wheel.turntableType == 2) s.wheel.totalNum += goods->costCount;
   std::vector<ScriptFrame>& queue = pushes_[name];
   if (goods->displayPage == kPageCrystal) {
-    const int32_t crystals = s.crystalsOf[goods->mallGoodsId] * (goods->isdouble ? 2 : 1);
+    const int32_t bought = s.crystalsOf[goods->mallGoodsId];
+    const int32_t crystals = bought * (goods->isdouble ? 2 : 1);
     goods->isdouble = false;
+    // The VIP level and the recharge activities count the crystals bought,
+    // not a double offer's bonus.
+    s.crystalsBought += bought;
+    economy_.SetVipByCrystals(acc);
+    DevCountRecharge(acc.activityIng, bought);
     queue.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
     protocol::PrepaidSC paid;
     paid.crystal = crystals;
@@ -401,8 +410,9 @@ protocol::PvpShopSC PvpList(const DevShopState& s) {
   return msg;
 }
 
-// A row buys its count of the item at the discounted price each; a cell's
-// confirmation (no count) buys the whole slot, which is then sold out. The
+// A row buys its count of the item at the unit price its total shows (price
+// times count); a cell's confirmation (no count) buys the whole slot at the
+// discounted price its price label shows, and the slot is then sold out. The
 // price goes and the items come in one backpack change before the reply.
 ScriptReply BuyAdventurerGoods(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::BuyItemCS ask;
@@ -413,7 +423,7 @@ ScriptReply BuyAdventurerGoods(DevServer& server, DevAccount& acc, const Receive
   if (ask.num < 0 || ask.num > 99) return Refuse(req, "Choose from 1 to 99.");
   const bool wholeSlot = ask.num == 0;
   const int32_t count = wholeSlot ? slot->num : ask.num;
-  const int64_t price = int64_t{slot->discountPrice} * (wholeSlot ? 1 : count);
+  const int64_t price = wholeSlot ? int64_t{slot->discountPrice} : int64_t{slot->price} * count;
   const bool gold = slot->payType == 1;
   const int32_t currency = gold ? kDevGold : kDevCrystal;
   if (price < 0 || (gold ? acc.game.gold : acc.game.crystal) < price)
@@ -452,18 +462,28 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     acc.shop.vipBuys.push_back(ask.id);
     return server.Reply(acc, Frame(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}), {std::move(*sold)});
   };
-  h[ToInt(ProtocolId::E_UPDATE_VIP_SHOP_1233)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    ++acc.shop.vipRefreshTimes;
-    acc.shop.vipRemainingTime = acc.shop.vipRemainingAfterRefresh;
-    return ScriptReply::Frames({Frame(ProtocolId::E_UPDATE_VIP_SHOP_1233, protocol::VipShopRefreshSC{}),
-                                Frame(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop))});
+  // The renewal its own count-down has come to is free; one the player asks
+  // for before costs the VIP price of its number, in crystals.
+  h[ToInt(ProtocolId::E_UPDATE_VIP_SHOP_1233)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevShopState& s = acc.shop;
+    return server.economy().Renew(
+        acc, req.id,
+        {s.vipRemainingTime, s.vipRefreshTimes, s.vipRemainingAfterRefresh, QVVipLocalDataMgr::E_VIPSHOP,
+         QVVipLocalDataMgr::E_VIPSHOP, kDevCrystal},
+        Frame(ProtocolId::E_UPDATE_VIP_SHOP_1233, protocol::VipShopRefreshSC{}),
+        [&s] { return Frame(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(s)); });
   };
   h[ToInt(ProtocolId::E_GET_REAL_PVP_SHOP_1612)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Frame(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop)));
   };
-  h[ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1613)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    ++acc.shop.pvpRefreshTimes;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop))});
+  // Priced as the shop's dialog offers it: the zodiac column, in duel medals.
+  h[ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1613)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevShopState& s = acc.shop;
+    return server.economy().Renew(
+        acc, req.id,
+        {s.pvpRemainingTime, s.pvpRefreshTimes, 3600, QVVipLocalDataMgr::E_REAL_PVP_SHOP, QVVipLocalDataMgr::E_ZODIACSHOP,
+         kDevMedals},
+        ScriptFrame::Ok(req.id), [&s] { return Frame(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(s)); });
   };
   h[ToInt(ProtocolId::E_BUY_ITEM_MSG_1614)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpShopBuyItemCS ask;
@@ -493,14 +513,17 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     if (w.countSurplus <= 0) return Refuse(req, "no spin left");
     if (acc.game.crystal < w.crystalNeed) return Refuse(req, "not enough crystals");
     --w.countSurplus;
-    acc.game.crystal -= w.crystalNeed;
-    w.crystalSurplus = acc.game.crystal;
     ++acc.shop.wheelSpins;
+    // The price goes before the spin's own frame (which shows the crystals
+    // left); the prize comes after it.
+    ScriptFrame price = BackpackChange(acc.game, {DevItem(kDevCrystal, -w.crystalNeed)});
+    w.crystalSurplus = acc.game.crystal;
+    ScriptFrame prize = BackpackChange(acc.game, {acc.shop.wheelPrize});
     protocol::TurntableSC spin;
     spin.itemMsg.emplace(acc.shop.wheelPrize);
     spin.countSurplus = w.countSurplus;
     spin.crystalSurplus = w.crystalSurplus;
-    return ScriptReply::Frames({Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin),
+    return ScriptReply::Frames({std::move(price), Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin), std::move(prize),
                                 Frame(ProtocolId::E_MARQUEE_CONTENT_MSG_5006,
                                    DevWheelNotice(acc.playerName, "won a prize"))});
   };
@@ -557,8 +580,8 @@ void DevServer::InstallShopHandlers() {
   InstallItemShopHandlers(handlers_);
   InstallDevShopMore(*this);
   handlers_[ToInt(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100)] = MallData;
-  handlers_[ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Frame(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));
+  handlers_[ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest&) {
+    return One(Frame(ProtocolId::E_RECHARGE_Vip_MSG_7401, DevVipInfo(server, acc)));
   };
   handlers_[ToInt(ProtocolId::E_CHARGING_GET_ORDER_ID_1801)] = Order;
   // Verifying an order credits nothing: it succeeds only once the channel has
@@ -606,8 +629,9 @@ void DevServer::InstallShopHandlers() {
     return One(Frame(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)));
   };
   handlers_[ToInt(ProtocolId::E_GET_TIRED_DATA_9102)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    // Seconds to the next fatigue point on the server's clock; none at the cap.
     protocol::RecoverFatigueSC msg;
-    msg.remainingRecoverTime = acc.shop.tiredRecoverSeconds;
+    msg.remainingRecoverTime = acc.game.tired < acc.shop.maxTired ? acc.shop.tiredCountTime : 0;
     return One(Frame(ProtocolId::E_GET_TIRED_DATA_9102, msg));
   };
   handlers_[ToInt(ProtocolId::E_GET_TIRED_INFO_9103)] = TiredInfo;

@@ -17,6 +17,7 @@
 namespace testkit {
 
 class DevServer;
+struct DevAccount;
 
 struct DevOrder {
   int32_t goodsId = 0;
@@ -38,11 +39,13 @@ struct DevShopState {
   std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
   int32_t monthCard = 0, vipMonthCard = 0, monthCardNum = 0, vipMonthCardNum = 0;
   int32_t vipOpenLv = 11;
-  float vipRate = 0.25f;
-  int32_t vipNeedCrystal = 120;
-  // Money paid in total (cents) and the totals at which VIP levels 1, 2, ... begin.
+  // Crystals bought so far, which put the VIP level by the VIP level table,
+  // and the progress to the next level they give (DevEconomy::SetVipByCrystals).
+  int32_t crystalsBought = 0;
+  float vipRate = 0;
+  int32_t vipNeedCrystal = 0;
+  // Money paid in total (cents).
   int32_t paidTotal = 0;
-  std::vector<int32_t> vipSteps = {100, 600, 3000, 6000, 10000, 20000, 50000};
   // VIP level -> reward state (0 unclaimed, 1 claimed) and its items.
   std::map<int32_t, int32_t> vipRewardState;
   std::map<int32_t, std::vector<protocol::ItemMsg>> vipRewardItems;
@@ -51,13 +54,13 @@ struct DevShopState {
   std::vector<int32_t> firstPay = {1, 1, 1};
   std::vector<int32_t> firstPayNeed = {600, 3000, 9800};
   std::vector<protocol::DropItems> firstPayDrops = std::vector<protocol::DropItems>(3);
-  // Gold purchases (those used today are the game state's day counter): the
-  // limit, and the price and gold of purchase n (from 1).
-  int32_t goldLimit = 8;
-  std::map<int32_t, std::pair<int32_t, int32_t>> goldPrices = {
-      {1, {10, 10000}}, {2, {10, 11000}}, {3, {20, 12000}}, {4, {20, 13000}}, {5, {40, 14000}}};
-  // Stamina.
+  // Gold purchases are priced and limited by the VIP tables; those used today
+  // are the game state's day counter.
+  // Stamina (fatigue): the day's purchases and their offer, and its recovery
+  // (one point every tiredRecoverSeconds up to the player table's cap, the
+  // next due in tiredCountTime).
   int32_t tiredBuysLeft = 3, tiredNeedCrystal = 50, tiredAdd = 60, tiredRecoverSeconds = 300;
+  int32_t tiredCountTime = 300, maxTired = 100;
   // Orders by id; the next id handed out.
   std::map<int64_t, DevOrder> orders;
   int64_t nextOrderId = 880000001;
@@ -130,6 +133,9 @@ struct DevShopState {
   static std::vector<protocol::LotteryMsg> SampleTenDraw(int n);
 };
 
+// The trainer's VIP record: the level and the progress to the next that the
+// crystals bought give by the VIP level table.
+protocol::GetVipInfoSC DevVipInfo(const DevServer& server, DevAccount& acc);
 // The zodiac, mystical and summon handlers (dev_shop_more.cpp).
 void InstallDevShopMore(DevServer& server);
 // A record notice (5006, kind 100) of a win: "<name>,<text>".

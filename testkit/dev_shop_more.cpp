@@ -62,6 +62,8 @@ ScriptFrame ChampionList(const std::vector<protocol::ShopItem>& g) {
 
 // The mall's expense position of a mode's one-draw: gold 0, diamond 2, VIP 4.
 int ExpensePosition(int32_t mode) { return mode == 2 ? 0 : mode == 1 ? 2 : 4; }
+// What an expense is paid in: kind 1 gold, any other crystals.
+int32_t ExpenseCurrency(const protocol::MallExpendModel& e) { return e.expendType == 1 ? kDevGold : kDevCrystal; }
 
 // A creature result becomes the trainer's; its frame goes into `cards`.
 protocol::LotteryMsg Give(DevAccount& acc, const DevCreatureTables& tables, protocol::LotteryMsg r,
@@ -199,9 +201,14 @@ void InstallDevShopMore(DevServer& server) {
                                                                        const ReceivedRequest&) {
     return One(Frame(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop)));
   });
-  server.SetHandler(ToInt(ProtocolId::E_REFRESH_MSG_1272), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    ++acc.shop.zodiacRefreshTimes;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop))});
+  // A renewal asked for before the shop's own is due costs its VIP price in star coins.
+  server.SetHandler(ToInt(ProtocolId::E_REFRESH_MSG_1272), [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevShopState& s = acc.shop;
+    return server.economy().Renew(
+        acc, req.id,
+        {s.zodiacRemainingTime, s.zodiacRefreshTimes, 3600, QVVipLocalDataMgr::E_ZODIACSHOP,
+         QVVipLocalDataMgr::E_ZODIACSHOP, kDevStars},
+        ScriptFrame::Ok(req.id), [&s] { return Frame(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(s)); });
   });
   server.SetHandler(ToInt(ProtocolId::E_BUY_STARTITEM_MSG_1273), [](DevServer& server, DevAccount& acc,
                                                                      const ReceivedRequest& req) {
@@ -239,15 +246,27 @@ void InstallDevShopMore(DevServer& server) {
       return Bad(req);
     DevShopState& s = acc.shop;
     if (s.oneDraws.empty()) return Refuse(req, "nothing to draw");
+    const size_t pos = static_cast<size_t>(ExpensePosition(ask.mode));
+    // Free while a free draw is left and its cool-down is over; else the
+    // price the temple shows.
+    bool free = false;
+    std::optional<ScriptFrame> paid;
+    if (pos < s.expenses.size()) {
+      const protocol::MallExpendModel& e = s.expenses[pos];
+      free = e.freeCount > 0 && server.DateMsLocked() - e.prevTime >= int64_t{e.cooldownTime} * 1000;
+      if (!free) {
+        paid = DevPay(acc.game, {{ExpenseCurrency(e), e.expendCount}});
+        if (!paid) return Refuse(req, DevShortOf(ExpenseCurrency(e)));
+      }
+    }
     const size_t turn = std::min(s.summons.size(), s.oneDraws.size() - 1);
     s.summons.emplace_back(req.id, ask.mode);
     protocol::GetCardsSC cards;
     protocol::SummonHeroSC reply;
     reply.lottery.emplace(Give(acc, server.creatureTables(), s.oneDraws[turn], cards));
-    const size_t pos = static_cast<size_t>(ExpensePosition(ask.mode));
     if (pos < s.expenses.size()) {
       protocol::MallExpendModel& e = s.expenses[pos];
-      if (e.freeCount > 0) {
+      if (free) {
         --e.freeCount;
         e.prevTime = server.DateMsLocked();
       }
@@ -258,18 +277,30 @@ void InstallDevShopMore(DevServer& server) {
       reply.lastCount = e.lastCount;
     }
     reply.petId = static_cast<int32_t>(reply.lottery->petId);
-    return ScriptReply::Frames(WithCards(Frame(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, reply), cards));
+    std::vector<ScriptFrame> frames = WithCards(Frame(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, reply), cards);
+    if (paid) frames.insert(frames.begin(), std::move(*paid));
+    return ScriptReply::Frames(std::move(frames));
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202), [](DevServer& server, DevAccount& acc,
                                                                         const ReceivedRequest& req) {
     protocol::SummonHeroTenCS ask;
     if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
       return Bad(req);
+    // Ten draws are never free: the price of the pool's ten-draw entry.
+    std::optional<ScriptFrame> paid;
+    const size_t pos = static_cast<size_t>(ExpensePosition(ask.mode)) + 1;
+    if (pos < acc.shop.expenses.size()) {
+      const protocol::MallExpendModel& e = acc.shop.expenses[pos];
+      paid = DevPay(acc.game, {{ExpenseCurrency(e), e.expendCount}});
+      if (!paid) return Refuse(req, DevShortOf(ExpenseCurrency(e)));
+    }
     acc.shop.summons.emplace_back(req.id, ask.mode);
     protocol::GetCardsSC cards;
     protocol::SummonHeroTenSC reply;
     for (const protocol::LotteryMsg& r : acc.shop.tenDraws) reply.lotterys.push_back(Give(acc, server.creatureTables(), r, cards));
-    return ScriptReply::Frames(WithCards(Frame(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, reply), cards));
+    std::vector<ScriptFrame> frames = WithCards(Frame(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, reply), cards);
+    if (paid) frames.insert(frames.begin(), std::move(*paid));
+    return ScriptReply::Frames(std::move(frames));
   });
 }
 

@@ -305,7 +305,7 @@ void SampleCharacteristicRules(DevCentreState& centre) {
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
-  a.shop.vipNeedCrystal = 2600;  // to VIP 7
+  a.shop.crystalsBought = 9360;  // 2600 short of VIP 7
   a.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(a.shop, 4);
   a.city.mysticalOpenSeconds = 2 * 3600;  // the black market is open

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/config/player_level_lookup.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -18,8 +19,8 @@ bool RunDown(T& left, int64_t seconds) {
 
 }  // namespace
 
-void DevTickTimers(DevAccount& acc, int64_t seconds) {
-  if (seconds <= 0) return;
+int32_t DevTickTimers(DevAccount& acc, int64_t seconds) {
+  if (seconds <= 0) return 0;
   // A dispatch that runs out comes back with success; a mine, finished.
   for (protocol::SendTaskInfo& t : acc.dispatch.tasks)
     if (t.state == 0 && RunDown(t.remainTime, seconds)) t.state = 1;
@@ -30,8 +31,13 @@ void DevTickTimers(DevAccount& acc, int64_t seconds) {
   RunDown(acc.signInPass.pass.remainTime, seconds);
   if (acc.popups.themeEvent) RunDown(acc.popups.themeEvent->surplusTime, seconds);
   DevShopState& shop = acc.shop;
-  for (int32_t* left : {&shop.vipRemainingTime, &shop.pvpRemainingTime, &shop.zodiacRemainingTime})
+  for (int32_t* left : {&shop.vipRemainingTime, &shop.pvpRemainingTime, &shop.zodiacRemainingTime,
+                        &acc.arena.honourRemainingTime, &acc.arena.coolDown, &acc.arena.refreshTime})
     RunDown(*left, seconds);
+  DevPveState& pve = acc.pve;
+  ConfigLookup::RecoverPoints(pve.ap, pve.apCountTime, seconds, pve.maxAp, pve.apRecoverSeconds);
+  return ConfigLookup::RecoverPoints(acc.game.tired, shop.tiredCountTime, seconds, shop.maxTired,
+                                     shop.tiredRecoverSeconds);
 }
 
 }  // namespace testkit

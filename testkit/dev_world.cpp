@@ -223,6 +223,7 @@ std::optional<protocol::EnemyAppearedSC> WildOf(DevAccount& acc, const std::stri
 ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EnemyAppearedCS ask;
   if (!protocol::Decode(req.body, ask)) return Bad(req.id);
+  DevNotePower(acc.arena, ask.fights);
   std::optional<protocol::EnemyAppearedSC> rsp = WildOf(acc, ask.appearType.value_or(""));
   if (!rsp) return Refuse(req, "Nothing lives here.");
   return ScriptReply::Frames({Frame(req.id, *rsp)});
@@ -279,10 +280,19 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
-ScriptReply PassLevel(DevServer&, DevAccount&, const ReceivedRequest& req) {
+// A battle that is no chapter level: the wild encounter's. A win gives the
+// beaten foes' experience, its creatures in the reply.
+ScriptReply PassLevel(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PassLevelCS report;
+  if (!req.body.empty() && !protocol::Decode(req.body, report)) return Bad(req.id);
+  std::vector<int32_t> foes;
+  for (const protocol::Enemy& e : std::exchange(acc.world.wild, {})) foes.push_back(e.enemyId);
   protocol::PassLevelSC rsp;
   rsp.score = 3;
-  return ScriptReply::Frames({Frame(req.id, rsp)});
+  std::vector<ScriptFrame> data;
+  if (report.remainCardNum >= 0)
+    if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, foes, report)) data.push_back(std::move(*grown));
+  return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
 ScriptReply RankingTitles(DevServer&, DevAccount& acc, const ReceivedRequest& req) {

@@ -49,7 +49,8 @@ struct DevWorldState {
   std::vector<protocol::RankingTitle> rankingTitles;
   // The trainer's model the scene reply (2001) names; empty names none.
   std::string modelName;
-  // The wild creatures of the last encounter (2007), until caught (2006).
+  // The wild creatures of the last encounter (2007), until caught (2006) or
+  // beaten (its battle reported, 1203).
   std::vector<protocol::Enemy> wild;
   // The next catches that fail: the creature breaks free (2006).
   int32_t catchMisses = 0;

@@ -226,6 +226,27 @@ TEST_F(CityScreenTest, FatigueCountdownDropsHoursAndFullFatigueAsksOnce) {
   EXPECT_EQ(Text(city->m_remainTiredLabel), "");
 }
 
+// Fatigue comes back on the server's clock: when the city's count-down runs
+// out it asks the server, whose answer brings the point recovered.
+TEST_F(CityScreenTest, FatigueRecoversOnTheServersClockAndTheCountDownsEndShowsIt) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.game.tired = 10;
+    acc.shop.tiredCountTime = 300;
+  });
+  MakeCity();
+  HttpMgr::HttpCmdRequest(9102, 0, true);
+  ASSERT_TRUE(Replied(9102));
+  ASSERT_EQ(QVGetTiredData::GetInstance()->m_tiredRemainTime, 300);
+  ASSERT_EQ(QVPlayer::sharedInstance()->GetTired(), 10);
+  dev.AdvanceClock(300'000);
+  const size_t asked = Sent(9102);
+  engine::Engine::RunFor(300.5);
+  ASSERT_TRUE(FramesUntil([&] { return Sent(9102) > asked && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetTired(), 11);
+  EXPECT_EQ(dev.Account(kAccount)->game.tired, 11);
+  EXPECT_EQ(QVGetTiredData::GetInstance()->m_tiredRemainTime, 300);
+}
+
 TEST_F(CityScreenTest, QueuedNewFunctionWindowsShowOneAtATimeWithOneAckEach) {
   LogIn();
   QVCityMainScreen* city = MakeCity();

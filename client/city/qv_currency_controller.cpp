@@ -247,6 +247,13 @@ engine::Routine QVCurrencyController::ApCountDown() {
   m_isApCountDown = true;
   if (c.m_countDownTime <= 0) c.m_countDownTime = static_cast<float>(levels->GetApRecoverTime(Player().GetLv()));
   for (;;) {
+    if (c.m_countDownTime <= 0) {
+      // A level the action-point table lacks (its lookup answers -1): no
+      // point can be counted towards.
+      engine::Debug::LogError("AP recovery: level " + std::to_string(Player().GetLv()) +
+                              " has no recovery time; the count-down stops");
+      break;
+    }
     const float now = Now();
     if (c.m_lastRealTime == 0) c.m_lastRealTime = now;
     const float elapsed = now - c.m_lastRealTime;
@@ -260,8 +267,9 @@ engine::Routine QVCurrencyController::ApCountDown() {
     }
     c.m_lastRealTime = now;
     const int32_t recover = levels->GetApRecoverTime(Player().GetLv());
-    if (recover == 0) {
-      engine::Debug::LogError("AP recovery: the level has no recovery time, the count-down stops");
+    if (recover <= 0) {
+      engine::Debug::LogError("AP recovery: level " + std::to_string(Player().GetLv()) +
+                              " has no recovery time; the count-down stops");
       break;
     }
     // Points due for the whole gap; the next wait is what is left of the

@@ -76,6 +76,42 @@ TEST_F(CurrencyBarTest, PointsComeOnTimeAcrossGapsAndStopAtTheLimit) {
   EXPECT_EQ(Ap(), 61);
 }
 
+// Points recover on the server's clock as on the bar's: a city made again
+// (a change of area asks the server afresh) shows the point already counted
+// and counts on towards the server's next one.
+TEST_F(CurrencyBarTest, TheServerRecoversTheSamePointsSoANewBarKeepsThem) {
+  MakeCity();
+  const double reply = Ctx::ApContext().m_lastRealTime;
+  dev.AdvanceClock(105'200);
+  RunTo(reply + 105.2);
+  ASSERT_EQ(Ap(), 51);
+  engine::Destroy(engine::GameObject::FindInScene("CityUIRoot"));
+  engine::Engine::RunFrame();
+  MakeCity();
+  EXPECT_EQ(Ap(), 51);
+  EXPECT_EQ(Text(Bar()->m_apLabel), "51/61");
+  EXPECT_EQ(dev.Account(kAccount)->pve.ap, 51);
+  // The server's next point is 295 s away; the bar waits that and its 5 s.
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Text(Bar()->m_apCountDownLabel), "04:59");
+}
+
+// A level the action-point table has no row for: the recovery time is not
+// known, so the count-down stops with a logged error instead of running on.
+TEST_F(CurrencyBarTest, ALevelPastTheActionPointTableStopsTheCountDownAndSaysSo) {
+  auto shortTable = std::make_shared<LocalDataProto::QVLocalUserData>(*QVConfigTables::Instance().userData);
+  shortTable->m_apInfoList.resize(10);
+  QVUserDataMgr::SharedInstance()->SetLocalData(shortTable);
+  QVPlayer::sharedInstance()->SetLv(20);
+  engine::LogCapture log;
+  MakeCity();
+  engine::Engine::RunFor(110);  // past the point the server named
+  EXPECT_FALSE(Bar()->isApCountDown());
+  EXPECT_EQ(Text(Bar()->m_apCountDownLabel), "");
+  EXPECT_TRUE(log.Contains("level 20 has no recovery time")) << log.Dump();
+  QVUserDataMgr::SharedInstance()->SetLocalData(QVConfigTables::Instance().userData);
+}
+
 TEST_F(CurrencyBarTest, OnePurchasePerConfirmationShowsTheServersPoints) {
   MakeCity();
   ASSERT_TRUE(Tap(Bar()->m_addApBtn.Get()));

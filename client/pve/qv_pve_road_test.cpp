@@ -4,7 +4,9 @@
 // their challenge counts, paging, and buying challenges or a recharge.
 #include <gtest/gtest.h>
 
+#include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/config/qv_vip_local_data_mgr.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/player/qv_function_open.h"
 #include "client/startup/pve_test_support.h"
@@ -166,8 +168,19 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   ASSERT_TRUE(Tap(prepare->EntryOf(30102)->gameObject()));
   EXPECT_EQ(Popup(), "Win the level before it first.");
 
+  QVPlayer::sharedInstance()->SetLv(12);  // the trainer's level, from his player record
   ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
-  ASSERT_TRUE(WinBattleOnScreen());
+  const int32_t trainerExp = QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp);
+  ASSERT_TRUE(PlayBattleOnScreen());
+  // The win's experience, answered in the result's reply: the level's drop
+  // gives the trainer 60 (the panel's "+60"), its foe (the creature table's
+  // 40) the creature that beat it.
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
+  EXPECT_EQ(QVBattleScreen::ResultPanel()->m_pvePanel->m_playerExpLabel->text(), "+60");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp), trainerExp + 60);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(pve_test::kTeamCard)->exp, 40);
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.creatures.front().exp, 40);
+  ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
   ASSERT_TRUE(FramesUntil([] {
     return QVInstancePrepareWindow::GetInstance() && QVInstancePrepareWindow::GetInstance()->gameObject()->activeInHierarchy();
   }));
@@ -204,6 +217,7 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   ASSERT_NE(mossy, nullptr);
   ASSERT_TRUE(mossy->m_redPoint->activeSelf());
   const int32_t potions = QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion);
+  const int32_t gold = QVPlayer::sharedInstance()->GetGold();
   ASSERT_TRUE(Tap(mossy->m_chapterBoxBtn.Get()));
   QVPveRewardPanel* panel = QVPvePrePareWindow::GetInstance()->RewardPanel();
   ASSERT_TRUE(panel->gameObject()->activeSelf());
@@ -220,6 +234,13 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   EXPECT_EQ(row(0)->m_getRewardLabel->text(), "Collected");
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), potions + 2);
   EXPECT_EQ(dev.Account(pve_test::kAccount)->game.Count(kPotion), potions + 2);
+  // Its gold shows at once, as the server holds it.
+  int32_t chestGold = 0;
+  for (const protocol::ItemMsg& item : rules.chests.at(kMossyHollow).front().drop)
+    if (item.itemId == 100000001) chestGold += item.itemCount;
+  ASSERT_GT(chestGold, 0);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + chestGold);
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.gold, gold + chestGold);
   ASSERT_TRUE(Tap(row(0)->m_getRewardBtn.Get()));
   EXPECT_EQ(Popup(), "Collected");
 }

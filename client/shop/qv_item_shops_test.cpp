@@ -119,12 +119,12 @@ TEST_F(ItemShopTest, AdventurerRowsStepBuyAndRebuild) {
   EXPECT_EQ(Text(Row(1), "LbNum"), "1");
 }
 
-// A row's Buy takes the discounted price of its count and brings the items,
-// which the player sees rise; what cannot be paid is refused with the
-// server's text and changes nothing.
-TEST_F(ItemShopTest, ARowsBuyPaysTheDiscountedPriceAndBringsTheItems) {
+// A row's Buy takes the total it shows (the unit price times its count) in
+// the currency it shows, and brings the items, which the player sees rise;
+// what cannot be paid is refused with the server's text and changes nothing.
+TEST_F(ItemShopTest, ARowsBuyPaysTheTotalItShowsAndBringsTheItems) {
   shop_test::PlayerServices shipped;
-  LogIn();
+  LogIn([](testkit::DevAccount& a) { a.game.crystal = 1000; });
   ASSERT_NE(QVRiskerShopWindow::Create(), nullptr);
   ASSERT_TRUE(Replied(1121));
   engine::Engine::RunFrame();  // the rows start
@@ -136,8 +136,8 @@ TEST_F(ItemShopTest, ARowsBuyPaysTheDiscountedPriceAndBringsTheItems) {
     const char* tip;    // the gain shown, or the refusal
   };
   const Case cases[] = {
-      {"three potions for gold", 0, 2, 1000, 40001, 3, 240, 0, "Potion x3"},
-      {"one for crystals", 1, 0, 1000, 40002, 1, 0, 90, "Strong Potion x1"},
+      {"three potions for gold", 0, 2, 1000, 40001, 3, 300, 0, "Potion x3"},
+      {"one for crystals", 1, 0, 1000, 40002, 1, 0, 110, "Strong Potion x1"},
       {"short of gold", 0, 0, 50, 40001, 0, 0, 0, "Not enough gold."},
   };
   for (const Case& c : cases) {
@@ -489,6 +489,23 @@ TEST_F(LuckWheelTest, AsksAtOnceAndEveryTenSecondsAndBuildsTheSlots) {
   EXPECT_EQ(Sent(7120), 3u);
   EXPECT_EQ(M()->m_DicObjIcon3.size(), 8u);  // slots are built from the first reply only
   EXPECT_EQ(sparks(), std::vector<size_t>(18, 1));
+}
+
+// A recharge wheel counts the money paid: a recharge reported while it is
+// open shows in its next information.
+TEST_F(LuckWheelTest, ARechargeRaisesTheWheelsRechargedFigure) {
+  Open();
+  EXPECT_EQ(M()->m_QVluckWheelMgr->m_Label[2]->text(), "Recharged: 5");
+  protocol::CreateOrderCS order;
+  order.goodsId = 3001;  // 600 cents
+  shop_test::HttpMgr::HttpCmdRequest(1801, order);
+  ASSERT_TRUE(Replied(1801));
+  const auto orders = dev.Orders(kAccount);
+  ASSERT_EQ(orders.size(), 1u);
+  dev.CompletePayment(orders[0]);  // unless the stand-in channel has confirmed it already
+  engine::Engine::RunFor(10.1);  // the wheel asks again
+  ASSERT_TRUE(Until([] { return M()->m_QVluckWheelMgr->m_Label[2]->text() == "Recharged: 11"; }))
+      << M()->m_QVluckWheelMgr->m_Label[2]->text();
 }
 
 TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {

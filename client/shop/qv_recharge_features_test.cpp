@@ -159,30 +159,15 @@ TEST_F(RechargeFeatures, FirstPayListsOfUnequalLengthShowTiersUpToTheShortest) {
   EXPECT_FALSE(window->m_thirdPanel->activeSelf());
 }
 
-void GoldTables() {
-  QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
-  for (int lv = 0; lv <= 5; ++lv) {
-    QVVipExpLocalData row;
-    row.m_vipLv = lv;
-    row.m_vipPrivilegeId = 100 + lv;
-    vip->m_vipExpDataList.push_back(row);
-    LocalDataProto::QVLocalVipPrivilegeData p;
-    p.m_privilegeId = 100 + lv;
-    p.m_vxGoldBuyTimes = lv == 5 ? 8 : 3;
-    vip->m_vipPrivilegeDataList.push_back(p);
-  }
-  const int prices[5][2] = {{10, 10000}, {10, 11000}, {20, 12000}, {20, 13000}, {40, 14000}};
-  for (int n = 1; n <= 5; ++n) {
-    LocalDataProto::QVLocalGoldToPriceData g;
-    g.m_goldBuyTimes = n;
-    g.m_costCount = prices[n - 1][0];
-    g.m_goldGetCount = prices[n - 1][1];
-    vip->m_goldToPriceList.push_back(g);
-  }
+// The sample VIP tables, which the dev server prices and limits by too.
+void SampleVipTables() {
+  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+  QVFileUtils::SetTableKeys(QVTableKeys());
+  ASSERT_TRUE(QVVipLocalDataMgr::GetInstance()->LoadLocalData());
 }
 
 TEST_F(RechargeFeatures, GoldPurchaseOffersThePriceOfTheNextPurchaseNumber) {
-  GoldTables();
+  SampleVipTables();
   LogIn([](testkit::DevAccount& acc) {
     acc.vipLv = 5;
     acc.game.boughtGoldTimes = 2;
@@ -200,8 +185,12 @@ TEST_F(RechargeFeatures, GoldPurchaseOffersThePriceOfTheNextPurchaseNumber) {
   EXPECT_EQ(window->m_content->text(), "Pay 20 crystals for 13000 gold? 5 left today.");
   EXPECT_EQ(dev.Account(kAccount)->game.crystal, 80);
 
-  // A purchase number without a price row is refused, not offered at 0 for 0.
-  QVCharacterRecoverData::GetInstance()->m_useBuyGoldTimes = 5;
+  // A purchase number past the price rows (the tables list ten; VIP 15 allows
+  // eighteen) is not offered at 0 for 0.
+  QVCharacterRecoverData::GetInstance()->m_useBuyGoldTimes = 10;
+  protocol::GetVipInfoSC top;
+  top.vipLv = 15;
+  QVPlayer::sharedInstance()->SetVipInfo(top);
   EXPECT_EQ(QVBuyGoldWindow::GetBuyGoldPromptContent(), "");
   uikit::TouchDriver::Press(window->m_twoBtnRightGo.Get());
   engine::Engine::RunFor(0.5);
@@ -419,7 +408,7 @@ TEST_F(RechargeFeatures, StaminaButtonOffersTheServersPriceAndNeverOffersAPurcha
   uikit::Localization::Dictionary d = {{"NEED_CRYSTAL_BUY_TIRED", "Pay {0} crystals for {1} stamina? {2} left."},
                                        {"TIRED_BUY_RECHARGE_TIP", "Recharge for more."}};
   uikit::Localization::Set("test", d);
-  GoldTables();  // VIP levels below the highest can still recharge for more
+  SampleVipTables();  // VIP levels below the highest can still recharge for more
   LogIn([](testkit::DevAccount& acc) { acc.shop.tiredBuysLeft = 1; });
   OpenShop();  // the currency bar's place: a button on a shown window
   engine::GameObject* go = engine::GameObject::Create("AddTired", Shop());

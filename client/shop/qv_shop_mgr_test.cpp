@@ -30,6 +30,11 @@ TEST_F(ShopWindow, CrystalGoodsAreCreditedOnlyByTheServersNotice) {
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });
   LogIn();
   OpenShop();
+  auto toGo = [](int crystals) {
+    return uikit::Localization::Get("SHOP_TITLE_12") + std::to_string(crystals) + uikit::Localization::Get("SHOP_DIAMOND");
+  };
+  // VIP 0: the sixty crystals of VIP 1 to go.
+  ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/NextVip") == toGo(60); })) << Text(Shop(), "Vip/NextVip");
   engine::GameObject* button = CardButton(0);  // goods 3001, 600 cents, double on its first purchase
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->FindChild("Two")->activeSelf());
@@ -60,7 +65,9 @@ TEST_F(ShopWindow, CrystalGoodsAreCreditedOnlyByTheServersNotice) {
   EXPECT_EQ(QueryText(), "120 crystals have arrived.");
   EXPECT_FALSE(QVUISystem::Instance()->m_ShopShowDate[0].isdouble);
   EXPECT_FALSE(button->FindChild("Two")->activeSelf());
-  ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/VipLv/Name") == "2"; }));
+  // Sixty crystals bought reach VIP 1 by the VIP level table, 300 short of VIP 2.
+  ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/VipLv/Name") == "1"; }));
+  EXPECT_EQ(Text(Shop(), "Vip/NextVip"), toGo(300));
   EXPECT_EQ(Sent(7401), vipAsked + 1);
   EXPECT_GE(Sent(6506), 1u);
   EXPECT_EQ(dev.Account(kAccount)->game.crystal, 220);
@@ -619,8 +626,9 @@ TEST_F(ShopWindow, TheVipHeaderNamesTheCrystalsToTheNextLevelBelowTheTop) {
     int32_t vipLv;
     const char* next;
   };
-  LogIn([](testkit::DevAccount& acc) { acc.shop.vipNeedCrystal = 240; });
-  for (const Case c : {Case{14, "Top up 240 crystals more"}, Case{15, "Highest VIP"}, Case{16, "Highest VIP"}}) {
+  // VIP 14 with 278760 crystals bought: 200 short of the 278960 of VIP 15.
+  LogIn([](testkit::DevAccount& acc) { acc.shop.crystalsBought = 278760; });
+  for (const Case c : {Case{14, "Top up 200 crystals more"}, Case{15, "Highest VIP"}, Case{16, "Highest VIP"}}) {
     SCOPED_TRACE(c.vipLv);
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.vipLv = c.vipLv; });
     OpenShop();  // asks for the VIP info

@@ -28,7 +28,10 @@ class SummonTest : public ItemShopTest {
     gold = 5000;
   }
   void OpenTemple(const std::function<void(testkit::DevAccount&)>& state = {}) {
-    LogIn(state);
+    LogIn([&](testkit::DevAccount& a) {
+      a.game.gold = gold;  // as the player's own figure
+      if (state) state(a);
+    });
     QVUISystem::Instance()->ShowUI("QVLightTemple");
     ASSERT_NE(T(), nullptr);
   }

@@ -166,6 +166,7 @@ class ShopTest : public testing::Test {
         {"ACTIVITY_TITLE_322", "A spin is running."},  {"ACTIVITY_TITLE_318", "No spin is left."},
         {"ACTIVITY_TITLE_329", "Ended"},  {"ACTIVITY_TITLE_330", "The event has ended."},
         {"ACTIVITY_TITLE_321", "{0}d {1}h {2}m {3}s"},  {"ACTIVITY_TITLE_316", "Spins left: {0}"},
+        {"ACTIVITY_TITLE_313", "Recharged: {0}"},
         {"QVLIGHTTEMPLE_TITLE_17", "to a free draw"},  {"QVLIGHTTEMPLE_TITLE_18", "Free"},
         {"QVLIGHTTEMPLE_TITLE_20", "Free now"},  {"ACTIVITY_TITLE_119", "Once more"},  {"ACTIVITY_TITLE_120", "Ten more"},
         {"ACTIVITY_TITLE_122", "Already greeted."},  {"ACTIVITY_TITLE_123", "No creature here."},

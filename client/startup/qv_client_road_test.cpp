@@ -14,6 +14,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/core/qv_creature_screens.h"
 #include "client/core/qv_window_services.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/creature_rules.h"
@@ -622,8 +623,18 @@ TEST_F(WildRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAndBa
   }
 
   // The wild creature falls, its bar looking its ball up among this battle's pools.
+  const auto met = dev.Account(kAccount)->world.wild;
+  ASSERT_EQ(met.size(), 1u);
+  const auto* foe = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(met.front().enemyId);
+  ASSERT_NE(foe, nullptr);
+  const int64_t starter = hero->m_cardInfo->id;
+  const int32_t before = QVCharacterDataMgr::SharedInstance()->GetPbCard(starter)->exp;
   ASSERT_TRUE(battle_ui_test::PlayToEnd());
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  // Its experience moves the starter's bar, answered with the result.
+  ASSERT_TRUE(FramesUntil([&] { return Idle(); }));
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(starter)->exp, before + foe->m_exp);
+  EXPECT_EQ(dev.Account(kAccount)->game.creatures.front().exp, before + foe->m_exp);
 }
 
 // A ball thrown in the wild catches the creature, and the catch counts for

@@ -243,8 +243,31 @@ TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNo
   EXPECT_EQ(Requests(8100), seen);
 }
 
+// The server's boards place the player by his own figures: his PvE team's
+// power as his client last reported it (3926, the city's figure) puts him
+// after the twelve invented players. Likes keep the count shown until the
+// next list, which counts them.
+TEST_F(ArenaChartTest, ThePlayerStandsWhereHisOwnPowerPlacesHimAndTheNextListCountsLikes) {
+  LogInBoards([](testkit::DevAccount& acc) { acc.arena.power = 3926; });
+  OpenChart();
+  ASSERT_EQ(Chart()->m_Style, 2);
+  EXPECT_EQ(Text(Own(), "Ranking"), "13");
+  EXPECT_EQ(Text(Own(), "Fighting"), "3926");
+  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 3");
+  for (int like = 0; like < 2; ++like) {
+    ASSERT_TRUE(Tap(Layout()->m_Like[0].Get()));
+    ASSERT_TRUE(Replied(1626));
+    EXPECT_EQ(Popup(), "Liked!");
+  }
+  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 3");  // the shown count stays until the next list
+  CloseChart();
+  OpenChart();
+  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 5");
+}
+
 TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePanel) {
-  LogInBoards();
+  // A power between the invented first (99000) and second (98000) places him second.
+  LogInBoards([](testkit::DevAccount& acc) { acc.arena.power = 98500; });
   testkit::FakeScreens screens;
   // The server the login window logged in to.
   const int32_t server = 7;

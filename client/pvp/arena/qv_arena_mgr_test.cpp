@@ -181,6 +181,12 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
   EXPECT_EQ(Label(17), "4/5");
   ASSERT_EQ(Arena()->m_ArenaRecord.size(), 1u);
   EXPECT_EQ(Arena()->m_ArenaRecord.at(0).m_XmlData_1[1], 15);
+  // The record's row reads its score plus its change: the header's score.
+  EXPECT_EQ(Arena()->m_ArenaRecord.at(0).m_XmlData_1[0] + Arena()->m_ArenaRecord.at(0).m_XmlData_1[1], 2005);
+  // The win took the beaten rival's better place (101) and raised the win
+  // rate from 10 of 20 to 11 of 21.
+  EXPECT_EQ(Label(4), "101");
+  EXPECT_EQ(Label(6), "52%");
 }
 
 // The rival fights with the creatures of the level its entry shows; the
@@ -345,7 +351,11 @@ TEST_F(ArenaTest, TheCountDownShowsMinutesOfTheCoolDownAndAllHoursOfTheRefresh) 
 }
 
 TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtAKnownPrice) {
-  LogInArena([](testkit::DevArenaState& a) { a.resetAllowance = 5; });
+  // The server allows VIP 15 its five resets and prices them by its own tables.
+  LogInArena({}, [](testkit::DevAccount& acc) {
+    acc.vipLv = 15;
+    acc.game.crystal = 5000;
+  });
   OpenArena();
   struct Case {
     int resetTimes, allowance;
