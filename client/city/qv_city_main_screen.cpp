@@ -222,22 +222,24 @@ void QVCityMainScreen::FindWidgets() {
   m_inscenseBtn = at("Anchor-BottomRight/InscenseBtn");
   m_cityRightBtns = at("Anchor-BottomRight/CityRightBtns");
   m_fieldRightBtns = at("Anchor-BottomRight/FieldRightBtns");
-  m_leftFunsPanel = at("Anchor-BottomLeft");
+  // The left function list and its fold button, not their anchor: the
+  // anchor holds the joystick as well, which the champion road keeps.
+  m_leftFunsPanel = at("Anchor-BottomLeft/LeftFuns");
   m_chattingBtn = at("Anchor-BottomLeft/ChatBtn");
   m_showChatBtn = at("Anchor-BottomLeft/ShowChatBtn");
   m_hideChatBtn = at("Anchor-BottomLeft/ShowChatState/HideChatBtn");
   m_showChatState = at("Anchor-BottomLeft/ShowChatState");
   ChatRedPoint1 = at("Anchor-BottomLeft/ChatBtn/RedPoint1");
   ChatRedPoint2 = at("Anchor-BottomLeft/ShowChatBtn/RedPoint2");
-  m_leftFoldbtn = at("Anchor-BottomLeft/LeftFoldBtn");
+  m_leftFoldbtn = at("Anchor-BottomLeft/LeftFuns/LeftFoldBtn");
   m_sevenActivitybtn = {};
-  m_giftBagBtn = at("Anchor-BottomLeft/LeftList/GiftBagBtn");
+  m_giftBagBtn = at("Anchor-BottomLeft/LeftFuns/LeftList/GiftBagBtn");
   m_friendFight = at("Anchor-BottomLeft/FriendFight");
   m_OpenEmoticonGo = at("Anchor-BottomLeft/OpenEmoticonBtn");
   m_emoticonPanel = at("Anchor-BottomLeft/EmoticonPanel");
   MoveJoystick = at("Anchor-BottomLeft/JoystickPanel");
   m_dynamicBtnList.clear();
-  if (GO* list = go->Find("Anchor-BottomLeft/LeftList"))
+  if (GO* list = go->Find("Anchor-BottomLeft/LeftFuns/LeftList"))
     for (GO* b : list->children()) m_dynamicBtnList.emplace_back(b);
   PointTran.clear();
   for (const char* p : {"Anchor-Top/PointTran0", "Anchor-BottomRight/RankBtn/RedPos", "Anchor-Top/AttendanceBtn/RedPos",

@@ -1063,5 +1063,30 @@ TEST_F(ClientTourTest, LeavingTheChampionRoadTakesHimBackToTheTown) {
   EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
 }
 
+// On the champion road he walks: the joystick stays on the road's screen
+// (its function lists go), the ground runs under the whole road, and the
+// first opponent, walked up to, calls him out to its battle.
+TEST_F(ClientTourTest, OnTheChampionRoadTheJoystickWalksHimUpToTheFirstOpponent) {
+  ASSERT_NE(EnterMap(kTown), nullptr);
+  QVUIDataMgr::Instance()->OpenUI(800300016);
+  ASSERT_TRUE(FramesUntil([] { return OnMap(QVChampionLoadMgr::kSceneId); })) << "the champion road does not load";
+  Settle();
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  ASSERT_NE(city, nullptr);
+  EXPECT_FALSE(city->m_leftFoldbtn->activeInHierarchy()) << "the city's left list stays on the road";
+  engine::GameObject* stick = engine::GameObject::FindInScene(QVPlayerControllerEntity::kJoystickPath);
+  ASSERT_NE(stick, nullptr);
+  ASSERT_TRUE(uikit::IsReachable(stick)) << "no joystick on the road";
+  QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
+  const float start = trainer->transform().position().z;
+  const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(stick);
+  uikit::TouchDriver::TouchDown(centre);
+  uikit::TouchDriver::TouchMove({centre.x, centre.y + 100});  // up the road
+  EXPECT_TRUE(FramesUntil([] { return QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::EnterBattle; }))
+      << "the first opponent does not stop him; he walked from z " << start << " to " << trainer->transform().position().z;
+  uikit::TouchDriver::TouchUp({centre.x, centre.y + 100});
+  EXPECT_GT(trainer->transform().position().z, start + 2) << "he stays at the road's start";
+}
+
 }  // namespace
 }  // namespace city_test
