@@ -20,6 +20,8 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/items_ui/runes/qv_window_endeavor_popup.h"
+#include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
@@ -398,6 +400,51 @@ TEST_P(CityWindowsTest, FoldLists) {
   engine::Engine::RunFor(1.5);
   EXPECT_FALSE(city->FoldBtnIsOn());
   for (const auto& b : city->m_foldBtnsList) EXPECT_FALSE(b && b->activeInHierarchy()) << b->name() << " stays out";
+}
+
+// The creature window's rune window is a window of the stack like the rest:
+// its own buttons take his taps (the one-key wear reaches the server, the
+// fuse layout opens and closes back to the worn runes), its close button
+// takes it away for good, and the city is his again once the creature window
+// goes too.
+TEST_P(CityWindowsTest, TheRuneWindowTakesItsButtonsAndGoesWhenClosed) {
+  QVCityMainScreen* city = Enter();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  ASSERT_TRUE(Tap(city->m_characterBtn.Get())) << "the creatures take no tap";
+  Settle();
+  QVCharacterWindow* creatures = QVCharacterWindow::GetInstance();
+  ASSERT_NE(creatures, nullptr);
+  ASSERT_NE(creatures->m_characterShowPanel.Get(), nullptr);
+  ASSERT_TRUE(Tap(creatures->m_characterShowPanel->m_runeBtn.Get())) << "the rune button takes no tap";
+  Settle();
+  QVWindowEndeavorPopUp* runes = QVWindowEndeavorPopUp::GetInstance();
+  ASSERT_NE(runes, nullptr);
+  engine::GameObject* window = runes->gameObject();
+  EXPECT_TRUE(uikit::ShowsText(window, "Flame")) << Describe({window});
+  const size_t oneKeys = Sent(1705);
+  ASSERT_TRUE(Tap(window->Find("EndeavorPopUpRightPanel/Wear/EndeavorEquiped/OneKeyEquip")))
+      << "the one-key wear takes no tap" << Closers(window);
+  Settle();
+  EXPECT_EQ(Sent(1705), oneKeys + 1);
+  ASSERT_TRUE(Tap(window->Find("EndeavorPopUpLeftPanel/FuseBtn"))) << "the fuse button takes no tap";
+  Settle();
+  EXPECT_TRUE(window->Find("EndeavorPopUpRightPanel/FusePanel")->activeInHierarchy()) << "no fuse layout";
+  ASSERT_TRUE(Tap(window->Find("btn_close"))) << "the close button takes no tap" << Closers(window);
+  Settle();
+  EXPECT_FALSE(window->Find("EndeavorPopUpRightPanel/FusePanel")->activeInHierarchy()) << "the fuse layout stays";
+  EXPECT_TRUE(window->Find("EndeavorPopUpRightPanel/Wear")->activeInHierarchy()) << "the worn runes do not come back";
+  ASSERT_TRUE(Tap(window->Find("btn_close")));
+  Settle();
+  EXPECT_EQ(QVWindowEndeavorPopUp::GetInstance(), nullptr) << "the rune window stays after its close";
+  ASSERT_EQ(QVCharacterWindow::GetInstance(), creatures);
+  EXPECT_TRUE(creatures->gameObject()->activeInHierarchy()) << "the creature window does not come back";
+  ASSERT_TRUE(Tap(creatures->m_closeBtn.Get()));
+  Settle();
+  EXPECT_EQ(QVUIWindowMgr::SharedInstance()->GetStackSize(), 0);
+  EXPECT_EQ(QVWindowEndeavorPopUp::GetInstance(), nullptr);
+  EXPECT_TRUE(uikit::IsReachable(city->m_portraitBtn.Get())) << "the city stays covered";
 }
 
 // The currency bar's Add buttons: each window they open closes by its own
