@@ -7,6 +7,7 @@
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_task_window.h"
 #include "client/city/qv_currency_controller.h"
+#include "client/city/qv_function_open_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_reward_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
@@ -78,6 +79,15 @@ int RunTaskDemo(const std::function<void(const std::string&)>& say) {
     say(fmt::format("the level-up window: level {} to {}", level, QVPlayer::sharedInstance()->GetLv()));
     if (!Tap(upgrade->m_bgCollider.Get())) return say("task demo failed: the level-up window took no tap"), 1;
     engine::Engine::RunFor(0.5);
+  }
+  // The features the new level opens are announced one notice at a time; a
+  // tap on the cover closes each.
+  for (int i = 0; i < 8; ++i) {
+    QVFunctionOpenWindow* notice = engine::FindObjectOfType<QVFunctionOpenWindow>();
+    if (!notice) break;
+    say("a new feature's notice: \"" + uikit::FirstLine(notice->gameObject()) + "\"");
+    if (!Tap(notice->m_coverBg.Get())) return say("task demo failed: the new feature's notice took no tap"), 1;
+    engine::Engine::RunFrame();
   }
   const QVPlayer& p = *QVPlayer::sharedInstance();
   row = tracker->MainTask();

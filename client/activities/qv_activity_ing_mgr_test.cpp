@@ -11,6 +11,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_activity_ing_records.h"
 #include "platform/engine/resources.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "testkit/dev_activity_ing.h"
@@ -62,7 +63,21 @@ class ActivityIngTest : public ActivitiesTest {
       if (h && h->name() == std::to_string(activityId)) return n;
     return 0;
   }
-  bool TapRowOf(int activityId) { return Tap(Row(RowOf(activityId))); }
+  // A row below the list's clip is dragged up into view first, as the player scrolls.
+  bool TapRowOf(int activityId) {
+    engine::GameObject* row = Row(RowOf(activityId));
+    if (!row) return false;
+    for (int i = 0; i < 10 && !uikit::IsReachable(row); ++i) {
+      engine::GameObject* shown = nullptr;
+      for (const auto& [n, h] : Mgr()->m_DicCardIcon)
+        if (h && uikit::IsReachable(h.Get())) shown = h.Get();
+      if (!shown) return false;
+      const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(shown);
+      uikit::TouchDriver::Drag(from, {from.x, from.y + 100});
+      engine::Engine::RunFor(0.5);
+    }
+    return Tap(row);
+  }
   protocol::ActivityState ServerState(int id) {
     protocol::ActivityState out;
     dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) {

@@ -129,6 +129,13 @@ void QVTopAttriPanel::Awake() {
   ResetBtn = qvui::Child(r, "ResetBtn", kOwner);
   SaveBtn = qvui::Child(r, "SaveBtn", kOwner);
   m_rewardTran = qvui::Child(r, "Pages", kOwner);
+  // The pages' scroller: a drag settles on the nearest page, whose dot lights.
+  if (engine::GameObject* pages = m_rewardTran.Get())
+    if (auto* centre = pages->GetComponent<uikit::UICenterOnChild>()) {
+      centre->onCenter.Add([this](engine::GameObject* page) { Maker(page); });
+      if (auto* scroller = pages->GetComponent<uikit::UIScrollView>())
+        scroller->onDragFinished.Add([centre] { centre->Recenter(); });
+    }
   m_attriItem_ = qvui::Child(r, "PageModel", kOwner);
   m_attriItem = qvui::Child(r, "ItemModel", kOwner);
   m_rewardOther = qvui::Child(r, "DotModel", kOwner);

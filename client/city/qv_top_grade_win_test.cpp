@@ -131,6 +131,16 @@ TEST_F(PeakWindowTest, AttributeTabPagesSaveEveryTypeAndFollowTheLevelBand) {
   EXPECT_EQ(Text(attri->LeftPoint), "4");
   ASSERT_TRUE(Tap(Tab(w, "1")));
   EXPECT_EQ(Item(w, 0)->m_curAddPoint, 1) << "the current tab ignores a tap";
+  // The ninth row is on the third page: two drags to the left bring it in,
+  // and the third dot lights.
+  EXPECT_FALSE(uikit::IsReachable(Item(w, 8)->AddBtn.Get()));
+  for (int page = 1; page <= 2; ++page) {
+    const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(attri->m_pages[page - 1].Get());
+    uikit::TouchDriver::Drag(from, {from.x - 700, from.y}, 8);
+    engine::Engine::RunFrame();
+  }
+  EXPECT_EQ(attri->m_whiteList[2]->spriteName(), "risker_white_bg4");
+  EXPECT_EQ(attri->m_whiteList[0]->spriteName(), "risker_white_bg3");
   ASSERT_TRUE(Tap(Item(w, 8)->AddBtn.Get()));
   EXPECT_EQ(PopupText(), uikit::Localization::Get("E_TOP_GRADE_NULL_TIP2")) << "a special type has no points";
 

@@ -19,6 +19,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "platform/engine/camera.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -223,7 +224,9 @@ TEST_F(ItemInfoWindowTest, TheFourFixedPlacesOpenTheirFeatures) {
     SCOPED_TRACE(c.place);
     engine::GameObject* go = items_ui::InstantiateUnder("LearningMachine/OneMaterialGetWay", nullptr);
     ASSERT_NE(go, nullptr);
+    // A row on a UI root of its own, apart from the rest, seen by its camera.
     go->transform().localPosition = {4000, 0, 0};
+    go->AddComponent<engine::Camera>()->depth = 20;
     auto* row = go->GetComponent<QVShowInfoItem>();
     if (!row) row = go->AddComponent<QVShowInfoItem>();
     row->Create(c.place);
@@ -272,6 +275,7 @@ TEST_P(CompoundPanelOrder, ForgingShowsTheCountsHeldAfterIt) {
   // A forging cell of another screen follows the same forging.
   auto* other = items_ui::InstantiateUnder(QVMateralForgingSlot::kAsset, nullptr)->GetComponent<QVMateralForgingSlot>();
   other->gameObject()->transform().localPosition = {2000, 2000, 0};
+  other->gameObject()->AddComponent<engine::Camera>()->depth = 20;  // that screen's own root
   other->ReCreate(items_ui::ItemDataOf(kSilverOre));
   other->m_needmateralNum = 5;
   Tap(panel->m_compoundBtn.Get());
@@ -545,9 +549,13 @@ TEST_F(ItemInfoWindowTest, ALevelShortcutShowsItsChapterAndRefusesALockedLevel) 
   pve.levels[level.m_id] = level;
   pve.chapters[chapter.m_id] = chapter;
   std::vector<QVCompoundStageShortcutItem*> rows;
+  // The rows on a UI root of their own, apart from the rest, seen by its camera.
+  engine::GameObject* holder = engine::GameObject::Create("Rows_UI Root");
+  holder->transform().localPosition = {3000, 0, 0};
+  holder->AddComponent<engine::Camera>()->depth = 20;
   for (int i = 0; i < 2; ++i) {
-    engine::GameObject* go = engine::GameObject::Create("Row" + std::to_string(i));
-    go->transform().localPosition = {3000.0f + 300 * i, 0, 0};
+    engine::GameObject* go = engine::GameObject::Create("Row" + std::to_string(i), holder);
+    go->transform().localPosition = {300.0f * i, 0, 0};
     auto* w = go->AddComponent<uikit::UIWidget>();
     w->width = 240;
     w->height = 50;

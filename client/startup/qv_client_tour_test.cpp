@@ -20,6 +20,11 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/interaction/qv_arena_handle_window.h"
+#include "client/social/interaction/qv_friend_fight_window.h"
+#include "client/items_ui/qv_backpack_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -445,6 +450,36 @@ TEST_P(CityWindowsTest, TheRuneWindowTakesItsButtonsAndGoesWhenClosed) {
   EXPECT_EQ(QVUIWindowMgr::SharedInstance()->GetStackSize(), 0);
   EXPECT_EQ(QVWindowEndeavorPopUp::GetInstance(), nullptr);
   EXPECT_TRUE(uikit::IsReachable(city->m_portraitBtn.Get())) << "the city stays covered";
+}
+
+// Windows that stand on UI roots of their own, placed away from the others,
+// come into view through their own cameras and take his taps: the bag's use
+// window for a Potion, which heals his hurt leader.
+TEST_P(CityWindowsTest, TheBagsUseWindowComesIntoViewAndUsesThePotion) {
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.game.creatures.front().hp = 10; });
+  QVCityMainScreen* city = Enter();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  ASSERT_TRUE(Tap(city->m_bagbutton.Get())) << "the bag takes no tap";
+  Settle();
+  QVBackpackWindow* bag = QVBackpackWindow::GetInstance();
+  ASSERT_NE(bag, nullptr);
+  ASSERT_TRUE(Tap(bag->gameObject()->Find("Tabs/PlanToggle")));
+  QVUIBackpackSlot* potion = nullptr;
+  for (const auto& slot : bag->Slots())
+    if (slot && slot->GetItemSerId() == 40001) potion = slot.Get();
+  ASSERT_NE(potion, nullptr) << "no Potion in his bag";
+  ASSERT_TRUE(Tap(potion->gameObject()));
+  ASSERT_TRUE(Tap(bag->gameObject()->Find("AttrPanel/UseTakeBtn"))) << "the use button takes no tap";
+  Settle();
+  QVUIBackUseItemWindow* use = QVUIBackUseItemWindow::GetInstance();
+  ASSERT_NE(use, nullptr);
+  ASSERT_FALSE(use->m_rows.empty());
+  ASSERT_TRUE(Tap(use->m_rows.front()->gameObject())) << "his leader's row is out of sight";
+  Settle();
+  EXPECT_EQ(QVUIBackUseItemWindow::GetInstance(), nullptr) << "the use window stays";
+  EXPECT_EQ(PopupText(), "Used Potion.");
 }
 
 // The currency bar's Add buttons: each window they open closes by its own
@@ -1133,6 +1168,33 @@ TEST_F(ClientTourTest, OnTheChampionRoadTheJoystickWalksHimUpToTheFirstOpponent)
       << "the first opponent does not stop him; he walked from z " << start << " to " << trainer->transform().position().z;
   uikit::TouchDriver::TouchUp({centre.x, centre.y + 100});
   EXPECT_GT(trainer->transform().position().z, start + 2) << "he stays at the road's start";
+}
+
+// In the town the tower herald's ring rooms: Create opens the room dialog
+// in sight, its inputs take his typing and its confirm sets the room up,
+// which opens the room with the name he typed.
+TEST_F(ClientTourTest, TheRingRoomDialogComesIntoViewAndSetsUpHisRoom) {
+  ASSERT_NE(EnterMap(kTown), nullptr);
+  const auto before = QVShownObjects();
+  ASSERT_TRUE(QVSceneDataMgr::SeekNpc(50015) && UntilShown(before, "FriendFightWindow(Clone)"))
+      << "the herald opens no ring rooms";
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  QVFriendFightWindow* rooms = engine::FindObjectOfType<QVFriendFightWindow>();
+  ASSERT_NE(rooms, nullptr);
+  ASSERT_TRUE(Tap(rooms->gameObject()->Find("ArenaFightBtn")));
+  Settle();
+  ASSERT_TRUE(Tap(rooms->gameObject()->Find("ArenaFightPanel/CreateBtn"))) << "Create takes no tap";
+  Settle();
+  QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self;
+  ASSERT_NE(dialog, nullptr);
+  engine::GameObject* name = dialog->gameObject()->Find("Panel/CreateGroup/Name");
+  ASSERT_TRUE(Tap(name)) << "the room's name takes no tap";
+  name->GetComponent<uikit::UIInput>()->Insert("Ember Hall");
+  const size_t setups = Sent(5252);
+  ASSERT_TRUE(Tap(dialog->gameObject()->Find("Panel/ConfirmBtn"))) << "the dialog's confirm is out of sight";
+  Settle();
+  EXPECT_EQ(Sent(5252), setups + 1);
+  EXPECT_FALSE(dialog->gameObject()->activeInHierarchy()) << "the dialog stays after the room is set up";
 }
 
 }  // namespace

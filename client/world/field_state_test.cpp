@@ -22,7 +22,10 @@ class FieldStateTest : public MapHudServerTest {
   QVFieldStatePanel* MakePanel() {
     engine::GameObject* hud = engine::GameObject::Create("CityUIRoot");
     hud->AddComponent<engine::Camera>();
-    QVFieldStatePanel* panel = QVFieldStatePanel::Create(engine::GameObject::Create("FieldRightBtns", hud));
+    // The group stands in the HUD's bottom-right corner, as the city screen has it.
+    engine::GameObject* corner = engine::GameObject::Create("Anchor-BottomRight", hud);
+    corner->transform().localPosition = {560, -280, 0};
+    QVFieldStatePanel* panel = QVFieldStatePanel::Create(engine::GameObject::Create("FieldRightBtns", corner));
     EXPECT_NE(panel, nullptr);
     if (panel) panel->Show();
     engine::Engine::RunFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/ui_widget.h"
@@ -158,8 +159,17 @@ void UIEventListener::OnDrop(engine::GameObject* dragged) {
   if (auto fn = onDrop) fn(gameObject(), dragged);
 }
 
+namespace {
+// A finger comes down on the glass only: a point past the screen's edge
+// reaches nothing, whatever a layout placed there.
+bool OnScreen(Vector2 point) {
+  return std::fabs(point.x) <= engine::Screen::width() / 2.0f && std::fabs(point.y) <= engine::Screen::height() / 2.0f;
+}
+}  // namespace
+
 std::vector<engine::GameObject*> TouchDriver::RaycastAll(Vector2 screenPoint) {
   std::vector<Hit> hits;
+  if (!OnScreen(screenPoint)) return {};
   for (BoxCollider* c : engine::FindObjectsOfType<BoxCollider>()) {
     if (!c->isActiveAndEnabled()) continue;
     engine::GameObject* go = c->gameObject();

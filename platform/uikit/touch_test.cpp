@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -190,6 +191,25 @@ TEST_F(TouchTest, OrderIsCameraDepthThenPanelThenWidgetDepth) {
   // Fully transparent widgets are passed over.
   popup->GetComponent<UIWidget>()->set_alpha(0);
   EXPECT_EQ(TouchDriver::Tap({100, -50}), high);
+}
+
+// A touch comes down on the screen only: a UI root moved off it with no
+// camera of its own is out of reach, and its own camera brings it back.
+TEST_F(TouchTest, OnlyWhatLiesOnTheScreenTakesATouch) {
+  auto* far = engine::GameObject::Create("FarWindow_UI Root");
+  far->transform().localPosition = {0, 5000, 0};
+  auto* button = engine::GameObject::Create("Button", far);
+  button->AddComponent<UIWidget>();
+  button->AddComponent<BoxCollider>();
+  UIEventListener::Get(button)->onClick = [this](engine::GameObject* go) { clicks_.push_back(go->name()); };
+  EXPECT_EQ(Press(button), nullptr);
+  EXPECT_FALSE(IsReachable(button));
+  EXPECT_TRUE(Tappables({far}).empty());
+  far->AddComponent<engine::Camera>()->depth = 8;
+  EXPECT_EQ(Press(button), button);
+  EXPECT_EQ(clicks_, std::vector<std::string>{"Button"});
+  // The screen's edge bounds the window's own button as well.
+  EXPECT_EQ(TouchDriver::Tap({0, engine::Screen::height() / 2.0f + 1}), nullptr);
 }
 
 TEST_F(TouchTest, ClippedPanelsHideTheirItemsOutsideTheClip) {

@@ -19,6 +19,7 @@
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_entity_appearence.h"
 #include "platform/engine/scheduler.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/fake_providers.h"
 
@@ -375,6 +376,10 @@ TEST_F(RoadMuseumWindowTest, GymListChoosesTheShowcaseAndAViewedGymOnlyClosesThe
   const auto* rewards = engine::FindObjectOfType<QVPVPRewardWindow>();
   ASSERT_NE(rewards, nullptr);
   EXPECT_EQ(rewards->m_CurrentShowId, kVerdant);
+  // It covers the gym window until he closes it.
+  EXPECT_FALSE(uikit::IsReachable(wnd->moreRankBtn));
+  ASSERT_TRUE(Tap(rewards->closeBtn.Get()));
+  engine::Engine::RunFrame();
   ASSERT_TRUE(Tap(wnd->moreRankBtn));
   EXPECT_EQ(TopWindow(), static_cast<int>(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_CHART));
 }
