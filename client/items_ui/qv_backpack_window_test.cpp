@@ -126,8 +126,10 @@ TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
 TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
   LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   OpenWindow();
+  // Each tab's name says what it lists: the first lists the machines only.
   struct Tab {
     const char* toggle;
+    const char* name;
     std::vector<int32_t> shown;
   };
   constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kUpgradeStone = 110001,
@@ -141,18 +143,19 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kBlessingShard = 100400002,  // raise a special skill
                     kCandy = 100001, kEffortCrystal = 100000027, kResetFeather = 100000028,  // effort training
                     kStarShard = 120001, kLockToken = 140002, kResetToken = 140001;  // value rerolls
-  for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
-                         Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
-                         Tab{"Tabs/MaterialToggle",
+  for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", "BALLS", {kBall}},
+                         Tab{"Tabs/PlanToggle", "USE", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
+                         Tab{"Tabs/MaterialToggle", "MATERIAL",
                              {kUpgradeStone, kCandy, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual, kOverdriveCore,
                               kBlessingShard, kResetToken, kEffortCrystal, kResetFeather, kStarShard, kAbilitySeed,
                               kLockToken, kBondCharm}},
-                         Tab{"Tabs/AllToggle", {kMachine}},
-                         Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
+                         Tab{"Tabs/AllToggle", "MACHINES", {kMachine}},
+                         Tab{"Tabs/OtherToggle", "OTHER", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kBronzeClaw, kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
                                                   kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kSummitShard,
                                                   kSummitCrystal, kSaddle}}}) {
     SCOPED_TRACE(tab.toggle);
+    EXPECT_EQ(Text(std::string(tab.toggle) + "/Label"), tab.name);
     Tap(tab.toggle);
     EXPECT_EQ(Shown(), tab.shown);
   }
