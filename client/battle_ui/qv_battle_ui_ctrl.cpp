@@ -331,6 +331,9 @@ void QVBattleUICtrl::HideBattleUI(bool hide, bool /*hideDroppingItem*/) {
   m_staIsHide = hide;
   StopCoroutine("HideBattleUIProc");
   qvui::Show(m_lootPanel.Get(), !hide);
+  // The screen's skill buttons are part of the display: a decided battle
+  // (the only hiding there is) offers no move on its result page.
+  qvui::Show(qvui::At(gameObject(), "Camera/SkillPanel"), !hide);
   if (gameObject()->activeInHierarchy()) StartCoroutine("HideBattleUIProc", HideBattleUIProc());
 }
 

@@ -955,6 +955,20 @@ TEST_F(ClientTourTest, TheAdventureOnTheMap) {
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
   EXPECT_TRUE(FramesUntil([&] { return lines.Said("A wild Emberkit appeared!") && lines.Said("Go, Emberkit!"); }))
       << ::testing::PrintToString(lines.said);
+  // His leader wins it: the result page says so, the moves go, and the map
+  // button takes him back to the town.
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  Settle();
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; })) << "no way out of the battle";
+  EXPECT_TRUE(lines.Said("Emberkit fainted!")) << ::testing::PrintToString(lines.said);
+  EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "Victory!")) << Describe({QVBattleScreen::Root()});
+  QVBattleSkillPanel* moves = QVBattleScreen::SkillPanel();
+  ASSERT_NE(moves, nullptr);
+  EXPECT_FALSE(moves->gameObject()->activeInHierarchy()) << "the moves stay on the result page";
+  EXPECT_TRUE(uikit::Tappables({moves->gameObject()}).empty());
+  ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
+  EXPECT_TRUE(FramesUntil([] { return !QVBattleScreen::Root(); })) << "the battle screen stays";
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
 }
 
 // In the town: the minimap's chapter list opens the first chapter's level,
