@@ -82,7 +82,9 @@ void QVBattleEntityManager::BattleEndProc(bool isLost) {
     case QVInstanceType::E_PLUNDER_FIGHT_BACK:
       return;
     case QVInstanceType::E_FIRST_BATTLE:
-      if (isLost) return;
+      // Won or lost, the starter is the server's already: a lost opening
+      // battle goes back to the login as a won one does, not to a starter
+      // screen whose choice the server refuses.
       QVClientEvents::RaiseFirstBattleLeft();
       return;
     case QVInstanceType::E_REAL_PVP: {

@@ -239,7 +239,7 @@ TEST_F(ResultReports, KindsThatReportNothing) {
     const char* error;
   } cases[] = {
       {QVInstanceType::E_PLUNDER_FIGHT_BACK, false, false, nullptr},
-      {QVInstanceType::E_FIRST_BATTLE, true, false, nullptr},
+      {QVInstanceType::E_FIRST_BATTLE, true, true, nullptr},  // lost, it goes back to the login too
       {QVInstanceType::E_FIRST_BATTLE, false, true, nullptr},
       {QVInstanceType::E_GOLD, false, false, "Wrong instance type"},
       {QVInstanceType::E_REAL_PVP, false, false, "no battle channel"},

@@ -680,6 +680,45 @@ TEST_F(WildRoadTest, ACatchInTheWildCountsForTheDailyCatchTask) {
   })) << (QVTaskWindow::GetInstance() ? uikit::DumpTree(QVTaskWindow::GetInstance()->gameObject()) : "no task window");
 }
 
+// The new trainer loses the first battle: the starter is chosen on the
+// server already, so the way on is the login window, as after a win, and
+// the next login enters the town with it.
+TEST_F(ClientRoadTest, ALostFirstBattleGoesBackToTheLoginWindowAndTheNextLoginEntersTheTown) {
+  engine::SceneManager::RegisterScene("LoginWindow", [this] {
+    scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+    scene->loginUrl = dev.LoginUrl();
+    scene->gameVersion = testkit::DevServer::kGameVersion;
+    EXPECT_TRUE(scene->Open());
+  });
+  UpToTheStarter();
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
+  ASSERT_TRUE(FramesUntil([] {
+    const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
+    return m && !m->GetHeroesList().empty();
+  }));
+  // His starter comes in on its last point of health.
+  for (QVCharacterEntity* hero : QVBattleEntityManager::GetInstance()->GetHeroesList()) hero->SetCurrHp(1);
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  ASSERT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_TRUE(FramesUntil([&] {
+    return engine::SceneManager::activeSceneName() == "LoginWindow" && scene && scene->window() &&
+           Active("Camera/LoginPanel/ConfirmBtn") && Idle();
+  })) << "the lost battle leaves him on its screen";
+  EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the lost battle's screen stays";
+  AsyncLoadingScene::ResetForTests();
+  QVSceneDataMgr::Release();
+  QVSceneDataMgr::ClearState();
+  VxMapDataMgr::MapLoadOk = false;
+  VxMapDataMgr::LocalMapInfo.reset();
+  QVSceneDataMgr::SharedInstance();
+  Type("Camera/LoginPanel/AccountInput", kAccount);
+  Type("Camera/LoginPanel/PasswordInput", kPassword);
+  Tap("Camera/LoginPanel/ConfirmBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel/StartBtn") && Idle(); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  EXPECT_TRUE(engine::Engine::RunUntil([] { return OnMap(110000002); }, 30)) << "the next login does not enter the town";
+}
+
 // A phone whose packaged resources are broken at the first start.
 class ClientUnpackTest : public ClientRoadTest {
  protected:

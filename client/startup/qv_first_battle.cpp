@@ -35,7 +35,7 @@ protocol::Card StarterCard(std::int32_t speciesId) {
   return card;
 }
 
-// The starter choice starts the battle; the won battle goes back to the login.
+// The starter choice starts the battle; the battle, won or lost, goes back to the login.
 struct FirstBattleMoments : QVClientEvents {
   void FirstBattleChosen(const QVFirstBattleStart& battle) override { QVFirstBattle::Start(battle); }
   void FirstBattleLeft() override { QVFirstBattle::BackToLogin(); }

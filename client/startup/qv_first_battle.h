@@ -2,7 +2,7 @@
 // The fixed first battle of a new account, launched by the client itself
 // once the starter is chosen: the battle scene with its screen, the starter
 // against the first battle's wild creature, and back to the login window
-// when it ends. Main thread only.
+// when it ends, won or lost. Main thread only.
 
 #include <cstdint>
 
