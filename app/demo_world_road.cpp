@@ -116,7 +116,7 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
   };
 
   if (!LogInAgain(account, password, say)) return 1;
-  const int32_t town = 110000002, field = 110000001;
+  const int32_t town = 110000005, field = 110000001;
   if (!Await([&] { return MapReady(town); }, 30)) return say("world demo failed: the town did not load"), 1;
   tellMap(town);
   if (RunCityDemo(say) != 0) return 1;

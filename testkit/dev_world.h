@@ -19,7 +19,7 @@ namespace testkit {
 struct DevAccount;
 
 struct DevWorldState {
-  static constexpr int32_t kFirstScene = 110000002;  // the town a new trainer starts in
+  static constexpr int32_t kFirstScene = 110000005;  // the town a new trainer starts in
   int32_t sceneId = kFirstScene;
   float x = 0, y = 0, z = 0, dir = 0;
   int32_t buildingCategory = 0;
@@ -78,7 +78,7 @@ inline constexpr int32_t kDevChampionScene = 110001098, kDevHuntingScene = 11000
 // Scenes the dev server lets trainers enter (the sample areas, the hunting
 // ground, the champion road and the guild court).
 inline const std::set<int32_t>& DevWorldScenes() {
-  static const std::set<int32_t> scenes{110000001, 110000002, 110000999, kDevChampionScene, kDevHuntingScene, 110010000};
+  static const std::set<int32_t> scenes{110000001, 110000005, 110000999, kDevChampionScene, kDevHuntingScene, 110010000};
   return scenes;
 }
 

@@ -176,7 +176,7 @@ std::vector<std::string> PictureTaps(std::string_view window, std::string_view f
 TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
   root_->SetActive(false);
   auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
-  table->m_VXAreaInfoList.emplace_back().m_id = 110000002;
+  table->m_VXAreaInfoList.emplace_back().m_id = 110000005;
   table->m_VXAreaInfoList.back().m_areaName = "Gloamfen Reach";
   auto& tables = QVConfigTables::Instance();
   const auto kept = std::exchange(tables.scene, table);
@@ -185,7 +185,7 @@ TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
     ~Restore() { QVConfigTables::Instance().scene = scene; }
   } restore{kept};
   // The world map's points are pictures named by the areas they stand for.
-  EXPECT_EQ(PictureTaps("MapWindow", "110000002"), (std::vector<std::string>{"4", "Gloamfen Reach"}));
+  EXPECT_EQ(PictureTaps("MapWindow", "110000005"), (std::vector<std::string>{"4", "Gloamfen Reach"}));
 }
 
 TEST_F(ScreenReaderTest, AnEventsRowNamedByItsEventReadsAsTheEventsName) {

@@ -336,7 +336,7 @@ TEST_F(CityScreenTest, AnIncenseStateParkedWhileNoScreenStoodRunsTheIncenseButto
     int32_t scene;
     bool window;
   };
-  for (const Case& c : {Case{110000002, false}, Case{110000001, true}}) {
+  for (const Case& c : {Case{110000005, false}, Case{110000001, true}}) {
     SCOPED_TRACE(c.scene);
     scenes->SetCurrentSceneIdForTests(c.scene);
     QVInsData::GetInstance()->InsInfo = protocol::IncenseInfoSC{};
@@ -430,6 +430,7 @@ TEST_F(CityScreenTest, LevelUpWindowShowsTheFeaturesOpenedNowAndNext) {
 TEST_F(CityScreenTest, EachAreaTypeSetsItsButtonLayout) {
   LogIn();
   QVCityMainScreen* city = MakeCity();
+  QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110000005);  // he stands in the town
   const auto kept = QVConfigTables::Instance().scene;
   ASSERT_TRUE(kept);
   auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*kept);

@@ -1242,7 +1242,7 @@ TEST_F(StockAccountTest, TheWorldMapTeleportsHimToTheFieldHeHasBeenTo) {
   ASSERT_NE(city, nullptr);
   // His scenes as the login's scene frame records them (the city fixture
   // logs in before the world state listens).
-  QVSceneDataMgr::SharedInstance()->GetRecordSceneIdList("110000002_110000001");
+  QVSceneDataMgr::SharedInstance()->GetRecordSceneIdList("110000005_110000001");
   ASSERT_TRUE(Tap(city->m_MapBtn.Get()));
   ASSERT_TRUE(FramesUntil([] { return QVMapWindow::Instance != nullptr; }));
   ASSERT_TRUE(Tap(QVMapWindow::Instance->m_WorldMapToggle->gameObject()));

@@ -515,7 +515,7 @@ class SampleTableRefs : public SampleDataFolder {
     t.chapters = QVConfigLoad::ReadRoot<QVLocalChapterList>("/Xml/RC2/chapter.pb");
     t.effortValue = QVConfigLoad::ReadRoot<QVLocalEffortValueInfo>("/Xml/RC2/effortValue.pb");
     t.roadMuseum = QVConfigLoad::ReadRoot<QVLocalRoadMuseumInfo>("/Xml/RC2/roadMuseum.pb");
-    for (int area : {110000001, 110000002, 110000999, 110001098, 110001099, 110010000})
+    for (int area : {110000001, 110000005, 110000999, 110001098, 110001099, 110010000})
       t.maps[area] = QVConfigLoad::ReadRoot<VxLocalMap>("/AssetBundles/VxMaps/Pb/" + std::to_string(area) + ".pb");
     return t;
   }

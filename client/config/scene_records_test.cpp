@@ -177,7 +177,7 @@ TEST(SceneRecords, SampleSceneTable) {
   QVLocalSceneInfo scene;
   config_record_test::ReadSampleTable("/Xml/RC2/scene.pb", scene);
   ASSERT_EQ(scene.m_VXWorldInfoList.size(), 1u);
-  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 10u);  // three map areas (the field, the town, the pier), two chapters, the kings' hall, the main city, the guild court, a hunting zone, the champion road
+  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 10u);  // three map areas (the field, the town that is the main city, the pier), two chapters, the kings' hall, the first scene, the guild court, a hunting zone, the champion road
   EXPECT_EQ(scene.m_VXAreaInfoList[1].m_areaType, 1) << "the town beside the field";
   const QVLocalVXAreaInfo& area = scene.m_VXAreaInfoList[0];
   EXPECT_EQ(area.m_id, 110000001);
@@ -190,7 +190,7 @@ TEST(SceneRecords, SampleSceneTable) {
   EXPECT_EQ(scene.m_areaRewardList[0].m_areaRewardId, area.m_AreaRewardId);
   EXPECT_EQ(scene.m_areaRewardList[0].m_resetItemList.size(), 3u);
   // The battle NPC's team and barrier condition are in the table.
-  ASSERT_EQ(scene.m_NpcList.size(), 59u);  // and eight chapter levels, sixteen kings, three of the main city, four of the town and its five activity stewards, four of the guild court, seventeen of the road
+  ASSERT_EQ(scene.m_NpcList.size(), 56u);  // and eight chapter levels, sixteen kings, four of the town (the main city) and its five activity stewards, four of the guild court, seventeen of the road
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
   EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));

@@ -22,7 +22,7 @@ using testkit::DevGuildWorld;
 
 constexpr int32_t kTask = 801;        // the sample guild task: Tidepups, contribution 10
 constexpr int32_t kTidepup = 1004;
-constexpr int32_t kScene = 110000002;  // where its go button leads
+constexpr int32_t kScene = 110000005;  // where its go button leads
 
 class GuildTaskTest : public pve_test::PveRoadTest {
  protected:

@@ -544,7 +544,7 @@ class WildRoadTest : public ClientRoadTest {
     Type("Camera/LoginPanel/PasswordInput", kPassword);
     Tap("Camera/LoginPanel/ConfirmBtn");
     ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel/StartBtn") && Idle(); }));
-    constexpr int32_t kTown = 110000002, kField = 110000001;
+    constexpr int32_t kTown = 110000005, kField = 110000001;
     Tap("Camera/ButtonPanel/StartBtn");
     ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
     EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the town";
@@ -716,7 +716,7 @@ TEST_F(ClientRoadTest, ALostFirstBattleGoesBackToTheLoginWindowAndTheNextLoginEn
   Tap("Camera/LoginPanel/ConfirmBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel/StartBtn") && Idle(); }));
   Tap("Camera/ButtonPanel/StartBtn");
-  EXPECT_TRUE(engine::Engine::RunUntil([] { return OnMap(110000002); }, 30)) << "the next login does not enter the town";
+  EXPECT_TRUE(engine::Engine::RunUntil([] { return OnMap(110000005); }, 30)) << "the next login does not enter the town";
 }
 
 // A phone whose packaged resources are broken at the first start.

@@ -543,9 +543,9 @@ TEST_F(ClientStartupTest, TheLoginSceneIsTheRealLoginWindowOnTheConfiguredAccoun
 TEST_F(ClientStartupTest, BackAtTheLoginWindowTheTrainersWalkPortalAndRecordedScenesAreGone) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
-  world->GetRecordSceneIdList("110000001_110000002");
+  world->GetRecordSceneIdList("110000001_110000005");
   world->GetAreaRewardList("110000001");
-  QVSceneDataMgr::m_CurrentTransmitName = "110000002_to_110000001";
+  QVSceneDataMgr::m_CurrentTransmitName = "110000005_to_110000001";
   QVSceneDataMgr::npcId = 20001;
   QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Transmit;
 

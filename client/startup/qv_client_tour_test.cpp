@@ -48,6 +48,7 @@
 #include "client/city/qv_task_window.h"
 #include "client/world/qv_field_state_panel.h"
 #include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_map_window.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -271,7 +272,7 @@ class ClientTourTest : public CityTest {
   }
 };
 
-constexpr int32_t kTown = 110000002;
+constexpr int32_t kTown = 110000005;
 
 // The city's windows over the city screen alone, and over a real town map,
 // where the map's own touch catcher lies under them.
@@ -1209,6 +1210,33 @@ TEST_F(ClientTourTest, TheRingRoomDialogComesIntoViewAndSetsUpHisRoom) {
   Settle();
   EXPECT_EQ(Sent(5252), setups + 1);
   EXPECT_FALSE(dialog->gameObject()->activeInHierarchy()) << "the dialog stays after the room is set up";
+}
+
+// In the town, the map's navigation tab lists the town's function NPCs,
+// and a row's Go walks him to that NPC, whose window opens.
+TEST_F(ClientTourTest, TheMapsNavigationListsTheTownsFunctionNpcsAndWalksHimToOne) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_MapBtn.Get()));
+  Settle();
+  QVMapWindow* map = QVMapWindow::Instance;
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(Tap(map->m_NpcNavigationToggle->gameObject()));
+  Settle();
+  std::vector<std::string> names;
+  QVNpcNavigationItem* herald = nullptr;
+  for (const auto& row : map->m_NpcItemList) {
+    names.push_back(row->npcName->text());
+    if (row->npc && row->npc->m_id == 50015) herald = row.Get();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Pedlar Osk", "Bounty Clerk Wynn", "Trader Venn", "Tower Herald Cass",
+                                              "Hunt Steward Brisa", "Gym Steward Orrin", "Arena Steward Tully",
+                                              "Kings' Steward Hale", "Road Steward Penn"}));
+  ASSERT_NE(herald, nullptr);
+  const auto before = QVShownObjects();
+  ASSERT_TRUE(Tap(herald->m_GoBtn)) << "the herald's Go takes no tap";
+  EXPECT_TRUE(UntilShown(before, "FriendFightWindow(Clone)")) << "Go does not take him to the herald: " << PopupText();
+  EXPECT_EQ(QVMapWindow::Instance, nullptr) << "the map stays";
 }
 
 }  // namespace

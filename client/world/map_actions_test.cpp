@@ -86,7 +86,7 @@ using State = QVSceneDataMgr::PlayerState;
 using Kind = QVInteractionBase::InteractionType;
 
 constexpr int32_t kField = 110000001;
-constexpr int32_t kTown = 110000002;
+constexpr int32_t kTown = 110000005;
 constexpr int32_t kGuildCourt = 110010000;
 
 engine::BoxCollider* MapActions_Trigger(engine::GameObject* parent, const std::string& name, const std::string& tag,
@@ -404,12 +404,12 @@ TEST_F(MapActions, APortalWaitsWhileTheTrainerIsPlacedAndTheLastRowOfItsNameLead
   for (auto& area : scene->m_VXAreaInfoList)
     if (area.m_id == kField) {
       auto& twin = area.m_AreaPortalList.emplace_back();
-      twin.m_portalName = "110000001_to_110000002";
+      twin.m_portalName = "110000001_to_110000005";
       twin.m_areaId = kGuildCourt;
     }
   QVConfigTables::Instance().scene = scene;
   Enter(kField);
-  engine::GameObject* portal = QVSceneMgr::Instance->m_tileMapRoot->FindChild("110000001_to_110000002");
+  engine::GameObject* portal = QVSceneMgr::Instance->m_tileMapRoot->FindChild("110000001_to_110000005");
   ASSERT_NE(portal, nullptr);
   auto* box = portal->GetComponent<engine::BoxCollider>();
   ASSERT_NE(box, nullptr);

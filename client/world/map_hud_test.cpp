@@ -299,7 +299,7 @@ TEST_F(MiniMapTest, ASceneMarkerCentresOnlyForTheCurrentScene) {
   panel->baseClipRegion = {0, 0, 200, 200};
   engine::GameObject* picture = engine::GameObject::Create("Picture", panelGo);
   picture->AddComponent<uikit::UITexture>()->width = 400;
-  for (const char* name : {"110000002", "110000001"}) {
+  for (const char* name : {"110000005", "110000001"}) {
     engine::GameObject* marker = engine::GameObject::Create(name, picture);
     marker->transform().localPosition = {50, 0, 0};
     marker->SetActive(false);

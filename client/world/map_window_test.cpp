@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "client/world/map_hud_test_support.h"
 #include "client/world/qv_map_window.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace map_hud_test;
 using Kind = QVSceneDataMgr::TargetType;
 
-constexpr int32_t kTown = 110000002;
+constexpr int32_t kTown = 110000005;
 constexpr int32_t kGrove = 110000011;
 
 class MapWindowTest : public MapHudServerTest {
@@ -156,24 +157,41 @@ TEST_F(MapWindowTest, MarkersInATownKeepToTheTownAndNoneWithoutAPicture) {
 }
 
 TEST_F(MapWindowTest, TheNavigationTabListsTheMainCitysFunctionNpcsOnceAndWalksToOne) {
+  // Two more rows in the town: a name with markup characters of its own,
+  // and an idler with no function.
+  const auto tables = QVConfigTables::Instance().scene;
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*tables);
+  for (auto [id, name, func] : {std::tuple{50098, "Courier <Pim>", 800300015}, std::tuple{50099, "Fountain Idler", 0}}) {
+    auto& npc = scene->m_NpcList.emplace_back();
+    npc.m_id = id;
+    npc.m_areaId = kTown;
+    npc.m_name = name;
+    npc.m_type = 1;
+    npc.m_funcType = func;
+    npc.m_NpcResName = "npc_courier";
+  }
+  QVConfigTables::Instance().scene = scene;
   QVMapWindow* w = Open();
   ASSERT_NE(w, nullptr);
   ASSERT_NE(uikit::TouchDriver::Press(w->m_NpcNavigationToggle->gameObject()), nullptr);
   EXPECT_FALSE(w->m_WorldPanel->activeSelf());
   EXPECT_FALSE(w->m_CurrentAreaPanel->activeSelf());
   EXPECT_FALSE(w->m_AreaNameLabel->gameObject()->parent()->activeSelf());
-  // The idler has no function: two rows, in table order, names as plain text.
-  ASSERT_EQ(w->m_NpcItemList.size(), 2u);
+  // The town's nine function NPCs and the courier, in table order, names as
+  // plain text; the idler has no function.
+  ASSERT_EQ(w->m_NpcItemList.size(), 10u);
   QVNpcNavigationItem* first = w->m_NpcItemList[0].Get();
-  EXPECT_EQ(first->npc->m_id, 50001);
+  EXPECT_EQ(first->npc->m_id, 50011);
+  EXPECT_EQ(first->npcName->text(), "Pedlar Osk");
   EXPECT_EQ(first->headIcon->spriteName(), "npc_quarter");
-  EXPECT_EQ(w->m_NpcItemList[1].Get()->npcName->text(), uikit::EscapeMarkup("Courier <Pim>"));
+  EXPECT_EQ(w->m_NpcItemList[9].Get()->npcName->text(), uikit::EscapeMarkup("Courier <Pim>"));
 
   // Built once: the tabs switched back and forth keep the same rows.
   ASSERT_NE(uikit::TouchDriver::Press(w->m_CurrentAreaMapToggle->gameObject()), nullptr);
   ASSERT_NE(uikit::TouchDriver::Press(w->m_NpcNavigationToggle->gameObject()), nullptr);
-  ASSERT_EQ(w->m_NpcItemList.size(), 2u);
+  ASSERT_EQ(w->m_NpcItemList.size(), 10u);
   EXPECT_EQ(w->m_NpcItemList[0].Get(), first);
+  QVConfigTables::Instance().scene = tables;
 
   // Its go button seeks the NPC (another area: the teleport offer) and closes the map.
   engine::Engine::RunFor(0.1);

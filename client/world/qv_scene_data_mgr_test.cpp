@@ -43,24 +43,25 @@ TEST_F(SceneData, LookupsFollowTheirRowRules) {
   twinArea.m_areaType = 6;
   auto& twinNpc = scene->m_NpcList.emplace_back();
   twinNpc.m_id = 20001;
-  twinNpc.m_areaId = 110000002;
+  twinNpc.m_areaId = 110000005;
   twinNpc.m_type = 4;
   QVConfigTables::Instance().scene = scene;
 
   EXPECT_EQ(W()->GetAreaInfo(110000001)->m_areaType, 2) << "the first area row";
-  EXPECT_EQ(W()->GetNpcInfo(20001)->m_areaId, 110000002) << "the last NPC row";
-  EXPECT_EQ(W()->GetNpcSceneID(20001), 110000002);
+  EXPECT_EQ(W()->GetNpcInfo(20001)->m_areaId, 110000005) << "the last NPC row";
+  EXPECT_EQ(W()->GetNpcSceneID(20001), 110000005);
   EXPECT_EQ(W()->GetNpcSceneID(99), 0);
   EXPECT_TRUE(W()->IsInNpcList(20001)) << "an earlier row of that id is no champion";
   EXPECT_FALSE(W()->IsInNpcList(99));
   EXPECT_EQ(W()->GetSceneNpcInfo(110000001).size(), 2u);
   EXPECT_EQ(W()->GetVxAreaList(1).size(), 5u);  // the three map areas and the two chapters
   EXPECT_EQ(W()->GetUnLockCondition(1)->m_lvCondition, 3);
-  ASSERT_NE(W()->GetPortalByName(110000002, "110000002_to_110000001"), nullptr);
-  EXPECT_EQ(W()->GetPortalByName(110000002, "nowhere"), nullptr);
+  ASSERT_NE(W()->GetPortalByName(110000005, "110000005_to_110000001"), nullptr);
+  EXPECT_EQ(W()->GetPortalByName(110000005, "nowhere"), nullptr);
 
-  // Area 0 is the current scene (the town at first).
+  // Area 0 is the current scene: 110000002 until the server names one, then the town.
   EXPECT_EQ(W()->currentSceneId(), 110000002);
+  W()->SetCurrentSceneIdForTests(110000005);
   EXPECT_EQ(QVSceneDataMgr::GetAreaType(0), 1);
   EXPECT_TRUE(QVSceneDataMgr::CheckAreaTypeIfTown(0));
   EXPECT_FALSE(QVSceneDataMgr::CheckAreaTypeIfHunting(0));
@@ -97,14 +98,14 @@ TEST_F(SceneData, EachAreaTypeTestAnswersForItsTypeOnly) {
 
 TEST_F(SceneData, IdListsKeepTheNonZeroNumbers) {
   struct Case { const char* text; std::vector<int32_t> want; };
-  for (const Case& c : {Case{"110000001_110000002_", {110000001, 110000002}}, Case{"none", {}}, Case{"", {}},
+  for (const Case& c : {Case{"110000001_110000005_", {110000001, 110000005}}, Case{"none", {}}, Case{"", {}},
                         Case{"0_7__x_8", {7, 8}}}) {
     W()->GetAreaRewardList(c.text);
     EXPECT_EQ(W()->AreaRewardIdList(), c.want) << c.text;
     W()->GetRecordSceneIdList(c.text);
     EXPECT_EQ(W()->RecordSceneIdList(), c.want) << c.text;
   }
-  W()->GetAreaRewardList("110000002");
+  W()->GetAreaRewardList("110000002");  // the current scene's, before the server names one
   EXPECT_TRUE(W()->CheckReceiveAreaReward());
   protocol::ReceiveAreaRewardSC claimed;
   claimed.areaReceivedRewards = "110000001";

@@ -43,7 +43,7 @@ using QVNetworkProtocol::ToInt;
 using State = QVSceneDataMgr::PlayerState;
 
 constexpr int32_t kField = 110000001;
-constexpr int32_t kTown = 110000002;
+constexpr int32_t kTown = 110000005;
 
 class SceneSwitch : public WorldTest {
  protected:
@@ -147,7 +147,7 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   ASSERT_EQ(Sent(2005), 1u);
   for (const auto& r : dev.http().Requests()) {
     if (r.id == 2005) {
-      EXPECT_EQ(wire_test::Hex(r.body), "08 82 EF B9 34 15 00 00 48 C3 1D CD CC CC 3D 25 00 00 48 C3 30 01");
+      EXPECT_EQ(wire_test::Hex(r.body), "08 85 EF B9 34 15 00 00 48 C3 1D CD CC CC 3D 25 00 00 48 C3 30 01");
     }
   }
   EXPECT_EQ(world->prevSceneId(), kTown);

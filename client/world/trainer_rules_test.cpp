@@ -43,7 +43,7 @@ using testkit::ScriptFrame;
 using testkit::ScriptReply;
 
 constexpr int32_t kField = 110000001;
-constexpr int32_t kTown = 110000002;
+constexpr int32_t kTown = 110000005;
 
 class TrainerRules : public WorldTest {
  protected:

@@ -22,7 +22,7 @@ using V3 = VxMapDataMgr::Vector3;
 class MapFiles : public WorldTest {};
 
 TEST_F(MapFiles, PackedSampleMapReadsAndWritesBackByteForByte) {
-  for (const char* name : {"110000001", "110000002"}) {
+  for (const char* name : {"110000001", "110000005"}) {
     const std::string packed = ReadMapBytes(name);
     auto map = VxMapDataMgr::ReadBpMapInfo(name);
     ASSERT_TRUE(map) << name;
@@ -51,7 +51,7 @@ TEST_F(MapFiles, FieldsOfOtherNumbersSurviveTheRoundTrip) {
 TEST_F(MapFiles, MapsCountOnlyInTheDownloadedFolder) {
   // A copy in the package is not a map.
   std::filesystem::create_directories(package_ / "AssetBundles/VxMaps/Pb");
-  std::filesystem::copy_file(MapFile("110000002"), package_ / "AssetBundles/VxMaps/Pb/110000003.pb");
+  std::filesystem::copy_file(MapFile("110000005"), package_ / "AssetBundles/VxMaps/Pb/110000003.pb");
   EXPECT_FALSE(VxMapDataMgr::ReadBpMapInfo("110000003"));
   EXPECT_FALSE(VxMapDataMgr::ReadBpMapInfo(""));
   EXPECT_EQ(VxMapDataMgr::GetBornPoint("110000003"), (V3{0, 0, 0}));
@@ -83,10 +83,10 @@ TEST_F(MapFiles, OnlyDecimalMapNamesAreReadOrWritten) {
 
 TEST_F(MapFiles, ArrivalPointsCentreAndStopDirections) {
   // Three born points: the first one counts.
-  EXPECT_EQ(VxMapDataMgr::GetBornPoint("110000002"), (V3{1.5f, 0, 2}));
-  EXPECT_EQ(VxMapDataMgr::GetPortalSubPoint(110000001, "110000001_to_110000002"), (V3{0, 0, -11.5f}));
+  EXPECT_EQ(VxMapDataMgr::GetBornPoint("110000005"), (V3{1.5f, 0, 2}));
+  EXPECT_EQ(VxMapDataMgr::GetPortalSubPoint(110000001, "110000001_to_110000005"), (V3{0, 0, -11.5f}));
   EXPECT_EQ(VxMapDataMgr::GetPortalSubPoint(110000001, "no_such_portal"), (V3{0, 0, 0}));
-  EXPECT_EQ(VxMapDataMgr::GetMapCenter("110000002"), (std::array<float, 2>{0, 2}));
+  EXPECT_EQ(VxMapDataMgr::GetMapCenter("110000005"), (std::array<float, 2>{0, 2}));
 
   EXPECT_EQ(VxMapDataMgr::GetNpcStopDir(20002), 0) << "no map loaded";
   VxMapDataMgr::LocalMapInfo = VxMapDataMgr::ReadBpMapInfo("110000001");

@@ -130,7 +130,7 @@ TEST_F(WorldRoad, TheFieldIsBuiltTheGrassWalkedAndAnEncounterAskedFor) {
   EXPECT_FLOAT_EQ(scene->m_staticParent->transform().localPosition.y, -0.06f);
   EXPECT_NE(scene->m_dynamicParent->FindChild("Grass_Meadow_01"), nullptr);
   EXPECT_NE(scene->m_staticParent->FindChild("Ground_Meadow_01"), nullptr) << "ground keeps its collider";
-  EXPECT_NE(scene->m_tileMapRoot->FindChild("110000001_to_110000002"), nullptr);
+  EXPECT_NE(scene->m_tileMapRoot->FindChild("110000001_to_110000005"), nullptr);
   EXPECT_NE(scene->m_tileMapRoot->FindChild("airwall"), nullptr);
   EXPECT_NE(scene->m_tileMapRoot->FindChild("PatrolPoint_1"), nullptr);
   EXPECT_FLOAT_EQ(scene->EncounterRate(), 0.08f);

@@ -109,7 +109,7 @@ class WorldTest : public qvtest::BundleFolders {
     ResetWorld();
     // The world's replies, as the world area's start-up subscribes them.
     QVSceneDataMgr::InstallReplies();
-    for (const char* map : {"110000001", "110000002", "110001099", "110010000"}) CopySampleMap(map);
+    for (const char* map : {"110000001", "110000005", "110001099", "110010000"}) CopySampleMap(map);
     auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
     std::string bytes = ReadSample("/Xml/RC2/scene.pb");
     ASSERT_TRUE(LocalDataProto::ReadPbFile(bytes, *scene, "scene.pb"));
