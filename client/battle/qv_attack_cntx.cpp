@@ -68,41 +68,42 @@ float SameElementFactor(QVCharacterEntity* attacker, int32_t skillElement, float
   if (!attacker->IsContainElementType(skillElement) && !QVCharacteristicMgr::IsTriggerGalvanize(attacker)) return 1;
   const int32_t ability = attacker->GetCharacteristicId();
   if (ability == Ch::NONE) return 1.5f;
-  const float a0 = QVCharacteristicMgr::GetCharacteristicSpeArg(ability, 0);
+  // Only the rows below read a figure: most abilities have none to read.
+  const auto a0 = [ability] { return QVCharacteristicMgr::GetCharacteristicSpeArg(ability, 0); };
   switch (ability) {
     case Ch::Adaptability:
       return 2;
     case Ch::KeennessMetal:
-      if (skillElement == E::E_STEEL) return a0;
+      if (skillElement == E::E_STEEL) return a0();
       break;
     case Ch::DragonSoul:
-      return a0;
+      return a0();
     case Ch::AbsoluteZero:
       if (skillElement == E::E_ICE) {
         Tip("BATTLE_DLG_1151", attacker);
-        return a0;
+        return a0();
       }
       break;
     case Ch::GroundMoving:
       if (skillElement == E::E_GROUND) {
         Tip("BATTLE_DLG_1175_2", attacker);
-        return a0;
+        return a0();
       }
       break;
     case Ch::DragonJumpPower:
       if (skillElement == E::E_DRAGON) {
         Tip("BATTLE_DLG_1182_2", attacker);
-        return a0;
+        return a0();
       }
       break;
     case Ch::AssimilationMetal:
-      if (attacker->IsContainElementType(E::E_STEEL)) return a0;
+      if (attacker->IsContainElementType(E::E_STEEL)) return a0();
       break;
     case Ch::FerociousForce:
       if (skillElement == E::E_DARK) {
         if (shotPower <= 0) return 0;
         Tip("BATTLE_DLG_1197", attacker);
-        return a0;
+        return a0();
       }
       break;
     default:

@@ -17,7 +17,9 @@
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_item_types.h"
+#include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -290,6 +292,31 @@ TEST_F(HitTest, EachRuleOfTheHitsInputs) {
     }
     enemy_->m_hadDoThisAction = false;
   }
+}
+
+// The same-type bonus reads an ability's figure only in the rows that have
+// one: a holder of an ability with no figures logs nothing for its own type.
+TEST_F(HitTest, SameTypeBonusReadsOnlyTheFiguresItsRowsHave) {
+  auto property = std::make_shared<LocalDataProto::QVPropertyInfo>();
+  for (std::int32_t id : {Ch::Static, Ch::Adaptability}) property->m_VxAbilityList.emplace_back().m_vxAbilityId = id;
+  auto& soul = property->m_VxAbilityList.emplace_back();
+  soul.m_vxAbilityId = Ch::DragonSoul;
+  soul.m_speArgs = {1.8f};
+  QVConfigTables::Instance().property = property;
+  const struct {
+    std::int32_t ability;
+    float stab;
+  } cases[] = {{Ch::Static, 1.5f}, {Ch::Adaptability, 2}, {Ch::DragonSoul, 1.8f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ability);
+    engine::LogCapture log;
+    hero_->SetCurrCharacteristicId(c.ability);
+    QVBullet::Info shot = Shot(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 40), false);
+    EXPECT_FLOAT_EQ(QVAttackCntx::Create(shot, foe_).m_stab, c.stab);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Dump();
+  }
+  hero_->SetCurrCharacteristicId(0);
+  QVConfigTables::Instance().property.reset();
 }
 
 TEST_F(HitTest, DamageEdgesOfTheFormula) {
