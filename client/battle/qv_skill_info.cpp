@@ -225,8 +225,12 @@ void QVSkillInfo::Owner(QVCharacterEntity* owner) {
     const LocalDataProto::QVLocalZMoveInfo* row =
         QVSkillDataMgr::SharedInstance()->GetZSkillInfo(m_id, card.zSkillGrade, &card);
     if (!row) {
-      engine::Debug::LogError("没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
-                              std::to_string(card.zSkillGrade));
+      // Grade 0 is a Z-move not unlocked yet: it has no row, and the skill
+      // keeps its table values. Any other grade without one is a table fault.
+      const std::string text = "没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
+                               std::to_string(card.zSkillGrade);
+      if (card.zSkillGrade == 0) engine::Debug::Trace(text);
+      else engine::Debug::LogError(text);
       return;
     }
     m_curLocalZMoveInfo = *row;

@@ -200,6 +200,17 @@ TEST_F(SkillInfoTest, ZMoveTakesTheRowOfItsOwnersGrade) {
   z->Owner(owner);
   EXPECT_FALSE(z->m_curLocalZMoveInfo.has_value());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "skillId:400110641"));
+
+  // A Z-move not unlocked yet (grade 0) has no row: it keeps the profile's
+  // values and is no table fault.
+  log.Clear();
+  TestCombatant* locked = MakeCombatant("Locked", 9);
+  locked->m_cardInfo.emplace().zSkillGrade = 0;
+  auto fresh = Make(S::InfernoOverdriveSpe);
+  fresh->Owner(locked);
+  EXPECT_FALSE(fresh->m_curLocalZMoveInfo.has_value());
+  EXPECT_FLOAT_EQ(fresh->m_skillPower, profilePower);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Dump();
 }
 
 // A use's full copy keeps the owner's Z-move row but not the row's values
