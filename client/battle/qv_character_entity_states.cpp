@@ -145,7 +145,7 @@ bool QVCharacterEntity::GlobalStateOnMessage(const Telegram& telegram) {
         break;
       }
       AddCurrHp(static_cast<int64_t>(healing->m_healingHp), true, true, true);
-      if (!healing->m_effectPath.empty()) {
+      if (s_showsEffects && !healing->m_effectPath.empty()) {
         engine::GameObject* effect = engine::Resources::Load(healing->m_effectPath);
         if (effect) effect = engine::Instantiate(effect);
         if (!effect) {

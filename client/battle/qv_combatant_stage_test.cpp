@@ -734,6 +734,19 @@ TEST_F(CombatantStageTest, AHealTelegramHealsAndShowsItsEffectForItsTime) {
     engine::Engine::RunFor(2.1);
     EXPECT_EQ(engine::GameObject::FindInScene("HealGlow(Clone)"), nullptr) << "the effect outlived its time";
   }
+
+  // With no screen (a headless battle) the heal lands and no effect is looked for.
+  QVCharacterEntity::s_showsEffects = false;
+  engine::LogCapture log;
+  c->BufferList().clear();
+  c->SetCurrHp(50);
+  Telegram heal;
+  heal.mMsgId = static_cast<int32_t>(QVBattleMsgID::E_BT_HEALING_ONCE);
+  heal.mUserData = QVHealing::Create("Effects/Heal/NotPacked", 25.9f, 0, 2);
+  EXPECT_FALSE(c->HandleMessage(heal));
+  QVCharacterEntity::s_showsEffects = true;
+  EXPECT_EQ(c->GetCurrHp(), 75);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << log.Dump();
 }
 
 // ---- catching ----
