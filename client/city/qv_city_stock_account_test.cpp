@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // His filled bond group at its second level: the level's HP bonus.
                     AreaCase{"bonds", &QVCityMainScreen::m_fetterBtn, true, "HP +8%", nullptr, true},
                     // His leader's characteristics, with the stones he holds for them.
-                    AreaCase{"characteristics", &QVCityMainScreen::m_characterBtn, true, "Kindle Stone: 2", "#Btns/PropertyBtn", true},
+                    AreaCase{"characteristics", &QVCityMainScreen::m_characterBtn, true, "Spirit Fist Stone: 2", "#Btns/PropertyBtn", true},
                     // His peak level 6, 3000 of the 21000 its row needs.
                     AreaCase{"peak level", &QVCityMainScreen::m_topUpgradeBtn, true, "3000/21000", nullptr, true},
                     // The leader's worn flame rune at level 5.
@@ -739,26 +739,26 @@ TEST_F(StockAccountTest, TheLongTimePlayersAbilityStonesActivateBreakAndCombine)
     ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
     engine::Engine::RunFor(0.5);
   };
-  constexpr int32_t kBlaze = 400500101, kKindleStone = 180001, kShard = 181000;
-  engine::GameObject* blaze = w->m_DicObjIcon1.at(kBlaze).Get();
-  ASSERT_NE(blaze, nullptr);
-  EXPECT_EQ(text(blaze, "show1"), "Blaze");
-  EXPECT_EQ(text(blaze, "show3"), "Kindle Stone: 2");
-  ASSERT_TRUE(Tap(blaze->Find("JhBtn")));
+  constexpr int32_t kFist = 400500101, kFistStone = 180001, kShard = 181000;
+  engine::GameObject* fist = w->m_DicObjIcon1.at(kFist).Get();
+  ASSERT_NE(fist, nullptr);
+  EXPECT_EQ(text(fist, "show1"), "Ghost Puncher");
+  EXPECT_EQ(text(fist, "show3"), "Spirit Fist Stone: 2");
+  ASSERT_TRUE(Tap(fist->Find("JhBtn")));
   confirm();
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(blaze->Find("Tip")->activeSelf());
-  EXPECT_FALSE(blaze->Find("JhBtn")->activeSelf());
-  EXPECT_EQ(text(blaze, "show3"), "Kindle Stone: 1");
-  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.creatures.front().characteristicId, kBlaze);
+  EXPECT_TRUE(fist->Find("Tip")->activeSelf());
+  EXPECT_FALSE(fist->Find("JhBtn")->activeSelf());
+  EXPECT_EQ(text(fist, "show3"), "Spirit Fist Stone: 1");
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.creatures.front().characteristicId, kFist);
 
-  // The last Kindle Stone breaks into five shards: twenty, a stone's worth.
+  // The last Spirit Fist Stone breaks into five shards: twenty, a stone's worth.
   ASSERT_TRUE(Tap(w->m_Obj[2].Get()));
   engine::Engine::RunFor(0.5);
   auto breaks = engine::FindObjectsOfType<QVPropertyBreakRun>();
   ASSERT_EQ(breaks.size(), 1u);
   QVPropertyBreakRun* b = breaks.front();
-  if (b->m_NowSelectId != kKindleStone) { ASSERT_TRUE(Tap(b->m_DicObjIcon1.at(kKindleStone).Get())); }
+  if (b->m_NowSelectId != kFistStone) { ASSERT_TRUE(Tap(b->m_DicObjIcon1.at(kFistStone).Get())); }
   ASSERT_TRUE(Tap(b->m_Obj[3].Get()));
   engine::GameObject* popup = b->m_DicObjIcon3.at(0).Get();
   EXPECT_EQ(text(popup, "Body/Show/NowNum"), "1/1");
@@ -766,17 +766,17 @@ TEST_F(StockAccountTest, TheLongTimePlayersAbilityStonesActivateBreakAndCombine)
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   engine::Engine::RunFor(0.5);
   EXPECT_EQ(QVUIDataMgr::Instance()->GetUniversalNum(), 20);
-  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.Count(kKindleStone), 0);
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.Count(kFistStone), 0);
   ASSERT_TRUE(Tap(b->m_Obj[0].Get()));
   engine::Engine::RunFor(0.5);
 
-  // Twenty shards and a thousand gold make a Kindle Stone again.
+  // Twenty shards and a thousand gold make a Spirit Fist Stone again.
   ASSERT_TRUE(Tap(w->m_Obj[1].Get()));
   engine::Engine::RunFor(0.5);
   auto combines = engine::FindObjectsOfType<QVPropertyHeRun>();
   ASSERT_EQ(combines.size(), 1u);
   QVPropertyHeRun* h = combines.front();
-  EXPECT_EQ(h->m_HeId, kKindleStone);
+  EXPECT_EQ(h->m_HeId, kFistStone);
   EXPECT_EQ(h->m_Label[5]->plainText(), "20/20");
   EXPECT_EQ(h->m_Label[3]->plainText(), "1000");
   const int32_t gold = dev.Account(testkit::kLongTimeAccount)->game.gold;
@@ -784,7 +784,7 @@ TEST_F(StockAccountTest, TheLongTimePlayersAbilityStonesActivateBreakAndCombine)
   confirm();
   if (HasFatalFailure()) return;
   const auto after = dev.Account(testkit::kLongTimeAccount);
-  EXPECT_EQ(after->game.Count(kKindleStone), 1);
+  EXPECT_EQ(after->game.Count(kFistStone), 1);
   EXPECT_EQ(after->game.Count(kShard), 0);
   EXPECT_EQ(after->game.gold, gold - 1000);
   EXPECT_EQ(h->m_Label[5]->plainText(), "0/20");

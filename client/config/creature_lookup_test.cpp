@@ -213,11 +213,11 @@ TEST_F(CreatureSampleTables, PropertyLookups) {
       for (const auto* row : rows) EXPECT_NE(FindAbility(t, row->m_characteristicId), nullptr) << s.m_id;
     }
   }
-  EXPECT_EQ(AbilityPool(t, 5).size(), 2u);
+  EXPECT_EQ(AbilityPool(t, 5).size(), 3u);
   EXPECT_EQ(FindAbility(t, 0), nullptr);
   ASSERT_NE(FindAbilityByStone(t, 180004), nullptr);
-  EXPECT_EQ(FindAbilityByStone(t, 180004)->m_vxAbilityName, "Static");
-  EXPECT_EQ(FindAbility(t, 400500101)->m_speArgs, (std::vector<float>{0.333f, 1.5f}));
+  EXPECT_EQ(FindAbilityByStone(t, 180004)->m_vxAbilityName, "Bedrock Shell");
+  EXPECT_EQ(FindAbility(t, 400501003)->m_speArgs, (std::vector<float>{0.5f, 0.3f}));
 
   // The bond and what it names.
   const auto* bond = FindBond(t, 1);

@@ -549,7 +549,7 @@ TEST_F(ClientTourTest, GoToIds) {
       {1, {"QVActivityIng", "Climb the Ladder"}},
       {10001, {"CharacterWindow(Clone)", "Lv.57"}},
       {10002, {"ElfCenter", "Lv.58"}},
-      {10003, {"QVPropertyHe", "Kindle Stone"}},
+      {10003, {"QVPropertyHe", "Spirit Fist Stone"}},
       {10005, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
       {10008, {"EffortValueGainTipsWindow(Clone)", "Points from defeated wild creatures"}},
       // Over his creatures, the picture of the display set; its background closes it.
@@ -612,7 +612,7 @@ TEST_F(ClientTourTest, GoToIds) {
           QVUIDataMgr::Instance()->OpenUI(10004);
           return true;
         },
-        {"QVProperty", "Kindle Stone: 2"});
+        {"QVProperty", "Spirit Fist Stone: 2"});
 }
 
 // Every go-to id the shipped code passes to the routing, and every one the
