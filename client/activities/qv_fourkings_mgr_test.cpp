@@ -175,7 +175,8 @@ TEST_F(FourKingsTest, APaidBattleWithoutTheDiamondsOffersTheShopAndStartsNothing
 }
 
 TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesLeft) {
-  LogInAt(25);
+  // A creature well above the second difficulty's, to win the battle.
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1001, 45)}; });
   OpenFourKings();
   EXPECT_EQ(TimesLine(), "Free battles left:  2");
   ASSERT_TRUE(Tap(King(1)));

@@ -179,6 +179,9 @@ void CreatureRefs(const QVLocalCharacterList& t, RefCheck& c) {
     c.Ref("mega cost", f, row, "m_megaCostId", s.m_megaCostId);
     c.Ref("mega strengthening", f, row, "m_megaStrengthenId", s.m_megaStrengthenId);
     c.Ref("star upgrade", f, row, "m_starUpgradeId", s.m_starUpgradeId);
+    c.Ref("skill", f, row, "m_zSkillId", s.m_zSkillId);
+    c.Ref("ability pool", f, row, "m_characteristic", s.m_characteristic);
+    c.Ref("ability pool", f, row, "m_secondCharacteristic", s.m_secondCharacteristic);
     for (int id : s.m_AttributeAreaIdList) c.Ref("area", f, row, "m_AttributeAreaIdList", id);
   }
   for (const auto& e : t.m_enemyList) {
@@ -324,6 +327,7 @@ void ChapterRefs(const QVLocalChapterList& t, RefCheck& c) {
 void PropertyRefs(const QVPropertyInfo& t, RefCheck& c) {
   const std::string_view f = "Property.pb";
   for (const auto& a : t.m_VxAbilityList) c.Key("ability", a.m_vxAbilityId);
+  for (const auto& k : t.m_QVVxCharacteristicList) c.Key("ability pool", k.m_zumiId);
   for (const auto& g : t.m_VxGroupSetList) c.Key("group set", g.m_setId);
   for (const auto& g : t.m_VxGroupUnlockCondList) c.Key("group unlock condition", g.m_unlockConditionId);
   for (const auto& g : t.m_VxGroupAbilityList) c.Key("group bonus", g.m_groupIncreaseId);

@@ -194,11 +194,11 @@ TEST(SceneRecords, SampleSceneTable) {
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
   EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));
-  ASSERT_EQ(scene.m_NpcPetList.size(), 5u);
+  ASSERT_EQ(scene.m_NpcPetList.size(), 28u);  // the first trainers' five, then one for each later chapter trainer and each king
   EXPECT_EQ(scene.m_NpcPetList[0].m_petListId, trainer.m_petListId);
   ASSERT_EQ(scene.m_UnLockConditionList.size(), 1u);
   EXPECT_EQ(scene.m_UnLockConditionList[0].m_id, trainer.m_npcBarrierCondition);
-  ASSERT_EQ(scene.m_AppearPetList.size(), 4u);
+  ASSERT_EQ(scene.m_AppearPetList.size(), 10u);  // the field's draws and the pier's two
   EXPECT_EQ(scene.m_AppearPetList[0].m_appearTime, (std::vector<std::string>{"0", "Day"}));
   ASSERT_EQ(scene.m_ZumiHuntersList.size(), 1u);
   EXPECT_TRUE(scene.m_ZumiHuntersList[0].m_IsShowTips);

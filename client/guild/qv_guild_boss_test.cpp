@@ -137,7 +137,7 @@ TEST_F(GuildBossTest, TheEntryShowsTheBossCreatureAndOnlyThePreviewLeavesOutAmou
   auto* slot = Entry(1)->Find("CharacterSlot")->GetComponent<QVUICharacterBaseSlot>();
   ASSERT_NE(slot, nullptr);
   ASSERT_NE(slot->GetLocalEnemy(), nullptr);
-  EXPECT_EQ(slot->GetLocalEnemy()->m_id, 9001);
+  EXPECT_EQ(slot->GetLocalEnemy()->m_id, 9501);
   ASSERT_NE(slot->GetIconSetCS(), nullptr);
   EXPECT_FALSE(slot->GetIconSetCS()->m_lvLabel->gameObject()->activeSelf());
   EXPECT_FALSE(slot->GetIconSetCS()->m_rankIcon->gameObject()->activeSelf());
