@@ -2,10 +2,13 @@
 #include "testkit/dev_champion.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -19,29 +22,78 @@ using QVNetworkProtocol::ToInt;
 constexpr int32_t kRoadLength = 15;
 constexpr const char* kRivals[] = {"Orrin Vale", "Pell Marsh", "Sera Quill", "Tomas Reed", "Ilka Fern"};
 
-std::vector<protocol::ChampionTarget>& Targets(DevChampionState& s) {
+// The road's own opponent of a place (from 0): a rival's creature.
+using TargetMaker = std::function<protocol::ChampionTarget(int32_t place)>;
+
+protocol::ChampionTarget PlainTarget(int32_t place) {
+  return DevChampionTarget(7100 + place, std::string(kRivals[place % 5]) + " " + std::to_string(place + 1), 10 + place, 1001);
+}
+
+std::vector<protocol::ChampionTarget>& Targets(DevChampionState& s, const TargetMaker& make) {
   if (s.targets.empty())
-    for (int32_t i = 0; i < kRoadLength; ++i)
-      s.targets.push_back(DevChampionTarget(7100 + i, std::string(kRivals[i % 5]) + " " + std::to_string(i + 1), 10 + i, 1001));
+    for (int32_t i = 0; i < kRoadLength; ++i) s.targets.push_back(make ? make(i) : PlainTarget(i));
   return s.targets;
 }
 
-protocol::GetChampionInfoSC Info(DevChampionState& s) {
+// The road's opponents from the tables: the handbook's species in turn, one
+// a rival, at levels that rise along the road, each with the latest four
+// moves of its level, its full HP and the first ability of its pool.
+TargetMaker TableTargets(DevCreatureTables tables, std::shared_ptr<const LocalDataProto::QVPropertyInfo> property) {
+  if (!tables.species) return nullptr;
+  return [tables, property](int32_t place) {
+    const auto& t = *tables.species;
+    std::vector<const LocalDataProto::QVLocalCharacterInfo*> roster;
+    for (const auto& s : t.m_characterList)
+      if (s.m_isInHandBook && s.m_isMega != 1) roster.push_back(&s);
+    if (roster.empty()) return PlainTarget(place);
+    const LocalDataProto::QVLocalCharacterInfo& species = *roster[static_cast<size_t>(place * 7 + 5) % roster.size()];
+    const int32_t level = 10 + 2 * place;
+    protocol::ChampionTarget target = DevChampionTarget(7100 + place, std::string(kRivals[place % 5]) + " " +
+                                                       std::to_string(place + 1), level, species.m_id);
+    protocol::Card& card = target.defCards.front();
+    card.level = level;
+    card.skills.clear();
+    std::vector<const LocalDataProto::QVLocalCharacterGrowSkillInfo*> grow;
+    for (const auto& row : t.m_characterGrowSkillList)
+      if (row.m_growSkillId == species.m_growSkillReference) grow.push_back(&row);
+    for (auto it = grow.rbegin(); it != grow.rend() && card.skills.size() < 4; ++it) {
+      if ((*it)->m_demandLevel > level) continue;
+      int32_t pp = 10;
+      if (tables.skills)
+        for (const auto& s : tables.skills->m_activeSkillList)
+          if (s.m_id == (*it)->m_skillId) pp = s.m_ppVal;
+      protocol::Skill& skill = card.skills.emplace_back();
+      skill.skillId = (*it)->m_skillId;
+      skill.pp = pp;
+      skill.using_ = true;
+    }
+    if (property)
+      for (const auto& row : property->m_QVVxCharacteristicList)
+        if (row.m_zumiId == species.m_characteristic) {
+          card.characteristicId = row.m_characteristicId;
+          break;
+        }
+    card.hp = DevCreatureMaxHp(t, card, 0);
+    return target;
+  };
+}
+
+protocol::GetChampionInfoSC Info(DevChampionState& s, const TargetMaker& make) {
   protocol::GetChampionInfoSC msg;
   msg.lastPassId = s.lastPassId;
   msg.leftRestTimes = s.usedResets;
   msg.rewardStatus = s.rewardStatus;
   msg.formation.emplace().info = s.formation;
   msg.alivePet = s.alivePet;
-  msg.tartgets.emplace().targets = Targets(s);
+  msg.tartgets.emplace().targets = Targets(s, make);
   msg.blackmanShow = s.blackmanShow;
-  const auto& all = Targets(s);
+  const auto& all = Targets(s, make);
   msg.tartget.emplace(all[static_cast<size_t>(std::min<int32_t>(s.lastPassId, static_cast<int32_t>(all.size()) - 1))]);
   return msg;
 }
 
-ScriptReply State(DevChampionState& s, int32_t id) {
-  return ScriptReply::Frames({Frame(id, Info(s))});
+ScriptReply State(DevChampionState& s, int32_t id, const TargetMaker& make) {
+  return ScriptReply::Frames({Frame(id, Info(s, make))});
 }
 
 ScriptReply Enter(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -52,7 +104,7 @@ ScriptReply Enter(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
 }
 
 // A win beats the next opponent; either way the creatures keep the HP they ended with.
-ScriptReply End(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply End(DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make) {
   protocol::EndChampionBattleCS end;
   if (!protocol::Decode(req.body, end)) return Bad(req.id);
   DevChampionState& s = acc.champion;
@@ -60,17 +112,17 @@ ScriptReply End(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   for (const protocol::Card& after : end.myPetState)
     for (protocol::Card& card : s.alivePet)
       if (card.id == after.id) card.hp = after.hp;
-  if (end.isWin) s.lastPassId = std::min<int32_t>(s.lastPassId + 1, static_cast<int32_t>(Targets(s).size()));
-  return State(s, req.id);
+  if (end.isWin) s.lastPassId = std::min<int32_t>(s.lastPassId + 1, static_cast<int32_t>(Targets(s, make).size()));
+  return State(s, req.id, make);
 }
 
-ScriptReply Reset(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply Reset(DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make) {
   DevChampionState& s = acc.champion;
   if (s.usedResets >= s.resetAllowance) return Refuse(req, "No resets left today.");
   ++s.usedResets;
   s.lastPassId = 0;
   std::fill(s.rewardStatus.begin(), s.rewardStatus.end(), 0);
-  return State(s, req.id);
+  return State(s, req.id, make);
 }
 
 ScriptReply SaveTeam(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -138,14 +190,28 @@ ScriptFrame ChampionBroadcast(bool blackmanShow) {
   return Frame(ProtocolId::E_CHAMPION_ACTIVE_BLACKMAN_2508, msg);
 }
 
-void InstallDevChampion(DevServer& server) {
-  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_INFO_2501),
-                    [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return State(acc.champion, req.id); });
+namespace {
+
+void InstallRoad(DevServer& server, TargetMaker make) {
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_INFO_2501), [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    return State(acc.champion, req.id, make);
+  });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_START_2502), Enter);
-  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_END_2503), End);
-  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_2506), Reset);
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_END_2503),
+                    [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return End(acc, req, make); });
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_2506),
+                    [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return Reset(acc, req, make); });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_FORMATION_2507), SaveTeam);
   server.SetHandler(ToInt(ProtocolId::E_HUNTDETECT_PREVIEW), HuntPreview);
+}
+
+}  // namespace
+
+void InstallDevChampion(DevServer& server) { InstallRoad(server, nullptr); }
+
+void UseDevChampionTables(DevServer& server, const DevCreatureTables& tables,
+                          std::shared_ptr<const LocalDataProto::QVPropertyInfo> property) {
+  InstallRoad(server, TableTargets(tables, std::move(property)));
 }
 
 }  // namespace testkit

@@ -9,10 +9,13 @@
 // preview (2021) too: what each detector kind can find.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/script_frame.h"
 
 namespace testkit {
@@ -40,5 +43,10 @@ struct DevChampionState {
 protocol::ChampionTarget DevChampionTarget(int32_t playerId, const std::string& name, int32_t level, int32_t speciesId);
 ScriptFrame ChampionBroadcast(bool blackmanShow);
 void InstallDevChampion(DevServer& server);
+// The road's own opponents from then on come from the tables: species of
+// the handbook in turn at levels rising along the road, with their moves,
+// full HP and abilities.
+void UseDevChampionTables(DevServer& server, const DevCreatureTables& tables,
+                          std::shared_ptr<const LocalDataProto::QVPropertyInfo> property);
 
 }  // namespace testkit

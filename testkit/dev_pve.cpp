@@ -117,8 +117,17 @@ ScriptFrame DevStaminaFrame(const DevPveState& pve) {
 }
 
 DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
-                                    const LocalDataProto::QVLocalItemList& items) {
+                                    const LocalDataProto::QVLocalItemList& items,
+                                    const LocalDataProto::QVLocalCharacterList* species) {
   DevPveRules rules;
+  if (species)
+    for (const auto& appear : scene.m_AppearPetList)
+      for (const auto& enemy : species->m_enemyList)
+        if (enemy.m_id == appear.m_id) {
+          rules.wild[{appear.m_areaId, appear.m_appearType}].push_back(
+              {enemy.m_id, enemy.m_petId, std::max(1, enemy.m_lv), std::max(1, static_cast<int32_t>(appear.m_appearWeight))});
+          break;
+        }
   auto dropOf = [&](int32_t dropId) {
     std::vector<protocol::ItemMsg> out;
     for (const auto& drop : items.m_dropList)
@@ -164,8 +173,11 @@ DevPveState DevPveRules::StartState() const {
 }
 
 void DevServer::SetPveRules(DevPveRules given) {
-  auto rules = std::make_shared<const DevPveRules>(std::move(given));
   std::lock_guard lock(mutex_);
+  // Rules made without the species table keep the field's creatures the
+  // server read with its tables.
+  if (given.wild.empty() && pveRules_) given.wild = pveRules_->wild;
+  auto rules = std::make_shared<const DevPveRules>(std::move(given));
   pveRules_ = rules;
   if (!basePlayerData_) basePlayerData_ = handlers_[E_READ_PLAYER_ALL_DATA_1005];
   Handler base = basePlayerData_;

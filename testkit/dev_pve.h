@@ -53,11 +53,23 @@ struct DevPveRules {
   std::map<int32_t, std::vector<Chest>> chests;        // chapter id -> its chests
   // area id -> what registering every creature of its handbook gives (2011)
   std::map<int32_t, std::vector<protocol::ItemMsg>> atlasRewards;
+  // The wild creatures each area meets by kind of encounter ("grass",
+  // "water"): the scene table's appearance rows, in table order, with their
+  // enemy rows' species and levels (made only with the species table; rules
+  // set without them keep the server's).
+  struct Wild {
+    int32_t enemyId = 0;
+    int32_t petId = 0;
+    int32_t level = 1;
+    int32_t weight = 1;
+  };
+  std::map<std::pair<int32_t, std::string>, std::vector<Wild>> wild;
 
   // The levels, chests and handbook rewards of the sample scene table, their
   // drops from the items table.
   static DevPveRules FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
-                                const LocalDataProto::QVLocalItemList& items);
+                                const LocalDataProto::QVLocalItemList& items,
+                                const LocalDataProto::QVLocalCharacterList* species = nullptr);
   // A new trainer's progress: the first chapter open with its first level.
   DevPveState StartState() const;
 };

@@ -152,7 +152,7 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->creatures.species = std::make_shared<const LocalDataProto::QVLocalCharacterList>(std::move(*species));
   if (auto skills = ReadTable<LocalDataProto::QVLocalSkillList>(dataDir, "/Xml/RC2/skill.pb"))
     rules->creatures.skills = std::make_shared<const LocalDataProto::QVLocalSkillList>(std::move(*skills));
-  if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
+  if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items, rules->creatures.species.get());
   rules->kings = ReadKings(dataDir);
   if (auto property = ReadTable<LocalDataProto::QVPropertyInfo>(dataDir, "/Xml/RC2/Property.pb"))
     rules->property = std::make_shared<const LocalDataProto::QVPropertyInfo>(std::move(*property));

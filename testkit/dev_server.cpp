@@ -197,6 +197,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevGrowthTables(*this);
   UseDevCentreTables(*this, creatureTables);
   UseDevSpecialSkillTables(*this, creatureTables);
+  UseDevChampionTables(*this, creatureTables, DevPropertyTableOf(dataDir));
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,82 @@ TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksO
     std::erase_if(a.game.backpack, [](const protocol::ItemMsg& m) { return m.itemId == kBall; });
   });
   EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "You have no such ball.");
+}
+
+// The field's grass and the pier's water meet the creatures the scene table
+// lists for them, at their enemy rows' levels, the field's first one first.
+TEST_F(DevServerHandlersTest, TheFieldAndThePierMeetTheCreaturesOfTheirTables) {
+  const struct {
+    int32_t scene;
+    const char* kind;
+    std::vector<std::pair<int32_t, int32_t>> met;  // species and level, first met first
+  } places[] = {
+      {110000001, "grass", {{1001, 3}, {1005, 5}, {1008, 4}, {1012, 5}, {1011, 6}, {1013, 7}}},
+      {110000999, "water", {{1004, 4}, {1105, 6}, {1014, 8}}},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.kind);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+      a.world.sceneId = place.scene;
+      a.world.encounters = 0;
+    });
+    protocol::EnemyAppearedCS ask;
+    ask.appearType = place.kind;
+    std::vector<std::pair<int32_t, int32_t>> met;
+    for (int i = 0; i < 40; ++i) {
+      const auto appeared = Read<protocol::EnemyAppearedSC>(Ask(2007, ask), 2007);
+      ASSERT_TRUE(appeared && appeared->enemy.size() == 1u);
+      const std::pair<int32_t, int32_t> one{appeared->enemy[0].petId, appeared->enemy[0].level};
+      if (std::find(met.begin(), met.end(), one) == met.end()) met.push_back(one);
+    }
+    ASSERT_FALSE(met.empty());
+    EXPECT_EQ(met.front(), place.met.front());
+    std::sort(met.begin(), met.end());
+    std::vector<std::pair<int32_t, int32_t>> expected = place.met;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(met, expected);
+  }
+}
+
+// The champion road's own opponents are creatures of the tables: species in
+// turn, levels rising along the road, each with its moves, full HP and an
+// ability of its pool.
+TEST_F(DevServerHandlersTest, TheChampionRoadsOpponentsRiseAlongTheRoad) {
+  const auto info = Read<protocol::GetChampionInfoSC>(Ask(2501, int32_t{0}), 2501);
+  ASSERT_TRUE(info && info->tartgets);
+  const auto& targets = info->tartgets->targets;
+  ASSERT_EQ(targets.size(), 15u);
+  std::set<int32_t> species;
+  int32_t lastLevel = 0;
+  for (const protocol::ChampionTarget& t : targets) {
+    ASSERT_EQ(t.defCards.size(), 1u);
+    const protocol::Card& card = t.defCards.front();
+    species.insert(card.cardId);
+    EXPECT_GT(card.level, lastLevel) << t.name.value_or("");
+    lastLevel = card.level;
+    EXPECT_FALSE(card.skills.empty()) << t.name.value_or("");
+    EXPECT_GT(card.hp, 5) << t.name.value_or("");
+    EXPECT_NE(card.characteristicId, 0) << t.name.value_or("");
+  }
+  EXPECT_GE(species.size(), 10u);
+}
+
+// A detector with no beasts set for the trainer reveals the three its kind
+// showcases, higher with each detector.
+TEST_F(DevServerHandlersTest, ADetectorRevealsItsKindsBeasts) {
+  constexpr int32_t kDetector = 100900002;
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kDetector, 2)); });
+  protocol::HuntUsingItemCS use;
+  use.itemId = kDetector;
+  const auto first = Read<protocol::SceneEnemyUpdateSC>(Ask(2023, use), 2012);
+  const auto second = Read<protocol::SceneEnemyUpdateSC>(Ask(2023, use), 2012);
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(first->enemies.size(), 3u);
+  ASSERT_EQ(second->enemies.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(first->enemies[i].petId, 1104 + i);
+    EXPECT_GT(second->enemies[i].level, first->enemies[i].level);
+  }
 }
 
 TEST_F(DevServerHandlersTest, PlunderWinsGrowWithTheStreakAndALossEndsIt) {

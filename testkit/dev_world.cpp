@@ -58,17 +58,13 @@ ScriptFrame DevSceneFrame(DevAccount& acc) {
   return Frame(ProtocolId::E_GetSceneCS_2001, scene);
 }
 
-const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType) {
-  // The sample scene table's appearance rows of the field and the pier, with the enemy
-  // table's species and levels.
-  static const std::map<std::pair<int32_t, std::string>, std::vector<DevWildCreature>> rows{
-      {{110000001, "grass"}, {{9001, 1001, 3, 50}, {9003, 1005, 5, 20}}},
-      {{110000001, "water"}, {{9002, 1004, 4, 30}}},
-      {{110000999, "water"}, {{9002, 1004, 4, 100}}},
-  };
-  static const std::vector<DevWildCreature> none;
-  auto it = rows.find({sceneId, appearType});
-  return it == rows.end() ? none : it->second;
+const std::vector<DevPveRules::Wild>& DevWildCreatures(const DevServer& server, int32_t sceneId,
+                                                       const std::string& appearType) {
+  static const std::vector<DevPveRules::Wild> none;
+  const DevPveRules* rules = server.pveRules();
+  if (!rules) return none;
+  auto it = rules->wild.find({sceneId, appearType});
+  return it == rules->wild.end() ? none : it->second;
 }
 
 namespace {
@@ -191,13 +187,13 @@ ScriptReply ScenePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req
 
 // One creature of the area's rows for the kind, drawn by weight in turn
 // (the same sequence every run); it is the one a ball may catch next.
-std::optional<protocol::EnemyAppearedSC> WildOf(DevAccount& acc, const std::string& appearType) {
-  const auto& rows = DevWildCreatures(acc.world.sceneId, appearType);
+std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAccount& acc, const std::string& appearType) {
+  const auto& rows = DevWildCreatures(server, acc.world.sceneId, appearType);
   if (rows.empty()) return std::nullopt;
   int32_t total = 0;
   for (const auto& r : rows) total += r.weight;
   int32_t pick = (acc.world.encounters++ * 37) % total;
-  const DevWildCreature* chosen = &rows.front();
+  const DevPveRules::Wild* chosen = &rows.front();
   for (const auto& r : rows) {
     if (pick < r.weight) {
       chosen = &r;
@@ -220,11 +216,11 @@ std::optional<protocol::EnemyAppearedSC> WildOf(DevAccount& acc, const std::stri
 }
 
 // A wild encounter met walking in the area.
-ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply EnemyAppeared(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EnemyAppearedCS ask;
   if (!protocol::Decode(req.body, ask)) return Bad(req.id);
   DevNotePower(acc.arena, ask.fights);
-  std::optional<protocol::EnemyAppearedSC> rsp = WildOf(acc, ask.appearType.value_or(""));
+  std::optional<protocol::EnemyAppearedSC> rsp = WildOf(server, acc, ask.appearType.value_or(""));
   if (!rsp) return Refuse(req, "Nothing lives here.");
   return ScriptReply::Frames({Frame(req.id, *rsp)});
 }
@@ -358,9 +354,9 @@ ScriptReply Fishing(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!acc.world.fishing.empty()) {
     catchOf = acc.world.fishing.front();
     acc.world.fishing.erase(acc.world.fishing.begin());
-  } else if (!DevWildCreatures(acc.world.sceneId, "water").empty()) {
+  } else if (!DevWildCreatures(server, acc.world.sceneId, "water").empty()) {
     if (acc.world.casts++ % 2 == 0) {
-      if (std::optional<protocol::EnemyAppearedSC> wild = WildOf(acc, "water")) catchOf.enemyAppearedSC.emplace() = *wild;
+      if (std::optional<protocol::EnemyAppearedSC> wild = WildOf(server, acc, "water")) catchOf.enemyAppearedSC.emplace() = *wild;
     } else {
       catchOf.itemId = kDevPotion;
       catchOf.itemN = 1;

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_pve.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
+
+class DevServer;
 
 struct DevAccount;
 
@@ -62,15 +65,11 @@ struct DevWorldState {
   std::vector<int32_t> roadChestsOpened;
 };
 
-// The wild creatures of an area met by a kind of encounter: enemy id,
-// species and level, with the appearance row's weight.
-struct DevWildCreature {
-  int32_t enemyId = 0;
-  int32_t petId = 0;
-  int32_t level = 1;
-  int32_t weight = 1;
-};
-const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType);
+// The wild creatures of an area met by a kind of encounter (the tables'
+// appearance rows, DevPveRules::wild): enemy id, species and level, with the
+// row's weight; none without the tables.
+const std::vector<DevPveRules::Wild>& DevWildCreatures(const DevServer& server, int32_t sceneId,
+                                                       const std::string& appearType);
 
 // The champion road and the hunting ground: left with scene 0.
 inline constexpr int32_t kDevChampionScene = 110001098, kDevHuntingScene = 110001099;

@@ -2,6 +2,8 @@
 // hunting zone.
 #include "testkit/dev_world_map.h"
 
+#include <algorithm>
+
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_replies.h"
@@ -69,7 +71,29 @@ ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int3
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 
-// A detector reveals the beasts set for the account; one detector is used up.
+// What a detector of the three kinds reveals when the account has no beasts
+// set: the three beasts its kind showcases (2021), at levels that rise with
+// the kind and with each detector used.
+std::vector<protocol::Enemy> DetectorFinds(DevAccount& acc, int32_t detectorItem) {
+  const int32_t kind = detectorItem - 100900000;
+  if (kind < 1 || kind > 3) return {};
+  const int32_t uses = acc.worldMap.detectorsUsed++;
+  std::vector<protocol::Enemy> finds;
+  for (int32_t i = 0; i < 3; ++i) {
+    protocol::Enemy& e = finds.emplace_back();
+    e.id = 80000 + uses * 10 + i;
+    e.petId = 1101 + (kind - 1) * 3 + i;
+    e.level = 12 + 6 * (kind - 1) + 2 * i + std::min(uses, 10);
+    e.star = 1;
+    e.quality = 2;
+    e.personalityId = 1 + i;
+    e.gender = 1 + i % 2;
+  }
+  return finds;
+}
+
+// A detector reveals the beasts set for the account (or its kind's own); one
+// detector is used up.
 ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::HuntUsingItemCS use;
   if (!protocol::Decode(req.body, use)) return Bad(req);
@@ -79,7 +103,7 @@ ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req)
   protocol::UpdataItemMsgSC change;
   change.itemList = {used};
   protocol::SceneEnemyUpdateSC found;
-  found.enemies = acc.worldMap.huntFinds;
+  found.enemies = acc.worldMap.huntFinds.empty() ? DetectorFinds(acc, use.itemId) : acc.worldMap.huntFinds;
   return ScriptReply::Frames({ScriptFrame::Ok(req.id),
                               Frame(ProtocolId::E_SceneEnemyUpdateSC_2012, found),
                               Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
