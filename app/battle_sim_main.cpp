@@ -2,10 +2,11 @@
 // both sides, prints the turn-by-turn log and the result, and reports the
 // result to an in-process loopback game server.
 //
-//   battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check]
-//              [--log-level LEVEL] [--verbose]
+//   battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--skill ID] [--draws seeded|succeed|fail]
+//              [--check] [--log-level LEVEL] [--verbose]
 //
-// --ability gives every team creature that ability; --draws scripts every
+// --ability gives every team creature that ability; --skill makes that skill
+// the one every team creature knows (it uses it while it has PP); --draws scripts every
 // chance roll to succeed or to fail instead of the seeded generator.
 // --check plays the battle twice under each of two pacing profiles
 // (different animation clip lengths) and fails unless all four rule
@@ -32,7 +33,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check] %s\n",
+  std::fprintf(stderr,
+               "usage: battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--skill ID] "
+               "[--draws seeded|succeed|fail] [--check] %s\n",
                engine::kLogFlagsUsage);
   return 2;
 }
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--ability" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
       options.teamAbilities.assign(options.team.size(), static_cast<std::int32_t>(value));
+      ++i;
+    } else if (arg == "--skill" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
+      options.teamSkills.assign(options.team.size(), {static_cast<std::int32_t>(value)});
       ++i;
     } else if (arg == "--draws" && i + 1 < argc) {
       const std::string mode = argv[++i];

@@ -119,6 +119,8 @@ class Recorder {
                 c->m_defaultCharacteristicId = abilities[slot];
                 c->SetCurrCharacteristicId(abilities[slot]);
               }
+              if (camp == 1 && slot < options_.teamSecondAbilities.size() && options_.teamSecondAbilities[slot] != 0)
+                c->SetSecondCharacteristicId(options_.teamSecondAbilities[slot]);
               ++slot;
               if (!engine::Debug::TraceEnabled()) continue;
               std::string skills;
@@ -194,8 +196,9 @@ namespace {
 }  // namespace
 
 // A team creature at full HP knowing the first four skills of its species'
-// grow list, each with full PP.
-protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level) {
+// grow list (or the skills given), each with full PP.
+protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level,
+                        const std::vector<std::int32_t>& given) {
   protocol::Card card;
   card.id = serial;
   card.cardId = speciesId;
@@ -210,11 +213,14 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
   const auto& skills = QVConfigTables::Instance().skills;
   card.skills.reserve(4);
   thread_local std::vector<std::int32_t> grow;  // kept between cards
-  source.GetGrowSkillList(species->m_growSkillReference, grow);
-  for (std::int32_t id : grow) {
+  if (given.empty()) source.GetGrowSkillList(species->m_growSkillReference, grow);
+  for (std::int32_t id : given.empty() ? grow : given) {
     if (card.skills.size() == 4) break;
     const LocalDataProto::QVLocalActiveSkillInfo* row = skills ? ConfigLookup::FindActiveSkill(*skills, id) : nullptr;
-    if (!row) continue;
+    if (!row) {
+      if (!given.empty()) engine::Debug::LogError(fmt::format("battle_sim: skill {} not in the sample skills", id));
+      continue;
+    }
     protocol::Skill& skill = card.skills.emplace_back();
     skill.skillId = id;
     skill.pp = row->m_ppVal;
@@ -328,7 +334,11 @@ Session::Session(const Options& options)
   std::int64_t serial = 1;
   cards.clear();
   cards.reserve(options.team.size());
-  for (const auto& [species, lv] : options.team) cards.push_back(TeamCard(serial++, species, lv));
+  static const std::vector<std::int32_t> kGrowList;
+  for (std::size_t i = 0; i < options.team.size(); ++i) {
+    const auto& [species, lv] = options.team[i];
+    cards.push_back(TeamCard(serial++, species, lv, i < options.teamSkills.size() ? options.teamSkills[i] : kGrowList));
+  }
   info.m_playerCardList = std::move(cards);
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   store->InitBattleDataListener();

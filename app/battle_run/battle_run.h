@@ -44,6 +44,11 @@ struct Options {
   // enemies by wave (0: keep the creature's own).
   std::vector<std::int32_t> teamAbilities;
   std::vector<std::int32_t> enemyAbilities;
+  // Second abilities given to the team by slot (0: none).
+  std::vector<std::int32_t> teamSecondAbilities;
+  // Skills given in place of the first four of the species' grow list, the
+  // team by slot (an empty list, or a slot past the end: the grow list's).
+  std::vector<std::vector<std::int32_t>> teamSkills;
   // Every chance roll from the seeded generator, or scripted to always
   // succeed or always fail (each draw answers the lowest or highest value).
   enum class Draws { Seeded, AlwaysSucceed, AlwaysFail };
@@ -73,8 +78,9 @@ struct Result {
 bool LoadSampleData(const std::string& dataDir);
 
 // A creature of the sample species at full HP with the first four skills
-// of its grow list; `serial` is its card id.
-protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level);
+// of its grow list, or the skills given; `serial` is its card id.
+protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level,
+                        const std::vector<std::int32_t>& skills = {});
 // Resets the engine and every battle-wide state, as Run does first.
 void ResetForBattle();
 

@@ -15,6 +15,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/rules/qv_skill_ids.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/net/protocol_id.h"
@@ -373,6 +374,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::ptrdiff_t CountOf(const std::vector<std::string>& transcript, const std::string& line) {
   return std::count(transcript.begin(), transcript.end(), line);
+}
+
+// A skill given to the team is the one it fights with (battle_sim --skill):
+// the fixed 40 damage of the burst knocks the wild Emberkit (34 HP) out at
+// its first hit.
+TEST_F(WholeBattle, AGivenSkillIsTheOneTheTeamUses) {
+  battle_sim::Options options = SmallBattle();
+  options.teamSkills = {{QVSkillIds::DragonRage}};
+  const battle_sim::Result result = battle_sim::Run(options);
+  ASSERT_TRUE(result.finished);
+  EXPECT_TRUE(result.won);
+  EXPECT_EQ(CountOf(result.transcript, "  Emberkit used Wyrmfire Burst!"), 1) << Joined(result.transcript);
+  EXPECT_EQ(CountOf(result.transcript, "  Emberkit used Shoulder Rush!"), 0);
 }
 
 // A turn-end roll of Shed Skin: when every roll succeeds a sleeping creature
