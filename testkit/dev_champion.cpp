@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -73,7 +74,7 @@ TargetMaker TableTargets(DevCreatureTables tables, std::shared_ptr<const LocalDa
           card.characteristicId = row.m_characteristicId;
           break;
         }
-    card.hp = DevCreatureMaxHp(t, card, 0);
+    card.hp = DevFullHp(tables, card);
     return target;
   };
 }
