@@ -64,6 +64,7 @@
 #include "client/social/friends/qv_friend_list_window.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/interaction/qv_friend_fight_tips.h"
+#include "client/ui/qv_bug_submit_panel.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -234,6 +235,7 @@ void QVCityMainScreen::FindWidgets() {
   m_leftFoldbtn = at("Anchor-BottomLeft/LeftFuns/LeftFoldBtn");
   m_sevenActivitybtn = {};
   m_giftBagBtn = at("Anchor-BottomLeft/LeftFuns/LeftList/GiftBagBtn");
+  m_submitBugBtn = at("Anchor-BottomLeft/LeftFuns/LeftList/BugBtn");
   m_friendFight = at("Anchor-BottomLeft/FriendFight");
   m_OpenEmoticonGo = at("Anchor-BottomLeft/OpenEmoticonBtn");
   m_emoticonPanel = at("Anchor-BottomLeft/EmoticonPanel");
@@ -466,7 +468,10 @@ void QVCityMainScreen::BindButtons() {
   OnClick(m_noviceBonusBtn, [] { QVNewbiePrivilegeWindow::Create(); });
   OnClick(m_OpenEmoticonGo, [this] { OnClickOpenEmoticon(); });
   OnClick(m_userCenterBtn, [] { QVSdkMgr::EnterUserCenter(); });
+  OnClick(m_submitBugBtn, [] { GoSunmitBugWindow(); });
 }
+
+void QVCityMainScreen::GoSunmitBugWindow() { QVBugSubmitPanel::Create(); }
 
 void QVCityMainScreen::SevenActivityListen() {
   if (!QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(10, true)) return;

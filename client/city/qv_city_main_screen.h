@@ -107,6 +107,8 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   engine::Handle<engine::GameObject> m_OpenEmoticonGo, m_emoticonPanel;
   static constexpr const char* kEmoticonIconAtlas = "Emoticon/EmoticonIcons";
   void OnClickOpenEmoticon();
+  // The left list's bug-report button (bound where the layout has it).
+  static void GoSunmitBugWindow();
   void AttachButtonEffects();
   // New-function windows: one per newly opened module, shown one at a time
   // once no other window is up.
@@ -123,7 +125,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
       m_MailboxBtn, m_leftFoldbtn, m_godBtn, m_luckyBtn, m_rechargeRankBtn, m_diamondRankBtn, m_vipGiftBtn,
       m_themeBtn, m_flashMythBtn, m_everyGiftBtn, m_MapBtn, m_showChatBtn, m_hideChatBtn, m_showChatState,
       m_rankbutton, m_userCenterBtn, m_sevenTargetBtn, m_quarterlyPassBtn, m_noviceBonusBtn, m_giftBagBtn,
-      m_wheelMgBtn, m_marketBtn;
+      m_wheelMgBtn, m_marketBtn, m_submitBugBtn;
   // The online-time gift button, made from its template in its place of the layout.
   static constexpr const char* kOnLineRewardBtn = "CityLayout/OnLineRewardBtn";
   engine::Handle<engine::GameObject> m_onLineRewardRoot, m_onLineRewardBtn;

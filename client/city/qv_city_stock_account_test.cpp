@@ -27,6 +27,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_bug_submit_panel.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
@@ -1035,6 +1036,33 @@ TEST_F(StockAccountTest, TheMailboxShowsTheServersMailForATrainerWithoutActiviti
   EXPECT_TRUE(Shows(Visible(), "Welcome to the valley"));
 }
 
+
+// The left list's bug button opens the report window; what he types reaches
+// the server as typed, and the window thanks him and stays open, emptied.
+TEST_F(StockAccountTest, TheLeftListsBugButtonSendsHisReport) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_leftFoldbtn.Get()));
+  engine::Engine::RunFor(1.0);
+  ASSERT_NE(city->m_submitBugBtn.Get(), nullptr) << "the left list has no bug button";
+  EXPECT_TRUE(ShowsExactly("Report a bug"));
+  ASSERT_TRUE(Tap(city->m_submitBugBtn.Get()));
+  engine::Engine::RunFrame();
+  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+  auto* panel = top ? top->gameObject()->GetComponent<QVBugSubmitPanel>() : nullptr;
+  ASSERT_NE(panel, nullptr) << "no bug report window on top";
+  ASSERT_TRUE(Tap(panel->m_bugFeedbackInput->gameObject()));
+  panel->m_bugFeedbackInput->Insert("The [b]fountain[/b] hums at night");
+  ASSERT_TRUE(Tap(panel->m_submitBtn.Get()));
+  ASSERT_TRUE(Replied(6201));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(PopupText(), "Thank you! Your report is sent.");
+  EXPECT_EQ(panel->m_bugFeedbackInput->value(), "");
+  EXPECT_EQ(QVUIWindowMgr::SharedInstance()->GetTop(), panel);
+  const auto account = dev.Account(testkit::kLongTimeAccount);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->settings.bugReports, std::vector<std::string>{"The [b]fountain[/b] hums at night"});
+}
 
 // The court's NPCs open the guild's own windows with their function ids; the
 // long-time player's guild has a tree in flower and a task under way.
