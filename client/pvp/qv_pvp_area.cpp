@@ -8,6 +8,7 @@
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/pvp/realtime/royal/qv_pvp_explain.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
@@ -29,6 +30,7 @@ void QVPvpArea::Install() {
   QVCharacterShowItem::RegisterKind();
   QVUIRoyalRank::RegisterKind();
   QVUIRoyalSettlement::RegisterKind();
+  QVPvpExplain::RegisterKind();
   QVRealPvpDataMgr::Install();
   QVRoyalPvpEntityMgr::RegisterKind();
   QVArenaMgr::Install();

@@ -461,8 +461,6 @@ TEST_F(ClientStartupTest, EveryShippedProviderAnswersEachOperationOfItsInterface
 const std::map<std::string, std::string>& Waived() {
   static const std::map<std::string, std::string> waived = [] {
     Reasons add;
-    add("the royal battle's explanation window is named but no layout or content is given",
-        {"window QVPvpExplain"});
     add("the skill preview goes back to a city scene only when one is registered; the client's city is "
         "the map scene of its area, which it loads instead",
         {"scene City"});

@@ -6,17 +6,22 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/net/net_frame.h"
 #include "client/protocol/codec.h"
 #include "client/startup/pvp_window_test_support.h"
+#include "client/pvp/realtime/royal/qv_pvp_explain.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_tips.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_royal.h"
@@ -318,6 +323,44 @@ TEST_F(RoyalLobbyTest, EveryWayOutOfMatchingReturnsToIdleWithTheCloseButton) {
   ASSERT_TRUE(Replied(1901));
   EXPECT_EQ(Popup(), "Royal matching is closed.");
   ExpectIdle(wnd);
+}
+
+// The info button shows the royal rules over the idle lobby in the shipped
+// words until the page's close button takes them away; while matching it
+// opens nothing.
+TEST_F(RoyalLobbyTest, TheInfoButtonShowsTheRulesUntilTheyAreClosed) {
+  std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
+  ASSERT_TRUE(file);
+  std::stringstream texts;
+  texts << file.rdbuf();
+  uikit::Localization::Set("en", uikit::Localization::ReadDictionary(texts.str()));
+  uikit::Localization::set_language("en");
+  LogInRoyal(3, Three());
+  QVUIRoyalPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  auto page = [] { return engine::FindObjectOfType<QVPvpExplain>(); };
+  ASSERT_TRUE(Tap(Button(wnd, "Button_Plane/Button_info")));
+  ASSERT_TRUE(FramesUntil([&] { return page() && page()->gameObject()->activeInHierarchy(); }))
+      << "no rules page over the lobby";
+  engine::GameObject* rules = page()->gameObject();
+  EXPECT_EQ(uikit::FirstLine(rules), "Royal Battle Rules");
+  EXPECT_TRUE(uikit::ShowsText(rules, "Four trainers meet in one ring, each leading a team of three creatures."))
+      << uikit::DumpTree(rules);
+  EXPECT_TRUE(uikit::ShowsText(rules, "Each match takes one of the day's challenges"));
+  ASSERT_TRUE(Tap(rules->Find("CloseBtn")));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(page(), nullptr) << "the rules stay after their close button";
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened(QVPvpExplain::kUIName));
+
+  // The page opens again, but not while the lobby searches.
+  ASSERT_TRUE(Tap(Button(wnd, "Button_Plane/Button_info")));
+  ASSERT_TRUE(FramesUntil([&] { return page() != nullptr; }));
+  ASSERT_TRUE(Tap(page()->gameObject()->Find("CloseBtn")));
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(StartMatching(wnd));
+  ASSERT_TRUE(Tap(Button(wnd, "Button_Plane/Button_info")));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(page(), nullptr) << "the rules open over a search";
 }
 
 TEST_F(RoyalLobbyTest, FourPlayersFillTheBoardsBySeatAndTheBattleOpensAfterTheIllustration) {

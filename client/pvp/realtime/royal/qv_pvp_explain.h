@@ -1,0 +1,27 @@
+#pragma once
+// The royal battle's rules page ("QVPvpExplain"), opened by name from the
+// royal lobby's info button: its texts are the layout's, and its close
+// button and the dimmed cover around it close it again. Main thread only.
+
+#include <string>
+
+#include "platform/engine/component.h"
+
+class QVPvpExplain : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPvpExplain)
+  static constexpr const char* kUIName = "QVPvpExplain";
+
+  // Layout kind "QVPvpExplain"; fields "close" and "cover": paths of the
+  // buttons that close the page.
+  static void RegisterKind();
+
+  void Close();
+
+ protected:
+  void Start() override;
+
+ private:
+  std::string m_closePath = "CloseBtn";
+  std::string m_coverPath = "Mask";
+};
