@@ -190,7 +190,7 @@ TEST(SceneRecords, SampleSceneTable) {
   EXPECT_EQ(scene.m_areaRewardList[0].m_areaRewardId, area.m_AreaRewardId);
   EXPECT_EQ(scene.m_areaRewardList[0].m_resetItemList.size(), 3u);
   // The battle NPC's team and barrier condition are in the table.
-  ASSERT_EQ(scene.m_NpcList.size(), 56u);  // and eight chapter levels, sixteen kings, four of the town (the main city) and its five activity stewards, four of the guild court, seventeen of the road
+  ASSERT_EQ(scene.m_NpcList.size(), 57u);  // and eight chapter levels, sixteen kings, five of the town (the main city) and its five activity stewards, four of the guild court, seventeen of the road
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
   EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));

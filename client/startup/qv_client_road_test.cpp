@@ -548,6 +548,15 @@ class WildRoadTest : public ClientRoadTest {
     Tap("Camera/ButtonPanel/StartBtn");
     ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
     EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the town";
+    // Up the square in short steps: a point far north of him stands on the
+    // screen under the city's top buttons.
+    for (float z : {6.0f, 10.0f}) {
+      ASSERT_TRUE(TapMap({0, 0, z}));
+      engine::Engine::RunUntil([] {
+        auto* trainer = QVPlayerControllerEntity::SharedInstance();
+        return trainer && !trainer->isRun();
+      }, 10);
+    }
     ASSERT_TRUE(TapMap({0, 0, 14}));  // the portal at the town's north edge
     ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kField); }, 30));
     EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the field";

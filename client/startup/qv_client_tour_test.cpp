@@ -897,6 +897,8 @@ TEST_F(ClientTourTest, TheTownsFunctionNpcsOpenTheirWindows) {
       {50014, {"CharacterExchangeWindow(Clone)", "120/200"}},
       {50015, {"FriendFightWindow(Clone)", "1/1"}},
       {119900002, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
+      // No creature chosen before: his team's leader, with the stones he holds for it.
+      {50016, {"QVProperty", "Kindle Stone: 2"}},
   };
   for (const Stand& st : stands) {
     const auto before = QVShownObjects();

@@ -5,6 +5,7 @@
 #include "client/creatures/centre/elf_center_parts.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -49,7 +50,12 @@ void QVPropertyRun::Awake() {
   m_decomposeBtn = w->Find("Body/BtnRow/FenBtn");
   if (!m_GridTrans || !m_secondCharacteristicGrid || !m_titleLb || !m_secondCharacteristicBtn || !m_backBtn)
     engine::Debug::LogError("QVPropertyRun: the window asset lacks a part of its widget table");
-  m_cardInfo = QVCharacterDataMgr::SharedInstance()->GetPbCard(QVUIDataMgr::Instance()->m_TeXingCard.id);
+  // A go-to from a function NPC stores no creature: the window opens on the team's leader.
+  protocol::Card& stored = QVUIDataMgr::Instance()->m_TeXingCard;
+  if (stored.id == 0)
+    if (const auto team = QVTeamsData::SharedInstance()->GetPveTeamCardList(); !team.empty() && team.front())
+      stored = *team.front();
+  m_cardInfo = QVCharacterDataMgr::SharedInstance()->GetPbCard(stored.id);
   qvui::Show(m_backBtn.Get(), "", false);
   if (m_titleLb) m_titleLb->set_text(Loc("ACTIVITY_TITLE_528"));
 }
