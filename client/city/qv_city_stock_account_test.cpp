@@ -39,6 +39,7 @@
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
+#include "client/world/qv_map_manager.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_transmit_tips.h"
@@ -1290,6 +1291,57 @@ TEST_F(StockAccountTest, TheWorldMapTeleportsHimToTheFieldHeHasBeenTo) {
            << (hit && hit->parent() ? hit->parent()->name() : "");
   }
   ASSERT_TRUE(FramesUntil([&] { return Sent(2005) == before + 1; }));
+}
+
+// The map window's world page carries the town's flat sprite map: made when
+// the page first shows, one sprite per row of the sample sprite table, each
+// drawn from the map's own atlas on the map layer.
+TEST_F(StockAccountTest, TheWorldMapPageShowsTheTownsSpriteMap) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_MapBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVMapWindow::Instance != nullptr; }));
+  engine::GameObject* map = QVMapWindow::Instance->gameObject()->FindDeep("TownSpriteMap");
+  ASSERT_NE(map, nullptr) << "the map window has no sprite map";
+  EXPECT_TRUE(map->children().empty()) << "built before its page shows";
+  ASSERT_TRUE(Tap(QVMapWindow::Instance->m_WorldMapToggle->gameObject()));
+  engine::Engine::RunFor(0.5);
+  using P = uikit::Pivot;
+  using T = uikit::UISprite::Type;
+  const struct {
+    const char* name;
+    const char* sprite;
+    int width, height, depth;
+    P pivot;
+    T type;
+    engine::Vector3 at;
+  } rows[] = {
+      {"Meadow", "town_meadow", 240, 160, 2, P::Center, T::Tiled, {0, 0, 0}},
+      {"Square", "town_square", 120, 70, 3, P::Center, T::Sliced, {-10, -10, 0}},
+      {"CentreRoof", "town_centre_roof", 48, 32, 4, P::Bottom, T::Simple, {24, 40, 0}},
+      {"Fountain", "town_fountain", 20, 20, 5, P::Center, T::Simple, {-10, -10, 0}},
+      {"NorthGate", "town_gate", 36, 14, 4, P::Top, T::Simple, {0, 80, 0}},
+      {"PierSteps", "town_pier_steps", 30, 12, 4, P::BottomLeft, T::Simple, {-120, -80, 0}},
+  };
+  ASSERT_EQ(map->children().size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    engine::GameObject* go = map->children()[i];
+    EXPECT_EQ(go->name(), rows[i].name);
+    auto* sprite = go->GetComponent<uikit::UISprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isVisible());
+    EXPECT_EQ(sprite->spriteName(), rows[i].sprite);
+    EXPECT_NE(sprite->GetAtlasSprite(), nullptr) << "the map's atlas has no such sprite";
+    EXPECT_EQ(sprite->width, rows[i].width);
+    EXPECT_EQ(sprite->height, rows[i].height);
+    EXPECT_EQ(sprite->depth, rows[i].depth);
+    EXPECT_EQ(sprite->pivot, rows[i].pivot);
+    EXPECT_EQ(sprite->type, rows[i].type);
+    EXPECT_EQ(go->transform().localPosition, rows[i].at);
+    EXPECT_EQ(go->layer(), QVMapManager::kMapLayer);
+  }
+  EXPECT_NEAR(map->children()[5]->transform().localEulerAngles().z, 45.0f, 0.01f);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_map_hud_tap.h"
+#include "client/world/qv_map_manager.h"
 #include "client/world/qv_map_markers.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "client/world/qv_mythical_animals_tips.h"
@@ -108,6 +109,7 @@ void QVNpcNavigationItem::OnGo() {
 
 void QVMapWindow::Create() {
   if (QVAppManager::IsApCheck()) return;
+  QVMapManager::RegisterKind();  // the world page's sprite map
   qvui::OpenStackWindow<QVMapWindow>(kAsset, QVWindowID::E_WINDOW_ID_MAP, "QVMapWindow");
 }
 

@@ -15,6 +15,7 @@
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/world/qv_entity_appearence.h"
+#include "client/world/qv_map_manager.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
@@ -49,6 +50,7 @@ void InstallCreatureWays() {
 
 void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
+  QVMapManager::RegisterKind();
   QVWorldHooks::Install();
   QVClientEvents::Add(&Events());
   InstallCreatureWays();

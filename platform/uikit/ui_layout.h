@@ -24,7 +24,7 @@ class UIGrid : public engine::Component {
  public:
   ENGINE_CLONEABLE(UIGrid)
   enum class Arrangement { Horizontal, Vertical };
-  enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+  using Pivot = uikit::Pivot;
 
   Arrangement arrangement = Arrangement::Horizontal;
   Pivot pivot = Pivot::TopLeft;

@@ -20,6 +20,10 @@ struct Vector2 {
   friend bool operator==(Vector2 a, Vector2 b) = default;
 };
 
+// The point of a rectangle that sits at its object's position, in the
+// toolkit's order.
+enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
 // Axis-aligned rectangle by its edges (y grows upwards, as in the UI space).
 struct Bounds {
   float left = 0, bottom = 0, right = 0, top = 0;

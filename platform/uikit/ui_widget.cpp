@@ -56,7 +56,13 @@ UIPanel* UIWidget::panel() const { return gameObject()->GetComponentInParent<UIP
 
 Bounds UIWidget::worldBounds() const {
   engine::Vector3 s = gameObject()->transform().lossyScale();
-  return Bounds::FromCenter(WorldXY(gameObject()), width * std::fabs(s.x), height * std::fabs(s.y));
+  const float w = width * std::fabs(s.x), h = height * std::fabs(s.y);
+  // Columns left, centre, right; rows top, middle, bottom.
+  const int p = static_cast<int>(pivot);
+  const Vector2 at = WorldXY(gameObject());
+  return Bounds::FromCenter({at.x + w * (0.5f - 0.5f * static_cast<float>(p % 3)),
+                             at.y - h * (0.5f - 0.5f * static_cast<float>(p / 3))},
+                            w, h);
 }
 
 bool UIWidget::isVisible() const { return isActiveAndEnabled() && finalAlpha() > 0.001f; }

@@ -3,8 +3,9 @@
 // Headless: nothing is drawn, but sizes, depths, colours, alpha and clipping
 // are kept as a renderer would read them, and the touch driver uses them.
 //
-// Geometry: a widget is a width x height rectangle centred on its object's
-// world position (scaled by the object's lossy scale; rotation ignored).
+// Geometry: a widget is a width x height rectangle whose pivot (the centre
+// unless told) sits at its object's world position (scaled by the object's
+// lossy scale; rotation ignored).
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ class UIWidget : public engine::Component {
   Color color = Color::white();
   int width = 100;
   int height = 100;
+  // The point of the rectangle at the object's position.
+  Pivot pivot = Pivot::Center;
 
   float alpha() const { return color.a; }
   void set_alpha(float a) { color.a = a; }
@@ -129,6 +132,10 @@ class UISprite : public UIWidget {
   void ResetOriginAtlas();
   bool isGray() const { return atlas_ && atlas_ == m_grayAtlas; }
 
+  // How the sprite covers the widget: stretched whole, stretched with its
+  // borders kept (sliced), repeated (tiled) or in part (filled).
+  enum class Type { Simple, Sliced, Tiled, Filled };
+  Type type = Type::Simple;
   // Share of the sprite drawn (a filled sprite, such as a bar), 0..1.
   float fillAmount = 1;
 

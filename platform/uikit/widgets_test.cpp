@@ -76,6 +76,29 @@ TEST_F(WidgetsTest, GridPivotPlacesTheCellsAboutItsOrigin) {
   }
 }
 
+// A widget's pivot sits at its object's position: a tap there and across
+// the rectangle from it reaches the widget, a tap on the other side misses.
+TEST_F(WidgetsTest, TheWidgetsPivotSitsAtItsPosition) {
+  const struct {
+    Pivot pivot;
+    Bounds bounds;
+  } cases[] = {
+      {Pivot::Center, {-50, -20, 50, 20}},
+      {Pivot::TopLeft, {0, -40, 100, 0}},
+      {Pivot::Right, {-100, -20, 0, 20}},
+      {Pivot::Bottom, {-50, 0, 50, 40}},
+  };
+  for (const auto& c : cases) {
+    GameObject* go = GameObject::Create("Sprite");
+    auto* sprite = go->AddComponent<UISprite>();
+    sprite->width = 100;
+    sprite->height = 40;
+    sprite->pivot = c.pivot;
+    EXPECT_EQ(sprite->worldBounds(), c.bounds) << static_cast<int>(c.pivot);
+    engine::DestroyImmediate(go);
+  }
+}
+
 TEST_F(WidgetsTest, TableLaysOutByWidgetSizes) {
   GameObject* table = GameObject::Create("Table");
   auto* t = table->AddComponent<UITable>();
