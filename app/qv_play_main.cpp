@@ -1,13 +1,16 @@
 // The terminal front end: the client's own windows, map and battles drawn in
 // a terminal, played with keys and the mouse.
 //
-//   qv_play [--data DIR] [--server URL] [--speed X]
+//   qv_play [--data DIR] [--server URL] [--speed X] [--small-package]
 //
 //   --data DIR     the data folder (default ./qv-play-data): settings, the
 //                  unpacked package and the client's log, qv_play.log
 //   --server URL   play against a standalone qv_dev_server at URL (as it
 //                  prints it); without it the dev server runs in this process
 //   --speed X      game speed to start with (+ and - change it while playing)
+//   --small-package  a small-package build: the channel's platform data says
+//                  so, and after login the client offers the server's extra
+//                  resources for download
 //
 // Frames follow the wall clock: each turn of the loop runs the virtual time
 // that passed on the wall, times the speed, then reads the keys; the screen
@@ -38,6 +41,7 @@
 #include "platform/engine/log.h"
 #include "platform/settings/log_level.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_small_package.h"
 
 namespace {
 
@@ -265,13 +269,16 @@ int main(int argc, char** argv) {
   std::filesystem::path data = "qv-play-data";
   std::string server;
   float speed = 1;
+  bool smallPackage = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) data = argv[++i];
     else if (arg == "--server" && i + 1 < argc) server = argv[++i];
     else if (arg == "--speed" && i + 1 < argc) speed = std::clamp(std::strtof(argv[++i], nullptr), 0.25f, 16.0f);
+    else if (arg == "--small-package") smallPackage = true;
     else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] %s\n", argv[0], engine::kLogFlagsUsage);
+      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] [--small-package] %s\n", argv[0],
+                   engine::kLogFlagsUsage);
       return 2;
     }
   }
@@ -301,6 +308,10 @@ int main(int argc, char** argv) {
     rc = 1;
   } else {
     boot::FreshProcess(data, false, say);
+    if (smallPackage) {
+      testkit::UseSmallPackageChannel(server);
+      say("a small-package build: extra resources come from " + server);
+    }
     if (!boot::BringUp(say)) rc = 1;
   }
   if (rc == 0) {

@@ -17,6 +17,7 @@
 #include "testkit/dev_creature_stats.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
+#include "testkit/dev_small_package.h"
 #include "testkit/dev_stock_accounts.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_tasks.h"
@@ -408,7 +409,15 @@ ScriptReply DevServer::Relogin(const std::string& body) {
 }
 
 ScriptReply DevServer::Handle(const ReceivedRequest& req) {
-  if (!req.framed) return ScriptReply{};
+  if (!req.framed) {
+    if (req.method != "GET" || req.path != kExtraResourcePath) return ScriptReply{};
+    std::lock_guard lock(mutex_);
+    if (extraArchive_.empty()) extraArchive_ = ExtraResourceArchive();
+    ScriptReply file;
+    file.raw = extraArchive_;
+    if (extraArchive_.empty()) file.httpStatus = 500;
+    return file;
+  }
   switch (req.id) {
     case ToInt(ProtocolId::E_DEVICE_ACTIVE_21000):
       return One(ScriptFrame::Ok(req.id));
@@ -474,10 +483,13 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
           return 0LL;
         }
       };
-      const long long have = number(v.resversion.value_or(""));
       protocol::VersionSmallWSC rsp;
-      for (const protocol::VersionItem& item : resPackages_)
-        if (number(item.version.value_or("")) > have) rsp.res.push_back(item);
+      if (number(v.resversion.value_or("")) < number(kExtraResourceVersion)) {
+        protocol::VersionItem item;
+        item.version = kExtraResourceVersion;
+        item.url = http_.Url(kExtraResourcePath);
+        rsp.res.push_back(std::move(item));
+      }
       return One(Frame(req.id, rsp));
     }
     case ToInt(ProtocolId::E_GET_SERVER_FUNC_SWITCH_10009): {

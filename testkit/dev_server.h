@@ -150,9 +150,11 @@ class DevServer {
   std::map<std::string, std::string> LastLoginExt() const;
   // The resource version the last version check sent.
   std::string LastResVersion() const;
-  // The resource packages the version check lists from now on; the extra
-  // resource check (16002) offers those newer than the client's.
+  // The resource packages the version check lists from now on.
   void SetResourcePackages(std::vector<protocol::VersionItem> packages);
+  // The extra resource check (16002) offers the server's own extra-resource
+  // package (dev_small_package.h), fetched from this server, to a client
+  // whose extra resources are older.
   // The functions the function-switch check (10009) reports switched off.
   void SetSwitchedOff(std::vector<int32_t> systems);
   // The next account login fails with this ErrSC code and text (once).
@@ -333,6 +335,7 @@ class DevServer {
   std::map<std::string, std::string> lastLoginExt_;
   std::string lastResVersion_;
   std::vector<protocol::VersionItem> resPackages_;
+  std::string extraArchive_;  // the extra-resource package, made at its first fetch
   std::vector<int32_t> switchedOff_;
   std::optional<int32_t> stopCountDown_;
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account

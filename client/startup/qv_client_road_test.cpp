@@ -29,6 +29,10 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/app/qv_app_manager.h"
+#include "client/app/qv_ext_res_download.h"
+#include "client/core/qv_stored_settings.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/net/qv_sdk_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/login/qv_login_scene.h"
@@ -63,9 +67,11 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
+#include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_small_package.h"
 #include "testkit/dev_stock_accounts.h"
 #include "testkit/dev_world.h"
 #include "testkit/inner_res_package.h"
@@ -758,6 +764,92 @@ TEST_F(ClientUnpackTest, AFailedUnpackOffersTheRetryWhichUnpacksOnceThePackageIs
   ASSERT_EQ(uikit::Press(retry), retry);
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active("Camera/LoginPanel"); }, 30));
   EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
+}
+
+// A phone of a small-package build: the channel's platform data says so, and
+// its packaged tables unpack into a data folder of its own.
+class ClientSmallPackageTest : public ClientRoadTest {
+ protected:
+  void BeforeOpen() override {
+    const std::filesystem::path package = dir / "package";
+    std::string error;
+    ASSERT_TRUE(testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, package, "InnerRes.zip", "", &error)) << error;
+    QVAppManager::mStaDataPath = (dir / "data").string();
+    QVAppManager::m_staInnerDataPath = package.string();
+    engine::Application::set_platform(engine::RuntimePlatform::Android);
+    testkit::UseSmallPackageChannel(dev.http().Url(""));
+    // What the start-up reads once the channel SDK is ready.
+    QVPlatformDataMgr::SharedInstance()->ParseConfig(QVSdkMgr::GetPlatformData());
+  }
+  void TearDown() override {
+    sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.answers.erase("GetPlatformData"); });
+    QVExternalResDownloadDataMgr::Release();
+    ClientRoadTest::TearDown();
+  }
+  static QVQueryWindow* Asking() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    return q && q->gameObject()->activeInHierarchy() && q->m_content &&
+                   q->m_content->text() == uikit::Localization::Get("EXT_DOWNLOAD_FILE_TIP")
+               ? q
+               : nullptr;
+  }
+  void Answer(bool download) {
+    QVQueryWindow* q = Asking();
+    ASSERT_NE(q, nullptr);
+    ASSERT_TRUE(FramesUntil([q] { return q->canClick(); }));
+    engine::GameObject* button = download ? q->m_twoBtnRightGo.Get() : q->m_twoBtnLeftGo.Get();
+    ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button)) == button; }))
+        << "the answer is covered by "
+        << (uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button))
+                ? uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button))->name()
+                : "nothing");
+    ASSERT_EQ(uikit::TouchDriver::Press(button), button);
+    engine::Engine::RunFrame();
+  }
+};
+
+// A trainer past level 10 is offered the server's extra resources right
+// after his login; until he takes them, a feature that needs them asks again
+// and waits. Once downloaded they sit in his data folder, the version is kept
+// and the feature opens.
+TEST_F(ClientSmallPackageTest, AfterTheLoginTheExtraResourcesAreOfferedDownloadedAndNoLongerAskedFor) {
+  // The window stack's root, as the client's start makes it.
+  ASSERT_NE(qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "test"), nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/LoginPanel"); }));
+  Type("Camera/LoginPanel/AccountInput", "quenra");
+  Type("Camera/LoginPanel/PasswordInput", "not-a-real-pw-2");
+  Tap("Camera/LoginPanel/ConfirmBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([] { return QVCityMainScreen::Get() && Asking(); }))
+      << "no download offered after the login";
+  EXPECT_EQ(uikit::Localization::Get("EXT_DOWNLOAD_FILE_TIP"), "More game files are needed. Download them now?");
+  Answer(false);
+  ASSERT_FALSE(HasFatalFailure());
+
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Press(city->m_foldBtn.Get()) == city->m_foldBtn.Get(); }));
+  engine::Engine::RunFor(1.5);
+  engine::GameObject* exchange = city->m_sevenActivitybtn.Get();
+  ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Press(exchange) == exchange; }));
+  engine::Engine::RunFrame();
+  ASSERT_NE(Asking(), nullptr) << "the exchange does not wait for the extra resources";
+  EXPECT_EQ(QVCharacterExchangeWindow::m_self, nullptr);
+  Answer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [] { return QVExternalResDownloadDataMgr::SharedInstance()->IsNewestVer(); }, 30))
+      << "the download does not finish";
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::FindObjectOfType<QVExternalResDownloadWindow>(), nullptr);
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kExtResVersion), 1);
+  std::ifstream installed(dir / "data" / testkit::kExtraResourceFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), testkit::kExtraResourceText);
+
+  ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Press(exchange) == exchange; }));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Asking(), nullptr);
+  EXPECT_NE(QVCharacterExchangeWindow::m_self, nullptr) << "the exchange does not open";
 }
 
 }  // namespace
