@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_friends.h"
+#include "testkit/dev_house_players.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_registry.h"
@@ -53,6 +55,10 @@ struct Matchmaker {
   std::deque<std::string> gymQueue;
   // Each match's end report, as its battle server calls it.
   std::vector<LoopbackMatchServer::EndReport> ends;
+  // When each waiting account joined its queue (the server's clock), and
+  // the server's players seated so far.
+  std::map<std::string, int64_t> since;
+  int houseMatches = 0;
 };
 
 DevServerRegistry<Matchmaker>& Matchmakers() {
@@ -115,29 +121,49 @@ std::vector<protocol::CardFightingCapacity> TeamOf(const DevAccount& acc, int32_
 // The real-time team as the room's team.
 std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { return TeamOf(acc, kRealPvpFormation); }
 
-// Two players get one battle: their end reports become each one's result.
-void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::string& b,
-           const std::vector<protocol::CardFightingCapacity>& fightsA,
-           const std::vector<protocol::CardFightingCapacity>& fightsB, bool roomBattle, Settle settle = {},
+// One side of a match: an account, or a server's player whom the battle
+// server plays; `player` is filled by Match for an account.
+struct Side {
+  std::string account;  // empty for a server's player
+  std::vector<protocol::CardFightingCapacity> fights;
+  std::optional<protocol::PVPPlayer> player;
+  bool housePlayed = false;
+};
+
+Side PlayerSide(std::string account, std::vector<protocol::CardFightingCapacity> fights) {
+  Side side;
+  side.account = std::move(account);
+  side.fights = std::move(fights);
+  return side;
+}
+
+// Two sides get one battle: the end reports of the players' seats become
+// each one's result; a seat the battle server plays reports none.
+void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, Settle settle = {},
            const Standing& standing = {}) {
   auto& accounts = server.AccountsLocked();
-  DevAccount& first = accounts.at(a);
-  DevAccount& second = accounts.at(b);
   auto battle = std::make_unique<LoopbackMatchServer>(mm.nextSeed++);
   protocol::PVPGetBattleSC teams;
-  teams.teams.emplace_back().players.push_back(PlayerOf(first, kFirstBattleIndex, fightsA));
-  teams.teams.emplace_back().players.push_back(PlayerOf(second, kFirstBattleIndex + 1, fightsB));
-  if (standing) {
-    standing(first, teams.teams[0].players[0]);
-    standing(second, teams.teams[1].players[0]);
+  Side* sides[2] = {&a, &b};
+  for (int seat = 0; seat < 2; ++seat) {
+    Side& side = *sides[seat];
+    if (!side.player) {
+      const DevAccount& acc = accounts.at(side.account);
+      side.player = PlayerOf(acc, kFirstBattleIndex + seat, side.fights);
+      if (standing) standing(acc, *side.player);
+    }
+    side.player->battleIndex = kFirstBattleIndex + seat;
+    teams.teams.emplace_back().players.push_back(*side.player);
+    if (side.housePlayed) battle->SetHouseSeat(seat, HousePlayer(side.player->defCards));
   }
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);
-  const std::string seats[2] = {a, b};
+  const std::string seats[2] = {a.housePlayed ? std::string() : a.account, b.housePlayed ? std::string() : b.account};
   // A battle counts once for each player, however often its end is reported.
   auto reported = std::make_shared<std::array<std::atomic<bool>, 2>>();
   LoopbackMatchServer::EndReport report = [&server, seats, settle, reported](int seat, const protocol::PVPBattleEndCS& end) {
     const std::string& who = seats[seat == 0 ? 0 : 1];
+    if (who.empty()) return;  // the server's own seat has no account
     if ((*reported)[seat == 0 ? 0 : 1].exchange(true)) {
       engine::Debug::LogWarning("DevPvp: a repeated end report of " + who + "; counted once");
       return;
@@ -172,14 +198,14 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
   battle->OnBattleEnd(report);
   if (!battle->Start()) {
     engine::Debug::LogError("DevPvp: the battle server of a match could not listen; no match");
-    if (!roomBattle) {
-      mm.queue.push_front(b);
-      mm.queue.push_front(a);
-    }
+    if (!roomBattle)
+      for (int seat = 1; seat >= 0; --seat)
+        if (!sides[seat]->account.empty() && !sides[seat]->housePlayed) mm.queue.push_front(sides[seat]->account);
     return;
   }
   for (int seat = 0; seat < 2; ++seat)
-    server.QueuePush(seats[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(seat)));
+    if (!seats[seat].empty())
+      server.QueuePush(seats[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(seat)));
   mm.matches.push_back(std::move(battle));
   mm.ends.push_back(std::move(report));
 }
@@ -193,8 +219,32 @@ void Pair(DevServer& server, Matchmaker& mm, std::deque<std::string>& queue, boo
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
   first.pvp.queued = second.pvp.queued = false;
-  Match(server, mm, a, b, first.pvp.matchRequests.back().fights, second.pvp.matchRequests.back().fights, roomBattle,
-        settle, standing);
+  Match(server, mm, PlayerSide(a, first.pvp.matchRequests.back().fights),
+        PlayerSide(b, second.pvp.matchRequests.back().fights), roomBattle, settle, standing);
+}
+
+// The creatures of a request's team, as the account holds them.
+std::vector<protocol::Card> CardsOf(const DevAccount& acc, const std::vector<protocol::CardFightingCapacity>& fights) {
+  std::vector<protocol::Card> cards;
+  for (const auto& f : fights)
+    for (const protocol::Card& c : acc.game.creatures)
+      if (c.id == f.cardId) cards.push_back(c);
+  return cards;
+}
+
+// The oldest of the queue, waiting alone long enough, meets one of the
+// server's own players.
+void PairWithHouse(DevServer& server, Matchmaker& mm, std::deque<std::string>& queue, bool roomBattle,
+                   const Settle& settle = {}, const Standing& standing = {}) {
+  const std::string a = queue.front();
+  queue.pop_front();
+  DevAccount& first = server.AccountsLocked().at(a);
+  first.pvp.queued = false;
+  const auto& fights = first.pvp.matchRequests.back().fights;
+  Side house;
+  house.player = DevHouseRival(server, mm.houseMatches++, first, CardsOf(first, fights), kFirstBattleIndex + 1);
+  house.housePlayed = true;
+  Match(server, mm, PlayerSide(a, fights), std::move(house), roomBattle, settle, standing);
 }
 
 // A room's readiness: two different accounts ready in it make a match.
@@ -205,7 +255,8 @@ void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& r
   if (ready.size() < 2) return;
   for (auto& [account, on] : room) on = false;
   auto& accounts = server.AccountsLocked();
-  Match(server, mm, ready[0], ready[1], RoomTeamOf(accounts.at(ready[0])), RoomTeamOf(accounts.at(ready[1])), true);
+  Match(server, mm, PlayerSide(ready[0], RoomTeamOf(accounts.at(ready[0]))),
+        PlayerSide(ready[1], RoomTeamOf(accounts.at(ready[1]))), true);
 }
 
 const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
@@ -216,16 +267,19 @@ const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
 
 // The account joins the queue (once) with the request's team; whether two
 // are waiting now.
-bool Join(std::deque<std::string>& queue, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
+bool Join(DevServer& s, Matchmaker& mm, std::deque<std::string>& queue, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
   acc.pvp.matchRequests.push_back(std::move(ask));
   acc.pvp.queued = true;
-  if (std::find(queue.begin(), queue.end(), acc.account) == queue.end()) queue.push_back(acc.account);
+  if (std::find(queue.begin(), queue.end(), acc.account) == queue.end()) {
+    queue.push_back(acc.account);
+    mm.since[acc.account] = s.NowMsLocked();
+  }
   return queue.size() >= 2;
 }
 
 // Two waiting make a match.
 void Enqueue(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
-  if (Join(mm.queue, acc, std::move(ask))) Pair(s, mm, mm.queue, false);
+  if (Join(s, mm, mm.queue, acc, std::move(ask))) Pair(s, mm, mm.queue, false);
 }
 
 // Tells the others of the ring, then matches when both are ready. The
@@ -278,7 +332,7 @@ void EnqueueLeague(DevServer& s, Matchmaker& mm, DevAccount& acc) {
   protocol::PVPRequestMatchCS ask;
   ask.fights = TeamOf(acc, kLeagueFormation);
   // League battles are room battles: a failed one is not queued again.
-  if (Join(mm.leagueQueue, acc, std::move(ask))) Pair(s, mm, mm.leagueQueue, true, SettleLeague);
+  if (Join(s, mm, mm.leagueQueue, acc, std::move(ask))) Pair(s, mm, mm.leagueQueue, true, SettleLeague);
 }
 
 // A gym battle moves the gym score and wins; no medals.
@@ -304,7 +358,19 @@ void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequ
   protocol::PVPRequestMatchCS team;
   team.fights = std::move(ask.fights);
   // A failed gym match is not queued again either.
-  if (Join(mm.gymQueue, acc, std::move(team))) Pair(s, mm, mm.gymQueue, true, SettleGym, GymStanding);
+  if (Join(s, mm, mm.gymQueue, acc, std::move(team))) Pair(s, mm, mm.gymQueue, true, SettleGym, GymStanding);
+}
+
+// A player who has waited alone long enough meets one of the server's own.
+void SeatHouse(DevServer& s, Matchmaker& mm) {
+  auto waitedAlone = [&](const std::deque<std::string>& queue) {
+    if (queue.size() != 1) return false;
+    auto joined = mm.since.find(queue.front());
+    return joined != mm.since.end() && s.NowMsLocked() - joined->second >= kHouseSeatWaitMs;
+  };
+  if (waitedAlone(mm.queue)) PairWithHouse(s, mm, mm.queue, false);
+  if (waitedAlone(mm.leagueQueue)) PairWithHouse(s, mm, mm.leagueQueue, true, SettleLeague);
+  if (waitedAlone(mm.gymQueue)) PairWithHouse(s, mm, mm.gymQueue, true, SettleGym, GymStanding);
 }
 
 }  // namespace
@@ -312,6 +378,9 @@ void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequ
 void InstallDevPvp(DevServer& server) {
   auto mm = std::make_shared<Matchmaker>();
   Matchmakers().Put(server, mm);
+  server.AddClockWatch([weak = std::weak_ptr<Matchmaker>(mm)](DevServer& s) {
+    if (auto held = weak.lock()) SeatHouse(s, *held);
+  });
   // The team battles' entry asks for the trainer's own record; the client reads none of it.
   server.SetHandler(ToInt(ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::Team2PInfoSC own;

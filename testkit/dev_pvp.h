@@ -9,7 +9,10 @@
 // (2701-2705): joins pay crystals, league players are matched among
 // themselves and their results count the run's wins and failures up to its
 // limits. Gym players wait apart too; their results move the gym standing
-// (`battleType` 4).
+// (`battleType` 4). A player who has waited alone a few seconds of the
+// server's clock meets one of the server's own players (dev_house_players.h),
+// whose seat the battle server plays; so does a room's stock trainer whom
+// the server plays (DevFriendsState::playedByServer).
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_house_players.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_registry.h"
@@ -32,6 +33,8 @@ struct RoyalMatchmaker {
   std::vector<int32_t> seats{1, 2, 3, 4};
   std::vector<std::unique_ptr<LoopbackRoyalServer>> matches;
   int64_t nextSeed = 910001;
+  std::map<std::string, int64_t> since;  // when each waiting account joined (the server's clock)
+  int housePlayers = 0;                   // the server's players seated so far
 };
 
 DevServerRegistry<RoyalMatchmaker>& Matchmakers() {
@@ -80,35 +83,61 @@ protocol::PVPPlayer RoyalPlayerOf(const DevAccount& acc, int32_t battleIndex) {
   return p;
 }
 
-// Four waiting players get one battle server and each its match reply.
-void MatchFour(DevServer& server, RoyalMatchmaker& mm) {
-  std::vector<std::string> players(mm.queue.begin(), mm.queue.begin() + kSeats);
-  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + kSeats);
+// The waiting players, oldest first, up to four, get one battle server and
+// each its match reply; the seats they leave empty the server's own
+// players take.
+void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
+  const size_t real = std::min(mm.queue.size(), kSeats);
+  std::vector<std::string> players(mm.queue.begin(), mm.queue.begin() + static_cast<std::ptrdiff_t>(real));
+  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + static_cast<std::ptrdiff_t>(real));
   auto& accounts = server.AccountsLocked();
   protocol::PVPGetBattleSC teams;
-  for (size_t seat = 0; seat < kSeats; ++seat) {
+  auto indexOf = [&](size_t seat) { return seat < mm.seats.size() ? mm.seats[seat] : static_cast<int32_t>(seat + 1); };
+  for (size_t seat = 0; seat < real; ++seat) {
     DevAccount& acc = accounts.at(players[seat]);
     acc.royal.queued = false;
     acc.royal.season.remainingChallengeTimes = std::max(0, acc.royal.season.remainingChallengeTimes - 1);
-    const int32_t index = seat < mm.seats.size() ? mm.seats[seat] : static_cast<int32_t>(seat + 1);
-    teams.teams.emplace_back().players.push_back(RoyalPlayerOf(acc, index));
-    teams.dmScores.push_back(static_cast<int32_t>(10 * (seat + 1)));
+    teams.teams.emplace_back().players.push_back(RoyalPlayerOf(acc, indexOf(seat)));
   }
+  const DevAccount& oldest = accounts.at(players.front());
+  const std::vector<protocol::Card> oldestTeam = RoyalTeamOf(oldest);
+  for (size_t seat = real; seat < kSeats; ++seat) {
+    protocol::PVPPlayer house = DevHouseRival(server, mm.housePlayers++, oldest, oldestTeam, indexOf(seat));
+    house.score = oldest.royal.season.score;
+    house.pvpLevel = oldest.royal.season.level;
+    teams.teams.emplace_back().players.push_back(std::move(house));
+  }
+  for (size_t seat = 0; seat < kSeats; ++seat) teams.dmScores.push_back(static_cast<int32_t>(10 * (seat + 1)));
+  std::vector<std::vector<protocol::Card>> houseTeams;
+  for (size_t seat = real; seat < kSeats; ++seat) houseTeams.push_back(teams.teams[seat].players.front().defCards);
   auto battle = std::make_unique<LoopbackRoyalServer>(mm.nextSeed++, std::move(teams));
+  for (size_t seat = real; seat < kSeats; ++seat)
+    battle->SetHouseSeat(static_cast<int>(seat), HousePlayer(houseTeams[seat - real]));
   if (!battle->Start()) {
     engine::Debug::LogError("DevRoyal: the battle server of a royal match could not listen; no match");
     for (auto it = players.rbegin(); it != players.rend(); ++it) mm.queue.push_front(*it);
     return;
   }
-  for (size_t seat = 0; seat < kSeats; ++seat)
+  for (size_t seat = 0; seat < real; ++seat)
     server.QueuePush(players[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(static_cast<int>(seat))));
   mm.matches.push_back(std::move(battle));
 }
 
+// The oldest waiting player has waited long enough: the server's own
+// players fill the empty seats.
+void SeatHouse(DevServer& server, RoyalMatchmaker& mm) {
+  if (mm.queue.empty()) return;
+  auto joined = mm.since.find(mm.queue.front());
+  if (joined != mm.since.end() && server.NowMsLocked() - joined->second >= kHouseSeatWaitMs) MatchSeats(server, mm);
+}
+
 void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {
   acc.royal.queued = true;
-  if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) mm.queue.push_back(acc.account);
-  if (mm.queue.size() >= kSeats) MatchFour(server, mm);
+  if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) {
+    mm.queue.push_back(acc.account);
+    mm.since[acc.account] = server.NowMsLocked();
+  }
+  if (mm.queue.size() >= kSeats) MatchSeats(server, mm);
 }
 
 }  // namespace
@@ -116,6 +145,9 @@ void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {
 void InstallDevRoyal(DevServer& server) {
   auto mm = std::make_shared<RoyalMatchmaker>();
   Matchmakers().Put(server, mm);
+  server.AddClockWatch([weak = std::weak_ptr<RoyalMatchmaker>(mm)](DevServer& s) {
+    if (auto held = weak.lock()) SeatHouse(s, *held);
+  });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922, acc.royal.season), {});
   });

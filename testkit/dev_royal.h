@@ -3,7 +3,9 @@
 // matching (1901 of type 4, other types go on to the one-to-one matchmaker)
 // and its cancel (1903). Four queued players make one match: a loopback
 // royal battle server holding their teams, and a match reply (1902: host,
-// port, own seat token, one seed) riding on each one's next reply. An
+// port, own seat token, one seed) riding on each one's next reply. Once the
+// oldest has waited a few seconds of the server's clock, the server's own
+// players (dev_house_players.h) fill the seats left. An
 // account under an escape penalty is answered with the penalty (251048)
 // instead of being queued.
 

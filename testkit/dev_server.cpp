@@ -526,6 +526,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
 ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) {
   requestLog_.push_back(req.id);
   CatchUpTimersLocked(*acc);
+  RunClockWatchesLocked();
   if (auto refusal = refuseNext_.find(req.id); refusal != refuseNext_.end()) {
     const std::string msg = refusal->second;
     refuseNext_.erase(refusal);
@@ -606,6 +607,15 @@ DevServer::Handler DevServer::HandlerOf(int32_t id) const {
   std::lock_guard lock(mutex_);
   auto it = handlers_.find(id);
   return it == handlers_.end() ? Handler() : it->second;
+}
+
+void DevServer::AddClockWatch(ClockWatch watch) {
+  std::lock_guard lock(mutex_);
+  clockWatches_.push_back(std::move(watch));
+}
+
+void DevServer::RunClockWatchesLocked() {
+  for (const ClockWatch& watch : clockWatches_) watch(*this);
 }
 
 void DevServer::Locked(const std::function<void()>& fn) {
@@ -689,6 +699,7 @@ void DevServer::AdvanceClock(int64_t ms) {
   std::lock_guard lock(mutex_);
   if (ms > 0) clockMs_ += ms;
   for (auto& [name, acc] : accounts_) CatchUpTimersLocked(acc);
+  RunClockWatchesLocked();
   if (ms <= 0) return;
   // Each logged-in client learns the new time with its next reply.
   std::set<std::string> told;

@@ -206,6 +206,11 @@ class DevServer {
   // server's and the login's requests, or a handler. Any other id is logged
   // as unhandled and answered with an empty success.
   bool Serves(int32_t id) const;
+  // What waits on the server's clock beyond one account (the matchmakers'
+  // empty seats, the stock trainers' answers): each watch runs under the
+  // server's lock before every game request and whenever the clock moves.
+  using ClockWatch = std::function<void(DevServer&)>;
+  void AddClockWatch(ClockWatch watch);
   // Reads or changes one account's state under the server's lock.
   void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
   // The build's packed sample tables.
@@ -307,6 +312,7 @@ class DevServer {
   // Settles the account's creatures' stats after a change (dev_creature_stats.h),
   // from their full health before it. Needs mutex_.
   void SettleCreaturesLocked(DevAccount& acc, const std::map<int64_t, int32_t>& fullBefore);
+  void RunClockWatchesLocked();  // needs mutex_
   // A game request of a live session. Needs mutex_.
   ScriptReply GameRequest(DevAccount* acc, const ReceivedRequest& req);
   // Adds the account's queued pushes to a reply. Needs mutex_.
@@ -340,6 +346,7 @@ class DevServer {
   std::optional<int32_t> stopCountDown_;
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
   std::map<int32_t, Handler> handlers_;
+  std::vector<ClockWatch> clockWatches_;
   DevItemRules itemRules_;
   DevCreatureTables creatures_;
   DevEconomy economy_;

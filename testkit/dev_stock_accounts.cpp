@@ -1,7 +1,9 @@
 #include "testkit/dev_stock_accounts.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "testkit/dev_creature_stats.h"
 #include "testkit/dev_growth_tables.h"
@@ -37,6 +39,31 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.gender = serial % 2 == 0 ? 1 : 2;
   if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
+}
+
+// The same creatures stand in every team the account keeps: adventure (1),
+// real-time (3), gym (5), league (7) and royal (12).
+void SameTeamEverywhere(DevGameState& g, const std::string& team) {
+  for (int32_t type : {1, 3, 5, 7, 12}) {
+    protocol::Formation& f = g.formations.emplace_back();
+    f.type = type;
+    f.info = team;
+  }
+}
+
+// A trainer's creatures of the sample species, their serials from `serial`,
+// and the first three in every team.
+void Creatures(DevGameState& g, int64_t serial, std::initializer_list<std::pair<int32_t, int32_t>> speciesAndLevel) {
+  std::string team;
+  int placed = 0;
+  for (auto [species, level] : speciesAndLevel) {
+    if (placed++ < 3) team += std::to_string(serial) + ",";
+    g.creatures.push_back(Creature(serial++, species, level));
+  }
+  for (int i = std::min(placed, 3); i < 6; ++i) team += "0,";
+  team.pop_back();
+  g.nextInstanceId = serial + 1000;
+  SameTeamEverywhere(g, team);
 }
 
 // The creature centre by the sample tables: the storage tiers (vxStore),
@@ -562,12 +589,30 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.winTimes = 21;
   a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
-  // His first three creatures stand in the real-time, gym and league teams.
-  for (int32_t type : {3, 5, 7}) {
+  // His first three creatures stand in the real-time, league and royal
+  // teams; his Sproutles in the gym team of his grass gym.
+  for (int32_t type : {3, 7, 12}) {
     protocol::Formation& team = g.formations.emplace_back();
     team.type = type;
     team.info = "30001,30002,30003,0,0,0";
   }
+  protocol::Formation& gymTeam = g.formations.emplace_back();
+  gymTeam.type = 5;
+  gymTeam.info = "30005,30012,30019,0,0,0";
+  // He is a member of the sample's grass gym, whose contest runs.
+  a.pvp.gym.gymId = 1;
+  a.pvp.gym.remainingTime = 0;
+  a.pvp.gym.score = 1320;
+  a.pvp.gym.ranking = 5;
+  a.pvp.gym.winTimes = 11;
+  a.pvp.gym.timeRule = "Every evening from 20:00 to 22:00";
+  a.pvp.gym.refreshRankingsInterval = 60;
+  // The royal season and the league's hours are on.
+  a.royal.season.ranking = 8;
+  a.royal.season.score = 1120;
+  a.royal.season.level = 2;
+  a.royal.season.remainingChallengeTimes = 5;
+  a.royal.season.isSettlementTime = true;
 
   // Badges: the first gym's won, the collector's on its way.
   for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
@@ -713,13 +758,21 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
+  // Her first partners: a water, a fire and a grass creature, in every team;
+  // the royal season is on for her.
+  Creatures(quenra.game, 20001, {{1004, 12}, {1001, 11}, {1005, 10}});
+  quenra.royal.season.remainingChallengeTimes = 3;
+  quenra.royal.season.isSettlementTime = true;
   SampleCharacteristicRules(quenra.centre);
   SampleCentre(quenra);
   server.AddAccount(std::move(quenra));
 
   server.AddAccount(DevLongTimePlayer());
+  // The long-time player's friends, with teams of their own.
   DevAccount ysolde{kLongTimeFriends[0], "not-a-real-pw-4", 0, 0, 0, "Ysolde", 44, 2, {1004}};
+  Creatures(ysolde.game, 40001, {{1004, 44}, {1006, 42}, {1007, 40}, {1005, 38}});
   DevAccount brannoch{kLongTimeFriends[1], "not-a-real-pw-5", 0, 0, 0, "Brannoch", 37, 1, {1006}};
+  Creatures(brannoch.game, 50001, {{1006, 37}, {1002, 35}, {1004, 33}});
   server.AddAccount(std::move(ysolde));
   server.AddAccount(std::move(brannoch));
 

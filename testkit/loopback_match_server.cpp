@@ -44,13 +44,23 @@ size_t LoopbackMatchServer::LoggedInSeats() const {
   return logins_;
 }
 
+void LoopbackMatchServer::SetHouseSeat(int seat, HousePlayer player) {
+  if (seat < 0 || seat >= kSeats) {
+    engine::Debug::LogError("LoopbackMatchServer: no seat " + std::to_string(seat) + " for the house player");
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  seats_[seat].house.emplace(std::move(player));
+  seats_[seat].ready = true;
+}
+
 void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::string& body) {
   if (id == Id(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001)) {
     protocol::PVPLoginCS login;
     seat = -1;
     if (protocol::Decode(body, login) && login.token) {
       for (int s = 0; s < kSeats; ++s)
-        if (*login.token == SeatToken(s)) seat = s;
+        if (*login.token == SeatToken(s) && !seats_[s].house) seat = s;
     }
     if (seat < 0) {
       SendTo(fd, 1, id, {});
@@ -91,11 +101,10 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
     return;
   }
   SendTo(fd, 0, id, {});
-  protocol::PVPAction& action = seats_[seat].actions.emplace_back();
-  action.type = cmd.type;
-  action.actionBattleIndex = seat + firstIndex_;
-  action.skillId = cmd.skillId;
-  action.cardId = cmd.cardId;
+  Queue(seat, cmd);
+  // The house answers the phase this action opens, once per phase.
+  for (int s = 0; s < kSeats; ++s)
+    if (seats_[s].house && seats_[s].actions.empty()) Queue(s, seats_[s].house->AnswerOneToOne(cmd));
   for (const Seat& s : seats_)
     if (s.actions.empty()) return;
   protocol::PVPRoundActionsSC round;
@@ -106,6 +115,14 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
   ++rounds_;
   const std::string relay = protocol::Encode(round);
   for (const Seat& s : seats_) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_ACTION_LIST_10014), relay);
+}
+
+void LoopbackMatchServer::Queue(int seat, const protocol::PVPActionCS& cmd) {
+  protocol::PVPAction& action = seats_[seat].actions.emplace_back();
+  action.type = cmd.type;
+  action.actionBattleIndex = seat + firstIndex_;
+  action.skillId = cmd.skillId;
+  action.cardId = cmd.cardId;
 }
 
 void LoopbackMatchServer::Closed(int fd, int) {

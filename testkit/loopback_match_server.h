@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/loopback_house_player.h"
 #include "testkit/loopback_seat_server.h"
 
 namespace testkit {
@@ -41,15 +42,20 @@ class LoopbackMatchServer : public LoopbackSeatServer {
   void OnBattleEnd(EndReport report);
   // Seats logged in so far.
   size_t LoggedInSeats() const;
+  // Call before Start: the server plays the seat itself; it takes no login,
+  // is ready at once and answers each action of the other seat.
+  void SetHouseSeat(int seat, HousePlayer player);
 
  private:
   struct Seat {
     int fd = -1;
     bool ready = false;
     std::deque<protocol::PVPAction> actions;
+    std::optional<HousePlayer> house;
   };
   void Handle(int fd, int& seat, std::int32_t id, const std::string& body) override;
   void Closed(int fd, int seat) override;
+  void Queue(int seat, const protocol::PVPActionCS& cmd);  // needs mutex_
 
   std::array<Seat, kSeats> seats_;
   size_t rounds_ = 0;

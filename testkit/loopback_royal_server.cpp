@@ -51,6 +51,18 @@ bool LoopbackRoyalServer::Start() {
   return Listen();
 }
 
+void LoopbackRoyalServer::SetHouseSeat(int seat, HousePlayer player) {
+  std::lock_guard lock(mutex_);
+  if (seat < 0 || seat >= seats()) {
+    engine::Debug::LogError(fmt::format("LoopbackRoyalServer: no seat {} for the house player", seat));
+    return;
+  }
+  Seat& s = seats_[static_cast<size_t>(seat)];
+  s.house.emplace(std::move(player));
+  s.connected = true;
+  s.ready = true;
+}
+
 size_t LoopbackRoyalServer::Scripts() const {
   std::lock_guard lock(mutex_);
   return scripts_;
@@ -109,8 +121,28 @@ void LoopbackRoyalServer::Handle(int fd, int& seat, std::int32_t id, const std::
       if (s.fainted.size() == s.cards.size()) s.out = true;
     }
   }
+  const protocol::PVPActionCS cue = cmd;
   if (Live(own)) own.pending.push_back(std::move(cmd));
+  AnswerForHouse(cue);
   RelayIfComplete();
+}
+
+void LoopbackRoyalServer::AnswerForHouse(const protocol::PVPActionCS& cue) {
+  const int n = seats();
+  for (int k = 0; k < n; ++k) {
+    Seat& s = seats_[static_cast<size_t>(k)];
+    if (!s.house || !Live(s) || !s.pending.empty()) continue;
+    // The server's players take on the people who came to play, the next
+    // person round the table first; with nobody left, the next seat fighting.
+    std::int32_t target = 0, fallback = 0;
+    for (int step = 1; step < n && target == 0; ++step) {
+      const Seat& other = seats_[static_cast<size_t>((k + step) % n)];
+      if (!Live(other)) continue;
+      if (!other.house) target = other.battleIndex;
+      else if (fallback == 0) fallback = other.battleIndex;
+    }
+    s.pending.push_back(s.house->AnswerRoyal(cue, s.fainted, target != 0 ? target : fallback));
+  }
 }
 
 void LoopbackRoyalServer::StartIfAllReady() {

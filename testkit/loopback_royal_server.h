@@ -8,15 +8,19 @@
 // the next script, and the next round's end answer names it in `indexes`)
 // or when reported faintings cover its team; with one seat
 // left the result (1905) goes to everyone still connected. Rankings (10031)
-// follow every round's end. Binds 127.0.0.1 on a port the OS chooses.
+// follow every round's end. A seat may be the server's own (HousePlayer):
+// it answers each phase a player opens. Binds 127.0.0.1 on a port the OS
+// chooses.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/loopback_house_player.h"
 #include "testkit/loopback_seat_server.h"
 
 namespace testkit {
@@ -37,6 +41,9 @@ class LoopbackRoyalServer : public LoopbackSeatServer {
   // Call before Start: told the count after every script sent, on a server
   // thread under the server's lock (it must not call back into the server).
   void OnScript(std::function<void(size_t scripts)> hook) { onScript_ = std::move(hook); }
+  // Call before Start: the server plays the seat itself; it takes no login,
+  // is ready at once and answers each phase the players open.
+  void SetHouseSeat(int seat, HousePlayer player);
 
  private:
   struct Seat {
@@ -52,12 +59,14 @@ class LoopbackRoyalServer : public LoopbackSeatServer {
     std::int32_t battleIndex = 0;
     std::set<std::int32_t> cards, fainted;
     std::vector<protocol::PVPActionCS> pending;
+    std::optional<HousePlayer> house;
   };
   void Handle(int fd, int& seat, std::int32_t id, const std::string& body) override;
   void Closed(int fd, int seat) override;
   void Drop(int seat);                                                               // needs mutex_
   void StartIfAllReady();                                                            // needs mutex_
   void RelayIfComplete();                                                            // needs mutex_
+  void AnswerForHouse(const protocol::PVPActionCS& cue);                             // needs mutex_
   bool Live(const Seat& s) const { return s.connected && !s.out; }
 
   protocol::PVPGetBattleSC teams_;

@@ -10,6 +10,7 @@
 #include "client/battle/qv_battle_screen_view.h"
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_instance_item.h"
+#include "client/battle/qv_real_pvp_turn_clock.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 #include "client/config/qv_scene_rows.h"
@@ -486,6 +487,9 @@ void QVBattleManager::OpenScene() {
       return;
     }
     Place(root, {});
+    // The operation's count-down: its time-out lets the automatic choice
+    // decide, so each phase ends without a tap.
+    if (!root->GetComponent<QVRealPvpTurnClock>()) root->AddComponent<QVRealPvpTurnClock>();
     root->SetActive(true);
     m_tempRoot = root;
     return;

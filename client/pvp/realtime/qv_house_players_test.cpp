@@ -1,0 +1,319 @@
+// One trainer alone plays each real-time mode to its end against the dev
+// server: a queue that has waited a few seconds of the server's clock gets
+// the server's own players in its empty seats, and they answer every round.
+// The long-time stock trainer logs in through the assembled client with his
+// stock teams, starts matching in the mode's window as a player does, and
+// plays the battle from the battle screen.
+
+#include <optional>
+#include <set>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
+#include "client/battle_ui/qv_battle_result_pvp_panels.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_switch_window.h"
+#include "client/core/qv_macro.h"
+#include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+#include "client/pvp/realtime/qv_jdls_window.h"
+#include "client/pvp/realtime/qv_real_pvp_window.h"
+#include "client/pvp/realtime/qv_road_museum_pvp_window.h"
+#include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/startup/pvp_window_test_support.h"
+#include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "platform/uikit/inspect.h"
+#include "platform/uikit/markup.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "testkit/dev_house_players.h"
+#include "testkit/dev_pvp.h"
+#include "testkit/dev_royal.h"
+#include "testkit/dev_stock_accounts.h"
+
+namespace pvp_test {
+namespace {
+
+using events::Messenger;
+
+// The battles play this much faster than the wall's time.
+constexpr float kSpeed = 8;
+
+class HousePlayersTest : public PvpWindowTest {
+ protected:
+  void SetUp() override {
+    QVUISystem::Instance()->ResetForTests();
+    PvpWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Windows opened by name (the league's) go under the stack's root.
+    engine::GameObject* child = engine::GameObject::FindInScene("UIWindowRoot")->Find("Camera/ChildRoot");
+    QVUISystem::Instance()->Init(child);
+    QVUISystemRun::Instance();
+    QVPVPRoadMuseumDataMgr::InstallReplies();
+  }
+  void TearDown() override {
+    QVPVPRoadMuseumDataMgr::UninstallReplies();
+    QVPVPRoadMuseumDataMgr::Release();
+    engine::Time::set_timeScale(1.0f);
+    PvpWindowTest::TearDown();
+    QVUISystem::Instance()->ResetForTests();
+  }
+  // The window stack, and the battle manager with its scene as the client's start-up makes them.
+  void PrepareScreen() override {
+    PvpWindowTest::PrepareScreen();
+    engine::GameObject* holder = engine::GameObject::Create("BattleManager");
+    engine::GameObject* scene = engine::Resources::Load("Battle/BattleSceneRoot");
+    ASSERT_NE(scene, nullptr);
+    scene->SetActive(false);
+    holder->AddComponent<QVBattleManager>()->m_root = engine::Instantiate(scene, holder);
+    engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
+  }
+
+  // A stock trainer logs in with the stock data; the login's frames reach
+  // the application manager, whose heartbeat then runs (the map the scene
+  // frame would load stays out of these windows' way).
+  void LogInAs(const char* account, const char* password) {
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, account, password, [](const QVProtocol::RspMsgCntx& rsp) {
+      Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
+    }));
+    const testkit::DevAccount me = *dev.Account(account);
+    protocol::PlayerSC record;
+    record.id = me.playerId;
+    record.name = me.playerName;
+    record.level = me.level;
+    QVPlayer::sharedInstance()->SetPlayerData(record);
+    HttpMgr::HttpCmdRequest(1005, 0);
+    ASSERT_TRUE(Replied(1005));
+  }
+  void LogInAsLongTimePlayer() { LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword); }
+
+  // The queue's few seconds pass on the server's clock.
+  void NobodyElseComes() { dev.AdvanceClock(testkit::kHouseSeatWaitMs); }
+
+  // What a player does on the battle screen when it asks something: the
+  // first skill when the skill panel offers it, then (in a royal battle) the
+  // first target marker shown; a fainted creature's replacement left to the
+  // switch window's close (the first creature standing comes in); a switch
+  // offered after the other side's faint declined. A tap at most every half
+  // second, as a person taps.
+  void ActAsPlayer() {
+    const double now = engine::Time::realtimeSinceStartup();
+    if (now < nextTapAt_) return;
+    auto tap = [&](engine::GameObject* go) {
+      uikit::TouchDriver::Press(go);
+      nextTapAt_ = now + 0.5;
+    };
+    if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current()) return tap(change->m_closeBtn.Get());
+    if (QVQueryWindow* ask = QVQueryWindow::m_self; ask && ask->gameObject()->activeInHierarchy() && ask->canClick())
+      return tap(ask->m_twoBtnLeftGo.Get());
+    for (QVBattleHpBar* bar : engine::FindObjectsOfType<QVBattleHpBar>())
+      if (bar->m_SelectTargetObj && bar->m_SelectTargetObj->activeInHierarchy())
+        if (engine::GameObject* mark = bar->m_SelectTargetObj->Find("Root/Sprite_out")) return tap(mark);
+    QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+    QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
+    if (button && button->owner() && button->gameObject()->activeInHierarchy()) tap(button->gameObject());
+  }
+  double nextTapAt_ = 0;
+
+  // Plays the one-to-one battle that opens to its end as a player does and
+  // leaves the result page by its way back; the result (1904) the server
+  // sent, none when it did not come.
+  std::optional<protocol::PVPBattleResult> PlayOneToOneToTheEnd() {
+    std::optional<protocol::PVPBattleResult> result;
+    Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &result, [&](const QVProtocol::RspMsgCntx& r) {
+      protocol::PVPBattleResult got;
+      if (r.code == 0 && QVNetworkProtocol::ToInt(r.msgType) == 1904 && protocol::Decode(r.cmd.value_or(std::string()), got)) result = got;
+    });
+    bool launched = false;
+    Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched, [&] { launched = true; });
+    const bool ended = engine::Engine::RunUntil(
+        [&] {
+          if (launched && engine::Time::timeScale() > 0 && engine::Time::timeScale() < kSpeed) engine::Time::set_timeScale(kSpeed);
+          if (result) {
+            if (engine::GameObject* back = BackButton()) uikit::TouchDriver::Press(back);
+            else if (engine::GameObject* on = QVBattleScreen::ResultContinueButton()) uikit::TouchDriver::Press(on);
+          } else if (launched && QVBattleEntityManager::GetInstance()) {
+            ActAsPlayer();
+          }
+          return result && !BackButton() && !QVBattleEntityManager::GetInstance();
+        },
+        300);
+    Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &result);
+    Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched);
+    engine::Time::set_timeScale(1.0f);
+    EXPECT_TRUE(launched) << "no battle opened";
+    EXPECT_TRUE(ended) << "the battle did not end (turn " << QVBattleDataMgr::m_staTurnCount << "):\n" << quiet.Dump();
+    return result;
+  }
+  // The way back of the real-time or the gym result page, once it shows.
+  static engine::GameObject* BackButton() {
+    QVBattleResultPanel* panel = QVBattleScreen::ResultPanel();
+    if (!panel) return nullptr;
+    for (QVBattleResultPvpPanelBase* page : {static_cast<QVBattleResultPvpPanelBase*>(panel->m_realPvpPanel.Get()),
+                                             static_cast<QVBattleResultPvpPanelBase*>(panel->m_roadMuseumPvpPanel.Get())}) {
+      if (!page || !page->gameObject()->activeInHierarchy()) continue;
+      engine::GameObject* back = page->m_backBtn.Get();
+      if (back && back->activeInHierarchy()) return back;
+    }
+    return nullptr;
+  }
+  // The opponent's name on a match window's face-off when its battle opens.
+  static void OpponentAtLaunch(QVRealPvpMatchWindow* wnd, std::string& name) {
+    Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &name, [wnd, &name] {
+      if (wnd->m_opponentNameLabel) name = wnd->m_opponentNameLabel->text();
+    });
+  }
+  static void StopWatching(std::string& name) { Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &name); }
+  static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
+  // The match window back at rest: no search, the start button up, no opponent.
+  static void ExpectIdle(QVRealPvpMatchWindow* wnd) {
+    EXPECT_FALSE(wnd->IsMatching());
+    EXPECT_TRUE(Shown(wnd->m_startMatchBtn));
+    EXPECT_TRUE(wnd->m_opponentSlotsList.empty());
+  }
+};
+
+// The trainer who plays already, alone in the royal queue: after the wait
+// three of the server's players sit down, the lobby presents them, and the
+// battle is fought to its end, each of her operations decided when its
+// count-down runs out (by the automatic choice), until the settlement shows
+// her own result.
+TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSettlement) {
+  LogInAs("quenra", "not-a-real-pw-2");
+  ASSERT_TRUE(QVUIRoyalPvpWindow::Create());
+  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+  QVUIRoyalPvpWindow* lobby = top ? top->gameObject()->GetComponent<QVUIRoyalPvpWindow>() : nullptr;
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(Replied(1922));
+  ASSERT_TRUE(Tap(lobby->gameObject()->Find("Button_Plane/Match/Button_startMatch")));
+  ASSERT_TRUE(Replied(1901));
+  ASSERT_TRUE(lobby->m_isInMatching) << Popup();
+  EXPECT_EQ(testkit::DevRoyalMatchCount(dev), 0u) << "nobody else is queued";
+  NobodyElseComes();
+
+  std::optional<protocol::PVPGetBattleSC> teams;
+  Messenger::AddListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &teams,
+                                                   [&](const protocol::PVPGetBattleSC& t) { teams = t; });
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return teams.has_value(); }, 60)) << "no match after the wait";
+  Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &teams);
+  ASSERT_EQ(teams->teams.size(), 4u);
+  std::set<std::string> names;
+  for (const protocol::PVPTeam& t : teams->teams) names.insert(t.players.at(0).name.value_or(""));
+  EXPECT_EQ(names, (std::set<std::string>{"Quenra", "Corla Fenwright", "Dagny Reedmoor", "Ivo Marchbank"}));
+  EXPECT_TRUE(uikit::ShowsText(lobby->gameObject(), "Dagny Reedmoor")) << "the lobby's boards show who sat down";
+
+  // The battle, the player waiting out each operation's count-down.
+  QVUIRoyalSettlement* settlement = nullptr;
+  const bool settled = engine::Engine::RunUntil(
+      [&] {
+        if (engine::Time::timeScale() == QVRoyalPvpEntityMgr::kTimeScale)
+          engine::Time::set_timeScale(QVRoyalPvpEntityMgr::kTimeScale * kSpeed);
+        settlement = QVUIRoyalSettlement::Instance();
+        if (settlement && settlement->IsShown()) return true;
+        ActAsPlayer();
+        return false;
+      },
+      1800);
+  engine::Time::set_timeScale(1.0f);
+  ASSERT_TRUE(settled) << "no settlement; turn " << QVBattleDataMgr::m_staTurnCount;
+  const int32_t me = dev.Account("quenra")->playerId;
+  bool own = false;
+  for (const protocol::PVPBattleResultItem& item : settlement->ShownItems())
+    if (item.playerId == me) own = item.result == 1 || item.result == 2;
+  EXPECT_TRUE(own) << "the settlement has no result of the player's own";
+  EXPECT_EQ(testkit::DevRoyalMatchCount(dev), 1u);
+}
+
+// Ranked: the player alone presses start; after the wait one of the
+// server's players is shown on the face-off, the battle is fought to its
+// end, the result moves the season score, and the window is at rest again.
+TEST_F(HousePlayersTest, ARankedMatchAgainstOneOfTheServersPlayersEndsWithItsResult) {
+  LogInAsLongTimePlayer();
+  const int32_t scoreBefore = dev.Account(testkit::kLongTimeAccount)->pvp.season.score;
+  QVRealPvpWindow* wnd = QVRealPvpWindow::Create();
+  ASSERT_TRUE(wnd && Replied(1911));
+  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+  ASSERT_TRUE(Replied(1901));
+  ASSERT_TRUE(wnd->IsMatching()) << Popup();
+  EXPECT_EQ(testkit::DevPvpMatchCount(dev), 0u) << "nobody else is queued";
+  NobodyElseComes();
+  std::string opponent;
+  OpponentAtLaunch(wnd, opponent);
+  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+  StopWatching(opponent);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
+  EXPECT_EQ(result->battleType, 1);
+  const bool won = result->result == 1;
+  EXPECT_EQ(result->score, scoreBefore + (won ? 20 : -20));
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.season.score, result->score);
+  ExpectIdle(wnd);
+}
+
+// The gym: the stock gym member's window shows his gym and lets him join;
+// the gym match window's search meets one of the server's players after the
+// wait, and the battle's result moves his gym score.
+TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToItsEnd) {
+  LogInAsLongTimePlayer();
+  QVPVPRoadMuseumWindow* gym = QVPVPRoadMuseumWindow::Create();
+  ASSERT_NE(gym, nullptr);
+  ASSERT_TRUE(Replied(1721));
+  EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", "1320");
+  EXPECT_EQ(gym->roadMuseumNameLabel ? gym->roadMuseumNameLabel->text() : "", "Verdant Leader");
+  ASSERT_TRUE(Tap(gym->joinBattleBtn));
+  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+  auto* wnd = top ? top->gameObject()->GetComponent<QVRoadMuseumPvpWindow>() : nullptr;
+  ASSERT_NE(wnd, nullptr) << "the join opens no gym match window; popup: " << Popup();
+  ASSERT_TRUE(Replied(1911));
+  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+  ASSERT_TRUE(Replied(1722));
+  ASSERT_TRUE(wnd->IsMatching()) << Popup();
+  NobodyElseComes();
+  std::string opponent;
+  OpponentAtLaunch(wnd, opponent);
+  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+  StopWatching(opponent);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
+  EXPECT_EQ(result->battleType, 4);
+  EXPECT_EQ(result->score, 1320 + (result->result == 1 ? 20 : -20));
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.gym.score, result->score);
+  ExpectIdle(wnd);
+}
+
+// The league: a join pays its crystals, the match press waits, one of the
+// server's players sits down, and the battle counts for the run.
+TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRun) {
+  LogInAsLongTimePlayer();
+  QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
+  QVJdlsWindowRun* wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(Replied(2701));
+  ASSERT_TRUE(Tap(wnd->m_obj[8]));
+  ASSERT_TRUE(Replied(2704));
+  ASSERT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.league.state, 1) << Popup();
+  ASSERT_TRUE(Tap(wnd->m_obj[9]));
+  ASSERT_TRUE(Replied(2705));
+  NobodyElseComes();
+  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->battleType, 3);
+  const protocol::PvpleagueInfo run = dev.Account(testkit::kLongTimeAccount)->pvp.league;
+  EXPECT_EQ(run.wins + run.curfailtures, 1) << "the battle counts once for the run";
+  EXPECT_EQ(run.wins, result->result == 1 ? 1 : 0);
+  // Back from the battle the window asks for the run again and shows it.
+  ASSERT_TRUE(FramesUntil([&] { return wnd->gameObject()->activeInHierarchy() && wnd->m_jdlsState == JdlsState::JDLS_WINTIMES; }));
+}
+
+}  // namespace
+}  // namespace pvp_test

@@ -1,0 +1,29 @@
+#pragma once
+// The dev server's own players: made-up trainers who take the seats a
+// real-time queue leaves empty once its oldest player has waited a few
+// seconds of the server's clock, so that one person plays every real-time
+// mode to its end. The battle server plays their seats (HousePlayer); they
+// have no account, so nothing is counted for them.
+
+#include <cstdint>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+struct DevAccount;
+
+// How long a queue waits for people before the server's players sit down.
+inline constexpr int64_t kHouseSeatWaitMs = 5000;
+
+// The n-th player of the server, met by `like`: the same level, and one
+// creature of a sample species for each of `likeTeam`'s at its level (three
+// at the trainer's level without a team), at full HP by the species table,
+// with the skills its species has grown by then.
+// Needs the server's lock.
+protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
+                                  const std::vector<protocol::Card>& likeTeam, int32_t battleIndex);
+
+}  // namespace testkit
