@@ -66,6 +66,13 @@ void Creatures(DevGameState& g, int64_t serial, std::initializer_list<std::pair<
   SameTeamEverywhere(g, team);
 }
 
+// Lures for the hunting zone, of each kind.
+void Lures(DevGameState& g, int32_t faint, int32_t steady, int32_t keen) {
+  g.backpack.push_back(DevItem(100900001, faint));
+  g.backpack.push_back(DevItem(100900002, steady));
+  g.backpack.push_back(DevItem(100900003, keen));
+}
+
 // The creature centre by the sample tables: the storage tiers (vxStore),
 // the training levels' rates and raise prices (trainingSys) with the slots'
 // unlock prices (trainingUnitUnlockCondition), the reset levels' prices
@@ -613,6 +620,7 @@ DevAccount DevLongTimePlayer() {
   a.royal.season.level = 2;
   a.royal.season.remainingChallengeTimes = 5;
   a.royal.season.isSettlementTime = true;
+  Lures(g, 6, 3, 1);
 
   // Badges: the first gym's won, the collector's on its way.
   for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
@@ -761,6 +769,7 @@ void AddDevStockAccounts(DevServer& server) {
   // Her first partners: a water, a fire and a grass creature, in every team;
   // the royal season is on for her.
   Creatures(quenra.game, 20001, {{1004, 12}, {1001, 11}, {1005, 10}});
+  Lures(quenra.game, 3, 1, 0);
   quenra.royal.season.remainingChallengeTimes = 3;
   quenra.royal.season.isSettlementTime = true;
   SampleCharacteristicRules(quenra.centre);

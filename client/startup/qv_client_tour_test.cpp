@@ -47,6 +47,7 @@
 #include "client/city/qv_task_items.h"
 #include "client/city/qv_task_window.h"
 #include "client/world/qv_field_state_panel.h"
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_mini_map_mgr.h"
@@ -113,11 +114,12 @@ class ClientTourTest : public CityTest {
   // He logs in where the server has him standing: the login's scene reply
   // loads that map, and with it the city screen, as in the shipped client.
   // What the client keeps across scenes is kept across this load as well.
-  QVCityMainScreen* EnterMap(int32_t scene) {
+  QVCityMainScreen* EnterMap(int32_t scene, const std::string& account = testkit::kLongTimeAccount,
+                             const std::string& password = testkit::kLongTimePassword) {
     engine::DontDestroyOnLoad(QVUIWindowMgr::SharedInstance()->gameObject());
     if (auto* app = engine::FindObjectOfType<QVAppManager>()) engine::DontDestroyOnLoad(app->gameObject());
     // Where he stands he has been: the server has the place recorded.
-    dev.EditAccount(testkit::kLongTimeAccount, [scene](testkit::DevAccount& acc) {
+    dev.EditAccount(account, [scene](testkit::DevAccount& acc) {
       acc.world.sceneId = scene;
       if (std::ranges::find(acc.world.recordedScenes, scene) == acc.world.recordedScenes.end())
         acc.world.recordedScenes.push_back(scene);
@@ -133,7 +135,7 @@ class ClientTourTest : public CityTest {
     if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
     HttpMgr::SetCmdUrl(dev.GameUrl());
     engine::DontDestroyOnLoad(HttpMgr::m_self->gameObject());
-    const bool in = testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword,
+    const bool in = testkit::DevClientLogIn(dev, account, password,
                                             [](const QVProtocol::RspMsgCntx& rsp) {
                                               events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
                                               events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
@@ -1239,6 +1241,57 @@ TEST_F(ClientTourTest, TheMapsNavigationListsTheTownsFunctionNpcsAndWalksHimToOn
   ASSERT_TRUE(Tap(herald->m_GoBtn)) << "the herald's Go takes no tap";
   EXPECT_TRUE(UntilShown(before, "FriendFightWindow(Clone)")) << "Go does not take him to the herald: " << PopupText();
   EXPECT_EQ(QVMapWindow::Instance, nullptr) << "the map stays";
+}
+
+// The trainer who plays already, in the field: walking into its grass, a
+// roll that hits meets a wild creature, which her team goes out to fight.
+TEST_F(ClientTourTest, TheTrainerWhoPlaysAlreadyMeetsAWildCreatureInTheGrass) {
+  QVCityMainScreen* city = EnterMap(kField, "quenra", "not-a-real-pw-2");
+  ASSERT_NE(city, nullptr);
+  QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
+  ASSERT_NE(trainer, nullptr);
+  trainer->m_encounterRoll = [] { return 0.0f; };  // the world's draw falls within the rate
+  BattleLines lines;
+  const size_t asked = Sent(2007);
+  engine::GameObject* eye = engine::GameObject::FindInScene("Camera/FollowCamera");
+  ASSERT_NE(eye, nullptr);
+  const engine::Vector3 grass = eye->GetComponent<engine::Camera>()->WorldToScreenPoint({0, 0, 10.5f});
+  ASSERT_NE(uikit::TouchDriver::Tap({grass.x, grass.y}), nullptr) << "the field takes no tap";
+  ASSERT_TRUE(FramesUntil([&] { return Sent(2007) > asked; })) << "no wild creature in the grass; popup: " << PopupText();
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
+      << "no battle screen";
+  EXPECT_TRUE(FramesUntil([&] {
+    return std::any_of(lines.said.begin(), lines.said.end(), [](const std::string& l) { return l.rfind("A wild ", 0) == 0; }) &&
+           lines.Said("Go, Tidepup!");
+  })) << ::testing::PrintToString(lines.said);
+}
+
+// In the hunting zone: his lures stand on the detector buttons with their
+// counts; the first reveals the creature its kind finds, and catching it
+// starts the hunt's battle.
+TEST_F(ClientTourTest, HisLuresShowTheirCountsAndOneRevealsACreatureToHunt) {
+  constexpr int32_t kHunt = 110001099;
+  ASSERT_NE(EnterMap(kHunt), nullptr);
+  ASSERT_TRUE(FramesUntil([] { return HuntPanel::Instance() != nullptr; })) << "no hunting panel";
+  HuntPanel* panel = HuntPanel::Instance();
+  auto count = [](DetectItem* d) {
+    auto* label = d && d->LbNum ? d->LbNum->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->text() : std::string("<none>");
+  };
+  EXPECT_EQ(count(panel->PrimaryBtn), "X6");
+  EXPECT_EQ(count(panel->MiddleBtn), "X3");
+  EXPECT_EQ(count(panel->AdvanceBtn), "X1");
+  ASSERT_TRUE(Tap(panel->PrimaryBtn->gameObject()));
+  Settle();
+  EXPECT_EQ(PopupText(), "") << "the lure finds nothing";
+  ASSERT_TRUE(panel->enemy().has_value()) << "no creature revealed";
+  EXPECT_GE(panel->enemy()->petId, 1101) << "one of the faint lure's own three";
+  EXPECT_LE(panel->enemy()->petId, 1103) << "one of the faint lure's own three";
+  EXPECT_EQ(count(panel->PrimaryBtn), "X5");
+  const size_t hunts = Sent(2022);
+  ASSERT_TRUE(Tap(panel->CatchBtn));
+  ASSERT_TRUE(FramesUntil([&] { return Sent(2022) > hunts; })) << "no hunt started; popup: " << PopupText();
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->worldMap.huntBattles.size(), 1u);
 }
 
 }  // namespace
