@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "client/config/creature_lookup.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -22,14 +23,16 @@ constexpr int32_t kOtherCity = 1111, kSetBlacklist = 5003, kBlacklist = 5005, kF
                   kSetupRing = 5252, kQuitRing = 5253, kChallengeRing = 5254, kQuickJoin = 5255, kSearchRing = 5256,
                   kRingEnter = 5257, kRingUpdate = 5258, kRingReady = 5259, kBubble = 5011;
 constexpr int32_t kWaitTime = 60;
+constexpr int32_t kLoginData = 1005;
 
-protocol::PlayerInfo InfoOf(const DevAccount& a) {
+protocol::PlayerInfo InfoOf(const DevServer& server, const DevAccount& a) {
   protocol::PlayerInfo p;
   p.id = a.playerId;
   p.name = a.playerName;
   p.lv = a.level;
   p.vipLv = a.vipLv;
   p.iconUrl = "1";
+  p.fightingCapacity = DevTrainerPower(server, a);
   return p;
 }
 
@@ -48,13 +51,14 @@ bool Apply(DevServer& server, DevAccount& from, DevAccount& to, protocol::Friend
   msg.msgId = from.playerId * 1000 + from.friends.nextMsgId++;
   msg.friendId = from.playerId;
   msg.msgTime = 1'700'000'000;
-  msg.friendInfo.emplace(InfoOf(from));
+  msg.friendInfo.emplace(InfoOf(server, from));
   auto& rec = to.friends.received;
   std::erase_if(rec, [&](const protocol::FriendMsg& m) { return m.friendId == from.playerId; });
   rec.push_back(msg);
+  to.friends.requestArrivedMs[msg.msgId] = server.NowMsLocked();
   sent = msg;
   sent.friendId = to.playerId;
-  sent.friendInfo.emplace(InfoOf(to));
+  sent.friendInfo.emplace(InfoOf(server, to));
   auto& out = from.friends.sent;
   std::erase_if(out, [&](const protocol::FriendMsg& m) { return m.friendId == to.playerId; });
   out.push_back(sent);
@@ -72,10 +76,10 @@ void Befriend(DevAccount& a, DevAccount& b, DevFriendLink link) {
   b.friends.friends.try_emplace(a.playerId, DevFriendLink{});
 }
 
-protocol::FriendData DataOf(const DevAccount& other, const DevFriendLink& link) {
+protocol::FriendData DataOf(const DevServer& server, const DevAccount& other, const DevFriendLink& link) {
   protocol::FriendData d;
   d.friendId = other.playerId;
-  d.friendInfo.emplace(InfoOf(other));
+  d.friendInfo.emplace(InfoOf(server, other));
   d.vitGiveSurplus = link.vitGiveSurplus;
   d.vitGainSurplus = link.vitGainSurplus;
   d.offtime = link.offtime;
@@ -83,9 +87,10 @@ protocol::FriendData DataOf(const DevAccount& other, const DevFriendLink& link) 
 }
 
 ScriptReply FriendList(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  if (acc.friends.listSeenAtMs < 0) acc.friends.listSeenAtMs = server.NowMsLocked();
   protocol::GetFriendListSC rsp;
   for (const auto& [id, link] : acc.friends.friends)
-    if (const DevAccount* other = ById(server, id)) rsp.friendList.push_back(DataOf(*other, link));
+    if (const DevAccount* other = ById(server, id)) rsp.friendList.push_back(DataOf(server, *other, link));
   rsp.vitGainCount = acc.friends.vitGainCount;
   rsp.vitGiveCount = acc.friends.vitGiveCount;
   return One(Frame(req.id, rsp));
@@ -100,7 +105,7 @@ ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     if (other.playerId == 0 || other.playerId == acc.playerId || other.userState != 0) continue;
     if (acc.friends.friends.count(other.playerId)) continue;
     if (!text.empty() && other.playerName != text && std::to_string(other.playerId) != text) continue;
-    rsp.friendList.push_back(DataOf(other, {}));
+    rsp.friendList.push_back(DataOf(server, other, {}));
   }
   return One(Frame(req.id, rsp));
 }
@@ -160,7 +165,7 @@ ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!from || !received) return Refuse(req, "No such request.");
   Befriend(acc, *from, {});
   protocol::ConfirmFriendMsgSC rsp;
-  rsp.friendData.emplace(DataOf(*from, acc.friends.friends[from->playerId]));
+  rsp.friendData.emplace(DataOf(server, *from, acc.friends.friends[from->playerId]));
   return One(Frame(req.id, rsp));
 }
 
@@ -228,7 +233,7 @@ ScriptReply SetBlacklist(DevServer& server, DevAccount& acc, const ReceivedReque
 ScriptReply Blacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetBlacklistListSC rsp;
   for (int32_t id : acc.friends.blacklist)
-    if (const DevAccount* other = ById(server, id)) rsp.list.push_back(InfoOf(*other));
+    if (const DevAccount* other = ById(server, id)) rsp.list.push_back(InfoOf(server, *other));
   return One(Frame(req.id, rsp));
 }
 
@@ -252,6 +257,7 @@ protocol::FriendFightMsg ShownTo(DevServer& server, const protocol::FriendFightM
     m.name = o->playerName;
     m.level = o->level;
     m.vipLevel = o->vipLv;
+    m.fightingCapacity = DevTrainerPower(server, *o);
     m.iconUrl = "1";
     if (f.status == 6) m.pvpInfo.emplace(PvpOf(*o));
   }
@@ -285,6 +291,7 @@ std::optional<int32_t> Invite(DevServer& server, DevAccount& from, int32_t targe
   f.lastTime = kWaitTime;
   f.indexId = NextFightId();
   PushFight(server, f);
+  to->friends.inviteArrivedMs[f.indexId] = server.NowMsLocked();
   return f.indexId;
 }
 
@@ -500,13 +507,96 @@ ScriptReply OtherCity(DevServer& server, DevAccount&, const ReceivedRequest& req
     city.PVECards.push_back(other->game.creatures.front());
     team.info = std::to_string(other->game.creatures.front().id) + ",0,0,0,0,0";
   }
-  city.playerInfo.emplace(InfoOf(*other));
+  city.playerInfo.emplace(InfoOf(server, *other));
   return ScriptReply::Frames({Frame(req.id, city)});
+}
+
+// ---- trainers the server plays ----
+
+constexpr int32_t kAccept = 2, kReadyInRoom = 7;
+
+bool Due(const std::map<int32_t, int64_t>& arrived, int32_t id, int64_t now) {
+  auto it = arrived.find(id);
+  return it != arrived.end() && now - it->second >= kDevFriendAnswerMs;
+}
+
+// Requests to the trainer are accepted; the sender's friends dot lights.
+void AcceptRequests(DevServer& server, DevAccount& me, int64_t now) {
+  std::vector<int32_t> due;
+  for (const protocol::FriendMsg& m : me.friends.received)
+    if (Due(me.friends.requestArrivedMs, m.msgId, now)) due.push_back(m.msgId);
+  for (int32_t msgId : due) {
+    bool received = false;
+    DevAccount* from = TakeRequest(server, me, msgId, received);
+    me.friends.requestArrivedMs.erase(msgId);
+    if (!from || !received) continue;
+    Befriend(me, *from, {});
+    protocol::FriendPush dot;
+    dot.pushState = 1;
+    server.QueuePush(from->account, Frame(kSocialDot, dot));
+  }
+}
+
+// Invitations to the trainer are taken, and the trainer is ready in the room.
+void TakeInvitations(DevServer& server, DevAccount& me, int64_t now) {
+  std::vector<int32_t> due;
+  for (const auto& [id, fight] : me.friends.fights)
+    if (fight.defendId == me.playerId && fight.status == 0 && Due(me.friends.inviteArrivedMs, id, now)) due.push_back(id);
+  for (int32_t id : due) {
+    me.friends.inviteArrivedMs.erase(id);
+    protocol::FriendFightReplyCS reply;
+    reply.indexId = id;
+    reply.replyType = kAccept;
+    Answer(server, me, reply);
+    reply.replyType = kReadyInRoom;
+    Answer(server, me, reply);
+  }
+}
+
+// A player who has looked at the friend list a while ago, and has no link
+// with the trainer either way, is asked once.
+void AskPlayers(DevServer& server, DevAccount& me, int64_t now) {
+  for (auto& [name, other] : server.AccountsLocked()) {
+    if (&other == &me || other.friends.playedByServer || other.userState != 0 || other.playerId == 0) continue;
+    if (other.friends.listSeenAtMs < 0 || now - other.friends.listSeenAtMs < kDevFriendAskMs) continue;
+    if (me.friends.askedPlayers.contains(other.playerId) || me.friends.friends.count(other.playerId)) continue;
+    auto between = [&](const protocol::FriendMsg& m) { return m.friendId == other.playerId; };
+    if (std::any_of(me.friends.received.begin(), me.friends.received.end(), between) ||
+        std::any_of(me.friends.sent.begin(), me.friends.sent.end(), between))
+      continue;
+    auto& blocked = other.friends.blacklist;
+    if (std::find(blocked.begin(), blocked.end(), me.playerId) != blocked.end()) continue;
+    me.friends.askedPlayers.insert(other.playerId);
+    protocol::FriendMsg sent;
+    Apply(server, me, other, sent);
+  }
+}
+
+void PlayServerFriends(DevServer& server) {
+  const int64_t now = server.NowMsLocked();
+  for (auto& [name, acc] : server.AccountsLocked()) {
+    if (!acc.friends.playedByServer) continue;
+    AcceptRequests(server, acc, now);
+    TakeInvitations(server, acc, now);
+    AskPlayers(server, acc, now);
+  }
 }
 
 }  // namespace
 
 void InstallDevFriends(DevServer& server) {
+  server.AddClockWatch(PlayServerFriends);
+  // The login data ends with the requests waiting for the player's answer.
+  DevServer::Handler login = server.HandlerOf(kLoginData);
+  server.SetHandler(kLoginData, [login](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(s, acc, req) : One(ScriptFrame::Ok(req.id));
+    if (!acc.friends.received.empty()) {
+      protocol::GetFriendMsgSC waiting;
+      waiting.msgList = acc.friends.received;
+      reply.frames.push_back(Frame(kWaitList, waiting));
+    }
+    return reply;
+  });
   server.SetHandler(kOtherCity, OtherCity);
   server.SetHandler(kFriends, FriendList);
   server.SetHandler(kSearch, Search);
@@ -582,22 +672,29 @@ void DevFriendsApply(DevServer& server, const std::string& from, const std::stri
   });
 }
 
+int32_t DevTrainerPower(const DevServer& server, const DevAccount& acc) {
+  const LocalDataProto::QVLocalCharacterList* species = server.speciesTable();
+  if (!species) return 0;
+  // The adventure team's places, else its first creature, as the login data leads with it.
+  std::string team;
+  for (const protocol::Formation& f : acc.game.formations)
+    if (f.type == 1) team = f.info.value_or(std::string());
+  std::vector<const protocol::Card*> cards;
+  const std::string places = "," + team + ",";
+  for (const protocol::Card& c : acc.game.creatures)
+    if (places.find("," + std::to_string(c.id) + ",") != std::string::npos) cards.push_back(&c);
+  if (cards.empty() && !acc.game.creatures.empty()) cards.push_back(&acc.game.creatures.front());
+  int64_t sum = 0;
+  for (const protocol::Card* c : cards)
+    sum += ConfigLookup::PlainCreaturePower(*species, c->cardId, c->level, c->star, c->quality, c->personalityId);
+  return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+}
+
 void DevFriendsBefriend(DevServer& server, const std::string& a, const std::string& b, DevFriendLink link) {
   server.Locked([&] {
     auto& accounts = server.AccountsLocked();
     auto x = accounts.find(a), y = accounts.find(b);
     if (x != accounts.end() && y != accounts.end()) Befriend(x->second, y->second, link);
-  });
-}
-
-void DevFriendsPushList(DevServer& server, const std::string& account) {
-  server.Locked([&] {
-    auto& accounts = server.AccountsLocked();
-    auto it = accounts.find(account);
-    if (it == accounts.end()) return;
-    protocol::GetFriendMsgSC push;
-    push.msgList = it->second.friends.received;
-    server.QueuePush(account, Frame(kWaitList, push));
   });
 }
 

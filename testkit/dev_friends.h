@@ -3,10 +3,15 @@
 // stamina counters, requests both ways, the blacklist; and the test API
 // through which another trainer asks for friendship. Requests of one trainer
 // reach the other as a 5210 push (with the social dot 5213) on their next
-// reply.
+// reply; the login data brings the whole list of those waiting (5204).
+// Stock trainers nobody plays are answered for by the server on its clock:
+// they take requests and friend-fight invitations a few seconds after they
+// come, and ask a player who has looked at the friend list and is not their
+// friend yet, once.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 namespace testkit {
 
 class DevServer;
+struct DevAccount;
 
 struct DevFriendLink {
   int32_t vitGiveSurplus = 1;  // gifts still possible to this friend today
@@ -40,15 +46,30 @@ struct DevFriendsState {
   std::vector<DevRingRoom> rings;                        // rings this trainer opened
   int32_t ringsPerPage = 3;
   std::string lastRingRequest;  // the body of the last 5252 or 5254, as sent
+  // The server answers for this trainer (a stock trainer nobody plays).
+  bool playedByServer = false;
+  // When requests (by message id) and invitations (by invitation id)
+  // reached this trainer, on the server's clock.
+  std::map<int32_t, int64_t> requestArrivedMs, inviteArrivedMs;
+  // When this trainer first looked at its friend list; -1 never.
+  int64_t listSeenAtMs = -1;
+  std::set<int32_t> askedPlayers;  // players a server-played trainer has asked
 };
+
+// How long a server-played trainer takes to answer, and how long after a
+// player's first look at the friend list it asks for friendship.
+inline constexpr int64_t kDevFriendAnswerMs = 3000;
+inline constexpr int64_t kDevFriendAskMs = 20000;
 
 void InstallDevFriends(DevServer& server);
 // `from` asks `to` for friendship, as if by 5203.
 void DevFriendsApply(DevServer& server, const std::string& from, const std::string& to);
+// The power other players see of a trainer: its adventure team's creatures
+// (the first creature without a team) at their plain power by the species
+// table; 0 without the table. Needs the server's lock.
+int32_t DevTrainerPower(const DevServer& server, const DevAccount& acc);
 // Makes two trainers friends (both sides), with the link as `a` sees `b`.
 void DevFriendsBefriend(DevServer& server, const std::string& a, const std::string& b, DevFriendLink link = {});
-// Pushes the account's whole received list (5204) on its next reply.
-void DevFriendsPushList(DevServer& server, const std::string& account);
 
 // `from` invites `to` to a friend fight, as if by 5230; the invitation id.
 int32_t DevFriendsInvite(DevServer& server, const std::string& from, const std::string& to);

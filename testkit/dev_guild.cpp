@@ -70,7 +70,7 @@ protocol::AllianceRanking RowOf(const DevGuild& g, int32_t playerId) {
   return r;
 }
 
-protocol::AllianceInfoSC InfoOf(const DevGuild& g) {
+protocol::AllianceInfoSC InfoOf(DevServer& s, const DevGuild& g) {
   protocol::AllianceInfoSC info;
   info.id = g.id;
   info.level = g.level;
@@ -88,6 +88,14 @@ protocol::AllianceInfoSC InfoOf(const DevGuild& g) {
     out.level = m.level;
     out.iconUrl = "portrait_01";
     out.lastOnlineTime = m.lastOnlineTime;
+    out.vipLv = m.vipLv;
+    // A member who plays here shows his own level, VIP level and scores.
+    if (auto acc = s.AccountsLocked().find(m.account); !m.account.empty() && acc != s.AccountsLocked().end()) {
+      out.vipLv = acc->second.vipLv;
+      out.level = acc->second.level;
+      out.arenaScore = acc->second.arena.score;
+      out.pvpScore = acc->second.pvp.season.score;
+    }
   }
   info.iconId = g.iconId;
   info.iconNum = g.iconNum;
@@ -95,7 +103,7 @@ protocol::AllianceInfoSC InfoOf(const DevGuild& g) {
   return info;
 }
 
-ScriptFrame InfoFrame(int32_t id, const DevGuild& g) { return Frame(id, InfoOf(g)); }
+ScriptFrame InfoFrame(DevServer& s, int32_t id, const DevGuild& g) { return Frame(id, InfoOf(s, g)); }
 
 void Log(DevGuildWorld& w, DevGuild& g, int32_t playerId, std::string text) {
   protocol::Alliancelog log;
@@ -211,12 +219,12 @@ void DevServer::InstallGuildHandlers() {
     g.members.push_back(Me(acc, 2));
     Log(w, g, acc.playerId, acc.playerName + " founded the guild");
     return ScriptReply::Frames({Frame(req.id, RecordOf(w, acc)), RecordFrame(w, acc),
-                                InfoFrame(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g)});
+                                InfoFrame(s, ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g)});
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9002, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuild* g = s.guilds_.GuildOf(acc.playerId);
-    return g ? One(InfoFrame(req.id, *g)) : Refuse(req, "You are in no guild.");
+    return g ? One(InfoFrame(s, req.id, *g)) : Refuse(req, "You are in no guild.");
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9003, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -251,7 +259,7 @@ void DevServer::InstallGuildHandlers() {
     DevGuild* g = s.guilds_.GuildOf(acc.playerId);
     if (!g) return Refuse(req, "You are in no guild.");
     protocol::AllianceMemberSC members;
-    members.memberList = InfoOf(*g).memberList;
+    members.memberList = InfoOf(s, *g).memberList;
     return One(Frame(req.id, members));
   });
 
@@ -401,7 +409,7 @@ void DevServer::InstallGuildHandlers() {
     if (!g) return Refuse(req, "Only the president chooses the icon.");
     if (ask.iconIndex < 1 || ask.iconIndex > g->iconNum) return Refuse(req, "No such icon.");
     g->iconId = ask.iconIndex;
-    return One(InfoFrame(req.id, *g));
+    return One(InfoFrame(s, req.id, *g));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9010, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -410,7 +418,7 @@ void DevServer::InstallGuildHandlers() {
     DevGuild* g = Officed(s.guilds_, acc, 2);
     if (!g) return Refuse(req, "Only the president writes the notice.");
     g->notice = ask.notice.value_or("");
-    return One(InfoFrame(req.id, *g));
+    return One(InfoFrame(s, req.id, *g));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9011, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -419,7 +427,7 @@ void DevServer::InstallGuildHandlers() {
     DevGuild* g = Officed(s.guilds_, acc, 1);
     if (!g) return Refuse(req, "Only officers set the join level.");
     g->applyLimit = ask.joinLevel;
-    return One(InfoFrame(req.id, *g));
+    return One(InfoFrame(s, req.id, *g));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9012, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

@@ -22,6 +22,7 @@ struct DevGuildMember {
   int32_t contribution = 0;
   int64_t lastOnlineTime = 0;  // seconds since last online
   int32_t fightingCapacity = 0;
+  int32_t vipLv = 0;       // a made-up member's; a dev account's is its own
   std::string account{};  // the dev account, empty for a made-up member (no pushes)
 };
 

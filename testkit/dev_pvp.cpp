@@ -121,8 +121,9 @@ std::vector<protocol::CardFightingCapacity> TeamOf(const DevAccount& acc, int32_
 // The real-time team as the room's team.
 std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { return TeamOf(acc, kRealPvpFormation); }
 
-// One side of a match: an account, or a server's player whom the battle
-// server plays; `player` is filled by Match for an account.
+// One side of a match: an account, and whether the battle server plays it
+// (a server's player, or a stock trainer nobody plays in a room); `player`
+// is filled by Match for an account.
 struct Side {
   std::string account;  // empty for a server's player
   std::vector<protocol::CardFightingCapacity> fights;
@@ -255,8 +256,13 @@ void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& r
   if (ready.size() < 2) return;
   for (auto& [account, on] : room) on = false;
   auto& accounts = server.AccountsLocked();
-  Match(server, mm, PlayerSide(ready[0], RoomTeamOf(accounts.at(ready[0]))),
-        PlayerSide(ready[1], RoomTeamOf(accounts.at(ready[1]))), true);
+  Side sides[2];
+  for (int i = 0; i < 2; ++i) {
+    const DevAccount& acc = accounts.at(ready[static_cast<size_t>(i)]);
+    sides[i] = PlayerSide(acc.account, RoomTeamOf(acc));
+    sides[i].housePlayed = acc.friends.playedByServer;
+  }
+  Match(server, mm, std::move(sides[0]), std::move(sides[1]), true);
 }
 
 const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {

@@ -777,10 +777,15 @@ void AddDevStockAccounts(DevServer& server) {
   server.AddAccount(std::move(quenra));
 
   server.AddAccount(DevLongTimePlayer());
-  // The long-time player's friends, with teams of their own.
+  // The long-time player's friends, whom the server plays: they take
+  // requests and friend fights on its clock and ask new trainers.
   DevAccount ysolde{kLongTimeFriends[0], "not-a-real-pw-4", 0, 0, 0, "Ysolde", 44, 2, {1004}};
+  ysolde.vipLv = 3;
+  ysolde.friends.playedByServer = true;
   Creatures(ysolde.game, 40001, {{1004, 44}, {1006, 42}, {1007, 40}, {1005, 38}});
   DevAccount brannoch{kLongTimeFriends[1], "not-a-real-pw-5", 0, 0, 0, "Brannoch", 37, 1, {1006}};
+  brannoch.vipLv = 1;
+  brannoch.friends.playedByServer = true;
   Creatures(brannoch.game, 50001, {{1006, 37}, {1002, 35}, {1004, 33}});
   server.AddAccount(std::move(ysolde));
   server.AddAccount(std::move(brannoch));
@@ -841,6 +846,7 @@ void AddDevStockAccounts(DevServer& server) {
                      Member(880103, "Pell Yarrow", 0, 39, 950, 86400),
                      Member(880104, "Sorrel Quine", 0, 33, 400, 0)};
     guild.members.front().account = kLongTimeAccount;
+    for (auto [member, vip] : {std::pair{1, 4}, std::pair{2, 2}, std::pair{4, 1}}) guild.members[member].vipLv = vip;
     guild.applicants = {Member(880201, "Tobin Marsh", 0, 28, 0, 600)};
     world.guilds.push_back(std::move(guild));
     // The court's fruit tree in flower, watered once today, and a guild

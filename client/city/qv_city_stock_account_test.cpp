@@ -34,6 +34,7 @@
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/shop/qv_light_temple.h"
+#include "client/social/friends/qv_friend_rows.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/social/chat/qv_chat_panel.h"
@@ -1342,6 +1343,53 @@ TEST_F(StockAccountTest, TheWorldMapPageShowsTheTownsSpriteMap) {
     EXPECT_EQ(go->layer(), QVMapManager::kMapLayer);
   }
   EXPECT_NEAR(map->children()[5]->transform().localEulerAngles().z, 45.0f, 0.01f);
+}
+
+// His guild's member rows show each member's VIP level: his own row his
+// VIP 6, a made-up member's the one the server keeps for her.
+TEST_F(StockAccountTest, HisGuildsMemberRowsShowEachMembersVipLevel) {
+  ASSERT_TRUE(EnterAndOpen({"guild", &QVCityMainScreen::m_guildBtn, true, ""}));
+  auto vipOf = [](const std::string& name) {
+    for (uikit::UILabel* l : engine::FindObjectsOfType<uikit::UILabel>())
+      if (l->gameObject()->name() == "Name" && l->plainText() == name && l->gameObject()->activeInHierarchy())
+        if (engine::GameObject* vip = l->gameObject()->parent()->Find("Vip/Label"))
+          return vip->GetComponent<uikit::UILabel>()->plainText();
+    return std::string("<no row>");
+  };
+  EXPECT_EQ(vipOf(testkit::kLongTimeName), "6");
+  EXPECT_EQ(vipOf("Hesk Dunmore"), "4");
+  EXPECT_EQ(vipOf("Pell Yarrow"), "0");
+}
+
+// His friends' rows show their VIP levels and the power of their teams: the
+// figure the client's own formula gives their creatures.
+TEST_F(StockAccountTest, HisFriendsRowsShowTheirVipLevelsAndTheirTeamsPower) {
+  ASSERT_TRUE(EnterAndOpen({"friends", &QVCityMainScreen::m_friendBtn, true, "Ysolde"}));
+  struct Friend {
+    const char* account;
+    const char* name;
+    const char* vip;
+  };
+  for (const Friend& f : {Friend{testkit::kLongTimeFriends[0], "Ysolde", "3"}, Friend{testkit::kLongTimeFriends[1], "Brannoch", "1"}}) {
+    SCOPED_TRACE(f.name);
+    const testkit::DevAccount acc = *dev.Account(f.account);
+    // Her adventure team: its first three creatures.
+    int32_t power = 0;
+    for (size_t i = 0; i < 3 && i < acc.game.creatures.size(); ++i)
+      power += QVCharacterDataMgr::SharedInstance()->GetPetPowerNum(acc.game.creatures[i]);
+    ASSERT_GT(power, 0);
+    auto text = [](engine::GameObject* row, const char* path) {
+      engine::GameObject* go = row->Find(path);
+      auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+      return label ? label->plainText() : std::string("<none>");
+    };
+    engine::GameObject* row = nullptr;
+    for (QVFriendItem* item : engine::FindObjectsOfType<QVFriendItem>())
+      if (text(item->gameObject(), "Name") == f.name) row = item->gameObject();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(text(row, "Vip"), f.vip);
+    EXPECT_EQ(text(row, "Fight"), std::to_string(power));
+  }
 }
 
 }  // namespace

@@ -20,11 +20,15 @@
 #include "client/core/qv_macro.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
+#include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/pvp/realtime/qv_road_museum_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/social/friends/qv_friend_list_window.h"
+#include "client/social/friends/qv_friend_rows.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/startup/pvp_window_test_support.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/ui/qv_query_window.h"
@@ -34,6 +38,7 @@
 #include "platform/uikit/markup.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_house_players.h"
 #include "testkit/dev_pvp.h"
 #include "testkit/dev_royal.h"
@@ -60,6 +65,7 @@ class HousePlayersTest : public PvpWindowTest {
     QVPVPRoadMuseumDataMgr::InstallReplies();
   }
   void TearDown() override {
+    QVInteractionDataMgr::ResetForTests();
     QVPVPRoadMuseumDataMgr::UninstallReplies();
     QVPVPRoadMuseumDataMgr::Release();
     engine::Time::set_timeScale(1.0f);
@@ -313,6 +319,32 @@ TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRu
   EXPECT_EQ(run.wins, result->result == 1 ? 1 : 0);
   // Back from the battle the window asks for the run again and shows it.
   ASSERT_TRUE(FramesUntil([&] { return wnd->gameObject()->activeInHierarchy() && wnd->m_jdlsState == JdlsState::JDLS_WINTIMES; }));
+}
+
+// A friendly fight with a friend the server plays: the invitation from her
+// friend row is taken on the server's clock, the room opens, and once the
+// player is ready the battle against her own team is fought to its end.
+TEST_F(HousePlayersTest, AFriendThePlayerInvitesTakesItAndTheFriendlyFightIsFoughtToItsEnd) {
+  LogInAsLongTimePlayer();
+  QVInteractionDataMgr::SharedInstance()->InitData(false, false);  // as the scene reply sets fights up
+  ASSERT_NE(QVFriendListWindow::Create(), nullptr);
+  ASSERT_TRUE(Replied(5201));
+  engine::GameObject* row = nullptr;
+  for (QVFriendItem* item : engine::FindObjectsOfType<QVFriendItem>())
+    if (engine::GameObject* name = item->gameObject()->Find("Name"))
+      if (name->GetComponent<uikit::UILabel>()->plainText() == "Ysolde") row = item->gameObject();
+  ASSERT_NE(row, nullptr) << "no row of his friend";
+  ASSERT_TRUE(Tap(row->Find("Default/FightBtn")));
+  ASSERT_TRUE(Replied(5230));
+  dev.AdvanceClock(testkit::kDevFriendAnswerMs);
+  QVPrivatePvpWindow* room = nullptr;
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return (room = engine::FindObjectOfType<QVPrivatePvpWindow>()) != nullptr; }, 30))
+      << "she never takes the invitation; popup: " << Popup();
+  EXPECT_EQ(room->m_opponentNameLabel ? room->m_opponentNameLabel->text() : "", "Ysolde");
+  ASSERT_TRUE(Tap(room->m_prepareBtn));
+  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->result == 1 || result->result == 2);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/engine/scene_manager.h"
+#include "client/core/qv_stored_settings.h"
+#include "platform/settings/settings_store.h"
 #include "testkit/dev_friends.h"
+#include "testkit/dev_stock_accounts.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -224,6 +227,51 @@ TEST_F(FriendsWindowTest, ASearchByNameReplacesTheRecommendationsAndAnAskedPlaye
   engine::Engine::RunFor(0.5);
   const auto log = dev.GameRequestLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), 5203), 1);
+}
+
+// The stock trainers the server plays answer on its clock: her request to
+// one is taken a few seconds later and he joins her friend rows; a while
+// after her first look at her friends another asks her, and the request
+// reaches her by push with the social dot; her next login brings it again,
+// as the whole list of requests waiting.
+TEST_F(FriendsWindowTest, TheServersOwnTrainersTakeAndSendRequestsOnItsClock) {
+  Texts({{"INPUT_NAME_ID", "Type a name or an id"}, {"LEVEL", "Lv.{0}"}, {"ONLINE", "online"}});
+  engine::SettingsStore::Shared().SetInt(QVPerferKeys::SocalKeyRedPoint, 0);
+  Open();
+  QVFriendListWindow* wnd = QVFriendListWindow::Find();
+  Tap(Win()->Find("AddFriendBtn"));
+  ASSERT_TRUE(testkit::FramesUntil([&] { return !wnd->m_RecommendItemList.empty(); }));
+  Win()->Find("AddFriendPanel/SearchInput")->GetComponent<uikit::UIInput>()->Insert("Brannoch");
+  size_t from = seen.size();
+  Tap(Win()->Find("AddFriendPanel/SearchBtn"));
+  ASSERT_TRUE(RepliedSince(from, 5202));
+  ASSERT_EQ(wnd->m_searchItemList.size(), 1u);
+  from = seen.size();
+  Tap(wnd->m_searchItemList[0]->Find("AddBtn"));
+  ASSERT_TRUE(RepliedSince(from, 5203));
+
+  dev.AdvanceClock(testkit::kDevFriendAnswerMs);
+  Tap(Win()->Find("FriendListBtn"));
+  ASSERT_TRUE(Replied(5201));
+  EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brannoch:online"})) << "he took her request";
+  EXPECT_TRUE(Pending().empty());
+
+  dev.AdvanceClock(testkit::kDevFriendAskMs);
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(Pending().size(), 1u) << "nobody asked her";
+  EXPECT_EQ(Pending()[0].second, PlayerId(testkit::kLongTimeFriends[0]));
+  EXPECT_NE(engine::SettingsStore::Shared().GetInt(QVPerferKeys::SocalKeyRedPoint), 0) << "the social dot stays dark";
+  dev.AdvanceClock(testkit::kDevFriendAskMs);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_EQ(Pending().size(), 1u) << "she is asked once";
+
+  // A new client of hers: the login data brings what waits for her answer.
+  QVFriendDataManager::ResetForTests();
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
+  ASSERT_TRUE(Replied(5204));
+  ASSERT_EQ(Pending().size(), 1u);
+  EXPECT_EQ(Pending()[0].second, PlayerId(testkit::kLongTimeFriends[0]));
 }
 
 TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
