@@ -25,6 +25,15 @@ int HousePlayer::NextStanding(const std::set<std::int64_t>& down) const {
   return -1;
 }
 
+std::int64_t HousePlayer::ReplaceIfDown(const std::set<std::int64_t>& down) {
+  const bool fieldDown =
+      onField_ < static_cast<int>(team_.size()) && down.contains(team_[static_cast<size_t>(onField_)].id);
+  const int next = fieldDown ? NextStanding(down) : -1;
+  if (next < 0) return 0;
+  onField_ = next;
+  return team_[static_cast<size_t>(next)].id;
+}
+
 std::int32_t HousePlayer::NextSkill() {
   if (onField_ >= static_cast<int>(team_.size())) return house::kNothingToUse;
   const protocol::Card& card = team_[static_cast<size_t>(onField_)];
@@ -54,11 +63,7 @@ protocol::PVPActionCS HousePlayer::AnswerOneToOne(const protocol::PVPActionCS& c
       if (s.hp <= 0) down.insert(s.cardId);
     answer.type = house::kChangeCreature;
     answer.skillId = house::kWaveEndSwitch;
-    const bool fieldDown = onField_ < static_cast<int>(team_.size()) && down.contains(team_[static_cast<size_t>(onField_)].id);
-    if (const int next = fieldDown ? NextStanding(down) : -1; next >= 0) {
-      onField_ = next;
-      answer.cardId = team_[static_cast<size_t>(next)].id;
-    }
+    answer.cardId = ReplaceIfDown(down);
     return answer;
   }
   answer.type = house::kUseSkill;
@@ -74,11 +79,7 @@ protocol::PVPActionCS HousePlayer::AnswerRoyal(const protocol::PVPActionCS& cue,
     std::set<std::int64_t> down;
     for (const protocol::Card& c : team_)
       if (fainted.contains(Low32(c.id))) down.insert(c.id);
-    const bool fieldDown = onField_ < static_cast<int>(team_.size()) && down.contains(team_[static_cast<size_t>(onField_)].id);
-    if (const int next = fieldDown ? NextStanding(down) : -1; next >= 0) {
-      onField_ = next;
-      answer.cardId = team_[static_cast<size_t>(next)].id;
-    }
+    answer.cardId = ReplaceIfDown(down);
     return answer;
   }
   answer.type = house::kUseSkill;

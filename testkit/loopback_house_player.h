@@ -36,8 +36,12 @@ class HousePlayer {
   // A skill of the creature on the field with PP left, in the card's order;
   // -1 (the creature has nothing to use) when none is left.
   std::int32_t NextSkill();
-  // The first creature after none of `down`, in team order; none left: -1.
+  // The first creature in team order, but the one on the field, that stands
+  // and is not among `down`; -1 when none does.
   int NextStanding(const std::set<std::int64_t>& down) const;
+  // When the creature on the field is among `down`, the next standing goes
+  // out: its card id; else (or with nobody left) 0.
+  std::int64_t ReplaceIfDown(const std::set<std::int64_t>& down);
 
   std::vector<protocol::Card> team_;
   int onField_ = 0;

@@ -26,6 +26,8 @@
 #include "client/startup/whole_client_test_support.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/application.h"
@@ -110,15 +112,27 @@ class PvpWindowTest : public startup_test::WholeClientTest {
     ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
     HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
-    const testkit::DevAccount me = *dev.Account(kAccount);
+    TakePlayerRecord(kAccount);
+    QVTeamsData* teams = QVTeamsData::SharedInstance();
+    teams->ParseFormationInfo(teams->GetRealPvpTeamInfo(), std::to_string(kCardA) + "," + std::to_string(kCardB) + ",0,0,0,0");
+    ASSERT_EQ(teams->GetRealPvpTeamCardList().size(), 2u);
+  }
+
+  // The account's player record, as the game login brings it.
+  void TakePlayerRecord(const std::string& account) {
+    const testkit::DevAccount me = *dev.Account(account);
     protocol::PlayerSC record;
     record.id = me.playerId;
     record.name = me.playerName;
     record.level = me.level;
     QVPlayer::sharedInstance()->SetPlayerData(record);
-    QVTeamsData* teams = QVTeamsData::SharedInstance();
-    teams->ParseFormationInfo(teams->GetRealPvpTeamInfo(), std::to_string(kCardA) + "," + std::to_string(kCardB) + ",0,0,0,0");
-    ASSERT_EQ(teams->GetRealPvpTeamCardList().size(), 2u);
+  }
+  // Windows opened by name (the league's) go under the stack's root, as the
+  // client's start-up puts them.
+  static void NamedWindowsUnderTheStack() {
+    engine::GameObject* child = engine::GameObject::FindInScene("UIWindowRoot")->Find("Camera/ChildRoot");
+    QVUISystem::Instance()->Init(child);
+    QVUISystemRun::Instance();
   }
 
   int Requests(int32_t id) const { return static_cast<int>(Sent(id)); }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
@@ -58,10 +59,7 @@ class HousePlayersTest : public PvpWindowTest {
     QVUISystem::Instance()->ResetForTests();
     PvpWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    // Windows opened by name (the league's) go under the stack's root.
-    engine::GameObject* child = engine::GameObject::FindInScene("UIWindowRoot")->Find("Camera/ChildRoot");
-    QVUISystem::Instance()->Init(child);
-    QVUISystemRun::Instance();
+    NamedWindowsUnderTheStack();
     QVPVPRoadMuseumDataMgr::InstallReplies();
   }
   void TearDown() override {
@@ -90,12 +88,7 @@ class HousePlayersTest : public PvpWindowTest {
     ASSERT_TRUE(testkit::DevClientLogIn(dev, account, password, [](const QVProtocol::RspMsgCntx& rsp) {
       Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
     }));
-    const testkit::DevAccount me = *dev.Account(account);
-    protocol::PlayerSC record;
-    record.id = me.playerId;
-    record.name = me.playerName;
-    record.level = me.level;
-    QVPlayer::sharedInstance()->SetPlayerData(record);
+    TakePlayerRecord(account);
     HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
   }
@@ -171,13 +164,26 @@ class HousePlayersTest : public PvpWindowTest {
     }
     return nullptr;
   }
-  // The opponent's name on a match window's face-off when its battle opens.
-  static void OpponentAtLaunch(QVRealPvpMatchWindow* wnd, std::string& name) {
-    Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &name, [wnd, &name] {
-      if (wnd->m_opponentNameLabel) name = wnd->m_opponentNameLabel->text();
+  // The match window's search, started by its start button, finds nobody
+  // else; the battle with one of the server's players is played to its end.
+  // The result (none when it did not come) and the opponent's name the
+  // face-off showed when the battle opened.
+  std::pair<std::optional<protocol::PVPBattleResult>, std::string> MatchAlone(QVRealPvpMatchWindow* wnd,
+                                                                              int32_t request) {
+    std::string opponent;
+    if (!Tap(wnd->m_startMatchBtn) || !Replied(request) || !wnd->IsMatching()) {
+      ADD_FAILURE() << "no search; popup: " << Popup();
+      return {std::nullopt, opponent};
+    }
+    EXPECT_EQ(testkit::DevPvpMatchCount(dev), 0u) << "nobody else is queued";
+    NobodyElseComes();
+    Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent, [wnd, &opponent] {
+      if (wnd->m_opponentNameLabel) opponent = wnd->m_opponentNameLabel->text();
     });
+    std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+    Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent);
+    return {result, opponent};
   }
-  static void StopWatching(std::string& name) { Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &name); }
   static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
   // The match window back at rest: no search, the start button up, no opponent.
   static void ExpectIdle(QVRealPvpMatchWindow* wnd) {
@@ -246,15 +252,7 @@ TEST_F(HousePlayersTest, ARankedMatchAgainstOneOfTheServersPlayersEndsWithItsRes
   const int32_t scoreBefore = dev.Account(testkit::kLongTimeAccount)->pvp.season.score;
   QVRealPvpWindow* wnd = QVRealPvpWindow::Create();
   ASSERT_TRUE(wnd && Replied(1911));
-  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
-  ASSERT_TRUE(Replied(1901));
-  ASSERT_TRUE(wnd->IsMatching()) << Popup();
-  EXPECT_EQ(testkit::DevPvpMatchCount(dev), 0u) << "nobody else is queued";
-  NobodyElseComes();
-  std::string opponent;
-  OpponentAtLaunch(wnd, opponent);
-  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
-  StopWatching(opponent);
+  const auto [result, opponent] = MatchAlone(wnd, 1901);
   ASSERT_TRUE(result);
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
   EXPECT_EQ(result->battleType, 1);
@@ -279,14 +277,7 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   auto* wnd = top ? top->gameObject()->GetComponent<QVRoadMuseumPvpWindow>() : nullptr;
   ASSERT_NE(wnd, nullptr) << "the join opens no gym match window; popup: " << Popup();
   ASSERT_TRUE(Replied(1911));
-  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
-  ASSERT_TRUE(Replied(1722));
-  ASSERT_TRUE(wnd->IsMatching()) << Popup();
-  NobodyElseComes();
-  std::string opponent;
-  OpponentAtLaunch(wnd, opponent);
-  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
-  StopWatching(opponent);
+  const auto [result, opponent] = MatchAlone(wnd, 1722);
   ASSERT_TRUE(result);
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
   EXPECT_EQ(result->battleType, 4);

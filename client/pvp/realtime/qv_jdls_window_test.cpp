@@ -37,9 +37,7 @@ class JdlsWindowTest : public PvpWindowTest {
     QVUISystem::Instance()->ResetForTests();
     PvpWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::GameObject* child = engine::GameObject::FindInScene("UIWindowRoot")->Find("Camera/ChildRoot");
-    QVUISystem::Instance()->Init(child);
-    QVUISystemRun::Instance();
+    NamedWindowsUnderTheStack();
     auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
     auto property = std::make_shared<LocalDataProto::QVPropertyInfo>(*tables->m_QVPropertyInfo);
     property->m_BattleLeagueDataList.clear();
