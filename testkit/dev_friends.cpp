@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "client/config/creature_lookup.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -25,14 +24,14 @@ constexpr int32_t kOtherCity = 1111, kSetBlacklist = 5003, kBlacklist = 5005, kF
 constexpr int32_t kWaitTime = 60;
 constexpr int32_t kLoginData = 1005;
 
-protocol::PlayerInfo InfoOf(const DevServer& server, const DevAccount& a) {
+protocol::PlayerInfo InfoOf(const DevAccount& a) {
   protocol::PlayerInfo p;
   p.id = a.playerId;
   p.name = a.playerName;
   p.lv = a.level;
   p.vipLv = a.vipLv;
   p.iconUrl = "1";
-  p.fightingCapacity = DevTrainerPower(server, a);
+  p.fightingCapacity = DevTrainerPower(a);
   return p;
 }
 
@@ -51,14 +50,14 @@ bool Apply(DevServer& server, DevAccount& from, DevAccount& to, protocol::Friend
   msg.msgId = from.playerId * 1000 + from.friends.nextMsgId++;
   msg.friendId = from.playerId;
   msg.msgTime = 1'700'000'000;
-  msg.friendInfo.emplace(InfoOf(server, from));
+  msg.friendInfo.emplace(InfoOf(from));
   auto& rec = to.friends.received;
   std::erase_if(rec, [&](const protocol::FriendMsg& m) { return m.friendId == from.playerId; });
   rec.push_back(msg);
   to.friends.requestArrivedMs[msg.msgId] = server.NowMsLocked();
   sent = msg;
   sent.friendId = to.playerId;
-  sent.friendInfo.emplace(InfoOf(server, to));
+  sent.friendInfo.emplace(InfoOf(to));
   auto& out = from.friends.sent;
   std::erase_if(out, [&](const protocol::FriendMsg& m) { return m.friendId == to.playerId; });
   out.push_back(sent);
@@ -76,10 +75,10 @@ void Befriend(DevAccount& a, DevAccount& b, DevFriendLink link) {
   b.friends.friends.try_emplace(a.playerId, DevFriendLink{});
 }
 
-protocol::FriendData DataOf(const DevServer& server, const DevAccount& other, const DevFriendLink& link) {
+protocol::FriendData DataOf(const DevAccount& other, const DevFriendLink& link) {
   protocol::FriendData d;
   d.friendId = other.playerId;
-  d.friendInfo.emplace(InfoOf(server, other));
+  d.friendInfo.emplace(InfoOf(other));
   d.vitGiveSurplus = link.vitGiveSurplus;
   d.vitGainSurplus = link.vitGainSurplus;
   d.offtime = link.offtime;
@@ -90,7 +89,7 @@ ScriptReply FriendList(DevServer& server, DevAccount& acc, const ReceivedRequest
   if (acc.friends.listSeenAtMs < 0) acc.friends.listSeenAtMs = server.NowMsLocked();
   protocol::GetFriendListSC rsp;
   for (const auto& [id, link] : acc.friends.friends)
-    if (const DevAccount* other = ById(server, id)) rsp.friendList.push_back(DataOf(server, *other, link));
+    if (const DevAccount* other = ById(server, id)) rsp.friendList.push_back(DataOf(*other, link));
   rsp.vitGainCount = acc.friends.vitGainCount;
   rsp.vitGiveCount = acc.friends.vitGiveCount;
   return One(Frame(req.id, rsp));
@@ -105,7 +104,7 @@ ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     if (other.playerId == 0 || other.playerId == acc.playerId || other.userState != 0) continue;
     if (acc.friends.friends.count(other.playerId)) continue;
     if (!text.empty() && other.playerName != text && std::to_string(other.playerId) != text) continue;
-    rsp.friendList.push_back(DataOf(server, other, {}));
+    rsp.friendList.push_back(DataOf(other, {}));
   }
   return One(Frame(req.id, rsp));
 }
@@ -165,7 +164,7 @@ ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!from || !received) return Refuse(req, "No such request.");
   Befriend(acc, *from, {});
   protocol::ConfirmFriendMsgSC rsp;
-  rsp.friendData.emplace(DataOf(server, *from, acc.friends.friends[from->playerId]));
+  rsp.friendData.emplace(DataOf(*from, acc.friends.friends[from->playerId]));
   return One(Frame(req.id, rsp));
 }
 
@@ -233,7 +232,7 @@ ScriptReply SetBlacklist(DevServer& server, DevAccount& acc, const ReceivedReque
 ScriptReply Blacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetBlacklistListSC rsp;
   for (int32_t id : acc.friends.blacklist)
-    if (const DevAccount* other = ById(server, id)) rsp.list.push_back(InfoOf(server, *other));
+    if (const DevAccount* other = ById(server, id)) rsp.list.push_back(InfoOf(*other));
   return One(Frame(req.id, rsp));
 }
 
@@ -257,7 +256,7 @@ protocol::FriendFightMsg ShownTo(DevServer& server, const protocol::FriendFightM
     m.name = o->playerName;
     m.level = o->level;
     m.vipLevel = o->vipLv;
-    m.fightingCapacity = DevTrainerPower(server, *o);
+    m.fightingCapacity = DevTrainerPower(*o);
     m.iconUrl = "1";
     if (f.status == 6) m.pvpInfo.emplace(PvpOf(*o));
   }
@@ -507,7 +506,7 @@ ScriptReply OtherCity(DevServer& server, DevAccount&, const ReceivedRequest& req
     city.PVECards.push_back(other->game.creatures.front());
     team.info = std::to_string(other->game.creatures.front().id) + ",0,0,0,0,0";
   }
-  city.playerInfo.emplace(InfoOf(server, *other));
+  city.playerInfo.emplace(InfoOf(*other));
   return ScriptReply::Frames({Frame(req.id, city)});
 }
 
@@ -672,9 +671,7 @@ void DevFriendsApply(DevServer& server, const std::string& from, const std::stri
   });
 }
 
-int32_t DevTrainerPower(const DevServer& server, const DevAccount& acc) {
-  const LocalDataProto::QVLocalCharacterList* species = server.speciesTable();
-  if (!species) return 0;
+int32_t DevTrainerPower(const DevAccount& acc) {
   // The adventure team's places, else its first creature, as the login data leads with it.
   std::string team;
   for (const protocol::Formation& f : acc.game.formations)
@@ -685,8 +682,7 @@ int32_t DevTrainerPower(const DevServer& server, const DevAccount& acc) {
     if (places.find("," + std::to_string(c.id) + ",") != std::string::npos) cards.push_back(&c);
   if (cards.empty() && !acc.game.creatures.empty()) cards.push_back(&acc.game.creatures.front());
   int64_t sum = 0;
-  for (const protocol::Card* c : cards)
-    sum += ConfigLookup::PlainCreaturePower(*species, c->cardId, c->level, c->star, c->quality, c->personalityId);
+  for (const protocol::Card* c : cards) sum += c->fightingCapacity;
   return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
 }
 

@@ -64,10 +64,10 @@ inline constexpr int64_t kDevFriendAskMs = 20000;
 void InstallDevFriends(DevServer& server);
 // `from` asks `to` for friendship, as if by 5203.
 void DevFriendsApply(DevServer& server, const std::string& from, const std::string& to);
-// The power other players see of a trainer: its adventure team's creatures
-// (the first creature without a team) at their plain power by the species
-// table; 0 without the table. Needs the server's lock.
-int32_t DevTrainerPower(const DevServer& server, const DevAccount& acc);
+// The power other players see of a trainer: the powers of its adventure
+// team's creatures (the first creature without a team), as the server
+// settles them by the creature rules.
+int32_t DevTrainerPower(const DevAccount& acc);
 // Makes two trainers friends (both sides), with the link as `a` sees `b`.
 void DevFriendsBefriend(DevServer& server, const std::string& a, const std::string& b, DevFriendLink link = {});
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "client/config/creature_lookup.h"
-#include "testkit/dev_growth_tables.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -18,39 +17,18 @@ constexpr std::array<int32_t, 6> kSpecies = {1004, 1001, 1005, 1006, 1007, 1002}
 constexpr int32_t kFirstPlayerId = 990001;
 constexpr int64_t kFirstCardId = 9'900'000'000;
 
-constexpr size_t kSkillSlots = 4;
-constexpr int32_t kSkillPp = 20;
-
-// The skills the species has grown by the card's level, the latest first
-// (at most four); none known: the starter's.
-void GrownSkills(const LocalDataProto::QVLocalCharacterList& t, protocol::Card& card) {
-  const auto* species = ConfigLookup::FindSpecies(t, card.cardId);
-  if (!species) return;
-  std::vector<const LocalDataProto::QVLocalCharacterGrowSkillInfo*> grown;
-  for (const auto* row : ConfigLookup::GrowSkills(t, species->m_growSkillReference))
-    if (row->m_demandLevel <= card.level) grown.push_back(row);
-  if (grown.empty()) return;
-  std::stable_sort(grown.begin(), grown.end(), [](const auto* a, const auto* b) { return a->m_demandLevel > b->m_demandLevel; });
-  card.skills.clear();
-  for (size_t i = 0; i < grown.size() && i < kSkillSlots; ++i) {
-    protocol::Skill& s = card.skills.emplace_back();
-    s.skillId = grown[i]->m_skillId;
-    s.pp = kSkillPp;
-    s.using_ = true;
-    s.order = static_cast<int32_t>(i);
-  }
-}
-
+// A creature of the species at the level, with the skills its species
+// knows by then, at full health and with its power by the creature rules.
 protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, int32_t level) {
-  protocol::Card card = DevStarterCard(species);
+  protocol::Card card = DevCreatureCard(species, std::max(1, level));
   card.id = id;
-  card.level = std::max(1, level);
   card.star = 1 + card.level / 20;
   card.quality = 1 + card.level / 15;
-  const auto* table = server.speciesTable();
-  if (table) GrownSkills(*table, card);
-  const int32_t full = table ? DevCreatureMaxHp(*table, card, 0) : 0;
-  card.hp = full > 0 ? full : 40 + 4 * card.level;
+  const DevCreatureTables& t = server.creatureTables();
+  DevBornCreature(t, card);
+  const int32_t full = card.hp;
+  DevSettleCreature(t, card, &full);
+  if (card.hp <= 0) card.hp = 40 + 4 * card.level;  // without the species table
   return card;
 }
 

@@ -10,11 +10,15 @@
 namespace testkit {
 namespace {
 
+// A creature of one skill, Static Nip, with `pp` points.
 protocol::Card Card(int64_t id, int32_t hp, int32_t pp) {
-  protocol::Card c = DevStarterCard(1004);
+  protocol::Card c = DevCreatureCard(1004, 5);
   c.id = id;
   c.hp = hp;
-  c.skills.front().pp = pp;
+  protocol::Skill& s = c.skills.emplace_back();
+  s.skillId = 400100001;
+  s.pp = pp;
+  s.using_ = true;
   return c;
 }
 

@@ -1,8 +1,5 @@
 #include "client/config/creature_lookup.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "client/config/story_effort_lookup.h"
 
 namespace ConfigLookup {
@@ -88,33 +85,6 @@ std::int32_t PlainCreatureMaxHp(const CreatureTable& t, std::int32_t speciesId, 
   const float rate = (qualityRow ? qualityRow->m_hp : 0.0f) + (starRow ? starRow->m_hpRate : 0.0f);
   return CreatureMaxHp(static_cast<float>(species->m_abilityInfo->m_hp), rate, individual,
                        static_cast<float>(effortBonus), static_cast<float>(level), 1.0f, 0);
-}
-
-std::int32_t PlainCreaturePower(const CreatureTable& t, std::int32_t speciesId, std::int32_t level, std::int32_t star,
-                                std::int32_t qualityLv, std::int32_t personalityId) {
-  const QVLocalCharacterInfo* species = FindSpecies(t, speciesId);
-  if (!species || !species->m_abilityInfo.get()) return 0;
-  const QVLocalAbilityInfo& b = *species->m_abilityInfo;
-  static const QVLocalCharacterStarUpgradeAbility kNoStar;
-  static const QVLocalCharacterUpgradeAblityList kNoQuality;
-  const auto* starRow = FindStarRates(t, star);
-  const auto* qualityRow = FindQualityRates(t, qualityLv);
-  const auto& S = starRow ? *starRow : kNoStar;
-  const auto& Q = qualityRow ? *qualityRow : kNoQuality;
-  const QVLocalPersonality* nature = FindPersonality(t, personalityId);
-  const float L = static_cast<float>(level);
-  // A stat other than HP: levelled, plus 5, times its nature.
-  auto stat = [L](std::int32_t base, float rate, float natureRate) {
-    return TruncateToInt32((LevelledStat(static_cast<float>(base), rate, 0.0f, 0.0f, L) + 5.0f) * natureRate);
-  };
-  const std::int64_t sum =
-      std::int64_t{CreatureMaxHp(static_cast<float>(b.m_hp), Q.m_hp + S.m_hpRate, 0.0f, 0.0f, L, 1.0f, 0)} +
-      stat(b.m_physicalDmg, Q.m_phyDmg + S.m_physicalAtkRate, nature ? nature->m_phyDmg : 1.0f) +
-      stat(b.m_physicalDef, Q.m_phyDef + S.m_physicalDefRate, nature ? nature->m_phyDef : 1.0f) +
-      stat(b.m_magicalDmg, Q.m_specialDmg + S.m_magicalAtkRate, nature ? nature->m_specialDmg : 1.0f) +
-      stat(b.m_magicalDef, Q.m_specialDef + S.m_magicalDefRate, nature ? nature->m_specialDef : 1.0f) +
-      stat(b.m_speed, Q.m_speed + S.m_speedRate, nature ? nature->m_speed : 1.0f);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 const QVLocalPersonality* FindPersonality(const CreatureTable& t, std::int32_t personalityId) {

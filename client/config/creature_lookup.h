@@ -73,12 +73,6 @@ std::int32_t CreatureMaxHp(float baseHp, float rate, float individual, float eff
 std::int32_t PlainCreatureMaxHp(const CreatureTable& t, std::int32_t speciesId, std::int32_t level,
                                 std::int32_t star, std::int32_t qualityLv, std::int32_t effortBonus = 0,
                                 float individual = 0.0f);
-// The power of such a card (its six stats summed) with its nature and no
-// individual or effort values, fixes or bonuses: what the client's formula
-// gives a creature raised by levels, stars and quality alone; 0 for an
-// unknown species.
-std::int32_t PlainCreaturePower(const CreatureTable& t, std::int32_t speciesId, std::int32_t level, std::int32_t star,
-                                std::int32_t qualityLv, std::int32_t personalityId);
 const LocalDataProto::QVLocalPersonality* FindPersonality(const CreatureTable& t, std::int32_t personalityId);
 const LocalDataProto::QVLocalCharacterEvolutionCond* FindEvolutionCond(const CreatureTable& t,
                                                                        std::int32_t evolutionCondId);
