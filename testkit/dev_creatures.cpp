@@ -43,8 +43,24 @@ std::string Join(const std::vector<std::string>& parts) {
   return out;
 }
 
-// A trainer without formations of its own: the first creature leads the PvE team.
+// A team keeps only creatures the trainer holds (one that left its hands
+// leaves its teams); a trainer without a PvE team of its own has its first
+// creature lead one.
 void EnsureFormations(DevGameState& game) {
+  for (protocol::Formation& f : game.formations) {
+    std::vector<std::string> slots = Split(f.info.value_or(""));
+    bool stale = false;
+    for (std::string& s : slots) {
+      if (s == "0" || s.empty()) continue;
+      const bool held = std::any_of(game.creatures.begin(), game.creatures.end(),
+                                    [&](const protocol::Card& c) { return std::to_string(c.id) == s; });
+      if (!held) {
+        s = "0";
+        stale = true;
+      }
+    }
+    if (stale) f.info = Join(slots);
+  }
   auto pve = std::find_if(game.formations.begin(), game.formations.end(),
                           [](const protocol::Formation& f) { return f.type == kPveTeam; });
   // A team kept empty before the trainer had creatures (a new trainer's

@@ -596,16 +596,13 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.winTimes = 21;
   a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
-  // His first three creatures stand in the real-time, league and royal
-  // teams; his Sproutles in the gym team of his grass gym.
-  for (int32_t type : {3, 7, 12}) {
+  // His first three creatures stand in the real-time, gym, league and
+  // royal teams (the rest stay free for the creature centre's box).
+  for (int32_t type : {3, 5, 7, 12}) {
     protocol::Formation& team = g.formations.emplace_back();
     team.type = type;
     team.info = "30001,30002,30003,0,0,0";
   }
-  protocol::Formation& gymTeam = g.formations.emplace_back();
-  gymTeam.type = 5;
-  gymTeam.info = "30005,30012,30019,0,0,0";
   // He is a member of the sample's grass gym, whose contest runs.
   a.pvp.gym.gymId = 1;
   a.pvp.gym.remainingTime = 0;

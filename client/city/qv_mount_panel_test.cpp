@@ -120,6 +120,7 @@ class MountTest : public city_test::CityTest {
 };
 
 TEST_F(MountTest, TheListPutsTheRiddenMountFirstThenFullDebrisThenByKinds) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.game.creatures.clear(); });  // none of the mounts' kinds
   LogInHolding(1002);
   MountPanel* panel = MountPanel::Create(engine::GameObject::Create("HubMountRoot"))->GetComponent<MountPanel>();
   engine::Engine::RunFor(0.11);

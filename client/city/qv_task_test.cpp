@@ -707,6 +707,7 @@ TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {
 TEST_F(TaskTest, SubmissionListsCreaturesOutsideTheTeamsAndHandsThemInAfterTheReward) {
   const int32_t species = 1001;
   LogIn([&](testkit::DevAccount& acc) {
+    acc.game.creatures.clear();  // these three are all she holds
     for (int i = 0; i < 3; ++i) {
       protocol::Card c = testkit::DevStarterCard(species);
       c.id = 77001 + i;

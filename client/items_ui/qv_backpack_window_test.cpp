@@ -142,7 +142,8 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kFlameBodyStone = 180005, kAbilityShard = 181000, kOverdriveCore = 100400001,
                     kBlessingShard = 100400002,  // raise a special skill
                     kCandy = 100001, kEffortCrystal = 100000027, kResetFeather = 100000028,  // effort training
-                    kStarShard = 120001, kLockToken = 140002, kResetToken = 140001;  // value rerolls
+                    kStarShard = 120001, kLockToken = 140002, kResetToken = 140001,  // value rerolls
+                    kFaintLure = 100900001, kSteadyLure = 100900002, kKeenLure = 100900003;  // for the hunting zone
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", "BALLS", {kBall}},
                          Tab{"Tabs/PlanToggle", "USE", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
                          Tab{"Tabs/MaterialToggle", "MATERIAL",
@@ -152,7 +153,8 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                          Tab{"Tabs/AllToggle", "MACHINES", {kMachine}},
                          Tab{"Tabs/OtherToggle", "OTHER", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kBronzeClaw, kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
-                                                  kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kSummitShard,
+                                                  kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kFaintLure, kSteadyLure,
+                                                  kKeenLure, kSummitShard,
                                                   kSummitCrystal, kSaddle}}}) {
     SCOPED_TRACE(tab.toggle);
     EXPECT_EQ(Text(std::string(tab.toggle) + "/Label"), tab.name);

@@ -59,6 +59,8 @@ class HuntWindows : public ActivitiesTest {
 
 TEST_F(HuntWindows, EachKindShowsItsDetectorAndPagesOfSix) {
   LogIn([](testkit::DevAccount& acc) {
+    // No lures but five steady ones.
+    std::erase_if(acc.game.backpack, [](const protocol::ItemMsg& m) { return m.itemId >= kFaint && m.itemId <= kFaint + 2; });
     acc.game.backpack.push_back(testkit::DevItem(kSteady, 5));
     acc.champion.huntKinds = {Kind(1, kFaint, 13), Kind(2, kSteady, 12), Kind(3, 100900003, 0)};
   });
