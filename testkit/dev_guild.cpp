@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -89,10 +90,11 @@ protocol::AllianceInfoSC InfoOf(DevServer& s, const DevGuild& g) {
     out.iconUrl = "portrait_01";
     out.lastOnlineTime = m.lastOnlineTime;
     out.vipLv = m.vipLv;
-    // A member who plays here shows his own level, VIP level and scores.
+    // A member who plays here shows his own level, VIP level, team power and scores.
     if (auto acc = s.AccountsLocked().find(m.account); !m.account.empty() && acc != s.AccountsLocked().end()) {
       out.vipLv = acc->second.vipLv;
       out.level = acc->second.level;
+      out.fightingCapacity = DevTrainerPower(acc->second);
       out.arenaScore = acc->second.arena.score;
       out.pvpScore = acc->second.pvp.season.score;
     }

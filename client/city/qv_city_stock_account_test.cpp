@@ -1346,19 +1346,22 @@ TEST_F(StockAccountTest, TheWorldMapPageShowsTheTownsSpriteMap) {
 }
 
 // His guild's member rows show each member's VIP level: his own row his
-// VIP 6, a made-up member's the one the server keeps for her.
+// VIP 6, a made-up member's the one the server keeps for her; his row's
+// power is his team's, as his city shows it.
 TEST_F(StockAccountTest, HisGuildsMemberRowsShowEachMembersVipLevel) {
   ASSERT_TRUE(EnterAndOpen({"guild", &QVCityMainScreen::m_guildBtn, true, ""}));
-  auto vipOf = [](const std::string& name) {
+  auto ofRow = [](const std::string& name, const char* path) {
     for (uikit::UILabel* l : engine::FindObjectsOfType<uikit::UILabel>())
       if (l->gameObject()->name() == "Name" && l->plainText() == name && l->gameObject()->activeInHierarchy())
-        if (engine::GameObject* vip = l->gameObject()->parent()->Find("Vip/Label"))
-          return vip->GetComponent<uikit::UILabel>()->plainText();
+        if (engine::GameObject* go = l->gameObject()->parent()->Find(path))
+          return go->GetComponent<uikit::UILabel>()->plainText();
     return std::string("<no row>");
   };
-  EXPECT_EQ(vipOf(testkit::kLongTimeName), "6");
-  EXPECT_EQ(vipOf("Hesk Dunmore"), "4");
-  EXPECT_EQ(vipOf("Pell Yarrow"), "0");
+  EXPECT_EQ(ofRow(testkit::kLongTimeName, "Vip/Label"), "6");
+  EXPECT_EQ(ofRow("Hesk Dunmore", "Vip/Label"), "4");
+  EXPECT_EQ(ofRow("Pell Yarrow", "Vip/Label"), "0");
+  ASSERT_NE(QVCityMainScreen::Get(), nullptr);
+  EXPECT_EQ(ofRow(testkit::kLongTimeName, "Finghting"), Text(QVCityMainScreen::Get()->m_powerLabel));
 }
 
 // His friends' rows show their VIP levels and the power of their teams: the
