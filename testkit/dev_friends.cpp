@@ -571,6 +571,28 @@ void AskPlayers(DevServer& server, DevAccount& me, int64_t now) {
   }
 }
 
+// A friend who has looked at the friend list a while ago is invited to a
+// friend fight, once by one server-played friend; once he accepts, the
+// inviter is ready in the fight's room.
+void InviteFriends(DevServer& server, DevAccount& me, int64_t now) {
+  for (const auto& [id, link] : me.friends.friends) {
+    DevAccount* other = ById(server, id);
+    if (!other || other->friends.playedByServer || other->friends.invitedByServer) continue;
+    if (other->friends.listSeenAtMs < 0 || now - other->friends.listSeenAtMs < kDevFriendInviteMs) continue;
+    if (Invite(server, me, id)) other->friends.invitedByServer = true;
+  }
+  std::vector<int32_t> accepted;
+  for (const auto& [id, fight] : me.friends.fights)
+    if (fight.attackeId == me.playerId && fight.status == 6 && !me.friends.readyIn.contains(id)) accepted.push_back(id);
+  for (int32_t id : accepted) {
+    me.friends.readyIn.insert(id);
+    protocol::FriendFightReplyCS ready;
+    ready.indexId = id;
+    ready.replyType = kReadyInRoom;
+    Answer(server, me, ready);
+  }
+}
+
 void PlayServerFriends(DevServer& server) {
   const int64_t now = server.NowMsLocked();
   for (auto& [name, acc] : server.AccountsLocked()) {
@@ -578,6 +600,7 @@ void PlayServerFriends(DevServer& server) {
     AcceptRequests(server, acc, now);
     TakeInvitations(server, acc, now);
     AskPlayers(server, acc, now);
+    InviteFriends(server, acc, now);
   }
 }
 

@@ -6,8 +6,8 @@
 // reply; the login data brings the whole list of those waiting (5204).
 // Stock trainers nobody plays are answered for by the server on its clock:
 // they take requests and friend-fight invitations a few seconds after they
-// come, and ask a player who has looked at the friend list and is not their
-// friend yet, once.
+// come, ask a player who has looked at the friend list and is not their
+// friend yet, once, and invite such a player who is, once (one of them).
 
 #include <cstdint>
 #include <map>
@@ -54,12 +54,16 @@ struct DevFriendsState {
   // When this trainer first looked at its friend list; -1 never.
   int64_t listSeenAtMs = -1;
   std::set<int32_t> askedPlayers;  // players a server-played trainer has asked
+  std::set<int32_t> readyIn;       // friend fights a server-played inviter is ready in
+  bool invitedByServer = false;    // a server-played friend has invited this player
 };
 
 // How long a server-played trainer takes to answer, and how long after a
-// player's first look at the friend list it asks for friendship.
+// player's first look at the friend list it asks for friendship, and one of
+// the player's server-played friends invites the player to a friend fight.
 inline constexpr int64_t kDevFriendAnswerMs = 3000;
 inline constexpr int64_t kDevFriendAskMs = 20000;
+inline constexpr int64_t kDevFriendInviteMs = 40000;
 
 void InstallDevFriends(DevServer& server);
 // `from` asks `to` for friendship, as if by 5203.

@@ -29,6 +29,7 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "client/social/friends/qv_friend_list_window.h"
 #include "client/social/friends/qv_friend_rows.h"
+#include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/startup/pvp_window_test_support.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
@@ -332,6 +333,41 @@ TEST_F(HousePlayersTest, AFriendThePlayerInvitesTakesItAndTheFriendlyFightIsFoug
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return (room = engine::FindObjectOfType<QVPrivatePvpWindow>()) != nullptr; }, 30))
       << "she never takes the invitation; popup: " << Popup();
   EXPECT_EQ(room->m_opponentNameLabel ? room->m_opponentNameLabel->text() : "", "Ysolde");
+  ASSERT_TRUE(Tap(room->m_prepareBtn));
+  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->result == 1 || result->result == 2);
+}
+
+// A friend the server plays invites the player a while after his first look
+// at his friends; he accepts from the friend-fight window, the room opens
+// with the friend ready, and the battle is fought to its end.
+TEST_F(HousePlayersTest, AFriendInvitesThePlayerAfterAWhileAndTheAcceptedFightIsFoughtToItsEnd) {
+  LogInAsLongTimePlayer();
+  QVInteractionDataMgr* fights = QVInteractionDataMgr::SharedInstance();
+  fights->InitData(false, false);
+  ASSERT_NE(QVFriendListWindow::Create(), nullptr);
+  ASSERT_TRUE(Replied(5201));
+  QVUIWindowMgr::CloseWindow(QVFriendListWindow::kWindowId);
+  dev.AdvanceClock(testkit::kDevFriendInviteMs);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return fights->HaveNewInvite() > 0; }, 30)) << "nobody invites him";
+  // A later look at his friends brings no second invitation.
+  dev.AdvanceClock(testkit::kDevFriendInviteMs);
+  ASSERT_NE(QVFriendListWindow::Create(), nullptr);
+  ASSERT_TRUE(Replied(5201));
+  QVUIWindowMgr::CloseWindow(QVFriendListWindow::kWindowId);
+  EXPECT_EQ(fights->HaveNewInvite(), 1) << "he is invited once";
+
+  QVFriendFightWindow* invitations = QVFriendFightWindow::Create();
+  ASSERT_NE(invitations, nullptr);
+  ASSERT_EQ(invitations->m_FriendFightItem.size(), 1u);
+  engine::GameObject* row = invitations->m_FriendFightItem.begin()->second.Get();
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(Tap(row->Find("BtnGroup/State_0/AcceptBtn")));
+  QVPrivatePvpWindow* room = nullptr;
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return (room = engine::FindObjectOfType<QVPrivatePvpWindow>()) != nullptr; }, 30))
+      << "no room; popup: " << Popup();
+  EXPECT_EQ(room->m_opponentNameLabel ? room->m_opponentNameLabel->text() : "", "Brannoch");
   ASSERT_TRUE(Tap(room->m_prepareBtn));
   const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
   ASSERT_TRUE(result);
