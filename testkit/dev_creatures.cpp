@@ -55,7 +55,7 @@ void EnsureFormations(DevGameState& game) {
       const bool held = std::any_of(game.creatures.begin(), game.creatures.end(),
                                     [&](const protocol::Card& c) { return std::to_string(c.id) == s; });
       if (!held) {
-        s = "0";
+        s.assign(1, '0');
         stale = true;
       }
     }
