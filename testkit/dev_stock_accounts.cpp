@@ -596,8 +596,12 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.winTimes = 21;
   a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
-  // His first three creatures stand in the real-time, gym, league and
-  // royal teams (the rest stay free for the creature centre's box).
+  // His leader and the next three make his adventure team; his first three
+  // creatures stand in the real-time, gym, league and royal teams (the rest
+  // stay free for the creature centre's box).
+  protocol::Formation& adventure = g.formations.emplace_back();
+  adventure.type = 1;
+  adventure.info = "30001,30002,30003,30004,0,0";
   for (int32_t type : {3, 5, 7, 12}) {
     protocol::Formation& team = g.formations.emplace_back();
     team.type = type;

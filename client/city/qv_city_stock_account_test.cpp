@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "#Button/ActivityBtn"},
                     AreaCase{"friends", &QVCityMainScreen::m_friendBtn, true, "Ysolde"},
                     AreaCase{"tasks", &QVCityMainScreen::m_taskbutton, false, "Catch 3 wild creatures. (1 / 3)"},
-                    // His 28 creatures but the team's leader, of 30 places.
-                    AreaCase{"creature centre", &QVCityMainScreen::m_characterCenterBtn, true, "27/30"},
+                    // His 28 creatures but the four of his team, of 30 places.
+                    AreaCase{"creature centre", &QVCityMainScreen::m_characterCenterBtn, true, "24/30"},
                     // The creatures he could give, down to his lowest level.
                     AreaCase{"exchange", &QVCityMainScreen::m_sevenActivitybtn, true, "Lv.36"},
                     AreaCase{"pass", &QVCityMainScreen::m_quarterlyPassBtn, false, "50/300"},
@@ -419,7 +419,7 @@ TEST_F(StockCentreTest, AResetPreviewsEachLevelsReturnAndIsPaidInCrystals) {
 TEST_F(StockCentreTest, AReleasePaysTheReleaseDropTheDialogAnnounced) {
   OpenCentre(nullptr);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 27/30");
+  EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 24/30");
   int64_t id = 0;
   engine::GameObject* cell = FirstCreatureCell("Body/MyComputer/Right", &id);
   ASSERT_NE(cell, nullptr) << "the box list is empty";
@@ -434,7 +434,7 @@ TEST_F(StockCentreTest, AReleasePaysTheReleaseDropTheDialogAnnounced) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "286900");
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(id), nullptr);
-  EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 26/30");
+  EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 23/30");
 }
 
 // The centre's fixed page carries the item exchange: his four kinds of

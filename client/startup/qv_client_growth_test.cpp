@@ -22,6 +22,7 @@
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
+#include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/uikit/inspect.h"
@@ -473,6 +474,32 @@ TEST_F(ClientGrowthTest, AMoveLearntIntoAFreePlaceForgetsNoneAndHasItsFullPp) {
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(book), 0);
   EXPECT_EQ(inUse(), (std::vector<std::string>{"Shoulder Rush 35/35", "Spark Flick 25/25", "Blaze Torrent 15/15"}));
   for (const protocol::Skill& s : ServerLeader().skills) EXPECT_GT(s.pp, 0) << s.skillId;
+}
+
+// The city's creature button opens the window on his adventure team: the
+// column lists each of its four creatures, a tap on an entry shows that one,
+// and the window offers no previous/next arrows, which step through a list
+// a team window does not have.
+TEST_F(ClientGrowthTest, HisTeamWindowListsEveryCreatureOfHisTeamAndATapShowsIt) {
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  std::vector<QVUIChooseCardItem*> rows = w->Entries();
+  const std::vector<std::string> names = {"Emberkit", "Blazefang", "Mega Blazefang", "Tidepup"};
+  ASSERT_EQ(rows.size(), names.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(uikit::ShowsText(rows[i]->gameObject(), names[i])) << names[i];
+  EXPECT_FALSE(w->m_preBtn->activeInHierarchy());
+  EXPECT_FALSE(w->m_nextBtn->activeInHierarchy());
+
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  EXPECT_EQ(Visible(show->m_lvLabel->gameObject()), "Lv.57");
+  ASSERT_TRUE(Tap(rows[1]->gameObject()));
+  Settle();
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kLeader + 1);
+  EXPECT_EQ(Visible(show->m_lvLabel->gameObject()), "Lv.56");
+  ASSERT_TRUE(Tap(rows[3]->gameObject()));
+  Settle();
+  EXPECT_EQ(Visible(show->m_lvLabel->gameObject()), "Lv.54");
 }
 
 }  // namespace city_test

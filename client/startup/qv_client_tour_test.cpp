@@ -563,7 +563,7 @@ TEST_F(ClientTourTest, GoToIds) {
       {10009, {"CharacterWindow(Clone)", "Lv.57"}},
       {10011, {"CharacterExchangeWindow(Clone)", "120/200"}},
       {10024, {"CharacterExchangeWindow(Clone)", "120/200"}},
-      {10023, {"CharacterExchangeWindow(Clone)", "Lv.56"}},
+      {10023, {"CharacterExchangeWindow(Clone)", "Lv.58"}},
       {10012, {"QVFetters", "Emberkit"}, "Obj0"},
       {10013, {"MapWindow(Clone)", "World map"}},
       // His purchases left today.

@@ -48,6 +48,14 @@ engine::GameObject* Child(engine::GameObject* root, const char* path) {
   return go;
 }
 
+// Previous and next step through a list of two or more; a team window has
+// none (its column picks the creature), so there they would do nothing.
+void ShowStepButtons(QVCharacterWindow& w) {
+  const bool steps = w.m_allCharacterList.size() > 1;
+  if (w.m_preBtn) w.m_preBtn->SetActive(steps);
+  if (w.m_nextBtn) w.m_nextBtn->SetActive(steps);
+}
+
 }  // namespace
 
 
@@ -322,6 +330,7 @@ void QVCharacterWindow::Show(ItemPtr slotData, const std::vector<QVUICharacterBa
   }
   for (auto* panel : Panels())
     if (*panel) (*panel)->Show(slotData);
+  ShowStepButtons(*this);
   SetRecoverLabel();
 }
 
@@ -412,6 +421,7 @@ void QVCharacterWindow::RemoveSlot(int64_t serId) {
   auto it = std::find_if(m_allCharacterList.begin(), m_allCharacterList.end(),
                          [&](const ItemPtr& item) { return item && item->GetSerId() == serId; });
   if (it != m_allCharacterList.end()) m_allCharacterList.erase(it);
+  ShowStepButtons(*this);
 }
 
 const std::vector<int32_t>* QVCharacterWindow::PendingSkillOrder() const {
