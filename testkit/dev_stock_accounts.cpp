@@ -340,6 +340,10 @@ DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
   a.shop.crystalsBought = 9360;  // 2600 short of VIP 7
+  // What he paid for those crystals (60 for every 600 cents) reached every
+  // first-pay tier: the first two claimed, the third still to claim.
+  a.shop.paidTotal = 93600;
+  a.shop.firstPay = {2, 2, 0};
   a.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(a.shop, 4);
   a.city.mysticalOpenSeconds = 2 * 3600;  // the black market is open

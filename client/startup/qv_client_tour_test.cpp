@@ -328,7 +328,7 @@ TEST_P(CityWindowsTest, CityButtons) {
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
       {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
        {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
-      {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball", "Recharge 6 more"}},
+      {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Mega Catalyst", "Collect"}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
       {"the black market: its closing time", &QVCityMainScreen::m_mysticalShopBtn,
@@ -709,6 +709,27 @@ TEST_F(ClientTourTest, TheSettingsRenameHimOnTheCityAndRedeemHisGiftCode) {
   Settle();
   EXPECT_EQ(PopupText(), "That code has been used already.");
   EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr);
+}
+
+// His payments made him VIP 6 and reached every first-pay tier: the city's
+// first-recharge offer holds the one tier left to collect, and once it is
+// collected the offer and its button are gone.
+TEST_F(ClientTourTest, HisFirstRechargeOfferHoldsTheTierLeftToCollectAndGoesOnceCollected) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_rechargeBtn.Get()));
+  Settle();
+  QVFirstRechargeWindow* offer = QVFirstRechargeWindow::GetInstance();
+  ASSERT_NE(offer, nullptr);
+  auto* panel = offer->m_tabPanels[0]->GetComponent<QVFirstRechargePanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->m_rechargeLabel->plainText(), "Collect");
+  EXPECT_TRUE(uikit::ShowsText(offer->gameObject(), "Mega Catalyst"));
+  ASSERT_TRUE(Tap(panel->m_rechargeBtn.Get()));
+  Settle();
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.firstPay, (std::vector<int32_t>{2, 2, 2}));
+  EXPECT_EQ(QVFirstRechargeWindow::GetInstance(), nullptr);
+  EXPECT_FALSE(city->m_rechargeBtn->activeInHierarchy());
 }
 
 TEST_F(ClientTourTest, TheResetTabShowsHisValuesAndTheRerollIsCharged) {
