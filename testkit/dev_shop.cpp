@@ -342,6 +342,12 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     if (s.rebateWheel) {
       protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
       wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
+      // The winning place is chosen with the offer: its rate of these
+      // crystals is what the spin's grant pays.
+      s.rebateDue = 0;
+      for (const protocol::RatioInfo& r : wheel.ratios)
+        if (r.index == wheel.getIndex && r.rate > 1)
+          s.rebateDue = static_cast<int32_t>(static_cast<float>(crystals) * (r.rate - 1));
       queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
     }
   } else {
@@ -649,7 +655,12 @@ void DevServer::InstallShopHandlers() {
     protocol::TurnRebatingRotaryTableCS ask;
     if (!Read(req, ask)) return Bad(req);
     ++acc.shop.rebateGrants;
-    return One(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, protocol::TurnRebatingRotaryTableSC{}));
+    // The rebate of the offered spin, paid once, in the same answer.
+    std::vector<ScriptFrame> frames;
+    if (acc.shop.rebateDue > 0) frames.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, acc.shop.rebateDue)}));
+    acc.shop.rebateDue = 0;
+    frames.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, protocol::TurnRebatingRotaryTableSC{}));
+    return ScriptReply::Frames(std::move(frames));
   };
 }
 

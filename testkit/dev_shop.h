@@ -68,6 +68,8 @@ struct DevShopState {
   protocol::RechargeRankingInfoSC rechargeRanking{};
   protocol::ConsumeRankingInfoSC consumeRanking{};
   int32_t rebateGrants = 0;
+  // Crystals the offered wheel's spin pays when its grant is asked; 0 once paid.
+  int32_t rebateDue = 0;
   // The rebate wheel a crystal recharge brings (7156, its `recharge` the
   // price paid in cents), when the account has one.
   std::optional<protocol::RebatingRotaryTableSC> rebateWheel;

@@ -1009,14 +1009,24 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   EXPECT_FALSE(wheel->m_Obj[9]->activeSelf());
 
   const size_t before = seen.size();
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
   ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));
   ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // while it runs: nothing
-  engine::Engine::RunFor(6.0);
+  // The light runs, stops and the grant comes; its gain is told as it comes.
+  bool told = false;
+  for (int step = 0; step < 80 && !told; ++step) {
+    engine::Engine::RunFor(0.1);
+    told = Shows(Visible(), "x45");
+  }
   ASSERT_TRUE(RepliedSince(before, 7157));
   EXPECT_EQ(Sent(7157), 1u);
   EXPECT_EQ(wheel->m_nowNum, 3);
   EXPECT_TRUE(wheel->m_Obj[9]->activeSelf());
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.rebateGrants, 1);
+  // The light stopped on the third place (rate 1.375, shown as 37): the
+  // grant pays 0.375 of the 120 crystals bought.
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 45);
+  EXPECT_TRUE(told) << "the rebate's crystals were not told";
   ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // spun already
   EXPECT_EQ(PopupText(), "The wheel has been spun.");
 }
