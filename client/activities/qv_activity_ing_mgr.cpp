@@ -317,7 +317,7 @@ void QVActivityIngMgr::OnClickGoToVip() {
 
 void QVActivityIngMgr::OnClickGoToMap() {
   CloseActivityIngUI();
-  QVUIDataMgr::Instance()->OpenUI(10026);
+  QVUIDataMgr::Instance()->OpenUI(OPENUI_ELF_XLJ);
 }
 
 void QVActivityIngMgr::OnClickCloseButton() {

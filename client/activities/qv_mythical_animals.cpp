@@ -36,7 +36,6 @@ using events::Messenger;
 using uikit::Localization;
 
 constexpr int32_t kRanking = 7131, kPoints = 7132;
-constexpr int kEggGoTo = 800300013;
 
 using qvui::Reposition;
 
@@ -309,7 +308,7 @@ void QVMythAnGetScoreItem::HandleGetScore() {
       QVScreens::Get().ShowBuyAp();
       break;
     case 2: QVBuyGoldWindow::_Create(); break;
-    case 3: QVUIDataMgr::Instance()->OpenUI(kEggGoTo); break;
+    case 3: QVUIDataMgr::Instance()->OpenUI(OPENUI_EGG); break;
     default: break;
   }
 }

@@ -20,7 +20,6 @@ namespace {
 
 using Kind = QVLocalActivityDataMgr::ActivityType;
 constexpr int32_t kLimitMythicalInfo = 7130;
-constexpr int kGoldShopGoTo = 999999999;
 
 std::unique_ptr<QVCheckActivityPanelMgr>& Queue() {
   static std::unique_ptr<QVCheckActivityPanelMgr> self;
@@ -71,7 +70,7 @@ bool QVCheckActivityPanelMgr::IsActivityOpen(int kind) {
 bool QVCheckActivityPanelMgr::OpenActivityPanel(int kind) {
   switch (kind) {
     case Kind::E_VIP_GIFT:
-      QVUIDataMgr::Instance()->OpenUI(kGoldShopGoTo);
+      QVUIDataMgr::Instance()->OpenUI(OPENUI_SHOP_VIPGift);
       return true;
     case Kind::E_FLASH_COMING: {
       const std::shared_ptr<protocol::AccPaGetEventSC>& info = QVFlickerWin::s_eventInfo;

@@ -799,36 +799,36 @@ void QVQuarterlyTask::OnGo() {
     open();
   };
   switch (kind) {
-    case 9: return openUI(10001);
-    case 13: return openUI(800300006);
+    case 9: return openUI(OPENUI_ELF_EXP);
+    case 13: return openUI(OPENUI_FOURKINGS);
     case 14: return go([] { QVPvePrePareWindow::Create(nullptr); });
     case 15:
-      if (!gate(800300016, "ACTIVITY_TITLE_234")) return;
+      if (!gate(OPENUI_GJZL, "ACTIVITY_TITLE_234")) return;
       QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_QUARTERLYPASS);
       QVUISystem::Instance()->BackStart();
       QVUISystem::Instance()->DelUI("QVHunt");
       QVChampionLoadMgr::EnterScene();
       return;
     case 16:
-      if (gate(800300007, "ACTIVITY_TITLE_220")) openUI(800300007);
+      if (gate(OPENUI_DZZX, "ACTIVITY_TITLE_220")) openUI(OPENUI_DZZX);
       return;
     case 38:
-      if (gate(800300008, "ACTIVITY_TITLE_222")) openUI(800300008);
+      if (gate(OPENUI_LMDS, "ACTIVITY_TITLE_222")) openUI(OPENUI_LMDS);
       return;
-    case 39: return openUI(800300013);
-    case 40: return openUI(10014);
+    case 39: return openUI(OPENUI_EGG);
+    case 40: return openUI(OPENUI_GETGOLD);
     case 42: return go([] { QVRiskerShopWindow::Create(); });
-    case 48: return openUI(10009);
+    case 48: return openUI(OPENUI_ELF_GT);
     case 52:
       QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_QUARTERLYPASS);
-      data->OpenUI(10006);
+      data->OpenUI(OPENUI_TASK_REWARD);
       return;
-    case 99: return openUI(10005);
+    case 99: return openUI(OPENUI_TASK_EVERYDAY);
     case 108:
-      if (gate(800300018, "ACTIVITY_TITLE_568")) go([] { QVPvpScreens::Get().OpenPvpScreen(QVPvpScreens::PvpScreen::Gym); });
+      if (gate(OPENUI_SXDG, "ACTIVITY_TITLE_568")) go([] { QVPvpScreens::Get().OpenPvpScreen(QVPvpScreens::PvpScreen::Gym); });
       return;
     case 109:
-      if (gate(800300028, "ACTIVITY_TITLE_181")) go([] { MythicalAnimalTrial::CreatWindow(); });
+      if (gate(OPENUI_ANIMALTRIAL, "ACTIVITY_TITLE_181")) go([] { MythicalAnimalTrial::CreatWindow(); });
       return;
     default: return;
   }

@@ -447,13 +447,13 @@ void QVCityMainScreen::BindButtons() {
     QVUIDataMgr::Instance()->m_rechargeRank = 2;
     ShowUI("QVRechargeRank");
   });
-  OnClick(m_vipGiftBtn, [] { QVUIDataMgr::Instance()->OpenUI(999999999); });
+  OnClick(m_vipGiftBtn, [] { QVUIDataMgr::Instance()->OpenUI(OPENUI_SHOP_VIPGift); });
   OnClick(m_themeBtn, [] { QVFlickerThemeWindow::Create(); });
   OnClick(m_fetterBtn, [this] { GoFetterUI(); });
   OnClick(m_topUpgradeBtn, [] {
     QVUIDataMgr* data = QVUIDataMgr::Instance();
-    if (data->GetActivityOpenLv(800200030)) { QVTopGradeWin::Create(); return; }
-    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(800200030)));
+    if (data->GetActivityOpenLv(OPENUI_PET_TOPGRADE)) { QVTopGradeWin::Create(); return; }
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(OPENUI_PET_TOPGRADE)));
   });
   OnClick(m_everyGiftBtn, [] { HttpMgr::HttpCmdRequest(kEveryGift, 0, true); });
   OnClick(m_wheelMgBtn, [] { QVWheelMG::CreatWindow(); });

@@ -31,7 +31,7 @@ void QVCityRewardBtn::Awake() {
   m_tips = label("Tips");
   m_time = label("Time");
   m_backgound = engine::Handle<uikit::UISprite>(go->GetComponent<uikit::UISprite>());
-  qvui::OnClick(go, [](engine::GameObject*) { QVUIDataMgr::Instance()->OpenUI(1); });
+  qvui::OnClick(go, [](engine::GameObject*) { QVUIDataMgr::Instance()->OpenUI(OPENUI_ACTIVITY_HAPPLY); });
   m_self = this;
 }
 

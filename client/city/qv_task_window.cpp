@@ -415,9 +415,9 @@ bool QVTaskWindow::OpenTab(Tab tab, int32_t gate) {
 }
 
 void QVTaskWindow::OnClickMainToggle() { OpenTab(Tab::Main, 0); }
-void QVTaskWindow::OnClickDayToggle() { OpenTab(Tab::Day, 800300003); }
-void QVTaskWindow::OnClickAchToggle() { OpenTab(Tab::Ach, 800300002); }
-void QVTaskWindow::SetRewardUI() { OpenTab(Tab::Reward, 800300015); }
+void QVTaskWindow::OnClickDayToggle() { OpenTab(Tab::Day, OPENUI_DAY_TASK); }
+void QVTaskWindow::OnClickAchToggle() { OpenTab(Tab::Ach, OPENUI_ACH_TASK); }
+void QVTaskWindow::SetRewardUI() { OpenTab(Tab::Reward, OPENUI_REWARD_TASK); }
 
 void QVTaskWindow::SetRewardsUI() {
   StopCoroutine("ElfCenterRuning");

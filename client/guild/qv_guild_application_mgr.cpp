@@ -15,7 +15,6 @@ using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ToInt;
 
 namespace {
-constexpr int kGuildOpenFunction = 800300017;  // OPENUI_GH
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
 }  // namespace
 
@@ -65,7 +64,7 @@ void QVGuildApplicationMgr::SetUIData() {
   click("Body/NoGuild/Button/RightBtn1", [this] { OnClickRightButton(); });
   m_ApplyLv = Data()->m_AllianceInfoSC.applyLimit;
   m_MaxApplyLv = 80;
-  m_MinApplyLv = Data()->GetActivityOpenLvs(kGuildOpenFunction);
+  m_MinApplyLv = Data()->GetActivityOpenLvs(OPENUI_GH);
   ShowLevel();
 }
 

@@ -32,8 +32,6 @@ class QVShowInfoItem : public engine::Component, public uikit::TouchTarget {
   static constexpr int32_t kCapsuleEgg = 400000002;
   static constexpr int32_t kActivity = 400000003;
   static constexpr int32_t kRoadMuseum = 400000004;
-  static constexpr int OPENUI_FOURKINGS = 800300006;
-  static constexpr int OPENUI_EGG = 800300013;
 
   std::function<void()> clickBack;
   engine::Handle<uikit::UISprite> m_areaIcon, m_iconBg, m_itemBg;

@@ -539,7 +539,7 @@ void QVluckWheelMgr::ShowTeXiao2() {
 
 void QVluckWheelMgr::OnClickShopButton() { QVUISystem::Instance()->GoToShopDiamond(); }
 
-void QVluckWheelMgr::OnClickEggButton() { QVUIDataMgr::Instance()->OpenUI(800300013); }
+void QVluckWheelMgr::OnClickEggButton() { QVUIDataMgr::Instance()->OpenUI(OPENUI_EGG); }
 
 void QVluckWheelMgr::OnClickCloseTipButton() {
   if (m_QVluckWheelRun) m_QVluckWheelRun->UpdataMyMesgUI();

@@ -95,11 +95,15 @@ inline std::map<std::string, std::set<std::string>> TextConstants(
   return Constants(sources, constant, "= \"");
 }
 
-// Whole-number constants the same way: `constexpr int kRewardUi = 800300999;`.
+// Whole-number constants the same way: `constexpr int kRewardUi = 800300999;`,
+// and enumerators written one a line: `OPENUI_EGG = 800300013,`.
 inline std::map<std::string, std::set<std::string>> NumberConstants(
     const std::vector<std::pair<std::filesystem::path, std::string>>& sources) {
   static const std::regex constant(R"(\bconstexpr\b[^=;(]*\b(\w+)\s*=\s*(-?\d+)\s*;)");
-  return Constants(sources, constant, "constexpr");
+  static const std::regex enumerator(R"(^\s*([A-Z]\w*)\s*=\s*(-?\d+)\s*,\s*$)");
+  auto out = Constants(sources, constant, "constexpr");
+  for (auto& [name, values] : Constants(sources, enumerator, " = ")) out[name].insert(values.begin(), values.end());
+  return out;
 }
 
 // The values an argument names: a literal's text, or the constant's values

@@ -70,81 +70,81 @@ void Shop(QVShopScreens::RefreshingShopPage page) { QVShopScreens::Get().OpenRef
 void Collection(QVCreatureScreens::CollectionTab tab) { QVCreatureScreens::Get().OpenCollection(tab); }
 
 struct Route {
-  int id;
+  OpenUIStyle id;
   void (*go)();
 };
 
 // The routes by OpenUIStyle id.
 const Route kRoutes[] = {
-    {1, [] { UI()->ShowUI("QVActivityIng"); }},
-    {10001, [] { CreaturePage(QVScreens::CityCreaturePage::Experience); }},
-    {10002,
+    {OPENUI_ACTIVITY_HAPPLY, [] { UI()->ShowUI("QVActivityIng"); }},
+    {OPENUI_ELF_EXP, [] { CreaturePage(QVScreens::CityCreaturePage::Experience); }},
+    {OPENUI_ELF_STUDY,
      [] {
        if (!LevelGate(QVUIDataMgr::Tables()->m_TraniningOpenLv)) return;
        QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
        UI()->ShowUI("ElfCenter");
      }},
-    {10003, [] { UI()->ShowUI("QVPropertyHe"); }},
-    {10004, [] { UI()->ShowUI("QVProperty"); }},
-    {10005,
+    {OPENUI_TX_HE, [] { UI()->ShowUI("QVPropertyHe"); }},
+    {OPENUI_TX_JH, [] { UI()->ShowUI("QVProperty"); }},
+    {OPENUI_TASK_EVERYDAY,
      [] {
-       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300003))) QVTaskScreens::Get().OpenTaskWindow();
+       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(OPENUI_DAY_TASK))) QVTaskScreens::Get().OpenTaskWindow();
      }},
-    {10006,
+    {OPENUI_TASK_REWARD,
      [] {
-       if (!LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300015))) return;
+       if (!LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(OPENUI_REWARD_TASK))) return;
        QVUIDataMgr::Instance()->m_bGoTaskReWard = true;
        QVTaskScreens::Get().OpenTaskWindow();
      }},
-    {10007, [] { if (GuildGate()) NpcTask(110303805); }},
-    {10008, [] { QVCreatureScreens::Get().ShowEffortValueTips(0); }},
-    {10009, [] { CreaturePage(QVScreens::CityCreaturePage::Own); }},
-    {10010, [] { CreaturePage(QVScreens::CityCreaturePage::Showcase); }},
-    {10011, [] { Exchange(3); }},
-    {10024, [] { Exchange(3); }},
-    {10023, [] { Exchange(2); }},
-    {10025, [] { Exchange(4); }},
-    {10012, [] { CreaturePage(QVScreens::CityCreaturePage::Bonds); }},
-    {10013, [] { QVWorldScreens::Get().OpenWorldMap(); }},
-    {10014, [] { QVShopScreens::Get().OpenBuyGold(); }},
-    {10015, [] { Shop(QVShopScreens::RefreshingShopPage::Arena); }},
-    {10016, [] { Shop(QVShopScreens::RefreshingShopPage::RealPvp); }},
-    {10017, [] { Shop(QVShopScreens::RefreshingShopPage::TwelveStars); }},
-    {10018,
+    {OPENUI_TASK_GULID, [] { if (GuildGate()) NpcTask(110303805); }},
+    {OPENUI_ELF_NL, [] { QVCreatureScreens::Get().ShowEffortValueTips(0); }},
+    {OPENUI_ELF_GT, [] { CreaturePage(QVScreens::CityCreaturePage::Own); }},
+    {OPENUI_ELF_XGJS, [] { CreaturePage(QVScreens::CityCreaturePage::Showcase); }},
+    {OPENUI_ELF_XGCZ, [] { Exchange(3); }},
+    {OPENUI_ELF_JLCZ, [] { Exchange(3); }},
+    {OPENUI_ELF_JLJH, [] { Exchange(2); }},
+    {OPENUI_ELF_SGJH, [] { Exchange(4); }},
+    {OPENUI_ELF_ZY, [] { CreaturePage(QVScreens::CityCreaturePage::Bonds); }},
+    {OPENUI_ELF_WORDMAP, [] { QVWorldScreens::Get().OpenWorldMap(); }},
+    {OPENUI_GETGOLD, [] { QVShopScreens::Get().OpenBuyGold(); }},
+    {OPENUI_SHOP_DZ, [] { Shop(QVShopScreens::RefreshingShopPage::Arena); }},
+    {OPENUI_SHOP_LM, [] { Shop(QVShopScreens::RefreshingShopPage::RealPvp); }},
+    {OPENUI_SHOP_FS, [] { Shop(QVShopScreens::RefreshingShopPage::TwelveStars); }},
+    {OPENUI_GULID_YJ,
      [] {
        if (!GuildGate()) return;
        QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
        QVGuildScreens::Get().OpenGuild();
      }},
-    {10019, [] { if (GuildGate()) QVWorldScreens::Get().SeekNpc(110303801); }},
-    {10020, [] { Collection(QVCreatureScreens::CollectionTab::Creatures); }},
-    {10021, [] { Collection(QVCreatureScreens::CollectionTab::Mounts); }},
-    {10022, [] { Collection(QVCreatureScreens::CollectionTab::Badges); }},
-    {10026, [] { QVPveScreens::Get().OpenPveChapters(); }},
-    {800300005, [] { ActivityPage("ACTIVITY_TITLE_125", 1); }},
-    {800300006,
+    {OPENUI_GULID_TREES, [] { if (GuildGate()) QVWorldScreens::Get().SeekNpc(110303801); }},
+    {OPENUI_BUY_HERO, [] { Collection(QVCreatureScreens::CollectionTab::Creatures); }},
+    {OPENUI_BUY_ZQ, [] { Collection(QVCreatureScreens::CollectionTab::Mounts); }},
+    {OPENUI_BUY_XZ, [] { Collection(QVCreatureScreens::CollectionTab::Badges); }},
+    {OPENUI_ELF_XLJ, [] { QVPveScreens::Get().OpenPveChapters(); }},
+    {OPENUI_SLC, [] { ActivityPage("ACTIVITY_TITLE_125", 1); }},
+    {OPENUI_FOURKINGS,
      [] {
-       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300006))) ActivityPage("ACTIVITY_TITLE_126", 2);
+       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(OPENUI_FOURKINGS))) ActivityPage("ACTIVITY_TITLE_126", 2);
      }},
-    {800300007, [] { ActivityPage("ACTIVITY_TITLE_130", 5); }},
-    {800300008, [] { ActivityPage("ACTIVITY_TITLE_131", 6); }},
-    {800300010, [] { QVCreatureScreens::Get().OpenCreatureExchange(false); }},
-    {800300013, [] { UI()->ShowUI("QVLightTemple"); }},
-    {800300015, [] { QVTaskScreens::Get().OpenRewardTasks(); }},
-    {800300016,
+    {OPENUI_DZZX, [] { ActivityPage("ACTIVITY_TITLE_130", 5); }},
+    {OPENUI_LMDS, [] { ActivityPage("ACTIVITY_TITLE_131", 6); }},
+    {OPENUI_QJJH, [] { QVCreatureScreens::Get().OpenCreatureExchange(false); }},
+    {OPENUI_EGG, [] { UI()->ShowUI("QVLightTemple"); }},
+    {OPENUI_REWARD_TASK, [] { QVTaskScreens::Get().OpenRewardTasks(); }},
+    {OPENUI_GJZL,
      [] {
        UI()->DelUI("QVLearningMachine");
        ActivityPage("ACTIVITY_TITLE_128", 4);
      }},
-    {800300018, [] { ActivityPage("ACTIVITY_TITLE_127", 3); }},
-    {800300019, [] { ActivityPage("ACTIVITY_TITLE_572", 7); }},
-    {800300100, [] { QVShopScreens::Get().OpenMysticalShop(); }},
-    {800300101, [] { if (GuildGate()) UI()->ShowUI("QVGuildFruittree"); }},
-    {800300103, [] { if (GuildGate()) UI()->ShowUI("QVGuildGxRank"); }},
-    {800300104, [] { if (GuildGate()) UI()->ShowUI("QVGuildPutPet"); }},
-    {800300105, [] { if (GuildGate()) UI()->ShowUI("QVGuildTask"); }},
-    {800300999, [] { UI()->ShowUI("QVArenaReward"); }},
-    {999999999,
+    {OPENUI_SXDG, [] { ActivityPage("ACTIVITY_TITLE_127", 3); }},
+    {OPENUI_TZLT, [] { ActivityPage("ACTIVITY_TITLE_572", 7); }},
+    {OPENUI_BLOCK_SHOP, [] { QVShopScreens::Get().OpenMysticalShop(); }},
+    {OPENUI_FRUITTREE, [] { if (GuildGate()) UI()->ShowUI("QVGuildFruittree"); }},
+    {OPENUI_GXRANK, [] { if (GuildGate()) UI()->ShowUI("QVGuildGxRank"); }},
+    {OPENUI_DEFEND_GUARDIAN, [] { if (GuildGate()) UI()->ShowUI("QVGuildPutPet"); }},
+    {OPENUI_SPCOATY_TASK, [] { if (GuildGate()) UI()->ShowUI("QVGuildTask"); }},
+    {OPENUI_REALPVPREWARD, [] { UI()->ShowUI("QVArenaReward"); }},
+    {OPENUI_SHOP_VIPGift,
      [] {
        UI()->m_isTopGlod = true;
        UI()->m_isTopDiamond = false;
@@ -181,9 +181,9 @@ bool QVUIDataMgr::GetActivityOpenLv(int id) const {
 }
 
 bool QVUIDataMgr::GetIsLockActive(int style) const {
-  if (style != 800300019) return false;
-  if (GetActivityOpenLv(800300019)) return true;
-  QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_573", GetActivityOpenLvNum(800300019)));
+  if (style != OPENUI_TZLT) return false;
+  if (GetActivityOpenLv(OPENUI_TZLT)) return true;
+  QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_573", GetActivityOpenLvNum(OPENUI_TZLT)));
   return false;
 }
 
@@ -205,8 +205,8 @@ void QVUIDataMgr::OpenVictorylaneAttackUI(const std::vector<protocol::Card>& car
 
 void QVUIDataMgr::ShowElf(int64_t petId) {
   if (petId == 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_333"));
-  if (!GetActivityOpenLv(800300014))
-    return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_336", GetActivityOpenLvs(800300014)));
+  if (!GetActivityOpenLv(OPENUI_TAKE))
+    return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_336", GetActivityOpenLvs(OPENUI_TAKE)));
   const std::optional<int32_t> rarity = QVCreatureView::Get().Rarity(petId);
   if (!rarity || *rarity < 4) {
     if (!rarity) engine::Debug::LogWarning("QVUIDataMgr.ShowElf: no species for creature " + std::to_string(petId));

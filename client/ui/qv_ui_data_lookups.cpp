@@ -184,23 +184,23 @@ std::string QVUIDataMgr::GetItemNameColor(const LocalDataProto::QVLocalItemInfo*
   return kTags[item->m_qulity - 2] + item->m_name + "[-]";
 }
 
-engine::GameObject* QVUIDataMgr::GetloopScrollObj(int style, engine::Vector3 scrollViewPos,
-                                                  uikit::ClipRegion scrollViewSize, engine::Vector3 gridPos,
-                                                  engine::GameObject* parent, int moves, int minIndex, int maxIndex) {
+engine::GameObject* QVUIDataMgr::GetloopScrollObj(int Style, engine::Vector3 ScrollViewPos,
+                                                  uikit::ClipRegion ScrollViewSize, engine::Vector3 GridPos,
+                                                  engine::GameObject* Tran, int Moves, int MinIdex, int MaxIdex) {
   qvui::RegisterWidgetKinds();  // the wrap-around container
-  const char* asset = style == 1 ? "Windows/QVScrollViewX_Endless" : "Windows/QVScrollViewY_Endless";
-  engine::GameObject* view = QVUISystem::PlaceTemplate(asset, parent, scrollViewPos, scrollViewSize);
+  const char* asset = Style == 1 ? "Windows/QVScrollViewX_Endless" : "Windows/QVScrollViewY_Endless";
+  engine::GameObject* view = QVUISystem::PlaceTemplate(asset, Tran, ScrollViewPos, ScrollViewSize);
   if (!view) return nullptr;
   engine::GameObject* grid = view->FindChild("Grid");
   if (!grid) {
     engine::Debug::LogError(std::string("QVUIDataMgr: template \"") + asset + "\" has no Grid");
     return view;
   }
-  grid->transform().localPosition = gridPos;
+  grid->transform().localPosition = GridPos;
   if (auto* wrap = grid->GetComponent<uikit::UIWrapContent>()) {
-    wrap->itemSize = moves;
-    wrap->minIndex = minIndex;
-    wrap->maxIndex = maxIndex;
+    wrap->itemSize = Moves;
+    wrap->minIndex = MinIdex;
+    wrap->maxIndex = MaxIdex;
   }
   return view;
 }

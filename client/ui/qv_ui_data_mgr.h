@@ -17,6 +17,7 @@
 #include "client/core/qv_date_time.h"
 #include "client/core/qv_singleton.h"
 #include "client/ui/formationinfo.h"
+#include "client/ui/qv_open_ui_style.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/config/qv_data_holders.h"
 #include "client/config/qv_text_tables.h"
@@ -106,8 +107,9 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   bool GetIsSendTask(int64_t serialId) const;
 
   // ---- go-to routing and feature gates ----
-  // Routes a "go" button's OpenUIStyle id to its feature behind the level and
-  // guild gates; a refused gate shows its toast, an unknown id does nothing.
+  // Routes a "go" button's OpenUIStyle id (an int: tables name them too) to
+  // its feature behind the level and guild gates; a refused gate shows its
+  // toast, an unknown id does nothing.
   // Features of other areas open through QVScreens.
   void OpenUI(int style);
   // The feature's open level from the system-activation table: 0 (Num) or
@@ -163,12 +165,12 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   static int GetDays(int64_t seconds) { return static_cast<int>(seconds / 86400); }
   // The item's name in its quality colour; "" without a record.
   static std::string GetItemNameColor(const LocalDataProto::QVLocalItemInfo* item);
-  // A new endless scroll view under `parent` (style 1 horizontal, else
-  // vertical) with its clip region, grid position, row size and index
-  // range; the caller fills the rows. Null when the template is missing.
-  static engine::GameObject* GetloopScrollObj(int style, engine::Vector3 scrollViewPos,
-                                              uikit::ClipRegion scrollViewSize, engine::Vector3 gridPos,
-                                              engine::GameObject* parent, int moves, int minIndex, int maxIndex);
+  // A new endless scroll view under `Tran` (`Style` 1 horizontal, else
+  // vertical) with its clip region, grid position, row size (`Moves`) and
+  // index range; the caller fills the rows. Null when the template is missing.
+  static engine::GameObject* GetloopScrollObj(int Style, engine::Vector3 ScrollViewPos,
+                                              uikit::ClipRegion ScrollViewSize, engine::Vector3 GridPos,
+                                              engine::GameObject* Tran, int Moves, int MinIdex, int MaxIdex);
   // The player owns a creature of the species.
   bool GetPetIsGet(int speciesId) const;
   int64_t GetGuardianPet() const { return m_AllianceInfo.guardianId; }

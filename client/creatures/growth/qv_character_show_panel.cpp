@@ -168,21 +168,19 @@ void QVCharacterShowPanel::Awake() {
     ui->ShowUI("QVProperty");
   });
   qvui::OnClick(m_tianZiBtn.Get(), [this] {
-    constexpr int kAptitudeFeature = 800200029;
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
-    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kAptitudeFeature)) {
+    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(OPENUI_PET_TIANZI)) {
       QVPopupWindow::ShowPopupWindow(
-          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(kAptitudeFeature)));
+          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(OPENUI_PET_TIANZI)));
       return;
     }
     if (QVTianziPanel* p = QVTianziPanel::Instantiate(gameObject())) p->CreatWindow(m_characterSlotData->m_pbCharacter.get());
   });
   qvui::OnClick(m_petStoneBtn.Get(), [this] {
-    constexpr int kStoneFeature = 800300031;
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
-    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kStoneFeature)) {
+    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(OPENUI_PET_PSTON)) {
       QVPopupWindow::ShowPopupWindow(
-          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(kStoneFeature)));
+          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(OPENUI_PET_PSTON)));
       return;
     }
     QVPetStonePanel::Open(gameObject(), m_characterSlotData);

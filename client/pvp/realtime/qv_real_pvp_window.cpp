@@ -170,4 +170,4 @@ void QVRealPveRulePanel::Show() {
 
 void QVRealPveRulePanel::CloseListen() { qvrtpvp::SetActive(m_self, false); }
 
-void QVRealPvpWindow::RewardListen() { QVUIDataMgr::Instance()->OpenUI(kRewardUi); }
+void QVRealPvpWindow::RewardListen() { QVUIDataMgr::Instance()->OpenUI(OPENUI_REALPVPREWARD); }

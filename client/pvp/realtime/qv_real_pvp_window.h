@@ -32,7 +32,6 @@ class QVRealPvpWindow : public QVRealPvpMatchWindow {
  public:
   ENGINE_CLONEABLE(QVRealPvpWindow)
   static constexpr const char* kAsset = "UIWindows/RealPvpWindow";
-  static constexpr int kRewardUi = 800300999;
 
   // With the player's real-time team; nullptr when resources must be
   // downloaded first or the window could not be made.

@@ -333,7 +333,7 @@ void QVFriendFightWindow::OnClickFriendFight() {
 }
 
 void QVFriendFightWindow::OnClickArenaFight() {
-  if (!QVUIDataMgr::Instance()->GetIsLockActive(kRingFeature)) return;
+  if (!QVUIDataMgr::Instance()->GetIsLockActive(OPENUI_TZLT)) return;
   qvui::Show(arenaFightCheck, false);
   qvui::Show(friendFightBg, false);
   qvui::Show(friendFightPanel, false);

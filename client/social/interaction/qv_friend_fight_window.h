@@ -74,7 +74,6 @@ class QVFriendFightWindow : public QVUIWindow {
   ENGINE_CLONEABLE(QVFriendFightWindow)
   static constexpr const char* kAsset = "CityLayout/FriendFight/FriendFightWindow";
   static constexpr int kWindowId = 141;
-  static constexpr int32_t kRingFeature = 800300019;
 
   static QVFriendFightWindow* Create();
   static QVFriendFightWindow* _Create();

@@ -368,7 +368,7 @@ void QVUIRoyalPvpWindow::OnClickGameExplain() {
 }
 
 void QVUIRoyalPvpWindow::OnClickRewardBtn() {
-  if (!m_isInMatching) QVUIDataMgr::Instance()->OpenUI(kRewardUi);
+  if (!m_isInMatching) QVUIDataMgr::Instance()->OpenUI(OPENUI_REALPVPREWARD);
 }
 
 void QVUIRoyalPvpWindow::OnClickGameExit() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_ROYAL_BATTLE); }

@@ -38,7 +38,6 @@ class QVUIRoyalPvpWindow : public QVUIWindow {
   static constexpr float kBannerSpeed = 4000.0f;
   static constexpr float kBannerAcceleration = 2000.0f;
   static constexpr float kCancelWaitSeconds = 10.0f;
-  static constexpr int kRewardUi = 800300999;
 
   // Opens the lobby on the window stack; nullptr (logged) when the asset is
   // missing or the stack refuses it.
