@@ -18,11 +18,14 @@
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_widget.h"
+
+using SceneData = QVSceneDataMgr;
 
 namespace {
 
@@ -136,7 +139,8 @@ void QVSevenTagItem::CurItemClick() {
 // ---- task row ----
 
 bool QVSevenTaskItem::CheckIsUnGetType(const std::string& kind) {
-  for (const char* k : {"QuestType_35", "QuestType_07", "QuestType_21", "QuestType_23", "QuestType_24", "QuestType_25"})
+  for (const char* k : {SceneData::ConditionType_35, SceneData::ConditionType_07, SceneData::ConditionType_21,
+                        SceneData::ConditionType_23, SceneData::ConditionType_24, SceneData::ConditionType_25})
     if (kind == k) return true;
   return false;
 }

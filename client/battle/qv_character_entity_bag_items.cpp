@@ -25,9 +25,9 @@ using BT = QVCharacterBuffer;
 
 namespace {
 
-constexpr std::int32_t kPpOneSkill = 1;
-constexpr std::int32_t kPpAllSkills = 2;
-constexpr std::int32_t kHpPercent = 2;
+constexpr std::int32_t kPpOneSkill = QVItem::PPRecoverType::E_ONE_SKILL;
+constexpr std::int32_t kPpAllSkills = QVItem::PPRecoverType::E_ALL_SKILL;
+constexpr std::int32_t kHpPercent = QVItem::HpCoverType::E_PERCENT;
 constexpr std::int32_t kCureAll = 6;
 constexpr float kSkipTurnDelay = 2.0f;
 

@@ -28,8 +28,6 @@ using L = uikit::Localization;
 
 namespace {
 
-constexpr std::int32_t kPpAllSkills = 2;  // a medicine that restores every skill
-
 engine::Handle<QVUICharacterChangeWindow>& OpenWindow() {
   static engine::Handle<QVUICharacterChangeWindow> window;
   return window;
@@ -125,8 +123,8 @@ void QVUICharacterItemUsingListItem::UseItem() {
     useType = QVItem::E_STATUS;
   } else if (info.m_useType == QVItem::E_HP_PP) {
     const auto& effect = info.m_medicineEffectInfo;
-    const bool noHp = !effect || effect->m_hpCoverType < 1;
-    const bool allSkills = effect && effect->m_ppCoverType == kPpAllSkills;
+    const bool noHp = !effect || effect->m_hpCoverType < QVItem::HpCoverType::E_STATIC;
+    const bool allSkills = effect && effect->m_ppCoverType == QVItem::PPRecoverType::E_ALL_SKILL;
     if (noHp && !allSkills) {
       // The player picks the skill first.
       if (auto* window = gameObject()->GetComponentInParent<QVUICharacterUseItemWindow>())

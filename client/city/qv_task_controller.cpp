@@ -41,6 +41,8 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
+using SceneData = QVSceneDataMgr;
+
 class QVTutorialInfo;
 
 namespace {
@@ -730,10 +732,16 @@ void QVTaskController::TaskPathFinding(const std::optional<protocol::TaskData>& 
 }
 
 bool QVTaskController::ChechJump(const QVTaskModel* model) {
-  static const char* const kJumps[] = {"QuestType_06", "QuestType_11", "QuestType_13", "QuestType_14", "QuestType_15",
-                                       "QuestType_16", "QuestType_25", "QuestType_37", "QuestType_38", "QuestType_39",
-                                       "QuestType_40", "QuestType_41", "QuestType_42", "QuestType_46", "QuestType_47",
-                                       "QuestType_49", "QuestType_50", "QuestType_51", "QuestType_52"};
+  static const char* const kJumps[] = {SceneData::ConditionType_06, SceneData::ConditionType_11,
+                                       SceneData::ConditionType_13, SceneData::ConditionType_14,
+                                       SceneData::ConditionType_15, SceneData::ConditionType_16,
+                                       SceneData::ConditionType_25, SceneData::ConditionType_37,
+                                       SceneData::ConditionType_38, SceneData::ConditionType_39,
+                                       SceneData::ConditionType_40, SceneData::ConditionType_41,
+                                       SceneData::ConditionType_42, SceneData::ConditionType_46,
+                                       SceneData::ConditionType_47, SceneData::ConditionType_49,
+                                       SceneData::ConditionType_50, SceneData::ConditionType_51,
+                                       SceneData::ConditionType_52};
   if (!model) return false;
   return std::any_of(std::begin(kJumps), std::end(kJumps), [&](const char* c) { return model->conditionType == c; });
 }
@@ -752,69 +760,70 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("FUNCTION_OPEN", uikit::Localization::Get("WONDER_EXCHANGE"),
                                                               ui->GetActivityOpenLvs(function)));
   };
-  if (is({"QuestType_49"})) {
+  if (is({SceneData::ConditionType_49})) {
     protocol::TaskData walk;
     walk.taskId = model->questId;
     walk.target = 1000000;
     TaskPathFinding(walk);
     return true;
   }
-  if (is({"QuestType_11", "QuestType_14"})) return QVPvePrePareWindow::Create(), false;
+  if (is({SceneData::ConditionType_11, SceneData::ConditionType_14})) return QVPvePrePareWindow::Create(), false;
   for (const SeekJump& j : kSeekJumps)
     if (c == j.kind) {
       QVSceneDataMgr::SeekNpc(j.npc);
       return true;
     }
-  if (is({"QuestType_40"})) return QVBuyGoldWindow::_Create(), false;
-  if (is({"QuestType_41"})) {
-    if (ui->GetActivityOpenLv(800300010)) QVCharacterExchangeWindow::Create(0);
-    else locked(800300010);
+  if (is({SceneData::ConditionType_40})) return QVBuyGoldWindow::_Create(), false;
+  if (is({SceneData::ConditionType_41})) {
+    if (ui->GetActivityOpenLv(OPENUI_QJJH)) QVCharacterExchangeWindow::Create(0);
+    else locked(OPENUI_QJJH);
     return false;
   }
-  if (is({"QuestType_42"})) return QVRiskerShopWindow::Create(), false;
-  if (is({"QuestType_39", "QuestType_47"})) {
-    if (ui->GetActivityOpenLv(800300013)) {
-      ui->OpenUI(800300013);
+  if (is({SceneData::ConditionType_42})) return QVRiskerShopWindow::Create(), false;
+  if (is({SceneData::ConditionType_39, SceneData::ConditionType_47})) {
+    if (ui->GetActivityOpenLv(OPENUI_EGG)) {
+      ui->OpenUI(OPENUI_EGG);
       return true;
     }
-    locked(800300013);
+    locked(OPENUI_EGG);
     return false;
   }
-  if (is({"QuestType_50"})) {
+  if (is({SceneData::ConditionType_50})) {
     const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
     if (!area || area->m_areaType != 6)
       QVSceneDataMgr::SharedInstance()->TransmitToTargetForSceneId(kFishingScene, 0);
     return true;
   }
-  if (is({"QuestType_08", "QuestType_48"})) {
+  if (is({SceneData::ConditionType_08, SceneData::ConditionType_48})) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->ElfUI();
     return false;
   }
-  if (is({"QuestType_09"})) {
+  if (is({SceneData::ConditionType_09})) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->GoElfExpUI();
     return false;
   }
-  if (is({"QuestType_78"})) {
-    if (ui->GetActivityOpenLv(800300026)) {
+  if (is({SceneData::ConditionType_78})) {
+    if (ui->GetActivityOpenLv(OPENUI_TEAM_PVP)) {
       // The team battles' entry asks for the player's own team record first.
       QVNetworkProtocol::HttpMgr::HttpCmdRequest(
           static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), 0, true);
       return true;
     }
-    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_586", ui->GetActivityOpenLvNum(800300026)));
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_586", ui->GetActivityOpenLvNum(OPENUI_TEAM_PVP)));
     return false;
   }
-  if (is({"QuestType_06", "QuestType_19", "QuestType_22", "QuestType_34", "QuestType_45", "QuestType_46"}))
+  if (is({SceneData::ConditionType_06, SceneData::ConditionType_19, SceneData::ConditionType_22,
+          SceneData::ConditionType_34, SceneData::ConditionType_45, SceneData::ConditionType_46}))
     return QVMapWindow::Create(), false;
-  if (is({"QuestType_20"})) return QVSevenTargetWin::CloseBtnClick(), false;
-  if (is({"QuestType_28", "QuestType_43"})) {
+  if (is({SceneData::ConditionType_20})) return QVSevenTargetWin::CloseBtnClick(), false;
+  if (is({SceneData::ConditionType_28, SceneData::ConditionType_43})) {
     LocalDataProto::QVLocalNpc npc;
     npc.m_areaId = model->conditionArgs;
     QVPvePrePareWindow::Create(&npc);
     return false;
   }
-  if (is({"QuestType_44"})) return QVFunCollectWin::CreateWinFirstBadge(), false;
-  if (is({"QuestType_17"})) {
+  if (is({SceneData::ConditionType_44})) return QVFunCollectWin::CreateWinFirstBadge(), false;
+  if (is({SceneData::ConditionType_17})) {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
     return true;
   }

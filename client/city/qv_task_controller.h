@@ -18,6 +18,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/ui/qv_controller.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -52,9 +53,10 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController> {
     int32_t npc;
   };
   static constexpr SeekJump kSeekJumps[] = {
-      {"QuestType_13", 119900004}, {"QuestType_15", 119900006}, {"QuestType_51", 119900006},
-      {"QuestType_16", 119900003}, {"QuestType_25", 119900001}, {"QuestType_37", 119900001},
-      {"QuestType_38", 119900002}, {"QuestType_52", kBountyNpc}};
+      {QVSceneDataMgr::ConditionType_13, 119900004}, {QVSceneDataMgr::ConditionType_15, 119900006},
+      {QVSceneDataMgr::ConditionType_51, 119900006}, {QVSceneDataMgr::ConditionType_16, 119900003},
+      {QVSceneDataMgr::ConditionType_25, 119900001}, {QVSceneDataMgr::ConditionType_37, 119900001},
+      {QVSceneDataMgr::ConditionType_38, 119900002}, {QVSceneDataMgr::ConditionType_52, kBountyNpc}};
   // Where the fishing kind's jump travels unless the trainer is in a fishing area.
   static constexpr int32_t kFishingScene = 110000999;
   static constexpr const char* kWindowAsset = "Windows/TaskWindow";

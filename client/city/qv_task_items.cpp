@@ -15,6 +15,8 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
+using SceneData = QVSceneDataMgr;
+
 namespace {
 
 QVTaskController* Ctl() { return QVTaskController::Get(); }
@@ -126,15 +128,21 @@ void QVTaskItem::ChangeContext() {
   const int32_t type = m_model->questType;
   if (type == 1 || type == 2) {
     static const char* const kProgress[] = {
-        "QuestType_01", "QuestType_03", "QuestType_05", "QuestType_06", "QuestType_07", "QuestType_08", "QuestType_09",
-        "QuestType_10", "QuestType_11", "QuestType_13", "QuestType_14", "QuestType_16", "QuestType_17", "QuestType_19",
-        "QuestType_20", "QuestType_21", "QuestType_22", "QuestType_26", "QuestType_28", "QuestType_34", "QuestType_35",
-        "QuestType_36", "QuestType_37", "QuestType_38", "QuestType_39", "QuestType_40", "QuestType_41", "QuestType_42",
-        "QuestType_43", "QuestType_44", "QuestType_50", "QuestType_51", "QuestType_52"};
+        SceneData::ConditionType_01, SceneData::ConditionType_03, SceneData::ConditionType_05,
+        SceneData::ConditionType_06, SceneData::ConditionType_07, SceneData::ConditionType_08,
+        SceneData::ConditionType_09, SceneData::ConditionType_10, SceneData::ConditionType_11,
+        SceneData::ConditionType_13, SceneData::ConditionType_14, SceneData::ConditionType_16,
+        SceneData::ConditionType_17, SceneData::ConditionType_19, SceneData::ConditionType_20,
+        SceneData::ConditionType_21, SceneData::ConditionType_22, SceneData::ConditionType_26,
+        SceneData::ConditionType_28, SceneData::ConditionType_34, SceneData::ConditionType_35,
+        SceneData::ConditionType_36, SceneData::ConditionType_37, SceneData::ConditionType_38,
+        SceneData::ConditionType_39, SceneData::ConditionType_40, SceneData::ConditionType_41,
+        SceneData::ConditionType_42, SceneData::ConditionType_43, SceneData::ConditionType_44,
+        SceneData::ConditionType_50, SceneData::ConditionType_51, SceneData::ConditionType_52};
     const std::string& c = m_model->conditionType;
     bool inProgress = false;
     for (const char* k : kProgress) inProgress = inProgress || c == k;
-    const bool plain = c == "QuestType_02";
+    const bool plain = c == SceneData::ConditionType_02;
     if (!text || (!inProgress && !plain)) return;
     std::string body = inProgress ? desc + progress : desc;
     if (done) body += uikit::Localization::Get("TXT_FINISH");

@@ -12,6 +12,7 @@
 #include "client/guild/qv_guild_common.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/ui/qv_reply_table.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 
@@ -19,8 +20,8 @@ class QVGuildTaskRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVGuildTaskRun)
 
-  static constexpr const char* kHandIn = "QuestType_05";
-  static constexpr const char* kNoHandIn = "QuestType_03";
+  static constexpr const char* kHandIn = QVSceneDataMgr::ConditionType_05;
+  static constexpr const char* kNoHandIn = QVSceneDataMgr::ConditionType_03;
 
   // The log as shown: the entries' texts run together, the last entry first.
   static std::string LogText(const std::vector<protocol::AllianceTaskLog>& log);

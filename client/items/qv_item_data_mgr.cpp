@@ -432,7 +432,7 @@ bool QVItemDataMgr::IsExtractOther(std::int32_t id) { return !IsPlan(id) && !IsM
 
 bool QVItemDataMgr::IsRecoverAssignSkillItem(std::int32_t id) {
   const ItemInfo* info = GetLocalItemInfo(id);
-  return info && info->m_medicineEffectInfo && info->m_medicineEffectInfo->m_ppCoverType == 1;
+  return info && info->m_medicineEffectInfo && info->m_medicineEffectInfo->m_ppCoverType == QVItem::PPRecoverType::E_ONE_SKILL;
 }
 
 std::vector<QVItemDataMgr::Entry> QVItemDataMgr::GetBackpackLightCrystalList() {

@@ -54,7 +54,7 @@ const LocalDataProto::QVBadgeConditionInfo* QVBadgeDataMgr::GetLocalBadgeConditi
   return nullptr;
 }
 
-bool QVBadgeDataMgr::IsKind(int32_t badgeId, int32_t kind) {
+bool QVBadgeDataMgr::IsKind(int32_t badgeId, Badgetype kind) {
   const LocalDataProto::QVBadgeInfo* row = GetLocalBadgeInfo(badgeId);
   return row && row->m_badgeType == kind;
 }

@@ -14,6 +14,9 @@
 
 class QVBadgeDataMgr {
  public:
+  // A badge's kind, the table's `m_badgeType`.
+  enum Badgetype : int32_t { E_COLLECT = 1, E_BATTLE = 2, E_CLUB = 3, E_ACTIVITY = 4 };
+
   static QVBadgeDataMgr* GetInstance();
   // Drops the shared instance (a fresh process for tests).
   static void Release();
@@ -24,10 +27,10 @@ class QVBadgeDataMgr {
   // Table rows (of the loaded personality table), first match, or null.
   static const LocalDataProto::QVBadgeInfo* GetLocalBadgeInfo(int32_t badgeId);
   static const LocalDataProto::QVBadgeConditionInfo* GetLocalBadgeConditionInfo(int32_t badgeId);
-  static bool IsCollectType(int32_t badgeId) { return IsKind(badgeId, 1); }
-  static bool IsBattleType(int32_t badgeId) { return IsKind(badgeId, 2); }
-  static bool IsClubType(int32_t badgeId) { return IsKind(badgeId, 3); }
-  static bool IsActivityType(int32_t badgeId) { return IsKind(badgeId, 4); }
+  static bool IsCollectType(int32_t badgeId) { return IsKind(badgeId, E_COLLECT); }
+  static bool IsBattleType(int32_t badgeId) { return IsKind(badgeId, E_BATTLE); }
+  static bool IsClubType(int32_t badgeId) { return IsKind(badgeId, E_CLUB); }
+  static bool IsActivityType(int32_t badgeId) { return IsKind(badgeId, E_ACTIVITY); }
 
   // A full push: the server list becomes the pushed badges (id and progress).
   void GetBadgeDataInfo(const protocol::BadgeInfoSyncS& push);
@@ -54,6 +57,6 @@ class QVBadgeDataMgr {
   std::optional<protocol::BadgeInfo> m_taskBadgeInfo;
 
  private:
-  static bool IsKind(int32_t badgeId, int32_t kind);
+  static bool IsKind(int32_t badgeId, Badgetype kind);
   bool IsFinished(const protocol::BadgeInfo& badge) const;
 };

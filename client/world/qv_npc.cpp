@@ -37,6 +37,8 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 
+using SceneData = QVSceneDataMgr;
+
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
@@ -73,17 +75,21 @@ constexpr QVNpc::StateKind KindOf() {
 
 std::vector<std::string> Chat(std::int32_t chatId) { return QVStoryChatDataMgr::SharedInstance()->GetDialogContent(chatId); }
 
-bool IsBattleQuest(const std::string& type) { return type == "QuestType_01" || type == "QuestType_26"; }
+bool IsBattleQuest(const std::string& type) {
+  return type == SceneData::ConditionType_01 || type == SceneData::ConditionType_26;
+}
 
 }  // namespace
 
 const std::map<std::string, QVNpc::QuestKind>& QVNpc::QuestKinds() {
   static const std::map<std::string, QuestKind> kinds{
-      {"QuestType_01", QuestKind::Battle}, {"QuestType_26", QuestKind::Battle}, {"QuestType_02", QuestKind::Talk},
-      {"QuestType_05", QuestKind::Talk},   {"QuestType_06", QuestKind::Talk},   {"QuestType_08", QuestKind::Talk},
-      {"QuestType_09", QuestKind::Talk},   {"QuestType_28", QuestKind::Talk},   {"QuestType_34", QuestKind::Talk},
-      {"QuestType_35", QuestKind::Talk},   {"QuestType_36", QuestKind::Talk},   {"QuestType_43", QuestKind::Talk},
-      {"QuestType_44", QuestKind::Talk},
+      {SceneData::ConditionType_01, QuestKind::Battle}, {SceneData::ConditionType_26, QuestKind::Battle},
+      {SceneData::ConditionType_02, QuestKind::Talk}, {SceneData::ConditionType_05, QuestKind::Talk},
+      {SceneData::ConditionType_06, QuestKind::Talk}, {SceneData::ConditionType_08, QuestKind::Talk},
+      {SceneData::ConditionType_09, QuestKind::Talk}, {SceneData::ConditionType_28, QuestKind::Talk},
+      {SceneData::ConditionType_34, QuestKind::Talk}, {SceneData::ConditionType_35, QuestKind::Talk},
+      {SceneData::ConditionType_36, QuestKind::Talk}, {SceneData::ConditionType_43, QuestKind::Talk},
+      {SceneData::ConditionType_44, QuestKind::Talk},
   };
   return kinds;
 }
@@ -420,13 +426,13 @@ void QVNpc::TargetInteraction() {
                                    : Chat(task->questDialogMiddle != 0 ? task->questDialogMiddle : row.m_battleChatId);
     }
     if (s == State::TaskPathfinding || QVSceneDataMgr::playerState == State::FishingReady) {
-      if (task->conditionType == "QuestType_02") {
+      if (task->conditionType == SceneData::ConditionType_02) {
         ListenVisit(true);
         SendVisit();
         return;
       }
       std::function<void()> follow = [this] { OnHandleVisitNpc(); };
-      if (task->conditionType == "QuestType_05") follow = [this] { OnHandleSubmitPet(); };
+      if (task->conditionType == SceneData::ConditionType_05) follow = [this] { OnHandleSubmitPet(); };
       else if (IsBattleQuest(task->conditionType)) follow = [this] { OnHandleBattle(); };
       ShowDialog(m_CurrentDialog, std::move(follow));
       return;
@@ -453,13 +459,13 @@ void QVNpc::OnHandleDialog() {
   Change<DialogState>();
   std::function<void()> follow;
   if (std::optional<QVMainTask> task = TaskOfThisNpc()) {
-    if (task->conditionType == "QuestType_02") {
+    if (task->conditionType == SceneData::ConditionType_02) {
       ListenVisit(true);
       SendVisit();
       return;  // the bubble waits for the reply
     }
     if (IsBattleQuest(task->conditionType)) follow = [this] { OnHandleBattle(); };
-    else if (task->conditionType == "QuestType_05") follow = [this] { OnHandleSubmitPet(); };
+    else if (task->conditionType == SceneData::ConditionType_05) follow = [this] { OnHandleSubmitPet(); };
     else follow = [this] { OnHandleVisitNpc(); };
   } else {
     const std::int32_t func = m_LocalNpcData->m_funcType;

@@ -91,7 +91,10 @@ void QVBadgePanel::OnEnable() {
   if (m_started) return;  // filled once per hub; later showings keep the list
   m_started = true;
   const std::pair<engine::Handle<engine::GameObject>*, int32_t> tabs[] = {
-      {&m_collectBtn, 1}, {&m_battleBtn, 2}, {&m_clubBtn, 3}, {&m_activityBtn, 4}};
+      {&m_collectBtn, QVBadgeDataMgr::E_COLLECT},
+      {&m_battleBtn, QVBadgeDataMgr::E_BATTLE},
+      {&m_clubBtn, QVBadgeDataMgr::E_CLUB},
+      {&m_activityBtn, QVBadgeDataMgr::E_ACTIVITY}};
   for (const auto& [btn, kind] : tabs)
     if (engine::GameObject* go = btn->Get())
       qvui::OnClick(go, [this, kind = kind](engine::GameObject*) { Listen(kind); });
@@ -109,10 +112,13 @@ void QVBadgePanel::OnEnable() {
 }
 
 void QVBadgePanel::DelayShowPanel() {
-  if (m_startType == 0 || m_startType == 1) return Listen(1);
-  if (m_startType < 2 || m_startType > 4) return;
+  using B = QVBadgeDataMgr;
+  if (m_startType == 0 || m_startType == B::E_COLLECT) return Listen(B::E_COLLECT);
+  if (m_startType < B::E_BATTLE || m_startType > B::E_ACTIVITY) return;
   Listen(m_startType);
-  engine::GameObject* tab = m_startType == 2 ? m_battleBtn.Get() : m_startType == 3 ? m_clubBtn.Get() : m_activityBtn.Get();
+  engine::GameObject* tab = m_startType == B::E_BATTLE ? m_battleBtn.Get()
+                            : m_startType == B::E_CLUB ? m_clubBtn.Get()
+                                                       : m_activityBtn.Get();
   if (engine::GameObject* c = m_collectBtn.Get())
     if (auto* t = c->GetComponent<uikit::UIToggle>()) t->Set(false);
   if (tab)
