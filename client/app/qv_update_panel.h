@@ -49,17 +49,12 @@ class QVUpdateProgress {
     // The job runs on a worker: keep the clock in step with the wall clock.
     engine::PumpHold hold(engine::PumpHold::Kind::External);
     QVProgressWidgets widgets{window->m_slider, window->m_tipLabel, window->m_lengthLabel, window->m_percentLabel};
-    for (;;) {
+    for (bool needBreak = false; !needBreak;) {
       const QVProgressStep step = Show(window->m_downloadMgr->GetProgress(), widgets);
-      if (step == QVProgressStep::Finished) {
-        finished();
-        co_return;
-      }
-      if (step != QVProgressStep::KeepPolling) {
-        OfferRetry(step, engine::Handle<Window>(window));
-        co_return;
-      }
-      co_await engine::WaitForSeconds(1.0f);
+      needBreak = step != QVProgressStep::KeepPolling;
+      if (step == QVProgressStep::Finished) finished();
+      else if (needBreak) OfferRetry(step, engine::Handle<Window>(window));
+      else co_await engine::WaitForSeconds(1.0f);
     }
   }
 };

@@ -51,7 +51,7 @@ class QVRedPointManager : public HXFramework::Singleton<QVRedPointManager<T>> {
 
   // Also true for an id without a node of its own when a node naming it as
   // parent is lit.
-  bool IsEnabled(const T& id) const { return IsEnabled0(id) || IsChildEnabled0(id, id); }
+  bool IsEnabled(const T& id) const { return IsEnabled0(id) || IsChildEnabled(id); }
 
  private:
   static std::optional<T> Normalized(std::optional<T> parent) {
@@ -71,6 +71,9 @@ class QVRedPointManager : public HXFramework::Singleton<QVRedPointManager<T>> {
     auto it = map.find(id);
     return it != map.end() && it->second.enable;
   }
+
+  // Whether a node below the id is lit (the id's own flag not counted).
+  bool IsChildEnabled(const T& id) const { return IsChildEnabled0(id, id); }
 
   bool IsChildEnabled0(const T& x, const T& rootId) const {
     for (const auto& [key, node] : map)

@@ -194,17 +194,9 @@ void QVLoginScene::BeginScene() {
   Bind("Camera/LoginPanel/ConfirmBtn", [this] { LoginPanelConfirm(); });
   if (Find(kSdkLoginBtn)) Bind(kSdkLoginBtn, [this] { SdkLoginEvent(); });
   Bind("Camera/LoginPanel/QuickPlayBtn", [this] { LoginQuickPlay(); });
-  Bind("Camera/LoginPanel/RegisterBtn", [this] {
-    Show(kLoginPanel, false);
-    Show(kRegisterPanel, true);
-  });
+  Bind("Camera/LoginPanel/RegisterBtn", [this] { EnterRegisterPanel(); });
   Bind("Camera/RegisterPanel/ConfirmBtn", [this] { RegisterConfirmBtnEvent(); });
-  Bind("Camera/RegisterPanel/BackBtn", [this] {
-    for (const char* p : {"AccountInput", "PasswordInput", "ConfirmInput"})
-      SetInput(std::string(kRegisterPanel) + "/" + p, "");
-    Show(kLoginPanel, true);
-    Show(kRegisterPanel, false);
-  });
+  Bind("Camera/RegisterPanel/BackBtn", [this] { RegisterBackBtnEvent(); });
   Bind("Camera/ButtonPanel/StartBtn", [this] { StartGame(); });
   Bind("Camera/PlayerCreatorPanel/Root/BoyBtn", [this] { OnClickBoyBtn(); });
   Bind("Camera/PlayerCreatorPanel/Root/GirlBtn", [this] { OnClickGirlBtn(); });
@@ -226,7 +218,7 @@ void QVLoginScene::BeginScene() {
     // First start of this game version: nothing is requested until the
     // packaged resources are unpacked.
     engine::Debug::Log("login: unpacking the packaged resources of version " + gameVersion);
-    Show(kCoverTexture, false);
+    ActiveLoginBg(false);
     Show(kButtonPanel, false);
     Show(kLoginPanel, false);
     QVAtlasResMgr::SharedInstance()->DeleteAllExternalAtlases();
@@ -259,7 +251,7 @@ void QVLoginScene::ResourcesReady() {
 // login background; review mode shows only the second.
 void QVLoginScene::ShowCover() {
   QVFileUtils::ShowInnerPicture(Find(kCoverTexture), QVSdkMgr::GetCoverFileName() + ".jpg", true);
-  Show(kCoverTexture, !QVAppManager::IsApCheck());
+  ActiveLoginBg(!QVAppManager::IsApCheck());
 }
 
 void QVLoginScene::UnzipInnerResFinished() {
@@ -366,6 +358,15 @@ void QVLoginScene::SdkLoginEvent() { QVAndroidSdkMgr::SdkLogin(); }
 
 void QVLoginScene::SdkLogoutEvent() { QVAndroidSdkMgr::SdkLogout(); }
 
+void QVLoginScene::Logout3rdPartySucc() { LoginAccountProc(); }
+
+void QVLoginScene::ActiveLoginBg(bool on) { Show(kCoverTexture, on); }
+
+void QVLoginScene::LoginPanelBack() {
+  Show(kButtonPanel, true);
+  Show(kLoginPanel, false);
+}
+
 void QVLoginScene::Login3rdPartySucc() {
   if (qvServerSelect::m_self) qvServerSelect::m_self->OnClickCloseServer();
   Show(kButtonPanel, true);
@@ -438,6 +439,18 @@ void QVLoginScene::DoQuickReg() {
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_QUICK_REGISTER_10010), req, true);
 }
 
+void QVLoginScene::EnterRegisterPanel() {
+  Show(kLoginPanel, false);
+  Show(kRegisterPanel, true);
+}
+
+void QVLoginScene::RegisterBackBtnEvent() {
+  for (const char* p : {"AccountInput", "PasswordInput", "ConfirmInput"})
+    SetInput(std::string(kRegisterPanel) + "/" + p, "");
+  Show(kLoginPanel, true);
+  Show(kRegisterPanel, false);
+}
+
 void QVLoginScene::RegisterConfirmBtnEvent() {
   const std::string account = InputText("Camera/RegisterPanel/AccountInput");
   const std::string pw = InputText("Camera/RegisterPanel/PasswordInput");
@@ -490,6 +503,10 @@ void QVLoginScene::StartGame() {
     engine::Debug::LogError("login: the config tables did not load; the game login waits");
     return QVPopupWindow::ShowPopupWindow(Localization::Get("CONFIG_LOAD_FAILED"));
   }
+  CheckVersionAndRes();
+}
+
+void QVLoginScene::CheckVersionAndRes() {
   protocol::VersionWCS v;
   v.platform = QVPlatformDataMgr::GetSubPlatform();
   v.resplatform = QVPlatformDataMgr::GetOsName();
@@ -505,7 +522,7 @@ void QVLoginScene::OnVersion(const protocol::VersionWSC& v) {
     const std::string url = v.ver->url.value_or("");
     QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), uikit::EscapeMarkup(v.ver->notice.value_or("")),
                                    Localization::Get("UPDATE"),
-                                   "", [url] { QVSdkMgr::OpenWebview(url); }, nullptr, true);
+                                   "", [url] { OpenUpdateGameUrl(url); }, nullptr, true);
     return;
   }
   auto* panel = Find(kUpdatePanel);
@@ -518,6 +535,8 @@ void QVLoginScene::OnVersion(const protocol::VersionWSC& v) {
   Show(kButtonPanel, false);
   panel->GetComponent<QVUpdateResPanel>()->StartUpdateRes(v);
 }
+
+void QVLoginScene::OpenUpdateGameUrl(const std::string& url) { QVSdkMgr::OpenWebview(url); }
 
 void QVLoginScene::UpdateResFinished() {
   Show(kUpdatePanel, false);
@@ -539,6 +558,10 @@ void QVLoginScene::PreLoginGameServer() {
                                    Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
     return;
   }
+  LoginGameServerReq();
+}
+
+void QVLoginScene::LoginGameServerReq() {
   const auto& server = QVLoginWindow::m_currSelectedServerInfo;
   if (!server || !server->srvUrl) {
     engine::Debug::LogError("login: no game server is chosen");

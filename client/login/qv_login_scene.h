@@ -62,6 +62,10 @@ class QVLoginScene : public engine::Component {
   void LoginPanelConfirm();
   void LoginQuickPlay();
   void OnQuickRegisterEvent();
+  // The register panel in place of the login panel, and back (its inputs
+  // emptied).
+  void EnterRegisterPanel();
+  void RegisterBackBtnEvent();
   void RegisterConfirmBtnEvent();
   void StartGame();
   void OnClickServerBtn();
@@ -85,6 +89,12 @@ class QVLoginScene : public engine::Component {
   // Operations the scene's controls may use.
   void SdkLoginEvent();
   void SdkLogoutEvent();
+  // The SDK's logout ended: the account login starts again.
+  void Logout3rdPartySucc();
+  // The background picture on or off.
+  void ActiveLoginBg(bool on);
+  // The button panel in place of the login panel.
+  void LoginPanelBack();
   void LoginAccountProc();
   void ProcessNotice();
 
@@ -125,8 +135,15 @@ class QVLoginScene : public engine::Component {
   void OnAccountLogin(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void OnAccountLoginError(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void OnGameLogin(const protocol::LoginSC& sc);
+  // Sends the version check of the game and resource versions.
+  void CheckVersionAndRes();
   void OnVersion(const protocol::VersionWSC& v);
+  // The new game version's page in the system browser.
+  static void OpenUpdateGameUrl(const std::string& url);
   void PreLoginGameServer();
+  // The game-server login to the chosen server, whose URL becomes the
+  // request URL.
+  void LoginGameServerReq();
   // Fake-model mode only: the managers put their fake names and models in place.
   void ChangeToFake();
   void UpdateGameServerItemList(const std::vector<protocol::ServerItem>& list,

@@ -27,16 +27,6 @@ namespace {
 // the start-up asks for the switched-off functions.
 bool RetryAllowed() { return QVAppState::m_staHadLogined || QVAppState::m_isCheckingFunctionSwitch; }
 
-std::optional<std::string>& CmdUrlOverride() {
-  static std::optional<std::string> url;
-  return url;
-}
-
-std::optional<std::string>& AllServeUrlOverride() {
-  static std::optional<std::string> url;
-  return url;
-}
-
 http::HttpOptions OptionsFromSettings() {
   http::HttpOptions o;
   o.connectTimeoutMs = Settings().httpConnectTimeoutMs;
@@ -60,12 +50,13 @@ void GiveUp(int32_t msgId) {
 }  // namespace
 
 
-const std::string& HttpMgr::CmdUrl() { return CmdUrlOverride() ? *CmdUrlOverride() : Settings().defaultCmdUrl; }
-void HttpMgr::SetCmdUrl(std::string url) { CmdUrlOverride() = std::move(url); }
-const std::string& HttpMgr::AllServeCmdUrl() {
-  return AllServeUrlOverride() ? *AllServeUrlOverride() : Settings().allServeCmdUrl;
-}
-void HttpMgr::SetAllServeCmdUrl(std::string url) { AllServeUrlOverride() = std::move(url); }
+std::optional<std::string> HttpMgr::m_staCmdUrl;
+std::optional<std::string> HttpMgr::m_allServeCmdUrl;
+
+const std::string& HttpMgr::CmdUrl() { return m_staCmdUrl ? *m_staCmdUrl : Settings().defaultCmdUrl; }
+void HttpMgr::SetCmdUrl(std::string url) { m_staCmdUrl = std::move(url); }
+const std::string& HttpMgr::AllServeCmdUrl() { return m_allServeCmdUrl ? *m_allServeCmdUrl : Settings().allServeCmdUrl; }
+void HttpMgr::SetAllServeCmdUrl(std::string url) { m_allServeCmdUrl = std::move(url); }
 
 void HttpMgr::Awake() {
   m_self = this;

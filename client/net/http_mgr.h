@@ -96,6 +96,10 @@ class HttpMgr : public engine::Component {
   void Append(std::shared_ptr<HttpInterface> req);
   void UpdateHold();
 
+  // The game server's and the all-servers URL once set; none: the setting.
+  static std::optional<std::string> m_staCmdUrl;
+  static std::optional<std::string> m_allServeCmdUrl;
+
   std::vector<std::shared_ptr<HttpInterface>> m_httpsList;
   std::shared_ptr<HttpInterface> m_currHttpReq;
   // Keeps the clock paced to the wall while a worker is awaited.

@@ -11,16 +11,6 @@ namespace QVNetworkProtocol {
 
 namespace {
 
-struct State {
-  std::optional<std::string> encryptKey;
-  std::optional<std::string> sessionId;  // absent: the default setting
-};
-
-State& S() {
-  static State state;
-  return state;
-}
-
 template <class T>
 std::optional<std::string> SessionOf(const std::string& body) {
   T reply;
@@ -41,6 +31,9 @@ void LogLoginError(int32_t msgId, const std::string& body) {
 }
 
 }  // namespace
+
+std::optional<std::string> QVProtocol::m_staEncryptKey;
+std::optional<std::string> QVProtocol::m_staSessionId;  // none: the default setting
 
 std::string QVProtocol::GetErrorMsg(const RspMsgCntx& rsp) {
   protocol::ErrSC err;
@@ -115,27 +108,27 @@ std::vector<QVProtocol::RspMsgCntx> QVProtocol::ParseRspCmd(std::string_view dat
 
 void QVProtocol::SetEncryptKey(std::string_view key) {
   if (key.empty()) return;
-  S().encryptKey = frame::DeriveBodyKey(key, Settings().protocolKey);
+  m_staEncryptKey = frame::DeriveBodyKey(key, Settings().protocolKey);
 }
 
 void QVProtocol::EncryptData(std::string& data) {
-  if (!S().encryptKey) return;
-  frame::Scramble(data, *S().encryptKey);
+  if (!m_staEncryptKey) return;
+  frame::Scramble(data, *m_staEncryptKey);
 }
 
-bool QVProtocol::HasEncryptKey() { return S().encryptKey && !S().encryptKey->empty(); }
+bool QVProtocol::HasEncryptKey() { return m_staEncryptKey && !m_staEncryptKey->empty(); }
 
 const std::string& QVProtocol::SessionId() {
-  return S().sessionId ? *S().sessionId : Settings().defaultSessionId;
+  return m_staSessionId ? *m_staSessionId : Settings().defaultSessionId;
 }
 
-void QVProtocol::SetSessionId(std::string session) { S().sessionId = std::move(session); }
+void QVProtocol::SetSessionId(std::string session) { m_staSessionId = std::move(session); }
 
-bool QVProtocol::HasSession() { return S().sessionId.has_value(); }
+bool QVProtocol::HasSession() { return m_staSessionId.has_value(); }
 
 void QVProtocol::Reset() {
-  S().encryptKey.reset();
-  S().sessionId.reset();
+  m_staEncryptKey.reset();
+  m_staSessionId.reset();
 }
 
 }  // namespace QVNetworkProtocol

@@ -79,6 +79,10 @@ class QVProtocol {
 
  private:
   static void LogDecodeFailure(size_t size);
+
+  // The body key and the session text a login handed out; none before.
+  static std::optional<std::string> m_staEncryptKey;
+  static std::optional<std::string> m_staSessionId;
 };
 
 }  // namespace QVNetworkProtocol

@@ -43,10 +43,7 @@ void QVLightTowerMgr::Init() {
   if (window && !window->GetComponent<QVLightTowerEffect>()) window->AddComponent<QVLightTowerEffect>();
 }
 
-LightTower& QVLightTowerEffect::Tower() {
-  static LightTower tower;
-  return tower;
-}
+LightTower& QVLightTowerEffect::Tower() { return QVUISystem::Instance()->m_LightTower; }
 
 bool& QVLightTowerEffect::IsClickLightTower() {
   static bool usable = true;

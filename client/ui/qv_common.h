@@ -22,6 +22,9 @@ class QVCommon {
   // x = iconWidth * (k + 0.5 - count / 2); for any other type small task
   // icons from the left, at x = iconWidth * (k + 0.5).
   static engine::GameObject* CreateAwardView(int32_t dropId, float iconWidth, int32_t type);
+  // A review slot of the item under `parent` at its origin, its amount
+  // shown; null when the slot asset is missing.
+  static engine::GameObject* CreateAwardIcon(engine::GameObject* parent, int32_t itemId, int32_t itemCount);
   // A small task icon of the item with its count, which drags the scroll
   // view it sits in; null for an item the table lacks.
   static engine::GameObject* CreateAwardIcon1(int32_t itemId, int32_t itemCount);

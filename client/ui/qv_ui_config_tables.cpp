@@ -71,34 +71,46 @@ void QVUIConfigTables::SetCurrent(std::shared_ptr<const QVUIConfigTables> tables
 }
 
 
+namespace {
+
+// Takes the rows when the file decoded; false leaves the old ones.
+template <class Record>
+bool Take(std::map<int, Record>& target, const QVUIConfigTables::TextSource& source) {
+  auto rows = ReadTable<Record>(source);
+  if (rows) target = std::move(*rows);
+  return rows.has_value();
+}
+
+}  // namespace
+
+bool QVUIConfigTables::LoadTrainingSysXmlData(const TextSource& source) { return Take(m_TrainingSysXml, source); }
+bool QVUIConfigTables::LoadTrainingLockXmlData(const TextSource& source) { return Take(m_TrainingLockXml, source); }
+bool QVUIConfigTables::LoadVxStoreXmlData(const TextSource& source) { return Take(m_VxStoreXml, source); }
+bool QVUIConfigTables::LoadActivityXmlData(const TextSource& source) { return Take(m_ActivityunlockXml, source); }
+bool QVUIConfigTables::LoadMakePlayerXmlData(const TextSource& source) { return Take(m_MakePlayerXml, source); }
+
+bool QVUIConfigTables::LoadSystemActiveXmlData(const TextSource& source) {
+  if (!Take(m_SystemActiveXml, source)) return false;
+  const std::string training = uikit::Localization::Get("ACTIVITY_TITLE_48");
+  const std::string egg = uikit::Localization::Get("ACTIVITY_TITLE_180");
+  for (const auto& [index, row] : m_SystemActiveXml) {
+    if (row.XnlDate_1 == training) m_TraniningOpenLv = row.XnlDate_2;
+    else if (row.XnlDate_1 == egg) m_EggOpenLv = row.XnlDate_2;
+  }
+  return true;
+}
+
 bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
   const TextSource source = given ? given : TextSource([](std::string_view path) {
     return QVFileUtils::ReadXmlFile(path);
   });
   auto next = std::make_shared<QVUIConfigTables>(*Current());
-  bool allRead = true;
-  auto take = [&allRead](auto& target, auto rows) {
-    if (rows) target = std::move(*rows);
-    else allRead = false;
-  };
-
-  take(next->m_TrainingSysXml, ReadTable<TrainingSysXml>(source));
-  take(next->m_TrainingLockXml, ReadTable<TrainingLockXml>(source));
-  take(next->m_VxStoreXml, ReadTable<VxStoreXml>(source));
-  take(next->m_ActivityunlockXml, ReadTable<ActivityunlockXml>(source));
-  take(next->m_MakePlayerXml, ReadTable<MakePlayerXmlData>(source));
-  auto active = ReadTable<SystemActiveXml>(source);
-  if (active) {
-    next->m_SystemActiveXml = std::move(*active);
-    const std::string training = uikit::Localization::Get("ACTIVITY_TITLE_48");
-    const std::string egg = uikit::Localization::Get("ACTIVITY_TITLE_180");
-    for (const auto& [index, row] : next->m_SystemActiveXml) {
-      if (row.XnlDate_1 == training) next->m_TraniningOpenLv = row.XnlDate_2;
-      else if (row.XnlDate_1 == egg) next->m_EggOpenLv = row.XnlDate_2;
-    }
-  } else {
-    allRead = false;
-  }
+  bool allRead = next->LoadTrainingSysXmlData(source);
+  allRead = next->LoadTrainingLockXmlData(source) && allRead;
+  allRead = next->LoadVxStoreXmlData(source) && allRead;
+  allRead = next->LoadActivityXmlData(source) && allRead;
+  allRead = next->LoadMakePlayerXmlData(source) && allRead;
+  allRead = next->LoadSystemActiveXmlData(source) && allRead;
   SetCurrent(std::move(next));
   return allRead;
 }
@@ -154,7 +166,7 @@ void DeriveElfCentreMaps(QVUIConfigTables& t, bool multiLang) {
 
 }  // namespace
 
-bool QVUIConfigTables::LoadPbTables() {
+bool QVUIConfigTables::LoadElfCenterXmlData() {
   QVUIDataMgr* store = QVUIDataMgr::Instance();
   store->m_WheelMesg.clear();
   store->m_WheeMylMesg.clear();
@@ -184,5 +196,5 @@ void QVUISystem::LoadXmlData(const QVUIConfigTables::TextSource& source) {
   uiObjs.clear();  // the next showing of each name loads its asset anew
   QVUIConfigTables::LoadXmlTables(source);
   QVClientEvents::RaiseUiTablesRead();
-  QVUIConfigTables::LoadPbTables();
+  QVUIConfigTables::LoadElfCenterXmlData();
 }

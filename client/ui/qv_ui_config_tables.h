@@ -50,10 +50,19 @@ struct QVUIConfigTables {
   using TextSource = std::function<std::optional<std::string>(std::string_view path)>;
   // The six XML tables in their fixed order; true when all of them decoded.
   static bool LoadXmlTables(const TextSource& source = {});
+  // One XML table each into these tables; false (logged) when its file did
+  // not decode, the old rows staying. The feature activation loader also
+  // derives the training and egg open levels.
+  bool LoadTrainingSysXmlData(const TextSource& source);
+  bool LoadTrainingLockXmlData(const TextSource& source);
+  bool LoadVxStoreXmlData(const TextSource& source);
+  bool LoadActivityXmlData(const TextSource& source);
+  bool LoadMakePlayerXmlData(const TextSource& source);
+  bool LoadSystemActiveXmlData(const TextSource& source);
   // The elf centre, property and dispatch-task tables, read through
   // QVFileUtils; each decodes into a fresh root that replaces the old one only
   // when its file decoded. In multi-language mode the elf centre's research
   // texts are replaced by their texts in the current language. True when all
   // three decoded.
-  static bool LoadPbTables();
+  static bool LoadElfCenterXmlData();
 };

@@ -34,7 +34,7 @@ class LookupsTest : public UIDataTest {
     UIDataTest::SetUp();
     QVFileUtils::SetTableKeys(QVTableKeys());
     QVAppState::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+    ASSERT_TRUE(QVUIConfigTables::LoadElfCenterXmlData());
     QVVipLocalDataMgr::ResetForTests();
     ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/pets.pb", pets_));
     ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/items.pb", items_));

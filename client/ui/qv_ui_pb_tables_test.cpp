@@ -50,7 +50,7 @@ class UIPbTablesTest : public UiTest {
 };
 
 TEST_F(UIPbTablesTest, SampleTablesLoadAndABrokenFileKeepsTheOldRoot) {
-  ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+  ASSERT_TRUE(QVUIConfigTables::LoadElfCenterXmlData());
   auto first = QVUIConfigTables::Current();
   EXPECT_FALSE(first->m_ElfCenterInfo->m_CharacterSkinList.empty());
   EXPECT_FALSE(*first->m_QVPropertyInfo == LocalDataProto::QVPropertyInfo());
@@ -59,7 +59,7 @@ TEST_F(UIPbTablesTest, SampleTablesLoadAndABrokenFileKeepsTheOldRoot) {
   UseCopyWithBrokenTable("Property.pb");
 
   engine::LogCapture log;
-  EXPECT_FALSE(QVUIConfigTables::LoadPbTables());
+  EXPECT_FALSE(QVUIConfigTables::LoadElfCenterXmlData());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Property.pb"));
   auto second = QVUIConfigTables::Current();
   EXPECT_EQ(second->m_QVPropertyInfo, first->m_QVPropertyInfo);  // the old root stays
@@ -83,7 +83,7 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
   QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
 
-  ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+  ASSERT_TRUE(QVUIConfigTables::LoadElfCenterXmlData());
   auto single = QVUIConfigTables::Current();
   EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
   ASSERT_EQ(single->m_CharacterSkinXml.size(), 2u);
@@ -104,7 +104,7 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
   EXPECT_EQ(single->m_ElfCenterInfo->m_QVPResarchScienceData[0].m_researchName, "Fire study");
 
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(true);
-  ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+  ASSERT_TRUE(QVUIConfigTables::LoadElfCenterXmlData());
   auto translated = QVUIConfigTables::Current();
   EXPECT_EQ(translated->m_CharacterSkinXml.at(1).m_SkinName, "游侠");
   EXPECT_EQ(translated->m_ElfCenterInfo->m_CharacterSkinList[1].m_SkinName, "Ranger");  // the table keeps its key
@@ -116,7 +116,7 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
   // A broken elf centre file keeps the old table and the maps made from it.
   UseCopyWithBrokenTable("ElfCenter.pb");
   engine::LogCapture log;
-  EXPECT_FALSE(QVUIConfigTables::LoadPbTables());
+  EXPECT_FALSE(QVUIConfigTables::LoadElfCenterXmlData());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ElfCenter.pb"));
   auto after = QVUIConfigTables::Current();
   EXPECT_EQ(after->m_ElfCenterInfo, translated->m_ElfCenterInfo);
@@ -129,7 +129,7 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
 TEST_F(UIPbTablesTest, LoadingEmptiesTheLuckWheelTickersWithoutAHook) {
   QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
   QVUIDataMgr::Instance()->m_WheeMylMesg = {"you won 1 gem"};
-  QVUIConfigTables::LoadPbTables();
+  QVUIConfigTables::LoadElfCenterXmlData();
   EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
   EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheeMylMesg.empty());
 }

@@ -268,6 +268,7 @@ void QVUISystem::ResetForTests() {
   m_Vip = Vip();
   m_isRedActivity_1 = false;
   m_Rengn = Rengn();
+  m_LightTower = LightTower();
   subscribed_ = false;  // the broadcaster is reset with the engine in tests
 }
 

@@ -232,6 +232,8 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   Vip m_Vip;
   bool m_isRedActivity_1 = false;
   Rengn m_Rengn;
+  // The light tower's repair state, counted down by its window.
+  LightTower m_LightTower;
   bool m_bEnterStar = false, m_bEnterGet = false;
 
  private:

@@ -227,7 +227,7 @@ class StockAptitudeTest : public AptitudeScreenTest {
     AptitudeScreenTest::SetUp();
     LoadSampleTables();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+    ASSERT_TRUE(QVUIConfigTables::LoadElfCenterXmlData());
     QVCharacterDataMgr::SharedInstance()->LoadLocalCharacterData();  // the species rows the power needs
     itemView_.itemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
     StartAndLoadPlayer("morwick", "not-a-real-pw-3");
