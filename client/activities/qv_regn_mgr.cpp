@@ -8,6 +8,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_text_tables.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -81,10 +82,7 @@ void SetDepth(engine::GameObject* root, std::string_view path, int depth) {
 }
 
 engine::GameObject* IconSetOf(engine::GameObject* icon) {
-  if (!icon) return nullptr;
-  for (engine::GameObject* child : icon->children())
-    if (child->name() == "UIItemIconSet(Clone)") return child;
-  return nullptr;
+  return QVModelUtils::GetTransform(icon, "UIItemIconSet(Clone)");
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ void DownloadMgr::Main(const std::vector<protocol::VersionItem>& res) {
   {
     std::lock_guard lock(mutex_);
     mUrlList = std::move(list);
-    currDownload_ = currUnzip_ = -1;
+    mCurrDownloadInfo = mCurrUnzipInfo = -1;
   }
   mStaTotalBytes = 0;
   CheckAndDownload();
@@ -184,7 +184,7 @@ void DownloadMgr::CheckAndDownload() {
   running_ = true;
   worker_ = std::thread([this, toFetch = std::move(toFetch)] {
     try {
-      Run(toFetch);
+      ProceedDownloadList(toFetch);
     } catch (const std::exception& e) {
       Fail(E_DOWNLOAD_ERROR, std::string("download failed: ") + e.what());
     } catch (...) {
@@ -196,7 +196,7 @@ void DownloadMgr::CheckAndDownload() {
   });
 }
 
-void DownloadMgr::Run(std::vector<size_t> toFetch) {
+void DownloadMgr::ProceedDownloadList(const std::vector<size_t>& toFetch) {
   for (size_t index : toFetch)
     if (!FileDownload(index)) return;
   if (!toFetch.empty() && options_.unzipPauseMs > 0) {
@@ -204,15 +204,17 @@ void DownloadMgr::Run(std::vector<size_t> toFetch) {
     cv_.wait_for(lock, std::chrono::milliseconds(options_.unzipPauseMs), [this] { return ShouldStop(); });
   }
   if (!toFetch.empty() && ShouldStop()) return;
-  mStaStatus = DownloadCompletedProc() ? E_DOWNLOAD_FINISHED : E_UNZIP_FAILED;
+  UnzipNow();
 }
+
+void DownloadMgr::UnzipNow() { mStaStatus = DownloadCompletedProc() ? E_DOWNLOAD_FINISHED : E_UNZIP_FAILED; }
 
 bool DownloadMgr::FileDownload(size_t index) {
   UrlInfo info;
   {
     std::lock_guard lock(mutex_);
     info = mUrlList[index];
-    currDownload_ = static_cast<int>(index);
+    mCurrDownloadInfo = static_cast<int>(index);
   }
   const std::string tmp = info.mFilePath + ".tmp";
   std::error_code ec;
@@ -331,7 +333,7 @@ bool DownloadMgr::DownloadCompletedProc() {
   for (size_t i = 0; i < list.size(); ++i) {
     {
       std::lock_guard lock(mutex_);
-      currUnzip_ = static_cast<int>(i);
+      mCurrUnzipInfo = static_cast<int>(i);
     }
     if (Unzip(list[i].mFilePath, dataPath_ + "/") != 1) return false;
   }
@@ -388,15 +390,15 @@ DownloadMgr::Progress DownloadMgr::GetProgress() const {
   p.state = mStaStatus;
   p.unzipPercent = mStaUnzipPercent;
   std::lock_guard lock(mutex_);
-  if (currDownload_ >= 0 && currDownload_ < static_cast<int>(mUrlList.size())) {
+  if (mCurrDownloadInfo >= 0 && mCurrDownloadInfo < static_cast<int>(mUrlList.size())) {
     p.hasDownload = true;
-    p.download = mUrlList[static_cast<size_t>(currDownload_)];
+    p.download = mUrlList[static_cast<size_t>(mCurrDownloadInfo)];
     p.download.mCurrRecvLen = currRecvLen_;
     p.download.mFileSize = currFileSize_;
   }
-  if (currUnzip_ >= 0 && currUnzip_ < static_cast<int>(mUrlList.size())) {
+  if (mCurrUnzipInfo >= 0 && mCurrUnzipInfo < static_cast<int>(mUrlList.size())) {
     p.hasUnzip = true;
-    p.unzip = mUrlList[static_cast<size_t>(currUnzip_)];
+    p.unzip = mUrlList[static_cast<size_t>(mCurrUnzipInfo)];
   }
   return p;
 }

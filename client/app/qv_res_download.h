@@ -117,7 +117,10 @@ class DownloadMgr {
   static std::string LastError();
 
  private:
-  void Run(std::vector<size_t> toFetch);
+  // The worker: fetches the packages of the list in turn (by index in
+  // mUrlList), then unpacks them all.
+  void ProceedDownloadList(const std::vector<size_t>& toFetch);
+  void UnzipNow();
   bool FileDownload(size_t index);  // false: stopped or failed (state set)
   bool DownloadCompletedProc();
   int Unzip(const std::string& zipPath, const std::string& directoryPath);
@@ -134,8 +137,10 @@ class DownloadMgr {
 
   mutable std::mutex mutex_;  // guards the two current packages
   std::condition_variable cv_;
-  int currDownload_ = -1;
-  int currUnzip_ = -1;
+  // Indices in mUrlList of the package being fetched and the one being
+  // unpacked; -1: none.
+  int mCurrDownloadInfo = -1;
+  int mCurrUnzipInfo = -1;
   std::atomic<int64_t> currRecvLen_{0};
   std::atomic<int64_t> currFileSize_{0};
 

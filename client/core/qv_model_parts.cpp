@@ -12,9 +12,12 @@
 #include "client/core/uv_animator.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world_kinds.h"
 #include "platform/uikit/component_kinds.h"
+#include "platform/uikit/touch.h"
 
 namespace {
 
@@ -242,6 +245,72 @@ void QVModelUtils::MeshRendererResetMaterialsInChrildren(engine::GameObject* obj
   for (QVRenderer* r : object->GetComponentsInChildren<QVRenderer>(true))
     if (r->type == QVRenderer::Type::Mesh)
       for (QVMaterial& m : r->materials) ++m.shaderBinds;
+}
+
+void QVModelUtils::MeshRendererResetMaterials(engine::GameObject* object) {
+  if (!object) return;
+  if (QVRenderer* r = object->GetComponent<QVRenderer>(); r && r->type == QVRenderer::Type::Mesh)
+    for (QVMaterial& m : r->materials) ++m.shaderBinds;
+}
+
+void QVModelUtils::ActiveGameObject(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void QVModelUtils::ActiveGameObjects(const std::vector<engine::GameObject*>& objects, bool active) {
+  for (engine::GameObject* object : objects) ActiveGameObject(object, active);
+}
+
+engine::GameObject* QVModelUtils::CreateGameObject(std::string_view path, engine::GameObject* parent) {
+  engine::GameObject* original = engine::Resources::Load(path);
+  if (!original) {
+    engine::Debug::LogError("QVModelUtils.CreateGameObject: no resource \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  engine::GameObject* copy = engine::Instantiate(original);
+  if (parent) copy->SetParent(parent, true);
+  copy->transform().localPosition = {0, 0, 0};
+  copy->transform().localScale = {1, 1, 1};
+  return copy;
+}
+
+engine::GameObject* QVModelUtils::GetTransform(engine::GameObject* node, std::string_view name) {
+  if (!node) return nullptr;
+  for (engine::GameObject* child : node->children())
+    if (child->name() == name) return child;
+  return nullptr;
+}
+
+void QVModelUtils::DestroyGo(engine::GameObject* object) {
+  if (object) engine::Destroy(object);
+}
+
+void QVModelUtils::DestroyGoList(std::vector<engine::GameObject*>& objects) {
+  for (engine::GameObject* object : objects) DestroyGo(object);
+  objects.clear();
+}
+
+void QVModelUtils::DestroyGoListImmediate(std::vector<engine::GameObject*>& objects) {
+  for (engine::GameObject* object : objects)
+    if (object) engine::DestroyImmediate(object);
+  objects.clear();
+}
+
+void QVModelUtils::ClearChildObj(engine::GameObject* node) {
+  if (!node) return;
+  for (engine::GameObject* child : node->children()) engine::Destroy(child);
+}
+
+void QVModelUtils::SetLayer(engine::GameObject* object, int layer) {
+  if (!object) return;
+  object->set_layer(layer);
+  for (engine::GameObject* child : object->children())
+    if (child->activeSelf()) SetLayer(child, layer);
+}
+
+void QVModelUtils::SetBoxColliderUsable(engine::GameObject* node, bool usable) {
+  if (!node) return;
+  if (auto* box = node->GetComponent<uikit::BoxCollider>()) box->set_enabled(usable);
 }
 
 engine::GameObject* QVModelUtils::TransformGetChild(engine::GameObject* node, std::string_view name) {

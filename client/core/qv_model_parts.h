@@ -190,8 +190,29 @@ class QVModelUtils {
   // Every material of every renderer on the object and below (inactive ones
   // too) looks its shader up again by name.
   static void RendererResetShaders(engine::GameObject* object);
-  // The same for mesh renderers only.
+  // The same for mesh renderers only: on the object's own renderer, and on
+  // those of the object and below (inactive ones too).
+  static void MeshRendererResetMaterials(engine::GameObject* object);
   static void MeshRendererResetMaterialsInChrildren(engine::GameObject* object);
+
+  // Scene-object helpers; a null object is left alone.
+  static void ActiveGameObject(engine::GameObject* object, bool active);
+  static void ActiveGameObjects(const std::vector<engine::GameObject*>& objects, bool active);
+  // A copy of the resource under the parent (world placement kept, then at
+  // the parent's origin with scale one); null when the resource is missing.
+  static engine::GameObject* CreateGameObject(std::string_view path, engine::GameObject* parent);
+  // The first direct child so named; deeper nodes are not searched.
+  static engine::GameObject* GetTransform(engine::GameObject* node, std::string_view name);
+  // At the end of the frame; the List forms also empty the list.
+  static void DestroyGo(engine::GameObject* object);
+  static void DestroyGoList(std::vector<engine::GameObject*>& objects);
+  static void DestroyGoListImmediate(std::vector<engine::GameObject*>& objects);
+  // Destroys the node's direct children at the end of the frame.
+  static void ClearChildObj(engine::GameObject* node);
+  // The layer on the object and on every active object below it.
+  static void SetLayer(engine::GameObject* object, int layer);
+  // The node's own touch box on or off.
+  static void SetBoxColliderUsable(engine::GameObject* node, bool usable);
   // The skinned-mesh renderers on the object and below (inactive ones too
   // when asked), the object's own included.
   static std::vector<QVRenderer*> SkinnedRenderers(engine::GameObject* object, bool includeInactive);

@@ -210,3 +210,48 @@ TEST(QVAnimationTest, ClipsFoundBeforeFollowTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QVModelUtilsTest, SceneObjectHelpersFindSetAndDestroy) {
+  engine::Engine::Reset();
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  engine::GameObject* slot = engine::GameObject::Create("Slot", root);
+  engine::GameObject* deep = engine::GameObject::Create("Icon", slot);
+  engine::GameObject* hidden = engine::GameObject::Create("Hidden", root);
+  hidden->SetActive(false);
+  engine::GameObject* hiddenChild = engine::GameObject::Create("Icon", hidden);
+
+  EXPECT_EQ(QVModelUtils::GetTransform(root, "Slot"), slot);
+  EXPECT_EQ(QVModelUtils::GetTransform(root, "Icon"), nullptr);  // direct children only
+
+  QVModelUtils::SetLayer(root, QVModelUtils::kUILayer);
+  EXPECT_EQ(deep->layer(), QVModelUtils::kUILayer);
+  EXPECT_EQ(hidden->layer(), 0);  // an inactive branch keeps its layer
+  EXPECT_EQ(hiddenChild->layer(), 0);
+
+  QVModelUtils::ActiveGameObjects({slot, hidden}, false);
+  EXPECT_FALSE(slot->activeSelf());
+  QVModelUtils::ActiveGameObject(nullptr, true);
+
+  engine::Handle<engine::GameObject> slotHandle(slot), hiddenHandle(hidden);
+  QVModelUtils::ClearChildObj(root);
+  EXPECT_TRUE(slotHandle.Get()) << "destroyed at the end of the frame";
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(slotHandle.Get());
+  EXPECT_FALSE(hiddenHandle.Get());
+  EXPECT_TRUE(root->childCount() == 0);
+
+  std::vector<engine::GameObject*> list{engine::GameObject::Create("A"), nullptr};
+  engine::Handle<engine::GameObject> a(list[0]);
+  QVModelUtils::DestroyGoListImmediate(list);
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(a.Get());
+
+  engine::LogCapture log;
+  EXPECT_EQ(QVModelUtils::CreateGameObject("No/Such/Asset", root), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No/Such/Asset"));
+  engine::Engine::Reset();
+}
+
+}  // namespace

@@ -66,9 +66,11 @@ void qvServerSelect::Awake() {
   // The login itself goes on elsewhere; a refused server login shows why here.
   m_replies.OnFrame(
       QVNetworkProtocol::ProtocolId::E_LOGIN_LOGIN_SERVER_10003, [](const QVReplyTable::Frame&) {},
-      &QVReplyTable::ShowRefusal);
+      &qvServerSelect::OnServerSelectResp);
   m_replies.Listen(this);
 }
+
+void qvServerSelect::OnServerSelectResp(const QVReplyTable::Frame& refused) { QVReplyTable::ShowRefusal(refused); }
 
 void qvServerSelect::OnDestroy() {
   m_replies.Stop();

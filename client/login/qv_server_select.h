@@ -59,6 +59,8 @@ class qvServerSelect : public engine::Component {
   void SetPlayShow();
   engine::GameObject* NewScrollList(engine::Vector3 position);
   void FillServerEntry(engine::GameObject* entry, const protocol::ServerItem& server);
+  // A refused server login: its error text as a popup.
+  static void OnServerSelectResp(const QVReplyTable::Frame& refused);
   QVReplyTable m_replies{"qvServerSelect"};
   void DestroyWindow();
 };

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <string>
 
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
+#include "client/net/http_utils.h"
 #include "client/net/net_settings.h"
 #include "client/net/qv_request_failures.h"
 #include "platform/engine/game_object.h"
@@ -262,6 +265,24 @@ TEST_F(HttpMgrTest, RawRequestsHandTheBytesToTheCallback) {
   EXPECT_EQ(got, "raw bytes");
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(server.Requests()[0].method, "GET");
+}
+
+TEST_F(HttpMgrTest, AFormPostHandsTheReplyBodyToItsCallback) {
+  server.OnAny([](const testkit::ReceivedRequest&) {
+    ScriptReply r;
+    r.raw = "ok=1";
+    return r;
+  });
+  std::string got;
+  EXPECT_TRUE(HttpUtils::Post(server.Url("/form"), HttpUtils::Urlencode(std::map<std::string, std::string>{
+                                                       {"name", "Old Bell"}}),
+                              [&](const std::string& reply) { got = reply; }));
+  ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got, "ok=1");
+  EXPECT_TRUE(windows.requestWaits.empty());  // no waiting window
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].method, "POST");
+  EXPECT_EQ(server.Requests()[0].rawBody, "name=Old+Bell");
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ class TcpLcClient {
   std::optional<MsgNode> readRecvMsgQueue();
   int32_t getSendMsgQueueLen() const { return sendMsgQueue.Count(); }
   int32_t getRecvMsgQueueLen() const { return recvMsgQueue.Count(); }
+  // The connection; null before the first login.
+  tcp::TcpClient* getLcClient() const { return lcClient.get(); }
 
   // Feeds bytes read from the stream to the frame parser, which keeps partial
   // frames between calls. False (logged) on a corrupt frame header or a frame

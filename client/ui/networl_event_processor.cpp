@@ -3,7 +3,7 @@
 #include "platform/engine/log.h"
 
 void NetworlEventProcessor::RemoveEvent(int32_t msgId) {
-  if (m_ids.erase(msgId)) m_table.OnFrame(msgId, nullptr, nullptr);
+  if (actionMap.erase(msgId)) m_table.OnFrame(msgId, nullptr, nullptr);
 }
 
 bool NetworlEventProcessor::Process(const Frame& rsp) {

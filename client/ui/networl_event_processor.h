@@ -18,7 +18,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <set>
+#include <map>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <utility>
@@ -39,20 +40,40 @@ class NetworlEventProcessor {
   NetworlEventProcessor(const NetworlEventProcessor&) = delete;
   NetworlEventProcessor& operator=(const NetworlEventProcessor&) = delete;
 
+  // One table entry: runs its handler on a frame of its id.
+  class IProcesser {
+   public:
+    virtual ~IProcesser() = default;
+    virtual bool Action(int32_t msgId, const Frame& rsp) = 0;
+  };
+  template <class T>
+  class Processer final : public IProcesser {
+   public:
+    Processer(const NetworlEventProcessor& owner, Func<T> fn) : owner_(owner), action(std::move(fn)) {}
+    // Throws Undecodable when an accepted body does not decode (logged).
+    bool Action(int32_t, const Frame& rsp) override {
+      if (rsp.code != 0) return action(rsp, nullptr);
+      T reply{};
+      if (!QVReplyTable::Decode(rsp, reply, owner_.m_owner)) throw Undecodable{};
+      return action(rsp, &reply);
+    }
+
+   private:
+    const NetworlEventProcessor& owner_;
+    Func<T> action;
+  };
+
   // False (logged) when the id already has a handler; the first one stays.
   template <class T>
   bool AddEvent(int32_t msgId, Func<T> handler) {
-    if (!m_ids.insert(msgId).second) {
+    if (actionMap.count(msgId)) {
       LogError("NetworlEventProcessor.AddEvent: message id " + std::to_string(msgId) + " already has a handler");
       return false;
     }
-    QVReplyTable::FrameFn run = [this, handler = std::move(handler)](const Frame& frame) {
-      Handle(frame, [&]() -> bool {
-        if (frame.code != 0) return handler(frame, nullptr);
-        T reply{};
-        if (!QVReplyTable::Decode(frame, reply, m_owner)) throw Undecodable{};
-        return handler(frame, &reply);
-      });
+    auto entry = std::make_shared<Processer<T>>(*this, std::move(handler));
+    actionMap.emplace(msgId, entry);
+    QVReplyTable::FrameFn run = [this, msgId, entry](const Frame& frame) {
+      Handle(frame, [&]() -> bool { return entry->Action(msgId, frame); });
     };
     m_table.OnFrame(msgId, run, run);
     return true;
@@ -63,7 +84,7 @@ class NetworlEventProcessor {
   }
 
   void RemoveEvent(int32_t msgId);
-  bool HasEvent(int32_t msgId) const { return m_ids.count(msgId) != 0; }
+  bool HasEvent(int32_t msgId) const { return actionMap.count(msgId) != 0; }
 
   // Hands one frame to the handler of its id, as the broadcast does while
   // listening; true when that handler dealt with it.
@@ -86,6 +107,7 @@ class NetworlEventProcessor {
 
   std::string m_owner;
   QVReplyTable m_table;
-  std::set<int32_t> m_ids;
+  // The handler of each message id; the table's entries run them.
+  std::map<int32_t, std::shared_ptr<IProcesser>> actionMap;
   bool m_claimed = false;  // the answer of the handler that ran last
 };

@@ -20,6 +20,12 @@ engine::GameObject* WindowPopupBase::Instantiate(const std::string& path) {
   }
   engine::GameObject* go = engine::Instantiate(tpl);
   if (!go) return nullptr;
+  WinPopupBase::CheckCamera(go);
+  return go;
+}
+
+void WinPopupBase::CheckCamera(engine::GameObject* go) {
+  if (!go) return;
   bool hasCamera = false;
   for (auto* cam : go->GetComponentsInChildren<engine::Camera>())
     if (cam->isActiveAndEnabled()) hasCamera = true;
@@ -27,7 +33,6 @@ engine::GameObject* WindowPopupBase::Instantiate(const std::string& path) {
     if (auto* cam = p->GetComponent<engine::Camera>(); cam && cam->isActiveAndEnabled()) hasCamera = true;
   if (!hasCamera)
     engine::Debug::LogError("[" + std::to_string(engine::Time::frameCount()) + "]搞什么呀？都没有相机的?");
-  return go;
 }
 
 QVUIPopupAnimation* QVUIPopupAnimation::Create(engine::GameObject* go, Callback cb) {
@@ -142,14 +147,10 @@ engine::GameObject* QVCommon::CreateAwardView(int32_t dropId, float iconWidth, i
   const float count = static_cast<float>(drop->m_dropInfoList.size());
   float k = 0;
   for (const auto& entry : drop->m_dropInfoList) {
-    auto item = std::make_shared<protocol::ItemMsg>();
-    item->itemId = entry.m_itemId;
-    item->itemCount = entry.m_amount;
     if (type == 0) {
-      const float x = iconWidth * (k + 0.5f - count / 2);
-      QVUIItemReviewSlot* slot = QVUIItemReviewSlot::Create(view, {x, 0, 0}, false, item, true);
-      if (!slot) continue;
-      if (QVUIItemIconSet* icons = slot->GetIconSetCS(); icons && icons->m_amountLabel) icons->m_amountLabel->set_enabled(true);
+      engine::GameObject* icon = CreateAwardIcon(view, entry.m_itemId, entry.m_amount);
+      if (!icon) continue;
+      icon->transform().localPosition = {iconWidth * (k + 0.5f - count / 2), 0, 0};
     } else {
       engine::GameObject* icon = CreateAwardIcon1(entry.m_itemId, entry.m_amount);
       if (!icon) continue;
@@ -159,6 +160,16 @@ engine::GameObject* QVCommon::CreateAwardView(int32_t dropId, float iconWidth, i
     k += 1;
   }
   return view;
+}
+
+engine::GameObject* QVCommon::CreateAwardIcon(engine::GameObject* parent, int32_t itemId, int32_t itemCount) {
+  auto item = std::make_shared<protocol::ItemMsg>();
+  item->itemId = itemId;
+  item->itemCount = itemCount;
+  QVUIItemReviewSlot* slot = QVUIItemReviewSlot::Create(parent, {0, 0, 0}, false, item, true);
+  if (!slot) return nullptr;
+  if (QVUIItemIconSet* icons = slot->GetIconSetCS(); icons && icons->m_amountLabel) icons->m_amountLabel->set_enabled(true);
+  return slot->gameObject();
 }
 
 engine::GameObject* QVCommon::CreateAwardIcon1(int32_t itemId, int32_t itemCount) {

@@ -22,6 +22,17 @@ class WindowPopupModeBase {
   virtual std::string v_PrefabPath() const = 0;
 };
 
+// A popup base whose creation step checks that a camera shows the popup.
+class WinPopupBase : public engine::Component {
+ public:
+  // An active camera among the object's children, then among its parents;
+  // without one an error goes to the log and the popup is still made.
+  static void CheckCamera(engine::GameObject* go);
+
+ protected:
+  void Awake() override { CheckCamera(gameObject()); }
+};
+
 class WindowPopupBase : public engine::Component {
  public:
   std::shared_ptr<WindowPopupModeBase> v_Data;

@@ -192,6 +192,10 @@ LocalDataProto::PbVector3 VxMapDataMgr::Vector3ToPbVector3(const Vector3& v) {
   return pv;
 }
 
+LocalDataProto::PbVector3 VxMapDataMgr::ParsePbVector3(std::string_view text) {
+  return Vector3ToPbVector3(QVUtils::ParseVector3(text));
+}
+
 bool VxMapDataMgr::PbVector3IsEmpty(const std::optional<LocalDataProto::PbVector3>& v) {
   return !v || (v->x == 0.0f && v->y == 0.0f && v->z == 0.0f);
 }

@@ -63,6 +63,8 @@ class VxMapDataMgr {
   static Vector3 TilePosition(const LocalDataProto::VxLocalMapTileData& tile);
   static Vector3 PbVector3ToVector3(const std::optional<LocalDataProto::PbVector3>& pv);
   static LocalDataProto::PbVector3 Vector3ToPbVector3(const Vector3& v);
+  // "x,y,z" by QVUtils::ParseVector3's rule: any other count gives zeros.
+  static LocalDataProto::PbVector3 ParsePbVector3(std::string_view text);
   static bool PbVector3IsEmpty(const std::optional<LocalDataProto::PbVector3>& v);
 
   // True for a non-empty text of decimal digits only.

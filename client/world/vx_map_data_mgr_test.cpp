@@ -116,6 +116,8 @@ TEST_F(MapFiles, TilesSitOffTheRootAndVectorTextsDropEmptyParts) {
   EXPECT_TRUE(VxMapDataMgr::PbVector3IsEmpty(LocalDataProto::PbVector3{}));
   EXPECT_FALSE(VxMapDataMgr::PbVector3IsEmpty(VxMapDataMgr::Vector3ToPbVector3({0, 0.5f, 0})));
   EXPECT_EQ(VxMapDataMgr::PbVector3ToVector3(VxMapDataMgr::Vector3ToPbVector3({1, 2, 3})), (V3{1, 2, 3}));
+  EXPECT_EQ(VxMapDataMgr::PbVector3ToVector3(VxMapDataMgr::ParsePbVector3("1.5,,-2,3")), (V3{1.5f, -2, 3}));
+  EXPECT_EQ(VxMapDataMgr::PbVector3ToVector3(VxMapDataMgr::ParsePbVector3("1,2")), (V3{0, 0, 0}));
 }
 
 // The map build of a scene, from a map file and tile bundles of the test's
