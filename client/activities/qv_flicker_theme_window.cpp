@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_popup_chain.h"
@@ -139,7 +140,7 @@ void QVFlickerThemeWindow::Awake() {
 void QVFlickerThemeWindow::OnEnable() {
   Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, true);
   for (auto& [id, model] : m_PetAvatarDict)
-    if (GO* m = model.Get()) QVModelUtils::PlayAnimation(m, "idle", true);
+    if (GO* m = model.Get()) QVModelUtils::PlayAnimation(m, QVCharacterAnimName::IDLE, true);
 }
 
 void QVFlickerThemeWindow::Start() {
@@ -255,7 +256,7 @@ void QVFlickerThemeWindow::SwitchItem(int petId) {
     GO* m = model.Get();
     if (!m) continue;
     m->SetActive(id == petId);
-    if (id == petId) QVModelUtils::PlayAnimation(m, "idle", true);
+    if (id == petId) QVModelUtils::PlayAnimation(m, QVCharacterAnimName::IDLE, true);
   }
   // The chosen creature is the current one even without a model, so the
   // buttons act on the creature whose state is shown.

@@ -7,6 +7,7 @@
 
 #include "client/battle/qv_game_utils.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -242,7 +243,7 @@ void QVMountTab<Entry>::OnEnable() {
   DeclareReplies();
   m_replies.Listen(this);
   if (engine::GameObject* mount = m_preview.mount.Get()) {
-    QVModelUtils::PlayAnimation(mount, "mounts_idle", true);
+    QVModelUtils::PlayAnimation(mount, QVCharacterAnimName::MOUNT_IDLE, true);
     if (m_preview.rider) QVMountShared::RebuildRider(AvataRoot.Get(), m_preview, Pose());
   }
 }
@@ -471,9 +472,9 @@ void MountPanel::Reset() {
 }
 
 std::string MountPanel::RiderPose(int32_t mountItemId) {
-  if (mountItemId == 101000011) return "dozmoth_mounts_idle";
-  if (mountItemId == 101000017) return "tidorca_mounts_idle";
-  return "mounts_idle";
+  if (mountItemId == 101000011) return QVCharacterAnimName::DOZMOTH_MOUNTS_IDLE;
+  if (mountItemId == 101000017) return QVCharacterAnimName::TIDORCA_MOUNTS_IDLE;
+  return QVCharacterAnimName::MOUNT_IDLE;
 }
 
 std::string MountPanel::Pose() const { return RiderPose(unlockInfo ? unlockInfo->m_itemId : 0); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -235,10 +236,10 @@ void MountPyPanel::Reset() {
 
 std::string MountPyPanel::PlayPlayerMountIdleAnim(int32_t petId) {
   switch (petId) {
-    case 170100097: return "dozmoth_mounts_idle";
+    case 170100097: return QVCharacterAnimName::DOZMOTH_MOUNTS_IDLE;
     case 170110185: case 170110186: case 170100184: case 170100185: case 170100186:
-    case 170100141: case 170100140: case 170120185: case 170120186: return "tidorca_mounts_idle";
-    default: return "mounts_idle";
+    case 170100141: case 170100140: case 170120185: case 170120186: return QVCharacterAnimName::TIDORCA_MOUNTS_IDLE;
+    default: return QVCharacterAnimName::MOUNT_IDLE;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/config/records.h"
 #include "platform/engine/game_object.h"
@@ -36,7 +37,7 @@ class QVNewCharacterChecker : public QVUIWindow {
   std::vector<const LocalDataProto::QVLocalCharacterInfo*> m_localCharacterList;
   int32_t m_maxLine = 1;
   int32_t m_currLine = 0;
-  std::string m_currAnimationName = "idle";
+  std::string m_currAnimationName = QVCharacterAnimName::IDLE;
   bool m_isFirstCreate = true;
   engine::Handle<engine::GameObject> m_currAvatar;
   int32_t m_currSpecies = 0;

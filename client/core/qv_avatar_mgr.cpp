@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
@@ -137,7 +138,7 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
   }
   QVModelUtils::RendererResetShaders(model);
   if (isFlash == 1) SetFlashTex(model);
-  QVModelUtils::PlayAnimation(model->GetComponent<QVAnimation>(), "idle", 0, true, 1);
+  QVModelUtils::PlayAnimation(model->GetComponent<QVAnimation>(), QVCharacterAnimName::IDLE, 0, true, 1);
   CreateAvatarEffect(model, modelName, true, isFlash);
   return model;
 }
@@ -158,7 +159,7 @@ engine::GameObject* QVAvatarMgr::CreateMountRidingAvatar(int speciesId, engine::
   engine::GameObject* model = CreateAvatar(row->m_modelName, row->m_isFlash);
   if (!model) return nullptr;
   if (parent) model->SetParent(parent, false);
-  if (auto* anim = model->GetComponent<QVAnimation>()) QVModelUtils::PlayAnimation(anim, "mounts_idle", 0.0f, true, 1.0f);
+  if (auto* anim = model->GetComponent<QVAnimation>()) QVModelUtils::PlayAnimation(anim, QVCharacterAnimName::MOUNT_IDLE, 0.0f, true, 1.0f);
   return model;
 }
 
@@ -178,13 +179,13 @@ engine::GameObject* QVAvatarMgr::CreateAvatarAndPlayIdle(int64_t serialId) {
 
 engine::GameObject* QVAvatarMgr::CreateAvatarAndPlayIdle(const std::string& modelName, int isFlash) {
   engine::GameObject* model = CreateAvatar(modelName, isFlash);
-  QVModelUtils::PlayAnimation(model, "idle", true);
+  QVModelUtils::PlayAnimation(model, QVCharacterAnimName::IDLE, true);
   return model;
 }
 
 engine::GameObject* QVAvatarMgr::CreateAvatarAndPlaySpeact(const std::string& modelName, int isFlash) {
   engine::GameObject* model = CreateAvatar(modelName, isFlash);
-  QVModelUtils::PlayAnimation(model, "speact", false);
+  QVModelUtils::PlayAnimation(model, QVCharacterAnimName::SPEACT, false);
   return model;
 }
 
@@ -242,7 +243,7 @@ engine::GameObject* QVAvatarMgr::CreateBlackAvatar(int speciesId) {
 void QVAvatarMgr::SetAvatarToUi(engine::GameObject* model) {
   if (!model) return;
   for (QVRenderer* r : QVModelUtils::SkinnedRenderers(model, false)) r->gameObject()->set_layer(QVModelUtils::kUILayer);
-  QVModelUtils::PlayAnimation(model, "idle", true);
+  QVModelUtils::PlayAnimation(model, QVCharacterAnimName::IDLE, true);
 }
 
 void QVAvatarMgr::SetFlashTex(engine::GameObject* model) {

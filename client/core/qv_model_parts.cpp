@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/core/qv_avatar_roation.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/uv_animator.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/layout.h"
@@ -171,7 +172,7 @@ bool QVAnimation::PlayedLessThan(float length) const {
 }
 
 void QVPetAnimationRecovery::OnEnable() {
-  QVModelUtils::PlayAnimation(gameObject()->GetComponentInChildren<QVAnimation>(true), "idle", 0.2f, true, 1);
+  QVModelUtils::PlayAnimation(gameObject()->GetComponentInChildren<QVAnimation>(true), QVCharacterAnimName::IDLE, 0.2f, true, 1);
 }
 
 std::vector<QVRenderer*> QVModelUtils::SkinnedRenderers(engine::GameObject* object, bool includeInactive) {

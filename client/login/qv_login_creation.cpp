@@ -10,6 +10,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_map_view.h"
@@ -198,7 +199,7 @@ void QVLoginScene::SetOpenAnimationUI() {
     if (engine::GameObject* prof = QVAvatarMgr::SharedInstance()->CreateAvatar(kProfessorModel, 0)) {
       PlaceUnder(prof, anchor);
       prof->AddComponent<QVPetAnimationRecovery>();
-      Play(prof, "carry", true);
+      Play(prof, QVCharacterAnimName::CARRY, true);
       PutOnContainer(prof, {0, 0.01f, 0}, engine::Vector3::one() * 0.8f);
       professor_ = engine::Handle<engine::GameObject>(prof);
     }
@@ -278,7 +279,7 @@ engine::Routine QVLoginScene::BackToIdle(engine::GameObject* model, std::string 
     return !a || !a->IsPlaying(clip);
   };
   co_await engine::PollUntil(ended);
-  Play(held.Get(), "idle", true);
+  Play(held.Get(), QVCharacterAnimName::IDLE, true);
 }
 
 // The throw: the camera moves, the professor throws, the ball opens.
@@ -288,8 +289,8 @@ engine::Routine QVLoginScene::AnimationTake1() {
     if (auto* animator = cam->GetComponent<engine::Animator>()) animator->set_enabled(true);
   co_await engine::WaitForSeconds(0.5f);
   if (engine::GameObject* prof = professor_.Get()) {
-    Play(prof, "drop", false);
-    Restart("ProfessorIdle", BackToIdle(prof, "drop"));
+    Play(prof, QVCharacterAnimName::DROP2, false);
+    Restart("ProfessorIdle", BackToIdle(prof, QVCharacterAnimName::DROP2));
   }
   StartCoroutine([]() -> engine::Routine {
     co_await engine::WaitForSeconds(0.5f);
@@ -304,7 +305,7 @@ engine::Routine QVLoginScene::AnimationTake1() {
 engine::Routine QVLoginScene::AnimationTake3() {
   co_await engine::WaitForSeconds(0.5f);
   if (auto* pet = Find(std::string(kOpening) + "/Pet/pet")) pet->SetActive(true);
-  Play(mascot_.Get(), "speact", false);
+  Play(mascot_.Get(), QVCharacterAnimName::SPEACT, false);
   ++m_TaskNum;
   Restart("AnimationTake", AnimationTake());
   co_await engine::WaitForSeconds(0.2f);
@@ -326,9 +327,9 @@ engine::Routine QVLoginScene::BrambloSpeak() {
   if (mascot_.Get()) QVMapView::Get().BlinkModel(mascot_.Get(), true);
   co_await engine::PollUntil([this] {
     QVAnimation* a = AnimationOf(mascot_.Get());
-    return !a || !a->IsPlaying("speact");
+    return !a || !a->IsPlaying(QVCharacterAnimName::SPEACT);
   });
-  Play(mascot_.Get(), "idle", true, 0);
+  Play(mascot_.Get(), QVCharacterAnimName::IDLE, true, 0);
 }
 
 // The fade from the opening to the creation stage.
@@ -440,9 +441,9 @@ void QVLoginScene::PlayHero(bool boy) {
   if (auto* go = StageFind("Boy/boy")) go->SetActive(boy);
   if (auto* go = StageFind("Girl/girl")) go->SetActive(!boy);
   if (AnimationOf(chosen)) {
-    Play(other, "idle", true);
-    Play(chosen, "speact", false);
-    Restart("HeroIdle", BackToIdle(chosen, "speact"));
+    Play(other, QVCharacterAnimName::IDLE, true);
+    Play(chosen, QVCharacterAnimName::SPEACT, false);
+    Restart("HeroIdle", BackToIdle(chosen, QVCharacterAnimName::SPEACT));
   }
   m_PlayerGender = boy ? 1 : 0;
   m_Modename = boy ? m_boyModelName : m_girlModelName;
@@ -494,7 +495,7 @@ engine::Routine QVLoginScene::ElfCenterRuning2() {
     if (!ball) return;
     ball->SetActive(true);
     if (QVAnimation* a = AnimationOf(ball)) a->Stop();
-    Play(ball, "Drop", false);
+    Play(ball, QVCharacterAnimName::DROP, false);
   };
   drop(2);
   co_await engine::WaitForSeconds(0.5f);
@@ -504,7 +505,7 @@ engine::Routine QVLoginScene::ElfCenterRuning2() {
   co_await engine::WaitForSeconds(0.5f);
   SetPetData(2);
   co_await engine::WaitForSeconds(0.5f);
-  Play(Ball(2), "Open", false);
+  Play(Ball(2), QVCharacterAnimName::OPEN, false);
   Toggle(StageFind("SelectPet/Pos2/Effect"));
   const std::string root = std::string(kCreatorPanel) + "/Root";
   for (const char* p : {"/SelectPet", "/ConfirmButton", "/Pet1", "/Pet2", "/Pet3"}) Show(root + p, true);
@@ -519,7 +520,7 @@ engine::Routine QVLoginScene::ElfCenterRuning2() {
 void QVLoginScene::SetPetData(int32_t slot) {
   if (slot == OpenStyle) return;
   if (OpenStyle >= 1 && OpenStyle <= 3) {
-    Play(Ball(OpenStyle), "Close", false);
+    Play(Ball(OpenStyle), QVCharacterAnimName::CLOSE, false);
     if (auto* effect = StageFind("SelectPet/Pos" + std::to_string(OpenStyle) + "/Effect")) effect->SetActive(false);
   }
   OpenStyle = slot;
@@ -527,7 +528,7 @@ void QVLoginScene::SetPetData(int32_t slot) {
     if (engine::GameObject* go = pet.Get()) engine::Destroy(go);
   m_DicPet.clear();
   if (slot >= 1 && slot <= 3) {
-    Play(Ball(slot), "Open", false);
+    Play(Ball(slot), QVCharacterAnimName::OPEN, false);
     Toggle(StageFind("SelectPet/Pos" + std::to_string(slot) + "/Effect"));
   }
   Restart("PetReveal", PetReveal());

@@ -4,6 +4,7 @@
 
 #include "client/battle/qv_effect_property.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
@@ -263,7 +264,7 @@ engine::GameObject* QVOrdinaryExchangePanel::SetAvatar(int32_t speciesId) {
   model->transform().localPosition = {0, 0, 0};
   model->transform().localScale = {1, 1, 1};
   if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(m_avatarRoot.Get(), kAppearEffect)) eff->transform().localPosition = {0, 0.5f, 0};
-  QVModelUtils::PlayAnimation(model, "speact", false);
+  QVModelUtils::PlayAnimation(model, QVCharacterAnimName::SPEACT, false);
   return model;
 }
 
@@ -292,7 +293,7 @@ engine::Routine QVOrdinaryExchangePanel::SuccessRoutine(protocol::ordinaryExchan
   if (m_nameLabel) Mgr().SetNameByQuality(*m_cardInfo, species, m_nameLabel.Get());
   if (m_avatar) {
     auto* anim = m_avatar->GetComponent<QVAnimation>();
-    while (m_avatar && anim && anim->IsPlaying("speact")) co_await engine::NextFrame();
+    while (m_avatar && anim && anim->IsPlaying(QVCharacterAnimName::SPEACT)) co_await engine::NextFrame();
   } else {
     engine::Debug::LogWarning("QVOrdinaryExchangePanel: no model for species " + std::to_string(m_cardInfo->cardId));
   }

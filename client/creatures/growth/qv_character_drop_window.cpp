@@ -1,6 +1,7 @@
 #include "client/creatures/growth/qv_character_drop_window.h"
 
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr const char* kOwner = "QVCharacterDropWindow";
-constexpr const char* kAppearClip = "speact";
+constexpr const char* kAppearClip = QVCharacterAnimName::SPEACT;
 
 }  // namespace
 
@@ -103,5 +104,5 @@ engine::Routine QVCharacterDropWindow::WatchAppearance() {
     if (!anim || anim->playing != kAppearClip) break;
     co_await engine::NextFrame();
   }
-  if (m_avatar) QVModelUtils::PlayAnimation(m_avatar.Get(), "idle", true);
+  if (m_avatar) QVModelUtils::PlayAnimation(m_avatar.Get(), QVCharacterAnimName::IDLE, true);
 }

@@ -2,6 +2,7 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_map_view.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"
@@ -99,7 +100,7 @@ engine::Routine QVCharacterEvolutionWindow::FadeIn() {
   }
   if (m_fadeOverlay) m_fadeOverlay->SetActive(false);
   if (m_evolutionNode) m_evolutionNode->SetActive(true);
-  if (m_superiorAvatar) QVModelUtils::PlayAnimation(m_superiorAvatar.Get(), "idle", true);
+  if (m_superiorAvatar) QVModelUtils::PlayAnimation(m_superiorAvatar.Get(), QVCharacterAnimName::IDLE, true);
 }
 
 void QVCharacterEvolutionWindow::CreateMode(int32_t speciesId, bool playNew) {
@@ -119,7 +120,7 @@ void QVCharacterEvolutionWindow::CreateMode(int32_t speciesId, bool playNew) {
   }
   if (!playNew) return;
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_EVOLUTION_SUCC);
-  if (m_superiorAvatar) QVModelUtils::PlayAnimation(m_superiorAvatar.Get(), "speact", false);
+  if (m_superiorAvatar) QVModelUtils::PlayAnimation(m_superiorAvatar.Get(), QVCharacterAnimName::SPEACT, false);
   StopCoroutine("KeepIdle");
   StartCoroutine("KeepIdle", KeepIdle());
   if (m_storyPanel) m_storyPanel->SetActive(true);
@@ -181,7 +182,7 @@ engine::Routine QVCharacterEvolutionWindow::KeepIdle() {
   while (true) {
     if (m_superiorAvatar)
       if (auto* anim = m_superiorAvatar->GetComponent<QVAnimation>(); anim && !anim->IsPlaying(anim->playing))
-        QVModelUtils::PlayAnimation(m_superiorAvatar.Get(), "idle", false);
+        QVModelUtils::PlayAnimation(m_superiorAvatar.Get(), QVCharacterAnimName::IDLE, false);
     co_await engine::NextFrame();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/app/qv_ext_res_download.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
@@ -100,7 +101,7 @@ void QVUICharacterTransferPanel::OnEnable() {
   if (m_superiorAvatar)
     if (auto* anim = m_superiorAvatar->GetComponentInChildren<QVAnimation>()) {
       anim->loop = true;
-      if (!anim->Play("idle")) engine::Debug::LogWarning("QVUICharacterTransferPanel: the next form has no idle clip");
+      if (!anim->Play(QVCharacterAnimName::IDLE)) engine::Debug::LogWarning("QVUICharacterTransferPanel: the next form has no idle clip");
     }
   ChangeAbilityData();
 }

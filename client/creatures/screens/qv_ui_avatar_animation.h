@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_model_parts.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -14,8 +15,8 @@
 class QVUIAvatarAnimation : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVUIAvatarAnimation)
-  static constexpr const char* kIdle = "idle";
-  static constexpr const char* kSpeact = "speact";
+  static constexpr const char* kIdle = QVCharacterAnimName::IDLE;
+  static constexpr const char* kSpeact = QVCharacterAnimName::SPEACT;
 
   std::vector<engine::Handle<QVRenderer>> m_SMRendererArr;
   engine::Handle<QVAnimation> m_animation;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_object_pool_mgr.h"
 #include "client/ui/qv_widget_paths.h"
@@ -30,7 +31,7 @@ engine::GameObject* FromPool(Pool pool, const std::string& name, engine::GameObj
   model->SetParent(anchor, false);
   model->transform().localPosition = engine::Vector3{};
   model->SetActive(true);
-  QVModelUtils::PlayAnimation(model, "idle", true);
+  QVModelUtils::PlayAnimation(model, QVCharacterAnimName::IDLE, true);
   return model;
 }
 
@@ -65,8 +66,8 @@ void QVCharacterShowItem::Bind() {
 }
 
 void QVCharacterShowItem::OnEnable() {
-  if (engine::GameObject* m = m_PlayerAvatar.Get()) QVModelUtils::PlayAnimation(m, "idle", true);
-  if (engine::GameObject* m = m_PetAvatar.Get()) QVModelUtils::PlayAnimation(m, "idle", true);
+  if (engine::GameObject* m = m_PlayerAvatar.Get()) QVModelUtils::PlayAnimation(m, QVCharacterAnimName::IDLE, true);
+  if (engine::GameObject* m = m_PetAvatar.Get()) QVModelUtils::PlayAnimation(m, QVCharacterAnimName::IDLE, true);
 }
 
 void QVCharacterShowItem::Show(int32_t playerId, int32_t serverId, int32_t gymId, const std::string& playerName,
