@@ -20,6 +20,7 @@
 #include "client/ui/qv_controller.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_reply_table.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 

@@ -617,7 +617,7 @@ protocol::PlayerSceneInfo Other(int32_t id, float x, float z) {
 TEST_F(MapActions, ThePollShowsNewcomersAsksOnceRemovesTheMissingAndCrossesRooms) {
   Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 10, 10), Other(802, 5, 2)}; });
   QVSceneMgr* scene = QVSceneMgr::Instance;
-  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayers().size() == 2; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayerDict().size() == 2; }, 5.0));
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return DetailRequests().size() >= 2; }, 5.0));
   const auto asks = DetailRequests();
   EXPECT_EQ(asks[0].playerId, (std::vector<int32_t>{801, 802})) << "one request, both ids in reply order";
@@ -631,7 +631,7 @@ TEST_F(MapActions, ThePollShowsNewcomersAsksOnceRemovesTheMissingAndCrossesRooms
 
   // One goes: exactly that one is removed.
   dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField].pop_back(); });
-  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayers().size() == 1; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayerDict().size() == 1; }, 5.0));
   EXPECT_EQ(destroyed, (std::vector<int32_t>{802}));
   EXPECT_NE(scene->GetOtherPlayerForId(801), nullptr);
 

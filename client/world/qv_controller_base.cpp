@@ -4,6 +4,7 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -162,7 +163,7 @@ void QVControllerBase::UnRide() {
       return;
   }
   m_isRide = false;
-  QVModelUtils::PlayAnimation(m_PlayerAnimation, "idle", 0.0f, true, 1.0f);
+  QVModelUtils::PlayAnimation(m_PlayerAnimation, QVCharacterAnimName::IDLE, 0.0f, true, 1.0f);
   QVEntityAppearence::SetChildParent(m_app->gameObject(), gameObject(), {}, engine::Vector3::one(), kBackTurn, "");
   engine::DestroyImmediate(m_mountApp->gameObject());
   m_mountApp = nullptr;
@@ -258,7 +259,7 @@ void QVControllerBase::CreateFollowPet(std::int32_t petId) {
   engine::GameObject* model = QVAvatarMgr::SharedInstance()->CreateAvatarWithEffects(petId);
   if (!model) return;
   m_CurrentFollowPet = model;
-  QVModelUtils::PlayAnimation(model->GetComponent<QVAnimation>(), "idle", 0.3f, true, 1.0f);
+  QVModelUtils::PlayAnimation(model->GetComponent<QVAnimation>(), QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
   m_PetGo->SetActive(true);
   const auto* record = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(petId);
   const float s = record ? record->m_cityModelScale : 1.0f;
@@ -306,12 +307,12 @@ engine::Routine QVControllerBase::playerSpeact() {
       co_await engine::NextFrame();
       continue;
     }
-    QVModelUtils::PlayAnimation(m_PlayerAnimation, "idle", 0.3f, true, 1.0f);
+    QVModelUtils::PlayAnimation(m_PlayerAnimation, QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
     co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(8, 15)));
     if (!m_PlayerAnimation) continue;
-    QVModelUtils::PlayAnimation(m_PlayerAnimation, "speact", 0.3f, false, 1.0f);
+    QVModelUtils::PlayAnimation(m_PlayerAnimation, QVCharacterAnimName::SPEACT, 0.3f, false, 1.0f);
     co_await engine::NextFrame();
-    while (m_PlayerAnimation && m_PlayerAnimation->IsPlaying("speact")) co_await engine::NextFrame();
+    while (m_PlayerAnimation && m_PlayerAnimation->IsPlaying(QVCharacterAnimName::SPEACT)) co_await engine::NextFrame();
     co_await engine::NextFrame();
   }
 }

@@ -218,9 +218,7 @@ void HuntPanel::OnEnable() {
           ProtocolId::E_UPDATE_BACKPACK_7002, [this](const protocol::UpdataItemMsgSC& change) { ShowCounts(change); },
           [](const QVReplyTable::Frame&) {})
       .Listen(this);
-  Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {
-    if (ChildRoot) ChildRoot->SetActive(false);
-  });
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] { OpenBattleScene(); });
   BindMethod("ResetInfo", &HuntPanel::ResetInfo);
   // Next frame: the map's own battle-close handling frees the trainer first,
   // and the zone must hold it on its spot after that.
@@ -230,6 +228,10 @@ void HuntPanel::OnEnable() {
   });
   Messenger::AddListener<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, this,
                                       [this](const std::string&) { Invoke("ResetInfo", kResetDelay); });
+}
+
+void HuntPanel::OpenBattleScene() {
+  if (ChildRoot) ChildRoot->SetActive(false);
 }
 
 void HuntPanel::OnDisable() {

@@ -82,6 +82,8 @@ class HuntPanel : public engine::Component {
 
   void CreateDetectModel(const protocol::SceneEnemyUpdateSC& report);
   void ResetInfo();
+  // A battle starts: the zone's panel hides until it ends.
+  void OpenBattleScene();
   void ExitScene();
   void Catch();
   void Exit();

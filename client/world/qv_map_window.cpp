@@ -215,7 +215,7 @@ void QVMapWindow::CreateInitialMarkers() {
   for (QVNpc* npc : engine::FindObjectsOfType<QVNpc>()) CreateMapItem(&npc->transform(), Kind::Npc);
   if (!QVSceneMgr::Instance) return;
   const bool town = QVSceneDataMgr::CheckAreaTypeIfTown(QVSceneDataMgr::SharedInstance()->currentSceneId());
-  for (const auto& [id, h] : QVSceneMgr::Instance->ScenePlayers()) {
+  for (const auto& [id, h] : QVSceneMgr::Instance->ScenePlayerDict()) {
     QVOtherControllerEntity* other = h.Get();
     if (!other) continue;
     const engine::Vector3 at = other->transform().position();

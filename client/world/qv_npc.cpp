@@ -5,6 +5,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/core/qv_activity_screens.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_view.h"
@@ -45,21 +46,21 @@ using QVNetworkProtocol::ProtocolId;
 using State = QVSceneDataMgr::PlayerState;
 using Kind = QVInteractionBase::InteractionType;
 
-class IdleState : public QVNpc::StateT {
+class QVNpc_IdleState : public QVNpc::StateT {
  public:
   void Enter(QVNpc* o) override { o->IdleStateEnter(); }
   void Exit(QVNpc* o) override { o->IdleStateExit(); }
 };
-class RunState : public QVNpc::StateT {
+class QVNpc_RunState : public QVNpc::StateT {
  public:
   void Enter(QVNpc* o) override { o->RunStateEnter(); }
   void Execute(QVNpc* o) override { o->RunStateExecute(); }
 };
-class CruiseState : public QVNpc::StateT {
+class QVNpc_CruiseState : public QVNpc::StateT {
  public:
   void Execute(QVNpc* o) override { o->CruiseStateExecute(); }
 };
-class DialogState : public QVNpc::StateT {
+class QVNpc_DialogState : public QVNpc::StateT {
  public:
   void Enter(QVNpc* o) override { o->DialogStateEnter(); }
   void Execute(QVNpc* o) override { o->DialogStateExecute(); }
@@ -67,9 +68,9 @@ class DialogState : public QVNpc::StateT {
 
 template <class S>
 constexpr QVNpc::StateKind KindOf() {
-  if constexpr (std::is_same_v<S, IdleState>) return QVNpc::StateKind::Idle;
-  else if constexpr (std::is_same_v<S, RunState>) return QVNpc::StateKind::Run;
-  else if constexpr (std::is_same_v<S, CruiseState>) return QVNpc::StateKind::Cruise;
+  if constexpr (std::is_same_v<S, QVNpc_IdleState>) return QVNpc::StateKind::Idle;
+  else if constexpr (std::is_same_v<S, QVNpc_RunState>) return QVNpc::StateKind::Run;
+  else if constexpr (std::is_same_v<S, QVNpc_CruiseState>) return QVNpc::StateKind::Cruise;
   else return QVNpc::StateKind::Dialog;
 }
 
@@ -112,7 +113,7 @@ void QVNpc::Awake() {
   if (m_AvatarGo) {
     m_Animation = m_AvatarGo->GetComponentInChildren<QVAnimation>(true);
     m_AvatarGo->transform().SetLocalEulerAngles({0, 180, 0});
-    Play("idle", true);
+    Play(QVCharacterAnimName::IDLE, true);
   }
   m_NpcId = QVUtils::ParseInt(go->name());
   if (const auto* row = QVSceneDataMgr::SharedInstance()->GetNpcInfo(m_NpcId)) m_LocalNpcData = *row;
@@ -155,7 +156,7 @@ void QVNpc::Awake() {
   InitCruisePoint();
   m_BackDir = static_cast<EditorNPCDir>(VxMapDataMgr::GetNpcStopDir(row.m_id));
   SetWantsEveryFrame(true);
-  Change<IdleState>();
+  Change<QVNpc_IdleState>();
 }
 
 void QVNpc::Update() {
@@ -253,7 +254,7 @@ void QVNpc::InitCruisePoint() {
     p1->SaveCruisePoint(p0, p2, nullptr, nullptr);
     m_CurrentCruisePoint = p0;
   }
-  Play("idle", true);
+  Play(QVCharacterAnimName::IDLE, true);
 }
 
 // ---- states ----
@@ -283,15 +284,15 @@ void QVNpc::IdleStateExit() { StopCoroutine("IdleRoutine"); }
 
 engine::Routine QVNpc::playerSpeact() {
   for (;;) {
-    Play("idle", true);
+    Play(QVCharacterAnimName::IDLE, true);
     co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(8, 15)));
-    Play("speact", false);
-    while (m_Animation && m_Animation->IsPlaying("speact")) co_await engine::NextFrame();
+    Play(QVCharacterAnimName::SPEACT, false);
+    while (m_Animation && m_Animation->IsPlaying(QVCharacterAnimName::SPEACT)) co_await engine::NextFrame();
   }
 }
 
 engine::Routine QVNpc::SelectCruisePoint() {
-  Play("idle", true);
+  Play(QVCharacterAnimName::IDLE, true);
   while (!m_TargetCruisePoint) {
     co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(3, 7)));
     if (!m_CurrentCruisePoint) continue;
@@ -299,26 +300,26 @@ engine::Routine QVNpc::SelectCruisePoint() {
     const int r = engine::Random::Range(0, n + 1);
     if (r < n) {
       m_TargetCruisePoint = m_CurrentCruisePoint->m_CruisePointList[static_cast<size_t>(r)];
-      Change<CruiseState>();
+      Change<QVNpc_CruiseState>();
       co_return;
     }
     if (engine::Random::Range(0, 2) == 1) {
-      Play("speact", false);
+      Play(QVCharacterAnimName::SPEACT, false);
       co_await engine::WaitForSeconds(2.333f);
     } else {
       engine::Vector3 e = transform().localEulerAngles();
       e.y += static_cast<float>(engine::Random::Range(0, 180));
       transform().SetLocalEulerAngles(e);
     }
-    Play("idle", true);
+    Play(QVCharacterAnimName::IDLE, true);
   }
 }
 
 void QVNpc::CruiseStateExecute() {
-  if (!m_TargetCruisePoint) return Change<IdleState>();
+  if (!m_TargetCruisePoint) return Change<QVNpc_IdleState>();
   const engine::Vector3 to = m_TargetCruisePoint->m_CruisePoint;
   if (GroundDistance(to) > 0.05f) {
-    if (!m_Animation || !m_Animation->IsPlaying("walk")) Play("walk", true);
+    if (!m_Animation || !m_Animation->IsPlaying(QVCharacterAnimName::WALK)) Play(QVCharacterAnimName::WALK, true);
     LookAtGround({to.x, transform().position().y, to.z});
     const float step = std::min(engine::Time::deltaTime() * 1.0f, GroundDistance(to));
     transform().SetPosition(transform().position() + transform().rotation() * engine::Vector3::forward() * step);
@@ -327,17 +328,17 @@ void QVNpc::CruiseStateExecute() {
   transform().SetPosition(to);
   m_CurrentCruisePoint = m_TargetCruisePoint;
   m_TargetCruisePoint = nullptr;
-  Change<IdleState>();
+  Change<QVNpc_IdleState>();
 }
 
 void QVNpc::RunStateEnter() {
   isBlock = false;
-  Play("run", true);
+  Play(QVCharacterAnimName::RUN, true);
 }
 
 void QVNpc::RunStateExecute() {
   if (GroundDistance(m_TargetPos) > m_StopDistance) {
-    if (!m_Animation || !m_Animation->IsPlaying("run")) Play("run", true);
+    if (!m_Animation || !m_Animation->IsPlaying(QVCharacterAnimName::RUN)) Play(QVCharacterAnimName::RUN, true);
     LookAtGround(m_TargetPos);
     const float step = std::min(engine::Time::deltaTime() * m_MoveSpeed, GroundDistance(m_TargetPos));
     transform().SetPosition(transform().position() + transform().rotation() * engine::Vector3::forward() * step);
@@ -353,23 +354,23 @@ void QVNpc::RunStateExecute() {
   if (QVSceneDataMgr::playerState == State::Backing)
     events::Messenger::Broadcast<EditorNPCDir, std::function<void()>>(QVMacro::CST_BACK_DIR, m_BackDir,
                                                                       [this] { PlayerBackToBasePos(); });
-  Change<IdleState>();
+  Change<QVNpc_IdleState>();
 }
 
-void QVNpc::DialogStateEnter() { Play("idle", true); }
+void QVNpc::DialogStateEnter() { Play(QVCharacterAnimName::IDLE, true); }
 
 void QVNpc::DialogStateExecute() {
   if (isBlock) return;
   auto* trainer = QVPlayerControllerEntity::SharedInstance();
   if (!trainer || GroundDistance(trainer->transform().position()) <= 3) return;
   if (m_TargetCruisePoint && GroundDistance(m_TargetCruisePoint->m_CruisePoint) > 0.05f) {
-    Change<CruiseState>();  // the interrupted walk resumes
+    Change<QVNpc_CruiseState>();  // the interrupted walk resumes
     return;
   }
   if (m_CurrentCruiseMode == CruiseMode::Normal) transform().SetLocalEulerAngles({0, m_BaseDir, 0});
   m_TargetCruisePoint = nullptr;
   if (QVSceneDataMgr::currentInteraction.Get() == this) QVSceneDataMgr::currentInteraction.Reset();
-  Change<IdleState>();
+  Change<QVNpc_IdleState>();
 }
 
 void QVNpc::BackBasePos() {
@@ -377,12 +378,12 @@ void QVNpc::BackBasePos() {
   if (m_CurrentCruiseMode == CruiseMode::Normal) {
     m_IsReturn = true;
     m_TargetPos = m_BasePos;
-    Change<RunState>();
+    Change<QVNpc_RunState>();
     return;
   }
   // Wanderers walk on from where they stand: the push-back starts at once.
   if (!m_TargetCruisePoint && m_CurrentCruisePoint) m_TargetCruisePoint = m_CurrentCruisePoint;
-  Change<CruiseState>();
+  Change<QVNpc_CruiseState>();
   if (QVSceneDataMgr::playerState == State::Backing)
     events::Messenger::Broadcast<EditorNPCDir, std::function<void()>>(QVMacro::CST_BACK_DIR, m_BackDir,
                                                                       [this] { PlayerBackToBasePos(); });
@@ -414,7 +415,7 @@ void QVNpc::TargetInteraction() {
   if (!m_LocalNpcData) return;
   const auto& row = *m_LocalNpcData;
   QVSceneDataMgr::currentInteraction = this;
-  Change<DialogState>();
+  Change<QVNpc_DialogState>();
   const State s = QVSceneDataMgr::playerState;
   if (std::optional<QVMainTask> task = TaskOfThisNpc()) {
     const auto kind = QuestKinds().find(task->conditionType);
@@ -456,7 +457,7 @@ void QVNpc::TargetInteraction() {
 
 void QVNpc::OnHandleDialog() {
   if (!m_LocalNpcData) return;
-  Change<DialogState>();
+  Change<QVNpc_DialogState>();
   std::function<void()> follow;
   if (std::optional<QVMainTask> task = TaskOfThisNpc()) {
     if (task->conditionType == SceneData::ConditionType_02) {
@@ -532,7 +533,7 @@ void QVNpc::TargetEnter(engine::Transform* trainer) {
     buttons->ShowInteractionBtn(ShowPoint(), Kind::TriggerEvent, nullptr);
   QVLockScreenWindow::Create(kBlockLockSeconds);
   isBlock = true;
-  Change<DialogState>();
+  Change<QVNpc_DialogState>();
   QVSoundMgr::PlayBgMsc("enemyAppear_bg", true);
   StartCoroutine("DelayMoveToTarget", DelayMoveToTarget());
 }
@@ -542,11 +543,11 @@ engine::Routine QVNpc::DelayMoveToTarget() {
   if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
   m_StopDistance = kBlockStopDistance;
   m_IsReturn = false;
-  Change<RunState>();
+  Change<QVNpc_RunState>();
 }
 
 void QVNpc::StartBlockEvent() {
-  Change<DialogState>();
+  Change<QVNpc_DialogState>();
   if (CheckCondition()) HanldeBlockEvent();
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_player_screens.h"
@@ -71,11 +72,11 @@ void Other::OnAwake() {
   m_FishingReady = CurrentAreaType() == QVSceneDataMgr::SceneType_Fishing;
   SetId();
   Change<IdleState>();
-  gameObject()->set_tag("OtherPlayer");
+  gameObject()->set_tag(QVSceneDataMgr::Tag_OtherPlayer);
 }
 
 void Other::OnStart() {
-  if (engine::GameObject* trigger = gameObject()->FindChild("InteractionCollider")) trigger->set_tag("OtherPlayer");
+  if (engine::GameObject* trigger = gameObject()->FindChild("InteractionCollider")) trigger->set_tag(QVSceneDataMgr::Tag_OtherPlayer);
 }
 
 void Other::OnUpdate() { m_stateMachine.SMUpdate(); }
@@ -199,12 +200,12 @@ void Other::MoveToTarget() {
 void Other::RunStateEnter() {
   m_State = OtherPlayerState::Run;
   if (m_app && m_isRide) {
-    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Dozmoth   ? "dozmoth_mounts_move"
-                                : m_RideType == MountRideType::Tidorca ? "tidorca_mounts_move"
-                                                                       : "mounts_idle");
-    PlayLoop(m_mountAnimation, "mounts_move");
+    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Dozmoth   ? QVCharacterAnimName::DOZMOTH_MOUNTS_MOVE
+                                : m_RideType == MountRideType::Tidorca ? QVCharacterAnimName::TIDORCA_MOUNTS_MOVE
+                                                                       : QVCharacterAnimName::MOUNT_IDLE);
+    PlayLoop(m_mountAnimation, QVCharacterAnimName::MOUNT_MOVE);
   } else {
-    PlayLoop(m_PlayerAnimation, m_FishingReady ? "fish_run" : "run");
+    PlayLoop(m_PlayerAnimation, m_FishingReady ? QVCharacterAnimName::FISH_RUN : QVCharacterAnimName::RUN);
   }
 }
 
@@ -220,15 +221,15 @@ void Other::RunStateExit() {
 void Other::IdleStateEnter() {
   m_State = OtherPlayerState::Idle;
   if (m_app && m_isRide) {
-    PlayLoop(m_mountAnimation, "mounts_idle");
-    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Dozmoth   ? "dozmoth_mounts_idle"
-                                : m_RideType == MountRideType::Tidorca ? "tidorca_mounts_idle"
-                                                                       : "mounts_idle");
+    PlayLoop(m_mountAnimation, QVCharacterAnimName::MOUNT_IDLE);
+    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Dozmoth   ? QVCharacterAnimName::DOZMOTH_MOUNTS_IDLE
+                                : m_RideType == MountRideType::Tidorca ? QVCharacterAnimName::TIDORCA_MOUNTS_IDLE
+                                                                       : QVCharacterAnimName::MOUNT_IDLE);
     return;
   }
   if (m_PlayerPosInfo.fishingState != 0) return EnterFishingState();
-  if (m_FishingReady) return PlayLoop(m_PlayerAnimation, "fish_idle");
-  PlayLoop(m_PlayerAnimation, "idle");
+  if (m_FishingReady) return PlayLoop(m_PlayerAnimation, QVCharacterAnimName::FISH_IDLE);
+  PlayLoop(m_PlayerAnimation, QVCharacterAnimName::IDLE);
   if (gameObject()->activeInHierarchy()) StartCoroutine("playerSpeact", playerSpeact());
 }
 
@@ -236,7 +237,7 @@ void Other::IdleStateExit() { StopCoroutine("playerSpeact"); }
 
 void Other::EnterFishingState() {
   transform().SetRotation(engine::Quaternion::Euler(0, m_PlayerPosInfo.dir, 0));
-  PlayLoop(m_PlayerAnimation, "fish_fishing");
+  PlayLoop(m_PlayerAnimation, QVCharacterAnimName::FISH_FISHING);
   engine::Vector3 at = GetBackDirPointByDir(m_PlayerPosInfo.dir, 1.6f);
   at.y -= 1.1f;
   DestroyFishing();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_model_parts.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
@@ -15,22 +16,22 @@ namespace {
 
 using P = QVPatrolNpc;
 
-class PatrolState : public P::StateT {
+class QVPatrolNpc_PatrolState : public P::StateT {
  public:
   void Enter(P* o) override { o->PatrolStateEnter(); }
   void Exit(P* o) override { o->PatrolStateExit(); }
 };
-class IdleState : public P::StateT {
+class QVPatrolNpc_IdleState : public P::StateT {
  public:
   void Enter(P* o) override { o->IdleStateEnter(); }
   void Exit(P* o) override { o->IdleStateExit(); }
 };
-class RunState : public P::StateT {
+class QVPatrolNpc_RunState : public P::StateT {
  public:
   void Enter(P* o) override { o->RunStateEnter(); }
   void Execute(P* o) override { o->RunStateExecute(); }
 };
-class SpeactState : public P::StateT {
+class QVPatrolNpc_SpeactState : public P::StateT {
  public:
   void Enter(P* o) override { o->SpeactStateEnter(); }
   void Exit(P* o) override { o->SpeactStateExit(); }
@@ -38,9 +39,9 @@ class SpeactState : public P::StateT {
 
 template <class S>
 constexpr P::StateKind KindOf() {
-  if constexpr (std::is_same_v<S, PatrolState>) return P::StateKind::Patrol;
-  else if constexpr (std::is_same_v<S, IdleState>) return P::StateKind::Idle;
-  else if constexpr (std::is_same_v<S, RunState>) return P::StateKind::Run;
+  if constexpr (std::is_same_v<S, QVPatrolNpc_PatrolState>) return P::StateKind::Patrol;
+  else if constexpr (std::is_same_v<S, QVPatrolNpc_IdleState>) return P::StateKind::Idle;
+  else if constexpr (std::is_same_v<S, QVPatrolNpc_RunState>) return P::StateKind::Run;
   else return P::StateKind::Speact;
 }
 
@@ -92,7 +93,7 @@ void QVPatrolNpc::Init(const LocalDataProto::QVLocalCharacterInfo& species, cons
   ShowName(ownerName, species.m_id);
   SetId();
   m_hasMachine = true;
-  Change<PatrolState>();
+  Change<QVPatrolNpc_PatrolState>();
 }
 
 void QVPatrolNpc::ShowName(const std::string& ownerName, std::int32_t targetId) {
@@ -117,13 +118,13 @@ void QVPatrolNpc::IdleStateEnter() {
 }
 void QVPatrolNpc::IdleStateExit() { StopCoroutine("SelectPatrolPoint"); }
 
-void QVPatrolNpc::RunStateEnter() { Play("move", true); }
+void QVPatrolNpc::RunStateEnter() { Play(QVCharacterAnimName::MOVE, true); }
 
 void QVPatrolNpc::RunStateExecute() {
   if (!m_MoveAgent || !m_MoveAgent->enabled() || m_MoveAgent->pathPending()) return;
   if (m_MoveAgent->remainingDistance() >= 0.01f) return;
   m_CurrentPatrolPoint = m_TargetPatrolPoint;
-  Change<PatrolState>();
+  Change<QVPatrolNpc_PatrolState>();
 }
 
 void QVPatrolNpc::SpeactStateEnter() { StartCoroutine("PlayerSpeact", PlayerSpeact()); }
@@ -133,16 +134,16 @@ void QVPatrolNpc::SpeactStateExit() { StopCoroutine("PlayerSpeact"); }
 
 engine::Routine QVPatrolNpc::Patrol() {
   while (!isSkin) {
-    Play("idle", true);
+    Play(QVCharacterAnimName::IDLE, true);
     index = engine::Random::Range(5, 15);
     co_await engine::WaitForSeconds(static_cast<float>(index));
     index = engine::Random::Range(0, 10);
     if (index <= 2) {
-      Play("speact", false);
+      Play(QVCharacterAnimName::SPEACT, false);
       co_await engine::WaitForSeconds(kSpeactSeconds);
     } else if (index <= 5) {
       isSkin = true;
-      Change<IdleState>();  // stops this routine
+      Change<QVPatrolNpc_IdleState>();  // stops this routine
       co_return;
     } else {
       transform().SetRotation(RandomTurn());
@@ -151,7 +152,7 @@ engine::Routine QVPatrolNpc::Patrol() {
 }
 
 engine::Routine QVPatrolNpc::SelectPatrolPoint() {
-  Play("idle", true);
+  Play(QVCharacterAnimName::IDLE, true);
   for (;;) {
     if (!IsZero(m_TargetPatrolPoint) && !(m_TargetPatrolPoint == m_CurrentPatrolPoint)) co_return;
     const std::optional<uikit::Vector2> next = QVSceneMgr::Instance ? QVSceneMgr::Instance->GetPatrolPoint() : std::nullopt;
@@ -161,7 +162,7 @@ engine::Routine QVPatrolNpc::SelectPatrolPoint() {
     }
     m_Distance = std::hypot(next->x - m_CurrentPatrolPoint.x, next->y - m_CurrentPatrolPoint.y);
     if (m_Distance < kMinWalk) {
-      Play("speact", false);
+      Play(QVCharacterAnimName::SPEACT, false);
       co_await engine::WaitForSeconds(kSpeactSeconds);
       m_TargetPatrolPoint = {};
       continue;
@@ -173,9 +174,9 @@ engine::Routine QVPatrolNpc::SelectPatrolPoint() {
 }
 
 engine::Routine QVPatrolNpc::PlayerSpeact() {
-  Play("speact", false);
+  Play(QVCharacterAnimName::SPEACT, false);
   co_await engine::WaitForSeconds(kSpeactSeconds);
-  Change<PatrolState>();
+  Change<QVPatrolNpc_PatrolState>();
 }
 
 void QVPatrolNpc::MoveToTarget(uikit::Vector2 point) {
@@ -183,12 +184,12 @@ void QVPatrolNpc::MoveToTarget(uikit::Vector2 point) {
     m_MoveAgent->set_enabled(true);
     m_MoveAgent->SetDestination({point.x, transform().position().y, point.y});
   }
-  Change<RunState>();
+  Change<QVPatrolNpc_RunState>();
 }
 
 void QVPatrolNpc::StopMove() {
   if (!m_hasMachine) return;
   if (m_MoveAgent) m_MoveAgent->set_enabled(false);
   m_TargetPatrolPoint = {};
-  Change<SpeactState>();
+  Change<QVPatrolNpc_SpeactState>();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -14,22 +15,22 @@ namespace {
 
 using Pet = QVPetControllerEntity;
 
-class IdleState : public Pet::StateT {
+class QVPetControllerEntity_IdleState : public Pet::StateT {
  public:
   void Enter(Pet* o) override { o->IdleStateEnter(); }
   void Exit(Pet* o) override { o->IdleStateExit(); }
 };
-class RunState : public Pet::StateT {
+class QVPetControllerEntity_RunState : public Pet::StateT {
  public:
   void Enter(Pet* o) override { o->RunStateEnter(); }
   void Execute(Pet* o) override { o->RunStateExecute(); }
 };
-class ShowState : public Pet::StateT {};
+class QVPetControllerEntity_ShowState : public Pet::StateT {};
 
 template <class S>
 constexpr Pet::StateKind KindOf() {
-  if constexpr (std::is_same_v<S, IdleState>) return Pet::StateKind::Idle;
-  else if constexpr (std::is_same_v<S, RunState>) return Pet::StateKind::Run;
+  if constexpr (std::is_same_v<S, QVPetControllerEntity_IdleState>) return Pet::StateKind::Idle;
+  else if constexpr (std::is_same_v<S, QVPetControllerEntity_RunState>) return Pet::StateKind::Run;
   else return Pet::StateKind::Show;
 }
 
@@ -74,7 +75,7 @@ void Pet::Awake() {
   if (m_SMRendererArr.empty())
     for (QVRenderer* r : go->GetComponentsInChildren<QVRenderer>(true)) m_SMRendererArr.push_back(r);
   SetWantsEveryFrame(true);
-  Change<IdleState>();
+  Change<QVPetControllerEntity_IdleState>();
   if (!QVSceneDataMgr::FollowersShownAtOwnLevel())
     go->SetActive(false);
 }
@@ -104,11 +105,11 @@ void Pet::FaceLookAt() {
 void Pet::ResetPosition() {
   if (!m_PetAgent) return;
   m_PetAgent->set_enabled(false);
-  QVModelUtils::PlayAnimation(PetAnimation(), "idle", 0.3f, true, 1.0f);
+  QVModelUtils::PlayAnimation(PetAnimation(), QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
   if (mIdlePos) transform().SetPosition(mIdlePos->transform().position());
   FaceLookAt();
   gameObject()->SetActive(true);
-  Change<IdleState>();
+  Change<QVPetControllerEntity_IdleState>();
 }
 
 void Pet::MoveToTarget() {
@@ -119,7 +120,7 @@ void Pet::MoveToTarget() {
     ResetPosition();
     return;
   }
-  Change<RunState>();
+  Change<QVPetControllerEntity_RunState>();
 }
 
 void Pet::SwitchToShowState(engine::Vector3 offset) {
@@ -130,7 +131,7 @@ void Pet::SwitchToShowState(engine::Vector3 offset) {
 
 void Pet::SetPetPos() {
   if (mIdlePos) mIdlePos->transform().localPosition = m_setPetPos;
-  Change<ShowState>();
+  Change<QVPetControllerEntity_ShowState>();
   if (mIdlePos) transform().SetPosition(mIdlePos->transform().position());
   transform().SetLocalEulerAngles({0, 180, 0});
 }
@@ -142,7 +143,7 @@ void Pet::SetMoveSpeed(std::int32_t speed) {
 void Pet::SetEmoji(std::int32_t type) { QVCharacterDataMgr::SetEmoji(m_SMRendererArr, type); }
 
 void Pet::IdleStateEnter() {
-  QVModelUtils::PlayAnimation(PetAnimation(), "idle", 0.3f, true, 1.0f);
+  QVModelUtils::PlayAnimation(PetAnimation(), QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
   FaceLookAt();
   if (!gameObject()->activeInHierarchy()) return;
   StartCoroutine("PetSpeact", PetSpeact());
@@ -175,11 +176,11 @@ engine::Routine Pet::DelayMove() {
   MoveToTarget();
 }
 
-void Pet::RunStateEnter() { QVModelUtils::PlayAnimation(PetAnimation(), "move", 0.3f, true, 1.0f); }
+void Pet::RunStateEnter() { QVModelUtils::PlayAnimation(PetAnimation(), QVCharacterAnimName::MOVE, 0.3f, true, 1.0f); }
 
 void Pet::RunStateExecute() {
   if (!m_PetAgent || !mIdlePos) return;
-  if (m_PetAgent->pathStatus() != engine::NavMeshPathStatus::PathComplete) return Change<IdleState>();
+  if (m_PetAgent->pathStatus() != engine::NavMeshPathStatus::PathComplete) return Change<QVPetControllerEntity_IdleState>();
   if (engine::GameObject* walker = mIdlePos->parent()) {
     mDistance = GroundDistance(walker->transform().position(), transform().position());
     if (mDistance > kTeleportDistance) return ResetPosition();
@@ -187,18 +188,18 @@ void Pet::RunStateExecute() {
   if (m_PetAgent->pathPending()) return;
   if (m_PetAgent->remainingDistance() < m_StopDistance) {
     m_PetAgent->set_enabled(false);
-    return Change<IdleState>();
+    return Change<QVPetControllerEntity_IdleState>();
   }
   m_PetAgent->SetDestination(mIdlePos->transform().position());
 }
 
 engine::Routine Pet::PetSpeact() {
   for (;;) {
-    QVModelUtils::PlayAnimation(PetAnimation(), "idle", 0.3f, true, 1.0f);
+    QVModelUtils::PlayAnimation(PetAnimation(), QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
     co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(5, 10)));
-    QVModelUtils::PlayAnimation(PetAnimation(), "speact", 0.3f, false, 1.0f);
+    QVModelUtils::PlayAnimation(PetAnimation(), QVCharacterAnimName::SPEACT, 0.3f, false, 1.0f);
     co_await engine::NextFrame();
-    while (PetAnimation() && PetAnimation()->IsPlaying("speact")) co_await engine::NextFrame();
+    while (PetAnimation() && PetAnimation()->IsPlaying(QVCharacterAnimName::SPEACT)) co_await engine::NextFrame();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/battle/qv_battle_manager.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_screens.h"
@@ -44,8 +45,7 @@ void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimati
 void PlayLoop(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, true, 1.0f); }
 
 QVFollowPlayer* FollowCamera() {
-  engine::GameObject* camera = engine::GameObject::FindInScene("Camera/FollowCamera");
-  return camera ? QVFollowPlayer::Of(camera) : nullptr;
+  return QVSceneDataMgr::SharedInstance()->GetFollowCamera();
 }
 
 std::string Fill(std::string format, const std::string& a, const std::string& b) {
@@ -83,7 +83,7 @@ void Trainer::TriggerDoor(engine::GameObject* door) {
   engine::GameObject* animated = QVSceneDataMgr::m_BuildingCategory == QVSceneDataMgr::BuildingCategory::Scene
                                      ? door->parent()
                                      : engine::GameObject::FindInScene(QVSceneMgr::kCentreBuilding);
-  if (animated) PlayOnce(animated->GetComponent<QVAnimation>(), "Open");
+  if (animated) PlayOnce(animated->GetComponent<QVAnimation>(), QVCharacterAnimName::OPEN);
   ChangeToWalk();
   if (QVSceneMgr* scene = QVSceneMgr::Instance) scene->ShowEntranceOrExitEff(scene->IsEntranceOrExitPos(door->name()));
 }
@@ -131,7 +131,7 @@ engine::Routine Trainer::DelayClose() {
   if (m_WalkPoint) m_WalkPos = m_WalkPoint->transform().position();
   ChangeToWalk();
   co_await engine::WaitForSeconds(1.0f);
-  if (door) PlayOnce(door->GetComponent<QVAnimation>(), "Close");
+  if (door) PlayOnce(door->GetComponent<QVAnimation>(), QVCharacterAnimName::CLOSE);
   QVSceneDataMgr::playerState = State::Normal;
   QVPlayer* player = QVPlayer::sharedInstance();
   if (player->GetFollowPetId() != 0 && m_PetGo)
@@ -156,12 +156,12 @@ void Trainer::TriggerHealing(engine::GameObject*) {
   QVTopDialog* bubble = QVTopDialog::Instance();
   if (QVCharacterDataMgr::SharedInstance()->IsPveStateMax()) {
     if (bubble) bubble->ShowTopDialog({qvui::T("Dialog_Not_Healing")}, nurse->showPoint);
-    PlayOnce(nurse->npcAnima, "interaction");
+    PlayOnce(nurse->npcAnima, QVCharacterAnimName::INTERACTION);
     StartCoroutine("DelayCloseDialog", DelayCloseDialog());
     return;
   }
   if (bubble) bubble->ShowTopDialog({qvui::T("Dialog_HealingStart")}, nurse->showPoint);
-  PlayOnce(m_PlayerAnimation, "vxcenter_vxrecover");
+  PlayOnce(m_PlayerAnimation, QVCharacterAnimName::VXCENTER_VXRECOVER);
   StartCoroutine("DelayDialog", DelayDialog(*nurse));
 }
 
@@ -174,9 +174,9 @@ engine::Routine Trainer::DelayCloseDialog() {
 
 engine::Routine Trainer::DelayDialog(CommonNpcInfo nurse) {
   co_await engine::WaitForSeconds(1.5f);
-  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  PlayOnce(nurse.npcAnima, QVCharacterAnimName::VXCENTER_VXRECOVER_STEP_01);
   co_await engine::WaitForSeconds(1.333f);
-  PlayLoop(m_PlayerAnimation, "idle");
+  PlayLoop(m_PlayerAnimation, QVCharacterAnimName::IDLE);
   if (QVSceneMgr::Instance) QVSceneMgr::Instance->HealingVX();
 }
 
@@ -212,7 +212,7 @@ void Trainer::OnHandlePickUp() {
     return;
   }
   if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
-  if (!m_isRide) PlayOnce(m_PlayerAnimation, "pickup");
+  if (!m_isRide) PlayOnce(m_PlayerAnimation, QVCharacterAnimName::PICK_UP);
   StartCoroutine("DestroyPickUpItem", DestroyPickUpItem(id));
 }
 
@@ -226,7 +226,7 @@ engine::Routine Trainer::DestroyPickUpItem(std::int32_t id) {
   if (currentPickUpItem) engine::Destroy(currentPickUpItem);
   co_await engine::WaitForSeconds(1.0f);
   QVSceneDataMgr::playerState = State::Normal;
-  if (!m_isRide) PlayLoop(m_PlayerAnimation, "idle");
+  if (!m_isRide) PlayLoop(m_PlayerAnimation, QVCharacterAnimName::IDLE);
   currentPickUpItem = nullptr;
 }
 
@@ -239,7 +239,7 @@ void Trainer::OnHandleChamChest() {
   }
   TurnTo(currentPickUpItem->transform().position());
   if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
-  if (!m_isRide) PlayOnce(m_PlayerAnimation, "pickup");
+  if (!m_isRide) PlayOnce(m_PlayerAnimation, QVCharacterAnimName::PICK_UP);
   StartCoroutine("DestroyChamChest", DestroyChamChest());
 }
 
@@ -255,7 +255,7 @@ engine::Routine Trainer::DestroyChamChest() {
   if (currentPickUpItem) engine::Destroy(currentPickUpItem);
   co_await engine::WaitForSeconds(1.0f);
   QVSceneDataMgr::playerState = State::Normal;
-  if (!m_isRide) PlayLoop(m_PlayerAnimation, "idle");
+  if (!m_isRide) PlayLoop(m_PlayerAnimation, QVCharacterAnimName::IDLE);
   currentPickUpItem = nullptr;
 }
 
@@ -323,13 +323,13 @@ void Trainer::FishingStateEnter() {
 void Trainer::FishingStateExit() { StopCoroutine("PlayFishAnimation"); }
 
 engine::Routine Trainer::PlayFishAnimation() {
-  PlayLoop(m_PlayerAnimation, "fish_fishingstart");
+  PlayLoop(m_PlayerAnimation, QVCharacterAnimName::FISH_FISHINGSTART);
   SetFishingEffect(nullptr);
   co_await engine::WaitForSeconds(0.8f);
   SetFishingEffect(Splash());
   co_await engine::WaitForSeconds(0.2f);
   SetFishingEffect(FloatEffect());
-  PlayLoop(m_PlayerAnimation, "fish_fishing");
+  PlayLoop(m_PlayerAnimation, QVCharacterAnimName::FISH_FISHING);
   StartCoroutine("RateFishing", RateFishing());
 }
 
@@ -370,7 +370,7 @@ void Trainer::FishingEvent() {
 
 engine::Routine Trainer::HandleRiseToFish(protocol::FishingSC msg) {
   QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
-  PlayOnce(m_PlayerAnimation, "fish_fishingdone");
+  PlayOnce(m_PlayerAnimation, QVCharacterAnimName::FISH_FISHINGDONE);
   co_await engine::WaitForSeconds(0.2f);
   SetFishingEffect(Splash());
   co_await engine::WaitForSeconds(0.3f);

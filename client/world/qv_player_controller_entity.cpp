@@ -6,6 +6,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/app/qv_app_manager.h"
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_pve_view.h"
@@ -29,6 +30,7 @@
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_patrol_npc.h"
 #include "client/world/qv_pet_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -49,24 +51,24 @@ using QVNetworkProtocol::ToInt;
 using State = QVSceneDataMgr::PlayerState;
 using Trainer = QVPlayerControllerEntity;
 
-class IdleState : public Trainer::StateT {
+class QVPlayerControllerEntity_IdleState : public Trainer::StateT {
  public:
   void Enter(Trainer* o) override { o->IdleStateEnter(); }
   void Exit(Trainer* o) override { o->IdleStateExit(); }
 };
-class WalkState : public Trainer::StateT {
+class QVPlayerControllerEntity_WalkState : public Trainer::StateT {
  public:
   void Enter(Trainer* o) override { o->WalkStateEnter(); }
   void Execute(Trainer* o) override { o->WalkStateExecute(); }
 };
-class RunState : public Trainer::StateT {
+class QVPlayerControllerEntity_RunState : public Trainer::StateT {
  public:
   void Enter(Trainer* o) override { o->RunStateEnter(); }
   void Execute(Trainer* o) override { o->RunStateExecute(); }
   void Exit(Trainer* o) override { o->RunStateExit(); }
 };
 
-class FishingState : public Trainer::StateT {
+class QVPlayerControllerEntity_FishingState : public Trainer::StateT {
  public:
   void Enter(Trainer* o) override { o->FishingStateEnter(); }
   void Exit(Trainer* o) override { o->FishingStateExit(); }
@@ -74,9 +76,9 @@ class FishingState : public Trainer::StateT {
 
 template <class S>
 constexpr Trainer::StateKind KindOf() {
-  if constexpr (std::is_same_v<S, IdleState>) return Trainer::StateKind::Idle;
-  else if constexpr (std::is_same_v<S, WalkState>) return Trainer::StateKind::Walk;
-  else if constexpr (std::is_same_v<S, FishingState>) return Trainer::StateKind::Fishing;
+  if constexpr (std::is_same_v<S, QVPlayerControllerEntity_IdleState>) return Trainer::StateKind::Idle;
+  else if constexpr (std::is_same_v<S, QVPlayerControllerEntity_WalkState>) return Trainer::StateKind::Walk;
+  else if constexpr (std::is_same_v<S, QVPlayerControllerEntity_FishingState>) return Trainer::StateKind::Fishing;
   else return Trainer::StateKind::Run;
 }
 
@@ -97,8 +99,8 @@ void Trainer::Change() {
   MyStateMachine::ChangeOwnedState(m_stateMachine, m_currentState, m_previousState, std::make_unique<S>());
 }
 
-void Trainer::ChangeToWalk() { Change<WalkState>(); }
-void Trainer::ChangeToFishing() { Change<FishingState>(); }
+void Trainer::ChangeToWalk() { Change<QVPlayerControllerEntity_WalkState>(); }
+void Trainer::ChangeToFishing() { Change<QVPlayerControllerEntity_FishingState>(); }
 
 // ---- life cycle ----
 
@@ -106,7 +108,7 @@ void Trainer::OnAwake() {
   m_self = this;
   SetId();
   m_WalkPoint = gameObject()->FindChild("WalkPoint");
-  Change<IdleState>();
+  Change<QVPlayerControllerEntity_IdleState>();
   if (engine::GameObject* marker = engine::Resources::Load(kTapMarkerAsset)) {
     m_MouseClickEff = engine::Instantiate(marker);
     m_MouseClickEff->SetActive(false);
@@ -116,7 +118,7 @@ void Trainer::OnAwake() {
   }
   events::Messenger::AddListener<std::int32_t, QVSceneDataMgr::BuildingCategory>(
       QVMacro::CST_SWITCH_SCENE_FINISH, this,
-      [this](std::int32_t areaType, QVSceneDataMgr::BuildingCategory category) { HandleSwitchScene(areaType, category); });
+      [this](std::int32_t areaType, QVSceneDataMgr::BuildingCategory category) { SwitchScene(areaType, category); });
   BindMethod("UpLoadPosInfo", &Trainer::UpLoadPosInfo);
   BindMethod("UpLoadPosTimer", &Trainer::UpLoadPosTimer);
 }
@@ -158,7 +160,7 @@ void Trainer::OnUpdate() {
   m_stateMachine.SMUpdate();
 }
 
-void Trainer::OnRide() { Change<IdleState>(); }
+void Trainer::OnRide() { Change<QVPlayerControllerEntity_IdleState>(); }
 
 engine::Camera* Trainer::MainCamera() {
   if (!m_MainCamera) {
@@ -189,7 +191,7 @@ std::int32_t Trainer::AreaType() const {
 
 void Trainer::StopMove() {
   if (m_PlayerAgent) m_PlayerAgent->set_enabled(false);
-  Change<IdleState>();
+  Change<QVPlayerControllerEntity_IdleState>();
 }
 
 void Trainer::MoveToTarget(engine::Vector3 target, engine::GameObject* npcGo) {
@@ -207,7 +209,7 @@ void Trainer::MoveToTarget(engine::Vector3 target, engine::GameObject* npcGo) {
   }
   m_PlayerAgent->SetDestination(target);
   if (QVSceneDataMgr::playerState == State::TaskPathfinding && m_MouseClickEff) m_MouseClickEff->SetActive(false);
-  Change<RunState>();
+  Change<QVPlayerControllerEntity_RunState>();
 }
 
 void Trainer::MoveToEnemy(engine::Vector3 enemyPos, const protocol::Enemy& enemy) {
@@ -343,12 +345,12 @@ void Trainer::Joystick_On_JoystickHolding(uikit::UIJoystick& joystick) {
   }
   if (m_MouseClickEff) m_MouseClickEff->SetActive(false);
   if (QVSceneDataMgr::npcId > 0) QVSceneDataMgr::npcId = 0;
-  if (!m_isRun) Change<RunState>();
+  if (!m_isRun) Change<QVPlayerControllerEntity_RunState>();
 }
 
 void Trainer::Joystick_On_JoystickMoveEnd(uikit::UIJoystick&) {
   if (Ignores(QVSceneDataMgr::playerState)) return;
-  Change<IdleState>();
+  Change<QVPlayerControllerEntity_IdleState>();
   m_MoveX = m_MoveY = 0;
 }
 
@@ -377,23 +379,23 @@ void Trainer::IdleStateEnter() {
   m_NowPos = transform().position();
   if (m_PlayerAgent) m_PlayerAgent->set_enabled(false);
   if (m_app && m_isRide) {
-    PlayLoop(m_mountAnimation, "mounts_idle");
-    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Tidorca   ? "tidorca_mounts_idle"
-                                : m_RideType == MountRideType::Dozmoth ? "dozmoth_mounts_idle"
-                                                                       : "mounts_idle");
+    PlayLoop(m_mountAnimation, QVCharacterAnimName::MOUNT_IDLE);
+    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Tidorca   ? QVCharacterAnimName::TIDORCA_MOUNTS_IDLE
+                                : m_RideType == MountRideType::Dozmoth ? QVCharacterAnimName::DOZMOTH_MOUNTS_IDLE
+                                                                       : QVCharacterAnimName::MOUNT_IDLE);
     return;
   }
   if (QVSceneDataMgr::playerState == State::FishingReady || AreaType() == QVSceneDataMgr::SceneType_Fishing) {
-    PlayLoop(m_PlayerAnimation, "fish_idle");
+    PlayLoop(m_PlayerAnimation, QVCharacterAnimName::FISH_IDLE);
     return;
   }
   if (gameObject()->activeInHierarchy()) StartCoroutine("playerSpeact", playerSpeact());
-  PlayLoop(m_PlayerAnimation, "idle");
+  PlayLoop(m_PlayerAnimation, QVCharacterAnimName::IDLE);
 }
 
 void Trainer::IdleStateExit() { StopCoroutine("playerSpeact"); }
 
-void Trainer::WalkStateEnter() { PlayLoop(m_PlayerAnimation, "walk"); }
+void Trainer::WalkStateEnter() { PlayLoop(m_PlayerAnimation, QVCharacterAnimName::WALK); }
 
 void Trainer::WalkStateExecute() {
   const engine::Vector3 p = transform().position();
@@ -401,7 +403,7 @@ void Trainer::WalkStateExecute() {
   if (std::sqrt(dx * dx + dz * dz) > 0.05f) {
     if (m_PlayerController) m_PlayerController->SimpleMove(transform().rotation() * engine::Vector3::forward() * kDoorWalkSpeed);
   } else {
-    Change<IdleState>();
+    Change<QVPlayerControllerEntity_IdleState>();
   }
 }
 
@@ -409,13 +411,13 @@ void Trainer::RunStateEnter() {
   m_isRun = true;
   if (QVCityMainUICtrl* city = QVCityMainUICtrl::GetInstance()) city->HideFoldBtn();
   if (m_app && m_isRide) {
-    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Tidorca   ? "tidorca_mounts_move"
-                                : m_RideType == MountRideType::Dozmoth ? "dozmoth_mounts_move"
-                                                                       : "mounts_idle");
-    PlayLoop(m_mountAnimation, "mounts_move");
+    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Tidorca   ? QVCharacterAnimName::TIDORCA_MOUNTS_MOVE
+                                : m_RideType == MountRideType::Dozmoth ? QVCharacterAnimName::DOZMOTH_MOUNTS_MOVE
+                                                                       : QVCharacterAnimName::MOUNT_IDLE);
+    PlayLoop(m_mountAnimation, QVCharacterAnimName::MOUNT_MOVE);
   } else {
     const bool fishing = QVSceneDataMgr::playerState == State::FishingReady || AreaType() == QVSceneDataMgr::SceneType_Fishing;
-    PlayLoop(m_PlayerAnimation, fishing ? "fish_run" : "run");
+    PlayLoop(m_PlayerAnimation, fishing ? QVCharacterAnimName::FISH_RUN : QVCharacterAnimName::RUN);
   }
   InvokeRepeating("UpLoadPosInfo", kUploadFirst, kUploadEvery);
   const std::int32_t type = AreaType();
@@ -452,7 +454,7 @@ void Trainer::RunStateExecute() {
       QVSceneDataMgr::playerState = State::Normal;
     }
     m_PlayerAgent->set_enabled(false);
-    Change<IdleState>();
+    Change<QVPlayerControllerEntity_IdleState>();
     return;
   }
   if (!m_PlayerController) return;
@@ -489,27 +491,28 @@ void Trainer::OnTriggerEnter(engine::Collider& other) {
   if (!go) return;
   const std::string& tag = go->tag();
   const State state = QVSceneDataMgr::playerState;
-  const bool npcTag = tag == QVTagLayer::NpcTag || tag == QVTagLayer::NpcEvent;
+  const bool npcTag = tag == QVSceneDataMgr::Tag_Npc || tag == QVSceneDataMgr::Tag_NpcEvent;
   if ((state == State::Birth || state == State::Transmit) && !npcTag) return;
-  if (tag == QVTagLayer::GrassTag) return TriggerGrass();
-  if (tag == QVTagLayer::PortalTag) return TriggerTransmit(go->name());
+  if (tag == QVSceneDataMgr::Tag_Grass) return TriggerGrass();
+  if (tag == QVSceneDataMgr::Tag_Portal) return TriggerTransmit(go->name());
   if (npcTag) {
     if (state == State::Transmit) return;
-    if (tag == QVTagLayer::NpcTag) return TriggerNpc(go);
+    if (tag == QVSceneDataMgr::Tag_Npc) return TriggerNpc(go);
     return TriggerBlockNpc(go);
   }
-  if (tag == "Hunting") {
-    if (!m_Enemy) return;
-    StopMove();
-    QVBattleManager::OnHuntingVX(*m_Enemy);
-    return;
-  }
-  if (tag == "Door") return TriggerDoor(go);
-  if (tag == "Healing") return TriggerHealing(go);
-  if (tag == "PickUp") return TriggerPickUpItem(go);
-  if (tag == "ChestPickUp") return TriggerChamtionChest(go);
-  if (tag == QVTagLayer::FishTag) return TriggerFishing(go);
-  if (tag == "OtherPlayer") return TriggerOtherPlayer(go);
+  if (tag == QVSceneDataMgr::Tag_Hunting) return TriggerHunting();
+  if (tag == QVSceneDataMgr::Tag_Door) return TriggerDoor(go);
+  if (tag == QVSceneDataMgr::Tag_Healing) return TriggerHealing(go);
+  if (tag == QVSceneDataMgr::Tag_PickUp) return TriggerPickUpItem(go);
+  if (tag == QVSceneDataMgr::Tag_ChamChestPickUp) return TriggerChamtionChest(go);
+  if (tag == QVSceneDataMgr::Tag_Fish) return TriggerFishing(go);
+  if (tag == QVSceneDataMgr::Tag_OtherPlayer) return TriggerOtherPlayer(go);
+}
+
+void Trainer::TriggerHunting() {
+  if (!m_Enemy) return;
+  StopMove();
+  QVBattleManager::OnHuntingVX(*m_Enemy);
 }
 
 void Trainer::OnTriggerExit(engine::Collider& other) {
@@ -523,7 +526,7 @@ void Trainer::OnTriggerExit(engine::Collider& other) {
   if (QVInteractionController* buttons = QVInteractionController::Instance(); buttons && !m_CurrentInteractionPlayer)
     buttons->HideInteractionBtn(true);
   if (QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
-      self && go && go->tag() == QVTagLayer::FishTag && go == m_CurrentTriggerArea) {
+      self && go && go->tag() == QVSceneDataMgr::Tag_Fish && go == m_CurrentTriggerArea) {
     self->HideInteractionBtn(true);
     m_fishDir = nullptr;
   }

@@ -77,6 +77,10 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void UpLoadPosInfo();
   void SwitchControllerMode();
   void HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingCategory buildingCategory);
+  // The scene switch's end, as broadcast.
+  void SwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingCategory buildingCategory) {
+    HandleSwitchScene(areaType, buildingCategory);
+  }
   void AbsoluteTriggerPet() { m_absolute = true; }
   bool RateEncounterEnemy();
 
@@ -182,6 +186,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void TriggerTransmit(const std::string& portalName);
   void TriggerBlockNpc(engine::GameObject* trigger);
   void TriggerOtherPlayer(engine::GameObject* trigger);
+  // A hunting target: its battle, when the trainer has one to fight.
+  void TriggerHunting();
   void TurnTo(engine::Vector3 at);
   void SetFishingEffect(const engine::GameObject* effect);
   engine::Routine DelayMove();

@@ -24,10 +24,12 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_hunt_panel.h"
+#include "client/world/qv_map_touch.h"
 #include "client/world/qv_map_window.h"
 #include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/log.h"
@@ -524,3 +526,18 @@ void QVSceneDataMgr::PetRecover() {
     if (card) resume.cardId.push_back(card->id);
   HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_PET_RECOVER_1422), resume);
 }
+
+QVFollowPlayer* QVSceneDataMgr::GetFollowCamera() {
+  if (QVFollowPlayer* follow = followPlayerCamera.Get()) return follow;
+  return SetFollowCamera();
+}
+
+QVFollowPlayer* QVSceneDataMgr::SetFollowCamera() {
+  engine::GameObject* camera = engine::GameObject::FindInScene("Camera/FollowCamera");
+  if (!camera) return followPlayerCamera.Get();
+  QVFollowPlayer* follow = QVFollowPlayer::Of(camera);
+  followPlayerCamera = follow;
+  return follow;
+}
+
+void QVSceneDataMgr::ShowAllVxDeadTip() { QVQuickRecoveryWindow::Create(); }

@@ -18,6 +18,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/vector_math.h"
 
+class QVFollowPlayer;
 class QVNpc;
 class QVSceneMgr;
 namespace engine {
@@ -105,6 +106,32 @@ class QVSceneDataMgr {
   static constexpr const char* ConditionType_51 = "QuestType_51";
   static constexpr const char* ConditionType_52 = "QuestType_52";
   static constexpr const char* ConditionType_78 = "QuestType_78";
+  // Tags map objects carry; the trainer's triggers dispatch on them.
+  static constexpr const char* Tag_Ground = "Ground";
+  static constexpr const char* Tag_Player = "Player";
+  static constexpr const char* Tag_Pet = "Pet";
+  static constexpr const char* Tag_Npc = "Npc";
+  static constexpr const char* Tag_Portal = "Portal";
+  static constexpr const char* Tag_OtherPlayer = "OtherPlayer";
+  static constexpr const char* Tag_Grass = "Grass";
+  static constexpr const char* Tag__Barrir = "Barrir";
+  static constexpr const char* Tag_House = "House";
+  static constexpr const char* Tag_Wall = "Wall";
+  static constexpr const char* Tag_Chair = "Chair";
+  static constexpr const char* Tag_Tree = "Tree";
+  static constexpr const char* Tag_Water = "Water";
+  static constexpr const char* Tag_Sand = "Sand";
+  static constexpr const char* Tag_DroppingItem = "Tag_DroppingItem";
+  static constexpr const char* Tag_CaveRoad = "CaveRoad";
+  static constexpr const char* Tag_PickUp = "PickUp";
+  static constexpr const char* Tag_ChamChestPickUp = "ChestPickUp";
+  static constexpr const char* Tag_NpcEvent = "NpcEvent";
+  static constexpr const char* Tag_Jump = "Jump";
+  static constexpr const char* Tag_Door = "Door";
+  static constexpr const char* Tag_Healing = "Healing";
+  static constexpr const char* Tag_Hunting = "Hunting";
+  static constexpr const char* Tag_Fish = "Fish";
+  static constexpr const char* Tag_Patrol = "Patrol";
   static constexpr float playerMoveSpeed = 6.0f;
   static constexpr std::int32_t kFirstSceneId = 110000002;
   // The inside of an area's creature centre.
@@ -158,6 +185,14 @@ class QVSceneDataMgr {
   const std::vector<std::int32_t>& RecordSceneIdList() const { return m_RecordSceneIdList; }
   // The last ranking title list (2203); kept across scene switches.
   std::vector<protocol::RankingTitle> rangKingList;
+  // The map camera's follow: the one held, else SetFollowCamera's. Set
+  // makes it on "Camera/FollowCamera" (none while the map lacks it).
+  QVFollowPlayer* GetFollowCamera();
+  QVFollowPlayer* SetFollowCamera();
+  // Every creature of the team fainted: the quick recovery offer.
+  static void ShowAllVxDeadTip();
+  // The chapter list's order of battle NPCs: by id.
+  static bool SortNpc(const LocalDataProto::QVLocalNpc& a, const LocalDataProto::QVLocalNpc& b) { return a.m_id < b.m_id; }
 
   static bool isJoystick() { return m_IsJoystick; }
   static void setIsJoystick(bool on);
@@ -272,5 +307,6 @@ class QVSceneDataMgr {
   std::vector<protocol::PickupItem> m_PickUpList;
   std::vector<std::int32_t> m_AreaRewardIdList;
   std::vector<std::int32_t> m_RecordSceneIdList;
+  engine::Handle<QVFollowPlayer> followPlayerCamera;
   std::string m_PickUpAsset = kPickUpAsset;
 };

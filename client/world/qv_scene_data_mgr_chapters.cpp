@@ -11,7 +11,7 @@ std::vector<QVLocalNpc> QVSceneDataMgr::GetChapterNpcList(std::int32_t areaId) c
   if (const auto* table = QVSceneRows::Table())
     for (const auto& npc : table->m_NpcList)
       if (npc.m_areaId == areaId && npc.m_type == NpcType_Battle && npc.m_movieTouchNpc <= 0) out.push_back(npc);
-  std::stable_sort(out.begin(), out.end(), [](const QVLocalNpc& a, const QVLocalNpc& b) { return a.m_id < b.m_id; });
+  std::stable_sort(out.begin(), out.end(), SortNpc);
   return out;
 }
 

@@ -105,6 +105,12 @@ void SetMatris(std::map<std::string, QVMaterial>& cache, const std::string& shad
   }
 }
 
+void Place(engine::GameObject* go, engine::Vector3 pos, engine::Vector3 euler, std::optional<engine::Vector3> scale) {
+  go->transform().localPosition = pos;
+  go->transform().SetLocalEulerAngles(euler);
+  if (scale) go->transform().localScale = *scale;
+}
+
 }  // namespace
 
 void QVSceneMgr::SetUpMapScene() {
@@ -208,12 +214,11 @@ std::optional<CameraPosLimit> QVSceneMgr::GetCameraPosLimit(std::int32_t buildin
 }
 
 void QVSceneMgr::SetCamera() {
-  engine::GameObject* cameraObject = engine::GameObject::FindInScene("Camera/FollowCamera");
-  if (!cameraObject) {
+  QVFollowPlayer* follow = QVSceneDataMgr::SharedInstance()->GetFollowCamera();
+  if (!follow) {
     engine::Debug::LogWarning("QVSceneMgr: the map has no \"Camera/FollowCamera\"");
     return;
   }
-  QVFollowPlayer* follow = QVFollowPlayer::Of(cameraObject);
   if (QVSceneDataMgr::m_BuildingCategory == QVSceneDataMgr::BuildingCategory::VxCenter) {
     std::optional<CameraPosLimit> limit = GetCameraPosLimit(1);
     follow->SetIsInRoom(limit.has_value());
@@ -300,12 +305,16 @@ void QVSceneMgr::TileMapInit() {
 }
 
 void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
+  LoadNpcInfo(map);
+  LoadPortalInfo(map);
+  LoadFishInfo(map);
+  LoadPatrolInfo(map);
+  LoadSceneEffect(map);
+  LoadAirWall(map);
+}
+
+void QVSceneMgr::LoadNpcInfo(const LocalDataProto::VxLocalMap& map) {
   engine::GameObject* root = m_tileMapRoot;
-  auto place = [](engine::GameObject* go, engine::Vector3 pos, engine::Vector3 euler, std::optional<engine::Vector3> scale) {
-    go->transform().localPosition = pos;
-    go->transform().SetLocalEulerAngles(euler);
-    if (scale) go->transform().localScale = *scale;
-  };
   QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
   for (const auto& npc : map.m_mapNpcList) {
     const auto* row = world->GetNpcInfo(npc.m_npcId);
@@ -314,7 +323,7 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
     engine::GameObject* group = engine::GameObject::Create("NpcItem" + std::to_string(npc.m_npcId), root);
     engine::GameObject* go = engine::GameObject::Create(std::to_string(npc.m_npcId), group);
     go->set_tag(QVTagLayer::NpcTag);
-    place(go, Parse(npc.m_localPosition), Parse(npc.m_localEulerAngle), Parse(npc.m_localScale));
+    Place(go, Parse(npc.m_localPosition), Parse(npc.m_localEulerAngle), Parse(npc.m_localScale));
     AddBox(go, Parse(npc.m_colliderSize), Parse(npc.m_colliderCenter), true);
     if (!VxMapDataMgr::PbVector3IsEmpty(Opt(npc.m_subColliderSize))) {
       engine::GameObject* sub = engine::GameObject::Create("npcsub", go);
@@ -330,47 +339,61 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
     }
     go->AddComponent<QVNpc>();
   }
+}
+
+void QVSceneMgr::LoadPortalInfo(const LocalDataProto::VxLocalMap& map) {
   for (const auto& portal : map.m_portalList) {
     const engine::GameObject* effect = engine::Resources::Load(kPortalEffect);
     if (!effect) {
       engine::Debug::LogWarning(std::string("QVSceneMgr: portal effect missing: ") + kPortalEffect);
       continue;
     }
-    engine::GameObject* go = engine::Instantiate(effect, root);
+    engine::GameObject* go = engine::Instantiate(effect, m_tileMapRoot);
     go->set_name(portal.m_portalName);
     go->set_tag(QVTagLayer::PortalTag);
-    place(go, Parse(portal.m_localPosition), Parse(portal.m_localEulerAngle), Parse(portal.m_localScale));
+    Place(go, Parse(portal.m_localPosition), Parse(portal.m_localEulerAngle), Parse(portal.m_localScale));
     AddBox(go, Parse(portal.m_colliderSize), {}, true);
   }
+}
+
+void QVSceneMgr::LoadFishInfo(const LocalDataProto::VxLocalMap& map) {
   for (const auto& fish : map.m_fishList) {
-    engine::GameObject* go = engine::GameObject::Create(QVTagLayer::FishTag, root);
+    engine::GameObject* go = engine::GameObject::Create(QVTagLayer::FishTag, m_tileMapRoot);
     go->set_tag(QVTagLayer::FishTag);
-    place(go, Pb(fish.m_localPosition), Pb(fish.m_localEulerAngle), std::nullopt);
+    Place(go, Pb(fish.m_localPosition), Pb(fish.m_localEulerAngle), std::nullopt);
     AddBox(go, Pb(fish.m_colliderSize), {}, true);
     go->AddComponent<QVFishPlatform>()->SetDir(&fish.m_fishDir);
   }
+}
+
+void QVSceneMgr::LoadPatrolInfo(const LocalDataProto::VxLocalMap& map) {
   for (size_t i = 0; i < map.m_patrolList.size(); ++i) {
     const auto& patrol = map.m_patrolList[i];
-    engine::GameObject* go = engine::GameObject::Create("PatrolPoint_" + std::to_string(i), root);
+    engine::GameObject* go = engine::GameObject::Create("PatrolPoint_" + std::to_string(i), m_tileMapRoot);
     go->set_tag(QVTagLayer::PatrolTag);
     go->transform().localPosition = Pb(patrol.m_localPosition);
     go->transform().localScale = Pb(patrol.m_colliderSize);
     AddBox(go, engine::Vector3::one(), {}, true);
   }
-  if (!map.m_effectList.empty()) {
-    engine::GameObject* parent = engine::GameObject::Create("EffectParent", root);
-    for (const auto& effect : map.m_effectList) {
-      const engine::GameObject* prefab = engine::Resources::Load("Effects/Maps/" + effect.m_name);
-      if (!prefab) continue;
-      engine::GameObject* go = engine::Instantiate(prefab, parent);
-      go->set_tag(QVTagLayer::SceneEffectTag);
-      place(go, Pb(effect.m_localPosition), Pb(effect.m_localEulerAngle), std::nullopt);
-    }
+}
+
+void QVSceneMgr::LoadSceneEffect(const LocalDataProto::VxLocalMap& map) {
+  if (map.m_effectList.empty()) return;
+  engine::GameObject* parent = engine::GameObject::Create("EffectParent", m_tileMapRoot);
+  for (const auto& effect : map.m_effectList) {
+    const engine::GameObject* prefab = engine::Resources::Load("Effects/Maps/" + effect.m_name);
+    if (!prefab) continue;
+    engine::GameObject* go = engine::Instantiate(prefab, parent);
+    go->set_tag(QVTagLayer::SceneEffectTag);
+    Place(go, Pb(effect.m_localPosition), Pb(effect.m_localEulerAngle), std::nullopt);
   }
+}
+
+void QVSceneMgr::LoadAirWall(const LocalDataProto::VxLocalMap& map) {
   for (const auto& wall : map.m_airWallList) {
-    engine::GameObject* go = engine::GameObject::Create("airwall", root);
+    engine::GameObject* go = engine::GameObject::Create("airwall", m_tileMapRoot);
     go->set_tag(QVTagLayer::AirWallTag);
-    place(go, Parse(wall.m_localPosition), Parse(wall.m_localEulerAngle), std::nullopt);
+    Place(go, Parse(wall.m_localPosition), Parse(wall.m_localEulerAngle), std::nullopt);
     AddBox(go, Parse(wall.m_colliderSize), Parse(wall.m_colliderCenter), false);
   }
 }
@@ -482,7 +505,7 @@ void QVSceneMgr::Init() {
     if (!fishingAppearGo || !fishingWaterGo) engine::Debug::LogWarning("QVSceneMgr: a fishing effect template is missing");
   }
   StartCoroutine(DelayPathFinding());
-  for (const auto& info : world->PlayerInfoList()) CreateCharacter(info);
+  UpdatePlayerInfo();
   UpdatePickUpItem(world->PickUpList());
   BindMethod("UpdatePlayer", &QVSceneMgr::UpdatePlayer);
   InvokeRepeating("UpdatePlayer", kPollFirstSeconds, kPollEverySeconds);
@@ -626,6 +649,10 @@ void QVSceneMgr::CreatePatrolNpc(const protocol::ListGuardianCardSC& reply) {
     if (!npc) npc = go->AddComponent<QVPatrolNpc>();
     npc->Init(*species, g.playerName.value_or(""));
   }
+}
+
+void QVSceneMgr::UpdatePlayerInfo() {
+  for (const auto& info : QVSceneDataMgr::SharedInstance()->PlayerInfoList()) CreateCharacter(info);
 }
 
 QVNpc* QVSceneMgr::GetNpc(std::int32_t npcId) {

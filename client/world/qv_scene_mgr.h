@@ -76,9 +76,19 @@ class QVSceneMgr : public engine::Component {
   void LoadVxMapDataFromPb(const std::string& mapName);
   void TileMapInit();
   void LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map);
+  // The map's entities by kind: NPC stands, portals, fishing spots, patrol
+  // areas, scene effects, air walls.
+  void LoadNpcInfo(const LocalDataProto::VxLocalMap& map);
+  void LoadPortalInfo(const LocalDataProto::VxLocalMap& map);
+  void LoadFishInfo(const LocalDataProto::VxLocalMap& map);
+  void LoadPatrolInfo(const LocalDataProto::VxLocalMap& map);
+  void LoadSceneEffect(const LocalDataProto::VxLocalMap& map);
+  void LoadAirWall(const LocalDataProto::VxLocalMap& map);
 
   // The trainer of the scene reply's own record, when none exists yet.
   void CreateCharacter(const protocol::PlayerSceneInfo& info);
+  // Each record of the last scene reply to CreateCharacter.
+  void UpdatePlayerInfo();
   void PlayCurrentSceneBgmRes(bool loop);
   void ResetNpcCollider();
 
@@ -94,7 +104,7 @@ class QVSceneMgr : public engine::Component {
   void ChangeOtherFollowPet(const protocol::ChangeFollowingPetSC* msg);
   QVOtherControllerEntity* GetOtherPlayerForId(std::int32_t playerId) const;
   bool CheckPlayerIsInCurrentScene(std::int32_t playerId) const { return GetOtherPlayerForId(playerId) != nullptr; }
-  const std::map<std::int32_t, engine::Handle<QVOtherControllerEntity>>& ScenePlayers() const { return m_ScenePlayerDict; }
+  const std::map<std::int32_t, engine::Handle<QVOtherControllerEntity>>& ScenePlayerDict() const { return m_ScenePlayerDict; }
   int detailRequestsSent() const { return m_detailRequestsSent; }
 
   // The creature centre: its nurse and balls, healing, the doors.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_sound_mgr.h"
@@ -187,7 +188,7 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerPosInfo& info, std::vecto
   if (!QVSceneDataMgr::FollowersShownAtOwnLevel()) pet->SetActive(false);
   root->set_name(std::to_string(info.id));
   if (OtherPlayerParent) root->SetParent(OtherPlayerParent, true);
-  root->set_tag("OtherPlayer");
+  root->set_tag(QVSceneDataMgr::Tag_OtherPlayer);
   m_ScenePlayerDict[info.id] = walker;
   if (!(std::fabs(info.x) >= 150 && std::fabs(info.z) >= 150))
     events::Messenger::Broadcast<engine::Transform*, QVSceneDataMgr::TargetType>(
@@ -312,7 +313,7 @@ void QVSceneMgr::HideHealingZumiBall() {
 engine::Routine QVSceneMgr::DelayCreateZumiBall(CommonNpcInfo nurse, int partySize) {
   auto* trainer = QVPlayerControllerEntity::SharedInstance();
   auto bubble = [] { return QVTopDialog::Instance(); };
-  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  PlayOnce(nurse.npcAnima, QVCharacterAnimName::VXCENTER_VXRECOVER_STEP_01);
   co_await engine::WaitForSeconds(1.333f);
   for (int i = 0; i < partySize; ++i) {
     if (i < static_cast<int>(m_VXCenterZumiBallList.size()) && m_VXCenterZumiBallList[static_cast<size_t>(i)])
@@ -322,24 +323,24 @@ engine::Routine QVSceneMgr::DelayCreateZumiBall(CommonNpcInfo nurse, int partySi
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
   QVSceneDataMgr::PetRecover();
   co_await engine::WaitForSeconds(0.5f);
-  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  PlayOnce(nurse.npcAnima, QVCharacterAnimName::VXCENTER_VXRECOVER_STEP_01);
   co_await engine::WaitForSeconds(1.333f);
   HideHealingZumiBall();
   if (nurse.npcGo) nurse.npcGo->transform().SetLocalEulerAngles({0, 0, 0});
   if (QVTopDialog* b = bubble()) b->ShowTopDialog({qvui::T("Dialog_HealingMiddle")}, nurse.showPoint);
-  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  PlayOnce(nurse.npcAnima, QVCharacterAnimName::VXCENTER_VXRECOVER_STEP_01);
   co_await engine::WaitForSeconds(0.5f);
   trainer = QVPlayerControllerEntity::SharedInstance();
-  if (trainer) PlayOnce(trainer->PlayerAnimation(), "vxcenter_vxrecover_step01");
+  if (trainer) PlayOnce(trainer->PlayerAnimation(), QVCharacterAnimName::VXCENTER_VXRECOVER_STEP_01);
   co_await engine::WaitForSeconds(1.667f);
   if (QVTopDialog* b = bubble()) b->HideTopDialog();
   co_await engine::WaitForSeconds(1.0f);
   if (QVTopDialog* b = bubble()) b->ShowTopDialog({qvui::T("Dialog_HealingEnd")}, nurse.showPoint);
-  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step02");
+  PlayOnce(nurse.npcAnima, QVCharacterAnimName::VXCENTER_VXRECOVER_STEP_02);
   co_await engine::WaitForSeconds(1.0f);
-  QVModelUtils::PlayAnimation(nurse.npcAnima, "idle", 0.3f, true, 1.0f);
+  QVModelUtils::PlayAnimation(nurse.npcAnima, QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
   trainer = QVPlayerControllerEntity::SharedInstance();
-  if (trainer) QVModelUtils::PlayAnimation(trainer->PlayerAnimation(), "idle", 0.3f, true, 1.0f);
+  if (trainer) QVModelUtils::PlayAnimation(trainer->PlayerAnimation(), QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
   QVSceneDataMgr::playerState = State::Normal;
   QVLockScreenWindow::Hide();
   if (QVTopDialog* b = bubble()) b->HideTopDialog();

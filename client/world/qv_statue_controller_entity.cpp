@@ -89,7 +89,7 @@ void QVStatueControllerEntity::CreateStatue(const std::vector<protocol::StatueIn
     auto* statue = body->AddComponent<QVStatueControllerEntity>();
     if (auto caps = body->GetComponentsInChildren<engine::CapsuleCollider>(true); !caps.empty()) caps.front()->radius = 1.8f;
     root->set_name("StatueEntity");
-    root->set_tag("OtherPlayer");
+    root->set_tag(QVSceneDataMgr::Tag_OtherPlayer);
     kept.emplace_back(statue);
 
     engine::GameObject* holder = engine::GameObject::Create("StatueObj");

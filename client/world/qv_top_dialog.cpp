@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/ui/qv_typewriter_effect.h"
@@ -109,7 +110,7 @@ void QVTopDialog::ShowTopDialogPanel(const std::vector<std::string>& lines, engi
   }
   const auto* row = npc->LocalNpcData();
   if (!row || row->m_type != QVSceneDataMgr::NpcType_Champion) {
-    QVModelUtils::PlayAnimation(npc->NpcAnimation(), "interaction", 0.3f, false, 1.0f);
+    QVModelUtils::PlayAnimation(npc->NpcAnimation(), QVCharacterAnimName::INTERACTION, 0.3f, false, 1.0f);
     CancelInvoke("StopAnimation");
     Invoke("StopAnimation", kStopAnimationDelay);
   }
@@ -177,7 +178,7 @@ void QVTopDialog::OnTouchDialogScene() {
 
 void QVTopDialog::StopAnimation() {
   if (QVNpc* npc = QVSceneDataMgr::currentInteraction.Get())
-    QVModelUtils::PlayAnimation(npc->NpcAnimation(), "idle", 0.3f, true, 1.0f);
+    QVModelUtils::PlayAnimation(npc->NpcAnimation(), QVCharacterAnimName::IDLE, 0.3f, true, 1.0f);
   CancelInvoke("StopAnimation");
 }
 

@@ -22,4 +22,4 @@ void QVWorldAreaScreens::OpenWorldMap() {
 
 void QVWorldAreaScreens::SeekNpc(int32_t npc) { QVSceneDataMgr::SeekNpc(npc); }
 
-void QVWorldAreaScreens::OpenQuickRecovery() { QVQuickRecoveryWindow::Create(); }
+void QVWorldAreaScreens::OpenQuickRecovery() { QVSceneDataMgr::ShowAllVxDeadTip(); }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_sprite_animation.h"
+#include "client/world/qv_scene_data_mgr.h"
 
 void VxGrassAnimation::Awake() {
   m_spAni = gameObject()->GetComponentInChildren<uikit::UISpriteAnimation>();
@@ -9,7 +10,7 @@ void VxGrassAnimation::Awake() {
 }
 
 void VxGrassAnimation::OnTriggerEnter(engine::Collider& other) {
-  if (!m_spAni || !other.gameObject()->CompareTag("Player")) return;
+  if (!m_spAni || !other.gameObject()->CompareTag(QVSceneDataMgr::Tag_Player)) return;
   m_spAni->set_enabled(true);
   if (!m_spAni->isPlaying()) m_spAni->Play();
 }
