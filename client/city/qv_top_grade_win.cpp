@@ -45,7 +45,6 @@ using ConfigLookup::FindPeakLevel;
 using ConfigLookup::FindPeakResetPrice;
 
 constexpr const char* kOwner = "QVTopGradeWin";
-constexpr int32_t kExpItemKind = 51;  // peak experience items
 
 const LocalDataProto::QVPropertyInfo& Property() { return *QVUIConfigTables::Current()->m_QVPropertyInfo; }
 
@@ -362,7 +361,7 @@ void QVTopUpgradeExpAdd::Show(int32_t level, int32_t exp) {
   m_usingPotionList.clear();
   gameObject()->SetActive(true);
   int index = 0;
-  for (const QVItemDataMgr::ItemInfo* row : QVItemDataMgr::GetLocalItemByType(kExpItemKind)) {
+  for (const QVItemDataMgr::ItemInfo* row : QVItemDataMgr::GetExpPotionList_New(QVItem::ItemType::E_TOP_GRADE_EXP)) {
     if (!row) continue;
     std::shared_ptr<protocol::ItemMsg> stack = QVItemDataMgr::SharedInstance()->GetPbItemInfo(row->m_id);
     if (!stack) {

@@ -216,6 +216,14 @@ struct QVItem {
   };
   static constexpr std::int32_t kUnnamedBall = 100200005;
   static constexpr std::int32_t kUnnamedBallTarget = 170100013;
+  // What a medicine restores: HP by a count or a share of the full HP; PP of
+  // one skill the player picks, or of all.
+  struct HpCoverType {
+    enum : std::int32_t { E_NONE = 0, E_STATIC = 1, E_PERCENT = 2, E_MAX = 3 };
+  };
+  struct PPRecoverType {
+    enum : std::int32_t { E_NONE = 0, E_ONE_SKILL = 1, E_ALL_SKILL = 2, E_MAX = 3 };
+  };
   // How a bag item is used in battle.
   enum BattleUseType : std::int32_t { E_HP_PP = 1, E_STATUS = 2, E_BATTLE = 3, E_PETBALL = 4 };
 };

@@ -52,7 +52,9 @@ void QVItemDataMgr::InstallLoader() {
   QVConfigLoad::SetLoader(kItemLoadStep, [] { SharedInstance()->LoadLocalItemsData(); });
 }
 
-void QVItemDataMgr::LoadLocalItemsData() {
+void QVItemDataMgr::LoadLocalItemsData() { LoadLocalItemInfo(); }
+
+void QVItemDataMgr::LoadLocalItemInfo() {
   const std::string bytes = qv_config_load_detail::ReadTableBytes(kItemFile);
   auto fresh = std::make_shared<LocalDataProto::QVLocalItemList>();
   std::string error;
@@ -446,6 +448,27 @@ std::vector<QVItemDataMgr::Entry> QVItemDataMgr::GetTradeItemList() {
   std::vector<Entry> out;
   for (const Entry& e : SharedInstance()->m_pbItemList)
     if (IsTradeItem(e->itemId)) out.push_back(e);
+  return out;
+}
+
+std::vector<std::pair<QVItemDataMgr::Entry, const ItemInfo*>> QVItemDataMgr::GetBackpackLightCrystalDict() {
+  std::vector<std::pair<Entry, const ItemInfo*>> out;
+  for (const Entry& e : SharedInstance()->m_pbItemList)
+    if (const ItemInfo* row = GetLocalItemInfo(e->itemId); row && row->m_type == QVItem::ItemType::E_LIGHT_CRYSTAL)
+      out.emplace_back(e, row);
+  return out;
+}
+
+std::vector<std::pair<QVItemDataMgr::Entry, const ItemInfo*>> QVItemDataMgr::GetTradeItemDict() {
+  std::vector<std::pair<Entry, const ItemInfo*>> out;
+  for (const Entry& e : SharedInstance()->m_pbItemList) {
+    const ItemInfo* row = GetLocalItemInfo(e->itemId);
+    if (!row) {
+      engine::Debug::LogError("The Local item is not exist, id=" + std::to_string(e->itemId));
+      continue;
+    }
+    if (row->m_type == QVItem::ItemType::E_TRADE) out.emplace_back(e, row);
+  }
   return out;
 }
 

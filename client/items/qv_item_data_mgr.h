@@ -49,10 +49,12 @@ class QVItemDataMgr {
   static constexpr const char* kItemFile = "/Xml/RC2/items.pb";
   // Takes the item table's step of the config load.
   static void InstallLoader();
+  // The config load's step: the catalogue.
+  void LoadLocalItemsData();
   // Reads the item table; in a multi-language build the names and
   // descriptions are text keys and become the language table's texts (a key
   // the table lacks stays as stored). Throws the config load's error.
-  void LoadLocalItemsData();
+  void LoadLocalItemInfo();
   // Fake-model mode: each item's non-empty fake name and description and
   // non-zero fake icon replace the real ones (the table is read first when
   // it is not yet).
@@ -184,6 +186,10 @@ class QVItemDataMgr {
   // Backpack entries of one kind, in backpack order.
   static std::vector<Entry> GetBackpackLightCrystalList();
   static std::vector<Entry> GetTradeItemList();
+  // The same entries with their catalogue rows, in backpack order; entries
+  // without a row are left out (a trade item's absence is logged).
+  static std::vector<std::pair<Entry, const ItemInfo*>> GetBackpackLightCrystalDict();
+  static std::vector<std::pair<Entry, const ItemInfo*>> GetTradeItemDict();
   static std::vector<Entry> GetItemByEffortValueType();
 
   // ---- effort items ----
@@ -199,6 +205,8 @@ class QVItemDataMgr {
   static std::int32_t GetBackEffortValueById(std::int32_t itemId);
   static Entry GetBackEffortValueItemMsgById(std::int32_t itemId);
   static std::vector<const ItemInfo*> GetExpPotionList() { return GetLocalItemByType(QVItem::ItemType::E_EXP_POTION); }
+  // The catalogue rows of one item kind (the peak experience items, say).
+  static std::vector<const ItemInfo*> GetExpPotionList_New(std::int32_t type) { return GetLocalItemByType(type); }
 
   // ---- quality and names ----
   // The name in the colour of its quality; other qualities leave it as it is.

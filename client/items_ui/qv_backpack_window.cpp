@@ -66,12 +66,9 @@ void QVBackpackWindow::Awake() {
   }
 }
 
-void QVBackpackWindow::BindTab(engine::Handle<uikit::UIToggle>& toggle, void (QVBackpackWindow::*show)()) {
-  if (!toggle) return;
+void QVBackpackWindow::OnTabToggle(const engine::Handle<uikit::UIToggle>& toggle, void (QVBackpackWindow::*show)()) {
   uikit::UIToggle* t = toggle.Get();
-  t->onChange.Add([this, t, show] {
-    if (uikit::UIToggle::current == t && t->value() && enabled()) (this->*show)();
-  });
+  if (t && uikit::UIToggle::current == t && t->value() && enabled()) (this->*show)();
 }
 
 void QVBackpackWindow::Start() {
@@ -79,11 +76,11 @@ void QVBackpackWindow::Start() {
   if (m_closeBtn)
     if (auto* l = uikit::UIEventListener::Get(m_closeBtn.Get()))
       qvui::OnClick(l->gameObject(), [this](engine::GameObject*) { CloseWindow(); });
-  BindTab(m_allItemToggle, &QVBackpackWindow::ShowAllItem);
-  BindTab(m_equipmentToggle, &QVBackpackWindow::ShowAllEquipments);
-  BindTab(m_planToggle, &QVBackpackWindow::ShowAllPlans);
-  BindTab(m_materialToggle, &QVBackpackWindow::ShowAllMaterials);
-  BindTab(m_otherToggle, &QVBackpackWindow::ShowAllOthers);
+  if (m_allItemToggle) m_allItemToggle->onChange.Add([this] { OnAllItemToggle(); });
+  if (m_equipmentToggle) m_equipmentToggle->onChange.Add([this] { OnEquipmentToggle(); });
+  if (m_planToggle) m_planToggle->onChange.Add([this] { OnPlanToggle(); });
+  if (m_materialToggle) m_materialToggle->onChange.Add([this] { OnMaterialToggle(); });
+  if (m_otherToggle) m_otherToggle->onChange.Add([this] { OnOtherToggle(); });
   if (m_clipPanel) {
     m_clipOffset = m_clipPanel->clipOffset;
     m_clipPos = m_clipPanel->gameObject()->transform().localPosition;

@@ -36,6 +36,12 @@ class QVBackpackWindow : public QVUIWindow {
   void ShowAllPlans();
   void ShowAllMaterials();
   void ShowAllOthers();
+  // The tabs: each shows its list when its toggle has just been turned on.
+  void OnAllItemToggle() { OnTabToggle(m_allItemToggle, &QVBackpackWindow::ShowAllItem); }
+  void OnEquipmentToggle() { OnTabToggle(m_equipmentToggle, &QVBackpackWindow::ShowAllEquipments); }
+  void OnPlanToggle() { OnTabToggle(m_planToggle, &QVBackpackWindow::ShowAllPlans); }
+  void OnMaterialToggle() { OnTabToggle(m_materialToggle, &QVBackpackWindow::ShowAllMaterials); }
+  void OnOtherToggle() { OnTabToggle(m_otherToggle, &QVBackpackWindow::ShowAllOthers); }
   void ReshowSlots();
   bool IsExistInSlots(int32_t itemId) const;
 
@@ -70,7 +76,7 @@ class QVBackpackWindow : public QVUIWindow {
   void OnAmount(int64_t itemId, int32_t amount);
   void OnSellEquipment(int64_t id, int32_t amount);
   void UpdateAllItems();
-  void BindTab(engine::Handle<uikit::UIToggle>& toggle, void (QVBackpackWindow::*show)());
+  void OnTabToggle(const engine::Handle<uikit::UIToggle>& toggle, void (QVBackpackWindow::*show)());
 
   std::vector<engine::Handle<QVUIBackpackSlot>> m_slotsList;
   static QVBackpackWindow* m_self;

@@ -110,11 +110,11 @@ engine::Routine QVDroppingItemPickUpAnim::Fly() {
   const protocol::ItemMsg item = m_itemInfo;
   QVMoveTowards::Create(
       gameObject(), kSpeed, kSpeedGain, m_targetPos,
-      [item](engine::GameObject* moved) {
-        engine::Destroy(moved);
-        events::Messenger::Broadcast<std::int32_t, std::int32_t>(
-            QVMacro::CST_BATTLE_REWARD_ITEM, item.itemId == QVItem::ID::E_GOLD ? kDroppedGold : kDroppedItem,
-            item.itemCount);
-      },
-      true);
+      [item](engine::GameObject* moved) { MoveToTargetFinished(moved, item); }, true);
+}
+
+void QVDroppingItemPickUpAnim::MoveToTargetFinished(engine::GameObject* icon, const protocol::ItemMsg& item) {
+  engine::Destroy(icon);
+  events::Messenger::Broadcast<std::int32_t, std::int32_t>(
+      QVMacro::CST_BATTLE_REWARD_ITEM, item.itemId == QVItem::ID::E_GOLD ? kDroppedGold : kDroppedItem, item.itemCount);
 }

@@ -57,4 +57,6 @@ class QVDroppingItemPickUpAnim : public engine::Component {
  private:
   engine::Routine Fly();
   engine::Routine Scale();
+  // On arrival: the icon goes and the item is reported.
+  static void MoveToTargetFinished(engine::GameObject* icon, const protocol::ItemMsg& item);
 };

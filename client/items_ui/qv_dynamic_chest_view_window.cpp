@@ -66,15 +66,9 @@ void QVDynamicChestViewWindow::Awake() {
   m_numLabel = Part<uikit::UILabel>(r, "NumLabel");
   m_confirmBtnLabel = Part<uikit::UILabel>(r, "ConfirmBtn/Label");
   OnClick(r->Find("CancelBtn"), [this] { CloseWindow(); });
-  OnClick(r->Find("SubBtn"), [this] {
-    if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum > 1) SetNumLabel(m_openChestNum - 1);
-  });
-  OnClick(r->Find("AddBtn"), [this] {
-    if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum < m_chestNum) SetNumLabel(m_openChestNum + 1);
-  });
-  OnClick(r->Find("MaxBtn"), [this] {
-    if (!QVUIDataMgr::Instance()->m_isShopBuyBox) SetNumLabel(m_chestNum);
-  });
+  OnClick(r->Find("SubBtn"), [this] { SubListen(); });
+  OnClick(r->Find("AddBtn"), [this] { AddListen(); });
+  OnClick(r->Find("MaxBtn"), [this] { MaxListen(); });
   OnClick(r->Find("ConfirmBtn"), [this] { m_type == E_TYPE_BUY ? BuyChestEvent() : OpenChestEvent(); });
   // The backpack answer to this window's own open, whatever its outcome, ends the wait.
   m_replies.When([this] { return m_pending; })
@@ -127,6 +121,18 @@ void QVDynamicChestViewWindow::Show(const protocol::Chest2& chest, ShowType type
     m_gridCS->Reposition();
   }
   if (m_confirmBtnLabel) m_confirmBtnLabel->set_text(uikit::Localization::Get(type == E_TYPE_BUY ? "BUY" : "OPEN"));
+}
+
+void QVDynamicChestViewWindow::SubListen() {
+  if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum > 1) SetNumLabel(m_openChestNum - 1);
+}
+
+void QVDynamicChestViewWindow::AddListen() {
+  if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum < m_chestNum) SetNumLabel(m_openChestNum + 1);
+}
+
+void QVDynamicChestViewWindow::MaxListen() {
+  if (!QVUIDataMgr::Instance()->m_isShopBuyBox) SetNumLabel(m_chestNum);
 }
 
 void QVDynamicChestViewWindow::SetNumLabel(int32_t n) {

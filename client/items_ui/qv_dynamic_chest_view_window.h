@@ -32,6 +32,10 @@ class QVDynamicChestViewWindow : public engine::Component {
 
   void Show(const protocol::Chest2& chest, ShowType type);
   void SetNumLabel(int32_t n);
+  // The count buttons (a shop's box keeps its count).
+  void SubListen();
+  void AddListen();
+  void MaxListen();
   void CloseWindow();
   int32_t OpenCount() const { return m_openChestNum; }
 

@@ -205,7 +205,7 @@ void QVEquipmentCompoundPanel::Awake() {
 
 void QVEquipmentCompoundPanel::Start() {
   s_live = this;
-  qvui::OnClick(m_compoundBtn.Get(), [this] { CompoundEquipment(); });
+  qvui::OnClick(m_compoundBtn.Get(), [this] { CompoundBtnListen(); });
   qvui::OnClick(m_backCompoundBtn.Get(), [this] { BackCompoundBtnListen(); });
   qvui::OnClick(m_oneKeyCompoundBtn.Get(), [this] { OneKeyCompoundListen(); });
 }

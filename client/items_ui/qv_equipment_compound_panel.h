@@ -127,6 +127,7 @@ class QVEquipmentCompoundPanel : public engine::Component {
 
   void Show(QVUIItemBaseSlot* cell);
   void UnsetBtnsCallback();
+  void CompoundBtnListen() { CompoundEquipment(); }
   void BackCompoundBtnListen();
   void ClickCurrrEquipment();
   void CompoundEquipment();

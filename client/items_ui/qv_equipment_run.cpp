@@ -177,7 +177,7 @@ void qvEquipmentRun::Start() {
   SendEquipment(0, 0);
   for (auto& b : m_nullEquipmentBtn) qvui::OnClick(b.Get(), [this] { OnClicknullEqButton(); });
   // A filled cell answers once SetLeftEq binds it.
-  for (auto& b : m_EquipmentBtn) qvui::OnClick(b.Get(), [] {});
+  for (auto& b : m_EquipmentBtn) qvui::OnClick(b.Get(), [this] { OnClickEqButton(); });
   for (auto& bg : {m_eqUpShow, m_eqLvShow, m_eqDataWinShow})
     qvui::OnClick(bg.Get(), [this] { OnClickCloseEqOtherButton(); });
   if (m_eqUpObj.size() > 2) {
@@ -188,10 +188,10 @@ void qvEquipmentRun::Start() {
   qvui::OnClick(m_eqLookBtn.Get(), [this] { OnClickCloseEqLookButton(); });
   qvui::OnClick(m_eqSmeltCloseBtn.Get(), [this] { OnClickCloseSmeltButton(); });
   qvui::OnClick(m_eqSmeltBtn.Get(), [this] { OnClickSmeltButton(); });
-  qvui::OnClick(m_eqSmeltUpBtn.Get(), [this] { m_smelt.Fill(); });
+  qvui::OnClick(m_eqSmeltUpBtn.Get(), [this] { OnClickSmeltUpButton(); });
   for (int i = 0; i < m_smelt.Places() && i < static_cast<int>(m_smelt.m_trayCells.size()); ++i) {
     engine::GameObject* tray = m_smelt.m_trayCells[static_cast<size_t>(i)].Get();
-    qvui::OnClick(tray, [this, tray] { m_smelt.Unchoose(tray); });
+    qvui::OnClick(tray, [this, tray] { OnClickSmeltDownButton(tray); });
   }
   SetLocalData();
 }
@@ -615,7 +615,7 @@ void qvEquipmentRun::SetEqSmeltData() {
   engine::GameObject* view = m_DicSmeltScroll.count(0) ? m_DicSmeltScroll[0].Get() : nullptr;
   const int n = PieceCells(view, [this](engine::GameObject* cell, int number) {
     cell->set_name(std::to_string(number - 1));
-    qvui::OnClick(cell, [this, cell] { m_smelt.Toggle(cell); });
+    qvui::OnClick(cell, [this, cell] { OnClickSmeltRightBtn(cell); });
     m_smelt.m_listCells[number] = cell;
   });
   SetShown(m_noEquipmenSmentTip, n == 0);

@@ -87,6 +87,12 @@ class qvEquipmentRun : public engine::Component {
   void SetEqSmeltData();
   void OnClickSmeltButton();
   void OnClickCloseSmeltButton();
+  // A list cell chosen or given back, a tray place given back, the free places filled.
+  void OnClickSmeltRightBtn(engine::GameObject* cell) { m_smelt.Toggle(cell); }
+  void OnClickSmeltDownButton(engine::GameObject* tray) { m_smelt.Unchoose(tray); }
+  void OnClickSmeltUpButton() { m_smelt.Fill(); }
+  // A filled position's cell before SetLeftEq binds it: nothing.
+  void OnClickEqButton() {}
 
   // Lookups.
   std::string GetEqDes(int32_t id, int grade, bool coloured) const;

@@ -74,17 +74,25 @@ void QVItemAttrShowPanel::Awake() {
   m_springPosition = r->GetComponent<uikit::SpringPosition>();
   if (m_springPosition) m_springPosition->target = m_orgPos;
   m_self = this;
-  OnClick(m_sellBtn.Get(), [this] {
-    if (!m_sellPanel || !m_item) return;
-    m_sellPanel->SetActive(true);
-    if (auto* sell = m_sellPanel->GetComponent<QVItemSellPanel>()) sell->Show(m_item);
-  });
+  SetBtnsCallback();
+}
+
+void QVItemAttrShowPanel::SetBtnsCallback() {
+  OnClick(m_sellBtn.Get(), [this] { GoSellPanel(); });
   OnClick(m_useBtn.Get(), [this] { UsingItem(); });
-  OnClick(m_useTakeBtn.Get(), [this] {
-    if (m_item) QVUIBackUseItemWindow::Create(m_item->m_id);
-  });
+  OnClick(m_useTakeBtn.Get(), [this] { UseTakeItemListen(); });
   OnClick(m_detailBtn.Get(), [this] { GoDetailPanel(); });
   OnClick(m_showButton.Get(), [this] { ShowItemListen(); });
+}
+
+void QVItemAttrShowPanel::GoSellPanel() {
+  if (!m_sellPanel || !m_item) return;
+  m_sellPanel->SetActive(true);
+  if (auto* sell = m_sellPanel->GetComponent<QVItemSellPanel>()) sell->Show(m_item);
+}
+
+void QVItemAttrShowPanel::UseTakeItemListen() {
+  if (m_item) QVUIBackUseItemWindow::Create(m_item->m_id);
 }
 
 void QVItemAttrShowPanel::OnDestroy() {

@@ -94,6 +94,9 @@ class QVItemAttrShowPanel : public engine::Component {
   // The chest's backpack change: the amount left, and a creature card's showing.
   void OnChestOpened(const RspMsgCntx& rsp);
   QVReplyTable m_replies{"QVItemAttrShowPanel"};
+  void SetBtnsCallback();
+  void GoSellPanel();
+  void UseTakeItemListen();
   void UsingItem();
   void GoDetailPanel();
   void DelayUpdateForing();

@@ -103,25 +103,27 @@ void UIEndeavorPopUpLeftPanel::Awake() {
   qvui::Show(m_CloneTypeBtn, false);
   qvui::Show(m_ClonePageBtn, false);
   qvui::OnClick(m_getWayBtn.Get(), [this] { OnOpenAcquireWayPopup(); });
-  qvui::OnClick(m_fuseBtn.Get(), [this] {
-    if (m_OnClickFuseBtn) m_OnClickFuseBtn();
-  });
+  qvui::OnClick(m_fuseBtn.Get(), [this] { OnClickFuseBtn(); });
   qvui::OnClick(m_AllSelect.Get(), [this] { OnAllSelect(); });
   qvui::OnClick(m_OneKeySelect.Get(), [this] { OnClickOneKeySelect(); });
   qvui::OnClick(m_FuseRuleBtn.Get(), [this] { OnClickFuseRule(); });
   UIDropDownMenuMode menu;
   menu.v_Parent = r;
   menu.v_Pos = {-17.4f, 221.4f, 0};
-  menu.v_OnClickCallback.emplace_back(Localization::Get("SORT_STAR"), [this] {
-    endeavor::SortAscending(m_Data);
-    UpdatePanel();
-  });
-  menu.v_OnClickCallback.emplace_back(Localization::Get("SORT_LV"), [this] {
-    endeavor::SortDescending(m_Data);
-    UpdatePanel();
-  });
+  menu.v_OnClickCallback.emplace_back(Localization::Get("SORT_STAR"), [this] { OnClickSortStart(); });
+  menu.v_OnClickCallback.emplace_back(Localization::Get("SORT_LV"), [this] { OnClickSortLv(); });
   m_DropDownMenu = UIDropDownMenu::F_CreateDropDownMenu(std::move(menu));
   if (m_DropDownMenu) m_DropDownMenu->F_SetVisible(false);
+}
+
+void UIEndeavorPopUpLeftPanel::OnClickSortStart() {
+  endeavor::SortAscending(m_Data);
+  UpdatePanel();
+}
+
+void UIEndeavorPopUpLeftPanel::OnClickSortLv() {
+  endeavor::SortDescending(m_Data);
+  UpdatePanel();
 }
 
 void UIEndeavorPopUpLeftPanel::SetTopButtons(bool shown) {

@@ -68,6 +68,12 @@ class UIEndeavorPopUpLeftPanel : public engine::Component {
   void OnClickOneKeySelect();
   void OnClickFuseRule();
   void OnAllSelect();
+  void OnClickFuseBtn() {
+    if (m_OnClickFuseBtn) m_OnClickFuseBtn();
+  }
+  // The sort menu: by stars ascending, by level descending.
+  void OnClickSortStart();
+  void OnClickSortLv();
   void OnOpenAcquireWayPopup();
 
  protected:
