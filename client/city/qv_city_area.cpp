@@ -99,7 +99,7 @@ void QVCityArea::Release() {
   QVCurrencyController::ResetApContext();
   QVMysticalShopData::GetInstance()->Reset();
   QVGetTiredData::GetInstance()->ResetTiredTime();
-  QVGetHeroData::GetInstance()->Reset();
+  QVGetHeroData::GetInstance()->CleanGetHeroData();
   QVMineralData::GetInstance()->Reset();
 }
 

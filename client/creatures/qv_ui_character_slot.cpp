@@ -366,7 +366,7 @@ void QVUICharacterBaseSlot::Update() {
   }
 }
 
-void QVUICharacterBaseSlot::OnClick() {
+void QVUICharacterBaseSlot::OnClickHandler() {
   if (!isInvisible && !longPressMode && (!IsEmpty() || (!m_lock && m_isEmptyCanClick))) ClickHandler();
   longPressMode = false;
 }

@@ -97,6 +97,9 @@ class QVUICharacterBaseSlot : public QVUIBaseSlot, public uikit::TouchTarget {
   virtual void initAtStart() {}
   virtual void DoubleClickHandler() {}
   virtual void ClickHandler() {}
+  // A tap reaches ClickHandler unless the cell is hidden, the press picked the
+  // creature up, or the cell is empty and not meant to be tapped so.
+  void OnClickHandler();
   virtual bool Replace(QVUITeamBaseSlot* /*slot*/) { return true; }
   virtual bool Replace(QVUICharacterBaseSlot* /*slot*/) { return true; }
   virtual void Clear();
@@ -182,7 +185,7 @@ class QVUICharacterBaseSlot : public QVUIBaseSlot, public uikit::TouchTarget {
 
   // Touches, as the toolkit delivers them.
   void OnPress(bool pressed) override;
-  void OnClick() override;
+  void OnClick() override { OnClickHandler(); }
   void OnDragStart() override;
   void OnDrag(uikit::Vector2 delta) override;
   void OnDrop(engine::GameObject* dragged) override;

@@ -25,7 +25,8 @@ class QVGetHeroData {
   static QVGetHeroData* GetInstance();
   // Stores a reward state reply (6508): -1 seconds when no reward runs.
   void SetState(const protocol::HeroGetStateSC& state);
-  void Reset() { *this = {}; }
+  // The logout's clean-up.
+  void CleanGetHeroData() { *this = {}; }
 
   int32_t m_getHeroRemainTime = -1;
   float m_getHerolastTime = 0;

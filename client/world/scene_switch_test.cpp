@@ -447,7 +447,7 @@ TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldSt
   auto* panel = host->AddComponent<QVHandBookPanel>();
   auto& species = panel->m_area.LocalAreaPetList.emplace_back();
   species.m_id = 1001;
-  panel->m_area.registered = {1001};
+  panel->m_area.AreaPetIdList = {1001};
   host->SetActive(true);
   engine::GameObject* took = uikit::Press(panel->m_RewardBtn.Get());
   ASSERT_EQ(took, panel->m_RewardBtn.Get()) << (took ? took->name() + " / " + (took->parent() ? took->parent()->name() : "") : "");

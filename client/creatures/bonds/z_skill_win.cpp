@@ -213,9 +213,13 @@ void ZSkillWin::ShowSkillNode(int32_t lv) {
   if (NodeSlider && !m_nodeList.empty()) NodeSlider->set_value(static_cast<float>(lv) / static_cast<float>(m_nodeList.size()));
 }
 
+void ZSkillWin::ShowSkillLv(int32_t grade) {
+  if (SkillLv) SkillLv->set_text(uikit::Localization::Format("LEVEL", grade));
+}
+
 void ZSkillWin::ShowWinInfoByNode(const QVLocalZMoveInfo* row) {
   if (!row) return;
-  if (SkillLv) SkillLv->set_text(uikit::Localization::Format("LEVEL", row->m_skillGrade));
+  ShowSkillLv(row->m_skillGrade);
   if (PowerValue) PowerValue->set_text(std::to_string(row->m_power));
   if (HitRateValue) HitRateValue->set_text(Percent(row->m_hitRate));
   if (LbDesc) LbDesc->set_text(row->m_skillDesc);

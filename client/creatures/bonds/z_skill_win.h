@@ -105,6 +105,7 @@ class ZSkillWin : public engine::Component {
 
  private:
   void ShowWinInfoByNode(const LocalDataProto::QVLocalZMoveInfo* row);
+  void ShowSkillLv(int32_t grade);
   void ShowSkillAbility(const LocalDataProto::QVLocalZMoveInfo& row);
   void CreateUpgradeItems(const LocalDataProto::QVLocalZMoveInfo& row);
   void ShowSkillNode(int32_t lv);

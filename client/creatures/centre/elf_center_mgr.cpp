@@ -475,16 +475,8 @@ void ElfCenterMgr::SetUIData() {
     if (engine::GameObject* go = Obj(i))
       uikit::UIEventListener::Get(go)->onDrag = [this](engine::GameObject*, uikit::Vector2 d) { OnClickDrag(d.x); };
   BindObj(16, [this] { OnClickMyComputerBtn(); });
-  BindObj(17, [this] {
-    ShowPage(21);
-    SetElfReleaserUI();
-    if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-  });
-  BindObj(81, [this] {
-    ShowPage(21);
-    SetElfReleaserUI();
-    if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-  });
+  BindObj(17, [this] { OnClickElfReleaseBtn(); });
+  BindObj(81, [this] { OnClickElfReleaseBtn(); });
   BindObj(18, [this] { OnClickElfHomeBtn(); });
   BindObj(19, [this] { OnClickElfTrainingBtn(); });
   BindObj(58, [this] { OnClickTrainingNoBtn(); });
@@ -494,30 +486,32 @@ void ElfCenterMgr::SetUIData() {
   // Sort menus: storage 43..49, training 50..56, reset 62..68.
   BindObj(43, [this] { OnClickListBtn(47); });
   BindObj(48, [this] { OnClickCloseListBtn(47); });
-  BindObj(50, [this] { OnClickListBtn(54); });
-  BindObj(55, [this] { OnClickCloseListBtn(54); });
-  BindObj(68, [this] { OnClickListBtn(65); });
-  BindObj(66, [this] { OnClickCloseListBtn(65); });
-  const std::pair<int, int> styles[] = {{49, 0}, {44, 1}, {45, 2}, {46, 3}};
-  for (auto [obj, style] : styles) {
-    BindObj(obj, [this, style = style] { OnClickSortBtn(PageState::COMPUTER, style); });
-    BindObj(obj + 7, [this, style = style] { OnClickSortBtn(PageState::TRAINING, style); });
-    BindObj(obj + 18, [this, style = style] { OnClickSortBtn(PageState::RESET, style); });
-  }
-  BindObj(36, [this] { OnClickElfPetPackBtn(true); });
-  BindObj(37, [this] { OnClickElfPetPackBtn(false); });
-  BindObj(38, [this] {
-    if (engine::GameObject* d = Obj(34)) d->SetActive(false);
-  });
-  for (int level = 1; level <= 3; ++level) BindObj(68 + level, [this, level] { OnClickResetLvBtn(level); });
+  BindObj(49, [this] { OnClickPrBtn(); });
+  BindObj(44, [this] { OnClickPzBtn(); });
+  BindObj(45, [this] { OnClickLvBtn(); });
+  BindObj(46, [this] { OnClickStarBtn(); });
+  BindObj(50, [this] { OnClickTraningListBtn(); });
+  BindObj(55, [this] { OnClickTraningCloseListBtn(); });
+  BindObj(56, [this] { OnClickTraningPrBtn(); });
+  BindObj(51, [this] { OnClickTraningPzBtn(); });
+  BindObj(52, [this] { OnClickTraningLvBtn(); });
+  BindObj(53, [this] { OnClickTraningStarBtn(); });
+  BindObj(68, [this] { OnClickResetListBtn(); });
+  BindObj(66, [this] { OnClickResetCloseListBtn(); });
+  BindObj(67, [this] { OnClickResetPrBtn(); });
+  BindObj(62, [this] { OnClickResetPzBtn(); });
+  BindObj(63, [this] { OnClickResetLvBtn(); });
+  BindObj(64, [this] { OnClickResetStarBtn(); });
+  BindObj(36, [this] { OnClickElfPetPackGoldBtn(); });
+  BindObj(37, [this] { OnClickElfPetPackDiamondBtn(); });
+  BindObj(38, [this] { OnClickElfPetPackNoBtn(); });
+  BindObj(69, [this] { OnClickResetLv1Btn(); });
+  BindObj(70, [this] { OnClickResetLv2Btn(); });
+  BindObj(71, [this] { OnClickResetLv3Btn(); });
   BindObj(72, [this] { OnClickResetYesBtn(); });
-  BindObj(73, [this] { ResetNo(); });
-  BindObj(74, [this] {
-    if (engine::GameObject* p = Obj(78)) p->SetActive(true);
-  });
-  BindObj(79, [this] {
-    if (engine::GameObject* p = Obj(78)) p->SetActive(false);
-  });
+  BindObj(73, [this] { OnClickResetNoBtn(); });
+  BindObj(74, [this] { OnClickResetRuleBtn(); });
+  BindObj(79, [this] { OnClickCloseResetRuleBtn(); });
   BindObj(76, [this] { OnClickPYBtn(); });
   BindObj(80, [this] { OnClickShowComputerBtn(); });
 
@@ -1257,10 +1251,8 @@ void ElfCenterMgr::OnClickElfReleaseButton() {
   }
   if (engine::GameObject* d = Obj(39)) d->SetActive(true);
   QVUISystem::AddTweenSprint("TweenScale", body, 0.2f);
-  BindObj(41, [this] { GoToElfRelease(); });
-  BindObj(42, [this] {
-    if (engine::GameObject* d = Obj(39)) d->SetActive(false);
-  });
+  BindObj(41, [this] { OnClickReleaseYesButton(); });
+  BindObj(42, [this] { OnClickReleaseNoButton(); });
   engine::GameObject* grid = list ? list->FindDeep("Grid") : nullptr;
   for (auto [id, cell] : live) {
     if (Shown(cell, "IconLock")) continue;
@@ -1328,10 +1320,14 @@ void ElfCenterMgr::SetReseUI() {
       SetLabel(55, std::to_string(row.m_VxResetPrice));
       break;
     }
-  if (m_ElfCenter)
-    for (int i = 5; i <= 7; ++i)
-      if (uikit::UIToggle* t = m_ElfCenter->m_Toggle[i].Get()) t->Set(i == 5, false);
+  SetReseLeftUI();
   SetReseRightUI();
+}
+
+void ElfCenterMgr::SetReseLeftUI() {
+  if (!m_ElfCenter) return;
+  for (int i = 5; i <= 7; ++i)
+    if (uikit::UIToggle* t = m_ElfCenter->m_Toggle[i].Get()) t->Set(i == 5, false);
 }
 
 void ElfCenterMgr::ClearResetPreview() {
@@ -1430,7 +1426,29 @@ void ElfCenterMgr::ResetNo() {
   m_resetPreviewId = 0;
 }
 
-void ElfCenterMgr::OnClickResetLvBtn(int level) {
+void ElfCenterMgr::OnClickElfReleaseBtn() {
+  ShowPage(21);
+  SetElfReleaserUI();
+  if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
+}
+
+void ElfCenterMgr::OnClickReleaseNoButton() {
+  if (engine::GameObject* d = Obj(39)) d->SetActive(false);
+}
+
+void ElfCenterMgr::OnClickElfPetPackNoBtn() {
+  if (engine::GameObject* d = Obj(34)) d->SetActive(false);
+}
+
+void ElfCenterMgr::OnClickResetRuleBtn() {
+  if (engine::GameObject* p = Obj(78)) p->SetActive(true);
+}
+
+void ElfCenterMgr::OnClickCloseResetRuleBtn() {
+  if (engine::GameObject* p = Obj(78)) p->SetActive(false);
+}
+
+void ElfCenterMgr::ChooseResetLevel(int level) {
   Data().m_ResetStyle = static_cast<ResetStyle>(level);
   for (int k = 0; k < static_cast<int>(QVUIDataMgr::Tables()->m_VxResetXml.size()); ++k) {
     auto it = QVUIDataMgr::Tables()->m_VxResetXml.find(k);

@@ -121,6 +121,11 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void OnClickListBtn(int panelObj);
   void OnClickCloseListBtn(int panelObj);
   void OnClickSortBtn(PageState page, int style);
+  // The storage page's sort keys: rarity, quality, level, stars.
+  void OnClickPrBtn() { OnClickSortBtn(PageState::COMPUTER, 0); }
+  void OnClickPzBtn() { OnClickSortBtn(PageState::COMPUTER, 1); }
+  void OnClickLvBtn() { OnClickSortBtn(PageState::COMPUTER, 2); }
+  void OnClickStarBtn() { OnClickSortBtn(PageState::COMPUTER, 3); }
   void OnClickDrag(float dx);
   void OnClickShowComputerBtn();
   void SetComputerUIData();
@@ -128,11 +133,18 @@ class ElfCenterMgr : public QVBaseUIMgr {
   // ---- lock and release ----
   void OnClickElfLockButton();
   void OnClickElfReleaseButton();
+  // The characteristic study tab.
+  void OnClickElfReleaseBtn();
   void GoToElfRelease();
+  void OnClickReleaseYesButton() { GoToElfRelease(); }
+  void OnClickReleaseNoButton();
 
   // ---- capacity extension ----
   void OnClickLvPetPackBtn();
   void OnClickElfPetPackBtn(bool gold);
+  void OnClickElfPetPackGoldBtn() { OnClickElfPetPackBtn(true); }
+  void OnClickElfPetPackDiamondBtn() { OnClickElfPetPackBtn(false); }
+  void OnClickElfPetPackNoBtn();
 
   // ---- reset page ----
   void OnClickResetBtn();
@@ -140,8 +152,23 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void SetReseRightUI();
   engine::GameObject* OnResetCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
   void OnClickReseRightBtn(engine::GameObject* cell);
+  void SetReseLeftUI();
   void ResetNo();
-  void OnClickResetLvBtn(int level);
+  void OnClickResetNoBtn() { ResetNo(); }
+  // The reset levels: the price shown, and the preview asked of the server.
+  void OnClickResetLv1Btn() { ChooseResetLevel(1); }
+  void OnClickResetLv2Btn() { ChooseResetLevel(2); }
+  void OnClickResetLv3Btn() { ChooseResetLevel(3); }
+  void ChooseResetLevel(int level);
+  void OnClickResetRuleBtn();
+  void OnClickCloseResetRuleBtn();
+  // The reset page's sort menu.
+  void OnClickResetListBtn() { OnClickListBtn(65); }
+  void OnClickResetCloseListBtn() { OnClickCloseListBtn(65); }
+  void OnClickResetPrBtn() { OnClickSortBtn(PageState::RESET, 0); }
+  void OnClickResetPzBtn() { OnClickSortBtn(PageState::RESET, 1); }
+  void OnClickResetLvBtn() { OnClickSortBtn(PageState::RESET, 2); }
+  void OnClickResetStarBtn() { OnClickSortBtn(PageState::RESET, 3); }
   void SetResetAwardUI(int style);
   void OnClickResetYesBtn();
   void GoReset();
@@ -214,6 +241,13 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void SetElfTrainingRightUI();
   engine::GameObject* OnTrainingCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
   void OnClickTrainingRightBtn(engine::GameObject* cell);
+  // The training page's sort menu.
+  void OnClickTraningListBtn() { OnClickListBtn(54); }
+  void OnClickTraningCloseListBtn() { OnClickCloseListBtn(54); }
+  void OnClickTraningPrBtn() { OnClickSortBtn(PageState::TRAINING, 0); }
+  void OnClickTraningPzBtn() { OnClickSortBtn(PageState::TRAINING, 1); }
+  void OnClickTraningLvBtn() { OnClickSortBtn(PageState::TRAINING, 2); }
+  void OnClickTraningStarBtn() { OnClickSortBtn(PageState::TRAINING, 3); }
   void OnClickNoStartTraniningBtn(engine::GameObject* clone);
   void OnClickStartTraniningBtn(int32_t slotId, int64_t cardId);
   void OnClickOverTraniningBtn(int32_t slotId, int64_t cardId);

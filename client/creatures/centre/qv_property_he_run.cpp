@@ -56,11 +56,11 @@ void QVPropertyHeRun::Awake() {
 void QVPropertyHeRun::Start() {
   qvui::OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
   qvui::OnClick(m_Obj[1].Get(), [this] { OnClickCloseBtn(); });
-  qvui::OnClick(m_Obj[2].Get(), [this] { OnClickTab(1); });
-  qvui::OnClick(m_Obj[3].Get(), [this] { OnClickTab(3); });
-  qvui::OnClick(m_Obj[4].Get(), [this] { OnClickTab(2); });
-  qvui::OnClick(m_Obj[6].Get(), [this] { ClearLeftUI(); });
-  qvui::OnClick(m_Obj[7].Get(), [this] { SouBack(); });
+  qvui::OnClick(m_Obj[2].Get(), [this] { OnClickJGBtn(); });
+  qvui::OnClick(m_Obj[3].Get(), [this] { OnClickFYBtn(); });
+  qvui::OnClick(m_Obj[4].Get(), [this] { OnClickTSBtn(); });
+  qvui::OnClick(m_Obj[6].Get(), [this] { OnClickLeftBackBtn(); });
+  qvui::OnClick(m_Obj[7].Get(), [this] { OnClickRightBackBtn(); });
   qvui::OnClick(m_Obj[8].Get(), [this] { OnClickHeBtn(); });
   qvui::OnClick(m_Obj[9].Get(), [this] { OnClickOpenSSBtn(); });
   qvui::OnClick(m_Obj[12].Get(), [this] { OnClickGoFenBtn(); });
@@ -190,8 +190,18 @@ void QVPropertyHeRun::OnClickSuiBtn() {
   qvui::Show(m_Obj[10].Get(), "", false);
 }
 
-void QVPropertyHeRun::OnClickTab(int32_t type) {
-  m_AbilityStoneType = type;
+void QVPropertyHeRun::OnClickJGBtn() {
+  m_AbilityStoneType = ABILITYSTONE_TYPE_JG;
+  SouBack();
+}
+
+void QVPropertyHeRun::OnClickTSBtn() {
+  m_AbilityStoneType = ABILITYSTONE_TYPE_TS;
+  SouBack();
+}
+
+void QVPropertyHeRun::OnClickFYBtn() {
+  m_AbilityStoneType = ABILITYSTONE_TYPE_FY;
   SouBack();
 }
 

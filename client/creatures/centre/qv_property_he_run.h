@@ -25,8 +25,13 @@ class QVPropertyHeRun : public engine::Component {
   void SetLeftUI(int32_t stoneId);
   void ClearLeftUI();
   void OnClickRightBtn(engine::GameObject* cell);
-  void OnClickTab(int32_t type);  // attack 1, special 2, defence 3
+  void OnClickJGBtn();
+  void OnClickTSBtn();
+  void OnClickFYBtn();
   void SouBack();
+  // The detail panel's back button and the search result's.
+  void OnClickLeftBackBtn() { ClearLeftUI(); }
+  void OnClickRightBackBtn() { SouBack(); }
   void OnClickSuiBtn();
   void OnClickOpenSSBtn();
   void OnClickYesBtn();
@@ -42,7 +47,9 @@ class QVPropertyHeRun : public engine::Component {
   std::array<engine::Handle<uikit::UILabel>, 8> m_Label;
   std::array<Widget, 3> m_Tran;
   std::map<int32_t, Widget> m_DicObjIcon, m_DicObjIcon1, m_DicObjIcon2, m_DicObjIcon3;
-  int32_t m_AbilityStoneType = 1;
+  // The stone group a tab lists (a characteristic row's m_vxAbilityType).
+  enum AbilityStoneType : int32_t { ABILITYSTONE_TYPE_JG = 1, ABILITYSTONE_TYPE_TS = 2, ABILITYSTONE_TYPE_FY = 3, MAX = 4 };
+  int32_t m_AbilityStoneType = ABILITYSTONE_TYPE_JG;
   int32_t m_NowSelectId = 0;
   int32_t m_NeedWanNum = 0;
   int32_t m_NeedGodNum = 0;

@@ -310,7 +310,7 @@ void QVLastEvolutionPanel::Awake() {
   qvui::OnClick(m_nodeLvBtn.Get(), [this] { OnClickNodeLvButton(); });
   qvui::OnClick(m_evolutionBtn.Get(), [this] { OnClickEcolutionButton(); });
   qvui::OnClick(m_openAllShowBtn.Get(), [this] { OnClickOpenAllShowButton(); });
-  qvui::OnClick(m_closeAllShowBtn.Get(), [this] { SetActive(m_allShowUI, false); });
+  qvui::OnClick(m_closeAllShowBtn.Get(), [this] { OnClickCloseAllShowButton(); });
   qvui::OnClick(m_closeBtn.Get(), [this] { OnClickCloseButton(); });
   qvui::OnClick(m_m2LvBtn.Get(), [this] { OnClickm2LvButton(); });
   OnDrag(m_petObjBtn.Get(), [this](float dx) {
@@ -608,6 +608,8 @@ void QVLastEvolutionPanel::OnClickEcolutionButton() {
   req.cardId = m_CurrentCard.id;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_EVO_NODE_1472), req, true);
 }
+
+void QVLastEvolutionPanel::OnClickCloseAllShowButton() { SetActive(m_allShowUI, false); }
 
 void QVLastEvolutionPanel::OnClickOpenAllShowButton() {
   protocol::EvolutionAttrCS req;

@@ -104,6 +104,7 @@ class QVLastEvolutionPanel : public engine::Component {
   void OnClickNodeLvButton();
   void OnClickEcolutionButton();
   void OnClickOpenAllShowButton();
+  void OnClickCloseAllShowButton();
   void OnClickm2LvButton();
   void OnClickCloseButton();
   void NodeRaised(const protocol::EvolutionNodeUpgradeSC& msg);

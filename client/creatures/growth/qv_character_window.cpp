@@ -489,6 +489,21 @@ void QVCharacterWindow::SendRecoverPet(bool bought) {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_PET_RECOVER_1422), req, true);
 }
 
+void QVCharacterWindow::DelaySortSkill() {
+  if (m_currCharacterData)
+    events::Messenger::Broadcast<CardPtr>(QVMacro::CST_SORT_SKILL, m_currCharacterData->m_pbCharacter);
+  if (QVUIChooseCardItem* row = m_cardItem.Get()) {
+    row->ChooseState();
+    m_followPet = row->m_followPet;
+    Show(MakeItem(row->m_characterBaseItem));
+  }
+}
+
+void QVCharacterWindow::DelayCloseSortSkill() {
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_CHARACTER);
+  QVTeamsData::SharedInstance()->UpdateAllRealData();
+}
+
 void QVCharacterWindow::RecoverSequence() {
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   for (QVUIChooseCardItem* row : Entries())
@@ -596,18 +611,8 @@ void QVCharacterWindow::DeclareReplies() {
               [this] {
                 StartCoroutine(qvui::After(0.1f, [this] {
                   if (m_skillPanel) m_skillPanel->ClearPendingSkillOrder();
-                  if (m_sortSkillType == E_CHANGE) {
-                    if (m_currCharacterData)
-                      events::Messenger::Broadcast<CardPtr>(QVMacro::CST_SORT_SKILL, m_currCharacterData->m_pbCharacter);
-                    if (QVUIChooseCardItem* row = m_cardItem.Get()) {
-                      row->ChooseState();
-                      m_followPet = row->m_followPet;
-                      Show(MakeItem(row->m_characterBaseItem));
-                    }
-                  } else {
-                    QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_CHARACTER);
-                    QVTeamsData::SharedInstance()->UpdateAllRealData();
-                  }
+                  if (m_sortSkillType == E_CHANGE) DelaySortSkill();
+                  else DelayCloseSortSkill();
                 }));
               })
       .OnDone(ProtocolId::E_UPDATE_FORMATION_1502,

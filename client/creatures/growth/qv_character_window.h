@@ -171,6 +171,9 @@ class QVCharacterWindow : public QVUIWindow {
   void DeclareReplies();
   void CardsIn(const protocol::GetCardsSC& msg);
   void RecoverSequence();
+  // After the skill order is saved: on a switch to another creature, and on closing.
+  void DelaySortSkill();
+  void DelayCloseSortSkill();
   void SendSkillOrder();
   engine::Routine OrderGridByHeight();
   engine::Routine ElfMySelftRuning();

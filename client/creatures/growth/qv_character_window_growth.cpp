@@ -143,7 +143,7 @@ void QVCharacterWindow::CreateChangeAblityItem(engine::GameObject* parent,
     go->SetActive(true);
     auto* row = go->GetComponent<QVUICharacterAbilityChangeItem>();
     if (!row) continue;
-    if (row->m_nameLabel) row->m_nameLabel->set_text(uikit::Localization::Get(name));
+    if (row->m_abilityNameLabel) row->m_abilityNameLabel->set_text(uikit::Localization::Get(name));
     rows.emplace_back(row);
   }
   if (auto* grid = parent->GetComponent<uikit::UIGrid>()) grid->Reposition();

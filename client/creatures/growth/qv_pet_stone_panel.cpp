@@ -240,19 +240,25 @@ void QVPetStoneAddItemPanel::Awake() {
   if (engine::GameObject* list = r->Find("SortPanel/SortNode/Buttons"))
     for (engine::GameObject* b : list->children()) {
       m_sortBtnList.emplace_back(b);
-      OnClick(b, [this, b] {
-        SortPStoneItemInfoList(NameNumber(b));
-        if (m_sortNode) m_sortNode->SetActive(false);
-      });
+      OnClick(b, [this, b] { SortBtnListListen(b); });
     }
   OnClick(m_closeBtn.Get(), [this] { CloseBtnListen(); });
   OnClick(m_confirmBtn.Get(), [this] { ConfirmBtnListen(); });
-  OnClick(m_sortbtn.Get(), [this] {
-    if (m_sortNode) m_sortNode->SetActive(true);
-  });
-  OnClick(m_closeSortBtn.Get(), [this] {
-    if (m_sortNode) m_sortNode->SetActive(false);
-  });
+  OnClick(m_sortbtn.Get(), [this] { SortBtnListen(); });
+  OnClick(m_closeSortBtn.Get(), [this] { CloseSortBtnListen(); });
+}
+
+void QVPetStoneAddItemPanel::SortBtnListen() {
+  if (m_sortNode) m_sortNode->SetActive(true);
+}
+
+void QVPetStoneAddItemPanel::CloseSortBtnListen() {
+  if (m_sortNode) m_sortNode->SetActive(false);
+}
+
+void QVPetStoneAddItemPanel::SortBtnListListen(engine::GameObject* button) {
+  SortPStoneItemInfoList(NameNumber(button));
+  if (m_sortNode) m_sortNode->SetActive(false);
 }
 
 void QVPetStoneAddItemPanel::Show(int64_t cardSerId, int32_t index, bool isSuper) {
@@ -341,12 +347,16 @@ void QVPetStonePropertyPanel::Awake() {
   m_questBtn = r->Find("QuestBtn");
   m_ruleShow = r->Find("RuleShow");
   m_ruleShowCloseBtn = r->Find("RuleShow/CloseBtn");
-  OnClick(m_questBtn.Get(), [this] {
-    if (m_ruleShow) m_ruleShow->SetActive(true);
-  });
-  OnClick(m_ruleShowCloseBtn.Get(), [this] {
-    if (m_ruleShow) m_ruleShow->SetActive(false);
-  });
+  OnClick(m_questBtn.Get(), [this] { QuestBtnListen(); });
+  OnClick(m_ruleShowCloseBtn.Get(), [this] { OnClickQuestCloseBtn(); });
+}
+
+void QVPetStonePropertyPanel::QuestBtnListen() {
+  if (m_ruleShow) m_ruleShow->SetActive(true);
+}
+
+void QVPetStonePropertyPanel::OnClickQuestCloseBtn() {
+  if (m_ruleShow) m_ruleShow->SetActive(false);
 }
 
 void QVPetStonePropertyPanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {

@@ -101,6 +101,10 @@ class QVPetStoneAddItemPanel : public engine::Component {
   void Show(int64_t cardSerId, int32_t index, bool isSuper);
   void CloseBtnListen();
   void ConfirmBtnListen();
+  // The sort menu: open, close, and one of its keys.
+  void SortBtnListen();
+  void CloseSortBtnListen();
+  void SortBtnListListen(engine::GameObject* button);
   void ClickSlotCheck(size_t entry);
   void SortByStrengthenLvList();
   void SortPStoneItemInfoList(int32_t mainType);
@@ -132,6 +136,9 @@ class QVPetStonePropertyPanel : public engine::Component {
 
   void Show(std::shared_ptr<QVUICharacterBaseItem> item);
   void PStoneGrooveClick(engine::GameObject* groove);
+  // The rules panel: shown and hidden.
+  void QuestBtnListen();
+  void OnClickQuestCloseBtn();
   void InSetPStone(const protocol::SetPStoneCS& reply);
   void SetCardPStoneGroove(const protocol::Card& card);
   void LoadPropertyItem();

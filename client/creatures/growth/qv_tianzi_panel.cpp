@@ -109,7 +109,7 @@ engine::GameObject* MakeList(QVUISystem::ObjectMap& views, engine::GameObject* p
 
 }  // namespace
 
-std::string QVTianziValueShow(int32_t addType, float value, int32_t valueType, float value2, const std::string& lvShow) {
+std::string QvTianziRowParts::GetValueShow(int32_t addType, float value, int32_t valueType, float value2, const std::string& lvShow) {
   const float v = value2 != 0.0f ? value2 : value;
   const int32_t e = value2 != 0.0f ? static_cast<int32_t>(value) : 0;
   const bool stat = addType >= 1 && addType <= 6;
@@ -170,7 +170,7 @@ void QvTianziBaseSan::Show(const protocol::PetTalent* slot) {
   ShowState(slot->locked);
   if (slot->locked) {
     SetText(m_lockLeftShow, uikit::Localization::Format("ACTIVITY_TITLE_1253",
-                                                        QVTianziValueShow(slot->addType, slot->value, slot->valueType,
+                                                        GetValueShow(slot->addType, slot->value, slot->valueType,
                                                                           slot->value2, slot->lvShow.value_or(""))));
     SetText(m_lockRightShow, right);
   } else {
@@ -199,13 +199,13 @@ void QvTianziSlimSan::Show(const protocol::PetTalent* slot) {
   ShowState(slot->locked);
   if (slot->locked) {
     SetText(m_lockLeftShow, uikit::Localization::Format("ACTIVITY_TITLE_1253",
-                                                        QVTianziValueShow(slot->addType, slot->value, slot->valueType,
+                                                        GetValueShow(slot->addType, slot->value, slot->valueType,
                                                                           slot->value2, slot->lvShow.value_or(""))));
     const float refined = slot->refineValue2 != 0.0f ? slot->refineValue2 : slot->refineValue;
     if (!Ui().m_isCanTianZiChange && refined != 0.0f)
       SetText(m_lockRightShow,
               uikit::Localization::Format("ACTIVITY_TITLE_1253",
-                                          QVTianziValueShow(slot->refineAddType, slot->refineValue,
+                                          GetValueShow(slot->refineAddType, slot->refineValue,
                                                             slot->refineValueType, slot->refineValue2,
                                                             slot->refineLvShow.value_or(""))));
     else

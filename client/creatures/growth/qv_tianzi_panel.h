@@ -19,11 +19,12 @@
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_widget.h"
 
-// The value text of a slot: label, the amount in green, the grade in red.
-std::string QVTianziValueShow(int32_t addType, float value, int32_t valueType, float value2, const std::string& lvShow);
-
 // The two looks of a row: an open slot (m_lock) and a closed one (m_unLock).
 struct QvTianziRowParts {
+  // The value text of a slot: label, the amount in green, the grade in red.
+  static std::string GetValueShow(int32_t addType, float value, int32_t valueType, float value2,
+                                  const std::string& lvShow);
+
   engine::Handle<engine::GameObject> m_lock, m_unLock;
   engine::Handle<uikit::UILabel> m_lockLeftShow, m_lockRightShow, m_unLockLeftShow, m_unLockRightShow;
 

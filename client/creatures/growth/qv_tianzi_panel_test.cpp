@@ -63,7 +63,7 @@ TEST(TianziValueShow, FollowsTheKindsTable) {
       {2, 1.05f, 1, 0.0f, "[FF0000]X", "Attack[4AFF02FF]+5.00%[-][FF0000FF][[]FF0000]X[-]"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(QVTianziValueShow(c.addType, c.value, c.valueType, c.value2, c.lv), c.text) << c.addType << " " << c.value;
+    EXPECT_EQ(QvTianziRowParts::GetValueShow(c.addType, c.value, c.valueType, c.value2, c.lv), c.text) << c.addType << " " << c.value;
   uikit::Localization::Reset();
 }
 

@@ -14,7 +14,7 @@ engine::Handle<uikit::UILabel> LabelAt(engine::GameObject* root, const char* pat
 }  // namespace
 
 void QVUICharacterAbilityChangeItem::Awake() {
-  m_nameLabel = LabelAt(gameObject(), "NameLabel");
+  m_abilityNameLabel = LabelAt(gameObject(), "NameLabel");
   m_beforeLabel = LabelAt(gameObject(), "BeforeLabel");
   m_afterLabel = LabelAt(gameObject(), "AfterLabel");
   m_addLabel = LabelAt(gameObject(), "AddLabel");

@@ -17,7 +17,7 @@ class QVUICharacterAbilityChangeItem : public engine::Component {
   ENGINE_CLONEABLE(QVUICharacterAbilityChangeItem)
   static constexpr const char* kAsset = "Characters/UICharacterAbilityChangeItem";
 
-  engine::Handle<uikit::UILabel> m_nameLabel, m_beforeLabel, m_afterLabel, m_addLabel;
+  engine::Handle<uikit::UILabel> m_abilityNameLabel, m_beforeLabel, m_afterLabel, m_addLabel;
 
   void Create(int32_t before, int32_t after, int32_t add);
   // The six stats of a set in row order.

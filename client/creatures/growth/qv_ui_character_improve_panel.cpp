@@ -68,10 +68,9 @@ void QVUICharacterImprovePanel::Awake() {
   qvui::OnClick(m_sortMethodBtn.Get(), [this] {
     if (m_sorBtnListCS) m_sorBtnListCS->OnFoldEvent();
   });
-  for (auto* t : {&m_whiteToggle, &m_greenToggle, &m_blueToggle})
-    if (*t) (*t)->onChange.Add([this] {
-        if (gameObject()->activeInHierarchy()) OnClickSelectedCards();
-      });
+  if (m_whiteToggle) m_whiteToggle->onChange.Add([this] { WhiteOnToggle(); });
+  if (m_greenToggle) m_greenToggle->onChange.Add([this] { GreenOnToggle(); });
+  if (m_blueToggle) m_blueToggle->onChange.Add([this] { BlueOnToggle(); });
   events::Messenger::AddListener<QVUICharacterBaseSlot*, bool>(
       QVMacro::CST_CHARACTER_ADD_EATING_ITEM, this, [this](QVUICharacterBaseSlot* s, bool add) { AddEatingItem(s, add); });
   events::Messenger::AddListener(QVMacro::CST_CHARACTER_NEW_COMING, this, [this] { UpdateCharacterList(); });
@@ -208,6 +207,10 @@ int32_t QVUICharacterImprovePanel::GetEatingExp() const {
 void QVUICharacterImprovePanel::ResetAllSlotsState() {
   for (QVUICharacterEatingSlot* s : m_characterSlotList)
     if (s && s->m_state == QVUICharacterEatingSlot::E_STATE_PREPARE_EATING) s->UndoPrepareEating();
+}
+
+void QVUICharacterImprovePanel::OnToggleProc(bool) {
+  if (gameObject()->activeInHierarchy()) OnClickSelectedCards();
 }
 
 void QVUICharacterImprovePanel::OnClickSelectedCards() {

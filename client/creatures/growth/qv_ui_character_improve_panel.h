@@ -59,6 +59,11 @@ class QVUICharacterImprovePanel : public QVCharacterTabPanel, public QVUICharact
   void DoImproveEvent();
   void CloseImproveConfirmPanel();
   void OnClickSelectedCards();
+  // The quality toggles: any change picks the food again while the panel shows.
+  void OnToggleProc(bool on);
+  void WhiteOnToggle() { OnToggleProc(true); }
+  void GreenOnToggle() { OnToggleProc(true); }
+  void BlueOnToggle() { OnToggleProc(true); }
   void AddEatingItem(QVUICharacterBaseSlot* slot, bool add);
   void UpdateCharacterList();
   void SortByQuality();

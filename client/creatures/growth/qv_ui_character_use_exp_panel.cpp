@@ -349,7 +349,7 @@ engine::Routine QVUICharacterUseExpItem::HideAmountLater() {
   HideAmountLabel();
 }
 
-void QVUICharacterUseExpItem::OnPress(bool pressed) {
+void QVUICharacterUseExpItem::OnPressProc(bool pressed) {
   StopCoroutine("LongPress");
   if (pressed) {
     StartCoroutine("LongPress", LongPress());

@@ -105,9 +105,12 @@ class QVUICharacterUseExpItem : public engine::Component, public uikit::TouchTar
   void UpdateLvExp();
   void HideAmountLabel();
 
-  void OnPress(bool pressed) override;
+  // A press on the row starts the long press that keeps feeding; a drag ends it.
+  void OnPressProc(bool pressed);
+  void OnDragProc() { StopCoroutine("LongPress"); }
+  void OnPress(bool pressed) override { OnPressProc(pressed); }
   void OnClick() override { UseExpPotion(); }
-  void OnDrag(uikit::Vector2) override { StopCoroutine("LongPress"); }
+  void OnDrag(uikit::Vector2) override { OnDragProc(); }
 
  protected:
   void Awake() override;

@@ -28,7 +28,7 @@ void Collider(engine::GameObject* go, bool on) {
 }  // namespace
 
 bool QVHandBookPanel::AreaData::IsLockPetIllustrated(int32_t speciesId) const {
-  return std::ranges::find(registered, speciesId) != registered.end();
+  return std::ranges::find(AreaPetIdList, speciesId) != AreaPetIdList.end();
 }
 
 bool QVHandBookPanel::AreaData::IsFinishIllustrated() const {

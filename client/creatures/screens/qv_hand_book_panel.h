@@ -24,7 +24,7 @@ class QVHandBookPanel : public engine::Component {
   // ids registered in the handbook (reply 1660).
   struct AreaData {
     std::vector<Species> LocalAreaPetList;
-    std::vector<int32_t> registered;
+    std::vector<int32_t> AreaPetIdList;
     bool IsLockPetIllustrated(int32_t speciesId) const;
     // Some species here and every one but the shining variants registered.
     bool IsFinishIllustrated() const;

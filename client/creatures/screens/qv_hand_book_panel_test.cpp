@@ -58,7 +58,7 @@ class HandBookTest : public CentreIndexTest {
 };
 
 TEST_F(HandBookTest, TheCountLeavesOutTheShiningVariantAndEntriesFollowTheIndex) {
-  area.registered = {2001, 2004, 2003};
+  area.AreaPetIdList = {2001, 2004, 2003};
   QVHandBookPanel* p = Show();
   ASSERT_EQ(QVHandBookPanel::Instance(), p);
   EXPECT_EQ(p->m_CollectionNum->text(), "2/3");
@@ -109,7 +109,7 @@ TEST_F(HandBookTest, TheClaimButtonFollowsTheRewardAndTheRegistrations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + std::to_string(c.rewardDrop));
     scene->m_VXAreaInfoList[0].m_AtlasRewardId = c.rewardDrop;
-    area.registered = c.registered;
+    area.AreaPetIdList = c.registered;
     map.areaRewardReceived = c.received;
     QVHandBookPanel* p = Show();
     Tap(p->m_RewardBtn.Get());

@@ -151,12 +151,9 @@ void QVUICharacterAbilityPanel::Awake() {
   m_PropetyQuestBtn = go->Find("PropertyQuestBtn");
   if (!m_attrGrid || !m_attrItem) engine::Debug::LogError(std::string(kOwner) + ": its layout lacks the stat grid or row");
 
-  qvui::OnClick(m_abilityQuestBtn.Get(), [this] {
-    if (m_characterWindow && m_characterWindow->m_currCharacterData && m_characterWindow->m_currCharacterData->m_pbCharacter)
-      QVCharacterShowAbilityWindow::Create(*m_characterWindow->m_currCharacterData->m_pbCharacter);
-  });
-  qvui::OnClick(m_CharacterSetQuestBtn.Get(), [] { QVCharacterSetShowWindow::Create(); });
-  qvui::OnClick(m_PropetyQuestBtn.Get(), [] { QVPropetyShowWindow::Create(); });
+  qvui::OnClick(m_abilityQuestBtn.Get(), [this] { AbilityListen(); });
+  qvui::OnClick(m_CharacterSetQuestBtn.Get(), [] { CharacterSetListen(); });
+  qvui::OnClick(m_PropetyQuestBtn.Get(), [] { PropetyListen(); });
   events::Messenger::AddListener<>(QVMacro::CST_EQUIP_SUCC, this, [this] { UpdateAbility(); });
 }
 
@@ -276,6 +273,15 @@ void QVUICharacterAbilityPanel::CreateAttrItems(const QVCharacterAbility& abilit
   }
   m_attrGrid->Reposition();
 }
+
+void QVUICharacterAbilityPanel::AbilityListen() {
+  if (m_characterWindow && m_characterWindow->m_currCharacterData && m_characterWindow->m_currCharacterData->m_pbCharacter)
+    QVCharacterShowAbilityWindow::Create(*m_characterWindow->m_currCharacterData->m_pbCharacter);
+}
+
+void QVUICharacterAbilityPanel::CharacterSetListen() { QVCharacterSetShowWindow::Create(); }
+
+void QVUICharacterAbilityPanel::PropetyListen() { QVPropetyShowWindow::Create(); }
 
 void QVUICharacterAbilityPanel::ClearPropertyItem() {
   for (auto& h : m_propertyItemList)

@@ -88,6 +88,10 @@ class QVUICharacterAbilityPanel : public QVCharacterTabPanel {
   void SetCharacterProperty(int32_t speciesId);
   void SetCharacterPerson(const protocol::Card& card);
   void ClearPropertyItem();
+  // The help buttons: the six stats, the character sets, the elements.
+  void AbilityListen();
+  static void CharacterSetListen();
+  static void PropetyListen();
   // The characteristics text: the first name, then " {second}" when there is a second one.
   static std::string CharacteristicText(const protocol::Card& card);
 

@@ -595,8 +595,10 @@ void QVUICharacterSkillPanel::CloseStudyListen() {
 }
 
 void QVUICharacterSkillPanel::_DelayOpenStudyBox() {
-  StartCoroutine(qvui::After(0.001f, [this] { StudySkillListen(); }));
+  StartCoroutine(qvui::After(0.001f, [this] { DelayOpenStudyBox(); }));
 }
+
+void QVUICharacterSkillPanel::DelayOpenStudyBox() { StudySkillListen(); }
 
 void QVUICharacterSkillPanel::RecallListen() {
   m_skillBtnType = SKILLBTNTYPE::E_RECALL;
@@ -676,17 +678,24 @@ void QVUICharacterSkillPanel::Studied() {
       m_replaceSkillPanel->m_replaceSkillId = 0;
       m_replaceSkillPanel->gameObject()->SetActive(false);
     }
-    if (m_skillBtnType == SKILLBTNTYPE::E_STUDY) {
-      CloseStudyListen();
-      Show(m_currCharacterSlotData);
-      _DelayOpenStudyBox();
-    } else {
-      Show(m_currCharacterSlotData);
-      RecallListen();
-    }
-    if (m_currCharacterSlotData)
-      events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, m_currCharacterSlotData->GetSerId());
+    if (m_skillBtnType == SKILLBTNTYPE::E_STUDY) DelayReplaceSkill();
+    else DelayReplaceRecallSkill();
   }));
+}
+
+void QVUICharacterSkillPanel::DelayReplaceSkill() {
+  CloseStudyListen();
+  Show(m_currCharacterSlotData);
+  _DelayOpenStudyBox();
+  if (m_currCharacterSlotData)
+    events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, m_currCharacterSlotData->GetSerId());
+}
+
+void QVUICharacterSkillPanel::DelayReplaceRecallSkill() {
+  Show(m_currCharacterSlotData);
+  RecallListen();
+  if (m_currCharacterSlotData)
+    events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, m_currCharacterSlotData->GetSerId());
 }
 
 // ---- recall ----

@@ -188,12 +188,16 @@ class QVUICharacterSkillPanel : public QVCharacterTabPanel {
   void DeclareReplies(QVReplyTable& replies) override;
   // The server took the learned or replaced skill.
   void Studied();
+  // After a move is learnt from the study list, and after one is recalled.
+  void DelayReplaceSkill();
+  void DelayReplaceRecallSkill();
   const std::vector<int32_t>* PendingSkillOrder() const override { return &m_sortSkillIdList; }
   void ClearPendingSkillOrder() override { m_sortSkillIdList.clear(); }
 
   void StudySkillListen();
   void CloseStudyListen();
   void _DelayOpenStudyBox();
+  void DelayOpenStudyBox();
   void RecallListen();
   void SetUnLockGrowSkillList(engine::GameObject* parent);
   void ClearStudySkillItemList();
