@@ -559,9 +559,12 @@ void Trainer::TriggerBlockNpc(engine::GameObject* trigger) {
 void Trainer::TriggerOtherPlayer(engine::GameObject* trigger) {
   QVOtherControllerEntity* current = m_CurrentInteractionPlayer.Get();
   if (current && !current->IsStatue()) return;
-  engine::GameObject* owner = trigger->parent();
+  PlayerInteraction(trigger->parent(), trigger);
+}
+
+void Trainer::PlayerInteraction(engine::GameObject* owner, engine::GameObject* trigger) {
   QVOtherControllerEntity* other = owner ? owner->GetComponent<QVOtherControllerEntity>() : nullptr;
-  if (!other) other = trigger->GetComponent<QVOtherControllerEntity>();
+  if (!other && trigger) other = trigger->GetComponent<QVOtherControllerEntity>();
   if (!other) return;
   m_CurrentInteractionPlayer = other;
   other->OpenInteractionUI();

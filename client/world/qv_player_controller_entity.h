@@ -186,6 +186,9 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void TriggerTransmit(const std::string& portalName);
   void TriggerBlockNpc(engine::GameObject* trigger);
   void TriggerOtherPlayer(engine::GameObject* trigger);
+  // Another player's walker (or, failing it, the trigger itself): it becomes
+  // the current one and shows its interaction buttons.
+  void PlayerInteraction(engine::GameObject* owner, engine::GameObject* trigger);
   // A hunting target: its battle, when the trainer has one to fight.
   void TriggerHunting();
   void TurnTo(engine::Vector3 at);
