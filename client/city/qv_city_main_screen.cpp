@@ -119,7 +119,8 @@ void ShowUI(const char* name) { QVUISystem::Instance()->ShowUI(name); }
 
 bool LevelReaches(std::string_view key) { return Player().GetLv() >= LocalInt(key); }
 
-constexpr int32_t kElfCenter = 1681, kRegn = 6301, kPetRecover = 1422, kTeamPvp = 251041, kApOffer = 7104;
+constexpr int32_t kElfCenter = 1681, kRegn = 6301, kPetRecover = 1422, kTeamPvp = 251041, kApOffer = 7104,
+                  kGetTired = 9102;
 constexpr int32_t kEveryGift = 7112, kLimitMonster = 7130, kSevenTargetRed = 251106;
 
 constexpr const char* kTemplates[12] = {
@@ -336,12 +337,10 @@ void QVCityMainScreen::InitButton() {
   // The social red dot the server pushes rides on the friend button.
   if (GO* friends = m_friendBtn.Get())
     friends->AddComponent<QVFriendRedPoint>()->m_redPoint = Handle(friends->FindChild("SocialRedPoint"));
-  OnClick(m_characterCenterBtn, [] { ShowUI("ElfCenter"); });
-  OnClick(m_egeBtn, [] { ShowUI("QVLightTemple"); });
-  OnClick(m_shopButton, [] {
-    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(9, true)) QVRiskerShopWindow::Create();
-  });
-  OnClick(m_mainHeroBtn, [] { QVFunCollectWin::CreateWinByCharacter(); });
+  OnClick(m_characterCenterBtn, [] { OnClickElfCenterBtn(); });
+  OnClick(m_egeBtn, [] { OnClickEgeBtn(); });
+  OnClick(m_shopButton, [] { GoRiskerShopWindow(); });
+  OnClick(m_mainHeroBtn, [] { GoMainHeroWindow(); });
 
   if (QVFunctionOpen::GetInstance()->m_isOpenPacksack == 1)
     if (GO* bag = m_bagbutton.Get())
@@ -403,71 +402,203 @@ void QVCityMainScreen::InscenseClick() {
   QVPopupWindow::ShowPopupWindow(T("INSCENSE_USE_NO"));
 }
 
+void QVCityMainScreen::GoAdventure() {
+  QVInstanceItem::TESTCASE_EnterBattle();
+}
+
+void QVCityMainScreen::GoSystemSetting() {
+  QVSystemSettingWindow::Create();
+}
+
+void QVCityMainScreen::GoPvp() {
+  ShowUI("QVActivity");
+}
+
+void QVCityMainScreen::GoChatting() {
+  QVChatPanel::Create();
+}
+
+void QVCityMainScreen::GoTaskWindow() {
+  QVTaskController::Get()->Open();
+}
+
+void QVCityMainScreen::GoBackpackWindow() {
+  if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) { QVBackpackWindow::Create(); return; }
+  QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));
+}
+
+void QVCityMainScreen::GoFriendWindow() {
+  if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(4, true)) QVFriendListWindow::Create();
+}
+
+void QVCityMainScreen::GoAttendanceWindow() {
+  ShowUI("QVRegn");
+}
+
+void QVCityMainScreen::GoActivityWindow() {
+  ShowUI("QVActivityIng");
+  QVUISystem::Instance()->m_ActivityingStyle = 0;
+}
+
+void QVCityMainScreen::GoFirstRechargeWindow() {
+  QVFirstRechargeWindow::Create();
+}
+
+void QVCityMainScreen::GoPayingWindow() {
+  ShowUI("QVActivityIng");
+  QVUISystem::Instance()->m_ActivityingStyle = 1;
+}
+
+void QVCityMainScreen::GoMysticalShopWindow() {
+  QVMysticalShopPanel::Create();
+}
+
+void QVCityMainScreen::GoShopingWindow() {
+  ShowUI("QVShop");
+}
+
+void QVCityMainScreen::GoHeroWindow() {
+  ElfUI();
+}
+
+void QVCityMainScreen::GoGuildWindow() {
+  GuildUI();
+}
+
+void QVCityMainScreen::OnClickMailboxNoBtn() {
+  ShowUI("QVMailbox");
+}
+
+void QVCityMainScreen::GoGodWindow() {
+  HttpMgr::HttpCmdRequest(kLimitMonster, 0, true);
+}
+
+void QVCityMainScreen::GoLuckyWindow() {
+  ShowUI("QVluckWheel");
+}
+
+void QVCityMainScreen::GoRechargeRankWindow() {
+  QVUIDataMgr::Instance()->m_rechargeRank = 1;
+  ShowUI("QVRechargeRank");
+}
+
+void QVCityMainScreen::GoDiamondRankWindow() {
+  QVUIDataMgr::Instance()->m_rechargeRank = 2;
+  ShowUI("QVRechargeRank");
+}
+
+void QVCityMainScreen::GoVipGiftWindow() {
+  QVUIDataMgr::Instance()->OpenUI(OPENUI_SHOP_VIPGift);
+}
+
+void QVCityMainScreen::GoFlickerThemeWindow() {
+  QVFlickerThemeWindow::Create();
+}
+
+void QVCityMainScreen::GoFetterWindow() {
+  GoFetterUI();
+}
+
+void QVCityMainScreen::GoTopUpgradeWindow() {
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  if (data->GetActivityOpenLv(OPENUI_PET_TOPGRADE)) { QVTopGradeWin::Create(); return; }
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(OPENUI_PET_TOPGRADE)));
+}
+
+void QVCityMainScreen::HandleEveryGiftBtn() {
+  HttpMgr::HttpCmdRequest(kEveryGift, 0, true);
+}
+
+void QVCityMainScreen::GoMapWindow() {
+  QVMapWindow::Create();
+}
+
+void QVCityMainScreen::OnClickChartBtn() {
+  if (Player().GetLv() < 20) return QVPopupWindow::ShowPopupWindow(T("CANT_OPEN_RANK_TIP"));
+  ShowUI("QVArenaChart");
+}
+
+void QVCityMainScreen::OnclickSevenTargetBtn() {
+  QVSevenTargetWin::CreateWindow();
+}
+
+void QVCityMainScreen::GoQuarterlyPass() {
+  QVQuarterlyPass::CreatWindow();
+}
+
+void QVCityMainScreen::OnClickNoviceBonusBtn() {
+  QVNewbiePrivilegeWindow::Create();
+}
+
+void QVCityMainScreen::OnClickUserCenterBtn() {
+  QVSdkMgr::EnterUserCenter();
+}
+
+void QVCityMainScreen::GoSpriteCenterWindow() {
+  ShowUI("ElfCenter");
+}
+
+void QVCityMainScreen::OnClickElfCenterBtn() {
+  GoSpriteCenterWindow();
+}
+
+void QVCityMainScreen::OnClickEgeBtn() {
+  ShowUI("QVLightTemple");
+}
+
+void QVCityMainScreen::GoRiskerShopWindow() {
+  if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(9, true)) QVRiskerShopWindow::Create();
+}
+
+void QVCityMainScreen::GoMainHeroWindow() {
+  QVFunCollectWin::CreateWinByCharacter();
+}
+
+void QVCityMainScreen::DoGiftBagBtnEvent() {
+  GoMainHeroWindow();
+}
+
 void QVCityMainScreen::BindButtons() {
   OnClick(m_inscenseBtn, [] { InscenseClick(); });
-  OnClick(m_adventureBtn, [] { QVInstanceItem::TESTCASE_EnterBattle(); });
-  OnClick(m_portraitBtn, [] { QVSystemSettingWindow::Create(); });
-  OnClick(m_pvpBtn, [] { ShowUI("QVActivity"); });
-  OnClick(m_chattingBtn, [] { QVChatPanel::Create(); });
-  OnClick(m_taskbutton, [] { QVTaskController::Get()->Open(); });
-  OnClick(m_bagbutton, [] {
-    if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) { QVBackpackWindow::Create(); return; }
-    QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));
-  });
-  OnClick(m_friendBtn, [] {
-    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(4, true)) QVFriendListWindow::Create();
-  });
+  OnClick(m_adventureBtn, [] { GoAdventure(); });
+  OnClick(m_portraitBtn, [] { GoSystemSetting(); });
+  OnClick(m_pvpBtn, [] { GoPvp(); });
+  OnClick(m_chattingBtn, [] { GoChatting(); });
+  OnClick(m_taskbutton, [] { GoTaskWindow(); });
+  OnClick(m_bagbutton, [] { GoBackpackWindow(); });
+  OnClick(m_friendBtn, [] { GoFriendWindow(); });
   OnClick(m_foldBtn, [this] { FoldBtnOnClick(); });
-  OnClick(m_attendanceBtn, [] { ShowUI("QVRegn"); });
-  OnClick(m_activityBtn, [] {
-    ShowUI("QVActivityIng");
-    QVUISystem::Instance()->m_ActivityingStyle = 0;
-  });
-  OnClick(m_rechargeBtn, [] { QVFirstRechargeWindow::Create(); });
-  OnClick(m_wealBtn, [] {
-    ShowUI("QVActivityIng");
-    QVUISystem::Instance()->m_ActivityingStyle = 1;
-  });
-  OnClick(m_mysticalShopBtn, [] { QVMysticalShopPanel::Create(); });
-  OnClick(m_shopMallBtn, [] { ShowUI("QVShop"); });
-  OnClick(m_characterBtn, [this] { ElfUI(); });
-  OnClick(m_guildBtn, [this] { GuildUI(); });
-  OnClick(m_MailboxBtn, [] { ShowUI("QVMailbox"); });
+  OnClick(m_attendanceBtn, [] { GoAttendanceWindow(); });
+  OnClick(m_activityBtn, [] { GoActivityWindow(); });
+  OnClick(m_rechargeBtn, [] { GoFirstRechargeWindow(); });
+  OnClick(m_wealBtn, [] { GoPayingWindow(); });
+  OnClick(m_mysticalShopBtn, [] { GoMysticalShopWindow(); });
+  OnClick(m_shopMallBtn, [] { GoShopingWindow(); });
+  OnClick(m_characterBtn, [this] { GoHeroWindow(); });
+  OnClick(m_guildBtn, [this] { GoGuildWindow(); });
+  OnClick(m_MailboxBtn, [] { OnClickMailboxNoBtn(); });
   OnClick(m_showChatBtn, [this] { ShowChatListen(); });
   OnClick(m_hideChatBtn, [this] { HideChatListen(); });
   OnClick(m_sevenActivitybtn, [] { SevenActivityListen(); });
   OnClick(m_leftFoldbtn, [this] { FoldLeftBtn(); });
-  OnClick(m_godBtn, [] { HttpMgr::HttpCmdRequest(kLimitMonster, 0, true); });
-  OnClick(m_luckyBtn, [] { ShowUI("QVluckWheel"); });
-  OnClick(m_rechargeRankBtn, [] {
-    QVUIDataMgr::Instance()->m_rechargeRank = 1;
-    ShowUI("QVRechargeRank");
-  });
-  OnClick(m_diamondRankBtn, [] {
-    QVUIDataMgr::Instance()->m_rechargeRank = 2;
-    ShowUI("QVRechargeRank");
-  });
-  OnClick(m_vipGiftBtn, [] { QVUIDataMgr::Instance()->OpenUI(OPENUI_SHOP_VIPGift); });
-  OnClick(m_themeBtn, [] { QVFlickerThemeWindow::Create(); });
-  OnClick(m_fetterBtn, [this] { GoFetterUI(); });
-  OnClick(m_topUpgradeBtn, [] {
-    QVUIDataMgr* data = QVUIDataMgr::Instance();
-    if (data->GetActivityOpenLv(OPENUI_PET_TOPGRADE)) { QVTopGradeWin::Create(); return; }
-    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(OPENUI_PET_TOPGRADE)));
-  });
-  OnClick(m_everyGiftBtn, [] { HttpMgr::HttpCmdRequest(kEveryGift, 0, true); });
+  OnClick(m_godBtn, [] { GoGodWindow(); });
+  OnClick(m_luckyBtn, [] { GoLuckyWindow(); });
+  OnClick(m_rechargeRankBtn, [] { GoRechargeRankWindow(); });
+  OnClick(m_diamondRankBtn, [] { GoDiamondRankWindow(); });
+  OnClick(m_vipGiftBtn, [] { GoVipGiftWindow(); });
+  OnClick(m_themeBtn, [] { GoFlickerThemeWindow(); });
+  OnClick(m_fetterBtn, [this] { GoFetterWindow(); });
+  OnClick(m_topUpgradeBtn, [] { GoTopUpgradeWindow(); });
+  OnClick(m_everyGiftBtn, [] { HandleEveryGiftBtn(); });
   OnClick(m_wheelMgBtn, [] { QVWheelMG::CreatWindow(); });
   OnClick(m_marketBtn, [] { QVActivityPreferentialMarketWindow::Create(); });
-  OnClick(m_MapBtn, [] { QVMapWindow::Create(); });
-  OnClick(m_rankbutton, [] {
-    if (Player().GetLv() < 20) return QVPopupWindow::ShowPopupWindow(T("CANT_OPEN_RANK_TIP"));
-    ShowUI("QVArenaChart");
-  });
-  OnClick(m_sevenTargetBtn, [] { QVSevenTargetWin::CreateWindow(); });
-  OnClick(m_quarterlyPassBtn, [] { QVQuarterlyPass::CreatWindow(); });
-  OnClick(m_noviceBonusBtn, [] { QVNewbiePrivilegeWindow::Create(); });
+  OnClick(m_MapBtn, [] { GoMapWindow(); });
+  OnClick(m_rankbutton, [] { OnClickChartBtn(); });
+  OnClick(m_sevenTargetBtn, [] { OnclickSevenTargetBtn(); });
+  OnClick(m_quarterlyPassBtn, [] { GoQuarterlyPass(); });
+  OnClick(m_noviceBonusBtn, [] { OnClickNoviceBonusBtn(); });
   OnClick(m_OpenEmoticonGo, [this] { OnClickOpenEmoticon(); });
-  OnClick(m_userCenterBtn, [] { QVSdkMgr::EnterUserCenter(); });
+  OnClick(m_userCenterBtn, [] { OnClickUserCenterBtn(); });
   OnClick(m_submitBugBtn, [] { GoSunmitBugWindow(); });
 }
 
@@ -659,13 +790,19 @@ void QVCityMainScreen::SetUiBySceneType() {
 
 // ---- creatures, guild, bonds ----
 
+bool QVCityMainScreen::IsRepeatSerdId(const QVCharacterDataMgr::CardList& cards, int64_t serialId) {
+  return std::any_of(cards.begin(), cards.end(), [&](const auto& c) { return c->id == serialId; });
+}
+
+void QVCityMainScreen::OpenTeamPvpPanel() { HttpMgr::HttpCmdRequest(kTeamPvp, 0, true); }
+
 QVCharacterDataMgr::CardList QVCityMainScreen::PveCardPtrs(bool unique) const {
   QVCharacterDataMgr::CardList cards;
   const auto& team = QVTeamsData::SharedInstance()->GetPveTeamInfo();
   for (int32_t slot = 1; slot <= team.SlotCount(); ++slot) {
     auto it = team.m_heroList.find(slot);
     if (it == team.m_heroList.end() || it->second <= 0) continue;
-    if (unique && std::any_of(cards.begin(), cards.end(), [&](const auto& c) { return c->id == it->second; })) continue;
+    if (unique && IsRepeatSerdId(cards, it->second)) continue;
     if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(it->second)) cards.push_back(std::move(card));
   }
   return cards;
@@ -913,7 +1050,7 @@ void QVCityMainScreen::ShowLeftFoldBtnList() {
   }
   if (GO* fold = m_leftFoldbtn.Get()) fold->transform().SetLocalEulerAngles({0, 0, 180});
   OnClick(m_sevenActivitybtn, [] { SevenActivityListen(); });
-  OnClick(m_giftBagBtn, [] { QVFunCollectWin::CreateWinByCharacter(); });
+  OnClick(m_giftBagBtn, [] { DoGiftBagBtnEvent(); });
 }
 
 void QVCityMainScreen::HideLeftFoldBtnList() {
@@ -956,10 +1093,12 @@ void QVCityMainScreen::CountTiredTime() {
   StartCoroutine("CountDownTiredTime", CountDownTiredTime());
 }
 
+void QVCityMainScreen::SendTiredTime() { HttpMgr::HttpCmdRequest(kGetTired, 0, true); }
+
 void QVCityMainScreen::TiredCountDownEnds() {
   QVGetTiredData* tired = QVGetTiredData::GetInstance();
   tired->m_lastTime = Now();
-  HttpMgr::HttpCmdRequest(9102, 0, true);
+  SendTiredTime();
   tired->m_tiredRemainTime = 0;
   SetText(m_remainTiredLabel, "");
   m_tiredCounting = false;
@@ -983,7 +1122,7 @@ engine::Routine QVCityMainScreen::CountDownTiredTime() {
     // Full fatigue or a due point: the server tells the next wait.
     m_tiredCounting = false;
     tired->m_lastTime = Now();
-    HttpMgr::HttpCmdRequest(9102, 0, true);
+    SendTiredTime();
     tired->m_tiredRemainTime = 0;
     SetText(m_remainTiredLabel, "");
     co_return;

@@ -53,6 +53,8 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void GuildUI();
   void GoFetterUI();
   void PetRecover();
+  // Asks for the player's own team-battle record, which opens the team battles' entry.
+  static void OpenTeamPvpPanel();
 
   // Fold lists.
   bool FoldBtnIsOn() const { return m_foldBtnIsOn; }
@@ -157,6 +159,44 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void CreateOnLineRewardBtn();
   // The exchange button: the fixed-exchange gate with its tip, then any due download.
   static void SevenActivityListen();
+  // Button handlers.
+  static void GoAdventure();
+  static void GoSystemSetting();
+  static void GoPvp();
+  static void GoChatting();
+  static void GoTaskWindow();
+  static void GoBackpackWindow();
+  static void GoFriendWindow();
+  static void GoAttendanceWindow();
+  static void GoActivityWindow();
+  static void GoFirstRechargeWindow();
+  static void GoPayingWindow();
+  static void GoMysticalShopWindow();
+  static void GoShopingWindow();
+  void GoHeroWindow();
+  void GoGuildWindow();
+  static void OnClickMailboxNoBtn();
+  static void GoGodWindow();
+  static void GoLuckyWindow();
+  static void GoRechargeRankWindow();
+  static void GoDiamondRankWindow();
+  static void GoVipGiftWindow();
+  static void GoFlickerThemeWindow();
+  void GoFetterWindow();
+  static void GoTopUpgradeWindow();
+  static void HandleEveryGiftBtn();
+  static void GoMapWindow();
+  static void OnClickChartBtn();
+  static void OnclickSevenTargetBtn();
+  static void GoQuarterlyPass();
+  static void OnClickNoviceBonusBtn();
+  static void OnClickUserCenterBtn();
+  static void GoSpriteCenterWindow();
+  static void OnClickElfCenterBtn();
+  static void OnClickEgeBtn();
+  static void GoRiskerShopWindow();
+  static void GoMainHeroWindow();
+  static void DoGiftBagBtnEvent();
   void BindButtons();
   void SetRankBtn();
   void SetUiBySceneType();
@@ -172,12 +212,15 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void ShowMarketBtn(const protocol::DiscountMallSC* market);
   std::vector<protocol::Card> PveCards(bool unique) const;
   QVCharacterDataMgr::CardList PveCardPtrs(bool unique) const;
+  static bool IsRepeatSerdId(const QVCharacterDataMgr::CardList& cards, int64_t serialId);
   // The creature window on the PvE team; none (after the team prompt) without a team.
   QVCharacterWindow* OpenTeamWindow();
   engine::Routine BeiJingTimeRun();
   engine::Routine CountDownTiredTime();
   engine::Routine CountDownShopTime();
   void TiredCountDownEnds();
+  // Asks the server for the fatigue state and the wait to the next point.
+  static void SendTiredTime();
 
   QVCityListeners m_lifeListeners;     // creation to destruction
   QVCityListeners m_enabledListeners;  // while enabled

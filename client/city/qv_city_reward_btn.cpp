@@ -22,6 +22,9 @@ bool QVCityRewardBtn::Hidden() {
          QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(uikit::Localization::Get("ACTIVITY_OPEN_LV"));
 }
 
+// Opens the ongoing-activities window.
+void QVCityRewardBtn::HandleOnClickCb() { QVUIDataMgr::Instance()->OpenUI(OPENUI_ACTIVITY_HAPPLY); }
+
 void QVCityRewardBtn::Awake() {
   engine::GameObject* go = gameObject();
   auto label = [go](const char* path) {
@@ -31,7 +34,7 @@ void QVCityRewardBtn::Awake() {
   m_tips = label("Tips");
   m_time = label("Time");
   m_backgound = engine::Handle<uikit::UISprite>(go->GetComponent<uikit::UISprite>());
-  qvui::OnClick(go, [](engine::GameObject*) { QVUIDataMgr::Instance()->OpenUI(OPENUI_ACTIVITY_HAPPLY); });
+  qvui::OnClick(go, [](engine::GameObject*) { HandleOnClickCb(); });
   m_self = this;
 }
 

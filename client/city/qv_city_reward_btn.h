@@ -34,6 +34,7 @@ class QVCityRewardBtn : public engine::Component {
  private:
   static inline QVCityRewardBtn* m_self = nullptr;
   static bool Hidden();
+  static void HandleOnClickCb();
   void SetSprite(int32_t type);
   void Step();
   engine::Routine Count();

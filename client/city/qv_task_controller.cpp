@@ -804,9 +804,7 @@ bool QVTaskController::JumpToTaskTarget(const QVTaskModel* model) {
   }
   if (is({SceneData::ConditionType_78})) {
     if (ui->GetActivityOpenLv(OPENUI_TEAM_PVP)) {
-      // The team battles' entry asks for the player's own team record first.
-      QVNetworkProtocol::HttpMgr::HttpCmdRequest(
-          static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), 0, true);
+      QVCityMainScreen::OpenTeamPvpPanel();
       return true;
     }
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_586", ui->GetActivityOpenLvNum(OPENUI_TEAM_PVP)));

@@ -77,6 +77,8 @@ void QVTopGradeAttItem::ShowPoints() {
   SetText(CurPoint, std::to_string(m_curPoint) + "/" + std::to_string(m_maxPoint));
 }
 
+void QVTopGradeAttItem::SetAttrName(const std::string& name) { SetText(CurName, name); }
+
 void QVTopGradeAttItem::Init(int32_t current, int32_t maximum) {
   m_curAddPoint = 0;
   m_curPoint = current;
@@ -181,7 +183,7 @@ void QVTopAttriPanel::Init(const protocol::PeakLevelChangeData& data, const std:
       auto* item = go->GetComponent<QVTopGradeAttItem>();
       if (!item) item = go->AddComponent<QVTopGradeAttItem>();
       item->m_attriNum = rows[i].m_typeNum;
-      SetText(item->CurName, rows[i].m_attributeTypeName);
+      item->SetAttrName(rows[i].m_attributeTypeName);
       if (item->CurrIcon) {
         item->CurrIcon->set_spriteName(rows[i].m_typeIcon);
         item->CurrIcon->MakePixelPerfect();
@@ -255,7 +257,7 @@ void QVTopAttriPanel::SaveBtnClick() {
     if (!item) continue;
     protocol::PeakElement& e = ask.peakElement.emplace_back();
     e.typeNum = item->m_attriNum;
-    e.pointNum = item->m_curAddPoint;
+    e.pointNum = item->GetCurAddPoint();
   }
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_ADD_SAVE_266004), ask, true);
 }
@@ -264,8 +266,16 @@ bool QVTopAttriPanel::IsHaveSaveState() {
   if (!SaveBtn || !SaveBtn->activeSelf()) return false;
   QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), Localization::Get("E_TOP_GRADE_ADD_POINT_TIP"),
                                  Localization::Get("CONFIRM"), Localization::Get("CANCEL"),
-                                 [this] { SaveBtnClick(); }, [] {});
+                                 [this] { ComfirmClick(); }, [this] { CancelClick(); });
   return true;
+}
+
+void QVTopAttriPanel::ComfirmClick() { SaveBtnClick(); }
+
+void QVTopAttriPanel::CancelClick() {}
+
+void QVTopAttriPanel::ComfirmReset() {
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_RESET_ATTRI_266002), 0, true);
 }
 
 void QVTopAttriPanel::ResetBtnClick() {
@@ -275,12 +285,11 @@ void QVTopAttriPanel::ResetBtnClick() {
     return;
   }
   if (QVPlayer::sharedInstance()->GetCrystal() < m_resetCrystal) return Popup("DEP_TREATURE_TIP2");
-  const bool any = std::any_of(AttriItems.begin(), AttriItems.end(), [](const auto& i) { return i && i->m_curPoint > 0; });
+  const bool any = std::any_of(AttriItems.begin(), AttriItems.end(), [](const auto& i) { return i && i->GetCurPoint() > 0; });
   if (!any) return Popup("E_TOP_GRADE_RESET_TIP");
   QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), Localization::Get("E_TOP_GRADE_COMFIRM_RESET"),
                                  Localization::Get("CONFIRM"), Localization::Get("CANCEL"),
-                                 [] { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_RESET_ATTRI_266002), 0, true); },
-                                 [] {});
+                                 [this] { ComfirmReset(); }, [] {});
 }
 
 // ---- level block ----
@@ -569,7 +578,7 @@ void QVTopGradeRewardPanel::Init(int32_t level, const std::vector<int32_t>& stat
     const bool reached = item->m_lv <= level;
     item->SetIconGray(!reached);
     if (reached && !pick) pick = item;
-    if (i < states.size()) item->m_state = states[i];
+    if (i < states.size()) item->SetState(states[i]);
   }
   if (!pick && !Items.empty()) pick = Items.front();
   if (!pick) return;
@@ -585,7 +594,7 @@ void QVTopGradeRewardPanel::ClickItem(engine::GameObject* go) {
   SetText(Tip, Localization::Format("E_TOP_GRADE_REWARD_TIP", item->m_lv));
   if (DropGrid) QVCommon::CreateRewardItem(item->m_dropId, DropGrid.Get(), 0.9f, false);
   m_curRewardItem = item;
-  SetLingQuBtnState(item->m_state);
+  SetLingQuBtnState(item->GetRewardState());
 }
 
 void QVTopGradeRewardPanel::SetLingQuBtnState(int32_t state) {
@@ -605,8 +614,8 @@ void QVTopGradeRewardPanel::SetLingQuBtnState(int32_t state) {
 void QVTopGradeRewardPanel::LinQuBtnClick() {
   QVTopRewardItem* item = m_curRewardItem.Get();
   if (!item) return;  // nothing chosen yet
-  if (item->m_state == 0) return Popup("ACTIVITY_TITLE_14");
-  if (item->m_state != 1) return Popup("ACTIVITY_TITLE_15");
+  if (item->GetRewardState() == 0) return Popup("ACTIVITY_TITLE_14");
+  if (item->GetRewardState() != 1) return Popup("ACTIVITY_TITLE_15");
   protocol::PeakRewardCS ask;
   ask.index = QVUtils::ParseInt(item->gameObject()->name());
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_GET_REWARD_266003), ask, true);
@@ -724,6 +733,8 @@ QVTopGradeWin* QVTopGradeWin::Create() {
   return qvui::OpenStackWindow<QVTopGradeWin>(kAsset, QVWindowID::E_WINDOW_ID_TOPUPGRADE, kOwner);
 }
 
+void QVTopGradeWin::OnClicCloseButton() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TOPUPGRADE); }
+
 void QVTopGradeWin::Awake() {
   engine::GameObject* r = gameObject();
   if (engine::GameObject* tags = r->Find("FunTags"))
@@ -745,7 +756,7 @@ void QVTopGradeWin::Awake() {
   }
   OnClick(m_ruleBtn.Get(), [this] { Show(m_rule, true); });
   OnClick(m_ruleCloseBtn.Get(), [this] { Show(m_rule, false); });
-  OnClick(m_closeBtn.Get(), [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TOPUPGRADE); });
+  OnClick(m_closeBtn.Get(), [] { OnClicCloseButton(); });
   DeclareReplies();
   m_replies.Listen(this);
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_GET_INFO_266001), 0, true);

@@ -38,6 +38,9 @@ class QVTopGradeAttItem : public engine::Component {
   void PlusPress(bool pressed);
   void AddBackPoint();
   void SetIsCanAdd(bool on) { m_canAdd = on; }
+  int32_t GetCurAddPoint() const { return m_curAddPoint; }
+  int32_t GetCurPoint() const { return m_curPoint; }
+  void SetAttrName(const std::string& name);
 
  protected:
   void Awake() override;
@@ -67,6 +70,10 @@ class QVTopAttriPanel : public engine::Component {
   void Maker(engine::GameObject* page);
   void ResetBtnClick();
   void SaveBtnClick();
+  // Answers of the query dialogs.
+  void ComfirmClick();
+  void CancelClick();
+  void ComfirmReset();
 
  protected:
   void Awake() override;
@@ -134,6 +141,8 @@ class QVTopRewardItem : public engine::Component {
   int32_t m_lv = 0, m_dropId = 0, m_state = 2;
 
   void Init(int32_t level, int32_t dropId, bool single);
+  void SetState(int32_t state) { m_state = state; }
+  int32_t GetRewardState() const { return m_state; }
   void CurItemClick();
   void SetIconGray(bool grey);
   void LineFalse();
@@ -215,6 +224,7 @@ class QVTopGradeWin : public engine::Component {
   void SaveBack(const protocol::PeakLevelChangeData& data);
   void UpgradeBack(const protocol::PeakLevelChangeData& data);
   void RewardBack(const protocol::PeakLevelChangeData& data);
+  static void OnClicCloseButton();
 
  protected:
   void Awake() override;

@@ -105,9 +105,13 @@ void QVUserAccountUpgradeWindow::SetState(int32_t level) {
   const bool unlocksNow = features->IsHaveFunctionState(level);
   show(m_haveUnLockState, unlocksNow);
   show(m_NoneUnlockState, !unlocksNow);
-  if (unlocksNow) FillIcons(level, true);
-  FillIcons(level, false);
+  if (unlocksNow) SetCurrUnLock(level);
+  SetNextUnLock(level);
 }
+
+void QVUserAccountUpgradeWindow::SetCurrUnLock(int32_t level) { FillIcons(level, true); }
+
+void QVUserAccountUpgradeWindow::SetNextUnLock(int32_t level) { FillIcons(level, false); }
 
 void QVUserAccountUpgradeWindow::FillIcons(int32_t level, bool current) {
   m_playerLv = level;

@@ -37,6 +37,9 @@ class QVUserAccountUpgradeWindow : public engine::Component {
 
  private:
   void SetState(int32_t level);
+  // The icons of the features that open at this level, and of those at the next.
+  void SetCurrUnLock(int32_t level);
+  void SetNextUnLock(int32_t level);
   void FillIcons(int32_t level, bool current);
   void Close();
 };
