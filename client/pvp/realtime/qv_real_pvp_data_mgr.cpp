@@ -82,8 +82,25 @@ void QVRealPvpDataMgr::Install() {
 
 }
 
+void QVRealPvpDataMgr::SetLocalData(std::shared_ptr<const UserData> table) {
+  m_table = std::move(table);
+  if (!m_table) {
+    m_localDataList = nullptr;
+    m_localConfigList = nullptr;
+    m_localRoyalConfigList = nullptr;
+    m_localRoyalSDConfigList = nullptr;
+    m_localTeamPvpDataList = nullptr;
+    return;
+  }
+  SetLocalDataInfos(m_table->m_realPvpDataList);
+  SetLocalConfigInfo(m_table->m_realPvpConfigList);
+  SetLocalRoyalConfigInfo(m_table->m_royalConfigList);
+  SetLocalRoyalSDConfigInfo(m_table->m_royalSDConfigList);
+  SetLocalTeamPvpData(m_table->m_teamPvpInfoList);
+}
+
 const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>& QVRealPvpDataMgr::GetLocalPvpInfoList() const {
-  return m_table ? m_table->m_realPvpDataList : Empty<LocalDataProto::QVLocalRealPvpDataInfo>();
+  return m_localDataList ? *m_localDataList : Empty<LocalDataProto::QVLocalRealPvpDataInfo>();
 }
 
 const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& QVRealPvpDataMgr::GetRoyalLevels() const {
@@ -103,11 +120,11 @@ std::int32_t QVRealPvpDataMgr::GetNextLevelNeededScore(std::int32_t currScore, s
 }
 
 std::string QVRealPvpDataMgr::GetPvpConfigTimeDay() const {
-  return TwoRows(m_table ? m_table->m_realPvpConfigList : Empty<LocalDataProto::QVLocalRealPvpConfigInfo>());
+  return TwoRows(m_localConfigList ? *m_localConfigList : Empty<LocalDataProto::QVLocalRealPvpConfigInfo>());
 }
 
 std::string QVRealPvpDataMgr::GetRoyalSDConfigTimeDay() const {
-  return TwoRows(m_table ? m_table->m_royalSDConfigList : Empty<LocalDataProto::QVLocalRoyalBattleSys>());
+  return TwoRows(m_localRoyalSDConfigList ? *m_localRoyalSDConfigList : Empty<LocalDataProto::QVLocalRoyalBattleSys>());
 }
 
 float QVRealPvpDataMgr::GetRoyalPvpRotateY(int src, int dest) {

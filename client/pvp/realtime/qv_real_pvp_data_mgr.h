@@ -30,8 +30,24 @@ class QVRealPvpDataMgr {
   void UpdateInfos(std::shared_ptr<const protocol::PVPBattleSC> infos) { m_infos = std::move(infos); }
   const protocol::PVPBattleSC* GetInfos() const { return m_infos.get(); }
 
-  // The player table whose lists this manager reads; kept, never copied.
-  void SetLocalData(std::shared_ptr<const UserData> table) { m_table = std::move(table); }
+  // The player table whose lists this manager reads; kept, never copied. It
+  // hands its five real-time lists to the setters below.
+  void SetLocalData(std::shared_ptr<const UserData> table);
+  // Each keeps a reference to the list; the list must outlive the manager's use
+  // (SetLocalData keeps its table alive for that).
+  void SetLocalDataInfos(const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>& list) { m_localDataList = &list; }
+  void SetLocalConfigInfo(const std::vector<LocalDataProto::QVLocalRealPvpConfigInfo>& list) {
+    m_localConfigList = &list;
+  }
+  void SetLocalRoyalConfigInfo(const std::vector<LocalDataProto::QVLocalRoyalBattleSys>& list) {
+    m_localRoyalConfigList = &list;
+  }
+  void SetLocalRoyalSDConfigInfo(const std::vector<LocalDataProto::QVLocalRoyalBattleSys>& list) {
+    m_localRoyalSDConfigList = &list;
+  }
+  void SetLocalTeamPvpData(const std::vector<LocalDataProto::QVLocalTeamPvpDataInfo>& list) {
+    m_localTeamPvpDataList = &list;
+  }
   const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>& GetLocalPvpInfoList() const;
   const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& GetRoyalLevels() const;
 
@@ -53,6 +69,11 @@ class QVRealPvpDataMgr {
  private:
   std::shared_ptr<const protocol::PVPBattleSC> m_infos;
   std::shared_ptr<const UserData> m_table;
+  const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>* m_localDataList = nullptr;
+  const std::vector<LocalDataProto::QVLocalRealPvpConfigInfo>* m_localConfigList = nullptr;
+  const std::vector<LocalDataProto::QVLocalTeamPvpDataInfo>* m_localTeamPvpDataList = nullptr;  // stored, not read
+  const std::vector<LocalDataProto::QVLocalRoyalBattleSys>* m_localRoyalConfigList = nullptr;   // stored, not read
+  const std::vector<LocalDataProto::QVLocalRoyalBattleSys>* m_localRoyalSDConfigList = nullptr;
 };
 
 // Row index (0-based) of the royal level list that a score falls in; a score
