@@ -105,20 +105,10 @@ void QVFlickerThemeWindow::Awake() {
     QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_FLICKER_THEME_WINDOW);
   });
   qvui::OnClick(receiveRewardBtn.Get(), [this](GO*) { OnReceiveReward(); });
-  qvui::OnClick(checkaBilityBtn.Get(), [this](GO*) {
-    protocol::Card card;
-    card.cardId = m_CurrentShowPet;
-    QVCharacterShowAbilityWindow::Create(card);
-  });
-  qvui::OnClick(checkSkillBtn.Get(), [this](GO*) { QVSkillShowWindow::Create(m_CurrentShowPet); });
+  qvui::OnClick(checkaBilityBtn.Get(), [this](GO*) { OnCheckBility(); });
+  qvui::OnClick(checkSkillBtn.Get(), [this](GO*) { OnCheckSkill(); });
   if (auto* l = uikit::UIEventListener::Get(choosePet.Get()))
-    l->onDrag = [this](GO*, uikit::Vector2 delta) {
-      if (GO* p = petCreatePoint.Get()) {
-        engine::Vector3 e = p->transform().localEulerAngles();
-        e.y -= delta.x;
-        p->transform().SetLocalEulerAngles(e);
-      }
-    };
+    l->onDrag = [this](GO*, uikit::Vector2 delta) { OnDragPet(delta.x); };
   // Replies are handled while hidden below another window too.
   m_replies.On<protocol::ThemespriteInfoSC>(kInfo, [this](const protocol::ThemespriteInfoSC& info) { Init(info); })
       .Always(kClaim, [this] { m_claiming = false; })
@@ -314,6 +304,23 @@ void QVFlickerThemeWindow::UpdateRewardItem(const std::vector<protocol::ItemMsg>
 void QVFlickerThemeWindow::UpdateItem(const std::vector<protocol::Themesprite>& list) {
   m_ThemeList = list;
   if (const protocol::Themesprite* entry = Entry(m_CurrentShowPet)) SetButtonState(entry->status, entry->needNum);
+}
+
+// The shown species' figures and moves.
+void QVFlickerThemeWindow::OnCheckBility() {
+  protocol::Card card;
+  card.cardId = m_CurrentShowPet;
+  QVCharacterShowAbilityWindow::Create(card);
+}
+
+void QVFlickerThemeWindow::OnCheckSkill() { QVSkillShowWindow::Create(m_CurrentShowPet); }
+
+void QVFlickerThemeWindow::OnDragPet(float dx) {
+  if (GO* p = petCreatePoint.Get()) {
+    engine::Vector3 e = p->transform().localEulerAngles();
+    e.y -= dx;
+    p->transform().SetLocalEulerAngles(e);
+  }
 }
 
 void QVFlickerThemeWindow::OnReceiveReward() {

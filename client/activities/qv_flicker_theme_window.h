@@ -41,6 +41,9 @@ class QVFlickerThemeWindow : public QVUIWindow {
   void UpdateRewardItem(const std::vector<protocol::ItemMsg>& items);
   void UpdateItem(const std::vector<protocol::Themesprite>& list);
   void OnReceiveReward();
+  void OnCheckBility();
+  void OnCheckSkill();
+  void OnDragPet(float dx);
   void ConfirmReceive();
 
   engine::Handle<uikit::UITexture> bgTexture;

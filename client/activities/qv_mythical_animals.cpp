@@ -140,12 +140,18 @@ void QVMythicalAnimalsWindow::OnEnable() {
   m_replies
       .On<protocol::CrRankSC>(kRanking,
                               [this](const protocol::CrRankSC& rank) {
-                                m_rankingInfo = rank;
+                                SetRankingData(rank);
                                 ShowScoreList(m_rankingInfo);
                               })
       .Listen(this);
-  HttpMgr::HttpCmdWaitingRequest(kRanking, 0);
+  SendGetRankingInfo();
 }
+
+void QVMythicalAnimalsWindow::SendGetRankingInfo() { HttpMgr::HttpCmdWaitingRequest(kRanking, 0); }
+
+void QVMythicalAnimalsWindow::SetRankingData(const protocol::CrRankSC& rank) { m_rankingInfo = rank; }
+
+void QVMythicalAnimalsWindow::SaveActivityHelpDes(const std::string& text) { m_saveHelpString = text; }
 
 void QVMythicalAnimalsWindow::OnDisable() { m_replies.Stop(); }
 
@@ -178,13 +184,13 @@ void QVMythicalAnimalsWindow::OnDestroy() {
 
 void QVMythicalAnimalsWindow::SetAllData(const protocol::CrInfoSC& data) {
   m_data = data;
-  m_rankingInfo = data.crRankSC ? *data.crRankSC : protocol::CrRankSC{};
+  SetRankingData(data.crRankSC ? *data.crRankSC : protocol::CrRankSC{});
   m_leftTime = data.remainTime;
 }
 
 void QVMythicalAnimalsWindow::Show() {
   if (!m_data) return;
-  m_saveHelpString = uikit::EscapeMarkup(m_data->actDec.value_or(""));  // the server's text
+  SaveActivityHelpDes(uikit::EscapeMarkup(m_data->actDec.value_or("")));  // the server's text
   ShowLeftTime(m_leftTime);
   ShowScoreList(m_rankingInfo);
   ShowGiftList(m_data->rankReward);

@@ -53,6 +53,9 @@ class QVMythicalAnimalsWindow : public QVUIWindow {
   void Show();
   void ShowLeftTime(int t);
   void ShowScoreList(const protocol::CrRankSC& rank);
+  void SendGetRankingInfo();
+  void SetRankingData(const protocol::CrRankSC& rank);
+  void SaveActivityHelpDes(const std::string& text);
   void ShowGiftList(const std::vector<protocol::RankReward>& rewards);
   engine::GameObject* ShowAvatar(int petId);
   void HandleGetScoreWindow();

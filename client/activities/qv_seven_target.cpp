@@ -203,7 +203,7 @@ void QVSevenTaskItem::Init(const protocol::TaskData& task, bool isReNew) {
 
 void QVDayPanel::Awake() {
   Messenger::AddListener<QVSevenTagItem*>(QVMacro::E_SEVEN_TARGET_TAG_SELECT, this,
-                                          [this](QVSevenTagItem* tag) { OnTagSelect(tag); });
+                                          [this](QVSevenTagItem* tag) { ShowCurTagItems(tag); });
 }
 
 void QVDayPanel::OnDestroy() { Messenger::RemoveListener<QVSevenTagItem*>(QVMacro::E_SEVEN_TARGET_TAG_SELECT, this); }
@@ -237,7 +237,7 @@ void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
   }
 }
 
-void QVDayPanel::OnTagSelect(QVSevenTagItem* tag) {
+void QVDayPanel::ShowCurTagItems(QVSevenTagItem* tag) {
   if (!tag) return;
   GO* grid = qvui::At(gameObject(), "TaskGrid");
   ClearChildren(grid);

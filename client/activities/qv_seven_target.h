@@ -86,7 +86,7 @@ class QVDayPanel : public engine::Component {
   ENGINE_CLONEABLE(QVDayPanel)
   void Init(const protocol::TargetActivityTask& day);
   void UpdateData(const protocol::TargetActivityTaskUpdateSC& update);
-  void OnTagSelect(QVSevenTagItem* tag);
+  void ShowCurTagItems(QVSevenTagItem* tag);
   std::vector<engine::Handle<QVSevenTagItem>> m_tags;
   std::vector<engine::Handle<QVSevenTaskItem>> m_rows;
 
