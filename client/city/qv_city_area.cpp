@@ -54,7 +54,7 @@ void InstallRoutes() {
   QVReplyRoutes::Add(kMysticalShop, &kOwner, [](const QVReplyFrame& frame) {
     protocol::GetBlackMarketStateSC msg;
     if (!QVReplyRoutes::Decode(frame, msg, "QVCityArea", "mystical shop state")) return;
-    QVMysticalShopData::GetInstance()->SetRemainTime(msg.remaining);
+    QVMysticalShopData::GetInstance()->GetMysticalRemainTime(msg.remaining);
     if (msg.remaining >= 1 && !BattleRunning()) OnScreen(&QVCityMainScreen::CountDownMysticalShopTime);
   });
   QVReplyRoutes::Add(kHeroState, &kOwner, [](const QVReplyFrame& frame) {
@@ -97,7 +97,7 @@ void QVCityArea::Install() {
 
 void QVCityArea::Release() {
   QVCurrencyController::ResetApContext();
-  QVMysticalShopData::GetInstance()->Reset();
+  QVMysticalShopData::GetInstance()->ResetShopTime();
   QVGetTiredData::GetInstance()->ResetTiredTime();
   QVGetHeroData::GetInstance()->CleanGetHeroData();
   QVMineralData::GetInstance()->Reset();

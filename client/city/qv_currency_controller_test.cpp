@@ -278,7 +278,7 @@ TEST_F(CurrencyBarTest, ActionPointStateOutlivesBarsUntilTheLoginWindow) {
   EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, before.m_lastRealTime);
   // The fatigue and market countdowns go with the player's data too.
   QVGetTiredData::GetInstance()->SetTiredRemainTime(120);
-  QVMysticalShopData::GetInstance()->SetRemainTime(300);
+  QVMysticalShopData::GetInstance()->GetMysticalRemainTime(300);
   QVClientEvents::RaiseSessionEnded();
   EXPECT_EQ(QVGetTiredData::GetInstance()->m_tiredRemainTime, 0);
   EXPECT_FLOAT_EQ(QVGetTiredData::GetInstance()->m_lastTime, 0.0f);

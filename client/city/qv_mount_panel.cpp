@@ -153,7 +153,7 @@ Preview BuildPreview(engine::GameObject* root, int32_t petId, const std::string&
   return p;
 }
 
-void RebuildRider(engine::GameObject* root, Preview& preview, const std::string& pose) {
+void CreateMountPlayer(engine::GameObject* root, Preview& preview, const std::string& pose) {
   if (QVEntityAppearence* old = preview.rider.Get()) engine::DestroyImmediate(old->gameObject());
   preview.rider.Reset();
   Seat(root, preview, pose);
@@ -244,7 +244,7 @@ void QVMountTab<Entry>::OnEnable() {
   m_replies.Listen(this);
   if (engine::GameObject* mount = m_preview.mount.Get()) {
     QVModelUtils::PlayAnimation(mount, QVCharacterAnimName::MOUNT_IDLE, true);
-    if (m_preview.rider) QVMountShared::RebuildRider(AvataRoot.Get(), m_preview, Pose());
+    if (m_preview.rider) QVMountShared::CreateMountPlayer(AvataRoot.Get(), m_preview, Pose());
   }
 }
 

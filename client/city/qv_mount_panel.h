@@ -41,7 +41,7 @@ struct Preview {
 };
 Preview BuildPreview(engine::GameObject* root, int32_t petId, const std::string& pose);
 // Rebuilds the rider of a preview (the old one goes at once).
-void RebuildRider(engine::GameObject* root, Preview& preview, const std::string& pose);
+void CreateMountPlayer(engine::GameObject* root, Preview& preview, const std::string& pose);
 void DestroyChildren(engine::GameObject* go);
 // Turns the preview's mount by a drag of `dx` about its vertical axis.
 void TurnPreview(const Preview& preview, float dx);

@@ -165,6 +165,14 @@ void QVShowElfMgr::ShowPages(bool one, bool two, bool three, bool radar, bool ef
   Show(o[20], effort);
 }
 
+void QVShowElfMgr::OnClickOneBtn() { ShowPages(true, false, false, true, false); }
+void QVShowElfMgr::OnClickTwoBtn() { ShowPages(false, true, false, false, true); }
+void QVShowElfMgr::OnClickThreeBtn() { ShowPages(false, false, true, false, false); }
+
+// The explanations of the stats and of the character set.
+void QVShowElfMgr::OnClickBtn1() { QVCharacterShowAbilityWindow::Create(QVUIDataMgr::Instance()->m_ShowCard); }
+void QVShowElfMgr::OnClickBtn2() { QVCharacterSetShowWindow::Create(); }
+
 void QVShowElfMgr::SetUIData() {
   QVShowElf* v = m_QVShowElf.get();
   if (!v || !v->root()) return;
@@ -179,12 +187,11 @@ void QVShowElfMgr::SetUIData() {
     uikit::UIEventListener::Get(v->m_Obj[7].Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
       OnClickDrag(d.x);
     };
-  tap(v->m_Obj[14], [this] { ShowPages(true, false, false, true, false); });
-  tap(v->m_Obj[15], [this] { ShowPages(false, true, false, false, true); });
-  tap(v->m_Obj[16], [this] { ShowPages(false, false, true, false, false); });
-  // The explanations of the stats and of the character set.
-  tap(v->m_Obj[18], [] { QVCharacterShowAbilityWindow::Create(QVUIDataMgr::Instance()->m_ShowCard); });
-  tap(v->m_Obj[19], [] { QVCharacterSetShowWindow::Create(); });
+  tap(v->m_Obj[14], [this] { OnClickOneBtn(); });
+  tap(v->m_Obj[15], [this] { OnClickTwoBtn(); });
+  tap(v->m_Obj[16], [this] { OnClickThreeBtn(); });
+  tap(v->m_Obj[18], [] { OnClickBtn1(); });
+  tap(v->m_Obj[19], [] { OnClickBtn2(); });
   Show(v->m_Obj[10], true);
   Show(v->m_Obj[13], true);
   SetUI();
@@ -359,6 +366,10 @@ void QVShowElfMgr::SetRightUpUI(const protocol::Card& card) {
   m_abilityList.clear();
   for (int32_t type : {1, 4, 5, 6, 3, 2}) m_abilityList.push_back(data->GetPbCardAblity(card, type));
   const int32_t stage = data->GetResetAblityValueStage(m_abilityList, card);
+  SetDrawColorBg(stage);
+}
+
+void QVShowElfMgr::SetDrawColorBg(int32_t stage) {
   const RadarLook look = RadarOf(stage);
   m_radarImage = "reset_value_" + std::to_string(look.picture) + ".png";
   if (m_QVShowElf->m_Texture[1]) {

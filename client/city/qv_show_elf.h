@@ -75,8 +75,16 @@ class QVShowElfMgr : public QVBaseUIMgr {
   void SetCharacterPerson(const protocol::Card& card);
   void SetPetItem(const protocol::Card& card);
   void SetRightUpUI(const protocol::Card& card);
+  // The radar's picture, colour and scale for the individual-value stage.
+  void SetDrawColorBg(int32_t stage);
   void SetRightDownUI(const protocol::Card& card);
   void SetGeTiZhi();
   void ShowPages(bool one, bool two, bool three, bool radar, bool effort);
+  // The three tabs, and the two explanation buttons.
+  void OnClickOneBtn();
+  void OnClickTwoBtn();
+  void OnClickThreeBtn();
+  static void OnClickBtn1();
+  static void OnClickBtn2();
   void OnClickDrag(float dx);
 };

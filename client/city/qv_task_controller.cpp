@@ -488,8 +488,10 @@ void QVTaskController::FinishTaskItem(std::shared_ptr<HandIn> handIn) {
     CreateRewardPanel(handIn);
     return;
   }
-  ShowDialog(lines, [this, handIn] { CreateRewardPanel(handIn); });
+  ShowDialog(lines, [this, handIn] { OnHandleFinishTaskAfter(handIn); });
 }
+
+void QVTaskController::OnHandleFinishTaskAfter(std::shared_ptr<HandIn> handIn) { CreateRewardPanel(std::move(handIn)); }
 
 void QVTaskController::CreateRewardPanel(std::shared_ptr<HandIn> handIn) {
   QVLockScreenWindow::Hide();
@@ -537,21 +539,20 @@ void QVTaskController::AfterTaskDialog() {
   AfterTaskDialog(handIn);
 }
 
+// The map takes over again after the closing words.
+void QVTaskController::OnHandleTaskAfterDialog() {
+  const State s = QVSceneDataMgr::playerState;
+  if (s != State::Backing && s != State::FishingReady && s != State::IsFishing) QVSceneDataMgr::playerState = State::Normal;
+}
+
 void QVTaskController::AfterTaskDialog(const std::shared_ptr<HandIn>& handIn) {
   const int32_t after = handIn->model ? handIn->model->questDialogAfter : 0;
   if (after != 0) {
     std::vector<std::string> lines = QVStoryChatDataMgr::SharedInstance()->GetDialogContent(after);
     if (!lines.empty())
-      ShowDialog(lines, [] {
-        // The map takes over again after the closing words.
-        const State s = QVSceneDataMgr::playerState;
-        if (s != State::Backing && s != State::FishingReady && s != State::IsFishing)
-          QVSceneDataMgr::playerState = State::Normal;
-      });
+      ShowDialog(lines, [] { OnHandleTaskAfterDialog(); });
   } else {
-    const State s = QVSceneDataMgr::playerState;
-    if (s != State::Backing && s != State::FishingReady && s != State::IsFishing)
-      QVSceneDataMgr::playerState = State::Normal;
+    OnHandleTaskAfterDialog();
     events::Messenger::Broadcast<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, nullptr);
   }
   QVSceneDataMgr::afterTaskDialog = false;

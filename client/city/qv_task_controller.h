@@ -156,6 +156,8 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController> {
   bool InitView();
   void FinishTaskItem(std::shared_ptr<HandIn> handIn);
   void CreateRewardPanel(std::shared_ptr<HandIn> handIn);
+  void OnHandleFinishTaskAfter(std::shared_ptr<HandIn> handIn);
+  static void OnHandleTaskAfterDialog();
   void FinishShowReward(std::shared_ptr<HandIn> handIn);
   void AfterTaskDialog(const std::shared_ptr<HandIn>& handIn);
   void SetRewardTaskState(bool isFinish);

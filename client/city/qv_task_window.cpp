@@ -31,7 +31,7 @@ void OnTap(const engine::Handle<engine::GameObject>& h, std::function<void()> fn
     qvui::OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
 }
 
-void Show(const engine::Handle<engine::GameObject>& h, bool on) {
+void SetBtnActive(const engine::Handle<engine::GameObject>& h, bool on) {
   if (engine::GameObject* go = h.Get()) go->SetActive(on);
 }
 
@@ -120,7 +120,7 @@ void QVTaskPanel::ResetView() {
   }
   engine::GameObject* view = PutAwardView(m_awardGrid.Get(), m_taskDrop, 0.8f, {10, 0, 0});
   const bool claimable = m_taskMaxCount >= 1 && m_taskCount >= m_taskMaxCount;
-  Show(m_lockPanel, !claimable);
+  SetBtnActive(m_lockPanel, !claimable);
   SetClaimable(m_getAwardBtn.Get(), view, claimable, 1);
 }
 
@@ -186,7 +186,7 @@ void QVAchPanel::ResetView() {
   SetText(m_needCountLabel, std::to_string(achMaxCount));
   engine::GameObject* view = PutAwardView(m_awardGrid.Get(), achDrop, 0.8f, {0, 0, 0});
   const bool claimable = !noStages && achCount >= achMaxCount;
-  Show(m_lockPanel, !claimable);
+  SetBtnActive(m_lockPanel, !claimable);
   SetClaimable(m_getAwardBtn.Get(), view, claimable, 1);
 }
 
@@ -271,14 +271,14 @@ bool QVRewardTaskPanel::ShowTastInfo(QVTaskItem* row) {
     QVCommon::SetAllSpriteGray(m_getAwardBtn.Get(), "RedPoint");
     if (engine::GameObject* b = m_getAwardBtn.Get())
       if (auto* box = b->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
-    Show(m_getAwardBtn, false);
-    Show(m_quickFinishBtn, false);
-    Show(m_RenounceBtn, false);
+    SetBtnActive(m_getAwardBtn, false);
+    SetBtnActive(m_quickFinishBtn, false);
+    SetBtnActive(m_RenounceBtn, false);
     QVCommon::DestroyAllChildren(m_awardGrid.Get());
-    Show(taskDes, false);
+    SetBtnActive(taskDes, false);
     return true;
   }
-  Show(taskDes, true);
+  SetBtnActive(taskDes, true);
   auto* item = dynamic_cast<QVRewardTaskPanelItem*>(row);
   if (!item) return false;
   Select(_prevItem, item);
@@ -295,9 +295,9 @@ void QVRewardTaskPanel::ResetView() {
                            std::to_string(m_model->conditionArgsNum) + ")");
   PutAwardView(m_awardGrid.Get(), m_model->questDrop, 1, {0, 0, 0});
   const bool handIn = m_data->state == 0 && m_data->progress >= m_data->target;
-  Show(m_getAwardBtn, handIn);
-  Show(m_quickFinishBtn, !handIn);
-  Show(m_RenounceBtn, !handIn);
+  SetBtnActive(m_getAwardBtn, handIn);
+  SetBtnActive(m_quickFinishBtn, !handIn);
+  SetBtnActive(m_RenounceBtn, !handIn);
 }
 
 void QVRewardTaskPanel::OnGetAward() {

@@ -103,13 +103,15 @@ void QVTitleItem::SetItemGray(bool grey) {
   }
 }
 
+void QVTitleItem::SetItemActivate() { SetItemGray(false); }
+
 void QVTitleItem::Init(const LocalDataProto::QVTitleInfo* title, const std::optional<protocol::TitleInfo>& owned) {
   m_activeData = owned;
   if (!title) return;
   m_data = title;
   m_curQVTitleItem.Reset();
   SetItemGray(true);
-  if (owned) SetItemGray(false);
+  if (owned) SetItemActivate();
   UseTheTitle(false);
 }
 

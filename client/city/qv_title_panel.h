@@ -70,6 +70,8 @@ class QVTitleItem : public engine::Component {
 
  private:
   void SetItemGray(bool grey);
+  // An owned title's normal look.
+  void SetItemActivate();
   void Announce();
 };
 

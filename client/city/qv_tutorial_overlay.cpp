@@ -33,8 +33,8 @@ void Show(const engine::Handle<GO>& h, bool on) {
 }  // namespace
 
 engine::Vector3 QVTutorialOverlay::ToOverlay(float sx, float sy) {
-  const float s = PixelScale();
-  return {sx * s - 640.0f, (sy * s - 360.0f) * QVUtils::GetScreenAspect(), 0.0f};
+  const float pixelScale = PixelScale();
+  return {sx * pixelScale - 640.0f, (sy * pixelScale - 360.0f) * QVUtils::GetScreenAspect(), 0.0f};
 }
 
 std::optional<QVTutorialOverlay::Arrow> QVTutorialOverlay::ArrowOfType(int type) {

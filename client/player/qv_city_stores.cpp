@@ -7,7 +7,7 @@ QVMysticalShopData* QVMysticalShopData::GetInstance() {
   return &instance;
 }
 
-void QVMysticalShopData::SetRemainTime(int32_t seconds) {
+void QVMysticalShopData::GetMysticalRemainTime(int32_t seconds) {
   m_mysticalRemainTime = seconds;
   m_lastMysticalTime = engine::Time::realtimeSinceStartup();
 }

@@ -12,9 +12,9 @@
 class QVMysticalShopData {
  public:
   static QVMysticalShopData* GetInstance();
-  // Stores the seconds the shop stays open from now.
-  void SetRemainTime(int32_t seconds);
-  void Reset() { *this = {}; }
+  // Stores the seconds the shop stays open from now (it stores, whatever its name says).
+  void GetMysticalRemainTime(int32_t seconds);
+  void ResetShopTime() { *this = {}; }
 
   int32_t m_mysticalRemainTime = 0;
   float m_lastMysticalTime = 0;
