@@ -86,8 +86,9 @@ void QVFirstRechargeWindow::Awake() {
   m_thirdBtnbg = qvui::At(go, kTabBgPaths[2]);
   m_closeBtn = qvui::At(go, "Camera/CloseBtn");
   qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
-  engine::GameObject* tabs[3] = {m_firstBtn.Get(), m_secondBtn.Get(), m_thirdBtn.Get()};
-  for (int i = 0; i < 3; ++i) qvui::OnClick(tabs[i], [this, i](engine::GameObject*) { SelectTab(i); });
+  qvui::OnClick(m_firstBtn.Get(), [this](engine::GameObject*) { FirstBtnListen(); });
+  qvui::OnClick(m_secondBtn.Get(), [this](engine::GameObject*) { SecondBtnListen(); });
+  qvui::OnClick(m_thirdBtn.Get(), [this](engine::GameObject*) { ThirdBtnListen(); });
   for (engine::GameObject* p : {m_firstPanel.Get(), m_secondPanel.Get(), m_thirdPanel.Get()}) {
     if (!p) continue;
     auto* panel = p->GetComponent<QVFirstRechargePanel>();
@@ -125,6 +126,10 @@ void QVFirstRechargeWindow::OnDestroy() {
   QVUIDataMgr* data = QVUIDataMgr::Instance();
   if (data->m_firstCZObj.Get() == gameObject()) data->m_firstCZObj.Reset();
 }
+
+void QVFirstRechargeWindow::FirstBtnListen() { SelectTab(0); }
+void QVFirstRechargeWindow::SecondBtnListen() { SelectTab(1); }
+void QVFirstRechargeWindow::ThirdBtnListen() { SelectTab(2); }
 
 void QVFirstRechargeWindow::SelectTab(int tab) {
   engine::GameObject* bgs[3] = {m_firstBtnbg.Get(), m_m_secondBtnbg.Get(), m_thirdBtnbg.Get()};

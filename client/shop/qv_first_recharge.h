@@ -47,6 +47,9 @@ class QVFirstRechargeWindow : public engine::Component {
   void SortNeedMoneyList(std::vector<int32_t>& list) const;
   int32_t RechargeIndex(int32_t needMoney) const;
   void CloseListen();
+  void FirstBtnListen();
+  void SecondBtnListen();
+  void ThirdBtnListen();
   void SelectTab(int tab);
 
   engine::Handle<engine::GameObject> m_firstPanel, m_secondPanel, m_thirdPanel;

@@ -144,7 +144,11 @@ void QVLightTempleMgr::SetUIData() {
     qvui::OnClick(w->m_Obj[i].Get(), [this](engine::GameObject* b) { OnClickLeftRightBtn(b); });
   for (size_t p = 0; p < 3; ++p)
     if (w->m_UICenterOnChild[p])
-      w->m_UICenterOnChild[p]->onCenter.Add([this, p](engine::GameObject* c) { UICenterFinished(static_cast<int>(p), c); });
+      w->m_UICenterOnChild[p]->onCenter.Add([this, p](engine::GameObject* c) {
+        if (p == 0) UICenterOneFinished(c);
+        else if (p == 1) UICenterTwoFinished(c);
+        else UICenterThreeFinished(c);
+      });
   // The VIP pool is offered from the server's level; below it the others share the width.
   QVPlayer* player = QVPlayer::sharedInstance();
   if ((player ? player->GetVipLv() : 0) < d->vipOpenLv) {
@@ -355,6 +359,10 @@ void QVLightTempleMgr::OnClickLeftRightBtn(engine::GameObject* arrow) {
   if (m_QVLightTempleRun) m_QVLightTempleRun->OpenRun1();
   m_bGoMoveing = false;
 }
+
+void QVLightTempleMgr::UICenterOneFinished(engine::GameObject* centred) { UICenterFinished(0, centred); }
+void QVLightTempleMgr::UICenterTwoFinished(engine::GameObject* centred) { UICenterFinished(1, centred); }
+void QVLightTempleMgr::UICenterThreeFinished(engine::GameObject* centred) { UICenterFinished(2, centred); }
 
 void QVLightTempleMgr::UICenterFinished(int pool, engine::GameObject*) {
   if (!m_bGoMove) return;

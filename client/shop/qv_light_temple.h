@@ -59,6 +59,10 @@ class QVLightTempleMgr : public QVBaseUIMgr {
   void SetShowItem(int style, engine::GameObject* page, int num);
   void OnClickLeftRightBtn(engine::GameObject* arrow);
   void OnClickBtnPass(bool pressed);
+  // The centre callbacks of the gold, diamond and VIP pools.
+  void UICenterOneFinished(engine::GameObject* centred);
+  void UICenterTwoFinished(engine::GameObject* centred);
+  void UICenterThreeFinished(engine::GameObject* centred);
   void UICenterFinished(int pool, engine::GameObject* centred);
   // Moves pool p to page t (1 to N) from the side d (-1 previous, +1 next).
   void MovePage(int pool, int target, int d);

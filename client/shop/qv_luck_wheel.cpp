@@ -187,7 +187,7 @@ void QVluckWheelMgr::SetUIData() {
   click(w->m_Obj[6], [this] { OnClickShopButton(); });
   click(w->m_Obj[7], [this] { OnClickEggButton(); });
   click(w->m_Obj[11], [this] { OnClickCloseTipButton(); });
-  click(w->m_Obj[17], [] { QVBackpackWindow::Create(); });
+  click(w->m_Obj[17], [] { OnClicBeiBaoButton(); });
   qvui::LoadPicture(w->m_Texture[0].Get(), "luckWheel_Bg01.png");
   qvui::LoadPicture(w->m_Texture[1].Get(), "luckWheel_Bg02.png");
 }
@@ -540,6 +540,8 @@ void QVluckWheelMgr::ShowTeXiao2() {
 void QVluckWheelMgr::OnClickShopButton() { QVUISystem::Instance()->GoToShopDiamond(); }
 
 void QVluckWheelMgr::OnClickEggButton() { QVUIDataMgr::Instance()->OpenUI(OPENUI_EGG); }
+
+void QVluckWheelMgr::OnClicBeiBaoButton() { QVBackpackWindow::Create(); }
 
 void QVluckWheelMgr::OnClickCloseTipButton() {
   if (m_QVluckWheelRun) m_QVluckWheelRun->UpdataMyMesgUI();

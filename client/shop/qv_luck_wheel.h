@@ -66,6 +66,7 @@ class QVluckWheelMgr : public QVBaseUIMgr {
   void OnClickShopButton();
   void OnClickEggButton();
   void OnClickCloseTipButton();
+  static void OnClicBeiBaoButton();
   void OnClickCloseButton();
   void CloseUI();
   void OnInfo(const protocol::TurntableInfoSC& msg);

@@ -546,9 +546,11 @@ void QVRiskerShopWindow::Awake() {
     });
 }
 
+void QVRiskerShopWindow::ClosePanelSound() { QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_BUILDING_MENU_CLOSE); }
+
 void QVRiskerShopWindow::Start() {
   qvui::OnClick(m_closeRiskerShopPanelBtn.Get(), [this](engine::GameObject*) {
-    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_BUILDING_MENU_CLOSE);
+    ClosePanelSound();
     CloseRiskerShopListen();
   });
   // The VIP shop opens over this window, once.

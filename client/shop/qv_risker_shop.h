@@ -213,6 +213,8 @@ class QVRiskerShopWindow : public QVUIWindow {
   void BuyItemListen();
   void CleanData();
   void CloseRiskerShopListen();
+  // The close button's click sound.
+  static void ClosePanelSound();
 
   engine::Handle<engine::GameObject> m_closeRiskerShopPanelBtn, m_vipEnterBtn, m_riskerShopPanel, m_arenaShopPanel,
       m_QVRealPvpShopPanel, m_TwelveStartPanel;

@@ -168,17 +168,11 @@ void QVShopMgr::Init() {
     CloseUI();
     QVActivityScreens::Get().OpenNextActivityPanel();
   });
-  qvui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject*) { DiamondGet(); });
-  qvui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject*) { GoldGet(); });
-  qvui::OnClick(m_QVShop->m_BuyPackageButton.Get(), [this](engine::GameObject*) {
-    ClearDictionaryDate();
-    SetVIPPackage();
-  });
-  qvui::OnClick(m_QVShop->m_BuyOtherButton.Get(), [this](engine::GameObject*) {
-    ClearDictionaryDate();
-    SetOther();
-  });
-  qvui::OnClick(m_QVShop->m_VipObj.Get(), [this](engine::GameObject*) { OcClickVipBtn(); });
+  qvui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject* b) { OnClickDiamondButton(b); });
+  qvui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject* b) { OnClickGoldButton(b); });
+  qvui::OnClick(m_QVShop->m_BuyPackageButton.Get(), [this](engine::GameObject* b) { OnClickVipPackageBtn(b); });
+  qvui::OnClick(m_QVShop->m_BuyOtherButton.Get(), [this](engine::GameObject* b) { OnClickOtherButton(b); });
+  qvui::OnClick(m_QVShop->m_VipObj.Get(), [this](engine::GameObject* b) { OnClickVipButton(b); });
   m_DiamondObj.Reset();
   m_MouhtsCards = 0;
   m_DiamondNum = 0;
@@ -237,6 +231,22 @@ void QVShopMgr::CloseUI() {
   ui->m_isTopDiamond = ui->m_isTopGlod = ui->m_isTopMonthCards = false;
   if (auto* run = QVUISystemRun::Instance()) run->SetShopRun(false, nullptr);
 }
+
+void QVShopMgr::OnClickDiamondButton(engine::GameObject*) { DiamondGet(); }
+
+void QVShopMgr::OnClickGoldButton(engine::GameObject*) { GoldGet(); }
+
+void QVShopMgr::OnClickVipPackageBtn(engine::GameObject*) {
+  ClearDictionaryDate();
+  SetVIPPackage();
+}
+
+void QVShopMgr::OnClickOtherButton(engine::GameObject*) {
+  ClearDictionaryDate();
+  SetOther();
+}
+
+void QVShopMgr::OnClickVipButton(engine::GameObject*) { OcClickVipBtn(); }
 
 void QVShopMgr::DiamondGet() {
   ClearDictionaryDate();
@@ -766,12 +776,14 @@ void QVShopMgr::OcClickVipBtn() {
   if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
   SetVipPackage(panel, vipLv);
   if (center)
-    center->onCenter.Set([this](engine::GameObject* page) {
-      engine::GameObject* parent = UI()->parentTran.Get();
-      if (!page || !parent) return;
-      m_VipPage = QVUtils::ParseInt(page->name());
-      SetVipPackage(parent->Find("QVShop/QVShopVipTip"), m_VipPage + 1);
-    });
+    center->onCenter.Set([this](engine::GameObject* page) { SetVipMoves(page); });
+}
+
+void QVShopMgr::SetVipMoves(engine::GameObject* page) {
+  engine::GameObject* parent = UI()->parentTran.Get();
+  if (!page || !parent) return;
+  m_VipPage = QVUtils::ParseInt(page->name());
+  SetVipPackage(parent->Find("QVShop/QVShopVipTip"), m_VipPage + 1);
 }
 
 void QVShopMgr::ClearVipDate() {

@@ -53,6 +53,12 @@ class QVShopMgr : public QVBaseUIMgr {
   void CloseUI();
 
   // Pages.
+  // The four goods tabs and the VIP header.
+  void OnClickDiamondButton(engine::GameObject* clicked);
+  void OnClickGoldButton(engine::GameObject* clicked);
+  void OnClickVipPackageBtn(engine::GameObject* clicked);
+  void OnClickOtherButton(engine::GameObject* clicked);
+  void OnClickVipButton(engine::GameObject* clicked);
   void DiamondGet();
   void GoldGet();
   void ClearDictionaryDate();
@@ -75,6 +81,8 @@ class QVShopMgr : public QVBaseUIMgr {
 
   // VIP privilege pages.
   void OcClickVipBtn();
+  // The privilege page the scroll centred on.
+  void SetVipMoves(engine::GameObject* page);
   void ClearVipDate();
   void SetVipPackage(engine::GameObject* panel, int vipLv);
   void OnClickVipLeft();

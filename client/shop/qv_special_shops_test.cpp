@@ -146,7 +146,7 @@ TEST_F(ZodiacShopTest, OwnWindowLetsTheShopGoFirst) {
 class MysticalShopTest : public ItemShopTest {
  protected:
   void TearDown() override {
-    QVMysticalShopData::GetInstance()->Reset();
+    QVMysticalShopData::GetInstance()->ResetShopTime();
     if (standing_) QVConfigTables::Instance().scene = saved_;
     QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(0);
     ItemShopTest::TearDown();
@@ -170,7 +170,7 @@ class MysticalShopTest : public ItemShopTest {
 
 TEST_F(MysticalShopTest, MarketCountsDownAndClosesItselfWithTheCityButton) {
   LogIn();
-  QVMysticalShopData::GetInstance()->SetRemainTime(3725);  // as the market's push (1221) leaves it
+  QVMysticalShopData::GetInstance()->GetMysticalRemainTime(3725);  // as the market's push (1221) leaves it
   testkit::FakeScreens screens;
   const int& hidden = screens.mysticalButtonHides;
   // Opened without a city screen: the time comes from the market's record.
@@ -212,7 +212,7 @@ TEST_F(MysticalShopTest, PurchasesTakeTheEntryAndTheNextListShowsTheGoods) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     StandIn(c.areaType);
-    QVMysticalShopData::GetInstance()->SetRemainTime(600);
+    QVMysticalShopData::GetInstance()->GetMysticalRemainTime(600);
     ASSERT_NE(QVMysticalShopPanel::Create(), nullptr);
     ASSERT_TRUE(Replied(c.list));
     EXPECT_EQ(M()->LbTitle->text(), c.title);
