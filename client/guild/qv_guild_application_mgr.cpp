@@ -48,18 +48,8 @@ void QVGuildApplicationMgr::SetUIData() {
   };
   click("Body/CloseButton", [this] { OnClickCloseButton(); });
   click("Body/NoGuild/Button/GuildBackBtn", [this] { OnClickCloseButton(); });
-  click("Body/NoGuild/Button/GuildYesBtn", [] {
-    protocol::ApplyForAllianceRetCS all;
-    all.targetId = 0;
-    all.accept = true;
-    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9006), all, true);
-  });
-  click("Body/NoGuild/Button/GuildNoBtn", [] {
-    protocol::ApplyForAllianceRetCS all;
-    all.targetId = 0;
-    all.accept = false;
-    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9006), all, true);
-  });
+  click("Body/NoGuild/Button/GuildYesBtn", [] { OnClickAllYesButton(); });
+  click("Body/NoGuild/Button/GuildNoBtn", [] { OnClickAllNoButton(); });
   click("Body/NoGuild/Button/LeftBtn1", [this] { OnClickLeftButton(); });
   click("Body/NoGuild/Button/RightBtn1", [this] { OnClickRightButton(); });
   m_ApplyLv = Data()->m_AllianceInfoSC.applyLimit;
@@ -101,6 +91,17 @@ void QVGuildApplicationMgr::SetWebUIData() {
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
   if (items.empty()) qvui::Show(w, "Body/NoGuild/Tip/Tip7", true);
 }
+
+// Target 0 answers every application at once.
+void QVGuildApplicationMgr::AnswerAll(bool accept) {
+  protocol::ApplyForAllianceRetCS all;
+  all.targetId = 0;
+  all.accept = accept;
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9006), all, true);
+}
+
+void QVGuildApplicationMgr::OnClickAllYesButton() { AnswerAll(true); }
+void QVGuildApplicationMgr::OnClickAllNoButton() { AnswerAll(false); }
 
 void QVGuildApplicationMgr::OnClickAnswer(int32_t playerId, bool accept) {
   if (playerId == 0) return;

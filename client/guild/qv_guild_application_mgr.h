@@ -38,6 +38,9 @@ class QVGuildApplicationMgr : public QVBaseUIMgr {
 
  private:
   void OnClickAnswer(int32_t playerId, bool accept);
+  static void OnClickAllYesButton();
+  static void OnClickAllNoButton();
+  static void AnswerAll(bool accept);
   void OnClickLeftButton();
   void OnClickRightButton();
   void OnClickCloseButton();

@@ -433,9 +433,11 @@ void QVGuildMgr::OnClickFindButton() {
   m_DicObjIcon3[0] = dialog;
   engine::GameObject* input = qvui::Child(dialog, "Body/NoGuild/Name", "guild");
   m_GuildFindNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
-  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { OnClickFindCloseButton(); });
   qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickFindYesButton(); });
 }
+
+void QVGuildMgr::OnClickFindCloseButton() { CloseGuildTransferUI(); }
 
 void QVGuildMgr::OnClickFindYesButton() {
   if (!m_GuildFindNameInput) return;
@@ -461,9 +463,11 @@ void QVGuildMgr::OnClickMakeButton() {
   qvui::SetText(dialog, "Body/NoGuild/Tip/Tip1", Localization::Format("ACTIVITY_TITLE_243", m_MakeLv, m_MakeNum));
   engine::GameObject* input = qvui::Child(dialog, "Body/NoGuild/Name", "guild");
   m_GuildMakeNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
-  qvui::OnClick(dialog, "Body/NoGuild/Button/NoBtn", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/NoBtn", [this](engine::GameObject*) { OnClickMakeCloseButton(); });
   qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickMakeYesButton(); });
 }
+
+void QVGuildMgr::OnClickMakeCloseButton() { CloseGuildTransferUI(); }
 
 void QVGuildMgr::OnClickMakeYesButton() {
   if (!m_GuildMakeNameInput) return;
@@ -725,23 +729,32 @@ void QVGuildMgr::OnClickGongHuiCYButton(int32_t memberId, int32_t memberPosition
   }
   for (const char* b : {"TransferBtn", "UpBtn", "DownBtn", "OutBtn", "OutBtnFu"})
     qvui::Show(dialog, std::string("Body/NoGuild/Button/") + b, false);
-  auto ask = [this](const char* key, int operType) {
-    return [this, key, operType](engine::GameObject*) {
-      qvguild::Confirm(Localization::Format(key, uikit::EscapeMarkup(m_GhPlayerName)),
-                       [this, operType] { SendOperation(operType, m_GhPlayerId); });
-    };
-  };
   for (const char* b : buttons) {
     const std::string path = std::string("Body/NoGuild/Button/") + b;
     qvui::Show(dialog, path, true);
     const std::string_view name = b;
-    if (name == "TransferBtn") qvui::OnClick(dialog, path, ask("ACTIVITY_TITLE_272", 1));
+    if (name == "TransferBtn") qvui::OnClick(dialog, path, [this](engine::GameObject*) { OnClickTransferButton(); });
     else if (name == "UpBtn") qvui::OnClick(dialog, path, [this](engine::GameObject*) { OnClickUpButton(); });
-    else if (name == "DownBtn") qvui::OnClick(dialog, path, ask("ACTIVITY_TITLE_274", 4));
-    else qvui::OnClick(dialog, path, ask("ACTIVITY_TITLE_275", 5));
+    else if (name == "DownBtn") qvui::OnClick(dialog, path, [this](engine::GameObject*) { OnClickDownButton(); });
+    else qvui::OnClick(dialog, path, [this](engine::GameObject*) { OnClickOutButton(); });
   }
-  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { OnClickGHCYCloseButton(); });
 }
+
+void QVGuildMgr::AskAboutMember(const char* key, void (QVGuildMgr::*then)()) {
+  qvguild::Confirm(Localization::Format(key, uikit::EscapeMarkup(m_GhPlayerName)), [this, then] { (this->*then)(); });
+}
+
+void QVGuildMgr::OnClickTransferButton() { AskAboutMember("ACTIVITY_TITLE_272", &QVGuildMgr::GetTransfer); }
+void QVGuildMgr::OnClickDownButton() { AskAboutMember("ACTIVITY_TITLE_274", &QVGuildMgr::GetDown); }
+void QVGuildMgr::OnClickOutButton() { AskAboutMember("ACTIVITY_TITLE_275", &QVGuildMgr::GetOut); }
+void QVGuildMgr::OnClickGHCYCloseButton() { CloseGuildTransferUI(); }
+
+void QVGuildMgr::GetTransfer() { SendOperation(1, m_GhPlayerId); }
+void QVGuildMgr::GetUp() { SendOperation(2, m_GhPlayerId); }
+void QVGuildMgr::ExitGuild() { SendOperation(3, 0); }
+void QVGuildMgr::GetDown() { SendOperation(4, m_GhPlayerId); }
+void QVGuildMgr::GetOut() { SendOperation(5, m_GhPlayerId); }
 
 void QVGuildMgr::OnClickUpButton() {
   int limit = 0;
@@ -751,8 +764,7 @@ void QVGuildMgr::OnClickUpButton() {
       break;
     }
   if (m_FuHzNums >= limit) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_280", limit));
-  qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_273", uikit::EscapeMarkup(m_GhPlayerName)),
-                   [this] { SendOperation(2, m_GhPlayerId); });
+  AskAboutMember("ACTIVITY_TITLE_273", &QVGuildMgr::GetUp);
 }
 
 void QVGuildMgr::OnClickExitButton() {
@@ -762,7 +774,7 @@ void QVGuildMgr::OnClickExitButton() {
     m_isGuildLast = true;
     key = "ACTIVITY_TITLE_279";
   }
-  qvguild::Confirm(Localization::Get(key), [this] { SendOperation(3, 0); });
+  qvguild::Confirm(Localization::Get(key), [this] { ExitGuild(); });
 }
 
 void QVGuildMgr::SendOperation(int operType, int targetId) {

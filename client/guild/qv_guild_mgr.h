@@ -104,10 +104,23 @@ class QVGuildMgr : public QVBaseUIMgr {
   void OnClickIconChangeButton();
   void OnClickNoticeButton();
   void OnClickNoticeYesButton();
+  void OnClickFindCloseButton();
+  void OnClickMakeCloseButton();
   void OnClickGongHuiCYButton(int32_t memberId, int32_t memberPosition);
+  // The member dialog's buttons, and the operations they confirm.
+  void OnClickTransferButton();
+  void OnClickDownButton();
+  void OnClickOutButton();
+  void OnClickGHCYCloseButton();
+  void GetTransfer();
+  void GetUp();
+  void ExitGuild();
+  void GetDown();
+  void GetOut();
   void OnClickUpButton();
   void OnClickExitButton();
   void SendOperation(int operType, int targetId);
+  void AskAboutMember(const char* key, void (QVGuildMgr::*then)());
   void OnGuildInfo(const protocol::AllianceInfoSC& msg);
   void OnOperationDone();
   void OnLogs(const protocol::AllianceLogListSC& msg);

@@ -295,12 +295,22 @@ void QVGuildPutPetShowRun::Awake() {
   bind(3, [this] { OnClickSelectBtn(); });
   bind(4, [this] { OnClickListBtn(); });
   bind(6, [this] { OnClickListCloseBtn(); });
-  for (int sort = 1; sort <= 4; ++sort)
-    bind(6 + sort, [this, sort] {
-      SetUIData(sort);
-      SetSelectClose();
-    });
+  bind(7, [this] { OnClickListLVBtn(); });
+  bind(8, [this] { OnClickListXYBtn(); });
+  bind(9, [this] { OnClickListPJBtn(); });
+  bind(10, [this] { OnClickLisXSBtn(); });
 }
+
+// The sort menu: level, rarity, quality, stars.
+void QVGuildPutPetShowRun::SortBy(int sort) {
+  SetUIData(sort);
+  SetSelectClose();
+}
+
+void QVGuildPutPetShowRun::OnClickListLVBtn() { SortBy(1); }
+void QVGuildPutPetShowRun::OnClickListXYBtn() { SortBy(2); }
+void QVGuildPutPetShowRun::OnClickListPJBtn() { SortBy(3); }
+void QVGuildPutPetShowRun::OnClickLisXSBtn() { SortBy(4); }
 
 void QVGuildPutPetShowRun::Start() { SetUIData(1); }
 

@@ -63,6 +63,11 @@ class QVGuildPutPetShowRun : public engine::Component {
   void OnClickYesBtn();
   void OnClickCloseBtn();
   void OnClickListBtn();
+  void OnClickListLVBtn();
+  void OnClickListXYBtn();
+  void OnClickListPJBtn();
+  void OnClickLisXSBtn();
+  void SortBy(int sort);
   void OnClickListCloseBtn();
   void SetSelectClose();
 

@@ -47,17 +47,34 @@ void QVGuildRankMgr::Init() {
 void QVGuildRankMgr::SetUIData() {
   engine::GameObject* w = m_QVGuildRank ? m_QVGuildRank->window() : nullptr;
   if (!w) return;
-  auto tab = [this, w](const char* path, int* field, int value) {
-    qvui::OnClick(w, path, [this, field, value](engine::GameObject*) {
-      *field = value;
-      SetWebUIData();
-    });
+  auto tab = [this, w](const char* path, void (QVGuildRankMgr::*handler)()) {
+    qvui::OnClick(w, path, [this, handler](engine::GameObject*) { (this->*handler)(); });
   };
   qvui::OnClick(w, "Body/CloseButton", [this](engine::GameObject*) { OnClickCloseButton(); });
-  tab("Body/NoGuild/Button/ReanlPvpBtn", &m_RankStyle_1, 1);
-  tab("Body/NoGuild/Button/PvpBtn", &m_RankStyle_1, 2);
-  tab("Body/NoGuild/Button/LocalRankBtn", &m_RankStyle, 0);
-  tab("Body/NoGuild/Button/AllRankBtn", &m_RankStyle, 1);
+  tab("Body/NoGuild/Button/ReanlPvpBtn", &QVGuildRankMgr::OnClickReanlPvpButton);
+  tab("Body/NoGuild/Button/PvpBtn", &QVGuildRankMgr::OnClickPvpButton);
+  tab("Body/NoGuild/Button/LocalRankBtn", &QVGuildRankMgr::OnClickLocalRankButton);
+  tab("Body/NoGuild/Button/AllRankBtn", &QVGuildRankMgr::OnClickAllRankButton);
+}
+
+void QVGuildRankMgr::OnClickReanlPvpButton() {
+  m_RankStyle_1 = 1;
+  SetWebUIData();
+}
+
+void QVGuildRankMgr::OnClickPvpButton() {
+  m_RankStyle_1 = 2;
+  SetWebUIData();
+}
+
+void QVGuildRankMgr::OnClickLocalRankButton() {
+  m_RankStyle = 0;
+  SetWebUIData();
+}
+
+void QVGuildRankMgr::OnClickAllRankButton() {
+  m_RankStyle = 1;
+  SetWebUIData();
 }
 
 void QVGuildRankMgr::OnClickCloseButton() {

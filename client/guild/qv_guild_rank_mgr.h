@@ -31,6 +31,11 @@ class QVGuildRankMgr : public QVBaseUIMgr {
   bool IsShown() const { return m_QVGuildRank && m_QVGuildRank->window(); }
   void SetUIData();
   void SetWebUIData();
+  // The tabs: which board, and whose.
+  void OnClickReanlPvpButton();
+  void OnClickPvpButton();
+  void OnClickLocalRankButton();
+  void OnClickAllRankButton();
 
   std::unique_ptr<QVGuildRank> m_QVGuildRank;
   QVUISystem::ObjectMap m_DicObjIcon1, m_DicObjIcon2, m_DicObjIcon3, m_DicObjIcon4;

@@ -90,14 +90,14 @@ void QVBadgePanel::Awake() {
 void QVBadgePanel::OnEnable() {
   if (m_started) return;  // filled once per hub; later showings keep the list
   m_started = true;
-  const std::pair<engine::Handle<engine::GameObject>*, int32_t> tabs[] = {
-      {&m_collectBtn, QVBadgeDataMgr::E_COLLECT},
-      {&m_battleBtn, QVBadgeDataMgr::E_BATTLE},
-      {&m_clubBtn, QVBadgeDataMgr::E_CLUB},
-      {&m_activityBtn, QVBadgeDataMgr::E_ACTIVITY}};
-  for (const auto& [btn, kind] : tabs)
+  const std::pair<engine::Handle<engine::GameObject>*, void (QVBadgePanel::*)()> tabs[] = {
+      {&m_collectBtn, &QVBadgePanel::CollectListen},
+      {&m_battleBtn, &QVBadgePanel::BattleListen},
+      {&m_clubBtn, &QVBadgePanel::ClubListen},
+      {&m_activityBtn, &QVBadgePanel::ActivityListen}};
+  for (const auto& [btn, handler] : tabs)
     if (engine::GameObject* go = btn->Get())
-      qvui::OnClick(go, [this, kind = kind](engine::GameObject*) { Listen(kind); });
+      qvui::OnClick(go, [this, handler = handler](engine::GameObject*) { (this->*handler)(); });
   QVBadgeDataMgr* mgr = QVBadgeDataMgr::GetInstance();
   if (m_collectLabel)
     m_collectLabel->set_text(uikit::Localization::Format("COLLECT_COUNT", mgr->GetFinishBadgeCount(),
@@ -124,6 +124,11 @@ void QVBadgePanel::DelayShowPanel() {
   if (tab)
     if (auto* t = tab->GetComponent<uikit::UIToggle>()) t->Set(true);
 }
+
+void QVBadgePanel::CollectListen() { Listen(QVBadgeDataMgr::E_COLLECT); }
+void QVBadgePanel::BattleListen() { Listen(QVBadgeDataMgr::E_BATTLE); }
+void QVBadgePanel::ClubListen() { Listen(QVBadgeDataMgr::E_CLUB); }
+void QVBadgePanel::ActivityListen() { Listen(QVBadgeDataMgr::E_ACTIVITY); }
 
 void QVBadgePanel::Listen(int32_t kind) {
   std::vector<protocol::BadgeInfo> list;

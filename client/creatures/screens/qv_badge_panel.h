@@ -41,6 +41,11 @@ class QVBadgePanel : public engine::Component {
   static engine::GameObject* Create(engine::GameObject* parent);
 
   // The server badges of the kind, in stored order, finished ones first.
+  // The four tabs: the badges of one kind.
+  void CollectListen();
+  void BattleListen();
+  void ClubListen();
+  void ActivityListen();
   void Listen(int32_t kind);
   void SortBadgelist(const std::vector<protocol::BadgeInfo>& list);
   void CreateBageItem(const std::vector<protocol::BadgeInfo>& list);
