@@ -283,7 +283,16 @@ void QVChampionLoadMgr::Start() {
   qvui::OnClick(RuleBtn, [this] { RulePanelOpen(); });
   qvui::OnClick(RuleCloseBtn, [this] { RulePanelClose(); });
   qvui::OnClick(RuleComfirm, [this] { RulePanelClose(); });
+  HideTaskPanel();
+}
+
+// The city's task window stays off the champion road.
+void QVChampionLoadMgr::HideTaskPanel() {
   if (engine::GameObject* tasks = engine::GameObject::FindInScene("CityTaskWindow_UI Root(Clone)")) tasks->SetActive(false);
+}
+
+void QVChampionLoadMgr::BattleStart() {
+  if (UiRoot) UiRoot->SetActive(false);
 }
 
 void QVChampionLoadMgr::OnEnable() {
@@ -292,12 +301,10 @@ void QVChampionLoadMgr::OnEnable() {
   m_replies.Listen(this);
   Messenger::AddListener<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, this,
                                       [this](const std::string& map) { LoadSceneFinished(map); });
-  Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {
-    if (UiRoot) UiRoot->SetActive(false);
-  });
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] { BattleStart(); });
   Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] {
     if (UiRoot) UiRoot->SetActive(true);
-    if (engine::GameObject* tasks = engine::GameObject::FindInScene("CityTaskWindow_UI Root(Clone)")) tasks->SetActive(false);
+    HideTaskPanel();
   });
   Messenger::AddListener<std::string>(QVMacro::CAST_GOGAME_VlANE_FORMATION, this,
                                       [this](const std::string& f) { SendChangeFormation(f); });

@@ -166,6 +166,8 @@ class QVChampionLoadMgr : public engine::Component {
  private:
   static inline engine::Handle<QVChampionLoadMgr> instance;
   engine::Routine DelayToProcess();
+  void HideTaskPanel();
+  void BattleStart();
   void InitPlayerNpc();
   void CreateChest(const std::vector<std::int32_t>& status);
   void CreateRewardShow();

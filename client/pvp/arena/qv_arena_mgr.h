@@ -208,6 +208,8 @@ class QVArenaRewardMgr : public QVBaseUIMgr {
   void Init() override;
   void Close() override {}
   void InitData();
+  void OnClickDayAwardsButton(engine::GameObject* button);
+  void OnClickMonthAwardsButton(engine::GameObject* button);
   void SwtAwardList(int style);
   void ClearUpDataAward();
   void OnClickCloseButton();

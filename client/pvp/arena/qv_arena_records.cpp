@@ -304,12 +304,16 @@ void QVArenaRewardMgr::Init() {
 void QVArenaRewardMgr::InitData() {
   QVArenaReward* w = m_QVArenaReward.get();
   OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
-  OnClickSound(w->m_Obj[0].Get(), [this](engine::GameObject*) { SwtAwardList(1); });
-  OnClickSound(w->m_Obj[1].Get(), [this](engine::GameObject*) { SwtAwardList(2); });
+  OnClickSound(w->m_Obj[0].Get(), [this](engine::GameObject* b) { OnClickDayAwardsButton(b); });
+  OnClickSound(w->m_Obj[1].Get(), [this](engine::GameObject* b) { OnClickMonthAwardsButton(b); });
   if (w->m_Label[0]) w->m_Label[0]->set_text(T("ARENA_TITLE_19"));
   m_PvpDataInfo = QVRealPvpDataMgr::SharedInstance()->GetLocalPvpInfoList();
   SwtAwardList(1);
 }
+
+// The daily and the monthly rewards of each level.
+void QVArenaRewardMgr::OnClickDayAwardsButton(engine::GameObject*) { SwtAwardList(1); }
+void QVArenaRewardMgr::OnClickMonthAwardsButton(engine::GameObject*) { SwtAwardList(2); }
 
 void QVArenaRewardMgr::SwtAwardList(int style) {
   ClearUpDataAward();

@@ -60,7 +60,7 @@ constexpr const char* kOwner = "QVJdlsWindowRun";
 
 int32_t Id(ProtocolId id) { return ToInt(id); }
 
-engine::GameObject* Avatar(const std::string& modelName, engine::GameObject* parent, float yaw) {
+engine::GameObject* GetPlayerAvatar(const std::string& modelName, engine::GameObject* parent, float yaw) {
   if (!parent) return nullptr;
   engine::GameObject* model = QVUISystem::GetPlayerAvacter(modelName, parent);
   if (!model) return nullptr;
@@ -169,7 +169,7 @@ void QVJdlsWindowRun::SetLocalUIData() {
   }
   QVPlayer* me = QVPlayer::sharedInstance();
   if (m_selfModel) engine::Destroy(m_selfModel);
-  m_selfModel = Avatar(me->m_avatarName, m_transform[0], -20);
+  m_selfModel = GetPlayerAvatar(me->m_avatarName, m_transform[0], -20);
   SetText(m_label[4], uikit::EscapeMarkup(me->GetName()));
   SetRewardList();
 }
@@ -253,61 +253,68 @@ void QVJdlsWindowRun::SetWebUIData() {
   for (int i = 3; i <= 7; ++i) SetActive(m_obj[i], false);
   const protocol::PvpleagueInfo info = m_pvpleagueData.info ? *m_pvpleagueData.info : protocol::PvpleagueInfo{};
   switch (m_jdlsState) {
-    case JdlsState::JDLS_BUY:
-      SetActive(m_obj[3], true);
-      SetText(m_label[1], L::Format("ACTIVITY_TITLE_661", m_maxBuyTimes - info.buyTimes, m_maxBuyTimes));
-      break;
-    case JdlsState::JDLS_WINTIMES: {
-      SetActive(m_obj[4], true);
-      ClearOtherModel();
-      const Tier tier = TierOf(info.wins);
-      SetText(m_label[2], tier.winsText);
-      if (m_sprite) m_sprite->set_spriteName(tier.badge);
-      // The panel holds three marks; a larger count from the server fills them.
-      const int shown = std::clamp(info.curfailtures, 0, kMarks);
-      if (info.curfailtures > kMarks)
-        engine::Debug::LogWarning(fmt::format("QVJdlsWindowRun: {} failures, {} marks shown", info.curfailtures, kMarks));
-      for (int i = 0; i < kMarks; ++i) SetActive(m_obj[12 + i], i < shown);
-      break;
-    }
-    case JdlsState::JDLS_RECORD:
-      SetActive(m_obj[6], true);
-      ClearOtherModel();
-      m_recordTime = 0;
-      SetText(m_label[6], "00:00");
-      SetText(m_label[5], "");
-      StopCoroutine("RecordTimeGo");
-      StartCoroutine("RecordTimeGo", RecordTimeGo());
-      break;
-    case JdlsState::JDLS_VS: {
-      SetActive(m_obj[7], true);
-      const int32_t ownId = QVPlayer::sharedInstance()->GetId();
-      bool found = false;
-      for (const protocol::PVPTeam& team : m_currBattleInfo.teams) {
-        for (const protocol::PVPPlayer& p : team.players) {
-          if (p.playerId == ownId) continue;
-          ClearOtherModel();
-          m_otherModel[0] = Avatar(p.modelName.value_or(std::string()), m_transform[1], 20);
-          SetText(m_label[5], uikit::EscapeMarkup(p.name.value_or(std::string())));
-          found = true;
-          break;
-        }
-        if (found) break;
-      }
-      StartCoroutine(ShowOpponentInfoAndStartBattle());
-      break;
-    }
-    case JdlsState::JDLS_REWARD: {
-      SetActive(m_obj[5], true);
-      ClearOtherModel();
-      for (int i = 17; i <= 19; ++i) SetActive(m_obj[i], false);
-      const Tier tier = TierOf(info.wins);
-      SetText(m_label[3], tier.winsText);
-      SetActive(m_obj[tier.mark], true);
-      break;
-    }
+    case JdlsState::JDLS_BUY: SetBuyUIData(info); break;
+    case JdlsState::JDLS_WINTIMES: SetWinTimesUIData(info); break;
+    case JdlsState::JDLS_RECORD: SetRecordUIData(); break;
+    case JdlsState::JDLS_VS: SetVsUIData(); break;
+    case JdlsState::JDLS_REWARD: SetRewardUIData(info); break;
   }
   if (m_jdlsState != JdlsState::JDLS_RECORD) StopCoroutine("RecordTimeGo");
+}
+
+void QVJdlsWindowRun::SetBuyUIData(const protocol::PvpleagueInfo& info) {
+  SetActive(m_obj[3], true);
+  SetText(m_label[1], L::Format("ACTIVITY_TITLE_661", m_maxBuyTimes - info.buyTimes, m_maxBuyTimes));
+}
+
+void QVJdlsWindowRun::SetWinTimesUIData(const protocol::PvpleagueInfo& info) {
+  SetActive(m_obj[4], true);
+  ClearOtherModel();
+  const Tier tier = TierOf(info.wins);
+  SetText(m_label[2], tier.winsText);
+  if (m_sprite) m_sprite->set_spriteName(tier.badge);
+  // The panel holds three marks; a larger count from the server fills them.
+  const int shown = std::clamp(info.curfailtures, 0, kMarks);
+  if (info.curfailtures > kMarks)
+    engine::Debug::LogWarning(fmt::format("QVJdlsWindowRun: {} failures, {} marks shown", info.curfailtures, kMarks));
+  for (int i = 0; i < kMarks; ++i) SetActive(m_obj[12 + i], i < shown);
+}
+
+void QVJdlsWindowRun::SetRecordUIData() {
+  SetActive(m_obj[6], true);
+  ClearOtherModel();
+  m_recordTime = 0;
+  SetText(m_label[6], "00:00");
+  SetText(m_label[5], "");
+  StopCoroutine("RecordTimeGo");
+  StartCoroutine("RecordTimeGo", RecordTimeGo());
+}
+
+void QVJdlsWindowRun::SetVsUIData() {
+  SetActive(m_obj[7], true);
+  const int32_t ownId = QVPlayer::sharedInstance()->GetId();
+  bool found = false;
+  for (const protocol::PVPTeam& team : m_currBattleInfo.teams) {
+    for (const protocol::PVPPlayer& p : team.players) {
+      if (p.playerId == ownId) continue;
+      ClearOtherModel();
+      m_otherModel[0] = GetPlayerAvatar(p.modelName.value_or(std::string()), m_transform[1], 20);
+      SetText(m_label[5], uikit::EscapeMarkup(p.name.value_or(std::string())));
+      found = true;
+      break;
+    }
+    if (found) break;
+  }
+  StartCoroutine(ShowOpponentInfoAndStartBattle());
+}
+
+void QVJdlsWindowRun::SetRewardUIData(const protocol::PvpleagueInfo& info) {
+  SetActive(m_obj[5], true);
+  ClearOtherModel();
+  for (int i = 17; i <= 19; ++i) SetActive(m_obj[i], false);
+  const Tier tier = TierOf(info.wins);
+  SetText(m_label[3], tier.winsText);
+  SetActive(m_obj[tier.mark], true);
 }
 
 engine::Routine QVJdlsWindowRun::RecordTimeGo() {

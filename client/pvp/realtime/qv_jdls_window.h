@@ -60,6 +60,13 @@ class QVJdlsWindowRun : public engine::Component {
   void SetLocalUIData();
   void SetTeamUIData();
   void SetWebUIData();
+  // The stage panels: buying entries, the win count, the match search, the
+  // opponent shown, the season's reward.
+  void SetBuyUIData(const protocol::PvpleagueInfo& info);
+  void SetWinTimesUIData(const protocol::PvpleagueInfo& info);
+  void SetRecordUIData();
+  void SetVsUIData();
+  void SetRewardUIData(const protocol::PvpleagueInfo& info);
   void OnClickCloseButton();
   void OnClickRewardButton();
   void OnClickClsoeRewardBtn();
