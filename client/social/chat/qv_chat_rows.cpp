@@ -79,7 +79,7 @@ void QVCityLastChatItem::Create(const std::string& name, const std::string& text
 
 void QVCityLastChatItem::DelayDestroyItem() {
   if (m_jumpChatPanel) {
-    qvui::OnClick(m_jumpChatPanel.Get(), [](engine::GameObject*) { QVChatPanel::Create(); });
+    qvui::OnClick(m_jumpChatPanel.Get(), &QVCityLastChat::JumpChatPanel);
   }
   // The row fades from the moment it is made: the fades its layout holds on
   // its first sprite and first label are switched on.

@@ -75,9 +75,10 @@ void QVCityLastChat::Awake() {
   });
 }
 
+void QVCityLastChat::JumpChatPanel(engine::GameObject*) { QVChatPanel::Create(); }
+
 void QVCityLastChat::Start() {
-  if (m_jumpChatPanel)
-    qvui::OnClick(m_jumpChatPanel.Get(), [](engine::GameObject*) { QVChatPanel::Create(); });
+  if (m_jumpChatPanel) qvui::OnClick(m_jumpChatPanel.Get(), &QVCityLastChat::JumpChatPanel);
 }
 
 void QVCityLastChat::OnEnable() {

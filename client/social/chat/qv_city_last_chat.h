@@ -23,6 +23,8 @@ class QVCityLastChat : public engine::Component {
   static void Create();
   static void Create(const QVChattingDataMgr::ChatList& list);
   static QVCityLastChat* GetInstance() { return m_self; }
+  // A tap on the ticker opens the chat window.
+  static void JumpChatPanel(engine::GameObject* tapped);
 
   void AddChatListControl(const QVChattingDataMgr::ChatList& list);
   void SetCityChatItem();

@@ -131,8 +131,8 @@ void QVFriendListWindow::Start() {
   Bind(r, "CheckPanel/CityBtn", [this] { CheckCityBuildingListen(); });
   Bind(r, "CheckPanel/BlackBtn", [this] { ConfirmBlackListListen(); });
   Bind(r, "FriendPanel/SendAllBtn", [this] { SendFriendsNumListen(); });
-  Bind(r, "FriendPanel/RuleBtn", [this] { Show(m_friendRulePanel, true); });
-  Bind(r, "FriendPanel/RulePanel/CloseBtn", [this] { Show(m_friendRulePanel, false); });
+  Bind(r, "FriendPanel/RuleBtn", [this] { OpenRulePanelListen(); });
+  Bind(r, "FriendPanel/RulePanel/CloseBtn", [this] { CloseRulePanelListen(); });
   Bind(r, "FriendPanel/PhyBtn", [this] { HandleFriendPhyBtn(); });
   Bind(r, "FriendPanel/DelBtn", [this] { HandleFriendDelBtn(); });
   SetText(m_friendPhyBtnLabel, Localization::Get("PHY_SENDRECEIVE"));
@@ -178,6 +178,14 @@ void QVFriendListWindow::OnDestroy() {
 
 // ---- friend tab ----
 
+void QVFriendListWindow::OpenRulePanelListen() { Show(m_friendRulePanel, true); }
+
+void QVFriendListWindow::CloseRulePanelListen() { Show(m_friendRulePanel, false); }
+
+void QVFriendListWindow::ShowFriendPhyLeftNum(int32_t count) {
+  SetText(m_leftPhyPowerLabel, Localization::Format("LEFTPHYPOWERCOUNT", count));
+}
+
 void QVFriendListWindow::GetFriendsMsg() { HttpMgr::HttpCmdRequest(E_GET_FRIENDS_MSG_5201, protocol::GetFriendListSC{}, true); }
 
 void QVFriendListWindow::FriendBtnListen() {
@@ -195,7 +203,7 @@ void QVFriendListWindow::GetFriendSList(protocol::GetFriendListSC reply) {
   m_myFriendsData = std::move(reply.friendList);
   m_leftGetPhyPowerCount = reply.vitGainCount;
   m_leftSendPhyPowerCount = reply.vitGiveCount;
-  SetText(m_leftPhyPowerLabel, Localization::Format("LEFTPHYPOWERCOUNT", reply.vitGainCount));
+  ShowFriendPhyLeftNum(reply.vitGainCount);
   SetRedPoint();
   ShowFriendNumber(m_myFriendsData.size());
   ShowFriendList(m_currentFriendsStats);
@@ -293,7 +301,7 @@ void QVFriendListWindow::VitGained(const protocol::FriendVitGainSC& reply) {
   });
   if (hasRow) {
     m_leftGetPhyPowerCount = reply.surplusCount;
-    SetText(m_leftPhyPowerLabel, Localization::Format("LEFTPHYPOWERCOUNT", reply.surplusCount));
+    ShowFriendPhyLeftNum(reply.surplusCount);
     auto f = std::find_if(m_myFriendsData.begin(), m_myFriendsData.end(),
                           [&](const auto& d) { return d.friendId == reply.friendId; });
     if (f != m_myFriendsData.end()) f->vitGainSurplus = reply.friendSurplusCount;

@@ -33,6 +33,10 @@ class QVFriendListWindow : public QVUIWindow {
   // Friend tab.
   void FriendBtnListen();
   void GetFriendsMsg();
+  void OpenRulePanelListen();
+  void CloseRulePanelListen();
+  // The stamina collections left today.
+  void ShowFriendPhyLeftNum(int32_t count);
   void GetFriendSList(protocol::GetFriendListSC reply);
   void ShowFriendList(FriendsShowStates mode);
   static void SortFriendData(std::vector<protocol::FriendData>& list, FriendsShowStates mode);
