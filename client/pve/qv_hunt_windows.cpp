@@ -382,8 +382,10 @@ void BeastFind::Awake() {
   if (!BeastItemModel || !BeastGrid) engine::Debug::LogError("BeastFind: the window lacks BeastItemModel or BeastGrid");
 }
 
+void BeastFind::GoCompoundClick() { QVUISystem::Instance()->ShowUI(BeastCompound::kUIName); }
+
 void BeastFind::Start() {
-  qvui::OnClick(GoCompoundBtn, [] { QVUISystem::Instance()->ShowUI(BeastCompound::kUIName); });
+  qvui::OnClick(GoCompoundBtn, [] { GoCompoundClick(); });
   qvui::OnClick(CloseBtn, [] { QVUISystem::Instance()->DelUI(kUIName); });
 }
 
@@ -484,14 +486,21 @@ void BeastCompound::Reset() {
     for (engine::GameObject* child : BeastItemGrid->gameObject()->children()) engine::DestroyImmediate(child);
 }
 
+// More chip kinds held first: -1 when a goes before b, 1 after, 0 for equals.
+int BeastCompound::CompareTo(const LocalDataProto::QVLocalItemInfo* a, const LocalDataProto::QVLocalItemInfo* b) {
+  if (!a || !b) return -1;
+  const std::int32_t ma = IsMeetNum(*a), mb = IsMeetNum(*b);
+  return ma == mb ? 0 : ma > mb ? -1 : 1;
+}
+
 void BeastCompound::Init() {
   Reset();
   if (!BeastItemModel || !BeastItemGrid) return;
   std::vector<const LocalDataProto::QVLocalItemInfo*> rows;
   for (const auto* row : QVItemDataMgr::GetLocalItemByType(BeastItem::kContractType))
     if (row) rows.push_back(row);
-  // More chip kinds held first; table order among equals.
-  std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return IsMeetNum(*a) > IsMeetNum(*b); });
+  // Table order among equals.
+  std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return CompareTo(a, b) < 0; });
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::GameObject* go = engine::Instantiate(BeastItemModel, BeastItemGrid->gameObject());
     go->set_name("BeastItem" + std::to_string(i));

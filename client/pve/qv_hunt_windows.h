@@ -150,6 +150,7 @@ class BeastFind : public engine::Component {
   void Init();
   void Reset();
   std::vector<BeastItem*> Entries() const;
+  static void GoCompoundClick();
 
   engine::GameObject* NullContractPanel = nullptr;
   engine::GameObject* BeastItemModel = nullptr;
@@ -178,6 +179,7 @@ class BeastCompound : public engine::Component {
   void InitChipPanel(BeastItem* entry);
   // Material kinds of the row's recipe the backpack holds; 0 without a recipe.
   static std::int32_t IsMeetNum(const LocalDataProto::QVLocalItemInfo& row);
+  static int CompareTo(const LocalDataProto::QVLocalItemInfo* a, const LocalDataProto::QVLocalItemInfo* b);
   static std::int32_t MaterialCount(const LocalDataProto::QVLocalItemInfo& row);
   void CompoundBtnClick();
   QVReplyTable m_replies{"BeastCompound"};

@@ -77,7 +77,7 @@ bool WalkToBeast(engine::GameObject* model, const std::optional<protocol::Enemy>
 void DetectItem::Awake() {
   Icon = gameObject()->FindDeep("Icon");
   LbNum = gameObject()->FindDeep("LbNum");
-  QVMapHudOnTap(gameObject(), [this] { OnClick(); });
+  QVMapHudOnTap(gameObject(), [this] { ClickOn(); });
 }
 
 std::string DetectorKindSprite(std::int32_t kind) {
@@ -99,7 +99,12 @@ void DetectItem::ShowKindIcon() {
   sprite->height = 105;
 }
 
-void DetectItem::OnClick() {
+void DetectItem::RenewItemNum() {
+  const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(id);
+  ShowCount(owned ? owned->itemCount : 0);
+}
+
+void DetectItem::ClickOn() {
   protocol::HuntUsingItemCS use;
   use.itemId = id;
   HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_HUNTDETECT_USEDETECT), use);
@@ -257,8 +262,7 @@ void HuntPanel::Start() {
   for (DetectItem* d : {PrimaryBtn, MiddleBtn, AdvanceBtn}) {
     if (!d) continue;
     d->ShowKindIcon();
-    const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(d->id);
-    d->ShowCount(owned ? owned->itemCount : 0);
+    d->RenewItemNum();
   }
   if (SceneEnemyUpdateSC) CreateDetectModel(*SceneEnemyUpdateSC);
 }
@@ -322,10 +326,7 @@ void HuntPanel::CreateDetectModel(const protocol::SceneEnemyUpdateSC& report) {
 
 void HuntPanel::ShowCounts(const protocol::UpdataItemMsgSC& change) {
   for (const protocol::ItemMsg& item : change.itemList) {
-    DetectItem* d = Detector(item.itemId);
-    if (!d) continue;
-    const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(item.itemId);
-    d->ShowCount(owned ? owned->itemCount : 0);
+    if (DetectItem* d = Detector(item.itemId)) d->RenewItemNum();
   }
 }
 

@@ -28,7 +28,9 @@ class DetectItem : public engine::Component {
   // The kind's icon (92 x 105), from the atlas of the detector item when
   // the item has a row.
   void ShowKindIcon();
-  void OnClick();
+  // The owned count from the backpack.
+  void RenewItemNum();
+  void ClickOn();
 
   std::int32_t id = 0;
   std::int32_t CurDetectType = 0;
