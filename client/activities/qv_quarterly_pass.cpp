@@ -76,7 +76,7 @@ void AskMall(int costType) {
 }
 
 // Experience needed for pass level `level`: the first matching row, else 0.
-int MaxExpOf(int level) {
+int getMaxExp(int level) {
   for (const auto& row : QVUIDataMgr::Tables()->m_QVSendInfo->m_QuarterlyPasslList)
     if (row.m_levelId == level) return row.m_levelExp;
   return 0;
@@ -319,7 +319,7 @@ void QVQuarterlyPass::SetWebData() {
     SetLabel(root, "Main/Rewards/NowLvText", uikit::Localization::Format("LEVEL", std::to_string(info->level)));
     float bar = 1;
     if (info->level < maxLevel) {
-      const int need = MaxExpOf(info->level + 1);
+      const int need = getMaxExp(info->level + 1);
       SetLabel(root, "Main/Rewards/NextLvText", uikit::Localization::Format("LEVEL", info->level + 1));
       SetLabel(root, "Main/Rewards/ExpShow", fmt::format("{}/{}", info->exp, need));
       SetLabel(root, "Main/Tasks/TaskNowExp", std::to_string(info->exp));
@@ -328,7 +328,7 @@ void QVQuarterlyPass::SetWebData() {
       // A need of 0 has no fraction: the bar shows 0.
       bar = need > 0 ? static_cast<float>(info->exp * 100.0 / need * 0.01) : 0.0f;
     } else {
-      const int top = MaxExpOf(info->level);
+      const int top = getMaxExp(info->level);
       SetLabel(root, "Main/Rewards/NextLvText", uikit::Localization::Format("LEVEL", maxLevel));
       SetLabel(root, "Main/Rewards/ExpShow", fmt::format("{}/{}", top, top));
       SetLabel(root, "Main/Tasks/TaskNowExp", std::to_string(top));
