@@ -216,9 +216,12 @@ void QVMailboxMgr::OnClaimReply(const protocol::GetMailExtSC& reply) {
   const std::string text = Loc(reply.error == 1 ? "MAILBOX_TITLE_13" : "MAILBOX_TITLE_14");
   const int32_t mailId = m_MailBoxId;
   QVQueryWindow::ShowQueryWindow(
-      Loc("QVDRAGONCORRIDOR_TITLE_6"), text, Loc("CONFIRM"), Loc("CANCEL"), [this, mailId] { SetResp(6, mailId); },
+      Loc("QVDRAGONCORRIDOR_TITLE_6"), text, Loc("CONFIRM"), Loc("CANCEL"), [this, mailId] { CloseMailbox(mailId); },
       [] {});
 }
+
+// Deletes the mail the refused claim was for (its id as the dialog opened).
+void QVMailboxMgr::CloseMailbox(int32_t mailId) { SetResp(6, mailId); }
 
 void QVMailboxMgr::OnCreatures(const protocol::GetCardsSC& push) {
   if (!push.isAdd || !m_bGetPet) return;

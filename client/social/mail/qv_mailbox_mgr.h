@@ -49,6 +49,7 @@ class QVMailboxMgr : public QVBaseUIMgr {
   void Close() override;
   void CloseUI();
   void SetResp(int kind, int32_t arg);
+  void CloseMailbox(int32_t mailId);
   void InitDate();
   void SetMainbox();
   void ClearDictionaryDate();
