@@ -123,8 +123,8 @@ void Seat(engine::GameObject* root, Preview& p, const std::string& pose) {
     return;
   }
   rider->set_AppearenceOwner(root);
-  if (p.mount) {
-    QVEntityAppearence::SetChildParent(rider->gameObject(), p.mount.Get(), {}, engine::Vector3::one(),
+  if (p.m_mountAvatar) {
+    QVEntityAppearence::SetChildParent(rider->gameObject(), p.m_mountAvatar.Get(), {}, engine::Vector3::one(),
                                        engine::Quaternion::Euler({QVGameUtils::MountRatation.x,
                                                                   QVGameUtils::MountRatation.y,
                                                                   QVGameUtils::MountRatation.z}),
@@ -133,7 +133,7 @@ void Seat(engine::GameObject* root, Preview& p, const std::string& pose) {
     QVEntityAppearence::SetChildParent(rider->gameObject(), root, {}, engine::Vector3::one(), {}, "");
   }
   rider->PlayAnimation(pose, true);
-  p.rider = rider;
+  p.m_mountPlayer = rider;
 }
 }  // namespace
 
@@ -144,7 +144,7 @@ Preview BuildPreview(engine::GameObject* root, int32_t petId, const std::string&
     mount->SetParent(root, false);
     mount->transform().localPosition = {};
     mount->transform().localScale = engine::Vector3::one();
-    p.mount = mount;
+    p.m_mountAvatar = mount;
   } else {
     engine::Debug::LogWarning(std::string(kOwner) + ": no model for mount creature " + std::to_string(petId));
   }
@@ -154,13 +154,13 @@ Preview BuildPreview(engine::GameObject* root, int32_t petId, const std::string&
 }
 
 void CreateMountPlayer(engine::GameObject* root, Preview& preview, const std::string& pose) {
-  if (QVEntityAppearence* old = preview.rider.Get()) engine::DestroyImmediate(old->gameObject());
-  preview.rider.Reset();
+  if (QVEntityAppearence* old = preview.m_mountPlayer.Get()) engine::DestroyImmediate(old->gameObject());
+  preview.m_mountPlayer.Reset();
   Seat(root, preview, pose);
 }
 
 void TurnPreview(const Preview& preview, float dx) {
-  engine::GameObject* mount = preview.mount.Get();
+  engine::GameObject* mount = preview.m_mountAvatar.Get();
   if (!mount) return;
   engine::Vector3 e = mount->transform().localEulerAngles();
   e.y -= dx;
@@ -242,9 +242,9 @@ void QVMountTab<Entry>::OnEnable() {
       .OnDone(ProtocolId::E_FORGING_EQUIPMENT_1141, [this] { SuccessCompoundSoon(); });
   DeclareReplies();
   m_replies.Listen(this);
-  if (engine::GameObject* mount = m_preview.mount.Get()) {
+  if (engine::GameObject* mount = m_preview.m_mountAvatar.Get()) {
     QVModelUtils::PlayAnimation(mount, QVCharacterAnimName::MOUNT_IDLE, true);
-    if (m_preview.rider) QVMountShared::CreateMountPlayer(AvataRoot.Get(), m_preview, Pose());
+    if (m_preview.m_mountPlayer) QVMountShared::CreateMountPlayer(AvataRoot.Get(), m_preview, Pose());
   }
 }
 

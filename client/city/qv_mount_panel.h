@@ -36,8 +36,8 @@ void ShowRideTip(int32_t id, int32_t before);
 // The mount model under `root` with the trainer at its riding point, the
 // rider playing `pose`; models that cannot be made are logged and left out.
 struct Preview {
-  engine::Handle<engine::GameObject> mount;
-  engine::Handle<QVEntityAppearence> rider;
+  engine::Handle<engine::GameObject> m_mountAvatar;
+  engine::Handle<QVEntityAppearence> m_mountPlayer;
 };
 Preview BuildPreview(engine::GameObject* root, int32_t petId, const std::string& pose);
 // Rebuilds the rider of a preview (the old one goes at once).

@@ -151,11 +151,11 @@ TEST_F(MountTest, TheListPutsTheRiddenMountFirstThenFullDebrisThenByKinds) {
   EXPECT_FALSE(Active(panel->RideBtn));
   EXPECT_EQ(Text(panel->LbSpeed), "150%");
   EXPECT_EQ(Text(panel->LbYuguai), "normal");
-  QVEntityAppearence* rider = panel->m_preview.rider.Get();
+  QVEntityAppearence* rider = panel->m_preview.m_mountPlayer.Get();
   ASSERT_NE(rider, nullptr);
   EXPECT_TRUE(rider->IsPlayingAnimation("tidorca_mounts_idle"));
-  ASSERT_TRUE(panel->m_preview.mount);
-  EXPECT_TRUE(panel->m_preview.mount->GetComponent<QVAnimation>()->IsPlaying("mounts_idle"));
+  ASSERT_TRUE(panel->m_preview.m_mountAvatar);
+  EXPECT_TRUE(panel->m_preview.m_mountAvatar->GetComponent<QVAnimation>()->IsPlaying("mounts_idle"));
   EXPECT_EQ(rider->gameObject()->parent()->name(), "Mounts_point");
 
   // A mount with every debris kind opens on its combine view; forging it makes it a ride.
@@ -181,7 +181,7 @@ TEST_F(MountTest, TheListPutsTheRiddenMountFirstThenFullDebrisThenByKinds) {
   EXPECT_EQ(Text(panel->ChipItems[0]->LbNum), "1/2");
   EXPECT_EQ(Text(panel->ChipItems[3]->LbNum), "0/2");
   EXPECT_TRUE(panel->ChipItems[3]->IsGray());
-  EXPECT_TRUE(panel->m_preview.rider->IsPlayingAnimation("dozmoth_mounts_idle"));
+  EXPECT_TRUE(panel->m_preview.m_mountPlayer->IsPlayingAnimation("dozmoth_mounts_idle"));
 }
 
 TEST_F(MountTest, RidingAndGettingOffThroughTheServerNameTheMount) {
@@ -208,7 +208,7 @@ TEST_F(MountTest, RidingAndGettingOffThroughTheServerNameTheMount) {
   engine::GameObject* area = panel->m_avatarCollider.Get();
   const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(area);
   uikit::TouchDriver::Drag(at, {at.x + 40, at.y});
-  EXPECT_NE(panel->m_preview.mount->transform().localEulerAngles().y, 0.0f);
+  EXPECT_NE(panel->m_preview.m_mountAvatar->transform().localEulerAngles().y, 0.0f);
 }
 
 class MountPyTest : public MountTest {
