@@ -57,25 +57,15 @@ void QVGuildRankMgr::SetUIData() {
   tab("Body/NoGuild/Button/AllRankBtn", &QVGuildRankMgr::OnClickAllRankButton);
 }
 
-void QVGuildRankMgr::OnClickReanlPvpButton() {
-  m_RankStyle_1 = 1;
+void QVGuildRankMgr::ShowBoard(int& style, int value) {
+  style = value;
   SetWebUIData();
 }
 
-void QVGuildRankMgr::OnClickPvpButton() {
-  m_RankStyle_1 = 2;
-  SetWebUIData();
-}
-
-void QVGuildRankMgr::OnClickLocalRankButton() {
-  m_RankStyle = 0;
-  SetWebUIData();
-}
-
-void QVGuildRankMgr::OnClickAllRankButton() {
-  m_RankStyle = 1;
-  SetWebUIData();
-}
+void QVGuildRankMgr::OnClickReanlPvpButton() { ShowBoard(m_RankStyle_1, 1); }
+void QVGuildRankMgr::OnClickPvpButton() { ShowBoard(m_RankStyle_1, 2); }
+void QVGuildRankMgr::OnClickLocalRankButton() { ShowBoard(m_RankStyle, 0); }
+void QVGuildRankMgr::OnClickAllRankButton() { ShowBoard(m_RankStyle, 1); }
 
 void QVGuildRankMgr::OnClickCloseButton() {
   if (m_QVGuildRank) m_QVGuildRank->SetUIData();

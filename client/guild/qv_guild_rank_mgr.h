@@ -36,6 +36,7 @@ class QVGuildRankMgr : public QVBaseUIMgr {
   void OnClickPvpButton();
   void OnClickLocalRankButton();
   void OnClickAllRankButton();
+  void ShowBoard(int& style, int value);
 
   std::unique_ptr<QVGuildRank> m_QVGuildRank;
   QVUISystem::ObjectMap m_DicObjIcon1, m_DicObjIcon2, m_DicObjIcon3, m_DicObjIcon4;
