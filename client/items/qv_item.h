@@ -92,16 +92,6 @@ struct QVItem {
     enum : std::int32_t { E_WEAPON = 1, E_HEAD, E_TORSO, E_LEG, E_FOOT, E_JEWELRY, E_MAX };
   };
 
-  // What a medicine restores: the PP of one skill the player picks or of
-  // every skill (`m_ppCoverType`), a fixed HP or a share of the full HP
-  // (`m_hpCoverType`, with `m_hpCoverVal`).
-  struct PPRecoverType {
-    enum : std::int32_t { E_NONE = 0, E_ONE_SKILL = 1, E_ALL_SKILL = 2 };
-  };
-  struct HpCoverType {
-    enum : std::int32_t { E_NONE = 0, E_STATIC = 1, E_PERCENT = 2 };
-  };
-
   static bool IsHeroPiece(std::int32_t id) {
     return id >= ID::E_PHYSICAL_HERO_PIECE && id <= ID::E_ALMIGHTY_HERO_PIECE;
   }
