@@ -921,7 +921,7 @@ TEST_F(ClientTourTest, TheTownsFunctionNpcsOpenTheirWindows) {
       {50015, {"FriendFightWindow(Clone)", "1/1"}},
       {119900002, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
       // No creature chosen before: his team's leader, with the stones he holds for it.
-      {50016, {"QVProperty", "Kindle Stone: 2"}},
+      {50016, {"QVProperty", "Spirit Fist Stone: 2"}},
   };
   for (const Stand& st : stands) {
     const auto before = QVShownObjects();
@@ -1255,7 +1255,7 @@ TEST_F(ClientTourTest, TheMapsNavigationListsTheTownsFunctionNpcsAndWalksHimToOn
     if (row->npc && row->npc->m_id == 50015) herald = row.Get();
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Pedlar Osk", "Bounty Clerk Wynn", "Trader Venn", "Tower Herald Cass",
-                                              "Hunt Steward Brisa", "Gym Steward Orrin", "Arena Steward Tully",
+                                              "Lorekeeper Maelis", "Hunt Steward Brisa", "Gym Steward Orrin", "Arena Steward Tully",
                                               "Kings' Steward Hale", "Road Steward Penn"}));
   ASSERT_NE(herald, nullptr);
   const auto before = QVShownObjects();

@@ -177,19 +177,19 @@ TEST_F(MapWindowTest, TheNavigationTabListsTheMainCitysFunctionNpcsOnceAndWalksT
   EXPECT_FALSE(w->m_WorldPanel->activeSelf());
   EXPECT_FALSE(w->m_CurrentAreaPanel->activeSelf());
   EXPECT_FALSE(w->m_AreaNameLabel->gameObject()->parent()->activeSelf());
-  // The town's nine function NPCs and the courier, in table order, names as
+  // The town's ten function NPCs and the courier, in table order, names as
   // plain text; the idler has no function.
-  ASSERT_EQ(w->m_NpcItemList.size(), 10u);
+  ASSERT_EQ(w->m_NpcItemList.size(), 11u);
   QVNpcNavigationItem* first = w->m_NpcItemList[0].Get();
   EXPECT_EQ(first->npc->m_id, 50011);
   EXPECT_EQ(first->npcName->text(), "Pedlar Osk");
   EXPECT_EQ(first->headIcon->spriteName(), "npc_quarter");
-  EXPECT_EQ(w->m_NpcItemList[9].Get()->npcName->text(), uikit::EscapeMarkup("Courier <Pim>"));
+  EXPECT_EQ(w->m_NpcItemList[10].Get()->npcName->text(), uikit::EscapeMarkup("Courier <Pim>"));
 
   // Built once: the tabs switched back and forth keep the same rows.
   ASSERT_NE(uikit::TouchDriver::Press(w->m_CurrentAreaMapToggle->gameObject()), nullptr);
   ASSERT_NE(uikit::TouchDriver::Press(w->m_NpcNavigationToggle->gameObject()), nullptr);
-  ASSERT_EQ(w->m_NpcItemList.size(), 10u);
+  ASSERT_EQ(w->m_NpcItemList.size(), 11u);
   EXPECT_EQ(w->m_NpcItemList[0].Get(), first);
   QVConfigTables::Instance().scene = tables;
 
