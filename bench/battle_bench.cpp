@@ -61,7 +61,7 @@ void ReportPerBattle(benchmark::State& state, const Totals& a, const Totals& b, 
   state.counters["disk_accesses"] = per(static_cast<double>(b.diskAccesses - a.diskAccesses));
 }
 
-void RunBattles(benchmark::State& state, float clipSeconds, int frameRate, bool clockAlone = false) {
+void RunBattles(benchmark::State& state, float clipSeconds, int frameRate) {
   // Nobody reads the info and trace lines here: they are not made. Warnings and errors
   // are made and counted.
   engine::Debug::SetLevel(engine::LogLevel::Warning);
@@ -74,7 +74,6 @@ void RunBattles(benchmark::State& state, float clipSeconds, int frameRate, bool 
   options.transcript = false;
   options.clipSeconds = clipSeconds;
   options.frameRate = frameRate;
-  options.headless = clockAlone;
   std::int64_t turns = 0;
   double gameSeconds = 0;
   std::int64_t seed = 1;
@@ -109,10 +108,6 @@ void RunBattles(benchmark::State& state, float clipSeconds, int frameRate, bool 
 }
 
 void BM_Battle3v3_NoClips(benchmark::State& state) { RunBattles(state, 0.0f, static_cast<int>(state.range(0))); }
-// The same battles on the battle clock alone: no engine frame.
-void BM_Battle3v3_NoClips_ClockAlone(benchmark::State& state) {
-  RunBattles(state, 0.0f, static_cast<int>(state.range(0)), true);
-}
 void BM_Battle3v3_ShortClips(benchmark::State& state) { RunBattles(state, 0.25f, static_cast<int>(state.range(0))); }
 void BM_Battle3v3_DefaultClips(benchmark::State& state) { RunBattles(state, 0.8f, static_cast<int>(state.range(0))); }
 
@@ -121,7 +116,6 @@ void BM_Battle3v3_DefaultClips(benchmark::State& state) { RunBattles(state, 0.8f
 // The argument is the pump's frame rate: 30 as the game runs, 10 for a
 // headless run that needs no smooth frames.
 BENCHMARK(BM_Battle3v3_NoClips)->Arg(30)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Battle3v3_NoClips_ClockAlone)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Battle3v3_ShortClips)->Arg(30)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Battle3v3_DefaultClips)->Arg(30)->Unit(benchmark::kMicrosecond);
 // Memory over a long run: live_allocs_growth must stay near zero.

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -286,8 +285,7 @@ bool LoadSampleData(const std::string& dataDir) {
   return true;
 }
 
-Session::Session(const Options& options)
-    : options_(options), headless_(options.headless && options.gameServerUrl.empty()) {
+Session::Session(const Options& options) : options_(options) {
   if (!Data()) {
     engine::Debug::LogError("battle_sim: sample data not loaded");
     return;
@@ -304,8 +302,6 @@ Session::Session(const Options& options)
     cards = std::move(before->m_currInstanceInfo->m_playerCardList);
   ResetBattleState(options.autoPlay);
   engine::Application::set_targetFrameRate(options.frameRate);
-  // Before any battle object is made: each takes its pump as it is made.
-  QVEngineBattleClock::SetHeadless(headless_);
   // The texts stay from the battle before unless something changed them.
   static std::optional<std::uint64_t> textsSet;
   if (textsSet != uikit::Localization::Revision() || uikit::Localization::language() != "English") {
@@ -361,14 +357,9 @@ Session::~Session() {
   QVCharacterEntity::s_showsEffects = true;
   QVGameUtils::s_scriptedDrawForTests = nullptr;
   if (scene_) {
-    if (headless_) {
-      engine::DestroyImmediate(scene_);
-    } else {
-      engine::Destroy(scene_);
-      engine::Engine::RunFrame();
-    }
+    engine::Destroy(scene_);
+    engine::Engine::RunFrame();
   }
-  if (headless_) QVEngineBattleClock::SetHeadless(false);
 }
 
 void Session::Start() {
@@ -382,22 +373,7 @@ bool Session::Ended() const {
 
 bool Session::RunToEnd() {
   if (!manager_) return false;
-  if (!headless_) {
-    finished_ = engine::Engine::RunUntil([this] { return Ended(); }, options_.maxGameSeconds);
-    return finished_;
-  }
-  QVBattleClock& clock = QVEngineBattleClock::Clock();
-  const double step = 1.0 / std::max(1, options_.frameRate);
-  while (!(finished_ = Ended())) {
-    if (clock.ReadNow().time >= options_.maxGameSeconds) break;
-    if (clock.PendingCount() == 0) {
-      engine::Debug::LogError("battle_sim: the battle stopped with nothing left to run");
-      break;
-    }
-    // The quiet frames up to the next that runs anything, in one go: nothing
-    // this loop reads changes in them.
-    clock.RunFrames(step, options_.maxGameSeconds);
-  }
+  finished_ = engine::Engine::RunUntil([this] { return Ended(); }, options_.maxGameSeconds);
   return finished_;
 }
 
@@ -407,7 +383,7 @@ Result Session::TakeResult() {
   result.finished = finished_ || Ended();
   result.won = QVBattleDataMgr::SharedInstance()->m_battleIsWin;
   result.turns = QVBattleDataMgr::m_staTurnCount - 1;
-  result.gameSeconds = QVEngineBattleClock::Time();
+  result.gameSeconds = engine::Time::timeAsDouble();
   result.transcript = std::move(recorder_->lines);
   result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
   return result;

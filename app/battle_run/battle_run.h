@@ -1,9 +1,7 @@
 #pragma once
-// A whole PvE battle from the sample tables, run headless with auto play on
-// both sides: the means to replay a battle from its seed, compare
-// transcripts and measure speed. With nothing shown and no game server it
-// runs on the battle clock alone, no engine frame; otherwise on the engine's
-// virtual clock. Main thread only.
+// A whole PvE battle from the sample tables, run headless on the engine's
+// virtual clock with auto play on both sides: the means to replay a battle
+// from its seed, compare transcripts and measure speed. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -29,13 +27,9 @@ struct Options {
   // Length of every creature animation clip in seconds (the pacing profile);
   // 0 gives the creatures no animation at all.
   float clipSeconds = 0.8f;
-  // Frames per second of the pump (the turn loop and the attack queue are
-  // polled once per frame).
+  // Frames per second of the engine's pump (the turn loop and the attack
+  // queue are polled once per frame).
   int frameRate = 30;
-  // The battle goes on the battle clock alone, no engine frame and no clip
-  // waited for, when no game server is given; off: on the engine's frame
-  // pump, as a shown one.
-  bool headless = false;
   // Where the result report goes (a game-server command URL); empty: not sent.
   std::string gameServerUrl;
   // Keep the transcript (off when only speed matters).
@@ -92,9 +86,7 @@ class Recorder;
 // One battle set up but not yet started, for callers that drive the clock
 // themselves (a battle screen on top, a test tapping its buttons). The
 // constructor resets the engine; objects made after it and before Start
-// see the battle from its first event. A headless session runs on the
-// battle clock alone (RunToEnd steps it; nothing may wait for an engine
-// frame).
+// see the battle from its first event.
 class Session {
  public:
   explicit Session(const Options& options);
@@ -114,7 +106,6 @@ class Session {
 
  private:
   const Options options_;
-  const bool headless_;
   std::unique_ptr<Recorder> recorder_;
   engine::GameObject* scene_ = nullptr;
   QVBattleEntityManager* manager_ = nullptr;

@@ -84,7 +84,6 @@ struct KeptRun {
   const char* name;
   bool traceLines;
   float clipSeconds;  // < 0: battle_sim's default
-  bool clockAlone = false;
   // The settings' frame rates are 30, 40 and 50: the rules decide alike at each.
   int frameRate = 30;
 };
@@ -115,7 +114,6 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
     battle_sim::Options options;  // battle_sim's own defaults: level 10104, three creatures
     options.seed = seed;
     if (run.clipSeconds >= 0) options.clipSeconds = run.clipSeconds;
-    options.headless = run.clockAlone;
     options.frameRate = run.frameRate;
     const battle_sim::Result result = battle_sim::Run(options);
     ASSERT_TRUE(result.finished) << "seed " << seed;
@@ -142,16 +140,12 @@ TEST_P(KeptTranscripts, ManySeedsKeepTheirKeptTranscripts) {
 
 INSTANTIATE_TEST_SUITE_P(WholeBattle, KeptTranscripts,
                          ::testing::Values(KeptRun{"Logged", true, -1.0f}, KeptRun{"Headless", false, 0.0f},
-                                           KeptRun{"OnTheBattleClockAlone", false, -1.0f, true},
-                                           KeptRun{"HeadlessAtFortyFrames", false, 0.0f, false, 40},
-                                           KeptRun{"HeadlessAtFiftyFrames", false, 0.0f, false, 50},
-                                           KeptRun{"OnTheBattleClockAloneAtFiftyFrames", false, 0.0f, true, 50}),
+                                           KeptRun{"HeadlessAtFortyFrames", false, 0.0f, 40},
+                                           KeptRun{"HeadlessAtFiftyFrames", false, 0.0f, 50}),
                          [](const ::testing::TestParamInfo<KeptRun>& info) { return std::string(info.param.name); });
 
 TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
   battle_sim::Options options = SmallBattle();
-  // On the engine's pump, as a shown battle: headless, no clip is waited for.
-  options.headless = false;
   options.levelId = 10104;
   options.team = {{1001, 9}, {1004, 9}, {1005, 9}};
   const battle_sim::Result slow = battle_sim::Run(options);
@@ -172,31 +166,6 @@ TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
   const battle_sim::Result otherSeed = battle_sim::Run(options);
   ASSERT_TRUE(otherSeed.finished);
   EXPECT_NE(slow.transcript, otherSeed.transcript);
-}
-
-// A battle with nothing shown and no game server runs on the battle clock
-// alone: no engine frame, and every line as on the engine's frame pump, with
-// and without a pacing profile.
-TEST_F(WholeBattle, AHeadlessBattleRunsNoEngineFrameAndDecidesAsOnTheEnginesPump) {
-  battle_sim::Options options = SmallBattle();
-  options.levelId = 10104;
-  options.team = {{1001, 9}, {1004, 9}, {1005, 9}};
-  for (const float clips : {0.8f, 0.0f}) {
-    options.clipSeconds = clips;
-    options.headless = false;
-    const std::uint64_t framesBefore = engine::Engine::Counters().frames;
-    const battle_sim::Result pumped = battle_sim::Run(options);
-    const std::uint64_t framesPumped = engine::Engine::Counters().frames - framesBefore;
-    options.headless = true;
-    const std::uint64_t headlessBefore = engine::Engine::Counters().frames;
-    const battle_sim::Result headless = battle_sim::Run(options);
-    ASSERT_TRUE(pumped.finished) << "clips " << clips;
-    ASSERT_TRUE(headless.finished) << "clips " << clips;
-    EXPECT_GT(framesPumped, 100u);
-    EXPECT_EQ(engine::Engine::Counters().frames, headlessBefore) << "clips " << clips;
-    EXPECT_EQ(headless.transcript, pumped.transcript) << "clips " << clips;
-    EXPECT_GT(headless.turns, 3);
-  }
 }
 
 // The sample lacks the battle's effects and some of its models. The first

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -544,14 +543,14 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
 
   if (scriptName != kRangeEntityScript) {
     engine::Debug::LogWarning("Add entity script failed, not exist, name=" + scriptName);
-    QVEngineBattleClock::Destroy(container);
+    engine::Destroy(container);
     return nullptr;
   }
   // Made off: it goes inactive with its container below, so an enable now
   // would only be undone there.
   QVCharacterEntity* entity = container->AddDisabledComponent<QVCommonRangeEntity>();
   if (!entity) {
-    QVEngineBattleClock::Destroy(container);
+    engine::Destroy(container);
     return nullptr;
   }
 

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "client/app/qv_app_manager.h"
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
@@ -64,7 +63,6 @@ void QVBattleEntityManager::Start() {
 }
 
 void QVBattleEntityManager::OnEnable() {
-  QVEngineBattleClock::StartOnBattleClock(*this);
   Subscribe(true);
 }
 
@@ -168,7 +166,7 @@ void QVBattleEntityManager::BattleStartNow() {
     CreateHeroes(heroSide);
   }
   QVFieldBufferMgr::Instance()->Init();
-  m_flows.Start("DoPrepareProc", DoPrepareProc());
+  StartCoroutine("DoPrepareProc", DoPrepareProc());
   store.m_battleIsWin = false;
   if (!QVAppManager::m_staIsFirstBattle) QVScreens::Get().BattleStartTutorial(info.m_id);
 }
@@ -364,26 +362,26 @@ bool AllIdle(bool heroes, bool enemies) {
 
 }  // namespace
 
-QVBattleSequence QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
-  co_await QVBattleSequence::PollUntil([heroes, enemies] { return AllIdle(heroes, enemies); });
+engine::Routine QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
+  co_await engine::PollUntil([heroes, enemies] { return AllIdle(heroes, enemies); });
 }
 
 bool QVBattleEntityManager::IdleWaitNeeded(bool heroes, bool enemies) const {
   return !CanStartRoutines() || !AllIdle(heroes, enemies);
 }
 
-QVBattleSequence QVBattleEntityManager::DoPrepareProc() {
+engine::Routine QVBattleEntityManager::DoPrepareProc() {
   QVBattleDataMgr& store = Store();
   const QVInstanceType kind = store.GetCurrInstanceType();
   if (kind == QVInstanceType::E_TYPE_NPC && !QVAppManager::IsApCheck() && QVBattleScreenView::Get().FeedbackShown()) {
-    co_await QVBattleSequence::NextFrame();
+    co_await engine::NextFrame();
     const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
     std::string line;
     if (npc && npc->m_battleChatBefore < 1) {
       line = uikit::Localization::Format("BATTLE_DLG_010", npc->m_name);
     }
     QVBattleScreenView::Get().NpcOpeningDialog(npc, line);
-    co_await QVBattleSequence::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
+    co_await engine::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
   } else if (kind == QVInstanceType::E_CHAMPION || kind == QVInstanceType::E_TYPE_MYTHICAL ||
              kind == QVInstanceType::E_TYPE_GUILD) {
     events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
@@ -404,7 +402,7 @@ QVBattleSequence QVBattleEntityManager::DoPrepareProc() {
   }
   if (enemyFirst) ShowWaveEnemy(enemyPool);
   else ShowWaveHero(heroPool);
-  co_await QVBattleSequence::NextFrame();
+  co_await engine::NextFrame();
   if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
   if (enemyFirst) ShowWaveHero(heroPool);
   else ShowWaveEnemy(enemyPool);
@@ -422,18 +420,18 @@ void QVBattleEntityManager::StartCombatCheck() {
     SetIsBattleStarted(true);
     return;
   }
-  m_flows.Start("CheckIfCanStartCombat", CheckIfCanStartCombat());
+  StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
 }
 
 void QVBattleEntityManager::AnnounceCombatStart() {
   Store().BrocastMsgToAllEntities(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_START));
 }
 
-QVBattleSequence QVBattleEntityManager::CheckIfCanStartCombat() {
+engine::Routine QVBattleEntityManager::CheckIfCanStartCombat() {
   m_isFirstWave = false;
   if (IdleWaitNeeded(true, true)) co_await WaitAllIdle(true, true);
   AnnounceCombatStart();
-  if (Store().IsRealPvp()) co_await QVBattleSequence::WaitUntil([this] { return m_isRealPvpReady; });
+  if (Store().IsRealPvp()) co_await engine::WaitUntil([this] { return m_isRealPvpReady; });
   SetIsBattleStarted(true);
 }
 

@@ -17,11 +17,8 @@
 #include <vector>
 
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_flows.h"
-#include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/rules/qv_battle_sequence.h"
 #include "client/net/tcp_lc_client.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -225,14 +222,14 @@ class QVBattleEntityManager : public engine::Component {
                    std::int32_t position, std::int32_t standPos);
   std::int32_t NextEnemyPropertyId() { return ++m_enemyPropertySeq + 10000; }
 
-  QVBattleSequence DoPrepareProc();
-  QVBattleSequence CheckIfCanStartCombat();
-  QVBattleSequence TurnManagerUpdate();
-  QVBattleSequence AttackQManagerUpdate();
-  QVBattleSequence CheckIfWaveEnd();
-  QVBattleSequence BattleForceFailed();
-  QVBattleSequence AddWaveExp(bool isMiddleWave);
-  QVBattleSequence WaitAllIdle(bool heroes, bool enemies);
+  engine::Routine DoPrepareProc();
+  engine::Routine CheckIfCanStartCombat();
+  engine::Routine TurnManagerUpdate();
+  engine::Routine AttackQManagerUpdate();
+  engine::Routine CheckIfWaveEnd();
+  engine::Routine BattleForceFailed();
+  engine::Routine AddWaveExp(bool isMiddleWave);
+  engine::Routine WaitAllIdle(bool heroes, bool enemies);
   // Whether WaitAllIdle would wait: with the asked sides idle already its
   // routine would end in its first step. On an inactive or ending object the
   // routine's failed start is logged, so it is made.
@@ -249,20 +246,20 @@ class QVBattleEntityManager : public engine::Component {
   static void SettleStatusBeforeChoice(QVCharacterEntity* creature);
   bool HeroChoiceMade(QVCharacterEntity* hero) const;
   void SendPassLevel(bool isLost);
-  QVBattleSequence DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
+  engine::Routine DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
                                     bool isBatonPass, bool isChangeOnly);
-  QVBattleSequence DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity);
-  QVBattleSequence PreForceBattleEndProc(bool isWin, std::string dialog);
+  engine::Routine DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity);
+  engine::Routine PreForceBattleEndProc(bool isWin, std::string dialog);
   // Sends the side's recorded command over the real-time channel and hides the own count-down.
   void SendRealPvpCmd(QVBattlePlayerEntity* side);
   void SubscribeRealPvp(bool on);
   // Adds (on) or removes every listener of the manager.
   void Subscribe(bool on);
   static void SendRealPvpReady();
-  QVBattleSequence RealPvpTurnEndProc();
-  QVBattleSequence CheckIfRealPvpChangeCharacterFin();
-  QVBattleSequence RealPvpCheckIfWaveEnd();
-  QVBattleSequence DelayedRealPvpRunAttackQueue();
+  engine::Routine RealPvpTurnEndProc();
+  engine::Routine CheckIfRealPvpChangeCharacterFin();
+  engine::Routine RealPvpCheckIfWaveEnd();
+  engine::Routine DelayedRealPvpRunAttackQueue();
   void RealPvpTurnEndMsgBack();
   void RecordRelayedCommand(QVBattlePlayerEntity* side, QVBattleActionType type, std::int32_t skillId,
                             QVCharacterEntity* actor, QVCharacterEntity* in);
@@ -298,13 +295,9 @@ class QVBattleEntityManager : public engine::Component {
   std::int32_t m_enemyPropertySeq = 0;
   // Set aside at a turn's end and taken up at the next turn's start, as if
   // restarted; kept so its stop needs no search by name.
-  QVBattleFlows::Kept m_attackQManagerRoutine;
-  void FireBattleTimer() { m_battleTimers->FireNext(); }
-  QVEngineBattleTimers m_battleTimers{*this, &QVBattleEntityManager::FireBattleTimer};
+  engine::RoutineHandle m_attackQManagerRoutine;
 
   static inline QVBattleEntityManager* m_self = nullptr;
   static inline QVCharacterEntity* m_staCurrHeroEntity = nullptr;
   static inline QVCharacterEntity* m_staCurrEnemyEntity = nullptr;
-  // The manager's flows; last, so they end before the rest goes.
-  QVBattleFlows m_flows{*this};
 };

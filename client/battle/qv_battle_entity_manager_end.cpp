@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
@@ -48,34 +47,34 @@ bool QVBattleEntityManager::ASideHasNobodyOnStage() const {
 
 void QVBattleEntityManager::StartCheckWaveEndRoutine() {
   StopCheckIfWaveEnd();
-  if (!Store().IsRealPvp()) m_flows.Start("CheckIfWaveEnd", CheckIfWaveEnd());
+  if (!Store().IsRealPvp()) StartCoroutine("CheckIfWaveEnd", CheckIfWaveEnd());
 }
 
-void QVBattleEntityManager::StopCheckIfWaveEnd() { m_flows.Stop("CheckIfWaveEnd"); }
+void QVBattleEntityManager::StopCheckIfWaveEnd() { StopCoroutine("CheckIfWaveEnd"); }
 
 void QVBattleEntityManager::StopAllBattleRoutines() {
   StopCheckIfWaveEnd();
-  m_flows.Stop("RealPvpWaveEnd");
+  StopCoroutine("RealPvpWaveEnd");
   StopTurnManager();
-  m_flows.Stop("CheckIfCanStartCombat");
+  StopCoroutine("CheckIfCanStartCombat");
   StopAttackQManager();
-  m_flows.Stop("DoChangeCharacter");
-  m_flows.Stop("DoForceOpenCharacterChangeWindow");
+  StopCoroutine("DoChangeCharacter");
+  StopCoroutine("DoForceOpenCharacterChangeWindow");
 }
 
 void QVBattleEntityManager::DoBattleFailed() {
   StopAllBattleRoutines();
-  m_flows.Start("BattleForceFailed", BattleForceFailed());
+  StartCoroutine("BattleForceFailed", BattleForceFailed());
 }
 
-QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
+engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   QVBattleDataMgr& store = Store();
   bool heroWaveDead = false;
   bool enemyWaveDead = false;
   // Step 1: one side has nobody left on stage, looked at each frame without
   // resuming. Sides seen with creatures on stage keep them until the stage
   // generation moves, so they are looked at again only then.
-  co_await QVBattleSequence::PollUntil([this, seen = ~std::uint64_t{0}]() mutable {
+  co_await engine::PollUntil([this, seen = ~std::uint64_t{0}]() mutable {
     // The usual answer first: nothing moved on stage since the last look.
     const std::uint64_t now = QVBattlePlayerEntity::StageGeneration();
     if (now == seen) return false;
@@ -102,7 +101,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
   // The action that cleared the wave announces its turn end 0.01 s after it
   // ends; wait for that too, so the turn-end effects always come before the
   // wave's experience and the report, whatever the animation lengths.
-  co_await QVBattleSequence::PollUntil(
+  co_await engine::PollUntil(
       [&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle() && !store.IsWaitingForTurnEnd(); });
   if (enemyWaveDead) ++m_currWaveIndex;
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex);
@@ -115,7 +114,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
       gameOver = true;
       lost = true;
     } else if (QVBattleDataMgr::GetIsAutoPlay()) {
-      co_await QVBattleSequence::Seconds(2.0f);
+      co_await engine::WaitForSeconds(2.0f);
       ShowWaveHero(heroPool);
     }
   }
@@ -129,7 +128,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
   if (gameOver) {
     events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_QUEUE_PORTRAIT);
     store.ClearAttackerQueue();
-    if (lost) co_await QVBattleSequence::Seconds(1.0f);
+    if (lost) co_await engine::WaitForSeconds(1.0f);
     else co_await AddWaveExp(false);
     events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_FINISHED, lost);
     events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_CURR_WEAK_TUTORIAL);
@@ -157,7 +156,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
       if (npc && npc->m_battleChatAfter >= 1 && !QVPveView::Get().LevelPassed(npc->m_id)) {
         if (m_staCurrHeroEntity) m_staCurrHeroEntity->Hide(true);
         QVBattleScreenView::Get().NpcClosingDialog(npc);
-        co_await QVBattleSequence::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
+        co_await engine::WaitUntil([] { return !QVBattleScreenView::Get().NpcDialogRunning(); });
       }
     }
     BattleEndProc(lost);
@@ -166,21 +165,21 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
 
   if (IdleWaitNeeded(true, false)) co_await WaitAllIdle(true, false);
   if (enemyWaveDead) {
-    co_await QVBattleSequence::Seconds(2.0f);
+    co_await engine::WaitForSeconds(2.0f);
     co_await AddWaveExp(true);
     ShowWaveEnemy(store.FindUsableWavePool(CampType::E_ENEMY));
   }
   if (IdleWaitNeeded(false, true)) co_await WaitAllIdle(false, true);
   const std::int32_t heroesLeft = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
   if (!QVBattleDataMgr::GetIsAutoPlay() && heroWaveDead) {
-    co_await QVBattleSequence::Seconds(enemyWaveDead ? 4.0f : 2.0f);
+    co_await engine::WaitForSeconds(enemyWaveDead ? 4.0f : 2.0f);
     if (heroesLeft < 2) {
       ShowWaveHero(heroPool);
     } else {
       m_changeVXQueryFlag = true;
       OpenCharacterChangeWindow();
-      co_await QVBattleSequence::WaitUntil([this] { return !m_changeVXQueryFlag; });
-      co_await QVBattleSequence::Seconds(2.0f);
+      co_await engine::WaitUntil([this] { return !m_changeVXQueryFlag; });
+      co_await engine::WaitForSeconds(2.0f);
     }
   }
   if (IdleWaitNeeded(false, true)) co_await WaitAllIdle(false, true);
@@ -189,7 +188,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
   store.ClearAttackerQueue();
   // Restarting the watcher ends this routine; nothing runs after it.
   StopTurnManager();
-  m_flows.Stop("CheckIfCanStartCombat");
+  StopCoroutine("CheckIfCanStartCombat");
   StopAttackQManager();
   QVBattleDataMgr::SetBattleStarted(false);
   StartCombatCheck();
@@ -197,7 +196,7 @@ QVBattleSequence QVBattleEntityManager::CheckIfWaveEnd() {
   StartCheckWaveEndRoutine();
 }
 
-QVBattleSequence QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
+engine::Routine QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   QVBattleDataMgr& store = Store();
   QVCharacterEntity* enemy = m_staCurrEnemyEntity;
   QVCharacterEntity* hero = m_staCurrHeroEntity;
@@ -216,7 +215,7 @@ QVBattleSequence QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   if (hero->m_cardInfo->level > oldLevel) hero->LevelUpRecover(hero->m_cardInfo->level);
   QVGameUtils::ShowBattleTipsMade(
       [&] { return uikit::Localization::Format("BATTLE_DLG_029", hero->MarkupName(), record->m_exp); }, nullptr);
-  co_await QVBattleSequence::Seconds(0.6f);
+  co_await engine::WaitForSeconds(0.6f);
   events::Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero,
                                                                         oldLevel, gained);
   // The bar animation clears the flag when it reaches its target; a target
@@ -224,9 +223,9 @@ QVBattleSequence QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   // the battle. The bar needs a third of a second per level and three
   // seconds per level-up window; past twice that the wait gives up.
   const double limit = 10.0 + 2.0 * 4.0 * std::ceil(static_cast<double>(gained));
-  const double until = QVEngineBattleClock::Time() + limit;
+  const double until = engine::Time::timeAsDouble() + limit;
   const std::string heroName = hero->m_characterName;
-  co_await QVBattleSequence::WaitUntil([until] { return !Store().m_isAddingExp || QVEngineBattleClock::Time() >= until; });
+  co_await engine::WaitUntil([until] { return !Store().m_isAddingExp || engine::Time::timeAsDouble() >= until; });
   if (Store().m_isAddingExp) {
     engine::Debug::LogError(fmt::format("Experience bar of {} did not finish in {} s; the battle goes on",
                                         heroName, limit));
@@ -234,7 +233,7 @@ QVBattleSequence QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   }
 }
 
-QVBattleSequence QVBattleEntityManager::BattleForceFailed() {
+engine::Routine QVBattleEntityManager::BattleForceFailed() {
   QVBattleDataMgr& store = Store();
   QVBattleDataMgr::SetBattleStarted(false);
   events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_QUEUE_PORTRAIT);

@@ -134,12 +134,12 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_027", heroName), nullptr);
     StopAllBattleRoutines();
     store.m_isEscapeBattle = true;
-    m_battleTimers->Cancel("DoEscapeSucc");
-    m_battleTimers->After("DoEscapeSucc", kEscapeResultDelay, [this] { DoEscapeSucc(); });
+    CancelInvoke("DoEscapeSucc");
+    Invoke("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc, kEscapeResultDelay);
   } else {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_028", heroName), nullptr);
-    m_battleTimers->Cancel("DoEscapeFailed");
-    m_battleTimers->After("DoEscapeFailed", kEscapeResultDelay, [this] { DoEscapeFailed(); });
+    CancelInvoke("DoEscapeFailed");
+    Invoke("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed, kEscapeResultDelay);
   }
 }
 

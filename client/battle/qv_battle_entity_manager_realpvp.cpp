@@ -285,14 +285,14 @@ void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoun
   // Left set, a wave-end watcher that sees a faint during the round would
   // take it for the round's own turn end and run ahead of the other client.
   m_isRealPvpTurnEndMsgBack = false;
-  m_flows.Stop("CheckIfRealPvpChangeCharacterFin");
-  m_flows.Stop("DelayedRealPvpRunAttackQueue");
+  StopCoroutine("CheckIfRealPvpChangeCharacterFin");
+  StopCoroutine("DelayedRealPvpRunAttackQueue");
   if (allSwitches) {
     RealPvpRunAttackQueue();
-    m_flows.Start("CheckIfRealPvpChangeCharacterFin", CheckIfRealPvpChangeCharacterFin());
+    StartCoroutine("CheckIfRealPvpChangeCharacterFin", CheckIfRealPvpChangeCharacterFin());
   } else {
     Store().TurnStartProc();
-    m_flows.Start("DelayedRealPvpRunAttackQueue", DelayedRealPvpRunAttackQueue());
+    StartCoroutine("DelayedRealPvpRunAttackQueue", DelayedRealPvpRunAttackQueue());
   }
 }
 
@@ -305,8 +305,8 @@ void QVBattleEntityManager::RecordRelayedCommand(QVBattlePlayerEntity* side, QVB
   if (actor && type == QVBattleActionType::USE_SKILL) actor->SetSkipThisTurn(skillId == kSkipTurn);
 }
 
-QVBattleSequence QVBattleEntityManager::DelayedRealPvpRunAttackQueue() {
-  co_await QVBattleSequence::Seconds(kRelayedRunDelay);
+engine::Routine QVBattleEntityManager::DelayedRealPvpRunAttackQueue() {
+  co_await engine::WaitForSeconds(kRelayedRunDelay);
   RealPvpRunAttackQueue();
 }
 
@@ -357,14 +357,14 @@ bool QVBattleEntityManager::AllSidesChangeFinished() const {
   return true;
 }
 
-QVBattleSequence QVBattleEntityManager::RealPvpTurnEndProc() {
-  co_await QVBattleSequence::Seconds(kTurnEndDelay);
-  co_await QVBattleSequence::WaitUntil([this] { return AllSidesChangeFinished(); });
+engine::Routine QVBattleEntityManager::RealPvpTurnEndProc() {
+  co_await engine::WaitForSeconds(kTurnEndDelay);
+  co_await engine::WaitUntil([this] { return AllSidesChangeFinished(); });
   RealPvpDoTurnEndReq();
 }
 
-QVBattleSequence QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
-  co_await QVBattleSequence::WaitUntil([this] { return AllSidesChangeFinished(); });
+engine::Routine QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
+  co_await engine::WaitUntil([this] { return AllSidesChangeFinished(); });
   RealPvpDoTurnEndReq();
 }
 
@@ -372,12 +372,12 @@ QVBattleSequence QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
 
 void QVBattleEntityManager::StartRealPvpWaveEndRoutine() {
   StopRealPvpWaveEndRoutine();
-  m_flows.Start("RealPvpWaveEnd", RealPvpCheckIfWaveEnd());
+  StartCoroutine("RealPvpWaveEnd", RealPvpCheckIfWaveEnd());
 }
 
-void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { m_flows.Stop("RealPvpWaveEnd"); }
+void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { StopCoroutine("RealPvpWaveEnd"); }
 
-QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
+engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
   QVBattleDataMgr& store = Store();
   bool heroWaveDead = false;
   bool enemyWaveDead = false;
@@ -399,18 +399,18 @@ QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
       }
       if (heroWaveDead || enemyWaveDead) break;
     }
-    co_await QVBattleSequence::NextFrame();
+    co_await engine::NextFrame();
   }
   m_isWaitingNextWave = true;
   StopTurnManager();
   HideSkillPanel();
 
-  co_await QVBattleSequence::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
+  co_await engine::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
   m_isRealPvpTurnEndMsgBack = false;
   m_isNextWave = true;
   store.BrocastMsgToHeroes(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_CURR_WAVE_CLEAR));
 
-  co_await QVBattleSequence::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
+  co_await engine::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex - 1);
   if (heroWaveDead && !FindUsableWavePool(CampType::E_PLAYER)) {
     gameOver = true;
@@ -440,7 +440,7 @@ QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
     co_return;
   }
 
-  co_await QVBattleSequence::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
+  co_await engine::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
   const std::int32_t left = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
   const bool autoPlay = QVBattleDataMgr::GetIsAutoPlay();
   QVCharacterEntity* hero = m_staCurrHeroEntity;
@@ -452,7 +452,7 @@ QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
       else OpenCharacterChangeWindow();
       if (m_changeVXQueryFlag) ShowSelfCountDown(true);
     }
-    co_await QVBattleSequence::WaitUntil([this] { return !m_changeVXQueryFlag; });
+    co_await engine::WaitUntil([this] { return !m_changeVXQueryFlag; });
   } else if (heroWaveDead) {
     QVCharacterEntity* first = FirstOf(FindUsableWavePool(CampType::E_PLAYER));
     QVBattlePlayerEntity* side = first ? first->GetPlayerEntity() : HeroSide();
@@ -474,7 +474,7 @@ QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
           if (QVBattleEntityManager* manager = self.Get()) manager->ChangeVXQueryCancelWithEmpty();
         });
     ShowSelfCountDown(true);
-    co_await QVBattleSequence::WaitUntil([this] { return !m_changeVXQueryFlag; });
+    co_await engine::WaitUntil([this] { return !m_changeVXQueryFlag; });
   } else {
     // The switch is declined (auto play always declines).
     QVBattlePlayerEntity* side = hero ? hero->GetPlayerEntity() : HeroSide();
@@ -485,11 +485,11 @@ QVBattleSequence QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
     ShowSelfCountDown(false);
   }
 
-  co_await QVBattleSequence::WaitUntil([this, &store] {
+  co_await engine::WaitUntil([this, &store] {
     return !HeroEntityList().empty() && !EnemyEntityList().empty() && store.AllHeroAreIdle() &&
            store.AllEnemyAreIdle();
   });
-  co_await QVBattleSequence::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
+  co_await engine::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
   events::Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_UPDATE_WAVE_COUNT, m_currWaveIndex,
                                                            static_cast<std::int32_t>(m_waveInfoList.size()));
   m_isWaitingNextWave = false;

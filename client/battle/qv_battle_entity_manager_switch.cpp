@@ -214,11 +214,11 @@ void QVBattleEntityManager::ChangeVXQueryCancelByForce(QVCharacterEntity* srcEnt
 }
 
 void QVBattleEntityManager::ForceToOpenCharacterChangeWindow(QVCharacterEntity* entity) {
-  m_flows.Stop("DoForceOpenCharacterChangeWindow");
-  m_flows.Start("DoForceOpenCharacterChangeWindow", DoForceOpenCharacterChangeWindow(entity));
+  StopCoroutine("DoForceOpenCharacterChangeWindow");
+  StartCoroutine("DoForceOpenCharacterChangeWindow", DoForceOpenCharacterChangeWindow(entity));
 }
 
-QVBattleSequence QVBattleEntityManager::DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity) {
+engine::Routine QVBattleEntityManager::DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity) {
   SetIsBattleStarted(false);
   m_changeVXQueryFlag = true;
   m_forceWindowAnswered = false;
@@ -229,11 +229,11 @@ QVBattleSequence QVBattleEntityManager::DoForceOpenCharacterChangeWindow(QVChara
       },
       [this](QVCharacterEntity* src) { ChangeVXQueryCancelByForce(src); }, ShownOpponent(), nullptr);
   if (!asked) ChangeVXQueryCancelByForce(entity);
-  co_await QVBattleSequence::WaitUntil([this] { return !m_changeVXQueryFlag; });
+  co_await engine::WaitUntil([this] { return !m_changeVXQueryFlag; });
   if (m_forceWindowAnswered) co_return;
   // Cleared by another question's answer: resume after a pause, unless the
   // battle ended or a switch is still under way (it marks the battle itself).
-  co_await QVBattleSequence::Seconds(2.0f);
+  co_await engine::WaitForSeconds(2.0f);
   if (!QVBattleDataMgr::GetBattleFinished() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE)
     SetIsBattleStarted(true);
 }
@@ -264,16 +264,16 @@ bool QVBattleEntityManager::ForceToChangeVX(CampType camp, std::int32_t skillId)
 }
 
 void QVBattleEntityManager::PreForceBattleEnd(bool isWin, const std::string& dialog) {
-  m_flows.Stop("PreForceBattleEnd");
-  m_flows.Start("PreForceBattleEnd", PreForceBattleEndProc(isWin, dialog));
+  StopCoroutine("PreForceBattleEnd");
+  StartCoroutine("PreForceBattleEnd", PreForceBattleEndProc(isWin, dialog));
 }
 
-QVBattleSequence QVBattleEntityManager::PreForceBattleEndProc(bool isWin, std::string dialog) {
+engine::Routine QVBattleEntityManager::PreForceBattleEndProc(bool isWin, std::string dialog) {
   StopAllBattleRoutines();
   ClearAttackerQueue();
-  co_await QVBattleSequence::Seconds(0.5f);
+  co_await engine::WaitForSeconds(0.5f);
   QVGameUtils::ShowBattleTips(dialog, nullptr);
-  co_await QVBattleSequence::Seconds(0.5f);
+  co_await engine::WaitForSeconds(0.5f);
   BattleEndProc(!isWin);
 }
 
@@ -321,10 +321,10 @@ void QVBattleEntityManager::ShowWaveEnemyByEntity(QVCharacterEntity* entity) {
 void QVBattleEntityManager::PreChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
                                                bool isBatonPass, bool isChangeOnly) {
   if (!newEntity) return;
-  m_flows.Start("DoChangeCharacter", DoChangeCharacter(oldEntity, newEntity, isForce, isBatonPass, isChangeOnly));
+  StartCoroutine("DoChangeCharacter", DoChangeCharacter(oldEntity, newEntity, isForce, isBatonPass, isChangeOnly));
 }
 
-QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity,
+engine::Routine QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity,
                                                          bool isForce, bool isBatonPass, bool isChangeOnly) {
   QVBattleDataMgr& store = Store();
   // The creatures outlive the routine only while the battle scene does. The
@@ -346,7 +346,7 @@ QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* old
   SetIsBattleStarted(false);
 
   // 2, 3.
-  if (isForce) co_await QVBattleSequence::Seconds(0.8f);
+  if (isForce) co_await engine::WaitForSeconds(0.8f);
   if (restartAfterwards && !isChangeOnly) StopTurnManager();
 
   // 4. Pursuit catches a creature that walks away (not one passing the baton).
@@ -360,7 +360,7 @@ QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* old
       oldEntity->SetIsPursuited(true);
       pursuitHit = true;
       chaser->DoBattleAction();
-      co_await QVBattleSequence::WaitUntil([&opponent] {
+      co_await engine::WaitUntil([&opponent] {
         const QVCharacterEntity* c = opponent.Get();
         return !c || c->GetBattleState() == QVEntityBattleState::E_IDLE || c->IsPrepareToAttack();
       });
@@ -377,7 +377,7 @@ QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* old
   } else {
     // 6.
     if (oldEntity->IsDead()) {
-      co_await QVBattleSequence::Seconds(1.1f);
+      co_await engine::WaitForSeconds(1.1f);
     } else {
       const std::string tip = isForce ? uikit::Localization::Format("BATTLE_DLG_032", uikit::EscapeMarkup(oldEntity->m_mastersName),
                                                                      oldEntity->MarkupName())
@@ -394,7 +394,7 @@ QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* old
     }
     // 7.
     if (leaving) oldEntity->Hide(true);
-    co_await QVBattleSequence::Seconds(1.5f);
+    co_await engine::WaitForSeconds(1.5f);
     if (!incoming) co_return;
     if (!leaving) oldEntity = nullptr;
     // 8.
@@ -405,7 +405,7 @@ QVBattleSequence QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* old
   }
 
   // 9.
-  co_await QVBattleSequence::WaitUntil([&incoming] { return !incoming || incoming->IsIdleOrDead(); });
+  co_await engine::WaitUntil([&incoming] { return !incoming || incoming->IsIdleOrDead(); });
   if (!incoming) co_return;
   if (!leaving) oldEntity = nullptr;
 

@@ -58,27 +58,27 @@ void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
 
 void QVBattleEntityManager::StartTurnManager() {
   StopTurnManager();
-  m_flows.Start("TurnManagerUpdate", TurnManagerUpdate());
+  StartCoroutine("TurnManagerUpdate", TurnManagerUpdate());
 }
 
-void QVBattleEntityManager::StopTurnManager() { m_flows.Stop("TurnManagerUpdate"); }
+void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
 
 void QVBattleEntityManager::StartAttackQManager() {
   // The runner kept from the last turn goes on as one started now would:
   // last in the routine list, its first look made at once.
-  if (m_flows.Rejoin(m_attackQManagerRoutine)) {
+  if (RejoinCoroutine(m_attackQManagerRoutine)) {
     QVBattleDataMgr& store = Store();
     if (HeadFree(store)) HeadActs(*this, store);
     return;
   }
   StopAttackQManager();
-  m_attackQManagerRoutine = m_flows.Start("AttackQManagerUpdate", AttackQManagerUpdate());
+  m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
 }
 
-void QVBattleEntityManager::StopAttackQManager() { m_flows.Stop(m_attackQManagerRoutine); }
+void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
 
 void QVBattleEntityManager::SetAttackQManagerAside() {
-  if (!m_flows.SetAside(m_attackQManagerRoutine)) StopAttackQManager();
+  if (!SetCoroutineAside(m_attackQManagerRoutine)) StopAttackQManager();
 }
 
 void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue(); }
@@ -96,8 +96,8 @@ void QVBattleEntityManager::PlayerSkipThisTurn() {
 
 void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
   if (!Store().IsRealPvp()) return;
-  m_flows.Stop("RealPvpTurnEndProc");
-  m_flows.Start("RealPvpTurnEndProc", RealPvpTurnEndProc());
+  StopCoroutine("RealPvpTurnEndProc");
+  StartCoroutine("RealPvpTurnEndProc", RealPvpTurnEndProc());
 }
 
 void QVBattleEntityManager::SettleStatusBeforeChoice(QVCharacterEntity* creature) {
@@ -116,7 +116,7 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
   return hero->GetSelectedSkillInfo() || hero->IsSkipThisTurn() || hero->m_battleActionType == kChangeVx;
 }
 
-QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
+engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   // Only reads: the look that mostly says no (the queue still holds sides)
   // comes first. The turn whose last blow emptied a side is the wave's
@@ -132,13 +132,13 @@ QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
     // Looks every 0.1 s until the turn is over; after a turn's start, counted
     // from the next frame.
     if (started)
-      co_await QVBattleSequence::PollUntilEveryFromNextFrame(0.1f, turnOver);
+      co_await engine::PollUntilEveryFromNextFrame(0.1f, turnOver);
     else
-      co_await QVBattleSequence::PollUntilEvery(0.1f, turnOver);
+      co_await engine::PollUntilEvery(0.1f, turnOver);
     const bool realPvp = store.IsRealPvp();
     if (store.GetDelayStartNextRound()) {
       store.SetDelayStartNextRound(false);
-      co_await QVBattleSequence::Seconds(1.5f);
+      co_await engine::WaitForSeconds(1.5f);
     }
     m_isRealPvpTurnEndMsgBack = false;
     if (!QVBattleDataMgr::GetBattleFinished()) {
@@ -199,7 +199,7 @@ QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
                 hero->SelectSkillByAuto(m_staCurrEnemyEntity);
                 events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
               }
-              co_await QVBattleSequence::NextFrame();
+              co_await engine::NextFrame();
               if (!chooser) co_return;
             }
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
@@ -231,16 +231,16 @@ QVBattleSequence QVBattleEntityManager::TurnManagerUpdate() {
   }
 }
 
-QVBattleSequence QVBattleEntityManager::AttackQManagerUpdate() {
+engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
   const auto headFree = [&store] { return HeadFree(store); };
   for (bool acted = false;; acted = true) {
     // Looked at in the routine pass of each frame, without resuming, until
     // the queue's head is free to start; after an action, from the next frame.
     if (acted)
-      co_await QVBattleSequence::PollUntilFromNextFrame(headFree);
+      co_await engine::PollUntilFromNextFrame(headFree);
     else
-      co_await QVBattleSequence::PollUntil(headFree);
+      co_await engine::PollUntil(headFree);
     HeadActs(*this, store);
   }
 }

@@ -109,11 +109,11 @@ void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
 }
 
 void QVBattleItemMgr::DoUsingPetball() {
-  m_flows.Stop("UsingPetball");
-  m_flows.Start("UsingPetball", UsingPetball());
+  StopCoroutine("UsingPetball");
+  StartCoroutine("UsingPetball", UsingPetball());
 }
 
-QVBattleSequence QVBattleItemMgr::UsingPetball() {
+engine::Routine QVBattleItemMgr::UsingPetball() {
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
   QVLockScreenWindow::Create(kThrowLockSeconds);
   QVUIBattleUsingItemSlot* slot = m_currItemSlot.Get();
@@ -123,7 +123,7 @@ QVBattleSequence QVBattleItemMgr::UsingPetball() {
   const QVPlayer* player = QVPlayer::sharedInstance();
   QVGameUtils::ShowBattleTips(
       uikit::Localization::Format("BATTLE_DLG_022", player ? uikit::EscapeMarkup(player->GetName()) : std::string(), ballName), nullptr);
-  co_await QVBattleSequence::Seconds(kThrowDelay);
+  co_await engine::WaitForSeconds(kThrowDelay);
 
   slot = m_currItemSlot.Get();
   QVCharacterEntity* wild = QVBattleEntityManager::GetCurrEnemyEntity();
@@ -144,20 +144,20 @@ QVBattleSequence QVBattleItemMgr::UsingPetball() {
   }
   m_currUsePetBallId = request.itemId;
   m_isWaitingCatchReply = true;
-  m_flows.Stop("CatchReplyTimeOut");
-  m_flows.Start("CatchReplyTimeOut", CatchReplyTimeOut());
+  StopCoroutine("CatchReplyTimeOut");
+  StartCoroutine("CatchReplyTimeOut", CatchReplyTimeOut());
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kCatchPet, request);
-  co_await QVBattleSequence::NextFrame();
+  co_await engine::NextFrame();
 }
 
-QVBattleSequence QVBattleItemMgr::CatchReplyTimeOut() {
-  co_await QVBattleSequence::Seconds(kCatchReplyTimeOut);
+engine::Routine QVBattleItemMgr::CatchReplyTimeOut() {
+  co_await engine::WaitForSeconds(kCatchReplyTimeOut);
   if (m_isWaitingCatchReply) CatchFailed("no answer from the server");
 }
 
 void QVBattleItemMgr::CatchFailed(const std::string& why) {
   m_isWaitingCatchReply = false;
-  m_flows.Stop("CatchReplyTimeOut");
+  StopCoroutine("CatchReplyTimeOut");
   engine::Debug::LogError("Catch not played: " + why);
   QVLockScreenWindow::Hide();
   QVBattleEntityManager* manager = QVBattleEntityManager::GetInstance();
@@ -178,6 +178,6 @@ void QVBattleItemMgr::OnCatchVerdict(const RspMsgCntx& reply) {
     return;
   }
   m_isWaitingCatchReply = false;
-  m_flows.Stop("CatchReplyTimeOut");
+  StopCoroutine("CatchReplyTimeOut");
   QVBattleEntityManager::CatchPetSuccProc(result, m_currUsePetBallId);
 }

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_flows.h"
 #include "client/battle/qv_item_types.h"
-#include "client/battle/rules/qv_battle_sequence.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_reply_table.h"
@@ -46,12 +44,11 @@ class QVBattleItemMgr : public engine::Component {
   void OnDisable() override;
 
  private:
-  QVBattleSequence UsingPetball();
-  QVBattleSequence CatchReplyTimeOut();
+  engine::Routine UsingPetball();
+  engine::Routine CatchReplyTimeOut();
   // A throw that got no verdict: the choice is the player's again.
   void CatchFailed(const std::string& why);
   // An accepted verdict; one that does not decode gives the turn back.
   void OnCatchVerdict(const RspMsgCntx& reply);
   QVReplyTable m_replies{"QVBattleItemMgr"};
-  QVBattleFlows m_flows{*this};
 };

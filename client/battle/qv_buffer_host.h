@@ -10,8 +10,6 @@
 
 #include <memory>
 
-#include "client/battle/qv_battle_flows.h"
-#include "client/battle/qv_battle_timers_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "platform/engine/component.h"
 
@@ -19,7 +17,6 @@ class QVBufferHost : public engine::Component {
  public:
   ~QVBufferHost() override;
   QVCharacterBuffer* Buffer() const { return m_buffer; }
-  QVBattleFlows& Flows() { return m_flows; }
 
  protected:
   void OnEnable() override;
@@ -30,10 +27,7 @@ class QVBufferHost : public engine::Component {
  private:
   friend class QVCharacterBuffer;
   void ShowBuffTextCall();
-  void FireBattleTimer() { m_timers->FireNext(); }
 
   QVCharacterBuffer* m_buffer = nullptr;
   std::unique_ptr<QVCharacterBuffer> m_owned;  // after Release
-  QVEngineBattleTimers m_timers{*this, &QVBufferHost::FireBattleTimer};
-  QVBattleFlows m_flows{*this};
 };

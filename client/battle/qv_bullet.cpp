@@ -144,58 +144,48 @@ QVProjectileFlight::Course QVBullet::ProjectileCourse() const {
 
 float QVBullet::LandingDelay() const { return QVProjectileFlight::LandingDelay(ProjectileCourse()); }
 
-void QVBullet::Start() { m_flight.Start(); }
+void QVBullet::Start() { StartCoroutine(FlyAndLand(LandingDelay())); }
 
-void QVBullet::Carry(QVBattleClock& clock, QVBattleClock::EventId id, QVBattlePhase phase, float delaySeconds) {
-  if (phase == QVBattlePhase::EndOfFrame) {
-    // The end comes with the destroy (OnDestroy).
-    if (m_sharesObject)
-      engine::Destroy(this, delaySeconds);
-    else
-      engine::Destroy(gameObject(), delaySeconds);
-    return;
+engine::Routine QVBullet::FlyAndLand(float delay) {
+  if (delay > 0) co_await engine::WaitForSeconds(delay);
+  if (!m_hadHitted) {
+    m_hadHitted = true;
+    Hit();
   }
-  StartCoroutine([](QVBattleClock& c, QVBattleClock::EventId event, float delay) -> engine::Routine {
-    if (delay > 0) co_await engine::WaitForSeconds(delay);
-    c.Fire(event);
-  }(clock, id, delaySeconds));
 }
-
-// Only the landing's routine can be dropped (a contact takes the hit).
-void QVBullet::Uncarry(QVBattleClock& /*clock*/, QVBattleClock::EventId /*id*/) { StopAllCoroutines(); }
 
 void QVBullet::OnContact(QVCharacterEntity* entity) {
   m_beHitter = entity;
-  if (!entity || m_flight.HadHit() || entity != m_info.m_targetEntity) return;
+  if (!entity || m_hadHitted || entity != m_info.m_targetEntity) return;
   QVCharacterEntity* owner = m_info.m_owner;
   if (!owner || (owner->GetCampType() != CampType::E_PLAYER && owner->GetCampType() != CampType::E_ENEMY)) return;
-  m_flight.Contact();
+  m_hadHitted = true;
+  StopAllCoroutines();
+  StartCoroutine([](QVBullet* self, float w) -> engine::Routine {
+    if (w > 0) co_await engine::WaitForSeconds(w);
+    self->Hit();
+  }(this, QVProjectileFlight::ContactDelay(ProjectileCourse())));
 }
 
-void QVBullet::ProjectileHits() {
+void QVBullet::Hit() {
+  if (m_landed) return;
+  m_landed = true;
   if (!m_sharesObject && gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
   if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
-}
-
-// Headless: what shows it goes now, and its destroy ends the flight.
-bool QVBullet::ProjectileEndDue() {
+  // Its end comes with the destroy (OnDestroy).
+  const float delay = QVProjectileFlight::EndDelay(ProjectileCourse());
   if (m_sharesObject)
-    engine::DestroyImmediate(this);
+    engine::Destroy(this, delay);
   else
-    engine::DestroyImmediate(gameObject());
-  return true;
+    engine::Destroy(gameObject(), delay);
 }
 
-void QVBullet::ProjectileEnds() {
+void QVBullet::OnDestroy() {
   // Told once.
   if (m_info.m_attackToFinish) {
     if (QVCommonRangeEntity* user = std::exchange(m_info.m_attackToFinish, {}).Get())
       user->ASBulletDestroyCallBack(this);
   }
-}
-
-void QVBullet::OnDestroy() {
-  m_flight.End();
   // Nothing reads the carried entries past the user's finish: their room
   // goes to the next record.
   auto& entries = m_info.m_prof.m_buffInfoList;

@@ -3,13 +3,11 @@
 // hands the hit to the target's hit pipeline and then applies the attacker's
 // side of it (recoil, drain, cleared hazards, follow-up effects).
 //
-// Its flight (when the hit lands, once, and when it ends) is a plain record
-// on the battle clock (QVProjectileFlight); the component is its shell in
-// the scene: its start starts the flight, a routine of its own carries the
-// landing and its destroy carries the end, so each step keeps its place in
-// the engine's frame. In a headless battle the battle clock runs its start
-// and the flight's steps, and its end destroys it at once, as the engine's
-// destroys at the end of that frame would. Main thread only.
+// A projectile lands by time, never by waiting for a collider contact or an
+// exact position: launch delay + flight time + combo delay on the game clock
+// (QVProjectileFlight). A contact with the current target may land it
+// earlier; either way it lands once, so no projectile can stall a battle.
+// Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/battle/qv_battle_clock_engine.h"
-#include "client/battle/rules/qv_battle_clock.h"
 #include "client/battle/rules/qv_characteristic_context.h"
 #include "client/battle/rules/qv_projectile_flight.h"
 #include "client/core/qv_entity_messaging.h"
@@ -63,9 +59,7 @@ class QVShotProfile {
   std::shared_ptr<const Record> m_record;
 };
 
-class QVBullet final : public MyStateMachine::BaseGameEntity,
-                       private QVBattleClock::Carrier,
-                       private QVProjectileFlight::Host {
+class QVBullet final : public MyStateMachine::BaseGameEntity {
  public:
   // The hit record: the config projectile plus what one launch decided.
   class Info {
@@ -151,7 +145,7 @@ class QVBullet final : public MyStateMachine::BaseGameEntity,
   float LandingDelay() const;
   // A collider contact: lands the hit now when `entity` is the current target.
   void OnContact(QVCharacterEntity* entity);
-  bool HadHitted() const { return m_flight.HadHit(); }
+  bool HadHitted() const { return m_hadHitted; }
 
   QVCharacterEntity* m_beHitter = nullptr;
   float m_flightDistance = 0;  // from launch point to m_targetPos
@@ -164,15 +158,12 @@ class QVBullet final : public MyStateMachine::BaseGameEntity,
   void OnDestroy() override;
 
  private:
-  // The flight's steps, placed in the engine's frame.
-  void Carry(QVBattleClock& clock, QVBattleClock::EventId id, QVBattlePhase phase, float delaySeconds) override;
-  void Uncarry(QVBattleClock& clock, QVBattleClock::EventId id) override;
-  // What the flight's steps do here.
-  QVProjectileFlight::Course ProjectileCourse() const override;
-  void ProjectileHits() override;
-  void ProjectileEnds() override;
-  bool ProjectileEndDue() override;
+  // The numbers of this launch that time its flight.
+  QVProjectileFlight::Course ProjectileCourse() const;
+  engine::Routine FlyAndLand(float delay);
+  void Hit();
 
   Info m_info;
-  QVProjectileFlight m_flight{QVEngineBattleClock::Clock(), QVEngineBattleClock::Headless() ? nullptr : this, *this};
+  bool m_hadHitted = false;
+  bool m_landed = false;
 };

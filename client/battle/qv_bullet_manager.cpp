@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "platform/engine/log.h"
@@ -64,7 +63,6 @@ QVBullet* QVBulletManager::MakeBullet(engine::GameObject* bulletEff, QVCharacter
   engine::GameObject* object = shared ? SharedHolder(parent) : engine::GameObject::Create("NoneSolidBullet", parent);
   // A projectile has no hook that runs on adding it: its start is placed here.
   QVBullet* bullet = object->AddComponent<QVBullet>();
-  QVEngineBattleClock::StartOnBattleClock(*bullet);
   bullet->m_sharesObject = shared;
   return bullet;
 }

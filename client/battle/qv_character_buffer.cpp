@@ -239,8 +239,8 @@ void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator
   m_buffLv += static_cast<int32_t>(m_info.m_buffValue);
   ShowStartEffect();
   if (QVBufferHost* host = Host()) {
-    host->m_timers->Cancel("ShowBuffText");
-    host->m_timers->After("ShowBuffText", 0.5f, [host] { host->ShowBuffTextCall(); });
+    host->CancelInvoke("ShowBuffText");
+    host->Invoke("ShowBuffText", &QVBufferHost::ShowBuffTextCall, 0.5f);
   } else {
     ShowBuffText();
   }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/rules/qv_battle_sequence.h"
 #include "generated/config/records.h"
 #include "platform/engine/routine.h"
 
@@ -178,7 +177,7 @@ class QVCharacterBuffer {
   // Ends the effect: effects off, the owner's end rules, removal.
   void Finished();
   // Frame-driven expiry (nothing in the battle starts it).
-  QVBattleSequence DoProc();
+  engine::Routine DoProc();
   bool CheckOnDoDotOrHot() const;
   void DoDotOrHot();
 
@@ -196,7 +195,7 @@ class QVCharacterBuffer {
   // Texts and visual effects.
   void ShowBuffText();
   void ShowStartEffect();
-  QVBattleSequence ShowInEffect();
+  engine::Routine ShowInEffect();
   // Takes the effect's shown effects off the owner's model and plays the out
   // effect (once).
   virtual void RemoveBuffEffects();

@@ -4,9 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_buffer_host.h"
 #include "client/battle/qv_buffer_rules.h"
@@ -28,9 +26,9 @@ QVCharacterBuffer::~QVCharacterBuffer() {
   DisableStep();
   if (QVBufferHost* host = m_host) {
     host->m_buffer = nullptr;
-    host->Flows().StopAll();
-    host->m_timers->CancelAll();
-    if (!host->isDestroying()) QVEngineBattleClock::Destroy(host);
+    host->StopAllCoroutines();
+    host->CancelInvoke();
+    if (!host->isDestroying()) engine::Destroy(host);
   }
 }
 
@@ -61,7 +59,7 @@ void QVCharacterBuffer::Release(std::unique_ptr<QVCharacterBuffer> buffer) {
   buffer->m_released = true;
   if (QVBufferHost* host = buffer->Host()) {
     host->m_owned = std::move(buffer);
-    QVEngineBattleClock::Destroy(host);
+    engine::Destroy(host);
     return;
   }
   // No engine object to defer with: the steps now, the memory once no turn
@@ -102,7 +100,7 @@ void QVCharacterBuffer::FirstRunStep() {
   // still has its start refused and logged).
   if (QVBufferHost* host = Host()) {
     if (!m_info.m_effectInList.empty() || !host->gameObject()->activeInHierarchy())
-      host->Flows().Start("ShowInEffect", ShowInEffect());
+      host->StartCoroutine("ShowInEffect", ShowInEffect());
   }
   if (IsExceptionBuffer(m_info.m_buffType) && m_owner) m_owner->SetEmoji(kEmojiSad);
 }
@@ -135,7 +133,7 @@ void QVCharacterBuffer::Finished() {
   }
   // Not listed anywhere (a passive effect): only its engine life ends.
   if (!m_released) {
-    if (QVBufferHost* host = Host()) QVEngineBattleClock::Destroy(host);
+    if (QVBufferHost* host = Host()) engine::Destroy(host);
   }
 }
 
@@ -148,7 +146,7 @@ void QVCharacterBuffer::DoDotOrHot() {
   if (m_owner) m_owner->BuffProc(m_info);
 }
 
-QVBattleSequence QVCharacterBuffer::DoProc() {
+engine::Routine QVCharacterBuffer::DoProc() {
   // The turn progress stays 0 in this battle flow.
   constexpr float kTurnProgress = 0;
   const bool isPeriodic = CheckOnDoDotOrHot();
@@ -166,7 +164,7 @@ QVBattleSequence QVCharacterBuffer::DoProc() {
         co_return;
       }
     }
-    co_await QVBattleSequence::NextFrame();
+    co_await engine::NextFrame();
   }
 }
 
@@ -177,7 +175,6 @@ QVBufferHost::~QVBufferHost() {
 }
 
 void QVBufferHost::OnEnable() {
-  QVEngineBattleClock::StartOnBattleClock(*this);
   if (m_buffer && !m_buffer->m_released) m_buffer->EnableStep();
 }
 

@@ -120,11 +120,11 @@ void QVCharacterBuffer::ShowStartEffect() {
   Emit(v);
 }
 
-QVBattleSequence QVCharacterBuffer::ShowInEffect() {
+engine::Routine QVCharacterBuffer::ShowInEffect() {
   // Copied: a restart may replace m_info while this waits.
   const std::vector<LocalDataProto::QVCharacterProfEffectInfo> records = m_info.m_effectInList;
   for (const auto& e : records) {
-    co_await QVBattleSequence::Seconds(e.m_delay);
+    co_await engine::WaitForSeconds(e.m_delay);
     QVBufferVisual v;
     v.m_owner = m_owner;
     v.m_buffer = this;

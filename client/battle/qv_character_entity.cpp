@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -233,7 +232,7 @@ void QVCharacterEntity::SpeedLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_Speed, level - m_speedLevelValue);
   m_speedLevelValue = Clamp(level, -6, 6);
   if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " SpeedLevel=" +
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " SpeedLevel=" +
                        std::to_string(m_speedLevelValue) + " name=" + m_characterName +
                        " player=" + (m_playerEntity ? m_playerEntity->m_playerName : std::string()));
 }

@@ -19,15 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "client/battle/qv_battle_flows.h"
-#include "client/battle/qv_battle_timers_engine.h"
-#include "client/battle/qv_battle_updater_engine.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_buff_list.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_effect_property.h"
-#include "client/battle/rules/qv_battle_sequence.h"
 #include "client/battle/rules/qv_battle_types.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "client/core/qv_entity_messaging.h"
@@ -537,7 +533,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DoFieldAppear();
   void ChangeToBeCatchedState(const protocol::CatchPetSC& catchInfo, int32_t ballId);
   // ---- catching and bag items (qv_character_entity_catch.cpp) ----
-  QVBattleSequence BeCatchedProc();
+  engine::Routine BeCatchedProc();
   // The answers of the new-creature window.
   void RenameVX() { m_isCatchedProcFinished = true; }
   void RenameFin() { m_isCatchedProcFinished = true; }
@@ -656,7 +652,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DeadStateEnter();
   // Entries the battle flow and the hit handling use.
   void DelayChangeToPrevState();
-  // The action's end `delaySeconds` on, a timed call on the battle clock.
+  // The action's end `delaySeconds` on, a timed call of the combatant.
   void ChangeToIdleStateAfter(float delaySeconds);
   void DoBattleAction();
   // A hit that left at least 1 HP: be-hit from idle, prepare-attack or be-hit.
@@ -666,18 +662,18 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo);
   // Routines that pause and resume across frames.
   // The hurt clip's wait (the state's entry plays the clip), then idle.
-  QVBattleSequence BeHittedWaiting();
-  QVBattleSequence VictoryProc();
+  engine::Routine BeHittedWaiting();
+  engine::Routine VictoryProc();
   engine::Routine CheckAndDoBlink();
   engine::Routine DoResetAvatarRotateNow();
   // Turns the model frame by frame toward the yaw (the step growing by
   // 2000 degrees a second) until it is within 1 degree.
   engine::Routine RotateAvatarTowards(float yaw);
   engine::Routine DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo);
-  QVBattleSequence OurSideAppearProc();
-  QVBattleSequence EnemyAppearProc();
-  QVBattleSequence EnemyFieldAppearProc();
-  QVBattleSequence DeadAndRemoveThePortrait();
+  engine::Routine OurSideAppearProc();
+  engine::Routine EnemyAppearProc();
+  engine::Routine EnemyFieldAppearProc();
+  engine::Routine DeadAndRemoveThePortrait();
   // Waits while the clip plays, by its length from the model's data; no
   // wait without an animation component or a length. The wait ends with its
   // waiter: a stopped waiter leaves no wait behind to run frames for.
@@ -1078,15 +1074,5 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   QVHeldAbility m_currCharacteristicId;
   // The state routines restarted at each state change, kept so their stop
   // needs no search by name; let go at the stop.
-  engine::RoutineHandle m_blinkRoutine;
-  QVBattleFlows::Kept m_beHittedWaitingRoutine;
-  void FireBattleTimer() { m_battleTimers->FireNext(); }
-  QVEngineBattleTimers m_battleTimers{*this, &QVCharacterEntity::FireBattleTimer};
-  // The state machine's step of a frame, on the battle clock (carried by Update).
-  void StepMachine();
-  QVEngineBattleUpdater m_stepper{*this, [this] { StepMachine(); }};
-
- protected:
-  // The combatant's flows; last, so they end before the rest goes.
-  QVBattleFlows m_flows{*this};
+  engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;
 };

@@ -9,7 +9,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_battle_id_timers.h"
+#include "client/ui/qv_timer_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_character_buffer.h"
@@ -59,7 +59,7 @@ void AddStage(QVCharacterEntity* target, int32_t type, QVCharacterEntity* creato
 // The timers tick only through a manager instance; a battle scene without
 // one would never end its turn.
 void EnsureTimerMgr() {
-  if (QVBattleIdTimers::Available()) return;
+  if (QVTimerMgr::m_self) return;
   engine::Debug::LogWarning("No timer manager in the scene; creating one for the turn-end check");
   engine::GameObject::Create("QVTimerMgr")->AddComponent<QVTimerMgr>();
 }
@@ -456,7 +456,7 @@ void QVCharacterEntity::ActiveSkillStateExit() {
   store->SetWaitingForTurnEnd(true);
   EnsureTimerMgr();
   // A timer of its own: the item's turn-skip timer must not replace it, nor it that one.
-  QVBattleIdTimers::Start(QVTimerID::E_CHECK_IF_TURN_END, kTurnEndCheckDelay, AnnounceTurnEndIfNobodyIsLeft);
+  QVTimerMgr::StartTimer(QVTimerID::E_CHECK_IF_TURN_END, kTurnEndCheckDelay, AnnounceTurnEndIfNobodyIsLeft);
 }
 
 void QVCharacterEntity::CheckIfTurnEnd() { AnnounceTurnEndIfNobodyIsLeft(); }

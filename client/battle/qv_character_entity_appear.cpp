@@ -71,27 +71,27 @@ void QVCharacterEntity::AppearStateEnter() {
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_SHOW_CHARACTER, this);
   if (!m_animation && m_avatar) m_animation = m_avatar->GetComponent<QVAnimation>();
   if (m_eCamp == CampType::E_PLAYER)
-    m_flows.Start("OurSideAppearProc", OurSideAppearProc());
+    StartCoroutine("OurSideAppearProc", OurSideAppearProc());
   else
-    m_flows.Start("EnemyAppearProc", EnemyAppearProc());
+    StartCoroutine("EnemyAppearProc", EnemyAppearProc());
   m_battleTurnCount = 1;
   m_battleTurnEndCount = 0;
 }
 
 void QVCharacterEntity::AppearStateExit() { QVLockScreenWindow::Hide(); }
 
-QVBattleSequence QVCharacterEntity::OurSideAppearProc() {
+engine::Routine QVCharacterEntity::OurSideAppearProc() {
   ++m_appearTime;
   QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_001", MarkupName()); },
                                   this);
   if (QVBattleScreenView::Get().CameraPositionMode() != m_localCharacter.m_battleCameraMode)
     events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE,
                                           m_localCharacter.m_battleCameraMode);
-  co_await QVBattleSequence::Seconds(0.3f);
+  co_await engine::WaitForSeconds(0.3f);
 
   ShowBall(m_appearEff, kPlayerBall, gameObject());
   QVSoundMgr::PlaySeByBigPackage(kThrowSound, "base");
-  co_await QVBattleSequence::Seconds(0.8f);
+  co_await engine::WaitForSeconds(0.8f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   DoHealingWish();
@@ -101,14 +101,14 @@ QVBattleSequence QVCharacterEntity::OurSideAppearProc() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
   m_appearByBatonPass = false;
-  co_await QVBattleSequence::Seconds(1.0f);
+  co_await engine::WaitForSeconds(1.0f);
 
   if (engine::GameObject* ball = m_appearEff.Get()) ball->SetActive(false);
   QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
   ChangeToIdleState();
 }
 
-QVBattleSequence QVCharacterEntity::EnemyAppearProc() {
+engine::Routine QVCharacterEntity::EnemyAppearProc() {
   const bool hasTrainer = !m_mastersName.empty();
   ++m_appearTime;
   QVGameUtils::ShowBattleTipsMade(
@@ -118,11 +118,11 @@ QVBattleSequence QVCharacterEntity::EnemyAppearProc() {
         return uikit::Localization::Format("BATTLE_DLG_004", MarkupName());
       },
       this);
-  co_await QVBattleSequence::Seconds(0.3f);
+  co_await engine::WaitForSeconds(0.3f);
 
   ShowBall(m_appearEff, kEnemyBall, gameObject());
   if (hasTrainer) QVSoundMgr::PlaySeByBigPackage(kThrowSound, "base");
-  co_await QVBattleSequence::Seconds(0.8f);
+  co_await engine::WaitForSeconds(0.8f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   Hide(false);
@@ -132,7 +132,7 @@ QVBattleSequence QVCharacterEntity::EnemyAppearProc() {
   QVCharacteristicMgr::AppearCharacteristicProc(this);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
   m_appearByBatonPass = false;
-  co_await QVBattleSequence::Seconds(1.0f);
+  co_await engine::WaitForSeconds(1.0f);
 
   if (hasTrainer) QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
   ChangeToIdleState();
@@ -146,10 +146,10 @@ void QVCharacterEntity::FieldAppearStateEnter() {
   SetBattleState(QVEntityBattleState::E_APPEAR);
   m_isFirstAppear = true;
   if (!m_animation && m_avatar) m_animation = m_avatar->GetComponent<QVAnimation>();
-  m_flows.Start("EnemyFieldAppearProc", EnemyFieldAppearProc());
+  StartCoroutine("EnemyFieldAppearProc", EnemyFieldAppearProc());
 }
 
-QVBattleSequence QVCharacterEntity::EnemyFieldAppearProc() {
+engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const std::string path = store->m_currInstanceInfo ? store->m_currInstanceInfo->m_fieldAppearEffPath : "";
   if (!m_appearEff) {
@@ -159,7 +159,7 @@ QVBattleSequence QVCharacterEntity::EnemyFieldAppearProc() {
   if (engine::GameObject* effect = m_appearEff.Get()) effect->SetActive(true);
   Hide(false);
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
-  co_await QVBattleSequence::Seconds(path.find("Factory") != std::string::npos ? 2.2f : 3.6f);
+  co_await engine::WaitForSeconds(path.find("Factory") != std::string::npos ? 2.2f : 3.6f);
 
   QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_004", MarkupName()); },
                                   this);
@@ -168,7 +168,7 @@ QVBattleSequence QVCharacterEntity::EnemyFieldAppearProc() {
   DoFirstAppearEquipmentBuffProc();
   QVCharacteristicMgr::AppearCharacteristicProc(this);
   QVFieldBufferMgr::Instance()->DoAppearProc(this, m_appearByBatonPass);
-  co_await QVBattleSequence::Seconds(1.0f);
+  co_await engine::WaitForSeconds(1.0f);
 
   ChangeToIdleState();
   if (engine::GameObject* effect = m_appearEff.Get()) effect->SetActive(false);

@@ -15,7 +15,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
-#include "client/battle/qv_battle_id_timers.h"
+#include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -105,7 +105,7 @@ void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, Q
 
   if (skipTurn) {
     engine::Handle<QVCharacterEntity> self = this;
-    QVBattleIdTimers::Start(QVTimerID::E_DELAY_SKIP_THIS_TURN, kSkipTurnDelay, [self] {
+    QVTimerMgr::StartTimer(QVTimerID::E_DELAY_SKIP_THIS_TURN, kSkipTurnDelay, [self] {
       if (QVCharacterEntity* user = self.Get()) user->PlayerSkipThisTurn();
     });
   }

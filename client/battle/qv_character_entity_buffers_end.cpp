@@ -3,7 +3,6 @@
 // the end processing some types need; and the two shared markers shown while
 // the creature has common raised or lowered stats.
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -55,7 +54,7 @@ void DropMarkerIfUnused(engine::Handle<engine::GameObject>& marker, const QVChar
   if (!go) return;
   for (const auto& b : list)
     if (b && inGroup(b->GetBuffType())) return;
-  QVEngineBattleClock::Destroy(go);
+  engine::Destroy(go);
   marker = nullptr;
 }
 
@@ -155,8 +154,8 @@ void QVCharacterEntity::ClearAllBuffers() {
   }
   std::vector<std::unique_ptr<QVCharacterBuffer>> released = m_buffList.TakeAll();
   ReleaseAll(released);
-  if (engine::GameObject* marker = m_commonBuffEff.Get()) QVEngineBattleClock::Destroy(marker);
-  if (engine::GameObject* marker = m_commonDebuffEff.Get()) QVEngineBattleClock::Destroy(marker);
+  if (engine::GameObject* marker = m_commonBuffEff.Get()) engine::Destroy(marker);
+  if (engine::GameObject* marker = m_commonDebuffEff.Get()) engine::Destroy(marker);
   m_commonBuffEff = nullptr;
   m_commonDebuffEff = nullptr;
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
@@ -93,15 +92,15 @@ Colour Lerp(Colour from, Colour to, float t) {
 
 void QVCharacterEntity::BeCatchedStateEnter() {
   SetBattleState(QVEntityBattleState::E_BE_CATCHING);
-  m_flows.Stop("BeCatchedProc");
+  StopCoroutine("BeCatchedProc");
   if (gameObject() && gameObject()->activeInHierarchy()) {
-    m_flows.Start("BeCatchedProc", BeCatchedProc());
+    StartCoroutine("BeCatchedProc", BeCatchedProc());
   } else {
     engine::Debug::LogError("BeCatchedStateEnter: " + m_characterName + " is not on the stage; no catch played");
   }
 }
 
-QVBattleSequence QVCharacterEntity::BeCatchedProc() {
+engine::Routine QVCharacterEntity::BeCatchedProc() {
   const protocol::CatchPetSC reply = m_catchVxInfo.value_or(protocol::CatchPetSC{});
   const std::string word = BallWord(m_currCatchBallId);
   engine::GameObject* parent = gameObject()->parent();
@@ -115,7 +114,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     QVGOKillSelf::Create(effect, 5.0f);
   }
   PlaySound("VX_SE_Petball_Catch_Throw");
-  co_await QVBattleSequence::Seconds(1.7f);
+  co_await engine::WaitForSeconds(1.7f);
 
   // 2. The creature fades into the ball.
   if (m_SMRendererArr.empty()) {
@@ -125,15 +124,15 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     Colour colour = kWhite;
     float elapsed = 0;
     for (;;) {
-      elapsed += QVEngineBattleClock::DeltaTime() * 2;
+      elapsed += engine::Time::deltaTime() * 2;
       for (QVMaterial* m : MaterialsOf(m_SMRendererArr)) m->color = colour;
       colour = Lerp(kWhite, {1, 1, 1, 0}, elapsed);
       if (elapsed > 1) break;
-      co_await QVBattleSequence::NextFrame();
+      co_await engine::NextFrame();
     }
     Hide(true);
   }
-  co_await QVBattleSequence::Seconds(1.2f);
+  co_await engine::WaitForSeconds(1.2f);
 
   // 3. The ball lands.
   if (engine::GameObject* effect = throwEffect.Get())
@@ -147,20 +146,20 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
   }
   // Purely visual: the engine's own random, never the battle's.
   std::int32_t shakes = engine::Random::Range(2, 4);
-  co_await QVBattleSequence::Seconds(0.5f);
+  co_await engine::WaitForSeconds(0.5f);
 
   // 4. Shakes, count + 1 of them.
   do {
     if (engine::GameObject* b = ball.Get()) QVModelUtils::PlayAnimation(b, "Shake", false);
-    co_await QVBattleSequence::Seconds(0.3f);
+    co_await engine::WaitForSeconds(0.3f);
     PlaySound("VX_SE_Petball_Shake");
-    co_await QVBattleSequence::Seconds(1.2f);
+    co_await engine::WaitForSeconds(1.2f);
     --shakes;
   } while (shakes >= 0);
 
   if (reply.catchRs) {
     // 5. Capture.
-    co_await QVBattleSequence::Seconds(1.0f);
+    co_await engine::WaitForSeconds(1.0f);
     if (engine::GameObject* effect = CreateFromPackage(kCaptureEffect, gameObject())) effect->SetActive(true);
     PlaySound("VX_SE_Petball_Catch_Succ");
     if (engine::GameObject* b = ball.Get()) {
@@ -172,17 +171,17 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
       Colour colour = kWhite;
       float elapsed = 0;
       for (;;) {
-        elapsed += QVEngineBattleClock::DeltaTime() * 2;
+        elapsed += engine::Time::deltaTime() * 2;
         if (ball.Get())
           for (QVMaterial* m : ballMaterials) m->color = colour;
         colour = Lerp(kWhite, {0.8f, 0.8f, 0.8f, 1}, elapsed);
         if (elapsed > 1) break;
-        co_await QVBattleSequence::NextFrame();
+        co_await engine::NextFrame();
       }
     }
     events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_023", MarkupName()), nullptr);
-    co_await QVBattleSequence::Seconds(1.0f);
+    co_await engine::WaitForSeconds(1.0f);
 
     if (m_cardInfo) m_cardInfo->id = reply.cardId;
     QVLockScreenWindow::Hide();
@@ -203,13 +202,13 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
                                                       reply.isToMail);
     }
     if (!asked) RenameVX();
-    co_await QVBattleSequence::WaitUntil([this] { return m_isCatchedProcFinished; });
+    co_await engine::WaitUntil([this] { return m_isCatchedProcFinished; });
 
     QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(this);
     RemoveFromEntityList();
     ClearAllBuffers();
     events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
-    if (engine::GameObject* model = m_avatar.Get()) QVEngineBattleClock::Destroy(model, 7.0f);
+    if (engine::GameObject* model = m_avatar.Get()) engine::Destroy(model, 7.0f);
     QVLockScreenWindow::Hide();
     co_return;
   }
@@ -218,12 +217,12 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
   QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_026"), nullptr);
   engine::Handle<engine::GameObject> escapeEffect = CreateFromPackage(kEscapeEffect, gameObject());
   if (engine::GameObject* effect = escapeEffect.Get()) effect->SetActive(true);
-  co_await QVBattleSequence::Seconds(0.5f);
+  co_await engine::WaitForSeconds(0.5f);
   if (engine::GameObject* b = ball.Get()) QVModelUtils::PlayAnimation(b, "Open", false);
   PlaySound("VX_SE_Petball_Catch_Fail");
-  co_await QVBattleSequence::Seconds(0.5f);
-  if (engine::GameObject* b = ball.Get()) QVEngineBattleClock::Destroy(b);
-  co_await QVBattleSequence::Seconds(0.1f);
+  co_await engine::WaitForSeconds(0.5f);
+  if (engine::GameObject* b = ball.Get()) engine::Destroy(b);
+  co_await engine::WaitForSeconds(0.1f);
 
   Hide(false);
   m_stateMachine.ChangeToPrevState();
@@ -238,7 +237,7 @@ QVBattleSequence QVCharacterEntity::BeCatchedProc() {
     }
   }
   if (engine::GameObject* effect = escapeEffect.Get()) QVGOKillSelf::Create(effect, 0.5f);
-  co_await QVBattleSequence::Seconds(0.5f);
+  co_await engine::WaitForSeconds(0.5f);
   events::Messenger::Broadcast<>(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN);
   QVLockScreenWindow::Hide();
 }

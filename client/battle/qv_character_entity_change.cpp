@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -31,7 +30,7 @@ constexpr int32_t kBatonPassed[] = {BT::Confused,  BT::FocusEnergy, BT::Ingrain,
                                     BT::MagnetRise, BT::PowerTrick, BT::HealBlock,  BT::Foresight};
 
 void DestroyModel(engine::Handle<engine::GameObject>& model) {
-  if (engine::GameObject* go = model.Get()) QVEngineBattleClock::Destroy(go);
+  if (engine::GameObject* go = model.Get()) engine::Destroy(go);
   model.Reset();
 }
 

@@ -3,7 +3,6 @@
 // traps, clearing its status effects) and its departure from the stage over
 // about eight seconds. Also the Beast Boost raise and Grudge's PP drain.
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -59,7 +58,7 @@ void SetMaterialsColour(const std::vector<engine::Handle<QVRenderer>>& renderers
 
 void QVCharacterEntity::ChangeToDeadState() {
   if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " ChangeToDeadState name=" +
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
                        m_characterName);
   if (GetCharacteristicId() == Ch::Parasite) SeedNonGrassEnemies(this, "BATTLE_DLG_1050_1");
   if (GetEquipmentType() == QVItem::INFINITY_LEECH) {
@@ -88,7 +87,7 @@ void QVCharacterEntity::DeadStateEnter() {
   m_currUseSkillInfo.reset();
   ClearAllBuffers();
   if (gameObject() && gameObject()->activeInHierarchy()) {
-    m_flows.Start("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
+    StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
   } else {
     engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");
   }
@@ -108,8 +107,8 @@ std::string QVCharacterEntity::DepartureTip() const {
   return uikit::Localization::Format("BATTLE_DLG_047", uikit::EscapeMarkup(m_mastersName), MarkupName());
 }
 
-QVBattleSequence QVCharacterEntity::DeadAndRemoveThePortrait() {
-  co_await QVBattleSequence::Seconds(1.0f);
+engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
+  co_await engine::WaitForSeconds(1.0f);
 
   const bool player = m_eCamp == CampType::E_PLAYER;
   const char* path = player ? kPlayerFaintEffect : kEnemyFaintEffect;
@@ -123,7 +122,7 @@ QVBattleSequence QVCharacterEntity::DeadAndRemoveThePortrait() {
     engine::FileAnswers::LogMissing(engine::LogLevel::Warning, "Faint effect missing, skipped: " + std::string(path));
   }
   QVGameUtils::ShowBattleTipsMade([this] { return DepartureTip(); }, nullptr);
-  co_await QVBattleSequence::Seconds(0.5f);
+  co_await engine::WaitForSeconds(0.5f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
   QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
@@ -140,16 +139,16 @@ QVBattleSequence QVCharacterEntity::DeadAndRemoveThePortrait() {
     std::array<float, 4> colour{1, 1, 1, 1};
     float fadeTime = 0;
     for (;;) {
-      fadeTime += QVEngineBattleClock::DeltaTime() * 2;
+      fadeTime += engine::Time::deltaTime() * 2;
       SetMaterialsColour(m_SMRendererArr, colour);
       colour[3] = 1 - std::min(std::max(fadeTime, 0.0f), 1.0f);
       if (fadeTime > 1) break;
-      co_await QVBattleSequence::NextFrame();
+      co_await engine::NextFrame();
     }
   }
   SetMaterialsColour(m_SMRendererArr, {1, 1, 1, 1});
   Hide(true);
-  co_await QVBattleSequence::Seconds(6.0f);
+  co_await engine::WaitForSeconds(6.0f);
 
   if (gameObject()) gameObject()->SetActive(false);
 }

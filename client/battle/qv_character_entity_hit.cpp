@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -647,7 +646,7 @@ float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
 
 void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
   if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " SetCurrHp " + m_characterName + " " +
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " SetCurrHp " + m_characterName + " " +
                        std::to_string(hp));
   if (hp == 0) {
     ++mDeadCount;

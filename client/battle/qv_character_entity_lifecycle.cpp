@@ -7,9 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_buffer_visuals.h"
 #include "client/battle/qv_bullet_manager.h"
@@ -96,7 +94,7 @@ void QVCharacterEntity::OnDestroy() {
   }
   m_registered = false;
   for (QVEffectProperty& p : m_activeSkillEffectList) {
-    if (engine::GameObject* go = p.m_instance.Get()) QVEngineBattleClock::Destroy(go);
+    if (engine::GameObject* go = p.m_instance.Get()) engine::Destroy(go);
   }
 }
 
@@ -210,8 +208,6 @@ void QVCharacterEntity::ShowEmoji(int32_t emojiType) {
 // ---- on the field ----
 
 void QVCharacterEntity::OnEnable() {
-  QVEngineBattleClock::StartOnBattleClock(*this);
-  m_stepper.HostEnabled();
   m_isCharacteristicTraced = false;
   m_isPowerTrick = false;
   using events::Messenger;
@@ -266,7 +262,7 @@ void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
     events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
     buffer->RemoveBuffEffects();
     if (engine::Debug::TraceEnabled()) {
-      std::string log = "frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " RemoveBuffer type=" +
+      std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
                         std::to_string(type) + " owner=" + m_characterName +
                         (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
       if (QVCharacterEntity* creator = buffer->m_creator) {

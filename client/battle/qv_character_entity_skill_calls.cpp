@@ -25,7 +25,7 @@
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
-#include "client/battle/qv_battle_id_timers.h"
+#include "client/ui/qv_timer_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -79,12 +79,12 @@ float BeginCalling(Entity& user, const QVSkillInfo& caller, bool withSound) {
 
 // Turns the calling skill's effect off once its clip has played.
 void StopCallingEffectAfter(Entity& user, float seconds, void (Entity::*stop)()) {
-  if (!QVBattleIdTimers::Available()) {
+  if (!QVTimerMgr::m_self) {
     (user.*stop)();  // no clock to wait on: off at once
     return;
   }
   engine::Handle<Entity> handle(&user);
-  QVBattleIdTimers::Start(QVTimerID::E_STOP_ACTIVEEFFECT, seconds, [handle, stop] {
+  QVTimerMgr::StartTimer(QVTimerID::E_STOP_ACTIVEEFFECT, seconds, [handle, stop] {
     if (Entity* c = handle.Get()) (c->*stop)();
   });
 }

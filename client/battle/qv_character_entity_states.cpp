@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -84,9 +83,7 @@ void StopKept(engine::Component& owner, engine::RoutineHandle& kept) {
 }
 }  // namespace
 
-void QVCharacterEntity::Update() { m_stepper->Step(); }
-
-void QVCharacterEntity::StepMachine() {
+void QVCharacterEntity::Update() {
   // The usual global state looks at an idle combatant only; for any other
   // only the current state has a step to take.
   if (m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState) [[likely]]
@@ -103,7 +100,7 @@ void QVCharacterEntity::StateMachineChanged() {
   const EntityState* current = m_stateMachine.CurrState();
   const bool globalActs = m_battleState == QVEntityBattleState::E_IDLE && QVBattleDataMgr::GetBattleStarted() &&
                           !QVBattleDataMgr::GetBattleFinished();
-  m_stepper->SetParked(!globalActs && m_stateMachine.GlobalState() == kUsualGlobalState &&
+  SetUpdatePaused(!globalActs && m_stateMachine.GlobalState() == kUsualGlobalState &&
                        (!current || !current->Steps(this)));
 }
 
@@ -210,7 +207,7 @@ void QVCharacterEntity::ChangeToBeHittedState() {
 void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleStateOnEnter(*this, QVEntityBattleState::E_BE_HITTED);
-  m_flows.Stop(m_beHittedWaitingRoutine);
+  StopKept(*this, m_beHittedWaitingRoutine);
   // On an inactive or ending object the routine's failed start is logged and
   // nothing plays. Else a hurt clip run out at once (or none) goes back to
   // idle here: the wait routine would do so in its first step.
@@ -222,11 +219,11 @@ void QVCharacterEntity::BeHittedStateEnter() {
       return;
     }
   }
-  m_beHittedWaitingRoutine = m_flows.Start("BeHittedWaiting", BeHittedWaiting());
+  m_beHittedWaitingRoutine = StartCoroutine("BeHittedWaiting", BeHittedWaiting());
   SetEmoji(kEmojiPain);
 }
 
-void QVCharacterEntity::BeHittedStateExit() { m_flows.Stop(m_beHittedWaitingRoutine); }
+void QVCharacterEntity::BeHittedStateExit() { StopKept(*this, m_beHittedWaitingRoutine); }
 
 std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) const {
   // The clip's own length from the model's data decides; a missing
@@ -249,12 +246,12 @@ engine::Routine QVCharacterEntity::ClipWait(std::string clip) {
   }
 }
 
-QVBattleSequence QVCharacterEntity::BeHittedWaiting() {
+engine::Routine QVCharacterEntity::BeHittedWaiting() {
   while (const std::optional<double> left = ClipSecondsLeft("hurt")) {
     if (*left > 0) {
-      co_await QVBattleSequence::Seconds(static_cast<float>(*left));
+      co_await engine::WaitForSeconds(static_cast<float>(*left));
     } else {
-      co_await QVBattleSequence::NextFrame();
+      co_await engine::NextFrame();
     }
   }
   ChangeToIdleState();
@@ -268,15 +265,15 @@ void QVCharacterEntity::VictoryStateEnter() {
   if (IsExistBuffer(QVCharacterBuffer::Substitute)) RecoverSubstituteAvatar();
   if (IsExistBuffer(QVCharacterBuffer::Transform)) ResetToSelfFromTransform();
   QVModelUtils::PlayAnimation(m_animation.Get(), "speact", 0.3f, false, 1);
-  m_flows.Start("VictoryProc", VictoryProc());
+  StartCoroutine("VictoryProc", VictoryProc());
 }
 
-QVBattleSequence QVCharacterEntity::VictoryProc() {
+engine::Routine QVCharacterEntity::VictoryProc() {
   while (const std::optional<double> left = ClipSecondsLeft("speact")) {
     if (*left > 0) {
-      co_await QVBattleSequence::Seconds(static_cast<float>(*left));
+      co_await engine::WaitForSeconds(static_cast<float>(*left));
     } else {
-      co_await QVBattleSequence::NextFrame();
+      co_await engine::NextFrame();
     }
   }
   ChangeToIdleState();
@@ -299,8 +296,7 @@ void QVCharacterEntity::SuperSkillStateExit() {
 void QVCharacterEntity::DelayChangeToPrevState() { ChangeToIdleState(); }
 
 void QVCharacterEntity::ChangeToIdleStateAfter(float delaySeconds) {
-  // A short name: the timer keeps it without an allocation.
-  m_battleTimers->After("ToPrevState", delaySeconds, [this] { DelayChangeToPrevState(); });
+  Invoke("DelayChangeToPrevState", &QVCharacterEntity::DelayChangeToPrevState, delaySeconds);
 }
 
 void QVCharacterEntity::ResetAvatarRotation() {
@@ -316,7 +312,7 @@ engine::Routine QVCharacterEntity::RotateAvatarTowards(float yaw) {
   for (;;) {
     engine::GameObject* model = m_avatar.Get();
     if (!model) co_return;
-    step += QVEngineBattleClock::DeltaTime() * 2000;
+    step += engine::Time::deltaTime() * 2000;
     engine::Vector3 angles = RotateTowards(model->transform().localEulerAngles(), target, step, 6);
     model->transform().SetLocalEulerAngles(angles);
     if (std::fabs(model->transform().localEulerAngles().y - target.y) < 1) co_return;

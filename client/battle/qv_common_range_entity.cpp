@@ -13,10 +13,8 @@
 #include <utility>
 
 #include "client/battle/qv_attack_cntx.h"
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_effect_property.h"
@@ -72,22 +70,22 @@ void QVCommonRangeEntity::Init() { QVCharacterEntity::Init(); }
 void QVCommonRangeEntity::ActiveSkillStateEnter() {
   QVCharacterEntity::ActiveSkillStateEnter();
   // A flow left from an earlier use must not act on this one.
-  m_flows.Stop("DoActiveSkillAttack");
-  m_flows.Stop("DoActiveSkillBuff");
-  m_flows.Stop("DoActiveSkillHealing");
-  m_flows.Stop("ASAttackFinished");
+  StopCoroutine("DoActiveSkillAttack");
+  StopCoroutine("DoActiveSkillBuff");
+  StopCoroutine("DoActiveSkillHealing");
+  StopCoroutine("ASAttackFinished");
   const Skill& skill = m_currUseSkillInfo;
   if (!skill) {
     engine::Debug::LogError("ActiveSkillStateEnter without a skill for " + m_characterName);
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_BUFF) ||
              skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_DEBUFF)) {
-    m_flows.Start("DoActiveSkillBuff", DoActiveSkillBuff());
+    StartCoroutine("DoActiveSkillBuff", DoActiveSkillBuff());
     return;
   } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING)) {
-    m_flows.Start("DoActiveSkillHealing", DoActiveSkillHealing());
+    StartCoroutine("DoActiveSkillHealing", DoActiveSkillHealing());
     return;
   } else if (F_GetTargetListCount() > 0) {
-    m_attackRoutine = m_flows.Start("DoActiveSkillAttack", DoActiveSkillAttack());
+    m_attackRoutine = StartCoroutine("DoActiveSkillAttack", DoActiveSkillAttack());
     return;
   }
   ClearTargetList();
@@ -116,7 +114,7 @@ void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterP
     entry.m_rate = shareOneRoll ? shared : static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f;
 }
 
-QVBattleSequence QVCommonRangeEntity::TurnToFirstTarget() {
+engine::Routine QVCommonRangeEntity::TurnToFirstTarget() {
   QVCharacterEntity* target = F_GetTargetListCount() > 0 ? (*m_targetList)[0] : nullptr;
   if (!target) co_return;
   const float yaw = QVRealPvpLayout::GetRoyalPvpRotateY(GetDefaultAvatarRotationY(), target->GetDefaultAvatarRotationY());
@@ -126,19 +124,19 @@ QVBattleSequence QVCommonRangeEntity::TurnToFirstTarget() {
     SetTeamPvpEffRootRotation(QVRealPvpLayout::GetTeamPvpEffRotate(
         m_playerEntity->m_posIndex, target->GetPlayerEntity()->m_posIndex, m_effRotationY));
   }
-  co_await QVEngineShown(RotateAvatarTowards(yaw));
+  co_await RotateAvatarTowards(yaw);
 }
 
-QVBattleSequence QVCommonRangeEntity::DoActiveSkillAttack() {
+engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const QVInstanceType kind = store->GetCurrInstanceType();
   const bool turns = kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
                      kind == QVInstanceType::E_PVE_DOUBLE;
   if (turns && F_GetTargetListCount() == 1) {
-    co_await QVBattleSequence::Seconds(kTurningWindUp);
+    co_await engine::WaitForSeconds(kTurningWindUp);
     co_await TurnToFirstTarget();
   } else {
-    co_await QVBattleSequence::Seconds(kWindUp);
+    co_await engine::WaitForSeconds(kWindUp);
   }
 
   // Wind-up.
@@ -176,7 +174,7 @@ QVBattleSequence QVCommonRangeEntity::DoActiveSkillAttack() {
   bool isTargetDead = false;
   const bool fired = isAttack && FireVolley(isTargetDead, nullptr);
 
-  if (ClipWaitNeeded(m_currSkillAnimName)) co_await QVEngineShown(WaitWhileClipPlays(m_currSkillAnimName));
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
 
   if (IsChargingSkill(*clone) || clone->m_id == SI::Bide) {
     if (isAttack) {
@@ -195,7 +193,7 @@ QVBattleSequence QVCommonRangeEntity::DoActiveSkillAttack() {
   }
   if (clone->m_bulletList.empty() || !isAttack || !fired) {
     if (!m_activeSkillEffectList.empty()) QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
-    co_await QVBattleSequence::NextFrame();
+    co_await engine::NextFrame();
     EndSkillFlow();
     ResetEmoji();
     co_return;
@@ -331,7 +329,7 @@ bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInf
 }
 
 void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
-  m_flows.Stop(m_attackRoutine);
+  StopCoroutine(std::exchange(m_attackRoutine, {}));
   std::optional<LandedShot> info;
   if (bullet) {
     const QVBullet::Info& record = bullet->GetInfo();
@@ -340,7 +338,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // On an inactive or ending object the routine's failed start is logged
   // and nothing of the finish runs.
   if (!CanStartRoutines()) {
-    m_flows.Start("ASAttackFinished", ASAttackFinished(info, m_currUseSkillInfo, true));
+    StartCoroutine("ASAttackFinished", ASAttackFinished(info, m_currUseSkillInfo, true));
     return;
   }
   // The finish up to the clip's wait runs here, as a routine's first step
@@ -349,38 +347,37 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   // raise enemies' stats; Memento's faint ends the finish).
   const Skill used = m_currUseSkillInfo;
   if (!used) return;
-  const std::uint64_t startedBefore = QVEngineBattleClock::FlowsBegun();
+  const std::uint64_t startedBefore = engine::Engine::Counters().routinesStarted;
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
   if (used->m_id == SI::Memento) {
     // The fainting flow takes over from here.
     SetCurrHp(0, true, true);
     return;
   }
-  // No flow began since (an engine routine, or headless what the battle
-  // clock runs in its place): the wait would be the routine's own, else a
+  // No routine began since: the wait would be the routine's own, else a
   // child's (whose start on an inactive object is logged).
-  const bool ownWait = QVEngineBattleClock::FlowsBegun() == startedBefore;
+  const bool ownWait = engine::Engine::Counters().routinesStarted == startedBefore;
   if (ownWait ? ClipSecondsLeft(m_currSkillAnimName).has_value() : ClipWaitNeeded(m_currSkillAnimName)) {
-    m_flows.Start("ASAttackFinished", ASAttackFinished(std::move(info), used, ownWait));
+    StartCoroutine("ASAttackFinished", ASAttackFinished(std::move(info), used, ownWait));
     return;
   }
   FinishAttack(info, *used);
 }
 
-QVBattleSequence QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait) {
+engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait) {
   if (!used) co_return;
   if (ownWait) {
     // A wait of its own resumes it where a second routine would.
     const std::string clip = m_currSkillAnimName;
     while (const std::optional<double> left = ClipSecondsLeft(clip)) {
       if (*left > 0) {
-        co_await QVBattleSequence::Seconds(static_cast<float>(*left));
+        co_await engine::WaitForSeconds(static_cast<float>(*left));
       } else {
-        co_await QVBattleSequence::NextFrame();
+        co_await engine::NextFrame();
       }
     }
   } else if (ClipWaitNeeded(m_currSkillAnimName)) {
-    co_await QVEngineShown(WaitWhileClipPlays(m_currSkillAnimName));
+    co_await WaitWhileClipPlays(m_currSkillAnimName);
   }
   FinishAttack(info, *used);
 }

@@ -4,8 +4,7 @@
 // wind-up (rolls, charging and storing skills, PP), the volley of
 // projectiles with every hit decided before it flies, and the finish
 // (ability hooks, switching out after U-turn-like skills, back to idle).
-// The flows are battle sequences, each carried by a routine on the creature
-// (QVCarrySequence); each ends in the idle state.
+// The flows are routines on the creature; each ends in the idle state.
 // Main thread only.
 
 #include <cstdint>
@@ -16,7 +15,6 @@
 
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_entity.h"
-#include "client/battle/rules/qv_battle_sequence.h"
 #include "platform/engine/routine.h"
 
 class QVSkillInfo;
@@ -30,7 +28,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   bool ActiveSkillStateOnMessage(const Telegram& telegram) override;
 
   // ---- skill flow (qv_common_range_entity.cpp) ----
-  QVBattleSequence DoActiveSkillAttack();
+  engine::Routine DoActiveSkillAttack();
   // Whether the skill strikes this turn; sets the clip to play.
   // `animName` is left pointing at the skill's own clip name.
   bool PreRealAttack(const std::string*& animName, QVSkillInfo& skill);
@@ -45,7 +43,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The finish after the clip's wait: back to idle, a switch-out skill's
   // switch. `ownWait`: no routine began since the finish did, so the wait is
   // this routine's own.
-  QVBattleSequence ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait);
+  engine::Routine ASAttackFinished(std::optional<LandedShot> info, Skill used, bool ownWait);
   void FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used);
   // The current skill's effects of one phase (main phase by default).
   void ActiveActiveSkillEffects(bool isPreEffect = false);
@@ -58,8 +56,8 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   void DelayToChangeToIdle();
 
   // ---- status-effect and healing flows (qv_common_range_entity_support.cpp) ----
-  QVBattleSequence DoActiveSkillBuff();
-  QVBattleSequence DoActiveSkillHealing();
+  engine::Routine DoActiveSkillBuff();
+  engine::Routine DoActiveSkillHealing();
 
   // ---- volley and skill adjustments (qv_common_range_entity_volley.cpp) ----
   // One record per projectile entry and target, hit, critical hit, damage
@@ -107,7 +105,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // it reads.
   const std::vector<QVCharacterEntity*>& TargetsInPlace() const;
   // The turning step of the layouts with more than two sides.
-  QVBattleSequence TurnToFirstTarget();
+  engine::Routine TurnToFirstTarget();
   // Fresh chance rolls for a skill's status-effect entries.
   static void RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries, bool shareOneRoll);
   // The charge or storing turn: pre-phase effects and the skill's effects
@@ -121,5 +119,5 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   float FixedHealingHp(const QVSkillInfo& used) const;
   void SendHealing(const LocalDataProto::QVCharacterProfHealingInfo& config, float hp);
   // Kept so the landing's stop needs no search by name.
-  QVBattleFlows::Kept m_attackRoutine;
+  engine::RoutineHandle m_attackRoutine;
 };

@@ -7,7 +7,6 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_effect_property.h"
@@ -128,8 +127,8 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
   }
 }
 
-QVBattleSequence QVCommonRangeEntity::DoActiveSkillBuff() {
-  co_await QVBattleSequence::Seconds(kSkillDelay);
+engine::Routine QVCommonRangeEntity::DoActiveSkillBuff() {
+  co_await engine::WaitForSeconds(kSkillDelay);
   const Skill used = m_currUseSkillInfo;
   if (!used) {
     engine::Debug::LogError("DoActiveSkillBuff without a skill for " + m_characterName);
@@ -149,13 +148,13 @@ QVBattleSequence QVCommonRangeEntity::DoActiveSkillBuff() {
   while (done < wanted) {
     ++done;
     ApplyStatusSkillOnce(*used);
-    if (wanted == 2) co_await QVBattleSequence::Seconds(kSkillDelay);
+    if (wanted == 2) co_await engine::WaitForSeconds(kSkillDelay);
   }
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
 
-  if (ClipWaitNeeded(m_currSkillAnimName)) co_await QVEngineShown(WaitWhileClipPlays(m_currSkillAnimName));
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
   PlayAnimation("idle", kIdleCrossFade, true);
-  co_await QVBattleSequence::Seconds(kSkillDelay);
+  co_await engine::WaitForSeconds(kSkillDelay);
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
   EndSkillFlow();
 }
@@ -204,11 +203,11 @@ void QVCommonRangeEntity::SendHealing(const LocalDataProto::QVCharacterProfHeali
   }
 }
 
-QVBattleSequence QVCommonRangeEntity::DoActiveSkillHealing() {
+engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
   float hpToGive = 0;
   int32_t done = 0;
   int32_t wanted = 1;
-  co_await QVBattleSequence::Seconds(kSkillDelay);
+  co_await engine::WaitForSeconds(kSkillDelay);
   const Skill used = m_currUseSkillInfo;
   if (!used) {
     engine::Debug::LogError("DoActiveSkillHealing without a skill for " + m_characterName);
@@ -237,7 +236,7 @@ QVBattleSequence QVCommonRangeEntity::DoActiveSkillHealing() {
     std::vector<LocalDataProto::QVCharacterProfBuffInfo> entries = used->m_buffInfoList;
     RollBuffRates(entries, false);
     ApplyBuffList(entries, this, 0);  // the flow's own copy
-    co_await QVBattleSequence::Seconds(config.m_delay);
+    co_await engine::WaitForSeconds(config.m_delay);
 
     if (used->m_eAttackType == static_cast<int32_t>(SI::AttackType::E_HEALING_ONE_FOR_ALL)) {
       const float lost = DecCurrHpByPercent(kGiveHpPercent);
@@ -262,9 +261,9 @@ QVBattleSequence QVCommonRangeEntity::DoActiveSkillHealing() {
     if (done >= wanted) Ch::DoCharacteristicAfterSkillFinished(this, used.get());
   }
 
-  if (ClipWaitNeeded(m_currSkillAnimName)) co_await QVEngineShown(WaitWhileClipPlays(m_currSkillAnimName));
+  if (ClipWaitNeeded(m_currSkillAnimName)) co_await WaitWhileClipPlays(m_currSkillAnimName);
   PlayAnimation("idle", kIdleCrossFade, true);
-  co_await QVBattleSequence::Seconds(config.m_delayToDestroy > 0 ? config.m_delayToDestroy : kSkillDelay);
+  co_await engine::WaitForSeconds(config.m_delayToDestroy > 0 ? config.m_delayToDestroy : kSkillDelay);
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
   EndSkillFlow();
 }

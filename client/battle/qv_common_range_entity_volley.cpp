@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "client/battle/qv_attack_cntx.h"
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_bullet_manager.h"
@@ -258,13 +257,13 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   // 1. Preparation.
   const int32_t criticalLevel = QVGameEntityUtils::GetHitVitalpartLevel(
       this, m_currUseSkillInfo ? m_currUseSkillInfo.get() : m_currSkillClone.get());
-  m_bulletGuid = QVEngineBattleClock::FrameCount();
+  m_bulletGuid = engine::Time::frameCount();
   clone.Owner(this);
   WeatherMgr::WeatherAffectToAttackSkill(clone, this);
   HandleSpeSkill(clone);
   float basePower = clone.m_skillPower;
   if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("frame=" + std::to_string(QVEngineBattleClock::FrameCount()) + " DoBulletProc " + m_characterName +
+    engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " DoBulletProc " + m_characterName +
                        " entries=" + std::to_string(clone.m_bulletList.size()));
 
   // Curse of a non-Ghost only changes the user's stages.

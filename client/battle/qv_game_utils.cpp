@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -160,6 +159,6 @@ LocalDataProto::QVCharacterProfBulletInfo QVGameUtils::BulletClone(const LocalDa
 
 void QVGameUtils::LogBulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b) {
   if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("BulletClone frame=" + std::to_string(QVEngineBattleClock::FrameCount()) +
+    engine::Debug::Trace("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
                        " damage=" + std::to_string(b.m_damage));
 }

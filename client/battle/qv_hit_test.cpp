@@ -12,7 +12,6 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_attack_cntx.h"
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_game_entity_utils.h"
@@ -1023,45 +1022,6 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
     if (first) {
       EXPECT_TRUE(first->components().empty());
     }
-  }
-}
-
-// A headless battle: the projectiles' start, flight and end are the battle
-// clock's alone.
-class HeadlessHitTest : public HitTest {
- protected:
-  void SetUp() override {
-    QVEngineBattleClock::SetHeadless(true);
-    HitTest::SetUp();
-  }
-  void TearDown() override {
-    HitTest::TearDown();
-    QVEngineBattleClock::SetHeadless(false);
-  }
-};
-
-TEST_F(HeadlessHitTest, AProjectileLandsAndIsGoneOnTheBattleClockWithNoEngineFrame) {
-  struct ScreenBack {
-    ~ScreenBack() { QVCharacterEntity::s_showsEffects = true; }
-  } screenBack;
-  foe_->gameObject()->SetParent(root_);
-  for (const bool own : {true, false}) {
-    SCOPED_TRACE(own ? "an object of its own" : "a shared object");
-    QVCharacterEntity::s_showsEffects = own;
-    foe_->SetCurrHp(100);
-    QVBullet* bullet = QVBulletManager::LaunchBullet(nullptr, {0, 0, 0}, FlyingTackle(30, 0.5f));
-    const engine::Handle<QVBullet> flying(bullet);
-    const engine::Handle<engine::GameObject> object(bullet->gameObject());
-    const std::uint64_t frames = engine::Engine::Counters().frames;
-    QVBattleClock& clock = QVEngineBattleClock::Clock();
-    const double launched = clock.ReadNow().time;
-    while (flying && clock.ReadNow().time < launched + 5) clock.RunFrame(1.0 / 30);
-    EXPECT_FALSE(flying);
-    EXPECT_EQ(static_cast<bool>(object), !own);
-    EXPECT_EQ(foe_->GetCurrHp(), 70);
-    // About 0.3 s of flight plus the combo delay, its end in the same frame.
-    EXPECT_NEAR(clock.ReadNow().time - launched, 0.8, 0.05);
-    EXPECT_EQ(engine::Engine::Counters().frames, frames);
   }
 }
 

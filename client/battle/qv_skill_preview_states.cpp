@@ -2,7 +2,6 @@
 // creature's preview slots and nothing of a battle's rules (no targets,
 // projectiles, PP or turn end).
 
-#include "client/battle/qv_battle_clock_engine.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
@@ -35,7 +34,7 @@ void QVCommonRangeEntity::StartPreviewAction(QVEntityBattleState state, const Sk
 }
 
 engine::Routine QVCommonRangeEntity::PreviewActionProc(QVEntityBattleState state, Skill skill) {
-  const double endsNoEarlierThan = QVEngineBattleClock::Time() + kPreviewActionTime;
+  const double endsNoEarlierThan = engine::Time::timeAsDouble() + kPreviewActionTime;
   if (skill) {
     PlaySkillAnimation(skill->m_animName);
     if (state == QVEntityBattleState::E_SUPER_SKILL_ATTACK)
@@ -44,7 +43,7 @@ engine::Routine QVCommonRangeEntity::PreviewActionProc(QVEntityBattleState state
   } else {
     engine::Debug::LogWarning("Preview action without a skill for " + m_characterName);
   }
-  const double left = endsNoEarlierThan - QVEngineBattleClock::Time();
+  const double left = endsNoEarlierThan - engine::Time::timeAsDouble();
   if (left > 0) co_await engine::WaitForSeconds(static_cast<float>(left));
   // Another state may have taken over meanwhile; it is left alone.
   if (GetBattleState() == state) ChangeToIdleState();

@@ -109,8 +109,6 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
   m_hints.fill(ClipHint{});
 }
 
-double QVAnimation::Now() { return s_timeSource ? s_timeSource->Now() : engine::Time::timeAsDouble(); }
-
 [[gnu::always_inline]] inline bool QVAnimation::StartClip(std::string_view clip) {
   ClipHint* hint;
   const std::string* name = FindClip(clip, hint);
@@ -119,7 +117,7 @@ double QVAnimation::Now() { return s_timeSource ? s_timeSource->Now() : engine::
     playing = *name;
     m_playingLength = hint->length;
   }
-  startedAt = Now();
+  startedAt = engine::Time::timeAsDouble();
   crossFadeTime = 0;
   ++plays;
   return true;
@@ -156,7 +154,7 @@ std::optional<double> QVAnimation::PlayingSecondsLeft(std::string_view clip) con
   if (playing.empty() || !SameClip(playing, clip)) return std::nullopt;
   if (!m_playingLength) m_playingLength = ClipLength(playing);
   const float length = *m_playingLength;
-  const double now = Now();
+  const double now = engine::Time::timeAsDouble();
   if (!loop && !((now - startedAt) * static_cast<double>(speed) < static_cast<double>(length))) return std::nullopt;
   return startedAt + length / std::max(speed, 1e-3f) - now;
 }
@@ -167,7 +165,7 @@ float QVAnimation::PlayingClipLength() const {
 }
 
 bool QVAnimation::PlayedLessThan(float length) const {
-  const double elapsed = (Now() - startedAt) * static_cast<double>(speed);
+  const double elapsed = (engine::Time::timeAsDouble() - startedAt) * static_cast<double>(speed);
   return elapsed < static_cast<double>(length);
 }
 

@@ -111,22 +111,8 @@ class QVAnimation final : public engine::Component {
   // its speed (none or less once a looping clip is past it), else none.
   std::optional<double> PlayingSecondsLeft(std::string_view clip) const;
 
-  // The game time clips are measured on: the engine's game clock, unless
-  // something that paces its own frames (a battle run headless) gives its
-  // own; none: the engine's again.
-  class TimeSource {
-   public:
-    virtual double Now() const = 0;
-
-   protected:
-    ~TimeSource() = default;
-  };
-  static void SetTimeSource(const TimeSource* source) { s_timeSource = source; }
-
  private:
   friend class QVModelUtils;
-  static double Now();
-  static inline const TimeSource* s_timeSource = nullptr;
 
   // Play's work, built into each of its callers here.
   bool StartClip(std::string_view clip);

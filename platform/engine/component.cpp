@@ -224,8 +224,6 @@ detail::RoutineRef detail::Access::StartChild(Component& owner, std::coroutine_h
   return kept;
 }
 
-void Component::StartNow() { detail::Access::StartNow(*this); }
-
 bool Component::CanStartRoutines() const { return !destroying_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::BeginRoutine(std::string_view name, Routine& routine) {

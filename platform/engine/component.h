@@ -133,11 +133,6 @@ class Component : public Object {
   // look it would make there first (PollUntil, WaitUntil) is the caller's.
   bool RejoinCoroutine(const RoutineHandle& routine);
 
-  // Runs Start now if it has not run and the component is enabled (the pump
-  // then leaves it out): for one whose frames a clock of its own runs.
-  void StartNow();
-  bool HasStarted() const { return started_; }
-
   // Copy for Instantiate. The default has none, which makes Instantiate of an
   // object carrying this component an error; ENGINE_CLONEABLE(Type) provides
   // one by copy construction. Copies keep pointers and handles as they are.

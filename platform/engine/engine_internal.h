@@ -335,7 +335,6 @@ struct Access {
   static void DestroyComponentNow(Component& c);
   static void Register(GameObject& go);
   static void RunStarts();
-  static void StartNow(Component& c);
   static void RunUpdates(bool late);
   // The started component into the update lists it may belong to.
   static void ListUpdater(Component& c);

@@ -1080,14 +1080,6 @@ void Access::RunStarts() {
   }
 }
 
-void Access::StartNow(Component& c) {
-  if (c.started_ || !c.onEnabled_ || c.destroying_) return;
-  c.started_ = true;
-  ListUpdater(c);
-  NoteActivity();
-  GuardedHook(c, "Start", [&c] { c.Start(); });
-}
-
 namespace {
 
 // Types whose components were found to have no Update (or no LateUpdate):

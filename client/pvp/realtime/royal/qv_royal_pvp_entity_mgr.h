@@ -18,7 +18,6 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/rules/qv_battle_decision.h"
-#include "client/battle/rules/qv_battle_sequence.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/scheduler.h"
@@ -103,8 +102,8 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   static constexpr const char* kChangeRoutine = "ChangeCharacter";
   // Starts a phase: entrances, then the queue's play or the next choice.
   void StartRound();
-  QVBattleSequence TurnManagerUpdate();
-  QVBattleSequence AttackQManagerUpdate();
+  engine::Routine TurnManagerUpdate();
+  engine::Routine AttackQManagerUpdate();
   void HandleUseSkill(QVBattlePlayerEntity* side);
   void HandleChangeVX(QVBattlePlayerEntity* side);
   // The queue is played out: faintings, the end, a replacement or the

@@ -9,7 +9,6 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_screen_view.h"
-#include "client/battle/qv_battle_sequence_engine.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -47,10 +46,10 @@ void QVRoyalPvpEntityMgr::StartRound() {
   m_roundDealEntiys.clear();
   m_roundKilleds.clear();
   StopCoroutine(kTurnLoop);
-  StartCoroutine(kTurnLoop, QVCarrySequence(TurnManagerUpdate()));
+  StartCoroutine(kTurnLoop, TurnManagerUpdate());
 }
 
-QVBattleSequence QVRoyalPvpEntityMgr::TurnManagerUpdate() {
+engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
   StopCoroutine(kAttackQueue);
   QVBattleDataMgr::SetBattleStarted(false);
   m_isEntering = true;
@@ -64,13 +63,13 @@ QVBattleSequence QVRoyalPvpEntityMgr::TurnManagerUpdate() {
     if (!side->SetCurrWavePool(side->m_changeCharacterEntity)) continue;
     ShowWaveEntity(side->GetCurrWavePool());
     side->m_battleActionType = QVBattleActionType::DO_NOTHING;
-    co_await QVBattleSequence::Seconds(kEntranceSeconds);
+    co_await engine::WaitForSeconds(kEntranceSeconds);
   }
   m_isEntering = false;
   if (QVUIRoyalRank* board = QVUIRoyalRank::Instance()) board->F_SetVisible(true);
   QVBattleDataMgr::SetBattleStarted(true);
   if (!m_model->IsCharacterQueueEmpty()) {
-    StartCoroutine(kAttackQueue, QVCarrySequence(AttackQManagerUpdate()));
+    StartCoroutine(kAttackQueue, AttackQManagerUpdate());
     co_return;
   }
   // Every client plays the status part of every side's decision, so a spent
@@ -80,11 +79,11 @@ QVBattleSequence QVRoyalPvpEntityMgr::TurnManagerUpdate() {
   if (!m_selfPlayerEntity || !AutoSelectSkillByBuff(m_selfPlayerEntity)) OpenPanel();
   m_isRoundTimeOut = false;
   PhaseWaits();
-  co_await QVBattleSequence::WaitUntil([this] { return m_isRoundTimeOut; });
-  StartCoroutine(kAttackQueue, QVCarrySequence(AttackQManagerUpdate()));
+  co_await engine::WaitUntil([this] { return m_isRoundTimeOut; });
+  StartCoroutine(kAttackQueue, AttackQManagerUpdate());
 }
 
-QVBattleSequence QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
+engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   StopCoroutine(kTurnLoop);
   // Cut short, the queue's play would leave this client's creatures unlike
   // the others': what the server sends meanwhile waits for its end.
@@ -97,15 +96,15 @@ QVBattleSequence QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   for (;;) {
     const bool dialog = QVBattleScreenView::Get().BattleDialogProcessing();
     if (!QVBattleDataMgr::GetBattleStarted() || dialog || !m_isRoundTimeOut) {
-      co_await QVBattleSequence::NextFrame();
+      co_await engine::NextFrame();
       continue;
     }
     if (m_model->IsCharacterQueueEmpty()) {
-      co_await QVBattleSequence::NextFrame();
-      co_await QVBattleSequence::WaitUntil([this] { return m_model->AllPlayerAreIdleOrDead(); });
+      co_await engine::NextFrame();
+      co_await engine::WaitUntil([this] { return m_model->AllPlayerAreIdleOrDead(); });
       if (!m_isRoundOverChangeEntity) {
         Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
-        co_await QVBattleSequence::NextFrame();
+        co_await engine::NextFrame();
       }
       OverRound();
       co_return;
@@ -131,7 +130,7 @@ QVBattleSequence QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
           break;
       }
     }
-    co_await QVBattleSequence::NextFrame();
+    co_await engine::NextFrame();
   }
 }
 
@@ -217,7 +216,7 @@ void QVRoyalPvpEntityMgr::OverRound() {
   if (endSent) {
     m_isRoundOver = false;
     StopCoroutine(kTurnLoop);
-    StartCoroutine(kTurnLoop, QVCarrySequence(TurnManagerUpdate()));
+    StartCoroutine(kTurnLoop, TurnManagerUpdate());
     return;
   }
   m_isHaveOperation = true;
