@@ -5,7 +5,7 @@
 #include "app/battle_run/battle_run.h"
 #include "app/screen_battle_demo.h"
 #include "app/screen/screen_reading.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_screen.h"

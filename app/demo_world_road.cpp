@@ -5,7 +5,7 @@
 #include "app/demo_city_road.h"
 #include "app/screen/screen_reading.h"
 #include "app/screen_battle_demo.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/login/qv_login_scene.h"

@@ -8,8 +8,8 @@
 
 #include "app/rtpvp_whole_client.h"
 #include "app/screen/screen_reading.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_screen.h"

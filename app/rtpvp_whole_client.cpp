@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_creature_source.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
@@ -14,8 +14,8 @@
 #include "client/net/qv_login_window.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"

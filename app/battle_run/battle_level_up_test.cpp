@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/battle_run/battle_run.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "platform/engine/log.h"

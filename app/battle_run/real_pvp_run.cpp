@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "app/battle_run/battle_run.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_character_buffer.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/state/qv_character_buffer.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/core/qv_macro.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/ui/qv_timer_mgr.h"

@@ -9,8 +9,8 @@
 
 #include "app/screen/screen_reading.h"
 #include "client/activities/qv_activity_ing_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/city/qv_city_main_screen.h"

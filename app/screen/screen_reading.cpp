@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/world/async_loading_scene.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/startup/activities_test_support.h"
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/flow/qv_battle_screen_view.h"
 #include "testkit/fake_providers.h"
 
 class FakeBattleScreen : public QVBattleScreenView {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/rules/qv_characteristic_context.h"
 #include "client/core/qv_macro.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_buffer_rules.h"
-#include "client/battle/qv_bullet_manager.h"
-#include "client/battle/qv_characteristic_mgr.h"
-#include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/flow/qv_buffer_rules.h"
+#include "client/battle/flow/qv_bullet_manager.h"
+#include "client/battle/flow/qv_characteristic_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_client_events.h"
 #include "client/player/qv_player.h"

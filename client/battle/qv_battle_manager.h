@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_trigger_vx_screen_flash.h"
+#include "client/battle/presentation/qv_trigger_vx_screen_flash.h"
 #include "client/battle/rules/qv_instance_info.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_reply_table.h"

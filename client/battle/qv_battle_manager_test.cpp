@@ -10,11 +10,11 @@
 #include <limits>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/qv_attack_cntx.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_attack_cntx.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
-#include "client/battle/qv_skill_info.h"
-#include "client/battle/qv_z_skill_camera_ctrl.h"
+#include "client/battle/state/qv_skill_info.h"
+#include "client/battle/presentation/qv_z_skill_camera_ctrl.h"
 #include "client/battle/rules/qv_battle_record_limits.h"
 #include "client/core/qv_test_bundles.h"
 #include "client/net/http_mgr.h"

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_view.h"

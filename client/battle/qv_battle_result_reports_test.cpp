@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/rules/qv_instance_info.h"
 #include "client/net/http_mgr.h"

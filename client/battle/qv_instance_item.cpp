@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_creature_source.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"

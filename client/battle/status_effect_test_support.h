@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_buffer_rules.h"
-#include "client/battle/qv_character_buffer.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/flow/qv_buffer_rules.h"
+#include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/rules/qv_game_random.h"
 #include "client/core/qv_macro.h"
 

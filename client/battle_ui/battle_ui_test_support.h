@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_npc_illustration.h"

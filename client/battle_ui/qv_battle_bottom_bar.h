@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_ui_battle_using_item_slot.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/presentation/qv_ui_battle_using_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"

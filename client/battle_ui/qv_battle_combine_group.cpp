@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/ui/qv_typewriter_effect.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_common_range_entity.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_common_range_entity.h"
 #include "client/battle_ui/qv_battle_combine_group.h"
 #include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_real_pvp_panel.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 

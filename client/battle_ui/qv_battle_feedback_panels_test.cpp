@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/battle_run/battle_run.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_real_pvp_turn_clock.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/flow/qv_real_pvp_turn_clock.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_combine_group.h"
 #include "client/battle_ui/qv_battle_npc_illustration.h"

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_character_buffer.h"
-#include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_character_buffer.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"

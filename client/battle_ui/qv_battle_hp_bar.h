@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/battle/qv_real_pvp_turn_clock.h"
+#include "client/battle/flow/qv_real_pvp_turn_clock.h"
 #include "client/ui/qv_widget_paths.h"
 
 using qvui::Get;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/battle_run/battle_run.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"

@@ -1,8 +1,8 @@
 #include "client/battle_ui/qv_battle_screen.h"
 
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"

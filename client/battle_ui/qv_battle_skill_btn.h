@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/touch.h"

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
-#include "client/battle/qv_game_utils.h"
+#include "client/battle/flow/qv_game_utils.h"
 #include "client/items/qv_item.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"

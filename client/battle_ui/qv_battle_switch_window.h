@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_list_item.h"
 #include "client/ui/qv_ui_item_slot.h"

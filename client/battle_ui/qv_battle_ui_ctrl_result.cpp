@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_player_entity.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"

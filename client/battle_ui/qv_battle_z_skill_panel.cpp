@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_widget_paths.h"

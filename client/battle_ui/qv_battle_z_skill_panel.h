@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/battle_run/battle_run.h"
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_skill_info.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_skill_info.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"

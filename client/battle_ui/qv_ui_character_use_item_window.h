@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"

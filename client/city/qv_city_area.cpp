@@ -6,7 +6,7 @@
 
 #include "client/activities/qv_local_activity_data_mgr.h"
 
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/city/qv_city_battle_results.h"
 #include "client/city/qv_city_main_screen.h"

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "client/activities/qv_online_reward.h"
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_ui_button_fold.h"
 #include "client/app/qv_ext_res_download.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_manager.h"
 #include "client/city/qv_city_reward_btn.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_model_parts.h"

@@ -1,6 +1,6 @@
 #include "client/city/qv_tutorial_part.h"
 
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_client_events.h"

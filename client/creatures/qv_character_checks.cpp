@@ -1,7 +1,7 @@
 // Readiness checks, red dots, the summon scan and restoring a creature.
 #include <algorithm>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"

@@ -10,7 +10,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_creature_collection_view.h"
 #include "client/creatures/qv_teams_data.h"

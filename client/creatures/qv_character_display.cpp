@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_string_utils.h"

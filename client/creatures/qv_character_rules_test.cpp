@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_model_parts.h"

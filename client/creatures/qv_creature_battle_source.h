@@ -4,7 +4,7 @@
 // rows and a card's berry and held item; and of the teams and enemy cards.
 // Installed as both sources by QVCharacterDataMgr::Install.
 
-#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/state/qv_battle_creature_source.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 
 class QVCreatureBattleSource : public QVBattleCreatureSource, public QVBattleTeamSource {

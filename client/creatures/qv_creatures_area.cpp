@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/config/qv_config_load.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/centre/elf_center_mgr.h"

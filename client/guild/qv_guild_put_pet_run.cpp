@@ -1,7 +1,7 @@
 // The guild's guardian window and its selection panel.
 #include "client/guild/qv_guild_put_pet_run.h"
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/state/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 #include "client/battle_ui/qv_battle_result_panel.h"

@@ -6,7 +6,7 @@
 
 #include "client/config/creature_lookup.h"
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"

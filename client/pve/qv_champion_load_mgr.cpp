@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"

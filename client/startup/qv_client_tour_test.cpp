@@ -18,7 +18,7 @@
 #include "client/shop/qv_first_recharge.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_screen.h"
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_friend_fight_window.h"

@@ -1,8 +1,8 @@
 #include "client/startup/qv_first_battle.h"
 
-#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/state/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_battle_screen_view.h"
+#include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_client_events.h"

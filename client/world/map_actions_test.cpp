@@ -10,9 +10,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_avatar_mgr.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_character_anim_name.h"

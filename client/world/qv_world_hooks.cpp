@@ -1,7 +1,7 @@
 #include "client/world/qv_world_hooks.h"
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_skill_preview.h"
+#include "client/battle/presentation/qv_skill_preview.h"
 #include "platform/engine/scene_manager.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_state.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/qv_battle_manager.h"
-#include "client/battle/qv_skill_preview.h"
+#include "client/battle/presentation/qv_skill_preview.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_map_view.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/screens/team_screens_test_support.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player_data_routes.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/battle/qv_effect_property.h"
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"

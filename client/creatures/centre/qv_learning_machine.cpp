@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/elf_home_index.h"
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"

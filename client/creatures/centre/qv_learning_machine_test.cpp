@@ -4,7 +4,7 @@
 
 #include "client/creatures/centre/qv_learning_machine.h"
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/centre/centre_index_test_support.h"
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
 #include "client/ui/qv_cell_id.h"

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle/qv_skill_preview.h"
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
+#include "client/battle/presentation/qv_skill_preview.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <random>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_avatar_roation.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"

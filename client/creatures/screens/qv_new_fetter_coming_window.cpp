@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"

@@ -4,7 +4,7 @@
 
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/config/qv_config_load.h"
 #include "client/creatures/screens/qv_heroes_window.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/ui/qv_ui_item_slot.h"

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"

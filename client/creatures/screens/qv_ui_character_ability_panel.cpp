@@ -1,6 +1,6 @@
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
 
-#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_popups.h"

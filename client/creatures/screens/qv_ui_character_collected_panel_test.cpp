@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_skill_data_mgr.h"
-#include "client/battle/qv_skill_preview.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
+#include "client/battle/presentation/qv_skill_preview.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_item_screens.h"
 #include "client/creatures/growth/qv_character_show_panel.h"

@@ -6,7 +6,7 @@
 
 #include "client/pvp/realtime/qv_jdls_window.h"
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/core/qv_macro.h"

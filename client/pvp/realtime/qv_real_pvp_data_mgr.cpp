@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/rules/qv_real_pvp_layout.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_reply_routes.h"

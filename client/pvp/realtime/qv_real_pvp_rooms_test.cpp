@@ -2,7 +2,7 @@
 // the count-downs on real time, leaving, and a room battle from both ready
 // players to the launch with the room flag set.
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/startup/pvp_window_test_support.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"

@@ -1,6 +1,6 @@
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 
-#include "client/battle/qv_game_entity_utils.h"
+#include "client/battle/flow/qv_game_entity_utils.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_game_entity_utils.h"
+#include "client/battle/flow/qv_game_entity_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_login_window.h"

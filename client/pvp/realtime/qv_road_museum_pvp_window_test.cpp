@@ -5,7 +5,7 @@
 
 #include "client/pvp/realtime/qv_road_museum_pvp_window.h"
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/protocol/codec.h"

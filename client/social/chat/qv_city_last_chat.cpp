@@ -1,6 +1,6 @@
 #include "client/social/chat/qv_city_last_chat.h"
 
-#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_screens.h"
 #include "client/protocol/codec.h"

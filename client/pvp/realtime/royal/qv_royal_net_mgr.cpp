@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_character_entity.h"
-#include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_relayed_action_check.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/flow/qv_relayed_action_check.h"
 #include "client/core/qv_macro.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/state/qv_battle_player_entity.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_client.h"

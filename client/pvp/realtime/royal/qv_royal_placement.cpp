@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "platform/engine/log.h"
 
 namespace QVRoyalPlacement {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_wave_info.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/state/qv_battle_wave_info.h"
 #include "client/battle/rules/qv_battle_decision.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/core/qv_macro.h"
 #include "client/net/tcp_lc_mgr.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/net/net_frame.h"
 #include "client/protocol/codec.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_widget_paths.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/qv_battle_creature_source.h"
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/state/qv_battle_creature_source.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/rules/qv_instance_info.h"
 #include "client/core/qv_macro.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"

@@ -1,0 +1,85 @@
+#include "client/battle/state/qv_battle_creature_source.h"
+
+#include "client/config/creature_lookup.h"
+#include "client/config/qv_config_load.h"
+
+namespace {
+
+std::shared_ptr<const QVBattleCreatureSource>& Slot() {
+  static auto* slot = new std::shared_ptr<const QVBattleCreatureSource>(std::make_shared<QVBattleCreatureSource>());
+  return *slot;
+}
+
+bool& InstalledFlag() {
+  static bool installed = false;
+  return installed;
+}
+
+}  // namespace
+
+const LocalDataProto::QVLocalCharacterInfo* QVBattleCreatureSource::GetLocalCharacter(std::int32_t speciesId) const {
+  const auto& pets = QVConfigTables::Instance().pets;
+  if (!pets) return nullptr;
+  return ConfigLookup::FindFirst(pets->m_characterList,
+                                 [speciesId](const auto& row) { return row.m_id == speciesId; });
+}
+
+namespace {
+
+// The skill ids of the rows of one list with the id, in table order: read in
+// place (every creature of a battle asks).
+template <class Row, class Id>
+void SkillIdsOf(const std::vector<Row>& rows, Id Row::*listId, std::int32_t id, std::vector<std::int32_t>& ids) {
+  for (const Row& row : rows)
+    if (row.*listId == id) ids.push_back(row.m_skillId);
+}
+
+}  // namespace
+
+void QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId, std::vector<std::int32_t>& ids) const {
+  ids.clear();
+  const auto& pets = QVConfigTables::Instance().pets;
+  if (!pets) return;
+  SkillIdsOf(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId, growId,
+             ids);
+}
+
+void QVBattleCreatureSource::GetStudySkillList(std::int32_t studyId, std::vector<std::int32_t>& ids) const {
+  ids.clear();
+  const auto& pets = QVConfigTables::Instance().pets;
+  if (!pets) return;
+  SkillIdsOf(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
+             studyId, ids);
+}
+
+const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVBattleCreatureSource::GetStarUpgardeAbility(
+    std::int32_t star) const {
+  const auto& pets = QVConfigTables::Instance().pets;
+  return pets ? ConfigLookup::FindStarRates(*pets, star) : nullptr;
+}
+
+const LocalDataProto::QVLocalCharacterUpgradeAblityList* QVBattleCreatureSource::GetUpgardeAblity(
+    std::int32_t quality) const {
+  const auto& pets = QVConfigTables::Instance().pets;
+  return pets ? ConfigLookup::FindQualityRates(*pets, quality) : nullptr;
+}
+
+const LocalDataProto::QVLocalItemInfo* QVBattleCreatureSource::GetEquipmentItemAt(const protocol::Card& card,
+                                                                                    std::int32_t pos) const {
+  const auto& items = QVConfigTables::Instance().items;
+  for (const protocol::Equipment& e : card.equipments) {
+    if (e.pos != pos) continue;
+    return items ? ConfigLookup::FindFirst(items->m_itemList, [&](const auto& r) { return r.m_id == e.itemId; })
+                 : nullptr;
+  }
+  return nullptr;
+}
+
+const QVBattleCreatureSource& QVBattleCreatureSource::Current() { return *Slot(); }
+
+void QVBattleCreatureSource::Install(std::shared_ptr<const QVBattleCreatureSource> source) {
+  InstalledFlag() = source != nullptr;
+  Slot() = source ? std::move(source) : std::make_shared<QVBattleCreatureSource>();
+}
+
+bool QVBattleCreatureSource::Installed() { return InstalledFlag(); }

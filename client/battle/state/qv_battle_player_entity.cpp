@@ -1,0 +1,232 @@
+#include "client/battle/state/qv_battle_player_entity.h"
+
+#include <algorithm>
+
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/flow/qv_characteristic_mgr.h"
+#include "platform/engine/log.h"
+
+namespace {
+constexpr int32_t kSkillFlameBurst = 400110481;
+
+const char* CampName(CampType camp) {
+  switch (camp) {
+    case CampType::E_PLAYER: return "E_PLAYER";
+    case CampType::E_ENEMY: return "E_ENEMY";
+    default: return "E_START";
+  }
+}
+}  // namespace
+
+void QVBattleWavesPool::SetCurrWavePool() {
+  if (m_ownerPlayer) m_ownerPlayer->SetCurrWavePool(this);
+}
+
+QVBattlePlayerEntity* QVBattlePlayerEntity::Create(CampType campType, int32_t battleIndex,
+                                                   engine::GameObject* container, const std::string& playerName,
+                                                   int32_t pPosIndex) {
+  if (campType == CampType::E_PLAYER) QVBattleDataMgr::SharedInstance()->F_SetSelfBattleindex(battleIndex);
+  engine::GameObject* go =
+      engine::GameObject::Create("Player_" + std::to_string(battleIndex) + "_" + CampName(campType), container);
+  go->transform().localPosition = {};
+  auto* side = go->AddComponent<QVBattlePlayerEntity>();
+  side->m_battleIndex = battleIndex;
+  side->m_campType = campType;
+  side->m_playerName = playerName;
+  side->m_posIndex = pPosIndex == -1 ? battleIndex : pPosIndex;
+  return side;
+}
+
+bool QVBattlePlayerEntity::SetCurrWavePool(const QVCharacterEntity* entity) {
+  QVBattleWavesPool* pool = GetWavePoolByEntity(entity);
+  if (!pool) return false;
+  m_currWavePool = pool;
+  return true;
+}
+
+QVBattleWavesPool* QVBattlePlayerEntity::GetWavePoolByEntity(const QVCharacterEntity* entity) const {
+  for (const auto& pool : m_wavePoolList) {
+    const auto& list = pool->m_characterList;
+    if (std::find(list.begin(), list.end(), entity) != list.end()) return pool.get();
+  }
+  return nullptr;
+}
+
+QVBattleWavesPool* QVBattlePlayerEntity::AddWavePool() {
+  auto pool = std::make_unique<QVBattleWavesPool>();
+  pool->m_index = static_cast<int32_t>(m_wavePoolList.size());
+  pool->m_ownerPlayer = this;
+  m_wavePoolList.push_back(std::move(pool));
+  return m_wavePoolList.back().get();
+}
+
+void QVBattlePlayerEntity::AddEntity(QVCharacterEntity* entity) {
+  if (!entity || std::find(m_currEntityList.begin(), m_currEntityList.end(), entity) != m_currEntityList.end()) return;
+  m_currEntityList.push_back(entity);
+  NoteStageChanged();
+}
+
+void QVBattlePlayerEntity::RemoveEntity(QVCharacterEntity* entity) {
+  if (std::erase(m_currEntityList, entity) != 0) NoteStageChanged();
+}
+
+void QVBattlePlayerEntity::ClearCurrEntityList() {
+  m_currEntityList.clear();
+  NoteStageChanged();
+}
+
+void QVBattlePlayerEntity::SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId,
+                                            QVCharacterEntity* actionEnity, QVCharacterEntity* changeEntity,
+                                            bool reselect) {
+  m_currCharacterEntity = actionEnity;
+  m_changeCharacterEntity = changeEntity;
+  m_hadDoThisAction = false;
+  m_battleActionType = actionType;
+  m_isProcessingAction = false;
+  m_currUseSkillId = skillId;
+  m_isSetCmdInfo = true;
+  if (reselect && skillId > 0 && actionEnity) actionEnity->SelectSkillById(skillId);
+}
+
+int32_t QVBattlePlayerEntity::GetSpeed() const {
+  if (m_currCharacterEntity) return m_currCharacterEntity->GetSpeed();
+  if (m_changeCharacterEntity) return m_changeCharacterEntity->GetSpeed();
+  return 0;
+}
+
+int32_t QVBattlePlayerEntity::GetCurrUseSkillPriority() const {
+  return m_currCharacterEntity ? m_currCharacterEntity->GetCurrUseSkillPriority() : 0;
+}
+
+int32_t QVBattlePlayerEntity::GetCharacteristicId() const {
+  if (m_currCharacterEntity) return m_currCharacterEntity->GetCharacteristicId(nullptr);
+  if (m_changeCharacterEntity) return m_changeCharacterEntity->GetCharacteristicId(nullptr);
+  return 0;
+}
+
+void QVBattlePlayerEntity::SetIsLastAttack(bool val) {
+  if (m_currCharacterEntity) m_currCharacterEntity->m_isLastAttacker = val;
+}
+
+std::vector<QVCharacterEntity*> QVBattlePlayerEntity::GetTargetEntityList() const {
+  std::vector<QVCharacterEntity*> out;
+  for (int32_t index : m_targetList) {
+    QVBattlePlayerEntity* side = QVBattleDataMgr::SharedInstance()->GetPlayerEntityByBattleIndex(index);
+    if (side && side->m_currCharacterEntity) out.push_back(side->m_currCharacterEntity);
+  }
+  return out;
+}
+
+bool QVBattlePlayerEntity::IsIdleOrDead() const {
+  return !m_currCharacterEntity || m_currCharacterEntity->IsIdleOrDead();
+}
+
+bool QVBattlePlayerEntity::IsOursideExistCharacteristic(int32_t characteristicId) const {
+  if (!QVHeldAbility::MayBeHeld(characteristicId)) return false;
+  if (m_currCharacterEntity && m_currCharacterEntity->GetCharacteristicId(nullptr) == characteristicId) return true;
+  const QVBattlePlayerEntity* mate = m_teamMatePlayerEntity;
+  return mate && mate->m_currCharacterEntity &&
+         mate->m_currCharacterEntity->GetCharacteristicId(nullptr) == characteristicId;
+}
+
+void QVBattlePlayerEntity::DoFlameBurstProc(int32_t skillId) {
+  if (skillId != kSkillFlameBurst || !m_teamMatePlayerEntity) return;
+  QVCharacterEntity* ally = m_teamMatePlayerEntity->m_currCharacterEntity;
+  if (!ally || ally->GetCharacteristicId(nullptr) == QVCharacteristicMgr::MagicGuard) return;
+  ally->AddCurrHp(-static_cast<int64_t>(ally->GetDefaultHp() * 0.0625), true, true, true);
+}
+
+QVCharacterBuffer* QVBattlePlayerEntity::FindBuffer(int32_t type, int32_t id) const {
+  for (const auto& b : m_buffList)
+    if (b->GetBuffType() == type && b->m_info.m_id == id) return b.get();
+  return nullptr;
+}
+
+bool QVBattlePlayerEntity::IsExistBuffer(int32_t type) const {
+  return std::any_of(m_buffList.begin(), m_buffList.end(), [&](const auto& b) { return b->GetBuffType() == type; });
+}
+
+void QVBattlePlayerEntity::RemoveBuffer(const QVCharacterBuffer* buff) {
+  auto it = std::find_if(m_buffList.begin(), m_buffList.end(), [&](const auto& b) { return b.get() == buff; });
+  if (it == m_buffList.end()) return;
+  // Destroyed at the end of the frame: the effect may be the caller.
+  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
+  m_buffList.erase(it);
+  QVCharacterBuffer::Release(std::move(removed));
+}
+
+QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info* info, QVCharacterEntity* creator,
+                                                   QVCharacterEntity* target, std::any bulletInfo) {
+  if (!info) return nullptr;
+  if (QVCharacterBuffer* existing = FindBuffer(info->m_buffType, info->m_id)) {
+    existing->RestartBuff(info, creator);
+    return existing;
+  }
+  if (info->m_buffType != QVCharacterBuffer::DoomDesire && info->m_buffType != QVCharacterBuffer::FutureSight)
+    return nullptr;
+  std::unique_ptr<QVCharacterBuffer> buff =
+      QVCharacterBuffer::Attach(gameObject(), target, QVCharacterBuffer::Info(*info), creator);
+  QVCharacterBuffer* added = buff.get();
+  added->m_side = this;
+  added->m_bulletInfo = std::move(bulletInfo);
+  m_buffList.push_back(std::move(buff));
+  return added;
+}
+
+void QVBattlePlayerEntity::AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& infoList,
+                                         QVCharacterEntity* creator, QVCharacterEntity* target,
+                                         const std::any& bulletInfo) {
+  for (const auto& record : infoList) {
+    QVCharacterBuffer::Info info = QVCharacterBuffer::CreateInfo(record);
+    AddBuffer(&info, creator, target, bulletInfo);
+  }
+}
+
+void QVBattlePlayerEntity::AddDeadInfo(QVCharacterEntity* entity, int32_t currTurn) {
+  if (entity) m_deadInfoList.push_back({entity, currTurn});
+}
+
+bool QVBattlePlayerEntity::IsCurrTurnExistDeathEntity(int32_t currTurn) const {
+  return std::any_of(m_deadInfoList.begin(), m_deadInfoList.end(),
+                     [&](const DeadInfo& d) { return d.m_deadTurn == currTurn; });
+}
+
+bool QVBattlePlayerEntity::IsLastTurnExistDeathEntityOurSide() const {
+  int32_t last = QVBattleDataMgr::m_staTurnCount - 1;
+  return IsCurrTurnExistDeathEntity(last) ||
+         (m_teamMatePlayerEntity && m_teamMatePlayerEntity->IsCurrTurnExistDeathEntity(last));
+}
+
+std::vector<QVCharacterEntity*> QVBattlePlayerEntity::GetDeathEntitys() const {
+  std::vector<QVCharacterEntity*> out;
+  for (const auto& pool : m_wavePoolList)
+    for (QVCharacterEntity* c : pool->m_characterList)
+      if (c && c->IsDead()) out.push_back(c);
+  return out;
+}
+
+QVCharacterEntity* QVBattlePlayerEntity::FindCreatureByCard(int64_t cardId) const {
+  for (const auto& pool : m_wavePoolList) {
+    if (!pool) continue;
+    for (QVCharacterEntity* c : pool->m_characterList)
+      if (c && c->m_cardInfo && c->m_cardInfo->id == cardId) return c;
+  }
+  return nullptr;
+}
+
+int32_t QVBattlePlayerEntity::GetDamageStatistics() const {
+  int32_t sum = 0;
+  for (const auto& pool : m_wavePoolList)
+    for (QVCharacterEntity* c : pool->m_characterList)
+      if (c) sum += c->m_damageStatistics;
+  return sum;
+}
+
+int64_t QVBattlePlayerEntity::GetAllHpLost() const {
+  int64_t sum = 0;
+  for (const auto& pool : m_wavePoolList)
+    for (QVCharacterEntity* c : pool->m_characterList)
+      if (c) sum += c->m_hpBeforeBattle - c->GetCurrHp();
+  return sum;
+}
