@@ -9,7 +9,7 @@
 #include "app/battle_run/real_pvp_run.h"
 #include "app/rtpvp_whole_client.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"

@@ -5,7 +5,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"

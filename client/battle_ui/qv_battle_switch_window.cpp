@@ -8,7 +8,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/items/qv_item.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"

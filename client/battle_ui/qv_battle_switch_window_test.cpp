@@ -18,7 +18,7 @@
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_party_list.h"

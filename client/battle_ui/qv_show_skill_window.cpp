@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/state/qv_battle_data_mgr.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_widget_paths.h"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"

@@ -32,7 +32,7 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/rules/qv_characteristic_context.h"
 #include "client/battle/flow/qv_common_range_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/rules/qv_real_pvp_layout.h"
 #include "client/battle/presentation/qv_skill_preview.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"

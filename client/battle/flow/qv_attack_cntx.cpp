@@ -7,9 +7,9 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "platform/uikit/localization.h"
 

@@ -9,7 +9,7 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_common_range_entity.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_entity_messaging.h"

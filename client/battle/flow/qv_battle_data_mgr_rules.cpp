@@ -14,7 +14,7 @@
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_characteristic_ids.h"

@@ -13,7 +13,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_battle_input.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/flow/qv_real_pvp_turn_clock.h"
 #include "client/battle/flow/qv_relayed_action_check.h"
 #include "client/battle/state/qv_skill_info.h"

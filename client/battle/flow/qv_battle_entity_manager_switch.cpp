@@ -14,7 +14,7 @@
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/flow/qv_lingering_buffers.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_skill_ids.h"

@@ -8,7 +8,7 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/flow/qv_screen_news.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_choice_status.h"

@@ -4,7 +4,7 @@
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/presentation/qv_ui_battle_using_item_slot.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"

@@ -6,7 +6,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_battle_player_entity.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "platform/engine/log.h"
 
 using EntityList = QVBattleDataMgr::EntityList;

@@ -12,7 +12,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "platform/engine/log.h"
 
 namespace {

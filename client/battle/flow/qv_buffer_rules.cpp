@@ -6,7 +6,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "platform/uikit/localization.h"
 
 using Ch = QVCharacteristicIds;

@@ -9,7 +9,7 @@
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/flow/qv_common_range_entity.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"

@@ -8,7 +8,7 @@
 #include "client/battle/flow/qv_buffer_visuals.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "platform/events/messenger.h"

@@ -18,7 +18,7 @@
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/flow/qv_game_entity_utils.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_weather_mgr.h"
 #include "client/battle/rules/qv_instance_info.h"

@@ -10,7 +10,7 @@
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/flow/qv_game_entity_utils.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_weather_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"

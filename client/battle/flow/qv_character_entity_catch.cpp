@@ -11,7 +11,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_character_entity_states.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_creature_screens.h"
 #include "client/core/qv_sound_mgr.h"

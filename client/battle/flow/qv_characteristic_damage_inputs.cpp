@@ -6,7 +6,7 @@
 #include "client/battle/flow/qv_characteristic_rules.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle/state/qv_weather_mgr.h"
 
 using namespace qv_ability;

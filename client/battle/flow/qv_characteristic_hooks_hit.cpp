@@ -2,7 +2,7 @@
 
 #include "client/battle/state/qv_battle_player_entity.h"
 #include "client/battle/flow/qv_characteristic_rules.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_held_ability.h"
 
 using namespace qv_ability;

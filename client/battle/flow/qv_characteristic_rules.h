@@ -14,7 +14,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "platform/uikit/localization.h"
 

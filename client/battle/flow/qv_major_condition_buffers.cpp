@@ -3,7 +3,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_buffer_rules.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/battle/rules/qv_skill_ids.h"

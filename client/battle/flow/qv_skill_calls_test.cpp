@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/battle/characteristic_test_support.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/flow/qv_common_range_entity.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 
 namespace {
 

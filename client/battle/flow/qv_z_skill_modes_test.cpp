@@ -13,7 +13,7 @@
 #include "client/battle/flow/qv_attack_cntx.h"
 #include "client/battle/state/qv_battle_creature_source.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 
 namespace {
 

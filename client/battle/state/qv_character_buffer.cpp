@@ -10,7 +10,7 @@
 #include "client/battle/flow/qv_buffer_kinds.h"
 #include "client/battle/flow/qv_buffer_rules.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/battle/rules/qv_turn_reactions.h"
 #include "client/core/qv_macro.h"

@@ -11,7 +11,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"

@@ -3,7 +3,7 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 
 namespace {
 constexpr std::int32_t kFire = 9;

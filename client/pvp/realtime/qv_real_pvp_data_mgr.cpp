@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/rules/qv_real_pvp_layout.h"
 #include "client/config/qv_config_load.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/rules/qv_real_pvp_layout.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"

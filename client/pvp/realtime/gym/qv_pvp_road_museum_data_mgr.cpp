@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/config/qv_config_load.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_data_mgr.h"

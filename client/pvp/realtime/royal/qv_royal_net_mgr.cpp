@@ -4,7 +4,7 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/flow/qv_relayed_action_check.h"
 #include "client/core/qv_macro.h"
 #include "client/net/protocol_id.h"

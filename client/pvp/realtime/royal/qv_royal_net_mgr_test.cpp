@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/application.h"

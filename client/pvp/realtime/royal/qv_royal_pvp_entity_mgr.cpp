@@ -9,7 +9,7 @@
 #include "client/battle/flow/qv_battle_input.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/flow/qv_relayed_action_check.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/state/qv_skill_info.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/battle/rules/qv_game_random.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"

@@ -6,7 +6,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "platform/engine/log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 
 #include <string>
 

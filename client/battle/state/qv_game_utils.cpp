@@ -1,9 +1,9 @@
-#include "client/battle/flow/qv_game_utils.h"
+#include "client/battle/state/qv_game_utils.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "client/battle/flow/qv_vx_element.h"
+#include "client/battle/state/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
