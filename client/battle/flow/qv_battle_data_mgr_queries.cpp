@@ -240,7 +240,7 @@ EntityList QVBattleDataMgr::GetFightingEnemyList(std::int32_t selfBattleIndex, b
   return out;
 }
 
-EntityList QVBattleDataMgr::GetCurrOpponentEntityList(const QVCharacterEntity* creature) const {
+EntityList QVBattleDataMgr::GetCurrOpponentEntityList(const QVCombatantState* creature) const {
   if (!creature) return {};
   const std::int32_t battleIndex = creature->GetBattleIndex();
   if (IsRealPvp()) return GetCurrRealPvpEnemyList(battleIndex);
@@ -295,7 +295,7 @@ EntityList QVBattleDataMgr::GetLeftEntityListByCamp(CampType camp) const {
   return {};
 }
 
-EntityList QVBattleDataMgr::GetLeftEntityListByCamp(const QVCharacterEntity* creature) const {
+EntityList QVBattleDataMgr::GetLeftEntityListByCamp(const QVCombatantState* creature) const {
   return creature ? GetLeftEntityListByCamp(creature->GetPlayerEntity()) : EntityList{};
 }
 
@@ -303,7 +303,7 @@ EntityList QVBattleDataMgr::GetLeftEntityListByCamp(const QVBattlePlayerEntity* 
   return side ? GetLeftEntityListByWavePool(PoolsOf(side)) : EntityList{};
 }
 
-EntityList QVBattleDataMgr::GetLeftEntityListBySide(const QVCharacterEntity* creature) const {
+EntityList QVBattleDataMgr::GetLeftEntityListBySide(const QVCombatantState* creature) const {
   if (!creature || !creature->GetPlayerEntity()) return {};
   const QVBattlePlayerEntity* side = creature->GetPlayerEntity();
   EntityList out = GetLeftEntityListByCamp(side);
@@ -311,7 +311,7 @@ EntityList QVBattleDataMgr::GetLeftEntityListBySide(const QVCharacterEntity* cre
   return out;
 }
 
-EntityList QVBattleDataMgr::GetLeftEntityListByCampNoExcp(const QVCharacterEntity* creature) const {
+EntityList QVBattleDataMgr::GetLeftEntityListByCampNoExcp(const QVCombatantState* creature) const {
   EntityList out;
   for (QVCharacterEntity* c : GetLeftEntityListByCamp(creature)) {
     if (!c->HaveExceptionBuffer()) out.push_back(c);
@@ -364,7 +364,7 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(std::int32_t battleIndex)
   return FirstUsablePool(GetPlayerEntityByBattleIndex(battleIndex));
 }
 
-PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const {
+PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCombatantState* creature) const {
   PoolList out;
   const std::int32_t self = creature ? creature->GetBattleIndex() : 0;
   for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
@@ -374,17 +374,17 @@ PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCharacterEntity
   return out;
 }
 
-QVBattleWavesPool* QVBattleDataMgr::FindWavelPoolByEntity(const QVCharacterEntity* creature) const {
+QVBattleWavesPool* QVBattleDataMgr::FindWavelPoolByEntity(const QVCombatantState* creature) const {
   const QVBattlePlayerEntity* side = creature ? creature->GetPlayerEntity() : nullptr;
-  return side ? side->GetWavePoolByEntity(creature) : nullptr;
+  return side ? side->GetWavePoolByEntity(creature->Self()) : nullptr;
 }
 
-void QVBattleDataMgr::UpdateWavePoolState(const QVCharacterEntity* creature) const {
+void QVBattleDataMgr::UpdateWavePoolState(const QVCombatantState* creature) const {
   if (!creature || creature->GetCurrHp() <= 0 || !creature->GetPlayerEntity()) return;
   for (const auto& pool : creature->GetPlayerEntity()->m_wavePoolList) {
     if (pool->m_state != QVBattleWavesPool::State::E_ALL_DEAD) continue;
     const bool holds = std::any_of(pool->m_characterList.begin(), pool->m_characterList.end(),
-                                   [&](const QVCharacterEntity* c) { return c && c->GetId() == creature->GetId(); });
+                                   [&](const QVCharacterEntity* c) { return c && c == creature->Self(); });
     if (holds) pool->m_state = QVBattleWavesPool::State::E_IDLE;
   }
 }
@@ -398,7 +398,7 @@ QVCharacterEntity* QVBattleDataMgr::GetTheLastUsableEnttiy(std::int32_t battleIn
   return nullptr;
 }
 
-bool QVBattleDataMgr::IsAllelopathy(const QVCharacterEntity* source, const QVCharacterEntity* opponent) {
+bool QVBattleDataMgr::IsAllelopathy(const QVCombatantState* source, const QVCombatantState* opponent) {
   if (!source || !opponent) return false;
   for (const auto& skill : source->m_activeSkillInfoList) {
     if (!skill || skill->m_classType == kSkillClassStatus) continue;
@@ -410,7 +410,7 @@ bool QVBattleDataMgr::IsAllelopathy(const QVCharacterEntity* source, const QVCha
 }
 
 QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(const PoolList& pools,
-                                                                  const QVCharacterEntity* opponent,
+                                                                  const QVCombatantState* opponent,
                                                                   QVBattleWavesPool* currPool) {
   auto firstOf = [](const QVBattleWavesPool* pool) -> const QVCharacterEntity* {
     return pool && !pool->m_characterList.empty() ? pool->m_characterList.front() : nullptr;
@@ -427,14 +427,14 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(const PoolList
 }
 
 QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(std::int32_t battleIndex,
-                                                                  const QVCharacterEntity* opponent,
+                                                                  const QVCombatantState* opponent,
                                                                   QVBattleWavesPool* currPool) const {
   return FindUsableAllelopathyWavePool(PoolsOf(GetPlayerEntityByBattleIndex(battleIndex)), opponent, currPool);
 }
 
 // ---- abilities and held items on the field ----
 
-bool QVBattleDataMgr::FieldHolds(std::int32_t ability, const QVCharacterEntity* skip) const {
+bool QVBattleDataMgr::FieldHolds(std::int32_t ability, const QVCombatantState* skip) const {
   return AnyFightingEntity([&](const QVCharacterEntity* c) {
     return c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability;
   });
@@ -476,14 +476,14 @@ EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) 
   return out;
 }
 
-bool QVBattleDataMgr::IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const {
+bool QVBattleDataMgr::IsExistInvalidOppEqupment(const QVCombatantState* creature) const {
   if (!creature || creature->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return false;
   // The item's own kind: asking whether it works would ask this side back.
   return AnyFightingEnemy(creature->GetBattleIndex(), false,
                           [](const QVCharacterEntity* c) { return c->IsExistInvalidEqItem(); });
 }
 
-bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const {
+bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCombatantState* creature) const {
   if (!creature) return false;
   return AnyFightingEnemy(creature->GetBattleIndex(), false, [](const QVCharacterEntity* c) {
     return c->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment;

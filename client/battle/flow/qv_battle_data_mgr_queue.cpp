@@ -112,7 +112,7 @@ void QVBattleDataMgr::F_AddAttackQueueByPlayer(QVBattlePlayerEntity* side) {
   if (side) m_characterPriorityQ.emplace_back(side);
 }
 
-void QVBattleDataMgr::F_AddAttackQueueByEntity(const QVCharacterEntity* creature) {
+void QVBattleDataMgr::F_AddAttackQueueByEntity(const QVCombatantState* creature) {
   if (creature) F_AddAttackQueueByPlayer(creature->GetPlayerEntity());
 }
 
@@ -135,7 +135,7 @@ bool QVBattleDataMgr::IsAllAttackersEntityActed() const {
   return true;
 }
 
-void QVBattleDataMgr::RemoveAttackerQueueByEntity(const QVCharacterEntity* creature) {
+void QVBattleDataMgr::RemoveAttackerQueueByEntity(const QVCombatantState* creature) {
   if (creature) RemoveAttackerQueueByEntity(creature->GetPlayerEntity());
 }
 

@@ -210,7 +210,7 @@ void QVBattleDataMgr::ChangeVXByBatonPass(QVCharacterEntity* /*source*/, QVChara
 
 // ---- skill history and thawing ----
 
-bool QVBattleDataMgr::IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCharacterEntity* creature) {
+bool QVBattleDataMgr::IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCombatantState* creature) {
   if (!creature) return false;
   const auto& used = creature->UsedSkillList();
   if (used.size() < 2) return false;

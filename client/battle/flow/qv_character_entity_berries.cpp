@@ -22,31 +22,6 @@ bool Contains(const std::vector<int32_t>& list, int32_t v) {
 
 }  // namespace
 
-bool QVCharacterEntity::IsEquipmentMatchElement(const std::vector<int32_t>& elements) const {
-  return Contains(elements, QVItem::kAllElements) || Contains(elements, m_element1) || Contains(elements, m_element2);
-}
-
-float QVCharacterEntity::GetEquipmentElementInc(int32_t skillElement) const {
-  const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment();
-  if (!item) return 1;
-  const auto& effect = *item->m_equipEffectInfo;
-  if (effect.m_equipmentType != QVItem::E_INC_SKILL_ELEMENT || !Contains(effect.m_elementType, skillElement)) return 1;
-  return effect.m_skillIncreaseCoe;
-}
-
-int32_t QVCharacterEntity::HeldItemSkillHitHeartRate(int32_t skillElement) const {
-  const LocalDataProto::QVLocalItemInfo* item = GetEquipmetnItemInfo(true);
-  if (!item || !item->m_equipEffectInfo) return 0;
-  const auto& effect = *item->m_equipEffectInfo;
-  if (effect.m_equipmentType != QVItem::E_INC_SKILL_HIT_HEART_RATE) return 0;
-  if (!Contains(effect.m_elementType, skillElement) && !Contains(effect.m_elementType, QVItem::kAllElements)) return 0;
-  if (!Contains(effect.m_abilityIncTypes, QVItem::E_INC_HIT_HEART_RATE)) return 0;
-  if (!effect.m_requirePetIdList.empty() && effect.m_requirePetIdList[0] > 0 &&
-      !Contains(effect.m_requirePetIdList, m_cardInfo ? m_cardInfo->cardId : 0))
-    return 0;
-  return effect.m_abilityIncLv;
-}
-
 float QVCharacterEntity::EquipmentDamageAdd(float baseDamage, QVCharacterEntity* attacker,
                                             QVCharacterEntity* target) {
   if (!attacker || baseDamage <= 0) return 0;
@@ -102,19 +77,6 @@ void QVCharacterEntity::AddEquipmentBuff(QVCharacterEntity* creature) {
   if (!record) return;
   int32_t turns = QVGameUtils::RandomRange(record->m_time, record->m_maxTime);
   creature->AddBufferDynamic(record->m_buffType, turns, nullptr, 1.0f, 0, false, true, 0);
-}
-
-bool QVCharacterEntity::HeldLifeCrystalLasts() const {
-  if (!m_equipmentItemInfo->m_equipEffectInfo) return false;
-  const auto& effect = *m_equipmentItemInfo->m_equipEffectInfo;
-  if (effect.m_equipmentType != QVItem::LIFE_CRYSTAL || !m_haveTriggedLifeCrystal) return false;
-  const float limit = effect.m_speParaList.size() > 1 ? effect.m_speParaList[1] : 0.0f;
-  return m_lifeCrystalTurnCount <= static_cast<int32_t>(limit);
-}
-
-bool QVCharacterEntity::IsAutoAddHpBerries() const {
-  if (BerriesHaveUsed || !m_autoUseBerries || !m_autoUseBerries->m_medicineEffectInfo) return false;
-  return m_autoUseBerries->m_medicineEffectInfo->m_effectId == QVItem::BERRIES_AddHp;
 }
 
 void QVCharacterEntity::BerriesAutoAddHp() {

@@ -43,12 +43,6 @@ void Tip(const std::string& text, QVCharacterEntity* creature) { QVGameUtils::Sh
 
 }  // namespace
 
-QVCharacterBuffer* QVCharacterEntity::FindBuffer(int32_t type, int32_t id) const {
-  for (const auto& b : m_buffList)
-    if (b && b->GetBuffType() == type && b->GetBuffId() == id) return b.get();
-  return nullptr;
-}
-
 QVCharacterBuffer* QVCharacterEntity::AddBuffer(const LocalDataProto::QVCharacterProfBuffInfo& info,
                                                 QVCharacterEntity* creator, int32_t skillpower) {
   return AddBufferInner(QVCharacterBuffer::CreateInfo(info), creator, skillpower);

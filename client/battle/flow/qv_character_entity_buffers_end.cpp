@@ -101,11 +101,6 @@ void QVCharacterEntity::RemoveBuffer(int32_t type, int32_t id) {
   QVCharacterBuffer::Release(m_buffList.Take(it));
 }
 
-bool QVCharacterEntity::IsUnmovableDebuff(int32_t type) {
-  return type == BT::E_IN_FROZEN || type == BT::E_IN_NUMB || type == BT::E_IN_STONE || type == BT::E_IN_SLEEP ||
-         type == BT::E_IN_STUN;
-}
-
 void QVCharacterEntity::RemoveUnmovableDebuff(int32_t type) {
   if (!IsUnmovableDebuff(type)) return;
   EndAndRemoveWhere([](int32_t t) { return IsUnmovableDebuff(t); }, type);

@@ -244,13 +244,6 @@ void QVCharacterEntity::OnDisable() {
 
 // ---- status effects ----
 
-QVCharacterBuffer* QVCharacterEntity::FindExpceptionDebuffer() const {
-  if (!m_buffList.HoldsExclusiveCondition()) return nullptr;
-  for (const auto& b : m_buffList)
-    if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();
-  return nullptr;
-}
-
 void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
   if (m_battleState == QVEntityBattleState::E_DEAD) return;
   auto it = std::find_if(m_buffList.begin(), m_buffList.end(),
@@ -305,18 +298,4 @@ void QVCharacterEntity::RandomFiveAbilityLv(bool isInc) {
   int32_t type = isInc ? BT::IncreasePhysicalAtkLv + r : BT::DecreasePhysicalAtkLv + r;
   AddBufferDynamic(type, -1, this, 1, isInc ? 1.0f : -1.0f, false, true, 0);
   engine::Debug::Trace("RandomFiveAbilityLv name=" + m_characterName + " type=" + std::to_string(type));
-}
-
-bool QVCharacterEntity::IsInGround(const QVCharacterEntity* attacker) const {
-  if (IsExistBuffer(BT::SmackDown) || IsExistBuffer(BT::Ingrain)) return true;
-  if (QVFieldBufferMgr::Instance()->IsFindBuffer(GetBattleIndex(), BT::Gravity)) return true;
-  if (const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment()) {
-    if (item->m_id == -1) return true;
-    if (item->m_id == -2) return false;
-  }
-  bool levitating = GetCharacteristicId() == Ch::Levitate &&
-                    !(attacker && QVCharacteristicMgr::IsIgnoreBeHitterCharacteristic(attacker));
-  if (levitating) return false;
-  if (IsContainElementType(kElementFlying)) return false;
-  return !IsExistBuffer(BT::Telekinesis) && !IsExistBuffer(BT::MagnetRise) && !IsExistBuffer(BT::Fly);
 }

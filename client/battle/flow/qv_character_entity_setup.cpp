@@ -431,8 +431,3 @@ std::vector<std::unique_ptr<QVBattleWavesPool>>* QVCharacterEntity::GetWavesPool
 void QVCharacterEntity::RemoveAllExcBuffer() {
   for (int32_t type : {BT::Burn, BT::Sleep, BT::Freeze, BT::Paralysis, BT::Poison}) RemoveBuffer(type);
 }
-
-int32_t QVCharacterEntity::FindExpceptionDebufferType() const {
-  const QVCharacterBuffer* buffer = FindExpceptionDebuffer();
-  return buffer ? buffer->GetBuffType() : 0;
-}

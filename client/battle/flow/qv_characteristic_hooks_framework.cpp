@@ -13,20 +13,6 @@
 
 using namespace qv_ability;
 
-std::string QVCharacteristicMgr::GetCharacteristicName(std::int32_t abilityId) {
-  const auto& property = QVConfigTables::Instance().property;
-  if (property) {
-    for (const auto& ability : property->m_VxAbilityList) {
-      if (ability.m_vxAbilityId == abilityId) return ability.m_vxAbilityName;
-    }
-  }
-  return uikit::Localization::Get("NONE");
-}
-
-bool QVCharacteristicMgr::IsCharacteristicTracable(std::int32_t abilityId) {
-  return abilityId != Trace && abilityId != ThousandMegaThunder;
-}
-
 std::vector<std::int32_t> QVCharacteristicMgr::GetCurrCharacteristicsInBattle() {
   std::vector<std::int32_t> out;
   for (const Entity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {

@@ -270,10 +270,3 @@ void QVCharacteristicMgr::HurtRules(const QVAbilityShot& bullet, QVCharacterEnti
   hurt.ability = attacker->GetCharacteristicId();
   RunVoid(AttackerRows(), hurt.ability, hurt);
 }
-
-float QVCharacteristicMgr::GetSkyFetterAddVal(const QVCharacterEntity* owner) {
-  if (!owner || owner->GetCharacteristicId() != FinalFetter || !owner->GetPlayerEntity()) return 0;
-  const std::int32_t dead = owner->GetPlayerEntity()->GetDeathEntityCount();
-  if (dead < 1) return 0;
-  return std::min(static_cast<float>(dead) * Arg(FinalFetter, 0), Arg(FinalFetter, 1));
-}

@@ -1,7 +1,7 @@
 #pragma once
-// Creature abilities: their ids and the queries every ability rule shares.
-// The hooks that act at fixed moments of a turn join this class as the
-// ability rules are built.
+// Creature abilities in the battle's flow: the hooks that act at fixed
+// moments of a turn, on the queries every ability rule shares
+// (QVCharacteristicQueries).
 
 #include <cstdint>
 #include <optional>
@@ -11,29 +11,14 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/rules/qv_characteristic_context.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/state/qv_characteristic_queries.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "generated/config/records.h"
 
 class QVSkillInfo;
 
-class QVCharacteristicMgr : public QVCharacteristicIds {
+class QVCharacteristicMgr : public QVCharacteristicQueries {
  public:
-  // The tuning values of an ability from the ability config: none for NONE;
-  // none (logged) for an id the config does not hold.
-  static std::optional<std::vector<float>> GetCharacteristicSpeArgs(std::int32_t abilityId);
-  // Argument `index` of the ability, or `fallback` when it has none there.
-  static float GetCharacteristicSpeArg(std::int32_t abilityId, std::size_t index, float fallback = 0.0f);
-
-  // MoldBreaker, Turboblaze, Teravolt: the holder ignores defenders' abilities.
-  static bool IsUserExistMoldBreakerType(std::int32_t abilityId);
-  static bool IsUserExistMoldBreakerType(const QVCharacterEntity* creature);
-  static bool IsIgnoreBeHitterCharacteristic(std::int32_t abilityId);
-  static bool IsIgnoreBeHitterCharacteristic(const QVCharacterEntity* creature);
-
-  // The ability's display name; the localised "NONE" without a record.
-  static std::string GetCharacteristicName(std::int32_t abilityId);
-  // Trace copies anything but Trace and ThousandMegaThunder.
-  static bool IsCharacteristicTracable(std::int32_t abilityId);
   // The current ability of every living fighting creature, in fighting order.
   static std::vector<std::int32_t> GetCurrCharacteristicsInBattle();
   // Those of the creature's living fighting enemies (team-mates excluded);
@@ -125,7 +110,6 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
     DoBeHurtCharacteristicProc(owner, bullet.m_owner, finalDamage, factor,
                                [&bullet]() -> const QVAbilityShot& { return bullet; });
   }
-  static float GetSkyFetterAddVal(const QVCharacterEntity* owner);
 
   // ---- damage inputs, in the order the damage inputs apply them ----
   // The attacker's ability, then FierceAtmosphere on the field, then the

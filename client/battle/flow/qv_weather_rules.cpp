@@ -115,7 +115,7 @@ void WeatherMgr::ResetForTests() {
   m_oldRound = m_durationRound = 0;
 }
 
-WeatherMgr::BattleWeatherType WeatherMgr::WeatherActingOn(const QVCharacterEntity* creature) {
+WeatherMgr::BattleWeatherType WeatherMgr::WeatherActingOn(const QVCombatantState* creature) {
   const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCharacterEntity* c) {
     if (!c || c->IsDead()) return false;
     const std::int32_t ability = c->GetCharacteristicId();

@@ -26,6 +26,7 @@ class QVAttackCntx;
 class QVBattlePlayerEntity;
 class QVBattleWavesPool;
 class QVCharacterEntity;
+class QVCombatantState;
 
 // The switching state.
 enum class ChangeVxType : std::int32_t { E_NONE = 0, E_BATTLE_ING = -1, E_WAVE_END = -2 };
@@ -239,7 +240,7 @@ class QVBattleDataMgr {
           if (IsFighting(c) && pred(c)) return true;
     return false;
   }
-  EntityList GetCurrOpponentEntityList(const QVCharacterEntity* creature) const;
+  EntityList GetCurrOpponentEntityList(const QVCombatantState* creature) const;
   EntityList GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex) const;
   // Every creature of every wave pool, fainted ones included.
   EntityList GetHeroesList() const;
@@ -249,10 +250,10 @@ class QVBattleDataMgr {
   // Reserve: creatures with HP above 0.
   static EntityList GetLeftEntityListByWavePool(const PoolList& pools);
   EntityList GetLeftEntityListByCamp(CampType camp) const;
-  EntityList GetLeftEntityListByCamp(const QVCharacterEntity* creature) const;
+  EntityList GetLeftEntityListByCamp(const QVCombatantState* creature) const;
   static EntityList GetLeftEntityListByCamp(const QVBattlePlayerEntity* side);
-  EntityList GetLeftEntityListBySide(const QVCharacterEntity* creature) const;
-  EntityList GetLeftEntityListByCampNoExcp(const QVCharacterEntity* creature) const;
+  EntityList GetLeftEntityListBySide(const QVCombatantState* creature) const;
+  EntityList GetLeftEntityListByCampNoExcp(const QVCombatantState* creature) const;
 
   // Wave pools.
   PoolList GetWavesPoolListByCamp(CampType camp) const;
@@ -265,21 +266,21 @@ class QVBattleDataMgr {
   QVBattleWavesPool* FindUsableWavePool(CampType camp) const;
   // How many of GetLeftEntityListByWavePool(GetWavesPoolListByCamp(camp)) there are.
   std::size_t CountLeftEntitiesByCamp(CampType camp) const;
-  PoolList FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const;
-  QVBattleWavesPool* FindWavelPoolByEntity(const QVCharacterEntity* creature) const;
-  void UpdateWavePoolState(const QVCharacterEntity* creature) const;
+  PoolList FindUsableWavePoolsWithoutSelf(const QVCombatantState* creature) const;
+  QVBattleWavesPool* FindWavelPoolByEntity(const QVCombatantState* creature) const;
+  void UpdateWavePoolState(const QVCombatantState* creature) const;
   QVCharacterEntity* GetTheLastUsableEnttiy(std::int32_t battleIndex) const;
   // The pool the AI sends in against the opponent.
-  QVBattleWavesPool* FindUsableAllelopathyWavePool(std::int32_t battleIndex, const QVCharacterEntity* opponent,
+  QVBattleWavesPool* FindUsableAllelopathyWavePool(std::int32_t battleIndex, const QVCombatantState* opponent,
                                                    QVBattleWavesPool* currPool) const;
-  static QVBattleWavesPool* FindUsableAllelopathyWavePool(const PoolList& pools, const QVCharacterEntity* opponent,
+  static QVBattleWavesPool* FindUsableAllelopathyWavePool(const PoolList& pools, const QVCombatantState* opponent,
                                                           QVBattleWavesPool* currPool);
   // An attacking active skill of the source is super effective on the opponent.
-  static bool IsAllelopathy(const QVCharacterEntity* source, const QVCharacterEntity* opponent);
+  static bool IsAllelopathy(const QVCombatantState* source, const QVCombatantState* opponent);
 
   // Abilities and held items on the field. The walks are skipped for an
   // ability no creature holds, the answer of most asks.
-  bool IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const {
+  bool IsCurrExistCharacteristic(std::int32_t ability, const QVCombatantState* skip) const {
     return QVHeldAbility::MayBeHeld(ability) && FieldHolds(ability, skip);
   }
   QVCharacterEntity* GetCurrOpponentByCharacteristic(std::int32_t ability, std::int32_t battleIndex) const {
@@ -290,8 +291,8 @@ class QVBattleDataMgr {
   }
   bool IsOurSideExistCharacteristc(std::int32_t ability, std::int32_t battleIndex) const;
   EntityList GetEntityListByCharacteristic(std::int32_t ability) const;
-  bool IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const;
-  bool IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const;
+  bool IsExistInvalidOppEqupment(const QVCombatantState* creature) const;
+  bool IsExistInvalidOppSecondCharacteristic(const QVCombatantState* creature) const;
   bool IsCurrFieldExistInvalidWeatherEquipment() const;
 
   // Target finding by a skill's attack priority among the creatures on the
@@ -348,7 +349,7 @@ class QVBattleDataMgr {
   void ResetAttackQueue();
   void ClearAttackerQueue() { m_characterPriorityQ.clear(); }
   void F_AddAttackQueueByPlayer(QVBattlePlayerEntity* side);
-  void F_AddAttackQueueByEntity(const QVCharacterEntity* creature);
+  void F_AddAttackQueueByEntity(const QVCombatantState* creature);
   // Inline: the attack loop asks every frame.
   bool IsCharacterQueueEmpty() const { return m_characterPriorityQ.empty(); }
   std::int32_t F_GetCharacterQCount() const { return static_cast<std::int32_t>(m_characterPriorityQ.size()); }
@@ -363,7 +364,7 @@ class QVBattleDataMgr {
     return CharacterQIndexOutside(index);
   }
   bool IsAllAttackersEntityActed() const;
-  void RemoveAttackerQueueByEntity(const QVCharacterEntity* creature);
+  void RemoveAttackerQueueByEntity(const QVCombatantState* creature);
   void RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side);
 
   // ---- special battle rules ----
@@ -384,7 +385,7 @@ class QVBattleDataMgr {
   bool OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* user) const;
   static void ChangeVXByBatonPass(QVCharacterEntity* source, QVCharacterEntity* replacement,
                                   QVCharacterEntity* batonPassUser);
-  static bool IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCharacterEntity* creature);
+  static bool IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCombatantState* creature);
   static bool RemoveFreezeDebuffByUseSkill(std::int32_t skillId, QVCharacterEntity* creature);
 
   std::optional<std::vector<protocol::ItemMsg>> m_battleRewardList;
@@ -437,7 +438,7 @@ class QVBattleDataMgr {
 
  private:
   QVBattleDataMgr() = default;
-  bool FieldHolds(std::int32_t ability, const QVCharacterEntity* skip) const;
+  bool FieldHolds(std::int32_t ability, const QVCombatantState* skip) const;
   // The first live side of the camp.
   const QVBattlePlayerEntity* FirstSideOfCamp(CampType camp) const;
   QVCharacterEntity* OpponentHolding(std::int32_t ability, std::int32_t battleIndex) const;

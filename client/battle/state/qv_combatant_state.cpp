@@ -1,5 +1,4 @@
-#include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_character_entity_states.h"
+#include "client/battle/state/qv_combatant_state.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +8,8 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_battle_player_entity.h"
 #include "client/battle/state/qv_character_buffer.h"
-#include "client/battle/flow/qv_characteristic_mgr.h"
+#include "client/battle/state/qv_characteristic_queries.h"
+#include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
@@ -20,6 +20,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 
+using BT = QVCharacterBuffer;
 using Ch = QVCharacteristicIds;
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int32_t kElementGround = 4;
 constexpr int32_t kElementRock = 5;
 constexpr int32_t kElementSteel = 8;
 constexpr int32_t kElementIce = 14;
+constexpr int32_t kElementFlying = 2;
 
 constexpr int32_t kSkillLeechSeed = 400100034;
 constexpr int32_t kSkillBide = 400100131;
@@ -45,74 +47,66 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, l
 
 }  // namespace
 
-QVCharacterEntity::QVCharacterEntity() {
-  m_activeSkillInfoList.reserve(4);
-  m_stateMachine.SetGlobalState(StateInstance<QVCharacterEntity_GlobalState>());
-}
-
-// A combatant freed without its OnDestroy (an engine reset) leaves the list too.
-QVCharacterEntity::~QVCharacterEntity() { std::erase(LiveCombatants(), this); }
-
-int32_t QVCharacterEntity::GetBattleIndex() const { return m_playerEntity ? m_playerEntity->GetBattleIndex() : 0; }
+int32_t QVCombatantState::GetBattleIndex() const { return m_playerEntity ? m_playerEntity->GetBattleIndex() : 0; }
 
 // ---- hit points ----
 
-void QVCharacterEntity::SetCurrHp(int64_t hp) {
+void QVCombatantState::SetCurrHp(int64_t hp) {
   m_currHp = static_cast<double>(hp) + kHpEpsilon;
   int64_t full = GetDefaultHp();
   m_hpLeftPercent = full > 0 ? static_cast<float>(static_cast<double>(hp) / static_cast<double>(full)) : 0.0f;
 }
 
-float QVCharacterEntity::HpPercent() const {
+float QVCombatantState::HpPercent() const {
   int64_t full = GetDefaultHp();
   if (full == 0) return 0;
   return static_cast<float>(GetCurrHp()) / static_cast<float>(full);
 }
 
-float QVCharacterEntity::GetHpLeftPercent() const {
+float QVCombatantState::GetHpLeftPercent() const {
   int64_t full = GetDefaultHp();
   if (full == 0) return 0;
   return static_cast<float>(static_cast<double>(GetCurrHp()) / static_cast<double>(full));
 }
 
-bool QVCharacterEntity::IsIdle() const {
+bool QVCombatantState::IsIdle() const {
   return m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK || m_battleState == QVEntityBattleState::E_IDLE;
 }
 
 // ---- elements ----
 
-void QVCharacterEntity::ChangeElementSlot(ElementType& slot, int32_t slotNumber, ElementType e, ElementType lowest) {
+void QVCombatantState::ChangeElementSlot(ElementType& slot, int32_t slotNumber, ElementType e, ElementType lowest) {
   if (e < lowest || e > 100) return;
   slot = e;
   events::Messenger::Broadcast<int32_t, int32_t, QVCharacterEntity*>(QVMacro::BATTLE_CHANGE_TYPE, slotNumber, e,
-                                                                     this);
+                                                                     m_self);
 }
 
-void QVCharacterEntity::ChangeElement1(ElementType e) { ChangeElementSlot(m_element1, 1, e, 0); }
-void QVCharacterEntity::ChangeElement2(ElementType e) { ChangeElementSlot(m_element2, 2, e, -1); }
-void QVCharacterEntity::ChangeElement3(ElementType e) { ChangeElementSlot(m_element3, 3, e, -1); }
+void QVCombatantState::ChangeElement1(ElementType e) { ChangeElementSlot(m_element1, 1, e, 0); }
+void QVCombatantState::ChangeElement2(ElementType e) { ChangeElementSlot(m_element2, 2, e, -1); }
+void QVCombatantState::ChangeElement3(ElementType e) { ChangeElementSlot(m_element3, 3, e, -1); }
 
-void QVCharacterEntity::ResetElement() {
+void QVCombatantState::ResetElement() {
   m_element1 = m_defaultElement1;
   m_element2 = m_defaultElement2;
   m_element3 = kNoElement;
 }
 
-bool QVCharacterEntity::IsContainElementType(ElementType type) const {
+bool QVCombatantState::IsContainElementType(ElementType type) const {
   if (type == kNoElement) return false;
   return m_element1 == type || m_element2 == type || m_element3 == type;
 }
 
-bool QVCharacterEntity::HasElement(int32_t element) const {
+bool QVCombatantState::HasElement(int32_t element) const {
   return m_element1 == element || m_element2 == element || m_element3 == element;
 }
 
-bool QVCharacterEntity::IsGroundType() const { return IsContainElementType(kElementGround); }
-bool QVCharacterEntity::IsRockType() const { return IsContainElementType(kElementRock); }
-bool QVCharacterEntity::IsSteelType() const { return IsContainElementType(kElementSteel); }
-bool QVCharacterEntity::IsIceType() const { return IsContainElementType(kElementIce); }
+bool QVCombatantState::IsGroundType() const { return IsContainElementType(kElementGround); }
+bool QVCombatantState::IsRockType() const { return IsContainElementType(kElementRock); }
+bool QVCombatantState::IsSteelType() const { return IsContainElementType(kElementSteel); }
+bool QVCombatantState::IsIceType() const { return IsContainElementType(kElementIce); }
 
-bool QVCharacterEntity::IsExistSameElementType(const QVCharacterEntity* other) const {
+bool QVCombatantState::IsExistSameElementType(const QVCombatantState* other) const {
   if (!other) return false;
   for (ElementType e : {other->m_element1, other->m_element2, other->m_element3}) {
     if (e != kNoElement && IsContainElementType(e)) return true;
@@ -120,7 +114,7 @@ bool QVCharacterEntity::IsExistSameElementType(const QVCharacterEntity* other) c
   return false;
 }
 
-bool QVCharacterEntity::SkillNoEffectByType(int32_t skillId) const {
+bool QVCombatantState::SkillNoEffectByType(int32_t skillId) const {
   switch (skillId) {
     case 400100034:  // LeechSeed
     case 400100036:  // PoisonPowder
@@ -135,46 +129,46 @@ bool QVCharacterEntity::SkillNoEffectByType(int32_t skillId) const {
   }
 }
 
-bool QVCharacterEntity::SkillNoEffectByType(const QVSkillInfo& skill) const { return SkillNoEffectByType(skill.m_id); }
+bool QVCombatantState::SkillNoEffectByType(const QVSkillInfo& skill) const { return SkillNoEffectByType(skill.m_id); }
 
-bool QVCharacterEntity::BuffAvoidAttack(const QVSkillInfo* skill) const {
+bool QVCombatantState::BuffAvoidAttack(const QVSkillInfo* skill) const {
   if (!skill || !QVVXElementCntx::IsChartElement(skill->m_elementType)) return false;
   return IsExistBuffer(QVCharacterBuffer::FATE_FIGHT_AVOID_NORMAL_ATTACK + skill->m_elementType);
 }
 
-bool QVCharacterEntity::SkillsNoEffectByRepeat(const QVSkillInfo* skill, std::string& text) const {
+bool QVCombatantState::SkillsNoEffectByRepeat(const QVSkillInfo* skill, std::string& text) const {
   if (!skill || skill->m_id != kSkillLeechSeed || !IsExistBuffer(QVCharacterBuffer::LeechSeed)) return false;
   text = uikit::Localization::Get("BATTLE_DLG_041");
   return true;
 }
 
-bool QVCharacterEntity::SkillIgoreType(const QVSkillInfo* skill) {
+bool QVCombatantState::SkillIgoreType(const QVSkillInfo* skill) {
   return skill && (skill->m_id == kSkillBide || skill->m_classType == kClassStatus);
 }
 
 // ---- skills ----
 
-void QVCharacterEntity::SetCurrUseSkillInfo(Skill info) {
+void QVCombatantState::SetCurrUseSkillInfo(Skill info) {
   if (info) m_currUseSkillType = info->m_classType;
   m_currUseSkillInfo = std::move(info);
 }
 
-bool QVCharacterEntity::IsCurZSkill(int32_t skillId) const { return m_zSkillInfo && m_zSkillInfo->m_id == skillId; }
+bool QVCombatantState::IsCurZSkill(int32_t skillId) const { return m_zSkillInfo && m_zSkillInfo->m_id == skillId; }
 
-bool QVCharacterEntity::IsInUsedSkillList(int32_t skillId) const {
+bool QVCombatantState::IsInUsedSkillList(int32_t skillId) const {
   return std::any_of(m_historySkillList.begin(), m_historySkillList.end(),
                      [&](const UsedSkill& u) { return u.UseSkillId == skillId; });
 }
 
-bool QVCharacterEntity::IsInSilence() const { return IsExistBuffer(QVCharacterBuffer::E_IN_SILENCE); }
+bool QVCombatantState::IsInSilence() const { return IsExistBuffer(QVCharacterBuffer::E_IN_SILENCE); }
 
 // ---- abilities ----
 
-int32_t QVCharacterEntity::CharacteristicIdFor(const QVCharacterEntity* attacker) const {
+int32_t QVCombatantState::CharacteristicIdFor(const QVCombatantState* attacker) const {
   if (IsExistBuffer(QVCharacterBuffer::GastroAcid)) return 0;
   const int32_t id = m_currCharacteristicId.Get();
   if (!attacker) return id;
-  if (QVCharacteristicMgr::IsUserExistMoldBreakerType(attacker)) {
+  if (QVCharacteristicQueries::IsUserExistMoldBreakerType(attacker)) {
     bool ignored = std::find(kMoldBreakerIgnored.begin(), kMoldBreakerIgnored.end(), id) !=
                    kMoldBreakerIgnored.end();
     return ignored ? 0 : id;
@@ -183,14 +177,14 @@ int32_t QVCharacterEntity::CharacteristicIdFor(const QVCharacterEntity* attacker
   return id;
 }
 
-float QVCharacterEntity::GetWeight(const QVCharacterEntity* attacker) const {
+float QVCombatantState::GetWeight(const QVCombatantState* attacker) const {
   int32_t ability = GetCharacteristicId(attacker);
   if (ability == Ch::HeavyMetal) return m_weight * 2;
   if (ability == Ch::LightMetal) return m_weight * 0.5f;
   return m_weight;
 }
 
-int32_t QVCharacterEntity::FindMaxAbility() const {
+int32_t QVCombatantState::FindMaxAbility() const {
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   std::optional<QVBattleAbilityStats> ability =
       m_oldCardInfo ? source.GetCharacterAbility(*m_oldCardInfo, &m_localCharacter) : std::nullopt;
@@ -207,28 +201,28 @@ int32_t QVCharacterEntity::FindMaxAbility() const {
 
 // ---- stat stages ----
 
-void QVCharacterEntity::AnnounceStageChange(AbilityLevelType type, int32_t change) {
+void QVCombatantState::AnnounceStageChange(AbilityLevelType type, int32_t change) {
   events::Messenger::Broadcast<AbilityLevelType, int32_t, QVCharacterEntity*>(
-      QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, type, change, this);
+      QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, type, change, m_self);
 }
 
-void QVCharacterEntity::AttackLevel(int32_t level) {
+void QVCombatantState::AttackLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_Atk, level - m_attackLevelValue);
   m_attackLevelValue = Clamp(level, -6, 6);
 }
-void QVCharacterEntity::SpecAttackLevel(int32_t level) {
+void QVCombatantState::SpecAttackLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_SpeAtk, level - m_speAttackLevelValue);
   m_speAttackLevelValue = Clamp(level, -6, 6);
 }
-void QVCharacterEntity::DefenseLevel(int32_t level) {
+void QVCombatantState::DefenseLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_Def, level - m_defenseLevelValue);
   m_defenseLevelValue = Clamp(level, -6, 6);
 }
-void QVCharacterEntity::SpecDefenseLevel(int32_t level) {
+void QVCombatantState::SpecDefenseLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_SpeDef, level - m_speDefenseLevelValue);
   m_speDefenseLevelValue = Clamp(level, -6, 6);
 }
-void QVCharacterEntity::SpeedLevel(int32_t level) {
+void QVCombatantState::SpeedLevel(int32_t level) {
   AnnounceStageChange(AbilityLevelType::E_Ability_Speed, level - m_speedLevelValue);
   m_speedLevelValue = Clamp(level, -6, 6);
   if (engine::Debug::TraceEnabled())
@@ -237,7 +231,7 @@ void QVCharacterEntity::SpeedLevel(int32_t level) {
                        " player=" + (m_playerEntity ? m_playerEntity->m_playerName : std::string()));
 }
 
-int32_t QVCharacterEntity::SpeedLevel() const {
+int32_t QVCombatantState::SpeedLevel() const {
   int32_t level = m_speedLevelValue;
   if (GetCharacteristicId() == Ch::IceCurtain) level += 1;
   if (QVBattleDataMgr::SharedInstance()->IsCurrOpponentExistCharacteristic(Ch::RockLock, GetBattleIndex()))
@@ -245,11 +239,11 @@ int32_t QVCharacterEntity::SpeedLevel() const {
   return level;
 }
 
-void QVCharacterEntity::AccuracyLevelValue(int32_t level) { m_accuracyLevelValue = Clamp(level, -6, 6); }
-void QVCharacterEntity::EvasionLevelValue(int32_t level) { m_evasionLevelValue = Clamp(level, -6, 6); }
-void QVCharacterEntity::VitalLevel(int32_t level) { m_vitalLevelValue = Clamp(level, 0, 3); }
+void QVCombatantState::AccuracyLevelValue(int32_t level) { m_accuracyLevelValue = Clamp(level, -6, 6); }
+void QVCombatantState::EvasionLevelValue(int32_t level) { m_evasionLevelValue = Clamp(level, -6, 6); }
+void QVCombatantState::VitalLevel(int32_t level) { m_vitalLevelValue = Clamp(level, 0, 3); }
 
-void QVCharacterEntity::ResetAbility() {
+void QVCombatantState::ResetAbility() {
   m_accuracyLevelValue = 0;
   m_evasionLevelValue = 0;
   m_attackLevelValue = 0;
@@ -259,7 +253,7 @@ void QVCharacterEntity::ResetAbility() {
   m_speedLevelValue = 0;
 }
 
-void QVCharacterEntity::ResetAblityLv() {
+void QVCombatantState::ResetAblityLv() {
   AttackLevel(0);
   DefenseLevel(0);
   SpecAttackLevel(0);
@@ -273,43 +267,41 @@ void QVCharacterEntity::ResetAblityLv() {
 
 // ---- small accessors ----
 
-void QVCharacterEntity::PlayAnimation(std::string_view name, float crossFadeTime, bool loop) {
-  QVModelUtils::PlayAnimation(m_animation.Get(), name, crossFadeTime, loop, 1);
+std::string QVCombatantState::MarkupName() const { return uikit::EscapeMarkup(m_characterName); }
+
+QVCharacterBuffer* QVCombatantState::FindBuffer(int32_t type, int32_t id) const {
+  for (const auto& b : m_buffList)
+    if (b && b->GetBuffType() == type && b->GetBuffId() == id) return b.get();
+  return nullptr;
 }
 
-bool QVCharacterEntity::AnimationIsPlaying(std::string_view name) const {
-  const QVAnimation* animation = m_animation.Get();
-  return animation && animation->IsPlaying(name);
+bool QVCombatantState::IsUnmovableDebuff(int32_t type) {
+  return type == BT::E_IN_FROZEN || type == BT::E_IN_NUMB || type == BT::E_IN_STONE || type == BT::E_IN_SLEEP ||
+         type == BT::E_IN_STUN;
 }
 
-int32_t QVCharacterEntity::GetBulletSpeed() const {
-  switch (m_standPos) {
-    case 1: return 18;
-    case 2: return 16;
-    case 3: return 28;
-    case 4: return 22;
-    case 5: return 32;
-    default: return 40;
+QVCharacterBuffer* QVCombatantState::FindExpceptionDebuffer() const {
+  if (!m_buffList.HoldsExclusiveCondition()) return nullptr;
+  for (const auto& b : m_buffList)
+    if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();
+  return nullptr;
+}
+
+bool QVCombatantState::IsInGround(const QVCombatantState* attacker) const {
+  if (IsExistBuffer(BT::SmackDown) || IsExistBuffer(BT::Ingrain)) return true;
+  if (QVFieldBufferMgr::Instance()->IsFindBuffer(GetBattleIndex(), BT::Gravity)) return true;
+  if (const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment()) {
+    if (item->m_id == -1) return true;
+    if (item->m_id == -2) return false;
   }
+  bool levitating = GetCharacteristicId() == Ch::Levitate &&
+                    !(attacker && QVCharacteristicQueries::IsIgnoreBeHitterCharacteristic(attacker));
+  if (levitating) return false;
+  if (IsContainElementType(kElementFlying)) return false;
+  return !IsExistBuffer(BT::Telekinesis) && !IsExistBuffer(BT::MagnetRise) && !IsExistBuffer(BT::Fly);
 }
 
-int32_t QVCharacterEntity::GetRunningSpeed(engine::Vector3 src, engine::Vector3 dest) {
-  engine::Vector3 d = dest - src;
-  float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  if (distance > 4 && distance < 6) return 14;
-  if (distance > 6 && distance < 10) return 16;
-  if (distance > 10 && distance < 15) return 20;
-  if (distance > 15) return 24;
-  return 12;
+int32_t QVCombatantState::FindExpceptionDebufferType() const {
+  const QVCharacterBuffer* buffer = FindExpceptionDebuffer();
+  return buffer ? buffer->GetBuffType() : 0;
 }
-
-engine::Vector3 QVCharacterEntity::GetFloatingTextPos() const {
-  return gameObject() ? gameObject()->transform().localPosition + engine::Vector3{0, 2.2f, -2} : engine::Vector3{};
-}
-
-engine::Vector3 QVCharacterEntity::GetHitPoint() const {
-  engine::Vector3 local = gameObject() ? gameObject()->transform().localPosition : engine::Vector3{};
-  return local + engine::Vector3{0, m_height * 0.5f + 0.2f, 0};
-}
-
-std::string QVCharacterEntity::MarkupName() const { return uikit::EscapeMarkup(m_characterName); }

@@ -10,8 +10,8 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_battle_player_entity.h"
 #include "client/battle/state/qv_character_buffer.h"
-#include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_characteristic_mgr.h"
+#include "client/battle/state/qv_combatant_state.h"
+#include "client/battle/state/qv_characteristic_queries.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
@@ -48,7 +48,7 @@ int32_t Fix(int32_t stat, int32_t stage) { return Trunc(QVGameUtils::StatsValueF
 
 bool IsSunny(Weather w) { return w == Weather::BWIntenseSunlight || w == Weather::BWExtremelyHarshSunlight; }
 
-float SumBuffs(const QVCharacterEntity::BuffList& list, int32_t subtract, int32_t add) {
+float SumBuffs(const QVCombatantState::BuffList& list, int32_t subtract, int32_t add) {
   float sum = 0;
   for (const auto& b : list) {
     if (!b) continue;
@@ -67,33 +67,33 @@ float SumRows(const std::vector<LocalDataProto::QVLocalBuffInfo>& list, int32_t 
 }
 
 // SkyFetter: its side's fainted creatures times argument 0, at most argument 1.
-float SkyFetterAddVal(const QVCharacterEntity* entity) {
-  return entity->GetCharacteristicId() == Ch::FinalFetter ? QVCharacteristicMgr::GetSkyFetterAddVal(entity) : 0.0f;
+float SkyFetterAddVal(const QVCombatantState* entity) {
+  return entity->GetCharacteristicId() == Ch::FinalFetter ? QVCharacteristicQueries::GetSkyFetterAddVal(entity) : 0.0f;
 }
 
 // The second ability's share of a statistic. Most creatures have none, and
 // are answered without the call.
-float SecondAbilityShare(const QVCharacterEntity& c, AbilityLevelType type) {
+float SecondAbilityShare(const QVCombatantState& c, AbilityLevelType type) {
   return c.GetSecondCharacteristicId() != 0 ? c.GetSecondCharacteristicAddVal(type) : 0.0f;
 }
 
 }  // namespace
 
-int32_t QVCharacterEntity::AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart,
+int32_t QVCombatantState::AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart,
                                        bool isIgnoreAbilityLv) const {
   if (isIgnoreAbilityLv) return 0;
   if (isHitVitalpart) return stored > 0 ? stored : 0;
   return stored + GetEquipmentAbilityIncLv(incType);
 }
 
-int32_t QVCharacterEntity::DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart,
+int32_t QVCombatantState::DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart,
                                         bool isIgnoreAbilityLv) const {
   if (isIgnoreAbilityLv) return 0;
   if (isHitVitalpart) return stored <= 0 ? stored : 0;
   return stored + GetEquipmentAbilityIncLv(incType);
 }
 
-int32_t QVCharacterEntity::AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   bool burnCounts = true;
   if (m_currSkillClone && m_currSkillClone->m_id == kSkillFacade) burnCounts = !IsExistBuffer(BT::Burn);
   int32_t a = Trunc(static_cast<float>(m_currPhysicalDamage) *
@@ -130,7 +130,7 @@ int32_t QVCharacterEntity::AttackComputation(bool isHitVitalpart, bool isIgnoreA
   return value;
 }
 
-int32_t QVCharacterEntity::MagicalAttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::MagicalAttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = m_currMagicalDamage;
   int32_t ability = GetCharacteristicId();
   if ((ability == Ch::SolarPower || ability == Ch::FlowerGift) && IsSunny(WeatherMgr::GetCurrBattleWeather(this))) {
@@ -145,7 +145,7 @@ int32_t QVCharacterEntity::MagicalAttackComputation(bool isHitVitalpart, bool is
   return Fix(b, AttackStage(m_speAttackLevelValue, E_INC_MAGICAL_ATK, isHitVitalpart, isIgnoreAbilityLv));
 }
 
-int32_t QVCharacterEntity::DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = Trunc(static_cast<float>(m_currPhysicalDefend) *
                     (1 + GetEquipmentAbilityIncPercent(E_INC_PHYSICAL_DEF) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_Def)));
@@ -156,7 +156,7 @@ int32_t QVCharacterEntity::DefenceComputation(bool isHitVitalpart, bool isIgnore
   return c;
 }
 
-int32_t QVCharacterEntity::MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = Trunc(static_cast<float>(m_currMagicalDefend) *
                     (1 + GetEquipmentAbilityIncPercent(E_INC_MAGICAL_DEF) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_SpeDef)));
@@ -168,34 +168,34 @@ int32_t QVCharacterEntity::MagicalDefenceComputation(bool isHitVitalpart, bool i
   return d;
 }
 
-int32_t QVCharacterEntity::GetCurrPhysicalDamage(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::GetCurrPhysicalDamage(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   if (m_isPowerTrick) return DefenceComputation(isHitVitalpart, isIgnoreAbilityLv);
   return AttackComputation(isHitVitalpart, isIgnoreAbilityLv);
 }
 
-int32_t QVCharacterEntity::GetCurrMagicalDamage(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::GetCurrMagicalDamage(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   return MagicalAttackComputation(isHitVitalpart, isIgnoreAbilityLv);
 }
 
-int32_t QVCharacterEntity::GetCurrPhysicalDefend(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::GetCurrPhysicalDefend(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   if (m_isPowerTrick) return AttackComputation(isHitVitalpart, isIgnoreAbilityLv);
   if (QVFieldBufferMgr::Instance()->IsExistBuffer(BT::WonderRoom))
     return MagicalDefenceComputation(isHitVitalpart, isIgnoreAbilityLv);
   return DefenceComputation(isHitVitalpart, isIgnoreAbilityLv);
 }
 
-int32_t QVCharacterEntity::GetCurrMagicalDefend(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+int32_t QVCombatantState::GetCurrMagicalDefend(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   if (QVFieldBufferMgr::Instance()->IsExistBuffer(BT::WonderRoom))
     return DefenceComputation(isHitVitalpart, isIgnoreAbilityLv);
   return MagicalDefenceComputation(isHitVitalpart, isIgnoreAbilityLv);
 }
 
-int32_t QVCharacterEntity::GetCurrDamage(int32_t skillElement, bool isPhysical, bool isCritical,
+int32_t QVCombatantState::GetCurrDamage(int32_t skillElement, bool isPhysical, bool isCritical,
                                          bool isIgnoreAbilityLv) {
   if (skillElement == kElementFlying && GetCharacteristicId() == Ch::SkyFantasy) {
     // Out of line: the usual ask is one of the two below.
     return [this, isCritical, isIgnoreAbilityLv] [[gnu::noinline]] () {
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1163", MarkupName()), this);
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1163", MarkupName()), m_self);
       int32_t physical = GetCurrPhysicalDamage(isCritical, isIgnoreAbilityLv);
       int32_t magical = GetCurrMagicalDamage(isCritical, isIgnoreAbilityLv);
       return physical > magical ? physical : magical;
@@ -205,7 +205,7 @@ int32_t QVCharacterEntity::GetCurrDamage(int32_t skillElement, bool isPhysical, 
                     : GetCurrMagicalDamage(isCritical, isIgnoreAbilityLv);
 }
 
-int32_t QVCharacterEntity::GetSpeed() {
+int32_t QVCombatantState::GetSpeed() {
   int32_t stage = SpeedLevel() + GetEquipmentAbilityIncLv(E_INC_SPEED);
   int32_t b = Fix(m_speed, stage);
   Weather weather = WeatherMgr::GetCurrBattleWeather(this);
@@ -235,7 +235,7 @@ int32_t QVCharacterEntity::GetSpeed() {
   return value;
 }
 
-float QVCharacterEntity::GetHitRate() const {
+float QVCombatantState::GetHitRate() const {
   float h = GetEquipmentAbilityIncPercent(E_INC_HIT_RATE) + m_hitRate * 0.01f;
   if (GetCharacteristicId() == Ch::Compoundeyes) h *= 1.3f;
   // The side is asked only while some creature holds the ability.
@@ -245,7 +245,7 @@ float QVCharacterEntity::GetHitRate() const {
   return h;
 }
 
-float QVCharacterEntity::GetDodge(const QVCharacterEntity* attacker) const {
+float QVCombatantState::GetDodge(const QVCombatantState* attacker) const {
   float d = GetEquipmentAbilityIncPercent(E_INC_DODGE_CHANCE);
   int32_t ability = GetCharacteristicId(attacker);
   Weather weather = WeatherMgr::GetCurrBattleWeather(this);
@@ -256,71 +256,71 @@ float QVCharacterEntity::GetDodge(const QVCharacterEntity* attacker) const {
   return d;
 }
 
-float QVCharacterEntity::GetCriticalChance() const {
+float QVCombatantState::GetCriticalChance() const {
   return m_criticalChance * 0.01f + GetCriticalChanceBonus(m_buffList) + GetCriticalChanceBonus(m_passiveBuffList) +
          GetCriticalChanceBonus(QVBattleDataMgr::SharedInstance()->GetSharedBuffList(m_eCamp));
 }
 
-float QVCharacterEntity::GetCriticalDamage() const {
+float QVCombatantState::GetCriticalDamage() const {
   return m_criticalDamage * 0.01f + GetCriticalDamageBonus(m_buffList) + GetCriticalDamageBonus(m_passiveBuffList) +
          GetCriticalDamageBonus(QVBattleDataMgr::SharedInstance()->GetSharedBuffList(m_eCamp));
 }
 
-float QVCharacterEntity::GetSpeedBonus() const { return IsExistBuffer(BT::Paralysis) ? -0.25f : 0.0f; }
+float QVCombatantState::GetSpeedBonus() const { return IsExistBuffer(BT::Paralysis) ? -0.25f : 0.0f; }
 
-float QVCharacterEntity::GetPhysicalDamageBonus(const BuffList& list) {
+float QVCombatantState::GetPhysicalDamageBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_REDUCE_PHYSICAL_ATTACK, BT::E_INCREASE_PHYSICAL_ATTACK);
 }
-float QVCharacterEntity::GetPhysicalDefendBonus(const BuffList& list) {
+float QVCombatantState::GetPhysicalDefendBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_REDUCE_PHYSICAL_DEFEND, BT::E_INCREASE_PHYSICAL_DEFEND);
 }
-float QVCharacterEntity::GetMagicalDamageBonus(const BuffList& list) {
+float QVCombatantState::GetMagicalDamageBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_REDUCE_MAGICAL_ATTACK, BT::E_INCREASE_MAGICAL_ATTACK);
 }
-float QVCharacterEntity::GetMagicalDefendBonus(const BuffList& list) {
+float QVCombatantState::GetMagicalDefendBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_REDUCE_MAGICAL_DEFEND, BT::E_INCREASE_MAGICAL_DEFEND);
 }
-float QVCharacterEntity::GetHitRateBonus(const BuffList& list) {
+float QVCombatantState::GetHitRateBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_REDUCE_HIT_RATE, BT::E_INCREASE_HIT_RATE);
 }
-float QVCharacterEntity::GetCriticalChanceBonus(const BuffList& list) {
+float QVCombatantState::GetCriticalChanceBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_START, BT::E_INCREASE_CRITICAL_CHANCE);
 }
-float QVCharacterEntity::GetCriticalDamageBonus(const BuffList& list) {
+float QVCombatantState::GetCriticalDamageBonus(const BuffList& list) {
   return SumBuffs(list, BT::E_START, BT::E_INCREASE_CRITICAL_DAMAGE);
 }
-float QVCharacterEntity::GetCriticalChanceBonus(const std::vector<LocalDataProto::QVLocalBuffInfo>& list) {
+float QVCombatantState::GetCriticalChanceBonus(const std::vector<LocalDataProto::QVLocalBuffInfo>& list) {
   return SumRows(list, BT::E_INCREASE_CRITICAL_CHANCE);
 }
-float QVCharacterEntity::GetCriticalDamageBonus(const std::vector<LocalDataProto::QVLocalBuffInfo>& list) {
+float QVCombatantState::GetCriticalDamageBonus(const std::vector<LocalDataProto::QVLocalBuffInfo>& list) {
   return SumRows(list, BT::E_INCREASE_CRITICAL_DAMAGE);
 }
 
 // ---- absorb shields ----
 
-QVCharacterBuffer* QVCharacterEntity::FindHpLimitAbsorbsShieldBuffer() const {
+QVCharacterBuffer* QVCombatantState::FindHpLimitAbsorbsShieldBuffer() const {
   for (const auto& b : m_buffList)
     if (b && b->IsHpLimitAbsorbsShieldBuff()) return b.get();
   return nullptr;
 }
-QVCharacterBuffer* QVCharacterEntity::FindPhysicalAbsorbsShieldBuffer() const {
+QVCharacterBuffer* QVCombatantState::FindPhysicalAbsorbsShieldBuffer() const {
   for (const auto& b : m_buffList)
     if (b && b->IsPhysicalAtkAbsorbsShieldBuff()) return b.get();
   return nullptr;
 }
-QVCharacterBuffer* QVCharacterEntity::FindMagicalAbsorbsShieldBuffer() const {
+QVCharacterBuffer* QVCombatantState::FindMagicalAbsorbsShieldBuffer() const {
   for (const auto& b : m_buffList)
     if (b && b->IsMagicalAtkAbsorbsShieldBuff()) return b.get();
   return nullptr;
 }
 
-int32_t QVCharacterEntity::DoAbsorbsBufferDecHp(int32_t realDamage, bool isPhysical) {
+int32_t QVCombatantState::DoAbsorbsBufferDecHp(int32_t realDamage, bool isPhysical) {
   QVCharacterBuffer* shield = FindHpLimitAbsorbsShieldBuffer();
   if (!shield) shield = isPhysical ? FindPhysicalAbsorbsShieldBuffer() : FindMagicalAbsorbsShieldBuffer();
   return DoAbsorbsBufferDecHp(realDamage, shield);
 }
 
-int32_t QVCharacterEntity::DoAbsorbsBufferDecHp(int32_t damage, QVCharacterBuffer* buffer) {
+int32_t QVCombatantState::DoAbsorbsBufferDecHp(int32_t damage, QVCharacterBuffer* buffer) {
   if (!buffer) return damage;
   m_absorbsDamageCntx = AbsorbsDamageCntx{};
   m_absorbsDamageCntx.m_buffType = buffer->m_info.m_buffType;

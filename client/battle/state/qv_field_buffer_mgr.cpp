@@ -190,7 +190,7 @@ bool QVFieldBufferMgr::IsExistBufferOnAnySide(int32_t buffType) const {
   return false;
 }
 
-QVFieldBuffer* QVFieldBufferMgr::FindFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const {
+QVFieldBuffer* QVFieldBufferMgr::FindFieldBuffer(const QVCombatantState* entity, int32_t buffType) const {
   if (!entity || !m_fieldBuffersDic) return nullptr;
   // The side's list first: it is empty most of the time, and the ability
   // only matters when there is something to find.
@@ -299,8 +299,8 @@ bool QVFieldBufferMgr::DoStickyWebProc(QVCharacterEntity* entity) {
 
 // ---- screens and protections ----
 
-int32_t QVFieldBufferMgr::HandleFieldBufferForDamage(int32_t damage, const QVCharacterEntity* attacker,
-                                                     const QVCharacterEntity* target, int32_t skillClassType,
+int32_t QVFieldBufferMgr::HandleFieldBufferForDamage(int32_t damage, const QVCombatantState* attacker,
+                                                     const QVCombatantState* target, int32_t skillClassType,
                                                      bool isCritical) {
   if (!target) return damage;
   if (attacker && attacker->GetCharacteristicId() == QVCharacteristicMgr::Infiltrator) return damage;
@@ -314,7 +314,7 @@ int32_t QVFieldBufferMgr::HandleFieldBufferForDamage(int32_t damage, const QVCha
 }
 
 bool QVFieldBufferMgr::HandleFieldBufferForSelf(const LocalDataProto::QVCharacterProfBuffInfo& info,
-                                                const QVCharacterEntity* creator, const QVCharacterEntity* target) {
+                                                const QVCombatantState* creator, const QVCombatantState* target) {
   if (!target) return false;
   if (creator && creator->GetPlayerEntity() && creator->GetPlayerEntity() == target->GetPlayerEntity()) return false;
   QVFieldBufferMgr* mgr = Instance();

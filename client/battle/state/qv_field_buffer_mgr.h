@@ -15,6 +15,7 @@
 #include "generated/config/records.h"
 
 class QVCharacterEntity;
+class QVCombatantState;
 
 class QVFieldBuffer {
  public:
@@ -85,10 +86,10 @@ class QVFieldBufferMgr {
   // The first effect of the type on the creature's side; never for a
   // ThousandMegaThunder creature.
   // Inline for the common case: nothing placed yet in this battle.
-  QVFieldBuffer* GetFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const {
+  QVFieldBuffer* GetFieldBuffer(const QVCombatantState* entity, int32_t buffType) const {
     return m_placedAny ? FindFieldBuffer(entity, buffType) : nullptr;
   }
-  static QVFieldBuffer* GetFieldBuffer(int32_t buffType, const QVCharacterEntity* owner) {
+  static QVFieldBuffer* GetFieldBuffer(int32_t buffType, const QVCombatantState* owner) {
     return Instance()->GetFieldBuffer(owner, buffType);
   }
   void RemoveFieldBuffer(int32_t buffType);
@@ -106,12 +107,12 @@ class QVFieldBufferMgr {
   bool DoStickyWebProc(QVCharacterEntity* entity);
 
   // Damage of a projectile hit after the screens of the target's side.
-  static int32_t HandleFieldBufferForDamage(int32_t damage, const QVCharacterEntity* attacker,
-                                            const QVCharacterEntity* target, int32_t skillClassType,
+  static int32_t HandleFieldBufferForDamage(int32_t damage, const QVCombatantState* attacker,
+                                            const QVCombatantState* target, int32_t skillClassType,
                                             bool isCritical);
   // True when a field protection of the target's side blocks the status effect.
   static bool HandleFieldBufferForSelf(const LocalDataProto::QVCharacterProfBuffInfo& info,
-                                       const QVCharacterEntity* creator, const QVCharacterEntity* target);
+                                       const QVCombatantState* creator, const QVCombatantState* target);
 
   const List* SideList(int32_t battleIndex) const;
 
@@ -126,7 +127,7 @@ class QVFieldBufferMgr {
   QVFieldBuffer* Place(List& list, int32_t type, int32_t duration, int32_t curround,
                               QVCharacterEntity* creater);
   bool RemoveFirst(List& list, int32_t type);
-  QVFieldBuffer* FindFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const;
+  QVFieldBuffer* FindFieldBuffer(const QVCombatantState* entity, int32_t buffType) const;
   void Subscribe(bool on);
 
   // Side battle index to that side's effects, in insertion order. Empty

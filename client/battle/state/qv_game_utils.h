@@ -26,6 +26,7 @@ namespace protocol {
 class Card;
 }
 class QVCharacterEntity;
+class QVCombatantState;
 
 class QVGameUtils {
  public:

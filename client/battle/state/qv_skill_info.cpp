@@ -267,8 +267,8 @@ void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharact
     events::Messenger::Broadcast<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, user ? user->GetId() : 0);
 }
 
-void QVSkillInfo::TargetAffectSkill(const QVCharacterEntity* target, float defaultPower,
-                                    const QVCharacterEntity* attacker) {
+void QVSkillInfo::TargetAffectSkill(const QVCombatantState* target, float defaultPower,
+                                    const QVCombatantState* attacker) {
   const float d = defaultPower;
   if (!target) return;
   if (m_id == LowKick || m_id == GrassKnot) {

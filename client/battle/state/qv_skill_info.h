@@ -24,6 +24,7 @@
 #include "platform/wire/box.h"
 
 class QVCharacterEntity;
+class QVCombatantState;
 
 class QVSkillInfo : public QVSkillIds {
  public:
@@ -227,7 +228,7 @@ class QVSkillInfo : public QVSkillIds {
   bool IsHitVitalpartSkill() const { return HasMode(MoveMode::E_EASY_HIT_HEART); }
   bool IsMustHitVitalpartSkill() const { return HasMode(MoveMode::E_MUST_HIT_HEART); }
   // Adjusts m_skillPower for one target from the caller's default power.
-  void TargetAffectSkill(const QVCharacterEntity* target, float defaultPower, const QVCharacterEntity* attacker);
+  void TargetAffectSkill(const QVCombatantState* target, float defaultPower, const QVCombatantState* attacker);
   void HandleContinusSkillFaild();
 
   // Category tests by skill id.

@@ -36,7 +36,7 @@ float FlyingFactor(std::int32_t t1, std::int32_t t2) {
   engine::Debug::Trace(std::string("GetElementFactor: decided by ability ") + ability);
 }
 
-[[gnu::cold, gnu::noinline]] void LogAsked(std::int32_t s, const QVCharacterEntity* T, std::int32_t t1,
+[[gnu::cold, gnu::noinline]] void LogAsked(std::int32_t s, const QVCombatantState* T, std::int32_t t1,
                                            std::int32_t t2) {
   engine::Debug::Trace("GetElementFactor: skill element " + std::to_string(s) + " against " +
                      (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
@@ -52,8 +52,8 @@ float FlyingFactor(std::int32_t t1, std::int32_t t2) {
 // choice rules that ask with the target alone, whose tests of the two fold
 // away.
 template <bool kAttackerOrSkill>
-float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const QVCharacterEntity* T,
-             const QVCharacterEntity* A, const QVSkillInfo* K) {
+float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const QVCombatantState* T,
+             const QVCombatantState* A, const QVSkillInfo* K) {
   const bool hasA = kAttackerOrSkill && A;
   const bool hasK = kAttackerOrSkill && K;
   if (s == E::E_NOT_ELEMENT) return 1.0f;
@@ -213,8 +213,8 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
 // read is there (Electrify on the attacker, Foresight against a Ghost,
 // Miracle Eye where Psychic does nothing, the target's shield against the
 // skill's element).
-bool EffectsLeaveChart(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                       const QVCharacterEntity* A, const QVSkillInfo* K) {
+bool EffectsLeaveChart(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                       const QVCombatantState* A, const QVSkillInfo* K) {
   if (!T) return true;
   if (A && A->IsExistBuffer(QVCharacterBuffer::Electrify)) return false;
   if ((s == E::E_NORMAL || s == E::E_FIGHTING) && (t1 == E::E_GHOST || t2 == E::E_GHOST) &&
@@ -256,16 +256,16 @@ namespace {
 
 // The full rules, out of line: most asks end at the chart, and their path
 // stays a short one without this body's register saves.
-[[gnu::noinline]] float RulesFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                                    const QVCharacterEntity* A, const QVSkillInfo* K) {
+[[gnu::noinline]] float RulesFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                                    const QVCombatantState* A, const QVSkillInfo* K) {
   if (!A && !K) return Factor<false>(s, t1, t2, T, A, K);
   return Factor<true>(s, t1, t2, T, A, K);
 }
 
 // An ask with status effects present: the chart still decides when none of
 // them is one the rules read.
-[[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                                   const QVCharacterEntity* A, const QVSkillInfo* K) {
+[[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                                   const QVCombatantState* A, const QVSkillInfo* K) {
   if (QVVXElementCntx::ChartRulesAlone(s, t1, t2, T, A, K) && EffectsLeaveChart(s, t1, t2, T, A, K))
     return QVVXElementCntx::ChartProduct(s, t1, t2);
   return RulesFactor(s, t1, t2, T, A, K);
@@ -275,8 +275,8 @@ namespace {
 
 // The ask that logs, or that the chart alone does not answer: out of line,
 // so the usual one keeps no registers for it.
-float QVVXElementCntx::AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                                   const QVCharacterEntity* A, const QVSkillInfo* K) {
+float QVVXElementCntx::AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                                   const QVCombatantState* A, const QVSkillInfo* K) {
   if (engine::Debug::TraceEnabled()) {
     LogAsked(s, T, t1, t2);
     if (ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
@@ -284,7 +284,7 @@ float QVVXElementCntx::AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t
   return FullFactor(s, t1, t2, T, A, K);
 }
 
-float QVVXElementCntx::AttackerFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
+float QVVXElementCntx::AttackerFactor(const QVCombatantState* A, const QVSkillInfo* K, const QVCombatantState* T) {
   if (!K || !T) {
     engine::Debug::LogError("QVVXElementCntx.GetElementFactor: no skill or no target");
     return 1.0f;

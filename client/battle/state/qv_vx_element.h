@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_combatant_state.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "platform/engine/log.h"
@@ -53,15 +53,15 @@ class QVVXElementCntx {
   static QVVXElementType GetHighestFactorEle(std::int32_t targetEle1, std::int32_t targetEle2);
   // The full factor. target, attacker and skill may each be none; the rules
   // that need one are then skipped. Most asks end at the chart, inline.
-  static float GetElementFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                                const QVCharacterEntity* A, const QVSkillInfo* K) {
+  static float GetElementFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                                const QVCombatantState* A, const QVSkillInfo* K) {
     if (!engine::Debug::TraceEnabled() && ChartAlone(s, t1, t2, T, A, K)) return ChartProduct(s, t1, t2);
     return AskedFactor(s, t1, t2, T, A, K);
   }
   // The form damage and hit code use: the attacker's element-changing
   // abilities first, then the full form with the target's elements. An
   // attacker without an ability keeps the skill's element.
-  static float GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
+  static float GetElementFactor(const QVCombatantState* A, const QVSkillInfo* K, const QVCombatantState* T) {
     if (K && T && (!A || A->GetCurrCharacteristicId() == QVCharacteristicIds::NONE))
       return GetElementFactor(K->m_elementType, T->GetElement1(), T->GetElement2(), T, A, K);
     return AttackerFactor(A, K, T);
@@ -70,8 +70,8 @@ class QVVXElementCntx {
   // Whether the chart alone decides, status effects aside: no ability on
   // either side (every ability rule hangs on one), no weather that matters,
   // and no element or skill with a rule of its own.
-  static bool ChartRulesAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                              const QVCharacterEntity* A, const QVSkillInfo* K) {
+  static bool ChartRulesAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                              const QVCombatantState* A, const QVSkillInfo* K) {
     using E = QVVXElementTypes;
     if (T && T->GetCurrCharacteristicId() != QVCharacteristicIds::NONE) return false;
     if (A && A->GetCurrCharacteristicId() != QVCharacteristicIds::NONE) return false;
@@ -82,8 +82,8 @@ class QVVXElementCntx {
     return !K || (s != E::E_POISON && K->m_id != QVSkillInfo::FlyingPress && K->m_id != QVSkillInfo::FreezeDry);
   }
   // Most asks: the above with no status effect on either side.
-  static bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                         const QVCharacterEntity* A, const QVSkillInfo* K) {
+  static bool ChartAlone(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                         const QVCombatantState* A, const QVSkillInfo* K) {
     if (T && !T->BufferList().empty()) return false;
     if (A && !A->BufferList().empty()) return false;
     return ChartRulesAlone(s, t1, t2, T, A, K);
@@ -118,7 +118,7 @@ class QVVXElementCntx {
  private:
   // The asks the chart alone does not answer, or that log: out of line, so
   // the usual one keeps no registers for them.
-  static float AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCharacterEntity* T,
-                           const QVCharacterEntity* A, const QVSkillInfo* K);
-  static float AttackerFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T);
+  static float AskedFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+                           const QVCombatantState* A, const QVSkillInfo* K);
+  static float AttackerFactor(const QVCombatantState* A, const QVSkillInfo* K, const QVCombatantState* T);
 };

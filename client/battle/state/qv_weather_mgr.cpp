@@ -13,7 +13,7 @@ constexpr std::int32_t kMustHit = static_cast<std::int32_t>(QVSkillInfo::MoveMod
 void AddMustHit(QVSkillInfo& skill) { skill.m_modeList.push_back(kMustHit); }
 }  // namespace
 
-void WeatherMgr::WeatherAffectToAttackSkill(QVSkillInfo& skill, const QVCharacterEntity* owner) {
+void WeatherMgr::WeatherAffectToAttackSkill(QVSkillInfo& skill, const QVCombatantState* owner) {
   const BattleWeatherType weather = GetCurrBattleWeather(owner);
   const bool fire = skill.m_elementType == kFire;
   const bool water = skill.m_elementType == kWater;
@@ -58,7 +58,7 @@ void WeatherMgr::WeatherAffectToAttackSkill(QVSkillInfo& skill, const QVCharacte
   if (skill.m_id == QVSkillInfo::Blizzard && weather == BWHail) skill.m_hitRate = 10.0f;
 }
 
-void WeatherMgr::WeatherAffectToSelfBuffer(QVSkillInfo& skill, const QVCharacterEntity* owner) {
+void WeatherMgr::WeatherAffectToSelfBuffer(QVSkillInfo& skill, const QVCombatantState* owner) {
   const BattleWeatherType weather = GetCurrBattleWeather(owner);
   if (skill.m_id != QVSkillInfo::Growth) return;
   if (weather != BWIntenseSunlight && weather != BWExtremelyHarshSunlight) return;
@@ -69,7 +69,7 @@ bool WeatherMgr::WeatherAffectFocusEnegrySkill(const QVSkillInfo& skill) {
   return GetCurrBattleWeather(nullptr) == BWIntenseSunlight && skill.m_id == QVSkillInfo::SolarBeam;
 }
 
-bool WeatherMgr::CanUseSkillInWeather(const QVSkillInfo& skill, const QVCharacterEntity* creature) {
+bool WeatherMgr::CanUseSkillInWeather(const QVSkillInfo& skill, const QVCombatantState* creature) {
   if (skill.m_classType == static_cast<std::int32_t>(QVSkillInfo::ClassType::E_STATUS)) return true;
   const BattleWeatherType weather = GetCurrBattleWeather(creature);
   if (weather == BWHeavyRain && skill.m_elementType == kFire) return false;

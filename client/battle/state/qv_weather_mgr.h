@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class QVCharacterEntity;
+class QVCombatantState;
 class QVSkillInfo;
 
 class WeatherMgr {
@@ -45,7 +46,7 @@ class WeatherMgr {
   // ability or held item is on the field or for a creature whose own ability
   // voids it, else the field's weather.
   // Inline for the common case: no weather set, nothing to turn off.
-  static BattleWeatherType GetCurrBattleWeather(const QVCharacterEntity* creature) {
+  static BattleWeatherType GetCurrBattleWeather(const QVCombatantState* creature) {
     return m_currentWeather == BWNONE ? BWNONE : WeatherActingOn(creature);
   }
 
@@ -71,16 +72,16 @@ class WeatherMgr {
 
   // What the weather does to a skill about to be used (its per-use copy):
   // power and accuracy by element and a few named skills.
-  static void WeatherAffectToAttackSkill(QVSkillInfo& skill, const QVCharacterEntity* owner);
+  static void WeatherAffectToAttackSkill(QVSkillInfo& skill, const QVCombatantState* owner);
   // Growth in sunlight doubles its two stat raises.
-  static void WeatherAffectToSelfBuffer(QVSkillInfo& skill, const QVCharacterEntity* owner);
+  static void WeatherAffectToSelfBuffer(QVSkillInfo& skill, const QVCombatantState* owner);
   // Solar Beam needs no charging turn in intense sunlight.
   static bool WeatherAffectFocusEnegrySkill(const QVSkillInfo& skill);
   // True while one of the eight weathers is in effect.
   static bool IsAffectWeatherBall();
   // Heavy rain stops Fire skills, extremely harsh sunlight Water skills
   // (status skills excepted).
-  static bool CanUseSkillInWeather(const QVSkillInfo& skill, const QVCharacterEntity* creature);
+  static bool CanUseSkillInWeather(const QVSkillInfo& skill, const QVCombatantState* creature);
 
   // Every field back to none and the listeners dropped (tests, tools).
   static void ResetForTests();
@@ -88,7 +89,7 @@ class WeatherMgr {
  private:
   static void TurnEndDamage(BattleWeatherType weather);
   // GetCurrBattleWeather with a weather set: the checks that turn it off.
-  static BattleWeatherType WeatherActingOn(const QVCharacterEntity* creature);
+  static BattleWeatherType WeatherActingOn(const QVCombatantState* creature);
 
   static inline BattleWeatherType m_currentWeather = BWNONE;
   static inline BattleWeatherType m_preWeather = BWNONE;
