@@ -38,7 +38,7 @@ class StateHash {
 
 std::uint64_t HashBattleState() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  std::vector<QVCharacterEntity*> all = store->GetHeroesList();
+  std::vector<QVCharacterEntity*> all = Combatants(store->GetHeroesList());
   for (QVCharacterEntity* c : store->GetEnemyList()) all.push_back(c);
   return HashCreatures(std::move(all));
 }

@@ -227,7 +227,7 @@ TEST_F(SwitchScreen, ABatonPassWindowCannotBeDeclinedAndTheTimeOutDropsAnyWindow
   int cancels = 0;
   QVCharacterEntity* handed = nullptr;
   QVBattleScreenView::Get().OpenCharacterChangeWindow(
-      user, QVBattleDataMgr::SharedInstance()->GetHeroesList(),
+      user, Combatants(QVBattleDataMgr::SharedInstance()->GetHeroesList()),
       [&](QVCharacterEntity*, QVCharacterEntity* chosen, QVCharacterEntity* baton) {
         ++confirms;
         handed = chosen;
@@ -251,7 +251,7 @@ TEST_F(SwitchScreen, ABatonPassWindowCannotBeDeclinedAndTheTimeOutDropsAnyWindow
   EXPECT_EQ(cancels, 0);
 
   // The real-time operation time-out closes a window without an answer.
-  QVUICharacterChangeWindow::Create(nullptr, QVBattleDataMgr::SharedInstance()->GetHeroesList(),
+  QVUICharacterChangeWindow::Create(nullptr, Combatants(QVBattleDataMgr::SharedInstance()->GetHeroesList()),
                                     [&](auto*, auto*, auto*) { ++confirms; }, [&](auto*) { ++cancels; });
   ASSERT_NE(QVBattleScreen::SwitchWindow(), nullptr);
   Messenger::Broadcast<>(QVMacro::RTP_OP_TIME_OUT);

@@ -189,7 +189,7 @@ bool QVBattleDataMgr::OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* us
   }
   if (user->GetCampType() == CampType::E_PLAYER && !GetIsAutoPlay()) {
     const EntityList enemies = GetCharacterListByCamp(CampType::E_ENEMY);
-    if (QVBattleScreenView::Get().OpenCharacterChangeWindow(user, GetHeroesList(), &QVBattleDataMgr::ChangeVXByBatonPass,
+    if (QVBattleScreenView::Get().OpenCharacterChangeWindow(user, Combatants(GetHeroesList()), &QVBattleDataMgr::ChangeVXByBatonPass,
                                                             nullptr, enemies.empty() ? nullptr : enemies.front(), user))
       return true;
   }

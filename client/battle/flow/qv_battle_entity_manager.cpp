@@ -28,7 +28,7 @@ namespace {
 
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 
-const std::vector<QVCharacterEntity*> kNoEntities;
+const QVCombatantList kNoEntities;
 
 constexpr const char* kDeadSound = "Sounds/SoundEffect/base/JW_CAudio_Action_Death";
 

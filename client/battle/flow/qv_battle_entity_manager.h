@@ -27,7 +27,7 @@
 
 class QVBattleEntityManager : public engine::Component {
  public:
-  using EntityList = std::vector<QVCharacterEntity*>;
+  using EntityList = QVCombatantList;
   using PoolList = std::vector<std::unique_ptr<QVBattleWavesPool>>;
 
   static QVBattleEntityManager* GetInstance() { return m_self; }

@@ -137,7 +137,7 @@ void QVBattleEntityManager::InCombatChangeVX(QVCharacterEntity* targetEntity) {
 
 void QVBattleEntityManager::OpenCharacterChangeWindow() {
   const bool asked = QVBattleScreenView::Get().OpenCharacterChangeWindow(
-      nullptr, GetHeroesList(),
+      nullptr, Combatants(GetHeroesList()),
       [this](QVCharacterEntity* src, QVCharacterEntity* replace, QVCharacterEntity* baton) {
         ChangeVXQueryConfirmByEntity(src, replace, baton);
       },
@@ -223,7 +223,7 @@ engine::Routine QVBattleEntityManager::DoForceOpenCharacterChangeWindow(QVCharac
   m_changeVXQueryFlag = true;
   m_forceWindowAnswered = false;
   const bool asked = QVBattleScreenView::Get().OpenCharacterChangeWindow(
-      entity, GetHeroesList(),
+      entity, Combatants(GetHeroesList()),
       [this](QVCharacterEntity* src, QVCharacterEntity* change, QVCharacterEntity* baton) {
         ChangeVXQueryConfirmByForce(src, change, baton);
       },

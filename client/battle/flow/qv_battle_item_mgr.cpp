@@ -69,7 +69,7 @@ void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
         engine::Debug::LogError("PreUsingItem: no battle");
         return;
       }
-      if (!QVBattleScreenView::Get().OpenUseItemWindow(manager->GetHeroesList(), slot->m_itemData))
+      if (!QVBattleScreenView::Get().OpenUseItemWindow(Combatants(manager->GetHeroesList()), slot->m_itemData))
         engine::Debug::LogWarning("PreUsingItem: no item-use window");
       return;
     }

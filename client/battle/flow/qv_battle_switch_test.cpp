@@ -83,7 +83,7 @@ class SwitchTest : public AbilityHookTest {
     skill->m_currPPVal = 10;
     return skill;
   }
-  const std::vector<QVCharacterEntity*>& OnField() const { return me_->GetCurrEntityList(); }
+  const QVCombatantList& OnField() const { return me_->GetCurrEntityList(); }
   bool Said(const std::string& key) const { return std::find(lines_.begin(), lines_.end(), key) != lines_.end(); }
 
   QVBattleEntityManager* manager_ = nullptr;
@@ -97,8 +97,8 @@ class SwitchTest : public AbilityHookTest {
   FakeBattleScreen screen_;
 };
 
-void ExpectSwitched(const std::vector<QVCharacterEntity*>& onField, QVCharacterEntity* in, QVCharacterEntity* out) {
-  EXPECT_EQ(onField, std::vector<QVCharacterEntity*>{in});
+void ExpectSwitched(const QVCombatantList& onField, QVCharacterEntity* in, QVCharacterEntity* out) {
+  EXPECT_EQ(onField, QVCombatantList{in});
   EXPECT_FALSE(out->gameObject()->activeSelf());
   EXPECT_EQ(QVBattleEntityManager::GetCurrPlayerEntity(), in);
   EXPECT_EQ(QVBattleDataMgr::GetChangeVXType(), ChangeVxType::E_NONE);
@@ -151,7 +151,7 @@ TEST_P(ForceFailsTest, NothingLeavesTheField) {
   if (GetParam().magicCoat) GiveBuffer(hero_, QVCharacterBuffer::MagicCoat);
   EXPECT_EQ(manager_->ForceToChangeVX(CampType::E_PLAYER, GetParam().skillId), GetParam().expected);
   engine::Engine::RunFor(6);
-  EXPECT_EQ(OnField(), std::vector<QVCharacterEntity*>{hero_});
+  EXPECT_EQ(OnField(), QVCombatantList{hero_});
   EXPECT_TRUE(hero_->gameObject()->activeSelf());
 }
 
@@ -250,7 +250,7 @@ TEST_F(FaintSwitchTest, WithTwoLeftTheWindowChoosesTheCreature) {
 
   confirm_(nullptr, third, nullptr);
   EXPECT_FALSE(manager_->m_changeVXQueryFlag);
-  EXPECT_EQ(OnField(), std::vector<QVCharacterEntity*>{third});
+  EXPECT_EQ(OnField(), QVCombatantList{third});
 }
 
 TEST_F(FaintSwitchTest, WithOneLeftItComesInWithoutAWindow) {
@@ -258,7 +258,7 @@ TEST_F(FaintSwitchTest, WithOneLeftItComesInWithoutAWindow) {
   Faint();
   engine::Engine::RunFor(3);
   EXPECT_EQ(windows_, 0);
-  EXPECT_EQ(OnField(), std::vector<QVCharacterEntity*>{bench_});
+  EXPECT_EQ(OnField(), QVCombatantList{bench_});
 }
 
 TEST_F(FaintSwitchTest, WithoutAScreenTheFirstUsableCreatureComesIn) {
@@ -266,7 +266,7 @@ TEST_F(FaintSwitchTest, WithoutAScreenTheFirstUsableCreatureComesIn) {
   Faint();
   engine::Engine::RunFor(3);
   EXPECT_FALSE(manager_->m_changeVXQueryFlag);
-  EXPECT_EQ(OnField(), std::vector<QVCharacterEntity*>{bench_});
+  EXPECT_EQ(OnField(), QVCombatantList{bench_});
 }
 
 TEST_F(SwitchTest, TheForcedWindowsConfirmDoesNotRestartABattleThatEnded) {

@@ -23,6 +23,7 @@
 #include "client/battle/state/qv_buff_list.h"
 #include "client/battle/flow/qv_bullet.h"
 #include "client/battle/state/qv_character_buffer.h"
+#include "client/battle/state/qv_combatant_ref.h"
 #include "client/battle/state/qv_combatant_state.h"
 #include "client/battle/presentation/qv_effect_property.h"
 #include "client/battle/rules/qv_battle_types.h"
@@ -87,9 +88,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   // Heard from the machine at each change of state, and at each of the battle
   // state: Update is paused while it would have no step to take.
   void StateMachineChanged();
-  // The battle's started or finished flag changed: an idle combatant's step
-  // may act again, or no more.
-  static void BattleFlagsChanged();
 
   void BeHittedEquipmentProc(QVBullet* bullet, QVCharacterEntity* targetEntity, float finalDamage);
   static float EquipmentDamageSub(float orgDamage, QVCharacterEntity* attacker, QVCharacterEntity* targetEnttiy);
@@ -393,7 +391,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   void DoActionBeChange();
   // At a switch-out: what this creature bound opponents with is handed over
   // or dropped; Regenerator heals.
-  void ChangePetHandleBuff(QVCharacterEntity* incoming, const std::vector<QVCharacterEntity*>& enemies);
+  void ChangePetHandleBuff(QVCharacterEntity* incoming, const QVCombatantList& enemies);
   // Run on the creature coming in by Baton Pass.
   void PassStatusByBatonPassSkill(QVCharacterEntity* leaving);
   void SetAblityByOtherPlayer(const QVCharacterEntity* other);
@@ -463,7 +461,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   int32_t GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const;
 
   // ---- targets ----
-  using EntityList = std::vector<QVCharacterEntity*>;
+  using EntityList = QVCombatantList;
   using TargetList = std::optional<EntityList>;
   const TargetList& FindEnemies(int32_t priority);
   const TargetList& FindPartners(int32_t priority, bool needRefindTarget);
@@ -515,11 +513,18 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   std::string m_beHittedSoundEff, m_deadSoundEff;
   engine::Handle<engine::GameObject> m_appearEff, m_stunEffect;
   int32_t m_emojiType = 0;  // the facial expression shown
+  // The targets of the action under way, their storage kept for the next
+  // (empty), and the creatures that hit it this turn.
+  std::optional<EntityList> m_targetList;
+  EntityList m_spareTargets;
+  EntityList m_attackerList;
   // The markers of the common buffs and debuffs on the model.
   engine::Handle<engine::GameObject> m_commonBuffEff, m_commonDebuffEff;
 
  protected:
   void BattleStateChanged() override { StateMachineChanged(); }
+  // An idle combatant's step may act again, or no more.
+  void BattleFlagsHeard() override;
   void Awake() override;
   void Start() override;
   void OnEnable() override;
@@ -551,8 +556,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   // type for 0), loses its effects and is removed after the walk.
   void EndAndRemoveWhere(const std::function<bool(int32_t)>& match, int32_t endType);
   bool m_registered = false;
-  // The combatants between Awake and OnDestroy.
-  static std::vector<QVCharacterEntity*>& LiveCombatants();
   // The state routines restarted at each state change, kept so their stop
   // needs no search by name; let go at the stop.
   engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;

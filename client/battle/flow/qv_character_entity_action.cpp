@@ -100,7 +100,7 @@ void AnnounceTurnEndIfNobodyIsLeft() {
 // Written for every action: the pieces are measured, then copied once into
 // a buffer kept from one action to the next, the fixed words as constants.
 void LogActionLine(std::string_view name, std::string_view skill, bool allowed,
-                   const std::vector<QVCharacterEntity*>* targets) {
+                   const QVCombatantList* targets) {
   using namespace std::string_view_literals;
   constexpr std::string_view kHead = "PreEnterActiveSkillState "sv;
   constexpr std::string_view kSkill = " skill="sv;

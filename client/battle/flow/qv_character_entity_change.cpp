@@ -163,7 +163,7 @@ void QVCharacterEntity::DoActionBeChange() {
   QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(this);
 }
 
-void QVCharacterEntity::ChangePetHandleBuff(QVCharacterEntity* incoming, const std::vector<QVCharacterEntity*>& enemies) {
+void QVCharacterEntity::ChangePetHandleBuff(QVCharacterEntity* incoming, const QVCombatantList& enemies) {
   if (incoming) {
     for (QVCharacterEntity* enemy : enemies) {
       if (!enemy) continue;

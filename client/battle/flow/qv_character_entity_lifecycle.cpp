@@ -70,11 +70,6 @@ float YawOf(const engine::Quaternion& turn) {
 
 }  // namespace
 
-std::vector<QVCharacterEntity*>& QVCharacterEntity::LiveCombatants() {
-  static std::vector<QVCharacterEntity*> live;
-  return live;
-}
-
 void QVCharacterEntity::Awake() {
   SetId();
   MyStateMachine::EntityManager::Instance()->RegisterEntity(this);

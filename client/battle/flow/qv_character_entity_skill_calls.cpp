@@ -55,8 +55,8 @@ Skill CreateOrEmber(int32_t id) {
   return data->CreateSkillInfo(S::Ember);
 }
 
-std::vector<Entity*> TargetsOf(const Entity& c) {
-  return c.F_GetTargetList() ? *c.F_GetTargetList() : std::vector<Entity*>{};
+QVCombatantList TargetsOf(const Entity& c) {
+  return c.F_GetTargetList() ? *c.F_GetTargetList() : QVCombatantList{};
 }
 
 Entity* FirstTarget(const Entity& c) {

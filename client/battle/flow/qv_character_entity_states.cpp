@@ -104,9 +104,7 @@ void QVCharacterEntity::StateMachineChanged() {
                        (!current || !current->Steps(this)));
 }
 
-void QVCharacterEntity::BattleFlagsChanged() {
-  for (QVCharacterEntity* creature : LiveCombatants()) creature->StateMachineChanged();
-}
+void QVCharacterEntity::BattleFlagsHeard() { StateMachineChanged(); }
 
 // ---- global state ----
 

@@ -14,7 +14,7 @@ using namespace qv_ability;
 namespace {
 
 using W = WeatherMgr;
-using Enemies = std::vector<Entity*>;
+using Enemies = QVCombatantList;
 using AppearRow = bool(Entity* owner, const Enemies& enemies, std::int32_t ability);
 
 std::int32_t Turn() { return QVBattleDataMgr::m_staTurnCount; }

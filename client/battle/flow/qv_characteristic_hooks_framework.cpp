@@ -31,12 +31,12 @@ std::optional<std::vector<std::int32_t>> QVCharacteristicMgr::GetEnemyCharacteri
 
 namespace qv_ability {
 
-std::vector<Entity*> FightingEnemies(const Entity* who) {
+QVCombatantList FightingEnemies(const Entity* who) {
   if (!who) return {};
   return QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(who->GetBattleIndex(), false);
 }
 
-std::vector<Entity*> Opponents(const Entity* who) {
+QVCombatantList Opponents(const Entity* who) {
   return QVBattleDataMgr::SharedInstance()->GetCurrOpponentEntityList(who);
 }
 

@@ -103,9 +103,9 @@ inline bool IsType(const Entity* who, std::int32_t e) {
 inline bool HasSubstitute(const Entity* who) { return who && who->IsExistBuffer(BT::Substitute); }
 
 // Living fighting enemies of the creature, team-mates excluded.
-std::vector<Entity*> FightingEnemies(const Entity* who);
+QVCombatantList FightingEnemies(const Entity* who);
 // The opponents Trace, Download and the other entry checks look at.
-std::vector<Entity*> Opponents(const Entity* who);
+QVCombatantList Opponents(const Entity* who);
 // Appends the abilities of `who`'s fighting enemies, in fighting order.
 void AppendEnemyAbilities(const Entity& who, std::vector<std::int32_t>& out);
 void SetDelayNextRound();

@@ -400,7 +400,7 @@ TEST_F(CombatantChoiceTest, EachSkillWithItsOwnTargetRuleFindsItsCreatures) {
   // A skill with no rule of its own leaves the list to the ordinary search.
   me_->SetTargetList(QVCharacterEntity::EntityList{shade});
   EXPECT_FALSE(me_->HandleSpeFindTargt(*MakeSkill(400100062, kNormal, 1)));
-  EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{shade});
+  EXPECT_EQ(*me_->F_GetTargetList(), QVCombatantList{shade});
 }
 
 TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {
@@ -408,12 +408,12 @@ TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {
   target_->m_standPos = 1;
   const auto enemies = me_->FindEnemies(P::E_FRONT);
   ASSERT_TRUE(enemies);
-  EXPECT_EQ(*enemies, std::vector<QVCharacterEntity*>{target_});
-  EXPECT_EQ(*me_->FindPartners(P::E_SELF, false), std::vector<QVCharacterEntity*>{me_});
+  EXPECT_EQ(*enemies, QVCombatantList{target_});
+  EXPECT_EQ(*me_->FindPartners(P::E_SELF, false), QVCombatantList{me_});
   me_->F_ChangeTarget(target_, me_);
-  EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
+  EXPECT_EQ(*me_->F_GetTargetList(), QVCombatantList{me_});
   me_->F_ChangeTarget(target_, target_);  // not in the list: an equal list
-  EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
+  EXPECT_EQ(*me_->F_GetTargetList(), QVCombatantList{me_});
   me_->SetTargetList(std::nullopt);
   EXPECT_TRUE(own_->m_targetList.empty());
 }
@@ -440,7 +440,7 @@ TEST_F(CombatantChoiceTest, FrontAttackTargets) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     foe_->ClearCurrEntityList();
-    std::vector<QVCharacterEntity*> placed;
+    QVCombatantList placed;
     for (size_t i = 0; i < test.foePlaces.size(); ++i) {
       TestCombatant* foe = AddCreature(foe_, "Foe" + std::to_string(i), 10);
       foe->m_standPos = test.foePlaces[i];
@@ -448,13 +448,13 @@ TEST_F(CombatantChoiceTest, FrontAttackTargets) {
       placed.push_back(foe);
     }
     me_->m_standPos = test.myPlace;
-    me_->SetTargetList(std::vector<QVCharacterEntity*>{me_, target_, me_});  // an earlier ask's list
+    me_->SetTargetList(QVCombatantList{me_, target_, me_});  // an earlier ask's list
     const auto& targets = me_->FindEnemies(P::E_FRONT);
     if (test.expected < 0) {
       EXPECT_FALSE(targets.has_value());
     } else {
       ASSERT_TRUE(targets.has_value());
-      EXPECT_EQ(*targets, std::vector<QVCharacterEntity*>{placed[static_cast<size_t>(test.expected)]});
+      EXPECT_EQ(*targets, QVCombatantList{placed[static_cast<size_t>(test.expected)]});
     }
   }
 }
@@ -464,8 +464,8 @@ TEST_F(CombatantChoiceTest, ChaosInATeamBattleTargetsItself) {
   info.m_type = QVInstanceType::E_PVP_MULTY;
   store_->m_currInstanceInfo = info;
   me_->m_isInChaos = true;
-  EXPECT_EQ(*me_->FindEnemies(P::E_FRONT), std::vector<QVCharacterEntity*>{me_});
-  EXPECT_EQ(*me_->FindPartners(P::E_FRONT, false), std::vector<QVCharacterEntity*>{me_});
+  EXPECT_EQ(*me_->FindEnemies(P::E_FRONT), QVCombatantList{me_});
+  EXPECT_EQ(*me_->FindPartners(P::E_FRONT, false), QVCombatantList{me_});
   me_->m_isInChaos = false;
   EXPECT_TRUE(me_->FindEnemies(P::E_FRONT)->empty());  // the side chose no targets
 }
@@ -475,7 +475,7 @@ TEST_F(CombatantChoiceTest, RandomPicksReplayFromTheSeed) {
   TestCombatant* c = AddCreature(foe_, "C", 10, foe_->GetCurrWavePool());
   (void)b;
   (void)c;
-  std::vector<QVCharacterEntity*> first, second;
+  QVCombatantList first, second;
   QVGameUtils::CreateGameRandom(77);
   for (int i = 0; i < 5; ++i) first.push_back(me_->FindEnemies(P::E_ALL_RAND)->front());
   const auto three = me_->FindEnemies(P::E_ALL_RAND_THREE);
@@ -658,7 +658,7 @@ TEST_F(CombatantChoiceTest, OneHitKoRollsByLevelDifference) {
 TEST_F(CombatantChoiceTest, MatBlockStopsDamagingSkillsOnly) {
   QVFieldBufferMgr::Instance()->Init();
   QVFieldBufferMgr::Instance()->CreateFieldBuffer(1, QVFieldBufferMgr::QVFieldBuffer_MatBlock, 1, 1, target_);
-  me_->m_targetList = std::vector<QVCharacterEntity*>{target_};
+  me_->m_targetList = QVCombatantList{target_};
   QVBullet::Info bullet;
   bullet.m_owner = me_;
   bullet.m_prof.m_hitRate = 0;

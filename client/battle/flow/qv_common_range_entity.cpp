@@ -44,7 +44,7 @@ constexpr float kIdleCrossFade = 0.2f;
 constexpr int32_t kEmojiAnger = 4;
 const std::string kNoClip;
 // Made before any ask: asking costs no first-use check.
-const std::vector<QVCharacterEntity*> kNoTargets;
+const QVCombatantList kNoTargets;
 
 // The skill clips by index, and for each the clips tried in order when the
 // model lacks it.
@@ -98,11 +98,11 @@ bool QVCommonRangeEntity::ActiveSkillStateOnMessage(const Telegram& telegram) {
   return QVCharacterEntity::ActiveSkillStateOnMessage(telegram);
 }
 
-std::vector<QVCharacterEntity*> QVCommonRangeEntity::Targets() const {
-  return m_targetList ? *m_targetList : std::vector<QVCharacterEntity*>{};
+QVCombatantList QVCommonRangeEntity::Targets() const {
+  return m_targetList ? *m_targetList : QVCombatantList{};
 }
 
-const std::vector<QVCharacterEntity*>& QVCommonRangeEntity::TargetsInPlace() const {
+const QVCombatantList& QVCommonRangeEntity::TargetsInPlace() const {
   return m_targetList ? *m_targetList : kNoTargets;
 }
 
@@ -203,7 +203,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
 }
 
 void QVCommonRangeEntity::StoreDelayedHit(QVSkillInfo& skill) {
-  const std::vector<QVCharacterEntity*> targets = Targets();
+  const QVCombatantList targets = Targets();
   QVCharacterEntity* first = targets.empty() ? nullptr : targets.front();
   const bool ignoreStages = first && first->GetCharacteristicId() == Ch::Unaware &&
                             !Ch::IsUserExistMoldBreakerType(this) && !SI::IsIgnoreBeHitterCharacteristic(skill.m_id);
@@ -244,7 +244,7 @@ bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInf
   const int32_t id = skill.m_id;
   if (id == SI::DoomDesire || id == SI::FutureSight) {
     animName = &skill.m_animName;
-    const std::vector<QVCharacterEntity*> targets = Targets();
+    const QVCombatantList targets = Targets();
     if (!targets.empty() && targets.front() && targets.front()->IsExistBuffer(BT::Protect)) {
       QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_052"), this);
     } else {

@@ -100,10 +100,10 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // adjustments (qv_common_range_entity_special.cpp).
   void HandleSkillSpecificRules(QVSkillInfo& skill);
   // The current targets, none as an empty list.
-  std::vector<QVCharacterEntity*> Targets() const;
+  QVCombatantList Targets() const;
   // The same read in place, for a caller that changes no target list while
   // it reads.
-  const std::vector<QVCharacterEntity*>& TargetsInPlace() const;
+  const QVCombatantList& TargetsInPlace() const;
   // The turning step of the layouts with more than two sides.
   engine::Routine TurnToFirstTarget();
   // Fresh chance rolls for a skill's status-effect entries.

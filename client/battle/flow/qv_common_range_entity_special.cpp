@@ -609,13 +609,13 @@ void QVCommonRangeEntity::HandleSkillSpecificRules(QVSkillInfo& skill) {
   if (found == Rules().end()) return;
   // Out of line: most skills have no rule of their own.
   [this, &skill, &rule = found->second] [[gnu::noinline]] () {
-    const std::vector<QVCharacterEntity*> targets = Targets();
+    const QVCombatantList targets = Targets();
     if (targets.empty() || !targets.front()) {
       engine::Debug::LogError("HandleSkillSpecificRules: skill " + std::to_string(skill.m_id) + " of " +
                               m_characterName + " has no target; its own rule is skipped");
       return;
     }
-    Use use{*this, *targets.front(), skill};
+    Use use{*this, *targets.front().Get(), skill};
     rule(use);
   }();
 }

@@ -310,7 +310,7 @@ TEST_F(RangeEntityTest, FutureSightLeavesTheComputedHitWithTheSide) {
 // ---- finishing ----
 
 struct SwitchWindowSpy {
-  std::vector<QVCharacterEntity*> opened;
+  QVCombatantList opened;
   SwitchWindowSpy() {
     events::Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this, &SwitchWindowSpy::Open);
   }

@@ -89,7 +89,7 @@ class VolleyTest : public AbilityHookTest {
   }
 
   // The stored skill is chosen; the volley works on its copy.
-  void Use(const std::shared_ptr<QVSkillInfo>& stored, std::vector<QVCharacterEntity*> targets) {
+  void Use(const std::shared_ptr<QVSkillInfo>& stored, QVCombatantList targets) {
     stored_ = stored;
     user_->m_currUseSkillInfo = stored;
     user_->m_currSkillClone = QVSkillInfo::Create(*stored);
@@ -122,7 +122,7 @@ TEST_F(VolleyTest, NoTargetsOrNoEntriesMakeNoRecord) {
   user_->m_currSkillClone = Attack();
   EXPECT_FALSE(user_->DoBulletProc(dead).has_value());
   EXPECT_FALSE(dead);
-  user_->m_targetList = std::vector<QVCharacterEntity*>{};
+  user_->m_targetList = QVCombatantList{};
   EXPECT_FALSE(user_->DoBulletProc(dead).has_value());
 
   auto skill = Attack();
@@ -467,19 +467,19 @@ TEST_F(VolleyTest, GravityItemAddsTheSumOnTheReleasingUse) {
 // The walk's copy of the targets keeps the list as it was, short or long,
 // whatever happens to the list afterwards.
 TEST(TargetsCopyTest, KeepsTheListAsItWas) {
-  std::vector<QVCharacterEntity*> creatures(12);
+  QVCombatantList creatures(12);
   for (std::size_t i = 0; i < creatures.size(); ++i)
     creatures[i] = reinterpret_cast<QVCharacterEntity*>(static_cast<std::uintptr_t>(16 * (i + 1)));
   for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{9}, std::size_t{12}}) {
     SCOPED_TRACE(n);
-    std::vector<QVCharacterEntity*> list(creatures.begin(), creatures.begin() + static_cast<std::ptrdiff_t>(n));
+    QVCombatantList list(creatures.begin(), creatures.begin() + static_cast<std::ptrdiff_t>(n));
     const QVTargetsCopy copy(&list);
-    const std::vector<QVCharacterEntity*> before = list;
+    const QVCombatantList before = list;
     list.assign(20, nullptr);
-    EXPECT_EQ(std::vector<QVCharacterEntity*>(copy.begin(), copy.end()), before);
+    EXPECT_EQ(QVCombatantList(copy.begin(), copy.end()), before);
     EXPECT_EQ(copy.size(), n);
   }
-  EXPECT_TRUE(QVTargetsCopy(nullptr).empty());
+  EXPECT_TRUE(QVTargetsCopy<QVCombatantRef>(nullptr).empty());
 }
 
 // ---- the common adjustments ----
@@ -562,7 +562,7 @@ TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
     skill->m_modeList = {static_cast<std::int32_t>(Mode::E_FORCE_ESCAPE)};
     return skill;
   };
-  user_->m_targetList = std::vector<QVCharacterEntity*>{foeA_};
+  user_->m_targetList = QVCombatantList{foeA_};
 
   // Without a battle to switch in, the switch fails.
   auto skill = roar();

@@ -96,7 +96,7 @@ class DamageAbilityRows : public AbilityHookTest {
     const float d = QVBattleDataMgr::CalcDamage(cntx, tip);
     return {d, cntx, tip};
   }
-  std::vector<QVCharacterEntity*> shownOn_;
+  QVCombatantList shownOn_;
 };
 
 TEST_F(DamageAbilityRows, EachRowChangesTheHitAsItsTableSays) {

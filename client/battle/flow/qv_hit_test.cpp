@@ -862,11 +862,11 @@ TEST_F(HitTest, AttackOrder) {
   };
   auto order = [this] {
     store_->SortAttacksQueue();
-    std::vector<QVCharacterEntity*> out;
+    QVCombatantList out;
     for (QVBattlePlayerEntity* side : store_->GetCharacterQList()) out.push_back(side->m_currCharacterEntity);
     return out;
   };
-  using List = std::vector<QVCharacterEntity*>;
+  using List = QVCombatantList;
   use(hero_, 0);
   use(foe_, 0);
   hero_->SetDafaultSpeed(10);
@@ -892,7 +892,7 @@ TEST_F(HitTest, AttackOrder) {
 // holders by speed even under Trick Room. Only switching sides leave their
 // switch unfinished.
 TEST_F(HitTest, AttackOrderSwitchesFirstAndStallHoldersLast) {
-  using List = std::vector<QVCharacterEntity*>;
+  using List = QVCombatantList;
   auto order = [this] {
     store_->SortAttacksQueue();
     List out;

@@ -22,7 +22,7 @@ class LingeringTest : public StatusEffectTest {
         [this](QVCharacterEntity* target, bool, bool, float) { m_struck.push_back(target); });
   }
 
-  std::vector<QVCharacterEntity*> m_struck;
+  QVCombatantList m_struck;
 };
 
 TEST_F(LingeringTest, YawnBecomesSleepAtItsLastTurnEnd) {
@@ -67,7 +67,7 @@ TEST_F(LingeringTest, FutureSightStrikesTwoTurnsLaterAtTheFirstEnemy) {
   TurnStart();
   TurnEnd();
   engine::Engine::RunFor(1.0);
-  EXPECT_EQ(m_struck, std::vector<QVCharacterEntity*>{m_foe});
+  EXPECT_EQ(m_struck, QVCombatantList{m_foe});
   EXPECT_EQ(engine::FindObjectOfType<QVBullet>(true), nullptr);  // the projectile is gone
   EXPECT_TRUE(side->m_buffList.empty());
   FullTurn();

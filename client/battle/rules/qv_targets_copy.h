@@ -9,17 +9,16 @@
 #include <span>
 #include <vector>
 
-class QVCharacterEntity;
-
+template <class Target>
 class QVTargetsCopy {
  public:
   // An empty copy for no list.
-  explicit QVTargetsCopy(const std::vector<QVCharacterEntity*>* list) {
+  explicit QVTargetsCopy(const std::vector<Target>* list) {
     if (!list) return;
     if (list->size() <= m_few.size()) {
       // A plain loop: for a target or two a library copy costs more.
       for (std::size_t i = 0; i < list->size(); ++i) m_few[i] = (*list)[i];
-      m_view = std::span<QVCharacterEntity* const>(m_few.data(), list->size());
+      m_view = std::span<const Target>(m_few.data(), list->size());
     } else {
       m_many = *list;
       m_view = m_many;
@@ -33,11 +32,11 @@ class QVTargetsCopy {
   auto end() const { return m_view.end(); }
   bool empty() const { return m_view.empty(); }
   std::size_t size() const { return m_view.size(); }
-  QVCharacterEntity* operator[](std::size_t i) const { return m_view[i]; }
-  QVCharacterEntity* front() const { return m_view.front(); }
+  const Target& operator[](std::size_t i) const { return m_view[i]; }
+  const Target& front() const { return m_view.front(); }
 
  private:
-  std::array<QVCharacterEntity*, 8> m_few{};
-  std::vector<QVCharacterEntity*> m_many;
-  std::span<QVCharacterEntity* const> m_view;
+  std::array<Target, 8> m_few{};
+  std::vector<Target> m_many;
+  std::span<const Target> m_view;
 };

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/state/qv_combatant_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
@@ -173,11 +173,11 @@ std::vector<LocalDataProto::QVLocalBuffInfo>& QVBattleDataMgr::GetSharedBuffList
 void QVBattleDataMgr::SetBattleStarted(bool value) {
   if (m_staBattleStarted == value) return;
   m_staBattleStarted = value;
-  QVCharacterEntity::BattleFlagsChanged();
+  QVCombatantState::BattleFlagsChanged();
 }
 
 void QVBattleDataMgr::SetBattleFinished(bool value) {
   if (m_staBattleFinished == value) return;
   m_staBattleFinished = value;
-  QVCharacterEntity::BattleFlagsChanged();
+  QVCombatantState::BattleFlagsChanged();
 }

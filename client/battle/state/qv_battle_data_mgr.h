@@ -17,6 +17,7 @@
 #include "client/battle/rules/qv_battle_types.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "client/battle/rules/qv_instance_info.h"
+#include "client/battle/state/qv_combatant_ref.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -195,7 +196,7 @@ class QVBattleDataMgr {
   // ---- sides and creatures ----
   // Queries by camp, battle index or for the local side expect the sides to
   // be registered; a missing side answers an empty list or none.
-  using EntityList = std::vector<QVCharacterEntity*>;
+  using EntityList = QVCombatantList;
   using PoolList = std::vector<QVBattleWavesPool*>;
 
   // The live sides, ascending battle index.
@@ -220,7 +221,7 @@ class QVBattleDataMgr {
   bool AnyFightingEntity(Pred&& pred) const {
     for (const auto& handle : m_playerEntityList)
       if (const EntityList* list = FightingListOf(handle))
-        for (QVCharacterEntity* c : *list)
+        for (const QVCombatantRef& c : *list)
           if (pred(c)) return true;
     return false;
   }
@@ -236,7 +237,7 @@ class QVBattleDataMgr {
   bool AnyFightingEnemy(std::int32_t selfBattleIndex, bool addTeammate, Pred&& pred) const {
     for (const auto& handle : m_playerEntityList)
       if (const EntityList* pool = EnemyPoolOf(handle, selfBattleIndex, addTeammate))
-        for (QVCharacterEntity* c : *pool)
+        for (const QVCombatantRef& c : *pool)
           if (IsFighting(c) && pred(c)) return true;
     return false;
   }
@@ -417,10 +418,7 @@ class QVBattleDataMgr {
                         side->m_teamMatePlayerEntity->GetBattleIndex() != selfBattleIndex;
     return counts ? &side->m_currWavePool->m_characterList : nullptr;
   }
-  template <typename Creature>
-  static bool IsFighting(const Creature* c) {
-    return c && !c->IsDead();
-  }
+  static bool IsFighting(const QVCombatantState* c) { return c && !c->IsDead(); }
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_playerEntityList;    // ascending battle index
   std::vector<LocalDataProto::QVLocalBuffInfo> m_heroSharedBuffList;
   std::vector<LocalDataProto::QVLocalBuffInfo> m_enemySharedBuffList;

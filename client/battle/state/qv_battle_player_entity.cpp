@@ -38,14 +38,14 @@ QVBattlePlayerEntity* QVBattlePlayerEntity::Create(CampType campType, int32_t ba
   return side;
 }
 
-bool QVBattlePlayerEntity::SetCurrWavePool(const QVCharacterEntity* entity) {
+bool QVBattlePlayerEntity::SetCurrWavePool(QVCombatantRef entity) {
   QVBattleWavesPool* pool = GetWavePoolByEntity(entity);
   if (!pool) return false;
   m_currWavePool = pool;
   return true;
 }
 
-QVBattleWavesPool* QVBattlePlayerEntity::GetWavePoolByEntity(const QVCharacterEntity* entity) const {
+QVBattleWavesPool* QVBattlePlayerEntity::GetWavePoolByEntity(QVCombatantRef entity) const {
   for (const auto& pool : m_wavePoolList) {
     const auto& list = pool->m_characterList;
     if (std::find(list.begin(), list.end(), entity) != list.end()) return pool.get();
@@ -61,13 +61,13 @@ QVBattleWavesPool* QVBattlePlayerEntity::AddWavePool() {
   return m_wavePoolList.back().get();
 }
 
-void QVBattlePlayerEntity::AddEntity(QVCharacterEntity* entity) {
+void QVBattlePlayerEntity::AddEntity(QVCombatantRef entity) {
   if (!entity || std::find(m_currEntityList.begin(), m_currEntityList.end(), entity) != m_currEntityList.end()) return;
   m_currEntityList.push_back(entity);
   NoteStageChanged();
 }
 
-void QVBattlePlayerEntity::RemoveEntity(QVCharacterEntity* entity) {
+void QVBattlePlayerEntity::RemoveEntity(QVCombatantRef entity) {
   if (std::erase(m_currEntityList, entity) != 0) NoteStageChanged();
 }
 
@@ -77,7 +77,7 @@ void QVBattlePlayerEntity::ClearCurrEntityList() {
 }
 
 void QVBattlePlayerEntity::SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId,
-                                            QVCharacterEntity* actionEnity, QVCharacterEntity* changeEntity,
+                                            QVCombatantRef actionEnity, QVCombatantRef changeEntity,
                                             bool reselect) {
   m_currCharacterEntity = actionEnity;
   m_changeCharacterEntity = changeEntity;
@@ -109,8 +109,8 @@ void QVBattlePlayerEntity::SetIsLastAttack(bool val) {
   if (m_currCharacterEntity) m_currCharacterEntity->m_isLastAttacker = val;
 }
 
-std::vector<QVCharacterEntity*> QVBattlePlayerEntity::GetTargetEntityList() const {
-  std::vector<QVCharacterEntity*> out;
+QVCombatantList QVBattlePlayerEntity::GetTargetEntityList() const {
+  QVCombatantList out;
   for (int32_t index : m_targetList) {
     QVBattlePlayerEntity* side = QVBattleDataMgr::SharedInstance()->GetPlayerEntityByBattleIndex(index);
     if (side && side->m_currCharacterEntity) out.push_back(side->m_currCharacterEntity);
@@ -183,7 +183,7 @@ void QVBattlePlayerEntity::AddBufferList(const std::vector<LocalDataProto::QVCha
   }
 }
 
-void QVBattlePlayerEntity::AddDeadInfo(QVCharacterEntity* entity, int32_t currTurn) {
+void QVBattlePlayerEntity::AddDeadInfo(QVCombatantRef entity, int32_t currTurn) {
   if (entity) m_deadInfoList.push_back({entity, currTurn});
 }
 
@@ -198,15 +198,15 @@ bool QVBattlePlayerEntity::IsLastTurnExistDeathEntityOurSide() const {
          (m_teamMatePlayerEntity && m_teamMatePlayerEntity->IsCurrTurnExistDeathEntity(last));
 }
 
-std::vector<QVCharacterEntity*> QVBattlePlayerEntity::GetDeathEntitys() const {
-  std::vector<QVCharacterEntity*> out;
+QVCombatantList QVBattlePlayerEntity::GetDeathEntitys() const {
+  QVCombatantList out;
   for (const auto& pool : m_wavePoolList)
     for (QVCharacterEntity* c : pool->m_characterList)
       if (c && c->IsDead()) out.push_back(c);
   return out;
 }
 
-QVCharacterEntity* QVBattlePlayerEntity::FindCreatureByCard(int64_t cardId) const {
+QVCombatantRef QVBattlePlayerEntity::FindCreatureByCard(int64_t cardId) const {
   for (const auto& pool : m_wavePoolList) {
     if (!pool) continue;
     for (QVCharacterEntity* c : pool->m_characterList)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/battle/state/qv_character_buffer.h"
+#include "client/battle/state/qv_combatant_ref.h"
 #include "client/battle/rules/qv_battle_types.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
@@ -43,7 +44,7 @@ class QVBattleWavesPool {
   int32_t m_index = 0;
   QVBattlePlayerEntity* m_ownerPlayer = nullptr;
   State m_state = State::E_IDLE;
-  std::vector<QVCharacterEntity*> m_characterList;
+  QVCombatantList m_characterList;
 
   void SetPlayerEntity(QVBattlePlayerEntity* owner) { m_ownerPlayer = owner; }
   QVBattlePlayerEntity* GetPlayerEntity() const { return m_ownerPlayer; }
@@ -54,7 +55,7 @@ class QVBattleWavesPool {
 class QVBattlePlayerEntity : public engine::Component {
  public:
   struct DeadInfo {
-    QVCharacterEntity* m_entity = nullptr;
+    QVCombatantRef m_entity;
     int32_t m_deadTurn = 0;
   };
 
@@ -67,7 +68,7 @@ class QVBattlePlayerEntity : public engine::Component {
   int32_t GetBattleIndex() const { return m_battleIndex; }
   CampType GetCampType() const { return m_campType; }
   std::vector<std::unique_ptr<QVBattleWavesPool>>& GetWavesPoolList() { return m_wavePoolList; }
-  const std::vector<QVCharacterEntity*>& GetCurrEntityList() const { return m_currEntityList; }
+  const QVCombatantList& GetCurrEntityList() const { return m_currEntityList; }
   void ClearCurrEntityList();
   ~QVBattlePlayerEntity() override { NoteStageChanged(); }
   // Moves whenever "nobody on stage" may have changed for a side: a list of
@@ -78,25 +79,25 @@ class QVBattlePlayerEntity : public engine::Component {
   QVBattleWavesPool* GetCurrWavePool() const { return m_currWavePool; }
   void SetCurrWavePool(QVBattleWavesPool* pool) { m_currWavePool = pool; }
   // The pool holding the creature becomes current; false when none holds it.
-  bool SetCurrWavePool(const QVCharacterEntity* entity);
-  QVBattleWavesPool* GetWavePoolByEntity(const QVCharacterEntity* entity) const;
+  bool SetCurrWavePool(QVCombatantRef entity);
+  QVBattleWavesPool* GetWavePoolByEntity(QVCombatantRef entity) const;
   QVCharacterEntity* GetCurrCharacterEntity() const { return m_currCharacterEntity; }
-  void SetCurrCharacterEntity(QVCharacterEntity* entity) { m_currCharacterEntity = entity; }
+  void SetCurrCharacterEntity(QVCombatantRef entity) { m_currCharacterEntity = entity; }
   // A new pool appended to the side's list.
   QVBattleWavesPool* AddWavePool();
-  void AddEntity(QVCharacterEntity* entity);
-  void RemoveEntity(QVCharacterEntity* entity);
+  void AddEntity(QVCombatantRef entity);
+  void RemoveEntity(QVCombatantRef entity);
 
   // `reselect`: the acting creature chooses the skill by id again (false when
   // its choice already is what that would find).
-  void SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId, QVCharacterEntity* actionEnity,
-                        QVCharacterEntity* changeEntity, bool reselect = true);
+  void SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId, QVCombatantRef actionEnity,
+                        QVCombatantRef changeEntity, bool reselect = true);
   int32_t GetSpeed() const;
   int32_t GetCharacteristicId() const;
   // The acting creature's skill priority; 0 without one.
   int32_t GetCurrUseSkillPriority() const;
   void SetIsLastAttack(bool val);
-  std::vector<QVCharacterEntity*> GetTargetEntityList() const;
+  QVCombatantList GetTargetEntityList() const;
   bool IsIdleOrDead() const;
 
   bool IsOursideExistCharacteristic(int32_t characteristicId) const;
@@ -112,13 +113,13 @@ class QVBattlePlayerEntity : public engine::Component {
   void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& infoList,
                      QVCharacterEntity* creator, QVCharacterEntity* target, const std::any& bulletInfo = {});
 
-  void AddDeadInfo(QVCharacterEntity* entity, int32_t currTurn);
+  void AddDeadInfo(QVCombatantRef entity, int32_t currTurn);
   int32_t GetDeathEntityCount() const { return static_cast<int32_t>(m_deadInfoList.size()); }
   bool IsCurrTurnExistDeathEntity(int32_t currTurn) const;
   bool IsLastTurnExistDeathEntityOurSide() const;
-  std::vector<QVCharacterEntity*> GetDeathEntitys() const;
+  QVCombatantList GetDeathEntitys() const;
   // The creature of the side's team (every wave) with the card; none when it has none.
-  QVCharacterEntity* FindCreatureByCard(int64_t cardId) const;
+  QVCombatantRef FindCreatureByCard(int64_t cardId) const;
   int32_t GetDamageStatistics() const;
   int64_t GetAllHpLost() const;
 
@@ -129,8 +130,8 @@ class QVBattlePlayerEntity : public engine::Component {
   bool IsNeedToDoHealingWish() const { return m_needProcessHealingWish; }
   bool IsNeedHealingAllPP() const { return m_needHealingAllPP; }
 
-  QVCharacterEntity* m_currCharacterEntity = nullptr;
-  QVCharacterEntity* m_changeCharacterEntity = nullptr;
+  QVCombatantRef m_currCharacterEntity;
+  QVCombatantRef m_changeCharacterEntity;
   QVBattleActionType m_battleActionType = QVBattleActionType::NONE;
   QVBattleActionType m_preBattleActionType = QVBattleActionType::NONE;
   bool m_isProcessingAction = false;
@@ -154,6 +155,6 @@ class QVBattlePlayerEntity : public engine::Component {
  private:
   // Written only by AddEntity, RemoveEntity and ClearCurrEntityList, which
   // move the stage generation.
-  std::vector<QVCharacterEntity*> m_currEntityList;
+  QVCombatantList m_currEntityList;
   static inline std::uint64_t m_stageGeneration = 0;
 };

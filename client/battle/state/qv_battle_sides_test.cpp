@@ -99,7 +99,7 @@ TEST_F(BattleSidesQueryTest, WavePoolsAndCommandsOfASide) {
   a->m_hpBeforeBattle = a->GetCurrHp();
   EXPECT_EQ(side->GetDamageStatistics(), 12);
   EXPECT_EQ(side->GetAllHpLost(), b->GetDefaultHp());
-  EXPECT_EQ(side->GetDeathEntitys(), (std::vector<QVCharacterEntity*>{b}));
+  EXPECT_EQ(side->GetDeathEntitys(), (QVCombatantList{b}));
 }
 
 // A side's targets are the acting creatures of the sides it names; a battle
@@ -113,7 +113,7 @@ TEST_F(BattleSidesQueryTest, TargetsAreTheActingCreaturesOfTheNamedSides) {
   AddCreature(idle, "benched", 10, nullptr, false);
   ASSERT_EQ(idle->m_currCharacterEntity, nullptr);
   own->m_targetList = {7, 3, 2};
-  EXPECT_EQ(own->GetTargetEntityList(), (std::vector<QVCharacterEntity*>{foe}));
+  EXPECT_EQ(own->GetTargetEntityList(), (QVCombatantList{foe}));
   own->m_targetList.clear();
   EXPECT_TRUE(own->GetTargetEntityList().empty());
 }

@@ -170,9 +170,6 @@ class QVCombatantRecord {
   Skill m_ionDelugeSkill;  // turned Electric for the running action
   std::vector<UsedSkill> m_historySkillList;
   int32_t m_currAutoUseSkillIndex = 0;
-  std::optional<std::vector<QVCharacterEntity*>> m_targetList;
-  std::vector<QVCharacterEntity*> m_spareTargets;  // empty; storage of the last cleared list
-  std::vector<QVCharacterEntity*> m_attackerList;
   bool m_isInOrder = false, m_isSuperSkillInOrder = false;
 
   // Turn and action bookkeeping

@@ -609,10 +609,10 @@ TEST_F(CombatantStageTest, FaintingKeepsTheBooksAndReleasesItsOwnTraps) {
   GiveBuffer(c, BT::Burn);
   store_->m_characterPriorityQ.emplace_back(own);
 
-  std::vector<QVCharacterEntity*> dead;
+  QVCombatantList dead;
   std::vector<int64_t> slots;
   struct Sink {
-    std::vector<QVCharacterEntity*>* dead;
+    QVCombatantList* dead;
     std::vector<int64_t>* slots;
     void Dead(QVCharacterEntity* e) { dead->push_back(e); }
     void Slot(int64_t id, int32_t) { slots->push_back(id); }
@@ -625,7 +625,7 @@ TEST_F(CombatantStageTest, FaintingKeepsTheBooksAndReleasesItsOwnTraps) {
   EXPECT_EQ(own->GetDeathEntityCount(), 1);
   EXPECT_TRUE(own->IsCurrTurnExistDeathEntity(4));
   EXPECT_TRUE(store_->m_characterPriorityQ.empty());
-  EXPECT_EQ(dead, std::vector<QVCharacterEntity*>{c});
+  EXPECT_EQ(dead, QVCombatantList{c});
   EXPECT_EQ(slots, std::vector<int64_t>{c->m_cardInfo->id});
   const auto& field = own->GetCurrEntityList();
   EXPECT_EQ(std::count(field.begin(), field.end(), c), 0);
@@ -757,10 +757,10 @@ TEST_F(CombatantStageTest, AHealTelegramHealsAndShowsItsEffectForItsTime) {
 TEST_F(CombatantStageTest, ACaughtCreatureLeavesAndOneThatBreaksFreeCostsTheTurn) {
   testkit::FakeScreens screens;
   int skips = 0;
-  std::vector<QVCharacterEntity*> gone;
+  QVCombatantList gone;
   struct Sink {
     int* skips;
-    std::vector<QVCharacterEntity*>* gone;
+    QVCombatantList* gone;
     void Skip() { ++*skips; }
     void Gone(QVCharacterEntity* c) { gone->push_back(c); }
   } sink{&skips, &gone};
@@ -798,7 +798,7 @@ TEST_F(CombatantStageTest, ACaughtCreatureLeavesAndOneThatBreaksFreeCostsTheTurn
       ASSERT_EQ(screens.newCreatures.size(), 1u);
       EXPECT_EQ(screens.newCreatures[0].cardSerial, 9001);
       EXPECT_EQ(screens.newCreatures[0].releasable, k.releasable);
-      EXPECT_EQ(gone, std::vector<QVCharacterEntity*>{wild});
+      EXPECT_EQ(gone, QVCombatantList{wild});
       EXPECT_EQ(std::count(field.begin(), field.end(), wild), 0);
       EXPECT_EQ(skips, 0);
     } else {

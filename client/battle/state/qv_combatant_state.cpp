@@ -305,3 +305,12 @@ int32_t QVCombatantState::FindExpceptionDebufferType() const {
   const QVCharacterBuffer* buffer = FindExpceptionDebuffer();
   return buffer ? buffer->GetBuffType() : 0;
 }
+
+std::vector<QVCombatantState*>& QVCombatantState::LiveCombatants() {
+  static std::vector<QVCombatantState*> live;
+  return live;
+}
+
+void QVCombatantState::BattleFlagsChanged() {
+  for (QVCombatantState* creature : LiveCombatants()) creature->BattleFlagsHeard();
+}

@@ -310,12 +310,19 @@ class QVCombatantState : public QVCombatantRecord {
   // server shows exactly as written.
   std::string MarkupName() const;
 
+  // The battle's started or finished flag moved: every live combatant hears it.
+  static void BattleFlagsChanged();
+
  protected:
   explicit QVCombatantState(QVCharacterEntity* self) : QVCombatantRecord(self) {}
   virtual ~QVCombatantState() = default;
   // The battle state changed: the combatant's machine hears of it; a bare
   // record tells no one.
   virtual void BattleStateChanged() {}
+  // How a live combatant hears of the battle's flags; a bare record does not.
+  virtual void BattleFlagsHeard() {}
+  // The combatants between their entry (Awake) and their end.
+  static std::vector<QVCombatantState*>& LiveCombatants();
 
  private:
   // The held-item getters' answers for a creature that holds an item.

@@ -242,7 +242,7 @@ void QVSkillInfo::Owner(QVCharacterEntity* owner) {
   }();
 }
 
-void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharacterEntity*>& targets) {
+void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const QVCombatantList& targets) {
   // The targets other than the user, asked in place.
   auto other = [user](const QVCharacterEntity* t) { return t && t != user; };
   std::int32_t cost = 1;

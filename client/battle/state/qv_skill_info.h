@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/battle/rules/qv_skill_ids.h"
+#include "client/battle/state/qv_combatant_ref.h"
 #include "client/core/qv_shared_list.h"
 #include "generated/config/records.h"
 #include "platform/engine/object.h"
@@ -215,7 +216,7 @@ class QVSkillInfo : public QVSkillIds {
   void NoComsumePPValue(bool value) { m_noComsumePPValue = value; }
 
   // Use in battle.
-  void ConsumePP(QVCharacterEntity* user, const std::vector<QVCharacterEntity*>& targets);
+  void ConsumePP(QVCharacterEntity* user, const QVCombatantList& targets);
   bool IsCanBeUsed() const { return m_currPPVal > 0; }
   bool IsNormalAttack() const { return m_id == 0; }
   bool IsPhysicalAttack() const { return m_isPhysicalAtk; }

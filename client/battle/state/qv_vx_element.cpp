@@ -3,8 +3,8 @@
 #include <string>
 
 #include "client/battle/state/qv_character_buffer.h"
-#include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_characteristic_mgr.h"
+#include "client/battle/state/qv_characteristic_queries.h"
+#include "client/battle/state/qv_combatant_state.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_weather_mgr.h"
 #include "platform/engine/log.h"
@@ -12,7 +12,7 @@
 namespace {
 
 using E = QVVXElementType;
-using Ability = QVCharacteristicMgr;
+using Ability = QVCharacteristicQueries;
 
 float Chart(std::int32_t s, std::int32_t t) { return QVVXElementCntx::kChart[s][t]; }
 
@@ -92,7 +92,7 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
         const float g = FlyingFactor(t1, t2);
         if (g > 1.0f) {
           LogAbility("SkySmash");
-          return g + QVCharacteristicMgr::GetCharacteristicSpeArg(Ability::SkySmash, 0);
+          return g + Ability::GetCharacteristicSpeArg(Ability::SkySmash, 0);
         }
       }
     }
@@ -179,7 +179,7 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
     }
 
     if (aAbility == Ability::ThunderCircle && s == E::E_ELECTRIC &&
-        A->GetHpLeftPercent() >= QVCharacteristicMgr::GetCharacteristicSpeArg(Ability::ThunderCircle, 0)) {
+        A->GetHpLeftPercent() >= Ability::GetCharacteristicSpeArg(Ability::ThunderCircle, 0)) {
       LogAbility("ThunderCircle");
       return 2.0f;
     }
@@ -197,7 +197,7 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
     for (const Fixed& fixed : kFixed) {
       if (aAbility == fixed.ability && s == fixed.element) {
         LogAbility(fixed.name);
-        return QVCharacteristicMgr::GetCharacteristicSpeArg(fixed.ability, 0);
+        return Ability::GetCharacteristicSpeArg(fixed.ability, 0);
       }
     }
   }

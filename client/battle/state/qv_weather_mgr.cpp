@@ -1,7 +1,5 @@
 #include "client/battle/state/qv_weather_mgr.h"
 
-#include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"
 

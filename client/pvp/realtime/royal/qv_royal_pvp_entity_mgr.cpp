@@ -279,7 +279,7 @@ class QVRoyalPvpEntityMgr::RoyalInput final : public QVBattleInputHost {
 
   QVCharacterEntity* ActingCreature(QVBattlePlayerEntity* side) const override {
     QVCharacterEntity* active = ActiveOf(side);
-    return active ? active : side->m_currCharacterEntity;
+    return active ? active : side->m_currCharacterEntity.Get();
   }
   QVCharacterEntity* CreatureOnField(QVBattlePlayerEntity* side) const override { return ActiveOf(side); }
   // A new action of the side forgets the creature its last one brought in.

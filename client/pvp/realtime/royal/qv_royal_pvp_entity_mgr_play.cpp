@@ -298,7 +298,7 @@ void QVRoyalPvpEntityMgr::ChangeVXOperation(QVCharacterEntity* dead) {
   m_changeWinOpen = true;
   engine::Handle<QVRoyalPvpEntityMgr> self(this);
   const bool asked = QVBattleScreenView::Get().OpenCharacterChangeWindow(
-      nullptr, m_model->GetHeroesList(),
+      nullptr, Combatants(m_model->GetHeroesList()),
       [self](QVCharacterEntity* src, QVCharacterEntity* chosen, QVCharacterEntity* batonPass) {
         if (QVRoyalPvpEntityMgr* ctrl = self.Get()) ctrl->ChangeVXQueryConfirmByEntity(src, chosen, batonPass);
       },
