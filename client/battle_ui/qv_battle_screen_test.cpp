@@ -17,7 +17,7 @@
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle_ui/battle_ui_test_support.h"

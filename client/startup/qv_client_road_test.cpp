@@ -19,7 +19,7 @@
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/config/creature_rules.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"

@@ -3,7 +3,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/ui/qv_ui_item_slot.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/state/qv_game_utils.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 #include "client/core/qv_macro.h"

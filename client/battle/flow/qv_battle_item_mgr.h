@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_reply_table.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "client/battle/characteristic_test_support.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/rules/qv_choice_status.h"
 #include "client/battle/rules/qv_instance_info.h"
 #include "client/ui/qv_timer_mgr.h"

@@ -6,7 +6,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/state/qv_game_utils.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "platform/uikit/localization.h"
 

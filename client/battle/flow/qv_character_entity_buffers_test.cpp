@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/status_effect_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "client/battle/flow/qv_character_entity_states.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"

@@ -12,7 +12,7 @@
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/rules/qv_item_args.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"

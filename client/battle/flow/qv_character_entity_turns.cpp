@@ -13,7 +13,7 @@
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_weather_mgr.h"
 #include "client/core/qv_macro.h"
 #include "platform/events/messenger.h"

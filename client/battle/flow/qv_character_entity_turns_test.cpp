@@ -2,7 +2,7 @@
 // hero and a foe from sample cards (140 full HP each) with scripted draws.
 
 #include "client/battle/characteristic_test_support.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 
 namespace {
 

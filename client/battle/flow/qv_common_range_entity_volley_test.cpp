@@ -14,7 +14,7 @@
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/flow/qv_bullet.h"
 #include "client/battle/flow/qv_common_range_entity.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_targets_copy.h"
 

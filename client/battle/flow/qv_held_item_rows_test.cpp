@@ -9,7 +9,7 @@
 
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/flow/qv_bullet.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 
 namespace {
 

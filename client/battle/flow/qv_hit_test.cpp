@@ -15,7 +15,7 @@
 #include "client/battle/flow/qv_bullet.h"
 #include "client/battle/flow/qv_bullet_manager.h"
 #include "client/battle/flow/qv_game_entity_utils.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"

@@ -9,7 +9,7 @@
 
 #include "client/battle/battle_screen_test_support.h"
 #include "client/battle/battle_test_support.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "testkit/fake_providers.h"

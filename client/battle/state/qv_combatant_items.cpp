@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/battle/rules/qv_item_args.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_characteristic_queries.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_character_buffer.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/rules/qv_item_types.h"
+#include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/skill_lookup.h"
