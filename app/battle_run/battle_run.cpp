@@ -17,7 +17,7 @@
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/flow/qv_turn_boundaries.h"
+#include "client/battle/state/qv_turn_boundaries.h"
 #include "client/battle/state/qv_weather_mgr.h"
 #include "client/battle/state/qv_battle_creature_source.h"
 #include "client/config/chapter_lookup.h"

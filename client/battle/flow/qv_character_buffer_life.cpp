@@ -9,12 +9,17 @@
 #include "client/battle/flow/qv_buffer_host.h"
 #include "client/battle/flow/qv_buffer_rules.h"
 #include "client/battle/state/qv_character_buffer.h"
+#include "client/battle/state/qv_game_utils.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_turn_boundaries.h"
+#include "client/battle/state/qv_turn_boundaries.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+using Ch = QVCharacteristicIds;
 
 namespace {
 constexpr int32_t kEmojiSad = 3;
@@ -196,4 +201,93 @@ void QVBufferHost::OnDestroy() {
 
 void QVBufferHost::ShowBuffTextCall() {
   if (m_buffer) m_buffer->ShowBuffText();
+}
+
+// ---- binding and restarting ----
+
+void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, Info&& info, QVCharacterEntity* creator) {
+  m_owner = owner;
+  m_creator = creator;
+  m_info = std::move(info);
+  MakeEntry(m_info);
+  SetDuration();
+
+  const int32_t type = m_info.m_buffType;
+  if (type == E_FIRE_BURN && creator) {
+    const int32_t attack = m_info.m_isPhysical ? creator->GetCurrPhysicalDamage(false, false)
+                                               : creator->GetCurrMagicalDamage(false, false);
+    m_info.m_buffValue = m_info.m_buffValue * static_cast<float>(attack);
+  } else if ((type == E_INCREASE_HP || type == E_REDUCE_HP) && owner) {
+    m_incHpLimitVal = static_cast<int32_t>(static_cast<float>(owner->GetDefaultHpLimit()) * m_info.m_buffValue);
+    if (type == E_REDUCE_HP) m_incHpLimitVal = -m_incHpLimitVal;
+    owner->UpdateHpLimit(m_incHpLimitVal);
+  }
+
+  if (IsAbilityLvBuffer(type) && owner) {
+    const int32_t ability = owner->GetCharacteristicId(creator);
+    if (ability == Ch::Contrary) {
+      m_buffValue = -m_info.m_buffValue;
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_201", owner->MarkupName()), nullptr);
+    } else if (ability == Ch::Simple) {
+      m_buffValue = m_info.m_buffValue * 2;
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_105", owner->MarkupName()), nullptr);
+    } else {
+      m_buffValue = m_info.m_buffValue;
+    }
+  } else if (type == Wish) {
+    m_buffValue = creator ? static_cast<float>(creator->GetDefaultHp() / 2) : 0.0f;
+  } else {
+    m_buffValue = m_info.m_buffValue;
+  }
+  SetProperty(type, static_cast<int32_t>(m_buffValue));
+}
+
+void QVCharacterBuffer::SetProperty(int32_t buffertype, int32_t value) {
+  m_propertyValue += value;
+  QVCharacterEntity* o = m_owner;
+  if (!o) return;
+  switch (buffertype) {
+    case DecreasePhysicalAtkLv: case IncreasePhysicalAtkLv: o->AttackLevel(o->AttackLevel() + value); break;
+    case DecreasePhysicalDefLv: case IncreasePhysicalDefLv: o->DefenseLevel(o->DefenseLevel() + value); break;
+    case DecreaseSpecialAtkLv: case IncreaseSpecialAtkLv: o->SpecAttackLevel(o->SpecAttackLevel() + value); break;
+    case DecreaseSpecialDefLv: case IncreaseSpecialDefLv: o->SpecDefenseLevel(o->SpecDefenseLevel() + value); break;
+    // The stored stage, not the one abilities adjust when read.
+    case DecreaseSpeedLv: case IncreaseSpeedLv: o->SpeedLevel(o->m_speedLevelValue + value); break;
+    case DecreaseHitHeartLv: case IncreaseHitHeartLv: o->VitalLevel(o->VitalLevel() + value); break;
+    case DecreaseDodgeLv: case IncreaseDodgeLv: o->EvasionLevelValue(o->EvasionLevelValue() + value); break;
+    case DecreaseHitRateLv: case IncreaseHitRateLv: o->AccuracyLevelValue(o->AccuracyLevelValue() + value); break;
+    default: break;
+  }
+}
+
+void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator) {
+  m_startBuffTurnPercent = 0;
+  if (info) SetInfo(m_owner, Info(*info), creator);
+  DoBufferStartAction();
+  m_buffLv += static_cast<int32_t>(m_info.m_buffValue);
+  ShowStartEffect();
+  if (QVBufferHost* host = Host()) {
+    host->CancelInvoke("ShowBuffText");
+    host->Invoke("ShowBuffText", &QVBufferHost::ShowBuffTextCall, 0.5f);
+  } else {
+    ShowBuffText();
+  }
+  m_oldTurn = QVBattleDataMgr::m_staTurnCount;
+  m_elapsedTurn = QVBattleDataMgr::m_staTurnCount;
+  if (m_owner) {
+    const float value = m_info.m_buffValue;
+    switch (m_info.m_buffType) {
+      case E_HP_LIMIT_ABSORBS_SHIELD:
+        m_absorbsDamage = static_cast<int32_t>(value * static_cast<float>(m_owner->GetDefaultHp()));
+        break;
+      case E_PHYSICAL_ABSORBS_SHIELD:
+        m_absorbsDamage = static_cast<int32_t>(value * static_cast<float>(m_owner->GetDefaultPhysicalDamage()));
+        break;
+      case E_MAGICAL_ABSORBS_SHIELD:
+        m_absorbsDamage = static_cast<int32_t>(value * static_cast<float>(m_owner->GetDefaultMagicalDamage()));
+        break;
+      default:
+        break;
+    }
+  }
 }

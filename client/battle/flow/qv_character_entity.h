@@ -53,7 +53,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   virtual void Init();
   // Adds (or with a negative value takes) HP within 0 .. full HP, with the
   // focus-band save, the faint check and Heal Block as asked; the change made.
-  virtual int64_t AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock);
+  int64_t AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock) override;
   int64_t AddCurrHp(float hp) { return AddCurrHp(static_cast<int64_t>(hp), true, true, true); }
 
   // ---- hit pipeline and HP changes ----

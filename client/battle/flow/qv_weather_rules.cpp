@@ -9,7 +9,7 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
-#include "client/battle/flow/qv_turn_boundaries.h"
+#include "client/battle/state/qv_turn_boundaries.h"
 #include "client/battle/state/qv_weather_mgr.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"

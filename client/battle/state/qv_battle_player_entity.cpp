@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "client/battle/state/qv_battle_data_mgr.h"
-#include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/flow/qv_characteristic_mgr.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/rules/qv_held_ability.h"
+#include "client/battle/state/qv_combatant_state.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -76,37 +77,20 @@ void QVBattlePlayerEntity::ClearCurrEntityList() {
   NoteStageChanged();
 }
 
-void QVBattlePlayerEntity::SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId,
-                                            QVCombatantRef actionEnity, QVCombatantRef changeEntity,
-                                            bool reselect) {
-  m_currCharacterEntity = actionEnity;
-  m_changeCharacterEntity = changeEntity;
-  m_hadDoThisAction = false;
-  m_battleActionType = actionType;
-  m_isProcessingAction = false;
-  m_currUseSkillId = skillId;
-  m_isSetCmdInfo = true;
-  if (reselect && skillId > 0 && actionEnity) actionEnity->SelectSkillById(skillId);
-}
-
 int32_t QVBattlePlayerEntity::GetSpeed() const {
-  if (m_currCharacterEntity) return m_currCharacterEntity->GetSpeed();
-  if (m_changeCharacterEntity) return m_changeCharacterEntity->GetSpeed();
+  if (m_currCharacterEntity) return m_currCharacterEntity.State()->GetSpeed();
+  if (m_changeCharacterEntity) return m_changeCharacterEntity.State()->GetSpeed();
   return 0;
 }
 
-int32_t QVBattlePlayerEntity::GetCurrUseSkillPriority() const {
-  return m_currCharacterEntity ? m_currCharacterEntity->GetCurrUseSkillPriority() : 0;
-}
-
 int32_t QVBattlePlayerEntity::GetCharacteristicId() const {
-  if (m_currCharacterEntity) return m_currCharacterEntity->GetCharacteristicId(nullptr);
-  if (m_changeCharacterEntity) return m_changeCharacterEntity->GetCharacteristicId(nullptr);
+  if (m_currCharacterEntity) return m_currCharacterEntity.State()->GetCharacteristicId(nullptr);
+  if (m_changeCharacterEntity) return m_changeCharacterEntity.State()->GetCharacteristicId(nullptr);
   return 0;
 }
 
 void QVBattlePlayerEntity::SetIsLastAttack(bool val) {
-  if (m_currCharacterEntity) m_currCharacterEntity->m_isLastAttacker = val;
+  if (m_currCharacterEntity) m_currCharacterEntity.State()->m_isLastAttacker = val;
 }
 
 QVCombatantList QVBattlePlayerEntity::GetTargetEntityList() const {
@@ -119,21 +103,22 @@ QVCombatantList QVBattlePlayerEntity::GetTargetEntityList() const {
 }
 
 bool QVBattlePlayerEntity::IsIdleOrDead() const {
-  return !m_currCharacterEntity || m_currCharacterEntity->IsIdleOrDead();
+  return !m_currCharacterEntity || m_currCharacterEntity.State()->IsIdleOrDead();
 }
 
 bool QVBattlePlayerEntity::IsOursideExistCharacteristic(int32_t characteristicId) const {
   if (!QVHeldAbility::MayBeHeld(characteristicId)) return false;
-  if (m_currCharacterEntity && m_currCharacterEntity->GetCharacteristicId(nullptr) == characteristicId) return true;
+  if (m_currCharacterEntity && m_currCharacterEntity.State()->GetCharacteristicId(nullptr) == characteristicId)
+    return true;
   const QVBattlePlayerEntity* mate = m_teamMatePlayerEntity;
   return mate && mate->m_currCharacterEntity &&
-         mate->m_currCharacterEntity->GetCharacteristicId(nullptr) == characteristicId;
+         mate->m_currCharacterEntity.State()->GetCharacteristicId(nullptr) == characteristicId;
 }
 
 void QVBattlePlayerEntity::DoFlameBurstProc(int32_t skillId) {
   if (skillId != kSkillFlameBurst || !m_teamMatePlayerEntity) return;
-  QVCharacterEntity* ally = m_teamMatePlayerEntity->m_currCharacterEntity;
-  if (!ally || ally->GetCharacteristicId(nullptr) == QVCharacteristicMgr::MagicGuard) return;
+  QVCombatantState* ally = m_teamMatePlayerEntity->m_currCharacterEntity;
+  if (!ally || ally->GetCharacteristicId(nullptr) == QVCharacteristicIds::MagicGuard) return;
   ally->AddCurrHp(-static_cast<int64_t>(ally->GetDefaultHp() * 0.0625), true, true, true);
 }
 
@@ -201,7 +186,7 @@ bool QVBattlePlayerEntity::IsLastTurnExistDeathEntityOurSide() const {
 QVCombatantList QVBattlePlayerEntity::GetDeathEntitys() const {
   QVCombatantList out;
   for (const auto& pool : m_wavePoolList)
-    for (QVCharacterEntity* c : pool->m_characterList)
+    for (QVCombatantState* c : pool->m_characterList)
       if (c && c->IsDead()) out.push_back(c);
   return out;
 }
@@ -209,7 +194,7 @@ QVCombatantList QVBattlePlayerEntity::GetDeathEntitys() const {
 QVCombatantRef QVBattlePlayerEntity::FindCreatureByCard(int64_t cardId) const {
   for (const auto& pool : m_wavePoolList) {
     if (!pool) continue;
-    for (QVCharacterEntity* c : pool->m_characterList)
+    for (QVCombatantState* c : pool->m_characterList)
       if (c && c->m_cardInfo && c->m_cardInfo->id == cardId) return c;
   }
   return nullptr;
@@ -218,7 +203,7 @@ QVCombatantRef QVBattlePlayerEntity::FindCreatureByCard(int64_t cardId) const {
 int32_t QVBattlePlayerEntity::GetDamageStatistics() const {
   int32_t sum = 0;
   for (const auto& pool : m_wavePoolList)
-    for (QVCharacterEntity* c : pool->m_characterList)
+    for (QVCombatantState* c : pool->m_characterList)
       if (c) sum += c->m_damageStatistics;
   return sum;
 }
@@ -226,7 +211,7 @@ int32_t QVBattlePlayerEntity::GetDamageStatistics() const {
 int64_t QVBattlePlayerEntity::GetAllHpLost() const {
   int64_t sum = 0;
   for (const auto& pool : m_wavePoolList)
-    for (QVCharacterEntity* c : pool->m_characterList)
+    for (QVCombatantState* c : pool->m_characterList)
       if (c) sum += c->m_hpBeforeBattle - c->GetCurrHp();
   return sum;
 }

@@ -310,6 +310,10 @@ class QVCombatantState : public QVCombatantRecord {
   // server shows exactly as written.
   std::string MarkupName() const;
 
+  // The HP change with every check the battle makes of it (Focus Band,
+  // fainting, Heal Block): the combatant's to make.
+  virtual int64_t AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock) = 0;
+
   // The battle's started or finished flag moved: every live combatant hears it.
   static void BattleFlagsChanged();
 

@@ -1,4 +1,4 @@
-#include "client/battle/flow/qv_turn_boundaries.h"
+#include "client/battle/state/qv_turn_boundaries.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // The turn reactions hang on the battle's broadcast turn boundaries, and the
 // order they keep makes a battle replay alike.
 
-#include "client/battle/flow/qv_turn_boundaries.h"
+#include "client/battle/state/qv_turn_boundaries.h"
 
 #include <gtest/gtest.h>
 
