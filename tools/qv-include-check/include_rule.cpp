@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -51,6 +52,37 @@ const std::vector<PlainFolder>& PlainFolders() {
   };
   return folders;
 }
+// A folder in layers, each a sub-folder with its floor: a file (tests aside)
+// includes no header of a higher floor, nor one of the folder's own files
+// above every layer (its entry and installer).
+struct LayeredFolder {
+  std::string_view folder;
+  std::vector<std::pair<std::string_view, int>> layers;  // sub-folder, floor
+};
+const std::vector<LayeredFolder>& LayeredFolders() {
+  static const std::vector<LayeredFolder> folders{
+      {"client/battle/", {{"rules/", 0}, {"state/", 1}, {"flow/", 2}, {"presentation/", 2}}},
+  };
+  return folders;
+}
+// The floor and name of a file's layer; none outside a layered folder, the
+// top for one of the folder's own files outside its layers.
+struct Floor {
+  const LayeredFolder* folder = nullptr;
+  int floor = 0;
+  std::string_view layer;
+};
+Floor FloorOf(const std::string& shown) {
+  for (const auto& f : LayeredFolders()) {
+    if (!shown.starts_with(f.folder)) continue;
+    const std::string_view rest = std::string_view(shown).substr(f.folder.size());
+    for (const auto& [layer, floor] : f.layers)
+      if (rest.starts_with(layer)) return {&f, floor, layer};
+    return {&f, std::numeric_limits<int>::max(), {}};
+  }
+  return {};
+}
+
 constexpr std::string_view kEngineFolder = "platform/engine/";
 // The engine's headers that hold no scene object, time or frame.
 constexpr std::string_view kPlainEngineHeaders[] = {"log.h", "vector_math.h", "random.h", "block_pool.h"};
@@ -193,6 +225,7 @@ class Checker {
     const std::set<std::string> mine = OwnersOf(file);
     if (mine.empty()) return;  // not built in this configuration
     const PlainFolder* plain = IsTestHeader(file) ? nullptr : PlainFolderOf(Shown(file));
+    const Floor floor = IsTestHeader(file) ? Floor{} : FloorOf(Shown(file));
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -206,6 +239,7 @@ class Checker {
       const fs::path header = Resolve(file, line.substr(open + 1, close - open - 1));
       if (header.empty()) continue;
       if (plain) CheckPlain(*plain, file, number, header, problems);
+      if (floor.folder) CheckFloor(floor, file, number, header, problems);
       const std::set<std::string> theirs = OwnersOf(header);
       if (theirs.empty()) continue;
       for (const auto& t : mine) {
@@ -217,6 +251,18 @@ class Checker {
                              " of " + Join(theirs) + ", which " + t + " does not link");
       }
     }
+  }
+
+  // An include of a layer's file: none of a higher floor of its folder.
+  void CheckFloor(const Floor& floor, const fs::path& file, int number, const fs::path& header,
+                  std::vector<std::string>& problems) const {
+    const Floor to = FloorOf(Shown(header));
+    if (to.folder != floor.folder || to.floor <= floor.floor) return;
+    const std::string above = to.layer.empty() ? "its entry above every layer"
+                                               : "the " + std::string(to.layer) + " layer above it";
+    problems.push_back(Shown(file) + ":" + std::to_string(number) + ": includes " + Shown(header) + ": the " +
+                       std::string(floor.layer) + " layer of " + std::string(floor.folder->folder) + " may not include " +
+                       above);
   }
 
   // An include of a plain folder's file: no barred target's header, of the

@@ -163,6 +163,41 @@ TEST_F(IncludeRuleTest, PlainRulesIncludeNoSceneObjectNoBarredAreaAndNoCircle) {
                           "client/battle/rules/clock.h: the plain rules' files may not include in a circle"));
 }
 
+// The battle's layers: a file includes its own floor and those below, never
+// one above nor the battle's entry; tests may reach anywhere.
+TEST_F(IncludeRuleTest, ABattleLayerIncludesNoHigherLayerNorTheEntry) {
+  Write("src/client/battle/rules/damage.h", "#pragma once\n");
+  Write("src/client/battle/state/side.h", "#pragma once\n#include \"client/battle/rules/damage.h\"\n");
+  Write("src/client/battle/state/side.cpp",
+        "#include \"client/battle/state/side.h\"\n#include \"client/battle/flow/turns.h\"\n"
+        "#include \"client/battle/presentation/avatar.h\"\n");
+  Write("src/client/battle/state/side_test.cpp", "#include \"client/battle/flow/turns.h\"\n");
+  Write("src/client/battle/flow/turns.h", "#pragma once\n#include \"client/battle/state/side.h\"\n");
+  Write("src/client/battle/flow/turns.cpp",
+        "#include \"client/battle/flow/turns.h\"\n#include \"client/battle/presentation/avatar.h\"\n"
+        "#include \"client/battle/battle_entry.h\"\n");
+  Write("src/client/battle/presentation/avatar.h", "#pragma once\n#include \"client/battle/flow/turns.h\"\n");
+  Write("src/client/battle/battle_entry.h", "#pragma once\n#include \"client/battle/flow/turns.h\"\n");
+  Write("src/client/battle/battle_entry.cpp", "#include \"client/battle/battle_entry.h\"\n");
+  const std::string extra = "T\tqv_battle\tSTATIC_LIBRARY\t0\nT\tbattle_tests\tEXECUTABLE\t0\n"
+                            "S\tqv_battle\t" + Src("client/battle/state/side.cpp") + "\nS\tqv_battle\t" +
+                            Src("client/battle/flow/turns.cpp") + "\nS\tqv_battle\t" +
+                            Src("client/battle/battle_entry.cpp") + "\nS\tbattle_tests\t" +
+                            Src("client/battle/state/side_test.cpp") + "\nL\tbattle_tests\tqv_battle\n"
+                            "D\tqv_battle\t" + Src("client/battle") + "\t1\n";
+  std::istringstream in(manifest_ + extra);
+  std::vector<std::string> errors;
+  const auto m = ParseManifest(in, errors);
+  ASSERT_THAT(errors, IsEmpty());
+  EXPECT_THAT(Check(m, {root_ / "src", root_ / "bin", {"low", "high", "client"}}),
+              ElementsAre("client/battle/flow/turns.cpp:3: includes client/battle/battle_entry.h: the flow/ layer "
+                          "of client/battle/ may not include its entry above every layer",
+                          "client/battle/state/side.cpp:2: includes client/battle/flow/turns.h: the state/ layer of "
+                          "client/battle/ may not include the flow/ layer above it",
+                          "client/battle/state/side.cpp:3: includes client/battle/presentation/avatar.h: the state/ "
+                          "layer of client/battle/ may not include the presentation/ layer above it"));
+}
+
 TEST(IncludeRuleManifest, MalformedLinesAreErrors) {
   std::istringstream in("T\tqv_a\n");
   std::vector<std::string> errors;
