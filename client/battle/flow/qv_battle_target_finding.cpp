@@ -37,14 +37,17 @@ const EntityList* SideList(const QVBattleDataMgr& store, CampType camp) {
 }
 
 // The one creature a front attack aims at (which may be an empty place).
+// Asked of the records: the combatant is read once, of the one found.
 std::optional<QVCharacterEntity*> FrontRule(const EntityList& list, int32_t myPos, bool withoutSelf) {
   const int32_t wanted = myPos < 3 ? myPos : 1;
-  for (QVCharacterEntity* c : list) {
+  for (const QVCombatantRef& entry : list) {
+    const QVCombatantState* c = entry.State();
     if (!c) continue;
-    if (withoutSelf ? c->m_standPos != myPos : c->m_standPos == wanted) return c;
+    if (withoutSelf ? c->m_standPos != myPos : c->m_standPos == wanted) return entry.Get();
   }
-  if (withoutSelf && list.front() && list.front()->m_standPos == myPos) return std::nullopt;
-  return list.front();
+  const QVCombatantState* first = list.front().State();
+  if (withoutSelf && first && first->m_standPos == myPos) return std::nullopt;
+  return list.front().Get();
 }
 
 QVCharacterEntity* Taunting(const EntityList& list) {

@@ -24,40 +24,33 @@ namespace {
 constexpr std::int32_t kConsumeOpponentPPEquipment = 24;
 }  // namespace
 
-void QVSkillInfo::Owner(QVCharacterEntity* owner) {
-  // Most calls name the owner it has, for a skill that is no Z-move:
-  // nothing changes, and the rest stays out of line.
-  if (owner && m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) && !m_curLocalZMoveInfo &&
-      m_owner.Get() == owner)
+void QVSkillInfo::TakeOwner(QVCharacterEntity* owner) {
+  // The owner it has already keeps its handle.
+  if (!owner || m_owner.Get() != owner) {
+    engine::Handle<QVCharacterEntity> handle(owner);
+    if (!handle) return;
+    m_owner = std::move(handle);
+  }
+  m_curLocalZMoveInfo.reset();
+  if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
+  const protocol::Card& card = *owner->m_cardInfo;
+  const LocalDataProto::QVLocalZMoveInfo* row =
+      QVSkillDataMgr::SharedInstance()->GetZSkillInfo(m_id, card.zSkillGrade, &card);
+  if (!row) {
+    // Grade 0 is a Z-move not unlocked yet: it has no row, and the skill
+    // keeps its table values. Any other grade without one is a table fault.
+    const std::string text = "没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
+                             std::to_string(card.zSkillGrade);
+    if (card.zSkillGrade == 0) engine::Debug::Trace(text);
+    else engine::Debug::LogError(text);
     return;
-  [this, owner] [[gnu::noinline]] () {
-    // The owner it has already keeps its handle.
-    if (!owner || m_owner.Get() != owner) {
-      engine::Handle<QVCharacterEntity> handle(owner);
-      if (!handle) return;
-      m_owner = std::move(handle);
-    }
-    m_curLocalZMoveInfo.reset();
-    if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
-    const protocol::Card& card = *owner->m_cardInfo;
-    const LocalDataProto::QVLocalZMoveInfo* row =
-        QVSkillDataMgr::SharedInstance()->GetZSkillInfo(m_id, card.zSkillGrade, &card);
-    if (!row) {
-      // Grade 0 is a Z-move not unlocked yet: it has no row, and the skill
-      // keeps its table values. Any other grade without one is a table fault.
-      const std::string text = "没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
-                               std::to_string(card.zSkillGrade);
-      if (card.zSkillGrade == 0) engine::Debug::Trace(text);
-      else engine::Debug::LogError(text);
-      return;
-    }
-    m_curLocalZMoveInfo = *row;
-    m_skillPower = static_cast<float>(row->m_power);
-    m_currPPVal = row->m_pp;
-    m_maxPPVal = row->m_pp;
-    m_hitRate = row->m_hitRate;
-    SetZSkillBuff(card.zSkillBuffIds);
-  }();
+  }
+  m_curLocalZMoveInfo = *row;
+  m_skillPower = static_cast<float>(row->m_power);
+  m_currPPVal = row->m_pp;
+  m_maxPPVal = row->m_pp;
+  m_hitRate = row->m_hitRate;
+  SetZSkillBuff(card.zSkillBuffIds);
 }
 
 void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const QVCombatantList& targets) {

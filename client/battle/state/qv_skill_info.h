@@ -209,7 +209,14 @@ class QVSkillInfo : public QVSkillIds {
   // The owner (none once destroyed). Setting a missing or destroyed one is
   // ignored; a Z-move takes its owner's Z-move row and values.
   QVCharacterEntity* Owner() const { return m_owner.Get(); }
-  void Owner(QVCharacterEntity* owner);
+  // Most calls name the owner it has, for a skill that is no Z-move: nothing
+  // changes, and the rest stays out of line.
+  void Owner(QVCharacterEntity* owner) {
+    if (owner && m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) && !m_curLocalZMoveInfo &&
+        m_owner.Get() == owner)
+      return;
+    TakeOwner(owner);
+  }
   bool CopyByMetronome() const { return m_isCopyByMetronome; }
   void CopyByMetronome(bool value) { m_isCopyByMetronome = value; }
   bool NoComsumePPValue() const { return m_noComsumePPValue; }
@@ -276,5 +283,7 @@ class QVSkillInfo : public QVSkillIds {
   // The values a use's copy does not take from this skill.
   void ResetForUse(QVSkillInfo& copy) const;
 
+  // A new owner, or a Z-move's: its row and values follow the owner's card.
+  void TakeOwner(QVCharacterEntity* owner);
   engine::Handle<QVCharacterEntity> m_owner;
 };
