@@ -1,6 +1,6 @@
 #include "client/creatures/screens/qv_ui_character_list_item.h"
 
-#include "client/battle/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/ui/qv_widget_paths.h"
