@@ -199,7 +199,16 @@ TEST_F(WorldRoad, LeavingTheSkillPreviewRebuildsTheMapTheTrainerLeft) {
   auto* review = engine::FindObjectOfType<QVSkillActionReviewMgr>();
   ASSERT_NE(review, nullptr);
   finishedMap.clear();
-  ASSERT_TRUE(uikit::SendTouchMessage(review->m_quitBtn.Get(), "OnClick"));
+  // The preview's Quit is seen and taken by a touch, worded as it is.
+  engine::GameObject* quit = review->m_quitBtn.Get();
+  ASSERT_NE(quit, nullptr);
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [quit] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(quit)) == quit; }, 10.0))
+      << "no touch reaches the preview's Quit";
+  const auto* word = quit->Find("Label") ? quit->Find("Label")->GetComponent<uikit::UILabel>() : nullptr;
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->plainText(), "Quit");
+  ASSERT_EQ(uikit::TouchDriver::Press(quit), quit);
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return finishedMap == std::to_string(kField); }, 10.0));
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kField));
   ASSERT_TRUE(engine::Engine::RunUntil([] { return Trainer() != nullptr; }, 10.0));

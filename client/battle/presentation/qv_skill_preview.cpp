@@ -15,6 +15,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/touch.h"
@@ -79,10 +80,22 @@ void QVSkillActionReviewMgr::OpenAsync(const LocalDataProto::QVLocalCharacterInf
 void QVSkillActionReviewMgr::RegisterScene() {
   engine::SceneManager::RegisterScene(kSceneName, [] {
     engine::GameObject* root = engine::GameObject::Create(kSceneName);
-    engine::GameObject* layer = engine::GameObject::Create("CharacterLayer", root);
-    engine::GameObject* quit = engine::GameObject::Create("QuitBtn", root);
-    engine::GameObject* speed = engine::GameObject::Create("SpeedBtn", root);
-    engine::GameObject* desc = engine::GameObject::Create("SkillDescPanel", root);
+    // The scene's buttons and their words come from its layout, under a
+    // camera of its own, so a player sees and taps them; without the layout
+    // the pieces are made bare and the preview can only be left by code.
+    engine::GameObject* ui = nullptr;
+    if (engine::GameObject* asset = engine::Resources::Load(kLayout))
+      ui = engine::Instantiate(asset, root);
+    else
+      engine::Debug::LogError(std::string("Skill preview: no layout \"") + kLayout + "\"");
+    auto piece = [root, ui](const char* name) {
+      engine::GameObject* go = ui ? ui->FindDeep(name) : nullptr;
+      return go ? go : engine::GameObject::Create(name, root);
+    };
+    engine::GameObject* layer = piece("CharacterLayer");
+    engine::GameObject* quit = piece("QuitBtn");
+    engine::GameObject* speed = piece("SpeedBtn");
+    engine::GameObject* desc = piece("SkillDescPanel");
     desc->SetActive(false);
     auto* review = root->AddComponent<QVSkillActionReviewMgr>();
     review->m_characterLayerTrans = layer;
@@ -99,7 +112,7 @@ void QVSkillActionReviewMgr::RegisterScene() {
     };
     engine::Handle<QVSkillActionReviewMgr> owner(review);
     for (const auto& [name, handler] : buttons) {
-      engine::GameObject* btn = engine::GameObject::Create(name, root);
+      engine::GameObject* btn = piece(name);
       qvui::OnClick(btn, [owner, handler](engine::GameObject* pressed) {
         if (QVSkillActionReviewMgr* self = owner.Get()) (self->*handler)(pressed);
       });

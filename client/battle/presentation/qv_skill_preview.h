@@ -22,6 +22,7 @@ class QVSkillActionReviewMgr : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVSkillActionReviewMgr)
   static constexpr const char* kSceneName = "BattleActionView";
+  static constexpr const char* kLayout = "Battle/BattleActionView";
   static constexpr const char* kCitySceneName = "City";
   // Both combatants are built to stay standing whatever is shown.
   static constexpr std::int64_t kPreviewHp = 99999999;
