@@ -239,7 +239,6 @@ class SampleRules : public ::testing::Test {
     options.levelId = 10110;
     options.team = {{1011, 24}, {1016, 24}};
     options.teamSkills = {{QVSkillIds::MachPunch, QVSkillIds::Ember, QVSkillIds::BodySlam, QVSkillIds::PoisonPowder}};
-    options.headless = true;
     return options;
   }
 
