@@ -34,8 +34,9 @@ constexpr std::int32_t kConfused = 4001;
 constexpr float kMoveSpeed = 1000;
 constexpr float kMoveAcceleration = 300;
 
+// The stage getters are the combatant state's own members.
 struct StageShown {
-  std::int32_t (QVCharacterEntity::*value)() const;
+  std::int32_t (QVCombatantState::*value)() const;
   const char* nameKey;
 };
 const StageShown kStages[QVBattleHpBar::MAX_ABILITY_LV_NUM] = {
@@ -374,7 +375,7 @@ engine::Routine QVBattleHpBar::CheckAndUpdateAbilityLv() {
   for (;;) {
     if (m_owner && m_abilityLvItem) {
       std::int32_t values[MAX_ABILITY_LV_NUM];
-      for (int i = 0; i < MAX_ABILITY_LV_NUM; ++i) values[i] = (m_owner.Get()->*kStages[i].value)();
+      for (int i = 0; i < MAX_ABILITY_LV_NUM; ++i) values[i] = (static_cast<const QVCombatantState*>(m_owner.Get())->*kStages[i].value)();
       int next = -1;
       for (int step = 1; step <= MAX_ABILITY_LV_NUM && next < 0; ++step) {
         const int i = (m_currAbilityShowIndex + step) % MAX_ABILITY_LV_NUM;

@@ -171,7 +171,8 @@ void PowerByBands(QVSkillInfo& skill, float value, std::initializer_list<Band> b
   }
 }
 
-void Split(Entity& a, Entity& b, int32_t (Entity::*base)() const, void (Entity::*set)(int32_t)) {
+void Split(QVCombatantState& a, QVCombatantState& b, int32_t (QVCombatantState::*base)() const,
+           void (QVCombatantState::*set)(int32_t)) {
   const int32_t mean = static_cast<int32_t>(((a.*base)() + (b.*base)()) * 0.5);
   (a.*set)(mean);
   (b.*set)(mean);
@@ -541,9 +542,12 @@ const RuleTable& Rules() {
 
 // ---- stage swaps ----
 
+// Members of the combatant's state, where the stages and their setters are
+// declared: a pointer typed on the entity would call them through the wrong
+// base.
 struct StageStat {
-  int32_t Entity::*stage;
-  void (Entity::*set)(int32_t);
+  int32_t QVCombatantState::*stage;
+  void (QVCombatantState::*set)(int32_t);
   int32_t raise;
   int32_t lower;
 };
@@ -556,7 +560,8 @@ constexpr StageStat kDefence{&Entity::m_defenseLevelValue, &Entity::DefenseLevel
                              BT::DecreasePhysicalDefLv};
 constexpr StageStat kSpecDefence{&Entity::m_speDefenseLevelValue, &Entity::SpecDefenseLevel,
                                  BT::IncreaseSpecialDefLv, BT::DecreaseSpecialDefLv};
-constexpr StageStat kSpeed{&Entity::m_speedLevelValue, static_cast<void (Entity::*)(int32_t)>(&Entity::SpeedLevel),
+constexpr StageStat kSpeed{&Entity::m_speedLevelValue,
+                           static_cast<void (QVCombatantState::*)(int32_t)>(&QVCombatantState::SpeedLevel),
                            BT::IncreaseSpeedLv, BT::DecreaseSpeedLv};
 constexpr StageStat kAccuracy{&Entity::m_accuracyLevelValue, &Entity::AccuracyLevelValue, BT::IncreaseHitRateLv,
                               BT::DecreaseHitRateLv};
