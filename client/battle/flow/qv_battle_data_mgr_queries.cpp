@@ -6,6 +6,7 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/state/qv_live_sides.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_common_range_entity.h"
 #include "client/battle/state/qv_skill_info.h"
@@ -21,10 +22,7 @@ namespace {
 using EntityList = QVBattleDataMgr::EntityList;
 using PoolList = QVBattleDataMgr::PoolList;
 
-// Held-item kinds the field queries look for.
-constexpr std::int32_t kEquipInvalidWeatherKnockOff = 14;
-constexpr std::int32_t kEquipInvalidWeather = 25;
-constexpr std::int32_t kEquipDisturbedGem = 44;
+// The skill class of status moves.
 constexpr std::int32_t kSkillClassStatus = 3;
 
 void Append(EntityList& out, const EntityList& more) { out.insert(out.end(), more.begin(), more.end()); }
@@ -75,53 +73,6 @@ void SendToField(const QVBattlePlayerEntity* side, std::int64_t sender, std::int
 
 // ---- sides ----
 
-namespace {
-
-// The live sides in battle-index order, read in place: what
-// GetPlayerEntityList copies, for the queries below, which change no side.
-class LiveSides {
- public:
-  using List = std::vector<engine::Handle<QVBattlePlayerEntity>>;
-  explicit LiveSides(const List& list) : list_(list) {}
-  class It {
-   public:
-    It(const engine::Handle<QVBattlePlayerEntity>* at, const engine::Handle<QVBattlePlayerEntity>* end)
-        : at_(at), end_(end) {
-      Skip();
-    }
-    QVBattlePlayerEntity* operator*() const { return at_->Get(); }
-    It& operator++() {
-      ++at_;
-      Skip();
-      return *this;
-    }
-    bool operator!=(const It& other) const { return at_ != other.at_; }
-
-   private:
-    void Skip() {
-      while (at_ != end_ && !at_->Get()) ++at_;
-    }
-    const engine::Handle<QVBattlePlayerEntity>* at_;
-    const engine::Handle<QVBattlePlayerEntity>* end_;
-  };
-  It begin() const { return It(list_.data(), list_.data() + list_.size()); }
-  It end() const { return It(list_.data() + list_.size(), list_.data() + list_.size()); }
-
- private:
-  const List& list_;
-};
-
-}  // namespace
-
-std::vector<QVBattlePlayerEntity*> QVBattleDataMgr::GetPlayerEntityList() const {
-  std::vector<QVBattlePlayerEntity*> out;
-  out.reserve(m_playerEntityList.size());
-  for (const auto& handle : m_playerEntityList) {
-    if (QVBattlePlayerEntity* side = handle.Get()) out.push_back(side);
-  }
-  return out;
-}
-
 bool QVBattleDataMgr::AddAndSortPlayerEntity(QVBattlePlayerEntity* side) {
   if (!side) return false;
   for (const auto& handle : m_playerEntityList) {
@@ -152,13 +103,6 @@ QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByCamp(CampType camp) cons
   return camp == CampType::E_PLAYER ? GetSelfPlayerEntity() : GetEnemyPlayerEntity();
 }
 
-QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByBattleIndex(std::int32_t battleIndex) const {
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
-    if (side->GetBattleIndex() == battleIndex) return side;
-  }
-  return nullptr;
-}
-
 // ---- creatures of a side ----
 
 EntityList QVBattleDataMgr::GetCharacterListByCamp(CampType camp) const {
@@ -180,32 +124,6 @@ EntityList QVBattleDataMgr::GetEnemyList() const {
 
 EntityList QVBattleDataMgr::GetInBattleEntityList(CampType camp) const {
   return camp == CampType::E_PLAYER ? GetHeroesList() : GetEnemyList();
-}
-
-const EntityList* QVBattleDataMgr::FightingListOf(const engine::Handle<QVBattlePlayerEntity>& handle) {
-  const QVBattlePlayerEntity* side = handle.Get();
-  return side ? &side->GetCurrEntityList() : nullptr;
-}
-
-EntityList QVBattleDataMgr::GetFightingEntityList() const {
-  // Sized first: one allocation instead of one per growth step.
-  std::size_t size = 0;
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) size += side->GetCurrEntityList().size();
-  EntityList out;
-  out.reserve(size);
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) Append(out, side->GetCurrEntityList());
-  return out;
-}
-
-EntityList QVBattleDataMgr::GetFightingOurList(std::int32_t battleIndex) const {
-  EntityList out;
-  const QVBattlePlayerEntity* side = GetPlayerEntityByBattleIndex(battleIndex);
-  if (!side || !side->m_currWavePool) return out;
-  out.reserve(side->m_currWavePool->m_characterList.size());
-  for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
-    if (c && !c->IsDead()) out.push_back(c);
-  }
-  return out;
 }
 
 EntityList QVBattleDataMgr::GetFightingOurSideEntityList(std::int32_t battleIndex, bool addTeammate) const {
@@ -474,28 +392,6 @@ EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) 
     return false;
   });
   return out;
-}
-
-bool QVBattleDataMgr::IsExistInvalidOppEqupment(const QVCombatantState* creature) const {
-  if (!creature || creature->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return false;
-  // The item's own kind: asking whether it works would ask this side back.
-  return AnyFightingEnemy(creature->GetBattleIndex(), false,
-                          [](const QVCharacterEntity* c) { return c->IsExistInvalidEqItem(); });
-}
-
-bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCombatantState* creature) const {
-  if (!creature) return false;
-  return AnyFightingEnemy(creature->GetBattleIndex(), false, [](const QVCharacterEntity* c) {
-    return c->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment;
-  });
-}
-
-bool QVBattleDataMgr::IsCurrFieldExistInvalidWeatherEquipment() const {
-  return AnyFightingEntity([](const QVCharacterEntity* c) {
-    if (!c || c->IsDead()) return false;
-    const std::int32_t kind = c->GetEquipmentType();
-    return kind == kEquipInvalidWeather || kind == kEquipInvalidWeatherKnockOff || kind == kEquipDisturbedGem;
-  });
 }
 
 // ---- idle checks ----

@@ -115,18 +115,6 @@ void WeatherMgr::ResetForTests() {
   m_oldRound = m_durationRound = 0;
 }
 
-WeatherMgr::BattleWeatherType WeatherMgr::WeatherActingOn(const QVCombatantState* creature) {
-  const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCharacterEntity* c) {
-    if (!c || c->IsDead()) return false;
-    const std::int32_t ability = c->GetCharacteristicId();
-    return ability == Ch::CloudNine || ability == Ch::AirLock;
-  });
-  if (calmed) return BWNONE;
-  if (QVBattleDataMgr::SharedInstance()->IsCurrFieldExistInvalidWeatherEquipment()) return BWNONE;
-  if (creature && creature->GetCharacteristicId(nullptr) == Ch::ThousandMegaThunder) return BWNONE;
-  return m_currentWeather;
-}
-
 bool WeatherMgr::ChangeToWeather(std::int32_t weather, bool showTip, std::int32_t duration) {
   Instance();
   if (weather != BWNONE && !IsSpecialWeather(weather) && IsSpecialWeather(m_currentWeather)) return false;

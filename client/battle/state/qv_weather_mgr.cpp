@@ -1,5 +1,8 @@
 #include "client/battle/state/qv_weather_mgr.h"
 
+#include "client/battle/rules/qv_characteristic_ids.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_combatant_state.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"
 
@@ -73,4 +76,16 @@ bool WeatherMgr::CanUseSkillInWeather(const QVSkillInfo& skill, const QVCombatan
   if (weather == BWHeavyRain && skill.m_elementType == kFire) return false;
   if (weather == BWExtremelyHarshSunlight && skill.m_elementType == kWater) return false;
   return true;
+}
+
+WeatherMgr::BattleWeatherType WeatherMgr::WeatherActingOn(const QVCombatantState* creature) {
+  const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCombatantRef& c) {
+    if (!c || c.State()->IsDead()) return false;
+    const std::int32_t ability = c.State()->GetCharacteristicId();
+    return ability == QVCharacteristicIds::CloudNine || ability == QVCharacteristicIds::AirLock;
+  });
+  if (calmed) return BWNONE;
+  if (QVBattleDataMgr::SharedInstance()->IsCurrFieldExistInvalidWeatherEquipment()) return BWNONE;
+  if (creature && creature->GetCharacteristicId(nullptr) == QVCharacteristicIds::ThousandMegaThunder) return BWNONE;
+  return m_currentWeather;
 }
