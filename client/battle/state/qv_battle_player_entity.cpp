@@ -9,7 +9,6 @@
 #include "platform/engine/log.h"
 
 namespace {
-constexpr int32_t kSkillFlameBurst = 400110481;
 
 const char* CampName(CampType camp) {
   switch (camp) {
@@ -115,13 +114,6 @@ bool QVBattlePlayerEntity::IsOursideExistCharacteristic(int32_t characteristicId
          mate->m_currCharacterEntity.State()->GetCharacteristicId(nullptr) == characteristicId;
 }
 
-void QVBattlePlayerEntity::DoFlameBurstProc(int32_t skillId) {
-  if (skillId != kSkillFlameBurst || !m_teamMatePlayerEntity) return;
-  QVCombatantState* ally = m_teamMatePlayerEntity->m_currCharacterEntity;
-  if (!ally || ally->GetCharacteristicId(nullptr) == QVCharacteristicIds::MagicGuard) return;
-  ally->AddCurrHp(-static_cast<int64_t>(ally->GetDefaultHp() * 0.0625), true, true, true);
-}
-
 QVCharacterBuffer* QVBattlePlayerEntity::FindBuffer(int32_t type, int32_t id) const {
   for (const auto& b : m_buffList)
     if (b->GetBuffType() == type && b->m_info.m_id == id) return b.get();
@@ -130,42 +122,6 @@ QVCharacterBuffer* QVBattlePlayerEntity::FindBuffer(int32_t type, int32_t id) co
 
 bool QVBattlePlayerEntity::IsExistBuffer(int32_t type) const {
   return std::any_of(m_buffList.begin(), m_buffList.end(), [&](const auto& b) { return b->GetBuffType() == type; });
-}
-
-void QVBattlePlayerEntity::RemoveBuffer(const QVCharacterBuffer* buff) {
-  auto it = std::find_if(m_buffList.begin(), m_buffList.end(), [&](const auto& b) { return b.get() == buff; });
-  if (it == m_buffList.end()) return;
-  // Destroyed at the end of the frame: the effect may be the caller.
-  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
-  m_buffList.erase(it);
-  QVCharacterBuffer::Release(std::move(removed));
-}
-
-QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info* info, QVCharacterEntity* creator,
-                                                   QVCharacterEntity* target, std::any bulletInfo) {
-  if (!info) return nullptr;
-  if (QVCharacterBuffer* existing = FindBuffer(info->m_buffType, info->m_id)) {
-    existing->RestartBuff(info, creator);
-    return existing;
-  }
-  if (info->m_buffType != QVCharacterBuffer::DoomDesire && info->m_buffType != QVCharacterBuffer::FutureSight)
-    return nullptr;
-  std::unique_ptr<QVCharacterBuffer> buff =
-      QVCharacterBuffer::Attach(gameObject(), target, QVCharacterBuffer::Info(*info), creator);
-  QVCharacterBuffer* added = buff.get();
-  added->m_side = this;
-  added->m_bulletInfo = std::move(bulletInfo);
-  m_buffList.push_back(std::move(buff));
-  return added;
-}
-
-void QVBattlePlayerEntity::AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& infoList,
-                                         QVCharacterEntity* creator, QVCharacterEntity* target,
-                                         const std::any& bulletInfo) {
-  for (const auto& record : infoList) {
-    QVCharacterBuffer::Info info = QVCharacterBuffer::CreateInfo(record);
-    AddBuffer(&info, creator, target, bulletInfo);
-  }
 }
 
 void QVBattlePlayerEntity::AddDeadInfo(QVCombatantRef entity, int32_t currTurn) {
