@@ -22,7 +22,7 @@
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/battle/state/qv_weather_mgr.h"
-#include "client/battle/presentation/qv_z_skill_camera_ctrl.h"
+#include "client/battle/flow/qv_screen_news.h"
 #include "client/battle/rules/qv_instance_info.h"
 #include "client/battle/rules/qv_real_pvp_layout.h"
 #include "platform/engine/log.h"
@@ -159,7 +159,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   const bool isAttack = PreRealAttack(animName, *clone);
   DelayToPlaySound(isAttack ? clone->m_inActionSoundInfo.get() : clone->m_preActionSoundInfo.get());
   PlaySkillAnimation(*animName);
-  if (isAttack) QVBattleZSkillCameraCtrl::AnnounceBigSkill(*this, *used, m_currSkillAnimName);
+  if (isAttack) AnnounceBigSkill(*this, *used, m_currSkillAnimName);
 
   if (used->NoComsumePPValue()) {
     used->NoComsumePPValue(false);

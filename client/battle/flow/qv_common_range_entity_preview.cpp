@@ -4,7 +4,7 @@
 
 #include "client/battle/flow/qv_common_range_entity.h"
 #include "client/battle/state/qv_skill_info.h"
-#include "client/battle/presentation/qv_z_skill_camera_ctrl.h"
+#include "client/battle/flow/qv_screen_news.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -38,7 +38,7 @@ engine::Routine QVCommonRangeEntity::PreviewActionProc(QVEntityBattleState state
   if (skill) {
     PlaySkillAnimation(skill->m_animName);
     if (state == QVEntityBattleState::E_SUPER_SKILL_ATTACK)
-      QVBattleZSkillCameraCtrl::AnnounceBigSkillShow(*this, m_currSkillAnimName);
+      AnnounceBigSkillShow(*this, m_currSkillAnimName);
     co_await WaitWhileClipPlays(m_currSkillAnimName);
   } else {
     engine::Debug::LogWarning("Preview action without a skill for " + m_characterName);

@@ -8,6 +8,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/flow/qv_character_entity_states.h"
+#include "client/battle/flow/qv_screen_news.h"
 #include "client/battle/presentation/qv_z_skill_camera_ctrl.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
@@ -260,12 +261,12 @@ TEST_F(ZSkillCameraTest, OnlyAZSkillUseAnnouncesTheBigSkill) {
                                        [&](float, float time) { times.push_back(time); });
   QVCharacterEntity* user = MakeCombatant("user", 0);
   QVSkillInfo skill;
-  QVBattleZSkillCameraCtrl::AnnounceBigSkill(*user, skill, "Skill01");
+  AnnounceBigSkill(*user, skill, "Skill01");
   EXPECT_TRUE(times.empty());
   skill.m_skillType = static_cast<std::int32_t>(QVSkillInfo::SkillType1::E_Z_SKILL);
-  QVBattleZSkillCameraCtrl::AnnounceBigSkill(*user, skill, "Skill01");
+  AnnounceBigSkill(*user, skill, "Skill01");
   ASSERT_EQ(times.size(), 1u);
-  EXPECT_FLOAT_EQ(times[0], QVBattleZSkillCameraCtrl::kZSkillShowTime);
+  EXPECT_FLOAT_EQ(times[0], kBigSkillShowTime);
   Messenger::RemoveListener<float, float>(QVMacro::CST_BATTLE_BIG_SKILL_SHOW, this);
 }
 

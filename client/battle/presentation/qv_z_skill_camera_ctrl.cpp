@@ -1,7 +1,5 @@
 #include "client/battle/presentation/qv_z_skill_camera_ctrl.h"
 
-#include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/state/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "platform/engine/log.h"
@@ -108,16 +106,3 @@ bool QVBattleZSkillCameraCtrl::IsGroundLayerShown() const {
   return !camera || (camera->cullingMask & kGroundLayerMask) != 0;
 }
 
-void QVBattleZSkillCameraCtrl::AnnounceBigSkill(const QVCharacterEntity& user, const QVSkillInfo& skill,
-                                                const std::string& clip) {
-  if (skill.m_skillType != static_cast<std::int32_t>(QVSkillInfo::SkillType1::E_Z_SKILL)) return;
-  AnnounceBigSkillShow(user, clip);
-}
-
-void QVBattleZSkillCameraCtrl::AnnounceBigSkillShow(const QVCharacterEntity& user, const std::string& clip) {
-  float time = kZSkillShowTime;
-  if (const QVAnimation* animation = user.m_animation.Get()) {
-    if (animation->HasClip(clip) && animation->ClipLength(clip) > 0) time = animation->ClipLength(clip);
-  }
-  events::Messenger::Broadcast<float, float>(QVMacro::CST_BATTLE_BIG_SKILL_SHOW, kZSkillShowDelay, time);
-}

@@ -11,9 +11,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
-class QVCharacterEntity;
-class QVSkillInfo;
-
 // The full-screen camera effect ("Battle/MapCamera").
 class QVBattleBigSkillEffctShow : public engine::Component {
  public:
@@ -39,10 +36,6 @@ class QVBattleZSkillCameraCtrl : public engine::Component {
   ENGINE_CLONEABLE(QVBattleZSkillCameraCtrl)
   // The ground objects sit on layer 17.
   static constexpr int kGroundLayerMask = 0x20000;
-  // When a Z-skill use shows its camera effect, and for how long when the
-  // skill's clip gives no length.
-  static constexpr float kZSkillShowDelay = 0.3f;
-  static constexpr float kZSkillShowTime = 2.0f;
 
   void EffectShow(float delay, float time);
   void SwitchMainCameraGroundLayerMask(bool isOn);
@@ -50,11 +43,6 @@ class QVBattleZSkillCameraCtrl : public engine::Component {
   void Reset();
   bool IsGroundLayerShown() const;
 
-  // Announces CST_BATTLE_BIG_SKILL_SHOW for a use of the user's Z-skill
-  // (nothing for any other skill); the time follows the playing clip.
-  static void AnnounceBigSkill(const QVCharacterEntity& user, const QVSkillInfo& skill, const std::string& clip);
-  // The same for any big skill the user shows (the skill preview's super skill).
-  static void AnnounceBigSkillShow(const QVCharacterEntity& user, const std::string& clip);
 
   engine::Handle<engine::Camera> m_mainCamera;
   engine::Handle<QVBattleBigSkillEffctShow> m_mapCameraEff;
