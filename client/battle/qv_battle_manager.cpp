@@ -165,7 +165,7 @@ void QVBattleManager::OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData
   if (m_self) m_self->_OnUnionPveBattle(record, maxTurnCount);
 }
 const LocalDataProto::QVLocalGuildPveData* QVBattleManager::GetUnionPveLocalData() {
-  return m_localUnionPveData ? &*m_localUnionPveData : nullptr;
+  return QVBattleEntityManager::m_localUnionPveData ? &*QVBattleEntityManager::m_localUnionPveData : nullptr;
 }
 
 // ---- flash ----
@@ -391,17 +391,17 @@ void QVBattleManager::MythicalFlashEnd() {
 
 void QVBattleManager::_OnUnionPveBattle(const LocalDataProto::QVLocalGuildPveData& record,
                                         std::optional<std::int32_t> maxTurnCount) {
-  m_localUnionPveData = record;
+  QVBattleEntityManager::m_localUnionPveData = record;
   m_unionPveMaxTurnCount = maxTurnCount;
   ShowFlash(&QVBattleManager::UnionPveFlashEnd);
 }
 
 void QVBattleManager::UnionPveFlashEnd() {
   m_isStartFlashScreen = false;
-  if (!m_localUnionPveData) return;
+  if (!QVBattleEntityManager::m_localUnionPveData) return;
   HideFlashScreen();
   // The record stays: the union report reads its boss id.
-  QVInstanceItem::GoBattleByUnionPve(*m_localUnionPveData, m_unionPveMaxTurnCount);
+  QVInstanceItem::GoBattleByUnionPve(*QVBattleEntityManager::m_localUnionPveData, m_unionPveMaxTurnCount);
 }
 
 // ---- replies ----

@@ -98,7 +98,6 @@ class QVBattleManager : public engine::Component {
   std::int32_t m_currLevelId = 0;
   bool m_isFishing = false;
 
-  static inline std::optional<LocalDataProto::QVLocalGuildPveData> m_localUnionPveData;
   std::optional<std::int32_t> m_unionPveMaxTurnCount;
   static inline std::optional<protocol::DogzTrialStartBattleSC> m_dogzTrialInfo;
 

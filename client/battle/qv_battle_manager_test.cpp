@@ -142,7 +142,7 @@ class BattleEntry : public qvtest::BundleFolders {
     engine::Engine::Reset();  // stops the HTTP workers
     server.Stop();
     QVBattleEntityManager::s_fixedSeed.reset();
-    QVBattleManager::m_localUnionPveData.reset();
+    QVBattleEntityManager::m_localUnionPveData.reset();
     QVBattleManager::m_dogzTrialInfo.reset();
     QVAppManager::m_staIsFirstBattle = false;
     QVPlayer::Destroy();

@@ -9,7 +9,6 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/qv_battle_manager.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/core/qv_client_events.h"
 #include "client/core/qv_macro.h"
@@ -107,7 +106,7 @@ void QVBattleEntityManager::BattleEndProc(bool isLost) {
 void QVBattleEntityManager::SendUnionPveResult(bool isLost) {
   protocol::endAllianceFightCS msg;
   msg.dmgCount = EnemySide() ? Clamp32(EnemySide()->GetAllHpLost()) : 0;
-  const LocalDataProto::QVLocalGuildPveData* record = QVBattleManager::GetUnionPveLocalData();
+  const std::optional<LocalDataProto::QVLocalGuildPveData>& record = m_localUnionPveData;
   if (record) {
     msg.dungeonId = record->m_guildBossId;
   } else {

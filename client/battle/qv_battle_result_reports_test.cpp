@@ -57,7 +57,7 @@ class ResultReports : public BattleSidesTest {
   void TearDown() override {
     engine::Engine::Reset();  // stops the HTTP workers
     server.Stop();
-    QVBattleManager::m_localUnionPveData.reset();
+    QVBattleEntityManager::m_localUnionPveData.reset();
     QVPlayer::Destroy();
     BattleSidesTest::TearDown();
   }
@@ -106,7 +106,7 @@ class ResultReports : public BattleSidesTest {
 TEST_F(ResultReports, UnionBattleReportsTheWinTheBossDamageAndThePlayer) {
   LocalDataProto::QVLocalGuildPveData record;
   record.m_guildBossId = 702;
-  QVBattleManager::m_localUnionPveData = record;
+  QVBattleEntityManager::m_localUnionPveData = record;
   Kind(QVInstanceType::E_UNION_PVE);
   foe->SetCurrHp(100);
   const auto msg = Receive<protocol::endAllianceFightCS>(false, ProtocolId::E_UNION_PVE_RESULT_9046);

@@ -151,6 +151,9 @@ class QVBattleEntityManager : public engine::Component {
 
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
+  // The union battle's record from its start to its report, which reads the
+  // boss id from it.
+  static inline std::optional<LocalDataProto::QVLocalGuildPveData> m_localUnionPveData;
   static constexpr std::int32_t kVxSlotInBattle = 1;  // slot state E_BATTLE
 
   // ---- real-time PvP rounds (qv_battle_entity_manager_realpvp.cpp) ----
