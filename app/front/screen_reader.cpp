@@ -96,6 +96,12 @@ bool Shown(const uikit::UILabel* label) {
 
 // A name of the item table, as plain words.
 std::string ItemName(std::int32_t itemId) {
+  // Most numbered objects are no items: ask the catalogue only for a known
+  // id, since its lookup logs each miss and the screen is read every frame.
+  const auto& list = QVItemDataMgr::GetLocalItemList();
+  const bool known = std::any_of(list.begin(), list.end(), [itemId](const auto& row) { return row.m_id == itemId; }) ||
+                     QVItemDataMgr::SharedInstance()->GetDynamicChestInfo(itemId) != nullptr;
+  if (!known) return {};
   const auto* info = QVItemDataMgr::GetLocalItemInfo(itemId);
   return info && !info->m_name.empty() ? uikit::StripMarkup(info->m_name) : std::string();
 }

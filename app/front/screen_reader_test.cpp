@@ -21,6 +21,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/component_kinds.h"
 #include "platform/engine/scheduler.h"
@@ -303,6 +304,11 @@ TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIs
   engine::GameObject* window = engine::Layout::Build(kShop, "ShopWindow.json");
   ASSERT_NE(window, nullptr);
   ScreenReader reader;
+  engine::LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) reader.Read("test");
+  // The numbered button is no item: reading it, frame after frame, asks
+  // the catalogue nothing, so its missing-id error does not flood the log.
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "30001")) << log.Dump();
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(window);
   EXPECT_EQ(model.top->name, "Trader");
