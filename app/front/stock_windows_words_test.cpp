@@ -188,6 +188,21 @@ class StockWindowsTest : public testing::Test {
           Look(what + ", tab \"" + t.text + "\"");
           reader_->Seen();
         }
+    // A window a player opens from this one: a chapter's level, a creature's runes.
+    for (const char* deeper : {"Enter", "Runes"}) {
+      const ScreenModel now = Look(what);
+      if (!now.top) break;
+      const auto tap = std::find_if(now.top->tappables.begin(), now.top->tappables.end(),
+                                    [deeper](const Tappable& t) { return t.text == deeper; });
+      if (tap == now.top->tappables.end()) continue;
+      const auto beforeDeeper = QVShownObjects();
+      const int stackDeeper = stack ? stack->GetStackSize() : 0;
+      std::string why;
+      if (!reader_->TapNumber(tap->number, &why)) continue;
+      Settle();
+      Look(what + ", then \"" + deeper + "\"");
+      CloseShown(uikit::NewlyShown(beforeDeeper), stackDeeper);
+    }
     CloseShown(uikit::NewlyShown(before), stackBefore);
   }
   // A tab of a window: a switch, or a button in the window's row of tabs.

@@ -22,8 +22,8 @@ using uikit::Localization;
 
 UIEndeavorTypeBtn::UIEndeavorTypeBtn(engine::GameObject* root) {
   if (engine::GameObject* img = qvui::At(root, "adds_img")) item_img = img->GetComponent<uikit::UISprite>();
-  item_name = qvui::Part<uikit::UILabel>(root, "adds_name");
-  item_property = qvui::Part<uikit::UILabel>(root, "adds");
+  item_name = qvui::Part<uikit::UILabel>(root, "whitebg/adds_name");
+  item_property = qvui::Part<uikit::UILabel>(root, "whitebg/adds");
   item_btn = qvui::At(root, "whitebg");
   qvui::OnClick(item_btn.Get(), [this] {
     if (onClick) onClick(m_CurrentType);

@@ -242,6 +242,9 @@ void UIEndeavorItem::F_SetMode(const EndeavorItemModePtr& mode, EndeavorCallback
   if (!mode->v_Icon.empty()) SetIconImg(mode->v_Icon);
   int32_t quality = mode->v_LocalItem ? mode->v_LocalItem->m_qulity : (mode->v_StarNum >= 6 ? 6 : mode->v_StarNum + 1);
   if (item_bg) item_bg->set_spriteName(QVItemDataMgr::GetQualityFrameSprite(quality));
+  // The cell's tap area reads as the rune it shows, by the rune table's name.
+  if (mode->v_LocalItem && !mode->v_LocalItem->m_name.empty())
+    qvui::SetText(qvui::LabelAt(gameObject(), "bg/Name"), mode->v_LocalItem->m_name);
   m_OnClick = std::move(onClick);
 }
 
