@@ -1253,6 +1253,7 @@ TEST_F(ClientTourTest, TheMapsNavigationListsTheTownsFunctionNpcsAndWalksHimToOn
   for (const auto& row : map->m_NpcItemList) {
     names.push_back(row->npcName->text());
     if (row->npc && row->npc->m_id == 50015) herald = row.Get();
+    EXPECT_TRUE(uikit::IsReachable(row->m_GoBtn)) << "the Go of " << row->npcName->text() << " is out of reach";
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Pedlar Osk", "Bounty Clerk Wynn", "Trader Venn", "Tower Herald Cass",
                                               "Lorekeeper Maelis", "Hunt Steward Brisa", "Gym Steward Orrin", "Arena Steward Tully",
