@@ -157,7 +157,16 @@ void QVTeamsData::SetTeams(const protocol::GetFormationsSC& msg) {
       case E_TYPE_MINE:
         QVUIDataMgr::Instance()->F_SetMineTeam(f.info.value_or(""));
         break;
-      default: engine::Debug::LogError("Unknow team type"); break;
+      // Fight league, animal trial, the royal battles, team PvP and PvE and
+      // the guild's PvE: the UI data store keeps these from the same message.
+      case 7:
+      case 8:
+      case E_TYPE_RoYAL:
+      case E_TYPE_TEAM_PVP:
+      case E_TYPE_TEAM_PVE:
+      case E_TYPE_RoYAL_SD:
+      case 25: break;
+      default: engine::Debug::LogError("Unknow team type " + std::to_string(f.type)); break;
     }
   }
   m_isFirstInit = false;

@@ -140,14 +140,17 @@ TEST_F(Teams, ServerFormationsFillTheirRecords) {
   EXPECT_TRUE(T().IsNeedNetwork());
 
   protocol::GetFormationsSC msg;
-  for (auto [type, info] : {std::pair{1, "1,2"}, {3, "3"}, {6, "6"}, {26, "26"}, {1, "10"}}) {
+  // 7 and 12 (fight league, second royal battle) are the UI data store's:
+  // a login's formations name them and are no error; 6 is no team at all.
+  for (auto [type, info] : {std::pair{1, "1,2"}, {3, "3"}, {7, "7"}, {12, "12"}, {6, "6"}, {26, "26"}, {1, "10"}}) {
     auto& f = msg.formations.emplace_back();
     f.type = type;
     f.info = info;
   }
   engine::LogCapture log;
   T().SetTeams(msg);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unknow team type"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << log.Dump();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unknow team type 6"));
   EXPECT_EQ(Slots(T().GetPveTeamInfo().m_heroList), "10,2,0,0,0,0");  // the later one wins
   EXPECT_EQ(T().GetRealPvpTeamInfo().m_heroList[1], 3);
   EXPECT_EQ(T().GetDefenceTeamInfo().m_heroList[1], 0);
