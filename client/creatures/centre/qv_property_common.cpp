@@ -12,6 +12,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -49,6 +50,8 @@ std::optional<int32_t> Owned(int32_t itemId) {
 }
 
 std::string StoneLabel(int32_t stoneId) {
+  // A characteristic no stone sets says so, where a nameless count would read ": 0".
+  if (stoneId <= 0) return uikit::Localization::Get("CHARACTERISTIC_NO_STONE");
   const std::string* name = QVItemDataMgr::GetItemName(stoneId);
   return (name ? *name : std::string()) + ": " + std::to_string(Owned(stoneId).value_or(0));
 }

@@ -44,7 +44,8 @@ class PropertyTest : public CentrePagesTest {
     ability(801, "Kindleheart", kEmber, 5, 20);
     ability(802, "Tidecall", kTide, 3, 10);
     ability(803, "Galewhisper", kGale, 8, 30);
-    for (auto [pool, id] : {std::pair{40, 801}, {40, 802}, {41, 803}, {41, 801}}) {
+    ability(804, "Hushfoot", 0, 0, 0);  // no stone sets it
+    for (auto [pool, id] : {std::pair{40, 801}, {40, 802}, {41, 803}, {41, 801}, {40, 804}}) {
       auto& row = property->m_QVVxCharacteristicList.emplace_back();
       row.m_zumiId = pool;
       row.m_characteristicId = id;
@@ -60,7 +61,8 @@ class PropertyTest : public CentrePagesTest {
     item.mNum = 4;
     Texts({{"ACTIVITY_TITLE_557", "Use"}, {"ACTIVITY_TITLE_532", "for"}, {"ACTIVITY_TITLE_526", "?"},
            {"ACTIVITY_TITLE_566", " Replaces"}, {"ACTIVITY_TITLE_535", "Owned {0}"}, {"ACTIVITY_TITLE_548", "Gives {0}"},
-           {"ACTIVITY_TITLE_552", "Finish for {0}?"}, {"ACTIVITY_TITLE_544", " Stone"}, {"ACTIVITY_TITLE_554", "{0} shards, {1} gold:"}});
+           {"ACTIVITY_TITLE_552", "Finish for {0}?"}, {"ACTIVITY_TITLE_544", " Stone"}, {"ACTIVITY_TITLE_554", "{0} shards, {1} gold:"},
+           {"CHARACTERISTIC_NO_STONE", "No stone sets it"}});
   }
   void Backpack(testkit::DevAccount& a, std::vector<std::pair<int32_t, int32_t>> stacks) {
     a.game.backpack.clear();
@@ -105,6 +107,8 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
   EXPECT_EQ(Text(blaze, "show1"), "Kindleheart");
   EXPECT_TRUE(Shown(torrent, "Tip"));
   EXPECT_EQ(Text(blaze, "show3"), "Ember Stone: 2");
+  EXPECT_EQ(Text(torrent, "show3"), "Tide Stone: 0");  // none in the backpack
+  EXPECT_EQ(Text(w->m_GridTrans->children().at(2), "show3"), "No stone sets it");
 
   Tap(blaze->Find("JhBtn"));
   EXPECT_EQ(QueryText(), "Use  [50ff48]Ember Stone[-]  for  [00ff00]Kindleheart[-]? Replaces   [00ff00]Tidecall[-]");
@@ -151,7 +155,7 @@ TEST_F(PropertyTest, TheSecondSlotIsPaidOnceThenItsPanelOpensOnTheNextTap) {
   EXPECT_TRUE(w->m_secondCharacteristicGrid->activeSelf());
   EXPECT_EQ(w->m_titleLb->text(), "SECOND_CHARACTERISTIC_ACTIVE");
   // The second pool's entry of the first slot's characteristic counts as in use.
-  EXPECT_EQ(w->m_DicObjIcon1.size(), 3u);
+  EXPECT_EQ(w->m_DicObjIcon1.size(), 4u);  // 801 to 804
 }
 
 TEST_F(PropertyTest, TheStudyButtonOpensTheCentreOnItsStudyPage) {
