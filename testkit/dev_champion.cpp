@@ -195,6 +195,9 @@ namespace {
 
 void InstallRoad(DevServer& server, TargetMaker make) {
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_INFO_2501), [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    // A road not walked yet takes the trainer's creatures as they are; from
+    // then on the road keeps their HP between its battles.
+    if (acc.champion.alivePet.empty()) acc.champion.alivePet = acc.game.creatures;
     return State(acc.champion, req.id, make);
   });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_START_2502), Enter);

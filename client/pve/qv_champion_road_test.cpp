@@ -297,6 +297,34 @@ TEST_F(ChampionRoad, TheAdjustButtonsTeamIsSentAndTheConfirmationRebuildsTheBar)
   QVUISystem::Instance()->ResetForTests();
 }
 
+// A trainer new to the road takes his own creatures onto it: the adjust
+// button's team screen offers them, where it offered none to pick.
+TEST_F(ChampionRoad, AFirstWalkOfTheRoadOffersTheTrainersOwnCreatures) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) {
+    s.alivePet.clear();
+    s.formation = "0,0,0,0,0,0";
+  });
+  ASSERT_NE(road, nullptr);
+  const std::optional<testkit::DevAccount> acc = dev.Account(pve_test::kAccount);
+  ASSERT_TRUE(acc && !acc->game.creatures.empty());
+  engine::GameObject* root = engine::GameObject::FindInScene("UIWindowRoot");
+  ASSERT_NE(root, nullptr);
+  QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
+  QVUISystemRun::Instance();
+  ASSERT_TRUE(Tap(road->ReJustBtn));
+  engine::Engine::RunFrame();
+  QVEnterGameUIMgr* team = QVEnterGameUIMgr::Current();
+  ASSERT_NE(team, nullptr) << quiet.Dump();
+  std::vector<std::string> listed, owned;
+  for (auto& [k, entry] : team->m_DicAwardGoGame)
+    if (entry) listed.push_back(entry->name());
+  for (const protocol::Card& c : acc->game.creatures) owned.push_back(std::to_string(c.id));
+  std::sort(listed.begin(), listed.end());
+  std::sort(owned.begin(), owned.end());
+  EXPECT_EQ(listed, owned);
+  QVUISystem::Instance()->ResetForTests();
+}
+
 TEST_F(ChampionRoad, AnEmptyTeamLeavesSixEmptyPlaces) {
   QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.formation = "0,0,0,0,0,0"; });
   ASSERT_NE(road, nullptr);
