@@ -48,6 +48,7 @@
 #include "client/world/qv_npc.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_statue_controller_entity.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/localization.h"
 #include "testkit/fake_providers.h"
 #include "testkit/dev_stock_accounts.h"
@@ -117,7 +118,8 @@ class MapActions : public WorldTest {
                                       {"Dialog_Not_Healing", "Your creatures are all well already."},
                                       {"DIALOG_SP_CONDITION_FISHING", "You need a rod to fish here."},
                                       {"NO_CATCHING_ANYTHING", "Nothing bit."},
-                                      {"NEW_TIP_LV3", "1"}});
+                                      {"NEW_TIP_LV3", "1"},
+                                      {"INTERACTION_TYPE_1", "Talk"}});
     uikit::Localization::set_language("test");
     QVProtocol::Reset();
     QVAppManager::m_staHadLogined = true;
@@ -248,6 +250,8 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
       << "the walk reaches the professor's trigger";
   EXPECT_EQ(events[QVMacro::DIALOG_START], 0) << "no conversation before the button";
   EXPECT_EQ(Npc(20001)->CurrentState(), QVNpc::StateKind::Dialog);
+  EXPECT_TRUE(uikit::ShowsText(ShownButton(QVInteractionController::Instance(), Kind::Dialog), "Talk"))
+      << "the talk button says what it does";
   Press(ShownButton(QVInteractionController::Instance(), Kind::Dialog), "the talk button");
   QVTopDialog* bubble = QVTopDialog::Instance();
   ASSERT_TRUE(bubble && bubble->isShown());

@@ -1,6 +1,7 @@
 #include "client/world/qv_interaction_controller.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 #include "client/ui/qv_widget_paths.h"
@@ -21,6 +22,12 @@ engine::GameObject* MakeButton(engine::GameObject* parent, int index) {
     sprite->depth = 20;
   }
   if (!go->GetComponent<uikit::BoxCollider>()) go->AddComponent<uikit::BoxCollider>();
+  if (!go->FindChild("Label")) {
+    auto* label = engine::GameObject::Create("Label", go)->AddComponent<uikit::UILabel>();
+    label->width = 80;
+    label->height = 24;
+    label->depth = 21;
+  }
   go->SetActive(false);
   return go;
 }
@@ -83,6 +90,10 @@ void QVInteractionBase::SetInteractionBtn(int index, InteractionType type) {
   if (sprite.empty()) return;  // a kind without a sprite leaves the button as it was
   m_types[static_cast<size_t>(index)] = type;
   if (auto* s = go->GetComponent<uikit::UISprite>()) s->set_spriteName(sprite);
+  // Its picture's words: "Talk", "Pick up", "Fish", ...
+  if (engine::GameObject* labelGo = go->FindChild("Label"))
+    if (auto* label = labelGo->GetComponent<uikit::UILabel>())
+      label->set_text(uikit::Localization::Get("INTERACTION_TYPE_" + std::to_string(static_cast<int>(type))));
   go->SetActive(true);
 }
 
