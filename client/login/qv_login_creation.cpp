@@ -38,6 +38,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
@@ -509,6 +510,14 @@ engine::Routine QVLoginScene::ElfCenterRuning2() {
   Toggle(StageFind("SelectPet/Pos2/Effect"));
   const std::string root = std::string(kCreatorPanel) + "/Root";
   for (const char* p : {"/SelectPet", "/ConfirmButton", "/Pet1", "/Pet2", "/Pet3"}) Show(root + p, true);
+  // Each ball's button reads as the starter it holds (Pet1 is the third ball).
+  for (int slot = 1; slot <= 3; ++slot) {
+    const MakePlayerXmlData* starter = StarterOfSlot(slot);
+    const auto pets = QVConfigTables::Instance().pets;
+    const auto* species = starter && pets ? ConfigLookup::FindSpecies(*pets, starter->vxId) : nullptr;
+    if (auto* label = qvui::LabelAt(Find(root + "/Pet" + std::to_string(4 - slot)), "Label"); label && species)
+      label->set_text(uikit::EscapeMarkup(species->m_name));
+  }
   if (auto* panel = Find(root); panel && panel->GetComponent<uikit::UIPanel>()) {
     auto* ui = panel->GetComponent<uikit::UIPanel>();
     if (ui->alpha == 0) ui->alpha = 1;

@@ -23,6 +23,7 @@
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
 #include "client/login/qv_login_labels.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 #include "client/app/qv_res_unpack.h"
@@ -183,6 +184,9 @@ TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBatt
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
   engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_EQ(dev.Account("tavik")->gender, 0);
+  // Each ball's button reads as its starter.
+  EXPECT_TRUE(uikit::ShowsText(scene->Find("Camera/PlayerCreatorPanel/Root/Pet3"), "Emberkit"));
+  EXPECT_FALSE(uikit::ShowsText(scene->Find("Camera/PlayerCreatorPanel/Root/Pet1"), "Emberkit"));
   Tap("Camera/PlayerCreatorPanel/Root/Pet3");  // slot 1
   engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
