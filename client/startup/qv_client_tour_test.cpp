@@ -834,6 +834,15 @@ TEST_F(ClientTourTest, FieldHud) {
   ASSERT_TRUE(Tap(panel->m_recoverBtn.Get())) << "the recovery takes no tap";
   Settle();
   EXPECT_FLOAT_EQ(health(), 1.0f) << "the recovery leaves his leader wounded";
+  // Its fold and its empty creature places read in words.
+  EXPECT_TRUE(uikit::ShowsText(panel->m_showHideBtn, "Fold"));
+  size_t empty = 0;
+  for (const auto& card : panel->m_cardItemList)
+    if (auto* item = card ? card->GetComponent<QVFieldCardItem>() : nullptr; item && !item->m_cardInfo) {
+      ++empty;
+      EXPECT_TRUE(uikit::ShowsText(card.Get(), "No creature")) << card->name();
+    }
+  EXPECT_GT(empty, 0u) << "his adventure team fills every place";
   // The fold takes the right-hand buttons away and brings them back.
   for (const bool out : {false, true}) {
     ASSERT_TRUE(Tap(panel->m_showHideBtn));
