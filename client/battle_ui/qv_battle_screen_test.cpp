@@ -357,6 +357,14 @@ TEST_F(BattleScreen, AHiddenDialogLineHoldsNothingUp) {
 // the stage name; an animal-trial floor counts its battles from the floor's
 // first (floor 3 starts at 21), one more a wave, and goes after the tenth.
 TEST_F(BattleScreen, AnOrdinaryBattleShowsItsButtonsAndNoTrialFloor) {
+  // From its first frame the screen reads in words: its title, and each
+  // move button says Move until its creature's move fills it.
+  ASSERT_NE(QVBattleScreen::Root(), nullptr);
+  EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root()->Find("Camera/BattlePanel/Title"), "Battle"));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(Button(i), nullptr);
+    EXPECT_FALSE(Button(i)->m_nameLabel->text().empty()) << "move button " << i << " shows no words";
+  }
   engine::Engine::RunUntil([] { return false; }, 0.2);
   QVBattleUICtrl* hud = QVBattleScreen::Hud();
   ASSERT_NE(hud, nullptr);
