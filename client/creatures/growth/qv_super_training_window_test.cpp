@@ -203,6 +203,7 @@ TEST_F(SuperTrainingTest, TheShowPanelsTrainingButtonOpensTheWindowOnItsCreature
   EXPECT_TRUE(TrainingOpen());
   EXPECT_EQ(w->m_CardInfo.id, kPet);
   EXPECT_EQ(w->sumValueLabel->text(), "7/510");
+  EXPECT_TRUE(uikit::ShowsText(w->gameObject()->Find("Title"), "Training")) << "the window is titled";
 }
 
 TEST_F(SuperTrainingTest, TheGainButtonShowsWhatEachStatsEffortValueGivesGreenWhenAboveNothing) {
