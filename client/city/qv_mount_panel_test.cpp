@@ -13,6 +13,7 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/core/qv_model_parts.h"
 #include "client/player/qv_personality_data_mgr.h"
+#include "platform/uikit/inspect.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_timer_mgr.h"
@@ -365,6 +366,7 @@ TEST_F(MountPyTest, AnUpgradeThatRaisesTheTeamShowsThePowerChangeOnce) {
   EXPECT_TRUE(shown->gameObject()->activeSelf());
   EXPECT_EQ(shown->m_oldValue, before);
   EXPECT_EQ(shown->m_newValue, after);
+  EXPECT_TRUE(uikit::ShowsText(shown->gameObject()->Find("Camera/Panel/Title"), "Power")) << "the notice is titled";
   EXPECT_EQ(panel->m_oldPowerValue, after);
 
   // The next upgrade leaves the team as it is: no power change is shown.
