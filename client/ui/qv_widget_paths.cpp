@@ -79,9 +79,9 @@ void OnClickSound(engine::GameObject* go, std::function<void(engine::GameObject*
   });
 }
 
-void Bind(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn) {
-  if (auto* button = Get<uikit::UIButton>(root, path))
-    button->onClick.Set(std::move(fn));
+void OnClick(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn) {
+  if (engine::GameObject* go = At(root, path))
+    OnClick(go, std::move(fn));
   else
     LogMissing(owner, path);
 }

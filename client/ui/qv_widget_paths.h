@@ -194,8 +194,8 @@ inline void OnClick(const engine::GameObject* root, std::string_view path, std::
 inline void ClearClick(engine::GameObject* go) { uikit::UIEventListener::ClearClick(go); }
 // As OnClick, with the default click sound first.
 void OnClickSound(engine::GameObject* go, std::function<void(engine::GameObject*)> fn);
-// The click of the button at `path`; a missing button is logged under `owner`.
-void Bind(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn);
+// As OnClick on the object at `path`; a missing object is logged under `owner`.
+void OnClick(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn);
 
 // --- cells a window makes and drops ---
 

@@ -34,7 +34,8 @@ bool IsLibrary(const std::string& type) {
 }
 
 constexpr std::string_view kTapOwner = "platform/uikit/";
-constexpr std::string_view kTapSet = "->" "onClick =";  // split, so this line is not one
+constexpr std::string_view kTapSet = "->" "onClick =";  // split, so these lines are not one
+constexpr std::string_view kButtonTapSet = "onClick" ".Set(";
 
 bool IsTestHeader(const fs::path& p) { return p.filename().string().find("_test") != std::string::npos; }
 
@@ -208,7 +209,8 @@ class Checker {
   }
 
   // A tap is bound one way, through the UI kit's SetClick (qvui::OnClick
-  // above it): only the kit's own folder sets a listener's click itself.
+  // above it): only the kit's own folder sets a listener's or a button's
+  // click itself.
   void CheckTaps(const fs::path& file, std::vector<std::string>& problems) const {
     const std::string shown = Shown(file);
     if (shown.starts_with(kTapOwner)) return;
@@ -218,6 +220,9 @@ class Checker {
       if (line.find(kTapSet) != std::string::npos)
         problems.push_back(shown + ":" + std::to_string(number) +
                            ": sets a listener's onClick itself; bind the tap with qvui::OnClick");
+      else if (line.find(kButtonTapSet) != std::string::npos)
+        problems.push_back(shown + ":" + std::to_string(number) +
+                           ": sets a button's onClick itself; bind the tap with qvui::OnClick");
   }
 
   void CheckFile(const fs::path& file, std::vector<std::string>& problems) {

@@ -121,13 +121,16 @@ TEST_F(IncludeRuleTest, TestSupportReachingAboveItsAreaIsReported) {
 
 TEST_F(IncludeRuleTest, ATapSetOutsideTheUiKitIsReportedAndTheKitsOwnIsNot) {
   const std::string set = std::string("->") + "onClick = ";  // split, so these lines are not one
-  Write("src/high/high.cpp", "#include \"high/high.h\"\nvoid Bind(L* l) {\n  l" + set + "[](G*) {};\n}\n");
+  const std::string buttonSet = std::string("onClick") + ".Set(";
+  Write("src/high/high.cpp", "#include \"high/high.h\"\nvoid Bind(L* l, B* b) {\n  l" + set + "[](G*) {};\n  b->" +
+                                 buttonSet + "[] {});\n}\n");
   Write("src/platform/uikit/touch.cpp", "void Set(L* l, F fn) { l" + set + "fn; }\n");
   std::istringstream in(manifest_);
   std::vector<std::string> errors;
   const auto m = ParseManifest(in, errors);
   EXPECT_THAT(Check(m, {root_ / "src", root_ / "bin", {"low", "high", "platform"}}),
-              ElementsAre("high/high.cpp:3: sets a listener's onClick itself; bind the tap with qvui::OnClick"));
+              ElementsAre("high/high.cpp:3: sets a listener's onClick itself; bind the tap with qvui::OnClick",
+                          "high/high.cpp:4: sets a button's onClick itself; bind the tap with qvui::OnClick"));
 }
 
 // The battle's plain rules: even where their target links the engine and the

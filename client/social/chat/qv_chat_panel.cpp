@@ -38,7 +38,7 @@ void SetShown(const engine::Handle<engine::GameObject>& go, bool on) {
 }
 
 void OnClick(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
-  if (auto* button = qvui::Get<uikit::UIButton>(root, path, "QVChatPanel")) button->onClick.Set(std::move(fn));
+  qvui::OnClick(root, path, "QVChatPanel", std::move(fn));
 }
 
 // "/cid", "/cname", "/showpet", "/showitem", "/shownpc" and "/showhero" (or with "\")

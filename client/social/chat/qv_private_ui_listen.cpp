@@ -28,12 +28,7 @@ void QVPrivateUIListen::Awake() {
   // One handler for the four buttons, told which one was tapped.
   for (const auto* button : {&m_closeBtn, &m_privateBtn, &m_blackListBtn, &m_addFriendBtn}) {
     if (!*button) continue;  // a missing child was logged when looked up
-    auto* b = (*button)->GetComponent<uikit::UIButton>();
-    if (!b) {
-      engine::Debug::LogError(std::string(kOwner) + ": \"" + (*button)->name() + "\" is no button");
-      continue;
-    }
-    b->onClick.Set([self = engine::Handle<QVPrivateUIListen>(this), tapped = *button] {
+    qvui::OnClick(button->Get(), [self = engine::Handle<QVPrivateUIListen>(this), tapped = *button] {
       if (self) self->PrivateUIMessage(tapped.Get());
     });
   }

@@ -37,11 +37,11 @@ void QVCheckOtherWindow::Awake() {
   m_addFriendBtn = qvui::Child(r, "Card/AddFriendBtn", kOwner);
   m_checkOtherBtn = qvui::Child(r, "Card/CheckBtn", kOwner);
   m_coverBackGround = qvui::Child(r, "Cover", kOwner);
-  qvui::Bind(r, "Card/PrivateBtn", kOwner, [this] { PriveteListen(); });
-  qvui::Bind(r, "Card/BlackBtn", kOwner, [this] { BlackListen(); });
-  qvui::Bind(r, "Card/AddFriendBtn", kOwner, [this] { AddFriendListen(); });
-  qvui::Bind(r, "Card/CheckBtn", kOwner, [this] { CheckListen(); });
-  qvui::Bind(r, "Cover", kOwner, [this] { CloseListen(); });
+  qvui::OnClick(r, "Card/PrivateBtn", kOwner, [this] { PriveteListen(); });
+  qvui::OnClick(r, "Card/BlackBtn", kOwner, [this] { BlackListen(); });
+  qvui::OnClick(r, "Card/AddFriendBtn", kOwner, [this] { AddFriendListen(); });
+  qvui::OnClick(r, "Card/CheckBtn", kOwner, [this] { CheckListen(); });
+  qvui::OnClick(r, "Cover", kOwner, [this] { CloseListen(); });
 }
 
 void QVCheckOtherWindow::InitPlayData(const std::string& portrait, const std::string& name, int32_t level,

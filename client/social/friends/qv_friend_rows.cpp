@@ -33,7 +33,7 @@ constexpr int32_t kFriendFightLevel = 12;
 constexpr const char* kOwner = "friend row";
 
 void Bind(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
-  qvui::Bind(root, path, kOwner, std::move(fn));
+  qvui::OnClick(root, path, kOwner, std::move(fn));
 }
 using qvui::SetText;
 

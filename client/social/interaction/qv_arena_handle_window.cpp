@@ -56,7 +56,7 @@ void QVArenaHandleWindow::Awake() {
   enterNumberInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Number", "QVArenaHandleWindow");
   enterPasswordInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Password", "QVArenaHandleWindow");
   auto bind = [r](const char* path, std::function<void()> fn) {
-    qvui::Bind(r, path, "QVArenaHandleWindow", std::move(fn));
+    qvui::OnClick(r, path, "QVArenaHandleWindow", std::move(fn));
   };
   bind("Panel/ConfirmBtn", [this] { OnClickComfirmBtn(); });
   bind("Panel/CancelBtn", [this] { CloseWindow(); });

@@ -4,6 +4,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -56,8 +57,7 @@ void QVEmoticonPanel::Awake() {
   itemGrid = r->Find("Grid");
   EmoticonItem = r->Find("EmoticonItem");
   if (!itemGrid || !EmoticonItem) engine::Debug::LogError("QVEmoticonPanel: the layout has no \"Grid\" or \"EmoticonItem\"");
-  if (closeBgBtn)
-    if (auto* b = closeBgBtn->GetComponent<uikit::UIButton>()) b->onClick.Set([this] { OnClosePanel(); });
+  qvui::OnClick(closeBgBtn.Get(), [this] { OnClosePanel(); });
 }
 
 void QVEmoticonPanel::OnEnable() {
@@ -100,7 +100,7 @@ void QVEmoticonPanel::Hide() {
 }
 
 void QVClickEmoticonItem::Awake() {
-  if (auto* b = gameObject()->GetComponent<uikit::UIButton>()) b->onClick.Set([this] { OnClick(); });
+  qvui::OnClick(gameObject(), [this] { OnClick(); });
 }
 
 void QVClickEmoticonItem::OnClick() {

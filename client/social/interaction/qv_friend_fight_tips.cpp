@@ -47,7 +47,7 @@ void QVFriendFightTips::Awake() {
 
 void QVFriendFightTips::Start() {
   for (const char* path : {"ShowTipsBtn", "CheckBtn"})
-    qvui::Bind(gameObject(), path, kOwner, [self = engine::Handle<QVFriendFightTips>(this)] {
+    qvui::OnClick(gameObject(), path, kOwner, [self = engine::Handle<QVFriendFightTips>(this)] {
       if (self) self->OnClickCheckInfo();
     });
   if (tween) {

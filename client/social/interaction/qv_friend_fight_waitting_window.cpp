@@ -4,6 +4,7 @@
 #include "client/player/qv_player.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -37,8 +38,7 @@ void QVFriendFightWaittingWindow::Awake() {
   m_content = label("Camera/Content");
   m_twoBtnLeftLabel = label("Camera/TwoBtnLeft/Label");
   m_twoBtnLeftGo = r->Find("Camera/TwoBtnLeft");
-  if (m_twoBtnLeftGo)
-    if (auto* b = m_twoBtnLeftGo->GetComponent<uikit::UIButton>()) b->onClick.Set([this] { BtnOnClickHandler(); });
+  qvui::OnClick(m_twoBtnLeftGo.Get(), [this] { BtnOnClickHandler(); });
   m_PlayerId = QVPlayer::sharedInstance()->GetId();
 }
 

@@ -40,7 +40,7 @@ enum : int32_t {
 };
 constexpr int32_t kFriendFightLevel = 12;
 
-using qvui::Bind;
+using qvui::OnClick;
 using qvui::Child;
 using qvui::Part;
 using qvui::Show;
@@ -85,10 +85,10 @@ void QVFriendFightItem::Awake() {
   limitLevelLabel = Part<uikit::UILabel>(r, "ArenaInfo/Limit", owner);
   arenaNumber = Part<uikit::UILabel>(r, "ArenaInfo/Number", owner);
   lockGo = Child(r, "ArenaInfo/Lock", owner);
-  Bind(r, "BtnGroup/State_0/AcceptBtn", owner, [this] { OnClickAccept(); });
-  Bind(r, "BtnGroup/State_0/RefuseBtn", owner, [this] { OnClickRefuse(); });
-  Bind(r, "BtnGroup/State_1/InviteBtn", owner, [this] { OnClickInteractionVs(); });
-  Bind(r, "ArenaInfo/EnterBtn", owner, [this] { OnClickEnterArena(); });
+  OnClick(r, "BtnGroup/State_0/AcceptBtn", owner, [this] { OnClickAccept(); });
+  OnClick(r, "BtnGroup/State_0/RefuseBtn", owner, [this] { OnClickRefuse(); });
+  OnClick(r, "BtnGroup/State_1/InviteBtn", owner, [this] { OnClickInteractionVs(); });
+  OnClick(r, "ArenaInfo/EnterBtn", owner, [this] { OnClickEnterArena(); });
 }
 
 void QVFriendFightItem::InitPlayerInfo(const std::string& name, int32_t level, int32_t vip, int32_t fighting,
@@ -260,15 +260,15 @@ void QVFriendFightWindow::Awake() {
   refreshSprite = Part<uikit::UISprite>(r, "ArenaFightPanel/RefreshBtn/Sprite", owner);
   BindRoutine("RefreshCooling", &QVFriendFightWindow::RefreshCooling);
   // Set up at creation, so a caller can pick the ring tab right after.
-  Bind(r, "CloseBtn", owner, [this] { OnclickClose(); });
-  Bind(r, "FriendFightBtn", owner, [this] { OnClickFriendFight(); });
-  Bind(r, "ArenaFightBtn", owner, [this] { OnClickArenaFight(); });
-  Bind(r, "Page/PrevBtn", owner, [this] { OnClickPrevPageBtn(); });
-  Bind(r, "Page/NextBtn", owner, [this] { OnClickNextPageBtn(); });
-  Bind(r, "ArenaFightPanel/RefreshBtn", owner, [this] { OnClickRefreshBtn(); });
-  Bind(r, "ArenaFightPanel/CreateBtn", owner, [this] { OnClickCreateFight(); });
-  Bind(r, "ArenaFightPanel/SearchBtn", owner, [this] { OnClickSearchFight(); });
-  Bind(r, "ArenaFightPanel/QuickBtn", owner, [this] { OnClickQuickEnter(); });
+  OnClick(r, "CloseBtn", owner, [this] { OnclickClose(); });
+  OnClick(r, "FriendFightBtn", owner, [this] { OnClickFriendFight(); });
+  OnClick(r, "ArenaFightBtn", owner, [this] { OnClickArenaFight(); });
+  OnClick(r, "Page/PrevBtn", owner, [this] { OnClickPrevPageBtn(); });
+  OnClick(r, "Page/NextBtn", owner, [this] { OnClickNextPageBtn(); });
+  OnClick(r, "ArenaFightPanel/RefreshBtn", owner, [this] { OnClickRefreshBtn(); });
+  OnClick(r, "ArenaFightPanel/CreateBtn", owner, [this] { OnClickCreateFight(); });
+  OnClick(r, "ArenaFightPanel/SearchBtn", owner, [this] { OnClickSearchFight(); });
+  OnClick(r, "ArenaFightPanel/QuickBtn", owner, [this] { OnClickQuickEnter(); });
   if (shieldInviteToggle) {
     shieldInviteToggle->set_value(Mgr::SharedInstance()->shieldInvite);
     shieldInviteToggle->onChange.Add([this] {

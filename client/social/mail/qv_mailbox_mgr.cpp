@@ -15,6 +15,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -112,12 +113,8 @@ void QVMailboxMgr::Init() {
   m_QVMailbox = std::make_unique<QVMailbox>();
   ClearDictionaryDate();
   m_DicCard.clear();
-  if (m_QVMailbox->m_CloseButton)
-    if (auto* b = m_QVMailbox->m_CloseButton->GetComponent<uikit::UIButton>())
-      b->onClick.Set([this] { OnClickCloseButton(); });
-  if (m_QVMailbox->m_GetAllButton)
-    if (auto* b = m_QVMailbox->m_GetAllButton->GetComponent<uikit::UIButton>())
-      b->onClick.Set([this] { OnClickGetAllButton(); });
+  qvui::OnClick(m_QVMailbox->m_CloseButton.Get(), [this] { OnClickCloseButton(); });
+  qvui::OnClick(m_QVMailbox->m_GetAllButton.Get(), [this] { OnClickGetAllButton(); });
   SetResp(1, 0);
   m_MailBoxId = 0;
   if (auto& l = m_QVMailbox->m_MaiLboxLabel[2]) l->set_text(Loc("MAILBOX_TITLE_6"));
@@ -311,8 +308,7 @@ engine::GameObject* QVMailboxMgr::MakeRow(const MailboxDate& mail, int32_t key, 
   SetLabel(go, "Title/Date", fmt::format("{} {}{}", Loc("MAILBOX_TITLE_4"), mail.liveTime / 86400, Loc("MAILBOX_TITLE_7")));
   SetLabel(go, "GetButton/Label", Loc("MAILBOX_TITLE_5"));
   SetLabel(go, "GetButton/Mark", std::to_string(key + 1));
-  if (engine::GameObject* button = go->Find("GetButton"))
-    if (auto* b = button->GetComponent<uikit::UIButton>()) b->onClick.Set([this, button] { OnClickGetButton(button); });
+  if (engine::GameObject* button = go->Find("GetButton")) qvui::OnClick(button, [this, button] { OnClickGetButton(button); });
   engine::GameObject* attach = go->Find("Scroll View/Grid");
   if (mail.mailType == kCreatureType) {
     if (mail.m_Card) {
