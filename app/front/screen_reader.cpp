@@ -18,6 +18,7 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
@@ -238,11 +239,14 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
 }
 
 // An item cell as the player reads it: the item's name with the amount
-// its cell shows ("Potion ×2"); none for an object that is no filled cell.
-// `unnamed`: the item has no name in the table (its id is read).
+// its cell shows ("Potion ×2"), a cost cell's with its held and needed
+// amounts or its price ("Star Shard 3/15", "Gold 4000"); none for an object
+// that is no filled cell. `unnamed`: the item has no name in the table (its
+// id is read).
 std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnamed) {
   std::int32_t itemId = 0;
   const uikit::UILabel* amount = nullptr;
+  const uikit::UILabel* cost = nullptr;
   if (const auto* withNum = go->GetComponent<QVItemWithNum>()) {
     itemId = withNum->Item ? withNum->Item->ItemId() : 0;
     if (itemId < 1) return std::nullopt;
@@ -251,6 +255,7 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
     const QVUIItemBaseItem& item = *slot->m_itemData;
     itemId = item.m_localItem ? item.m_localItem->m_id : item.m_pbItem ? item.m_pbItem->itemId : item.m_id;
     if (const QVUIItemIconSet* icons = slot->GetIconSetCS()) amount = icons->m_amountLabel.Get();
+    if (const auto* mat = dynamic_cast<const QVUIBreakMatSlot*>(slot)) cost = mat->m_nameLabel.Get();
   } else {
     return std::nullopt;
   }
@@ -261,6 +266,8 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
   }
   if (amount && Shown(amount))
     if (std::string n = amount->plainText(); !n.empty() && IsBareFigure(n)) name += " \u00d7" + n;
+  if (cost && Shown(cost))
+    if (std::string n = cost->plainText(); !n.empty()) name += " " + n;
   return name;
 }
 

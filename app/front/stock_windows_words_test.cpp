@@ -21,6 +21,9 @@
 
 #include "app/screen/client_boot.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/config/creature_rules.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_ui_data_goto.h"
@@ -31,7 +34,9 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/inspect.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -276,5 +281,99 @@ TEST_F(StockWindowsTest, EveryWindowOpenedFromTheCityReadsInWords) {
   }
   EXPECT_TRUE(found_.empty()) << found_.size() << " stand-ins:" << Found();
 }
+}  // namespace
+}  // namespace front
+
+namespace front {
+namespace {
+
+// The long-time trainer's growth windows as the terminal reads them: each
+// cost cell reads its item with what he holds against what the step needs,
+// gold and crystals with their price, the figures of the tables' rules;
+// the step taken costs him just that.
+class GrowthPricesReadTest : public StockWindowsTest {
+ protected:
+  int32_t Held(int32_t itemId) const { return testkit::DevOwned(dev_->Account(testkit::kLongTimeAccount)->game, itemId); }
+  protocol::Card Leader() const { return dev_->Account(testkit::kLongTimeAccount)->game.creatures.front(); }
+  static std::string Name(int32_t itemId) {
+    const auto* info = QVItemDataMgr::GetLocalItemInfo(itemId);
+    return info ? uikit::StripMarkup(info->m_name) : std::to_string(itemId);
+  }
+  // What a cost cell of the price reads: "Star Shard 15/15", "Gold 4000".
+  std::vector<std::string> Expected(const ConfigLookup::Cost& price) const {
+    std::vector<std::string> out;
+    for (const auto& [id, need] : price)
+      out.push_back(id == ConfigLookup::kGoldItemId || id == ConfigLookup::kCrystalItemId
+                        ? Name(id) + " " + std::to_string(need)
+                        : Name(id) + " " + std::to_string(Held(id)) + "/" + std::to_string(need));
+    return out;
+  }
+  // Taps the last tappable reading exactly `text` (a tab and its button may share words).
+  bool TapLast(const std::string& text) {
+    const ScreenModel model = Look(text);
+    int number = 0;
+    if (model.top)
+      for (const Tappable& t : model.top->tappables)
+        if (t.text == text) number = t.number;
+    std::string why;
+    return number > 0 && reader_->TapNumber(number, &why);
+  }
+  // The price shown on the tab, then the step taken: each item goes down by its figure.
+  void ShownThenTaken(const std::string& tab, const std::string& button, const ConfigLookup::Cost& price) {
+    SCOPED_TRACE(tab);
+    ASSERT_FALSE(price.empty());
+    ASSERT_TRUE(TapText(tab, tab));
+    Settle();
+    const ScreenModel model = Look(tab);
+    ASSERT_TRUE(model.top);
+    std::string texts;
+    for (const std::string& t : model.top->texts) texts += "\n  " + t;
+    for (const std::string& cell : Expected(price))
+      EXPECT_NE(std::find(model.top->texts.begin(), model.top->texts.end(), cell), model.top->texts.end())
+          << "\"" << cell << "\" is not shown; the window reads:" << texts;
+    std::map<int32_t, int32_t> before;
+    for (const auto& [id, need] : price) before[id] = Held(id);
+    ASSERT_TRUE(TapLast(button));
+    Settle();
+    engine::Engine::RunFor(4.0);
+    Settle();
+    for (const auto& [id, need] : price) EXPECT_EQ(Held(id), before[id] - need) << Name(id);
+  }
+};
+
+TEST_F(GrowthPricesReadTest, StarUpBreakThroughAndRerollReadThePriceTheyTake) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(*dev_->Account(testkit::kLongTimeAccount));
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 5; ++i) {
+    const ScreenModel model = Look("the city's greetings");
+    if (!model.top || model.top->name == "City" || !TapText("Close", "the city's greetings")) break;
+    Settle();
+  }
+  ASSERT_TRUE(TapText("Menu", "the city"));
+  Settle();
+  ASSERT_TRUE(TapText("Creatures", "the city"));
+  Settle();
+  const auto& table = QVCharacterDataMgr::SharedInstance()->Table();
+  const protocol::Card leader = Leader();
+  const auto* species = ConfigLookup::FindSpecies(table, leader.cardId);
+  ASSERT_NE(species, nullptr);
+
+  ConfigLookup::Cost star;
+  if (const auto* items = ConfigLookup::StarStepItems(table, *species, leader.star))
+    for (const auto& m : *items) star.emplace_back(m.m_itemId, m.m_amount);
+  ShownThenTaken("Stars", "Raise star", star);
+
+  ConfigLookup::Cost quality;
+  if (const auto* row = ConfigLookup::QualityStepRow(table, *species, Leader().quality))
+    for (const auto& m : row->m_itemList) quality.emplace_back(m.m_itemId, m.m_itemAmount);
+  ShownThenTaken("Break through", "Break through", quality);
+
+  const auto* reset = ConfigLookup::ResetRowOf(table, Leader());
+  ASSERT_NE(reset, nullptr);
+  ShownThenTaken("Reset", "Reroll", ConfigLookup::RerollCost(*reset, 0));
+}
+
 }  // namespace
 }  // namespace front
