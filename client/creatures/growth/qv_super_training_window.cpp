@@ -120,6 +120,10 @@ void QVEffortValueItem::Show(int64_t cardId, const protocol::Ability& ability, Q
     if (valueLabel) valueLabel->gameObject()->SetActive(false);
     SetActive(changeDes, false);
     SetActive(UnlockDes, true);
+    // With the figure and the price hidden, this line says which stat stands at its cap.
+    if (auto* capped = UnlockDes ? UnlockDes->GetComponent<uikit::UILabel>() : nullptr)
+      capped->set_text(uikit::Localization::Format(
+          "EFFORT_VALUE_AT_CAP", QVEffortValueDataMgr::GetEffortValueTypeString(ability.type), cap));
   }
   gameObject()->SetActive(true);
   ShowChangeText();

@@ -505,3 +505,42 @@ TEST_F(StockSuperTrainingTest, HisPointsFillTheSlotsAndAPlusTapIsUploadedAndTake
   });
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kAttackPoints), 24);
 }
+
+// Each row says what a step costs and gives: the points it takes, paid as
+// shown, and a step of training (not of the stat itself); his HP, trained
+// to the cap of its tier, says so by name beside its lock.
+TEST_F(StockSuperTrainingTest, EachRowReadsItsStatsStepPriceAndHisHpItsCap) {
+  auto item = std::make_shared<QVUICharacterBaseItem>();
+  item->m_pbCharacter = Mgr().GetPbCard(kLeader);
+  ASSERT_TRUE(item->m_pbCharacter);
+  item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
+  QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
+  engine::Engine::RunFrame();
+  ASSERT_NE(w, nullptr);
+  std::map<int32_t, QVEffortValueItem*> rows;
+  for (auto& r : w->m_EffortValueItemList)
+    if (r) rows[r->GetValueType()] = r.Get();
+  ASSERT_EQ(rows.size(), 6u);
+
+  QVEffortValueItem* hp = rows[1];
+  EXPECT_TRUE(hp->UnlockDes->activeInHierarchy());
+  EXPECT_EQ(hp->UnlockDes->GetComponent<uikit::UILabel>()->text(), "HP training at its cap: 100/100");
+  EXPECT_TRUE(hp->lockBtn->activeInHierarchy());
+  EXPECT_FALSE(hp->plusBtn->activeInHierarchy());
+
+  QVEffortValueItem* attack = rows[2];
+  EXPECT_EQ(attack->effortPointLabel->text(), "Pay 1 Attack pt");
+  EXPECT_EQ(attack->effortValueLabel->text(), "for +1 Attack training");
+  EXPECT_FALSE(attack->UnlockDes->activeInHierarchy());
+  const int32_t held = QVItemDataMgr::SharedInstance()->GetPbItemCount(kAttackPoints);
+  Tap(attack->plusBtn.Get());
+  Tap(attack->plusBtn.Get());
+  const size_t before = seen_.size();
+  Tap(w->closeBtn.Get());
+  ASSERT_TRUE(RepliedSince(before, 1401));
+  engine::Engine::RunFor(0.5);
+  dev_.EditAccount("morwick", [&](testkit::DevAccount& a) {
+    EXPECT_EQ(a.game.creatures.front().hardAbility[1].value, 42);
+    EXPECT_EQ(a.game.Count(kAttackPoints), held - 2) << "two steps at the price shown";
+  });
+}
