@@ -468,6 +468,9 @@ TEST_F(ClientGrowthTest, AMoveLearntIntoAFreePlaceForgetsNoneAndHasItsFullPp) {
   ASSERT_NE(torrent, nullptr) << "Blaze Torrent is not in the study box";
   const int32_t book = torrent->m_bookId;
   ASSERT_EQ(Held(book), 1);
+  // The row shows the book the study spends with the count he holds.
+  const std::vector<std::string> bookCell = uikit::VisibleTexts(torrent->m_studySlot.Get());
+  EXPECT_NE(std::find(bookCell.begin(), bookCell.end(), "1"), bookCell.end()) << "the book's count is not shown";
   ASSERT_TRUE(Tap(torrent->m_studyBtn.Get()));
   Settle();
   EXPECT_EQ(Held(book), 0) << "the book is not spent";

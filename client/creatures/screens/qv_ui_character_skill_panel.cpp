@@ -254,8 +254,14 @@ void QVUICharacterGrowSkillItem::Create(int32_t skillId, SKILLTYPE type) {
   m_bookId = book ? info->m_studyMachine : 0;
   if (m_studySlot) {
     m_studySlot->SetActive(book);
+    // The book the study spends, with the count held (none for a book not held).
     if (book)
-      if (auto* slot = m_studySlot->GetComponent<QVUIItemBaseSlot>()) slot->Create(info->m_studyMachine);
+      if (auto* slot = m_studySlot->GetComponent<QVUIItemBaseSlot>()) {
+        QVItemDataMgr::Entry held = QVItemDataMgr::SharedInstance()->GetPbItemInfo(info->m_studyMachine);
+        if (held) slot->Create(std::make_shared<protocol::ItemMsg>(*held));
+        else slot->Create(info->m_studyMachine);
+        slot->HideAmountLabel(!held);
+      }
   }
   if (m_growSprite) m_growSprite->SetActive(!book);
   if (m_studyBtn) m_studyBtn->SetActive(type != SKILLTYPE::E_LOCK_STUDY_SKILL);
