@@ -16,6 +16,8 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
+constexpr int32_t kDevAbilityShardType = 24;  // the item type of ability shards
+
 ScriptFrame Cards(const std::vector<protocol::Card>& cards, bool added = false) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
@@ -143,9 +145,10 @@ ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::
 ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards) { return Cards(cards); }
 ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards) { return Cards(cards, true); }
 
-void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables) {
+void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables,
+                        std::shared_ptr<const LocalDataProto::QVPropertyInfo> property) {
   if (!tables.species) return;
-  auto seed = [tables](DevAccount& acc) {
+  auto seed = [tables, property](DevAccount& acc) {
     DevCentreState& centre = acc.centre;
     if (centre.levelNeed.empty())
       for (const auto& row : tables.species->m_lvExpList)
@@ -162,8 +165,30 @@ void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables) {
         break;
       }
     }
+    if (!property || !centre.stoneOf.empty()) return;
+    // The first row of a stone rules it, as the windows look it up.
+    for (const auto& ability : property->m_VxAbilityList) {
+      const int32_t stone = ability.m_vxAbilityStoneId;
+      if (stone <= 0) continue;
+      centre.stoneOf.try_emplace(ability.m_vxAbilityId, stone);
+      centre.piecesPerStone.try_emplace(stone, ability.m_decomposeNumber);
+      centre.piecesToMake.try_emplace(stone, ability.m_SynthesisNumber);
+      for (const auto& forging : tables.items->m_forgingList)
+        if (forging.m_equipmentId == stone) {
+          centre.goldToMake.try_emplace(stone, forging.m_forgingNeedGold);
+          break;
+        }
+    }
+    if (centre.pieceId == 0)
+      for (const auto& item : tables.items->m_itemList)
+        if (item.m_type == kDevAbilityShardType) {
+          centre.pieceId = item.m_id;
+          break;
+        }
   };
-  for (ProtocolId id : {ProtocolId::E_ELF_CENTER_1682, ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406}) {
+  for (ProtocolId id : {ProtocolId::E_ELF_CENTER_1682, ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406,
+                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9501, ProtocolId::E_RECHARGE_PROPERTY_MSG_9507,
+                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9508}) {
     DevServer::Handler inner = server.HandlerOf(ToInt(id));
     if (!inner) continue;
     server.SetHandler(ToInt(id), [seed, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "testkit/script_frame.h"
 
@@ -78,9 +80,14 @@ ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards);
 ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards);
 
 void InstallDevCentre(DevServer& server);
-// Fills in, from the packed species and item tables, what an account's
-// centre leaves out: the creature levels' experience for training and what
-// releasing a creature of a species gives (its release drop).
-void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables);
+// Fills in, from the packed species, item and property tables, what an
+// account's centre leaves out: the creature levels' experience for
+// training, what releasing a creature of a species gives (its release
+// drop), and the ability stones' rules the characteristic windows show:
+// each ability's stone, the shards a stone breaks into and costs, the gold
+// of its forging row and the shard item. The second slot is priced by its
+// species' unlock row where the account sets no price.
+void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables,
+                        std::shared_ptr<const LocalDataProto::QVPropertyInfo> property);
 
 }  // namespace testkit

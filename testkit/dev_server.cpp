@@ -196,7 +196,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   SettleDevStockCreatures(*this);
   UseDevSignInDays(*this, DevSignInDaysOf(dataDir));
   UseDevGrowthTables(*this);
-  UseDevCentreTables(*this, creatureTables);
+  UseDevCentreTables(*this, creatureTables, DevPropertyTableOf(dataDir));
   UseDevSpecialSkillTables(*this, creatureTables);
   UseDevChampionTables(*this, creatureTables, DevPropertyTableOf(dataDir));
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));

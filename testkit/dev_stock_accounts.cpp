@@ -318,21 +318,6 @@ protocol::TargetActivityInfoSC DevSampleWeek() {
   return info;
 }
 
-// The sample property table's ability stones as the server rules them:
-// each ability's stone, the shards a stone breaks into and costs, the gold
-// a stone costs (the stones' forging rows), the second slot's price (the
-// sample species' unlock cost).
-void SampleCharacteristicRules(DevCentreState& centre) {
-  for (int32_t k = 1; k <= 5; ++k) {
-    const int32_t stone = 180000 + k;
-    centre.stoneOf[400500100 + k] = stone;
-    centre.piecesPerStone[stone] = k <= 3 ? 5 : 8;
-    centre.piecesToMake[stone] = k <= 3 ? 20 : 30;
-    centre.goldToMake[stone] = k <= 3 ? 1000 : 2000;
-  }
-  centre.pieceId = 181000;
-  centre.secondSlotPrice = {DevItem(160001, 2), DevItem(kDevGold, 20000)};
-}
 
 }  // namespace
 
@@ -499,7 +484,6 @@ DevAccount DevLongTimePlayer() {
 
   // Ability stones: two for his Emberkits' first slot and one for their
   // second, shards to make more, and the seeds that open a second slot.
-  SampleCharacteristicRules(a.centre);
   g.backpack.push_back(DevItem(180001, 2));
   g.backpack.push_back(DevItem(180005, 1));
   g.backpack.push_back(DevItem(181000, 15));
@@ -761,7 +745,6 @@ void AddDevStockAccounts(DevServer& server) {
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
-  SampleCharacteristicRules(tavik.centre);
   SampleCentre(tavik);
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
@@ -777,7 +760,6 @@ void AddDevStockAccounts(DevServer& server) {
   Lures(quenra.game, 3, 1, 0);
   quenra.royal.season.remainingChallengeTimes = 3;
   quenra.royal.season.isSettlementTime = true;
-  SampleCharacteristicRules(quenra.centre);
   SampleCentre(quenra);
   server.AddAccount(std::move(quenra));
 

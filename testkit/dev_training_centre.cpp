@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
@@ -157,11 +158,18 @@ ScriptReply UnlockSecond(DevServer& server, DevAccount& acc, const ReceivedReque
   protocol::Card* c = Owned(acc.game, ask.petId);
   if (!c) return Refuse(req, "You have no such creature.");
   if (c->isSecondCharacteristicOpen) return Refuse(req, "The second slot is open already.");
-  if (!CanPay(acc.game, acc.centre.secondSlotPrice)) return Refuse(req, "Not enough to pay.");
+  // The account's own price, else the unlock row of the creature's species the window shows.
+  std::vector<protocol::ItemMsg> price = acc.centre.secondSlotPrice;
+  const auto* table = server.speciesTable();
+  if (const auto* species = table ? ConfigLookup::FindSpecies(*table, c->cardId) : nullptr; species && price.empty()) {
+    if (species->m_secondCharacteristic < 1) return Refuse(req, "That creature has no second slot.");
+    if (const auto* row = ConfigLookup::FindCharacteristicUnlockCost(*table, species->m_characteristicUnlockId))
+      for (const auto& item : row->mCostItemList) price.push_back(DevItem(item.mItemId, item.mNum));
+  }
+  if (!CanPay(acc.game, price)) return Refuse(req, "Not enough to pay.");
   c->isSecondCharacteristicOpen = true;
   std::vector<ScriptFrame> data = {DevCentreCards({*c})};
-  if (!acc.centre.secondSlotPrice.empty())
-    data.push_back(DevCentreItemChange(acc.game, Negated(acc.centre.secondSlotPrice)));
+  if (!price.empty()) data.push_back(DevCentreItemChange(acc.game, Negated(price)));
   return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
 }
 

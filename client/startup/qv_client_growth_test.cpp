@@ -10,6 +10,9 @@
 
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/config/creature_rules.h"
+#include "client/creatures/centre/qv_property_break_run.h"
+#include "client/creatures/centre/qv_property_he_run.h"
+#include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_character_evolution_window.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
@@ -23,9 +26,12 @@
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
+#include "client/player/qv_consume_query_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/uikit/inspect.h"
+#include "platform/uikit/markup.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_stock_accounts.h"
@@ -503,6 +509,83 @@ TEST_F(ClientGrowthTest, HisTeamWindowListsEveryCreatureOfHisTeamAndATapShowsIt)
   ASSERT_TRUE(Tap(rows[3]->gameObject()));
   Settle();
   EXPECT_EQ(Visible(show->m_lvLabel->gameObject()), "Lv.54");
+}
+
+// His leader's characteristics, his account holding no stone rules of its
+// own: the second slot costs the items its question lists, a stone breaks
+// into the shards the break window says and one is made for the shards and
+// gold the combine window asks; each is what the species, property and item
+// tables hold, as the server takes it.
+TEST_F(ClientGrowthTest, HisCharacteristicWindowsTakeWhatTheyShow) {
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+    testkit::DevCentreState& c = acc.centre;
+    c.stoneOf.clear();
+    c.piecesPerStone.clear();
+    c.piecesToMake.clear();
+    c.goldToMake.clear();
+    c.pieceId = 0;
+    c.secondSlotPrice.clear();
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_characterShowPanel->m_PropertyBtn.Get()));
+  Settle();
+  QVPropertyRun* property = engine::FindObjectOfType<QVPropertyRun>();
+  ASSERT_NE(property, nullptr);
+
+  ASSERT_TRUE(Tap(property->m_secondCharacteristicBtn.Get()));
+  engine::Engine::RunFor(0.5);
+  QVConsumeQueryWindow* ask = engine::FindObjectOfType<QVConsumeQueryWindow>();
+  ASSERT_TRUE(ask && ask->m_grid);
+  ConfigLookup::Cost asked;
+  for (engine::GameObject* cell : ask->m_grid->gameObject()->children())
+    if (auto* slot = cell->GetComponent<QVUIItemBaseSlot>(); slot && slot->m_itemData && slot->m_itemData->m_pbItem)
+      asked.emplace_back(slot->m_itemData->m_pbItem->itemId, LastNumber(uikit::VisibleTexts(cell).back()));
+  EXPECT_EQ(asked, (ConfigLookup::Cost{{160001, 2}, {ConfigLookup::kGoldItemId, 20000}})) << "the sample unlock row";
+  std::map<int32_t, int32_t> before;
+  for (const auto& [id, n] : asked) before[id] = Held(id);
+  ASSERT_TRUE(Tap(ask->m_confirmBtn.Get()));
+  Settle();
+  EXPECT_TRUE(ServerLeader().isSecondCharacteristicOpen);
+  for (const auto& [id, n] : asked) EXPECT_EQ(Held(id), before[id] - n) << "item " << id;
+
+  // One Hailcall Stone broken: the shards the window says.
+  constexpr int32_t kHailcall = 180005, kShard = 181000;
+  ASSERT_TRUE(Tap(property->m_decomposeBtn.Get()));
+  Settle();
+  QVPropertyBreakRun* breaking = engine::FindObjectOfType<QVPropertyBreakRun>();
+  ASSERT_NE(breaking, nullptr);
+  ASSERT_TRUE(breaking->m_DicObjIcon1.contains(kHailcall));
+  ASSERT_TRUE(Tap(breaking->m_DicObjIcon1.at(kHailcall).Get()));
+  ASSERT_TRUE(Tap(breaking->m_Obj[3].Get()));
+  ASSERT_TRUE(breaking->m_FenLabel[0]);
+  const std::string yield = breaking->m_FenLabel[0]->text();
+  EXPECT_EQ(yield, "You get 8 shards.");
+  const int32_t shards = Held(kShard);
+  ASSERT_TRUE(Tap(breaking->m_DicObjIcon3.at(0)->Find("Body/Button/HeBtn")));
+  Settle();
+  EXPECT_EQ(Held(kHailcall), 0);
+  EXPECT_EQ(Held(kShard), shards + LastNumber(yield));
+  ASSERT_TRUE(Tap(breaking->m_Obj[0].Get()));
+  Settle();
+
+  // A Spirit Fist Stone made: the first of the attack stones, selected.
+  constexpr int32_t kSpiritFist = 180001;
+  ASSERT_TRUE(Tap(property->m_Obj[1].Get()));
+  Settle();
+  QVPropertyHeRun* combine = engine::FindObjectOfType<QVPropertyHeRun>();
+  ASSERT_NE(combine, nullptr);
+  ASSERT_EQ(combine->m_HeId, kSpiritFist);
+  EXPECT_EQ(LastNumber(Visible(combine->m_Label[3]->gameObject())), 1000) << "the gold shown";
+  ASSERT_TRUE(Tap(combine->m_Obj[8].Get()));
+  engine::Engine::RunFor(0.5);
+  const std::string asked2 = QVQueryWindow::m_self ? QVQueryWindow::m_self->m_content->text() : "";
+  EXPECT_EQ(uikit::StripMarkup(asked2).rfind("Use 20 shards and 1000 gold to make ", 0), 0u) << asked2;
+  const int32_t gold = Held(ConfigLookup::kGoldItemId), shardsNow = Held(kShard), stones = Held(kSpiritFist);
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  Settle();
+  EXPECT_EQ(Held(kShard), shardsNow - 20);
+  EXPECT_EQ(Held(ConfigLookup::kGoldItemId), gold - 1000);
+  EXPECT_EQ(Held(kSpiritFist), stones + 1);
 }
 
 }  // namespace city_test
