@@ -416,6 +416,31 @@ TEST_F(StockCentreTest, AResetPreviewsEachLevelsReturnAndIsPaidInCrystals) {
   EXPECT_EQ(Sent(1429), 4u) << "a preview on the tap, one per level button, one paid reset";
 }
 
+// A creature he keeps in his gym team but took out of his adventure and
+// real-time teams is not offered for a reset, which the server refuses for
+// any team.
+TEST_F(StockCentreTest, TheResetListLeavesOutACreatureOfHisGymTeam) {
+  constexpr int64_t kGymOnly = 30003;
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) {
+    for (protocol::Formation& f : acc.game.formations)
+      if (f.type == 1 || f.type == 3) f.info = "30001,30002,30004,0,0,0";
+  });
+  OpenCentre("#Button/ElfResetBtn");
+  if (HasFatalFailure()) return;
+  std::set<int64_t> listed;
+  std::vector<engine::GameObject*> open = {Window()->Find("Body/Reset")};
+  while (!open.empty()) {
+    engine::GameObject* go = open.back();
+    open.pop_back();
+    if (!go) continue;
+    if (go->activeInHierarchy() && go->GetComponent<uikit::BoxCollider>() && qvui::CellId(go) != 0) listed.insert(qvui::CellId(go));
+    for (engine::GameObject* c : go->children()) open.push_back(c);
+  }
+  ASSERT_FALSE(listed.empty()) << "the reset list is empty";
+  EXPECT_FALSE(listed.contains(kGymOnly)) << "his gym team's creature is offered";
+
+}
+
 TEST_F(StockCentreTest, AReleasePaysTheReleaseDropTheDialogAnnounced) {
   OpenCentre(nullptr);
   if (HasFatalFailure()) return;

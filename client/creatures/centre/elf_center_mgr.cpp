@@ -729,9 +729,11 @@ void ElfCenterMgr::SortCharacterList(PageState page) {
       for (const std::string& p : SplitTeam(f->m_FormationInfo))
         if (p != "0") busy.push_back(ReadId(p));
     for (const protocol::Card& c : Data().GetTrainingCards()) busy.push_back(c.id);
+    // Every team the busy test knows too (the gym team, the real-time one...): the server refuses to reset them.
     for (const auto& c : all) {
       if (!c) continue;
-      if (c->locked || std::find(busy.begin(), busy.end(), c->id) != busy.end()) m_lstNoSelPet.push_back(c->id);
+      if (c->locked || std::find(busy.begin(), busy.end(), c->id) != busy.end() || Store().IsAllFormationing(*c))
+        m_lstNoSelPet.push_back(c->id);
     }
   }
   m_cardItemInfoList.clear();
