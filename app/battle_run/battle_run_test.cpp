@@ -376,4 +376,15 @@ TEST_F(WholeBattle, ShedSkinCuresOnlyWhenItsRollSucceeds) {
             CountOf(asleep.transcript, "  Sproutle could not use Shoulder Rush!"));
 }
 
+// A foe's ability acts as the player's creature's does, told in the same
+// lines: the chapter's trainer charges the field as its creature comes out.
+TEST_F(WholeBattle, AFoesOwnAbilityIsToldAsItComesOut) {
+  battle_sim::Options options;
+  options.levelId = 10103;
+  options.team = {{1001, 15}};
+  const battle_sim::Result result = battle_sim::Run(options);
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(CountOf(result.transcript, "  Voltmouse charges the field and wakes its foes!"), 1) << Joined(result.transcript);
+}
+
 }  // namespace

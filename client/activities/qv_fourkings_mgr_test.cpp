@@ -1,11 +1,16 @@
 // Four Kings against the dev server, driven by touches: the difficulties the
 // player's level unlocks, the kings open today, the rewards, the battles-left
 // line, a paid battle without the diamonds, and a king's battle played on the
-// battle screen with the refreshed count after it.
+// battle screen with the refreshed count after it, its foes' abilities told
+// in the battle's lines.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "client/startup/activities_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/core/qv_macro.h"
+#include "platform/events/messenger.h"
 
 namespace {
 
@@ -192,6 +197,31 @@ TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesL
   EXPECT_EQ(dev.Account(pve_test::kAccount)->activities.raidBattles, 1);
   EXPECT_EQ(Entry()->m_DragonDate1.remainingBattleNum, 1);
   EXPECT_EQ(TimesLine(), "Free battles left:  1");
+}
+
+// The king's first creature brings hail as it comes out, and the battle's
+// lines (the battle screen's dialog and the front end read the same) say so.
+TEST_F(FourKingsTest, AKingsCreatureBringsHailAsItComesOutAndTheLinesSaySo) {
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1001, 45)}; });
+  struct Lines {
+    std::vector<std::string> told;
+    Lines() {
+      events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+          QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [this](const std::string& text, QVCharacterEntity*) { told.push_back(text); });
+    }
+    ~Lines() { events::Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this); }
+    std::string All() const {
+      std::string all;
+      for (const std::string& line : told) all += line + "\n";
+      return all;
+    }
+  } lines;
+  OpenFourKings();
+  ASSERT_TRUE(Tap(King(1)));
+  ASSERT_TRUE(WinBattleOnScreen());
+  const auto hail = std::find(lines.told.begin(), lines.told.end(), "It started to hail!");
+  ASSERT_NE(hail, lines.told.end()) << lines.All();
+  EXPECT_LT(hail - lines.told.begin(), 4) << "as the foe comes out:\n" << lines.All();
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ QVCharacterDataMgr::Card QVCharacterDataMgr::CreateCardInfo(
   card.quality = row.m_quality;
   card.id = row.m_id;
   card.gender = waveEnemy.m_sex;
+  // The row's ability is the one the foe fights with; without it every
+  // table foe fought with none.
+  card.characteristicId = row.m_characteristic;
   SetSixAbilities(card, waveEnemy.m_personalAbility ? *waveEnemy.m_personalAbility : AbilityInfo());
   AddSkillsOf(card, row.m_skillIdList);
   return card;
@@ -124,6 +127,9 @@ QVCharacterDataMgr::Card QVCharacterDataMgr::EnemyCardBase(const protocol::Enemy
   card.gender = enemy.gender;
   card.id = enemy.id;
   card.hp = 1;
+  // A server's foe names its enemy row; the row gives its ability.
+  if (const LocalDataProto::QVLocalEnemyInfo* row = enemy.enemyId > 0 ? GetLocalEnemyInfo(enemy.enemyId) : nullptr)
+    card.characteristicId = row->m_characteristic;
   if (enemy.dogzTrialFloor > 0) {
     card.hpMaxAdd = card.physicalDamageAdd = card.specialDamageAdd = enemy.dogzTrialFloor;
     card.physicalDefenceAdd = card.specialDefenceAdd = card.speedAdd = enemy.dogzTrialFloor;
