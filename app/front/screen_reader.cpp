@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -450,6 +451,18 @@ const char* Tagged(const engine::GameObject* go) {
   return nullptr;
 }
 
+// The cells of a map line (cell k centred at origin + k * size) a span
+// covers: those whose centre lies inside it, so a wall the trainer stands
+// against is drawn beside him, not under him; a span thinner than a cell
+// marks the cell nearest its middle.
+std::pair<int, int> CoveredCells(float lo, float hi, float origin, float size) {
+  constexpr float kEdge = 1e-3f;
+  int first = static_cast<int>(std::ceil((lo - origin) / size + kEdge));
+  int last = static_cast<int>(std::floor((hi - origin) / size - kEdge));
+  if (first > last) first = last = static_cast<int>(std::lround(((lo + hi) / 2 - origin) / size));
+  return {first, last};
+}
+
 int Rank(char c) {
   switch (c) {
     case '"': return 1;
@@ -599,15 +612,15 @@ MapView ScreenReader::ReadMap() {
   const auto* area = QVSceneDataMgr::SharedInstance()->GetAreaInfo(QVSceneMgr::Instance->areaId());
   m.area = area ? std::string(area->m_areaName) : std::to_string(QVSceneMgr::Instance->areaId());
   m.rows.assign(kMapRows, std::string(kMapColumns, ' '));
-  auto column = [&](float x) { return static_cast<int>(std::lround((x - p.x) * 2)) + kMapColumns / 2; };
-  auto row = [&](float z) { return kMapRows / 2 - static_cast<int>(std::lround(z - p.z)); };
   for (const engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
     if (!c->isActiveAndEnabled() || screen::Within(c->gameObject(), trainer->gameObject())) continue;
     const char* mark = Tagged(c->gameObject());
     if (!mark) continue;
     const engine::Bounds3 b = c->bounds();
-    const int c0 = std::max(0, column(b.min.x)), c1 = std::min(kMapColumns - 1, column(b.max.x));
-    const int r0 = std::max(0, row(b.max.z)), r1 = std::min(kMapRows - 1, row(b.min.z));
+    const auto [x0, x1] = CoveredCells(b.min.x, b.max.x, p.x, 0.5f);
+    const auto [z0, z1] = CoveredCells(b.min.z, b.max.z, p.z, 1.0f);
+    const int c0 = std::max(0, x0 + kMapColumns / 2), c1 = std::min(kMapColumns - 1, x1 + kMapColumns / 2);
+    const int r0 = std::max(0, kMapRows / 2 - z1), r1 = std::min(kMapRows - 1, kMapRows / 2 - z0);
     for (int r = r0; r <= r1; ++r)
       for (int col = c0; col <= c1; ++col)
         if (Rank(*mark) > Rank(m.rows[r][col])) m.rows[r][col] = *mark;

@@ -281,6 +281,36 @@ TEST_F(StockWindowsTest, EveryWindowOpenedFromTheCityReadsInWords) {
   }
   EXPECT_TRUE(found_.empty()) << found_.size() << " stand-ins:" << Found();
 }
+
+// The map as the front end draws it: walked north up to the vale's wall by
+// the stick, the trainer is drawn beside the wall, not on its row.
+TEST_F(StockWindowsTest, TheMapDrawsTheWallTheTrainerWalkedUpToBesideHim) {
+  dev_->EditAccount("quenra", [](testkit::DevAccount& a) {
+    a.world.sceneId = 110000001;  // the vale: its grass, then its north wall
+    for (protocol::Card& c : a.game.creatures) c.hp = 0;  // a spent team meets nothing in the grass
+  });
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(*dev_->Account("quenra"));
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 5 && Look("the greetings").top && Look("the greetings").top->name != "City"; ++i)
+    if (!TapText("Close", "the greetings")) break;
+  reader_->HoldJoystick(0, 1);
+  engine::Engine::RunFor(4.0);
+  reader_->ReleaseJoystick();
+  Settle();
+  const ScreenModel model = Look("the vale's wall");
+  ASSERT_TRUE(model.map.has_value());
+  const std::vector<std::string>& rows = model.map->rows;
+  const size_t row = ScreenReader::kMapRows / 2, col = ScreenReader::kMapColumns / 2;
+  std::string drawn;
+  for (const std::string& r : rows) drawn += r + "\n";
+  EXPECT_GT(model.map->z, 10.5f) << "walked up to the wall (its face at 11.5)\n" << drawn;
+  EXPECT_EQ(rows[row][col], '@');
+  EXPECT_EQ(rows[row - 1][col], '#') << drawn;
+  EXPECT_NE(rows[row][col - 1], '#') << "he stands south of the wall, not in it\n" << drawn;
+  EXPECT_NE(rows[row][col + 1], '#') << drawn;
+}
 }  // namespace
 }  // namespace front
 

@@ -1148,6 +1148,35 @@ TEST_F(MapActions, CavernRollsComeEverySecondOfARunAndStopWithIt) {
   EXPECT_NEAR(rolls[0], 0.5, 0.05);
 }
 
+// Walked north by the stick through the vale's grass, the trainer rolls for
+// a creature at every tuft he steps into, and the wall beyond the grass
+// stops him.
+TEST_F(MapActions, EveryTuftOfGrassSteppedIntoRollsAndTheWallBeyondStops) {
+  Enter(kField);
+  SetTeam(1, false);
+  std::vector<float> rolledAt;
+  Trainer()->m_encounterRoll = [&] {
+    rolledAt.push_back(Trainer()->transform().position().z);
+    return 1.0f;  // never a hit
+  };
+  Trainer()->transform().SetPosition({0.5f, 0, -4});
+  engine::Physics::RefreshContacts(Trainer()->gameObject());
+  engine::GameObject* stick = engine::GameObject::FindInScene(QVPlayerControllerEntity::kJoystickPath);
+  ASSERT_NE(stick, nullptr);
+  const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(stick);
+  uikit::TouchDriver::TouchDown(centre);
+  uikit::TouchDriver::TouchMove({centre.x, centre.y + 40});
+  engine::Engine::RunFor(5.0);
+  const float stoppedAt = Trainer()->transform().position().z;
+  uikit::TouchDriver::TouchUp({centre.x, centre.y + 40});
+  engine::Engine::RunFrame();
+  // Ten rows of tufts lie between z 1 and 11; the wall's face is at 11.5.
+  EXPECT_EQ(rolledAt.size(), 10u);
+  for (size_t i = 1; i < rolledAt.size(); ++i) EXPECT_NEAR(rolledAt[i] - rolledAt[i - 1], 1.0f, 0.3f) << i;
+  EXPECT_GT(stoppedAt, 10.5f) << "he walks to the wall";
+  EXPECT_LT(stoppedAt, 11.5f) << "and not into it";
+}
+
 TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelTwelve) {
   Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 4, 0)}; });
   QVSceneMgr* scene = QVSceneMgr::Instance;
