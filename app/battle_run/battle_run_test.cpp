@@ -387,4 +387,31 @@ TEST_F(WholeBattle, AFoesOwnAbilityIsToldAsItComesOut) {
   EXPECT_EQ(CountOf(result.transcript, "  Voltmouse charges the field and wakes its foes!"), 1) << Joined(result.transcript);
 }
 
+// A burn's lines say what it does: its turn-end line comes with the lost
+// eighth of the creature's HP, and its end says it healed. Seed 1 burns the
+// Tidepup (28 HP) at 24 HP in the last turn; the battle's end heals the burn.
+TEST_F(WholeBattle, ABurnsLinesComeWithTheHpItTakes) {
+  testkit::LoopbackHttpServer server;
+  ASSERT_TRUE(server.Start());
+  server.OnAny([](const testkit::ReceivedRequest&) { return testkit::ScriptReply::Frames({}); });
+  battle_sim::Options options;
+  options.seed = 1;
+  options.levelId = 10101;
+  options.gameServerUrl = server.Url("/game");
+  const battle_sim::Result result = battle_sim::Run(options);
+  ASSERT_TRUE(result.finished);
+  const std::vector<std::string>& t = result.transcript;
+  const std::string all = Joined(t);
+  const auto hurt = std::find(t.begin(), t.end(), "  Tidepup is hurt by its burn!");
+  ASSERT_NE(hurt, t.end()) << all;
+  EXPECT_LT(hurt, std::find(t.begin(), t.end(), "  Tidepup's burn healed!")) << all;
+  EXPECT_EQ(CountOf(t, "  Tidepup is fast asleep."), 0) << "a burned creature is not asleep\n" << all;
+  protocol::PassLevelCS report;
+  for (const auto& request : server.Requests())
+    if (request.id == static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_BATTLE_RESULT_1203))
+      ASSERT_TRUE(protocol::Decode(request.body, report));
+  ASSERT_EQ(report.currCard.size(), 3u) << all;
+  EXPECT_EQ(report.currCard[1].hp, 21) << "24 - 28 / 8, taken by the burn\n" << all;
+}
+
 }  // namespace
