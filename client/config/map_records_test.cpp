@@ -211,7 +211,7 @@ TEST(MapRecords, OlderMapFormByNumberAndKind) {
 TEST(MapRecords, SampleMapFileRoundTripsThroughThePacker) {
   VxLocalMap map;
   config_record_test::ReadSampleTable("/AssetBundles/VxMaps/Pb/110000001.pb", map);
-  ASSERT_EQ(map.m_mapDataList.size(), 5u);
+  ASSERT_EQ(map.m_mapDataList.size(), 64u);  // the ground, sixty tufts of grass, the ground under them, a tree and the lab
   EXPECT_EQ(map.m_mapDataList[0].m_localPostion, "500,0,500");
   EXPECT_TRUE(map.m_mapDataList[0].m_isStatic);
   ASSERT_EQ(map.m_mapNpcList.size(), 2u);

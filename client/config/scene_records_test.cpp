@@ -193,7 +193,7 @@ TEST(SceneRecords, SampleSceneTable) {
   ASSERT_EQ(scene.m_NpcList.size(), 57u);  // and eight chapter levels, sixteen kings, five of the town (the main city) and its five activity stewards, four of the guild court, seventeen of the road
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
-  EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));
+  EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9601, 9602}));
   ASSERT_EQ(scene.m_NpcPetList.size(), 28u);  // the first trainers' five, then one for each later chapter trainer and each king
   EXPECT_EQ(scene.m_NpcPetList[0].m_petListId, trainer.m_petListId);
   ASSERT_EQ(scene.m_UnLockConditionList.size(), 1u);

@@ -272,7 +272,7 @@ void PlaceSampleMap() {
       ++walls;
     }
   }
-  ASSERT_EQ(tiles, 5);  // ground, grass and building tiles
+  ASSERT_EQ(tiles, 64);  // ground, sixty tufts of grass, a tree and building tiles
   ASSERT_EQ(walls, 4);  // across the field at z 12, and along the ground's other three edges
 }
 
