@@ -146,18 +146,15 @@ void qvEquipmentRun::OnEnable() {
   SetShown(m_effextLv, false);
   SetShown(m_effectSmelt, false);
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
-      .On<protocol::EquipmentSC>(
-          ProtocolId::E_DEVICE_EQUIPMENT_22005, [this](const protocol::EquipmentSC& msg) { OnPositions(msg); },
+      .OnFrame(
+          ProtocolId::E_DEVICE_EQUIPMENT_22005, [this](const RspMsgCntx& rsp) { OnEquipmentResp(rsp); },
           [this](const RspMsgCntx& rsp) {
             m_bEqLv = false;
             QVReplyTable::ShowRefusal(rsp);
           })
-      .On<protocol::EquipmentExchangeSC>(ProtocolId::E_DEVICE_EQUIPMENT_22006,
-                                         [this](const protocol::EquipmentExchangeSC& msg) {
-                                           m_smelt.ShowResult(msg.equipmentId);
-                                           StopCoroutine("UpSmeltDataUI");
-                                           StartCoroutine("UpSmeltDataUI", UpSmeltDataUI());
-                                         })
+      .OnFrame(
+          ProtocolId::E_DEVICE_EQUIPMENT_22006, [this](const RspMsgCntx& rsp) { OnEquipmentResp(rsp); },
+          &QVReplyTable::ShowRefusal)
       .Listen(this);
   events::Messenger::AddListener<bool>(QVMacro::BUY_GOLD_OVER, this, [this](bool back) { GoldBought(back); });
   if (!m_playerObj) {
@@ -165,6 +162,19 @@ void qvEquipmentRun::OnEnable() {
   } else if (m_playerAvaterName != QVPlayer::sharedInstance()->m_avatarName) {
     engine::DestroyImmediate(m_playerObj.Get());
     SetPlayerAvacter();
+  }
+}
+
+void qvEquipmentRun::OnEquipmentResp(const RspMsgCntx& rsp) {
+  if (rsp.msgType == ProtocolId::E_DEVICE_EQUIPMENT_22005) {
+    protocol::EquipmentSC msg;
+    if (QVReplyTable::Decode(rsp, msg, "qvEquipmentRun")) OnPositions(msg);
+  } else if (rsp.msgType == ProtocolId::E_DEVICE_EQUIPMENT_22006) {
+    protocol::EquipmentExchangeSC msg;
+    if (!QVReplyTable::Decode(rsp, msg, "qvEquipmentRun")) return;
+    m_smelt.ShowResult(msg.equipmentId);
+    StopCoroutine("UpSmeltDataUI");
+    StartCoroutine("UpSmeltDataUI", UpSmeltDataUI());
   }
 }
 

@@ -79,6 +79,8 @@ class qvEquipmentRun : public engine::Component {
   void OnClickEqUpButton();
   void SetChangeOldEq();
   void OnClickEqLvButton();
+  // The window's replies (the levels of the positions, and the smelting's piece), told apart by id.
+  void OnEquipmentResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void OnPositions(const protocol::EquipmentSC& msg);
   void BackSkillUIData(bool isBack);
   void ChangeUI();

@@ -56,7 +56,7 @@ void QVStudyHeShow::OnEnable() {
   if (m_effectStudyHe) m_effectStudyHe->SetActive(false);
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
       .On<protocol::ItemExchangeSC>(ProtocolId::E_DEVICE_EQUIPMENT_22007,
-                                    [this](const protocol::ItemExchangeSC& msg) { OnExchanged(msg); })
+                                    [this](const protocol::ItemExchangeSC& msg) { OnStudyResp(msg); })
       .Listen(this);
 }
 
@@ -128,7 +128,7 @@ void QVStudyHeShow::OnClickSmeltButton() {
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22007), req, true);
 }
 
-void QVStudyHeShow::OnExchanged(const protocol::ItemExchangeSC& msg) {
+void QVStudyHeShow::OnStudyResp(const protocol::ItemExchangeSC& msg) {
   m_tray.ShowResult(msg.itemId);
   StopCoroutine("UpSmeltDataUI");
   StartCoroutine("UpSmeltDataUI", UpSmeltDataUI());

@@ -32,7 +32,7 @@ class QVStudyHeShow : public engine::Component {
   void SetLocalData() { SetEqSmeltData(); }
   void SetEqSmeltData();
   void OnClickSmeltButton();
-  void OnExchanged(const protocol::ItemExchangeSC& msg);
+  void OnStudyResp(const protocol::ItemExchangeSC& msg);
 
  protected:
   void Awake() override;

@@ -153,7 +153,7 @@ void QVStatueControllerEntity::MakePoint() {
   m_listening = true;
   // Either answer, whatever it says, lets the next like go.
   for (const std::int32_t id : {kWorship, kLike})
-    m_likeReply.Always(id, [this] { StopLikeReply(); }).OnDone(id, [this] { Liked(); });
+    m_likeReply.Always(id, [this] { StopLikeReply(); }).OnDone(id, [this] { StatueNetworkProc(); });
   m_likeReply.Listen(this);
   const std::int32_t playerId = m_data->playerSceneInfo->id;
   if (m_data->type == 10 || m_data->type == 9) {
@@ -169,7 +169,7 @@ void QVStatueControllerEntity::MakePoint() {
   HttpMgr::HttpCmdWaitingRequest(kLike, like);
 }
 
-void QVStatueControllerEntity::Liked() {
+void QVStatueControllerEntity::StatueNetworkProc() {
   QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_170"));
   if (engine::GameObject* old = PointEffect.Get()) engine::DestroyImmediate(old);
   PointEffect = {};

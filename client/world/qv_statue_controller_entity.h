@@ -41,7 +41,7 @@ class QVStatueControllerEntity : public QVOtherControllerEntity {
   void OnBaseDestroy() override;
 
  private:
-  void Liked();
+  void StatueNetworkProc();
   void StopLikeReply();
   std::optional<protocol::StatueInfo> m_data;
   engine::Handle<engine::GameObject> statueDi;

@@ -276,7 +276,7 @@ void QVFettersRun::Start() {
 }
 
 void QVFettersRun::OnEnable() {
-  m_replies.OnDone(ProtocolId::E_FETTERS_MSG_1742, [this] { GroupRaised(); }).Listen(this);
+  m_replies.OnDone(ProtocolId::E_FETTERS_MSG_1742, [this] { OnFettersResp(); }).Listen(this);
   if (m_FirstEnter) {
     StopCoroutine("ElfCenterRuning");
     StartCoroutine("ElfCenterRuning", ElfCenterRuning());
@@ -700,7 +700,7 @@ void QVFettersRun::OnClickRightBtn() {
   SetRightDownIconUI(m_nowGrounpId);
 }
 
-void QVFettersRun::GroupRaised() {
+void QVFettersRun::OnFettersResp() {
   QVUIDataMgr* d = QVUIDataMgr::Instance();
   protocol::Group g;
   g.groupId = m_nowGrounpId;

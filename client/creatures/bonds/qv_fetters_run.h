@@ -99,7 +99,7 @@ class QVFettersRun : public engine::Component {
   void Update() override;
 
  private:
-  void GroupRaised();
+  void OnFettersResp();
   void Send(std::string text);
   engine::Routine ElfCenterRuning();
   engine::GameObject* Layout() const;

@@ -590,36 +590,62 @@ void ElfCenterMgr::SetElfReleaserUI() {
 // ---- replies ----
 
 void ElfCenterMgr::DeclareReplies() {
+  const QVReplyTable::FrameFn handler = [this](const QVReplyTable::Frame& frame) { OnElfCenterResp(frame); };
+  m_replies.When([] { return UI().m_bResp; });
+  for (ProtocolId id : {ProtocolId::E_ELF_CENTER_1681, ProtocolId::E_ELF_CENTER_1682, ProtocolId::E_ELF_CENTER_1683,
+                        ProtocolId::E_ELF_CENTER_1660, ProtocolId::E_ELF_CENTER_7006, ProtocolId::E_UPDATE_BACKPACK_7002,
+                        ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406, ProtocolId::E_ELF_CENTER_1421,
+                        ProtocolId::E_ELF_CENTER_1429})
+    m_replies.OnFrame(id, handler, &QVReplyTable::ShowRefusal);
+  // A refused save is shown by the core; the old team is drawn again.
+  m_replies.OnFrame(ProtocolId::E_UPDATE_FORMATION_1502, handler, [this](const QVReplyTable::Frame&) { SaveRefused(); });
+}
+
+void ElfCenterMgr::OnElfCenterResp(const QVReplyTable::Frame& frame) {
   using Trainings = protocol::GetTrainingsSC;
-  m_replies.When([] { return UI().m_bResp; })
-      .On<Trainings>(ProtocolId::E_ELF_CENTER_1681, [this](const Trainings& msg) { TrainingsIn(1681, msg); })
-      .On<Trainings>(ProtocolId::E_ELF_CENTER_1682, [this](const Trainings& msg) { TrainingsIn(1682, msg); })
-      .OnDone(ProtocolId::E_ELF_CENTER_1683,
-              [this] {
-                auto& slots = Data().m_ElfCenterTraining;
-                int32_t level = 0;
-                if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
-                OnTrainingSlotRaised(level);
-              })
-      .On<protocol::GetPetIllustrationsSC>(ProtocolId::E_ELF_CENTER_1660,
-                                           [this](const protocol::GetPetIllustrationsSC& msg) { SeenIn(msg); })
-      .OnDone(ProtocolId::E_ELF_CENTER_7006,
-              [this] {
-                if (const VxStoreXml* tier = NextTier(m_OldPetPackNum)) m_NewPetPackNum = tier->m_StoreContent;
-                m_PetPackNumType = 1;
-              })
-      .OnDone(ProtocolId::E_UPDATE_BACKPACK_7002,
-              [this] {
-                if (m_PetPackNumType != 1) return;
-                ClearSelection();
-                SetMyComputerRightUI();
-                m_PetPackNumType = 0;
-              })
-      .OnDone(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406, [this] { Released(); })
-      .OnDone(ProtocolId::E_ELF_CENTER_1421, [this] { LocksSwitched(); })
-      .On<protocol::CardResetSC>(ProtocolId::E_ELF_CENTER_1429, [this](const protocol::CardResetSC& msg) { ResetIn(msg); })
-      // A refused save is shown by the core; the old team is drawn again.
-      .OnDone(ProtocolId::E_UPDATE_FORMATION_1502, [] {}, [this](const QVReplyTable::Frame&) { SaveRefused(); });
+  switch (frame.msgType) {
+    case ProtocolId::E_ELF_CENTER_1681:
+    case ProtocolId::E_ELF_CENTER_1682: {
+      Trainings msg;
+      if (QVReplyTable::Decode(frame, msg, "ElfCenterMgr")) TrainingsIn(ToInt(frame.msgType), msg);
+      break;
+    }
+    case ProtocolId::E_ELF_CENTER_1683: {
+      auto& slots = Data().m_ElfCenterTraining;
+      int32_t level = 0;
+      if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
+      OnTrainingSlotRaised(level);
+      break;
+    }
+    case ProtocolId::E_ELF_CENTER_1660: {
+      protocol::GetPetIllustrationsSC msg;
+      if (QVReplyTable::Decode(frame, msg, "ElfCenterMgr")) SeenIn(msg);
+      break;
+    }
+    case ProtocolId::E_ELF_CENTER_7006:
+      if (const VxStoreXml* tier = NextTier(m_OldPetPackNum)) m_NewPetPackNum = tier->m_StoreContent;
+      m_PetPackNumType = 1;
+      break;
+    case ProtocolId::E_UPDATE_BACKPACK_7002:
+      if (m_PetPackNumType != 1) return;
+      ClearSelection();
+      SetMyComputerRightUI();
+      m_PetPackNumType = 0;
+      break;
+    case ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406:
+      Released();
+      break;
+    case ProtocolId::E_ELF_CENTER_1421:
+      LocksSwitched();
+      break;
+    case ProtocolId::E_ELF_CENTER_1429: {
+      protocol::CardResetSC msg;
+      if (QVReplyTable::Decode(frame, msg, "ElfCenterMgr")) ResetIn(msg);
+      break;
+    }
+    default:  // a saved team needs nothing more here
+      break;
+  }
 }
 
 void ElfCenterMgr::SaveRefused() {

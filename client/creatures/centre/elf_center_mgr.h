@@ -299,6 +299,8 @@ class ElfCenterMgr : public QVBaseUIMgr {
   bool m_listening = false;
   QVReplyTable m_replies{"ElfCenterMgr"};
   void DeclareReplies();
+  // The centre's replies, told apart by id.
+  void OnElfCenterResp(const QVReplyTable::Frame& frame);
   void SaveRefused();
   void TrainingsIn(int32_t id, const protocol::GetTrainingsSC& msg);
   void SeenIn(const protocol::GetPetIllustrationsSC& msg);

@@ -228,7 +228,7 @@ void QVLearningMachine::Awake() {
 void QVLearningMachine::OnEnable() {
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
       .On<protocol::GetPetIllustrationsSC>(ProtocolId::E_ELF_CENTER_1660,
-                                           [this](const protocol::GetPetIllustrationsSC& msg) { SeenIn(msg); })
+                                           [this](const protocol::GetPetIllustrationsSC& msg) { OnLMachineResp(msg); })
       .Listen(this);
   // Shown again: the current item is redrawn, the learners list kept in place while searching.
   if (m_shownOnce && m_isEnable) {
@@ -250,7 +250,7 @@ void QVLearningMachine::OnDisable() { m_replies.Stop(); }
 
 void QVLearningMachine::OnDestroy() { OnDisable(); }
 
-void QVLearningMachine::SeenIn(const protocol::GetPetIllustrationsSC& msg) {
+void QVLearningMachine::OnLMachineResp(const protocol::GetPetIllustrationsSC& msg) {
   m_PetFind.clear();
   for (size_t i = 0; i < msg.petIds.size(); ++i) {
     int32_t v = 0;

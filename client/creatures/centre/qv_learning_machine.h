@@ -36,7 +36,7 @@ class QVLearningMachine : public engine::Component {
   // Registers the window's manager with the UI system in place of its placeholder.
   static void Install();
 
-  void SeenIn(const protocol::GetPetIllustrationsSC& msg);
+  void OnLMachineResp(const protocol::GetPetIllustrationsSC& msg);
   void OnClickCloseBtn();
   void OnClickGlBtn();
   void OnClickZyBtn();

@@ -53,7 +53,7 @@ void QVPropertyBreakRun::Start() {
 }
 
 void QVPropertyBreakRun::OnEnable() {
-  m_replies.OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9507, [this] { Broken(); }).Listen(this);
+  m_replies.OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9507, [this] { OnPropertyBreakResp(); }).Listen(this);
 }
 void QVPropertyBreakRun::OnDisable() { m_replies.Stop(); }
 
@@ -201,7 +201,7 @@ void QVPropertyBreakRun::BreakStone() {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9507), req, true);
 }
 
-void QVPropertyBreakRun::Broken() {
+void QVPropertyBreakRun::OnPropertyBreakResp() {
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyBreakRun>(this)] {
                    if (!h) return;

@@ -29,7 +29,7 @@ class QVPropertyBreakRun : public engine::Component {
   void OnClickStoneCloseBtn();
   void OnClickStoneFenBtn();
   void BreakStone();
-  void Broken();
+  void OnPropertyBreakResp();
   void OnClickCloseBtn();
 
   using Widget = engine::Handle<engine::GameObject>;

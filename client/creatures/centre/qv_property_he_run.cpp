@@ -70,7 +70,7 @@ void QVPropertyHeRun::Start() {
 }
 
 void QVPropertyHeRun::OnEnable() {
-  m_replies.OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9508, [this] { Merged(); }).Listen(this);
+  m_replies.OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9508, [this] { OnPropertyHeResp(); }).Listen(this);
   if (m_HeId != 0) RedrawCounts();
 }
 void QVPropertyHeRun::OnDisable() { m_replies.Stop(); }
@@ -267,7 +267,7 @@ void QVPropertyHeRun::Hetone() {
 
 void QVPropertyHeRun::OnClickGoFenBtn() { QVUISystem::Instance()->ShowUI("QVPropertyBreak"); }
 
-void QVPropertyHeRun::Merged() {
+void QVPropertyHeRun::OnPropertyHeResp() {
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyHeRun>(this)] {
                    if (h) h->RedrawCounts();

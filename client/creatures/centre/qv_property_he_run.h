@@ -39,7 +39,7 @@ class QVPropertyHeRun : public engine::Component {
   void OnClickHeBtn();
   void Hetone();
   void OnClickGoFenBtn();
-  void Merged();
+  void OnPropertyHeResp();
   void OnClickCloseBtn();
 
   using Widget = engine::Handle<engine::GameObject>;

@@ -80,25 +80,27 @@ void QVPropertyRun::Start() {
 }
 
 void QVPropertyRun::OnEnable() {
-  m_replies
-      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9501,
-              [this] {
-                StopCoroutine("ElfCenterRuning");
-                StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
-                                 if (h) h->Redraw();
-                               }));
-              })
-      .OnDone(ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011,
-              [this] {
-                qvui::SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
-                QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
-              })
-      .Listen(this);
+  for (ProtocolId id : {ProtocolId::E_RECHARGE_PROPERTY_MSG_9501, ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011})
+    m_replies.OnFrame(
+        id, [this](const QVReplyTable::Frame& frame) { OnPropertyResp(frame); }, &QVReplyTable::ShowRefusal);
+  m_replies.Listen(this);
   for (auto& entry : m_entries)
     if (entry)
       if (const auto* a = ById(static_cast<int32_t>(qvui::CellId(entry->Find("JhBtn")))))
         qvui::SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
   Relayout();
+}
+
+void QVPropertyRun::OnPropertyResp(const QVReplyTable::Frame& frame) {
+  if (frame.msgType == ProtocolId::E_RECHARGE_PROPERTY_MSG_9501) {
+    StopCoroutine("ElfCenterRuning");
+    StartCoroutine("ElfCenterRuning", qvui::After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
+                     if (h) h->Redraw();
+                   }));
+  } else if (frame.msgType == ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011) {
+    qvui::SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
+    QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
+  }
 }
 
 void QVPropertyRun::OnDisable() { m_replies.Stop(); }

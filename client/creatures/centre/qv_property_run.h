@@ -61,5 +61,7 @@ class QVPropertyRun : public engine::Component {
 
  private:
   void Relayout();
+  // The window's replies, told apart by id.
+  void OnPropertyResp(const QVReplyTable::Frame& frame);
   QVReplyTable m_replies{"QVPropertyRun"};
 };

@@ -93,15 +93,38 @@ void QVPropertyStudyRun::OnEnable() {
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", Timer());
   // 9502 to 9504 carry the columns too; the page does not use them.
-  m_replies
-      .On<protocol::RoughTrainingColumnListSC>(ProtocolId::E_RECHARGE_PROPERTY_MSG_9500,
-                                               [this](const protocol::RoughTrainingColumnListSC& msg) { ColumnsIn(msg); })
-      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9502, [this] { Unlocked(); })
-      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9503, [this] { Started(); })
-      .OnDone(ProtocolId::E_RECHARGE_PROPERTY_MSG_9504, [this] { Finished(); })
-      .On<protocol::GetFeatureStoneSC>(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506,
-                                       [this](const protocol::GetFeatureStoneSC& msg) { StoneGot(msg); })
-      .Listen(this);
+  for (ProtocolId id : {ProtocolId::E_RECHARGE_PROPERTY_MSG_9500, ProtocolId::E_RECHARGE_PROPERTY_MSG_9502,
+                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9503, ProtocolId::E_RECHARGE_PROPERTY_MSG_9504,
+                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9506})
+    m_replies.OnFrame(
+        id, [this](const QVReplyTable::Frame& frame) { OnPropertyStudyResp(frame); }, &QVReplyTable::ShowRefusal);
+  m_replies.Listen(this);
+}
+
+void QVPropertyStudyRun::OnPropertyStudyResp(const QVReplyTable::Frame& frame) {
+  switch (frame.msgType) {
+    case ProtocolId::E_RECHARGE_PROPERTY_MSG_9500: {
+      protocol::RoughTrainingColumnListSC msg;
+      if (QVReplyTable::Decode(frame, msg, "QVPropertyStudyRun")) ColumnsIn(msg);
+      break;
+    }
+    case ProtocolId::E_RECHARGE_PROPERTY_MSG_9502:
+      Unlocked();
+      break;
+    case ProtocolId::E_RECHARGE_PROPERTY_MSG_9503:
+      Started();
+      break;
+    case ProtocolId::E_RECHARGE_PROPERTY_MSG_9504:
+      Finished();
+      break;
+    case ProtocolId::E_RECHARGE_PROPERTY_MSG_9506: {
+      protocol::GetFeatureStoneSC msg;
+      if (QVReplyTable::Decode(frame, msg, "QVPropertyStudyRun")) StoneGot(msg);
+      break;
+    }
+    default:
+      break;
+  }
 }
 void QVPropertyStudyRun::OnDisable() { m_replies.Stop(); }
 

@@ -33,6 +33,8 @@ class QVPropertyStudyRun : public engine::Component {
   void OnClickOverBtn(engine::GameObject* button);
   void OverProperty();
   void OnClickOpenBtn(engine::GameObject* button);
+  // The page's replies, told apart by id.
+  void OnPropertyStudyResp(const QVReplyTable::Frame& frame);
   void ColumnsIn(const protocol::RoughTrainingColumnListSC& msg);
   void Unlocked();
   void Started();

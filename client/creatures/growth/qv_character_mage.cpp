@@ -137,7 +137,7 @@ void QVCharacterMageRun::Awake() {
 void QVCharacterMageRun::Start() { SetLocalUIData(); }
 
 void QVCharacterMageRun::OnEnable() {
-  m_replies.OnDone(ProtocolId::E_MEGA_MSG_1430, [this] { Evolved(); }).Listen(this);
+  m_replies.OnDone(ProtocolId::E_MEGA_MSG_1430, [this] { OnGuildCharacterMageResp(); }).Listen(this);
 }
 
 void QVCharacterMageRun::OnDisable() { m_replies.Stop(); }
@@ -258,7 +258,7 @@ void QVCharacterMageRun::OnClickDrag(float dx, float) {
   if (auto it = m_DicPetObj.find(0); it != m_DicPetObj.end()) QVTurnModel(it->second.Get(), dx);
 }
 
-void QVCharacterMageRun::Evolved() {
+void QVCharacterMageRun::OnGuildCharacterMageResp() {
   // The screen may be gone by the tap: the finish step is class-wide.
   QVCharacterEvolutionWindow::Create(m_card, &QVCharacterMageRun::SetMage);
 }
@@ -320,31 +320,53 @@ void QVLastEvolutionPanel::Awake() {
 }
 
 void QVLastEvolutionPanel::OnEnable() {
-  m_replies
-      .On<protocol::EvolutionNodeInfoSC>(ProtocolId::E_EVO_NODE_1470,
-                                         [this](const protocol::EvolutionNodeInfoSC& msg) {
-                                           m_allNodeData = msg.nodeInfos;
-                                           if (m_isNodeLvSuccess) m_isNodeLvSuccess = false;
-                                           else SetNodeData();
-                                           SetAllProgress();
-                                         })
-      .On<protocol::EvolutionNodeUpgradeSC>(ProtocolId::E_EVO_NODE_1471,
-                                            [this](const protocol::EvolutionNodeUpgradeSC& msg) { NodeRaised(msg); })
-      .OnDone(ProtocolId::E_EVO_NODE_1472,
-              [this] {
-                QVCharacterEvolutionWindow::Create(m_CurrentCard, &QVLastEvolutionPanel::SetMage);
-              })
-      .On<protocol::EvolutionAttrSC>(ProtocolId::E_EVO_NODE_1473,
-                                     [this](const protocol::EvolutionAttrSC& msg) { SetAllShow(msg); })
-      .OnDone(ProtocolId::E_LASTEVO_LV_3002, [] { Popup("LAST_EVOLUTION_37"); })
-      .On<protocol::GetCardsSC>(ProtocolId::E_GET_CHARACTER_LIST_1401,
-                                [this](const protocol::GetCardsSC& msg) {
-                                  if (!msg.cards.empty() && msg.cards.front().id == m_CurrentCard.id)
-                                    m_CurrentCard.megaInfo = msg.cards.front().megaInfo;
-                                  StopCoroutine("PageRoutine");
-                                  StartCoroutine("PageRoutine", PageRoutine());
-                                })
-      .Listen(this);
+  for (ProtocolId id : {ProtocolId::E_EVO_NODE_1470, ProtocolId::E_EVO_NODE_1471, ProtocolId::E_EVO_NODE_1472,
+                        ProtocolId::E_EVO_NODE_1473, ProtocolId::E_LASTEVO_LV_3002,
+                        ProtocolId::E_GET_CHARACTER_LIST_1401})
+    m_replies.OnFrame(
+        id, [this](const QVReplyTable::Frame& frame) { OnNETWORKResp(frame); }, &QVReplyTable::ShowRefusal);
+  m_replies.Listen(this);
+}
+
+void QVLastEvolutionPanel::OnNETWORKResp(const QVReplyTable::Frame& frame) {
+  switch (frame.msgType) {
+    case ProtocolId::E_EVO_NODE_1470: {
+      protocol::EvolutionNodeInfoSC msg;
+      if (!QVReplyTable::Decode(frame, msg, "QVLastEvolutionPanel")) return;
+      m_allNodeData = msg.nodeInfos;
+      if (m_isNodeLvSuccess) m_isNodeLvSuccess = false;
+      else SetNodeData();
+      SetAllProgress();
+      break;
+    }
+    case ProtocolId::E_EVO_NODE_1471: {
+      protocol::EvolutionNodeUpgradeSC msg;
+      if (QVReplyTable::Decode(frame, msg, "QVLastEvolutionPanel")) NodeRaised(msg);
+      break;
+    }
+    case ProtocolId::E_EVO_NODE_1472:
+      QVCharacterEvolutionWindow::Create(m_CurrentCard, &QVLastEvolutionPanel::SetMage);
+      break;
+    case ProtocolId::E_EVO_NODE_1473: {
+      protocol::EvolutionAttrSC msg;
+      if (QVReplyTable::Decode(frame, msg, "QVLastEvolutionPanel")) SetAllShow(msg);
+      break;
+    }
+    case ProtocolId::E_LASTEVO_LV_3002:
+      Popup("LAST_EVOLUTION_37");
+      break;
+    case ProtocolId::E_GET_CHARACTER_LIST_1401: {
+      protocol::GetCardsSC msg;
+      if (!QVReplyTable::Decode(frame, msg, "QVLastEvolutionPanel")) return;
+      if (!msg.cards.empty() && msg.cards.front().id == m_CurrentCard.id)
+        m_CurrentCard.megaInfo = msg.cards.front().megaInfo;
+      StopCoroutine("PageRoutine");
+      StartCoroutine("PageRoutine", PageRoutine());
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void QVLastEvolutionPanel::OnDisable() { m_replies.Stop(); }

@@ -108,6 +108,8 @@ class QVLastEvolutionPanel : public engine::Component {
   void OnClickm2LvButton();
   void OnClickCloseButton();
   void NodeRaised(const protocol::EvolutionNodeUpgradeSC& msg);
+  // The panel's replies, told apart by id.
+  void OnNETWORKResp(const QVReplyTable::Frame& frame);
   QVReplyTable m_replies{"QVLastEvolutionPanel"};
   // Closes the evolution screen and hands the evolved creature to the detail window.
   static void SetMage();
@@ -157,7 +159,7 @@ class QVCharacterMageRun : public engine::Component {
   void OnClickCloseButton();
   void OnClickMageButton();
   void OnClickDrag(float dx, float dy);
-  void Evolved();
+  void OnGuildCharacterMageResp();
   QVReplyTable m_replies{"QVCharacterMageRun"};
   static void SetMage();
 

@@ -118,7 +118,7 @@ void QVPotentialRun::OnEnable() {
   for (auto& [id, node] : m_DicObj)
     if (node) qvui::Show(node->Find("Effect"), false);
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
-      .On<protocol::TalentsSC>(ProtocolId::E_DEVICE_POTENTIA_22003, [this](const protocol::TalentsSC& msg) { TalentsIn(msg); })
+      .On<protocol::TalentsSC>(ProtocolId::E_DEVICE_POTENTIA_22003, [this](const protocol::TalentsSC& msg) { OnPotentialResp(msg); })
       .Listen(this);
   events::Messenger::AddListener<bool>(QVMacro::BUY_GOLD_OVER, this, [this](bool) { BackSkillUIData(); });
   if (m_built) return;
@@ -350,7 +350,7 @@ void QVPotentialRun::PressLevelUp() {
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003), msg);
 }
 
-void QVPotentialRun::TalentsIn(const protocol::TalentsSC& msg) {
+void QVPotentialRun::OnPotentialResp(const protocol::TalentsSC& msg) {
   for (const protocol::Talent& t : msg.talents) {
     auto held = std::find_if(m_talent.begin(), m_talent.end(), [&](const protocol::Talent& h) { return h.skillId == t.skillId; });
     if (held == m_talent.end()) m_talent.push_back(t);

@@ -49,7 +49,7 @@ class QVPotentialRun : public engine::Component {
   void SetSkillRightUI(int32_t skillId);
   void ChangeRightUI();
   void BackSkillUIData();
-  void TalentsIn(const protocol::TalentsSC& msg);
+  void OnPotentialResp(const protocol::TalentsSC& msg);
   void PressLevelUp();
   // The record of the talent, or null.
   const protocol::Talent* Record(int32_t skillId) const;

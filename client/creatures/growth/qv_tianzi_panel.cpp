@@ -302,7 +302,7 @@ void QVTianziPanel::OnEnable() {
   }
   // The open, refine and replace answers bring nothing: the aptitude list that follows does.
   m_replies
-      .On<protocol::PetTalentInfoSC>(E_TIANZI_266020, [this](const protocol::PetTalentInfoSC& msg) { AptitudesIn(msg); })
+      .On<protocol::PetTalentInfoSC>(E_TIANZI_266020, [this](const protocol::PetTalentInfoSC& msg) { OnNETWORKResp(msg); })
       .OnDone(E_TIANZI_266021, [] {})
       .OnDone(E_TIANZI_266022, [] {})
       .OnDone(E_TIANZI_266023, [] {})
@@ -508,7 +508,7 @@ void QVTianziPanel::RefillRefineRows() {
     if (row) row->Show(Slot(pos));
 }
 
-void QVTianziPanel::AptitudesIn(const protocol::PetTalentInfoSC& msg) {
+void QVTianziPanel::OnNETWORKResp(const protocol::PetTalentInfoSC& msg) {
   Ui().m_isCanTianZiChange = msg.replaced;
   m_tianziData = msg.petTalent;
   m_nowAllLockTianZiNum = static_cast<int32_t>(

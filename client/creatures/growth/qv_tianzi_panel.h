@@ -112,7 +112,7 @@ class QVTianziPanel : public engine::Component {
   void Fetch();
   template <class T>
   void Send(int32_t style, int32_t id, const T& msg);
-  void AptitudesIn(const protocol::PetTalentInfoSC& msg);
+  void OnNETWORKResp(const protocol::PetTalentInfoSC& msg);
   void ShowAllTianZiData();
   void ShowSmileAllTianZiData();
   void SetSmlieLitemData();

@@ -204,7 +204,7 @@ QVEnterGameUIMgr* QVEnterGameUIMgr::Current() {
 void QVEnterGameUIMgr::Init() {
   m_view = std::make_unique<QVEnterGameUI>();
   m_replies.When([] { return UI().m_bResp; })
-      .OnDone(ProtocolId::E_EQUIP_1411, [this] { HeldItemEquipped(); })
+      .OnDone(ProtocolId::E_EQUIP_1411, [this] { OnEnterGameUIResp(); })
       .Listen();
   if (m_view->m_root) {
     m_sendInfo = nullptr;
@@ -683,7 +683,7 @@ void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
   RefreshSendLater();
 }
 
-void QVEnterGameUIMgr::HeldItemEquipped() {
+void QVEnterGameUIMgr::OnEnterGameUIResp() {
   QVUIDataMgr& d = Data();
   if (d.m_GetItemId == 0) return;
   if (m_GetItemIds >= 1 && m_GetItemIds <= 6) {

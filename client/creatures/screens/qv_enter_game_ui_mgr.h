@@ -110,7 +110,7 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
 
  private:
   QVReplyTable m_replies{"QVEnterGameUIMgr"};
-  void HeldItemEquipped();
+  void OnEnterGameUIResp();
   bool IsChampionRoad() const;
   bool IsDefend() const;
   const std::vector<protocol::Card>& Source(std::vector<protocol::Card>& all) const;
