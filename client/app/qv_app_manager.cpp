@@ -38,6 +38,21 @@ constexpr int32_t E_GET_SERVER_FUNC_SWITCH_10009 = 10009;
 constexpr int32_t E_DEVICE_ACTIVE_21000 = 21000;
 constexpr const char* kCoverTexture = "Camera/CoverTexture";
 constexpr const char* kRetryButton = "Camera/RetryButton";
+
+// Every material of the object's meshes (hidden ones too) whose name holds
+// "Qiu" or "Ball" takes the packaged texture; nothing when it is missing.
+void ReplacePetball(engine::GameObject* go, const std::string& texturePath) {
+  if (!go || !engine::Resources::LoadBytes(texturePath)) return;
+  const std::vector<QVRenderer*> renderers = go->GetComponentsInChildren<QVRenderer>(true);
+  for (QVRenderer::Type type : {QVRenderer::Type::Mesh, QVRenderer::Type::SkinnedMesh}) {
+    for (QVRenderer* renderer : renderers) {
+      if (renderer->type != type) continue;
+      for (QVMaterial& m : renderer->materials)
+        if (m.name.find("Qiu") != std::string::npos || m.name.find("Ball") != std::string::npos)
+          m.mainTexture = texturePath;
+    }
+  }
+}
 }  // namespace
 
 QVAppSettings& QVAppManager::Settings() {
@@ -311,15 +326,4 @@ void QVAppManager::SendDeviceActiveMsg() {
   HttpMgr::HttpCmdRequest(platform.GetLoginUrl(), E_DEVICE_ACTIVE_21000, msg, false);
 }
 
-void QVAppManager::SetBallTexForReview(engine::GameObject* go) {
-  if (!go || !engine::Resources::LoadBytes(kReviewBallTexture)) return;
-  const std::vector<QVRenderer*> renderers = go->GetComponentsInChildren<QVRenderer>(true);
-  for (QVRenderer::Type type : {QVRenderer::Type::Mesh, QVRenderer::Type::SkinnedMesh}) {
-    for (QVRenderer* renderer : renderers) {
-      if (renderer->type != type) continue;
-      for (QVMaterial& m : renderer->materials)
-        if (m.name.find("Qiu") != std::string::npos || m.name.find("Ball") != std::string::npos)
-          m.mainTexture = kReviewBallTexture;
-    }
-  }
-}
+void QVAppManager::SetBallTexForReview(engine::GameObject* go) { ReplacePetball(go, kReviewBallTexture); }

@@ -63,7 +63,7 @@ QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, con
 }
 
 QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, int32_t level, const AbilityInfo* base,
-                                                           const AbilityInfo* mega) const {
+                                                           const AbilityInfo* m2AbilityInfo) const {
   QVCharacterAbility result;
   result.m_lv = level;
   result.m_starLv = card.star;
@@ -71,7 +71,7 @@ QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, int
   if (base == nullptr) return result;
   // The formula the server computes too.
   const ConfigLookup::CreatureStats stats =
-      ConfigLookup::CreatureStatsAt(Table(), &QVEffortValueDataMgr::GetInstance()->Table(), card, level, base, mega);
+      ConfigLookup::CreatureStatsAt(Table(), &QVEffortValueDataMgr::GetInstance()->Table(), card, level, base, m2AbilityInfo);
   result.m_hp = stats.hp;
   result.m_physicalDmg = stats.physicalDmg;
   result.m_magicalDmg = stats.magicalDmg;

@@ -268,15 +268,15 @@ const LocalDataProto::QVLocalPetStoneAbility* QVItemDataMgr::GetLocalPetStoneAbi
 }
 
 const LocalDataProto::QVLocalSuperPetStoneUpgrade* QVItemDataMgr::GetLocalSuperPetStoneUpgrade(std::int32_t itemId,
-                                                                                              std::int32_t lv) {
+                                                                                              std::int32_t strengthenLv) {
   // The price the server takes for the step.
-  return PetStones() ? ConfigLookup::SuperPetStoneStep(*PetStones(), itemId, lv) : nullptr;
+  return PetStones() ? ConfigLookup::SuperPetStoneStep(*PetStones(), itemId, strengthenLv) : nullptr;
 }
 
 std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> QVItemDataMgr::GetSuperPetStoneAbilityList(
-    std::int32_t itemId, std::int32_t lv) {
+    std::int32_t itemId, std::int32_t strengthenLv) {
   std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> out;
-  const auto* level = GetLocalSuperPetStoneUpgrade(itemId, lv);
+  const auto* level = GetLocalSuperPetStoneUpgrade(itemId, strengthenLv);
   if (!level) return out;
   for (const auto& a : PetStones()->m_superPetStoneAbilityList)
     if (a.m_petStoneId == level->m_petStoneAbilityId) out.push_back(&a);
@@ -291,9 +291,9 @@ const LocalDataProto::QVLocalSuperPetStoneCondition* QVItemDataMgr::GetSuperPetS
 }
 
 std::vector<const LocalDataProto::QVLocalSuperPetStoneCondition*> QVItemDataMgr::GetSuperPetStoneConditionList(
-    std::int32_t itemId, std::int32_t lv) {
+    std::int32_t itemId, std::int32_t strengthenLv) {
   std::vector<const LocalDataProto::QVLocalSuperPetStoneCondition*> out;
-  for (const auto* a : GetSuperPetStoneAbilityList(itemId, lv))
+  for (const auto* a : GetSuperPetStoneAbilityList(itemId, strengthenLv))
     if (const auto* c = GetSuperPetStoneCondition(a->m_petCondittionSys)) out.push_back(c);
   return out;
 }

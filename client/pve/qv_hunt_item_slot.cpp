@@ -35,8 +35,8 @@ void HaveNumItem::Awake() {
   if (engine::GameObject* go = gameObject()->FindDeep("ItemIcon")) m_icon = go->GetComponent<uikit::UISprite>();
 }
 
-void HaveNumItem::Init(const std::string& spriteName, const std::string& text) {
-  if (m_icon) m_icon->set_spriteName(spriteName);
+void HaveNumItem::InitBtyIcon(const std::string& sprName, const std::string& text) {
+  if (m_icon) m_icon->set_spriteName(sprName);
   if (m_label) m_label->set_text(text);
   else engine::Debug::LogWarning("HaveNumItem: no number label");
 }

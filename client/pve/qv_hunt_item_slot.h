@@ -36,7 +36,7 @@ class HuntDetectItemSolt : public engine::Component {
 class HaveNumItem : public engine::Component {
  public:
   ENGINE_CLONEABLE(HaveNumItem)
-  void Init(const std::string& spriteName, const std::string& text);
+  void InitBtyIcon(const std::string& sprName, const std::string& text);
   void InitByTile(const std::string& title, const std::string& number);
   std::string Text() const;
 

@@ -160,7 +160,7 @@ void CanDetectItem::Init(const protocol::HuntType& kind) {
   }
   const auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(kind.typeItemId);
   const std::int32_t count = owned ? owned->itemCount : 0;
-  if (HaveNum) HaveNum->Init(std::to_string(m_data->m_iconName), m_data->m_name + "X" + std::to_string(count));
+  if (HaveNum) HaveNum->InitBtyIcon(std::to_string(m_data->m_iconName), m_data->m_name + "X" + std::to_string(count));
   if (CanDetectItems) CanDetectItems->InitPanel(pages);
   if (Icon) {
     if (uikit::UIAtlas* atlas = QVAtlasResMgr::SharedInstance()->GetItemAtlas(*m_data)) Icon->set_atlas(atlas);

@@ -128,7 +128,7 @@ void QVCharacterWindow::DelayGoldSlot() {
 }
 
 void QVCharacterWindow::CreateChangeAblityItem(engine::GameObject* parent,
-                                               std::vector<engine::Handle<QVUICharacterAbilityChangeItem>>& rows) {
+                                               std::vector<engine::Handle<QVUICharacterAbilityChangeItem>>& attrItemList) {
   if (!parent) return;
   if (!m_attrItemPrefab) m_attrItemPrefab = engine::Resources::Load(QVUICharacterAbilityChangeItem::kAsset);
   if (!m_attrItemPrefab) {
@@ -144,18 +144,18 @@ void QVCharacterWindow::CreateChangeAblityItem(engine::GameObject* parent,
     auto* row = go->GetComponent<QVUICharacterAbilityChangeItem>();
     if (!row) continue;
     if (row->m_abilityNameLabel) row->m_abilityNameLabel->set_text(uikit::Localization::Get(name));
-    rows.emplace_back(row);
+    attrItemList.emplace_back(row);
   }
   if (auto* grid = parent->GetComponent<uikit::UIGrid>()) grid->Reposition();
 }
 
 void QVCharacterWindow::ChangeAbilityData(const QVCharacterAbility& before, const QVCharacterAbility& after,
-                                          std::vector<engine::Handle<QVUICharacterAbilityChangeItem>>& rows) {
+                                          std::vector<engine::Handle<QVUICharacterAbilityChangeItem>>& attrItemList) {
   const std::vector<int32_t> a = QVUICharacterAbilityChangeItem::RowValues(before);
   const std::vector<int32_t> b = QVUICharacterAbilityChangeItem::RowValues(after);
-  for (size_t i = 0; i < rows.size() && i < a.size(); ++i) {
-    if (!rows[i]) continue;
-    rows[i]->gameObject()->SetActive(true);
-    rows[i]->Create(a[i], b[i], b[i] - a[i]);
+  for (size_t i = 0; i < attrItemList.size() && i < a.size(); ++i) {
+    if (!attrItemList[i]) continue;
+    attrItemList[i]->gameObject()->SetActive(true);
+    attrItemList[i]->Create(a[i], b[i], b[i] - a[i]);
   }
 }

@@ -147,6 +147,11 @@ void QVCharacterPropertyItem::Create(const std::string& propertyName, const std:
   if (m_propertyBg) m_propertyBg->set_spriteName(propertybg);
 }
 
+CharacterPropertyItemdata QVCharacterPropertyItem::SetCharacterPropertyItemdata(const std::string& propertyName,
+                                                                           const std::string& propertybg) {
+  return CharacterPropertyItemdata{propertyName, propertybg};
+}
+
 void QVCharacterPropertyItem::Fill(int32_t speciesId, engine::GameObject* tpl, engine::GameObject* grid,
                                    std::vector<CharacterPropertyItemdata>& entries,
                                    std::vector<engine::Handle<engine::GameObject>>& items) {
@@ -158,7 +163,8 @@ void QVCharacterPropertyItem::Fill(int32_t speciesId, engine::GameObject* tpl, e
   std::vector<int32_t> elements = {mgr->GetCharacterElement1(speciesId)};
   if (const int32_t second = mgr->GetCharacterElement2(speciesId); second != -1) elements.push_back(second);
   for (int32_t e : elements)
-    entries.push_back({uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(e)), "element_type_" + std::to_string(e)});
+    entries.push_back(SetCharacterPropertyItemdata(uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(e)),
+                                                   "element_type_" + std::to_string(e)));
   if (!tpl || !grid) return;
   for (const CharacterPropertyItemdata& d : entries) {
     engine::GameObject* go = engine::Instantiate(tpl, grid);

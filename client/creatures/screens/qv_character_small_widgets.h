@@ -88,6 +88,9 @@ class QVCharacterPropertyItem : public engine::Component {
   engine::Handle<uikit::UILabel> m_propertyLabel;
   engine::Handle<uikit::UISprite> m_propertyBg;
   void Create(const std::string& propertyName, const std::string& propertybg);
+  // One element's entry: its shown name and background sprite.
+  static CharacterPropertyItemdata SetCharacterPropertyItemdata(const std::string& propertyName,
+                                                                const std::string& propertybg);
   // The species' elements (the second unless it is -1) as entries, and one
   // item each made from `tpl` under `grid`; the old ones are destroyed first.
   // The caller lays the grid out.

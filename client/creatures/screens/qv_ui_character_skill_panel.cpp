@@ -547,7 +547,8 @@ void QVUICharacterSkillPanel::BuildStudyBox() {
   protocol::Card* card = Card();
   const auto* species = card ? SpeciesOf(*card) : nullptr;
   if (card && species) {
-    std::vector<const LocalDataProto::QVLocalActiveSkillInfo*> study, lockedPart;
+    // The skills whose book is held, then those still to be bought.
+    std::vector<const LocalDataProto::QVLocalActiveSkillInfo*> skillStudyList, skillStudyIdList;
     const auto& backpack = QVItemDataMgr::SharedInstance()->GetPbItemList();
     auto held = [&](int32_t itemId) {
       return std::any_of(backpack.begin(), backpack.end(), [&](const auto& e) { return e && e->itemId == itemId; });
@@ -555,10 +556,10 @@ void QVUICharacterSkillPanel::BuildStudyBox() {
     for (const auto* row : QVCharacterDataMgr::SharedInstance()->GetStudySkillList(species->m_studySkillReference, card->level)) {
       const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(row->m_skillId);
       if (!info || info->m_studyMachine <= 0 || HasSkill(m_usingSkillList, info->m_id)) continue;
-      (held(info->m_studyMachine) ? study : lockedPart).push_back(info);
+      (held(info->m_studyMachine) ? skillStudyList : skillStudyIdList).push_back(info);
     }
-    for (const auto* info : study) m_localStudyBoxList.push_back({info, SKILLTYPE::E_STUDY_SKILL});
-    for (const auto* info : lockedPart) m_localStudyBoxList.push_back({info, SKILLTYPE::E_LOCK_STUDY_SKILL});
+    for (const auto* info : skillStudyList) m_localStudyBoxList.push_back({info, SKILLTYPE::E_STUDY_SKILL});
+    for (const auto* info : skillStudyIdList) m_localStudyBoxList.push_back({info, SKILLTYPE::E_LOCK_STUDY_SKILL});
   }
   const int n = static_cast<int>(m_localStudyBoxList.size());
   // Back to the top before the rows are laid out; a scroll spring still

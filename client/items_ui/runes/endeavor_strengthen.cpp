@@ -1,6 +1,8 @@
 #include "client/items_ui/runes/endeavor_strengthen.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
@@ -163,43 +165,97 @@ void UIEndeavorItemInfoPupop::SetData(const std::shared_ptr<WindowPopupModeBase>
   if (m_Grid) m_Grid->Reposition();
 }
 
+namespace {
+
+// The info panel's top part (its child "top"): name and level, icon, stars.
+class UIInfoTop {
+ public:
+  explicit UIInfoTop(engine::GameObject* top) : m_top(top) {}
+  void F_SetMode(const EndeavorItemMode& mode) const {
+    qvui::SetText(qvui::Part<uikit::UILabel>(m_top, "name"),
+                  (mode.v_LocalItem ? mode.v_LocalItem->m_name : std::string()) + "(" + std::to_string(mode.v_Level) + ")");
+    if (engine::GameObject* icon = qvui::At(m_top, "addimg"))
+      if (auto* sprite = icon->GetComponent<uikit::UISprite>()) {
+        if (mode.v_LocalItem) sprite->set_atlas(QVAtlasResMgr::SharedInstance()->GetItemAtlas(*mode.v_LocalItem));
+        sprite->set_spriteName(mode.v_Icon);
+        sprite->MakePixelPerfect();
+        sprite->transform().localScale = {0.6f, 0.6f, 1};
+      }
+    if (engine::GameObject* grid = qvui::At(m_top, "starGrid")) {
+      DestroyChildren(grid);
+      for (int32_t i = 0; i < mode.v_StarNum; ++i) CloneUnder(qvui::At(m_top, "star"), grid);
+      if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+    }
+  }
+
+ private:
+  engine::GameObject* m_top;
+};
+
+// The middle part (its child "Info"): properties, set bonuses, buttons.
+class UIInfoMiddle {
+ public:
+  explicit UIInfoMiddle(engine::GameObject* info) : m_info(info) {}
+  // `onClickStrengthen` may be empty (no strengthen button then).
+  void F_SetMode(const EndeavorItemMode& mode, UIEndeavorItemInfoPupop::enBtnType btnType,
+                 const std::function<void()>& onClickStrengthen, const std::function<void()>& onClickWear,
+                 const std::function<void()>& onClickDown) const {
+    engine::GameObject* table = qvui::At(m_info, "Table");
+    DestroyChildren(table);
+    engine::GameObject* lineTpl = qvui::At(m_info, "Line");
+    CloneUnder(lineTpl, table);
+    if (mode.v_TrengtheningSys)
+      for (const auto& p : mode.v_TrengtheningSys->m_property) {
+        if (p.m_petType == 0) continue;
+        engine::GameObject* row = CloneUnder(qvui::At(m_info, "Property"), table);
+        qvui::SetText(qvui::Part<uikit::UILabel>(row, "name"), EndeavorItemMode::F_GetPorperty(p));
+      }
+    CloneUnder(lineTpl, table);
+    if (mode.v_SuitType)
+      for (size_t i = 0; i < mode.v_SuitType->m_property.size(); ++i) {
+        const auto& p = mode.v_SuitType->m_property[i];
+        if (p.m_petType == 0) continue;
+        engine::GameObject* row = CloneUnder(qvui::At(m_info, "Effect"), table);
+        qvui::SetText(qvui::Part<uikit::UILabel>(row, "label_weareffect"),
+                      EndeavorItemMode::F_GetSuitName(p, static_cast<int32_t>(i)));
+      }
+    CloneUnder(lineTpl, table);
+    engine::GameObject* buttons = CloneUnder(qvui::At(m_info, "Btn"), table);
+    if (onClickStrengthen) qvui::OnClick(qvui::At(buttons, "btn_strengthen"), onClickStrengthen);
+    const bool wear = btnType == UIEndeavorItemInfoPupop::enBtnType::Wear;
+    qvui::OnClick(qvui::At(buttons, "btn_wear"), wear ? onClickWear : onClickDown);
+    qvui::SetText(qvui::Part<uikit::UILabel>(buttons, "btn_wear/Label"),
+                  Localization::Get(wear ? "NLZ_TEXT_Wear" : "ACTIVITY_TITLE_570"));
+    if (auto* t = table ? table->GetComponent<uikit::UITable>() : nullptr) t->Reposition();
+    if (engine::GameObject* bg = qvui::At(m_info, "BG/bg"))
+      if (auto* s = bg->GetComponent<uikit::UISprite>()) s->height = 2 * static_cast<int>(ContentHeight(table) / 2) + 100;
+  }
+
+ private:
+  engine::GameObject* m_info;
+};
+
+// One rune's panel of the popup: the top, then the middle.
+class UIEndeavorItemInfoPanel {
+ public:
+  explicit UIEndeavorItemInfoPanel(engine::GameObject* panel)
+      : m_InfoTop(qvui::At(panel, "top")), m_InfoMiddle(qvui::At(panel, "Info")) {}
+  void F_SetMode(const EndeavorItemMode& mode, UIEndeavorItemInfoPupop::enBtnType btnType,
+                 const std::function<void()>& onClickStrengthen, const std::function<void()>& onClickWear,
+                 const std::function<void()>& onClickDown) const {
+    m_InfoTop.F_SetMode(mode);
+    m_InfoMiddle.F_SetMode(mode, btnType, onClickStrengthen, onClickWear, onClickDown);
+  }
+
+ private:
+  UIInfoTop m_InfoTop;
+  UIInfoMiddle m_InfoMiddle;
+};
+
+}  // namespace
+
 void UIEndeavorItemInfoPupop::FillPanel(engine::GameObject* panel, const EndeavorItemModePtr& mode, enBtnType btn) {
   if (!mode) return;
-  // Top: name and level, icon, stars.
-  qvui::SetText(qvui::Part<uikit::UILabel>(panel, "top/name"), (mode->v_LocalItem ? mode->v_LocalItem->m_name : std::string()) + "(" + std::to_string(mode->v_Level) + ")");
-  if (engine::GameObject* icon = qvui::At(panel, "top/addimg"))
-    if (auto* sprite = icon->GetComponent<uikit::UISprite>()) {
-      if (mode->v_LocalItem) sprite->set_atlas(QVAtlasResMgr::SharedInstance()->GetItemAtlas(*mode->v_LocalItem));
-      sprite->set_spriteName(mode->v_Icon);
-      sprite->MakePixelPerfect();
-      sprite->transform().localScale = {0.6f, 0.6f, 1};
-    }
-  if (engine::GameObject* grid = qvui::At(panel, "top/starGrid")) {
-    DestroyChildren(grid);
-    for (int32_t i = 0; i < mode->v_StarNum; ++i) CloneUnder(qvui::At(panel, "top/star"), grid);
-    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
-  }
-  // Middle: properties, set bonuses, buttons.
-  engine::GameObject* table = qvui::At(panel, "Info/Table");
-  DestroyChildren(table);
-  engine::GameObject* lineTpl = qvui::At(panel, "Info/Line");
-  CloneUnder(lineTpl, table);
-  if (mode->v_TrengtheningSys)
-    for (const auto& p : mode->v_TrengtheningSys->m_property) {
-      if (p.m_petType == 0) continue;
-      engine::GameObject* row = CloneUnder(qvui::At(panel, "Info/Property"), table);
-      qvui::SetText(qvui::Part<uikit::UILabel>(row, "name"), EndeavorItemMode::F_GetPorperty(p));
-    }
-  CloneUnder(lineTpl, table);
-  if (mode->v_SuitType)
-    for (size_t i = 0; i < mode->v_SuitType->m_property.size(); ++i) {
-      const auto& p = mode->v_SuitType->m_property[i];
-      if (p.m_petType == 0) continue;
-      engine::GameObject* row = CloneUnder(qvui::At(panel, "Info/Effect"), table);
-      qvui::SetText(qvui::Part<uikit::UILabel>(row, "label_weareffect"), EndeavorItemMode::F_GetSuitName(p, static_cast<int32_t>(i)));
-    }
-  CloneUnder(lineTpl, table);
-  engine::GameObject* buttons = CloneUnder(qvui::At(panel, "Info/Btn"), table);
   auto handler = [this, mode](EndeavorCallback WP_EndeavorItemInfoData::*which) {
     return [this, mode, which] {
       EndeavorCallback cb = m_Data ? (*m_Data).*which : nullptr;
@@ -207,13 +263,10 @@ void UIEndeavorItemInfoPupop::FillPanel(engine::GameObject* panel, const Endeavo
       if (cb) cb(mode);
     };
   };
-  if (m_Data->v_OnClickStrengthen) qvui::OnClick(qvui::At(buttons, "btn_strengthen"), handler(&WP_EndeavorItemInfoData::v_OnClickStrengthen));
-  const bool wear = btn == enBtnType::Wear;
-  qvui::OnClick(qvui::At(buttons, "btn_wear"), handler(wear ? &WP_EndeavorItemInfoData::v_OnClickWear : &WP_EndeavorItemInfoData::v_OnClickDown));
-  qvui::SetText(qvui::Part<uikit::UILabel>(buttons, "btn_wear/Label"), Localization::Get(wear ? "NLZ_TEXT_Wear" : "ACTIVITY_TITLE_570"));
-  if (auto* t = table ? table->GetComponent<uikit::UITable>() : nullptr) t->Reposition();
-  if (engine::GameObject* bg = qvui::At(panel, "Info/BG/bg"))
-    if (auto* s = bg->GetComponent<uikit::UISprite>()) s->height = 2 * static_cast<int>(ContentHeight(table) / 2) + 100;
+  std::function<void()> strengthen;
+  if (m_Data->v_OnClickStrengthen) strengthen = handler(&WP_EndeavorItemInfoData::v_OnClickStrengthen);
+  UIEndeavorItemInfoPanel(panel).F_SetMode(*mode, btn, strengthen, handler(&WP_EndeavorItemInfoData::v_OnClickWear),
+                                           handler(&WP_EndeavorItemInfoData::v_OnClickDown));
 }
 
 void UIEndeavorItemInfoPupop::F_Close() { qvui::DestroyLater(gameObject()); }

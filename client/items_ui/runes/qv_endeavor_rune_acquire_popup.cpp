@@ -1,6 +1,7 @@
 #include "client/items_ui/runes/qv_endeavor_rune_acquire_popup.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "client/app/qv_app_manager.h"
 #include "client/config/qv_local_data_mgr.h"
@@ -61,20 +62,35 @@ void UIEndeavorRuneAcquireLeftPanel::ShowList(const EndeavorList* list) {
   info.m_subItemWidth = 105;
   info.m_clipRegion = {0, 0, 526, 382};
   info.m_uiPanelDepth = 11;
-  info.m_onSubItemUpate = [this, list](engine::GameObject* row, int32_t, int32_t, int32_t index,
-                                       engine::Vector3 pos) -> engine::GameObject* {
-    if (index < 0 || index >= static_cast<int32_t>(list->size())) return nullptr;
-    const EndeavorItemModePtr& kind = (*list)[static_cast<size_t>(index)];
-    UIEndeavorItem* item = UIEndeavorItem::F_Create(row, kind, [this](const EndeavorItemModePtr& k) { OnClickRuneItem(k); });
-    if (!item) return nullptr;
-    item->gameObject()->set_name("Kind" + std::to_string(kind->v_LocalRune ? kind->v_LocalRune->m_runeId : 0));
-    item->F_SetPosition(pos.x, pos.y, pos.z);
-    item->F_SetSelect2(kind->v_LocalRune && kind->v_LocalRune->m_runeId == m_curRuneID);
-    item->F_HideLevel(false);
-    kind->v_uiItem = item->gameObject();
-    return item->gameObject();
-  };
+  if (list == &m_tempList)
+    info.m_onSubItemUpate = std::bind_front(&UIEndeavorRuneAcquireLeftPanel::UpdateSearchItem, this);
+  else
+    info.m_onSubItemUpate = std::bind_front(&UIEndeavorRuneAcquireLeftPanel::UpdateItemEndLess, this);
   MakeList(info, m_itemEndlessPos.Get(), {});
+}
+
+engine::GameObject* UIEndeavorRuneAcquireLeftPanel::UpdateItemEndLess(engine::GameObject* row, int32_t, int32_t,
+                                                                      int32_t index, engine::Vector3 pos) {
+  return MakeCell(m_allRuneInfoList, row, index, pos);
+}
+
+engine::GameObject* UIEndeavorRuneAcquireLeftPanel::UpdateSearchItem(engine::GameObject* row, int32_t, int32_t,
+                                                                     int32_t index, engine::Vector3 pos) {
+  return MakeCell(m_tempList, row, index, pos);
+}
+
+engine::GameObject* UIEndeavorRuneAcquireLeftPanel::MakeCell(const EndeavorList& list, engine::GameObject* row,
+                                                             int32_t index, engine::Vector3 pos) {
+  if (index < 0 || index >= static_cast<int32_t>(list.size())) return nullptr;
+  const EndeavorItemModePtr& kind = list[static_cast<size_t>(index)];
+  UIEndeavorItem* item = UIEndeavorItem::F_Create(row, kind, [this](const EndeavorItemModePtr& k) { OnClickRuneItem(k); });
+  if (!item) return nullptr;
+  item->gameObject()->set_name("Kind" + std::to_string(kind->v_LocalRune ? kind->v_LocalRune->m_runeId : 0));
+  item->F_SetPosition(pos.x, pos.y, pos.z);
+  item->F_SetSelect2(kind->v_LocalRune && kind->v_LocalRune->m_runeId == m_curRuneID);
+  item->F_HideLevel(false);
+  kind->v_uiItem = item->gameObject();
+  return item->gameObject();
 }
 
 void UIEndeavorRuneAcquireLeftPanel::SelectFirstLater(bool temp) {

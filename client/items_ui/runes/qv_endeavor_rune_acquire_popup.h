@@ -35,6 +35,12 @@ class UIEndeavorRuneAcquireLeftPanel {
  private:
   void UpdateAllRuneInfo();
   void ShowList(const EndeavorList* list);
+  // The cell builders of the endless list: the full list, and a search's result.
+  engine::GameObject* UpdateItemEndLess(engine::GameObject* row, int32_t wrapIndex, int32_t realIndex, int32_t index,
+                                        engine::Vector3 pos);
+  engine::GameObject* UpdateSearchItem(engine::GameObject* row, int32_t wrapIndex, int32_t realIndex, int32_t index,
+                                       engine::Vector3 pos);
+  engine::GameObject* MakeCell(const EndeavorList& list, engine::GameObject* row, int32_t index, engine::Vector3 pos);
   void UpdateTempList();
   void SelectFirstLater(bool temp);
   engine::Handle<engine::GameObject> m_root;
