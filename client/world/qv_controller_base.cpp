@@ -144,7 +144,7 @@ void QVControllerBase::SetRideProperty() {
   }
   SetPlayerMoveSpeed(kWalkSpeed * mount->m_moveArgs);
   m_PetSpeed = static_cast<std::int32_t>(mount->m_moveArgs * 7.0f);
-  if (auto* pet = m_PetGo ? m_PetGo->GetComponent<QVPetControllerEntity>() : nullptr) pet->SetMoveSpeed(m_PetSpeed);
+  if (auto* pet = petController()) pet->SetMoveSpeed(m_PetSpeed);
   if (m_ShadowGo) m_ShadowGo->transform().localScale = {1.3f, 1.3f, 1.3f};
   // Only the own trainer's mount changes the area's rate, and from the
   // area's rate, so mounting twice never compounds it.
@@ -185,7 +185,7 @@ void QVControllerBase::SetUnRideProperty() {
   }
   SetPlayerMoveSpeed(kWalkSpeed);
   m_PetSpeed = 0;
-  if (auto* pet = m_PetGo ? m_PetGo->GetComponent<QVPetControllerEntity>() : nullptr) pet->SetMoveSpeed(0);
+  if (auto* pet = petController()) pet->SetMoveSpeed(0);
   if (m_ShadowGo) m_ShadowGo->transform().localScale = {0.7f, 0.7f, 0.7f};
   // Another walker's dismount leaves the own trainer's rate alone.
   if (IsSelfPlayer() && QVSceneMgr::Instance) QVSceneMgr::Instance->SetEncounterRate(-1);
@@ -287,6 +287,10 @@ void QVControllerBase::ChangeFollowPet(std::int32_t petId) {
   CreateFollowPet(petId);
   if (!m_PetGo) return;
   m_PetGo->SetActive(!QVSceneDataMgr::CheckAreaTypeIfSociaty(0) && !CameraInRoom());
+}
+
+QVPetControllerEntity* QVControllerBase::petController() const {
+  return m_PetGo ? m_PetGo->GetComponent<QVPetControllerEntity>() : nullptr;
 }
 
 QVShowNameController* QVControllerBase::ShowName(const std::string& name, std::int32_t targetType, std::int32_t id,

@@ -17,6 +17,7 @@
 class QVEntityAppearence;
 class QVAnimation;
 class QVShowNameController;
+class QVPetControllerEntity;
 namespace engine {
 class CharacterController;
 class NavMeshAgent;
@@ -60,6 +61,8 @@ class QVControllerBase : public MyStateMachine::BaseGameEntity {
   QVAnimation* RideAnimation() const { return m_mountAnimation; }
   engine::GameObject* showNamePoint() const { return m_showNamePoint; }
   engine::GameObject* petObject() const { return m_PetGo; }
+  // The following creature's walker; none without a follower.
+  QVPetControllerEntity* petController() const;
   engine::CharacterController* characterController() const { return m_PlayerController; }
   engine::NavMeshAgent* agent() const { return m_PlayerAgent; }
   float moveSpeed() const { return m_MoveSpeed; }

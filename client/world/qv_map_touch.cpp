@@ -20,16 +20,23 @@ void QVPlayerTouchScreen::Awake() {
     qvui::OnClick(listener->gameObject(), [this](engine::GameObject*) { DoOnClickEvent(); });
     listener->onPress = [this](engine::GameObject*, bool pressed) { DoOnPressEvent(pressed); };
   }
-  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {
-    if (m_camera) m_camera->set_enabled(false);
-    StopLongPress();
-  });
-  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] {
-    if (m_camera) m_camera->set_enabled(true);
-  });
-  events::Messenger::AddListener<>(QVMacro::CST_UIWINDOW_CREATE, this, [this] { StopLongPress(); });
-  events::Messenger::AddListener<>(QVMacro::CST_SWITCH_SCENE, this, [this] { StopLongPress(); });
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] { OpenBattleSceneProc(); });
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] { CloseBattleSceneProc(); });
+  events::Messenger::AddListener<>(QVMacro::CST_UIWINDOW_CREATE, this, [this] { UiWindowCreate(); });
+  events::Messenger::AddListener<>(QVMacro::CST_SWITCH_SCENE, this, [this] { OnSwitchScene(); });
 }
+
+void QVPlayerTouchScreen::OpenBattleSceneProc() {
+  if (m_camera) m_camera->set_enabled(false);
+  StopLongPress();
+}
+
+void QVPlayerTouchScreen::CloseBattleSceneProc() {
+  if (m_camera) m_camera->set_enabled(true);
+}
+
+void QVPlayerTouchScreen::UiWindowCreate() { StopLongPress(); }
+void QVPlayerTouchScreen::OnSwitchScene() { StopLongPress(); }
 
 void QVPlayerTouchScreen::OnDestroy() {
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, this);

@@ -32,6 +32,11 @@ class QVPlayerTouchScreen : public engine::Component {
 
   void DoOnClickEvent();
   void DoOnPressEvent(bool pressed);
+  // A battle covers the map: no map camera and no long press under it.
+  void OpenBattleSceneProc();
+  void CloseBattleSceneProc();
+  void UiWindowCreate();
+  void OnSwitchScene();
 
  protected:
   void Awake() override;

@@ -296,10 +296,10 @@ engine::Routine QVNpc::SelectCruisePoint() {
   while (!m_TargetCruisePoint) {
     co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(3, 7)));
     if (!m_CurrentCruisePoint) continue;
-    const int n = static_cast<int>(m_CurrentCruisePoint->m_CruisePointList.size());
+    const int n = static_cast<int>(m_CurrentCruisePoint->CruisePointList().size());
     const int r = engine::Random::Range(0, n + 1);
     if (r < n) {
-      m_TargetCruisePoint = m_CurrentCruisePoint->m_CruisePointList[static_cast<size_t>(r)];
+      m_TargetCruisePoint = m_CurrentCruisePoint->CruisePointList()[static_cast<size_t>(r)];
       Change<QVNpc_CruiseState>();
       co_return;
     }

@@ -31,6 +31,7 @@ class GameObject;
 struct CruisePoint {
   std::vector<CruisePoint*> m_CruisePointList;
   engine::Vector3 m_CruisePoint;
+  const std::vector<CruisePoint*>& CruisePointList() const { return m_CruisePointList; }
   void AddPoint(CruisePoint* point) {
     if (point) m_CruisePointList.push_back(point);
   }

@@ -37,6 +37,7 @@ using Kind = QVInteractionBase::InteractionType;
 class IdleState : public Other::StateT {
  public:
   void Enter(Other* o) override { o->IdleStateEnter(); }
+  void Execute(Other* o) override { o->IdleStateExecute(); }
   void Exit(Other* o) override { o->IdleStateExit(); }
 };
 class RunState : public Other::StateT {
@@ -92,7 +93,7 @@ void Other::SetFollowerShown(bool shown) {
   if (!m_PetGo) return;
   if (shown) {
     m_PetGo->SetActive(true);
-    if (auto* pet = m_PetGo->GetComponent<QVPetControllerEntity>()) pet->ResetPosition();
+    if (auto* pet = petController()) pet->ResetPosition();
   } else {
     m_PetGo->SetActive(false);
   }

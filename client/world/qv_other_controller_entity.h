@@ -66,6 +66,7 @@ class QVOtherControllerEntity : public QVControllerBase {
   void ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg);
 
   void IdleStateEnter();
+  void IdleStateExecute() {}  // standing still needs no per-frame step
   void IdleStateExit();
   void RunStateEnter();
   void RunStateExecute();

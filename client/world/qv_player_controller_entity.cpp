@@ -54,6 +54,7 @@ using Trainer = QVPlayerControllerEntity;
 class QVPlayerControllerEntity_IdleState : public Trainer::StateT {
  public:
   void Enter(Trainer* o) override { o->IdleStateEnter(); }
+  void Execute(Trainer* o) override { o->IdleStateExecute(); }
   void Exit(Trainer* o) override { o->IdleStateExit(); }
 };
 class QVPlayerControllerEntity_WalkState : public Trainer::StateT {
@@ -674,9 +675,10 @@ void Trainer::ShowBuyApWindow() {
   fill("{1}", m_sellingTiredNum);
   fill("{2}", m_leaveTime);
   QVQueryWindow::ShowQueryWindow(qvui::T("TIRED_BUY_TITLE"), text, qvui::T("BUY"), "", qvui::T("TIPS_CURRENT_LOGIN_NO_REMIND"),
-                                 [this] { BuyTiredReq(); }, nullptr,
-                                 [](bool on) { QVSceneDataMgr::currentNoRemind = on; }, true, false);
+                                 [this] { BuyTiredReq(); }, nullptr, [](bool on) { CheckCallBack(on); }, true, false);
 }
+
+void Trainer::CheckCallBack(bool isCheck) { QVSceneDataMgr::currentNoRemind = isCheck; }
 
 void Trainer::RequestFatigueOffer() {
   ListenNetwork(true);

@@ -37,8 +37,8 @@ class QVFishPlatform : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVFishPlatform)
   // A null list keeps the directions; a list replaces them in order.
-  void SetDir(const std::vector<std::int32_t>* dirs) {
-    if (dirs) FishDirList = *dirs;
+  void SetDir(const std::vector<std::int32_t>* fishDir) {
+    if (fishDir) FishDirList = *fishDir;
   }
   const std::vector<std::int32_t>& GetDir() const { return FishDirList; }
   std::vector<std::int32_t> FishDirList;
@@ -121,6 +121,7 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
 
   // State steps (the state classes forward to these).
   void IdleStateEnter();
+  void IdleStateExecute() {}  // standing still needs no per-frame step
   void IdleStateExit();
   void WalkStateEnter();
   void WalkStateExecute();
@@ -204,6 +205,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   engine::Routine HandleRiseToFish(protocol::FishingSC msg);
   void ListenNetwork(bool on);
   void BuyTiredReq();
+  // The offer's "do not remind me" box.
+  static void CheckCallBack(bool isCheck);
   void GotoRechargeWindow();
   std::int32_t AreaType() const;
 

@@ -660,3 +660,8 @@ QVNpc* QVSceneMgr::GetNpc(std::int32_t npcId) {
     if (npc->NpcId() == npcId) return npc;
   return nullptr;
 }
+
+engine::Transform* QVSceneMgr::FindCurrentSceneNpc(std::int32_t npcId) {
+  QVNpc* npc = GetNpc(npcId);
+  return npc ? &npc->transform() : nullptr;
+}

@@ -51,6 +51,8 @@ class QVSceneMgr : public engine::Component {
   static inline QVSceneMgr* Instance = nullptr;
   // The NPC of that id standing in the loaded scene, or null.
   static QVNpc* GetNpc(std::int32_t npcId);
+  // The NPC's place in the scene (its transform); none when it is not here.
+  static engine::Transform* FindCurrentSceneNpc(std::int32_t npcId);
 
   // Puts the map scene's components on the objects of its layout: the
   // manager, the battle manager, the city HUD, the plates' manager and the
