@@ -267,7 +267,7 @@ class QVBattleEntityManager : public engine::Component {
   void RecordRelayedCommand(QVBattlePlayerEntity* side, QVBattleActionType type, std::int32_t skillId,
                             QVCharacterEntity* actor, QVCharacterEntity* in);
   // The own command, once the battle's input has taken it, to the server.
-  void SendRealPvpAction(QVBattlePlayerEntity* side);
+  void RealPvpActionReq(QVBattlePlayerEntity* side);
   // How the battle's input reaches this battle's sides.
   class RealPvpInput;
   bool AllSidesChangeFinished() const;

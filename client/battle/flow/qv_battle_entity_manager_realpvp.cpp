@@ -94,7 +94,7 @@ class QVBattleEntityManager::RealPvpInput final : public QVBattleInputHost {
                                   actor, incoming);
     commanded.push_back(side);
   }
-  void Send(QVBattlePlayerEntity* side, const QVBattleDecision&) override { m_battle.SendRealPvpAction(side); }
+  void Send(QVBattlePlayerEntity* side, const QVBattleDecision&) override { m_battle.RealPvpActionReq(side); }
 
   bool turnEnded = false;
   bool allSwitches = true;
@@ -163,7 +163,7 @@ void QVBattleEntityManager::RealPvpDoActionReq(QVBattlePlayerEntity* playerEntit
   QVBattleInput::ApplyDecision(QVBattleInput::OwnDecision(*playerEntity), input);
 }
 
-void QVBattleEntityManager::SendRealPvpAction(QVBattlePlayerEntity* playerEntity) {
+void QVBattleEntityManager::RealPvpActionReq(QVBattlePlayerEntity* playerEntity) {
   protocol::PVPActionCS cmd;
   cmd.type = static_cast<std::int32_t>(playerEntity->m_battleActionType);
   cmd.skillId = playerEntity->m_currUseSkillId;

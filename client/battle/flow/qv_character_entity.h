@@ -123,8 +123,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
                      QVCharacterEntity* creator, int32_t skillpower);
   // The same applied in place, for a list that stays as it is while it
   // applies (no effect added ends or changes its holder).
-  void ApplyBuffList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList, QVCharacterEntity* creator,
-                     int32_t skillpower);
+  void AddBuffListNow(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
+                      QVCharacterEntity* creator, int32_t skillpower);
   void AddPassiveBuff(const QVCharacterBuffer::Info* info);
   bool TypeImmuneBuffer(int32_t buffertype) const;
   // The one-condition rule; true (tip shown) blocks.
@@ -287,6 +287,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   virtual void BeCatchedStateEnter();
   virtual void BeCatchedStateExecute() {}
   virtual void BeCatchedStateExit() {}
+  bool BeCatchedStateOnMessage(const Telegram& /*telegram*/) { return false; }
   // A kind overriding a state step hook that acts (NormalSkillStateExecute,
   // ActiveSkillStateExecute, BeCatchedStateExecute) returns true here: else
   // the combatant leaves the update walk while in those states.

@@ -58,11 +58,11 @@ std::int32_t RaisedPp(std::int32_t current, std::int32_t value, std::int32_t max
 
 }  // namespace
 
-void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, bool skipTurn) {
-  UseItem(item, useType, nullptr, skipTurn);
+void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, bool isSkipTrun) {
+  UseItem(item, useType, nullptr, isSkipTrun);
 }
 
-void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, QVSkillInfo* skill, bool skipTurn) {
+void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, QVSkillInfo* skill, bool isSkipTrun) {
   if (!item.m_localItem || !item.m_pbItem) {
     engine::Debug::LogError("UseItem: the bag slot holds no item");
     return;
@@ -103,7 +103,7 @@ void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, Q
     }
   }
 
-  if (skipTurn) {
+  if (isSkipTrun) {
     engine::Handle<QVCharacterEntity> self = this;
     QVTimerMgr::StartTimer(QVTimerID::E_DELAY_SKIP_THIS_TURN, kSkipTurnDelay, [self] {
       if (QVCharacterEntity* user = self.Get()) user->PlayerSkipThisTurn();

@@ -214,8 +214,8 @@ bool QVCharacterEntity::ConsumeBerries() {
   return true;
 }
 
-void QVCharacterEntity::ApplyBuffList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
-                                      QVCharacterEntity* creator, int32_t skillpower) {
+void QVCharacterEntity::AddBuffListNow(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
+                                       QVCharacterEntity* creator, int32_t skillpower) {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   for (const auto& record : buffList) {
     if (store->IsMythicalPveImmuneBuff(record.m_buffType, m_eCamp) ||
@@ -245,7 +245,7 @@ void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharac
     static std::vector<LocalDataProto::QVCharacterProfBuffInfo> kept;
     static bool keptInUse = false;
     if (keptInUse) {
-      ApplyBuffList(std::vector(buffList), creator, skillpower);
+      AddBuffListNow(std::vector(buffList), creator, skillpower);
       return;
     }
     struct Hold {
@@ -253,7 +253,7 @@ void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharac
     } hold;
     keptInUse = true;
     kept.assign(buffList.begin(), buffList.end());
-    ApplyBuffList(kept, creator, skillpower);
+    AddBuffListNow(kept, creator, skillpower);
   }();
 }
 

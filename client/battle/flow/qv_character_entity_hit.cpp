@@ -557,7 +557,7 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
   }
   // The projectile keeps its list until the frame ends (its destroy waits
   // for that), so the list is applied in place, without AddBufferList's copy.
-  ApplyBuffList(list, attacker, skill ? static_cast<int32_t>(skill->m_skillPower) : 0);
+  AddBuffListNow(list, attacker, skill ? static_cast<int32_t>(skill->m_skillPower) : 0);
 }
 
 bool QVCharacterEntity::DoHurtAndEscapeSkillEvent(QVSkillInfo* skill) {

@@ -151,8 +151,7 @@ void QVCharacterEntity::SetUp(const QVBattleWaveInfo::Property& property, std::o
 
   // 2. Name, abilities and fixed counters.
   m_characterName = m_localCharacter.m_name;
-  m_defaultCharacteristicId = card.characteristicId;
-  SetCurrCharacteristicId(card.characteristicId);
+  SetDefaultCharacteristicId(card.characteristicId);
   SetSecondCharacteristicId(card.secondCharacteristicId);
   m_fightBraveTimes = 3;
   m_clamAbilityUse = false;

@@ -76,7 +76,7 @@ QV_ENTITY_STATE_STILL(QVCharacterEntity_AppearState, owner->AppearStateEnter(), 
 QV_ENTITY_STATE_STILL(QVCharacterEntity_FieldAppearState, owner->FieldAppearStateEnter(), (void)owner,
                       ((void)owner, (void)telegram, false))
 QV_ENTITY_STATE(QVCharacterEntity_BeCatchedState, owner->BeCatchedStateEnter(), owner->BeCatchedStateExecute(),
-                owner->BeCatchedStateExit(), ((void)owner, (void)telegram, false))
+                owner->BeCatchedStateExit(), owner->BeCatchedStateOnMessage(telegram))
 
 #undef QV_ENTITY_STATE_STILL
 #undef QV_ENTITY_STATE_STEPS

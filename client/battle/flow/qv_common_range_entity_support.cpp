@@ -123,7 +123,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
   for (QVCharacterEntity* target : targets) {
     if (!target) continue;
     RollBuffRates(m_currSkillClone->m_buffInfoList, false);
-    if (!m_currSkillClone->m_buffInfoList.empty()) target->ApplyBuffList(m_currSkillClone->m_buffInfoList, this, 0);
+    if (!m_currSkillClone->m_buffInfoList.empty()) target->AddBuffListNow(m_currSkillClone->m_buffInfoList, this, 0);
   }
 }
 
@@ -235,7 +235,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
     if (used->m_inActionSoundInfo) DelayToPlaySound(used->m_inActionSoundInfo.get());
     std::vector<LocalDataProto::QVCharacterProfBuffInfo> entries = used->m_buffInfoList;
     RollBuffRates(entries, false);
-    ApplyBuffList(entries, this, 0);  // the flow's own copy
+    AddBuffListNow(entries, this, 0);  // the flow's own copy
     co_await engine::WaitForSeconds(config.m_delay);
 
     if (used->m_eAttackType == static_cast<int32_t>(SI::AttackType::E_HEALING_ONE_FOR_ALL)) {

@@ -133,6 +133,11 @@ class QVCombatantState : public QVCombatantRecord {
   // Abilities
   void ResetCharacteristicId() { m_currCharacteristicId.Set(m_defaultCharacteristicId); }
   void SetCurrCharacteristicId(int32_t id) { m_currCharacteristicId.Set(id); }
+  // The creature's own ability, current from now on too.
+  void SetDefaultCharacteristicId(int32_t id) {
+    m_defaultCharacteristicId = id;
+    SetCurrCharacteristicId(id);
+  }
   // The ability as recorded, before anything voids or hides it.
   int32_t GetCurrCharacteristicId() const { return m_currCharacteristicId.Get(); }
   // The ability of the moment as an attacker sees it (none: as nobody does).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/battle/state/qv_buff_property.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
@@ -28,7 +29,7 @@ void WriteFromEntry(Record& record, const Buff& entry) {
   record.m_hitRate = entry.m_trigRate;
   record.m_durationTurn = info.m_time;
   record.m_maxDurationTurn = info.m_maxTime;
-  record.m_isPhysical = info.m_propertyType == 1;
+  record.m_isPhysical = info.m_propertyType == qvbuff::ToInt(qvbuff::Property::E_ATTACK);
   record.m_buffProperty = info.m_propertyType;
   record.m_specialArgs = static_cast<float>(info.m_specialArgs);
   record.m_isAutoClearAfterBattle = info.m_isAutoClearAfterBattle;
@@ -54,7 +55,7 @@ QVSkillInfo::BuffRecord QVSkillInfo::MakeBuffRecord(const LocalDataProto::QVLoca
   record.m_hitRate = hitRate;
   record.m_durationTurn = row.m_time;
   record.m_maxDurationTurn = row.m_maxTime;
-  record.m_isPhysical = row.m_propertyType == 1;
+  record.m_isPhysical = row.m_propertyType == qvbuff::ToInt(qvbuff::Property::E_ATTACK);
   record.m_buffProperty = row.m_propertyType;
   record.m_specialArgs = static_cast<float>(row.m_specialArgs);
   record.m_isAutoClearAfterBattle = row.m_isAutoClearAfterBattle;
@@ -219,7 +220,7 @@ void QVSkillInfo::SetCsDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLoca
     record.m_buffValue = info.m_propertyValue + (bonus ? bonus->m_buffValueBonus : 0.0f);
     record.m_hitRate = entry.m_trigRate + (bonus ? bonus->m_buffHitRateBonus : 0.0f);
     record.m_durationTurn = info.m_time;
-    record.m_isPhysical = info.m_propertyType == 1;
+    record.m_isPhysical = info.m_propertyType == qvbuff::ToInt(qvbuff::Property::E_ATTACK);
     record.m_buffProperty = info.m_propertyType;
     record.m_specialArgs = static_cast<float>(info.m_specialArgs);
   };

@@ -14,7 +14,7 @@ namespace {
 using E = QVVXElementType;
 using Ability = QVCharacteristicQueries;
 
-float Chart(std::int32_t s, std::int32_t t) { return QVVXElementCntx::kChart[s][t]; }
+float Chart(std::int32_t s, std::int32_t t) { return QVVXElementCntx::CST_ELEMENT_TYPE_RELATION[s][t]; }
 
 // A defender factor: 1 for an absent second element, and strong winds take
 // the edge off Rock, Electric and Ice against Flying.

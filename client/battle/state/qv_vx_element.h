@@ -90,11 +90,12 @@ class QVVXElementCntx {
   }
   // The chart's product for elements it holds (t2 may be none).
   static float ChartProduct(std::int32_t s, std::int32_t t1, std::int32_t t2) {
-    return kChart[s][t1] * (t2 == QVVXElementTypes::E_NONE ? 1.0f : kChart[s][t2]);
+    const auto& row = CST_ELEMENT_TYPE_RELATION[s];
+    return row[t1] * (t2 == QVVXElementTypes::E_NONE ? 1.0f : row[t2]);
   }
 
   // [skill element][defender element].
-  static constexpr float kChart[kElementCount][kElementCount] = {
+  static constexpr float CST_ELEMENT_TYPE_RELATION[kElementCount][kElementCount] = {
       {1, 1, 1, 1, 1, 0.5f, 1, 0, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1, 1},
       {2, 1, 0.5f, 0.5f, 1, 2, 0.5f, 0, 2, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f},
       {1, 2, 1, 1, 1, 0.5f, 2, 1, 0.5f, 1, 1, 2, 0.5f, 1, 1, 1, 1, 1},
