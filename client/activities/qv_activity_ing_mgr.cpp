@@ -153,7 +153,7 @@ void QVActivityIngMgr::SetActivityList() {
     for (const auto& [sk, state] : m_ActivityIngXml_3) {
       if (!state.isOpen) continue;
       for (const auto& [lk, rec] : m_ActivityIngXml_1) {
-        if (rec.tabOrder != n + 1 || rec.activityClass != tab) continue;
+        if (rec.tabOrder != n + 1 || rec.XnlDate_18 != tab) continue;
         ++n;
         engine::GameObject* row = QVUISystem::InstantiateObject(asset, grid);
         row->transform().localPosition = {45, -225.0f - 100.0f * static_cast<float>(n - 1), 0};
@@ -223,7 +223,7 @@ void QVActivityIngMgr::SetActivityRedTip() {
 
   const int allDay = UI()->m_ActivityAllDayGetId;
   auto anyFirstTen = [](const ActivityIngXml_3& s, auto pred) {
-    return std::any_of(s.awardState.begin(), s.awardState.begin() + 10, pred);
+    return std::any_of(s.XmlDate.begin(), s.XmlDate.begin() + 10, pred);
   };
   for (const auto& [sk, s] : m_ActivityIngXml_3) {
     const std::vector<engine::GameObject*> rows = RowsOf(s.activityId);
@@ -231,7 +231,7 @@ void QVActivityIngMgr::SetActivityRedTip() {
       if (!s.isOpen) continue;
       bool due = false;
       for (size_t i = 0; i < 10; ++i)
-        if (At(s.maxTimes, i) - At(s.getTimes, i) >= 1 && s.awardState[i] >= 1) due = true;
+        if (At(s.maxTimes, i) - At(s.getTimes, i) >= 1 && s.XmlDate[i] >= 1) due = true;
       if (due)
         for (engine::GameObject* row : rows)
           if (!m_DicCardRedTipList.count(s.activityId)) AddRowTip(row, m_DicCardRedTipList, s.activityId);
@@ -249,7 +249,7 @@ void QVActivityIngMgr::SetActivityRedTip() {
         } else if (kind == 39 || kind == 40) {
           bool due = false;
           for (size_t i = 0; i < qvui::kActivityTiers; ++i)
-            if (rec.rewardRequire[i] > 0 && At(s.maxTimes, i) - At(s.getTimes, i) > 0 && rec.rewardRequire[i] < s.ext)
+            if (rec.XnlDate_17[i] > 0 && At(s.maxTimes, i) - At(s.getTimes, i) > 0 && rec.XnlDate_17[i] < s.ext)
               due = true;
           if (due && !m_DicCardRedTipList.count(s.activityId)) AddRowTip(row, m_DicCardRedTipList, s.activityId);
         } else {
@@ -475,7 +475,7 @@ void QVActivityIngMgr::OnClaimReply() {
     const size_t t = static_cast<size_t>(n - 1);
     const std::string kind = qvui::TextAt(button, "ActivityStyle");
     if (kind == "12") {
-      state->awardState[t] -= 1;
+      state->XmlDate[t] -= 1;
       const int limit = At(state->maxTimes, t);
       int done = 0;
       if (t < state->getTimes.size()) done = ++state->getTimes[t];
@@ -490,7 +490,7 @@ void QVActivityIngMgr::OnClaimReply() {
         qvui::Show(button, "Get", true);
         qvui::Gray(button, "Get");
       }
-      if (state->awardState[t] == 0) {
+      if (state->XmlDate[t] == 0) {
         dropTierTip(static_cast<int>(t));
         if (At(button, "Get")) {
           qvui::Gray(button, "Bg");
@@ -499,28 +499,28 @@ void QVActivityIngMgr::OnClaimReply() {
         }
       }
     } else if (kind == "14") {
-      if (state->awardState[t] == 1 && At(button, "Get")) {
+      if (state->XmlDate[t] == 1 && At(button, "Get")) {
         qvui::Show(button, "Bg", false);
         qvui::Show(button, "Sprite", false);
         qvui::Show(button, "Get", true);
         qvui::SetText(button, "Stare", "2");
       }
-      state->awardState[t] -= 1;
+      state->XmlDate[t] -= 1;
       const int limit = At(state->maxTimes, t);
-      if (state->awardState[t] < 0) {
+      if (state->XmlDate[t] < 0) {
         qvui::SetText(button, "Bg/Label", T("HAD_RECEIVED"));
         times(0, limit);
-      } else if (state->awardState[t] <= 99) {
-        times(state->awardState[t], limit);
+      } else if (state->XmlDate[t] <= 99) {
+        times(state->XmlDate[t], limit);
       }
-      if (std::none_of(state->awardState.begin(), state->awardState.begin() + 10, [](int v) { return v > 0; })) {
+      if (std::none_of(state->XmlDate.begin(), state->XmlDate.begin() + 10, [](int v) { return v > 0; })) {
         if (auto it = m_DicCardRedTipListNew.find(ActivityId); it != m_DicCardRedTipListNew.end()) {
           if (it->second) engine::DestroyImmediate(it->second.Get());
           m_DicCardRedTipListNew.erase(it);
         }
       }
     } else {
-      state->awardState[t] = 2;
+      state->XmlDate[t] = 2;
       dropTierTip(static_cast<int>(t));
       if (At(button, "Get")) {
         qvui::Show(button, "Bg", false);
@@ -535,8 +535,8 @@ void QVActivityIngMgr::OnClaimReply() {
     if (activity >= 1 && tier >= 1) {
       ActivityIngXml_3* looped = qvui::FindActivityRecord(m_ActivityIngXml_3, activity);
       if (looped && tier <= static_cast<int>(qvui::kActivityTiers)) {
-        looped->awardState[static_cast<size_t>(tier - 1)] -= 1;
-        if (std::none_of(looped->awardState.begin(), looped->awardState.end(), [](int v) { return v > 0; }))
+        looped->XmlDate[static_cast<size_t>(tier - 1)] -= 1;
+        if (std::none_of(looped->XmlDate.begin(), looped->XmlDate.end(), [](int v) { return v > 0; }))
           RemoveRowTip(activity, false);
       }
       data->m_awlyersActivity = 0;
@@ -584,7 +584,7 @@ void QVActivityIngMgr::OnExchangeReply(const Rsp& rsp) {
         times(0);
         continue;
       }
-      if (state->ext < rec->rewardRequire[i]) {
+      if (state->ext < rec->XnlDate_17[i]) {
         qvui::Gray(tier, "GetButton/Bg");
         qvui::Gray(tier, "GetButton/Sprite");
         qvui::SetText(tier, "GetButton/Stare", "0");
@@ -592,7 +592,7 @@ void QVActivityIngMgr::OnExchangeReply(const Rsp& rsp) {
         AddTierTip(tier, {225, 0, 0}, c);
         qvui::SetText(tier, "GetButton/Stare", "1");
       }
-      if (state->awardState[i] <= 99) times(limit - done);
+      if (state->XmlDate[i] <= 99) times(limit - done);
     }
   }
   if (m_DicCardRedTipShow.empty()) RemoveRowTip(msg.activityId);

@@ -410,15 +410,15 @@ class ActivityPanelTest : public ActivityIngTest {
     row.activityId = 777001;
     row.activityType = kind;
     row.tabOrder = 1;
-    row.panelStyle = qvui::ActivityPanelStyle(kind);
+    row.XnlDate_19 = qvui::ActivityPanelStyle(kind);
     row.activityDateDescription = "Moon 1";
     row.timeInDay_1 = row.timeInDay_2 = row.timeInDay_3 = "0.0";
-    for (size_t i = 0; i < require.size(); ++i) row.rewardRequire[i] = require[i];
+    for (size_t i = 0; i < require.size(); ++i) row.XnlDate_17[i] = require[i];
     ActivityIngXml_3 state;
     state.activityId = 777001;
     state.isOpen = true;
     state.progress = progress;
-    for (size_t i = 0; i < award.size(); ++i) state.awardState[i] = award[i];
+    for (size_t i = 0; i < award.size(); ++i) state.XmlDate[i] = award[i];
     if (edit) edit(row, state);
     Mgr()->m_ActivityIngXml_1 = {{0, row}};
     Mgr()->m_ActivityIngXml_3 = {{0, state}};
@@ -479,8 +479,8 @@ TEST_F(ActivityPanelTest, EachKindShowsItsHeaderAndRequirementText) {
     SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.activityId));
     Show(c.kind, {100}, {0}, 40, [&](ActivityIngXml_1& r, ActivityIngXml_3& s) {
       r.activityId = s.activityId = c.activityId;
-      r.panelStyle = 3;  // kinds without a tier layout of their own are shown as one here
-      r.requireText[0] = c.requireText;
+      r.XnlDate_19 = 3;  // kinds without a tier layout of their own are shown as one here
+      r.XnlDate_20[0] = c.requireText;
       s.maxTimes = {3};
       s.ext = 7;
     });
@@ -606,10 +606,10 @@ TEST_F(ActivityPanelTest, RowTipsFollowEachKindsRuleOverTheFirstTenTiers) {
     std::function<void(ActivityIngXml_1&, ActivityIngXml_3&)> edit;
     bool tip, kind14Tip;
   };
-  auto award = [](size_t i, int v) { return [=](ActivityIngXml_1&, ActivityIngXml_3& s) { s.awardState[i] = v; }; };
+  auto award = [](size_t i, int v) { return [=](ActivityIngXml_1&, ActivityIngXml_3& s) { s.XmlDate[i] = v; }; };
   auto exchange = [](int ext) {
     return [=](ActivityIngXml_1& r, ActivityIngXml_3& s) {
-      r.rewardRequire[0] = 50;
+      r.XnlDate_17[0] = 50;
       s.maxTimes = {1};
       s.getTimes = {0};
       s.ext = ext;
@@ -617,7 +617,7 @@ TEST_F(ActivityPanelTest, RowTipsFollowEachKindsRuleOverTheFirstTenTiers) {
   };
   auto allDay = [](int limit, int got) {
     return [=](ActivityIngXml_1&, ActivityIngXml_3& s) {
-      s.awardState[3] = 1;
+      s.XmlDate[3] = 1;
       s.maxTimes = {0, 0, 0, limit};
       s.getTimes = {0, 0, 0, got};
       QVUISystem::Instance()->m_ActivityAllDayGetId = s.activityId;
@@ -626,7 +626,7 @@ TEST_F(ActivityPanelTest, RowTipsFollowEachKindsRuleOverTheFirstTenTiers) {
   const std::vector<Case> cases = {
       {"a claimable fourth tier", 1, award(3, 1), true, false},
       {"only the eleventh tier", 1, award(10, 1), false, false},
-      {"a closed activity", 1, [](ActivityIngXml_1&, ActivityIngXml_3& s) { s.awardState[0] = 1; s.isOpen = false; },
+      {"a closed activity", 1, [](ActivityIngXml_1&, ActivityIngXml_3& s) { s.XmlDate[0] = 1; s.isOpen = false; },
        false, false},
       {"repeat claims, kept apart", 14, award(0, 2), false, true},
       {"the loop recharge, with the others", 33, award(0, 1), true, false},
@@ -661,7 +661,7 @@ TEST_F(ActivityPanelTest, RepeatRewardExtrasShiftTheDropIcons) {
   for (const Case& c : {Case{"", -300 - 157, nullptr}, Case{"1001_2", -300 - 27, "get1"},
                         Case{"1001_2;1", -300 - 27, "get1"}, Case{"1001_2;1002_3", -300 + 65, "get2"}}) {
     Show(14, {1}, {1}, 0, [&](ActivityIngXml_1& r, ActivityIngXml_3& s) {
-      r.requireStr[0] = c.extras;
+      r.XnlDate_21[0] = c.extras;
       protocol::DropItems drops;
       drops.rewardItems.emplace_back().itemId = 100001;
       r.rewardDrops[0] = drops;

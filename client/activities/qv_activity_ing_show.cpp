@@ -99,7 +99,7 @@ void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
   if (!grid) return;
   for (const auto& [key, row] : m_ActivityIngXml_1) {
-    if (row.activityClass != Style || row.tabOrder != Style1) continue;
+    if (row.XnlDate_18 != Style || row.tabOrder != Style1) continue;
     if (row.activityType == 33) {
       QVActivityLoopChargingPanel* loop = QVActivityLoopChargingPanel::Create();
       if (loop) m_loopChargingPanel = loop->gameObject();
@@ -116,7 +116,7 @@ void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
     qvui::SetText(panel, "Tip2/Label", uikit::EscapeMarkup(row.activityIntro));
     qvui::SetText(panel, "Tip3", T("ACTIVITY_TITLE_5"));
     qvui::SetText(panel, "Tip3/Label", uikit::EscapeMarkup(row.activityTips));
-    switch (row.panelStyle) {
+    switch (row.XnlDate_19) {
       case 3: BuildTierPanel(panel, row, Style1, tierAsset, iconAsset, tipAsset); break;
       case 2: BuildSingleRewardPanel(panel, row, iconAsset, tipAsset); break;
       case 1: BuildGoToPanel(panel, row); break;
@@ -160,7 +160,7 @@ void QVActivityIngMgr::BuildSingleRewardPanel(engine::GameObject* panel, const A
                                           row.activityId));
   }
   if (const ActivityIngXml_3* state = qvui::FindActivityRecord(m_ActivityIngXml_3, row.activityId)) {
-    const int s = state->awardState[0];
+    const int s = state->XmlDate[0];
     qvui::SetText(button, "Id", std::to_string(row.activityId));
     qvui::SetText(button, "Num", "0");
     qvui::SetText(button, "Stare", std::to_string(s));
@@ -224,7 +224,7 @@ void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityI
   if (!state) return;
   const int kind = row.activityType;
   const int p = state->progress;
-  int c = static_cast<int>(std::count_if(row.rewardRequire.begin(), row.rewardRequire.end(), [](int v) { return v != 0; }));
+  int c = static_cast<int>(std::count_if(row.XnlDate_17.begin(), row.XnlDate_17.end(), [](int v) { return v != 0; }));
   m_maxNum = c;
 
   const char* caption = nullptr;
@@ -276,8 +276,8 @@ void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityI
   // The bar moves in whole percent: integer product and quotient. Only a set
   // tier (above 0) is a target; the server's progress counts from 0 up to it.
   const auto next =
-      std::find_if(row.rewardRequire.begin(), row.rewardRequire.end(), [p](int r) { return r > 0 && p < r; });
-  if (next != row.rewardRequire.end()) {
+      std::find_if(row.XnlDate_17.begin(), row.XnlDate_17.end(), [p](int r) { return r > 0 && p < r; });
+  if (next != row.XnlDate_17.end()) {
     qvui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", std::to_string(*next));
     const std::int64_t done = std::clamp<std::int64_t>(p, 0, *next);
     SetBar(panel, "Progress/VipProgress", 0.01f * static_cast<float>((done * 100) / *next));
@@ -289,12 +289,12 @@ void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityI
   } else {
     if (c < 1) c = 1;
     qvui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num",
-                   std::to_string(row.rewardRequire[static_cast<size_t>(c - 1)]));
+                   std::to_string(row.XnlDate_17[static_cast<size_t>(c - 1)]));
     SetBar(panel, "Progress/VipProgress", 1.0f);
   }
 
   for (int i = 0; i < static_cast<int>(qvui::kActivityTiers); ++i)
-    if (row.rewardRequire[static_cast<size_t>(i)] != 0 && tierAsset)
+    if (row.XnlDate_17[static_cast<size_t>(i)] != 0 && tierAsset)
       BuildTierRow(panel, row, *state, i, tierAsset, icon, tip);
 
   int height = c == 1 ? 700 : c == 2 ? 860 : 155 * c + 500;
@@ -307,8 +307,8 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
                                     const engine::GameObject* icon, const engine::GameObject* tip) {
   const size_t t = static_cast<size_t>(i);
   const int kind = row.activityType;
-  const int req = row.rewardRequire[t];
-  const int award = state.awardState[t];
+  const int req = row.XnlDate_17[t];
+  const int award = state.XmlDate[t];
   engine::GameObject* tier = QVUISystem::InstantiateObject(tierAsset, panel);
   engine::GameObject* button = At(tier, "GetButton");
   qvui::OnClick(button, [this](engine::GameObject* b) { OnClickGetRewardButton(b); });
@@ -330,7 +330,7 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
     case 11: text = std::to_string(req) + T("ACTIVITY_TITLE_26"); break;
     case 12: {
       // A text that is no number reads 0.
-      const double amount = QVStringUtils::GetRealCurrencyVal(QVUtils::ParseInt(row.requireText[t]));
+      const double amount = QVStringUtils::GetRealCurrencyVal(QVUtils::ParseInt(row.XnlDate_20[t]));
       text = Localization::Format("ACTIVITY_TITLE_32", fmt::format("{}", amount));
       break;
     }
@@ -347,7 +347,7 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
       m_ActivityLastNum = req;
       break;
     default:
-      if (kind >= 16) text = uikit::EscapeMarkup(row.requireText[t]);
+      if (kind >= 16) text = uikit::EscapeMarkup(row.XnlDate_20[t]);
       else setText = false;
       break;
   }
@@ -365,8 +365,8 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
   engine::GameObject* pos = At(tier, "GetButton/Pos");
   const engine::Vector3 P = pos ? pos->transform().localPosition : engine::Vector3{};
   float offset = -157;
-  if (kind == 14 && !row.requireStr[t].empty()) {
-    const std::string& extras = row.requireStr[t];
+  if (kind == 14 && !row.XnlDate_21[t].empty()) {
+    const std::string& extras = row.XnlDate_21[t];
     const size_t semi = extras.find(';');
     const std::string first = extras.substr(0, semi);
     std::string second = "1";

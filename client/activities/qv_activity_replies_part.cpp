@@ -39,11 +39,11 @@ bool RewardDue(const protocol::ActivityState& s, bool needOpen) {
   QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
   if (!mgr) return false;
   for (const auto& [key, e] : mgr->m_ActivityIngXml_1) {
-    if (e.activityId != s.activityId || e.activityType == 14 || e.activityClass != 0) continue;
+    if (e.activityId != s.activityId || e.activityType == 14 || e.XnlDate_18 != 0) continue;
     if (e.activityType == 39 || e.activityType == 40) {
       for (size_t j = 0; j < qvui::kActivityTiers; ++j)
-        if (e.rewardRequire[j] >= 1 && At(s.awardTimesLimit, j) - At(s.hasaAwardTimes, j) >= 1 &&
-            e.rewardRequire[j] < s.ext)
+        if (e.XnlDate_17[j] >= 1 && At(s.awardTimesLimit, j) - At(s.hasaAwardTimes, j) >= 1 &&
+            e.XnlDate_17[j] < s.ext)
           return true;
       continue;
     }

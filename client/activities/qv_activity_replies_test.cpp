@@ -75,12 +75,12 @@ TEST_F(ActivityReplies, TheListGroupsAndNumbersActivitiesAndAsksForVipAndStates)
   Deliver(6502, list);
   std::vector<int> groups, numbers;
   for (const auto& [key, row] : Rows()) {
-    groups.push_back(row.panelStyle);
+    groups.push_back(row.XnlDate_19);
     numbers.push_back(row.tabOrder);
   }
   EXPECT_THAT(groups, ElementsAre(1, 2, 1, 3, 3));
   EXPECT_THAT(numbers, ElementsAre(1, 2, 1, 3, 2));
-  EXPECT_EQ(Rows()[0].rewardRequire[19], 19);
+  EXPECT_EQ(Rows()[0].XnlDate_17[19], 19);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 5u) << log.Dump();
   EXPECT_EQ(ui->m_ActivityAllDayGetId, 5);
   EXPECT_TRUE(ui->m_ActivityOverData);
@@ -114,10 +114,10 @@ TEST_F(ActivityReplies, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
   s.ext = 10;
   s.awardState = {2};
   Deliver(6503, update);
-  EXPECT_EQ(States()[0].awardState[0], 2);
+  EXPECT_EQ(States()[0].XmlDate[0], 2);
   EXPECT_EQ(States()[0].ext, 10);
   EXPECT_THAT(States()[0].getTimes, ElementsAre(0, 0, 1));
-  EXPECT_EQ(States()[9].awardState[0], 0);
+  EXPECT_EQ(States()[9].XmlDate[0], 0);
   EXPECT_EQ(States()[9].activityId, 4);
   EXPECT_FALSE(ui->m_isRedActivity);  // tier 1 needs more than 10
   s.ext = 15;
@@ -128,7 +128,7 @@ TEST_F(ActivityReplies, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
   s.awardState.assign(21, 1);  // more tiers than a row holds: ignored
   Deliver(6503, update);
   EXPECT_FALSE(ui->m_isRedActivity);
-  EXPECT_EQ(States()[0].awardState[0], 2);
+  EXPECT_EQ(States()[0].XmlDate[0], 2);
 }
 
 TEST_F(ActivityReplies, AllStatesAreKeptAndNeedAnOpenActivityForTheAwardStateRules) {

@@ -89,11 +89,11 @@ struct ActivityIngXml_1 {
   int activityCondition = 0;
   int activitySpeArgs = 0;
   std::array<std::optional<protocol::DropItems>, 20> rewardDrops{};
-  std::array<int, 20> rewardRequire{};  // a tier exists where it is not 0
-  int activityClass = 0;  // the tab: 0 ongoing, 1 recharge
-  int panelStyle = 1;     // the panel layout, 1 to 3
-  std::array<std::string, 20> requireText{};
-  std::array<std::string, 20> requireStr{};
+  std::array<int, 20> XnlDate_17{};  // the reply's rewardRequire: a tier exists where it is not 0
+  int XnlDate_18 = 0;                // activityClass, the tab: 0 ongoing, 1 recharge
+  int XnlDate_19 = 1;                // the panel layout, 1 to 3
+  std::array<std::string, 20> XnlDate_20{};  // requireText
+  std::array<std::string, 20> XnlDate_21{};  // requireStr
 };
 
 // One activity's state for the player.
@@ -101,7 +101,7 @@ struct ActivityIngXml_3 {
   int activityId = 0;
   int progress = 0;
   bool isOpen = false;
-  std::array<int, 20> awardState{};  // all 0 while closed
+  std::array<int, 20> XmlDate{};  // the award states; all 0 while closed
   std::vector<int> maxTimes;         // per tier; a missing entry counts as 0
   std::vector<int> getTimes;
   int ext = 0;

@@ -13,7 +13,7 @@ TEST(PlainDataHolders, NonZeroDefaults) {
   EXPECT_EQ(mail.m_playData.m_fightingCapacity, 7);
   EXPECT_FALSE(mail.m_Card);
   EXPECT_EQ(MailboxDate1{}.m_level, 4);
-  EXPECT_EQ(ActivityIngXml_1{}.panelStyle, 1);
+  EXPECT_EQ(ActivityIngXml_1{}.XnlDate_19, 1);
   EXPECT_FALSE(ActivityIngXml_1{}.rewardDrops[19]);
   EXPECT_EQ(DragonDate1{}.remainingBattleNum, 1);
   EXPECT_EQ(DragonDate2{}.difficultyLevel, 1);

@@ -39,7 +39,7 @@ std::map<int, ActivityIngXml_1> BuildActivityIngRows(const protocol::GetActivity
     ActivityIngXml_1 row;
     row.activityId = a.activityId;
     row.activityType = a.activityType;
-    row.panelStyle = ActivityPanelStyle(a.activityType);
+    row.XnlDate_19 = ActivityPanelStyle(a.activityType);
     row.tabOrder = a.activityClass == 0 ? ++ordinary : ++other;
     if (a.activityType == 12) QVUISystem::Instance()->m_ActivityAllDayGetId = a.activityId;
     row.activityName = Text(a.activityName);
@@ -54,11 +54,11 @@ std::map<int, ActivityIngXml_1> BuildActivityIngRows(const protocol::GetActivity
     row.activityTips = Text(a.activityTips);
     row.activityCondition = a.activityCondition;
     row.activitySpeArgs = a.activitySpeArgs;
-    row.activityClass = a.activityClass;
+    row.XnlDate_18 = a.activityClass;
     Tiers(a.rewardDrops, row.rewardDrops, [](const auto& d) { return std::optional<protocol::DropItems>(d); });
-    Tiers(a.rewardRequire, row.rewardRequire, [](int v) { return v; }, logDropped);
-    Tiers(a.requireText, row.requireText, Text);
-    Tiers(a.requireStr, row.requireStr, Text);
+    Tiers(a.rewardRequire, row.XnlDate_17, [](int v) { return v; }, logDropped);
+    Tiers(a.requireText, row.XnlDate_20, Text);
+    Tiers(a.requireStr, row.XnlDate_21, Text);
     rows.emplace(static_cast<int>(i), std::move(row));
   }
   return rows;
@@ -71,7 +71,7 @@ ActivityIngXml_3 MakeActivityIngState(const protocol::ActivityState& s) {
   row.isOpen = s.isOpen;
   row.ext = s.ext;
   const bool open = s.isOpen;
-  Tiers(s.awardState, row.awardState, [open](int v) { return open ? v : 0; });
+  Tiers(s.awardState, row.XmlDate, [open](int v) { return open ? v : 0; });
   row.maxTimes.assign(s.awardTimesLimit.begin(), s.awardTimesLimit.end());
   row.getTimes.assign(s.hasaAwardTimes.begin(), s.hasaAwardTimes.end());
   return row;

@@ -41,8 +41,8 @@ TEST(ActivityIngRecords, EachTabCountsFromOneAndTiersStopAtTwenty) {
   std::vector<int> orders;
   for (const auto& [key, row] : rows) orders.push_back(row.tabOrder);
   EXPECT_THAT(orders, ElementsAre(1, 2, 1, 3, 2, 3));
-  EXPECT_EQ(rows.at(0).rewardRequire[19], 20);
-  EXPECT_EQ(rows.at(0).requireText[19], "20");
+  EXPECT_EQ(rows.at(0).XnlDate_17[19], 20);
+  EXPECT_EQ(rows.at(0).XnlDate_20[19], "20");
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 5u);
   EXPECT_EQ(QVUISystem::Instance()->m_ActivityAllDayGetId, 5) << "the last kind 12 of the list";
 }
@@ -57,8 +57,8 @@ TEST(ActivityIngRecords, AClosedStateClaimsNothing) {
   for (bool open : {true, false}) {
     s.isOpen = open;
     const ActivityIngXml_3 row = qvui::MakeActivityIngState(s);
-    EXPECT_EQ(row.awardState[0], open ? 1 : 0);
-    EXPECT_EQ(row.awardState[2], open ? 2 : 0);
+    EXPECT_EQ(row.XmlDate[0], open ? 1 : 0);
+    EXPECT_EQ(row.XmlDate[2], open ? 2 : 0);
     EXPECT_THAT(row.maxTimes, ElementsAre(3));
     EXPECT_THAT(row.getTimes, ElementsAre(1, 1));
     EXPECT_EQ(row.ext, 40);
