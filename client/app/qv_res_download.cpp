@@ -143,16 +143,17 @@ void DownloadMgr::Fail(State state, const std::string& message) {
 
 int DownloadMgr::GenDownloadList() {
   std::lock_guard lock(mutex_);
+  mDownloadList.clear();
   if (mUrlList.empty()) return -1;
-  bool missing = false;
-  for (const UrlInfo& info : mUrlList) {
+  for (size_t i = 0; i < mUrlList.size(); ++i) {
+    const UrlInfo& info = mUrlList[i];
     std::error_code ec;
     if (!info.mFilePath.empty() && fs::is_regular_file(info.mFilePath, ec))
       mStaAlreadyRecvedLen += info.mFileSize;
     else
-      missing = true;
+      mDownloadList.push_back(i);
   }
-  return missing ? 1 : 2;
+  return mDownloadList.empty() ? 2 : 1;
 }
 
 void DownloadMgr::CheckAndDownload() {
@@ -169,22 +170,27 @@ void DownloadMgr::CheckAndDownload() {
   SetLastError("");
   const int list = GenDownloadList();
   if (list == -1) return;
-  std::vector<size_t> toFetch;
   {
     std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < mUrlList.size(); ++i) {
-      if (mUrlList[i].mFileName.empty()) {
-        Fail(E_DOWNLOAD_ERROR, "package URL '" + mUrlList[i].mURL + "' names no safe file");
+    for (const UrlInfo& info : mUrlList)
+      if (info.mFileName.empty()) {
+        Fail(E_DOWNLOAD_ERROR, "package URL '" + info.mURL + "' names no safe file");
         return;
       }
-      std::error_code ec;
-      if (!fs::is_regular_file(mUrlList[i].mFilePath, ec)) toFetch.push_back(i);
-    }
   }
+  if (list == 2) UnzipImmediate();
+  else StartWorker([this] { ProceedDownloadList(); });
+}
+
+void DownloadMgr::UnzipImmediate() {
+  StartWorker([this] { UnzipNow(); });
+}
+
+void DownloadMgr::StartWorker(std::function<void()> job) {
   running_ = true;
-  worker_ = std::thread([this, toFetch = std::move(toFetch)] {
+  worker_ = std::thread([this, job = std::move(job)] {
     try {
-      ProceedDownloadList(toFetch);
+      job();
     } catch (const std::exception& e) {
       Fail(E_DOWNLOAD_ERROR, std::string("download failed: ") + e.what());
     } catch (...) {
@@ -196,27 +202,48 @@ void DownloadMgr::CheckAndDownload() {
   });
 }
 
-void DownloadMgr::ProceedDownloadList(const std::vector<size_t>& toFetch) {
-  for (size_t index : toFetch)
-    if (!FileDownload(index)) return;
-  if (!toFetch.empty() && options_.unzipPauseMs > 0) {
+void DownloadMgr::ProceedDownloadList() {
+  for (;;) {
+    size_t index = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (mDownloadList.empty()) break;
+      index = mDownloadList.front();
+    }
+    if (!DownloadStart(index)) return;
+    std::lock_guard lock(mutex_);
+    mDownloadList.erase(mDownloadList.begin());
+  }
+  if (options_.unzipPauseMs > 0) {
     std::unique_lock lock(mutex_);
     cv_.wait_for(lock, std::chrono::milliseconds(options_.unzipPauseMs), [this] { return ShouldStop(); });
   }
-  if (!toFetch.empty() && ShouldStop()) return;
+  if (ShouldStop()) return;
   UnzipNow();
+}
+
+bool DownloadMgr::DownloadStart(size_t index) {
+  {
+    std::lock_guard lock(mutex_);
+    const UrlInfo& urlInfo = mUrlList[index];
+    mCurrDownloadInfo = static_cast<int>(index);
+    mCurrURL = urlInfo.mURL;
+    mCurrFilePath = urlInfo.mFilePath + ".tmp";
+  }
+  return FileDownload(index);
 }
 
 void DownloadMgr::UnzipNow() { mStaStatus = DownloadCompletedProc() ? E_DOWNLOAD_FINISHED : E_UNZIP_FAILED; }
 
 bool DownloadMgr::FileDownload(size_t index) {
   UrlInfo info;
+  std::string tmp, url;
   {
     std::lock_guard lock(mutex_);
     info = mUrlList[index];
-    mCurrDownloadInfo = static_cast<int>(index);
+    tmp = mCurrFilePath;
+    url = mCurrURL;
   }
-  const std::string tmp = info.mFilePath + ".tmp";
   std::error_code ec;
   fs::create_directories(fs::path(info.mFilePath).parent_path(), ec);
   uint64_t offset = 0;
@@ -296,7 +323,7 @@ bool DownloadMgr::FileDownload(size_t index) {
       std::lock_guard lock(mutex_);
       activeClient_ = &client;
     }
-    if (!ShouldStop()) result = client.Stream(info.mURL, handler, streamOptions);
+    if (!ShouldStop()) result = client.Stream(url, handler, streamOptions);
     std::lock_guard lock(mutex_);
     activeClient_ = nullptr;
   }

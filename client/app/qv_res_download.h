@@ -20,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -117,10 +118,15 @@ class DownloadMgr {
   static std::string LastError();
 
  private:
-  // The worker: fetches the packages of the list in turn (by index in
-  // mUrlList), then unpacks them all.
-  void ProceedDownloadList(const std::vector<size_t>& toFetch);
+  // The worker: fetches the packages of mDownloadList in turn, then unpacks
+  // them all.
+  void ProceedDownloadList();
+  // Every package is on disk already: the worker only unpacks.
+  void UnzipImmediate();
+  void StartWorker(std::function<void()> job);
   void UnzipNow();
+  // Makes the package at `index` the current fetch, then fetches it.
+  bool DownloadStart(size_t index);
   bool FileDownload(size_t index);  // false: stopped or failed (state set)
   bool DownloadCompletedProc();
   int Unzip(const std::string& zipPath, const std::string& directoryPath);
@@ -141,6 +147,10 @@ class DownloadMgr {
   // unpacked; -1: none.
   int mCurrDownloadInfo = -1;
   int mCurrUnzipInfo = -1;
+  // Indices in mUrlList of the packages still to fetch, in order.
+  std::vector<size_t> mDownloadList;
+  // URL and temporary file of the running fetch.
+  std::string mCurrURL, mCurrFilePath;
   std::atomic<int64_t> currRecvLen_{0};
   std::atomic<int64_t> currFileSize_{0};
 

@@ -223,11 +223,11 @@ bool TcpLcClient::recvResponse(const char* data, size_t length) {
       msgBody.reserve(std::min<size_t>(static_cast<size_t>(bodyLen), RECV_BUFFER_LEN * 4));
       parserState = E_LC_PARSER_STATE_BODY;
     } else {
-      const size_t need = static_cast<size_t>(msgHeaderCntx.bodyLen) - msgBody.size();
+      const size_t need = static_cast<size_t>(msgHeaderCntx.bodyLen) - bodyCount();
       const size_t take = std::min(need, length - pos);
       msgBody.append(data + pos, take);
       pos += take;
-      if (msgBody.size() < static_cast<size_t>(msgHeaderCntx.bodyLen)) return true;
+      if (bodyCount() < static_cast<size_t>(msgHeaderCntx.bodyLen)) return true;
       const bool kept = writeRecvMsgQueue(msgHeaderCntx.retCode, msgHeaderCntx.msgType, std::move(msgBody));
       msgBody = std::string();
       parserState = E_LC_PARSER_STATE_HEADER;

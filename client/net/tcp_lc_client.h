@@ -123,6 +123,8 @@ class TcpLcClient {
   char msgHeader[MAX_HEADER_BUF_LEN] = {};
   int32_t headerCount = 0;
   std::string msgBody;
+  // Body bytes gathered so far.
+  size_t bodyCount() const { return msgBody.size(); }
   ParserState parserState = E_LC_PARSER_STATE_HEADER;
   MsgHeaderCntx msgHeaderCntx;
 

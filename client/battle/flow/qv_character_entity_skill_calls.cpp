@@ -64,6 +64,13 @@ Entity* FirstTarget(const Entity& c) {
   return list && !list->empty() ? list->front() : nullptr;
 }
 
+// A clip's length at the model's playback speed; 0 without the model or
+// the clip.
+float GetAnimationStateLength(std::string_view clipName, const QVAnimation* animation) {
+  if (!animation || !animation->HasClip(clipName)) return 0;
+  return animation->ClipLength(clipName) / std::max(animation->speed, 1e-3f);
+}
+
 // The first calling steps: the calling skill's effect (and its sound when
 // asked); the length of its clip comes back.
 float BeginCalling(Entity& user, const QVSkillInfo& caller, bool withSound) {
@@ -72,9 +79,7 @@ float BeginCalling(Entity& user, const QVSkillInfo& caller, bool withSound) {
   else
     QVEffectProperty::ActiveEffListRight(user.m_activeSkillEffectList, true, caller.m_id, false);
   if (withSound && caller.m_inActionSoundInfo) user.DelayToPlaySound(caller.m_inActionSoundInfo.get());
-  const QVAnimation* animation = user.m_animation.Get();
-  if (!animation || !animation->HasClip(caller.m_animName)) return 0;
-  return animation->ClipLength(caller.m_animName) / std::max(animation->speed, 1e-3f);
+  return GetAnimationStateLength(caller.m_animName, user.m_animation.Get());
 }
 
 // Turns the calling skill's effect off once its clip has played.

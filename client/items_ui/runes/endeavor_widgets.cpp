@@ -1,5 +1,8 @@
 #include "client/items_ui/runes/endeavor_widgets.h"
 
+#include <functional>
+#include <string>
+
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -141,6 +144,27 @@ UIDropDownMenu::UIDropDownMenu(engine::GameObject* root) : m_SelfTrans(root) {
   qvui::OnClick(qvui::At(root, "SortList/Close"), [this] { Close(); });
 }
 
+namespace {
+
+// One entry row of the open list: its text, and the icon that picks it.
+class UIMenuItem {
+ public:
+  explicit UIMenuItem(engine::GameObject* row)
+      : m_Label(qvui::Part<uikit::UILabel>(row, "Label")), m_Icon(qvui::At(row, "Icon")) {}
+  void F_SetMode(const std::string& btnName, std::function<void(const std::string&)> onClickBtn) {
+    m_BtnName = btnName;
+    qvui::SetText(m_Label, m_BtnName);
+    qvui::OnClick(m_Icon, [name = m_BtnName, fn = std::move(onClickBtn)] { fn(name); });
+  }
+
+ private:
+  engine::Handle<uikit::UILabel> m_Label;
+  engine::GameObject* m_Icon;
+  std::string m_BtnName;
+};
+
+}  // namespace
+
 void UIDropDownMenu::SetMode(UIDropDownMenuMode mode) {
   m_Mode = std::move(mode);
   if (!m_SelfTrans) return;
@@ -150,11 +174,10 @@ void UIDropDownMenu::SetMode(UIDropDownMenuMode mode) {
   engine::GameObject* table = m_SortTable.m_Table ? m_SortTable.m_Table->gameObject() : nullptr;
   DestroyChildren(table);
   qvui::Show(m_SortTable.m_SelfObj, true);  // laid out shown, hidden after
-  for (const auto& [text, action] : m_Mode.v_OnClickCallback) {
+  for (const auto& entry : m_Mode.v_OnClickCallback) {
     engine::GameObject* row = CloneUnder(m_SortTable.m_ItemObj.Get(), table);
     if (!row) continue;
-    qvui::SetText(qvui::Part<uikit::UILabel>(row, "Label"), text);
-    qvui::OnClick(qvui::At(row, "Icon"), [this, t = text] { Select(t); });
+    UIMenuItem(row).F_SetMode(entry.first, [this](const std::string& text) { Select(text); });
   }
   if (m_SortTable.m_Table) m_SortTable.m_Table->Reposition();
   if (m_SortTable.m_BG) m_SortTable.m_BG->height = static_cast<int>(ContentHeight(table)) + 26;
