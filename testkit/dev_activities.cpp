@@ -5,8 +5,11 @@
 // The server counts and charges; the client deducts nothing.
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_levels.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -22,6 +25,14 @@ constexpr int32_t E_ZODIAC_1261 = 1261;
 constexpr int32_t E_ZODIAC_REWARD_1262 = 1262;
 constexpr int32_t E_ZODIAC_RESET_1263 = 1263;
 constexpr int32_t E_ACTIVITY_SWITCH_7140 = 7140;
+
+// The battle rule of a king's NPC, from the server's PvE rules.
+const DevPveRules::LevelRule* KingBattle(const DevServer& server, int32_t npcId) {
+  const DevPveRules* rules = server.pveRules();
+  if (!rules) return nullptr;
+  auto it = rules->npcBattles.find(npcId);
+  return it == rules->npcBattles.end() ? nullptr : &it->second;
+}
 
 protocol::Sign* FindSign(DevAccount& acc, int32_t zodiacId) {
   for (protocol::Sign& s : acc.activities.signs)
@@ -95,7 +106,11 @@ void DevServer::SetActivityRules(DevActivityRules given) {
       acc.game.crystal -= price;
     }
     day.fightingKing = ask.levelId;
-    return ScriptReply::Frames({Frame(req.id, protocol::StartLevelSC{})});
+    acc.pve.team = DevTeamOf(ask.fights);
+    // The king's NPC fights for its drop of the tables.
+    protocol::StartLevelSC reply;
+    if (const DevPveRules::LevelRule* npc = KingBattle(server, ask.levelId)) reply.reward = npc->drop;
+    return ScriptReply::Frames({Frame(req.id, reply)});
   };
 
   handlers_[E_BATTLE_RESULT_1203] = [result](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -103,11 +118,19 @@ void DevServer::SetActivityRules(DevActivityRules given) {
       return result ? result(server, acc, req) : Refuse(req.id, "No battle is running.");
     protocol::PassLevelCS report;
     if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
-    acc.activities.fightingKing = 0;
+    const int32_t king = std::exchange(acc.activities.fightingKing, 0);
     acc.activities.raidBattles += 1;
     protocol::PassLevelSC reply;
     reply.score = report.remainCardNum < 0 ? 0 : 3;
-    return ScriptReply::Frames({Frame(req.id, reply)});
+    const DevPveRules::LevelRule* npc = KingBattle(server, king);
+    if (reply.score == 0 || !npc) return ScriptReply::Frames({Frame(req.id, reply)});
+    // A win takes the drop and the king's team's experience; the battle
+    // restores everything, so its report carries no creature states.
+    reply.reward = npc->drop;
+    std::vector<ScriptFrame> frames = {Frame(req.id, reply), BackpackChange(acc.game, reply.reward)};
+    if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, npc->foes, report, acc.pve.team))
+      frames.push_back(std::move(*grown));
+    return ScriptReply::Frames(std::move(frames));
   };
 }
 

@@ -8,6 +8,7 @@
 #include "client/config/skill_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/log.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -275,30 +276,84 @@ ScriptReply SortSkills(DevServer& server, DevAccount& acc, const ReceivedRequest
 
 }  // namespace
 
+namespace {
+
+// The experience from (fromLv, fromExp) up to (toLv, toExp) by the levels'
+// needs; nullopt when a level on the way has no need or the way goes down.
+std::optional<int64_t> ExpBetween(const LocalDataProto::QVLocalCharacterList& table, int32_t fromLv, int32_t fromExp,
+                                  int32_t toLv, int32_t toExp) {
+  if (toLv < fromLv || (toLv == fromLv && toExp < fromExp)) return std::nullopt;
+  int64_t sum = int64_t{toExp} - fromExp;
+  for (int32_t lv = fromLv; lv < toLv; ++lv) {
+    const int32_t need = ConfigLookup::NeedExpOfLevel(table, lv);
+    if (need < 0) return std::nullopt;
+    sum += need;
+  }
+  return sum;
+}
+
+// The report's creature states when the battle could have given them: each
+// an owned creature, none lower than stored or past the trainer's level (or
+// the full bar there), together no more than `most` experience.
+std::optional<std::vector<protocol::Card>> ReportedGrowth(const LocalDataProto::QVLocalCharacterList& table,
+                                                          DevAccount& acc, const protocol::PassLevelCS& report,
+                                                          int64_t most) {
+  std::vector<protocol::Card> grown;
+  int64_t sum = 0;
+  for (const protocol::CurrCard& c : report.currCard) {
+    protocol::Card* card = Creature(acc.game, c.cardId);
+    if (!card) return std::nullopt;
+    if (c.level == card->level && c.exp == card->exp) continue;
+    const int32_t cap = std::max(card->level, acc.level);
+    if (c.level > cap || (c.level == cap && c.exp > std::max(card->exp, ConfigLookup::NeedExpOfLevel(table, cap))))
+      return std::nullopt;
+    const std::optional<int64_t> gain = ExpBetween(table, card->level, card->exp, c.level, c.exp);
+    if (!gain) return std::nullopt;
+    sum += *gain;
+    protocol::Card after = *card;
+    after.level = c.level;
+    after.exp = c.exp;
+    grown.push_back(std::move(after));
+  }
+  if (sum > most) return std::nullopt;
+  return grown;
+}
+
+}  // namespace
+
+std::vector<int64_t> DevTeamOf(const std::vector<protocol::CardFightingCapacity>& fights) {
+  std::vector<int64_t> team;
+  for (const protocol::CardFightingCapacity& f : fights) team.push_back(f.cardId);
+  return team;
+}
+
 std::optional<ScriptFrame> DevAwardBattleExp(const DevServer& server, DevAccount& acc, const std::vector<int32_t>& foes,
-                                             const protocol::PassLevelCS& report) {
+                                             const protocol::PassLevelCS& report, const std::vector<int64_t>& team) {
   const LocalDataProto::QVLocalCharacterList* table = server.speciesTable();
   if (!table) return std::nullopt;
   int64_t exp = 0;
   for (int32_t id : foes)
     if (const auto* foe = ConfigLookup::FindEnemy(*table, id)) exp += std::max(0, foe->m_exp);
   if (exp <= 0) return std::nullopt;
-  // Who stood at the end: the report's creatures left with HP, else (a
-  // battle that restores HP reports none) its team, else the lead.
-  std::vector<int64_t> winners;
-  for (const protocol::CurrCard& c : report.currCard)
-    if (c.hp > 0) winners.push_back(c.cardId);
-  if (report.currCard.empty())
-    for (const protocol::CardFightingCapacity& f : report.fights) winners.push_back(f.cardId);
-  if (winners.empty() && !acc.game.creatures.empty()) winners.push_back(acc.game.creatures.front().id);
+  std::optional<std::vector<protocol::Card>> grown;
+  if (!report.currCard.empty()) {
+    grown = ReportedGrowth(*table, acc, report, exp + exp / 2);
+    if (!grown)
+      engine::Debug::LogWarning("dev server: a battle report claims growth its foes cannot give; the lead takes their "
+                                "experience");
+  }
   std::vector<protocol::Card> changed;
-  for (int64_t id : winners) {
-    protocol::Card* card = Creature(acc.game, id);
-    if (!card || std::any_of(changed.begin(), changed.end(), [&](const protocol::Card& c) { return c.id == id; })) continue;
-    // A creature above the trainer's level still fills its own level's bar.
-    AddExpBy(*card, exp, std::max(acc.level, card->level),
-             [table](int32_t lv) { return ConfigLookup::NeedExpOfLevel(*table, lv); });
-    changed.push_back(*card);
+  if (grown) {
+    for (const protocol::Card& c : *grown)
+      if (protocol::Card* card = Creature(acc.game, c.id)) changed.push_back(*card = c);
+  } else {
+    protocol::Card* lead = nullptr;
+    for (int64_t id : team)
+      if ((lead = Creature(acc.game, id))) break;
+    if (!lead && !acc.game.creatures.empty()) lead = &acc.game.creatures.front();
+    if (!lead) return std::nullopt;
+    AddExpBy(*lead, exp, acc.level, [table](int32_t lv) { return ConfigLookup::NeedExpOfLevel(*table, lv); });
+    changed.push_back(*lead);
   }
   if (changed.empty()) return std::nullopt;
   return CardsFrame(changed);

@@ -26,12 +26,20 @@ struct DevLevelState {
 
 void InstallDevLevels(DevServer& server);
 
-// A won battle's experience: the sum of the beaten foes' experience (the
-// creature table's enemy rows) goes to each of the trainer's creatures that
-// stood at its end, by the creature table's level needs, never rising past
-// the trainer's level (one above it only fills its own level's bar). The
-// changed creatures' frame (1401); none when nothing changed.
+// A won battle's experience: each beaten foe's (the creature table's enemy
+// rows) goes to the creature that beat it, as the client works it out in the
+// battle and reports in its creatures' states (level and experience). A
+// report within what the foes give (half again for a lucky egg), rising no
+// creature past the trainer's level, is stored as it stands; a report
+// without states (a battle that restores everything) or beyond that gives
+// the foes' sum to the team's lead (`team`, else the first creature), by the
+// same rule as the client's (a creature above the trainer's level gains
+// nothing, one at it fills its bar). The changed creatures' frame (1401);
+// none when nothing changed.
 std::optional<ScriptFrame> DevAwardBattleExp(const DevServer& server, DevAccount& acc, const std::vector<int32_t>& foes,
-                                             const protocol::PassLevelCS& report);
+                                             const protocol::PassLevelCS& report, const std::vector<int64_t>& team = {});
+
+// The creatures of a battle start's power list, in order.
+std::vector<int64_t> DevTeamOf(const std::vector<protocol::CardFightingCapacity>& fights);
 
 }  // namespace testkit

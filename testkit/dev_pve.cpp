@@ -137,6 +137,9 @@ DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scen
       }
     return out;
   };
+  for (const auto& npc : scene.m_NpcList)
+    if (npc.m_type == 2 && !npc.m_petList.empty())
+      rules.npcBattles[npc.m_id] = {0, -1, 0, dropOf(npc.m_dropListId), npc.m_petList};
   for (const auto& area : scene.m_VXAreaInfoList)
     if (area.m_AtlasRewardId > 0) rules.atlasRewards[area.m_id] = dropOf(area.m_AtlasRewardId);
   const int32_t world = scene.m_VXWorldInfoList.empty() ? 0 : scene.m_VXWorldInfoList.front().m_id;
@@ -161,6 +164,7 @@ DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scen
         for (const auto& chest : reward.m_resetItemList)
           rules.chests[area->m_id].push_back({chest.m_needStars, dropOf(chest.m_rewardDropId)});
   }
+  for (const auto& [id, level] : rules.levels) rules.npcBattles.erase(id);
   return rules;
 }
 
@@ -208,11 +212,18 @@ void DevServer::SetPveRules(DevPveRules given) {
     protocol::StartLevelCS start;
     if (!protocol::Decode(req.body, start)) return Refuse(req.id, "bad request");
     DevNotePower(acc.arena, start.fights);
+    acc.pve.team = DevTeamOf(start.fights);
     auto rule = rules->levels.find(start.levelId);
-    // No chapter level: an NPC met in the field, whose battle nothing locks;
-    // its report gets the field's answer (fighting stays 0).
-    if (rule == rules->levels.end())
-      return ScriptReply::Frames({Frame(req.id, protocol::StartLevelSC{})});
+    if (rule == rules->levels.end()) {
+      // No chapter level: an NPC met in the field, whose battle nothing
+      // locks; a trainer of the tables fights for its drop.
+      protocol::StartLevelSC reply;
+      if (auto npc = rules->npcBattles.find(start.levelId); npc != rules->npcBattles.end()) {
+        acc.pve.fightingNpc = start.levelId;
+        reply.reward = npc->second.drop;
+      }
+      return ScriptReply::Frames({Frame(req.id, reply)});
+    }
     const protocol::Level* level = FindLevel(acc.pve, start.levelId);
     if (!level) return Refuse(req.id, "This level is locked.");
     if (rule->second.limit > 0 && level->attackTimes >= rule->second.limit * (1 + level->boughtTimes))
@@ -226,6 +237,21 @@ void DevServer::SetPveRules(DevPveRules given) {
   };
 
   handlers_[E_BATTLE_RESULT_1203] = [rules, otherBattles](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    if (acc.pve.fighting == 0 && acc.pve.fightingNpc != 0) {
+      // A field trainer's battle: a win takes its drop and its team's experience.
+      protocol::PassLevelCS report;
+      if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
+      acc.pve.reports.push_back(req.body);
+      const auto npc = rules->npcBattles.find(std::exchange(acc.pve.fightingNpc, 0));
+      protocol::PassLevelSC reply;
+      reply.score = report.remainCardNum < 0 ? 0 : std::max(1, 3 - report.remainCardNum);
+      if (reply.score == 0 || npc == rules->npcBattles.end()) return ScriptReply::Frames({Frame(req.id, reply)});
+      reply.reward = npc->second.drop;
+      std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
+      if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, npc->second.foes, report, acc.pve.team))
+        after.push_back(std::move(*grown));
+      return Changed(acc, Frame(req.id, reply), std::move(after));
+    }
     if (acc.pve.fighting == 0 && otherBattles) return otherBattles(server, acc, req);
     protocol::PassLevelCS report;
     if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
@@ -244,7 +270,7 @@ void DevServer::SetPveRules(DevPveRules given) {
     UnlockNext(*rules, acc.pve, levelId);
     reply.reward = rule->second.drop;
     std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
-    if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, rule->second.foes, report))
+    if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, rule->second.foes, report, acc.pve.team))
       after.push_back(std::move(*grown));
     return Changed(acc, Frame(req.id, reply), std::move(after));
   };

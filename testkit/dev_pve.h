@@ -30,6 +30,9 @@ struct DevPveState {
   int32_t apRecoverSeconds = 300;
   int32_t wipeTimes = 0;  // sweeps used today
   int32_t fighting = 0;   // the level a started battle is for
+  int32_t fightingNpc = 0;  // the NPC of a started battle outside the chapters (a field trainer)
+  // The PvE team's creatures as the start of a battle listed them, lead first.
+  std::vector<int64_t> team;
   // The chapter list (1201) follows every change; off, only the login sends it.
   bool pushChapters = true;
   std::vector<std::string> reports;  // bodies of the battle reports (1203), in order
@@ -48,6 +51,9 @@ struct DevPveRules {
     std::vector<protocol::ItemMsg> drop;
   };
   std::map<int32_t, LevelRule> levels;                 // level id -> rule
+  // The NPCs with a team outside the chapters (field trainers, the Four
+  // Kings): NPC id -> its drop and foes; no chapter, limit or stamina.
+  std::map<int32_t, LevelRule> npcBattles;
   std::map<int32_t, std::vector<int32_t>> chapterLevels;  // chapter id -> level ids in order
   std::vector<int32_t> chapterOrder;                   // the first world's chapters in list order
   std::map<int32_t, std::vector<Chest>> chests;        // chapter id -> its chests

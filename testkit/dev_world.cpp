@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
@@ -276,13 +277,15 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
-// A battle that is no chapter level: the wild encounter's. A win gives the
+// A battle that is no chapter level: the wild encounter's, or with none met
+// the city's adventure battle against the opening foe. A win gives the
 // beaten foes' experience, its creatures in the reply.
 ScriptReply PassLevel(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PassLevelCS report;
   if (!req.body.empty() && !protocol::Decode(req.body, report)) return Bad(req.id);
   std::vector<int32_t> foes;
   for (const protocol::Enemy& e : std::exchange(acc.world.wild, {})) foes.push_back(e.enemyId);
+  if (foes.empty()) foes.push_back(ConfigLookup::kOpeningFoe);
   protocol::PassLevelSC rsp;
   rsp.score = 3;
   std::vector<ScriptFrame> data;

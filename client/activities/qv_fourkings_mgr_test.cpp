@@ -9,7 +9,9 @@
 
 #include "client/startup/activities_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "platform/events/messenger.h"
 
 namespace {
@@ -180,17 +182,42 @@ TEST_F(FourKingsTest, APaidBattleWithoutTheDiamondsOffersTheShopAndStartsNothing
 }
 
 TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesLeft) {
-  // A creature well above the second difficulty's, to win the battle.
-  LogInAt(25, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1001, 45)}; });
+  // A creature well above the second difficulty's, to win the battle, at
+  // the trainer's level, which it may grow to; he picks that difficulty.
+  LogInAt(45, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1001, 45)}; });
   OpenFourKings();
   EXPECT_EQ(TimesLine(), "Free battles left:  2");
+  ASSERT_TRUE(Tap(Window("QVFourkings")->Find("Body/LvButton")));
+  ASSERT_TRUE(Tap(LvEntry(2)));
   ASSERT_TRUE(Tap(King(1)));
   ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) << quiet.Dump();
   const auto& info = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
   ASSERT_TRUE(info.has_value());
   EXPECT_TRUE(info->m_isFullHpAndState);
   EXPECT_EQ(info->m_npcInfo->m_id, 40102) << "the first king at the second difficulty";
-  ASSERT_TRUE(WinBattleOnScreen());
+  // The win: the king's drop with its trainer experience on the result page,
+  // and the beaten team's experience on the creature that fought, as the
+  // server keeps it.
+  int32_t foesExp = 0;
+  for (int32_t foe : info->m_npcInfo->m_petList)
+    foesExp += QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(foe)->m_exp;
+  ASSERT_GT(foesExp, 0);
+  // A creature's experience in all, over the levels it rose.
+  auto total = [](const protocol::Card& card) {
+    int64_t sum = card.exp;
+    for (int32_t lv = 1; lv < card.level; ++lv) sum += QVCharacterDataMgr::SharedInstance()->GetCurrLvNeedExp(lv);
+    return sum;
+  };
+  const int64_t creatureExp = total(*QVCharacterDataMgr::SharedInstance()->GetPbCard(pve_test::kTeamCard));
+  const int32_t trainerExp = QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp);
+  ASSERT_TRUE(PlayBattleOnScreen());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
+  EXPECT_EQ(QVBattleScreen::ResultPanel()->m_pvePanel->m_playerExpLabel->text(), "+250");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp), trainerExp + 250);
+  EXPECT_EQ(total(*QVCharacterDataMgr::SharedInstance()->GetPbCard(pve_test::kTeamCard)), creatureExp + foesExp);
+  EXPECT_EQ(total(dev.Account(pve_test::kAccount)->game.creatures.front()), creatureExp + foesExp);
+  ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
   ASSERT_TRUE(FramesUntil([] { return Window("QVFourkings") && Window("QVFourkings")->activeInHierarchy(); }));
   ASSERT_TRUE(FramesUntil([] { return Entry()->m_DragonDate1.remainingBattleNum == 1; })) << quiet.Dump();
   EXPECT_EQ(Requests(1241), 2u) << "the opening's and the showing's after the battle";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/battle/rules/qv_instance_info.h"
+#include "client/config/creature_lookup.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
@@ -59,7 +60,7 @@ class QVInstanceItem {
   static constexpr std::int32_t kFirstBattleStartDialog = 500020001;
   static constexpr std::int32_t kFirstBattleEndDialog = 500020007;
   // The sample tables' opening foe, which the first battle meets.
-  static constexpr std::int32_t kOpeningFoe = 9001;
+  static constexpr std::int32_t kOpeningFoe = ConfigLookup::kOpeningFoe;
   static Info FirstBattleInfo();
   static void GoFirstBattle();
   // The city's adventure button: the same one-wave level, an ordinary battle

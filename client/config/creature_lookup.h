@@ -30,6 +30,10 @@ std::vector<const T*> FindAll(const std::vector<T>& rows, Pred matches) {
 
 using CreatureTable = LocalDataProto::QVLocalCharacterList;
 
+// The sample tables' opening foe (an enemy row): the first battle and the
+// city's adventure battle meet it.
+inline constexpr std::int32_t kOpeningFoe = 9001;
+
 const LocalDataProto::QVLocalCharacterInfo* FindSpecies(const CreatureTable& t, std::int32_t id);
 const LocalDataProto::QVLocalEnemyInfo* FindEnemy(const CreatureTable& t, std::int32_t id);
 // The wild enemies (kind 2) of a species; enemies of other kinds are left out.

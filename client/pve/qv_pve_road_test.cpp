@@ -102,7 +102,8 @@ TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsA
 }
 
 TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
-  LogIn();
+  // His creature at his level, which its experience may carry it past.
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures.front().level = acc.level; });
   EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 100);
   OpenChapters();
   // The first world's listed areas in order (the map areas are not listed).
@@ -243,6 +244,31 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   EXPECT_EQ(dev.Account(pve_test::kAccount)->game.gold, gold + chestGold);
   ASSERT_TRUE(Tap(row(0)->m_getRewardBtn.Get()));
   EXPECT_EQ(Popup(), "Collected");
+}
+
+// A trainer of the field (the vale's Moth Chaser) fights for his drop: the
+// result page shows its trainer experience, and the creature that beat his
+// team holds their experience in the client and on the server.
+TEST_F(PveLevelTest, AFieldTrainersWinCreditsHisDropAndHisTeamsExperience) {
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures.front().level = acc.level; });
+  QVPlayer::sharedInstance()->SetLv(12);  // the trainer's level, from his player record
+  const LocalDataProto::QVLocalNpc* npc = QVSceneDataMgr::SharedInstance()->GetNpcInfo(20002);
+  ASSERT_NE(npc, nullptr);
+  int32_t foesExp = 0;
+  for (int32_t foe : npc->m_petList) foesExp += QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(foe)->m_exp;
+  ASSERT_GT(foesExp, 0);
+  const int32_t before = QVCharacterDataMgr::SharedInstance()->GetPbCard(pve_test::kTeamCard)->exp;
+  const int32_t trainerExp = QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp);
+  // What tapping him on the map asks of the battle manager.
+  ASSERT_TRUE(QVBattleManager::OnNpcBattle(*npc));
+  ASSERT_TRUE(PlayBattleOnScreen());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
+  EXPECT_EQ(QVBattleScreen::ResultPanel()->m_pvePanel->m_playerExpLabel->text(), "+30");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp), trainerExp + 30);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(pve_test::kTeamCard)->exp, before + foesExp);
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.creatures.front().exp, before + foesExp);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), dev.Account(pve_test::kAccount)->game.Count(kPotion));
 }
 
 // A passed limited level (three a day) with nothing made today.

@@ -546,6 +546,9 @@ class WildRoadTest : public ClientRoadTest {
     VxMapDataMgr::LocalMapInfo.reset();
     QVSceneDataMgr::SharedInstance();
 
+    // He has grown to his starter's level: a creature above its trainer's
+    // level gains no experience.
+    dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.level = std::max(acc.level, 5); });
     Type("Camera/LoginPanel/AccountInput", kAccount);
     Type("Camera/LoginPanel/PasswordInput", kPassword);
     Tap("Camera/LoginPanel/ConfirmBtn");

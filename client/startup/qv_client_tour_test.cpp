@@ -28,6 +28,8 @@
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/battle/qv_instance_item.h"
+#include "client/city/qv_user_account_upgrade_window.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
@@ -159,6 +161,32 @@ class ClientTourTest : public CityTest {
     EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
     engine::Engine::RunFor(0.5);
     EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  }
+
+  // His city screen's button, the fold opened first when it sits in the folded list.
+  bool TapCityButton(QVCityMainScreen* city, engine::GameObject* button) {
+    if (button && !button->activeInHierarchy() && !city->FoldBtnIsOn()) {
+      if (!Tap(city->m_foldBtn.Get())) return false;
+      engine::Engine::RunFor(1.5);
+    }
+    return Tap(button);
+  }
+
+  // Plays the running battle to its result page and leaves by it.
+  void WinTheBattle() {
+    ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) << "no battle started";
+    ASSERT_TRUE(battle_ui_test::PlayToEnd());
+    ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+    ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
+    Settle();
+    // A level risen shows its window over the result; he taps it away.
+    for (QVUserAccountUpgradeWindow* risen : engine::FindObjectsOfType<QVUserAccountUpgradeWindow>()) {
+      ASSERT_TRUE(Tap(risen->m_bgCollider.Get()));
+      Settle();
+    }
+    ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
+    ASSERT_TRUE(FramesUntil([] { return !QVBattleScreen::Root(); })) << "the battle screen stays";
+    Settle();
   }
 
   static std::string Describe(const std::vector<engine::GameObject*>& roots) {
@@ -1052,6 +1080,75 @@ TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
   })) << "the level's window does not come back";
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
   EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa's creature fainted!")) << ::testing::PrintToString(lines.said);
+}
+
+// The city's adventure battle, won twice: each win's experience (the opening
+// foe's) shows on his leader's bar in the creature window at once, as the
+// server keeps it.
+TEST_F(ClientTourTest, EachWonAdventureBattleMovesTheLeadersBarInTheCreatureWindow) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  const auto* foe = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(QVInstanceItem::kOpeningFoe);
+  ASSERT_TRUE(foe && foe->m_exp > 0);
+  for (int win = 1; win <= 2; ++win) {
+    SCOPED_TRACE(win);
+    ASSERT_TRUE(TapCityButton(city, city->m_adventureBtn.Get()));
+    ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetCurrPlayerEntity() != nullptr; }));
+    const int64_t leader = QVBattleEntityManager::GetCurrPlayerEntity()->m_cardInfo->id;
+    const protocol::Card before = *QVCharacterDataMgr::SharedInstance()->GetPbCard(leader);
+    ASSERT_NO_FATAL_FAILURE(WinTheBattle());
+    const int32_t need = QVCharacterDataMgr::SharedInstance()->GetCurrLvNeedExp(before.level);
+    ASSERT_GT(need, before.exp + foe->m_exp) << "the win stays within the level";
+    const std::string bar = std::to_string(before.exp + foe->m_exp) + "/" + std::to_string(need);
+    ASSERT_TRUE(TapCityButton(city, city->m_characterBtn.Get()));
+    ASSERT_TRUE(FramesUntil([] { return QVCharacterWindow::GetInstance() != nullptr; }));
+    Settle();
+    EXPECT_TRUE(uikit::ShowsText(QVCharacterWindow::GetInstance()->gameObject(), bar))
+        << "his leader's bar reads " << bar << ":" << Describe({QVCharacterWindow::GetInstance()->gameObject()});
+    const auto held = dev.Account(testkit::kLongTimeAccount)->game.creatures;
+    const auto kept = std::ranges::find_if(held, [&](const protocol::Card& c) { return c.id == leader; });
+    ASSERT_NE(kept, held.end());
+    EXPECT_EQ(kept->exp, before.exp + foe->m_exp) << "on the server";
+    ASSERT_TRUE(Tap(QVCharacterWindow::GetInstance()->m_closeBtn.Get()));
+    ASSERT_TRUE(FramesUntil([] { return QVCharacterWindow::GetInstance() == nullptr; }));
+    // The lists folded again, as they cover the adventure button.
+    ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+    engine::Engine::RunFor(1.5);
+  }
+}
+
+// A chapter win whose trainer experience crosses his level: the city
+// screen and his trainer window show the new level and what is left over at
+// once, as the server keeps them.
+TEST_F(ClientTourTest, ALevelRisenByAWinShowsOnTheCityScreenAndTheTrainerWindow) {
+  // 30 short of level 59 (level 58 needs 67380); the first level's win gives 60.
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.game.exp = 67350; });
+  engine::DontDestroyOnLoad(engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>()->gameObject());
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  ASSERT_EQ(city->m_lvLabel->text(), "58");
+  ASSERT_TRUE(Tap(QVMiniMapMgr::Instance->npcListBtn));
+  Settle();
+  QVPvePrePareWindow* chapters = QVPvePrePareWindow::GetInstance();
+  ASSERT_NE(chapters, nullptr);
+  QVPveChapterItem* first = nullptr;
+  for (const auto& h : chapters->ChapterPanel()->Entries())
+    if (auto* item = h ? h->GetComponent<QVPveChapterItem>() : nullptr; item && !first) first = item;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(Tap(first->m_enterBtn.Get()));
+  Settle();
+  ASSERT_NE(QVInstancePrepareWindow::GetInstance(), nullptr);
+  ASSERT_TRUE(Tap(QVInstancePrepareWindow::GetInstance()->m_challengeNpcBtn.Get()));
+  ASSERT_NO_FATAL_FAILURE(WinTheBattle());
+  EXPECT_EQ(QVCityMainScreen::Get()->m_lvLabel->text(), "59");
+  QVSystemSettingWindow::Create();  // what his portrait opens
+  Settle();
+  ASSERT_NE(QVSystemSettingWindow::GetInstance(), nullptr);
+  EXPECT_TRUE(uikit::ShowsText(QVSystemSettingWindow::GetInstance()->gameObject(), "30/69720"))
+      << Describe({QVSystemSettingWindow::GetInstance()->gameObject()});
+  const auto mine = dev.Account(testkit::kLongTimeAccount);
+  EXPECT_EQ(mine->level, 59);
+  EXPECT_EQ(mine->game.exp, 30);
 }
 
 // In the town his city screen stands on the area's own map scene: another
