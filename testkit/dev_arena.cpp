@@ -237,7 +237,8 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
 
 std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const std::vector<int32_t>& types,
                                                                          const protocol::RankingsItem& own, int players,
-                                                                         const std::map<int32_t, int32_t>& likes) {
+                                                                         const std::map<int32_t, int32_t>& likes,
+                                                                         int32_t arenaRanking) {
   auto likesOf = [&](int32_t id) {
     auto it = likes.find(id);
     return it == likes.end() ? 0 : it->second;
@@ -261,13 +262,19 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const st
   std::vector<protocol::RankingsOneTypeListInfo> boards;
   for (int32_t type : types) {
     std::vector<protocol::RankingsItem> list = others;
-    list.push_back(me);
+    const bool byArenaRanking = type == 1 && arenaRanking > 0;
+    if (!byArenaRanking) list.push_back(me);
     // Best first; a tie keeps the invented player ahead.
     std::stable_sort(list.begin(), list.end(),
                      [&](const auto& x, const auto& y) { return valueOf(type, x) > valueOf(type, y); });
+    // The arena board places the trainer at his arena ranking (the arena
+    // window's), listed only when that falls within the board.
+    if (byArenaRanking && static_cast<size_t>(arenaRanking) <= list.size() + 1)
+      list.insert(list.begin() + (arenaRanking - 1), me);
     protocol::RankingsOneTypeListInfo board;
     board.type = type;
-    board.rankingItems.emplace_back();  // the own entry, filled below
+    board.rankingItems.emplace_back(me);  // the own entry, replaced by his listed one below
+    if (byArenaRanking) board.rankingItems.front().ranking = arenaRanking;
     for (size_t i = 0; i < list.size(); ++i) {
       list[i].ranking = static_cast<int32_t>(i) + 1;
       if (type == 30) list[i].serverId = list[i].pinfo && me.pinfo && list[i].pinfo->id == me.pinfo->id
@@ -317,7 +324,7 @@ void InstallDevArena(DevServer& server) {
     protocol::RankingsSC msg;
     msg.typeItems = !a.boards.empty() ? a.boards
                                       : DevArenaState::OwnBoards({1, 2, 3, 4, 8, 30}, OwnEntry(acc), a.boardPlayers,
-                                                                 LikesGiven(acc));
+                                                                 LikesGiven(acc), a.ranking);
     msg.openings = a.openings;
     return Answer(s, acc, req, msg);
   });
@@ -325,6 +332,7 @@ void InstallDevArena(DevServer& server) {
   // the VIP level's allowance, as the arena's offer says.
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1611), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevArenaState& a = acc.arena;
+    if (a.coolDown <= 0) return Refuse(req, "No cool-down is running.");
     const QVVipLocalDataMgr& vip = s.economy().Vip();
     if (a.resetTimes >= vip.GetArenaResetTimes(acc.vipLv)) return Refuse(req, "No resets are left today.");
     const auto* row = vip.PriceRow(a.resetTimes + 1);

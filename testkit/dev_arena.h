@@ -71,9 +71,13 @@ struct DevArenaState {
   // trainer placed by his own: `own` carries his id, name, level, power and
   // likes, `arenaScore`, `petsGetCount` and `pvpScore` his other figures.
   // Every player's likes are the invented 3 n plus `likes` given to him.
+  // On the arena board (type 1) an `arenaRanking` above 0 places him: his
+  // own entry carries it, and he is listed there when it falls within the
+  // board (the players below move down one).
   static std::vector<protocol::RankingsOneTypeListInfo> OwnBoards(const std::vector<int32_t>& types,
                                                                   const protocol::RankingsItem& own, int players,
-                                                                  const std::map<int32_t, int32_t>& likes);
+                                                                  const std::map<int32_t, int32_t>& likes,
+                                                                  int32_t arenaRanking = 0);
 
   // Five rivals of invented trainers, two defence creatures each.
   static std::vector<protocol::ChallengeTarget> SampleRivals();

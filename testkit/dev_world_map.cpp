@@ -65,9 +65,9 @@ ScriptReply Statues(const ReceivedRequest& req, const std::vector<protocol::Stat
   return ScriptReply::Frames({Frame(req.id, msg)});
 }
 
-ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int32_t playerId) {
+ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int32_t playerId, int64_t day = 0) {
   if (!acc.worldMap.likeRefusal.empty()) return Refuse(req, acc.worldMap.likeRefusal);
-  acc.worldMap.likes.push_back({req.id, kind, playerId});
+  acc.worldMap.likes.push_back({req.id, kind, playerId, day});
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 
@@ -137,10 +137,14 @@ void InstallDevWorldMap(DevServer& server) {
     if (!protocol::Decode(req.body, w)) return Bad(req);
     return Like(acc, req, w.worshipType, w.beWorshipId);
   });
-  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1626), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1626), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::FallInLoveWithCS l;
     if (!protocol::Decode(req.body, l)) return Bad(req);
-    return Like(acc, req, l.rankType, l.playerId);
+    const int64_t day = s.DateMsLocked() / kDevDayMs;
+    for (const DevWorldMapState::Like& given : acc.worldMap.likes)
+      if (given.request == req.id && given.playerId == l.playerId && given.kind == l.rankType && given.day == day)
+        return Refuse(req, kDevLikedTodayText);
+    return Like(acc, req, l.rankType, l.playerId, day);
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ListGuardianCardSC msg;

@@ -18,6 +18,10 @@ namespace testkit {
 
 class DevServer;
 
+inline constexpr int64_t kDevDayMs = 86'400'000;
+// The refusal of a second leaderboard like of one player on one board on one day.
+inline constexpr const char* kDevLikedTodayText = "You have liked this player on this board today.";
+
 struct DevWorldMapState {
   std::vector<protocol::Enemy> incenseDraws;
   std::vector<protocol::Enemy> incense;
@@ -28,12 +32,14 @@ struct DevWorldMapState {
   int32_t closes = 0;
   // Statues of the main city (2014) and of the guild scene (9022), the
   // guild's guardians (9025), and the likes and worships received as
-  // (request id, worship type or rank type, player id).
+  // (request id, worship type or rank type, player id, the server's day). A
+  // leaderboard like (1626) is taken once a day per player and board.
   std::vector<protocol::StatueInfo> statues;
   std::vector<protocol::StatueInfo> guildStatues;
   std::vector<protocol::GuardianCardInfo> guardians;
   struct Like {
     int32_t request, kind, playerId;
+    int64_t day = 0;  // days since 1970 on the server's clock
   };
   std::vector<Like> likes;
   std::string likeRefusal;  // non-empty: likes are refused with this text

@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_screens.h"
+#include "client/core/qv_server_time.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -37,6 +38,9 @@ using namespace qvui;
 constexpr const char* kRowAsset = "Windows/QVArenaChartSub";
 constexpr const char* kListAsset = "Windows/QVScrollViewVertical";
 constexpr int kCrossServerStyle = 9;
+
+// Days since 1970 on the server's clock.
+int64_t ServerDay() { return QVServerTime::getInstance().GetServerTime() / 86'400'000; }
 
 QVUISystem* UI() { return QVUISystem::Instance(); }
 int Id(ProtocolId id) { return static_cast<int>(id); }
@@ -186,7 +190,8 @@ void QVArenaChartMgr::DeclareReplies() {
                                   StoreRankings(rankings);
                                   if (m_bChartData_1 >= 1) SetChartSub(2);
                                 })
-      .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1626, [] { QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_170")); })
+      .Always(ProtocolId::E_RECHARGE_ARENAS_MSG_1626, [this] { m_likeAnswered = std::exchange(m_likePending, {}); })
+      .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1626, [this] { Liked(m_likeAnswered); })
       .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,
                                             [](const protocol::HPSeeOtherPlayerInfoSC& see) { ShowProfile(see); });
 }
@@ -429,11 +434,31 @@ void QVArenaChartMgr::OnClickLoveBtn(engine::GameObject* button) {
   if (m_QVArenaChart)
     for (int p = 0; p < QVArenaChart::kPlaces; ++p)
       if (m_QVArenaChart->m_Like[static_cast<size_t>(p)].Get() == button) playerId = m_podium[static_cast<size_t>(p)].playerId;
-  if (playerId == 0) return;
+  if (playerId == 0 || m_likePending.playerId != 0) return;
   protocol::FallInLoveWithCS like;
   like.playerId = playerId;
   like.rankType = m_Style == 0 ? 1 : m_Style;
+  if (auto it = m_likedOn.find({like.playerId, like.rankType}); it != m_likedOn.end() && it->second == ServerDay())
+    return QVPopupWindow::ShowPopupWindow(T("ARENA_LIKED_TODAY"));
+  m_likePending = {like.playerId, like.rankType};
   HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_ARENAS_MSG_1626), like, true);
+}
+
+void QVArenaChartMgr::Liked(const Like& like) {
+  QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_170"));
+  const int32_t playerId = like.playerId;
+  if (playerId == 0) return;
+  m_likedOn[{playerId, like.rankType}] = ServerDay();
+  for (ChartList* list : {&m_ArenaChartData_1, &m_ArenaChartData_3, &m_ArenaChartData_4, &m_ArenaChartData_5,
+                          &m_ArenaChartData_8, &m_ArenaChartData_9})
+    for (auto& [key, entry] : *list)
+      if (entry.XnlDate_2 == playerId) ++entry.XnlDate_16;
+  if (!m_QVArenaChart) return;
+  if (ChartList* shown = ListOf(m_Style))
+    for (int p = 1; p <= QVArenaChart::kPlaces; ++p)
+      if (auto it = shown->find(p); it != shown->end() && it->second.XnlDate_2 == playerId)
+        SetText(m_QVArenaChart->m_Place[static_cast<size_t>(p - 1)].Get(), "Num",
+                uikit::Localization::Format("ACTIVITY_TITLE_166", it->second.XnlDate_16));
 }
 
 void QVArenaChartMgr::OnClickLookDataBtn(engine::GameObject* button) {

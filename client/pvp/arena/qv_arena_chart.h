@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "client/config/qv_data_holders.h"
 #include "client/net/qv_protocol.h"
@@ -80,6 +81,15 @@ class QVArenaChartMgr : public QVBaseUIMgr {
     int32_t serverId = 0;  // cross-server boards only
   };
   std::array<PodiumPlayer, QVArenaChart::kPlaces> m_podium{};
+  // The likes given, (player id, board) to the server's day of the like
+  // (days since 1970): a second like of one player on one board on one day
+  // is refused here as the server refuses it. The like awaiting its reply
+  // (player 0: none) and the one answered last.
+  struct Like {
+    int32_t playerId = 0, rankType = 0;
+  };
+  std::map<std::pair<int32_t, int32_t>, int64_t> m_likedOn;
+  Like m_likePending, m_likeAnswered;
   int m_bChartData_1 = 0;
   protocol::RankingsItem m_RankingsItem;
   int m_myRanks = 0;
@@ -94,6 +104,9 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   void SetChartData(engine::GameObject* row, const ArenaChartData& entry, int key);
   void SetRowValue(engine::GameObject* row, const ArenaChartData& entry);
   void FillPlace(int place, const ArenaChartData& entry);
+  // A like the server took: the player's counts on every list go up one and
+  // the podium shows it.
+  void Liked(const Like& like);
   void SendLook(int32_t playerId, int32_t serverId);
   void DestroyTab();
   QVReplyTable m_replies{"QVArenaChartMgr"};

@@ -245,24 +245,59 @@ TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNo
 
 // The server's boards place the player by his own figures: his PvE team's
 // power as his client last reported it (3926, the city's figure) puts him
-// after the twelve invented players. Likes keep the count shown until the
-// next list, which counts them.
-TEST_F(ArenaChartTest, ThePlayerStandsWhereHisOwnPowerPlacesHimAndTheNextListCountsLikes) {
+// after the twelve invented players. A like shows on the count at once; a
+// second like of the same player on the same board that day is refused, by
+// the window and by the server, and the next list counts the one.
+TEST_F(ArenaChartTest, ThePlayerStandsWhereHisOwnPowerPlacesHimAndALikeCountsOnceADay) {
   LogInBoards([](testkit::DevAccount& acc) { acc.arena.power = 3926; });
   OpenChart();
   ASSERT_EQ(Chart()->m_Style, 2);
   EXPECT_EQ(Text(Own(), "Ranking"), "13");
   EXPECT_EQ(Text(Own(), "Fighting"), "3926");
   EXPECT_EQ(Text(Place(1), "Num"), "Likes: 3");
-  for (int like = 0; like < 2; ++like) {
-    ASSERT_TRUE(Tap(Layout()->m_Like[0].Get()));
-    ASSERT_TRUE(Replied(1626));
-    EXPECT_EQ(Popup(), "Liked!");
-  }
-  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 3");  // the shown count stays until the next list
+  ASSERT_TRUE(Tap(Layout()->m_Like[0].Get()));
+  ASSERT_TRUE(Replied(1626));
+  EXPECT_EQ(Popup(), "Liked!");
+  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 4");
+  const size_t sent = Requests(1626);
+  ASSERT_TRUE(Tap(Layout()->m_Like[0].Get()));
+  EXPECT_EQ(Popup(), "You have liked this player on this board today.");
+  EXPECT_EQ(Requests(1626), sent) << "the window sends no second like";
+  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 4");
   CloseChart();
   OpenChart();
-  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 5");
+  EXPECT_EQ(Text(Place(1), "Num"), "Likes: 4");
+  // The server refuses it too, whatever a client sends.
+  HttpMgr::HttpCmdRequest(1626, [] {
+    protocol::FallInLoveWithCS again;
+    again.playerId = 810001;
+    again.rankType = 2;
+    return again;
+  }(), false);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->worldMap.likes.size(), 1u);
+}
+
+// The arena window's rank is the server's, and the arena board places the
+// player there: among the listed places or, below them, in his own row.
+TEST_F(ArenaChartTest, TheArenaWindowAndTheArenaBoardShowTheServersRank) {
+  for (int32_t rank : {7, 100}) {
+    SCOPED_TRACE(rank);
+    LogInBoards([rank](testkit::DevAccount& acc) { acc.arena.ranking = rank; });
+    QVUISystem::Instance()->ShowUI("QVArena");
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::GameObject* arena = Window("QVArena");
+    ASSERT_NE(arena, nullptr);
+    EXPECT_EQ(Text(arena, "ActivityShow/Records/Rank/NowRank/Num"), std::to_string(rank));
+    ASSERT_TRUE(Tap(arena->Find("ActivityShow/Records/RankTime/Charts")));
+    ASSERT_TRUE(FramesUntil([] { return Root() && HttpMgr::m_self->PendingCount() == 0; }));
+    ASSERT_TRUE(Tap(Tab("ArenaButton")));
+    EXPECT_EQ(Text(Own(), "Ranking"), std::to_string(rank));
+    if (rank <= 12) EXPECT_EQ(Row(rank)->name(), std::to_string(ownId));
+    CloseChart();
+    ASSERT_TRUE(Tap(QVArenaMgr::Instance()->m_QVArena->m_CloseButton.Get()));
+    ASSERT_TRUE(FramesUntil([] { return Window("QVArena") == nullptr; }));
+  }
 }
 
 TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePanel) {

@@ -766,7 +766,13 @@ void QVArenaMgr::OnClickPvpChanges() {
 
 // ---- tries and the cool-down reset ----
 
-void QVArenaMgr::OnClickOverTimeBtn() { SetOverTime(); }
+// With no cool-down running there is nothing to buy: the offer would take
+// the price for no change.
+void QVArenaMgr::OnClickOverTimeBtn() {
+  if (m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] <= 0)
+    return QVPopupWindow::ShowPopupWindow(T("ARENA_NO_COOL_DOWN"));
+  SetOverTime();
+}
 void QVArenaMgr::SetOverTime() { OfferReset(std::string()); }
 void QVArenaMgr::SetOverTime1() { OfferReset(T("ARENA_TITLE_36") + "\n\n"); }
 

@@ -408,6 +408,26 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
   }
 }
 
+// At 00:00 there is no cool-down to buy off: the button says so and sends
+// nothing, and the server takes no price for a reset of nothing.
+TEST_F(ArenaTest, WithNoCoolDownRunningNoResetIsOfferedOrCharged) {
+  LogInArena([](testkit::DevArenaState& a) { a.coolDown = 0; }, [](testkit::DevAccount& acc) {
+    acc.vipLv = 15;
+    acc.game.crystal = 5000;
+  });
+  AllowResets(5);
+  OpenArena();
+  ASSERT_TRUE(FramesUntil([] { return Label(19) == "00:00"; }));
+  ASSERT_TRUE(Tap(Obj(16)));
+  EXPECT_EQ(Popup(), "No cool-down is running: you may challenge now.");
+  EXPECT_EQ(QueryText(), "");
+  EXPECT_EQ(Requests(1611), 0u);
+  HttpMgr::HttpCmdRequest(1611, int32_t{0}, false);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.crystal, 5000);
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->arena.resetTimes, 0);
+}
+
 TEST_F(ArenaTest, AChallengeNeedsATryAndNoCoolDownAndAnEmptyTeamStartsNothing) {
   LogInArena([](testkit::DevArenaState& a) { a.coolDown = 120; });
   AllowResets(5);
