@@ -422,14 +422,9 @@ void QVActivityIngMgr::DeclareReplies() {
           ProtocolId::E_GET_CHARACTER_LIST_1401, [this](const protocol::GetCardsSC& msg) { OnNewCreatures(msg); },
           [](const Rsp&) {})
       .On<protocol::GetActivityListSC>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502,
-                                       [this](const protocol::GetActivityListSC& msg) {
-                                         m_ActivityIngXml_1 = qvui::BuildActivityIngRows(msg, false);
-                                         if (msg.activityList.empty()) return;
-                                         UI()->m_ActivityOverData = true;
-                                         SetResp(2);
-                                       })
+                                       [this](const protocol::GetActivityListSC& msg) { OnActivityIngResp(msg); })
       .On<protocol::GetActivityStateSC>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506,
-                                        [this](const protocol::GetActivityStateSC& msg) { OnStates(msg); })
+                                        [this](const protocol::GetActivityStateSC& msg) { OnActivityIngResp(msg); })
       .OnDone(
           ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505, [this] { OnClaimReply(); }, claimRefused)
       .OnFrame(
@@ -442,7 +437,14 @@ void QVActivityIngMgr::DeclareReplies() {
           });
 }
 
-void QVActivityIngMgr::OnStates(const protocol::GetActivityStateSC& msg) {
+void QVActivityIngMgr::OnActivityIngResp(const protocol::GetActivityListSC& msg) {
+  m_ActivityIngXml_1 = qvui::BuildActivityIngRows(msg, false);
+  if (msg.activityList.empty()) return;
+  UI()->m_ActivityOverData = true;
+  SetResp(2);
+}
+
+void QVActivityIngMgr::OnActivityIngResp(const protocol::GetActivityStateSC& msg) {
   m_ActivityIngXml_3 = qvui::BuildActivityIngStates(msg);
   if (m_JiJinGo) {
     SetActivityRedTip();

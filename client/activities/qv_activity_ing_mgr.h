@@ -143,7 +143,9 @@ class QVActivityIngMgr : public QVBaseUIMgr {
   void FocusRow(int i, int variant, int activityId);
 
   void DeclareReplies();
-  void OnStates(const protocol::GetActivityStateSC& msg);
+  // The activity list (6502) and the claim states (6506).
+  void OnActivityIngResp(const protocol::GetActivityListSC& msg);
+  void OnActivityIngResp(const protocol::GetActivityStateSC& msg);
   void OnClaimReply();
   // A body that does not decode still ends the claim.
   void OnExchangeReply(const Rsp& rsp);

@@ -304,13 +304,13 @@ void QVActivityMgr::FillDragonRaid(DragonDate1& raid, const protocol::GetDragonR
 void QVActivityMgr::DeclareReplies() {
   m_replies.When([] { return UI()->m_bResp; })
       .On<protocol::GetDragonRaidInfoSC>(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241,
-                                         [this](const protocol::GetDragonRaidInfoSC& msg) { OnDragonRaid(msg); })
+                                         [this](const protocol::GetDragonRaidInfoSC& msg) { OnActivityResp(msg); })
       .On<protocol::ZodiacInfoSC>(ProtocolId::E_RECHARGE_STAR_MSG_1261, [](const protocol::ZodiacInfoSC&) {})
       .OnDone(ProtocolId::E_RECHARGE_STAR_MSG_1262, [] {})
       .OnDone(ProtocolId::E_RECHARGE_STAR_MSG_1263, [] {});
 }
 
-void QVActivityMgr::OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
+void QVActivityMgr::OnActivityResp(const protocol::GetDragonRaidInfoSC& msg) {
   FillDragonRaid(m_DragonDate1, msg, "QVActivityMgr");
   UI()->m_bEnterDragon = false;
   engine::GameObject* parent = UI()->parentTran.Get();

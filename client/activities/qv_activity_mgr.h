@@ -125,6 +125,6 @@ class QVActivityMgr : public QVBaseUIMgr {
   static void MakePlaceholder(engine::GameObject* card);
   void ClearLists();
   void DeclareReplies();
-  void OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg);
+  void OnActivityResp(const protocol::GetDragonRaidInfoSC& msg);
   QVReplyTable m_replies{"QVActivityMgr"};
 };

@@ -70,17 +70,18 @@ void QVNewbiePrivilegeWindow::Awake() {
             if (protocol::ZqflDisposerInfoSC* offer = Offer()) SetPurchaseBtnState(offer->isGetReward);
           },
           [](const Rsp&) {})
-      .On<protocol::OrderFinishSC>(kOrderDone,
-                                   [this](const protocol::OrderFinishSC& done) {
-                                     protocol::ZqflDisposerInfoSC* offer = Offer();
-                                     if (!offer || done.goodsId != offer->goodsId) return;
-                                     m_order.Credited();
-                                     SetPurchaseBtnState(1);
-                                   })
+      .On<protocol::OrderFinishSC>(kOrderDone, [this](const protocol::OrderFinishSC& done) { OnNetworkProc(done); })
       .Listen(this);
   m_order.Listen();
   if (GO* b = m_purhcaseBtn.Get()) b->SetActive(false);
   qvui::LoadPicture(qvui::TextureAt(root, "BgTex"), "newbie_privilege_bg");
+}
+
+void QVNewbiePrivilegeWindow::OnNetworkProc(const protocol::OrderFinishSC& done) {
+  protocol::ZqflDisposerInfoSC* offer = Offer();
+  if (!offer || done.goodsId != offer->goodsId) return;
+  m_order.Credited();
+  SetPurchaseBtnState(1);
 }
 
 void QVNewbiePrivilegeWindow::OnDestroy() {

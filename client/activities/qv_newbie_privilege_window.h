@@ -26,6 +26,8 @@ class QVNewbiePrivilegeWindow : public engine::Component {
   void SetPurchaseBtnState(int state);
   void PurchaseBtnOnClick();
   void CloseBtnOnClick();
+  // A finished order: the offer's own is credited and its button shows bought.
+  void OnNetworkProc(const protocol::OrderFinishSC& done);
   QVReplyTable m_replies{"QVNewbiePrivilegeWindow"};
   bool PaymentAwaitingCredit() const { return m_order.AwaitingCredit(); }
 

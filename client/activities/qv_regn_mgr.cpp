@@ -148,15 +148,8 @@ void QVRegnMgr::Subscribe(bool on) {
   if (on == m_replies.Listening()) return;
   if (!on) return m_replies.Stop();
   m_replies.When([this] { return UI()->m_bResp; })
-      .On<protocol::GetLoginCountSC>(kSignIn,
-                                     [this](const protocol::GetLoginCountSC& msg) {
-                                       // A day out of range reads as no day of the card.
-                                       UI()->m_Rengn.loginCount =
-                                           QVUtils::ReplyCount(msg.loginCount, "The sign-in day").value_or(0);
-                                       UI()->m_Rengn.getState = msg.getState;
-                                       InitDate();
-                                     })
-      .On<protocol::GetLoginAwardSC>(kClaim, [this](const protocol::GetLoginAwardSC& msg) { OnClaim(msg); })
+      .On<protocol::GetLoginCountSC>(kSignIn, [this](const protocol::GetLoginCountSC& msg) { OnRegnResp(msg); })
+      .On<protocol::GetLoginAwardSC>(kClaim, [this](const protocol::GetLoginAwardSC& msg) { OnRegnResp(msg); })
       .Listen();
 }
 
@@ -309,7 +302,14 @@ void QVRegnMgr::OnClickVip(engine::GameObject* row) {
   }
 }
 
-void QVRegnMgr::OnClaim(const protocol::GetLoginAwardSC& msg) {
+void QVRegnMgr::OnRegnResp(const protocol::GetLoginCountSC& msg) {
+  // A day out of range reads as no day of the card.
+  UI()->m_Rengn.loginCount = QVUtils::ReplyCount(msg.loginCount, "The sign-in day").value_or(0);
+  UI()->m_Rengn.getState = msg.getState;
+  InitDate();
+}
+
+void QVRegnMgr::OnRegnResp(const protocol::GetLoginAwardSC& msg) {
   UI()->m_Rengn.getState = msg.getState;
   qvui::DestroyAll(m_DicCardIcon1);
   engine::GameObject* row = m_RegnObj.Get();

@@ -72,7 +72,9 @@ class QVRegnMgr : public QVBaseUIMgr {
   engine::Handle<engine::GameObject> m_RegnObj;
 
  private:
-  void OnClaim(const protocol::GetLoginAwardSC& msg);
+  // The sign-in day (its count and whether today is claimed) and a day's claim.
+  void OnRegnResp(const protocol::GetLoginCountSC& msg);
+  void OnRegnResp(const protocol::GetLoginAwardSC& msg);
   void CompleteDayTexts();
   void Subscribe(bool on);
   QVReplyTable m_replies{"QVRegnMgr"};

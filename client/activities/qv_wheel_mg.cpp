@@ -104,8 +104,8 @@ void QVWheelMG::Awake() {
 
 void QVWheelMG::OnEnable() {
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
-      .On<protocol::NewTurntableInfoSC>(kInfo, [this](const protocol::NewTurntableInfoSC& msg) { OnInfo(msg); })
-      .On<protocol::BuyNewTurntableSC>(kBuy, [this](const protocol::BuyNewTurntableSC& msg) { OnDrawn(msg); })
+      .On<protocol::NewTurntableInfoSC>(kInfo, [this](const protocol::NewTurntableInfoSC& msg) { OnNETWORKResp(msg); })
+      .On<protocol::BuyNewTurntableSC>(kBuy, [this](const protocol::BuyNewTurntableSC& msg) { OnNETWORKResp(msg); })
       .OnDone(kClaim, [this] { OnClaimed(); })
       .Listen(this);
   if (m_WheelMgData.remainTime > 0) {
@@ -149,7 +149,7 @@ void QVWheelMG::ShowOneDrawPrice() {
                                                                : std::to_string(m_WheelMgData.cost1));
 }
 
-void QVWheelMG::OnInfo(const protocol::NewTurntableInfoSC& msg) {
+void QVWheelMG::OnNETWORKResp(const protocol::NewTurntableInfoSC& msg) {
   protocol::NewTurntableInfoSC& d = m_WheelMgData;
   if (m_firstGoGame == 0) {
     d.itemAwardList = msg.itemAwardList;
@@ -180,7 +180,7 @@ void QVWheelMG::OnInfo(const protocol::NewTurntableInfoSC& msg) {
   }
 }
 
-void QVWheelMG::OnDrawn(const protocol::BuyNewTurntableSC& msg) {
+void QVWheelMG::OnNETWORKResp(const protocol::BuyNewTurntableSC& msg) {
   m_itemIdList = msg.itemMsg;
   m_wheelTimes = 0;
   StopCoroutine("EffectGo");

@@ -38,8 +38,8 @@ class QVWheelMG : public engine::Component {
   void UpdataMesg();
   void SetLocalData();
   void SetReWardList();
-  void OnInfo(const protocol::NewTurntableInfoSC& msg);
-  void OnDrawn(const protocol::BuyNewTurntableSC& msg);
+  void OnNETWORKResp(const protocol::NewTurntableInfoSC& msg);
+  void OnNETWORKResp(const protocol::BuyNewTurntableSC& msg);
   void OnClaimed();
   void OnClickCloseButton();
   void OnClickBuyOneButton();
