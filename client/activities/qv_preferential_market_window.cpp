@@ -141,15 +141,8 @@ void QVActivityPreferentialMarketWindow::Show(const protocol::DiscountMallSC* da
     if (h) engine::DestroyImmediate(h.Get());
   m_activityItemGoList.clear();
   GO* grid = m_activityItemGrid.Get();
-  GO* pref = m_activityItemPref.Get();
-  for (size_t p = 0; p < data->list.size() && grid && pref; ++p) {
-    GO* item = QVUISystem::InstantiateObject(pref, grid);
-    item->transform().localPosition = {0, 0, 0};
-    item->transform().localScale = {1, 1, 1};
-    item->SetActive(true);
-    SetActivityItemContent(item, CreateActivityCntx(data->list[p], static_cast<int>(p)));
-    m_activityItemGoList.emplace_back(item);
-  }
+  for (size_t p = 0; p < data->list.size() && grid && m_activityItemPref; ++p)
+    CreateActivityItem(CreateActivityCntx(data->list[p], static_cast<int>(p)));
   if (grid)
     if (auto* layout = grid->GetComponent<uikit::UIGrid>()) layout->Reposition();
   SetCountDownLabel(static_cast<int>(m_activityLeftTime));
@@ -157,6 +150,15 @@ void QVActivityPreferentialMarketWindow::Show(const protocol::DiscountMallSC* da
     StopCoroutine("DoCountDown");
     StartCoroutine("DoCountDown", DoCountDown());
   }
+}
+
+void QVActivityPreferentialMarketWindow::CreateActivityItem(const ActivityCntx& record) {
+  GO* item = QVUISystem::InstantiateObject(m_activityItemPref.Get(), m_activityItemGrid.Get());
+  item->transform().localPosition = {0, 0, 0};
+  item->transform().localScale = {1, 1, 1};
+  item->SetActive(true);
+  SetActivityItemContent(item, record);
+  m_activityItemGoList.emplace_back(item);
 }
 
 void QVActivityPreferentialMarketWindow::RefreshAllItems() {

@@ -90,6 +90,8 @@ class QVActivityPreferentialMarketWindow : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // A drawn offer object from the template, kept in m_activityItemGoList.
+  void CreateActivityItem(const ActivityCntx& record);
   void SetActivityItemContent(engine::GameObject* item, const ActivityCntx& record);
   void SetBtnData(engine::GameObject* button, ActivityItemType kind, int position, int state);
   engine::Routine DoCountDown();

@@ -242,7 +242,7 @@ bool QVQuarterlyPass::StartOrder(const QVPassGoods& goods) {
 void QVQuarterlyPass::DeclareReplies() {
   // An error body of the gold or card pushes is no answer of this window's.
   const auto quiet = [](const Rsp&) {};
-  m_replies.On<protocol::BattlePassInfoSC>(kInfo, [this](const protocol::BattlePassInfoSC& msg) { OnPassState(msg); })
+  m_replies.On<protocol::BattlePassInfoSC>(kInfo, [this](const protocol::BattlePassInfoSC& msg) { OnNETWORKResp(msg); })
       .OnDone(kClaimAll,
               [this] {
                 MarkClaimed();
@@ -278,7 +278,7 @@ void QVQuarterlyPass::DeclareReplies() {
       .Listen(this);
 }
 
-void QVQuarterlyPass::OnPassState(const protocol::BattlePassInfoSC& msg) {
+void QVQuarterlyPass::OnNETWORKResp(const protocol::BattlePassInfoSC& msg) {
   Pass() = msg;
   m_awaitingCredit = false;
   SetWebData();
@@ -405,10 +405,13 @@ void QVQuarterlyPass::BuildRewardPages() {
     GO* column = h.Get();
     const int level = QVUtils::ParseInt(column->name());
     qvui::Show(column, "NoLvTip", info->level < level);
+    auto* page = column->GetComponent<QVQuarterlyPageItem>();
+    if (!page) page = column->AddComponent<QVQuarterlyPageItem>();
     for (const protocol::BattlePassReward& r : info->rewards)
-      if (r.level == level) AddCell(column, r, 0);
+      if (r.level == level) page->AddCell(r, 0);
     for (const protocol::BattlePassReward& r : info->passRewards)
-      if (r.level == level) AddCell(column, r, 1);
+      if (r.level == level) page->AddCell(r, 1);
+    m_allItemObj.insert(m_allItemObj.end(), page->GetItemList().begin(), page->GetItemList().end());
   }
   for (auto& h : m_allItemObj) qvui::OnClick(h.Get(), [this](GO* cell) { OnClickItemShowBtn(cell); });
   if (!m_allItemObj.empty()) OnClickItemShowBtn(m_allItemObj.front().Get());
@@ -416,12 +419,18 @@ void QVQuarterlyPass::BuildRewardPages() {
   m_makeData = false;
 }
 
-void QVQuarterlyPass::AddCell(GO* column, const protocol::BattlePassReward& r, int track) {
+void QVQuarterlyPassItem::InitData(int itemId, int count, bool claimed) {
+  FillSlot(qvui::At(gameObject(), "Item"), itemId, count);
+  qvui::Show(gameObject(), "HasRewardTip", claimed);
+}
+
+GO* QVQuarterlyPageItem::AddCell(const protocol::BattlePassReward& r, int track) {
+  GO* column = gameObject();
   const int itemId = r.item ? r.item->itemId : 0;
-  if (itemId == 0) return;
+  if (itemId == 0) return nullptr;
   GO* cellAsset = qvui::At(column, "Cell");
   GO* parent = qvui::At(column, track == 0 ? "NoPassTran" : "PassTran");
-  if (!cellAsset || !parent) return;
+  if (!cellAsset || !parent) return nullptr;
   GO* cell = QVUISystem::InstantiateObject(cellAsset, parent);
   SetLabel(column, "Lv", std::to_string(r.level));
   cell->SetActive(true);
@@ -430,9 +439,10 @@ void QVQuarterlyPass::AddCell(GO* column, const protocol::BattlePassReward& r, i
   cell->transform().localPosition = engine::Vector3{0, -60.0f * static_cast<float>(parent->children().size() - 1), 0};
   qvui::Show(column, track == 0 ? "NoPassNullTip" : "PassNullTip", false);
   cell->set_name(QVPassCellKey(itemId, r.level, track, r.state, r.index));
-  FillSlot(qvui::At(cell, "Item"), itemId, r.item->itemCount);
-  qvui::Show(cell, "HasRewardTip", r.state == 2);
-  m_allItemObj.emplace_back(cell);
+  auto* item = cell->GetComponent<QVQuarterlyPassItem>();
+  (item ? item : cell->AddComponent<QVQuarterlyPassItem>())->InitData(itemId, r.item->itemCount, r.state == 2);
+  m_itemObj.emplace_back(cell);
+  return cell;
 }
 
 void QVQuarterlyPass::RefreshRewardPages() {
@@ -869,6 +879,17 @@ void QVQuarterlyExpShop::Awake() {
 
 void QVQuarterlyExpShop::OnEnable() { m_isGoSdk = 1; }
 
+void QVQuarterlyExpShopSan::InitData(const QVPassGoods& goods) {
+  GO* card = gameObject();
+  m_buyBrn = qvui::At(card, "BuyBtn");
+  if (m_buyBrn) m_buyBrn->set_name(std::to_string(goods.mallGoodsId));
+  SetLabel(card, "Price", uikit::Localization::Format("ACTIVITY_TITLE_773", shopui::Money(goods.costCount)));
+  if (const auto* drop = QVItemDataMgr::GetDropInfo(goods.dropId); drop && !drop->m_dropInfoList.empty()) {
+    const auto& first = drop->m_dropInfoList.front();
+    if (QVItemDataMgr::GetLocalItemInfo(first.m_itemId)) FillSlot(qvui::At(card, "Item"), first.m_itemId, first.m_amount);
+  }
+}
+
 void QVQuarterlyExpShop::InitData(const std::vector<QVPassGoods>& goods) {
   m_expShopData = goods;
   qvui::DestroyAll(m_shopDic);
@@ -884,14 +905,10 @@ void QVQuarterlyExpShop::InitData(const std::vector<QVPassGoods>& goods) {
     GO* card = QVUISystem::InstantiateObject(cardAsset, grid);
     card->set_name(std::to_string(n));
     card->SetActive(true);
-    GO* buy = qvui::At(card, "BuyBtn");
-    if (buy) buy->set_name(std::to_string(it->mallGoodsId));
-    SetLabel(card, "Price", uikit::Localization::Format("ACTIVITY_TITLE_773", shopui::Money(it->costCount)));
-    if (const auto* drop = QVItemDataMgr::GetDropInfo(it->dropId); drop && !drop->m_dropInfoList.empty()) {
-      const auto& first = drop->m_dropInfoList.front();
-      if (QVItemDataMgr::GetLocalItemInfo(first.m_itemId)) FillSlot(qvui::At(card, "Item"), first.m_itemId, first.m_amount);
-    }
-    qvui::OnClick(buy, [this](GO* b) { OnBuy(b); });
+    auto* san = card->GetComponent<QVQuarterlyExpShopSan>();
+    if (!san) san = card->AddComponent<QVQuarterlyExpShopSan>();
+    san->InitData(*it);
+    qvui::OnClick(san->GetBuyBtn(), [this](GO* b) { OnBuy(b); });
   }
   if (auto* layout = grid->GetComponent<uikit::UIGrid>()) layout->Reposition();
 }

@@ -41,6 +41,26 @@ struct QVPassGoods {
   static QVPassGoods From(const protocol::MallPageModel& m);
 };
 
+// One reward cell: its item slot ("Item") and claimed tick ("HasRewardTip").
+class QVQuarterlyPassItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVQuarterlyPassItem)
+  void InitData(int itemId, int count, bool claimed);
+};
+
+// One level column: its level, below-level mark and a track of reward cells
+// per kind ("NoPassTran" free, "PassTran" pass), made from its "Cell".
+class QVQuarterlyPageItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVQuarterlyPageItem)
+  // The cell made for the reward on the track (0 free, 1 pass); nullptr for
+  // a reward without item or a column without its parts.
+  engine::GameObject* AddCell(const protocol::BattlePassReward& r, int track);
+  const std::vector<engine::Handle<engine::GameObject>>& GetItemList() const { return m_itemObj; }
+
+  std::vector<engine::Handle<engine::GameObject>> m_itemObj;
+};
+
 // The item preview: "Item" slot, "Name", "Name1", "Num", "Des".
 class QVTreasureItemShow : public engine::Component {
  public:
@@ -77,6 +97,17 @@ class QVQuarterlyPassShop : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+};
+
+// One goods card of the experience shop: its item, price and buy button
+// (named by the goods id).
+class QVQuarterlyExpShopSan : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVQuarterlyExpShopSan)
+  void InitData(const QVPassGoods& goods);
+  engine::GameObject* GetBuyBtn() const { return m_buyBrn.Get(); }
+
+  engine::Handle<engine::GameObject> m_buyBrn;
 };
 
 // The experience shop panel: "CloseBtn" and the inactive card template
@@ -159,7 +190,6 @@ class QVQuarterlyPass : public engine::Component {
   void BuildRewardPages();
   void ShowRewardPage();
   void RefreshRewardPages();
-  void AddCell(engine::GameObject* column, const protocol::BattlePassReward& r, int track);
   void MarkClaimed();
   bool AnyTaskClaimable() const;
   void OnPaymentReported();
@@ -167,7 +197,7 @@ class QVQuarterlyPass : public engine::Component {
   bool StartOrder(const QVPassGoods& goods);
   engine::GameObject* At(std::string_view path) const;
   void DeclareReplies();
-  void OnPassState(const protocol::BattlePassInfoSC& msg);
+  void OnNETWORKResp(const protocol::BattlePassInfoSC& msg);
   static void ShowNewCard(const protocol::GetCardsSC& msg);
 
   static engine::Handle<QVQuarterlyPass> s_instance;

@@ -209,8 +209,8 @@ void QVDayPanel::Awake() {
 void QVDayPanel::OnDestroy() { Messenger::RemoveListener<QVSevenTagItem*>(QVMacro::E_SEVEN_TARGET_TAG_SELECT, this); }
 
 void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
-  GO* grid = qvui::At(gameObject(), "TagGrid");
-  ClearChildren(grid);
+  GO* TagItemGrid = qvui::At(gameObject(), "TagGrid");
+  ClearChildren(TagItemGrid);
   m_tags.clear();
   QVSevenTagItem::CurSelectItem = nullptr;
   std::vector<int32_t> labels;
@@ -221,14 +221,14 @@ void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
     groups[label].push_back(t);
   }
   for (int32_t label : labels) {
-    GO* go = AddFrom(qvui::At(gameObject(), "TagItem"), grid, "Day" + std::to_string(label));
+    GO* go = AddFrom(qvui::At(gameObject(), "TagItem"), TagItemGrid, "Day" + std::to_string(label));
     if (!go) break;
     auto* tag = go->GetComponent<QVSevenTagItem>();
     if (!tag) tag = go->AddComponent<QVSevenTagItem>();
     tag->Init(groups[label], label);
     m_tags.emplace_back(tag);
   }
-  RowOut(grid, 130);
+  RowOut(TagItemGrid, 130);
   if (m_tags.empty()) {
     ClearChildren(qvui::At(gameObject(), "TaskGrid"));
     m_rows.clear();
@@ -239,8 +239,8 @@ void QVDayPanel::Init(const protocol::TargetActivityTask& day) {
 
 void QVDayPanel::ShowCurTagItems(QVSevenTagItem* tag) {
   if (!tag) return;
-  GO* grid = qvui::At(gameObject(), "TaskGrid");
-  ClearChildren(grid);
+  GO* TaskItemGrid = qvui::At(gameObject(), "TaskGrid");
+  ClearChildren(TaskItemGrid);
   m_rows.clear();
   std::vector<const protocol::TaskData*> order;
   for (const auto& t : tag->GetCurData())
@@ -250,14 +250,14 @@ void QVDayPanel::ShowCurTagItems(QVSevenTagItem* tag) {
   for (const auto& t : tag->GetCurData())
     if (t.state == 1) order.push_back(&t);
   for (const protocol::TaskData* t : order) {
-    GO* go = AddFrom(qvui::At(gameObject(), "TaskItem"), grid, "task" + std::to_string(m_rows.size()));
+    GO* go = AddFrom(qvui::At(gameObject(), "TaskItem"), TaskItemGrid, "task" + std::to_string(m_rows.size()));
     if (!go) break;
     auto* row = go->GetComponent<QVSevenTaskItem>();
     if (!row) row = go->AddComponent<QVSevenTaskItem>();
     row->Init(*t, false);
     m_rows.emplace_back(row);
   }
-  RowOut(grid, 110, true);
+  RowOut(TaskItemGrid, 110, true);
 }
 
 void QVDayPanel::UpdateData(const protocol::TargetActivityTaskUpdateSC& update) {
