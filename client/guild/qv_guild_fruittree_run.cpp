@@ -118,7 +118,7 @@ void QVGuildFruittreeRun::Awake() {
 void QVGuildFruittreeRun::OnEnable() {
   m_replies
       .On<protocol::PlayerAllianceTreeInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9019,
-                                              [this](const protocol::PlayerAllianceTreeInfoSC& tree) { OnTree(tree); })
+                                              [this](const protocol::PlayerAllianceTreeInfoSC& tree) { OnGuildFruittreeResp(tree); })
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9017, [this] { OnTended(); })
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9018, [] {})
       .Listen(this);
@@ -170,7 +170,7 @@ engine::Routine QVGuildFruittreeRun::ElfCenterRuning1() {
   }
 }
 
-void QVGuildFruittreeRun::OnTree(const protocol::PlayerAllianceTreeInfoSC& tree) {
+void QVGuildFruittreeRun::OnGuildFruittreeResp(const protocol::PlayerAllianceTreeInfoSC& tree) {
   Data()->m_GuildTreeInfo = tree;
   const auto* row = TreeRow(tree.treeLevel);
   const int32_t frequency = row ? row->m_fruitTreeMatureFrequency : 0;

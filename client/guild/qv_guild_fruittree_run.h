@@ -40,7 +40,7 @@ class QVGuildFruittreeRun : public engine::Component {
   void SetFei();
   void SetCz();
   void SetUIData();
-  void OnTree(const protocol::PlayerAllianceTreeInfoSC& tree);
+  void OnGuildFruittreeResp(const protocol::PlayerAllianceTreeInfoSC& tree);
   void OnTended();
   QVReplyTable m_replies{"QVGuildFruittreeRun"};
   engine::Routine ElfCenterRuning();

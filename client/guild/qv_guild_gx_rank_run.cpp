@@ -29,10 +29,14 @@ void QVGuildGxRankRun::OnEnable() {
   m_replies
       .On<protocol::GetAllianceContributionRankSC>(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023,
                                                    [this](const protocol::GetAllianceContributionRankSC& msg) {
-                                                     m_GuildGxRankData = msg;
-                                                     SetUIData(1);
+                                                     OnGuildGxRankResp(msg);
                                                    })
       .Listen(this);
+}
+
+void QVGuildGxRankRun::OnGuildGxRankResp(const protocol::GetAllianceContributionRankSC& msg) {
+  m_GuildGxRankData = msg;
+  SetUIData(1);
 }
 
 void QVGuildGxRankRun::OnDisable() {

@@ -21,6 +21,7 @@ class QVGuildGxRankRun : public engine::Component {
   ENGINE_CLONEABLE(QVGuildGxRankRun)
   void OnClickCloseBtn();
   void SetUIData(int RankStyle);
+  void OnGuildGxRankResp(const protocol::GetAllianceContributionRankSC& msg);
   QVReplyTable m_replies{"QVGuildGxRankRun"};
 
   QVUISystem::ObjectMap m_DicObjIcon, m_DicObjIcon1;

@@ -260,7 +260,7 @@ void QVGuildMgr::DeclareReplies() {
                                     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
                                   })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9002,
-                                    [this](const protocol::AllianceInfoSC& msg) { OnGuildInfo(msg); })
+                                    [this](const protocol::AllianceInfoSC& msg) { OnGuildResp(msg); })
       .On<protocol::AllianceJoinListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9003,
                                         [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, false); })
       .On<protocol::AllianceMemberSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9004,
@@ -516,7 +516,7 @@ void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied
 
 // ---- in-guild screen ----
 
-void QVGuildMgr::OnGuildInfo(const protocol::AllianceInfoSC& msg) {
+void QVGuildMgr::OnGuildResp(const protocol::AllianceInfoSC& msg) {
   protocol::AllianceInfoSC& kept = Data()->m_AllianceInfoSC;
   kept.memberList = ByPosition(msg.memberList, &m_FuHzNums);
   kept.annoucement = msg.annoucement;

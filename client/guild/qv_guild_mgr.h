@@ -121,7 +121,7 @@ class QVGuildMgr : public QVBaseUIMgr {
   void OnClickExitButton();
   void SendOperation(int operType, int targetId);
   void AskAboutMember(const char* key, void (QVGuildMgr::*then)());
-  void OnGuildInfo(const protocol::AllianceInfoSC& msg);
+  void OnGuildResp(const protocol::AllianceInfoSC& msg);
   void OnOperationDone();
   void OnLogs(const protocol::AllianceLogListSC& msg);
   void OnApplications(const protocol::ApplyForAllianceListSC& msg);

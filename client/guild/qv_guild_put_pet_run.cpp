@@ -99,12 +99,14 @@ void QVGuildPutPetRun::Awake() {
 void QVGuildPutPetRun::OnEnable() {
   m_replies
       .On<protocol::ListGuardianCardSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9025,
-                                        [this](const protocol::ListGuardianCardSC& msg) {
-                                          Data()->m_ListGuardianCardSC.guardians = msg.guardians;
-                                          SetUIData();
-                                        })
+                                        [this](const protocol::ListGuardianCardSC& msg) { OnGuildPutPetResp(msg); })
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9024, [this] { OnGuardianPut(); })
       .Listen(this);
+}
+
+void QVGuildPutPetRun::OnGuildPutPetResp(const protocol::ListGuardianCardSC& msg) {
+  Data()->m_ListGuardianCardSC.guardians = msg.guardians;
+  SetUIData();
 }
 
 void QVGuildPutPetRun::OnDisable() {

@@ -27,6 +27,8 @@ class QVGuildPutPetRun : public engine::Component {
   void OnClickCloseBtn();
   void OnClickYesBtn();
   void OnGuardianPut();
+  // The guild's guardians (9025): the window shows them again.
+  void OnGuildPutPetResp(const protocol::ListGuardianCardSC& msg);
   QVReplyTable m_replies{"QVGuildPutPetRun"};
 
   std::array<engine::Handle<engine::GameObject>, 13> m_Obj;

@@ -89,16 +89,18 @@ void QVGuildScienceRun::Awake() {
 void QVGuildScienceRun::OnEnable() {
   m_replies
       .On<protocol::AllianceTecInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9030,
-                                       [this](const protocol::AllianceTecInfoSC& msg) {
-                                         m_AllianceTecInfoSC.tecs = msg.tecs;
-                                         m_AllianceTecInfoSC.resNums = msg.resNums;
-                                         SetMuUI();
-                                         SetLeftUI();
-                                         SetRightUI(m_NowSelectId);
-                                       })
+                                       [this](const protocol::AllianceTecInfoSC& msg) { GuildScienceResp(msg); })
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9031,
               [this] { QVPopupWindow::ShowPopupWindow(Localization::Get(m_LvStyle == 1 ? "ACTIVITY_TITLE_507" : "ACTIVITY_TITLE_508")); })
       .Listen(this);
+}
+
+void QVGuildScienceRun::GuildScienceResp(const protocol::AllianceTecInfoSC& msg) {
+  m_AllianceTecInfoSC.tecs = msg.tecs;
+  m_AllianceTecInfoSC.resNums = msg.resNums;
+  SetMuUI();
+  SetLeftUI();
+  SetRightUI(m_NowSelectId);
 }
 
 void QVGuildScienceRun::OnDisable() {

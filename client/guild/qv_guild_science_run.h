@@ -20,6 +20,8 @@ class QVGuildScienceRun : public engine::Component {
   static constexpr int32_t kMaterials[4] = {100000016, 100000017, 100000018, 100000019};
   static constexpr int32_t kTopLevel = 20;
 
+  // The guild's sciences and resources (9030): all three panels again.
+  void GuildScienceResp(const protocol::AllianceTecInfoSC& msg);
   QVReplyTable m_replies{"QVGuildScienceRun"};
   void OnClickTyBtn() { SetTyUI(); }
   void SetTyUI() { ShowTab(1); }

@@ -100,14 +100,15 @@ void QVGuildStudyUpElfRun::OnEnable() {
             QVReplyTable::ShowRefusal(rsp);
           })
       .On<protocol::AllianceResearchInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9028,
-                                            [this](const protocol::AllianceResearchInfoSC& msg) {
-                                              protocol::AllianceResearchInfoSC& store =
-                                                  QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
-                                              store.attrs = msg.attrs;
-                                              store.unlockIds = msg.unlockIds;
-                                              SetUIData1();
-                                            })
+                                            [this](const protocol::AllianceResearchInfoSC& msg) { GuildStudyUpElfResp(msg); })
       .Listen(this);
+}
+
+void QVGuildStudyUpElfRun::GuildStudyUpElfResp(const protocol::AllianceResearchInfoSC& msg) {
+  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
+  store.attrs = msg.attrs;
+  store.unlockIds = msg.unlockIds;
+  SetUIData1();
 }
 
 void QVGuildStudyUpElfRun::OnDisable() {

@@ -26,6 +26,8 @@ class QVGuildStudyUpElfRun : public engine::Component {
   void OnClickCloseBtn();
   void ClearSelectElfUI();
   void OnSent();
+  // The study's attributes and unlocked ids (9028), kept in the shared store.
+  void GuildStudyUpElfResp(const protocol::AllianceResearchInfoSC& msg);
   QVReplyTable m_replies{"QVGuildStudyUpElfRun"};
 
   std::array<engine::Handle<engine::GameObject>, 5> m_Obj;

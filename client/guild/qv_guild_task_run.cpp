@@ -79,7 +79,7 @@ void QVGuildTaskRun::Start() { HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHA
 void QVGuildTaskRun::OnEnable() {
   m_replies
       .On<protocol::GetAllianceTaskInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9027,
-                                           [this](const protocol::GetAllianceTaskInfoSC& info) { OnTaskInfo(info); })
+                                           [this](const protocol::GetAllianceTaskInfoSC& info) { OnGuildTaskResp(info); })
       .Always(ProtocolId::E_RECHARGE_GUILD_MSG_9026, [this] { m_handingIn = false; })
       .On<protocol::SubmitAllianceTaskSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9026,
                                           [this](const protocol::SubmitAllianceTaskSC&) { OnHandedIn(); })
@@ -90,7 +90,7 @@ void QVGuildTaskRun::OnDisable() {
   m_replies.Stop();
 }
 
-void QVGuildTaskRun::OnTaskInfo(const protocol::GetAllianceTaskInfoSC& info) {
+void QVGuildTaskRun::OnGuildTaskResp(const protocol::GetAllianceTaskInfoSC& info) {
   protocol::GetAllianceTaskInfoSC& stored = Data()->m_GetAllianceTaskInfoSC;
   stored.log.clear();
   stored.id = info.id;

@@ -34,7 +34,7 @@ class QVGuildTaskRun : public engine::Component {
   void OnClickUpNoBtn();
   void OnClickUpYesBtn();
   void OnClickUpObjSanBtn(engine::GameObject* row);
-  void OnTaskInfo(const protocol::GetAllianceTaskInfoSC& info);
+  void OnGuildTaskResp(const protocol::GetAllianceTaskInfoSC& info);
   void OnHandedIn();
   QVReplyTable m_replies{"QVGuildTaskRun"};
 
