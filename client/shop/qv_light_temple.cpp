@@ -222,17 +222,19 @@ void QVLightTempleMgr::DeclareReplies() {
     QVReplyTable::ShowRefusal(rsp);
   };
   m_replies.On<protocol::SummonHeroSC>(
-      ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, [this](const protocol::SummonHeroSC& msg) { OnOneDraw(msg); }, refused);
+      ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, [this](const protocol::SummonHeroSC& msg) { OnLightTempleResp(msg); },
+      refused);
   m_replies.On<protocol::SummonHeroTenSC>(
       ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202,
-      [this](const protocol::SummonHeroTenSC& msg) {
-        Data()->m_LotteryMsgTen = msg.lotterys;
-        QVUISystem::Instance()->ShowUI("QVLotteryResult");
-      },
-      refused);
+      [this](const protocol::SummonHeroTenSC& msg) { OnLightTempleResp(msg); }, refused);
 }
 
-void QVLightTempleMgr::OnOneDraw(const protocol::SummonHeroSC& msg) {
+void QVLightTempleMgr::OnLightTempleResp(const protocol::SummonHeroTenSC& msg) {
+  Data()->m_LotteryMsgTen = msg.lotterys;
+  QVUISystem::Instance()->ShowUI("QVLotteryResult");
+}
+
+void QVLightTempleMgr::OnLightTempleResp(const protocol::SummonHeroSC& msg) {
   QVUIDataMgr* d = Data();
   for (auto& [pos, e] : Expenses())
     if (e.operationId == msg.operationId) {

@@ -52,7 +52,9 @@ class QVLightTempleMgr : public QVBaseUIMgr {
   void OnClickGetPetBtn(engine::GameObject* button);
   void OnClickCloseButton();
   void DeclareReplies();
-  void OnOneDraw(const protocol::SummonHeroSC& msg);
+  // A one-draw (7201) and a ten-draw (7202) result.
+  void OnLightTempleResp(const protocol::SummonHeroSC& msg);
+  void OnLightTempleResp(const protocol::SummonHeroTenSC& msg);
 
   // The showcase: pool p is 0 gold, 1 diamond, 2 VIP (kind p + 1).
   void SetItemShowUI();

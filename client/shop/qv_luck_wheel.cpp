@@ -161,11 +161,11 @@ void QVluckWheelMgr::Close() {
 void QVluckWheelMgr::AddWebListener() {
   m_replies
       .On<protocol::TurntableInfoSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120,
-                                     [this](const protocol::TurntableInfoSC& msg) { OnInfo(msg); })
+                                     [this](const protocol::TurntableInfoSC& msg) { OnluckWheelResp(msg); })
       .On<protocol::TurntableRankSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121,
-                                     [this](const protocol::TurntableRankSC& msg) { OnRanking(msg); })
+                                     [this](const protocol::TurntableRankSC& msg) { OnluckWheelResp(msg); })
       .On<protocol::TurntableSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123,
-                                 [this](const protocol::TurntableSC& msg) { OnSpin(msg); })
+                                 [this](const protocol::TurntableSC& msg) { OnluckWheelResp(msg); })
       .Listen();
 }
 
@@ -192,13 +192,13 @@ void QVluckWheelMgr::SetUIData() {
   qvui::LoadPicture(w->m_Texture[1].Get(), "luckWheel_Bg02.png");
 }
 
-void QVluckWheelMgr::OnInfo(const protocol::TurntableInfoSC& msg) {
+void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableInfoSC& msg) {
   Data()->m_TurntableInfoSC = msg;
   SetWebUIData();
   if (msg.showRank == 1) Send(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, false);
 }
 
-void QVluckWheelMgr::OnRanking(const protocol::TurntableRankSC& msg) {
+void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableRankSC& msg) {
   Data()->m_TurntableRankSC.turntableRankList = msg.turntableRankList;
   // A refresh keeps where the player had scrolled to.
   SaveListScroll();
@@ -206,7 +206,7 @@ void QVluckWheelMgr::OnRanking(const protocol::TurntableRankSC& msg) {
   SetChatUI(m_ChatStyle);
 }
 
-void QVluckWheelMgr::OnSpin(const protocol::TurntableSC& msg) {
+void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableSC& msg) {
   QVUIDataMgr* d = Data();
   QVluckWheel* w = m_QVluckWheelMgr.get();
   const int32_t left = QVUtils::ReplyCount(d->m_TurntableInfoSC.countSurplus, "The wheel's spins left").value_or(1);

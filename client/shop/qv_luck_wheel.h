@@ -69,9 +69,9 @@ class QVluckWheelMgr : public QVBaseUIMgr {
   static void OnClicBeiBaoButton();
   void OnClickCloseButton();
   void CloseUI();
-  void OnInfo(const protocol::TurntableInfoSC& msg);
-  void OnRanking(const protocol::TurntableRankSC& msg);
-  void OnSpin(const protocol::TurntableSC& msg);
+  void OnluckWheelResp(const protocol::TurntableInfoSC& msg);
+  void OnluckWheelResp(const protocol::TurntableRankSC& msg);
+  void OnluckWheelResp(const protocol::TurntableSC& msg);
   // The angle step of a slot count (8, 10, 12); 0 for any other.
   static int AngleStep(int slots);
 

@@ -150,9 +150,9 @@ void QVMysticalShopPanel::OnDestroy() {
 
 void QVMysticalShopPanel::Start() {
   qvui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) { CloseListen(); });
-  const LocalDataProto::QVLocalVXAreaInfo* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
-  m_areaType = area ? area->m_areaType : 0;
-  if (area && area->m_areaType == kChampionAreaType) {
+  const LocalDataProto::QVLocalVXAreaInfo* areaInfo = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
+  m_areaType = areaInfo ? areaInfo->m_areaType : 0;
+  if (areaInfo && areaInfo->m_areaType == kChampionAreaType) {
     if (m_remainCloseTimeLabel) m_remainCloseTimeLabel->set_text(qvui::T("CHAMPION_MYSTICAL_TIP"));
     if (LbTitle) LbTitle->set_text(qvui::T("CHAMPION_MYSTICAL_TITLE"));
     isChampionBlack = true;

@@ -75,14 +75,9 @@ void QVRechargeRankRun::Awake() {
 void QVRechargeRankRun::OnEnable() {
   m_replies
       .On<protocol::RechargeRankingInfoSC>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150,
-                                           [this](const protocol::RechargeRankingInfoSC& msg) {
-                                             ShowRanking(msg.rankingInfo ? &*msg.rankingInfo : nullptr, msg.myRecharge, msg.surplusTime);
-                                           })
+                                           [this](const protocol::RechargeRankingInfoSC& msg) { OnRechargeRankResp(msg); })
       .On<protocol::ConsumeRankingInfoSC>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153,
-                                          [this](const protocol::ConsumeRankingInfoSC& msg) {
-                                            ShowRanking(msg.rankingInfo ? &*msg.rankingInfo : nullptr, static_cast<float>(msg.myConsume),
-                                                        msg.surplusTime);
-                                          })
+                                          [this](const protocol::ConsumeRankingInfoSC& msg) { OnRechargeRankResp(msg); })
       .Listen(this);
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", ElfCenterRuning());
@@ -292,15 +287,24 @@ void QVRechargeShopRun::Awake() {
   if (engine::GameObject* t = qvui::At(go, "Texture")) m_texture0 = t->GetComponent<uikit::UITexture>();
 }
 
+void QVRechargeRankRun::OnRechargeRankResp(const protocol::RechargeRankingInfoSC& msg) {
+  ShowRanking(msg.rankingInfo ? &*msg.rankingInfo : nullptr, msg.myRecharge, msg.surplusTime);
+}
+
+void QVRechargeRankRun::OnRechargeRankResp(const protocol::ConsumeRankingInfoSC& msg) {
+  ShowRanking(msg.rankingInfo ? &*msg.rankingInfo : nullptr, static_cast<float>(msg.myConsume), msg.surplusTime);
+}
+
+void QVRechargeShopRun::OnRechargeShopResp() {
+  m_grantPending = false;
+  if (m_Obj[9]) m_Obj[9]->SetActive(true);
+}
+
 void QVRechargeShopRun::OnEnable() {
   // A refusal still shows the close button: the run is spent and the window
   // must not trap the player.
   m_replies
-      .Always(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157,
-              [this] {
-                m_grantPending = false;
-                if (m_Obj[9]) m_Obj[9]->SetActive(true);
-              })
+      .Always(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, [this] { OnRechargeShopResp(); })
       .OnDone(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, [] {})
       .Listen(this);
   if (m_wheelGame) {

@@ -31,6 +31,9 @@ class QVRechargeRankRun : public engine::Component {
   void OnClickCloseBtn();
   void OnClickShopBtn();
   void ShowRanking(const protocol::RechargeRankingInfo* ranking, float mine, int64_t surplus);
+  // The recharge (7150) and the spending (7153) ranking.
+  void OnRechargeRankResp(const protocol::RechargeRankingInfoSC& msg);
+  void OnRechargeRankResp(const protocol::ConsumeRankingInfoSC& msg);
   QVReplyTable m_replies{"QVRechargeRankRun"};
   static int Mode();
 
@@ -74,6 +77,8 @@ class QVRechargeShopRun : public engine::Component {
   void OnClickYesBtn();
   void GoWheel();
   void OnClickCloseBtn();
+  // Any answer to the grant (7157), refused or not: the close button shows.
+  void OnRechargeShopResp();
   QVReplyTable m_replies{"QVRechargeShopRun"};
 
   std::array<engine::Handle<engine::GameObject>, 12> m_Obj;

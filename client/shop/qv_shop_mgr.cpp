@@ -640,18 +640,36 @@ void QVShopMgr::FirstPage() {
   }
 }
 
+void QVShopMgr::OnDiamondResp(const protocol::MallInfoSC& msg) {
+  if (!m_bUpData) return;
+  QVUISystem* ui = UI();
+  ui->m_MouthDay = msg.monthcard;
+  ui->m_VipMouthDay = msg.vipmonthcard;
+  ui->m_MouthDayNum = msg.monthcardnum;
+  ui->m_VipMouthDayNum = msg.vipmonthcardnum;
+  FirstPage();
+  m_bUpData = false;
+}
+
+void QVShopMgr::OnDiamondResp(const protocol::BugMonthCardSC& msg) {
+  QVUISystem* ui = UI();
+  (msg.monthCardType == 2 ? ui->m_VipMouthDay : ui->m_MouthDay) = msg.monthCardDay;
+  if (msg.monthCardDay > 0) {
+    ClearDictionaryDate();
+    SetOther();
+  }
+}
+
+void QVShopMgr::OnDiamondResp(const protocol::GetVipInfoSC& msg) {
+  UI()->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
+  SetVipDate();
+}
+
 void QVShopMgr::DeclareReplies() {
   QVUISystem* ui = UI();
   m_replies.When([this, ui] { return ui->m_bResp && m_QVShop; });
-  m_replies.On<protocol::MallInfoSC>(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, [this, ui](const protocol::MallInfoSC& msg) {
-    if (!m_bUpData) return;
-    ui->m_MouthDay = msg.monthcard;
-    ui->m_VipMouthDay = msg.vipmonthcard;
-    ui->m_MouthDayNum = msg.monthcardnum;
-    ui->m_VipMouthDayNum = msg.vipmonthcardnum;
-    FirstPage();
-    m_bUpData = false;
-  });
+  m_replies.On<protocol::MallInfoSC>(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
+                                     [this](const protocol::MallInfoSC& msg) { OnDiamondResp(msg); });
   m_replies.OnDone(
       ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
       [this, ui] {
@@ -673,17 +691,9 @@ void QVShopMgr::DeclareReplies() {
   m_replies.Always(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [this] { m_goldPending = false; })
       .On<protocol::BuyMoneySC>(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [](const protocol::BuyMoneySC&) {});
   m_replies.On<protocol::BugMonthCardSC>(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105,
-                                         [this, ui](const protocol::BugMonthCardSC& msg) {
-                                           (msg.monthCardType == 2 ? ui->m_VipMouthDay : ui->m_MouthDay) = msg.monthCardDay;
-                                           if (msg.monthCardDay > 0) {
-                                             ClearDictionaryDate();
-                                             SetOther();
-                                           }
-                                         });
-  m_replies.On<protocol::GetVipInfoSC>(ProtocolId::E_RECHARGE_Vip_MSG_7401, [this, ui](const protocol::GetVipInfoSC& msg) {
-    ui->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
-    SetVipDate();
-  });
+                                         [this](const protocol::BugMonthCardSC& msg) { OnDiamondResp(msg); });
+  m_replies.On<protocol::GetVipInfoSC>(ProtocolId::E_RECHARGE_Vip_MSG_7401,
+                                       [this](const protocol::GetVipInfoSC& msg) { OnDiamondResp(msg); });
   m_replies.Always(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] { m_packPending = false; })
       .OnDone(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] {
         for (auto& [k, gift] : Data()->m_MallVipGiftModel)

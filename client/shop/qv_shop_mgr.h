@@ -78,6 +78,11 @@ class QVShopMgr : public QVBaseUIMgr {
   void BuyPackage();
   void SetResp(int entry);
   void DeclareReplies();
+  // The shop's state replies: the month cards (7100), a bought card (7105)
+  // and the VIP level (7401).
+  void OnDiamondResp(const protocol::MallInfoSC& msg);
+  void OnDiamondResp(const protocol::BugMonthCardSC& msg);
+  void OnDiamondResp(const protocol::GetVipInfoSC& msg);
 
   // VIP privilege pages.
   void OcClickVipBtn();
