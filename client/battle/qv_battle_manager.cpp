@@ -149,9 +149,9 @@ void QVBattleManager::OnNpcBattleWithTansition(const LocalDataProto::QVLocalNpc&
   if (m_self) m_self->_OnNpcBattle(npc);
 }
 void QVBattleManager::OnNormalPvpBattle(const std::vector<protocol::Card>& playerCards,
-                                        const std::vector<protocol::Card>& enemyCards, std::int64_t targetId,
+                                        const std::vector<protocol::Card>& enemyCardList, std::int64_t targetId,
                                         const std::string& targetName) {
-  if (m_self) m_self->_OnNormalPvpBattle(playerCards, enemyCards, targetId, targetName);
+  if (m_self) m_self->_OnNormalPvpBattle(playerCards, enemyCardList, targetId, targetName);
 }
 void QVBattleManager::OnChampionBattle(std::int32_t levelId, const std::vector<protocol::Card>& playerCards,
                                        const protocol::ChampionTarget& target) {
@@ -328,11 +328,11 @@ void QVBattleManager::LaunchNpcBattle() {
 // ---- arena ----
 
 void QVBattleManager::_OnNormalPvpBattle(const std::vector<protocol::Card>& playerCards,
-                                         const std::vector<protocol::Card>& enemyCards, std::int64_t targetId,
+                                         const std::vector<protocol::Card>& enemyCardList, std::int64_t targetId,
                                          const std::string& targetName) {
   if (NeedDownload()) return;
   QVInstanceItemInfo info = QVInstanceItem::ServerBattleInfo(QVInstanceType::E_PVP);
-  info.m_enemyList = enemyCards;
+  info.m_enemyList = enemyCardList;
   info.m_playerCardList = playerCards;
   info.m_targetId = targetId;
   info.m_targetName = targetName;

@@ -41,7 +41,7 @@ class QVBattleManager : public engine::Component {
   // Whether the battle was started.
   static bool OnNpcBattle(const LocalDataProto::QVLocalNpc& npc);
   static void OnNpcBattleWithTansition(const LocalDataProto::QVLocalNpc& npc);
-  static void OnNormalPvpBattle(const std::vector<protocol::Card>& playerCards, const std::vector<protocol::Card>& enemyCards,
+  static void OnNormalPvpBattle(const std::vector<protocol::Card>& playerCards, const std::vector<protocol::Card>& enemyCardList,
                                 std::int64_t targetId, const std::string& targetName);
   static void OnChampionBattle(std::int32_t levelId, const std::vector<protocol::Card>& playerCards,
                                const protocol::ChampionTarget& target);
@@ -110,7 +110,7 @@ class QVBattleManager : public engine::Component {
   void _OnHuntingVX(const protocol::Enemy& enemy);
   void _OnFishingVX(const protocol::Enemy& enemy);
   bool _OnNpcBattle(const LocalDataProto::QVLocalNpc& npc);
-  void _OnNormalPvpBattle(const std::vector<protocol::Card>& playerCards, const std::vector<protocol::Card>& enemyCards,
+  void _OnNormalPvpBattle(const std::vector<protocol::Card>& playerCards, const std::vector<protocol::Card>& enemyCardList,
                           std::int64_t targetId, const std::string& targetName);
   void _OnChampionBattle(std::int32_t levelId, const std::vector<protocol::Card>& playerCards,
                          const protocol::ChampionTarget& target);

@@ -12,9 +12,9 @@ bool Near(int a, int b) { return std::abs(a - b) <= kNear; }
 
 }  // namespace
 
-float QVRealPvpLayout::GetRoyalPvpRotateY(float ownYaw, float targetYaw) {
-  const int src = static_cast<int>(std::trunc(ownYaw));
-  const int dest = static_cast<int>(std::trunc(targetYaw));
+float QVRealPvpLayout::GetRoyalPvpRotateY(float srcRotationY, float destRoationY) {
+  const int src = static_cast<int>(std::trunc(srcRotationY));
+  const int dest = static_cast<int>(std::trunc(destRoationY));
   // The facing 90 degrees further round (turn back) and 90 degrees less
   // (turn on) for each diagonal, in the order they are tested.
   struct Row {
@@ -30,7 +30,7 @@ float QVRealPvpLayout::GetRoyalPvpRotateY(float ownYaw, float targetYaw) {
   return static_cast<float>(src);
 }
 
-float QVRealPvpLayout::GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, float currentYaw) {
+float QVRealPvpLayout::GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, float currEffRoationY) {
   struct Row {
     int32_t own, target;
     float yaw;
@@ -39,5 +39,5 @@ float QVRealPvpLayout::GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, fl
                                   {3, 1, 50},   {3, 4, 0},   {4, 2, 120}, {4, 3, 180}};
   for (const Row& row : kRows)
     if (row.own == ownPos && row.target == targetPos) return row.yaw;
-  return currentYaw;
+  return currEffRoationY;
 }

@@ -7,11 +7,11 @@
 
 class QVRealPvpLayout {
  public:
-  // The yaw an attacker of default yaw `ownYaw` turns to when it hits a
-  // creature of default yaw `targetYaw` in the royal layout: a quarter turn
+  // The yaw an attacker of default yaw `srcRotationY` turns to when it hits a
+  // creature of default yaw `destRoationY` in the royal layout: a quarter turn
   // for the neighbouring diagonals (each within 4 degrees), none otherwise.
-  static float GetRoyalPvpRotateY(float ownYaw, float targetYaw);
+  static float GetRoyalPvpRotateY(float srcRotationY, float destRoationY);
   // The effect-root yaw from one stand position toward another; pairs
   // outside the layout keep the current yaw.
-  static float GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, float currentYaw);
+  static float GetTeamPvpEffRotate(int32_t ownPos, int32_t targetPos, float currEffRoationY);
 };

@@ -183,13 +183,15 @@ void QVArenaChartMgr::InitData() {
   if (w->m_Camera) w->m_Camera->transform().localPosition = {0, 4991, -4000};
 }
 
+void QVArenaChartMgr::OnArenaChartResp(const protocol::RankingsSC& rankings) {
+  StoreRankings(rankings);
+  if (m_bChartData_1 >= 1) SetChartSub(2);
+}
+
 void QVArenaChartMgr::DeclareReplies() {
   m_replies.When([this] { return m_QVArenaChart && UI()->m_bResp; })
       .On<protocol::RankingsSC>(ProtocolId::E_RECHARGE_ARENAS_MSG_1607,
-                                [this](const protocol::RankingsSC& rankings) {
-                                  StoreRankings(rankings);
-                                  if (m_bChartData_1 >= 1) SetChartSub(2);
-                                })
+                                [this](const protocol::RankingsSC& rankings) { OnArenaChartResp(rankings); })
       .Always(ProtocolId::E_RECHARGE_ARENAS_MSG_1626, [this] { m_likeAnswered = std::exchange(m_likePending, {}); })
       .OnDone(ProtocolId::E_RECHARGE_ARENAS_MSG_1626, [this] { Liked(m_likeAnswered); })
       .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,

@@ -98,6 +98,8 @@ class QVArenaChartMgr : public QVBaseUIMgr {
 
  private:
   void DeclareReplies();
+  // The rankings (1607): the ranking page is drawn again once it was asked.
+  void OnArenaChartResp(const protocol::RankingsSC& rankings);
   static void ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& see);
   void InitData();
   void StoreRankings(const protocol::RankingsSC& rankings);

@@ -349,22 +349,23 @@ void QVArenaMgr::SetResp(int id, int date_1, int /*date_2*/) {
   }
 }
 
+void QVArenaMgr::OnArenaIngResp(const Rsp& rsp) {
+  // The honour page's own ask for the info: its answer is not the arena's.
+  if (m_bGetHonorData) {
+    m_bGetHonorData = false;
+    return;
+  }
+  protocol::ArenaInfoSC info;
+  if (!QVReplyTable::Decode(rsp, info, "QVArenaMgr")) return;
+  StoreInfo(info);
+  InitDateHttp1();
+  if (m_QVArenaRun) m_QVArenaRun->InitUIData();
+}
+
 void QVArenaMgr::DeclareReplies() {
   m_replies
       .OnFrame(
-          ProtocolId::E_RECHARGE_ARENAS_MSG_1601,
-          [this](const Rsp& rsp) {
-            // The honour page's own ask for the info: its answer is not the arena's.
-            if (m_bGetHonorData) {
-              m_bGetHonorData = false;
-              return;
-            }
-            protocol::ArenaInfoSC info;
-            if (!QVReplyTable::Decode(rsp, info, "QVArenaMgr")) return;
-            StoreInfo(info);
-            InitDateHttp1();
-            if (m_QVArenaRun) m_QVArenaRun->InitUIData();
-          },
+          ProtocolId::E_RECHARGE_ARENAS_MSG_1601, [this](const Rsp& rsp) { OnArenaIngResp(rsp); },
           &QVReplyTable::ShowRefusal)
       .On<protocol::ChallengeTargetsSC>(ProtocolId::E_RECHARGE_ARENAS_MSG_1602,
                                         [this](const protocol::ChallengeTargetsSC& targets) {

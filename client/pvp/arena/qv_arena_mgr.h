@@ -186,6 +186,8 @@ class QVArenaMgr : public QVBaseUIMgr {
   // The reset offer's text and confirm action; `prefix` goes before it.
   void OfferReset(const std::string& prefix);
   void DeclareReplies();
+  // The arena's info (1601), unless the honour page asked for it.
+  void OnArenaIngResp(const Rsp& rsp);
   QVReplyTable m_replies{"QVArenaMgr"};
 };
 

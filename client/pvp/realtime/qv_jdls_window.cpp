@@ -343,7 +343,7 @@ void QVJdlsWindowRun::DeclareReplies() {
   using Frame = QVReplyTable::Frame;
   m_replies
       .On<protocol::GetPvpleagueInfoSC>(ProtocolId::E_MEGA_JDLS_2701,
-                                        [this](const protocol::GetPvpleagueInfoSC& reply) { OnLeagueInfo(reply); })
+                                        [this](const protocol::GetPvpleagueInfoSC& reply) { OnJdlsMageResp(reply); })
       // The claim ends the run: the fresh info moves the panel on.
       .OnDone(ProtocolId::E_MEGA_JDLS_2703,
               [] { HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_MEGA_JDLS_2701), protocol::GetPvpleagueInfoCS{}); })
@@ -368,7 +368,7 @@ void QVJdlsWindowRun::DeclareReplies() {
           &QVReplyTable::ShowRefusal);
 }
 
-void QVJdlsWindowRun::OnLeagueInfo(const protocol::GetPvpleagueInfoSC& reply) {
+void QVJdlsWindowRun::OnJdlsMageResp(const protocol::GetPvpleagueInfoSC& reply) {
   m_pvpleagueData = reply;
   const int32_t state = reply.info ? reply.info->state : -1;
   if (state == 0) m_jdlsState = JdlsState::JDLS_BUY;

@@ -107,7 +107,7 @@ class QVJdlsWindowRun : public engine::Component {
 
  private:
   void DeclareReplies();
-  void OnLeagueInfo(const protocol::GetPvpleagueInfoSC& reply);
+  void OnJdlsMageResp(const protocol::GetPvpleagueInfoSC& reply);
   // A match result that does not decode ends the search as a failed match.
   void OnMatchResult(const QVReplyTable::Frame& rsp);
   QVReplyTable m_replies{"QVJdlsWindowRun"};

@@ -133,18 +133,21 @@ void QVPVPRoadMuseumWindow::OnEnable() {
   using events::Messenger;
   m_replies
       .On<protocol::GymRankingsSC>(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723,
-                                   [this](const protocol::GymRankingsSC& reply) { UpdateRankingInfo(reply); })
-      .On<protocol::HPSeeOtherPlayerInfoSC>(
-          ProtocolId::E_PLAYER_INFO_8100,
-          [this](const protocol::HPSeeOtherPlayerInfoSC& see) {
-            if (see.playerInfo)
-              ShowPlayerInfo(*see.playerInfo);
-            else
-              engine::Debug::LogError(fmt::format("{}: player information without a player; ignored", kOwner));
-          })
+                                   [this](const protocol::GymRankingsSC& reply) { LocalNetworkProc(reply); })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,
+                                            [this](const protocol::HPSeeOtherPlayerInfoSC& see) { LocalNetworkProc(see); })
       .Listen(this);
   Messenger::AddListener(QVMacro::CAST_GOGAME_MUSEUM_FORMATION, this, &QVPVPRoadMuseumWindow::UpdateSelfFormation);
   if (m_Gyminfo && m_Gyminfo->remainingTime >= 1) RestartCountDown();
+}
+
+void QVPVPRoadMuseumWindow::LocalNetworkProc(const protocol::GymRankingsSC& reply) { UpdateRankingInfo(reply); }
+
+void QVPVPRoadMuseumWindow::LocalNetworkProc(const protocol::HPSeeOtherPlayerInfoSC& see) {
+  if (see.playerInfo)
+    ShowPlayerInfo(*see.playerInfo);
+  else
+    engine::Debug::LogError(fmt::format("{}: player information without a player; ignored", kOwner));
 }
 
 void QVPVPRoadMuseumWindow::Start() {

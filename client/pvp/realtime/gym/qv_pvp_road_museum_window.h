@@ -116,5 +116,8 @@ class QVPVPRoadMuseumWindow : public QVUIWindow {
   // The gym info from the first frame to the window's end; the rankings and
   // player looks while shown.
   QVReplyTable m_infoReplies{"QVPVPRoadMuseumWindow"};
+  // The showcase's rankings (1723) and a touched slot's player (8100).
+  void LocalNetworkProc(const protocol::GymRankingsSC& reply);
+  void LocalNetworkProc(const protocol::HPSeeOtherPlayerInfoSC& see);
   QVReplyTable m_replies{"QVPVPRoadMuseumWindow"};
 };
