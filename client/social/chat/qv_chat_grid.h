@@ -16,7 +16,9 @@ class QVChatStackGrid : public engine::Component {
  public:
   bool m_animateSmoothlyBool = false;
   bool m_hideInactiveBool = true;
-  std::function<void()> onReposition;
+  // Called after each repositioning.
+  using OnReposition = std::function<void()>;
+  OnReposition onReposition;
 
   void Reposition();
   void set_repositionNow(bool now);

@@ -125,14 +125,18 @@ void QVChatLine::set_text(std::string text) {
     if (auto* sprite = back->GetComponent<uikit::UISprite>()) m_backBaseHeight = sprite->height;
   std::vector<LabelType> list{{nameColor + uikit::EscapeMarkup(nameText) + " : [-]", InfoType::Text}};
   ParseSymbol(m_text, FaceNames, list);
-  for (const LabelType& s : list) {
-    if (s.type == InfoType::Face) CreateFace(s.info);
-    else CreateTextLabel(s.info);
-  }
+  ShowSymbol(list);
   if (window && back) {
     if (auto* sprite = back->GetComponent<uikit::UISprite>(); sprite && m_backBaseHeight >= 0)
       sprite->height = m_backBaseHeight + m_extraLines * lineHeight();
     uikit::ResizeCollider(back.Get());
+  }
+}
+
+void QVChatLine::ShowSymbol(const std::vector<LabelType>& list) {
+  for (const LabelType& s : list) {
+    if (s.type == InfoType::Face) CreateFace(s.info);
+    else CreateTextLabel(s.info);
   }
 }
 

@@ -74,6 +74,8 @@ class QVChatLine : public engine::Component {
 
  protected:
   virtual QVChatText::RowClass rowClass() const = 0;
+  // One piece per segment, in order.
+  void ShowSymbol(const std::vector<LabelType>& list);
   void CreateTextLabel(const std::string& text);
   void CreateFace(const std::string& token);
 

@@ -57,10 +57,11 @@ void QVArenaHandleWindow::Awake() {
   enterPasswordInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Password", "QVArenaHandleWindow");
   auto bind = [r](const char* path, std::function<void()> fn) {
     qvui::OnClick(r, path, "QVArenaHandleWindow", std::move(fn));
+    return engine::Handle<uikit::UIButton>(qvui::Get<uikit::UIButton>(r, path));
   };
-  bind("Panel/ConfirmBtn", [this] { OnClickComfirmBtn(); });
-  bind("Panel/CancelBtn", [this] { CloseWindow(); });
-  bind("Bg", [this] { CloseWindow(); });
+  comfirmBtn = bind("Panel/ConfirmBtn", [this] { OnClickComfirmBtn(); });
+  cancelBtn = bind("Panel/CancelBtn", [this] { CloseWindow(); });
+  bgCloseBtn = bind("Bg", [this] { CloseWindow(); });
 }
 
 void QVArenaHandleWindow::OnDestroy() {

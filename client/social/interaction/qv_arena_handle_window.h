@@ -35,6 +35,7 @@ class QVArenaHandleWindow : public engine::Component {
 
  private:
   engine::Handle<engine::GameObject> createGroup, searchGroup, enterGroup;
+  engine::Handle<uikit::UIButton> comfirmBtn, cancelBtn, bgCloseBtn;
   engine::Handle<uikit::UILabel> titleLabel, inputTIpsLabel;
   engine::Handle<uikit::UIInput> minLevelInput, maxLevelInput, passwordInput, arenaNameInput, searchNumberInput,
       enterNumberInput, enterPasswordInput;

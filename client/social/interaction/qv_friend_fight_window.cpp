@@ -46,6 +46,11 @@ using qvui::Part;
 using qvui::Show;
 using qvui::SetText;
 QVFriendFightItem* ItemOf(const engine::Handle<GO>& h) { return h ? h->GetComponent<QVFriendFightItem>() : nullptr; }
+// The button at `path` with its click bound (a missing one is logged).
+engine::Handle<uikit::UIButton> BindButton(GO* root, std::string_view path, const char* owner, std::function<void()> fn) {
+  OnClick(root, path, owner, std::move(fn));
+  return engine::Handle<uikit::UIButton>(qvui::Get<uikit::UIButton>(root, path));
+}
 
 }  // namespace
 
@@ -85,10 +90,10 @@ void QVFriendFightItem::Awake() {
   limitLevelLabel = Part<uikit::UILabel>(r, "ArenaInfo/Limit", owner);
   arenaNumber = Part<uikit::UILabel>(r, "ArenaInfo/Number", owner);
   lockGo = Child(r, "ArenaInfo/Lock", owner);
-  OnClick(r, "BtnGroup/State_0/AcceptBtn", owner, [this] { OnClickAccept(); });
-  OnClick(r, "BtnGroup/State_0/RefuseBtn", owner, [this] { OnClickRefuse(); });
-  OnClick(r, "BtnGroup/State_1/InviteBtn", owner, [this] { OnClickInteractionVs(); });
-  OnClick(r, "ArenaInfo/EnterBtn", owner, [this] { OnClickEnterArena(); });
+  acceptBtn = BindButton(r, "BtnGroup/State_0/AcceptBtn", owner, [this] { OnClickAccept(); });
+  refuseBtn = BindButton(r, "BtnGroup/State_0/RefuseBtn", owner, [this] { OnClickRefuse(); });
+  interactionVsBtn = BindButton(r, "BtnGroup/State_1/InviteBtn", owner, [this] { OnClickInteractionVs(); });
+  enterBtn = BindButton(r, "ArenaInfo/EnterBtn", owner, [this] { OnClickEnterArena(); });
 }
 
 void QVFriendFightItem::InitPlayerInfo(const std::string& name, int32_t level, int32_t vip, int32_t fighting,
@@ -261,14 +266,15 @@ void QVFriendFightWindow::Awake() {
   BindRoutine("RefreshCooling", &QVFriendFightWindow::RefreshCooling);
   // Set up at creation, so a caller can pick the ring tab right after.
   OnClick(r, "CloseBtn", owner, [this] { OnclickClose(); });
-  OnClick(r, "FriendFightBtn", owner, [this] { OnClickFriendFight(); });
-  OnClick(r, "ArenaFightBtn", owner, [this] { OnClickArenaFight(); });
-  OnClick(r, "Page/PrevBtn", owner, [this] { OnClickPrevPageBtn(); });
-  OnClick(r, "Page/NextBtn", owner, [this] { OnClickNextPageBtn(); });
+  friendFightCheckBtn = BindButton(r, "FriendFightBtn", owner, [this] { OnClickFriendFight(); });
+  arenaFightCheckBtn = BindButton(r, "ArenaFightBtn", owner, [this] { OnClickArenaFight(); });
+  prevPageBtn = BindButton(r, "Page/PrevBtn", owner, [this] { OnClickPrevPageBtn(); });
+  nextPageBtn = BindButton(r, "Page/NextBtn", owner, [this] { OnClickNextPageBtn(); });
   OnClick(r, "ArenaFightPanel/RefreshBtn", owner, [this] { OnClickRefreshBtn(); });
-  OnClick(r, "ArenaFightPanel/CreateBtn", owner, [this] { OnClickCreateFight(); });
-  OnClick(r, "ArenaFightPanel/SearchBtn", owner, [this] { OnClickSearchFight(); });
-  OnClick(r, "ArenaFightPanel/QuickBtn", owner, [this] { OnClickQuickEnter(); });
+  if (refreshBtn) refreshCollider = engine::Handle<uikit::BoxCollider>(refreshBtn->GetComponent<uikit::BoxCollider>());
+  createArenaFightBtn = BindButton(r, "ArenaFightPanel/CreateBtn", owner, [this] { OnClickCreateFight(); });
+  seachArenaFightBtn = BindButton(r, "ArenaFightPanel/SearchBtn", owner, [this] { OnClickSearchFight(); });
+  quickEnterBtn = BindButton(r, "ArenaFightPanel/QuickBtn", owner, [this] { OnClickQuickEnter(); });
   if (shieldInviteToggle) {
     shieldInviteToggle->set_value(Mgr::SharedInstance()->shieldInvite);
     shieldInviteToggle->onChange.Add([this] {
@@ -460,8 +466,7 @@ void QVFriendFightWindow::SetRefreshState(bool isEnable) {
       refreshSprite->SetGray();
     }
   }
-  if (refreshBtn)
-    if (auto* c = refreshBtn->GetComponent<uikit::BoxCollider>()) c->set_enabled(isEnable);
+  if (refreshCollider) refreshCollider->set_enabled(isEnable);
   if (!isEnable) StartCoroutine("RefreshCooling");
 }
 

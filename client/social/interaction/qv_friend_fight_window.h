@@ -67,6 +67,7 @@ class QVFriendFightItem : public engine::Component {
       limitLevelLabel, arenaNumber;
   engine::Handle<uikit::UISprite> headSprite;
   engine::Handle<engine::GameObject> btnGroupGo, arenaInfoGo, lockGo;
+  engine::Handle<uikit::UIButton> acceptBtn, refuseBtn, interactionVsBtn, enterBtn;
 };
 
 class QVFriendFightWindow : public QVUIWindow {
@@ -126,6 +127,9 @@ class QVFriendFightWindow : public QVUIWindow {
   engine::Handle<uikit::UIToggle> shieldInviteToggle;
   engine::Handle<uikit::UILabel> titleLabel, pageLabel, refreshLabel;
   engine::Handle<uikit::UISprite> refreshSprite;
+  engine::Handle<uikit::UIButton> friendFightCheckBtn, arenaFightCheckBtn, createArenaFightBtn, seachArenaFightBtn,
+      quickEnterBtn, prevPageBtn, nextPageBtn;
+  engine::Handle<uikit::BoxCollider> refreshCollider;
   engine::Handle<QVArenaHandleWindow> m_ArenaHandleWindow;
   bool m_settingToggle = false;  // a restored value sends nothing
 };

@@ -61,8 +61,8 @@ void QVInteractionDataMgr::ResetForTests() {
   isRequest = false;
 }
 
-void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
-  shieldInvite = shieldInvite_;
+void QVInteractionDataMgr::InitData(bool _shieldInvite, bool /*_shieldRig*/) {
+  shieldInvite = _shieldInvite;
   if (m_replies.Listening()) return;
   // A refused shield change keeps the shield the server still has.
   m_replies.OnDone(

@@ -35,7 +35,7 @@ class QVInteractionDataMgr {
   static QVInteractionDataMgr* SharedInstance();
   static void ResetForTests();
 
-  void InitData(bool shieldInvite, bool shieldRing);
+  void InitData(bool _shieldInvite, bool _shieldRig);
   void ClearData();
 
   static void SendFriendFightMessage(int32_t targetId);

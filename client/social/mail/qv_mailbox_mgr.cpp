@@ -95,7 +95,7 @@ void QVMailboxMgr::Install() {
 
 void QVMailboxMgr::Init() {
   m_replies.When([this] { return UI().m_bResp; })
-      .On<protocol::GetMailSC>(kList, [this](const protocol::GetMailSC& reply) { OnMailList(reply); })
+      .On<protocol::GetMailSC>(kList, [this](const protocol::GetMailSC& reply) { OnMailboxResp(reply); })
       // A failed claim, refused or unreadable, presents nothing later.
       .OnFrame(kClaim,
                [this](const QVProtocol::RspMsgCntx& rsp) {
@@ -177,7 +177,7 @@ void QVMailboxMgr::Reload() {
   SetResp(1, 0);
 }
 
-void QVMailboxMgr::OnMailList(const protocol::GetMailSC& reply) {
+void QVMailboxMgr::OnMailboxResp(const protocol::GetMailSC& reply) {
   m_MailboxDate.clear();
   MailboxNum = 0;
   for (size_t k = 0; k < reply.mailList.size(); ++k) {

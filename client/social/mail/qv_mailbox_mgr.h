@@ -68,7 +68,7 @@ class QVMailboxMgr : public QVBaseUIMgr {
   std::map<int64_t, protocol::Card> m_DicCard;
 
  private:
-  void OnMailList(const protocol::GetMailSC& reply);
+  void OnMailboxResp(const protocol::GetMailSC& reply);
   void OnClaimReply(const protocol::GetMailExtSC& reply);
   void OnCreatures(const protocol::GetCardsSC& push);
   void Reload();
