@@ -253,14 +253,14 @@ void MountPyPanel::ShowPanel(MountPyItem* item) {
   Reset();
   m_sending = false;
   if (LevelName) LevelName->set_text(item->NameStr);
-  const bool riding = item->m_isHave && QVPlayer::sharedInstance()->GetMountPetId() == item->m_QVMountInfo->m_petId;
+  const bool riding = item->IsHave() && QVPlayer::sharedInstance()->GetMountPetId() == item->m_QVMountInfo->m_petId;
   Show(CancelRideBtn, riding);
   Show(RideBtn, !riding);
   if (AvataRoot) AvataRoot->transform().localPosition = {70, -500, 0};
   m_preview = QVMountShared::BuildPreview(AvataRoot.Get(), item->m_QVMountInfo->m_petId,
                                           PlayPlayerMountIdleAnim(item->m_QVMountInfo->m_petId));
-  SetAddPoints(item->m_curConditionData);
-  SetUpCondition(item->m_nextConditionData, item->m_curConditionData);
+  SetAddPoints(item->CurConditionData());
+  SetUpCondition(item->NextConditionData(), item->CurConditionData());
 }
 
 void MountPyPanel::SetAddPoints(const Step& c) {
@@ -332,7 +332,7 @@ void MountPyPanel::SetUpCondition(const std::optional<Step>& n, const Step& c) {
 void MountPyPanel::UpgradeBtnClick() {
   MountPyItem* item = MountPyItem::m_curMountItem.Get();
   if (!item || !item->m_QVMountInfo) return;
-  if (!item->m_isHave) return QVPopupWindow::ShowPopupWindow(Localization::Get("NEW_MOUNT_PET_NULL_TIP"));
+  if (!item->IsHave()) return QVPopupWindow::ShowPopupWindow(Localization::Get("NEW_MOUNT_PET_NULL_TIP"));
   if (m_sending) return;  // one upgrade per answer
   m_sending = true;
   protocol::MountLevelUpCS ask;

@@ -24,6 +24,10 @@ class MountPyItem : public QVMountEntry<MountPyItem> {
   std::string NameStr;
   LocalDataProto::QVMountUpgradeConditionsInfo m_curConditionData;
   std::optional<LocalDataProto::QVMountUpgradeConditionsInfo> m_nextConditionData;
+  // What the panel reads of the entry.
+  bool IsHave() const { return m_isHave; }
+  const LocalDataProto::QVMountUpgradeConditionsInfo& CurConditionData() const { return m_curConditionData; }
+  const std::optional<LocalDataProto::QVMountUpgradeConditionsInfo>& NextConditionData() const { return m_nextConditionData; }
 
   void Init(const LocalDataProto::QVMountInfo* mount, const std::optional<protocol::Mount>& owned);
   void SetItemGray();

@@ -99,7 +99,7 @@ void QVPlayerSelectRun::OnEnable() {
       .On<protocol::SkinInfoSyncS>(
           ProtocolId::E_PLAYERSELECT_2300,
           [this](const protocol::SkinInfoSyncS& sync) {
-            TakeSkins(sync, true);
+            OnPlayerSelectResp(sync, true);
             FirstPlayers();
           },
           [this](const QVReplyTable::Frame& frame) {
@@ -108,7 +108,7 @@ void QVPlayerSelectRun::OnEnable() {
           })
       .Always(ProtocolId::E_PLAYERSELECT_2301, [this] { m_buying = false; })
       .On<protocol::SkinInfoSyncS>(ProtocolId::E_PLAYERSELECT_2301,
-                                   [this](const protocol::SkinInfoSyncS& sync) { TakeSkins(sync, false); })
+                                   [this](const protocol::SkinInfoSyncS& sync) { OnPlayerSelectResp(sync, false); })
       .Listen(this);
   StopCoroutine("Runing");
   StartCoroutine("Runing");
@@ -282,7 +282,7 @@ void QVPlayerSelectRun::OnClickOutButton() {
   RestartOutTime();
 }
 
-void QVPlayerSelectRun::TakeSkins(const protocol::SkinInfoSyncS& sync, bool full) {
+void QVPlayerSelectRun::OnPlayerSelectResp(const protocol::SkinInfoSyncS& sync, bool full) {
   if (sync.skinInfo) {
     protocol::SkinInfo& mine = Skins();
     if (full) mine.skinIds.clear();

@@ -53,8 +53,8 @@ class QVPlayerSelectRun : public engine::Component {
   void OnDestroy() override;
 
  private:
-  // The skins of a state reply: the whole list (`full`) or the ones added.
-  void TakeSkins(const protocol::SkinInfoSyncS& sync, bool full);
+  // A skin state reply: the whole list (`full`, 2300) or the ones added (2301).
+  void OnPlayerSelectResp(const protocol::SkinInfoSyncS& sync, bool full);
   // The list again after the first state reply, whatever it said.
   void FirstPlayers();
   QVReplyTable m_replies{"QVPlayerSelectRun"};

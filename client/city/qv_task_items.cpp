@@ -159,7 +159,7 @@ void QVTaskItem::ChangeContext() {
   }
 }
 
-void QVTaskItem::FillRewardIcons(float scale) {
+void QVTaskItem::GetRewardItem(float scale) {
   uikit::UIGrid* grid = m_rewardItemNode.Get();
   if (!grid || !m_model || !m_data) return;
   QVCommon::DestroyAllChildren(grid->gameObject());
@@ -306,7 +306,7 @@ std::shared_ptr<QVAchievementQuestConfigModel> QVAchievementQuestConfig::Stage(i
 bool QVDayTaskItem::ResetView() {
   if (!QVTaskItem::ResetView()) return false;
   ChangeContext();
-  FillRewardIcons(0.7f);
+  GetRewardItem(0.7f);
   if (uikit::UILabel* l = progressLabel.Get())
     l->set_text(std::to_string(m_data->progress) + "/" + std::to_string(m_data->target));
   const bool jump = QVTaskController::ChechJump(m_model.get());
@@ -377,7 +377,7 @@ void QVAchTaskItem::OnBtnClick_DoComponent(engine::GameObject*) { Ctl()->Complet
 
 bool QVMainTaskItem::ResetView() {
   if (!QVTaskItem::ResetView()) return false;
-  FillRewardIcons(0.7f);
+  GetRewardItem(0.7f);
   if (m_data->state == 2) {
     QVTaskBtn::setBtnActive(m_taskBtn.Get(), 2);
     SetLockState();
@@ -427,7 +427,7 @@ std::string QVMainTaskItem::GetLockString(int32_t taskId) {
 
 bool QVRewardTaskPanelItem::ResetView() {
   if (!QVTaskItem::ResetView()) return false;
-  FillRewardIcons(0.6f);
+  GetRewardItem(0.6f);
   engine::GameObject* btn = m_taskBtn.Get();
   if (CheckTaskComponent(m_data)) {
     QVTaskBtn::setBtnActive(btn, 1);

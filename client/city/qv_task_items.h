@@ -60,7 +60,7 @@ class QVTaskItem : public engine::Component {
   // Finds the widgets and binds the buttons, once.
   void Bind();
   // Reward icons of the model's drop under m_rewardItemNode at `scale`.
-  void FillRewardIcons(float scale);
+  void GetRewardItem(float scale);
 
  private:
   bool m_bound = false;

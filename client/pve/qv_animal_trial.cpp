@@ -107,7 +107,7 @@ void QVAnimalTrialRank::Start() {
 }
 
 void QVAnimalTrialRank::OnEnable() {
-  m_replies.On<protocol::RankInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22009, [this](const protocol::RankInfoSC& msg) { TakeRank(msg); })
+  m_replies.On<protocol::RankInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22009, [this](const protocol::RankInfoSC& msg) { OnRankResp(msg); })
       .Listen(this);
 }
 void QVAnimalTrialRank::OnDisable() { m_replies.Stop(); }
@@ -115,7 +115,7 @@ void QVAnimalTrialRank::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
-void QVAnimalTrialRank::TakeRank(const protocol::RankInfoSC& msg) {
+void QVAnimalTrialRank::OnRankResp(const protocol::RankInfoSC& msg) {
   if (!msg.typeItems) {
     engine::Debug::LogError(std::string(kRankOwner) + ": a rank reply without a readable list");
     return;
@@ -338,24 +338,27 @@ void MythicalAnimalTrial::Start() {
 }
 
 void MythicalAnimalTrial::OnEnable() {
-  auto state = [this](const protocol::DogzTrialInfoSC& msg) {
-    CopyState(m_animaData, msg);
-    SetWebData();
-  };
+  auto resp = [this](const auto& msg) { OnAnimatResp(msg); };
   m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
-      .On<protocol::DogzTrialInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22008, state)
-      .On<protocol::DogzTrialInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22012, state)
-      .On<protocol::DogzTrialStartBattleSC>(ProtocolId::E_DEVICE_ANIMAT_22010,
-                                            [this](const protocol::DogzTrialStartBattleSC& msg) {
-                                              m_isGoAnimal = true;
-                                              QVUIDataMgr::Instance()->m_animalTrialFloor = msg.floor;
-                                              QVBattleManager::OnMythicalAnimalBattle(msg);
-                                            })
+      .On<protocol::DogzTrialInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22008, resp)
+      .On<protocol::DogzTrialInfoSC>(ProtocolId::E_DEVICE_ANIMAT_22012, resp)
+      .On<protocol::DogzTrialStartBattleSC>(ProtocolId::E_DEVICE_ANIMAT_22010, resp)
       .Listen(this);
   if (m_isGoAnimal) {
     m_isGoAnimal = false;
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_DEVICE_ANIMAT_22008), protocol::DogzTrialInfoCS(), true);
   }
+}
+
+void MythicalAnimalTrial::OnAnimatResp(const protocol::DogzTrialInfoSC& msg) {
+  CopyState(m_animaData, msg);
+  SetWebData();
+}
+
+void MythicalAnimalTrial::OnAnimatResp(const protocol::DogzTrialStartBattleSC& msg) {
+  m_isGoAnimal = true;
+  QVUIDataMgr::Instance()->m_animalTrialFloor = msg.floor;
+  QVBattleManager::OnMythicalAnimalBattle(msg);
 }
 
 void MythicalAnimalTrial::OnDisable() { m_replies.Stop(); }

@@ -29,7 +29,7 @@ class QVAnimalTrialRank : public engine::Component {
   void OnClickLocalBtn();
   void OnClickAllBtn();
   void OnClickCloseBtn();
-  void TakeRank(const protocol::RankInfoSC& msg);
+  void OnRankResp(const protocol::RankInfoSC& msg);
   QVReplyTable m_replies{"QVAnimalTrialRank"};
 
   engine::Handle<engine::GameObject> m_closeBtn;
@@ -111,6 +111,9 @@ class MythicalAnimalTrial : public engine::Component {
   void OnClicCloseRuleButton();
   void OnClicCloseUIButton();
   void BackChangeTeamData(const std::string& team);
+  // The trial's replies: its state (22008, 22012) and the start of a run (22010).
+  void OnAnimatResp(const protocol::DogzTrialInfoSC& msg);
+  void OnAnimatResp(const protocol::DogzTrialStartBattleSC& msg);
   QVReplyTable m_replies{"MythicalAnimalTrial"};
 
   engine::Handle<engine::GameObject> m_ruleBtn, m_ruleCloseBtn, m_ruleWindow, m_CloseBtn;

@@ -149,7 +149,7 @@ void QVPlayerNpc::BattleOver() {
 // ---- chests and overview rows ----
 
 void QVChampionChest::PlayChestAnimation() {
-  if (auto* anim = gameObject()->GetComponentInChildren<engine::Animator>(true)) anim->Play(kOpenClip);
+  if (auto* chestAnimation = gameObject()->GetComponentInChildren<engine::Animator>(true)) chestAnimation->Play(kOpenClip);
 }
 
 void QVChampionRewItem::Awake() {

@@ -65,28 +65,36 @@ void CanDetectView::Init() {
     page->set_name(std::to_string(p));
     page->SetActive(true);
     m_pagesDic[p] = page;
-    engine::GameObject* tpl = page->FindDeep("CanDetectPetModel");
-    auto* hang = qvui::FindDeepComponent<uikit::UIGrid>(page, "DetectHang");
-    if (!tpl || !hang) {
-      engine::Debug::LogError("CanDetectView: a page lacks CanDetectPetModel or DetectHang");
-      continue;
-    }
-    for (int i = (p - 1) * kPerPage; i < std::min(n, p * kPerPage); ++i) {
-      engine::GameObject* icon = engine::Instantiate(tpl, hang->gameObject());
-      icon->set_name(std::to_string(m_items[static_cast<size_t>(i)]));
-      icon->SetActive(true);
-      auto* slot = icon->GetComponent<HuntDetectItemSolt>();
-      if (!slot) slot = icon->AddComponent<HuntDetectItemSolt>();
-      slot->ItemCreateById(m_items[static_cast<size_t>(i)]);
-      if (uikit::UISprite* sprite = slot->IconSprite()) {
-        sprite->width = 50;
-        sprite->height = 50;
-      }
-    }
-    hang->Reposition();
+    auto* item = page->GetComponent<CanDetectPageItem>();
+    if (!item) item = page->AddComponent<CanDetectPageItem>();
+    const auto first = m_items.begin() + (p - 1) * kPerPage;
+    item->Init(std::vector<std::int32_t>(first, m_items.begin() + std::min(n, p * kPerPage)));
   }
   ScrollGrid->Reposition();
   SetLeftRightBtns();
+}
+
+void CanDetectPageItem::Init(const std::vector<std::int32_t>& ids) {
+  engine::GameObject* page = gameObject();
+  CanDetectPetModel = page->FindDeep("CanDetectPetModel");
+  DetectHang = qvui::FindDeepComponent<uikit::UIGrid>(page, "DetectHang");
+  if (!CanDetectPetModel || !DetectHang) {
+    engine::Debug::LogError("CanDetectView: a page lacks CanDetectPetModel or DetectHang");
+    return;
+  }
+  for (std::int32_t id : ids) {
+    engine::GameObject* icon = engine::Instantiate(CanDetectPetModel, DetectHang->gameObject());
+    icon->set_name(std::to_string(id));
+    icon->SetActive(true);
+    auto* slot = icon->GetComponent<HuntDetectItemSolt>();
+    if (!slot) slot = icon->AddComponent<HuntDetectItemSolt>();
+    slot->ItemCreateById(id);
+    if (uikit::UISprite* sprite = slot->IconSprite()) {
+      sprite->width = 50;
+      sprite->height = 50;
+    }
+  }
+  DetectHang->Reposition();
 }
 
 void CanDetectView::InitPanel(const std::vector<std::int32_t>& ids) {

@@ -24,6 +24,16 @@ class HuntDetectItemSolt;
 
 enum class DetectType : std::int32_t { PrimaryType = 1, MiddleType = 2, AdvanceType = 3 };
 
+// One page of creatures: a slot per id, copied from its template under its grid.
+class CanDetectPageItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(CanDetectPageItem)
+  void Init(const std::vector<std::int32_t>& ids);
+
+  engine::GameObject* CanDetectPetModel = nullptr;
+  uikit::UIGrid* DetectHang = nullptr;
+};
+
 // The pages of one kind's creatures, six to a page.
 class CanDetectView : public PageTurn {
  public:

@@ -104,9 +104,13 @@ void QVCharacterExchangeWindow::SetBtnCheckBg() {
 
 QVCharacterExchangeWindow* QVCharacterExchangeWindow::OtherUICreate() {
   if (!MakeWindow()) return nullptr;
-  m_self->StopCoroutine("DelayOpenUI");
-  m_self->StartCoroutine("DelayOpenUI", m_self->DelayOpenUI());
+  m_self->OpenCharacterExchangeUI();
   return m_self;
+}
+
+void QVCharacterExchangeWindow::OpenCharacterExchangeUI() {
+  StopCoroutine("DelayOpenUI");
+  StartCoroutine("DelayOpenUI", DelayOpenUI());
 }
 
 engine::Routine QVCharacterExchangeWindow::DelayOpenUI() {

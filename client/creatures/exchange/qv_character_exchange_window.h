@@ -53,6 +53,8 @@ class QVCharacterExchangeWindow : public QVUIWindow {
   // The jump service's opening: the window at once, the page of
   // QVUIDataMgr.m_elfExchangeStyle 0.2 s later (OpenUI).
   static QVCharacterExchangeWindow* OtherUICreate();
+  // The tab of the exchange style, 0.2 s from now (the window settles first).
+  void OpenCharacterExchangeUI();
   // 2 breeding, 3 reset, 4 shining exchange; another style leaves the window as it is.
   void OpenUI();
   void ShowPage(int32_t exchangeType);

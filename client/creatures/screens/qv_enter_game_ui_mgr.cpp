@@ -100,6 +100,12 @@ float HpRatio(const protocol::Card& card) {
 
 }  // namespace
 
+void QVSendUpPet::SetData(const protocol::Card& card) {
+  gameObject()->SetActive(true);
+  if (!m_fight) m_fight = engine::Handle<uikit::UILabel>(gameObject()->GetComponent<uikit::UILabel>());
+  if (m_fight) m_fight->set_text(std::to_string(Mgr().GetPetPowerNum(card)));
+}
+
 // ---- the view ----
 
 QVEnterGameUI::QVEnterGameUI() {
@@ -503,8 +509,8 @@ void QVEnterGameUIMgr::SetPetListYes() {
     if (m_typeNum == FORMATION_SEND_TASK) {
       listener->onPress = [this](engine::GameObject* go, bool pressed) { OnClicPetButton(go, pressed); };
       if (engine::GameObject* fight = entry->Find("Fight")) {
-        fight->SetActive(true);
-        if (auto* l = fight->GetComponent<uikit::UILabel>()) l->set_text(std::to_string(Mgr().GetPetPowerNum(c)));
+        auto* badge = fight->GetComponent<QVSendUpPet>();
+        (badge ? badge : fight->AddComponent<QVSendUpPet>())->SetData(c);
       }
     }
     ++p;

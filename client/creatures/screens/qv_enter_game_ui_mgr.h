@@ -25,6 +25,16 @@
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
 
+// The power badge ("Fight") on each listed creature while the team is for a
+// dispatch; the label on the badge's own object unless set.
+class QVSendUpPet : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVSendUpPet)
+  void SetData(const protocol::Card& card);
+
+  engine::Handle<uikit::UILabel> m_fight;
+};
+
 // The window's widgets by child path under the UI root's "QVEnterGameUI".
 class QVEnterGameUI {
  public:
