@@ -331,6 +331,14 @@ void QVTaskWindow::Awake() {
   m_taskBtn = At(go, "Tabs/DayBtn");
   m_achBtn = At(go, "Tabs/AchBtn");
   m_rewardBtn = At(go, "Tabs/RewardBtn");
+  mainTaskBackground = At(go, "Tabs/MainBtn/Background");
+  mainTaskCheckmark = At(go, "Tabs/MainBtn/Checkmark");
+  dayTaskBackground = At(go, "Tabs/DayBtn/Background");
+  dayTaskCheckmark = At(go, "Tabs/DayBtn/Checkmark");
+  achTaskBackground = At(go, "Tabs/AchBtn/Background");
+  achTaskCheckmark = At(go, "Tabs/AchBtn/Checkmark");
+  rewardTaskBackground = At(go, "Tabs/RewardBtn/Background");
+  rewardTaskCheckmard = At(go, "Tabs/RewardBtn/Checkmark");
   using Key = QVRedPoint::RedKey;
   const std::pair<engine::Handle<engine::GameObject>*, Key> tabs[] = {
       {&m_mainTaskBtn, Key::taskMainBtn}, {&m_taskBtn, Key::taskDayBtn}, {&m_achBtn, Key::taskAchBtn}, {&m_rewardBtn, Key::taskRewardBtn}};
@@ -403,13 +411,18 @@ bool QVTaskWindow::OpenTab(Tab tab, int32_t gate) {
   m_tab = tab;
   engine::GameObject* go = gameObject();
   const char* names[] = {"Main", "Day", "Ach", "Reward"};
+  const std::pair<engine::GameObject*, engine::GameObject*> looks[] = {
+      {mainTaskBackground.Get(), mainTaskCheckmark.Get()},
+      {dayTaskBackground.Get(), dayTaskCheckmark.Get()},
+      {achTaskBackground.Get(), achTaskCheckmark.Get()},
+      {rewardTaskBackground.Get(), rewardTaskCheckmard.Get()}};
   for (int i = 0; i < 4; ++i) {
     const bool on = static_cast<int>(tab) == i;
     const std::string n = names[i];
     for (const std::string& path : {n + "List", n + "Panel"})
       if (engine::GameObject* c = go->Find(path)) c->SetActive(on);
-    if (engine::GameObject* b = go->Find("Tabs/" + n + "Btn/Background")) b->SetActive(!on);
-    if (engine::GameObject* c = go->Find("Tabs/" + n + "Btn/Checkmark")) c->SetActive(on);
+    if (engine::GameObject* b = looks[i].first) b->SetActive(!on);
+    if (engine::GameObject* c = looks[i].second) c->SetActive(on);
   }
   return true;
 }

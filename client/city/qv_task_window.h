@@ -111,6 +111,9 @@ class QVTaskWindow : public QVUIWindow {
   Tab CurrentTab() const { return m_tab; }
 
   engine::Handle<engine::GameObject> m_closeBtn, m_mainTaskBtn, m_taskBtn, m_achBtn, m_rewardBtn;
+  // Each tab's normal and selected look.
+  engine::Handle<engine::GameObject> mainTaskBackground, mainTaskCheckmark, dayTaskBackground, dayTaskCheckmark,
+      achTaskBackground, achTaskCheckmark, rewardTaskBackground, rewardTaskCheckmard;
   engine::Handle<QVTaskListView> m_mainTaskList, m_taskList, m_achList, m_rewardList;
   engine::Handle<QVMainTaskPanel> m_mainTaskPanel;
   engine::Handle<QVTaskPanel> m_taskPanel;
