@@ -249,6 +249,10 @@ void QVShopPages::Bind(engine::GameObject* root) {
   m_whitePointNode = dots ? dots->GetComponent<uikit::UIGrid>() : nullptr;
   if (!m_itemNode || !m_whitePage || !m_whitePointNode)
     engine::Debug::LogError("shop pages: the page node, the dot template or the dot grid is missing");
+  WhiteMaker(pages);
+}
+
+void QVShopPages::WhiteMaker(engine::GameObject* pages) {
   if (auto* centre = pages ? pages->GetComponent<uikit::UICenterOnChild>() : nullptr)
     centre->onCenter.Add([this](engine::GameObject* page) { Maker(page); });
 }

@@ -127,6 +127,8 @@ class QVShopPages {
              const std::function<void(engine::GameObject*, const protocol::ShopItem&)>& fill, int32_t dotsFrom = 2);
   // The dots for the centred page.
   void Maker(engine::GameObject* centred);
+  // Maker as the callback of the pages' centring.
+  void WhiteMaker(engine::GameObject* pages);
   void CleanData();
 };
 
