@@ -193,6 +193,84 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   // For tests: a fresh store.
   void ResetForTests();
 
+  // ---- the kept records, as the areas reach them ----
+  std::map<int, protocol::VipReward>& vipReward() { return m_VipReward; }
+  std::map<int, protocol::MallVipGiftModel>& mallVipGiftModel() { return m_MallVipGiftModel; }
+  ElfState& elfState() { return m_ElfState; }
+  std::map<int, protocol::TrainingItem>& elfCenterTraining() { return m_ElfCenterTraining; }
+  ElfHomeStyle& elfHomeStyle() { return m_ElfHomeStyle; }
+  ElfTraningStyle& elfTraningStyle() { return m_ElfTraningStyle; }
+  ElfTraningStyle& elfReseStyle() { return m_ElfReseStyle; }
+  LotteryResultStyle& lotteryResultStyle() { return m_LotteryResultStyle; }
+  protocol::LotteryMsg& lotteryMsgOne() { return m_LotteryMsgOne; }
+  std::vector<protocol::LotteryMsg>& lotteryMsgTen() { return m_LotteryMsgTen; }
+  bool& bLotteryResultAgain() { return m_bLotteryResultAgain; }
+  std::map<int, protocol::LotteryShowModel>& lotteryShowModel() { return m_LotteryShowModel; }
+  std::map<int, protocol::ShowItemListModel>& showItemListModel() { return m_ShowItemListModel; }
+  int& vipOpenLevel() { return vipOpenLv; }
+  int64_t& getItemId() { return m_GetItemId; }
+  FourKingsLvStyle& fourKingsLvStyle() { return m_FourKingsLvStyle; }
+  GoGameStyle& goGameStyle() { return m_GoGameStyle; }
+  GoGameOpenStyle& goGameOpenStyle() { return m_GoGameOpenStyle; }
+  Formationtype& goGametype() { return m_GoGametype; }
+  std::string& goGameTitleName() { return m_GoGameTitleName; }
+  std::vector<protocol::Card>& goGameCard() { return m_GoGameCard; }
+  std::string& pvp3Formation() { return m_Pvp3Formation; }
+  int& goActivityStyle() { return m_GoActivityStyle; }
+  int& elfHomeFindid() { return m_ElfHomeFindid; }
+  ResetStyle& resetStyle() { return m_ResetStyle; }
+  protocol::SkinInfo& skinInfo() { return m_SkinInfo; }
+  protocol::AllianceInfoSC& allianceInfoSC() { return m_AllianceInfoSC; }
+  protocol::AllianceJoinListSC& allianceJoinListSC() { return m_AllianceJoinListSC; }
+  protocol::ApplyForAllianceListSC& applyForAllianceListSC() { return m_ApplyForAllianceListSC; }
+  protocol::AllianceLogListSC& allianceLogListSC() { return m_AllianceLogListSC; }
+  protocol::AllianceInfo& allianceInfo() { return m_AllianceInfo; }
+  std::vector<protocol::AllianceRankingInfo>& allianceRankingInfo() { return m_AllianceRankingInfo; }
+  std::vector<protocol::ServerItem>& serverItem() { return m_ServerItem; }
+  protocol::TurntableInfoSC& turntableInfoSC() { return m_TurntableInfoSC; }
+  protocol::TurntableRankSC& turntableRankSC() { return m_TurntableRankSC; }
+  protocol::TurntableSC& turntableSC() { return m_TurntableSC; }
+  std::vector<std::string>& wheelMesg() { return m_WheelMesg; }
+  std::vector<std::string>& wheeMylMesg() { return m_WheeMylMesg; }
+  std::vector<std::string>& wheeMG_Mesg() { return m_WheeMG_Mesg; }
+  bool& bShowPetItem() { return m_bShowPetItem; }
+  std::string& showName() { return m_ShowName; }
+  protocol::Card& showCard() { return m_ShowCard; }
+  int& showPlayerId() { return m_ShowPlayerId; }
+  protocol::PlayerAllianceTreeInfoSC& guildTreeInfo() { return m_GuildTreeInfo; }
+  GulidFruitTree& gulidFruitTree() { return m_GulidFruitTree; }
+  protocol::ListGuardianCardSC& listGuardianCardSC() { return m_ListGuardianCardSC; }
+  int& selectPetShowStyle() { return m_SelectPetShowStyle; }
+  int64_t& selectPetId() { return m_SelectPetId; }
+  protocol::GetAllianceTaskInfoSC& getAllianceTaskInfoSC() { return m_GetAllianceTaskInfoSC; }
+  protocol::AllianceResearchInfoSC& allianceResearchInfoSC() { return m_AllianceResearchInfoSC; }
+  int& studyUpElf() { return m_StudyUpElf; }
+  int& awlyersActivity() { return m_awlyersActivity; }
+  int& awlyersNum() { return m_awlyersNum; }
+  int& elfExchangeStyle() { return m_elfExchangeStyle; }
+  int& rechargeRank() { return m_rechargeRank; }
+  std::map<int64_t, protocol::Card>& areaChartLookPet() { return m_AreaChartLookPet; }
+  protocol::RoughTrainingColumnListSC& roughData() { return m_RoughData; }
+  protocol::Card& teXingCard() { return m_TeXingCard; }
+  protocol::ItemMsg& getWindItem() { return m_GetWindItem; }
+  bool& propertyFen() { return m_PropertyFen; }
+  bool& bGoTaskReWard() { return m_bGoTaskReWard; }
+  bool& bGoGulidStudyUI() { return m_bGoGulidStudyUI; }
+  std::map<int, protocol::Group>& fettersData() { return m_FettersData; }
+  std::vector<int>& fettersOrder() { return m_FettersOrder; }
+  bool& downPet() { return m_downPet; }
+  bool& isCanTianZiLock() { return m_isCanTianZiLock; }
+  bool& isCanTianZiChange() { return m_isCanTianZiChange; }
+  std::vector<int64_t>& sendCards() { return m_sendCards; }
+  std::optional<protocol::BattlePassInfoSC>& battlePassInfo() { return m_battlePassInfo; }
+  protocol::RebatingRotaryTableSC& rechargeShopData() { return m_rechargeShopData; }
+  engine::Handle<engine::GameObject>& firstCZObj() { return m_firstCZObj; }
+  std::vector<int>& sendSkillList() { return m_sendSkillList; }
+  int& animalTrialFloor() { return m_animalTrialFloor; }
+  int& sendUpdataNums() { return m_sendUpdataNums; }
+  bool& topGadeisShow() { return m_topGadeisShow; }
+  bool& isShopBuyBox() { return m_isShopBuyBox; }
+
   // ---- formations ----
   Formationinfo m_FormationPVE;
   Formationinfo m_FormationPVP;
