@@ -168,8 +168,8 @@ void DeriveElfCentreMaps(QVUIConfigTables& t, bool multiLang) {
 
 bool QVUIConfigTables::LoadElfCenterXmlData() {
   QVUIDataMgr* store = QVUIDataMgr::Instance();
-  store->m_WheelMesg.clear();
-  store->m_WheeMylMesg.clear();
+  store->wheelMesg().clear();
+  store->wheeMylMesg().clear();
   auto next = std::make_shared<QVUIConfigTables>(*Current());
   bool allRead = true;
   auto take = [&allRead](auto& target, auto root) {

@@ -95,14 +95,14 @@ TEST_F(UIConfigTest, LoadXmlDataEmptiesTheUICacheAndRunsTheFeatureLoads) {
   FeatureLoad regn([&] { order.push_back("regn"); });
   FeatureLoad activity([&] {
     order.push_back("activity");
-    QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
+    QVUIDataMgr::Instance()->wheelMesg() = {"a won 5 gems"};
   });
   FillAll();
   ui->LoadXmlData(Source());
   EXPECT_TRUE(ui->uiObjs.empty());
   EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity"}));
   // The elf centre tables load after the feature loads, emptying the tickers.
-  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
+  EXPECT_TRUE(QVUIDataMgr::Instance()->wheelMesg().empty());
 }
 
 // Every column of the six tables lands in its own field: one row per table

@@ -57,7 +57,7 @@ void OnSignIn(const protocol::GetLoginCountSC& msg) {
 void OnVipRewards(const protocol::VipAwardSC& msg) {
   bool due = false;
   for (const protocol::VipReward& r : msg.vipReward) {
-    Data()->m_VipReward[r.vipId] = r;
+    Data()->vipReward()[r.vipId] = r;
     if (r.state == 0 && r.vipId <= UI()->m_Vip.vipLv) due = true;
   }
   if (!due) return;
@@ -76,9 +76,9 @@ void ByPosition(const List& from, Map& to) {
 void OnMall(const protocol::MallInfoSC& msg) {
   QVUISystem* ui = UI();
   QVUIDataMgr* d = Data();
-  d->vipOpenLv = msg.vipOpenLv;
-  ByPosition(msg.lotteryShow, d->m_LotteryShowModel);
-  ByPosition(msg.showItemList, d->m_ShowItemListModel);
+  d->vipOpenLevel() = msg.vipOpenLv;
+  ByPosition(msg.lotteryShow, d->lotteryShowModel());
+  ByPosition(msg.showItemList, d->showItemListModel());
   if (!msg.pageList.empty()) ui->m_ShopShowDate.clear();  // no pages: the last ones stay
   for (size_t i = 0; i < msg.pageList.size(); ++i) {
     const protocol::MallPageModel& p = msg.pageList[i];
@@ -97,16 +97,16 @@ void OnMall(const protocol::MallInfoSC& msg) {
   ui->m_VipMouthDay = msg.vipmonthcard;
   ui->m_MouthDayNum = msg.monthcardnum;
   ui->m_VipMouthDayNum = msg.vipmonthcardnum;
-  ByPosition(msg.vipGift, d->m_MallVipGiftModel);
+  ByPosition(msg.vipGift, d->mallVipGiftModel());
 }
 
 void OnLuckWheel(const protocol::TurntableInfoSC& msg) {
   if (qvui::UIWindowOpen("QVluckWheel")) return;  // the open wheel window takes it
-  Data()->m_TurntableInfoSC = msg;
+  Data()->turntableInfoSC() = msg;
 }
 
 void OnRebateWheel(const protocol::RebatingRotaryTableSC& msg) {
-  protocol::RebatingRotaryTableSC& kept = Data()->m_rechargeShopData;
+  protocol::RebatingRotaryTableSC& kept = Data()->rechargeShopData();
   kept.getIndex = msg.getIndex;
   kept.num = msg.num;
   kept.recharge = msg.recharge;
@@ -131,18 +131,18 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
     if (comma != std::string::npos)
       ticker += uikit::EscapeMarkup(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1));
     if (n.msgType == 101) {
-      AddTicker(d->m_WheeMG_Mesg, 15, ticker);
+      AddTicker(d->wheeMG_Mesg(), 15, ticker);
       QVActivityScreens::Get().RefreshWheelNotices();
       continue;
     }
     const bool wheelOpen = qvui::UIWindowOpen("QVluckWheel");
     const std::string own = QVPlayerView::Get().Name();
     if (!own.empty() && name == own && wheelOpen) {
-      AddTicker(d->m_WheeMylMesg, 10, ticker);
+      AddTicker(d->wheeMylMesg(), 10, ticker);
       engine::GameObject* wheel = UI()->parentTran->FindChild("QVluckWheel");
       if (wheel->activeSelf()) QVShopScreens::Get().RefreshLuckWheelOwnNotices();
     } else {
-      AddTicker(d->m_WheelMesg, 27, ticker);
+      AddTicker(d->wheelMesg(), 27, ticker);
       if (wheelOpen && name != own) QVShopScreens::Get().RefreshLuckWheelNotices();
     }
   }
@@ -151,21 +151,21 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
 // ---- guild and mail ----
 
 void OnOwnGuild(const protocol::AllianceInfo& msg) {
-  Data()->m_AllianceInfo = msg;
+  Data()->allianceInfo() = msg;
   if (msg.allianceId != 0 && msg.postion >= 1) UI()->SetResp(4);
   UI()->SetResp(5);
   UI()->SetResp(6);
 }
 
 void OnGuildNotice(const protocol::AllianceNoticeSC& msg) {
-  protocol::AllianceInfo& own = Data()->m_AllianceInfo;
+  protocol::AllianceInfo& own = Data()->allianceInfo();
   if (msg.noticeType == 1 && own.postion >= 1) UI()->m_guildRed = true;
   else if (msg.noticeType == 2) own.allianceId = msg.targetId;
 }
 
 void OnGuildResearch(const protocol::AllianceResearchInfoSC& msg) {
   if (qvui::UIWindowOpen("QVGuild")) return;  // the guild window takes it
-  protocol::AllianceResearchInfoSC& kept = Data()->m_AllianceResearchInfoSC;
+  protocol::AllianceResearchInfoSC& kept = Data()->allianceResearchInfoSC();
   kept.attrs = msg.attrs;
   kept.unlockIds = msg.unlockIds;
 }

@@ -44,19 +44,19 @@ bool LevelGate(int level) {
 }
 
 bool GuildGate() {
-  if (QVUIDataMgr::Instance()->m_AllianceInfo.allianceId != 0) return true;
+  if (QVUIDataMgr::Instance()->allianceInfo().allianceId != 0) return true;
   QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_392"));
   return false;
 }
 
 void ActivityPage(const char* titleKey, int openStyle) {
-  QVUIDataMgr::Instance()->m_GoActivityStyle = 1;
+  QVUIDataMgr::Instance()->goActivityStyle() = 1;
   UI()->ShowUI("QVActivity");
   QVActivityScreens::Get().OpenActivityPage(Localization::Get(titleKey), openStyle);
 }
 
 void Exchange(int style) {
-  QVUIDataMgr::Instance()->m_elfExchangeStyle = style;
+  QVUIDataMgr::Instance()->elfExchangeStyle() = style;
   QVCreatureScreens::Get().OpenCreatureExchange(true);
 }
 
@@ -81,7 +81,7 @@ const Route kRoutes[] = {
     {OPENUI_ELF_STUDY,
      [] {
        if (!LevelGate(QVUIDataMgr::Tables()->m_TraniningOpenLv)) return;
-       QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
+       QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Training;
        UI()->ShowUI("ElfCenter");
      }},
     {OPENUI_TX_HE, [] { UI()->ShowUI("QVPropertyHe"); }},
@@ -93,7 +93,7 @@ const Route kRoutes[] = {
     {OPENUI_TASK_REWARD,
      [] {
        if (!LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(OPENUI_REWARD_TASK))) return;
-       QVUIDataMgr::Instance()->m_bGoTaskReWard = true;
+       QVUIDataMgr::Instance()->bGoTaskReWard() = true;
        QVTaskScreens::Get().OpenTaskWindow();
      }},
     {OPENUI_TASK_GULID, [] { if (GuildGate()) NpcTask(110303805); }},
@@ -113,7 +113,7 @@ const Route kRoutes[] = {
     {OPENUI_GULID_YJ,
      [] {
        if (!GuildGate()) return;
-       QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
+       QVUIDataMgr::Instance()->bGoGulidStudyUI() = true;
        QVGuildScreens::Get().OpenGuild();
      }},
     {OPENUI_GULID_TREES, [] { if (GuildGate()) QVWorldScreens::Get().SeekNpc(110303801); }},

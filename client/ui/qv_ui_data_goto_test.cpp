@@ -40,11 +40,11 @@ class GoToTest : public UIDataTest {
 TEST_F(GoToTest, TheTrainingRouteIsGatedByTheTrainingOpenLevel) {
   d->OpenUI(10002);
   EXPECT_EQ(Toast(), "Opens at level 20");
-  EXPECT_EQ(d->m_ElfState, ElfState::ELF_GO_MyComputer);
+  EXPECT_EQ(d->elfState(), ElfState::ELF_GO_MyComputer);
   EXPECT_FALSE(ui->IsOpened("ElfCenter"));
   level = 20;
   d->OpenUI(10002);
-  EXPECT_EQ(d->m_ElfState, ElfState::ELF_GO_Training);
+  EXPECT_EQ(d->elfState(), ElfState::ELF_GO_Training);
   EXPECT_TRUE(ui->IsOpened("ElfCenter"));
 }
 
@@ -52,7 +52,7 @@ TEST_F(GoToTest, GuildRoutesNeedAGuild) {
   d->OpenUI(800300101);
   EXPECT_EQ(Toast(), "Join a guild first");
   EXPECT_FALSE(ui->IsOpened("QVGuildFruittree"));
-  d->m_AllianceInfo.allianceId = 77;
+  d->allianceInfo().allianceId = 77;
   testkit::FakeScreens screens;
   d->OpenUI(800300101);
   d->OpenUI(10007);
@@ -62,7 +62,7 @@ TEST_F(GoToTest, GuildRoutesNeedAGuild) {
 
 TEST_F(GoToTest, FeatureRoutesAskForTheirScreens) {
   level = 100;
-  d->m_AllianceInfo.allianceId = 77;
+  d->allianceInfo().allianceId = 77;
   const std::string page = "activity page " + uikit::Localization::Get("ACTIVITY_TITLE_130") + " 5";
   const struct {
     int id;
@@ -98,7 +98,7 @@ TEST_F(GoToTest, FeatureRoutesAskForTheirScreens) {
   d->OpenUI(10005);
   d->OpenUI(10006);
   EXPECT_EQ(screens.taskWindows, 2);
-  EXPECT_TRUE(d->m_bGoTaskReWard);
+  EXPECT_TRUE(d->bGoTaskReWard());
 }
 
 TEST_F(GoToTest, UnlistedIdsDoNothing) {
@@ -111,7 +111,7 @@ TEST_F(GoToTest, UnlistedIdsDoNothing) {
 TEST_F(GoToTest, ExchangeAndShopRoutesLeaveTheirHandOverValues) {
   testkit::FakeScreens screens;
   d->OpenUI(10025);
-  EXPECT_EQ(d->m_elfExchangeStyle, 4);
+  EXPECT_EQ(d->elfExchangeStyle(), 4);
   EXPECT_THAT(screens.features, ::testing::ElementsAre("exchange from another screen"));
   ui->m_isTopDiamond = true;
   d->OpenUI(999999999);
@@ -142,15 +142,15 @@ TEST_F(GoToTest, TheRingGateAsksOnlyForTheRing) {
 
 TEST_F(GoToTest, TheFormationScreenGetsItsHandOver) {
   d->OpenGoGameUI(GOGAME_ATTACK, GOGAMEOPEN_NO, FORMATION_PVE, std::nullopt);
-  EXPECT_EQ(d->m_GoGameTitleName, "Attack team");
+  EXPECT_EQ(d->goGameTitleName(), "Attack team");
   d->OpenGoGameUI(5, GOGAMEOPEN_NO, FORMATION_PVE, std::nullopt);
-  EXPECT_EQ(d->m_GoGameTitleName, "Attack team");  // other styles keep the title
+  EXPECT_EQ(d->goGameTitleName(), "Attack team");  // other styles keep the title
   d->OpenVictorylaneAttackUI({Creature(3, 1)}, "3,0,0,0,0,0");
-  EXPECT_EQ(d->m_GoGameTitleName, "Defence team");
-  EXPECT_EQ(d->m_GoGametype, FORMATION_PVP3);
-  EXPECT_EQ(d->m_GoGameOpenStyle, GOGAMEOPEN_YES);
-  EXPECT_EQ(d->m_Pvp3Formation, "3,0,0,0,0,0");
-  ASSERT_EQ(d->m_GoGameCard.size(), 1u);
+  EXPECT_EQ(d->goGameTitleName(), "Defence team");
+  EXPECT_EQ(d->goGametype(), FORMATION_PVP3);
+  EXPECT_EQ(d->goGameOpenStyle(), GOGAMEOPEN_YES);
+  EXPECT_EQ(d->pvp3Formation(), "3,0,0,0,0,0");
+  ASSERT_EQ(d->goGameCard().size(), 1u);
   EXPECT_TRUE(ui->IsOpened("QVEnterGameUI"));
 }
 
@@ -158,14 +158,14 @@ TEST_F(GoToTest, OnlyRareCreaturesAreShownInChat) {
   Own({Creature(1, 301), Creature(2, 302)}).rarities = {{1, 3}, {2, 4}};
   d->ShowElf(int64_t{1});
   EXPECT_EQ(Toast(), "Too common to show");
-  EXPECT_FALSE(d->m_bShowPetItem);
+  EXPECT_FALSE(d->bShowPetItem());
   d->ShowElf(int64_t{2});
-  EXPECT_TRUE(d->m_bShowPetItem);
+  EXPECT_TRUE(d->bShowPetItem());
 
   player.name = "Me";
   d->ShowElf(Creature(2, 9), std::nullopt);
-  EXPECT_EQ(d->m_ShowName, "Me");
-  EXPECT_EQ(d->m_ShowCard.cardId, 9);
+  EXPECT_EQ(d->showName(), "Me");
+  EXPECT_EQ(d->showCard().cardId, 9);
   EXPECT_TRUE(ui->IsOpened("QVShowElf"));
 }
 

@@ -125,7 +125,7 @@ TEST_F(LookupsTest, DispatchSkillsACreatureBrings) {
 
   EXPECT_THAT(d->GetSendSkillList(&Species(1001), nullptr), IsEmpty());
   EXPECT_THAT(d->GetSendSkillList(nullptr, &plain), IsEmpty());
-  EXPECT_TRUE(d->m_sendSkillList.empty()) << "the buffer is cleared by every call";
+  EXPECT_TRUE(d->sendSkillList().empty()) << "the buffer is cleared by every call";
 }
 
 TEST_F(LookupsTest, DispatchSkillRowsByGenderUnknownKindsAndBadIds) {
@@ -202,10 +202,10 @@ TEST_F(LookupsTest, GuildResearchFactors) {
     broken.m_effectType = 9;
     broken.m_researchEffect = 3.0f;
   });
-  d->m_AllianceResearchInfoSC.unlockIds = {1, 2};
+  d->allianceResearchInfoSC().unlockIds = {1, 2};
   EXPECT_THAT(d->GetGuildStudyData(), ElementsAre(1, 1, 1, 1, 1, 1, 1)) << "no guild, no bonus";
 
-  d->m_AllianceInfo.allianceId = 5;
+  d->allianceInfo().allianceId = 5;
   struct Case {
     std::vector<int32_t> unlocked;
     std::vector<float> factors;
@@ -216,7 +216,7 @@ TEST_F(LookupsTest, GuildResearchFactors) {
       {{4, 2}, {1, 1.05f, 1, 1, 1, 1, 1}},  // effect type 9 has no slot
   };
   for (const Case& c : cases) {
-    d->m_AllianceResearchInfoSC.unlockIds = c.unlocked;
+    d->allianceResearchInfoSC().unlockIds = c.unlocked;
     EXPECT_THAT(d->GetGuildStudyData(), ElementsAreArray(c.factors));
   }
 }
@@ -353,7 +353,7 @@ TEST_F(LookupsTest, WithdrawingTheGuardianForgetsItBeforeTheServerAnswers) {
   testkit::FakeWindowServices windows;
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
 
-  d->m_AllianceInfo.guardianId = 4242;
+  d->allianceInfo().guardianId = 4242;
   EXPECT_EQ(d->GetGuardianPet(), 4242);
   d->SetGuardianPet();
   EXPECT_EQ(d->GetGuardianPet(), 0);

@@ -57,7 +57,7 @@ void OnFormations(const protocol::GetFormationsSC& msg) {
 }
 
 void OnTrainings(const protocol::GetTrainingsSC& msg) {
-  std::vector<protocol::Card>& cards = Data()->m_TrainingCards;
+  std::vector<protocol::Card>& cards = Data()->GetTrainingCards();
   cards.clear();
   for (const protocol::TrainingItem& item : msg.items) {
     if (item.petId == 0) continue;
@@ -68,20 +68,20 @@ void OnTrainings(const protocol::GetTrainingsSC& msg) {
 void OnBonds(const protocol::GroupsInfoSC& msg) {
   QVUIDataMgr* d = Data();
   for (const protocol::Group& g : msg.groups) {
-    if (!d->m_FettersData.contains(g.groupId)) d->m_FettersOrder.push_back(g.groupId);
-    d->m_FettersData[g.groupId] = g;
+    if (!d->fettersData().contains(g.groupId)) d->fettersOrder().push_back(g.groupId);
+    d->fettersData()[g.groupId] = g;
   }
-  d->m_FettersCard.clear();
-  for (int groupId : d->m_FettersOrder) {
+  d->GetFettersPet().clear();
+  for (int groupId : d->fettersOrder()) {
     Formationinfo places;
-    places.m_FormationInfo = d->m_FettersData[groupId].info.value_or("");
+    places.m_FormationInfo = d->fettersData()[groupId].info.value_or("");
     QVUIDataMgr::CardSlots cards = QVUIDataMgr::CardsOf(places);
-    d->m_FettersCard.insert(d->m_FettersCard.end(), cards.begin(), cards.end());
+    d->GetFettersPet().insert(d->GetFettersPet().end(), cards.begin(), cards.end());
   }
 }
 
 void OnSendTasks(const protocol::requestSendTaskInfoSC& msg) {
-  std::vector<int64_t>& ids = Data()->m_sendCards;
+  std::vector<int64_t>& ids = Data()->sendCards();
   ids.clear();
   for (const protocol::SendTaskInfo& task : msg.sendTaskInfos)
     for (const protocol::Card& card : task.cards) ids.push_back(card.id);

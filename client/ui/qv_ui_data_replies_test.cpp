@@ -187,9 +187,9 @@ TEST_F(ReplyTest, TrainingKeepsOnlyOwnedCreatures) {
   protocol::GetTrainingsSC msg;
   for (int64_t id : {4, 0, 77, 3}) msg.items.emplace_back().petId = id;  // 77 was released
   Deliver(1681, msg);
-  ASSERT_EQ(d->m_TrainingCards.size(), 2u);
-  EXPECT_EQ(d->m_TrainingCards[0].id, 4);
-  EXPECT_EQ(d->m_TrainingCards[1].id, 3);
+  ASSERT_EQ(d->GetTrainingCards().size(), 2u);
+  EXPECT_EQ(d->GetTrainingCards()[0].id, 4);
+  EXPECT_EQ(d->GetTrainingCards()[1].id, 3);
   EXPECT_FALSE(d->CardIsTraining(77));
 }
 
@@ -204,7 +204,7 @@ TEST_F(ReplyTest, BondGroupsAccumulateAndListTheirCreaturesInFirstStoredOrder) {
   second.groups[0].info = "5,0,9";
   Deliver(1741, second);
   std::vector<int64_t> ids;
-  for (const auto& c : d->m_FettersCard) ids.push_back(c ? c->id : -1);
+  for (const auto& c : d->GetFettersPet()) ids.push_back(c ? c->id : -1);
   EXPECT_THAT(ids, ElementsAre(7, 5, 9));
   EXPECT_TRUE(d->GetPetIsFetters(9));
 }
@@ -222,7 +222,7 @@ TEST_F(ReplyTest, DispatchMenuDotsAndPassDot) {
   pass.show = true;
   Deliver({ScriptFrame::Ok(251144, protocol::Encode(tasks)), ScriptFrame::Ok(22004, protocol::Encode(dots)),
            ScriptFrame::Ok(252074, protocol::Encode(pass))});
-  EXPECT_THAT(d->m_sendCards, ElementsAre(21, 22, 23));
+  EXPECT_THAT(d->sendCards(), ElementsAre(21, 22, 23));
   EXPECT_TRUE(ui->m_EquipMentRed);
   EXPECT_FALSE(ui->m_PotentialRed);
   EXPECT_TRUE(Badge(RenPointStyle::E_REDPOINT_CITYPLAYER));
@@ -248,7 +248,7 @@ TEST_F(ReplyTest, TheOwnersRoutesRunBeforeTheStoresPartAndOnlyOnSuccess) {
   QVReplyRoutes::Add(9000, &owner, [&](const QVReplyFrame& frame) {
     protocol::AllianceInfo info;
     ASSERT_TRUE(QVReplyRoutes::Decode(frame, info, "test", "guild"));
-    seen.push_back(info.allianceName.value_or("") + " over " + std::to_string(d->m_AllianceInfo.allianceId));
+    seen.push_back(info.allianceName.value_or("") + " over " + std::to_string(d->allianceInfo().allianceId));
   });
   QVReplyRoutes::Add(1501, &owner, [&](const QVReplyFrame&) { seen.push_back("formations"); });
   protocol::AllianceInfo guild;
@@ -256,7 +256,7 @@ TEST_F(ReplyTest, TheOwnersRoutesRunBeforeTheStoresPartAndOnlyOnSuccess) {
   guild.allianceName = "Tide";
   Deliver(9000, guild);
   EXPECT_THAT(seen, ElementsAre("Tide over 0"));
-  EXPECT_EQ(d->m_AllianceInfo.allianceId, 40);
+  EXPECT_EQ(d->allianceInfo().allianceId, 40);
   Deliver({ScriptFrame::Error(9000, 3, ErrorBody("Guild closed"))});
   Deliver(1501, protocol::GetFormationsSC{});
   EXPECT_THAT(seen, ElementsAre("Tide over 0"));
@@ -289,7 +289,7 @@ TEST_F(ReplyTest, VipRewardsAreKeptAndOnlyUnclaimedReachableOnesAreDue) {
     r.state = state;
   }
   Deliver(6303, msg);
-  EXPECT_EQ(d->m_VipReward.size(), 3u);
+  EXPECT_EQ(d->vipReward().size(), 3u);
   EXPECT_FALSE(ui->m_isRedActivity_1);  // VIP 5 is out of reach
   msg.vipReward[1].state = 0;
   Deliver(6303, msg);
@@ -310,7 +310,7 @@ TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
   mall.monthcard = 12;
   Deliver(7100, mall);
   EXPECT_EQ(ui->m_ShopShowDate.at(0).titleContent, "VIP card");
-  EXPECT_EQ(d->vipOpenLv, 9);
+  EXPECT_EQ(d->vipOpenLevel(), 9);
   EXPECT_EQ(ui->m_MouthDay, 12);
 
   protocol::MallInfoSC next;
@@ -319,7 +319,7 @@ TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
   Deliver(7100, next);
   EXPECT_EQ(ui->m_ShopShowDate.size(), 1u);
   EXPECT_EQ(ui->m_ShopClickDate.size(), 2u);
-  EXPECT_TRUE(d->m_MallVipGiftModel.empty());
+  EXPECT_TRUE(d->mallVipGiftModel().empty());
 }
 
 TEST_F(ReplyTest, TheLuckWheelStateIsLeftToAnOpenWheelWindow) {
@@ -328,11 +328,11 @@ TEST_F(ReplyTest, TheLuckWheelStateIsLeftToAnOpenWheelWindow) {
   wheel.itemAwardList.emplace_back().itemId = 10;
   OpenWindow("QVluckWheel");
   Deliver(7120, wheel);
-  EXPECT_EQ(d->m_TurntableInfoSC.countSurplus, 0);
+  EXPECT_EQ(d->turntableInfoSC().countSurplus, 0);
   engine::DestroyImmediate(ui->parentTran->FindChild("QVluckWheel"));
   Deliver(7120, wheel);
-  EXPECT_EQ(d->m_TurntableInfoSC.countSurplus, 3);
-  EXPECT_EQ(d->m_TurntableInfoSC.itemAwardList.size(), 1u);
+  EXPECT_EQ(d->turntableInfoSC().countSurplus, 3);
+  EXPECT_EQ(d->turntableInfoSC().itemAwardList.size(), 1u);
 }
 
 TEST_F(ReplyTest, VipLevelAndRebateWheel) {
@@ -345,8 +345,8 @@ TEST_F(ReplyTest, VipLevelAndRebateWheel) {
   Deliver({ScriptFrame::Ok(7401, protocol::Encode(vip)), ScriptFrame::Ok(7156, protocol::Encode(rebate))});
   EXPECT_EQ(ui->m_Vip.vipLv, 6);
   EXPECT_FLOAT_EQ(ui->m_Vip.vipRate, 0.5f);
-  EXPECT_EQ(d->m_rechargeShopData.num, 2);
-  ASSERT_EQ(d->m_rechargeShopData.ratios.size(), 1u);
+  EXPECT_EQ(d->rechargeShopData().num, 2);
+  ASSERT_EQ(d->rechargeShopData().ratios.size(), 1u);
   EXPECT_TRUE(ui->IsOpened("QVRechargeShop"));
 }
 
@@ -361,34 +361,34 @@ protocol::GetNoticeSC Notice(int type, const std::string& text) {
 TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
   testkit::FakePlayerView player;
   player.name = "Me";
-  for (int i = 0; i < 27; ++i) d->m_WheelMesg.push_back("old" + std::to_string(i));
+  for (int i = 0; i < 27; ++i) d->wheelMesg().push_back("old" + std::to_string(i));
   Deliver(5006, Notice(100, "Ann,won 3 balls,extra"));
-  ASSERT_EQ(d->m_WheelMesg.size(), 27u);
-  EXPECT_EQ(d->m_WheelMesg.front(), "old1");
-  EXPECT_EQ(d->m_WheelMesg.back(), "[89FC75]Ann[-]won 3 balls");
+  ASSERT_EQ(d->wheelMesg().size(), 27u);
+  EXPECT_EQ(d->wheelMesg().front(), "old1");
+  EXPECT_EQ(d->wheelMesg().back(), "[89FC75]Ann[-]won 3 balls");
 
   Deliver(5006, Notice(100, "Me,won a ball"));  // wheel closed: everybody's ticker
-  EXPECT_EQ(d->m_WheelMesg.back(), "[89FC75]Me[-]won a ball");
-  EXPECT_TRUE(d->m_WheeMylMesg.empty());
+  EXPECT_EQ(d->wheelMesg().back(), "[89FC75]Me[-]won a ball");
+  EXPECT_TRUE(d->wheeMylMesg().empty());
 
   // Names and texts are the server's: escaped before the colour markup.
   Deliver(5006, Notice(100, "[ff0000]Eve,won [b]all[-]"));
-  EXPECT_EQ(d->m_WheelMesg.back(),
+  EXPECT_EQ(d->wheelMesg().back(),
             "[89FC75]" + uikit::EscapeMarkup("[ff0000]Eve") + "[-]" + uikit::EscapeMarkup("won [b]all[-]"));
   EXPECT_NE(uikit::EscapeMarkup("[ff0000]Eve"), "[ff0000]Eve");
 
   testkit::FakeScreens screens;
   OpenWindow("QVluckWheel");
   Deliver(5006, Notice(100, "Me"));
-  EXPECT_THAT(d->m_WheeMylMesg, ElementsAre("[89FC75]Me[-]"));
+  EXPECT_THAT(d->wheeMylMesg(), ElementsAre("[89FC75]Me[-]"));
   EXPECT_THAT(screens.features, ElementsAre("luck wheel own notices"));
 
   Deliver(5006, Notice(101, "Bo,won"));
-  EXPECT_THAT(d->m_WheeMG_Mesg, ElementsAre("[89FC75]Bo[-]won"));
-  const auto before = d->m_WheelMesg;
+  EXPECT_THAT(d->wheeMG_Mesg(), ElementsAre("[89FC75]Bo[-]won"));
+  const auto before = d->wheelMesg();
   Deliver(5006, Notice(102, "Cy,won"));
   Deliver(5006, Notice(100, ""));
-  EXPECT_EQ(d->m_WheelMesg, before);
+  EXPECT_EQ(d->wheelMesg(), before);
 }
 
 // ---- guild and mail ----
@@ -404,7 +404,7 @@ TEST_F(ReplyTest, OwnGuildRecordIsKeptAndAsksForTheFollowUps) {
   officer.allianceName = "Tide";
   Deliver(9000, officer);
   EXPECT_THAT(SentBesidesTriggers(5), UnorderedElementsAre(7120, 1241, 9007, 7120, 1241));
-  EXPECT_EQ(d->m_AllianceInfo.allianceId, 40);
+  EXPECT_EQ(d->allianceInfo().allianceId, 40);
 }
 
 TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {
@@ -415,7 +415,7 @@ TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {
   notice.noticeType = 2;
   notice.targetId = 77;
   Deliver(9016, notice);
-  EXPECT_EQ(d->m_AllianceInfo.allianceId, 77);
+  EXPECT_EQ(d->allianceInfo().allianceId, 77);
 
   protocol::ApplyForAllianceListSC none;
   Deliver(9007, none);
@@ -429,10 +429,10 @@ TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {
   research.unlockIds = {3, 4};
   OpenWindow("QVGuild");
   Deliver(9028, research);
-  EXPECT_TRUE(d->m_AllianceResearchInfoSC.unlockIds.empty());
+  EXPECT_TRUE(d->allianceResearchInfoSC().unlockIds.empty());
   engine::DestroyImmediate(ui->parentTran->FindChild("QVGuild"));
   Deliver(9028, research);
-  EXPECT_THAT(d->m_AllianceResearchInfoSC.unlockIds, ElementsAre(3, 4));
+  EXPECT_THAT(d->allianceResearchInfoSC().unlockIds, ElementsAre(3, 4));
 }
 
 protocol::MailMsg Mail(int type) {

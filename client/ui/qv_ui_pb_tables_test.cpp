@@ -80,12 +80,12 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
   QVLocalization::m_allLanguageInfos = langs;
   testkit::FakePlatformView platform;
   platform.locale = "zh_CN";
-  QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
+  QVUIDataMgr::Instance()->wheelMesg() = {"a won 5 gems"};
   QVPlatformDataMgr::SharedInstance()->SetMultiLang(false);
 
   ASSERT_TRUE(QVUIConfigTables::LoadElfCenterXmlData());
   auto single = QVUIConfigTables::Current();
-  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
+  EXPECT_TRUE(QVUIDataMgr::Instance()->wheelMesg().empty());
   ASSERT_EQ(single->m_CharacterSkinXml.size(), 2u);
   const CharacterSkinXml& ranger = single->m_CharacterSkinXml.at(1);
   EXPECT_EQ(ranger.m_SkinId, 2);
@@ -127,9 +127,9 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
 }  // namespace
 
 TEST_F(UIPbTablesTest, LoadingEmptiesTheLuckWheelTickersWithoutAHook) {
-  QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
-  QVUIDataMgr::Instance()->m_WheeMylMesg = {"you won 1 gem"};
+  QVUIDataMgr::Instance()->wheelMesg() = {"a won 5 gems"};
+  QVUIDataMgr::Instance()->wheeMylMesg() = {"you won 1 gem"};
   QVUIConfigTables::LoadElfCenterXmlData();
-  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
-  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheeMylMesg.empty());
+  EXPECT_TRUE(QVUIDataMgr::Instance()->wheelMesg().empty());
+  EXPECT_TRUE(QVUIDataMgr::Instance()->wheeMylMesg().empty());
 }
