@@ -215,7 +215,7 @@ void QVActivityIngMgr::SetActivityRedTip() {
   qvui::DestroyAll(m_DicCardRedTipList);
   qvui::DestroyAll(m_DicCardRedTipListNew);
   const int vipLv = UI()->m_Vip.vipLv;
-  const auto& vipRewards = QVUIDataMgr::Instance()->m_VipReward;
+  const auto& vipRewards = QVUIDataMgr::Instance()->vipReward();
   const bool vipDue = std::any_of(vipRewards.begin(), vipRewards.end(),
                                   [&](const auto& e) { return e.second.state == 0 && e.second.vipId <= vipLv; });
   if (vipDue)
@@ -412,8 +412,8 @@ void QVActivityIngMgr::DeclareReplies() {
     QVReplyTable::ShowRefusal(rsp);
     // The loop-recharge memo goes with its refused claim too.
     if (!ActivityIdGetButton) {
-      QVUIDataMgr::Instance()->m_awlyersActivity = 0;
-      QVUIDataMgr::Instance()->m_awlyersNum = 0;
+      QVUIDataMgr::Instance()->awlyersActivity() = 0;
+      QVUIDataMgr::Instance()->awlyersNum() = 0;
     }
     EndClaim();
   };
@@ -533,7 +533,7 @@ void QVActivityIngMgr::OnClaimReply() {
     }
   } else if (!button) {
     QVUIDataMgr* data = QVUIDataMgr::Instance();
-    const int activity = data->m_awlyersActivity, tier = data->m_awlyersNum;
+    const int activity = data->awlyersActivity(), tier = data->awlyersNum();
     if (activity >= 1 && tier >= 1) {
       ActivityIngXml_3* looped = qvui::FindActivityRecord(m_ActivityIngXml_3, activity);
       if (looped && tier <= static_cast<int>(qvui::kActivityTiers)) {
@@ -541,8 +541,8 @@ void QVActivityIngMgr::OnClaimReply() {
         if (std::none_of(looped->XmlDate.begin(), looped->XmlDate.end(), [](int v) { return v > 0; }))
           RemoveRowTip(activity, false);
       }
-      data->m_awlyersActivity = 0;
-      data->m_awlyersNum = 0;
+      data->awlyersActivity() = 0;
+      data->awlyersNum() = 0;
     }
   } else {
     engine::Debug::LogWarning(fmt::format("QVActivityIngMgr: a claim reply for activity {} tier {} matches no state",

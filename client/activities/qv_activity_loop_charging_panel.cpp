@@ -96,8 +96,8 @@ void QVActivityLoopCharingRewardItem::OnReceiveBtnEvent() {
   req.activityId = m_activityId;
   req.awardIndex = m_index + 1;
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->m_awlyersActivity = m_activityId;
-  data->m_awlyersNum = m_index + 1;
+  data->awlyersActivity() = m_activityId;
+  data->awlyersNum() = m_index + 1;
   // Unusable until the update for this row arrives: one claim per tap.
   uikit::UIButton::SetUIButtonUsable(m_receiveBtn.Get(), false);
   HttpMgr::HttpCmdWaitingRequest(kClaim, req);

@@ -377,7 +377,7 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
       UI()->BackStart();
       UI()->DelUI("QVHunt");
       // The entry window went with the other screens: no go-to is left waiting to close it.
-      QVUIDataMgr::Instance()->m_GoActivityStyle = 0;
+      QVUIDataMgr::Instance()->goActivityStyle() = 0;
       QVChampionLoadMgr::EnterScene();
       break;
     }
@@ -394,8 +394,8 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
   // These modes leave the stepping-stone entry window behind at once.
   if (style == 1 || style == 3 || style == 6 || style == 7) {
     QVUIDataMgr* data = QVUIDataMgr::Instance();
-    if (data->m_GoActivityStyle == 1) {
-      data->m_GoActivityStyle = 0;
+    if (data->goActivityStyle() == 1) {
+      data->goActivityStyle() = 0;
       CloseUI();
     }
   }

@@ -123,19 +123,19 @@ TEST_F(ActivityEntryTest, AGoToTheGymClosesTheSteppingStoneAndOneToFourKingsLeav
   data->OpenUI(800300018);
   EXPECT_EQ(screens.features, std::vector<std::string>{"pvp: gym"});
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
-  EXPECT_EQ(data->m_GoActivityStyle, 0);
+  EXPECT_EQ(data->goActivityStyle(), 0);
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
 
   data->OpenUI(800300006);
   ASSERT_NE(Window("QVFourkings"), nullptr);
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVActivity"));
-  EXPECT_EQ(data->m_GoActivityStyle, 1);
+  EXPECT_EQ(data->goActivityStyle(), 1);
   ASSERT_TRUE(Replied(1241));
   ASSERT_TRUE(Tap(Window("QVFourkings")->FindChild("CloseButton")));
   engine::Engine::RunFrame();
   EXPECT_EQ(Window("QVFourkings"), nullptr);
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
-  EXPECT_EQ(data->m_GoActivityStyle, 0);
+  EXPECT_EQ(data->goActivityStyle(), 0);
 }
 
 TEST_F(ActivityEntryTest, TheDragonRaidMirrorTakesTheRepliesIdsOverTheEarlierOnes) {

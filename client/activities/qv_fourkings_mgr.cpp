@@ -35,8 +35,8 @@ constexpr int kEmptySlot = 10;
 QVUISystem* UI() { return QVUISystem::Instance(); }
 QVActivityMgr* Entry() { return QVActivityMgr::Instance(); }
 
-void SetChosen(int style) { QVUIDataMgr::Instance()->m_FourKingsLvStyle = static_cast<FourKingsLvStyle>(style); }
-int Chosen() { return static_cast<int>(QVUIDataMgr::Instance()->m_FourKingsLvStyle); }
+void SetChosen(int style) { QVUIDataMgr::Instance()->fourKingsLvStyle() = static_cast<FourKingsLvStyle>(style); }
+int Chosen() { return static_cast<int>(QVUIDataMgr::Instance()->fourKingsLvStyle()); }
 
 const ActivityXml* KingRow(int k) {
   QVActivityMgr* entry = Entry();
@@ -139,8 +139,8 @@ void QVFourkingsMgr::Init() {
 
 void QVFourkingsMgr::Close() {
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  if (data->m_GoActivityStyle == 1) {
-    data->m_GoActivityStyle = 0;
+  if (data->goActivityStyle() == 1) {
+    data->goActivityStyle() = 0;
     UI()->DelUI(QVActivityMgr::kUIName);
   }
   m_QVFourkings.reset();

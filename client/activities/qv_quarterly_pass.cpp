@@ -59,7 +59,7 @@ constexpr int kCards = Id(ProtocolId::E_GET_CHARACTER_LIST_1401);
 constexpr int kPassCost = 9, kExpCost = 10;
 constexpr int kPerPage = 7;
 
-std::optional<protocol::BattlePassInfoSC>& Pass() { return QVUIDataMgr::Instance()->m_battlePassInfo; }
+std::optional<protocol::BattlePassInfoSC>& Pass() { return QVUIDataMgr::Instance()->battlePassInfo(); }
 protocol::BattlePassInfo* Info() {
   auto& pass = Pass();
   return pass && pass->info ? &*pass->info : nullptr;

@@ -60,7 +60,7 @@ void SafariRankItem::Init(const protocol::RankingsItem& data, bool isTopGrade) {
   if (uikit::UISprite* icon = Icon.Get(); icon && data.pinfo) icon->set_spriteName(data.pinfo->iconUrl.value_or(""));
   SetLabel(Name.Get(), data.pinfo ? data.pinfo->name.value_or("") : std::string());
   SetLabel(JiFen.Get(), std::to_string(data.rankScore));
-  for (const protocol::ServerItem& s : QVUIDataMgr::Instance()->m_ServerItem)
+  for (const protocol::ServerItem& s : QVUIDataMgr::Instance()->serverItem())
     if (s.srvId == data.serverId) {
       SetLabel(Local.Get(), s.srvName.value_or(""));
       break;

@@ -243,7 +243,7 @@ void qvSendTaskMain::OnList(const protocol::requestSendTaskInfoSC& msg) {
   m_sendData = msg.sendTaskInfos;
   m_dailyOverNum = msg.dailyOverNum;
   m_maxNum = msg.maxNum;
-  Data().m_sendUpdataNums = msg.dailyRefreshNum;
+  Data().sendUpdataNums() = msg.dailyRefreshNum;
   upData();
   StartTicker();
   if (QVSendTask* card = m_SendTask.Get()) {
@@ -270,7 +270,7 @@ void qvSendTaskMain::OnStarted(const protocol::startSendTaskSC& msg) {
   upData();
   StartTicker();
   Messenger::Broadcast<bool>(QVMacro::CAST_GOGAME_SEND_TASK_GO, true);
-  std::vector<int64_t>& busy = Data().m_sendCards;
+  std::vector<int64_t>& busy = Data().sendCards();
   busy.clear();
   for (const auto& t : m_sendData)
     for (const auto& c : t.cards) busy.push_back(c.id);
@@ -428,7 +428,7 @@ void QVSendTaskMainSan::OpenTask(GO* button) {
 }
 
 void QVSendTaskMainSan::AskRefresh() {
-  const int used = Data().m_sendUpdataNums;
+  const int used = Data().sendUpdataNums();
   const std::string text = used < m_maxTimes
                                ? Fmt("ACTIVITY_TITLE_1078", std::to_string(m_maxTimes - used))
                                : Fmt("ACTIVITY_TITLE_1079", std::to_string(Data().GetSendTimesPrice(used + 1)));

@@ -247,7 +247,7 @@ TEST_F(SendTaskTest, StaffedStartedFinishedAndClaimedThroughTouches) {
   EXPECT_EQ(Requests(251145), 1u);
   EXPECT_TRUE(Shown(CardAt("LookWin")));
   EXPECT_FALSE(Shown(CardAt("SendWin")));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_sendCards, (std::vector<int64_t>{kSecond}));
+  EXPECT_EQ(QVUIDataMgr::Instance()->sendCards(), (std::vector<int64_t>{kSecond}));
   ASSERT_TRUE(Tap(CardAt("CloseBtn")));
   ASSERT_TRUE(FramesUntil([] { return !Card(); }));
   EXPECT_TRUE(Shown(Win()->Find("Body")));

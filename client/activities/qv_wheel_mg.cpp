@@ -340,14 +340,14 @@ void QVWheelMG::UpdataMesg() {
     StartCoroutine("LaterShow", LaterShow());
     return;
   }
-  tip->set_text(TickerText(QVUIDataMgr::Instance()->m_WheeMG_Mesg, kTickerLines));
+  tip->set_text(TickerText(QVUIDataMgr::Instance()->wheeMG_Mesg(), kTickerLines));
 }
 
 engine::Routine QVWheelMG::LaterShow() {
   co_await engine::WaitForSeconds(kStepSeconds);
   while (m_wheelTimeIng == 1) co_await engine::WaitForSeconds(kStepSeconds);
   if (uikit::UILabel* tip = m_showTip.Get())
-    tip->set_text(TickerText(QVUIDataMgr::Instance()->m_WheeMG_Mesg, kTickerLines));
+    tip->set_text(TickerText(QVUIDataMgr::Instance()->wheeMG_Mesg(), kTickerLines));
 }
 
 void QVWheelMG::OnClickBuyOneButton() {

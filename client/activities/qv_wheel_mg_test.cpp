@@ -160,7 +160,7 @@ TEST_F(WheelTest, TenDrawsReachOnlyTheTierOfTenAndARefusedClaimCanBeMadeAgain) {
 
 TEST_F(WheelTest, ADrawSpinsFortyStepsThenShowsItsItemsAndHoldsTheTickerUntilThen) {
   LogInWithWheel();
-  for (int i = 1; i <= 15; ++i) QVUIDataMgr::Instance()->m_WheeMG_Mesg.push_back("line " + std::to_string(i));
+  for (int i = 1; i <= 15; ++i) QVUIDataMgr::Instance()->wheeMG_Mesg().push_back("line " + std::to_string(i));
   Open();
   std::string expected;
   for (int i = 15; i >= 2; --i) expected += "line " + std::to_string(i) + "\n";
@@ -180,7 +180,7 @@ TEST_F(WheelTest, ADrawSpinsFortyStepsThenShowsItsItemsAndHoldsTheTickerUntilThe
 
   // The draw's notice came during the spin and shows only now, escaped.
   ASSERT_TRUE(FramesUntil([] { return Wheel()->m_showTip->text().find(uikit::EscapeMarkup("[ff0000]Orlin")) != std::string::npos; }));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_WheeMG_Mesg.size(), 15u);
+  EXPECT_EQ(QVUIDataMgr::Instance()->wheeMG_Mesg().size(), 15u);
   EXPECT_EQ(ServerOffers().wheel.countSurplus, 1);
   ASSERT_TRUE(FramesUntil([] { return Wheel()->m_WheelMgData.countSurplus == 1; }));
 }
@@ -268,7 +268,7 @@ TEST_F(PreviewAndRowTest, TheRankingRowShowsEveryPlaceAsANumberAndTheTitleOnlyWh
   protocol::ServerItem server;
   server.srvId = 3;
   server.srvName = "Mossvale";
-  QVUIDataMgr::Instance()->m_ServerItem = {server};
+  QVUIDataMgr::Instance()->serverItem() = {server};
   auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
   auto property = std::make_shared<LocalDataProto::QVPropertyInfo>(*tables->m_QVPropertyInfo);
   LocalDataProto::QVTopTitleItem title;
