@@ -397,11 +397,11 @@ class TrialFloorScreen : public BattleScreen {
  protected:
   void BeforeScreenOpens() override {
     QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_type = QVInstanceType::E_TYPE_MYTHICAL;
-    QVUIDataMgr::Instance()->m_animalTrialFloor = 3;
+    QVUIDataMgr::Instance()->animalTrialFloor() = 3;
   }
   void TearDown() override {
     BattleScreen::TearDown();
-    QVUIDataMgr::Instance()->m_animalTrialFloor = 0;
+    QVUIDataMgr::Instance()->animalTrialFloor() = 0;
   }
 };
 

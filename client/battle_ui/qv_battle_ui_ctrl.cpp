@@ -447,14 +447,14 @@ void QVBattleUICtrl::UpdateWeatherInfo(std::int32_t current, std::int32_t turnsL
 void QVBattleUICtrl::SetAnimalTrialUI() {
   const bool trial = Kind() == QVInstanceType::E_TYPE_MYTHICAL;
   qvui::Show(m_animalTrialUI.Get(), trial);
-  if (trial) qvui::SetText(m_animalTrialNum.Get(), std::to_string(QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
+  if (trial) qvui::SetText(m_animalTrialNum.Get(), std::to_string(QVUIDataMgr::Instance()->animalTrialFloor() * 10 - 9));
 }
 
 void QVBattleUICtrl::WaveClear(std::int32_t waveIndex) {
   if (!m_animalTrialUI || !m_animalTrialUI->activeSelf()) return;
   if (waveIndex < 10)
     qvui::SetText(m_animalTrialNum.Get(),
-                       std::to_string(waveIndex + QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
+                       std::to_string(waveIndex + QVUIDataMgr::Instance()->animalTrialFloor() * 10 - 9));
   else
     m_animalTrialUI->SetActive(false);
 }
