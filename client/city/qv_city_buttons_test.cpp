@@ -126,7 +126,7 @@ TEST_F(CityButtonsTest, EachScreenButtonOpensItsScreenOrAsksTheServer) {
     std::function<bool()> also;
   };
   auto style = [ui](int s) { return [ui, s] { return ui->m_ActivityingStyle == s; }; };
-  auto rank = [data](int r) { return [data, r] { return data->m_rechargeRank == r; }; };
+  auto rank = [data](int r) { return [data, r] { return data->rechargeRank() == r; }; };
   const std::vector<Row> rows = {
       {"attendance", city->m_attendanceBtn, "QVRegn", 0, nullptr},
       {"activity", city->m_activityBtn, "QVActivityIng", 0, style(0)},
@@ -146,7 +146,7 @@ TEST_F(CityButtonsTest, EachScreenButtonOpensItsScreenOrAsksTheServer) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(row.button);
     ui->m_ActivityingStyle = 5;
-    data->m_rechargeRank = 0;
+    data->rechargeRank() = 0;
     const size_t before = row.request ? Sent(row.request) : 0;
     ASSERT_TRUE(Tap(row.button.Get()));
     engine::Engine::RunFrame();

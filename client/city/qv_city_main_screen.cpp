@@ -478,12 +478,12 @@ void QVCityMainScreen::GoLuckyWindow() {
 }
 
 void QVCityMainScreen::GoRechargeRankWindow() {
-  QVUIDataMgr::Instance()->m_rechargeRank = 1;
+  QVUIDataMgr::Instance()->rechargeRank() = 1;
   ShowUI("QVRechargeRank");
 }
 
 void QVCityMainScreen::GoDiamondRankWindow() {
-  QVUIDataMgr::Instance()->m_rechargeRank = 2;
+  QVUIDataMgr::Instance()->rechargeRank() = 2;
   ShowUI("QVRechargeRank");
 }
 

@@ -168,7 +168,7 @@ TEST_F(ProfileTest, AProfileByTapsShowsEscapedNamesAndOpensTheTeamsCreatures) {
   ASSERT_TRUE(Tap(detail->Find("Body/Show/Right/One/Bg/PetBtn1")));
   auto* stats = engine::FindObjectOfType<QVCharacterShowAbilityWindow>();
   ASSERT_NE(stats, nullptr);
-  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(QVUIDataMgr::Instance()->m_ShowCard.cardId);
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(QVUIDataMgr::Instance()->showCard().cardId);
   ASSERT_TRUE(species && species->m_abilityInfo);
   EXPECT_EQ(stats->m_hpLabel->text(), std::to_string(species->m_abilityInfo->m_hp));
   ASSERT_TRUE(Tap(stats->m_closeBtn.Get()));
@@ -275,9 +275,9 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
   ASSERT_NE(HostWindow("FriendsHost", QVWindowID::E_WINDOW_ID_FRIENDS), nullptr);
   auto open = [&](const protocol::ChallengeTarget& target) -> engine::GameObject* {
     QVUIDataMgr* data = QVUIDataMgr::Instance();
-    data->m_AreaChartLookPet.clear();
-    for (const auto& c : target.defCards) data->m_AreaChartLookPet[c.id] = c;
-    data->m_ShowName = target.name.value_or("");
+    data->areaChartLookPet().clear();
+    for (const auto& c : target.defCards) data->areaChartLookPet()[c.id] = c;
+    data->showName() = target.name.value_or("");
     if (!QVPlayerScreens::Installed()) return nullptr;
     QVPlayerScreens::Get().OpenPlayerInfo(target);
     engine::Engine::RunFor(0.25);  // first active, scaled in
@@ -303,7 +303,7 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
   // A creature place hides the panel behind the detail; closing it shows the panel.
   ASSERT_TRUE(Tap(panel->Find("Bg2/PetIcon/Pos2")));
   ASSERT_NE(Detail(), nullptr);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 902);
+  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 902);
   EXPECT_FALSE(panel->activeSelf());
   ASSERT_TRUE(Tap(Detail()->Find("Body/CloseButton")));
   engine::Engine::RunFor(0.05);
@@ -344,11 +344,11 @@ TEST_F(ProfileTest, TheEmbeddedViewRefillsAndStaysOverTheDetail) {
   ASSERT_EQ(view->m_SlotGoList.size(), 2u);
 
   // A creature opens the detail under the player's name; the view stays.
-  QVUIDataMgr::Instance()->m_ShowName = "someone else";
+  QVUIDataMgr::Instance()->showName() = "someone else";
   ASSERT_TRUE(Tap(view->m_Obj[1].Get()));
   ASSERT_NE(Detail(), nullptr);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 902);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "[ff0000]Ann[-]");
+  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 902);
+  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "[ff0000]Ann[-]");
   EXPECT_TRUE(view->gameObject()->activeSelf());
   ASSERT_TRUE(Tap(Detail()->Find("Body/CloseButton")));
   engine::Engine::RunFor(0.05);

@@ -35,17 +35,17 @@ std::string Place(const std::string& folder, int i) { return folder + "/PetIcon/
 // The profile's creatures become the detail window's source.
 void KeepTeam(const protocol::ChallengeTarget& info) {
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->m_AreaChartLookPet.clear();
-  for (const auto& c : info.defCards) data->m_AreaChartLookPet[c.id] = c;
-  data->m_ShowName = info.name.value_or("");
+  data->areaChartLookPet().clear();
+  for (const auto& c : info.defCards) data->areaChartLookPet()[c.id] = c;
+  data->showName() = info.name.value_or("");
 }
 
 // Opens the detail of a team creature; false when the place stands for none.
 bool OpenDetail(int64_t id) {
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  auto it = data->m_AreaChartLookPet.find(id);
-  if (id == 0 || it == data->m_AreaChartLookPet.end()) return false;
-  data->m_ShowCard = it->second;
+  auto it = data->areaChartLookPet().find(id);
+  if (id == 0 || it == data->areaChartLookPet().end()) return false;
+  data->showCard() = it->second;
   QVUISystem::Instance()->ShowUI(QVShowElf::kUIName);
   return true;
 }

@@ -47,7 +47,7 @@ void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& tex
   if (label) label->set_text(text);
 }
 
-protocol::SkinInfo& Skins() { return QVUIDataMgr::Instance()->m_SkinInfo; }
+protocol::SkinInfo& Skins() { return QVUIDataMgr::Instance()->skinInfo(); }
 
 bool Owned(int32_t id) {
   const auto& ids = Skins().skinIds;

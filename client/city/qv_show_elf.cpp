@@ -170,7 +170,7 @@ void QVShowElfMgr::OnClickTwoBtn() { ShowPages(false, true, false, false, true);
 void QVShowElfMgr::OnClickThreeBtn() { ShowPages(false, false, true, false, false); }
 
 // The explanations of the stats and of the character set.
-void QVShowElfMgr::OnClickBtn1() { QVCharacterShowAbilityWindow::Create(QVUIDataMgr::Instance()->m_ShowCard); }
+void QVShowElfMgr::OnClickBtn1() { QVCharacterShowAbilityWindow::Create(QVUIDataMgr::Instance()->showCard()); }
 void QVShowElfMgr::OnClickBtn2() { QVCharacterSetShowWindow::Create(); }
 
 void QVShowElfMgr::SetUIData() {
@@ -217,8 +217,8 @@ void QVShowElfMgr::SetUI() {
       if (go) engine::DestroyImmediate(go.Get());
     dic->clear();
   }
-  const protocol::Card& card = QVUIDataMgr::Instance()->m_ShowCard;
-  const std::string& owner = QVUIDataMgr::Instance()->m_ShowName;
+  const protocol::Card& card = QVUIDataMgr::Instance()->showCard();
+  const std::string& owner = QVUIDataMgr::Instance()->showName();
   QVCharacterDataMgr* data = QVCharacterDataMgr::SharedInstance();
   const auto* species = data->GetLocalCharacter(card);
   engine::GameObject* model =

@@ -207,9 +207,9 @@ bool QVTaskController::InitView() {
   auto* wnd = qvui::OpenStackWindow<QVTaskWindow>(kWindowAsset, QVWindowID::E_WINDOW_ID_TASK, "QVTaskController");
   if (!wnd) return false;
   _view = wnd;
-  if (QVUIDataMgr::Instance()->m_bGoTaskReWard) {
+  if (QVUIDataMgr::Instance()->bGoTaskReWard()) {
     wnd->SetRewardsUI();
-    QVUIDataMgr::Instance()->m_bGoTaskReWard = false;
+    QVUIDataMgr::Instance()->bGoTaskReWard() = false;
   }
   return true;
 }

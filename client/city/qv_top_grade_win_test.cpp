@@ -117,7 +117,7 @@ class PeakWindowTest : public city_test::CityTest {
 TEST_F(PeakWindowTest, AttributeTabPagesSaveEveryTypeAndFollowTheLevelBand) {
   QVTopGradeWin* w = Open(15, 0);
   ASSERT_TRUE(w && w->m_data);
-  EXPECT_TRUE(QVUIDataMgr::Instance()->m_topGadeisShow);
+  EXPECT_TRUE(QVUIDataMgr::Instance()->topGadeisShow());
   QVTopAttriPanel* attri = w->TopAttriPanel.Get();
   ASSERT_EQ(attri->AttriItems.size(), 9u);
   ASSERT_EQ(attri->m_pages.size(), 3u);
@@ -410,7 +410,7 @@ TEST_F(PeakWindowTest, TheRankingTabListsEveryOtherEntryAsARankingRowWithItsTitl
   });
   QVTopGradeWin* w = Open(25, 0);
   ASSERT_TRUE(w && w->m_data);
-  std::vector<protocol::ServerItem>& servers = QVUIDataMgr::Instance()->m_ServerItem;
+  std::vector<protocol::ServerItem>& servers = QVUIDataMgr::Instance()->serverItem();
   const auto keptServers = servers;
   servers.assign(1, protocol::ServerItem());
   servers[0].srvId = 4;
