@@ -28,7 +28,7 @@ const QVUIDataMgr& Store() { return *QVUIDataMgr::Instance(); }
 bool OnOtherModeDuty(int64_t serialId) {
   const QVUIDataMgr& store = Store();
   return store.GetPetIsFetters(serialId) || store.GetPetIsJdls(serialId) || store.GetPetIsAnimalTrial(serialId) ||
-         store.IsFourmation_Mine(serialId) || store.m_unionPveFormation.IsContain(serialId);
+         store.IsFourmation_Mine(serialId) || QVUIDataMgr::Instance()->GetUnionPveFormation().IsContain(serialId);
 }
 
 QVTeamsData& Teams() { return *QVTeamsData::SharedInstance(); }

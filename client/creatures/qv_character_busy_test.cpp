@@ -40,14 +40,14 @@ TEST_F(BusyChecks, EveryOtherDutyBusiesEverywhere) {
 
   QVUIDataMgr& store = *QVUIDataMgr::Instance();
   store.F_SetMineTeam("0,51,0,0,0,0");
-  store.m_AllianceInfo.guardianId = 4518;
+  store.allianceInfo().guardianId = 4518;
   EXPECT_TRUE(Mgr().IsFormationing(Card(51)));
   EXPECT_TRUE(Mgr().IsUnionPet(Card(4518)));
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
   EXPECT_FALSE(Mgr().IsFormationing(Card(8)));
 
   // A guild record not yet received (guardian 0) makes nobody the guardian.
-  store.m_AllianceInfo.guardianId = 0;
+  store.allianceInfo().guardianId = 0;
   protocol::Card noId = MakeCard(0, 1);
   EXPECT_FALSE(Mgr().IsUnionPet(noId));
 }
@@ -229,7 +229,7 @@ TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndTheCreatureViewFindsOwnedCards) 
   store.SetFormationFightLeague("4518,0,0,0,0,0");
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
   EXPECT_FALSE(Mgr().IsFormationing(Card(51)));
-  store.m_AllianceInfo.guardianId = 7;
+  store.allianceInfo().guardianId = 7;
   EXPECT_TRUE(Mgr().IsUnionPet(Card(7)));
 
   // A mine formation from the server goes to the store.

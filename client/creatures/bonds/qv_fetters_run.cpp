@@ -178,7 +178,7 @@ constexpr StatLine kLines[7] = {{-1, ""},         {0, "PERSON_1"}, {5, "PERSON_6
 QVFettersRun* QVFettersRun::m_self = nullptr;
 
 const protocol::Group* QVFettersRun::GetGroup(int32_t groupId) {
-  const auto& groups = QVUIDataMgr::Instance()->m_FettersData;
+  const auto& groups = QVUIDataMgr::Instance()->fettersData();
   auto it = groups.find(groupId);
   return it == groups.end() ? nullptr : &it->second;
 }
@@ -291,8 +291,8 @@ void QVFettersRun::OnDestroy() {
 
 void QVFettersRun::Update() {
   QVUIDataMgr* d = QVUIDataMgr::Instance();
-  if (!d->m_downPet) return;
-  d->m_downPet = false;
+  if (!d->downPet()) return;
+  d->downPet() = false;
   // A take-out made elsewhere picks nothing here.
   engine::GameObject* cell = m_downElfObj.Get();
   if (!cell) return;
@@ -705,12 +705,12 @@ void QVFettersRun::OnFettersResp() {
   protocol::Group g;
   g.groupId = m_nowGrounpId;
   g.info = info;
-  if (!d->m_FettersData.contains(g.groupId)) d->m_FettersOrder.push_back(g.groupId);
-  d->m_FettersData[g.groupId] = g;
-  d->m_FettersCard.clear();
-  for (int id : d->m_FettersOrder)
-    for (const std::string& e : Split(d->m_FettersData[id].info.value_or("")))
-      if (auto m = Member(e)) d->m_FettersCard.emplace_back(*m);
+  if (!d->fettersData().contains(g.groupId)) d->fettersOrder().push_back(g.groupId);
+  d->fettersData()[g.groupId] = g;
+  d->GetFettersPet().clear();
+  for (int id : d->fettersOrder())
+    for (const std::string& e : Split(d->fettersData()[id].info.value_or("")))
+      if (auto m = Member(e)) d->GetFettersPet().emplace_back(*m);
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", ElfCenterRuning());
 }

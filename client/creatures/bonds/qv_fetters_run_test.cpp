@@ -344,7 +344,7 @@ TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) 
   EXPECT_FALSE(teamCell->FindChild("Formation")->activeSelf());
   EXPECT_TRUE(teamCell->FindChild("Select")->activeSelf());
   EXPECT_EQ(w->m_selectPetId, 6);
-  EXPECT_FALSE(QVUIDataMgr::Instance()->m_downPet);
+  EXPECT_FALSE(QVUIDataMgr::Instance()->downPet());
 
   Tap(Picker(w)->FindDeep("YesBtn"));
   ASSERT_TRUE(Replied(1742));
@@ -364,7 +364,7 @@ TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) 
   Tap(pos2);
   EXPECT_EQ(Picker(w), nullptr);
   Tap(w->m_Obj[5].Get());
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 6);
+  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 6);
   QVUISystem::Instance()->DelUI("QVShowElf");  // the look's detail window
   engine::Engine::RunFrame();
   Tap(w->m_Obj[7].Get());

@@ -434,8 +434,8 @@ void ElfCenterMgr::SetResp(int id) {
 
 void ElfCenterMgr::SetUIData() {
   QVUIDataMgr& data = Data();
-  data.m_ElfHomeStyle = ElfHomeStyle::ELF_GO_XY;
-  data.m_ElfTraningStyle = ElfTraningStyle::ELF_GO_XY;
+  data.elfHomeStyle() = ElfHomeStyle::ELF_GO_XY;
+  data.elfTraningStyle() = ElfTraningStyle::ELF_GO_XY;
   SetResp(1);
   m_NewPetPackNum = 0;
   m_OldPetPackNum = 0;
@@ -524,22 +524,22 @@ void ElfCenterMgr::SetUIData() {
     for (int i : {0, 4, 2, 3})
       if (uikit::UIToggle* t = m_ElfCenter->m_Toggle[i].Get()) t->Set(on[i], false);
   };
-  switch (data.m_ElfState) {
+  switch (data.elfState()) {
     case ElfState::ELF_GO_Home:
       toggles(false, false, true, false);
       ShowPage(22);
       SetElfHomeUI();
-      data.m_ElfState = ElfState::ELF_GO_MyComputer;
+      data.elfState() = ElfState::ELF_GO_MyComputer;
       break;
     case ElfState::ELF_GO_Recovery:
       GoElfReleaser();
-      data.m_ElfState = ElfState::ELF_GO_MyComputer;
+      data.elfState() = ElfState::ELF_GO_MyComputer;
       break;
     case ElfState::ELF_GO_MyComputer:
       toggles(true, false, false, false);
       ShowPage(20);
       SetMyComputerUI();
-      data.m_ElfState = ElfState::ELF_GO_MyComputer;
+      data.elfState() = ElfState::ELF_GO_MyComputer;
       break;
     default: break;  // the training page opens with reply 1681
   }
@@ -611,7 +611,7 @@ void ElfCenterMgr::OnElfCenterResp(const QVReplyTable::Frame& frame) {
       break;
     }
     case ProtocolId::E_ELF_CENTER_1683: {
-      auto& slots = Data().m_ElfCenterTraining;
+      auto& slots = Data().elfCenterTraining();
       int32_t level = 0;
       if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
       OnTrainingSlotRaised(level);
@@ -662,17 +662,17 @@ void ElfCenterMgr::SaveRefused() {
 
 void ElfCenterMgr::TrainingsIn(int32_t id, const protocol::GetTrainingsSC& msg) {
   if (id == 1681 && m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-  auto& slots = Data().m_ElfCenterTraining;
+  auto& slots = Data().elfCenterTraining();
   slots.clear();
   for (const protocol::TrainingItem& item : msg.items) slots[item.itemId] = item;
   OnTrainingReply(id);
   if (id == 1681) {
-    if (Data().m_ElfState == ElfState::ELF_GO_Training && m_ElfCenter) {
+    if (Data().elfState() == ElfState::ELF_GO_Training && m_ElfCenter) {
       for (auto [i, on] : {std::pair{0, false}, {4, false}, {2, false}, {3, true}})
         if (uikit::UIToggle* t = m_ElfCenter->m_Toggle[i].Get()) t->Set(on, false);
       if (engine::GameObject* go = Obj(23)) go->SetActive(true);
       SetElfTrainingUI();
-      Data().m_ElfState = ElfState::ELF_GO_MyComputer;
+      Data().elfState() = ElfState::ELF_GO_MyComputer;
     }
   } else {
     if (m_ElfCenterRun) {
@@ -763,9 +763,9 @@ void ElfCenterMgr::SortCharacterList(PageState page) {
     }
   }
   m_cardItemInfoList.clear();
-  const int style = page == PageState::COMPUTER   ? static_cast<int>(Data().m_ElfHomeStyle)
-                    : page == PageState::TRAINING ? static_cast<int>(Data().m_ElfTraningStyle)
-                                                  : static_cast<int>(Data().m_ElfReseStyle);
+  const int style = page == PageState::COMPUTER   ? static_cast<int>(Data().elfHomeStyle())
+                    : page == PageState::TRAINING ? static_cast<int>(Data().elfTraningStyle())
+                                                  : static_cast<int>(Data().elfReseStyle());
   if (style < 0 || style > 3) return;
   for (int32_t v = kTopKey[style]; v >= 1; --v)
     for (const auto& c : all)
@@ -835,7 +835,7 @@ void ElfCenterMgr::OnClickMyComputerBtn() {
 }
 
 void ElfCenterMgr::SetMyComputerUI() {
-  Data().m_ElfHomeStyle = ElfHomeStyle::ELF_GO_DJ;
+  Data().elfHomeStyle() = ElfHomeStyle::ELF_GO_DJ;
   m_PveChangeStr = Data().GetFormationPVE().m_FormationInfo;
   ClearSelection();
   SetMyComputerLeftUI();
@@ -1185,17 +1185,17 @@ void ElfCenterMgr::OnClickCloseListBtn(int panelObj) {
 void ElfCenterMgr::OnClickSortBtn(PageState page, int style) {
   switch (page) {
     case PageState::COMPUTER:
-      Data().m_ElfHomeStyle = static_cast<ElfHomeStyle>(style);
+      Data().elfHomeStyle() = static_cast<ElfHomeStyle>(style);
       SetMyComputerRightUI();
       OnClickCloseListBtn(47);
       break;
     case PageState::TRAINING:
-      Data().m_ElfTraningStyle = static_cast<ElfTraningStyle>(style);
+      Data().elfTraningStyle() = static_cast<ElfTraningStyle>(style);
       SetElfTrainingRightUI();
       OnClickCloseListBtn(54);
       break;
     case PageState::RESET:
-      Data().m_ElfReseStyle = static_cast<ElfTraningStyle>(style);
+      Data().elfReseStyle() = static_cast<ElfTraningStyle>(style);
       SetReseRightUI();
       OnClickCloseListBtn(65);
       break;
@@ -1259,7 +1259,7 @@ void ElfCenterMgr::OnClickElfReleaseButton() {
   for (auto [id, cell] : live) {
     if (Shown(cell, "IconLock")) continue;
     ++r;
-    for (const auto& [slot, item] : Data().m_ElfCenterTraining)
+    for (const auto& [slot, item] : Data().elfCenterTraining())
       if (item.petId == id) return Popup("ACTIVITY_TITLE_111");
   }
   for (auto& [k, w] : m_ElfCenterTipsObj)
@@ -1341,8 +1341,8 @@ void ElfCenterMgr::OnClickResetBtn() {
 }
 
 void ElfCenterMgr::SetReseUI() {
-  Data().m_ElfReseStyle = ElfTraningStyle::ELF_GO_DJ;
-  Data().m_ResetStyle = ResetStyle::RESET_STYLE_ONE;
+  Data().elfReseStyle() = ElfTraningStyle::ELF_GO_DJ;
+  Data().resetStyle() = ResetStyle::RESET_STYLE_ONE;
   for (const auto& [k, row] : QVUIDataMgr::Tables()->m_VxResetXml)
     if (row.m_VxResetOrder == 1) {
       SetLabel(55, std::to_string(row.m_VxResetPrice));
@@ -1431,7 +1431,7 @@ void ElfCenterMgr::OnClickReseRightBtn(engine::GameObject* cell) {
   // Another creature's preview must not stand for this one.
   ClearResetPreview();
   m_resetPreviewId = id;
-  m_resetPreviewLevel = static_cast<int32_t>(Data().m_ResetStyle);
+  m_resetPreviewLevel = static_cast<int32_t>(Data().resetStyle());
   protocol::CardResetCS req;
   req.cardPId = id;
   req.type = m_resetPreviewLevel;
@@ -1477,7 +1477,7 @@ void ElfCenterMgr::OnClickCloseResetRuleBtn() {
 }
 
 void ElfCenterMgr::ChooseResetLevel(int level) {
-  Data().m_ResetStyle = static_cast<ResetStyle>(level);
+  Data().resetStyle() = static_cast<ResetStyle>(level);
   for (int k = 0; k < static_cast<int>(QVUIDataMgr::Tables()->m_VxResetXml.size()); ++k) {
     auto it = QVUIDataMgr::Tables()->m_VxResetXml.find(k);
     if (it != QVUIDataMgr::Tables()->m_VxResetXml.end() && it->second.m_VxResetOrder == level) {
@@ -1535,7 +1535,7 @@ void ElfCenterMgr::OnClickResetYesBtn() {
   const bool hasItem = grid && grid->FindChild("0");
   const bool chosen = !LiveSelection().empty();
   const uikit::UILabel* price = Label(55);
-  const bool current = m_resetPreviewReady && m_resetPreviewLevel == static_cast<int32_t>(Data().m_ResetStyle);
+  const bool current = m_resetPreviewReady && m_resetPreviewLevel == static_cast<int32_t>(Data().resetStyle());
   if (hasItem && chosen && price && !price->text().empty() && current) {
     QVQueryWindow::ShowQueryWindow(Loc("QVDRAGONCORRIDOR_TITLE_6"),
                                    uikit::Format(Loc("ACTIVITY_TITLE_193"), ReadId(price->text())), Loc("CONFIRM"),
@@ -1551,7 +1551,7 @@ void ElfCenterMgr::GoReset() {
     (void)k;
     protocol::CardResetCS req;
     req.cardPId = qvui::CellId(copy);
-    req.type = static_cast<int32_t>(Data().m_ResetStyle);
+    req.type = static_cast<int32_t>(Data().resetStyle());
     req.confirm = true;
     m_bResetStyles = true;
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_ELF_CENTER_1429), req, true);

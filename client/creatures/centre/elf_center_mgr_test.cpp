@@ -248,8 +248,8 @@ TEST_F(CentreTest, ListsFollowTheStyleAndLeaveOutWhatEachPageMayNotShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.page) * 10 + c.style);
-    data.m_ElfTraningStyle = static_cast<ElfTraningStyle>(c.style);
-    data.m_ElfReseStyle = static_cast<ElfTraningStyle>(c.style);
+    data.elfTraningStyle() = static_cast<ElfTraningStyle>(c.style);
+    data.elfReseStyle() = static_cast<ElfTraningStyle>(c.style);
     mgr->SortCharacterList(c.page);
     EXPECT_EQ(Listed(), c.listed);
   }
@@ -539,13 +539,13 @@ TEST_F(CentreTest, TheOpeningPageFollowsTheStoredStateAndReviewModeHidesFourTabs
   testkit::FakePlatformView review;
   review.resNeedSwitch = true;
   QVAppManager::SetForApCheck(true);
-  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
+  QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Training;
   Open();
   // The training page waits for the slots and consumes the state.
   EXPECT_TRUE(Obj(23)->activeSelf());
   EXPECT_FALSE(Obj(20)->activeSelf());
   EXPECT_TRUE(mgr->m_ElfCenter->m_Toggle[3]->value());
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfState, ElfState::ELF_GO_MyComputer);
+  EXPECT_EQ(QVUIDataMgr::Instance()->elfState(), ElfState::ELF_GO_MyComputer);
   for (int i : {19, 59, 81, 82}) EXPECT_FALSE(Obj(i)->activeSelf()) << i;
   EXPECT_TRUE(Obj(18)->activeSelf());
 
@@ -554,11 +554,11 @@ TEST_F(CentreTest, TheOpeningPageFollowsTheStoredStateAndReviewModeHidesFourTabs
   EXPECT_EQ(mgr->m_ElfCenter, nullptr);
   engine::Engine::RunFrame();
   QVAppManager::SetForApCheck(false);
-  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Home;
+  QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Home;
   Open();
   EXPECT_TRUE(Obj(22)->activeSelf());
   EXPECT_TRUE(Obj(59)->activeSelf());
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfState, ElfState::ELF_GO_MyComputer);
+  EXPECT_EQ(QVUIDataMgr::Instance()->elfState(), ElfState::ELF_GO_MyComputer);
 }
 
 TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
@@ -597,12 +597,12 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
     ASSERT_TRUE(Replied(1683));
   };
   upgrade();
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfCenterTraining.at(3).level, 1);
+  EXPECT_EQ(QVUIDataMgr::Instance()->elfCenterTraining().at(3).level, 1);
   EXPECT_EQ(text("Deplete/Num"), "300");
   EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_70");
   EXPECT_TRUE(slot->Find("Deplete")->activeSelf());
   upgrade();
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfCenterTraining.at(3).level, 2);
+  EXPECT_EQ(QVUIDataMgr::Instance()->elfCenterTraining().at(3).level, 2);
   EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_73");
   EXPECT_FALSE(slot->Find("Deplete")->activeSelf());
   EXPECT_TRUE(slot->Find("Pos/Open_No")->activeSelf());

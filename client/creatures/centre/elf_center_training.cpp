@@ -129,8 +129,8 @@ void ElfCenterMgr::TrainingTick() {
   // Ticks one unbroken ticker would have run since the list came: the first at once.
   const int64_t ticks = 1 + static_cast<int64_t>(std::floor(engine::Time::timeAsDouble() - m_trainingListAt + 1e-6));
   for (auto& [k, w] : m_ElfCenterTraniningObj) {
-    auto it = Data().m_ElfCenterTraining.find(k);
-    if (it == Data().m_ElfCenterTraining.end()) continue;
+    auto it = Data().elfCenterTraining().find(k);
+    if (it == Data().elfCenterTraining().end()) continue;
     const protocol::TrainingItem& item = it->second;
     std::shared_ptr<protocol::Card> card = Store().GetPbCard(item.petId);
     int64_t gained = item.exp;
@@ -169,7 +169,7 @@ void ElfCenterMgr::TrainingTick() {
 void ElfCenterMgr::OnTrainingReply(int32_t id) {
   m_trainingListAt = engine::Time::timeAsDouble();
   if (id != 1681 || !m_ElfCenterRun) return;
-  if (engine::GameObject* page = Obj(23); page && page->activeSelf() && Data().m_ElfState != ElfState::ELF_GO_Training) {
+  if (engine::GameObject* page = Obj(23); page && page->activeSelf() && Data().elfState() != ElfState::ELF_GO_Training) {
     m_ElfCenterRun->CloseElfCenterRune();
     m_ElfCenterRun->OpenElfCenterRun();
   }
@@ -190,7 +190,7 @@ void ElfCenterMgr::OnClickTrainingNoBtn() {
 }
 
 void ElfCenterMgr::SetElfTrainingUI() {
-  Data().m_ElfTraningStyle = ElfTraningStyle::ELF_GO_DJ;
+  Data().elfTraningStyle() = ElfTraningStyle::ELF_GO_DJ;
   SetElfTrainingLeftUI();
   SetElfTrainingRightUI();
   if (engine::GameObject* page = Obj(23); page && page->activeSelf() && m_ElfCenterRun) {
@@ -268,7 +268,7 @@ void ElfCenterMgr::SetElfTrainingLeftUI() {
     return;
   }
   bool anyTraining = false;
-  for (const auto& [slotId, item] : Data().m_ElfCenterTraining) {
+  for (const auto& [slotId, item] : Data().elfCenterTraining()) {
     engine::GameObject* slot = QVUISystem::InstantiateObject(tpl, grid);
     if (!slot) continue;
     slot->set_name(std::to_string(slotId));
@@ -344,7 +344,7 @@ engine::GameObject* ElfCenterMgr::OnTrainingCardItemUpdate(engine::GameObject* r
   const protocol::Card& c = m_cardItemInfoList[i];
   cell->set_name(Join(i + 1, c.id));
   Show(cell, "IconLock", c.locked);
-  for (const auto& [k, item] : Data().m_ElfCenterTraining)
+  for (const auto& [k, item] : Data().elfCenterTraining())
     if (item.petId == c.id) {
       Show(cell, "Select", true);
       m_lstTrainSelPet.push_back(cell);
@@ -362,7 +362,7 @@ void ElfCenterMgr::OnClickTrainingRightBtn(engine::GameObject* cell) {
   if (Shown(cell, "Select")) return;
   engine::GameObject* slot = nullptr;
   int32_t slotId = 0;
-  for (const auto& [k, item] : Data().m_ElfCenterTraining) {
+  for (const auto& [k, item] : Data().elfCenterTraining()) {
     auto w = m_TrainingSlotObj.find(k);
     if (item.level >= 1 && item.petId == 0 && w != m_TrainingSlotObj.end() && Shown(w->second.Get(), "Pos/Open_No")) {
       slot = w->second.Get();
@@ -401,9 +401,9 @@ void ElfCenterMgr::OnClickNoStartTraniningBtn(engine::GameObject* clone) {
     Show(slot, "Pos/Open_No", true);
     Show(slot, "Btn/Lv", true);
     Show(slot, "Btn/Start", false);
-    auto item = Data().m_ElfCenterTraining.find(slotId);
+    auto item = Data().elfCenterTraining().find(slotId);
     const int32_t top = static_cast<int32_t>(QVUIConfigTables::Current()->m_TrainingSysXml.size());
-    Show(slot, "Deplete", item != Data().m_ElfCenterTraining.end() && item->second.level < top);
+    Show(slot, "Deplete", item != Data().elfCenterTraining().end() && item->second.level < top);
   }
   m_DicObjOther3.erase(slotId);
   engine::DestroyImmediate(clone);
@@ -429,7 +429,7 @@ void ElfCenterMgr::OnClickBillingTraniningBtn(int32_t slotId, int64_t cardId) {
 }
 
 void ElfCenterMgr::OnClickAllBillingBtn() {
-  const auto& slots = Data().m_ElfCenterTraining;
+  const auto& slots = Data().elfCenterTraining();
   if (std::none_of(slots.begin(), slots.end(), [](const auto& e) { return e.second.petId != 0; }))
     return Popup("ACTIVITY_TITLE_110");
   StarType = 4;
@@ -529,8 +529,8 @@ void ElfCenterMgr::SetOtherUIs() {
         Show(slot, "Exp", false);
         SetChildText(slot, "PetName", "");
         SetChildText(slot, "PetNLv", "");
-        auto item = Data().m_ElfCenterTraining.find(StarItemId);
-        DrawFreeSlot(*this, slot, StarItemId, item == Data().m_ElfCenterTraining.end() ? 1 : item->second.level);
+        auto item = Data().elfCenterTraining().find(StarItemId);
+        DrawFreeSlot(*this, slot, StarItemId, item == Data().elfCenterTraining().end() ? 1 : item->second.level);
       }
       break;
     }
@@ -538,7 +538,7 @@ void ElfCenterMgr::SetOtherUIs() {
       events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TEAM_FORMATION);
       if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune1();
       m_ElfCenterTraniningExp[StarItemId] = 0;
-      if (auto item = Data().m_ElfCenterTraining.find(StarItemId); item != Data().m_ElfCenterTraining.end())
+      if (auto item = Data().elfCenterTraining().find(StarItemId); item != Data().elfCenterTraining().end())
         item->second.exp = 0;
       engine::GameObject* slot = slotOf(StarItemId);
       std::shared_ptr<protocol::Card> card = Store().GetPbCard(StarCardId);
@@ -561,7 +561,7 @@ void ElfCenterMgr::SetOtherUIs() {
         const auto trained = m_slotCard.find(k);
         const int64_t id = trained == m_slotCard.end() ? 0 : trained->second;
         m_ElfCenterTraniningExp[k] = 0;
-        if (auto item = Data().m_ElfCenterTraining.find(k); item != Data().m_ElfCenterTraining.end()) item->second.exp = 0;
+        if (auto item = Data().elfCenterTraining().find(k); item != Data().elfCenterTraining().end()) item->second.exp = 0;
         std::shared_ptr<protocol::Card> card = Store().GetPbCard(id);
         if (card) {
           // Each settled creature is offered its new skills too, from the level its slot showed.

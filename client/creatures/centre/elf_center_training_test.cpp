@@ -35,7 +35,7 @@ class TrainingTest : public CentrePagesTest {
   // Opens the centre on the training page; it asks for the list again once.
   void OpenTraining() {
     QVPlayer::sharedInstance()->SetLv(30);
-    QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
+    QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Training;
     QVUISystem::Instance()->ShowUI("ElfCenter");
     ASSERT_TRUE(Replied(1681));
     ASSERT_TRUE(mgr->m_ElfCenter->m_Obj[23]->activeSelf());

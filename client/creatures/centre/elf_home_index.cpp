@@ -250,7 +250,7 @@ void ElfHomeIndex::ClearElfHomeLeftUUI() {
 void ElfHomeIndex::OnClickWhereBtn(engine::GameObject* button) {
   const auto id = static_cast<int32_t>(qvui::CellId(button));
   if (id == 0) return;
-  QVUIDataMgr::Instance()->m_ElfHomeFindid = id;
+  QVUIDataMgr::Instance()->elfHomeFindid() = id;
   // The finder fills itself as it is shown, so a shown one is shown anew.
   Show(w_.finder.Get(), false);
   Show(w_.finder.Get(), true);

@@ -62,7 +62,7 @@ void QVElfCenterHomeFindRun::InitUIData() {
   }
   engine::GameObject* self = gameObject();
   if (engine::GameObject* tip = self->Find("Body/Tip")) tip->SetActive(false);
-  const int32_t speciesId = QVUIDataMgr::Instance()->m_ElfHomeFindid;
+  const int32_t speciesId = QVUIDataMgr::Instance()->elfHomeFindid();
   const auto& store = *QVCharacterDataMgr::SharedInstance();
   const auto* species = store.GetLocalCharacter(speciesId);
 

@@ -93,7 +93,7 @@ void QVPropertyBreakRun::SetLocalUIData() {
       qvui::SetText(cell, "Name2", stones[k]->m_name);
     }
     m_DicObjIcon1[id] = cell;
-    if (data.m_PropertyFen ? id == data.m_GetWindItem.itemId : k == 0) SetLeftUI(id);
+    if (data.propertyFen() ? id == data.getWindItem().itemId : k == 0) SetLeftUI(id);
     qvui::SetCellId(cell, id);
     qvui::OnClick(cell, [this, h = Widget(cell)] {
       if (h) OnClickRightBtn(h.Get());
@@ -105,7 +105,7 @@ void QVPropertyBreakRun::SetLocalUIData() {
     SetClearLeftUI();
   }
   qvui::Show(m_Obj[4].Get(), "", stones.empty());
-  data.m_PropertyFen = false;
+  data.propertyFen() = false;
 }
 
 void QVPropertyBreakRun::SetLeftUI(int32_t stoneId) {

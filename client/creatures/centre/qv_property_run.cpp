@@ -51,7 +51,7 @@ void QVPropertyRun::Awake() {
   if (!m_GridTrans || !m_secondCharacteristicGrid || !m_titleLb || !m_secondCharacteristicBtn || !m_backBtn)
     engine::Debug::LogError("QVPropertyRun: the window asset lacks a part of its widget table");
   // A go-to from a function NPC stores no creature: the window opens on the team's leader.
-  protocol::Card& stored = QVUIDataMgr::Instance()->m_TeXingCard;
+  protocol::Card& stored = QVUIDataMgr::Instance()->teXingCard();
   if (stored.id == 0)
     if (const auto team = QVTeamsData::SharedInstance()->GetPveTeamCardList(); !team.empty() && team.front())
       stored = *team.front();
@@ -63,7 +63,7 @@ void QVPropertyRun::Awake() {
 void QVPropertyRun::Start() {
   if (!m_cardInfo) {
     // Nothing stored, or the creature is gone: there is nothing to show.
-    engine::Debug::LogError("QVPropertyRun: no owned creature " + std::to_string(QVUIDataMgr::Instance()->m_TeXingCard.id) +
+    engine::Debug::LogError("QVPropertyRun: no owned creature " + std::to_string(QVUIDataMgr::Instance()->teXingCard().id) +
                             " to show; the characteristic window closes");
     QVUISystem::Instance()->DelUI(kUIName);
     return;
@@ -250,7 +250,7 @@ void QVPropertyRun::OnClickYanBtn() {
     centre->GoElfReleaser();
     return;
   }
-  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Recovery;
+  QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Recovery;
   ui.DelUI(kUIName);
   ui.ShowUI("ElfCenter");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The characteristic window ("QVProperty", window 159) of the creature kept
-// in QVUIDataMgr.m_TeXingCard: the characteristics its species may take in
+// in QVUIDataMgr.teXingCard(): the characteristics its species may take in
 // the first and second slot, activation for one stone (9501), the second
 // slot's unlock (95011), and the ways to the combine and break windows and
 // the study page. Reads the creature from the mirror on every redraw.

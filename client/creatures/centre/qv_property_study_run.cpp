@@ -217,7 +217,7 @@ void QVPropertyStudyRun::SetUIData() {
   engine::GameObject* grid = holder.contains(0) && holder[0] ? holder[0]->FindDeep("Grid") : nullptr;
   const engine::GameObject* tpl = engine::Resources::Load("Windows/QVPropertyStudySan");
   const auto* settings = Settings();
-  for (const auto& col : QVUIDataMgr::Instance()->m_RoughData.columns) {
+  for (const auto& col : QVUIDataMgr::Instance()->roughData().columns) {
     engine::GameObject* cell = grid && tpl ? QVUISystem::InstantiateObject(tpl, grid) : nullptr;
     if (!cell) {
       engine::Debug::LogError("QVPropertyStudyRun: missing window asset Windows/QVPropertyStudySan or the list grid");
@@ -271,7 +271,7 @@ void QVPropertyStudyRun::SetUIData() {
 }
 
 void QVPropertyStudyRun::ShowStudiesLeft() {
-  const int32_t left = m_VipAllTime - QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes;
+  const int32_t left = m_VipAllTime - QVUIDataMgr::Instance()->roughData().hasTrainingTimes;
   if (m_Label[0]) m_Label[0]->set_text(uikit::Format(Loc("ACTIVITY_TITLE_562"), left, m_VipAllTime));
 }
 
@@ -282,7 +282,7 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
   if (owned < 1) return Popup("ACTIVITY_TITLE_549");
   engine::GameObject* cell = nullptr;
   int32_t column = 0;
-  for (const auto& col : QVUIDataMgr::Instance()->m_RoughData.columns) {
+  for (const auto& col : QVUIDataMgr::Instance()->roughData().columns) {
     engine::GameObject* c = Cell(col.itemId);
     auto held = m_DicObjIcon3.find(col.itemId);
     if (c && qvui::Shown(c, "StartBtn") && (held == m_DicObjIcon3.end() || !held->second)) {
@@ -325,7 +325,7 @@ void QVPropertyStudyRun::OnClickDownStoneBtn(engine::GameObject* button) {
 }
 
 void QVPropertyStudyRun::OnClickStartBtn(engine::GameObject* button) {
-  if (m_VipAllTime - QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes < 1) return Popup("ACTIVITY_TITLE_563");
+  if (m_VipAllTime - QVUIDataMgr::Instance()->roughData().hasTrainingTimes < 1) return Popup("ACTIVITY_TITLE_563");
   const int32_t column = static_cast<int32_t>(qvui::CellId(button));
   auto held = m_DicObjIcon3.find(column);
   if (held == m_DicObjIcon3.end() || !held->second) return Popup("ACTIVITY_TITLE_551");
@@ -386,7 +386,7 @@ void QVPropertyStudyRun::OpenGetWindow() {
 }
 
 void QVPropertyStudyRun::ColumnsIn(const protocol::RoughTrainingColumnListSC& msg) {
-  QVUIDataMgr::Instance()->m_RoughData = msg;
+  QVUIDataMgr::Instance()->roughData() = msg;
   if (!m_IsFirstEnterGame) return;
   m_IsFirstEnterGame = false;
   SetUIData();
@@ -415,7 +415,7 @@ void QVPropertyStudyRun::Started() {
   qvui::OnClick(over, [this, h = Widget(over)] {
     if (h) OnClickOverBtn(h.Get());
   });
-  ++QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes;
+  ++QVUIDataMgr::Instance()->roughData().hasTrainingTimes;
   ShowStudiesLeft();
 }
 
@@ -443,9 +443,9 @@ void QVPropertyStudyRun::StoneGot(const protocol::GetFeatureStoneSC& msg) {
     qvui::Show(cell, "Pos/NullItem", true);
   }
   QVUIDataMgr& data = *QVUIDataMgr::Instance();
-  data.m_GetWindItem = protocol::ItemMsg();
-  data.m_GetWindItem.itemId = msg.stoneId;
-  data.m_GetWindItem.itemCount = 1;
+  data.getWindItem() = protocol::ItemMsg();
+  data.getWindItem().itemId = msg.stoneId;
+  data.getWindItem().itemCount = 1;
   OpenGetWindow();
 }
 

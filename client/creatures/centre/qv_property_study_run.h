@@ -46,7 +46,7 @@ class QVPropertyStudyRun : public engine::Component {
   static std::string TimeText(int64_t seconds);
   // Whole minutes of a remaining time, a begun minute in full.
   static int64_t ChargedMinutes(int64_t seconds);
-  // Places the stone-got window for QVUIDataMgr.m_GetWindItem under the page.
+  // Places the stone-got window for QVUIDataMgr.getWindItem() under the page.
   void OpenGetWindow();
 
   using Widget = engine::Handle<engine::GameObject>;

@@ -98,7 +98,7 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
   card.characteristicId = 802;
   LogIn({card}, [&](testkit::DevAccount& a) { Backpack(a, {{kEmber, 2}}); });
   dev.SetDataFramesAfter(true);
-  QVUIDataMgr::Instance()->m_TeXingCard = card;
+  QVUIDataMgr::Instance()->teXingCard() = card;
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
   // The first slot's entries; the second pool lists Kindleheart too.
@@ -128,7 +128,7 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
 
 TEST_F(PropertyTest, TheSecondSlotIsPaidOnceThenItsPanelOpensOnTheNextTap) {
   LogIn({Card(7, 10)}, [&](testkit::DevAccount& a) { Backpack(a, {{kPiece, 10}}); });
-  QVUIDataMgr::Instance()->m_TeXingCard = Card(7, 10);
+  QVUIDataMgr::Instance()->teXingCard() = Card(7, 10);
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->m_secondCharacteristicBtn.Get(), "Label"), "SECOND_CHARACTERISTIC_UNLOCK");
@@ -160,7 +160,7 @@ TEST_F(PropertyTest, TheSecondSlotIsPaidOnceThenItsPanelOpensOnTheNextTap) {
 
 TEST_F(PropertyTest, TheStudyButtonOpensTheCentreOnItsStudyPage) {
   LogIn({Card(7, 10)});
-  QVUIDataMgr::Instance()->m_TeXingCard = Card(7, 10);
+  QVUIDataMgr::Instance()->teXingCard() = Card(7, 10);
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
   Tap(w->m_Obj[3].Get());
@@ -173,7 +173,7 @@ TEST_F(PropertyTest, TheStudyButtonOpensTheCentreOnItsStudyPage) {
 
 TEST_F(PropertyTest, WithoutAnOwnedCreatureTheWindowDoesNotOpen) {
   LogIn({Card(7, 10)});
-  QVUIDataMgr::Instance()->m_TeXingCard = Card(99, 10);
+  QVUIDataMgr::Instance()->teXingCard() = Card(99, 10);
   Open<QVPropertyRun>("QVProperty");
   engine::Engine::RunFrame();
   EXPECT_EQ(Window("QVProperty"), nullptr);
@@ -286,7 +286,7 @@ class StudyTest : public PropertyTest {
       v.vipLv = 0;
       return v;
     }());
-    QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Recovery;
+    QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Recovery;
     QVUISystem::Instance()->ShowUI("ElfCenter");
     EXPECT_TRUE(Replied(9500));
     engine::GameObject* page = mgr->m_DicObjOther5.at(0).Get();
@@ -324,8 +324,8 @@ TEST_F(StudyTest, FinishingEarlyChargesEveryBegunMinuteAndCollectsTheStoneWithou
   Confirm();
   ASSERT_TRUE(Replied(9504));
   ASSERT_TRUE(Replied(9506));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_GetWindItem.itemId, kGale);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_GetWindItem.itemCount, 1);
+  EXPECT_EQ(QVUIDataMgr::Instance()->getWindItem().itemId, kGale);
+  EXPECT_EQ(QVUIDataMgr::Instance()->getWindItem().itemCount, 1);
   EXPECT_NE(s->gameObject()->FindChild("QVPropertyStudySan2(Clone)") ? s->gameObject()->FindChild("QVPropertyStudySan2(Clone)")
                                                                     : s->gameObject()->FindChild("QVPropertyStudySan2"),
             nullptr);
@@ -345,7 +345,7 @@ TEST_F(StudyTest, AMaterialIsPlacedTakenBackAndBegunWhileStudiesAreLeft) {
   });
   QVUISystem::Instance()->DelUI("ElfCenter");
   engine::Engine::RunFrame();
-  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Recovery;
+  QVUIDataMgr::Instance()->elfState() = ElfState::ELF_GO_Recovery;
   QVUISystem::Instance()->ShowUI("ElfCenter");
   ASSERT_TRUE(Replied(9500));
   s = mgr->m_DicObjOther5.at(0)->GetComponent<QVPropertyStudyRun>();
@@ -366,7 +366,7 @@ TEST_F(StudyTest, AMaterialIsPlacedTakenBackAndBegunWhileStudiesAreLeft) {
   ASSERT_TRUE(Replied(9503));
   EXPECT_TRUE(Shown(Column(s, 1), "OverBtn"));
   EXPECT_EQ(Text(s->m_Label[0]->gameObject()), "ACTIVITY_TITLE_562");
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_RoughData.hasTrainingTimes, 1);
+  EXPECT_EQ(QVUIDataMgr::Instance()->roughData().hasTrainingTimes, 1);
   EXPECT_TRUE(Shown(Column(s, 2), "LockBtn"));
 }
 

@@ -160,7 +160,7 @@ TEST_F(Breeding, TheJumpServiceOpensTheWindowAtOnceAndItsStylesPageAFifthOfASeco
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
-    QVUIDataMgr::Instance()->m_elfExchangeStyle = c.style;
+    QVUIDataMgr::Instance()->elfExchangeStyle() = c.style;
     QVCharacterExchangeWindow::OtherUICreate();
     W* w = W::m_self;
     ASSERT_NE(w, nullptr);

@@ -123,7 +123,7 @@ void QVCharacterExchangeWindow::OpenUI() {
   auto on = [](const engine::Handle<uikit::UIToggle>& toggle) {
     if (toggle) toggle->Set(true, false);
   };
-  switch (QVUIDataMgr::Instance()->m_elfExchangeStyle) {
+  switch (QVUIDataMgr::Instance()->elfExchangeStyle()) {
     case 2:
       on(m_cultivateToggle);
       CultivateBtnListen();
@@ -139,7 +139,7 @@ void QVCharacterExchangeWindow::OpenUI() {
       break;
     default:
       engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
-                                std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
+                                std::to_string(QVUIDataMgr::Instance()->elfExchangeStyle()));
   }
 }
 

@@ -51,7 +51,7 @@ class QVCharacterExchangeWindow : public QVUIWindow {
   // straight on another page (one of ExchangeType).
   static QVCharacterExchangeWindow* Create(int32_t exchangeType = E_EXCHANGE);
   // The jump service's opening: the window at once, the page of
-  // QVUIDataMgr.m_elfExchangeStyle 0.2 s later (OpenUI).
+  // QVUIDataMgr.elfExchangeStyle() 0.2 s later (OpenUI).
   static QVCharacterExchangeWindow* OtherUICreate();
   // The tab of the exchange style, 0.2 s from now (the window settles first).
   void OpenCharacterExchangeUI();

@@ -116,9 +116,9 @@ TEST_F(DropWindowTest, TheObtainedStonePopupNamesItsCharacteristicAndBreaksItDow
   QVConfigTables::Instance().property = traits;
   QVUISystem::Instance()->ResetForTests();
   QVUISystem::Instance()->Init(QVUIWindowMgr::SharedInstance()->gameObject()->Find("Camera/ChildRoot"));
-  QVUIDataMgr::Instance()->m_GetWindItem.itemId = kStone;
-  QVUIDataMgr::Instance()->m_GetWindItem.itemCount = 1;
-  QVUIDataMgr::Instance()->m_PropertyFen = false;
+  QVUIDataMgr::Instance()->getWindItem().itemId = kStone;
+  QVUIDataMgr::Instance()->getWindItem().itemCount = 1;
+  QVUIDataMgr::Instance()->propertyFen() = false;
 
   engine::GameObject* page = engine::GameObject::Create("StudyPage");
   for (bool breakDown : {false, true}) {
@@ -137,7 +137,7 @@ TEST_F(DropWindowTest, TheObtainedStonePopupNamesItsCharacteristicAndBreaksItDow
     // The break-down screen takes the flag (and clears it once it chose the stone).
     const bool opened = QVUISystem::Instance()->IsOpening("QVPropertyBreak") || QVUISystem::Instance()->IsOpened("QVPropertyBreak");
     EXPECT_EQ(opened, breakDown);
-    EXPECT_EQ(QVUIDataMgr::Instance()->m_PropertyFen || opened, breakDown);
+    EXPECT_EQ(QVUIDataMgr::Instance()->propertyFen() || opened, breakDown);
   }
   engine::DestroyImmediate(page);
   QVConfigTables::Instance().property.reset();

@@ -164,7 +164,7 @@ void QVCharacterShowPanel::Awake() {
       QVUIWindowMgr::CloseWindow(53);
       return;
     }
-    QVUIDataMgr::Instance()->m_TeXingCard = *m_characterSlotData->m_pbCharacter;
+    QVUIDataMgr::Instance()->teXingCard() = *m_characterSlotData->m_pbCharacter;
     ui->ShowUI("QVProperty");
   });
   qvui::OnClick(m_tianZiBtn.Get(), [this] {

@@ -36,7 +36,7 @@ void qvGetItemWindRun::Start() {
 }
 
 void qvGetItemWindRun::Fill() {
-  const protocol::ItemMsg& item = QVUIDataMgr::Instance()->m_GetWindItem;
+  const protocol::ItemMsg& item = QVUIDataMgr::Instance()->getWindItem();
   if (!m_Obj[2]) return;
   m_icon = qv_property::ItemIcon(item.itemId, m_Obj[2].Get(), 0.9f);
   engine::GameObject* set = m_icon ? m_icon->Find("UIItemIconSet(Clone)") : nullptr;
@@ -63,6 +63,6 @@ void qvGetItemWindRun::BreakDown() {
   if (m_closing) return;
   m_closing = true;
   engine::Destroy(gameObject());
-  QVUIDataMgr::Instance()->m_PropertyFen = true;
+  QVUIDataMgr::Instance()->propertyFen() = true;
   QVUISystem::Instance()->ShowUI("QVPropertyBreak");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The obtained-stone popup of the characteristic study: the stone kept in
-// QVUIDataMgr.m_GetWindItem with its count and the characteristic it
+// QVUIDataMgr.getWindItem() with its count and the characteristic it
 // teaches; keep closes it, break down closes it and opens the break-down
 // screen with this stone chosen first. Main thread only.
 

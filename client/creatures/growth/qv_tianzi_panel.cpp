@@ -202,7 +202,7 @@ void QvTianziSlimSan::Show(const protocol::PetTalent* slot) {
                                                         GetValueShow(slot->addType, slot->value, slot->valueType,
                                                                           slot->value2, slot->lvShow.value_or(""))));
     const float refined = slot->refineValue2 != 0.0f ? slot->refineValue2 : slot->refineValue;
-    if (!Ui().m_isCanTianZiChange && refined != 0.0f)
+    if (!Ui().isCanTianZiChange() && refined != 0.0f)
       SetText(m_lockRightShow,
               uikit::Localization::Format("ACTIVITY_TITLE_1253",
                                           GetValueShow(slot->refineAddType, slot->refineValue,
@@ -217,7 +217,7 @@ void QvTianziSlimSan::Show(const protocol::PetTalent* slot) {
 }
 
 void QvTianziSlimSan::OnLock() {
-  if (!Ui().m_isCanTianZiLock) {
+  if (!Ui().isCanTianZiLock()) {
     Popup("ACTIVITY_TITLE_1258");
     return;
   }
@@ -434,7 +434,7 @@ void QVTianziPanel::ShowSmileAllTianZiData() {
   m_nowUnLockTianZiNum = 0;
   m_lockPos.clear();
   SetSmlieLitemData();
-  Ui().m_isCanTianZiLock = 0 < m_nowAllLockTianZiNum - 1;
+  Ui().isCanTianZiLock() = 0 < m_nowAllLockTianZiNum - 1;
 }
 
 void QVTianziPanel::SetSmlieLitemData() {
@@ -462,7 +462,7 @@ void QVTianziPanel::UpdateLockTianZi(int32_t action, int32_t pos) {
     --m_nowUnLockTianZiNum;
     std::erase(m_lockPos, pos);
   }
-  Ui().m_isCanTianZiLock = m_nowUnLockTianZiNum < m_nowAllLockTianZiNum - 1;
+  Ui().isCanTianZiLock() = m_nowUnLockTianZiNum < m_nowAllLockTianZiNum - 1;
   SetSmlieLitemData();
 }
 
@@ -482,7 +482,7 @@ void QVTianziPanel::OnReplace() {
     Popup("ACTIVITY_TITLE_1255");
     return;
   }
-  if (Ui().m_isCanTianZiChange) {
+  if (Ui().isCanTianZiChange()) {
     Popup("ACTIVITY_TITLE_1256");
     return;
   }
@@ -509,7 +509,7 @@ void QVTianziPanel::RefillRefineRows() {
 }
 
 void QVTianziPanel::OnNETWORKResp(const protocol::PetTalentInfoSC& msg) {
-  Ui().m_isCanTianZiChange = msg.replaced;
+  Ui().isCanTianZiChange() = msg.replaced;
   m_tianziData = msg.petTalent;
   m_nowAllLockTianZiNum = static_cast<int32_t>(
       std::count_if(m_tianziData.begin(), m_tianziData.end(), [](const protocol::PetTalent& t) { return t.locked; }));

@@ -86,7 +86,7 @@ void QVDownFormationWindow::OnEnable() {
           E_DOWN_FORMATION_1503,
           [this] {
             m_answerFrame = engine::Time::frameCount();
-            protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->m_AllianceInfo;
+            protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->allianceInfo();
             if (guild.guardianId == m_cardInfo->id) guild.guardianId = 0;
             StartCoroutine(CompleteLater("DOWN_UNION"));
           },
@@ -139,5 +139,5 @@ void QVDownFormationWindow::Complete(const char* key) {
   if (m_cardInfo) events::Messenger::Broadcast<protocol::Card>(QVMacro::DOWN_FORMATION_TEAM, *m_cardInfo);
   engine::Destroy(gameObject());
   QVWindowServices::Get().ShowPopup(uikit::Localization::Get(key));
-  if (QVUISystem::Instance() && QVUISystem::Instance()->IsOpened("QVFetters")) QVUIDataMgr::Instance()->m_downPet = true;
+  if (QVUISystem::Instance() && QVUISystem::Instance()->IsOpened("QVFetters")) QVUIDataMgr::Instance()->downPet() = true;
 }

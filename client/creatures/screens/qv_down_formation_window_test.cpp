@@ -43,7 +43,7 @@ class TakeOut : public CreaturesTest {
     AddSpecies(t, 1001).m_name = "Emberkit";
     QVCharacterDataMgr::Install();
     QVUIDataMgr::Instance()->GetTrainingCards().clear();
-    QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = 0;
+    QVUIDataMgr::Instance()->allianceInfo().guardianId = 0;
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
           if (rsp.code == 0)
@@ -68,13 +68,13 @@ class TakeOut : public CreaturesTest {
     // The creature is in the PvE team by the server's default, in training and guarding the guild.
     ASSERT_TRUE(Teams().IsInPveFormation(kPet));
     QVUIDataMgr::Instance()->GetTrainingCards().push_back(*Mgr().GetPbCard(kPet));
-    QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = kPet;
+    QVUIDataMgr::Instance()->allianceInfo().guardianId = kPet;
   }
   void TearDown() override {
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
     QVUIDataMgr::Instance()->GetTrainingCards().clear();
-    QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = 0;
+    QVUIDataMgr::Instance()->allianceInfo().guardianId = 0;
     CreaturesTest::TearDown();
   }
 
@@ -111,7 +111,7 @@ TEST_F(TakeOut, ACreatureEverywhereIsFreedFromTeamTrainingAndGuild) {
 
   EXPECT_EQ(messages_, (std::vector<std::string>{"DOWN_FORMATION_SUCC", "DOWN_TRAINING", "DOWN_UNION"}));
   EXPECT_EQ(freed_, (std::vector<int64_t>{kPet, kPet, kPet}));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.guardianId, 0);
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 0);
   EXPECT_TRUE(QVUIDataMgr::Instance()->GetTrainingCards().empty());
   EXPECT_FALSE(Teams().IsInPveFormation(kPet));
   EXPECT_FALSE(Alive(root));
@@ -147,7 +147,7 @@ TEST_F(TakeOut, ClosingFirstBroadcastsNothing) {
   EXPECT_FALSE(Alive(root));
   EXPECT_TRUE(freed_.empty());
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.guardianId, kPet);  // no window left to clear it
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, kPet);  // no window left to clear it
 }
 
 TEST_F(TakeOut, OtherScreensFramesAndARefusalFreeNothing) {

@@ -232,7 +232,7 @@ void QVEnterGameUIMgr::Close() {
 }
 
 bool QVEnterGameUIMgr::IsChampionRoad() const { return m_typeNum == FORMATION_PVP3; }
-bool QVEnterGameUIMgr::IsDefend() const { return Data().m_GoGameStyle == GOGAME_DEFEND; }
+bool QVEnterGameUIMgr::IsDefend() const { return Data().goGameStyle() == GOGAME_DEFEND; }
 
 engine::GameObject* QVEnterGameUIMgr::Position(int32_t n) const {
   if (!m_view || n < 1 || n > 6) return nullptr;
@@ -245,7 +245,7 @@ std::string QVEnterGameUIMgr::StartingTeam() {
     case FORMATION_PVE: return d.GetFormationPVE().m_FormationInfo;
     case FORMATION_PVP: return d.GetFormationPVP().m_FormationInfo;
     case FORMATION_PVP2: return d.GetFormationPVP2().m_FormationInfo;
-    case FORMATION_PVP3: return d.m_Pvp3Formation;
+    case FORMATION_PVP3: return d.pvp3Formation();
     case FORMATION_PVP_FIGHELEAGUE: return d.GetFormationFightLeague().m_FormationInfo;
     case FORMATION_PVP_ANIMAT: return d.GetFormationAnimat().m_FormationInfo;
     case FORMATION_PVP_ROYAL: return d.F_GetRotayFormation().m_FormationInfo;
@@ -275,7 +275,7 @@ void QVEnterGameUIMgr::SetUIData() {
   bind(v.m_closeBtn, [this](engine::GameObject* b) { OnClickCloseButton(b); });
   for (const auto& btn : m_VXArray) bind(btn, [this](engine::GameObject* b) { OnClickGetFruitBtn(b); });
   bind(v.m_challenge, [this](engine::GameObject* b) { OnClickGoGame(b); });
-  if (v.m_titleLabel) v.m_titleLabel->set_text(Data().m_GoGameTitleName);
+  if (v.m_titleLabel) v.m_titleLabel->set_text(Data().goGameTitleName());
 
   if (IsDefend()) {
     if (v.m_body) v.m_body->transform().localPosition = {0, -120, 0};
@@ -288,7 +288,7 @@ void QVEnterGameUIMgr::SetUIData() {
   m_GetItemIds = 0;
   m_GoTeam = kEmptyTeam;
   m_OpenTotal = 6;
-  m_typeNum = static_cast<int32_t>(Data().m_GoGametype);
+  m_typeNum = static_cast<int32_t>(Data().goGametype());
 
   m_GoTeam = StartingTeam();
   if (m_typeNum == FORMATION_PVP3) {
@@ -314,7 +314,7 @@ void QVEnterGameUIMgr::SetUIData() {
     m_OpenTotal = 3;
   }
 
-  if (Data().m_GoGameOpenStyle == GOGAMEOPEN_YES) {
+  if (Data().goGameOpenStyle() == GOGAMEOPEN_YES) {
     SetPetListYes();
   } else {
     m_GoTeam = kEmptyTeam;
@@ -347,7 +347,7 @@ std::vector<protocol::Card> QVEnterGameUIMgr::GetSendCardList(const std::string&
 }
 
 const std::vector<protocol::Card>& QVEnterGameUIMgr::Source(std::vector<protocol::Card>& all) const {
-  if (IsChampionRoad()) return Data().m_GoGameCard;
+  if (IsChampionRoad()) return Data().goGameCard();
   all.clear();
   for (const auto& c : Mgr().GetPbCharacterList())
     if (c) all.push_back(*c);
@@ -691,12 +691,12 @@ void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
 
 void QVEnterGameUIMgr::OnEnterGameUIResp() {
   QVUIDataMgr& d = Data();
-  if (d.m_GetItemId == 0) return;
+  if (d.getItemId() == 0) return;
   if (m_GetItemIds >= 1 && m_GetItemIds <= 6) {
     if (auto it = m_DicGetItem.find(m_GetItemIds); it != m_DicGetItem.end() && it->second) engine::Destroy(it->second.Get());
-    MakeItemIcon(m_GetItemIds, static_cast<int32_t>(d.m_GetItemId));
+    MakeItemIcon(m_GetItemIds, static_cast<int32_t>(d.getItemId()));
   }
-  d.m_GetItemId = 0;
+  d.getItemId() = 0;
   m_GetItemIds = 0;
 }
 

@@ -259,7 +259,7 @@ TEST_F(FormationScreen, AHeldItemChosenForAMemberShowsOnItsButton) {
       chosen->push_back(card->id);
       EXPECT_EQ(kind, kFruit);
       EXPECT_EQ(pos, 1);
-      QVUIDataMgr::Instance()->m_GetItemId = kBerry;
+      QVUIDataMgr::Instance()->getItemId() = kBerry;
       protocol::PutOnEquipmentCS put;
       put.cardId = card->id;
       put.itemId = kBerry;
@@ -277,7 +277,7 @@ TEST_F(FormationScreen, AHeldItemChosenForAMemberShowsOnItsButton) {
   ASSERT_TRUE(Replied(1411));
   EXPECT_NE(At("Body/PetIcon/Pos1/GetBtn")->FindChild(std::to_string(kBerry)), nullptr);
   EXPECT_EQ(ui.m_GetItemIds, 0);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_GetItemId, 0);
+  EXPECT_EQ(QVUIDataMgr::Instance()->getItemId(), 0);
   // Reopened, the creature's own record carries the item.
   Tap(At("Body/CloseButton"));
   engine::Engine::RunFrame();

@@ -208,7 +208,7 @@ TEST_F(AbilityTabTest, TheCharacteristicButtonOpensTheCharacteristicWindowOnTheS
   ASSERT_NE(show, nullptr);
   ASSERT_EQ(Tap(show->m_PropertyBtn.Get()), show->m_PropertyBtn.Get());
   engine::Engine::RunFrame();
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_TeXingCard.id, kPet);
+  EXPECT_EQ(QVUIDataMgr::Instance()->teXingCard().id, kPet);
   EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVProperty") || QVUISystem::Instance()->IsOpened("QVProperty"));
   QVUISystem::Instance()->ResetForTests();
 }
