@@ -52,7 +52,7 @@ void QVGuildApplicationMgr::SetUIData() {
   click("Body/NoGuild/Button/GuildNoBtn", [] { OnClickAllNoButton(); });
   click("Body/NoGuild/Button/LeftBtn1", [this] { OnClickLeftButton(); });
   click("Body/NoGuild/Button/RightBtn1", [this] { OnClickRightButton(); });
-  m_ApplyLv = Data()->m_AllianceInfoSC.applyLimit;
+  m_ApplyLv = Data()->allianceInfoSC().applyLimit;
   m_MaxApplyLv = 80;
   m_MinApplyLv = Data()->GetActivityOpenLvs(OPENUI_GH);
   ShowLevel();
@@ -73,7 +73,7 @@ void QVGuildApplicationMgr::SetWebUIData() {
                                          {0, 160, 0}, 1, 105, 105, m_DicObjIcon1);
   engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
-  const auto& items = Data()->m_ApplyForAllianceListSC.items;
+  const auto& items = Data()->applyForAllianceListSC().items;
   for (size_t i = 0; grid && i < items.size() && i < kMaxRows; ++i) {
     const protocol::ApplyForAllianceItem& a = items[i];
     engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon2", "guild", grid, std::to_string(i + 1));
@@ -136,7 +136,7 @@ void QVGuildApplicationMgr::OnClickCloseButton() {
 
 void QVGuildApplicationMgr::CloseUI() {
   QVUISystem::Instance()->DelUI("QVGuildApplication");
-  if (m_ApplyLv != Data()->m_AllianceInfoSC.applyLimit) {
+  if (m_ApplyLv != Data()->allianceInfoSC().applyLimit) {
     protocol::SetAllianceJoinLimitCS limit;
     limit.joinLevel = m_ApplyLv;
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9011), limit, true);

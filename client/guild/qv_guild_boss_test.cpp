@@ -102,7 +102,7 @@ class GuildBossTest : public pve_test::PveRoadTest {
   // The server moves the tree to `stage`; true once the window's poll has it.
   bool MoveTree(int32_t stage) {
     dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = stage; });
-    return FramesUntil([&] { return QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus == stage; });
+    return FramesUntil([&] { return QVUIDataMgr::Instance()->guildTreeInfo().curTreeStatus == stage; });
   }
 };
 
@@ -354,7 +354,7 @@ TEST_F(GuildBossTest, TheFruitTreeCountsDownPollsAndFinishesWhenNothingIsLeft) {
     w.treeStatus = 3;
     w.tree.maturityNum = 1;
   });
-  ASSERT_TRUE(FramesUntil([] { return QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus == 4; }));
+  ASSERT_TRUE(FramesUntil([] { return QVUIDataMgr::Instance()->guildTreeInfo().curTreeStatus == 4; }));
   EXPECT_EQ(Text(tree, "Body/CountDown"), "00:00:00");
   EXPECT_FALSE(tree->Find("Body/CZBtn")->activeSelf());
   EXPECT_EQ(tree->Find("Body/Tree/Crown")->GetComponent<uikit::UISprite>()->spriteName(), "2");

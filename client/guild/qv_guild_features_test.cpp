@@ -211,7 +211,7 @@ TEST_F(GuildFeaturesTest, ApplicationsShowAHundredRowsAndAChangedJoinLevelGoesOn
   ASSERT_TRUE(Idle());
   ASSERT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011).size(), 1u);
   EXPECT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011)[0].joinLevel, 21);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfoSC.applyLimit, 21);
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfoSC().applyLimit, 21);
 }
 
 TEST_F(GuildFeaturesTest, ApplicationRowsButtonsLevelBoundsAndRedPoints) {
@@ -255,7 +255,7 @@ TEST_F(GuildFeaturesTest, ApplicationRowsButtonsLevelBoundsAndRedPoints) {
   EXPECT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011).at(0).joinLevel, 79);
 
   // A join level below the lowest: lowering is refused at once, raising counts up.
-  QVUIDataMgr::Instance()->m_AllianceInfoSC.applyLimit = 0;
+  QVUIDataMgr::Instance()->allianceInfoSC().applyLimit = 0;
   Tap("Body/YesGuild/Button/GuildApplicationBtn");
   ClearPopup();
   Tap("Body/NoGuild/Button/LeftBtn1", "QVGuildApplication");
@@ -288,7 +288,7 @@ TEST_F(GuildRankTest, LocalPutsTheOwnGuildInTheFixedRowAndAllFindsItsPlace) {
   server.srvName = "Mossgate";
   server.section = 3;
   OpenAs();
-  QVUIDataMgr::Instance()->m_ServerItem = {server};
+  QVUIDataMgr::Instance()->serverItem() = {server};
   Tap("Body/YesGuild/Button/GuildRingBtn");
   ASSERT_TRUE(Idle());
   // Local, type 1: entry 0 (the own guild) only in the fixed row.
@@ -342,8 +342,8 @@ TEST_F(GuildRankTest, WithoutAGuildEveryEntryIsAListRowAndAnEmptyListDrawsNothin
   // In a guild, an empty list: no rows and no fixed row.
   protocol::AllianceInfo own;
   own.allianceId = 7600;
-  QVUIDataMgr::Instance()->m_AllianceInfo = own;
-  QVUIDataMgr::Instance()->m_AllianceRankingInfo = {};
+  QVUIDataMgr::Instance()->allianceInfo() = own;
+  QVUIDataMgr::Instance()->allianceRankingInfo() = {};
   QVGuildRankMgr::Current()->SetWebUIData();
   engine::Engine::RunFrame();
   EXPECT_TRUE(Names(Grid()).empty());

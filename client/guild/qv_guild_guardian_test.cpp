@@ -87,7 +87,7 @@ class GuildGuardianTest : public GuildTest {
     std::vector<protocol::Card> cards = dev.Account("wrenna")->game.creatures;
     QVCharacterDataMgr::SharedInstance()->AddPbCard(std::move(cards));
     QVPlayer::sharedInstance()->SetName("Wrenna");
-    ASSERT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.guardianId, kMine);
+    ASSERT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, kMine);
     QVUISystem::Instance()->ShowUI("QVGuildPutPet");
     ASSERT_TRUE(Idle());
     engine::GameObject* w = Window("QVGuildPutPet");
@@ -257,7 +257,7 @@ TEST_F(GuildGuardianTest, ThePanelPreselectsTheGuardianKeepsItAcrossSortsAndPost
   ASSERT_TRUE(Idle());
   EXPECT_EQ(Posted(), (std::vector<int64_t>{81003}));
   EXPECT_EQ(Popup(), "Guardian posted");
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.guardianId, 81003);
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 81003);
   EXPECT_EQ(dev.Account("wrenna")->game.guardianId, 81003);
   EXPECT_NE(Find("Body/QVGuildPutPetShow", "QVGuildPutPet"), nullptr);
 }
@@ -281,12 +281,12 @@ TEST_F(GuildGuardianTest, ClosingThePanelWithdrawsAClearedSelectionAndAsksForThe
   EXPECT_EQ(Posted(), (std::vector<int64_t>{0}));
   EXPECT_EQ(Find("Body/QVGuildPutPetShow", "QVGuildPutPet"), nullptr);
   EXPECT_EQ(Asked(9025), lists + 1);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.guardianId, 0);
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 0);
   EXPECT_EQ(Ids(Grid(run->m_DicObjIcon)), (std::vector<std::string>{"5004", "5002", "5003", "5001"}));
 
   // Closing unchanged posts the current guardian again; a refusal keeps
   // the guardian as it was.
-  QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = 81002;
+  QVUIDataMgr::Instance()->allianceInfo().guardianId = 81002;
   panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
   dev.RefuseNext(9024, "Guardians are resting.");
@@ -294,7 +294,7 @@ TEST_F(GuildGuardianTest, ClosingThePanelWithdrawsAClearedSelectionAndAsksForThe
   ASSERT_TRUE(Idle());
   EXPECT_EQ(Posted(), (std::vector<int64_t>{0, 81002}));
   EXPECT_EQ(Popup(), "Guardians are resting.");
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfo.guardianId, 81002);
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 81002);
 }
 
 }  // namespace

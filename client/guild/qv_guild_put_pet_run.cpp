@@ -132,7 +132,7 @@ void QVGuildPutPetRun::SetUIData() {
   qvui::DestroyAllLater(m_DicObjIcon1);
   QVUISystem::Instance()->AddScrollView(1, gameObject()->Find("Body"), {215, 7, 0}, {0, 0, 500, 250}, {0, 80, 0}, 4,
                                         110, 130, m_DicObjIcon);
-  const auto& guardians = Data()->m_ListGuardianCardSC.guardians;
+  const auto& guardians = Data()->listGuardianCardSC().guardians;
   std::vector<const protocol::GuardianCardInfo*> list;
   for (const protocol::GuardianCardInfo& g : guardians) {
     if (!g.guardian) {
@@ -173,7 +173,7 @@ void QVGuildPutPetRun::SetUIData() {
 void QVGuildPutPetRun::OnClickRightIconButton(engine::GameObject* cell) {
   const int64_t id = qvui::CellId(cell);
   if (id == 0) return;
-  for (const protocol::GuardianCardInfo& g : Data()->m_ListGuardianCardSC.guardians) {
+  for (const protocol::GuardianCardInfo& g : Data()->listGuardianCardSC().guardians) {
     if (!g.guardian || g.guardian->id != id) continue;
     if (m_SelectPetId != 0 && m_DicObjIcon1.count(m_SelectPetId))
       qvui::Show(m_DicObjIcon1[m_SelectPetId].Get(), "Select", false);
@@ -265,13 +265,13 @@ void QVGuildPutPetRun::OnClickDrag(float dx) {
 }
 
 void QVGuildPutPetRun::OnGuardianPut() {
-  if (Data()->m_SelectPetShowStyle == 1) {
+  if (Data()->selectPetShowStyle() == 1) {
     QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_450"));
-  } else if (Data()->m_SelectPetShowStyle == 2) {
+  } else if (Data()->selectPetShowStyle() == 2) {
     ClearAvaterUI();
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), protocol::ListGuardianCardCS{}, true);
   }
-  Data()->m_AllianceInfo.guardianId = Data()->m_SelectPetId;
+  Data()->allianceInfo().guardianId = Data()->selectPetId();
 }
 
 // ---- the selection panel ----
@@ -339,7 +339,7 @@ void QVGuildPutPetShowRun::SetUIData(int sort) {
   auto& cards = mgr->GetPbCharacterList();
   qvguild::ExchangeSort(cards, [&key](const auto& j, const auto& i) { return key(i) < key(j); });
   engine::GameObject* grid = qvguild::GridOf(m_DicObjIcon);
-  const int64_t guardian = Data()->m_AllianceInfo.guardianId;
+  const int64_t guardian = Data()->allianceInfo().guardianId;
   int place = 0;
   std::vector<engine::GameObject*> current;
   for (const auto& card : cards) {
@@ -382,21 +382,21 @@ void QVGuildPutPetShowRun::OnClickSelectBtn() {
 
 void QVGuildPutPetShowRun::OnClickYesBtn() {
   if (!Selected()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_451"));
-  Data()->m_SelectPetShowStyle = 1;
+  Data()->selectPetShowStyle() = 1;
   protocol::SubmitGuardianCardCS ask;
   ask.guardianId = m_SelectPetId;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9024), ask, true);
-  Data()->m_SelectPetId = m_SelectPetId;
+  Data()->selectPetId() = m_SelectPetId;
 }
 
 void QVGuildPutPetShowRun::OnClickCloseBtn() {
   if (m_Closing) return;  // destroyed at the end of the frame: one post
   m_Closing = true;
-  Data()->m_SelectPetShowStyle = 2;
+  Data()->selectPetShowStyle() = 2;
   protocol::SubmitGuardianCardCS ask;
   ask.guardianId = Selected() ? m_SelectPetId : 0;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9024), ask, false);
-  Data()->m_SelectPetId = ask.guardianId;
+  Data()->selectPetId() = ask.guardianId;
   gameObject()->SetActive(false);
   engine::Destroy(gameObject());
 }

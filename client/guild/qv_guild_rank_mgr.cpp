@@ -19,7 +19,7 @@ QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
 
 // "<section><SERVERSCLECT_TITLE_8><name>" of the server with the id.
 std::optional<std::string> ServerText(int32_t areaId) {
-  for (const protocol::ServerItem& s : Data()->m_ServerItem)
+  for (const protocol::ServerItem& s : Data()->serverItem())
     if (s.srvId == areaId)
       return std::to_string(s.section) + Localization::Get("SERVERSCLECT_TITLE_8") + uikit::EscapeMarkup(s.srvName.value_or(""));
   return std::nullopt;
@@ -93,8 +93,8 @@ engine::GameObject* QVGuildRankMgr::FixedRow(engine::GameObject* parent) {
 void QVGuildRankMgr::SetWebUIData() {
   engine::GameObject* w = m_QVGuildRank ? m_QVGuildRank->window() : nullptr;
   if (!w) return;
-  const bool inGuild = Data()->m_AllianceInfo.allianceId != 0;
-  const auto& lists = Data()->m_AllianceRankingInfo;
+  const bool inGuild = Data()->allianceInfo().allianceId != 0;
+  const auto& lists = Data()->allianceRankingInfo();
 
   m_allLv = 0;
   if (inGuild) {

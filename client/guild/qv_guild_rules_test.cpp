@@ -271,7 +271,7 @@ TEST_F(GuildRulesTest, SearchCreationAndApplyingCheckInTheirOrder) {
 TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
   InGuild(0, {Member(1, "Vasko", 2)});
   Open();
-  const auto members = QVUIDataMgr::Instance()->m_AllianceInfoSC.memberList.size();
+  const auto members = QVUIDataMgr::Instance()->allianceInfoSC().memberList.size();
   protocol::ErrSC err;
   err.msg = "tree is resting";
   ClearPopup();
@@ -281,7 +281,7 @@ TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
   rsp.msgType = QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9002;
   rsp.cmd = std::string("\x0a\xff", 2);
   events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfoSC.memberList.size(), members);
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfoSC().memberList.size(), members);
   // A prayer raises the guild: the header follows.
   protocol::AllianceBlessOnceSC bless;
   bless.allianceInfoSC.emplace();
@@ -306,7 +306,7 @@ TEST_F(GuildRulesTest, AMemberListPushIsKeptByPosition) {
   }
   Deliver(9004, push);
   std::vector<std::string> kept;
-  for (const protocol::AllianceMember& m : QVUIDataMgr::Instance()->m_AllianceInfoSC.memberList)
+  for (const protocol::AllianceMember& m : QVUIDataMgr::Instance()->allianceInfoSC().memberList)
     kept.push_back(m.name.value_or(""));
   EXPECT_EQ(kept, (std::vector<std::string>{"Orrin", "Vasko", "Tamsin", "Ulla"}));
 }
@@ -314,11 +314,11 @@ TEST_F(GuildRulesTest, AMemberListPushIsKeptByPosition) {
 TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   InGuild(0, {Member(1, "Vasko", 2)});
   LogIn("orrin", kPw);
-  QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
+  QVUIDataMgr::Instance()->bGoGulidStudyUI() = true;
   QVUISystem::Instance()->ShowUI("QVGuild");
   ASSERT_TRUE(Idle());
   EXPECT_TRUE(Shown("Body/YesGuildPart2/Study"));
-  EXPECT_FALSE(QVUIDataMgr::Instance()->m_bGoGulidStudyUI);
+  EXPECT_FALSE(QVUIDataMgr::Instance()->bGoGulidStudyUI());
   Tap("Body/YesGuildPart2/Button/ActivityBtn");
   engine::Engine::RunFrame();
   EXPECT_FALSE(Shown("Body/YesGuildPart2/Study"));
@@ -377,7 +377,7 @@ TEST_F(GuildRulesTest, EachActivityEntryShowsItsPictureLineAndName) {
 TEST_F(GuildRulesTest, TheGoToStudyTurnsTheTabTogglesToTheStudy) {
   InGuild(0, {Member(1, "Vasko", 2)});
   LogIn("orrin", kPw);
-  QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
+  QVUIDataMgr::Instance()->bGoGulidStudyUI() = true;
   QVUISystem::Instance()->ShowUI("QVGuild");
   // A layout whose tab buttons are toggles, the member tab chosen as it opens.
   auto* member = Find("Body/YesGuildPart2/Button/MemberBtn")->AddComponent<uikit::UIToggle>();

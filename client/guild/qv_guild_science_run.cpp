@@ -65,7 +65,7 @@ bool ValueOf(const LocalDataProto::QVGuildScienceData& row, int32_t id, float& v
   }
 }
 
-bool IsPresident() { return QVUIDataMgr::Instance()->m_AllianceInfo.postion == 2; }
+bool IsPresident() { return QVUIDataMgr::Instance()->allianceInfo().postion == 2; }
 
 }  // namespace
 
@@ -296,7 +296,7 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
 
 void QVGuildScienceRun::OnClickLockBtn(const TecAsk& offered) {
   protocol::UnlockAllianceTecCS ask;
-  ask.allianceId = QVUIDataMgr::Instance()->m_AllianceInfo.allianceId;
+  ask.allianceId = QVUIDataMgr::Instance()->allianceInfo().allianceId;
   ask.tecId = offered.id;
   const int32_t level = offered.level;
   m_LvStyle = level != 0 ? 2 : 1;

@@ -178,7 +178,7 @@ TEST_F(GuildStudyTest, ARefusedReplyKeepsTheListsAndAGradeRowPicksTheElement) {
   EXPECT_EQ(grades->childCount(), 2u);
 
   Tap(grades->FindChild("1"), "the frost row");
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_StudyUpElf, 5);
+  EXPECT_EQ(QVUIDataMgr::Instance()->studyUpElf(), 5);
   EXPECT_NE(Window("QVGuildStudyUpElf"), nullptr);
   QVUISystem::Instance()->DelUI("QVGuildStudyUpElf");
   ASSERT_TRUE(Idle());

@@ -59,7 +59,7 @@ void Badge(engine::GameObject* cell, const std::string& style, int32_t element) 
 
 }  // namespace
 
-int32_t QVGuildStudyUpElfRun::Element() const { return QVUIDataMgr::Instance()->m_StudyUpElf; }
+int32_t QVGuildStudyUpElfRun::Element() const { return QVUIDataMgr::Instance()->studyUpElf(); }
 
 bool QVGuildStudyUpElfRun::OfElement(const LocalDataProto::QVLocalCharacterInfo& species) const {
   return species.m_elementType1 == Element() || species.m_elementType2 == Element();
@@ -123,7 +123,7 @@ void QVGuildStudyUpElfRun::Start() {
 void QVGuildStudyUpElfRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildStudyUpElf"); }
 
 void QVGuildStudyUpElfRun::SetUIData1() {
-  const auto& attrs = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC.attrs;
+  const auto& attrs = QVUIDataMgr::Instance()->allianceResearchInfoSC().attrs;
   auto it = std::find_if(attrs.begin(), attrs.end(),
                          [this](const protocol::AllianceResearchAttr& a) { return a.attrId == Element(); });
   if (it == attrs.end()) return;
@@ -241,7 +241,7 @@ void QVGuildStudyUpElfRun::OnClickUpElfYesBtn() {
   if (!m_Sent.empty()) return;  // the hand-over is on its way
   m_Sent = m_SelectPet;
   protocol::UpgradeAllianceResearchAttrCS ask;
-  ask.allianceId = static_cast<int32_t>(QVUIDataMgr::Instance()->m_AllianceInfo.allianceId);
+  ask.allianceId = static_cast<int32_t>(QVUIDataMgr::Instance()->allianceInfo().allianceId);
   ask.attrId = Element();
   ask.usingIds = m_Sent;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9029), ask, true);

@@ -91,7 +91,7 @@ void QVGuildTaskRun::OnDisable() {
 }
 
 void QVGuildTaskRun::OnGuildTaskResp(const protocol::GetAllianceTaskInfoSC& info) {
-  protocol::GetAllianceTaskInfoSC& stored = Data()->m_GetAllianceTaskInfoSC;
+  protocol::GetAllianceTaskInfoSC& stored = Data()->getAllianceTaskInfoSC();
   stored.log.clear();
   stored.id = info.id;
   stored.progress = info.progress;
@@ -131,7 +131,7 @@ void QVGuildTaskRun::SetUIData() {
     Show(m_Obj[1], true);
     Show(m_Obj[4], false);
   }
-  const protocol::GetAllianceTaskInfoSC& task = Data()->m_GetAllianceTaskInfoSC;
+  const protocol::GetAllianceTaskInfoSC& task = Data()->getAllianceTaskInfoSC();
   // The description is our table's text; the log lines are the server's.
   SetLabel(m_Label[0], model.questDescription);
   SetLabel(m_Label[1], std::to_string(task.progress) + "/" + std::to_string(task.target));
@@ -257,7 +257,7 @@ void QVGuildTaskRun::OnClickUpYesBtn() {
   if (m_AllUpPet.empty() || m_handingIn) return;
   m_handingIn = true;
   protocol::SubmitAllianceTaskCS msg;
-  msg.id = Data()->m_GetAllianceTaskInfoSC.taskId;
+  msg.id = Data()->getAllianceTaskInfoSC().taskId;
   msg.usingIds = m_AllUpPet;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9026), msg, true);
 }

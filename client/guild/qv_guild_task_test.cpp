@@ -66,7 +66,7 @@ class GuildTaskTest : public pve_test::PveRoadTest {
       acc.game.guardianId = 92004;
     });
     // The guard post is the guardian helper's; its record comes with 9000.
-    QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = 92004;
+    QVUIDataMgr::Instance()->allianceInfo().guardianId = 92004;
   }
   void Open() {
     QVUIDataMgr::Instance()->OpenUI(800300105);
