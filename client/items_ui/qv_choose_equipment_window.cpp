@@ -163,7 +163,7 @@ void QVChooseEquipmentWindow::ConfirmWearItem() {
   req.pos = m_itemIndex;
   m_sentId = picked;
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_EQUIP_1411), req);
-  QVUIDataMgr::Instance()->m_GetItemId = picked;
+  QVUIDataMgr::Instance()->getItemId() = picked;
 }
 
 void QVChooseEquipmentWindow::CancelListen() {

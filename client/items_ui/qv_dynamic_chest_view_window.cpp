@@ -81,7 +81,7 @@ void QVDynamicChestViewWindow::Awake() {
 void QVDynamicChestViewWindow::OnDestroy() {
   m_replies.Stop();
   Messenger::RemoveListener(QVMacro::CST_BACKPACK_REWARD_ITEM_ON_CHECK, this, &QVDynamicChestViewWindow::ItemOnCheck);
-  QVUIDataMgr::Instance()->m_isShopBuyBox = false;
+  QVUIDataMgr::Instance()->isShopBuyBox() = false;
 }
 
 void QVDynamicChestViewWindow::CloseWindow() { engine::Destroy(gameObject()); }
@@ -124,19 +124,19 @@ void QVDynamicChestViewWindow::Show(const protocol::Chest2& chest, ShowType type
 }
 
 void QVDynamicChestViewWindow::SubListen() {
-  if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum > 1) SetNumLabel(m_openChestNum - 1);
+  if (!QVUIDataMgr::Instance()->isShopBuyBox() && m_openChestNum > 1) SetNumLabel(m_openChestNum - 1);
 }
 
 void QVDynamicChestViewWindow::AddListen() {
-  if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum < m_chestNum) SetNumLabel(m_openChestNum + 1);
+  if (!QVUIDataMgr::Instance()->isShopBuyBox() && m_openChestNum < m_chestNum) SetNumLabel(m_openChestNum + 1);
 }
 
 void QVDynamicChestViewWindow::MaxListen() {
-  if (!QVUIDataMgr::Instance()->m_isShopBuyBox) SetNumLabel(m_chestNum);
+  if (!QVUIDataMgr::Instance()->isShopBuyBox()) SetNumLabel(m_chestNum);
 }
 
 void QVDynamicChestViewWindow::SetNumLabel(int32_t n) {
-  if (QVUIDataMgr::Instance()->m_isShopBuyBox) {
+  if (QVUIDataMgr::Instance()->isShopBuyBox()) {
     m_openChestNum = 1;
     if (m_numLabel) m_numLabel->set_text("1/1");
     return;

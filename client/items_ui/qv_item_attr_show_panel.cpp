@@ -260,7 +260,7 @@ void QVItemAttrShowPanel::ShowItemListen() {
   show.petId = 0;
   show.itemId = m_item->m_id;
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(E_LAST_CHAT_MSG_5007, show, true);
-  QVUIDataMgr::Instance()->m_bShowPetItem = true;
+  QVUIDataMgr::Instance()->bShowPetItem() = true;
 }
 
 void QVItemAttrShowPanel::OnChestOpened(const RspMsgCntx& rsp) {
