@@ -584,7 +584,7 @@ void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerIt
     select->m_QVServerData = sections;
   }
   QVLoginWindow::m_staServerList = list;
-  QVUIDataMgr::Instance()->m_ServerItem = list;
+  QVUIDataMgr::Instance()->serverItem() = list;
   QVUISystem::Instance()->m_bIsPreserve = false;
   const protocol::ServerItem* shown = nullptr;
   bool lastPlayedResting = false;

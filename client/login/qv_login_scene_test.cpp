@@ -1008,7 +1008,7 @@ TEST_F(LoginLateOpenTest, NoPasswordShowsOnTheScreenOrInTheLog) {
 }
 
 TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
-  QVUIDataMgr::Instance()->m_ServerItem.emplace_back().srvId = 777;
+  QVUIDataMgr::Instance()->serverItem().emplace_back().srvId = 777;
   LogIn("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   auto ids = [](const std::vector<protocol::ServerItem>& list) {
@@ -1018,13 +1018,13 @@ TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
   };
   const std::vector<int32_t> received = ids(QVLoginWindow::m_staServerList);
   ASSERT_FALSE(received.empty());
-  EXPECT_EQ(ids(QVUIDataMgr::Instance()->m_ServerItem), received);  // the old list is gone
+  EXPECT_EQ(ids(QVUIDataMgr::Instance()->serverItem()), received);  // the old list is gone
   // The 30 s refresh replaces it again.
-  QVUIDataMgr::Instance()->m_ServerItem.clear();
+  QVUIDataMgr::Instance()->serverItem().clear();
   const size_t before = RequestsOf(dev, 10001);
   engine::Engine::RunFor(30);
   ASSERT_TRUE(FramesUntil([&] { return RequestsOf(dev, 10001) > before && Idle(); }));
-  EXPECT_EQ(ids(QVUIDataMgr::Instance()->m_ServerItem), received);
+  EXPECT_EQ(ids(QVUIDataMgr::Instance()->serverItem()), received);
 }
 
 TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
