@@ -80,7 +80,7 @@ void QVBadgeDataMgr::UpdateBadgeInfo(const protocol::BadgeInfoSyncS& push) {
   }
   if (!m_waitBadge) return;
   if (QVAppState::m_staBattleRunning) return;  // the city announces it after the battle
-  if (!QVUIDataMgr::Instance()->m_topGadeisShow) QVCreatureScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
+  if (!QVUIDataMgr::Instance()->topGadeisShow()) QVCreatureScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
   m_waitBadge.reset();
 }
 
