@@ -123,7 +123,7 @@ TEST_F(TrialTest, ARunOnFloorTwoCountsFromElevenAndItsRewardIsOfferedOnReturn) {
   ASSERT_TRUE(Tap(w->m_goAnima.Get()));
   ASSERT_TRUE(Confirm());
   ASSERT_TRUE(Replied(22010));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_animalTrialFloor, 2);
+  EXPECT_EQ(QVUIDataMgr::Instance()->animalTrialFloor(), 2);
   ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) << quiet.Dump();
   ASSERT_TRUE(FramesUntil([] {
     auto* hud = QVBattleUICtrl::SharedInstance();
