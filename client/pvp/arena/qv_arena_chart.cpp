@@ -76,7 +76,7 @@ int32_t LoggedInServer() {
 }  // namespace
 
 std::string arena::ServerShortName(int32_t serverId) {
-  for (const protocol::ServerItem& item : QVUIDataMgr::Instance()->m_ServerItem)
+  for (const protocol::ServerItem& item : QVUIDataMgr::Instance()->serverItem())
     if (item.srvId == serverId) {
       const std::string name = item.srvName.value_or(std::string());
       return name.substr(0, name.find('-'));
@@ -204,9 +204,9 @@ void QVArenaChartMgr::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& see) {
     return;
   }
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->m_AreaChartLookPet.clear();
-  for (const protocol::Card& card : see.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
-  data->m_ShowName = see.playerInfo->name.value_or(std::string());
+  data->areaChartLookPet().clear();
+  for (const protocol::Card& card : see.playerInfo->defCards) data->areaChartLookPet()[card.id] = card;
+  data->showName() = see.playerInfo->name.value_or(std::string());
   QVPlayerScreens::Get().OpenPlayerInfo(*see.playerInfo);
 }
 

@@ -320,14 +320,14 @@ TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePane
   for (const auto& l : looks) EXPECT_EQ(l.serverId, server);
   ASSERT_FALSE(screens.playerInfos.empty());
   EXPECT_EQ(screens.playerInfos.back().name.value_or(""), "Looked 1");
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "Looked 1");
+  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "Looked 1");
 }
 
 TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLatestList) {
   LogInBoards([](testkit::DevAccount& acc) {
     acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, acc.level, 6, 2, 1);
   });
-  auto& servers = QVUIDataMgr::Instance()->m_ServerItem;
+  auto& servers = QVUIDataMgr::Instance()->serverItem();
   servers.clear();
   for (auto [id, name] : {std::pair{1, "Ashvale-North"}, {2, "Brindle-East"}}) {
     protocol::ServerItem& s = servers.emplace_back();

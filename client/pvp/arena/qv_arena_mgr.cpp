@@ -392,10 +392,10 @@ void QVArenaMgr::DeclareReplies() {
       .OnDone(ProtocolId::E_EQUIP_1411, [this] {
         QVUIDataMgr* data = QVUIDataMgr::Instance();
         engine::GameObject* parent = UI()->parentTran.Get();
-        if (data->m_GetItemId == 0 || (parent && parent->FindChild("QVEnterGameUI"))) return;
+        if (data->getItemId() == 0 || (parent && parent->FindChild("QVEnterGameUI"))) return;
         if (m_GetItemIds >= 1 && m_GetItemIds <= kTeamSize)
-          ShowCarriedItem(m_GetItemIds, static_cast<int32_t>(data->m_GetItemId));
-        data->m_GetItemId = 0;
+          ShowCarriedItem(m_GetItemIds, static_cast<int32_t>(data->getItemId()));
+        data->getItemId() = 0;
         m_GetItemIds = 0;
       });
 }
@@ -597,8 +597,8 @@ void QVArenaMgr::OnClickPetBtn(int k, int64_t serial) {
       if (card.id == serial) found = &card;
   if (!found) return DestroyAll(m_DicAreaObjs);
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->m_ShowCard = *found;
-  data->m_ShowName = it->second.XmlData_2;
+  data->showCard() = *found;
+  data->showName() = it->second.XmlData_2;
   UI()->ShowUI("QVShowElf");
   for (auto& [key, h] : m_DicAreaObjs)
     if (h) h->SetActive(false);
@@ -826,8 +826,8 @@ void QVArenaMgr::OnClickCloseButton() {
 void QVArenaMgr::CloseArenaUI() {
   UI()->DelUI(kUIName);  // runs Close
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  if (data->m_GoActivityStyle == 1) {
-    data->m_GoActivityStyle = 0;
+  if (data->goActivityStyle() == 1) {
+    data->goActivityStyle() = 0;
     UI()->DelUI("QVActivity");
   }
 }

@@ -301,8 +301,8 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   EXPECT_EQ(qvui::CellId(popup->Find("Bg2/PetIcon/Pos2")), 70011);
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos2")));
   // The creature viewer is asked for on that creature and its owner.
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 70011);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "[ff0000]Dask");
+  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 70011);
+  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "[ff0000]Dask");
   EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShowElf") || QVUISystem::Instance()->IsOpened("QVShowElf"));
   EXPECT_FALSE(popup->activeSelf());
   // Its close button brings the rival's popup back; a tap on the popup closes it.
@@ -319,9 +319,9 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   Arena()->SetResp(2, 0, 0);
   ASSERT_TRUE(Replied(1602));
   EXPECT_EQ(Arena()->m_DicCardIcon.size(), 1u);
-  QVUIDataMgr::Instance()->m_ShowCard = {};
+  QVUIDataMgr::Instance()->showCard() = {};
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos1")));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 0) << "no creature shown";
+  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 0) << "no creature shown";
   EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
 }
 
@@ -813,12 +813,12 @@ TEST_F(ArenaTest, ClosingTheArenaClosesTheActivityWindowOnlyWhenOpenedFromIt) {
     QVUIDataMgr* data = QVUIDataMgr::Instance();
     QVUISystem::Instance()->ShowUI("QVActivity");
     ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
-    data->m_GoActivityStyle = style;
+    data->goActivityStyle() = style;
     OpenArena();
     ASSERT_TRUE(Tap(Obj(0))) << style;
     ASSERT_TRUE(FramesUntil([] { return Root() == nullptr; }));
     EXPECT_EQ(QVUISystem::Instance()->IsOpened("QVActivity"), style == 0) << style;
-    EXPECT_EQ(data->m_GoActivityStyle, 0);
+    EXPECT_EQ(data->goActivityStyle(), 0);
     QVUISystem::Instance()->DelUI("QVActivity");
   }
 }

@@ -164,7 +164,7 @@ TEST_F(RoadMuseumPvpWindowTest, TeamChangeAndRewardsAreTheGymsAndTheBoardFollows
   engine::Destroy(rewards->gameObject());
   engine::Engine::RunFrame();
   ASSERT_TRUE(Tap(wnd->m_changeFormationBtn));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_GoGametype, FORMATION_PVP_GRASS) << "the grass gym's team screen";
+  EXPECT_EQ(QVUIDataMgr::Instance()->goGametype(), FORMATION_PVP_GRASS) << "the grass gym's team screen";
 
   // The team screen's answer for the gym: stored under the gym type only.
   events::Messenger::Broadcast<std::string>(QVMacro::CAST_GOGAME_MUSEUM_FORMATION, Team(kCardB));

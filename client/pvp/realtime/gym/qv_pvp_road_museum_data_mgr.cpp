@@ -122,7 +122,7 @@ Formationtype QVPVPRoadMuseumDataMgr::GetFormationtype(int32_t element) {
 }
 
 std::string QVPVPRoadMuseumDataMgr::GetPlayerShowName(int32_t serverId, const std::string& playerName) {
-  for (const protocol::ServerItem& server : QVUIDataMgr::Instance()->m_ServerItem) {
+  for (const protocol::ServerItem& server : QVUIDataMgr::Instance()->serverItem()) {
     if (server.srvId != serverId) continue;
     const std::string name = server.srvName.value_or(std::string());
     return name.substr(0, name.find('-')) + "-" + playerName;

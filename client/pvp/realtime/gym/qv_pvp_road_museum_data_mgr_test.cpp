@@ -34,7 +34,7 @@ class RoadMuseumDataTest : public testing::Test {
   void TearDown() override {
     QVPVPRoadMuseumDataMgr::UninstallReplies();
     QVPVPRoadMuseumDataMgr::Release();
-    QVUIDataMgr::Instance()->m_ServerItem.clear();
+    QVUIDataMgr::Instance()->serverItem().clear();
     events::Messenger::Reset();
   }
   template <class T>
@@ -68,7 +68,7 @@ TEST_F(RoadMuseumDataTest, ElementsPickTheirFormationTypeAndAllOthersTheFireOne)
 }
 
 TEST_F(RoadMuseumDataTest, RankedPlayersShowTheirServersFirstPartBeforeTheirName) {
-  auto& servers = QVUIDataMgr::Instance()->m_ServerItem;
+  auto& servers = QVUIDataMgr::Instance()->serverItem();
   servers.emplace_back().srvId = 7;
   servers.back().srvName = "Brightmoor-East-2";
   servers.emplace_back().srvId = 8;

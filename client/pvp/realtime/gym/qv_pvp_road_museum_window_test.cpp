@@ -58,7 +58,7 @@ class RoadMuseumWindowTest : public PvpWindowTest {
     QVConfigTables::Instance().scene = savedScene;
     QVPVPRoadMuseumDataMgr::Release();
     QVObjectPoolMgr::GetInstance()->ClearAllPool();
-    QVUIDataMgr::Instance()->m_ServerItem.clear();
+    QVUIDataMgr::Instance()->serverItem().clear();
     PvpWindowTest::TearDown();
   }
 
@@ -321,13 +321,13 @@ TEST_F(RoadMuseumWindowTest, JoinAndTeamChecksGoInOrder) {
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.pvp.gym.gymId = t.gymId; });
     Reopen(wnd);
     ASSERT_NE(wnd, nullptr);
-    QVUIDataMgr::Instance()->m_GoGametype = FORMATION_PVE;
+    QVUIDataMgr::Instance()->goGametype() = FORMATION_PVE;
     ASSERT_TRUE(Tap(wnd->formationBtn));
     if (t.type < 0) {
       EXPECT_EQ(ShownPopup(), "No gym");
-      EXPECT_EQ(QVUIDataMgr::Instance()->m_GoGametype, FORMATION_PVE);
+      EXPECT_EQ(QVUIDataMgr::Instance()->goGametype(), FORMATION_PVE);
     } else {
-      EXPECT_EQ(QVUIDataMgr::Instance()->m_GoGametype, t.type);
+      EXPECT_EQ(QVUIDataMgr::Instance()->goGametype(), t.type);
     }
   }
 
@@ -398,8 +398,8 @@ TEST_F(RoadMuseumWindowTest, ShowcasePutsRankedPlayersFirstAndNpcsOnlyInTheSlots
       {"no rows", {}, {"Warden 20101", "Warden 20102", "Warden 20103"}},
   };
   Enter(0, 100);
-  QVUIDataMgr::Instance()->m_ServerItem.emplace_back().srvId = 4;
-  QVUIDataMgr::Instance()->m_ServerItem.back().srvName = "Harbor-East";
+  QVUIDataMgr::Instance()->serverItem().emplace_back().srvId = 4;
+  QVUIDataMgr::Instance()->serverItem().back().srvName = "Harbor-East";
   QVPVPRoadMuseumWindow* wnd = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

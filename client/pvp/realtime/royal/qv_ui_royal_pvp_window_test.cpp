@@ -214,11 +214,11 @@ TEST_F(RoyalLobbyTest, TheSeasonLineFillsBoardZeroAndTheOffSeasonNoticeShowsOnce
   // royal team, to be sent by its challenge button.
   ASSERT_TRUE(Tap(own.m_adjuBtn));
   engine::Engine::RunFrame();
-  const QVUIDataMgr* store = QVUIDataMgr::Instance();
-  EXPECT_EQ(store->m_GoGametype, FORMATION_PVP_ROYAL_SD);
-  EXPECT_EQ(store->m_GoGameStyle, GOGAME_ATTACK);
-  EXPECT_EQ(store->m_GoGameOpenStyle, GOGAMEOPEN_YES);
-  EXPECT_EQ(store->m_GoGameTitleName, uikit::Localization::Get("ROYAL_TEAM_TITLE"));
+  QVUIDataMgr* store = QVUIDataMgr::Instance();
+  EXPECT_EQ(store->goGametype(), FORMATION_PVP_ROYAL_SD);
+  EXPECT_EQ(store->goGameStyle(), GOGAME_ATTACK);
+  EXPECT_EQ(store->goGameOpenStyle(), GOGAMEOPEN_YES);
+  EXPECT_EQ(store->goGameTitleName(), uikit::Localization::Get("ROYAL_TEAM_TITLE"));
   EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_ENTERGAMEUI)));
 }
 
