@@ -64,7 +64,7 @@ QVFirstRechargeWindow* QVFirstRechargeWindow::Create() {
   if (!go) return nullptr;
   go->transform().localPosition = {-20, 500, -200};
   go->transform().localScale = engine::Vector3::one();
-  QVUIDataMgr::Instance()->m_firstCZObj = go;
+  QVUIDataMgr::Instance()->firstCZObj() = go;
   events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CREATE);
   auto* window = go->GetComponent<QVFirstRechargeWindow>();
   if (!window) window = go->AddComponent<QVFirstRechargeWindow>();
@@ -124,7 +124,7 @@ void QVFirstRechargeWindow::OnDisable() { m_replies.Stop(); }
 void QVFirstRechargeWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  if (data->m_firstCZObj.Get() == gameObject()) data->m_firstCZObj.Reset();
+  if (data->firstCZObj().Get() == gameObject()) data->firstCZObj().Reset();
 }
 
 void QVFirstRechargeWindow::FirstBtnListen() { SelectTab(0); }

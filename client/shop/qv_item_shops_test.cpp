@@ -519,7 +519,7 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
   ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());
   ASSERT_TRUE(SeenSince(from, 7123));
   EXPECT_EQ(M()->m_WhitchOne, 3);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_WheeMylMesg.size(), 1u);  // the own line is held back for 5 s
+  EXPECT_EQ(QVUIDataMgr::Instance()->wheeMylMesg().size(), 1u);  // the own line is held back for 5 s
   EXPECT_EQ(M()->m_RotoMove, static_cast<float>(expected));
   EXPECT_GE(M()->m_RotoMove, -18.0f);
   EXPECT_LT(M()->m_RotoMove, 17.0f);
@@ -545,9 +545,9 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
   EXPECT_EQ(Sent(7123), 1u);
 
   // The player's own record line joined the list.
-  ASSERT_FALSE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_WheelMesg.back(), "[89FC75]" + dev.Account(kAccount)->playerName + "[-]won a prize");
-  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheeMylMesg.empty());
+  ASSERT_FALSE(QVUIDataMgr::Instance()->wheelMesg().empty());
+  EXPECT_EQ(QVUIDataMgr::Instance()->wheelMesg().back(), "[89FC75]" + dev.Account(kAccount)->playerName + "[-]won a prize");
+  EXPECT_TRUE(QVUIDataMgr::Instance()->wheeMylMesg().empty());
 }
 
 TEST_F(LuckWheelTest, TheSpinButtonRefusesBeforeTheFirstReplyWithoutSpinsAndAfterTheEnd) {
@@ -589,7 +589,7 @@ TEST_F(LuckWheelTest, RecordLinesKeepTheNewest27Escaped) {
   for (int i = 1; i <= 28; ++i) dev.Push(kAccount, testkit::ScriptFrame::Ok(5006, protocol::Encode(testkit::DevWheelNotice("Rival" + std::to_string(i), "won"))));
   dev.Push(kAccount, testkit::ScriptFrame::Ok(5006, protocol::Encode(testkit::DevWheelNotice("[ff0000]Mallo", "won [b]big"))));
   ASSERT_TRUE(Poke());
-  const auto& lines = QVUIDataMgr::Instance()->m_WheelMesg;
+  const auto& lines = QVUIDataMgr::Instance()->wheelMesg();
   ASSERT_EQ(lines.size(), 27u);
   EXPECT_EQ(lines.front(), "[89FC75]Rival3[-]won");
   EXPECT_EQ(lines.back(), "[89FC75]" + uikit::EscapeMarkup("[ff0000]Mallo") + "[-]" + uikit::EscapeMarkup("won [b]big"));

@@ -36,7 +36,7 @@ constexpr const char* kGlows[6] = {"Whiter", "Green", "Blue", "Purple", "Orange"
 constexpr const char* kBallGlow[3] = {"TexiaoPos/TexiaoBlue", "TexiaoPos/TexiaoRed", "TexiaoPos/TexiaoPurple"};
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
-int Style() { return static_cast<int>(Data()->m_LotteryResultStyle); }
+int Style() { return static_cast<int>(Data()->lotteryResultStyle()); }
 bool KnownStyle(int s) { return s >= 0 && s <= 5; }
 
 engine::GameObject* UIRoot() { return QVUISystem::Instance()->parentTran.Get(); }
@@ -151,7 +151,7 @@ void QVLotteryResultMgr::CloseUI() {
 void QVLotteryResultMgr::SetBallGo() {
   QVUIDataMgr* d = Data();
   const int style = Style();
-  if (!d->m_bLotteryResultAgain) {
+  if (!d->bLotteryResultAgain()) {
     qvui::DestroyAll(m_DicObjIcon1);
     if (engine::GameObject* asset = engine::Resources::Load("Windows/QVLotteryResultIcon")) {
       engine::GameObject* ball = QVUISystem::InstantiateObject(asset, UIRoot());
@@ -162,9 +162,9 @@ void QVLotteryResultMgr::SetBallGo() {
     }
   }
   events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, true);
-  if (d->m_bLotteryResultAgain) {
+  if (d->bLotteryResultAgain()) {
     SetBgUI();
-    d->m_bLotteryResultAgain = false;
+    d->bLotteryResultAgain() = false;
   } else if (m_QVLotteryResultRun) {
     m_QVLotteryResultRun->CloseRun();
     m_QVLotteryResultRun->OpenRun();
@@ -235,7 +235,7 @@ void QVLotteryResultMgr::SetOne() {
   engine::GameObject* panel = w->m_Obj[3].Get();
   if (panel) panel->SetActive(true);
   engine::GameObject* pos = qvui::At(panel, "Pos");
-  const protocol::LotteryMsg& r = Data()->m_LotteryMsgOne;
+  const protocol::LotteryMsg& r = Data()->lotteryMsgOne();
   if (r.cardId != 0) {
     const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(r.cardId);
     if (w->m_Label[3]) w->m_Label[3]->set_text(T("ITEM_DESC_EX") + "\n" + (species ? species->m_desc : std::string()));
@@ -271,7 +271,7 @@ void QVLotteryResultMgr::SetTen() {
   if (!w) return;
   if (w->m_Obj[4]) w->m_Obj[4]->SetActive(true);
   qvui::DestroyAll(m_DicObjIcon_Ten);
-  const auto& results = Data()->m_LotteryMsgTen;
+  const auto& results = Data()->lotteryMsgTen();
   for (size_t i = 0; i < results.size(); ++i) {
     const protocol::LotteryMsg& r = results[i];
     const int index = static_cast<int>(i);
@@ -324,7 +324,7 @@ void QVLotteryResultMgr::OnClickBgButton() {
 }
 
 void QVLotteryResultMgr::OnClickCloseButton() {
-  if (!Data()->m_bLotteryResultAgain) qvui::DestroyAll(m_DicObjIcon1);
+  if (!Data()->bLotteryResultAgain()) qvui::DestroyAll(m_DicObjIcon1);
   if (!m_Close) return;
   if (m_QVLotteryResult) m_QVLotteryResult->SetUIData();
   CloseUI();
@@ -360,9 +360,9 @@ void QVLotteryResultMgr::AgainButton() {
     protocol::SummonHeroTenCS req;
     req.mode = mode;
     HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202), req, true);
-    d->m_bLotteryResultAgain = true;
+    d->bLotteryResultAgain() = true;
   }
-  d->m_LotteryResultStyle = static_cast<LotteryResultStyle>(code - 1);
+  d->lotteryResultStyle() = static_cast<LotteryResultStyle>(code - 1);
 }
 
 void QVLotteryResultMgr::OnClickTenChangNameButton(engine::GameObject* card) {
@@ -437,7 +437,7 @@ engine::Routine QVLotteryResultRun::Runing1() {
 engine::Routine QVLotteryResultRun::Runing2() {
   co_await engine::WaitForSeconds(1.0f);
   QVLightTempleMgr* temple = QVLightTempleMgr::Instance();
-  const int64_t petId = QVUIDataMgr::Instance()->m_LotteryMsgOne.petId;
+  const int64_t petId = QVUIDataMgr::Instance()->lotteryMsgOne().petId;
   if (temple)
     if (auto it = temple->m_DicCardOne.find(petId); it != temple->m_DicCardOne.end())
       QVLotteryResultMgr::OpenNewCreature(it->second, [] {
@@ -450,6 +450,6 @@ engine::Routine QVLotteryResultRun::Runing2() {
 
 void QVLotteryResultRun::NoChangName() {
   QVLightTempleMgr* temple = QVLightTempleMgr::Instance();
-  const int64_t petId = QVUIDataMgr::Instance()->m_LotteryMsgOne.petId;
+  const int64_t petId = QVUIDataMgr::Instance()->lotteryMsgOne().petId;
   if (temple && temple->m_DicCardOne.count(petId)) QVCharacterDataMgr::SharedInstance()->RemovePbCard(petId);
 }

@@ -313,8 +313,8 @@ TEST_F(RechargeFeatures, RankingShowsTheFirstRowOfEachRankAndEscapesNames) {
     s.srvName = name;
     return s;
   };
-  QVUIDataMgr::Instance()->m_ServerItem = {server(3, "3-Amber"), server(12, "12-Cobalt")};
-  QVUIDataMgr::Instance()->m_rechargeRank = 1;
+  QVUIDataMgr::Instance()->serverItem() = {server(3, "3-Amber"), server(12, "12-Cobalt")};
+  QVUIDataMgr::Instance()->rechargeRank() = 1;
   QVUISystem::Instance()->ShowUI("QVRechargeRank");
   engine::GameObject* w = Find("QVRechargeRank");
   ASSERT_NE(w, nullptr);
@@ -358,7 +358,7 @@ TEST_F(RechargeFeatures, ARefreshedRankingKeepsTheScrolledRowsAndRewardIconsShow
     info.awards = {band};
     ranking.surplusTime = 90061000;
   });
-  QVUIDataMgr::Instance()->m_rechargeRank = 1;
+  QVUIDataMgr::Instance()->rechargeRank() = 1;
   QVUISystem::Instance()->ShowUI("QVRechargeRank");
   engine::GameObject* w = Find("QVRechargeRank");
   ASSERT_NE(w, nullptr);

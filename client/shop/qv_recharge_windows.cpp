@@ -41,7 +41,7 @@ std::pair<std::string, std::string> ServerParts(const std::string& srvName) {
 }
 
 const protocol::ServerItem* ServerOf(int32_t srvId) {
-  for (const protocol::ServerItem& s : QVUIDataMgr::Instance()->m_ServerItem)
+  for (const protocol::ServerItem& s : QVUIDataMgr::Instance()->serverItem())
     if (s.srvId == srvId) return &s;
   return nullptr;
 }
@@ -60,7 +60,7 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 
 // ---- recharge ranking ----
 
-int QVRechargeRankRun::Mode() { return QVUIDataMgr::Instance()->m_rechargeRank; }
+int QVRechargeRankRun::Mode() { return QVUIDataMgr::Instance()->rechargeRank(); }
 
 void QVRechargeRankRun::Awake() {
   engine::GameObject* go = gameObject();
@@ -337,9 +337,9 @@ void QVRechargeShopRun::Start() {
 void QVRechargeShopRun::OnDestroy() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, false);
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  if (engine::GameObject* first = data->m_firstCZObj.Get())
+  if (engine::GameObject* first = data->firstCZObj().Get())
     if (!first->activeSelf()) first->SetActive(true);
-  data->m_firstCZObj.Reset();
+  data->firstCZObj().Reset();
 }
 
 void QVRechargeShopRun::SetLocalUIData() {
@@ -351,7 +351,7 @@ void QVRechargeShopRun::SetLocalUIData() {
 }
 
 void QVRechargeShopRun::SetWlanUI() {
-  const protocol::RebatingRotaryTableSC& data = QVUIDataMgr::Instance()->m_rechargeShopData;
+  const protocol::RebatingRotaryTableSC& data = QVUIDataMgr::Instance()->rechargeShopData();
   if (m_Label[0]) m_Label[0]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_642", shopui::Money(double(data.recharge))));
   for (size_t i = 0; i < data.ratios.size() && i <= 7; ++i) {
     auto it = std::find_if(data.ratios.begin(), data.ratios.end(),
@@ -376,7 +376,7 @@ void QVRechargeShopRun::OnClickYesBtn() {
 }
 
 void QVRechargeShopRun::GoWheel() {
-  m_findNum = QVUIDataMgr::Instance()->m_rechargeShopData.getIndex;
+  m_findNum = QVUIDataMgr::Instance()->rechargeShopData().getIndex;
   m_wheelNum = 0;
   m_wheelGame = true;
   m_wheelSpeed = 0.025f;
@@ -423,7 +423,7 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning1() {
   m_grantDue = false;
   m_grantPending = true;
   protocol::TurnRebatingRotaryTableCS grant;
-  grant.recharge = QVUIDataMgr::Instance()->m_rechargeShopData.recharge;
+  grant.recharge = QVUIDataMgr::Instance()->rechargeShopData().recharge;
   HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157), grant, true);
 }
 
@@ -436,7 +436,7 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning2() {
 
 engine::Routine QVRechargeShopRun::ElfCenterRuning3() {
   for (;;) {
-    if (engine::GameObject* first = QVUIDataMgr::Instance()->m_firstCZObj.Get())
+    if (engine::GameObject* first = QVUIDataMgr::Instance()->firstCZObj().Get())
       if (first->activeSelf()) {
         first->SetActive(false);
         co_return;

@@ -220,7 +220,7 @@ void QVRiskerItemSlot::ClickHandler() {
   const LocalDataProto::QVLocalItemInfo* info = itemId ? QVItemDataMgr::GetLocalItemInfo(itemId) : nullptr;
   if (info && info->m_type == kServerChestType) {
     // The chest's contents, with a buy button that comes back to this cell.
-    QVUIDataMgr::Instance()->m_isShopBuyBox = true;
+    QVUIDataMgr::Instance()->isShopBuyBox() = true;
     QVDynamicChestViewWindow::Create(itemId, QVDynamicChestViewWindow::E_TYPE_BUY, this);
     return;
   }

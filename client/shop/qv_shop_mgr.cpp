@@ -388,7 +388,7 @@ void QVShopMgr::SetVIPPackage() {
   ClipPage(grid, {0, 0, 920, 390});
   if (!grid || !engine::Resources::Load(kGiftCard)) return;
   int expected = 1, r = 0;
-  for (const auto& [index, gift] : Data()->m_MallVipGiftModel) {
+  for (const auto& [index, gift] : Data()->mallVipGiftModel()) {
     if (gift.vipGiftOrder != expected) continue;  // shown only in unbroken order
     ++expected;
     if (gift.lastBuyTimes <= 0) continue;
@@ -696,7 +696,7 @@ void QVShopMgr::DeclareReplies() {
                                        [this](const protocol::GetVipInfoSC& msg) { OnDiamondResp(msg); });
   m_replies.Always(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] { m_packPending = false; })
       .OnDone(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] {
-        for (auto& [k, gift] : Data()->m_MallVipGiftModel)
+        for (auto& [k, gift] : Data()->mallVipGiftModel())
           if (gift.vipGiftOrder == m_VIPpackAgeId) --gift.lastBuyTimes;
         ClearDictionaryDate();
         SetVIPPackage();
@@ -709,7 +709,7 @@ void QVShopMgr::DeclareReplies() {
           qvui::Show(panel, "Bg/Get/BuyButton/Bg", true);
           qvui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
         }
-        auto& rewards = Data()->m_VipReward;
+        auto& rewards = Data()->vipReward();
         for (auto& [lv, reward] : rewards)
           if (reward.vipId == m_GetNowVipLv) reward.state = 1;
         for (const auto& [lv, reward] : rewards)
@@ -815,7 +815,7 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   qvui::Show(button, "Bg", true);
   qvui::Show(button, "Bg1", false);
   qvui::OnClick(button, std::function<void(engine::GameObject*)>());
-  for (const auto& [lv, reward] : Data()->m_VipReward) {
+  for (const auto& [lv, reward] : Data()->vipReward()) {
     if (reward.vipId != vipLv) continue;
     int k = 0;
     if (reward.dropItem)

@@ -264,7 +264,7 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   ASSERT_TRUE(Replied(6304));
   EXPECT_EQ(Sent(6304), 1u);
   EXPECT_EQ(dev.Account(kAccount)->shop.vipRewardState[5], 1);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_VipReward[5].state, 1);
+  EXPECT_EQ(QVUIDataMgr::Instance()->vipReward()[5].state, 1);
   EXPECT_TRUE(claim->Find("Bg")->activeSelf());
   engine::Engine::RunFrame();
   EXPECT_FALSE(markHandle);

@@ -60,12 +60,12 @@ TEST_F(SummonTest, OneDrawShowsTheBallThenTheCreatureAndItsWindow) {
   Press(T()->m_Obj[3].Get());  // gold one-draw
   ASSERT_TRUE(Replied(7201));
   EXPECT_EQ(dev.Account(kAccount)->shop.summons, (std::vector<std::pair<int32_t, int32_t>>{{7201, 2}}));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_LotteryResultStyle, LotteryResultStyle::SHOW_GOLD_ONE);
+  EXPECT_EQ(QVUIDataMgr::Instance()->lotteryResultStyle(), LotteryResultStyle::SHOW_GOLD_ONE);
   ASSERT_NE(RW(), nullptr);
   ASSERT_TRUE(R()->m_DicObjIcon1[0]);
   EXPECT_TRUE(qvui::Shown(R()->m_DicObjIcon1[0].Get(), "TexiaoPos/TexiaoBlue"));
   ASSERT_TRUE(Saw(1401));  // it rides after the draw reply
-  const int64_t petId = QVUIDataMgr::Instance()->m_LotteryMsgOne.petId;
+  const int64_t petId = QVUIDataMgr::Instance()->lotteryMsgOne().petId;
   EXPECT_EQ(M()->m_DicCardOne.count(petId), 1u);
   // The free draw was used: the server's count replaced the entry's.
   EXPECT_EQ(QVUISystem::Instance()->m_ShopClickDate.at(0).freeCount, 0);
@@ -152,7 +152,7 @@ TEST_F(SummonTest, TenDrawRevealsElevenPlacesAndDrawsAgainStraightToTheReveal) {
             (std::vector<std::pair<int32_t, int32_t>>{{7202, 2}, {7202, 2}}));
   ASSERT_NE(RW(), nullptr);
   EXPECT_TRUE(Shown(RW()->m_Obj[4].Get()));  // no ball
-  EXPECT_FALSE(QVUIDataMgr::Instance()->m_bLotteryResultAgain);
+  EXPECT_FALSE(QVUIDataMgr::Instance()->bLotteryResultAgain());
   // A tap on the background makes the later steps 0.05 s.
   engine::Engine::RunFor(0.3);
   Press(RW()->m_Obj[7].Get());
@@ -175,13 +175,13 @@ TEST_F(SummonTest, DrawAgainWithTooLittleGoldSendsNothing) {
 
 TEST_F(SummonTest, RefusedDrawShowsTheServersTextAndOpensNothing) {
   OpenTemple([](testkit::DevAccount& a) { a.shop.oneDraws.clear(); });
-  QVUIDataMgr::Instance()->m_bLotteryResultAgain = true;  // as a ten-draw again leaves it
+  QVUIDataMgr::Instance()->bLotteryResultAgain() = true;  // as a ten-draw again leaves it
   Press(T()->m_Obj[5].Get());  // diamond one-draw
   ASSERT_TRUE(Replied(7201));
   EXPECT_EQ(Popup(), "nothing to draw");
   EXPECT_EQ(RW(), nullptr);
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_LotteryResultStyle, LotteryResultStyle::SHOW_DIAMOND_ONE);
-  EXPECT_FALSE(QVUIDataMgr::Instance()->m_bLotteryResultAgain);  // the next screen shows its ball
+  EXPECT_EQ(QVUIDataMgr::Instance()->lotteryResultStyle(), LotteryResultStyle::SHOW_DIAMOND_ONE);
+  EXPECT_FALSE(QVUIDataMgr::Instance()->bLotteryResultAgain());  // the next screen shows its ball
 }
 
 // Each of the six draw buttons asks its own pool and count and records the
@@ -218,7 +218,7 @@ TEST_F(SummonTest, EachDrawButtonAsksItsPoolAndCount) {
     ASSERT_TRUE(Replied(c.id));
     asked.emplace_back(c.id, c.mode);
     EXPECT_EQ(dev.Account(kAccount)->shop.summons, asked);
-    EXPECT_EQ(QVUIDataMgr::Instance()->m_LotteryResultStyle, c.style);
+    EXPECT_EQ(QVUIDataMgr::Instance()->lotteryResultStyle(), c.style);
     ASSERT_NE(RW(), nullptr);
     engine::Engine::RunFor(12);  // the reveal runs out and the close button frees
     // The draw-again button repeats the same draw at its own price and currency.
