@@ -574,8 +574,8 @@ void QVChatPanel::OnClickItemBtn(engine::GameObject* tapped, int64_t itemId) {
 
 void QVChatPanel::OnClickPetBtn(const Link& link) {
   QVUIDataMgr& ui = *QVUIDataMgr::Instance();
-  ui.m_ShowName = link.owner;
-  ui.m_ShowPlayerId = link.ownerId;
+  ui.showName() = link.owner;
+  ui.showPlayerId() = link.ownerId;
   if (link.id == 0) return;
   protocol::ItemExhibitionInfoCS req;
   req.targetId = link.ownerId;

@@ -359,9 +359,9 @@ TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreatur
   Tap(show);
   QVCityLastChat::Create();  // made after the tap: it would cover the row
   ASSERT_TRUE(Replied(5008));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "Orrin");
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowPlayerId, PlayerId(kOther));
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 880077);
+  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "Orrin");
+  EXPECT_EQ(QVUIDataMgr::Instance()->showPlayerId(), PlayerId(kOther));
+  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 880077);
 }
 
 TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsideTheCity) {

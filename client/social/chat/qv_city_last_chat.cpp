@@ -87,15 +87,15 @@ void QVCityLastChat::OnEnable() {
               [this] {
                 Create();
                 QVUIDataMgr& ui = *QVUIDataMgr::Instance();
-                if (ui.m_bShowPetItem) {
-                  ui.m_bShowPetItem = false;
+                if (ui.bShowPetItem()) {
+                  ui.bShowPetItem() = false;
                   QVChatPanel::Create();
                 }
               })
       .OnDone(5007, [] { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_335")); })
       .On<protocol::ItemExhibitionInfoSC>(5008,
                                           [](const protocol::ItemExhibitionInfoSC& reply) {
-                                            QVUIDataMgr::Instance()->m_ShowCard = reply.cardInfo ? *reply.cardInfo : protocol::Card();
+                                            QVUIDataMgr::Instance()->showCard() = reply.cardInfo ? *reply.cardInfo : protocol::Card();
                                             QVUISystem::Instance()->ShowUI("QVShowElf");
                                           })
       .Listen(this);

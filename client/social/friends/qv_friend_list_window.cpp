@@ -432,9 +432,9 @@ void QVFriendListWindow::ShowOtherPlayer(const protocol::HPSeeOtherPlayerInfoSC&
     return;
   }
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->m_AreaChartLookPet.clear();
-  for (const protocol::Card& card : reply.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
-  data->m_ShowName = reply.playerInfo->name.value_or("");
+  data->areaChartLookPet().clear();
+  for (const protocol::Card& card : reply.playerInfo->defCards) data->areaChartLookPet()[card.id] = card;
+  data->showName() = reply.playerInfo->name.value_or("");
   QVPlayerScreens::Get().OpenPlayerInfo(*reply.playerInfo);
 }
 
