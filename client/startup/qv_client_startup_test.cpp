@@ -599,9 +599,9 @@ TEST_F(ClientStartupTest, TheAdventureBattleIsTheFixedOneWaveBattleOnTheTownMap)
 TEST_F(ClientStartupTest, TheChampionRoadGoToLeavesNoEntryWindowOrGoToFlagBehind) {
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->m_GoActivityStyle = 0;
+  data->goActivityStyle() = 0;
   data->OpenUI(800300016);
-  EXPECT_EQ(data->m_GoActivityStyle, 0) << "the entry window went with the other screens";
+  EXPECT_EQ(data->goActivityStyle(), 0) << "the entry window went with the other screens";
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
 }
 

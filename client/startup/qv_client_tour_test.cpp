@@ -638,7 +638,7 @@ TEST_F(ClientTourTest, GoToIds) {
   ASSERT_FALSE(cards.empty());
   Visit("go-to 10004",
         [&] {
-          QVUIDataMgr::Instance()->m_TeXingCard = *cards.front();
+          QVUIDataMgr::Instance()->teXingCard() = *cards.front();
           QVUIDataMgr::Instance()->OpenUI(10004);
           return true;
         },
@@ -936,7 +936,7 @@ TEST_F(ClientTourTest, OnTheMap) {
   for (const char* text : {"Resets left: 2", "Stages 1-3", "Bronze Chest"})
     EXPECT_TRUE(uikit::ShowsText(road->gameObject(), text)) << "the road shows no \"" << text << "\":" << Describe({road->gameObject()});
   EXPECT_EQ(RawKeys(road->gameObject()), "") << "text keys on the road's screen";
-  EXPECT_EQ(QVUIDataMgr::Instance()->m_GoActivityStyle, 0) << "the go-to leaves its flag behind";
+  EXPECT_EQ(QVUIDataMgr::Instance()->goActivityStyle(), 0) << "the go-to leaves its flag behind";
 }
 
 
