@@ -450,7 +450,7 @@ TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
                         {110303801, "QVGuildFruittree", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.npc) + (c.guild ? " in a guild" : " without a guild"));
-    data->m_AllianceInfo.allianceId = c.guild;
+    data->allianceInfo().allianceId = c.guild;
     QVPopupWindow::HidePopupWindow();
     ASSERT_NE(Npc(c.npc), nullptr);
     // Sought out, an NPC with a function opens it once the walk arrives.
