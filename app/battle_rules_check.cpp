@@ -20,7 +20,7 @@
 
 #include <fmt/format.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/battle/rules/qv_skill_ids.h"
 #include "client/config/qv_config_load.h"

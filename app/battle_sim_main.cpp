@@ -23,7 +23,7 @@
 
 #include <fmt/format.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "app/screen_battle_demo.h"
 #include "app/screen/screen_reading.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"

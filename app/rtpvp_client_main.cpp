@@ -16,8 +16,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/battle_run/battle_run.h"
-#include "app/battle_run/real_pvp_run.h"
+#include "client/battle_run/battle_run.h"
+#include "client/battle_run/real_pvp_run.h"
 #include "app/rtpvp_match_client.h"
 #include "app/rtpvp_royal_client.h"
 #include "platform/settings/log_level.h"

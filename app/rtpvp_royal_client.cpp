@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/battle_run/real_pvp_run.h"
+#include "client/battle_run/real_pvp_run.h"
 #include "app/rtpvp_whole_client.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_game_utils.h"

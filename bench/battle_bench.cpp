@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "bench/heap_count.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "platform/engine/application.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"

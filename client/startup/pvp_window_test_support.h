@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"

@@ -322,7 +322,7 @@ class Checker {
 
   // An area's test support (qv_<area>_testing) stands on the area's floor:
   // every shipped library it reaches is the area's own, one the area links,
-  // or a harness beside it (app/battle_run) that reaches only such, so a
+  // or a harness beside it (client/battle_run) that reaches only such, so a
   // fixture of a lower area never reaches up into a higher one (whole-client
   // fixtures sit beside the start-up).
   std::vector<std::string> TestSupportAbove() {

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_match_server.h"
 #include "testkit/loopback_royal_server.h"

@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/rules/qv_characteristic_ids.h"

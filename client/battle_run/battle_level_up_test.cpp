@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/state/qv_skill_info.h"

@@ -1,10 +1,10 @@
-#include "app/battle_run/real_pvp_run.h"
+#include "client/battle_run/real_pvp_run.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/state/qv_character_buffer.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 #include "client/battle/battle_screen_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"

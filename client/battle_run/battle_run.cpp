@@ -1,4 +1,4 @@
-#include "app/battle_run/battle_run.h"
+#include "client/battle_run/battle_run.h"
 
 #include <algorithm>
 #include <fstream>
