@@ -271,6 +271,7 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   bool& topGadeisShow() { return m_topGadeisShow; }
   bool& isShopBuyBox() { return m_isShopBuyBox; }
 
+ private:
   // ---- formations ----
   Formationinfo m_FormationPVE;
   Formationinfo m_FormationPVP;
@@ -360,7 +361,6 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   int m_sendUpdataNums = 0;
   bool m_topGadeisShow = false, m_isShopBuyBox = false;
 
- private:
   friend class QVSingleton<QVUIDataMgr>;
   QVUIDataMgr() = default;
 };
