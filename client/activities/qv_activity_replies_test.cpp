@@ -1,4 +1,4 @@
-// The activity replies the UI system's shared handler sees whether or not an
+// The activity replies the UI system's shared table sees whether or not an
 // activity window is open, in the assembled client: the list and states kept
 // in the activity store, the ongoing-activity records rebuilt from them, the
 // activity button's red dot and the dragon raid left to an open entry window.

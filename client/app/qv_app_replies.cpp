@@ -77,6 +77,13 @@ constexpr Row kFriendRows[] = {
     {5211, OnFailure::Silent}, {5212, OnFailure::Silent}, {5213, OnFailure::Popup},
 };
 
+// Replies several areas keep a part of while the UI system's shared table
+// shows what they change and their refusal.
+constexpr Row kSharedRows[] = {
+    {1241, OnFailure::Silent}, {6502, OnFailure::Silent}, {6503, OnFailure::Silent},
+    {6506, OnFailure::Silent}, {7100, OnFailure::Silent}, {9000, OnFailure::Silent},
+};
+
 // Ids whose reply carries nothing to store, whatever their code.
 bool CarriesNothing(int32_t id) {
   return id == 7003 || id == 7004 || id == 7109 || id == 5211 || id == 5212;
@@ -137,6 +144,7 @@ std::vector<int32_t> QVAppManager::RoutedReplyIds() {
   AppendRouted(kCityRows, ids);
   AppendRouted(kBattleRows, ids);
   AppendRouted(kFriendRows, ids);
+  AppendRouted(kSharedRows, ids);
   // The manager applies the extra-resource version check itself.
   std::erase(ids, E_CHECK_EXTERNAL_VERSION_16002);
   return ids;
@@ -151,6 +159,7 @@ void QVAppManager::GlobalNetworkProc(const QVReplyFrame& msgCntx) {
   CityDataProc(msgCntx);
   BattleDataProc(msgCntx);
   FriendDataProc(msgCntx);
+  RouteRows(kSharedRows, msgCntx);
 }
 
 void QVAppManager::SystemModeProc(const QVReplyFrame& msgCntx) {

@@ -182,7 +182,6 @@ std::map<std::string, bool> SeamSnapshot() {
     if (it != engine::SeamProbes::All().end()) now["setter " + name] = it->second();
   }
   for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
-  for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
   now["provider QVPlayerView"] = QVPlayerView::Installed();
   now["provider QVWindowServices"] = QVWindowServices::Installed();
   now["provider QVScreens"] = QVScreens::Installed();
@@ -305,15 +304,6 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   }
 
   for (int32_t id : QVAppManager::RoutedReplyIds()) {
-    const std::string route = "reply " + std::to_string(id);
-    checked.insert(route);
-    if (!QVReplyRoutes::Has(id)) unset.insert(route);
-  }
-  // The UI system's shared handler runs the owners' routes of its own ids;
-  // an id both ran would reach its owner twice.
-  const std::vector<int32_t> appIds = QVAppManager::RoutedReplyIds();
-  for (int32_t id : QVUISystem::OwnerRoutedReplyIds()) {
-    EXPECT_EQ(std::count(appIds.begin(), appIds.end(), id), 0) << "reply " << id << " is routed twice";
     const std::string route = "reply " + std::to_string(id);
     checked.insert(route);
     if (!QVReplyRoutes::Has(id)) unset.insert(route);
@@ -617,6 +607,9 @@ const std::map<std::string, std::string>& SubscribedLater() {
          "QVDefendCrystalMgr::Init", "QVActivityMgr::Init", "QVShopMgr::Init", "QVLightTempleMgr::Init",
          "QVGuildMgr::AddWebListener", "QVluckWheelMgr::AddWebListener", "QVActivityIngMgr::Subscribe",
          "QVRegnMgr::Subscribe"});
+    add("the UI system's shared table listens from the UI system's Init, which the window root the boot step makes "
+        "runs before the first request",
+        {"QVUISystem::Init"});
     add("a window's own table or route, taken down when the window goes",
         {"QVActivityPreferentialMarketWindow::Awake", "QVNewbiePrivilegeWindow::Awake",
          "QVCharacterUnLockSkillWindow::Awake"});

@@ -1,4 +1,4 @@
-// The shared reply handler's cases of the activity list, sign-in, VIP rewards, the
+// The shared reply table's entries of the activity list, sign-in, VIP rewards, the
 // mall, the wheels and their tickers, the guild and the mailbox.
 
 #include <algorithm>
@@ -207,34 +207,37 @@ void ShowActivityDot() {
   else UI()->m_isRedActivity = true;
 }
 
-void OnFeatureReply(const Rsp& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502: return qvui::Handle<protocol::GetActivityListSC>(rsp, OnActivityList);
-    case ProtocolId::E_RECHARGE_REGN_MSG_6301: return qvui::Handle<protocol::GetLoginCountSC>(rsp, OnSignIn);
-    case ProtocolId::E_SHOP_VIP_PACKAGE_6303: return qvui::Handle<protocol::VipAwardSC>(rsp, OnVipRewards);
-    case ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100: return qvui::Handle<protocol::MallInfoSC>(rsp, OnMall);
-    case ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_7107:
-      return qvui::Handle<protocol::MallReadPointSC>(rsp, [](const protocol::MallReadPointSC&) {});
-    case ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120: return qvui::Handle<protocol::TurntableInfoSC>(rsp, OnLuckWheel);
-    case ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156:
-      return qvui::Handle<protocol::RebatingRotaryTableSC>(rsp, OnRebateWheel);
-    case ProtocolId::E_RECHARGE_Vip_MSG_7401:
-      return qvui::Handle<protocol::GetVipInfoSC>(rsp, [](const protocol::GetVipInfoSC& msg) {
-        UI()->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
-      });
-    case ProtocolId::E_MARQUEE_CONTENT_MSG_5006: return qvui::Handle<protocol::GetNoticeSC>(rsp, OnNotices);
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9000: return qvui::Handle<protocol::AllianceInfo>(rsp, OnOwnGuild);
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9007:
-      return qvui::Handle<protocol::ApplyForAllianceListSC>(rsp, [](const protocol::ApplyForAllianceListSC& msg) {
-        if (!msg.items.empty()) UI()->m_guildRed = true;
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9016: return qvui::Handle<protocol::AllianceNoticeSC>(rsp, OnGuildNotice);
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9028:
-      return qvui::Handle<protocol::AllianceResearchInfoSC>(rsp, OnGuildResearch);
-    case ProtocolId::E_RECHARGE_MAILBOX_MSG_5101: return qvui::Handle<protocol::GetMailSC>(rsp, OnMailList);
-    case ProtocolId::E_RECHARGE_MAILBOX_MSG_5106: return qvui::Handle<protocol::NewMailSC>(rsp, OnNewMail);
-    default: return;
-  }
+void DeclareFeatureReplies(QVReplyTable& t) {
+  t.On<protocol::GetActivityListSC>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502, OnActivityList)
+      .On<protocol::GetLoginCountSC>(ProtocolId::E_RECHARGE_REGN_MSG_6301, OnSignIn)
+      .On<protocol::VipAwardSC>(ProtocolId::E_SHOP_VIP_PACKAGE_6303, OnVipRewards)
+      .On<protocol::MallInfoSC>(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, OnMall)
+      .On<protocol::MallReadPointSC>(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_7107, [](const protocol::MallReadPointSC&) {})
+      .On<protocol::TurntableInfoSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, OnLuckWheel)
+      .On<protocol::RebatingRotaryTableSC>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, OnRebateWheel)
+      .On<protocol::GetVipInfoSC>(ProtocolId::E_RECHARGE_Vip_MSG_7401,
+                                  [](const protocol::GetVipInfoSC& msg) {
+                                    UI()->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
+                                  })
+      .On<protocol::GetNoticeSC>(ProtocolId::E_MARQUEE_CONTENT_MSG_5006, OnNotices)
+      .On<protocol::AllianceInfo>(ProtocolId::E_RECHARGE_GUILD_MSG_9000, OnOwnGuild)
+      .On<protocol::ApplyForAllianceListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9007,
+                                            [](const protocol::ApplyForAllianceListSC& msg) {
+                                              if (!msg.items.empty()) UI()->m_guildRed = true;
+                                            })
+      .On<protocol::AllianceNoticeSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9016, OnGuildNotice)
+      .On<protocol::AllianceResearchInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9028, OnGuildResearch)
+      .On<protocol::NewMailSC>(ProtocolId::E_RECHARGE_MAILBOX_MSG_5106, OnNewMail)
+      // Only the first mail list after the start screen counts, its refusal too.
+      .OnFrame(
+          ProtocolId::E_RECHARGE_MAILBOX_MSG_5101,
+          [](const Rsp& frame) {
+            protocol::GetMailSC msg;
+            if (UI()->m_isRedTip && QVReplyTable::Decode(frame, msg, "QVUISystem")) OnMailList(msg);
+          },
+          [](const Rsp& frame) {
+            if (UI()->m_isRedTip) QVReplyTable::ShowRefusal(frame);
+          });
 }
 
 }  // namespace qvui

@@ -10,6 +10,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_set_red_point.h"
 #include "platform/engine/log.h"
@@ -22,7 +23,7 @@ std::optional<int64_t> ParseSerialId(std::string_view text);
 // no number is logged (naming `what`) and skipped.
 std::vector<int64_t> FilledSlots(const Formationinfo& formation, std::string_view what);
 
-// ---- the shared reply handler ----
+// ---- the shared reply table ----
 
 // A hook or store of another area is missing: logged, the step skipped.
 void Skipped(const char* what);
@@ -33,21 +34,10 @@ bool UIWindowOpen(std::string_view uiName);
 // Sets the city badge of `style` on anchor `anchor` of the city's buttons.
 void CityBadge(RenPointStyle style, size_t anchor, float x, float y);
 
-// Decodes the reply body into a fresh T and hands it on; a body that does
-// not decode is logged and changes nothing.
-template <class T, class F>
-void Handle(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp, F&& handle) {
-  T msg;
-  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError("QVUISystem: reply " + std::to_string(static_cast<int>(rsp.msgType)) +
-                            " does not decode; nothing changed");
-    return;
-  }
-  handle(msg);
-}
-
-// The shared reply handler's cases of activities, sign-in, VIP, mall, wheels,
-// guild and mail; the frame (result code, id filter) has run already.
-void OnFeatureReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+// The shared reply table of the UI system, its entries declared on first use.
+QVReplyTable& SharedReplies();
+// Declares the shared table's entries of activities, sign-in, VIP, mall,
+// wheels, guild and mail.
+void DeclareFeatureReplies(QVReplyTable& table);
 
 }  // namespace qvui

@@ -1,16 +1,13 @@
-// The UI system's shared reply handler: keeps teams, training, bonds,
+// The UI system's shared reply table: keeps teams, training, bonds,
 // dispatch tasks, activities, sign-in, VIP, mall, wheels, guild and mail
-// current in the shared stores whether or not their windows are open, and
-// sets the main city's red dots.
-
-#include <algorithm>
+// current in the shared stores whether or not their windows are open, sets
+// the main city's red dots and shows the server's text of a refusal.
 
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
-#include "client/core/qv_reply_routes.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_internal.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -18,7 +15,6 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
-#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -117,73 +113,32 @@ void CityBadge(RenPointStyle style, size_t anchor, float x, float y) {
 
 }  // namespace qvui
 
-const std::vector<int32_t>& QVUISystem::OwnerRoutedReplyIds() {
-  static const std::vector<int32_t> ids = [] {
-    std::vector<int32_t> out;
-    for (ProtocolId id : {ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241, ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502,
-                          ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503, ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506,
-                          ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, ProtocolId::E_RECHARGE_GUILD_MSG_9000})
-      out.push_back(static_cast<int32_t>(id));
-    return out;
+namespace qvui {
+
+QVReplyTable& SharedReplies() {
+  static QVReplyTable* table = [] {
+    auto* t = new QVReplyTable("QVUISystem");
+    // The areas' routes of these ids have run already (the application
+    // manager runs them on success); the entries show a refusal.
+    t->OnDone(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241, [] {})
+        .OnDone(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503, [] {})
+        .OnDone(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506, [] {})
+        .On<protocol::GetFormationsSC>(ProtocolId::E_GET_FORMATIONS_1501, OnFormations)
+        .On<protocol::GetTrainingsSC>(ProtocolId::E_ELF_CENTER_1681, OnTrainings)
+        .On<protocol::GroupsInfoSC>(ProtocolId::E_FETTERS_MSG_1741, OnBonds)
+        .On<protocol::requestSendTaskInfoSC>(ProtocolId::E_SEND_TASK_251144, OnSendTasks)
+        .On<protocol::CommonRedPointSC>(ProtocolId::E_DEVICE_POTENTIA_22004, OnMenuRedPoints)
+        .On<protocol::BattlePassRedPointSC>(ProtocolId::E_PASS_MSG_252074,
+                                            [](const protocol::BattlePassRedPointSC& msg) {
+                                              events::Messenger::Broadcast<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, msg.show);
+                                            })
+        .OnDone(ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632, [] { QVUISystemRun::Instance()->AddMegListerBackAttack(); });
+    DeclareFeatureReplies(*t);
+    return t;
   }();
-  return ids;
+  return *table;
 }
 
-void QVUISystem::OnSystemShopResp(const Rsp& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241:
-    case ProtocolId::E_GET_FORMATIONS_1501:
-    case ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632:
-    case ProtocolId::E_ELF_CENTER_1681:
-    case ProtocolId::E_FETTERS_MSG_1741:
-    case ProtocolId::E_DEVICE_POTENTIA_22004:
-    case ProtocolId::E_SEND_TASK_251144:
-    case ProtocolId::E_PASS_MSG_252074:
-    case ProtocolId::E_RECHARGE_REGN_MSG_6301:
-    case ProtocolId::E_SHOP_VIP_PACKAGE_6303:
-    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502:
-    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503:
-    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506:
-    case ProtocolId::E_MARQUEE_CONTENT_MSG_5006:
-    case ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100:
-    case ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_7107:
-    case ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120:
-    case ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156:
-    case ProtocolId::E_RECHARGE_Vip_MSG_7401:
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9000:
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9007:
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9016:
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9028:
-    case ProtocolId::E_RECHARGE_MAILBOX_MSG_5106:
-      break;
-    case ProtocolId::E_RECHARGE_MAILBOX_MSG_5101:
-      if (!m_isRedTip) return;  // only the first mail list after the start screen counts
-      break;
-    default:
-      return;
-  }
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(uikit::EscapeMarkup(QVProtocol::GetErrorMsg(rsp)));  // the server's text, as written
-    return;
-  }
-  const auto& routed = OwnerRoutedReplyIds();
-  if (std::find(routed.begin(), routed.end(), static_cast<int32_t>(rsp.msgType)) != routed.end())
-    QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), QVReplyFrame{static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
-  switch (rsp.msgType) {
-    case ProtocolId::E_GET_FORMATIONS_1501: return qvui::Handle<protocol::GetFormationsSC>(rsp, OnFormations);
-    case ProtocolId::E_ELF_CENTER_1681: return qvui::Handle<protocol::GetTrainingsSC>(rsp, OnTrainings);
-    case ProtocolId::E_FETTERS_MSG_1741: return qvui::Handle<protocol::GroupsInfoSC>(rsp, OnBonds);
-    case ProtocolId::E_SEND_TASK_251144: return qvui::Handle<protocol::requestSendTaskInfoSC>(rsp, OnSendTasks);
-    case ProtocolId::E_DEVICE_POTENTIA_22004: return qvui::Handle<protocol::CommonRedPointSC>(rsp, OnMenuRedPoints);
-    case ProtocolId::E_PASS_MSG_252074:
-      return qvui::Handle<protocol::BattlePassRedPointSC>(rsp, [](const protocol::BattlePassRedPointSC& msg) {
-        events::Messenger::Broadcast<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, msg.show);
-      });
-    case ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632:
-      QVUISystemRun::Instance()->AddMegListerBackAttack();
-      return;
-    default:
-      qvui::OnFeatureReply(rsp);
-      return;
-  }
-}
+}  // namespace qvui
+
+void QVUISystem::OnSystemShopResp(const Rsp& rsp) { qvui::SharedReplies().Run(rsp); }

@@ -1,4 +1,4 @@
-// The shared reply handler fed by real requests of the HTTP manager against
+// The shared reply table fed by real requests of the HTTP manager against
 // the loopback game server.
 
 #include <gmock/gmock.h>
@@ -36,7 +36,7 @@ class ReplyTest : public UIDataTest {
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
     mgr = engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-    MakeWindowRoot();  // the UI system's Init subscribes the shared handler
+    MakeWindowRoot();  // the UI system's Init sets the shared table listening
   }
   void TearDown() override {
     engine::Engine::Reset();  // stops the workers
@@ -237,29 +237,20 @@ TEST_F(ReplyTest, ABodyThatDoesNotDecodeChangesNothing) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not decode"));
 }
 
-// ---- the owners' routes, sign-in, VIP ----
+// ---- the own guild, sign-in, VIP ----
 
-// The areas that keep a part of a shared reply get it before the store's own
-// part, once per success and never for a failure; the replies the
-// application manager routes are left to it.
-TEST_F(ReplyTest, TheOwnersRoutesRunBeforeTheStoresPartAndOnlyOnSuccess) {
-  const char owner = 0;
-  std::vector<std::string> seen;
-  QVReplyRoutes::Add(9000, &owner, [&](const QVReplyFrame& frame) {
-    protocol::AllianceInfo info;
-    ASSERT_TRUE(QVReplyRoutes::Decode(frame, info, "test", "guild"));
-    seen.push_back(info.allianceName.value_or("") + " over " + std::to_string(d->allianceInfo().allianceId));
-  });
-  QVReplyRoutes::Add(1501, &owner, [&](const QVReplyFrame&) { seen.push_back("formations"); });
+// The player's own guild is kept on success only; a refusal shows the
+// server's text and keeps the guild the player had.
+TEST_F(ReplyTest, TheOwnGuildIsKeptOnSuccessOnly) {
   protocol::AllianceInfo guild;
   guild.allianceId = 40;
   guild.allianceName = "Tide";
   Deliver(9000, guild);
-  EXPECT_THAT(seen, ElementsAre("Tide over 0"));
   EXPECT_EQ(d->allianceInfo().allianceId, 40);
   Deliver({ScriptFrame::Error(9000, 3, ErrorBody("Guild closed"))});
-  Deliver(1501, protocol::GetFormationsSC{});
-  EXPECT_THAT(seen, ElementsAre("Tide over 0"));
+  EXPECT_EQ(d->allianceInfo().allianceId, 40);
+  ASSERT_NE(QVPopupWindow::m_self, nullptr);
+  EXPECT_TRUE(uikit::ShowsText(QVPopupWindow::m_self->gameObject(), "Guild closed"));
 }
 
 TEST_F(ReplyTest, SignInIsDueByItsVipNeedAndClaimState) {

@@ -11,6 +11,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_internal.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_widget_paths.h"
@@ -109,7 +110,7 @@ void QVUISystem::Init(engine::GameObject* childRoot) {
   CreateFeatureMgrs();
   if (!subscribed_) {
     events::Messenger::AddListener(QVMacro::CST_UIWINDOW_CLOSE_ALL, this, &QVUISystem::CloseAllUI);
-    events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVUISystem::OnSystemShopResp);
+    qvui::SharedReplies().Listen();  // for the process
     subscribed_ = true;
   }
 }

@@ -177,14 +177,13 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   void GetBuyDiamond(int amount, const std::string& text);
   void GetBuyDiamondYes();
 
-  // The shared reply handler, subscribed at Init for the life of the process:
+  // The shared reply table, listening from Init for the life of the process:
   // mirrors the replies of teams, training, bonds, activities, mall, guild
-  // and mail into the UI data store and sets the main city's red dots.
-  // A success of one of OwnerRoutedReplyIds() runs the reply routes the
-  // owning areas registered for it first (the application manager routes
-  // none of these), then the store's own part.
+  // and mail into the UI data store, sets the main city's red dots and shows
+  // the server's text of a refusal. The areas that keep a part of these
+  // replies take it through their routes, which the application manager
+  // runs first. Runs the table's entry for one frame.
   void OnSystemShopResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  static const std::vector<int32_t>& OwnerRoutedReplyIds();
 
   // For tests: forget every manager, object and flag.
   void ResetForTests();
