@@ -634,7 +634,7 @@ TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
     bool routedOnSuccess;
   };
   const Case cases[] = {
-      {2400, true, true},  {7101, true, true},   {7105, false, true},  {1401, true, true},  {1431, false, true},
+      {2400, true, true},  {7101, true, true},   {7105, false, false}, {1401, true, true},  {1431, false, true},
       {1501, false, true}, {1502, true, true},   {7001, true, true},   {7002, true, true},  {7003, false, false},
       {7004, false, false}, {7005, true, true},  {1201, false, true},  {1211, true, true},  {1221, true, true},
       {1461, true, true},  {7109, false, false}, {7140, false, true},  {7420, true, true},  {9102, true, true},

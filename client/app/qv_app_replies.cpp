@@ -53,8 +53,7 @@ struct Row {
 };
 
 constexpr Row kPlayerRows[] = {
-    {1002, OnFailure::Silent}, {2400, OnFailure::Popup}, {7101, OnFailure::Popup},
-    {7105, OnFailure::Silent}, {7401, OnFailure::Silent},
+    {1002, OnFailure::Silent}, {2400, OnFailure::Popup}, {7101, OnFailure::Popup}, {7401, OnFailure::Silent},
 };
 constexpr Row kCharacterRows[] = {
     {1401, OnFailure::Popup}, {1431, OnFailure::Silent}, {1501, OnFailure::Silent}, {1502, OnFailure::Popup},

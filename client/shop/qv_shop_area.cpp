@@ -23,6 +23,7 @@
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
@@ -57,18 +58,12 @@ void InstallRoutes() {
       else if (p.isMonthCard == 3) QVShopMgr::m_lifeMonthCardId = p.mallGoodsId;
     }
   });
+  // The payment the statistics service saw start ends with what it brought.
   QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::PrepaidSC paid;
     if (!QVReplyRoutes::Decode(frame, paid, "QVShopArea", "recharge notice") || paid.crystal < 1) return;
-    Tip(uikit::Localization::Format("CHARGING_SUCC_TIP_2", paid.crystal));
-    // The payment the statistics service saw start ends with what it brought.
     QVStatisticsSdk::PayFinish(1, "获得水晶:" + std::to_string(paid.crystal));
     QVSdkMgr::OnPurchaseSuccSubmit(paid.crystal);
-  });
-  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105), &kRouteOwner, [](const QVReplyFrame& frame) {
-    protocol::BugMonthCardCS card;  // field 1 is the reply's card kind
-    if (!QVReplyRoutes::Decode(frame, card, "QVShopArea", "month card notice")) return;
-    if (card.type >= 0 && card.type <= 2) Tip(T("CHARGING_MONTH_CARD_TIP_" + std::to_string(card.type + 1)));
   });
   // Goods credited without a tip of their own (1804 alone) put the paid
   // order's note away; a credit tip has already taken its place otherwise.
@@ -80,15 +75,37 @@ void InstallRoutes() {
   });
   QVReplyRoutes::Add(Id(ProtocolId::E_FIRST_PAY_MSG_7108), &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::FristPayEventSC msg;
-    if (!QVReplyRoutes::Decode(frame, msg, "QVShopArea", "first-pay state")) return;
-    QVFirstRechargeData::GetInstance()->SetFirstPay(msg);
-    QVScreens::Get().RefreshCityRecharge();
+    if (QVReplyRoutes::Decode(frame, msg, "QVShopArea", "first-pay state")) QVFirstRechargeData::GetInstance()->SetFirstPay(msg);
   });
   QVReplyRoutes::Add(Id(ProtocolId::E_GET_TIRED_DATA_9102), &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::RecoverFatigueSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "QVShopArea", "stamina recovery"))
       QVGetTiredData::GetInstance()->SetTiredRemainTime(msg.remainingRecoverTime);
   });
+}
+
+// What the recharge notices show, whichever window is open: the credit and
+// month-card tips and the city's recharge button. The application manager shows their refusals.
+QVReplyTable& Notices() {
+  static QVReplyTable* table = [] {
+    auto* t = new QVReplyTable("QVShopArea");
+    auto quiet = [](const QVReplyTable::Frame&) {};
+    t->On<protocol::PrepaidSC>(
+         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
+         [](const protocol::PrepaidSC& paid) {
+           if (paid.crystal >= 1) Tip(uikit::Localization::Format("CHARGING_SUCC_TIP_2", paid.crystal));
+         },
+         quiet)
+        .On<protocol::BugMonthCardCS>(  // field 1 is the reply's card kind
+            ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105,
+            [](const protocol::BugMonthCardCS& card) {
+              if (card.type >= 0 && card.type <= 2) Tip(T("CHARGING_MONTH_CARD_TIP_" + std::to_string(card.type + 1)));
+            },
+            quiet)
+        .OnDone(ProtocolId::E_FIRST_PAY_MSG_7108, [] { QVScreens::Get().RefreshCityRecharge(); }, quiet);
+    return t;
+  }();
+  return *table;
 }
 
 // The item shops: the refreshing-shop table's loader and the go-to styles.
@@ -111,6 +128,7 @@ void QVShopArea::Install() {
   if (!dynamic_cast<QVRunUIMgr<QVRechargeShopRun>*>(ui->GetUIMgr(QVRechargeShopRun::kUIName)))
     ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
   InstallRoutes();
+  Notices().Listen();  // for the process
   InstallItemShops();
   // The shop's windows as the areas below it open them.
   QVShopScreens::Install(&QVShopAreaScreens::Instance());
@@ -118,9 +136,10 @@ void QVShopArea::Install() {
 
 void QVShopArea::Uninstall() {
   QVShopScreens::Install(nullptr);
+  Notices().Stop();
   for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
                         ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
-                        ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_PURCHASE_NOTIFY_1804,
-                        ProtocolId::E_FIRST_PAY_MSG_7108, ProtocolId::E_GET_TIRED_DATA_9102})
+                        ProtocolId::E_PURCHASE_NOTIFY_1804, ProtocolId::E_FIRST_PAY_MSG_7108,
+                        ProtocolId::E_GET_TIRED_DATA_9102})
     QVReplyRoutes::Remove(Id(id), &kRouteOwner);
 }
