@@ -105,7 +105,7 @@ void QVGuildPutPetRun::OnEnable() {
 }
 
 void QVGuildPutPetRun::OnGuildPutPetResp(const protocol::ListGuardianCardSC& msg) {
-  Data()->m_ListGuardianCardSC.guardians = msg.guardians;
+  Data()->listGuardianCardSC().guardians = msg.guardians;
   SetUIData();
 }
 

@@ -105,7 +105,7 @@ void QVGuildStudyUpElfRun::OnEnable() {
 }
 
 void QVGuildStudyUpElfRun::GuildStudyUpElfResp(const protocol::AllianceResearchInfoSC& msg) {
-  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
+  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->allianceResearchInfoSC();
   store.attrs = msg.attrs;
   store.unlockIds = msg.unlockIds;
   SetUIData1();

@@ -357,7 +357,7 @@ void MythicalAnimalTrial::OnAnimatResp(const protocol::DogzTrialInfoSC& msg) {
 
 void MythicalAnimalTrial::OnAnimatResp(const protocol::DogzTrialStartBattleSC& msg) {
   m_isGoAnimal = true;
-  QVUIDataMgr::Instance()->m_animalTrialFloor = msg.floor;
+  QVUIDataMgr::Instance()->animalTrialFloor() = msg.floor;
   QVBattleManager::OnMythicalAnimalBattle(msg);
 }
 

@@ -230,7 +230,7 @@ void QVLightTempleMgr::DeclareReplies() {
 }
 
 void QVLightTempleMgr::OnLightTempleResp(const protocol::SummonHeroTenSC& msg) {
-  Data()->m_LotteryMsgTen = msg.lotterys;
+  Data()->lotteryMsgTen() = msg.lotterys;
   QVUISystem::Instance()->ShowUI("QVLotteryResult");
 }
 
