@@ -116,7 +116,8 @@ void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
     qvui::SetText(panel, "Tip2/Label", uikit::EscapeMarkup(row.activityIntro));
     qvui::SetText(panel, "Tip3", T("ACTIVITY_TITLE_5"));
     qvui::SetText(panel, "Tip3/Label", uikit::EscapeMarkup(row.activityTips));
-    switch (row.XnlDate_19) {
+    const int panelStyle = row.XnlDate_19;  // which of the three layouts shows the activity
+    switch (panelStyle) {
       case 3: BuildTierPanel(panel, row, Style1, tierAsset, iconAsset, tipAsset); break;
       case 2: BuildSingleRewardPanel(panel, row, iconAsset, tipAsset); break;
       case 1: BuildGoToPanel(panel, row); break;
