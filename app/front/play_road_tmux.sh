@@ -321,13 +321,17 @@ road() {
   while [ -z "$(species)" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
   shown=$(species)
   [ -n "$shown" ] || fail "no species shown"
-  tap 'Pet 1'
+  # The balls read as their starters: tap one that is not shown.
+  local ball
+  for ball in Sproutle Tidepup Emberkit; do [ "$ball" != "$shown" ] && break; done
+  tap "$ball"
   start=$SECONDS
   while [ "$(species)" = "$shown" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
   [ "$(species)" != "$shown" ] || fail "tapping another ball did not change the species ($shown)"
   local second
   second=$(species)
-  tap 'Pet 3'
+  for ball in Emberkit Tidepup Sproutle; do [ "$ball" != "$second" ] && break; done
+  tap "$ball"
   start=$SECONDS
   while [ "$(species)" = "$second" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
   [ "$(species)" != "$second" ] || fail "tapping the third ball did not change the species ($second)"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -188,7 +189,14 @@ class ConsumeDialog : public UiTest {
 
 TEST_F(ConsumeDialog, ShowsTheCostsAndSendsThePaidUnlockOnceUntilTheServerAnswers) {
   testkit::DevServer dev;
-  dev.EditAccount("quenra", [](testkit::DevAccount& a) {  // the creature whose slot the unlock opens
+  // What the server charges for the unlock: the unlock row of the species, as the window shows it.
+  std::vector<protocol::ItemMsg> price;
+  if (const auto* table = dev.speciesTable())
+    if (const auto* species = ConfigLookup::FindSpecies(*table, 1001))
+      if (const auto* row = ConfigLookup::FindCharacteristicUnlockCost(*table, species->m_characteristicUnlockId))
+        for (const auto& item : row->mCostItemList) price.push_back(testkit::DevItem(item.mItemId, item.mNum));
+  ASSERT_FALSE(price.empty());
+  dev.EditAccount("quenra", [&price](testkit::DevAccount& a) {  // the creature whose slot the unlock opens
     protocol::Card c;
     c.id = 77;
     c.cardId = 1001;
@@ -196,7 +204,7 @@ TEST_F(ConsumeDialog, ShowsTheCostsAndSendsThePaidUnlockOnceUntilTheServerAnswer
     a.game.creatures.push_back(c);
     // She holds what the server charges for the unlock.
     constexpr int32_t kGold = 100000001;
-    for (const protocol::ItemMsg& p : a.centre.secondSlotPrice) {
+    for (const protocol::ItemMsg& p : price) {
       if (p.itemId == kGold) a.game.gold = std::max(a.game.gold, static_cast<int32_t>(p.itemCount));
       else a.game.Apply(p);
     }

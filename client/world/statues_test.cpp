@@ -125,6 +125,7 @@ TEST_F(StatueTest, LikesSendTheStatuesRequestOnceAndLeaveOneEffect) {
   for (const Case& c : cases) {
     QVStatueControllerEntity* s = kept[c.statue].Get();
     for (int round = 0; round < 2; ++round) {
+      if (round == 1) dev.AdvanceClock(24LL * 3600 * 1000);  // a like of the same player counts once a day
       const size_t before = dev.Account(kAccount)->worldMap.likes.size();
       s->OpenInteractionUI();
       engine::Engine::RunFor(0.1);  // the buttons take their place over the name point
