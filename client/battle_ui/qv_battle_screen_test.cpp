@@ -336,6 +336,20 @@ TEST_F(BattleScreen, ALocalisedTextWithABadPlaceholderShowsAsWritten) {
   EXPECT_FALSE(hud->m_weatherSprite->gameObject()->parent()->activeSelf());
 }
 
+// Every weather the battle knows has its badge text: the key never shows.
+TEST_F(BattleScreen, EachWeathersBadgeReadsItsNameAndTurnsLeft) {
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  const std::pair<int32_t, const char*> weathers[] = {
+      {900100001, "Harsh sunlight: 4 turns"}, {900100002, "Rain: 4 turns"},  {900100003, "Sandstorm: 4 turns"},
+      {900100004, "Hail: 4 turns"},           {900100005, "Fog: 4 turns"},   {900100006, "Extremely harsh sunlight: 4 turns"},
+      {900100007, "Heavy rain: 4 turns"},     {900100008, "Strong winds: 4 turns"}};
+  for (const auto& [weather, text] : weathers) {
+    hud->WeatherProc(weather, weather, 0, 5);
+    EXPECT_EQ(hud->m_weatherLabel->text(), text) << weather;
+  }
+}
+
 TEST_F(BattleScreen, AHiddenDialogLineHoldsNothingUp) {
   QVBattleDialogPanel* dialog = QVBattleScreen::Dialog();
   ASSERT_NE(dialog, nullptr);
