@@ -78,6 +78,10 @@ ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::
 ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards);
 // New creatures of the trainer, framed as 1401 with the add flag.
 ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards);
+// The second slot's price by the tables: the unlock row of the species'
+// card, as the window shows it; empty for a species or row the tables lack.
+std::vector<protocol::ItemMsg> DevSecondSlotTablePrice(const LocalDataProto::QVLocalCharacterList& species,
+                                                       int32_t cardId);
 
 void InstallDevCentre(DevServer& server);
 // Fills in, from the packed species, item and property tables, what an

@@ -163,8 +163,7 @@ ScriptReply UnlockSecond(DevServer& server, DevAccount& acc, const ReceivedReque
   const auto* table = server.speciesTable();
   if (const auto* species = table ? ConfigLookup::FindSpecies(*table, c->cardId) : nullptr; species && price.empty()) {
     if (species->m_secondCharacteristic < 1) return Refuse(req, "That creature has no second slot.");
-    if (const auto* row = ConfigLookup::FindCharacteristicUnlockCost(*table, species->m_characteristicUnlockId))
-      for (const auto& item : row->mCostItemList) price.push_back(DevItem(item.mItemId, item.mNum));
+    price = DevSecondSlotTablePrice(*table, c->cardId);
   }
   if (!CanPay(acc.game, price)) return Refuse(req, "Not enough to pay.");
   c->isSecondCharacteristicOpen = true;
@@ -329,6 +328,15 @@ void InstallDevTrainingCentre(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9503), BeginStudy);
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9504), FinishEarly);
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506), Collect);
+}
+
+std::vector<protocol::ItemMsg> DevSecondSlotTablePrice(const LocalDataProto::QVLocalCharacterList& species,
+                                                       int32_t cardId) {
+  std::vector<protocol::ItemMsg> price;
+  const auto* row = ConfigLookup::FindSpecies(species, cardId);
+  if (const auto* cost = row ? ConfigLookup::FindCharacteristicUnlockCost(species, row->m_characteristicUnlockId) : nullptr)
+    for (const auto& item : cost->mCostItemList) price.push_back(DevItem(item.mItemId, item.mNum));
+  return price;
 }
 
 }  // namespace testkit

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -16,6 +15,7 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_http_server.h"
 #include "testkit/fake_providers.h"
@@ -190,11 +190,8 @@ class ConsumeDialog : public UiTest {
 TEST_F(ConsumeDialog, ShowsTheCostsAndSendsThePaidUnlockOnceUntilTheServerAnswers) {
   testkit::DevServer dev;
   // What the server charges for the unlock: the unlock row of the species, as the window shows it.
-  std::vector<protocol::ItemMsg> price;
-  if (const auto* table = dev.speciesTable())
-    if (const auto* species = ConfigLookup::FindSpecies(*table, 1001))
-      if (const auto* row = ConfigLookup::FindCharacteristicUnlockCost(*table, species->m_characteristicUnlockId))
-        for (const auto& item : row->mCostItemList) price.push_back(testkit::DevItem(item.mItemId, item.mNum));
+  ASSERT_NE(dev.speciesTable(), nullptr);
+  const std::vector<protocol::ItemMsg> price = testkit::DevSecondSlotTablePrice(*dev.speciesTable(), 1001);
   ASSERT_FALSE(price.empty());
   dev.EditAccount("quenra", [&price](testkit::DevAccount& a) {  // the creature whose slot the unlock opens
     protocol::Card c;
