@@ -30,6 +30,7 @@
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
@@ -248,11 +249,16 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
   std::int32_t itemId = 0;
   const uikit::UILabel* amount = nullptr;
   const uikit::UILabel* cost = nullptr;
+  const uikit::UILabel* written = nullptr;
   if (const auto* withNum = go->GetComponent<QVItemWithNum>()) {
     itemId = withNum->Item ? withNum->Item->ItemId() : 0;
     if (itemId < 1) return std::nullopt;
     amount = withNum->LbNum.Get();
   } else if (const auto* slot = go->GetComponent<QVUIItemBaseSlot>(); slot && slot->m_itemData) {
+    // A reward cell writes its amount in its name label: under the name
+    // ("Gold" over "120G"), or alone ("x2") beside the picture.
+    if (const auto* reward = dynamic_cast<const QVUIItemRewardSlot*>(slot); reward && reward->m_nameLabel)
+      if (Shown(reward->m_nameLabel.Get())) written = reward->m_nameLabel.Get();
     const QVUIItemBaseItem& item = *slot->m_itemData;
     itemId = item.m_localItem ? item.m_localItem->m_id : item.m_pbItem ? item.m_pbItem->itemId : item.m_id;
     if (const QVUIItemIconSet* icons = slot->GetIconSetCS()) amount = icons->m_amountLabel.Get();
@@ -269,6 +275,11 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
     if (std::string n = amount->plainText(); !n.empty() && IsBareFigure(n)) name += " \u00d7" + n;
   if (cost && Shown(cost))
     if (std::string n = cost->plainText(); !n.empty()) name += " " + n;
+  if (written)
+    if (std::string text = written->plainText(); !text.empty()) {
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      name = text.rfind(name, 0) == 0 ? text : name + " " + text;
+    }
   return name;
 }
 

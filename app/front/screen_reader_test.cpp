@@ -364,6 +364,42 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
                            [](const Fallback& f) { return f.shown.find("Potion") != std::string::npos; }));
 }
 
+// A reward cell writes the amount in its name label, under the item's name
+// (a won battle's loot) or alone beside the picture (a level's drops): the
+// reader reads the item with its amount either way.
+TEST_F(ScreenReaderTest, ARewardCellReadsAsItsItemWithTheAmountItsLabelWrites) {
+  root_->SetActive(false);
+  auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
+  for (auto [id, name] : {std::pair<int32_t, const char*>{100000001, "Gold"}, {200001, "[00ff00]Potion[-]"}}) {
+    table->m_itemList.emplace_back().m_id = id;
+    table->m_itemList.back().m_name = name;
+  }
+  auto& tables = QVConfigTables::Instance();
+  struct Restore {
+    std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
+    ~Restore() { QVConfigTables::Instance().items = items; }
+  } restore{std::exchange(tables.items, table)};
+  engine::GameObject* window = engine::Layout::Build(TwoPictures("LootWindow", "Gold"), "LootWindow.json");
+  ASSERT_NE(window, nullptr);
+  auto reward = [&](const char* path, int32_t itemId, const char* text) {
+    engine::GameObject* cell = window->Find(path);
+    auto* slot = cell->AddComponent<QVUIItemRewardSlot>();
+    slot->m_itemData = std::make_shared<QVUIItemBaseItem>();
+    slot->m_itemData->m_pbItem = std::make_shared<protocol::ItemMsg>();
+    slot->m_itemData->m_pbItem->itemId = itemId;
+    slot->m_nameLabel = engine::GameObject::Create("NameLabel", cell)->AddComponent<uikit::UILabel>();
+    slot->m_nameLabel->set_text(text);
+  };
+  reward("Camera/Panel/Gold", 100000001, "[ffd700]Gold[-]\n120G");
+  reward("Camera/Panel/4", 200001, "x1");
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  std::vector<std::string> taps = TapTexts(*model.top);
+  std::sort(taps.begin(), taps.end());
+  EXPECT_EQ(taps, (std::vector<std::string>{"Gold 120G", "Potion x1"}));
+}
+
 // A toast stays on the screen a few seconds of the game's clock after it
 // fades, then clears.
 TEST_F(ScreenReaderTest, AToastClearsAFewSecondsAfterItFades) {
