@@ -75,8 +75,8 @@ protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id = 0);
 protocol::Card DevCreatureCard(int32_t speciesId, int32_t level);
 // A new creature as the server makes it once its level, star and quality
 // are set: the skills its species knows at its level by the tables, each in
-// use at full PP, and its full health. Without a species table it keeps
-// what it has.
+// use at full PP (beside any it knows but gave up), and its full health.
+// Without a species table it keeps what it has.
 void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card);
 // A new level-1 creature of the species, stored on the trainer; the copy sent.
 protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables);

@@ -189,8 +189,14 @@ protocol::Card DevCreatureCard(int32_t speciesId, int32_t level) {
 
 void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card) {
   if (!tables.species) return;
-  if (card.skills.empty() && tables.skills)
-    card.skills = ConfigLookup::NewCreatureSkills(*tables.species, *tables.skills, card.cardId, card.level);
+  // Moves it gave up stay known beside those it uses.
+  const bool inUse = std::any_of(card.skills.begin(), card.skills.end(), [](const protocol::Skill& s) { return s.using_; });
+  if (!inUse && tables.skills)
+    for (protocol::Skill& s : ConfigLookup::NewCreatureSkills(*tables.species, *tables.skills, card.cardId, card.level)) {
+      auto known = std::find_if(card.skills.begin(), card.skills.end(), [&](const protocol::Skill& k) { return k.skillId == s.skillId; });
+      if (known == card.skills.end()) card.skills.push_back(s);
+      else *known = s;
+    }
   if (const int32_t full = DevFullHp(tables, card); full > 0) card.hp = full;
 }
 

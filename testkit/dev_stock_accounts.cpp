@@ -27,6 +27,8 @@ constexpr int32_t kAnyStatPoints = 100000026;  // effort points for any stat
 constexpr int32_t kEffortCrystal = 100000027, kResetFeather = 100000028;
 constexpr int32_t kStarShard = 120001;  // raises a creature's stars
 constexpr int32_t kBronzeClaw = 300011;  // his leader's first quality-up equipment
+constexpr int32_t kCinderFistMachine = 30003;  // teaches his fire line a study move
+constexpr int32_t kBoulderDrop = 400100062;    // his leader's given-up move
 
 // Its skills and health come from the tables once the server has read them
 // (SettleDevStockCreatures).
@@ -419,6 +421,12 @@ DevAccount DevLongTimePlayer() {
   // Star shards set aside for his leading Emberkit's next star (three stars,
   // fifteen shards and the gold): the city's creature button shows its dot.
   g.backpack.push_back(DevItem(kStarShard, 15));
+  // Two machines of his fire line's study move, and a move his leader once
+  // knew and gave up, to recall.
+  g.backpack.push_back(DevItem(kCinderFistMachine, 2));
+  protocol::Skill& forgotten = g.creatures.front().skills.emplace_back();
+  forgotten.skillId = kBoulderDrop;
+  forgotten.level = 1;
 
   // Creature stones in the bag, each its own item: red and blue ones to set
   // or smelt, and a core strengthened once. Three smelted stones make a core.

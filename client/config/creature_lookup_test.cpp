@@ -159,7 +159,7 @@ TEST_F(CreatureSampleTables, EnemiesPersonalitiesAndSkills) {
   const auto grow = GrowSkills(t, 1);
   ASSERT_EQ(grow.size(), 4u);
   EXPECT_EQ(grow.back()->m_demandLevel, 20);
-  EXPECT_EQ(StudySkills(t, 1).size(), 2u);
+  EXPECT_EQ(StudySkills(t, 1).size(), 4u);
   EXPECT_TRUE(StudySkills(t, 7).empty());
 
   EXPECT_EQ(ExchangeTargets(t, 2), (std::vector<std::int32_t>{1004, 1006}));

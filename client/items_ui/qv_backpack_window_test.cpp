@@ -132,7 +132,7 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
     const char* name;
     std::vector<int32_t> shown;
   };
-  constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kUpgradeStone = 110001,
+  constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kCinderMachine = 30003, kUpgradeStone = 110001,
                     kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022, kRedStone = 501001,
                     kBlueStone = 501002, kCore = 502001,  // each stone its own item
                     kJacket = 30102, kGloves = 30103, kBelt = 30104, kTrousers = 30105,  // spare trainer equipment
@@ -150,7 +150,7 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                              {kUpgradeStone, kCandy, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual, kOverdriveCore,
                               kBlessingShard, kResetToken, kEffortCrystal, kResetFeather, kStarShard, kAbilitySeed,
                               kLockToken, kBondCharm}},
-                         Tab{"Tabs/AllToggle", "MACHINES", {kMachine}},
+                         Tab{"Tabs/AllToggle", "MACHINES", {kMachine, kCinderMachine}},
                          Tab{"Tabs/OtherToggle", "OTHER", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kBronzeClaw, kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
                                                   kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kFaintLure, kSteadyLure,

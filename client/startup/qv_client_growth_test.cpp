@@ -115,6 +115,14 @@ class ClientGrowthTest : public CityTest {
     return testkit::DevOwned(acc->game, itemId);
   }
 
+  // The skill tab's moves in use as they read: name and PP.
+  static std::vector<std::string> InUse(const QVUICharacterSkillPanel& skills) {
+    std::vector<std::string> rows;
+    for (const auto& h : skills.m_usingSkillItemList)
+      if (auto* row = h ? h->GetComponent<QVUICharacterSkillItem>() : nullptr; row && row->m_skill)
+        rows.push_back(Visible(row->m_face.name->gameObject()) + " " + Visible(row->m_face.pp->gameObject()));
+    return rows;
+  }
   template <class T>
   static T* Tab(const engine::Handle<QVCharacterTabPanel>& h) {
     return h ? dynamic_cast<T*>(h.Get()) : nullptr;
@@ -445,13 +453,7 @@ TEST_F(ClientGrowthTest, AMoveLearntIntoAFreePlaceForgetsNoneAndHasItsFullPp) {
   auto* skills = Tab<QVUICharacterSkillPanel>(w->m_skillPanel);
   ASSERT_NE(skills, nullptr);
   ASSERT_TRUE(Tap(w->m_skillToggle.Get()));
-  auto inUse = [&] {
-    std::vector<std::string> rows;
-    for (const auto& h : skills->m_usingSkillItemList)
-      if (auto* row = h ? h->GetComponent<QVUICharacterSkillItem>() : nullptr; row && row->m_skill)
-        rows.push_back(Visible(row->m_face.name->gameObject()) + " " + Visible(row->m_face.pp->gameObject()));
-    return rows;
-  };
+  auto inUse = [&] { return InUse(*skills); };
   EXPECT_EQ(inUse(), (std::vector<std::string>{"Shoulder Rush 35/35"}));
 
   ASSERT_TRUE(Tap(skills->m_recallBtn.Get()));
@@ -483,6 +485,96 @@ TEST_F(ClientGrowthTest, AMoveLearntIntoAFreePlaceForgetsNoneAndHasItsFullPp) {
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(book), 0);
   EXPECT_EQ(inUse(), (std::vector<std::string>{"Shoulder Rush 35/35", "Spark Flick 25/25", "Blaze Torrent 15/15"}));
   for (const protocol::Skill& s : ServerLeader().skills) EXPECT_GT(s.pp, 0) << s.skillId;
+}
+
+// His leader as the stock account has him, four moves in use: the study box
+// offers the move whose machine he holds (with its count) before the one he
+// lacks, the recall panel the move he gave up at its gold; each goes in place
+// of the move he picks, with its full PP, taking what its row showed.
+TEST_F(ClientGrowthTest, HisLeaderLearnsAMachineMoveAndRecallsAGivenUpOneForWhatTheRowsShow) {
+  constexpr int32_t kCinderFist = 400100077, kBoulderDrop = 400100062, kCinderMachine = 30003;
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  auto* skills = Tab<QVUICharacterSkillPanel>(w->m_skillPanel);
+  ASSERT_NE(skills, nullptr);
+  ASSERT_TRUE(Tap(w->m_skillToggle.Get()));
+  auto inUse = [&] { return InUse(*skills); };
+  const std::vector<std::string> before = inUse();
+  ASSERT_EQ(before.size(), 4u);
+  // A row: the move, the count of its machine held, and whether a tap learns
+  // it (the machine held) or finds the machine.
+  auto studyBox = [&] {
+    std::vector<std::string> rows;
+    for (const auto& h : skills->m_studyBoxSkillItemList)
+      if (auto* row = h ? h->GetComponent<QVUICharacterGrowSkillItem>() : nullptr; row && row->gameObject()->activeSelf()) {
+        std::string text = Visible(row->m_face.name->gameObject());
+        for (const std::string& s : uikit::VisibleTexts(row->m_studySlot.Get())) text += " | " + s;
+        rows.push_back(text + (row->m_studyBtn->activeSelf() ? " [learn]" : "") + (row->m_getBtn->activeSelf() ? " [find]" : ""));
+      }
+    return rows;
+  };
+  auto studyRow = [&](int32_t skillId) -> QVUICharacterGrowSkillItem* {
+    for (const auto& h : skills->m_studyBoxSkillItemList)
+      if (auto* row = h ? h->GetComponent<QVUICharacterGrowSkillItem>() : nullptr; row && row->m_skillId == skillId) return row;
+    return nullptr;
+  };
+  ASSERT_TRUE(Tap(skills->m_studyBtn.Get()));
+  Settle();
+  EXPECT_EQ(studyBox(), (std::vector<std::string>{"Cinder Fist | 2 [learn]", "Shell Up [find]"}));
+  QVUICharacterGrowSkillItem* fist = studyRow(kCinderFist);
+  ASSERT_NE(fist, nullptr);
+  ASSERT_TRUE(Tap(fist->m_studyBtn.Get()));
+  QVUICharacterReplacePanel* replace = skills->m_replaceSkillPanel.Get();
+  ASSERT_TRUE(replace->gameObject()->activeSelf()) << "four moves in use, and none asked to forget";
+  auto pick = [&](const std::string& name) {
+    for (const auto& h : skills->m_replaceUsingSkillItemList)
+      if (h && Visible(h->GetComponent<QVUICharacterReplaceSkillItem>()->m_face.name->gameObject()) == name) return Tap(h.Get());
+    ADD_FAILURE() << name << " is not offered to forget";
+    return false;
+  };
+  ASSERT_TRUE(pick("Low Rumble"));
+  ASSERT_TRUE(Tap(replace->m_replaceBtn.Get()));
+  Settle();
+  EXPECT_EQ(ShownPopup(), "Move learnt.");
+  std::vector<std::string> learnt = before;
+  std::replace(learnt.begin(), learnt.end(), std::string("Low Rumble 40/40"), std::string("Cinder Fist 15/15"));
+  EXPECT_EQ(inUse(), learnt);
+  EXPECT_EQ(Held(kCinderMachine), 1) << "one machine spent";
+  // The next of his fire line finds one machine left, at once.
+  ASSERT_TRUE(Tap(w->Entries()[1]->gameObject()));
+  Settle();
+  ASSERT_TRUE(Tap(skills->m_studyBtn.Get()));
+  Settle();
+  EXPECT_EQ(studyBox().front(), "Cinder Fist | 1 [learn]");
+
+  // Back to his leader: the move he gave up long ago, recalled for its gold.
+  ASSERT_TRUE(Tap(skills->m_closeStudyBtn.Get()));
+  ASSERT_TRUE(Tap(w->Entries()[0]->gameObject()));
+  Settle();
+  ASSERT_TRUE(Tap(skills->m_recallBtn.Get()));
+  std::vector<std::string> recall;
+  QVCharacterRecallSkillItem* drop = nullptr;
+  for (const auto& h : skills->m_recallSkillPanel->m_skillItemList)
+    if (auto* row = h ? h->GetComponent<QVCharacterRecallSkillItem>() : nullptr) {
+      recall.push_back(Visible(row->m_face.name->gameObject()));
+      if (row->m_skillId == kBoulderDrop) drop = row;
+    }
+  EXPECT_EQ(recall, (std::vector<std::string>{"Boulder Drop", "Low Rumble"}));
+  ASSERT_NE(drop, nullptr);
+  const int32_t gold = Held(ConfigLookup::kGoldItemId);
+  ASSERT_TRUE(Tap(drop->m_recallBtn.Get()));
+  engine::Engine::RunFor(0.5);
+  const std::string asked = QVQueryWindow::m_self ? QVQueryWindow::m_self->m_content->text() : "";
+  EXPECT_EQ(asked, "Recall this move for 200 gold?");
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(replace->gameObject()->activeSelf());
+  ASSERT_TRUE(pick("Spark Flick"));
+  ASSERT_TRUE(Tap(replace->m_replaceBtn.Get()));
+  Settle();
+  EXPECT_EQ(Held(ConfigLookup::kGoldItemId), gold - 200);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold - 200) << "the purse shown";
+  std::replace(learnt.begin(), learnt.end(), std::string("Spark Flick 25/25"), std::string("Boulder Drop 15/15"));
+  EXPECT_EQ(inUse(), learnt);
 }
 
 // The city's creature button opens the window on his adventure team: the
