@@ -57,7 +57,7 @@ class BattleScreen : public ::testing::Test {
   void SetUp() override {
     battle_sim::Options options;
     options.levelId = 10101;
-    options.team = {{1001, 9}};
+    options.team = Team();
     options.autoPlay = false;
     options.transcript = false;
     session_ = std::make_unique<battle_sim::Session>(options);
@@ -84,6 +84,7 @@ class BattleScreen : public ::testing::Test {
   // Runs between the screen's preparation and its opening (stored settings
   // and the player's level as the screen will read them).
   virtual void BeforeScreenOpens() {}
+  virtual std::vector<std::pair<std::int32_t, std::int32_t>> Team() const { return {{1001, 9}}; }
 
   // Runs until the turn loop asks for the player's choice and the bottom bar
   // has settled (the screen takes no touches while it slides).
@@ -668,6 +669,68 @@ TEST_F(BattleScreen, TheTargetMarkerFollowsTheActorsSkillAndNamesTheTarget) {
   EXPECT_FALSE(enemyMarker->activeSelf());
   hero->SetCurrUseSkillInfo(nullptr);
 }
+
+// A major condition put on by a move as the battle builds it from the
+// tables: it is told once, shows once on the plate, acts at every turn end
+// and lasts until the battle ends (the player's creature is a Grass one, so
+// a burn can take).
+struct LastingRow {
+  const char* name;
+  std::int32_t skillId;
+  const char* told;   // the start line
+  const char* label;  // on the plate
+  const char* hurt;   // every turn end, {0} the creature ("" for none)
+  const char* ended;  // never, {0} the creature
+};
+
+class LastingCondition : public BattleScreen, public ::testing::WithParamInterface<LastingRow> {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1005, 9}}; }
+};
+
+TEST_P(LastingCondition, IsToldOnceShownOnceAndLastsFromTurnToTurn) {
+  const LastingRow& row = GetParam();
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_TRUE(hero && foe);
+  const std::shared_ptr<QVSkillInfo> move = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(row.skillId);
+  ASSERT_TRUE(move && !move->m_bulletList.empty() && !move->m_bulletList[0].m_buffInfoList.empty());
+  lines_.clear();
+  ASSERT_NE(hero->AddBuffer(move->m_bulletList[0].m_buffInfoList[0], foe, 0), nullptr);
+  engine::Engine::RunFor(1.0);
+  auto said = [this](const std::string& line) {
+    return std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return uikit::StripMarkup(l) == line; });
+  };
+  auto shown = [&] {
+    const std::vector<std::string> texts = uikit::VisibleTexts(QVBattleScreen::PlayerBar()->gameObject());
+    return std::count(texts.begin(), texts.end(), row.label);
+  };
+  EXPECT_EQ(said(row.told), 1);
+  EXPECT_EQ(shown(), 1);
+  const std::string name = hero->m_characterName;
+  const std::string hurt = *row.hurt ? uikit::Format(row.hurt, name) : "";
+  const std::string ended = uikit::Format(row.ended, name);
+  for (int turn = 1; turn <= 3; ++turn) {
+    SCOPED_TRACE(turn);
+    for (QVCharacterEntity* c : {hero, foe}) c->SetCurrHp(c->GetDefaultHp());  // both stand through the turns
+    QVBattleSkillBtn* first = Button(0);
+    ASSERT_TRUE(first && first->owner());
+    ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+    ASSERT_TRUE(RunToSkillPanel());
+    EXPECT_EQ(shown(), 1);
+    if (!hurt.empty()) EXPECT_EQ(said(hurt), turn);
+    EXPECT_EQ(said(ended), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LastingCondition,
+    ::testing::Values(LastingRow{"SparkFlicksBurn", 400100016, "It was burned!", "Burned", "{0} is hurt by its burn!",
+                                 "{0}'s burn healed!"},
+                      LastingRow{"BoulderDropsParalysis", 400100062, "It is paralysed! It may be unable to move!",
+                                 "Paralysed", "", "{0} is no longer paralysed!"}),
+    [](const ::testing::TestParamInfo<LastingRow>& info) { return std::string(info.param.name); });
 
 // The flee button by the battle's kind and what holds the player's creature:
 // a trainer's battle is forfeited without a roll; in a wild battle Ingrain
