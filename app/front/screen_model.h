@@ -48,7 +48,8 @@ struct Fighter {
 };
 
 struct BattleView {
-  Fighter mine, foe;
+  // A side's plate, once its creature is sent out and its plate is up.
+  std::optional<Fighter> mine, foe;
   std::vector<std::string> lines;  // the battle's lines, oldest first
   friend bool operator==(const BattleView&, const BattleView&) = default;
 };

@@ -486,10 +486,11 @@ int Rank(char c) {
   }
 }
 
-Fighter FighterOf(const QVBattleHpBar* bar) {
+std::optional<Fighter> FighterOf(const QVBattleHpBar* bar) {
   Fighter f;
   const QVCharacterEntity* c = bar ? bar->owner() : nullptr;
-  if (!c) return f;
+  // A plate is down until its creature comes out.
+  if (!c || !bar->gameObject()->activeInHierarchy()) return std::nullopt;
   f.name = bar->m_nameLabel ? bar->m_nameLabel->plainText() : c->m_characterName;
   f.level = bar->m_lvLabel ? bar->m_lvLabel->plainText() : std::string();
   f.hp = c->GetCurrHp();

@@ -78,8 +78,8 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
 
   if (model.battle) {
     const BattleView& b = *model.battle;
-    add(FighterLine("Foe:  ", b.foe), Style::Plain);
-    add(FighterLine("Mine: ", b.mine), Style::Plain);
+    if (b.foe) add(FighterLine("Foe:  ", *b.foe), Style::Plain);
+    if (b.mine) add(FighterLine("Mine: ", *b.mine), Style::Plain);
     const size_t shown = std::min<size_t>(b.lines.size(), 6);
     for (size_t i = b.lines.size() - shown; i < b.lines.size(); ++i) add("  " + b.lines[i], Style::Plain);
   }

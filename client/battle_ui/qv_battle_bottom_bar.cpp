@@ -118,6 +118,8 @@ void QVBattleBottomRightBarPanel::Awake() {
     bagTab->SetActive(false);
     if (m_zSkillBtn) m_zSkillBtn->transform().localPosition = bagTab->transform().localPosition;
   }
+  // The skill buttons stand beside the bar, not in it: they go and come with it.
+  ShowSkillPanel(false);
   qvui::Show(m_bagPanel.Get(), false);
   qvui::Show(m_root.Get(), false);
   qvui::Show(m_zSkillBtn.Get(), false);
@@ -214,7 +216,10 @@ void QVBattleBottomRightBarPanel::HidePanel() {
   QVLockScreenWindow::Create(kLockSeconds);
 }
 
-void QVBattleBottomRightBarPanel::HideFin() { qvui::Show(m_root.Get(), false); }
+void QVBattleBottomRightBarPanel::HideFin() {
+  ShowSkillPanel(false);
+  qvui::Show(m_root.Get(), false);
+}
 
 void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
   QVCharacterEntity* current = m_owner.Get();

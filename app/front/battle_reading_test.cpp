@@ -1,0 +1,87 @@
+// A battle from the sample tables as the terminal front end reads it: until
+// a side's creature is sent out its plate is not on the screen, and the
+// skill buttons come only when the player is asked for a move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/front/screen_reader.h"
+#include "client/battle_run/battle_run.h"
+#include "client/battle_ui/battle_ui_test_support.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/core/qv_macro.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/engine/engine.h"
+#include "platform/events/messenger.h"
+
+namespace front {
+namespace {
+
+class BattleReading : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)); }
+  void SetUp() override {
+    battle_sim::Options options;
+    options.levelId = 10101;
+    options.team = {{1001, 9}};
+    options.autoPlay = false;
+    options.transcript = false;
+    session_ = std::make_unique<battle_sim::Session>(options);
+    ASSERT_TRUE(session_->ok());
+    qvui::RegisterLayoutKinds();  // cameras too, as the client's start-up makes them
+    battle_ui_test::PrepareScreen();
+    ASSERT_NE(QVBattleScreen::Open(), nullptr);
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++asked_; });
+    reader_ = std::make_unique<ScreenReader>();
+    session_->Start();
+  }
+  void TearDown() override {
+    reader_.reset();
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
+    QVBattleScreen::Close();
+    session_.reset();
+  }
+  std::vector<std::string> Taps() {
+    const ScreenModel model = reader_->Read("test");
+    std::vector<std::string> out;
+    if (model.top)
+      for (const Tappable& t : model.top->tappables) out.push_back(t.text);
+    return out;
+  }
+
+  std::unique_ptr<battle_sim::Session> session_;
+  std::unique_ptr<ScreenReader> reader_;
+  int asked_ = 0;
+};
+
+TEST_F(BattleReading, NoPlateOrMoveShowsBeforeTheCreaturesAreSentOut) {
+  engine::Engine::RunFor(0.1);
+  const ScreenModel start = reader_->Read("test");
+  ASSERT_TRUE(start.battle);
+  EXPECT_FALSE(start.battle->foe) << "HP " << start.battle->foe->hp << "/" << start.battle->foe->maxHp;
+  EXPECT_FALSE(start.battle->mine) << "HP " << start.battle->mine->hp << "/" << start.battle->mine->maxHp;
+
+  // The wild foe comes out of the grass and the screen comes up over it,
+  // before the player's creature is sent out.
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return reader_->Read("test").top.has_value(); }, 10));
+  const ScreenModel out = reader_->Read("test");
+  ASSERT_TRUE(out.battle);
+  EXPECT_FALSE(out.battle->mine) << "HP " << out.battle->mine->hp << "/" << out.battle->mine->maxHp;
+  for (const std::string& t : Taps()) EXPECT_EQ(t.find("Move"), std::string::npos) << t;
+
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  const ScreenModel asked = reader_->Read("test");
+  ASSERT_TRUE(asked.battle && asked.battle->foe && asked.battle->mine);
+  EXPECT_EQ(asked.battle->foe->name, "Emberkit");
+  EXPECT_EQ(asked.battle->mine->name, "Emberkit");
+  EXPECT_GT(asked.battle->mine->maxHp, 0);
+  const std::vector<std::string> taps = Taps();
+  EXPECT_TRUE(std::any_of(taps.begin(), taps.end(), [](const std::string& t) { return t.starts_with("Spark Flick"); }))
+      << ::testing::PrintToString(taps);
+}
+
+}  // namespace
+}  // namespace front
