@@ -21,6 +21,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -283,6 +284,15 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
   return name;
 }
 
+// The creature a cell's portrait shows: its own name, else its species'.
+std::string PortraitName(const QVUICharacterBaseSlot* slot) {
+  const protocol::Card* card = slot->GetCard();
+  if (card && card->name && !card->name->empty()) return uikit::StripMarkup(*card->name);
+  const auto* species = slot->GetLocalCharacter();
+  if (!species && card) species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(card->cardId);
+  return species ? uikit::StripMarkup(species->m_name) : std::string();
+}
+
 // What a switch or a slider stands at, which its sprites show on the device.
 std::string StateOf(const engine::GameObject* go) {
   if (const auto* toggle = go->GetComponent<uikit::UIToggle>()) return toggle->value() ? " (on)" : " (off)";
@@ -312,9 +322,7 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   // A creature's cell whose name is hidden: the creature its portrait
   // shows; an empty place shows its frame.
   if (const auto* slot = go->GetComponentInChildren<QVUICharacterBaseSlot>()) {
-    const auto* species = slot->GetLocalCharacter();
-    if (!species && slot->GetCard()) species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(slot->GetCard()->cardId);
-    if (species && !species->m_name.empty()) return uikit::StripMarkup(species->m_name);
+    if (std::string name = PortraitName(slot); !name.empty()) return name;
     if (slot->IsEmpty() || slot->GetCardId() <= 0) return "(empty place)";
   }
   const std::string& name = go->name();
@@ -357,6 +365,17 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       if (InView(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
       return;
     }
+  // A creature's picture whose name label is hidden reads as the creature,
+  // as the portrait shows it, before its level and marks (unless its row
+  // names it beside the picture).
+  if (const auto* icons = go->GetComponent<QVUICharacterIconSet>();
+      icons && icons->m_nameLabel && !Shown(icons->m_nameLabel.Get()) && InView(go))
+    if (const auto* slot = go->GetComponentInParent<QVUICharacterBaseSlot>())
+      if (std::string name = PortraitName(slot); !name.empty()) {
+        const engine::GameObject* row = slot->gameObject()->parent();
+        const std::vector<std::string> beside = uikit::VisibleTexts(row ? row : slot->gameObject());
+        if (std::find(beside.begin(), beside.end(), name) == beside.end()) out.push_back({std::move(name), go, std::nullopt});
+      }
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
       label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {

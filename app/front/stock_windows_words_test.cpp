@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/screen/client_boot.h"
+#include "app/screen/screen_reading.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/config/creature_rules.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -30,6 +31,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -159,6 +161,15 @@ class StockWindowsTest : public testing::Test {
     ASSERT_TRUE(engine::Engine::RunUntil([] { return QVCityMainScreen::Get() != nullptr; }, 30)) << "no city";
     Settle();
     Settle();
+  }
+
+  // The windows that greet him in his city, closed as a player closes them.
+  void CloseGreetings() {
+    for (int i = 0; i < 5; ++i) {
+      const ScreenModel model = Look("the city's greetings");
+      if (!model.top || model.top->name == "City" || !TapText("Close", "the city's greetings")) break;
+      Settle();
+    }
   }
 
   // Closes what a tap opened as a player would, with its close or back
@@ -376,11 +387,7 @@ TEST_F(GrowthPricesReadTest, StarUpBreakThroughAndRerollReadThePriceTheyTake) {
   ASSERT_FALSE(HasFatalFailure());
   LogIn(*dev_->Account(testkit::kLongTimeAccount));
   ASSERT_FALSE(HasFatalFailure());
-  for (int i = 0; i < 5; ++i) {
-    const ScreenModel model = Look("the city's greetings");
-    if (!model.top || model.top->name == "City" || !TapText("Close", "the city's greetings")) break;
-    Settle();
-  }
+  CloseGreetings();
   ASSERT_TRUE(TapText("Menu", "the city"));
   Settle();
   ASSERT_TRUE(TapText("Creatures", "the city"));
@@ -403,6 +410,82 @@ TEST_F(GrowthPricesReadTest, StarUpBreakThroughAndRerollReadThePriceTheyTake) {
   const auto* reset = ConfigLookup::ResetRowOf(table, Leader());
   ASSERT_NE(reset, nullptr);
   ShownThenTaken("Reset", "Reroll", ConfigLookup::RerollCost(*reset, 0));
+}
+
+}  // namespace
+}  // namespace front
+
+namespace front {
+namespace {
+
+// The champion road as the terminal reads it for the long-time trainer with
+// a road team: the team screen's cells name their creatures, the road's
+// keeper talks of the road, and the first stand calls him out in the road's
+// own words.
+TEST_F(StockWindowsTest, OnTheChampionRoadTheCellsNameTheirCreaturesAndItsPeopleSpeakOfTheRoad) {
+  dev_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
+    a.champion.alivePet = a.game.creatures;
+    a.champion.formation = std::to_string(a.game.creatures.front().id) + ",0,0,0,0,0";
+  });
+  const protocol::Card leader = dev_->Account(testkit::kLongTimeAccount)->game.creatures.front();
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(*dev_->Account(testkit::kLongTimeAccount));
+  ASSERT_FALSE(HasFatalFailure());
+  CloseGreetings();
+  QVUIDataMgr::Instance()->OpenUI(800300016);  // the road's entry
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110001098; }, 30));
+  Settle();
+  Settle();
+  auto speech = [this] {
+    const ScreenModel model = Look("the road");
+    const bool says = model.top && !model.top->texts.empty() && model.top->texts.front().starts_with('"');
+    return says ? model.top->texts.front() : std::string();
+  };
+
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(leader.cardId);
+  ASSERT_NE(species, nullptr);
+  const std::string cell = uikit::StripMarkup(species->m_name) + " Lv." + std::to_string(leader.level);
+  ASSERT_TRUE(TapText("Change team", "the road"));
+  Settle();
+  std::string cells;
+  bool named = false;
+  for (const Tappable& t : TappablesOf(Look("the road's team"))) {
+    cells += " [" + t.text + "]";
+    named = named || t.text.rfind(cell, 0) == 0;
+  }
+  EXPECT_TRUE(named) << "no cell reads \"" << cell << "\":" << cells;
+  ASSERT_TRUE(TapText("Close", "the road's team"));
+  Settle();
+
+  // The keeper stands beside the road's start.
+  reader_->HoldJoystick(-1, 0.5f);
+  const bool near = engine::Engine::RunUntil(
+      [this] {
+        for (const Tappable& t : TappablesOf(reader_->Read("dev")))
+          if (t.text == "Talk") return true;
+        return false;
+      },
+      3);
+  reader_->ReleaseJoystick();
+  ASSERT_TRUE(near) << "no Talk by the keeper";
+  ASSERT_TRUE(TapText("Talk", "the keeper"));
+  Settle();
+  EXPECT_EQ(speech(), "\"Fifteen trainers hold this road. Beat them one after another to walk on.\"");
+  for (int i = 0; i < 6 && !speech().empty(); ++i) {  // a tap ends a line still typing, the next moves on
+    ASSERT_TRUE(TapText("Go on", "the keeper's speech"));
+    Settle();
+  }
+
+  // Back to the middle of the road, then up it to the first stand.
+  auto x = [] { return QVPlayerControllerEntity::SharedInstance()->transform().position().x; };
+  reader_->HoldJoystick(1, 0);
+  engine::Engine::RunUntil([&] { return x() >= -23.9f; }, 3);
+  reader_->HoldJoystick(0, 1);
+  const bool stopped = engine::Engine::RunUntil([&] { return !speech().empty(); }, 15);
+  reader_->ReleaseJoystick();
+  ASSERT_TRUE(stopped) << "no stand calls him out; he is " << screen::Where();
+  EXPECT_EQ(speech(), "\"None passes this stand unbeaten. Show me your team!\"");
 }
 
 }  // namespace
