@@ -21,7 +21,6 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -365,17 +364,15 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       if (InView(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
       return;
     }
-  // A creature's picture whose name label is hidden reads as the creature,
-  // as the portrait shows it, before its level and marks (unless its row
-  // names it beside the picture).
-  if (const auto* icons = go->GetComponent<QVUICharacterIconSet>();
-      icons && icons->m_nameLabel && !Shown(icons->m_nameLabel.Get()) && InView(go))
-    if (const auto* slot = go->GetComponentInParent<QVUICharacterBaseSlot>())
-      if (std::string name = PortraitName(slot); !name.empty()) {
-        const engine::GameObject* row = slot->gameObject()->parent();
-        const std::vector<std::string> beside = uikit::VisibleTexts(row ? row : slot->gameObject());
-        if (std::find(beside.begin(), beside.end(), name) == beside.end()) out.push_back({std::move(name), go, std::nullopt});
-      }
+  // A creature's cell that does not name its creature reads as the creature
+  // its portrait shows, before its level and marks (unless its row names
+  // it beside the cell).
+  if (const auto* slot = go->GetComponent<QVUICharacterBaseSlot>(); slot && InView(go))
+    if (std::string name = PortraitName(slot); !name.empty()) {
+      const engine::GameObject* row = go->parent();
+      const std::vector<std::string> beside = uikit::VisibleTexts(row ? row : go);
+      if (std::find(beside.begin(), beside.end(), name) == beside.end()) out.push_back({std::move(name), go, std::nullopt});
+    }
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
       label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {
