@@ -390,6 +390,7 @@ TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
   EXPECT_EQ(equipped, FormulaFigures());
   EXPECT_EQ(std::stoi(equipped.stats[1]), std::stoi(start.stats[1]) + 10) << "attack";
   EXPECT_EQ(std::stoi(equipped.power), std::stoi(start.power) + 10) << "power";
+  EXPECT_EQ(Visible(show->m_powerLabel->gameObject()), equipped.power) << "the power beside the tabs";
 
   // Two attack points trained.
   ASSERT_TRUE(Tap(show->m_TrainingBtn.Get()));
@@ -407,6 +408,7 @@ TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
   const protocol::Card trained = ServerLeader();
   EXPECT_EQ(trained.hardAbility.at(1).value, 42) << "40 and two";
   EXPECT_EQ(ShownFigures(w), FormulaFigures());
+  EXPECT_EQ(Visible(show->m_powerLabel->gameObject()), FormulaFigures().power) << "the power beside the tabs";
 
   // A reroll, then a star.
   ASSERT_TRUE(Tap(w->m_resetToggle.Get()));
@@ -678,6 +680,53 @@ TEST_F(ClientGrowthTest, HisCharacteristicWindowsTakeWhatTheyShow) {
   EXPECT_EQ(Held(kShard), shardsNow - 20);
   EXPECT_EQ(Held(ConfigLookup::kGoldItemId), gold - 1000);
   EXPECT_EQ(Held(kSpiritFist), stones + 1);
+}
+
+// The ability tab's Values button shows the individual values the server
+// holds for him, in place of the tab.
+TEST_F(ClientGrowthTest, TheValuesButtonShowsHisIndividualValues) {
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_abilityToggle.Get()));
+  Settle();
+  ASSERT_TRUE(Tap(w->m_abilityResetBtn.Get()));
+  Settle();
+  auto* values = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+  ASSERT_NE(values, nullptr);
+  EXPECT_TRUE(values->gameObject()->activeInHierarchy()) << "the values are not shown";
+  EXPECT_FALSE(w->m_abilityPanel->gameObject()->activeInHierarchy());
+  std::vector<std::string> shown, held;
+  for (auto* l : {&values->m_hpLabel, &values->m_phyAttLabel, &values->m_phydefLabel, &values->m_magAttLabel,
+                  &values->m_magdefLabel, &values->m_speedLabel})
+    shown.push_back(*l ? (*l)->text() : "?");
+  for (int32_t type : {1, 2, 3, 4, 5, 6})
+    for (const protocol::Ability& a : ServerLeader().individualAbility)
+      if (a.type == type) held.push_back(std::to_string(a.value));
+  EXPECT_EQ(shown, held);
+}
+
+// The window opens on the ability tab alone: no other tab's buttons and
+// figures beside it, where a reroll or a star would leave the ability
+// tab's figures behind. After a reroll on the values tab the panel beside
+// the tabs and the ability tab read the server's new figures.
+TEST_F(ClientGrowthTest, TheWindowOpensOnOneTabAndAfterARerollEveryFigureIsTheNewOne) {
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  auto* abilities = Tab<QVUICharacterAbilityPanel>(w->m_abilityPanel);
+  auto* values = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+  auto* stars = Tab<QVUICharacterBreakPanel>(w->m_breakPanel);
+  ASSERT_TRUE(abilities && values && stars);
+  EXPECT_TRUE(abilities->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(values->gameObject()->activeInHierarchy()) << "the values and their reroll show beside the ability tab";
+  EXPECT_FALSE(stars->gameObject()->activeInHierarchy()) << "the stars and their button show beside the ability tab";
+
+  ASSERT_TRUE(Tap(w->m_resetToggle.Get()));
+  ASSERT_TRUE(Tap(values->m_resetBtn.Get()));
+  engine::Engine::RunFor(4.0);
+  Settle();
+  const Figures formula = FormulaFigures();
+  EXPECT_EQ(Visible(w->m_characterShowPanel->m_powerLabel->gameObject()), formula.power);
+  EXPECT_EQ(ShownFigures(w), formula);
 }
 
 }  // namespace city_test

@@ -93,6 +93,8 @@ class QVCharacterShowPanel : public engine::Component {
   // Beside the name: opens the rename window for an owned creature.
   engine::Handle<engine::GameObject> m_renameBtn;
   void OpenRename();
+  // Reads the window's creature again: its power and name.
+  void OnTeamChanged();
 
  protected:
   void Awake() override;
@@ -107,7 +109,6 @@ class QVCharacterShowPanel : public engine::Component {
   // The improve pips: the first `lit` lit, the rest grey.
   void LightPips(int lit);
   void OnImproveAnim(int32_t level);
-  void OnTeamChanged();
   engine::GameObject* MakeStar(int index, bool mega);
   void SetTakeItem(const protocol::Card& card);
   void ShowTakeItem(bool left, int32_t itemId);

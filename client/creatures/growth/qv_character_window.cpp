@@ -175,9 +175,17 @@ void QVCharacterWindow::Awake() {
     HideExpNode(true);
     ShowTab(m_upgradePanel);
   });
-  qvui::OnClick(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
+  // The ability tab's shortcut to the individual values it reads from.
+  qvui::OnClick(m_abilityResetBtn.Get(), [this] {
+    HideExpNode(true);
+    ShowTab(m_resetPanel);
+  });
   qvui::OnClick(m_preBtn.Get(), [this] { ShowPreCharacter(); });
   qvui::OnClick(m_nextBtn.Get(), [this] { ShowNextCharacter(); });
+  // One tab at a time, the ability tab first: a panel left showing beside
+  // another would keep the figures from before that tab's growth step.
+  for (auto* p : Panels())
+    if (*p) (*p)->gameObject()->SetActive(p == &m_abilityPanel);
   MakeLevelPanels();
 }
 
@@ -230,6 +238,8 @@ void QVCharacterWindow::OnShown() {
                                                         [this](QVUIChooseCardItem* item) { UpdateChooseCardItem(item); });
   }
   SetRecoverLabel();
+  // Back from a window over it (training, say): the answers it did not see are in the mirror.
+  if (m_characterShowPanel && m_currCharacterData) m_characterShowPanel->OnTeamChanged();
 }
 
 void QVCharacterWindow::OnHidden() {
@@ -646,4 +656,6 @@ void QVCharacterWindow::CardsIn(const protocol::GetCardsSC& msg) {
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   mgr->UpdatePbCard(*it);
   if (CardPtr stored = mgr->GetPbCard(shown)) m_currCharacterData->UpdatePbCharacter(stored);
+  // The power beside the tabs follows every step that changes the record (equipment, effort, values, stars).
+  if (m_characterShowPanel) m_characterShowPanel->OnTeamChanged();
 }

@@ -343,8 +343,11 @@ void QVUICharacterUpgradePanel::Show(const std::shared_ptr<QVUICharacterBaseItem
       if (m_breakExpendNode) m_breakExpendNode->gameObject()->SetActive(true);
       FillCostCells(*costs, m_matItemPrefab.Get(), m_breakExpendNode ? m_breakExpendNode->gameObject() : nullptr,
                     m_upgradeExpendItemList);
-      StopCoroutine("DelayNode");
-      StartCoroutine("DelayNode", DelayNode());
+      // A hidden tab lays its cells out when it is shown (and shown again).
+      if (gameObject()->activeInHierarchy()) {
+        StopCoroutine("DelayNode");
+        StartCoroutine("DelayNode", DelayNode());
+      }
     } else if (!costs) {
       engine::Debug::LogWarning("QVUICharacterUpgradePanel: no quality row for species " + std::to_string(card.cardId) +
                                 " at quality " + std::to_string(card.quality));
