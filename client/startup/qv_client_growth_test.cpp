@@ -705,6 +705,42 @@ TEST_F(ClientGrowthTest, TheValuesButtonShowsHisIndividualValues) {
   EXPECT_EQ(shown, held);
 }
 
+// His leader's second slot, opened, takes the stone its entry names: the
+// question reads as a sentence, and once confirmed the entry reads in use
+// with one stone fewer, as the server has it. An entry no stone sets says so.
+TEST_F(ClientGrowthTest, HisSecondSlotLearnsTheCharacteristicItsStoneTeaches) {
+  constexpr int32_t kHailbringer = 400500105, kSunbringer = 400500061, kHailcall = 180005;
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+    for (protocol::Card& c : acc.game.creatures)
+      if (c.id == kLeader) c.isSecondCharacteristicOpen = true;
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_characterShowPanel->m_PropertyBtn.Get()));
+  Settle();
+  QVPropertyRun* property = engine::FindObjectOfType<QVPropertyRun>();
+  ASSERT_NE(property, nullptr);
+  ASSERT_TRUE(Tap(property->m_secondCharacteristicBtn.Get()));
+  ASSERT_TRUE(property->m_isInSecondCharacteristicPanel);
+  ASSERT_TRUE(property->m_DicObjIcon1.contains(kHailbringer) && property->m_DicObjIcon1.contains(kSunbringer));
+  engine::GameObject* hail = property->m_DicObjIcon1.at(kHailbringer).Get();
+  EXPECT_EQ(Visible(hail->Find("show3")), "Hailcall Stone: 1");
+
+  ASSERT_TRUE(Tap(property->m_DicObjIcon1.at(kSunbringer)->Find("JhBtn")));
+  EXPECT_EQ(ShownPopup(), "No stone sets this one.");
+
+  ASSERT_TRUE(Tap(hail->Find("JhBtn")));
+  engine::Engine::RunFor(0.5);
+  const std::string asked = QVQueryWindow::m_self ? QVQueryWindow::m_self->m_content->text() : "";
+  EXPECT_EQ(uikit::StripMarkup(asked), "Use Hailcall Stone to learn Hailbringer?");
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  Settle();
+  EXPECT_EQ(ServerLeader().secondCharacteristicId, kHailbringer);
+  EXPECT_EQ(Held(kHailcall), 0);
+  EXPECT_EQ(Visible(hail->Find("Tip")), "in use");
+  EXPECT_FALSE(hail->Find("JhBtn")->activeSelf());
+  EXPECT_EQ(Visible(hail->Find("show3")), "Hailcall Stone: 0");
+}
+
 // The window opens on the ability tab alone: no other tab's buttons and
 // figures beside it, where a reroll or a star would leave the ability
 // tab's figures behind. After a reroll on the values tab the panel beside

@@ -161,6 +161,8 @@ void QVPropertyRun::OnClickJihuoBtn(engine::GameObject* button) {
   if (!a || !m_cardInfo) return;
   m_featureId = a->m_vxAbilityId;
   m_StoneId = a->m_vxAbilityStoneId;
+  // No stone sets it: "not held" would send the player looking for none.
+  if (m_StoneId == 0) return QVPopupWindow::ShowPopupWindow(Loc("CHARACTERISTIC_NO_STONE"));
   const std::optional<int32_t> owned = Owned(m_StoneId);
   if (!owned) return QVPopupWindow::ShowPopupWindow(Loc("ACTIVITY_TITLE_556"));
   if (*owned < 1) return;
@@ -170,13 +172,12 @@ void QVPropertyRun::OnClickJihuoBtn(engine::GameObject* button) {
   int32_t current = 0;
   if (m_isInSecondCharacteristicPanel) current = m_cardInfo->secondCharacteristicId > 0 ? m_cardInfo->secondCharacteristicId : 0;
   else current = m_cardInfo->characteristicId;
-  std::string text;
+  // One space between the words: the question reads as a sentence.
+  std::string text = Loc("ACTIVITY_TITLE_557") + " " + stone + " " + Loc("ACTIVITY_TITLE_532") + " [00ff00]" + a->m_vxAbilityName;
   if (current != 0)
-    text = Loc("ACTIVITY_TITLE_557") + "  " + stone + "  " + Loc("ACTIVITY_TITLE_532") + "  [00ff00]" + a->m_vxAbilityName +
-           "[-]" + Loc("ACTIVITY_TITLE_526") + Loc("ACTIVITY_TITLE_566") + "   [00ff00]" + GetCharacteristicName(current) + "[-]";
+    text += "[-]" + Loc("ACTIVITY_TITLE_526") + Loc("ACTIVITY_TITLE_566") + " [00ff00]" + GetCharacteristicName(current) + "[-]";
   else
-    text = Loc("ACTIVITY_TITLE_557") + "  " + stone + "   " + Loc("ACTIVITY_TITLE_532") + "  [00ff00]" + a->m_vxAbilityName +
-           Loc("ACTIVITY_TITLE_526") + "[-]";
+    text += Loc("ACTIVITY_TITLE_526") + "[-]";
   QVQueryWindow::ShowQueryWindow(Loc("QVDRAGONCORRIDOR_TITLE_6"), text, Loc("CONFIRM"), Loc("CANCEL"),
                                  [h = engine::Handle<QVPropertyRun>(this)] {
                                    if (h) h->ChangeTeXing();

@@ -111,7 +111,7 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
   EXPECT_EQ(Text(w->m_GridTrans->children().at(2), "show3"), "No stone sets it");
 
   Tap(blaze->Find("JhBtn"));
-  EXPECT_EQ(QueryText(), "Use  [50ff48]Ember Stone[-]  for  [00ff00]Kindleheart[-]? Replaces   [00ff00]Tidecall[-]");
+  EXPECT_EQ(QueryText(), "Use [50ff48]Ember Stone[-] for [00ff00]Kindleheart[-]? Replaces [00ff00]Tidecall[-]");
   Confirm();
   ASSERT_TRUE(Replied(9501));
   engine::Engine::RunFor(0.25);
