@@ -6,7 +6,6 @@
 #include "testkit/dev_arena.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
@@ -15,6 +14,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -118,7 +118,8 @@ protocol::RankingsItem OwnEntry(const DevAccount& acc) {
   p.name = acc.playerName;
   p.lv = acc.level;
   p.iconUrl = "1";
-  p.fightingCapacity = acc.arena.power;
+  // His adventure team's power as the server settles it (the city's figure).
+  p.fightingCapacity = DevTrainerPower(acc);
   p.modelName = acc.world.modelName.empty() ? "0" : acc.world.modelName;
   p.followedId = 0;
   for (const protocol::Card& c : acc.game.creatures)
@@ -289,13 +290,6 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const st
 }
 
 int32_t DevArenaState::LevelOf(int32_t score) { return std::clamp(1 + score / 1000, 1, 8); }
-
-void DevNotePower(DevArenaState& arena, const std::vector<protocol::CardFightingCapacity>& fights) {
-  if (fights.empty()) return;
-  int64_t power = 0;
-  for (const protocol::CardFightingCapacity& f : fights) power += std::max(0, f.fightingCapacity);
-  arena.power = static_cast<int32_t>(std::min<int64_t>(power, std::numeric_limits<int32_t>::max()));
-}
 
 void InstallDevHonourShop(DevServer& server);
 

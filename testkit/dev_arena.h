@@ -31,10 +31,6 @@ struct DevArenaState {
   int32_t refreshTime = 3600;       // seconds to the ranking refresh
   int32_t resetTimes = 0;           // priced and allowed by the VIP tables
   int32_t glory = 0;
-  // The power of the trainer's PvE team (the city's figure) as his client
-  // last reported it with a chapter start or a wild encounter
-  // (DevNotePower; the server keeps no stat formula of its own).
-  int32_t power = 0;
   std::vector<protocol::ChallengeTarget> rivals = SampleRivals();
   std::vector<protocol::BattleRecord> records;
   int32_t pendingTarget = 0;        // the rival of the running challenge
@@ -86,8 +82,6 @@ struct DevArenaState {
 };
 
 void InstallDevArena(DevServer& server);
-// Keeps the power of the PvE team a request reports (its creatures' entries).
-void DevNotePower(DevArenaState& arena, const std::vector<protocol::CardFightingCapacity>& fights);
 // Moves the account's arena clocks on by `seconds` (down to 0).
 void AdvanceArena(DevServer& server, const std::string& account, int32_t seconds);
 

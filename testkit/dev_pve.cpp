@@ -211,7 +211,6 @@ void DevServer::SetPveRules(DevPveRules given) {
   handlers_[E_START_BATTLE_1202] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::StartLevelCS start;
     if (!protocol::Decode(req.body, start)) return Refuse(req.id, "bad request");
-    DevNotePower(acc.arena, start.fights);
     acc.pve.team = DevTeamOf(start.fights);
     auto rule = rules->levels.find(start.levelId);
     if (rule == rules->levels.end()) {

@@ -220,7 +220,6 @@ std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAcco
 ScriptReply EnemyAppeared(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EnemyAppearedCS ask;
   if (!protocol::Decode(req.body, ask)) return Bad(req.id);
-  DevNotePower(acc.arena, ask.fights);
   std::optional<protocol::EnemyAppearedSC> rsp = WildOf(server, acc, ask.appearType.value_or(""));
   if (!rsp) return Refuse(req, "Nothing lives here.");
   return ScriptReply::Frames({Frame(req.id, *rsp)});

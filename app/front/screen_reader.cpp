@@ -169,10 +169,20 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
     const std::string t = outer->plainText();
     if (std::any_of(t.begin(), t.end(), [](unsigned char ch) { return std::isalpha(ch) || ch >= 0x80; })) return outer;
   }
-  for (const std::string& name : {label->gameObject()->name() + "Caption", std::string("Caption")})
+  // A figure's own title: its "Name" label ("Fighting/Name"), or a sibling
+  // named after it ("NumName" beside "Num1"), set to the words of what it counts.
+  for (const engine::GameObject* c : label->gameObject()->children())
+    if (c->name() == "Name")
+      if (const auto* title = c->GetComponent<uikit::UILabel>(); title && Shown(title) && !IsBareFigure(title->plainText()) &&
+                                                                 !title->plainText().empty())
+        return title;
+  const std::string& own = label->gameObject()->name();
+  const std::string titled = own.substr(0, own.find_last_not_of("0123456789") + 1) + "Name";
+  for (const std::string& name : {own + "Caption", std::string("Caption"), titled})
     for (const engine::GameObject* c : holder->children())
       if (c != label->gameObject() && c->name() == name)
-        if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty())
+        if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
+                                                                     !IsBareFigure(caption->plainText()))
           return caption;
   return nullptr;
 }
@@ -199,6 +209,16 @@ bool IsCaption(const uikit::UILabel* label) {
 
 // Whether a caption label is read with a figure beside it.
 bool CaptionsAFigure(const uikit::UILabel* caption) {
+  // A figure's title label is read with its figure (CaptionBeside).
+  if (const engine::GameObject* holder = caption->gameObject()->parent()) {
+    if (const auto* figure = holder->GetComponent<uikit::UILabel>();
+        figure && caption->gameObject()->name() == "Name" && Shown(figure) && IsBareFigure(figure->plainText()))
+      return true;
+    for (const engine::GameObject* c : holder->children())
+      if (const auto* l = c->GetComponent<uikit::UILabel>(); c != caption->gameObject() && l && Shown(l) && IsBareFigure(l->plainText()) &&
+                                                            CaptionBeside(l) == caption)
+        return true;
+  }
   // A label holding its figure is read with it.
   for (const engine::GameObject* c : caption->gameObject()->children())
     if (const auto* l = c->GetComponent<uikit::UILabel>(); l && Shown(l) && IsBareFigure(l->plainText())) return true;

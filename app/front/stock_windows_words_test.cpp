@@ -24,6 +24,7 @@
 #include "client/city/qv_city_main_screen.h"
 #include "client/config/creature_rules.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/startup/qv_client_startup.h"
@@ -410,6 +411,44 @@ TEST_F(GrowthPricesReadTest, StarUpBreakThroughAndRerollReadThePriceTheyTake) {
   const auto* reset = ConfigLookup::ResetRowOf(table, Leader());
   ASSERT_NE(reset, nullptr);
   ShownThenTaken("Reset", "Reroll", ConfigLookup::RerollCost(*reset, 0));
+}
+
+// The leaderboards read each board's own figure under its own name: the
+// power board his team's power as the city shows it, the arena board his
+// score, the level board his level.
+TEST_F(StockWindowsTest, EachBoardNamesThePlayersOwnFigureAsWhatItIs) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  const testkit::DevAccount trainer = *dev_->Account(testkit::kLongTimeAccount);
+  LogIn(trainer);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 5; ++i) {
+    const ScreenModel model = Look("the city's greetings");
+    if (!model.top || model.top->name == "City" || !TapText("Close", "the city's greetings")) break;
+    Settle();
+  }
+  const std::string power = std::to_string(QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE));
+  ASSERT_NE(power, "0");
+  ASSERT_TRUE(TapText("Rankings", "the city"));
+  Settle();
+  auto ownRow = [&](const std::string& where) {
+    for (const Tappable& t : TappablesOf(Look(where)))
+      if (t.text.rfind("Ranking:", 0) == 0) return t.text;
+    return std::string("no own row");
+  };
+  auto ends = [](const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const std::string onPower = ownRow("the power board");
+  EXPECT_TRUE(ends(onPower, "Power: " + power)) << onPower;
+  ASSERT_TRUE(TapText("Arena", "the leaderboards"));
+  Settle();
+  const std::string onArena = ownRow("the arena board");
+  EXPECT_TRUE(ends(onArena, "Score: " + std::to_string(trainer.arena.score))) << onArena;
+  ASSERT_TRUE(TapText("Level", "the leaderboards"));
+  Settle();
+  const std::string onLevel = ownRow("the level board");
+  EXPECT_TRUE(ends(onLevel, "Level: " + std::to_string(trainer.level))) << onLevel;
 }
 
 }  // namespace

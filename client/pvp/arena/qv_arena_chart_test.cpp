@@ -9,6 +9,7 @@
 #include "client/startup/activities_test_support.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/net/qv_login_window.h"
 #include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
@@ -244,16 +245,19 @@ TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNo
 }
 
 // The server's boards place the player by his own figures: his PvE team's
-// power as his client last reported it (3926, the city's figure) puts him
-// after the twelve invented players. A like shows on the count at once; a
-// second like of the same player on the same board that day is refused, by
-// the window and by the server, and the next list counts the one.
+// power as the server settles it (the city's figure) puts him after the
+// twelve invented players. A like shows on the count at once; a second like
+// of the same player on the same board that day is refused, by the window
+// and by the server, and the next list counts the one.
 TEST_F(ArenaChartTest, ThePlayerStandsWhereHisOwnPowerPlacesHimAndALikeCountsOnceADay) {
-  LogInBoards([](testkit::DevAccount& acc) { acc.arena.power = 3926; });
+  LogInBoards();
   OpenChart();
   ASSERT_EQ(Chart()->m_Style, 2);
+  const int32_t power = QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
+  ASSERT_GT(power, 0);
+  ASSERT_LT(power, 88000) << "below the invented twelfth";
   EXPECT_EQ(Text(Own(), "Ranking"), "13");
-  EXPECT_EQ(Text(Own(), "Fighting"), "3926");
+  EXPECT_EQ(Text(Own(), "Fighting"), std::to_string(power));
   EXPECT_EQ(Text(Place(1), "Num"), "Likes: 3");
   ASSERT_TRUE(Tap(Layout()->m_Like[0].Get()));
   ASSERT_TRUE(Replied(1626));
@@ -301,8 +305,10 @@ TEST_F(ArenaChartTest, TheArenaWindowAndTheArenaBoardShowTheServersRank) {
 }
 
 TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePanel) {
-  // A power between the invented first (99000) and second (98000) places him second.
-  LogInBoards([](testkit::DevAccount& acc) { acc.arena.power = 98500; });
+  // Boards that place him second.
+  LogInBoards([](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, acc.level, 12, 2, 1);
+  });
   testkit::FakeScreens screens;
   // The server the login window logged in to.
   const int32_t server = 7;
