@@ -320,6 +320,13 @@ std::string StateOf(const engine::GameObject* go) {
   return "";
 }
 
+// A chat face as the player sees it: its picture, named by the token it
+// stands for ("{smile}" reads "(smile)").
+std::string FaceWords(std::string_view token) {
+  if (token.size() >= 2 && token.front() == '{' && token.back() == '}') token = token.substr(1, token.size() - 2);
+  return "(" + std::string(token) + ")";
+}
+
 // A button with no words: for a marker named by the area it stands for (the
 // world map's points), the area's name, which the map's picture shows
 // beside it on the device; for an events list row named by its event, the
@@ -335,7 +342,7 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
     if (sprite->spriteName() == "slot_empty") return "(empty place)";
   // A chat face: the token it puts into the message, which is its picture's name.
   if (const auto* face = go->GetComponent<QVChatSpriteItem>(); face && face->m_spriteItem)
-    return face->m_spriteItem->spriteName();
+    return FaceWords(face->m_spriteItem->spriteName());
   // An item's place with nothing in it shows its empty frame.
   if (const auto* slot = go->GetComponent<QVUIItemBaseSlot>(); slot && slot->IsEmpty()) return "(empty place)";
   // A creature's cell whose name is hidden: the creature its portrait
@@ -373,11 +380,57 @@ struct Piece {
   std::optional<Fallback::Kind> fallback;
 };
 
+// A chat line as it shows, left to right and line by line: its text
+// pieces as they read, its faces by name.
+std::string LineReading(const QVChatLine& line) {
+  struct Bit {
+    engine::Vector3 at;
+    std::string text;
+  };
+  std::vector<Bit> shown;
+  for (const auto& h : line.labelCur)
+    if (const engine::GameObject* go = h.Get(); go && go->activeInHierarchy())
+      if (const auto* label = go->GetComponent<uikit::UILabel>(); label && Shown(label) && !label->plainText().empty())
+        shown.push_back({go->transform().localPosition, label->plainText()});
+  for (const auto& h : line.faceCur)
+    if (const engine::GameObject* go = h.Get(); go && go->activeInHierarchy() && InView(go))
+      if (const auto* sprite = go->GetComponent<uikit::UISprite>())
+        shown.push_back({go->transform().localPosition, FaceWords(sprite->spriteName())});
+  // A face sits a few units above the text beside it: rows are told apart by a line's height.
+  std::stable_sort(shown.begin(), shown.end(), [](const Bit& a, const Bit& b) {
+    if (std::fabs(a.at.y - b.at.y) > 12) return a.at.y > b.at.y;
+    return a.at.x < b.at.x;
+  });
+  std::string text;
+  for (const Bit& s : shown) {
+    if (!text.empty() && !std::isspace(static_cast<unsigned char>(text.back())) &&
+        !std::isspace(static_cast<unsigned char>(s.text.front())))
+      text += ' ';
+    text += s.text;
+  }
+  return text;
+}
+
 // What `go` and the objects under it show, depth first; `skip` (and what
 // it holds) left out. `asTyped`: labels read as they stand.
 void Pieces(const engine::GameObject* go, const std::vector<const engine::GameObject*>& skip, bool asTyped,
             std::vector<Piece>& out) {
   if (!go->activeSelf() || std::find(skip.begin(), skip.end(), go) != skip.end()) return;
+  // A chat line reads whole where its pieces hang, faces included.
+  if (const auto* line = go->parent() ? go->parent()->GetComponent<QVChatLine>() : nullptr;
+      line && line->m_contextNode.Get() == go) {
+    if (std::string text = LineReading(*line); !text.empty()) out.push_back({std::move(text), go, std::nullopt});
+    return;
+  }
+  // A place of the world map not reached yet: greyed, it takes no tap; the
+  // map's picture names it.
+  if (const auto* collider = go->GetComponent<uikit::BoxCollider>(); collider && !collider->enabled() && !asTyped)
+    if (std::int32_t id = 0; std::from_chars(go->name().data(), go->name().data() + go->name().size(), id).ptr ==
+                                 go->name().data() + go->name().size() && id > 0)
+      if (const auto* area = QVSceneRows::Area(id); area && !area->m_areaName.empty()) {
+        if (InView(go)) out.push_back({std::string(area->m_areaName) + " (not visited yet)", go, std::nullopt});
+        return;
+      }
   bool unnamed = false;
   if (!asTyped)
     if (std::optional<std::string> cell = CellReading(go, &unnamed)) {

@@ -189,6 +189,9 @@ void QVLoginScene::SetOpenAnimationUI() {
   Show(kButtonPanel, false);
   Show(kLoginPanel, false);
   Show(kStageBg, false);
+  // The login screen's agreements and age notes go with its panels: the
+  // opening and the creation take every tap.
+  Show(kPrivacyPanel, false);
   RandPlayerName();
   Show(kOpening, true);
   engine::GameObject* opening = Find(kOpening);
@@ -379,6 +382,9 @@ void QVLoginScene::ShowPlayerCPanel() {
   Show(kButtonPanel, false);
   Show(kLoginPanel, false);
   Show(kStageBg, false);
+  // The login screen's agreements and age notes go with its panels: the
+  // opening and the creation take every tap.
+  Show(kPrivacyPanel, false);
   RandPlayerName();
   if (!Find(kOpening)) {
     // Without the scene objects the creation panel opens at once.
@@ -429,6 +435,7 @@ void QVLoginScene::RandPlayerName() {
 
 void QVLoginScene::PlayerCPanelBack() {
   Show(kButtonPanel, true);
+  Show(kPrivacyPanel, true);
   Show(kStageBg, true);
   Show(kCreatorPanel, false);
   Show(kStage, false);
@@ -469,6 +476,9 @@ void QVLoginScene::SetSelectPet() {
   Show(kButtonPanel, false);
   Show(kLoginPanel, false);
   Show(kStageBg, false);
+  // The login screen's agreements and age notes go with its panels: the
+  // opening and the creation take every tap.
+  Show(kPrivacyPanel, false);
   Show(kCreatorPanel, true);
   Show(kStage, true);
   RandPlayerName();

@@ -9,6 +9,8 @@ inline constexpr const char* kLoginPanel = "Camera/LoginPanel";
 inline constexpr const char* kSdkLoginBtn = "Camera/ButtonPanel/SdkLoginBtn";
 inline constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
 inline constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
+// The agreements' and age notes' buttons at the foot of the login screen.
+inline constexpr const char* kPrivacyPanel = "Camera/PrivacyPanel";
 inline constexpr const char* kUnzipPanel = "Camera/UnzipPanel";
 inline constexpr const char* kUpdatePanel = "Camera/UpdateResPanel";
 // The channel's cover picture over the packaged background.

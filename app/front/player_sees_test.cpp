@@ -1,0 +1,218 @@
+// What a player meets on his road, read through the terminal front end: the
+// whole client starts as on a phone against the dev server in this process,
+// the trainer signs in through the login window and every step is a tap on
+// what the front end lists, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/front/screen_reader.h"
+#include "app/screen/client_boot.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/net/http_mgr.h"
+#include "client/startup/qv_client_startup.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "testkit/dev_server.h"
+#include "testkit/dev_stock_accounts.h"
+
+namespace front {
+namespace {
+
+class PlayerSeesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(testing::TempDir()) / ("qv-player-sees-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    ASSERT_TRUE(boot::OpenDataFolder(folder_, true, silent_));
+    server_ = std::make_unique<testkit::DevServer>();
+    ASSERT_TRUE(boot::StartDevServer(*server_, silent_));
+    ASSERT_TRUE(boot::BuildPackage(folder_, silent_));
+    boot::FreshProcess(folder_, false, silent_);
+    ASSERT_TRUE(boot::BringUp(silent_));
+    eyes_ = std::make_unique<ScreenReader>();
+  }
+  void TearDown() override {
+    eyes_.reset();
+    engine::Application::Quit();
+    engine::Engine::Reset();  // the HTTP workers stop before the server goes
+    QVClientStartup::Uninstall();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // The screen now, as the player has it before him.
+  ScreenModel See() {
+    ScreenModel model = eyes_->Read("dev");
+    eyes_->Seen();
+    return model;
+  }
+  static std::vector<Tappable> Buttons(const ScreenModel& model) {
+    std::vector<Tappable> all = model.top ? model.top->tappables : std::vector<Tappable>{};
+    for (const Window& w : model.behind) all.insert(all.end(), w.tappables.begin(), w.tappables.end());
+    return all;
+  }
+  static bool Reads(const ScreenModel& model, const std::string& text) {
+    return model.top && std::find(model.top->texts.begin(), model.top->texts.end(), text) != model.top->texts.end();
+  }
+  static std::string Dump(const ScreenModel& model) {
+    std::string out = model.top ? model.top->name + ":" : std::string("(nothing):");
+    if (model.top) {
+      for (const std::string& t : model.top->texts) out += " \"" + t + "\"";
+      for (const Tappable& t : model.top->tappables) out += " [" + t.text + "]";
+    }
+    for (const Window& w : model.behind) {
+      out += " | " + w.name + ":";
+      for (const Tappable& t : w.tappables) out += " [" + t.text + "]";
+    }
+    return out + " toast: " + model.toast;
+  }
+
+  // Waits on the game's clock until a button starting with `text` is listed, then taps it.
+  bool Press(const std::string& text, double seconds = 10) {
+    std::optional<int> number;
+    engine::Engine::RunUntil(
+        [&] {
+          for (const Tappable& t : Buttons(See()))
+            if (t.text.rfind(text, 0) == 0) {
+              number = t.number;
+              return true;
+            }
+          return false;
+        },
+        seconds);
+    std::string why;
+    return number && eyes_->TapNumber(*number, &why);
+  }
+  // What the taps sent has been answered and what it opens is open.
+  static void Answered() {
+    engine::Engine::RunFor(0.5);
+    engine::Engine::RunUntil([] { return !QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }, 5);
+    engine::Engine::RunFor(0.5);
+  }
+
+  // The account and password typed in, the agreements and the notice
+  // passed, up to the server's Start tapped.
+  void SignIn(const std::string& account, const std::string& password) {
+    for (const auto& [field, text] : {std::pair{"Account:", account}, std::pair{"Password:", password}}) {
+      ASSERT_TRUE(Press(field, 20)) << field << " is not shown: " << Dump(See());
+      for (int i = 0; i < 64; ++i) eyes_->Backspace();
+      eyes_->Type(text);
+    }
+    eyes_->Unfocus();
+    ASSERT_TRUE(Press("Log in"));
+    for (int step = 0; step < 10; ++step) {
+      Answered();
+      const std::vector<Tappable> buttons = Buttons(See());
+      auto has = [&](const char* text) {
+        return std::any_of(buttons.begin(), buttons.end(), [text](const Tappable& t) { return t.text.rfind(text, 0) == 0; });
+      };
+      // The agreements and the notice first, as they lie over the screen.
+      if (const char* next = has("Agree") ? "Agree" : has("Close") ? "Close" : nullptr) {
+        ASSERT_TRUE(Press(next));
+        continue;
+      }
+      if (has("Start")) {
+        ASSERT_TRUE(Press("Start"));
+        return;
+      }
+    }
+    FAIL() << "no Start after the login: " << Dump(See());
+  }
+  // Signed in and in his city, its greetings closed.
+  void InTheCity(const std::string& account, const std::string& password) {
+    SignIn(account, password);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return QVCityMainScreen::Get() != nullptr; }, 30)) << Dump(See());
+    Answered();
+    for (int i = 0; i < 6; ++i) {
+      const ScreenModel model = See();
+      if (!model.top || model.top->name == "City" || !Press("Close", 1)) break;
+      Answered();
+    }
+  }
+
+  const boot::Say silent_ = [](const std::string&) {};
+  std::filesystem::path folder_;
+  std::unique_ptr<testkit::DevServer> server_;
+  std::unique_ptr<ScreenReader> eyes_;
+};
+
+// The opening's speech and its camera's throw take every tap while they run:
+// the login screen's agreements, age notes and buttons are neither shown
+// nor reached under them.
+TEST_F(PlayerSeesTest, TheOpeningStoryTakesEveryTapOverTheLoginScreen) {
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> under = {"Privacy policy", "User agreement", "Age rating", "Log in", "Start", "Quick play"};
+  bool spoke = false;
+  for (double t = 0; t < 40; t += 0.25) {
+    engine::Engine::RunFor(0.25);
+    const ScreenModel model = See();
+    spoke = spoke || (model.top && std::any_of(model.top->tappables.begin(), model.top->tappables.end(), [](const Tappable& b) {
+                        return b.text.find("Welcome to the coast") != std::string::npos;
+                      }));
+    std::vector<std::string> shown = model.top ? model.top->texts : std::vector<std::string>{};
+    for (const Tappable& b : Buttons(model)) shown.push_back(b.text);
+    for (const std::string& text : shown)
+      for (const std::string& word : under)
+        ASSERT_NE(text.rfind(word, 0), 0u) << "at " << t << " s the opening shows \"" << text << "\": " << Dump(model);
+  }
+  EXPECT_TRUE(spoke) << "the opening never spoke";
+}
+
+// The world map lists each place of the region: those he has been to to
+// tap, the others greyed with their names.
+TEST_F(PlayerSeesTest, TheWorldMapListsTheRegionsPlaces) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Map")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("World map")) << Dump(See());
+  Answered();
+  const ScreenModel map = See();
+  std::vector<std::string> buttons;
+  for (const Tappable& t : Buttons(map)) buttons.push_back(t.text);
+  for (const char* place : {"Emberford", "Verdant Vale", "Glimmer Pier"})
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), place), buttons.end()) << place << ": " << Dump(map);
+  for (const char* place : {"Mossy Hollow (not visited yet)", "Cinder Steps (not visited yet)"})
+    EXPECT_TRUE(Reads(map, place)) << place << ": " << Dump(map);
+}
+
+// A face picked in the chat reads by its name, on its button and in the
+// line sent; a line of faces only is not blank.
+TEST_F(PlayerSeesTest, ChatFacesReadByTheirNames) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Chat")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Face")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("(smile)")) << Dump(See());
+  ASSERT_TRUE(Press("(heart)")) << Dump(See());
+  ASSERT_TRUE(Press("Send")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "(smile) (heart)"); }, 5)) << Dump(See());
+}
+
+// A letter names its sender and says what it is; the window is the mailbox.
+TEST_F(PlayerSeesTest, ALetterNamesItsSender) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Mail")) << Dump(See());
+  Answered();
+  const ScreenModel box = See();
+  ASSERT_TRUE(box.top);
+  EXPECT_EQ(box.top->name, "Mailbox") << Dump(box);
+  EXPECT_TRUE(Reads(box, "From Vale Post")) << Dump(box);
+  EXPECT_TRUE(Reads(box, "Season rewards of the Ember league")) << Dump(box);
+}
+
+}  // namespace
+}  // namespace front
