@@ -214,5 +214,56 @@ TEST_F(PlayerSeesTest, ALetterNamesItsSender) {
   EXPECT_TRUE(Reads(box, "Season rewards of the Ember league")) << Dump(box);
 }
 
+// Sent to a steward from the map's list of people, the trainer meets the
+// mode the steward keeps: one open at her level opens; one above it says
+// the level it opens at and leaves no list of battle modes behind.
+TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
+  InTheCity("quenra", "not-a-real-pw-2");  // level 12
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    int row;  // the steward's place in the list of people
+    std::string steward, opens, toast;
+  } stewards[] = {
+      {6, "Hunt Steward Brisa", "", "The hunting grounds open at level 20."},
+      {8, "Arena Steward Tully", "", "The arena opens at level 25."},
+      {7, "Gym Steward Orrin", "Gym battles", ""},
+  };
+  for (const auto& s : stewards) {
+    SCOPED_TRACE(s.steward);
+    ASSERT_TRUE(Press("Map")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("NPCs")) << Dump(See());
+    Answered();
+    std::vector<int> goes;
+    for (const Tappable& t : Buttons(See()))
+      if (t.text == "Go") goes.push_back(t.number);
+    ASSERT_GE(goes.size(), static_cast<size_t>(s.row)) << Dump(See());
+    std::string why;
+    ASSERT_TRUE(eyes_->TapNumber(goes[s.row - 1], &why)) << why;
+    std::string toast;
+    ASSERT_TRUE(engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel now = See();
+          if (!now.toast.empty()) toast = now.toast;
+          return now.top && (now.top->name == s.opens || now.top->name == "Battle modes" || (!toast.empty() && now.top->name == "City"));
+        },
+        30))
+        << Dump(See());
+    Answered();
+    const ScreenModel met = See();
+    ASSERT_TRUE(met.top);
+    EXPECT_NE(met.top->name, "Battle modes") << Dump(met);
+    if (!s.opens.empty()) {
+      EXPECT_EQ(met.top->name, s.opens) << Dump(met);
+      ASSERT_TRUE(Press("Close")) << Dump(met);
+      Answered();
+    } else {
+      EXPECT_EQ(toast, s.toast) << Dump(met);
+    }
+    if (See().top && See().top->name == "Battle modes") ASSERT_TRUE(Press("Close"));
+    engine::Engine::RunFor(5);  // the toast goes
+  }
+}
+
 }  // namespace
 }  // namespace front

@@ -367,6 +367,9 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
       QVPopupWindow::ShowPopupWindow(uikit::Localization::Format(kLevelKeys[style - 1], row->XnlDate_2));
     else if (style == 11 || style == 12)
       QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("CryStal_Desc41", row->XnlDate_2, title));
+    // A go-to asked for the mode, not for the list: its stepping stone goes
+    // again, and the message is all the player sees.
+    LeaveSteppingStone();
     return;
   }
   switch (style) {
@@ -392,11 +395,12 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
     default: return;
   }
   // These modes leave the stepping-stone entry window behind at once.
-  if (style == 1 || style == 3 || style == 6 || style == 7) {
-    QVUIDataMgr* data = QVUIDataMgr::Instance();
-    if (data->goActivityStyle() == 1) {
-      data->goActivityStyle() = 0;
-      CloseUI();
-    }
-  }
+  if (style == 1 || style == 3 || style == 6 || style == 7) LeaveSteppingStone();
+}
+
+void QVActivityMgr::LeaveSteppingStone() {
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  if (data->goActivityStyle() != 1) return;
+  data->goActivityStyle() = 0;
+  CloseUI();
 }

@@ -103,6 +103,8 @@ class QVActivityMgr : public QVBaseUIMgr {
   // Enters the mode of an open style (1 to 12) after the level gate of its
   // title, the localised text exactly as on its card.
   void GoPveGame(const std::string& title, int style);
+  // Closes the entry window a go-to opened as a stepping stone, if it did.
+  void LeaveSteppingStone();
 
   std::unique_ptr<QVActivity> m_QVActivity;
   std::map<int, engine::Handle<engine::GameObject>> m_ScrollViewobj;
