@@ -1,5 +1,7 @@
 #include "client/creatures/centre/qv_property_study_run.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "client/config/qv_vip_local_data_mgr.h"
@@ -55,7 +57,7 @@ void DestroyHeld(std::map<int32_t, engine::Handle<engine::GameObject>>& map) {
 }  // namespace
 
 std::string QVPropertyStudyRun::TimeText(int64_t s) {
-  return std::to_string(s / 3600) + ":" + std::to_string(s % 3600 / 60) + ":" + std::to_string(s % 60);
+  return fmt::format("{:02}:{:02}:{:02}", s / 3600, s % 3600 / 60, s % 60);
 }
 
 int64_t QVPropertyStudyRun::ChargedMinutes(int64_t r) { return r / 3600 * 60 + r % 3600 / 60 + (r % 60 > 0 ? 1 : 0); }
@@ -306,7 +308,7 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
   const auto* m = Material(material);
   const std::string* name = QVItemDataMgr::GetItemName(material);
   qvui::SetText(cell, "Pos/Studly/Tip1", name ? *name : std::string());
-  qvui::SetText(cell, "Pos/Studly/Tip2", std::to_string(m ? m->m_researchTime : 0) + ":00:00");
+  qvui::SetText(cell, "Pos/Studly/Tip2", TimeText(int64_t{m ? m->m_researchTime : 0} * 3600));
 }
 
 void QVPropertyStudyRun::OnClickDownStoneBtn(engine::GameObject* button) {

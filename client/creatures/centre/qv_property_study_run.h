@@ -42,7 +42,7 @@ class QVPropertyStudyRun : public engine::Component {
   void StoneGot(const protocol::GetFeatureStoneSC& msg);
   // The remaining seconds of a column in study by the clock; nullopt when none.
   std::optional<int64_t> Remaining(int32_t column) const;
-  // "h:m:s" without leading zeros.
+  // "hh:mm:ss", as every other count-down reads ("00:08:15").
   static std::string TimeText(int64_t seconds);
   // Whole minutes of a remaining time, a begun minute in full.
   static int64_t ChargedMinutes(int64_t seconds);

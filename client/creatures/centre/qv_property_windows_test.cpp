@@ -303,8 +303,8 @@ TEST_F(StudyTest, FinishingEarlyChargesEveryBegunMinuteAndCollectsTheStoneWithou
   engine::Application::set_persistentDataPath(folder.string());
   QVPropertyStudyRun* s = OpenStudy({59, 61, 3600, 7384});
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "2:3:4");
-  EXPECT_EQ(QVPropertyStudyRun::TimeText(3600), "1:0:0");
+  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "02:03:04");
+  EXPECT_EQ(QVPropertyStudyRun::TimeText(3600), "01:00:00");
   const std::pair<int32_t, int64_t> charged[] = {{1, 1}, {2, 2}, {3, 60}};
   for (auto [column, minutes] : charged) {
     SCOPED_TRACE(column);
@@ -313,12 +313,12 @@ TEST_F(StudyTest, FinishingEarlyChargesEveryBegunMinuteAndCollectsTheStoneWithou
     QVQueryWindow::HideWindowProc();
   }
   engine::Engine::RunFor(2.0);  // the clock counts down the shown time
-  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "2:3:2");
+  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "02:03:02");
   // Hidden for a while and shown again: the time went on meanwhile.
   s->gameObject()->SetActive(false);
   engine::Engine::RunFor(3.0);
   s->gameObject()->SetActive(true);
-  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "2:2:59");
+  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "02:02:59");
 
   Tap(Column(s, 3)->Find("OverBtn"));
   Confirm();
@@ -354,7 +354,7 @@ TEST_F(StudyTest, AMaterialIsPlacedTakenBackAndBegunWhileStudiesAreLeft) {
   EXPECT_EQ(owned(), "2");
   Tap(row->Find("OverBtn"));
   EXPECT_EQ(owned(), "1");
-  EXPECT_EQ(Text(Column(s, 1), "Pos/Studly/Tip2"), "3:00:00");
+  EXPECT_EQ(Text(Column(s, 1), "Pos/Studly/Tip2"), "03:00:00");
   Tap(row->Find("OverBtn1"));
   EXPECT_EQ(Popup(), "ACTIVITY_TITLE_550");
   Tap(Column(s, 1)->Find("CloseBtn"));
