@@ -102,7 +102,7 @@ void DevServer::SetActivityRules(DevActivityRules given) {
     const size_t ordinal = static_cast<size_t>(day.raidBattles) + 1;
     const int32_t price = ordinal <= rules->raidPrices.size() ? rules->raidPrices[ordinal - 1] : 0;
     if (price > 0) {
-      if (acc.game.crystal < price) return Refuse(req.id, "Not enough diamonds.");
+      if (acc.game.crystal < price) return Refuse(req.id, "Not enough crystals.");
       acc.game.crystal -= price;
     }
     day.fightingKing = ask.levelId;

@@ -211,7 +211,7 @@ void DevServer::InstallGuildHandlers() {
     if (w.GuildOf(acc.playerId)) return Refuse(req, "You are in a guild already.");
     if (name.empty() || std::any_of(w.guilds.begin(), w.guilds.end(), [&](auto& g) { return g.name == name; }))
       return Refuse(req, "That guild name cannot be used.");
-    if (acc.game.crystal < w.createCost) return Refuse(req, "Not enough diamonds.");
+    if (acc.game.crystal < w.createCost) return Refuse(req, "Not enough crystals.");
     acc.game.crystal -= w.createCost;
     for (DevGuild& g : w.guilds)
       std::erase_if(g.applicants, [&](const auto& a) { return a.playerId == acc.playerId; });

@@ -122,7 +122,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   const bool free = ask.type == 1 && o.wheel.countSurplus >= 1;
   if (!free) {
     std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, ask.type == 1 ? o.wheel.cost1 : o.wheel.cost100}});
-    if (!paid) return Refuse(req, "Not enough diamonds.");
+    if (!paid) return Refuse(req, "Not enough crystals.");
     frames.push_back(std::move(*paid));
   } else {
     o.wheel.countSurplus -= 1;

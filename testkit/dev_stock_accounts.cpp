@@ -269,6 +269,10 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
   m.msgStr = text;
   m.sendID = 0;
   m.recvID = recvId;
+  // Mail from the game itself still names its sender, as every mail does.
+  protocol::PlayerInfo& from = m.playerInfo.ensure();
+  from.name = "Vale Post";
+  from.iconUrl = "0";
   m.mailType = type;
   m.liveTime = 2 * 86400 - 1;
   m.award_state = 0;
@@ -748,12 +752,17 @@ protocol::DdGiftPackSC DevUnstartedGiftPacks() {
 }  // namespace
 
 void AddDevStockAccounts(DevServer& server) {
+  // The new trainers' stamina stands at their level's limit, not past it.
+  auto fullStamina = [&server](DevAccount& a) {
+    if (const int32_t max = server.economy().MaxAp(a.level); max > 0) a.pve.ap = a.pve.maxAp = max;
+  };
   DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
   tavik.modules.dayTask = 1;  // daily tasks open with his first main task's hand-in
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
   SampleCentre(tavik);
+  fullStamina(tavik);
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
@@ -769,6 +778,7 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.royal.season.remainingChallengeTimes = 3;
   quenra.royal.season.isSettlementTime = true;
   SampleCentre(quenra);
+  fullStamina(quenra);
   server.AddAccount(std::move(quenra));
 
   server.AddAccount(DevLongTimePlayer());

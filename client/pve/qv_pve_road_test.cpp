@@ -75,7 +75,7 @@ class PveServerRulesTest : public PveLevelTest {
 
 TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsAndStamina) {
   LogIn();
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 100);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 72);  // her level's full stamina
   OpenChapters();
   EXPECT_EQ(Chapter(110000012)->m_lockType, QVPveChapterItem::E_LOCK);
   QVInstancePrepareWindow* prepare = EnterChapter(kMossyHollow);
@@ -90,7 +90,7 @@ TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsA
   auto& store = *QVInstanceDataMgr::SharedInstance();
   EXPECT_EQ(store.GetLevelStarNum(kFirstLevel), 3);
   EXPECT_TRUE(store.IsLevelUnlock(30102));
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 94);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 66);
   // Opened again, the won level shows its three lit stars and the next one is open.
   ASSERT_TRUE(Tap(prepare->m_closeBtn.Get()));
   engine::Engine::RunFrame();
@@ -104,7 +104,7 @@ TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsA
 TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   // His creature at his level, which its experience may carry it past.
   LogIn([](testkit::DevAccount& acc) { acc.game.creatures.front().level = acc.level; });
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 100);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 72);  // her level's full stamina
   OpenChapters();
   // The first world's listed areas in order (the map areas are not listed).
   const auto& entries = QVPvePrePareWindow::GetInstance()->ChapterPanel()->Entries();
@@ -189,7 +189,7 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   EXPECT_TRUE(store.IsPassLevel(kFirstLevel));
   EXPECT_EQ(store.GetLevelStarNum(kFirstLevel), 3);
   EXPECT_TRUE(store.IsLevelUnlock(30102));
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 94);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 66);
 
   // What the battle side told the server: nobody lost, the team's states.
   const auto reports = dev.Account(pve_test::kAccount)->pve.reports;

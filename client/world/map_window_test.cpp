@@ -89,9 +89,10 @@ TEST_F(MapWindowTest, APointTappedOnTheWorldMapTeleportsAndTheSceneReplyClosesTh
   ASSERT_NE(uikit::TouchDriver::Press(w->m_WorldMapToggle->gameObject()), nullptr);
   ASSERT_TRUE(w->m_WorldPanel->activeSelf());
   EXPECT_FALSE(w->m_CurrentAreaPanel->activeSelf());
-  // Points: the current area, a recorded town, an unrecorded field; the
-  // child named "Lake" is not an area.
-  EXPECT_EQ(w->m_TransmitPointList.size(), 3u);
+  // Points: the five areas the picture places, the current one, a recorded
+  // town and an unrecorded field among them; the child named "Lake" is not
+  // an area.
+  EXPECT_EQ(w->m_TransmitPointList.size(), 5u);
   EXPECT_EQ(SpriteOf(Point(w, kField)), "self");
   EXPECT_EQ(SpriteOf(Point(w, kTown)), "via_poin1");
   EXPECT_EQ(SpriteOf(Point(w, kGrove)), "via_poin2");

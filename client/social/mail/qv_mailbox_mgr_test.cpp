@@ -96,7 +96,7 @@ TEST_F(MailboxTest, RowsStandNewestOnTopAndShowTheirTextsEscaped) {
   EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"C", "B [u]b", "A"}));
   EXPECT_EQ(TopRow()->transform().localPosition.y, -120);
   EXPECT_EQ(TopRow()->Find("Title/Date")->GetComponent<uikit::UILabel>()->text(), "Expires in 1 days");
-  EXPECT_EQ(TopRow()->Find("Title/Time")->GetComponent<uikit::UILabel>()->text(), "From ");  // no sender
+  EXPECT_EQ(TopRow()->Find("Title/Time")->GetComponent<uikit::UILabel>()->text(), "From Vale Post");
   EXPECT_EQ(TopRow()->Find("Title/Icon")->GetComponent<uikit::UISprite>()->spriteName(), "2");
 
   // Claiming the top mail takes it on the server and shows the list again.
