@@ -265,5 +265,14 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
   }
 }
 
+// A trainer who has bought none stands at his level's stamina limit (the
+// player table's), not past it.
+TEST_F(PlayerSeesTest, TheStaminaBarStandsAtTheLevelsLimit) {
+  InTheCity("quenra", "not-a-real-pw-2");  // level 12: a limit of 72
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel city = See();
+  EXPECT_TRUE(Reads(city, "Stamina: 72/72")) << Dump(city);
+}
+
 }  // namespace
 }  // namespace front
