@@ -25,8 +25,8 @@ class QVDataList {
 
   int32_t count() const { return static_cast<int32_t>(list.size()); }
 
-  T& Item(int32_t index) { return list.at(Checked(index)); }
-  const T& Item(int32_t index) const { return list.at(Checked(index)); }
+  T& Item(int32_t index) { return list[Checked(index)]; }
+  const T& Item(int32_t index) const { return list[Checked(index)]; }
   T& operator[](int32_t index) { return Item(index); }
   const T& operator[](int32_t index) const { return Item(index); }
 
