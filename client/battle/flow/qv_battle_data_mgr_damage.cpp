@@ -40,6 +40,16 @@ int32_t FaintedOnSide(const QVCharacterEntity* c) {
   return side ? static_cast<int32_t>(side->GetDeathEntitys().size()) : 0;
 }
 
+// Modes 112 to 117 in pairs (damage, then heal): the fainted creatures on the
+// target's side, on the attacker's, or on both.
+float FaintedForMode(int32_t mode, const QVCharacterEntity* attacker, const QVCharacterEntity* target) {
+  switch ((mode - 112) / 2) {
+    case 0: return static_cast<float>(FaintedOnSide(target));
+    case 1: return static_cast<float>(FaintedOnSide(attacker));
+    default: return static_cast<float>(FaintedOnSide(target) + FaintedOnSide(attacker));
+  }
+}
+
 // heal(x): current HP plus x rounded half to even, display updated, faint check on.
 void Heal(QVCharacterEntity* c, float x) {
   // A heal past any HP there can be (or not a number) is capped, not converted.
@@ -258,22 +268,14 @@ void QVBattleDataMgr::DisposeZSkill(QVAttackCntx& cntx, float& d) {
       break;
     case 112:
     case 114:
-    case 116: {
-      const int32_t n = mode == 112 ? FaintedOnSide(target)
-                        : mode == 114 ? FaintedOnSide(attacker)
-                                      : FaintedOnSide(target) + FaintedOnSide(attacker);
-      d += a0 * (static_cast<float>(n) * d);
+    case 116:
+      d += a0 * (FaintedForMode(mode, attacker, target) * d);
       break;
-    }
     case 113:
     case 115:
-    case 117: {
-      const int32_t n = mode == 113 ? FaintedOnSide(target)
-                        : mode == 115 ? FaintedOnSide(attacker)
-                                      : FaintedOnSide(target) + FaintedOnSide(attacker);
-      Heal(attacker, a0 * (static_cast<float>(n) * d));
+    case 117:
+      Heal(attacker, a0 * (FaintedForMode(mode, attacker, target) * d));
       break;
-    }
     case 118:
       if (statGap() > 0) d += a0 * (statGap() * d);
       break;

@@ -57,7 +57,7 @@ engine::Handle<T> Part(GO* root, std::string_view path) {
   return qvui::Part<T>(root, path, kOwner);
 }
 engine::Handle<GO> Node(GO* root, std::string_view path) { return qvui::Child(root, path, kOwner); }
-void Bind(GO* root, std::string_view path, std::function<void()> fn) { qvui::OnClick(root, path, kOwner, std::move(fn)); }
+constexpr QVFriendButtons Bind{kOwner};
 using qvui::Show;
 using qvui::SetText;
 using qvui::Shown;

@@ -24,6 +24,10 @@ engine::Handle<engine::GameObject> QVFriendItem::m_friendSeleteItem;
 engine::Handle<engine::GameObject> QVWaitReceiveItem::m_staCurrSelectedItem;
 engine::Handle<engine::GameObject> QVWaitRequestItem::m_CannelSeleteItem;
 
+void QVFriendButtons::operator()(engine::GameObject* root, std::string_view path, std::function<void()> fn) const {
+  qvui::OnClick(root, path, owner, std::move(fn));
+}
+
 namespace {
 
 constexpr int32_t kRefuse = 5206, kConfirm = 5207, kDelete = 5208, kGive = 5209,
@@ -31,10 +35,7 @@ constexpr int32_t kRefuse = 5206, kConfirm = 5207, kDelete = 5208, kGive = 5209,
 constexpr int32_t kFriendFightLevel = 12;
 
 constexpr const char* kOwner = "friend row";
-
-void Bind(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
-  qvui::OnClick(root, path, kOwner, std::move(fn));
-}
+constexpr QVFriendButtons Bind{kOwner};
 using qvui::SetText;
 
 void SetPortrait(const engine::Handle<uikit::UISprite>& sprite, const std::string& name, bool pixelPerfect) {

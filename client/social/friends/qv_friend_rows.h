@@ -7,11 +7,20 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
+
+// The friends windows' buttons: a tap on the button at `path` under the root
+// runs the action; a missing button is logged under the owner's name.
+struct QVFriendButtons {
+  const char* owner;
+  void operator()(engine::GameObject* root, std::string_view path, std::function<void()> fn) const;
+};
 
 enum class FriendsShowStates { E_Default = 0, E_PhyPowerStates = 1, E_DeleteStates = 2 };
 
