@@ -18,12 +18,13 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "platform/engine/log.h"
+#include "client/core/qv_install_record.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
 
-const char kRouteOwner = 0;
 constexpr int kSwitches = static_cast<int>(ProtocolId::E_ACTIVITY_SWITCH_7140);
 constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
@@ -40,44 +41,43 @@ TempleTable& Temple() {
   return listener;
 }
 
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
 void QVActivitiesArea::Install() {
+  QVInstallRecord& record = Record();
   SafariRankItem::RegisterKind();
-  QVLocalActivityDataMgr::InstallLoader();
-  QVUISystem* ui = QVUISystem::Instance();
-  if (!QVActivityMgr::Instance()) ui->CreateUIMgr<QVActivityMgr>();
-  if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
-  if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
+  QVLocalActivityDataMgr::InstallLoader(record);
+  QVMakeUIMgr<QVActivityMgr>(record);
+  QVMakeUIMgr<QVFourkingsMgr>(record);
+  QVMakeUIMgr<QVActivityIngMgr>(record);
 
-
-  QVReplyRoutes::Add(kSwitches, &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(kSwitches, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::ActSwitchSC>();
     if (QVReplyRoutes::Decode(frame, *msg, "QVLocalActivityDataMgr", "activity switches"))
       Store()->SetActivitySwitchInfo(std::move(msg));
   });
-  QVReplyRoutes::Add(kWelfare, &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(kWelfare, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::ZqflDisposerInfoSC>();
     if (QVReplyRoutes::Decode(frame, *msg, "QVLocalActivityDataMgr", "periodic-welfare offer"))
       Store()->SetZqflDisposerInfoSC(std::move(msg));
   });
 
   QVActivityRepliesPart::Install();
-  QVSignInPassPart::Install();
-  QVClientEvents::Add(&Temple());
+  record.Did(&QVActivityRepliesPart::Uninstall);
+  QVSignInPassPart::Install(record);
+  record.Listener(&Temple());
   QVPopupsPart::Install();
+  record.Did(&QVPopupsPart::Uninstall);
   QVOffersPart::Install();
+  record.Did(&QVOffersPart::Uninstall);
   // The activity windows, as the areas below open them.
-  QVActivityScreens::Install(&QVActivitiesAreaScreens::Instance());
+  record.Provider<QVActivityScreens>(&QVActivitiesAreaScreens::Instance());
 }
 
-void QVActivitiesArea::Uninstall() {
-  QVActivityScreens::Install(nullptr);
-  QVOffersPart::Uninstall();
-  QVClientEvents::Remove(&Temple());
-  QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
-  QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
-  QVSignInPassPart::Uninstall();
-  QVPopupsPart::Uninstall();
-  QVActivityRepliesPart::Uninstall();
-}
+void QVActivitiesArea::Uninstall() { Record().Undo(); }

@@ -19,8 +19,8 @@ QVLocalActivityDataMgr* QVLocalActivityDataMgr::Instance() {
 
 void QVLocalActivityDataMgr::ResetForTests() { Slot().reset(); }
 
-void QVLocalActivityDataMgr::InstallLoader() {
-  QVConfigLoad::SetLoader(kLoadStep, [] { Instance()->LoadLoaclActivityData(); });
+void QVLocalActivityDataMgr::InstallLoader(QVInstallRecord& record) {
+  QVConfigLoad::SetLoader(record, kLoadStep, [] { Instance()->LoadLoaclActivityData(); });
 }
 
 void QVLocalActivityDataMgr::LoadLoaclActivityData() {

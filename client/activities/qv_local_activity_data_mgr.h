@@ -13,6 +13,8 @@
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
+class QVInstallRecord;
+
 class QVLocalActivityDataMgr {
  public:
   // The activity kinds the server switches on and off (ActSwitchInfo.type).
@@ -36,7 +38,7 @@ class QVLocalActivityDataMgr {
   static QVLocalActivityDataMgr* Instance();
   static void ResetForTests();
   // Makes LoadLoaclActivityData the config load's step 16.
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
 
   // Reads the table file into a fresh table; throws QVConfigLoadError, the
   // table in use then staying as it was.

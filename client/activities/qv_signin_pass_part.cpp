@@ -3,6 +3,7 @@
 #include "client/activities/qv_regn_mgr.h"
 #include "client/core/qv_client_events.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ RegnTable& Table() {
 
 }  // namespace
 
-void QVSignInPassPart::Install() {
-  QVUISystem* ui = QVUISystem::Instance();
-  if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
-  QVClientEvents::Add(&Table());
+void QVSignInPassPart::Install(QVInstallRecord& record) {
+  QVMakeUIMgr<QVRegnMgr>(record);
+  record.Listener(&Table());
 }
-
-void QVSignInPassPart::Uninstall() { QVClientEvents::Remove(&Table()); }

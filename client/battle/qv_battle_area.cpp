@@ -13,6 +13,7 @@
 #include "client/battle/state/qv_skill_info.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_client_events.h"
+#include "client/core/qv_install_record.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_query_window.h"
@@ -29,18 +30,23 @@ SkillNameEvents& SkillEvents() {
   return listener;
 }
 
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
 void QVBattleArea::Install() {
-  QVClientEvents::Add(&SkillEvents());
+  QVInstallRecord& record = Record();
+  record.Listener(&SkillEvents());
   QVSkillDataMgr::InstallLoader();
+  record.Did(&QVSkillDataMgr::UninstallLoader);
   QVBattleDataMgr::InstallReplyRoutes();
+  record.Did(&QVBattleDataMgr::UninstallReplyRoutes);
   QVMarqueeWindow::InstallReplyRoutes();
+  record.Did(&QVMarqueeWindow::UninstallReplyRoutes);
 }
 
-void QVBattleArea::Uninstall() {
-  QVMarqueeWindow::UninstallReplyRoutes();
-  QVBattleDataMgr::UninstallReplyRoutes();
-  QVSkillDataMgr::UninstallLoader();
-  QVClientEvents::Remove(&SkillEvents());
-}
+void QVBattleArea::Uninstall() { Record().Undo(); }

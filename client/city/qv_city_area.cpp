@@ -26,6 +26,7 @@
 #include "client/shop/qv_mystical_shop.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -38,8 +39,13 @@ CityEvents& Events() {
   return listener;
 }
 
-const int kOwner = 0;
 constexpr int32_t kMysticalShop = 1221, kHeroState = 6508, kActSwitch = 7140;
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
 
 bool BattleRunning() {
   QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
@@ -50,14 +56,14 @@ void OnScreen(void (QVCityMainScreen::*fn)()) {
   if (QVCityMainScreen* city = QVCityMainScreen::Get()) (city->*fn)();
 }
 
-void InstallRoutes() {
-  QVReplyRoutes::Add(kMysticalShop, &kOwner, [](const QVReplyFrame& frame) {
+void InstallRoutes(QVInstallRecord& record) {
+  record.Route(kMysticalShop, [](const QVReplyFrame& frame) {
     protocol::GetBlackMarketStateSC msg;
     if (!QVReplyRoutes::Decode(frame, msg, "QVCityArea", "mystical shop state")) return;
     QVMysticalShopData::GetInstance()->GetMysticalRemainTime(msg.remaining);
     if (msg.remaining >= 1 && !BattleRunning()) OnScreen(&QVCityMainScreen::CountDownMysticalShopTime);
   });
-  QVReplyRoutes::Add(kHeroState, &kOwner, [](const QVReplyFrame& frame) {
+  record.Route(kHeroState, [](const QVReplyFrame& frame) {
     protocol::HeroGetStateSC msg;
     if (!QVReplyRoutes::Decode(frame, msg, "QVCityArea", "reward state")) return;
     QVGetHeroData* hero = QVGetHeroData::GetInstance();
@@ -67,30 +73,33 @@ void InstallRoutes() {
   });
   // The activity store takes the switches first (its area installs before
   // this one); the screen then redraws its entries from the store.
-  QVReplyRoutes::Add(kActSwitch, &kOwner, [](const QVReplyFrame&) {
+  record.Route(kActSwitch, [](const QVReplyFrame&) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get())
       city->CheckAcitityBtns(QVLocalActivityDataMgr::Instance()->GetActivitySwitchInfo().get());
   });
 }
 
-void InstallHooks() {
-  QVScreens::Install(&QVCityScreens::Instance());
-  QVTaskScreens::Install(&QVCityTaskScreens::Instance());
-  QVPlayerScreens::Install(&QVCityPlayerScreens::Instance());
-  QVBattleResultModes::Install(&QVCityBattleResults::Instance());
-
-
-  QVClientEvents::Add(&Events());
+void InstallHooks(QVInstallRecord& record) {
+  record.Provider<QVScreens>(&QVCityScreens::Instance());
+  record.Provider<QVTaskScreens>(&QVCityTaskScreens::Instance());
+  record.Provider<QVPlayerScreens>(&QVCityPlayerScreens::Instance());
+  record.Provider<QVBattleResultModes>(&QVCityBattleResults::Instance());
+  record.Listener(&Events());
 }
 
 }  // namespace
 
 void QVCityArea::Install() {
-  InstallRoutes();
-  InstallHooks();
+  QVInstallRecord& record = Record();
+  // Back at the login screen, and at Uninstall, the city's stores start again.
+  record.Did(&QVCityArea::Release);
+  InstallRoutes(record);
+  InstallHooks(record);
   QVTaskPart::Install();
+  record.Did(&QVTaskPart::Uninstall);
   QVTutorialPart::Install();
-  QVProfilePart::Install();
+  record.Did(&QVTutorialPart::Uninstall);
+  QVProfilePart::Install(record);
   QVUIButtonFold::RegisterKind();
   engine::Debug::Trace("city: the city screen, its currency bar and routes installed");
 }
@@ -103,14 +112,4 @@ void QVCityArea::Release() {
   QVMineralData::GetInstance()->Reset();
 }
 
-void QVCityArea::Uninstall() {
-  QVClientEvents::Remove(&Events());
-  for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
-  QVScreens::Install(nullptr);
-  QVTaskScreens::Install(nullptr);
-  QVPlayerScreens::Install(nullptr);
-  QVBattleResultModes::Install(nullptr);
-  QVTutorialPart::Uninstall();
-  QVTaskPart::Uninstall();
-  Release();
-}
+void QVCityArea::Uninstall() { Record().Undo(); }

@@ -3,11 +3,9 @@
 #include "client/city/qv_show_elf.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
-void QVProfilePart::Install() {
-  QVUISystem* ui = QVUISystem::Instance();
-  if (!dynamic_cast<QVShowElfMgr*>(ui->GetUIMgr(QVShowElf::kUIName))) {
-    if (!ui->CreateUIMgr<QVShowElfMgr>()) engine::Debug::LogError("QVProfilePart: the UI system refused the creature detail");
-  }
+void QVProfilePart::Install(QVInstallRecord& record) {
+  QVMakeUIMgr<QVShowElfMgr>(record);
   engine::Debug::Trace("city: the mount pages, the skin screen, the profile windows and the creature detail installed");
 }

@@ -1,5 +1,7 @@
 #include "client/config/qv_config_load.h"
 
+#include "client/core/qv_install_record.h"
+
 #include "client/config/qv_local_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
@@ -139,6 +141,16 @@ void QVConfigLoad::SetLoader(int number, std::function<void()> run) {
     return;
   }
   MutableSteps()[static_cast<size_t>(number - 1)].run = std::move(run);
+}
+
+void QVConfigLoad::SetLoader(QVInstallRecord& record, int number, std::function<void()> run) {
+  if (number < 1 || number > kStepCount || !run) {
+    SetLoader(number, std::move(run));  // logs the refusal
+    return;
+  }
+  std::function<void()> standing = Steps()[static_cast<size_t>(number - 1)].run;
+  SetLoader(number, std::move(run));
+  record.Did([number, standing = std::move(standing)] { SetLoader(number, standing); });
 }
 
 QVConfigLoadResult QVConfigLoad::RunSteps() {

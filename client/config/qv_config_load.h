@@ -68,6 +68,8 @@ struct QVConfigTables {
   static QVConfigTables& Instance();
 };
 
+class QVInstallRecord;
+
 class QVConfigLoad {
  public:
   static constexpr int kStepCount = 18;
@@ -85,6 +87,9 @@ class QVConfigLoad {
   // Replaces the loader of step `number` (1 to 18); others are refused
   // (logged).
   static void SetLoader(int number, std::function<void()> run);
+  // The same under an install record: its Undo puts back the loader that
+  // stood before.
+  static void SetLoader(QVInstallRecord& record, int number, std::function<void()> run);
 
   // Runs every step in order, stopping at the first that throws.
   static QVConfigLoadResult RunSteps();

@@ -18,6 +18,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -66,6 +67,12 @@ QVCharacterDataMgr* QVCharacterDataMgr::SharedInstance() {
 void QVCharacterDataMgr::ResetForTests() { Slot().reset(); }
 
 namespace {
+
+// The load step Install replaced, put back by Uninstall.
+QVInstallRecord& LoaderRecord() {
+  static QVInstallRecord record;
+  return record;
+}
 const char kRouteOwner = 0;  // the store's reply routes
 }  // namespace
 
@@ -73,7 +80,7 @@ void QVCharacterDataMgr::Install() {
   auto battleSource = std::make_shared<QVCreatureBattleSource>();
   QVBattleCreatureSource::Install(battleSource);
   QVBattleTeamSource::Install(battleSource);
-  QVConfigLoad::SetLoader(kSpeciesLoadStep, [] {
+  QVConfigLoad::SetLoader(LoaderRecord(), kSpeciesLoadStep, [] {
     SharedInstance()->LoadLocalCharacterData();
     QVCharacterExchangeData::GetInstance()->LoadTables();
   });
@@ -115,6 +122,7 @@ void QVCharacterDataMgr::Uninstall() {
   QVBattleCreatureSource::Install(nullptr);
   QVBattleTeamSource::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
+  LoaderRecord().Undo();
 }
 
 // ---- owned creatures ----

@@ -26,14 +26,21 @@
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
 // The creature centre, the learning machine and the exchange window, and the
 // heroes window's way to the full growth view.
-void InstallCreatureCentre() {
-  ElfCenterMgr::Install();
-  QVLearningMachine::Install();
+void InstallCreatureCentre(QVInstallRecord& record) {
+  ElfCenterMgr::Install(record);
+  QVLearningMachine::Install(record);
+}
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
 }
 
 }  // namespace
@@ -45,14 +52,13 @@ void QVCreaturesArea::Install() {
   QVBondKinds::Register();
   qv_property::RegisterKinds();
 
+  QVInstallRecord& record = Record();
   QVCharacterDataMgr::Install();
-  QVTeamScreens::Install();
-  InstallCreatureCentre();
+  record.Did(&QVCharacterDataMgr::Uninstall);
+  QVTeamScreens::Install(record);
+  InstallCreatureCentre(record);
   // The creature windows, as the areas below open them.
-  QVCreatureScreens::Install(&QVCreaturesAreaScreens::Instance());
+  record.Provider<QVCreatureScreens>(&QVCreaturesAreaScreens::Instance());
 }
 
-void QVCreaturesArea::Uninstall() {
-  QVCreatureScreens::Install(nullptr);
-  QVCharacterDataMgr::Uninstall();
-}
+void QVCreaturesArea::Uninstall() { Record().Undo(); }

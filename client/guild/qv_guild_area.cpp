@@ -21,10 +21,11 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "platform/engine/component_registry.h"
+#include "client/core/qv_install_record.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
-const char kRouteOwner = 0;
 constexpr int32_t kOwnGuild = static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000);
 
 template <class T>
@@ -32,14 +33,13 @@ void Kind(const char* name) {
   if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
 }
 
-template <class T>
-void Manager(const char* uiName) {
-  QVUISystem* ui = QVUISystem::Instance();
-  if (dynamic_cast<T*>(ui->GetUIMgr(uiName))) return;
-  ui->CreateUIMgr<T>();
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
 }
 
-void InstallWindows() {
+void InstallWindows(QVInstallRecord& record) {
   Kind<QVGuildRun>("QVGuildRun");
   Kind<QVGuildLogsRun>("QVGuildLogsRun");
   Kind<QVGuildHeadPortraitRun>("QVGuildHeadPortraitRun");
@@ -60,35 +60,29 @@ void InstallWindows() {
   Kind<UnionPrayPanel>("UnionPrayPanel");
   Kind<UnionPrayItem>("UnionPrayItem");
   Kind<UnionPrayRewardItem>("UnionPrayRewardItem");
-  Manager<QVGuildMgr>("QVGuild");
-  Manager<QVGuildRankMgr>("QVGuildRank");
-  Manager<QVGuildApplicationMgr>("QVGuildApplication");
-  Manager<QVGuildGxRankMgr>("QVGuildGxRank");
-  Manager<QVGuildFruittreeMgr>("QVGuildFruittree");
+  QVMakeUIMgr<QVGuildMgr>(record);
+  QVMakeUIMgr<QVGuildRankMgr>(record);
+  QVMakeUIMgr<QVGuildApplicationMgr>(record);
+  QVMakeUIMgr<QVGuildGxRankMgr>(record);
+  QVMakeUIMgr<QVGuildFruittreeMgr>(record);
   // The own guild record, after the player record took its name.
-  QVReplyRoutes::Add(kOwnGuild, &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(kOwnGuild, [](const QVReplyFrame& frame) {
     protocol::AllianceInfo info;
     if (QVReplyRoutes::Decode(frame, info, "UnionDataLogic", "own guild record"))
       UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
   });
 }
 
-void UninstallWindows() {
-  QVReplyRoutes::Remove(kOwnGuild, &kRouteOwner);
-}
-
 }  // namespace
 
 void QVGuildArea::Install() {
-  InstallWindows();
+  QVInstallRecord& record = Record();
+  InstallWindows(record);
   // The own guild record listens from the start-up: the login's 9000 must find it.
   UnionDataLogic::Instance();
+  record.Made("UnionDataLogic", &UnionDataLogic::Release);
   // The guild window, as the areas below open it.
-  QVGuildScreens::Install(&QVGuildAreaScreens::Instance());
+  record.Provider<QVGuildScreens>(&QVGuildAreaScreens::Instance());
 }
 
-void QVGuildArea::Uninstall() {
-  QVGuildScreens::Install(nullptr);
-  UnionDataLogic::Release();
-  UninstallWindows();
-}
+void QVGuildArea::Uninstall() { Record().Undo(); }

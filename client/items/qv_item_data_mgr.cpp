@@ -47,9 +47,9 @@ QVItemDataMgr* QVItemDataMgr::SharedInstance() {
   return self;
 }
 
-void QVItemDataMgr::InstallLoader() {
+void QVItemDataMgr::InstallLoader(QVInstallRecord& record) {
   constexpr int kItemLoadStep = 2;
-  QVConfigLoad::SetLoader(kItemLoadStep, [] { SharedInstance()->LoadLocalItemsData(); });
+  QVConfigLoad::SetLoader(record, kItemLoadStep, [] { SharedInstance()->LoadLocalItemsData(); });
 }
 
 void QVItemDataMgr::LoadLocalItemsData() { LoadLocalItemInfo(); }

@@ -18,6 +18,8 @@
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
+class QVInstallRecord;
+
 class QVItemDataMgr {
  public:
   using Entry = std::shared_ptr<protocol::ItemMsg>;
@@ -48,7 +50,7 @@ class QVItemDataMgr {
 
   static constexpr const char* kItemFile = "/Xml/RC2/items.pb";
   // Takes the item table's step of the config load.
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
   // The config load's step: the catalogue.
   void LoadLocalItemsData();
   // Reads the item table; in a multi-language build the names and

@@ -1,16 +1,26 @@
 #include "client/items/qv_items_area.h"
 
+#include "client/core/qv_install_record.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items/qv_item_table_view.h"
 
-void QVItemsArea::Install() {
-  QVItemDataMgr::InstallLoader();
-  QVItemDataMgr::InstallReplyRoutes();
-  // The areas below read the item and drop tables through the item view.
-  QVItemView::Install(&QVItemTableView::Instance());
+namespace {
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
 }
 
-void QVItemsArea::Uninstall() {
-  QVItemView::Install(nullptr);
-  QVItemDataMgr::UninstallReplyRoutes();
+}  // namespace
+
+void QVItemsArea::Install() {
+  QVInstallRecord& record = Record();
+  QVItemDataMgr::InstallLoader(record);
+  QVItemDataMgr::InstallReplyRoutes();
+  record.Did(&QVItemDataMgr::UninstallReplyRoutes);
+  // The areas below read the item and drop tables through the item view.
+  record.Provider<QVItemView>(&QVItemTableView::Instance());
 }
+
+void QVItemsArea::Uninstall() { Record().Undo(); }

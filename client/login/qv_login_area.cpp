@@ -6,6 +6,17 @@
 #include "client/login/qv_login_scene.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
+#include "client/core/qv_install_record.h"
+
+namespace {
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
+}  // namespace
 
 void QVLoginArea::Install() {
   // The account server comes from the platform configuration, never from here.
@@ -14,8 +25,7 @@ void QVLoginArea::Install() {
     if (!scene->Open())
       engine::Debug::LogError(std::string("client start-up: the login layout \"") + QVLoginScene::kAsset + "\" is missing");
   });
+  Record().Did([] { engine::SceneManager::UnregisterScene(QVAppManager::GetLoginWindowSceneName()); });
 }
 
-void QVLoginArea::Uninstall() {
-  engine::SceneManager::UnregisterScene(QVAppManager::GetLoginWindowSceneName());
-}
+void QVLoginArea::Uninstall() { Record().Undo(); }

@@ -18,6 +18,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/channel_sdk.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -43,14 +44,20 @@ PlayerRecordEvents& RecordEvents() {
 
 // The player's record, tables and gates: their replies, their config load
 // steps and the player view of the areas below.
+// The load steps the bridge replaced, put back by its Uninstall.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 void InstallPlayerArea() {
   QVPlayer::InstallReplyRoutes();
   QVPlayerDataRoutes::Install();
   QVFunctionOpen::InstallReplyRoutes();
-  QVFunctionOpen::InstallLoader();
-  QVTaskDataMgr::InstallLoader();
-  QVUserDataMgr::InstallLoader();
-  QVStoryChatDataMgr::InstallLoader();
+  QVFunctionOpen::InstallLoader(Record());
+  QVTaskDataMgr::InstallLoader(Record());
+  QVUserDataMgr::InstallLoader(Record());
+  QVStoryChatDataMgr::InstallLoader(Record());
 
   QVPlayerView::Install(&QVPlayerRecordView::Instance());
 
@@ -66,6 +73,7 @@ void QVAppBridge::Uninstall() {
   QVReplyRoutes::Reset();
   QVPlayerView::Install(nullptr);
   QVClientEvents::Remove(&RecordEvents());
+  Record().Undo();
 }
 
 // ---- channel SDK callbacks ----

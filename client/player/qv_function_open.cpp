@@ -171,7 +171,9 @@ void QVFunctionOpen::LoadFunctionOpenData() {
   QVFunctionOpenDataMgr::GetInstance()->SetFunctionSystemList(std::move(list));
 }
 
-void QVFunctionOpen::InstallLoader() { QVConfigLoad::SetLoader(kFunctionOpenLoadStep, &LoadFunctionOpenData); }
+void QVFunctionOpen::InstallLoader(QVInstallRecord& record) {
+  QVConfigLoad::SetLoader(record, kFunctionOpenLoadStep, &LoadFunctionOpenData);
+}
 
 void QVFunctionOpen::InstallReplyRoutes() {
   // The application manager runs these on success only; a failure shows the server's text.

@@ -9,6 +9,8 @@
 
 #include "generated/protocol/messages.h"
 
+class QVInstallRecord;
+
 class QVFunctionOpen {
  public:
   enum SystemType : int {
@@ -79,7 +81,7 @@ class QVFunctionOpen {
   // QVConfigLoadError; the rows held stay).
   static void LoadFunctionOpenData();
   // The config load's feature-table step and the module replies.
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
   static void InstallReplyRoutes();
   static void ResetForTests();
 

@@ -1,6 +1,7 @@
 #include "client/player/qv_player_area.h"
 
 #include "client/core/qv_client_events.h"
+#include "client/core/qv_install_record.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
 
@@ -16,12 +17,14 @@ BackpackEvents& Events() {
   return listener;
 }
 
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
-void QVPlayerArea::Install() {
-  QVClientEvents::Add(&Events());
-}
+void QVPlayerArea::Install() { Record().Listener(&Events()); }
 
-void QVPlayerArea::Uninstall() {
-  QVClientEvents::Remove(&Events());
-}
+void QVPlayerArea::Uninstall() { Record().Undo(); }

@@ -30,8 +30,8 @@ void QVStoryChatDataMgr::LoadLocalQuestData() {
   Lines() = std::move(lines);
 }
 
-void QVStoryChatDataMgr::InstallLoader() {
-  QVConfigLoad::SetLoader(kLoadStep, [] { SharedInstance()->LoadLocalQuestData(); });
+void QVStoryChatDataMgr::InstallLoader(QVInstallRecord& record) {
+  QVConfigLoad::SetLoader(record, kLoadStep, [] { SharedInstance()->LoadLocalQuestData(); });
 }
 
 void QVStoryChatDataMgr::ChangeChatContentToFake() {

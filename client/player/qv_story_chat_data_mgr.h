@@ -11,6 +11,8 @@
 
 #include "generated/config/records.h"
 
+class QVInstallRecord;
+
 class QVStoryChatDataMgr {
  public:
   static constexpr const char* kFile = "/Xml/RC2/storyChat.pb";
@@ -21,7 +23,7 @@ class QVStoryChatDataMgr {
   // Reads the table (throws QVConfigLoadError; the lines held stay); on a
   // multi-language channel each text is its localised key.
   void LoadLocalQuestData();
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
   void ChangeChatContentToFake();
 
   std::vector<std::string> GetDialogContent(int32_t chatId) const;

@@ -26,8 +26,8 @@ void QVTaskDataMgr::LoadLocalData() {
   QVConfigTables::Instance().quests = m_questCntx;
 }
 
-void QVTaskDataMgr::InstallLoader() {
-  QVConfigLoad::SetLoader(kLoadStep, [] { SharedInstance()->LoadLocalData(); });
+void QVTaskDataMgr::InstallLoader(QVInstallRecord& record) {
+  QVConfigLoad::SetLoader(record, kLoadStep, [] { SharedInstance()->LoadLocalData(); });
 }
 
 void QVTaskDataMgr::ReloadModels() {

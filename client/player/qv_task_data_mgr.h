@@ -13,6 +13,8 @@
 #include "client/config/qv_model_manager.h"
 #include "generated/config/records.h"
 
+class QVInstallRecord;
+
 class QVTaskDataMgr {
  public:
   static constexpr const char* kFile = "/Xml/RC2/allQuest.pb";
@@ -23,7 +25,7 @@ class QVTaskDataMgr {
   // Reads the file (throws QVConfigLoadError; what was held stays), then
   // rebuilds the task models.
   void LoadLocalData();
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
   void ChangeQuestConentToFake();
 
   const std::vector<LocalDataProto::QVLocalTaskInfo>& GetTaskInfoList() const { return m_questCntx->m_taskList; }

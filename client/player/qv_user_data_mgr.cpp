@@ -64,8 +64,8 @@ void QVUserDataMgr::SetLocalData(std::shared_ptr<const LocalDataProto::QVLocalUs
   m_LocalRoyalSDDataInfo = data->m_royalSDDataList;
 }
 
-void QVUserDataMgr::InstallLoader() {
-  QVConfigLoad::SetLoader(kLoadStep, [] { SharedInstance()->LoadLocalData(); });
+void QVUserDataMgr::InstallLoader(QVInstallRecord& record) {
+  QVConfigLoad::SetLoader(record, kLoadStep, [] { SharedInstance()->LoadLocalData(); });
 }
 
 template <class Row>

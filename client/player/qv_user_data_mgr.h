@@ -11,6 +11,8 @@
 
 #include "generated/config/records.h"
 
+class QVInstallRecord;
+
 class QVUserDataMgr {
  public:
   static constexpr int32_t CST_MAX_USER_ACCOUNT_LV = 100;
@@ -25,7 +27,7 @@ class QVUserDataMgr {
   // Keeps the lists of a decoded file.
   void SetLocalData(std::shared_ptr<const LocalDataProto::QVLocalUserData> data);
   // Makes the config load's step read the file into this manager.
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
   // The managers above that take lists of the file (the skills barred from
   // some PvP modes) are handed each load's record, in the order added. One
   // hand-on per owner (any address): adding again replaces it.

@@ -83,7 +83,7 @@ QVDefendCrystalMgr* QVDefendCrystalMgr::Instance() {
   return Slot().get();
 }
 
-void QVDefendCrystalMgr::ResetForTests() {
+void QVDefendCrystalMgr::Release() {
   if (Slot()) Slot()->Destroy();
   Slot().reset();
 }

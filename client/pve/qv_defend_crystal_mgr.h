@@ -41,8 +41,9 @@ class QVDefendCrystalMgr {
   using MinePtr = std::shared_ptr<protocol::Mine>;
 
   static QVDefendCrystalMgr* Instance();
-  // Forgets the instance and its subscription (tests).
-  static void ResetForTests();
+  // Takes the shared manager and its subscription down (the next Instance()
+  // makes it again).
+  static void Release();
 
   // Once at start-up: takes the mine team, subscribes to the replies and
   // asks for the mine list when a game session exists (logged otherwise).

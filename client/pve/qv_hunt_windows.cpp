@@ -22,6 +22,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -226,16 +227,13 @@ class WindowMgr final : public QVBaseUIMgr {
 };
 
 template <class W>
-void InstallWindow() {
-  QVUISystem* ui = QVUISystem::Instance();
-  if (!ui || dynamic_cast<WindowMgr<W>*>(ui->GetUIMgr(W::kUIName))) return;
-  if (!ui->template CreateUIMgr<WindowMgr<W>>())
-    engine::Debug::LogError(std::string(W::kUIName) + ": the UI system refused the manager");
+void InstallWindow(QVInstallRecord& record) {
+  QVMakeUIMgr<WindowMgr<W>>(record);
 }
 
 }  // namespace
 
-void CanDetectWin::Install() { InstallWindow<CanDetectWin>(); }
+void CanDetectWin::Install(QVInstallRecord& record) { InstallWindow<CanDetectWin>(record); }
 
 void CanDetectWin::Awake() {
   engine::GameObject* go = gameObject();
@@ -378,7 +376,7 @@ void BeastItem::UseBtnClick() {
   QVUISystem::Instance()->DelUI(BeastFind::kUIName);
 }
 
-void BeastFind::Install() { InstallWindow<BeastFind>(); }
+void BeastFind::Install(QVInstallRecord& record) { InstallWindow<BeastFind>(record); }
 
 void BeastFind::Awake() {
   engine::GameObject* go = gameObject();
@@ -431,7 +429,7 @@ std::vector<BeastItem*> BeastFind::Entries() const {
   return out;
 }
 
-void BeastCompound::Install() { InstallWindow<BeastCompound>(); }
+void BeastCompound::Install(QVInstallRecord& record) { InstallWindow<BeastCompound>(record); }
 
 void BeastCompound::Awake() {
   engine::GameObject* go = gameObject();

@@ -19,6 +19,8 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
+class QVInstallRecord;
+
 class HaveNumItem;
 class HuntDetectItemSolt;
 
@@ -89,7 +91,7 @@ class CanDetectWin : public engine::Component {
   static constexpr std::int32_t kHuntingZone = 110001099;
   static constexpr float kRigStep = 2000.0f;
   // The window's manager, which puts this component on the window it opens.
-  static void Install();
+  static void Install(QVInstallRecord& record);
   static CanDetectWin* Instance() { return s_instance; }
 
   void Init(const protocol::GetHuntSC& hunt);
@@ -156,7 +158,7 @@ class BeastFind : public engine::Component {
  public:
   ENGINE_CLONEABLE(BeastFind)
   static constexpr const char* kUIName = "QVBeastDetect";
-  static void Install();
+  static void Install(QVInstallRecord& record);
   void Init();
   void Reset();
   std::vector<BeastItem*> Entries() const;
@@ -182,7 +184,7 @@ class BeastCompound : public engine::Component {
   static constexpr const char* kUIName = "QVBeastCompound";
   static constexpr const char* kEffectAsset = "Effects/UI/VX_Eff_UIEff_VxHunterUI_ItemCombine";
   static constexpr float kRefreshDelay = 0.5f;
-  static void Install();
+  static void Install(QVInstallRecord& record);
   static BeastCompound* Instance() { return s_instance; }
   void Init();
   void Reset();

@@ -13,11 +13,11 @@
 #include "client/pve/qv_hunt_windows.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "platform/engine/log.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
 constexpr std::int32_t E_GET_AP_DATA_9101 = 9101;
-const char kRouteOwner = 0;
 
 // The crystal mine's manager is set up when the application manager wakes.
 struct MineAtLaunch : QVClientEvents {
@@ -56,30 +56,33 @@ class InstanceRecords final : public QVPveView {
 };
 const InstanceRecords kRecords;
 
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
 void QVPveArea::Install() {
+  QVInstallRecord& record = Record();
   // A dropped item on the battlefield opens the item windows' pick-up window.
   QVInstanceDataMgr::InstallReplyRoutes();
+  record.Did(&QVInstanceDataMgr::UninstallReplyRoutes);
   // The stamina figure until the currency bar takes the reply over.
-  QVReplyRoutes::Add(E_GET_AP_DATA_9101, &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(E_GET_AP_DATA_9101, [](const QVReplyFrame& frame) {
     protocol::GetActionPowerSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "PvE", "stamina")) QVPlayer::sharedInstance()->SetAp(msg.power);
   });
-  QVPveView::Install(&kRecords);
-  QVClientEvents::Add(&Launch());
-  CanDetectWin::Install();
-  BeastFind::Install();
-  BeastCompound::Install();
+  record.Provider<QVPveView>(&kRecords);
+  // The mine's manager, made at launch, is this area's to take down.
+  record.Made("QVDefendCrystalMgr", &QVDefendCrystalMgr::Release);
+  record.Listener(&Launch());
+  CanDetectWin::Install(record);
+  BeastFind::Install(record);
+  BeastCompound::Install(record);
   // The PvE windows, as the areas below open them.
-  QVPveScreens::Install(&QVPveAreaScreens::Instance());
+  record.Provider<QVPveScreens>(&QVPveAreaScreens::Instance());
 }
 
-void QVPveArea::Uninstall() {
-  QVPveScreens::Install(nullptr);
-  QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
-  QVInstanceDataMgr::UninstallReplyRoutes();
-  QVPveView::Install(nullptr);
-  QVClientEvents::Remove(&Launch());
-  QVDefendCrystalMgr::ResetForTests();
-}
+void QVPveArea::Uninstall() { Record().Undo(); }

@@ -12,6 +12,7 @@
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -24,27 +25,31 @@ PvpEvents& Events() {
   return listener;
 }
 
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
 void QVPvpArea::Install() {
+  QVInstallRecord& record = Record();
   QVCharacterShowItem::RegisterKind();
   QVUIRoyalRank::RegisterKind();
   QVUIRoyalSettlement::RegisterKind();
   QVPvpExplain::RegisterKind();
   QVRealPvpDataMgr::Install();
+  record.Did(&QVRealPvpDataMgr::Uninstall);
   QVRoyalPvpEntityMgr::RegisterKind();
-  QVArenaMgr::Install();
-  QVJdlsWindowMgr::Install();
+  QVArenaMgr::Install(record);
+  QVJdlsWindowMgr::Install(record);
   // The gym contest's store goes with the login's data release; its replies stay.
   QVPVPRoadMuseumDataMgr::InstallReplies();
-  QVClientEvents::Add(&Events());
+  record.Did(&QVPVPRoadMuseumDataMgr::UninstallReplies);
+  record.Listener(&Events());
   // The PvP's windows as the areas below it open them.
-  QVPvpScreens::Install(&QVPvpAreaScreens::Instance());
+  record.Provider<QVPvpScreens>(&QVPvpAreaScreens::Instance());
 }
 
-void QVPvpArea::Uninstall() {
-  QVPvpScreens::Install(nullptr);
-  QVClientEvents::Remove(&Events());
-  QVPVPRoadMuseumDataMgr::UninstallReplies();
-  QVRealPvpDataMgr::Uninstall();
-}
+void QVPvpArea::Uninstall() { Record().Undo(); }

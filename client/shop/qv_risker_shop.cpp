@@ -66,8 +66,8 @@ QVRiskerShopDataMgr* QVRiskerShopDataMgr::SharedInstance() {
   return &mgr;
 }
 
-void QVRiskerShopDataMgr::InstallLoader() {
-  QVConfigLoad::SetLoader(6, [] { SharedInstance()->LoadRiskerShopData(); });
+void QVRiskerShopDataMgr::InstallLoader(QVInstallRecord& record) {
+  QVConfigLoad::SetLoader(record, 6, [] { SharedInstance()->LoadRiskerShopData(); });
 }
 
 void QVRiskerShopDataMgr::LoadRiskerShopData() {

@@ -24,13 +24,15 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
+class QVInstallRecord;
+
 // The refreshing-shop table (one row per shop level) and the shop level in
 // force at each refresh ordinal.
 class QVRiskerShopDataMgr {
  public:
   static QVRiskerShopDataMgr* SharedInstance();
   // Takes the table's step of the config load.
-  static void InstallLoader();
+  static void InstallLoader(QVInstallRecord& record);
 
   // Reads the table; throws the config load's error and then keeps the rows it had.
   void LoadRiskerShopData();

@@ -28,6 +28,8 @@
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
+#include "client/core/qv_install_record.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -35,21 +37,25 @@ using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
 using qvui::T;
 
-const char kRouteOwner = 0;
-
 int Id(ProtocolId id) { return static_cast<int>(id); }
 
 void Tip(const std::string& text) { QVQueryWindow::ShowQueryWindow(T("TIP"), text, T("CONFIRM"), "", nullptr, nullptr, true); }
 
-void InstallRoutes() {
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
+void InstallRoutes(QVInstallRecord& record) {
   // The mall data is asked once the player's data has arrived.
-  QVReplyRoutes::Add(Id(ProtocolId::E_READ_PLAYER_ALL_DATA_1005), &kRouteOwner, [](const QVReplyFrame&) {
+  record.Route(Id(ProtocolId::E_READ_PLAYER_ALL_DATA_1005), [](const QVReplyFrame&) {
     protocol::MallInfoCS ask;
     ask.goodIdPlatform = QVPlatformDataMgr::SharedInstance()->GetGoodIdPlatform();
     HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), ask, true);
   });
   // The mall's month-card pages name the goods the card buttons buy.
-  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), [](const QVReplyFrame& frame) {
     protocol::MallInfoSC mall;
     if (!QVReplyRoutes::Decode(frame, mall, "QVShopArea", "mall data")) return;
     for (const protocol::MallPageModel& p : mall.pageList) {
@@ -59,7 +65,7 @@ void InstallRoutes() {
     }
   });
   // The payment the statistics service saw start ends with what it brought.
-  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), [](const QVReplyFrame& frame) {
     protocol::PrepaidSC paid;
     if (!QVReplyRoutes::Decode(frame, paid, "QVShopArea", "recharge notice") || paid.crystal < 1) return;
     QVStatisticsSdk::PayFinish(1, "获得水晶:" + std::to_string(paid.crystal));
@@ -67,17 +73,17 @@ void InstallRoutes() {
   });
   // Goods credited without a tip of their own (1804 alone) put the paid
   // order's note away; a credit tip has already taken its place otherwise.
-  QVReplyRoutes::Add(Id(ProtocolId::E_PURCHASE_NOTIFY_1804), &kRouteOwner, [](const QVReplyFrame&) {
+  record.Route(Id(ProtocolId::E_PURCHASE_NOTIFY_1804), [](const QVReplyFrame&) {
     QVQueryWindow* note = QVQueryWindow::m_self;
     if (note && note->gameObject()->activeSelf() && note->m_content &&
         note->m_content->text() == T(QVAndroidSdkMgr::kChargingWaitTip))
       QVQueryWindow::HideWindowProc();
   });
-  QVReplyRoutes::Add(Id(ProtocolId::E_FIRST_PAY_MSG_7108), &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(Id(ProtocolId::E_FIRST_PAY_MSG_7108), [](const QVReplyFrame& frame) {
     protocol::FristPayEventSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "QVShopArea", "first-pay state")) QVFirstRechargeData::GetInstance()->SetFirstPay(msg);
   });
-  QVReplyRoutes::Add(Id(ProtocolId::E_GET_TIRED_DATA_9102), &kRouteOwner, [](const QVReplyFrame& frame) {
+  record.Route(Id(ProtocolId::E_GET_TIRED_DATA_9102), [](const QVReplyFrame& frame) {
     protocol::RecoverFatigueSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "QVShopArea", "stamina recovery"))
       QVGetTiredData::GetInstance()->SetTiredRemainTime(msg.remainingRecoverTime);
@@ -109,37 +115,27 @@ QVReplyTable& Notices() {
 }
 
 // The item shops: the refreshing-shop table's loader and the go-to styles.
-void InstallItemShops() {
-  QVRiskerShopDataMgr::InstallLoader();
-  QVUISystem* ui = QVUISystem::Instance();
-  if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
-  if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
-  if (!QVLotteryResultMgr::Instance()) ui->CreateUIMgr<QVLotteryResultMgr>();
-  if (!dynamic_cast<QVLightTowerMgr*>(ui->GetUIMgr(QVLightTowerMgr::kUIName))) ui->CreateUIMgr<QVLightTowerMgr>();
+void InstallItemShops(QVInstallRecord& record) {
+  QVRiskerShopDataMgr::InstallLoader(record);
+  QVMakeUIMgr<QVluckWheelMgr>(record);
+  QVMakeUIMgr<QVLightTempleMgr>(record);
+  QVMakeUIMgr<QVLotteryResultMgr>(record);
+  QVMakeUIMgr<QVLightTowerMgr>(record);
 }
 
 }  // namespace
 
 void QVShopArea::Install() {
-  QVUISystem* ui = QVUISystem::Instance();
-  if (!QVShopMgr::Instance()) ui->CreateUIMgr<QVShopMgr>();
-  if (!dynamic_cast<QVRunUIMgr<QVRechargeRankRun>*>(ui->GetUIMgr(QVRechargeRankRun::kUIName)))
-    ui->CreateUIMgr<QVRunUIMgr<QVRechargeRankRun>>();
-  if (!dynamic_cast<QVRunUIMgr<QVRechargeShopRun>*>(ui->GetUIMgr(QVRechargeShopRun::kUIName)))
-    ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
-  InstallRoutes();
+  QVInstallRecord& record = Record();
+  QVMakeUIMgr<QVShopMgr>(record);
+  QVMakeUIMgr<QVRunUIMgr<QVRechargeRankRun>>(record);
+  QVMakeUIMgr<QVRunUIMgr<QVRechargeShopRun>>(record);
+  InstallRoutes(record);
   Notices().Listen();  // for the process
-  InstallItemShops();
+  record.Did([] { Notices().Stop(); });
+  InstallItemShops(record);
   // The shop's windows as the areas below it open them.
-  QVShopScreens::Install(&QVShopAreaScreens::Instance());
+  record.Provider<QVShopScreens>(&QVShopAreaScreens::Instance());
 }
 
-void QVShopArea::Uninstall() {
-  QVShopScreens::Install(nullptr);
-  Notices().Stop();
-  for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100,
-                        ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
-                        ProtocolId::E_PURCHASE_NOTIFY_1804, ProtocolId::E_FIRST_PAY_MSG_7108,
-                        ProtocolId::E_GET_TIRED_DATA_9102})
-    QVReplyRoutes::Remove(Id(id), &kRouteOwner);
-}
+void QVShopArea::Uninstall() { Record().Undo(); }

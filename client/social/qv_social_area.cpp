@@ -8,6 +8,7 @@
 #include "client/social/friends/qv_friend_data_manager.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/mail/qv_mailbox_mgr.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -24,17 +25,22 @@ SocialEvents& Events() {
   return listener;
 }
 
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
 void QVSocialArea::Install() {
+  QVInstallRecord& record = Record();
   QVChattingDataMgr::InstallReplyRoutes();
+  record.Did(&QVChattingDataMgr::UninstallReplyRoutes);
   QVFriendDataManager::InstallReplyRoutes();
-  QVMailboxMgr::Install();
-  QVClientEvents::Add(&Events());
+  record.Did(&QVFriendDataManager::UninstallReplyRoutes);
+  QVMailboxMgr::Install(record);
+  record.Listener(&Events());
 }
 
-void QVSocialArea::Uninstall() {
-  QVFriendDataManager::UninstallReplyRoutes();
-  QVChattingDataMgr::UninstallReplyRoutes();
-  QVClientEvents::Remove(&Events());
-}
+void QVSocialArea::Uninstall() { Record().Undo(); }

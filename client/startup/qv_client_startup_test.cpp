@@ -106,6 +106,8 @@
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/ui/qv_reply_table.h"
+#include "client/core/qv_install_record.h"
+#include "client/config/qv_config_load.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/application.h"
@@ -675,11 +677,24 @@ TEST(ClientStartupReplies, TheScanFindsAStoreThatListensFromItsConstructor) {
   EXPECT_FALSE(assembly_scan::SameSite(*sites.begin(), "/src/qv/client/garden/qv_seed_mgr.cpp", "void QVSeedMgr::Take()"));
 }
 
-// The scenes and component kinds registered now.
+// What stands in every registry now: scenes, component kinds, each load
+// step's loader (by its type), the UI managers an area made (a feature's
+// placeholder is the UI system's own), the shared instances made under an
+// install record, the notice tables listening and the client event listeners.
 std::set<std::string> Registrations() {
   std::set<std::string> names;
   for (const std::string& scene : engine::SceneManager::SceneNames()) names.insert("scene " + scene);
   for (const std::string& kind : engine::ComponentRegistry::Kinds()) names.insert("kind " + kind);
+  for (const QVConfigLoad::Step& step : QVConfigLoad::Steps())
+    names.insert("loader of step " + std::to_string(step.number) + ": " + step.run.target_type().name());
+  QVUISystem* ui = QVUISystem::Instance();
+  for (const auto& [name, mgr] : ui->uiMgrs)
+    if (!ui->IsPlaceholderMgr(name)) names.insert("UI manager " + name);
+  std::map<std::string, int> made;
+  for (const std::string& name : QVInstallRecord::MadeSingletons()) names.insert("made " + name + " #" + std::to_string(++made[name]));
+  for (const QVReplySite& site : QVReplyTable::StandingSites())
+    names.insert("notice table of " + site.function + " in " + std::filesystem::path(site.file).filename().string());
+  names.insert("client event listeners: " + std::to_string(QVClientEvents::ListenerCount()));
   return names;
 }
 
@@ -689,6 +704,8 @@ std::set<std::string> Registrations() {
 TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInstall) {
   engine::Engine::Reset();
   events::Messenger::Reset();
+  QVUISystem::Instance()->ResetForTests();
+  QVConfigLoad::ResetForTests();
   const std::map<std::string, bool> before = SeamSnapshot();
   const std::set<std::string> registeredBefore = Registrations();
   QVClientStartup::Install();
@@ -718,7 +735,9 @@ TEST(ClientStartupUninstall, LeavesEverySeamRouteSceneAndKindAsItStoodBeforeInst
 }
 
 // Each area's Uninstall undoes its own Install, with the areas below it in
-// place: seams, routes, scenes and kinds stand as they stood before it.
+// place: seams, routes, providers, scenes, kinds, loaders, the UI managers and
+// shared instances it made, notice tables and listeners stand as they stood
+// before it.
 TEST(ClientStartupUninstall, EachAreaUndoesExactlyWhatItsInstallDid) {
   const std::vector<std::string> areas = QVClientStartup::AreaNames();
   ASSERT_GT(areas.size(), 10u);
@@ -726,6 +745,9 @@ TEST(ClientStartupUninstall, EachAreaUndoesExactlyWhatItsInstallDid) {
     SCOPED_TRACE(areas[i]);
     engine::Engine::Reset();
     events::Messenger::Reset();
+    // No manager or loader left by an earlier case hides one this area leaves.
+    QVUISystem::Instance()->ResetForTests();
+    QVConfigLoad::ResetForTests();
     QVAppBridge::Install();
     for (size_t j = 0; j < i; ++j) QVClientStartup::InstallArea(j);
     const std::map<std::string, bool> before = SeamSnapshot();
@@ -740,9 +762,9 @@ TEST(ClientStartupUninstall, EachAreaUndoesExactlyWhatItsInstallDid) {
 
     ExpectSameSeams(before, after, areas[i] + "'s Uninstall");
     for (const std::string& name : registeredAfter)
-      EXPECT_TRUE(registeredBefore.count(name)) << name << " stays registered after its Uninstall";
+      EXPECT_TRUE(registeredBefore.count(name)) << name << " stays after its Uninstall";
     for (const std::string& name : registeredBefore)
-      EXPECT_TRUE(registeredAfter.count(name)) << name << " is unregistered by its Uninstall";
+      EXPECT_TRUE(registeredAfter.count(name)) << name << " is taken by its Uninstall";
   }
 }
 

@@ -6,6 +6,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_client_events.h"
+#include "client/core/qv_install_record.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "platform/engine/log.h"
@@ -43,6 +44,12 @@ struct FirstBattleMoments : QVClientEvents {
 FirstBattleMoments& Listener() {
   static FirstBattleMoments listener;
   return listener;
+}
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
 }
 
 }  // namespace
@@ -86,10 +93,6 @@ void QVFirstBattle::BackToLogin() {
   engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
 }
 
-void QVFirstBattle::Install() {
-  QVClientEvents::Add(&Listener());
-}
+void QVFirstBattle::Install() { Record().Listener(&Listener()); }
 
-void QVFirstBattle::Uninstall() {
-  QVClientEvents::Remove(&Listener());
-}
+void QVFirstBattle::Uninstall() { Record().Undo(); }

@@ -11,6 +11,7 @@
 #include "client/ui/qv_ui_window_services.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/world_kinds.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -22,12 +23,21 @@ const std::function<void()>& ConfigTablesStep() {
   return configTables;
 }
 
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
+}
+
 }  // namespace
 
 void QVUiArea::Install() {
+  QVInstallRecord& record = Record();
   // The common windows serve the layers below as their window services.
   QVWaitingWindow::ForgetPendingRequests();
-  QVWindowServices::Install(&QVUIWindowServices::Instance());
+  record.Did(&QVWaitingWindow::ForgetPendingRequests);
+  record.Provider<QVWindowServices>(&QVUIWindowServices::Instance());
 
   // Every component kind a window layout names, registered before any window
   // opens rather than by the first window of each area.
@@ -39,14 +49,10 @@ void QVUiArea::Install() {
   // system then reads its own tables and runs the loads the feature areas hook
   // in (sign-in, activities, the creature centre), as the step's name says.
   ConfigTablesStep();  // taken before the step is replaced
-  QVConfigLoad::SetLoader(kUiTablesStep, [] {
+  QVConfigLoad::SetLoader(record, kUiTablesStep, [] {
     ConfigTablesStep()();
     if (QVUISystem* ui = QVUISystem::Instance()) ui->LoadXmlData();
   });
 }
 
-void QVUiArea::Uninstall() {
-  QVWindowServices::Install(nullptr);
-  QVWaitingWindow::ForgetPendingRequests();
-  QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());
-}
+void QVUiArea::Uninstall() { Record().Undo(); }

@@ -78,6 +78,16 @@ bool QVUISystem::RegisterUIMgr(std::unique_ptr<QVBaseUIMgr> mgr) {
   return true;
 }
 
+void QVUISystem::RemoveUIMgr(std::string_view uiName) {
+  auto it = uiMgrs.find(uiName);
+  if (it == uiMgrs.end()) return;
+  QVBaseUIMgr* old = it->second;
+  uiMgrs.erase(it);
+  std::erase_if(ownedMgrs_, [old](const std::unique_ptr<QVBaseUIMgr>& m) { return m.get() == old; });
+  if (placeholdersMade_) CreateFeatureMgrs();
+  SyncFeatureMgrFields();
+}
+
 QVBaseUIMgr* QVUISystem::GetUIMgr(std::string_view uiName) const {
   auto it = uiMgrs.find(uiName);
   return it == uiMgrs.end() ? nullptr : it->second;
@@ -245,6 +255,7 @@ void QVUISystem::ResetData() {
 void QVUISystem::ResetForTests() {
   uiMgrs.clear();
   ownedMgrs_.clear();
+  placeholdersMade_ = false;
   SyncFeatureMgrFields();
   uiObjs.clear();
   TipObj.clear();

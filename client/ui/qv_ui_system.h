@@ -94,6 +94,9 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   }
   bool RegisterUIMgr(std::unique_ptr<QVBaseUIMgr> mgr);
   QVBaseUIMgr* GetUIMgr(std::string_view uiName) const;
+  // Takes back the manager under the name (a feature's placeholder returns
+  // once Init has made the placeholders); an unknown name does nothing.
+  void RemoveUIMgr(std::string_view uiName);
 
   // Whether the manager under the name is Init's stand-in for a missing feature.
   bool IsPlaceholderMgr(std::string_view uiName) const;
@@ -246,4 +249,5 @@ class QVUISystem : public QVSingleton<QVUISystem> {
 
   std::vector<std::unique_ptr<QVBaseUIMgr>> ownedMgrs_;
   bool subscribed_ = false;
+  bool placeholdersMade_ = false;
 };

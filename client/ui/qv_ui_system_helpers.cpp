@@ -273,6 +273,7 @@ class QVPlaceholderUIMgr final : public QVBaseUIMgr {
 }  // namespace
 
 void QVUISystem::CreateFeatureMgrs() {
+  placeholdersMade_ = true;
   for (const FeatureMgr& f : kFeatureMgrs)
     if (!GetUIMgr(f.uiName)) RegisterUIMgr(std::make_unique<QVPlaceholderUIMgr>(f.uiName));
 }

@@ -19,6 +19,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_map_view.h"
 #include "client/world/qv_world_hooks.h"
+#include "client/core/qv_install_record.h"
 
 namespace {
 
@@ -42,8 +43,14 @@ WorldEvents& Events() {
 // The map view of the areas below: the creature windows' way to the map, the
 // loading window, and the trainer and creature models the login and the
 // windows show.
-void InstallCreatureWays() {
-  QVMapView::Install(&QVWorldMapView::Instance());
+void InstallCreatureWays(QVInstallRecord& record) {
+  record.Provider<QVMapView>(&QVWorldMapView::Instance());
+}
+
+// What this area's Install put in place, for its Uninstall to take back.
+QVInstallRecord& Record() {
+  static QVInstallRecord record;
+  return record;
 }
 
 }  // namespace
@@ -51,19 +58,16 @@ void InstallCreatureWays() {
 void QVWorldArea::Install() {
   QVEntityAppearence::RegisterLayoutKinds();
   QVMapManager::RegisterKind();
+  QVInstallRecord& record = Record();
   QVWorldHooks::Install();
-  QVClientEvents::Add(&Events());
-  InstallCreatureWays();
+  record.Did(&QVWorldHooks::Uninstall);
+  record.Listener(&Events());
+  InstallCreatureWays(record);
   QVSceneDataMgr::InstallReplies();
+  record.Did(&QVSceneDataMgr::UninstallReplies);
   // The map windows, as the areas below open them.
-  QVWorldScreens::Install(&QVWorldAreaScreens::Instance());
+  record.Provider<QVWorldScreens>(&QVWorldAreaScreens::Instance());
 }
 
 // The scene hooks go whole with the world's own.
-void QVWorldArea::Uninstall() {
-  QVWorldScreens::Install(nullptr);
-  QVSceneDataMgr::UninstallReplies();
-  QVClientEvents::Remove(&Events());
-  QVMapView::Install(nullptr);
-  QVWorldHooks::Uninstall();
-}
+void QVWorldArea::Uninstall() { Record().Undo(); }

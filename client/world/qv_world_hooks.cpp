@@ -17,10 +17,17 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/game_object.h"
+#include "client/core/qv_install_record.h"
 
 namespace QVWorldHooks {
 
 namespace {
+
+// The load step Install replaced, put back by Uninstall.
+QVInstallRecord& LoaderRecord() {
+  static QVInstallRecord record;
+  return record;
+}
 
 // Whether Install registered the skill preview's scene, to take it back.
 bool& PreviewSceneRegistered() {
@@ -47,13 +54,14 @@ void Install() {
     QVSkillActionReviewMgr::RegisterScene();
     PreviewSceneRegistered() = true;
   }
-  QVConfigLoad::SetLoader(14, &QVSceneDataMgr::LoadSceneTable);
+  QVConfigLoad::SetLoader(LoaderRecord(), 14, &QVSceneDataMgr::LoadSceneTable);
 }
 
 void Uninstall() {
   QVReplyRoutes::RemoveOwner(&kIncenseOwner);
   if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
   PreviewSceneRegistered() = false;
+  LoaderRecord().Undo();
 }
 
 }  // namespace QVWorldHooks

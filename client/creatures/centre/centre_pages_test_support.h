@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/qv_install_record.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
@@ -88,7 +89,7 @@ class CentrePagesTest : public CentreDevTest {
     });
     StartAndLogIn([] {
       QVPlayerView::Install(&QVPlayerRecordView::Instance());
-    }, [] { ElfCenterMgr::Install(); });
+    }, [] { { QVInstallRecord record; ElfCenterMgr::Install(record); } });
     mgr = ElfCenterMgr::Get();
     ASSERT_NE(mgr, nullptr);
   }

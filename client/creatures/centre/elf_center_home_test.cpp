@@ -2,6 +2,7 @@
 // dev server: the index rows (and their wrap-around as the list scrolls), the
 // detail panel, the where button, the finder's area rows and travel.
 
+#include "client/core/qv_install_record.h"
 #include "client/creatures/centre/centre_index_test_support.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_elf_center_home_find_run.h"
@@ -12,7 +13,7 @@ namespace {
 class HomesTest : public CentreIndexTest {
  protected:
   void Open() {
-    ElfCenterMgr::Install();
+    { QVInstallRecord record; ElfCenterMgr::Install(record); }
     mgr = ElfCenterMgr::Get();
     ASSERT_NE(mgr, nullptr);
     QVUISystem::Instance()->ShowUI("ElfCenter");

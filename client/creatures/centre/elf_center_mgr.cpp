@@ -33,6 +33,7 @@
 #include "platform/uikit/markup.h"
 #include "platform/uikit/text_format.h"
 #include "platform/uikit/touch.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -376,10 +377,9 @@ ElfCenterMgr::~ElfCenterMgr() {
   if (m_listening) events::Messenger::RemoveListener<>(QVMacro::CST_UPDATE_TEAM_FORMATION, this);
 }
 
-void ElfCenterMgr::Install() {
+void ElfCenterMgr::Install(QVInstallRecord& record) {
   qv_property::RegisterKinds();
-  if (Get()) return;
-  if (!UI().CreateUIMgr<ElfCenterMgr>()) engine::Debug::LogError("ElfCenterMgr: the UI system refused the manager");
+  QVMakeUIMgr<ElfCenterMgr>(record);
 }
 
 ElfCenterMgr* ElfCenterMgr::Get() { return dynamic_cast<ElfCenterMgr*>(UI().GetUIMgr(ElfCenter::UIName())); }

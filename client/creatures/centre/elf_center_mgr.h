@@ -28,6 +28,8 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
+class QVInstallRecord;
+
 class QVEndlessScrollView;
 class ElfHomeIndex;
 
@@ -86,7 +88,7 @@ class ElfCenterMgr : public QVBaseUIMgr {
   ElfCenterMgr();
   ~ElfCenterMgr() override;
   // Registers the manager with the UI system in place of its placeholder.
-  static void Install();
+  static void Install(QVInstallRecord& record);
   static ElfCenterMgr* Get();
 
   void Init() override;

@@ -2,6 +2,7 @@
 // lineup slots and dialogs through the touch driver, replies through the
 // client's own routes, delayed redraws on the virtual clock.
 
+#include "client/core/qv_install_record.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 
 #include <unistd.h>
@@ -132,7 +133,7 @@ class CentreTest : public CentreDevTest {
         [this] {
           QVPlayerView::Install(&QVPlayerRecordView::Instance());
         },
-        [] { ElfCenterMgr::Install(); });
+        [] { { QVInstallRecord record; ElfCenterMgr::Install(record); } });
     mgr = ElfCenterMgr::Get();
     ASSERT_NE(mgr, nullptr);
   }

@@ -28,6 +28,7 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_wrap_content.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -169,11 +170,7 @@ class QVLearningMachineMgr final : public QVBaseUIMgr {
 
 }  // namespace
 
-void QVLearningMachine::Install() {
-  if (dynamic_cast<QVLearningMachineMgr*>(QVUISystem::Instance()->GetUIMgr(UIName()))) return;
-  if (!QVUISystem::Instance()->CreateUIMgr<QVLearningMachineMgr>())
-    engine::Debug::LogError("QVLearningMachine: the UI system refused the manager");
-}
+void QVLearningMachine::Install(QVInstallRecord& record) { QVMakeUIMgr<QVLearningMachineMgr>(record); }
 
 void QVLearningMachine::Bind(engine::GameObject* go, std::function<void(engine::GameObject*)> click) {
   if (go) qvui::OnClick(go, std::move(click));

@@ -23,6 +23,8 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
+class QVInstallRecord;
+
 class ElfHomeIndex;
 
 class QVLearningMachine : public engine::Component {
@@ -34,7 +36,7 @@ class QVLearningMachine : public engine::Component {
   static constexpr int kObjs = 32, kLabels = 25;
 
   // Registers the window's manager with the UI system in place of its placeholder.
-  static void Install();
+  static void Install(QVInstallRecord& record);
 
   void OnLMachineResp(const protocol::GetPetIllustrationsSC& msg);
   void OnClickCloseBtn();

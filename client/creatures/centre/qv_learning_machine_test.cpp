@@ -2,6 +2,7 @@
 // categories, folds and go buttons, the study items with their skill facts,
 // learners and search, and the creature tab, all through touches.
 
+#include "client/core/qv_install_record.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 
 #include "client/battle/state/qv_skill_data_mgr.h"
@@ -25,7 +26,7 @@ class LearningMachineTest : public CentreIndexTest {
                                       {"STUDY_BOX", "Study Box"},
                                       {"NEW_TIP_LV2", "20"}});
     uikit::Localization::set_language("test");
-    QVLearningMachine::Install();
+    { QVInstallRecord record; QVLearningMachine::Install(record); }
 
     auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
     auto item = [&](int32_t id, const char* name, int32_t quality) {

@@ -3,6 +3,7 @@
 // team icons tapped, the held-item button and the close and challenge
 // buttons pressed; saves reach the dev server on loopback.
 
+#include "client/core/qv_install_record.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 
 #include "client/config/qv_config_load.h"
@@ -27,7 +28,7 @@ class FormationScreen : public TeamScreensTest {
     QVUISystem::Instance()->ResetForTests();
     engine::GameObject* child = QVUIWindowMgr::SharedInstance()->gameObject()->Find("Camera/ChildRoot");
     QVUISystem::Instance()->Init(child);
-    QVTeamScreens::Install();
+    { QVInstallRecord record; QVTeamScreens::Install(record); }
     QVUISystem::Instance()->m_bResp = true;
     uikit::Localization::Set("test", {{"ACTIVITY_TITLE_567", "Only & creatures"},
                                       {"ELEMENT_TYPE_EX_10", "water"},

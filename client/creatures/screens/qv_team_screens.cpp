@@ -6,12 +6,13 @@
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace QVTeamScreens {
 
-void Install() {
+void Install(QVInstallRecord& record) {
   QVCreatureWidgetKinds::Register();
-  if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
+  QVMakeUIMgr<QVEnterGameUIMgr>(record);
 }
 
 }  // namespace QVTeamScreens

@@ -1,7 +1,10 @@
 #pragma once
+
+class QVInstallRecord;
+
 // Start-up of the team screens: the formation screen's manager under its UI
 // name. Main thread only.
 
 namespace QVTeamScreens {
-void Install();
+void Install(QVInstallRecord& record);
 }

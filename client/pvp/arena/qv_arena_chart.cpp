@@ -27,6 +27,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_widget.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ QVArenaChartMgr* QVArenaChartMgr::Instance() {
   return ui ? dynamic_cast<QVArenaChartMgr*>(ui->GetUIMgr(kUIName)) : nullptr;
 }
 
-void QVArenaChartMgr::Install() {
-  if (!Instance() && !UI()->CreateUIMgr<QVArenaChartMgr>())
-    engine::Debug::LogError("QVArenaChartMgr: the UI system refused the manager");
-}
+void QVArenaChartMgr::Install(QVInstallRecord& record) { QVMakeUIMgr<QVArenaChartMgr>(record); }
 
 QVArenaChartMgr::ChartList* QVArenaChartMgr::ListOf(int style) {
   switch (style) {

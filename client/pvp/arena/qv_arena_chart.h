@@ -21,6 +21,8 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
 
+class QVInstallRecord;
+
 // ArenaChartData's slots as the leaderboards use them:
 //   XnlDate_1 ranking, _2 player id, _3 name, _4 level, _5 score, _6 fighting
 //   capacity, _8 icon sprite, _9 creatures got, _10 creatures in all, _14
@@ -52,7 +54,7 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   QVArenaChartMgr();
   ~QVArenaChartMgr() override;
   static QVArenaChartMgr* Instance();
-  static void Install();
+  static void Install(QVInstallRecord& record);
 
   void Init() override;
   void Close() override;

@@ -37,6 +37,7 @@
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_layout.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 // Field slots of the config layer's rival and record holders:
 //   ArenaPeopleXmlData: XmlData_1 playerId, _2 name, _3 level, _4 iconUrl,
@@ -248,13 +249,10 @@ QVArenaMgr* QVArenaMgr::Instance() {
   return ui ? dynamic_cast<QVArenaMgr*>(ui->GetUIMgr(kUIName)) : nullptr;
 }
 
-void QVArenaMgr::Install() {
-  QVUISystem* ui = UI();
-  if (!Instance()) {
-    if (!ui->CreateUIMgr<QVArenaMgr>()) engine::Debug::LogError("QVArenaMgr: the UI system refused the manager");
-  }
-  QVArenaChartMgr::Install();
-  if (!QVArenaRewardMgr::Instance() && !ui->CreateUIMgr<QVArenaRewardMgr>()) engine::Debug::LogError("QVArenaMgr: the UI system refused the reward manager");
+void QVArenaMgr::Install(QVInstallRecord& record) {
+  QVMakeUIMgr<QVArenaMgr>(record);
+  QVArenaChartMgr::Install(record);
+  QVMakeUIMgr<QVArenaRewardMgr>(record);
 }
 
 const ArenaXml* QVArenaMgr::LevelRow(int key) const {

@@ -28,6 +28,8 @@
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_widget.h"
 
+class QVInstallRecord;
+
 // Slots of the nine values of ArenaXmlData, in the record's order.
 struct ArenaInfo {
   enum : int {
@@ -96,7 +98,7 @@ class QVArenaMgr : public QVBaseUIMgr {
   static QVArenaMgr* Instance();
   // Registers the arena's managers (chart, rewards) with the UI system. Once
   // at start-up.
-  static void Install();
+  static void Install(QVInstallRecord& record);
 
   void Init() override;
   void Close() override;

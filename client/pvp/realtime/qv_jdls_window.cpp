@@ -32,6 +32,7 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ void QVJdlsWindowMgr::Init() {
   if (!window->GetComponent<QVJdlsWindowRun>()) window->AddComponent<QVJdlsWindowRun>();
 }
 
-void QVJdlsWindowMgr::Install() {
-  QVUISystem* ui = QVUISystem::Instance();
-  if (ui->GetUIMgr(QVJdlsWindowRun::kUIName) && !ui->IsPlaceholderMgr(QVJdlsWindowRun::kUIName)) return;
-  if (!ui->CreateUIMgr<QVJdlsWindowMgr>()) engine::Debug::LogError("QVJdlsWindowMgr: the UI system refused the manager");
-}
+void QVJdlsWindowMgr::Install(QVInstallRecord& record) { QVMakeUIMgr<QVJdlsWindowMgr>(record); }
 
 QVJdlsWindowRun::Tier QVJdlsWindowRun::TierOf(int32_t wins) {
   if (wins >= 10) return {"A", "Jdls_reward_03", 19};

@@ -18,6 +18,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 
+class QVInstallRecord;
+
 namespace uikit {
 class UILabel;
 class UISprite;
@@ -31,7 +33,7 @@ class QVJdlsWindowMgr : public QVBaseUIMgr {
   QVJdlsWindowMgr() : QVBaseUIMgr("QVJdlsWindow") {}
   void Init() override;
   // Registers the manager with the UI system (once).
-  static void Install();
+  static void Install(QVInstallRecord& record);
 };
 
 class QVJdlsWindowRun : public engine::Component {

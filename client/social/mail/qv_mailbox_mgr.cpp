@@ -22,6 +22,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "client/ui/qv_ui_mgr_record.h"
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::QVProtocol;
@@ -87,11 +88,7 @@ QVMailboxMgr::QVMailboxMgr() : QVBaseUIMgr("QVMailbox") {}
 
 QVMailboxMgr::~QVMailboxMgr() = default;
 
-void QVMailboxMgr::Install() {
-  if (dynamic_cast<QVMailboxMgr*>(UI().GetUIMgr(QVMailbox::UIName()))) return;
-  if (!UI().CreateUIMgr<QVMailboxMgr>())
-    engine::Debug::LogError("QVMailboxMgr: the UI system refused the mailbox manager");
-}
+void QVMailboxMgr::Install(QVInstallRecord& record) { QVMakeUIMgr<QVMailboxMgr>(record); }
 
 void QVMailboxMgr::Init() {
   m_replies.When([this] { return UI().m_bResp; })

@@ -20,6 +20,8 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
+class QVInstallRecord;
+
 // A mail as the mailbox keeps it (the holder of client/config); a mail
 // without a sender record has no name and no icon.
 MailboxDate MailboxDateFrom(const protocol::MailMsg& mail);
@@ -43,7 +45,7 @@ class QVMailboxMgr : public QVBaseUIMgr {
   QVMailboxMgr();
   ~QVMailboxMgr() override;
   // Registers the manager with the UI system (in place of its placeholder).
-  static void Install();
+  static void Install(QVInstallRecord& record);
 
   void Init() override;
   void Close() override;

@@ -1,4 +1,5 @@
 // The mailbox driven by touches against the dev server's mail.
+#include "client/core/qv_install_record.h"
 #include "client/social/mail/qv_mailbox_mgr.h"
 
 #include <map>
@@ -25,7 +26,7 @@ class MailboxTest : public SocialDevTest {
     QVUISystem* ui = QVUISystem::Instance();
     ui->Init(windows->gameObject()->Find("Camera/ChildRoot"));
     ui->m_bResp = true;
-    QVMailboxMgr::Install();
+    { QVInstallRecord record; QVMailboxMgr::Install(record); }
     mgr = dynamic_cast<QVMailboxMgr*>(ui->GetUIMgr("QVMailbox"));
     ASSERT_NE(mgr, nullptr);
   }
