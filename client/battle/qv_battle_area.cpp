@@ -4,7 +4,7 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/flow/qv_buffer_rules.h"
 #include "client/battle/flow/qv_bullet_manager.h"

@@ -6,7 +6,7 @@
 #include "client/battle/state/qv_battle_creature_source.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/flow/qv_game_entity_utils.h"
 #include "client/battle/qv_instance_item.h"

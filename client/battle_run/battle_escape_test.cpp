@@ -8,7 +8,7 @@
 #include "client/battle/battle_screen_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/presentation/qv_ui_battle_using_item_slot.h"
 #include "client/core/qv_macro.h"

@@ -6,7 +6,7 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"

@@ -14,7 +14,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/presentation/qv_trigger_vx_screen_flash.h"
 #include "client/battle_ui/battle_ui_test_support.h"

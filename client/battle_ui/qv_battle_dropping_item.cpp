@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_item_screens.h"
 #include "client/ui/qv_ui_anim_helpers.h"

@@ -13,7 +13,7 @@
 #include "client/battle_run/battle_run.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"

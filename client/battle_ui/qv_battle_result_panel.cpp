@@ -6,7 +6,7 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_character_entity.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_result_modes.h"

@@ -13,7 +13,7 @@
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/activities/qv_mythical_animals.h"
 #include "client/activities/qv_newbie_privilege_window.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/activities/qv_notices_window.h"
 #include "client/activities/qv_online_reward.h"
 #include "client/activities/qv_popup_chain.h"

@@ -25,7 +25,7 @@
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 #include "client/battle/flow/qv_buffer_rules.h"

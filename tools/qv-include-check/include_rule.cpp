@@ -62,7 +62,7 @@ struct LayeredFolder {
 };
 const std::vector<LayeredFolder>& LayeredFolders() {
   static const std::vector<LayeredFolder> folders{
-      {"client/battle/", {{"rules/", 0}, {"state/", 1}, {"flow/", 2}, {"presentation/", 2}}},
+      {"client/battle/", {{"rules/", 0}, {"state/", 1}, {"flow/", 2}, {"presentation/", 3}}},
   };
   return folders;
 }

@@ -166,8 +166,9 @@ TEST_F(IncludeRuleTest, PlainRulesIncludeNoSceneObjectNoBarredAreaAndNoCircle) {
                           "client/battle/rules/clock.h: the plain rules' files may not include in a circle"));
 }
 
-// The battle's layers: a file includes its own floor and those below, never
-// one above nor the battle's entry; tests may reach anywhere.
+// The battle's layers, rules under state under flow under presentation: a file
+// includes its own floor and those below, never one above nor the battle's
+// entry; tests may reach anywhere.
 TEST_F(IncludeRuleTest, ABattleLayerIncludesNoHigherLayerNorTheEntry) {
   Write("src/client/battle/rules/damage.h", "#pragma once\n");
   Write("src/client/battle/state/side.h", "#pragma once\n#include \"client/battle/rules/damage.h\"\n");
@@ -193,7 +194,9 @@ TEST_F(IncludeRuleTest, ABattleLayerIncludesNoHigherLayerNorTheEntry) {
   const auto m = ParseManifest(in, errors);
   ASSERT_THAT(errors, IsEmpty());
   EXPECT_THAT(Check(m, {root_ / "src", root_ / "bin", {"low", "high", "client"}}),
-              ElementsAre("client/battle/flow/turns.cpp:3: includes client/battle/battle_entry.h: the flow/ layer "
+              ElementsAre("client/battle/flow/turns.cpp:2: includes client/battle/presentation/avatar.h: the "
+                          "flow/ layer of client/battle/ may not include the presentation/ layer above it",
+                          "client/battle/flow/turns.cpp:3: includes client/battle/battle_entry.h: the flow/ layer "
                           "of client/battle/ may not include its entry above every layer",
                           "client/battle/state/side.cpp:2: includes client/battle/flow/turns.h: the state/ layer of "
                           "client/battle/ may not include the flow/ layer above it",

@@ -25,7 +25,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/state/qv_combatant_ref.h"
 #include "client/battle/state/qv_combatant_state.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/battle/rules/qv_battle_types.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "client/core/qv_entity_messaging.h"

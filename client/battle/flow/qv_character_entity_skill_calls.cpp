@@ -15,7 +15,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_rules.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_data_mgr.h"

@@ -17,7 +17,7 @@
 #include "client/battle/state/qv_battle_player_entity.h"
 #include "client/battle/flow/qv_character_entity_states.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"

@@ -9,7 +9,7 @@
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/flow/qv_common_range_entity.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"

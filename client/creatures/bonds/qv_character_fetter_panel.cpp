@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"

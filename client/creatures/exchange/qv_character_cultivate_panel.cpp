@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/exchange/qv_character_exchange_data.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"

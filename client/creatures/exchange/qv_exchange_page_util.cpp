@@ -1,6 +1,6 @@
 #include "client/creatures/exchange/qv_exchange_page_util.h"
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_popup_window.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_character_anim_name.h"
 #include "client/core/qv_macro.h"

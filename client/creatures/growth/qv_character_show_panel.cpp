@@ -4,7 +4,7 @@
 #include <charconv>
 #include <map>
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"

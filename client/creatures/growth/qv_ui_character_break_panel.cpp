@@ -1,6 +1,6 @@
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/config/creature_rules.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_show_panel.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 #include "client/config/creature_rules.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"

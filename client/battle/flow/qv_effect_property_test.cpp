@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/battle_test_support.h"
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 
 namespace {
 

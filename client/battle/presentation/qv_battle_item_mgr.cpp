@@ -1,4 +1,4 @@
-#include "client/battle/flow/qv_battle_item_mgr.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"

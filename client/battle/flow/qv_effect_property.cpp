@@ -1,4 +1,4 @@
-#include "client/battle/presentation/qv_effect_property.h"
+#include "client/battle/flow/qv_effect_property.h"
 
 #include "client/core/resource_mgr.h"
 
