@@ -1,9 +1,13 @@
 #pragma once
-// One creature taking part in a battle: its record (level, HP, statistics and
-// their stat stages, elements, abilities, status effects, skills, held item),
-// the bookkeeping battle rules read from turn to turn, and the scene objects
-// that show it. Stat getters apply stages, items, abilities, weather and field
-// effects; the rules never read the stored statistic fields for a hit.
+// One creature taking part in a battle, the face over its parts: its record
+// (QVCombatantState: level, HP, statistics and their stages, elements,
+// abilities, status effects, skills, held item), its targets and its skill
+// choice (QVCombatantTargets, QVCombatantSkillChoice), what shows it
+// (QVCombatantLook) and the steps its state machine runs
+// (QVCombatantActionSteps). The face itself carries the hit handling, the
+// status effects' coming and going, the actions and the life on the stage.
+// Stat getters apply stages, items, abilities, weather and field effects;
+// the rules never read the stored statistic fields for a hit.
 //
 // HP is stored as a whole number plus 0.0333 in doubles and always read back
 // truncated; rates are integers in hundredths; stages run -6 .. +6 (the
@@ -24,8 +28,9 @@
 #include "client/battle/flow/qv_bullet.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/state/qv_combatant_ref.h"
-#include "client/battle/state/qv_combatant_state.h"
-#include "client/battle/flow/qv_effect_property.h"
+#include "client/battle/flow/qv_combatant_action_steps.h"
+#include "client/battle/flow/qv_combatant_look.h"
+#include "client/battle/flow/qv_combatant_skill_choice.h"
 #include "client/battle/rules/qv_battle_types.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "client/core/qv_entity_messaging.h"
@@ -42,7 +47,10 @@ class QVSkillInfo;
 class QVBullet;
 struct QVInstanceItemInfo;
 
-class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombatantState {
+class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
+                          public QVCombatantSkillChoice,
+                          public QVCombatantLook,
+                          public QVCombatantActionSteps {
  public:
   QVCharacterEntity();
   ~QVCharacterEntity() override;
@@ -81,9 +89,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   int32_t ResetDefaultHp();
   void UpdateHpLimit(int64_t val);
   void SetDamageedLowerHalfHP(int64_t beforeHP, int64_t afterHP, IndirectDamageType type);
-  // The skill of a recorded command: forced by a status effect, ThunderBomb
-  // when charged, else the active skill; false for a Z skill or none found.
-  virtual bool SelectSkillById(int32_t skillId);
   MyStateMachine::StateMachine<QVCharacterEntity>* GetStateMachine() { return &m_stateMachine; }
   // Heard from the machine at each change of state, and at each of the battle
   // state: Update is paused while it would have no step to take.
@@ -158,21 +163,13 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   // Raises or lowers one of the five main stats by a stage, chosen at random.
   void RandomFiveAbilityLv(bool isInc);
   void ResetEmoji();
-  // Without a screen the face is only recorded: nobody reads the textures.
-  void SetEmoji(int32_t emojiType) {
-    m_emojiType = emojiType;
-    if (s_showsEffects) ShowEmoji(emojiType);
-  }
 
   // Presentation
   void InitCom(bool reload);
   void InitEffectList();
   void CreateDefaultEffects(const std::string& modelName);
   void PreloadSkillBulletPrefabs(const QVSkillInfo* /*skill*/) {}
-  void PlayAnimation(std::string_view name, float crossFadeTime, bool loop);
-  bool AnimationIsPlaying(std::string_view name) const;
   int32_t GetBulletSpeed() const;
-  static int32_t GetRunningSpeed(engine::Vector3 src, engine::Vector3 dest);
   engine::Vector3 GetFloatingTextPos() const;
   engine::Vector3 GetHitPoint() const;
   engine::Vector3 GetHitEffPoint() const { return GetHitPoint(); }
@@ -213,21 +210,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   void PlayerSkipThisTurn();
   void ChangeToIdleState();
   void DoSkillEvent(int32_t skillIndex);
-  void Hide(bool hide);
   // The projectile's look, from its record; nullptr when nothing shows it.
   engine::GameObject* CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const;
-  // False while no battle screen is attached (tools, replays): projectiles
-  // then carry no effect object and expressions stay off the model's
-  // textures. Their flight and hit times never depend on it.
-  static inline bool s_showsEffects = true;
   void ActiveSkillEffectList(QVEffectProperty::List& list) const;
-  static std::string GetEffectNameBySkillElement(int32_t element);
-  void SetEffectRootRotation(float angle);
-  void ResetEffectRootRotation();
-  void SetTeamPvpEffRootRotation(float angle);
-  void ResetTeamPvpEffRootRotation();
-  void SetDefaultAvatarRotationY(float angle) { m_defaultAvatarRotationY = angle; }
-  float GetDefaultAvatarRotationY() const { return m_defaultAvatarRotationY; }
   void AddToEntityList();
   void RemoveFromEntityList();
   std::vector<std::unique_ptr<QVBattleWavesPool>>* GetWavesPoolList() const;
@@ -255,43 +240,18 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   template <class S>
   static EntityState* StateInstance();
 
-  virtual void GlobalStateEnter() {}
+  // The action steps the combatant always runs (the rest: QVCombatantActionSteps).
+  bool GlobalStateOnMessage(const Telegram& telegram) override;
+  void NormalAttackStateExit() override;
+  void CriticalAttackStateExit() override;
+  void NormalSkillStateExit() override;
+  void ActiveSkillStateEnter() override;
+  void ActiveSkillStateExit() override;
+  void SuperSkillStateExit() override;
+  void BeCatchedStateEnter() override;  // qv_character_entity_catch.cpp
   // Acts on an idle combatant only (Update counts on it).
   void GlobalStateExecute();
-  virtual void GlobalStateExit() {}
-  virtual bool GlobalStateOnMessage(const Telegram& telegram);
-  virtual void NormalAttackStateEnter() {}
-  virtual void NormalAttackStateExecute() {}
-  virtual void NormalAttackStateExit();
-  virtual bool AttackStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  virtual void CriticalAttackStateEnter() {}
-  virtual void CriticalAttackStateExecute() {}
-  virtual void CriticalAttackStateExit();
-  virtual bool CriticalStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  // The active-skill action (qv_character_entity_action.cpp).
-  virtual void NormalSkillStateEnter() {}
-  virtual void NormalSkillStateExecute() {}
-  virtual void NormalSkillStateExit();
-  virtual bool NormalSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  // Announces an allowed action; the ranged combatant then runs the skill.
-  virtual void ActiveSkillStateEnter();
-  virtual void ActiveSkillStateExecute() {}
-  // Every way out of the action: after-effects, clean-up, turn-end check.
-  virtual void ActiveSkillStateExit();
-  virtual bool ActiveSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  virtual void SuperSkillStateEnter() {}
-  virtual void SuperSkillStateExecute() {}
-  virtual void SuperSkillStateExit();
-  virtual bool SuperSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  // The caught state (qv_character_entity_catch.cpp).
-  virtual void BeCatchedStateEnter();
-  virtual void BeCatchedStateExecute() {}
-  virtual void BeCatchedStateExit() {}
   bool BeCatchedStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  // A kind overriding a state step hook that acts (NormalSkillStateExecute,
-  // ActiveSkillStateExecute, BeCatchedStateExecute) returns true here: else
-  // the combatant leaves the update walk while in those states.
-  virtual bool StateStepHooksAct() const { return false; }
   // The pre-checks of an action: blocked ones return to idle 1.8 s later.
   void PreEnterActiveSkillState();
   void PreSuperSkillStateEnter() { SuperSkillStateEnter(); }
@@ -335,11 +295,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   // waiter: a stopped waiter leaves no wait behind to run frames for.
   engine::EndsWithWaiter WaitWhileClipPlays(std::string clip);
   engine::Routine ClipWait(std::string clip);
-  // The seconds the clip has left while it plays (no more than zero: it ends
-  // in a frame), else none. A routine that waits on nothing else since it
-  // began waits on this in its own body instead of through
-  // WaitWhileClipPlays: the same frames, without a second routine.
-  std::optional<double> ClipSecondsLeft(std::string_view clip) const;
   // Whether WaitWhileClipPlays would wait: a clip run out (or none) needs no
   // wait routine, which would end in its first step. On an inactive or
   // ending object the routine's failed start is logged, so it is made.
@@ -412,79 +367,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
   // Grudge: the attacker's first active skill with the hitting skill's id
   // loses 4 PP (not below 0).
   static void DrainPPByGrudge(QVCharacterEntity* attacker, int32_t skillId);
-  struct SkillIdMatch {
-    int32_t id;
-    bool operator()(const Skill& skill) const;
-  };
-
-  // ---- skill choice ----
-  Skill GetSkillInfoByIndex(int32_t index) const;
-  Skill GetSkillInfoById(int32_t skillId) const;
-  Skill GetSkillInfoBySkillId(int32_t skillId) const { return GetSkillInfoById(skillId); }
-  int32_t GetSkillIndexById(int32_t skillId) const;
-  // Not const: Struggle and the typeless skill are copied on the first ask.
-  Skill FindSpecialSkillInfo(int32_t skillId);
-  // Whether FindSpecialSkillInfo would find one, without copying.
-  bool HasSpecialSkill(int32_t skillId) const;
-  const Skill& GetSelectedSkillInfo() const { return m_currUseSkillInfo; }
-  bool IsExistUsableSkill() const;
-  bool HaveEnegryChargeBuffer() const;
-  bool IsExistStiffBuffType() const;
-  void SetSkipThisTurn(bool skip) { m_isSkipThisTurn = skip; }
-  bool IsSkipThisTurn() const { return m_isSkipThisTurn; }
-  void StautsNeedSkipRound();
-  void DoActiveSkillToDefault();
-  void ResetUsedSkill() { m_historySkillList.clear(); }
-  bool IsSkillReleaseOk(const QVSkillInfo& skill) const;
-  bool SkillNeedAddBufferToSelf(const QVSkillInfo& skill) const;
-  bool AiChooseSkillOk(const QVSkillInfo& skill, const QVCharacterEntity* enemy) const;
-  bool CheckHaveSkillCanRelease(const QVSkillInfo* leaveOut) const;
-  bool SelectSkillByIndex(int32_t index);
-  bool SelectSkillByBuff();
-  void SelectSkillByAuto(QVCharacterEntity* target);
-  void SelectSkillByNewAI(QVCharacterEntity* target);
-  void SelectSkillByDefaultAI(QVCharacterEntity* target);
-  bool ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const;
-  void SetBattleActionInfo(int32_t actionType, int32_t skillId, QVCharacterEntity* changeEntity);
-  void SetBattleActionInfo(int32_t actionType, const Skill& skill);
-  // The player's choice of a skill on a button, with every check of a manual
-  // choice; a use is recorded on the creature, an escape by Teleport is
-  // started, a refusal changes nothing and carries the text to show (empty
-  // when the rule that refused has shown its own).
-  struct ManualSkillChoice {
-    enum class Outcome { Refused, Used, Escaped };
-    Outcome outcome = Outcome::Refused;
-    std::string tip;
-    Skill skill;  // the skill used: Struggle when no other can be
-  };
-  ManualSkillChoice ChooseSkillByManual(const Skill& skill);
-  int32_t GetCurrUseSkillPriority();
-  int32_t GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const;
-
-  // ---- targets ----
-  using EntityList = QVCombatantList;
-  using TargetList = std::optional<EntityList>;
-  const TargetList& FindEnemies(int32_t priority);
-  const TargetList& FindPartners(int32_t priority, bool needRefindTarget);
-  // The list's storage is kept for the next action's front target.
-  void ClearTargetList() {
-    if (m_targetList) {
-      m_spareTargets = std::move(*m_targetList);
-      m_spareTargets.clear();
-    }
-    m_targetList.reset();
-  }
-  void SetTargetList(TargetList list);
-  const TargetList& F_GetTargetList() const { return m_targetList; }
-  int32_t F_GetTargetListCount() const { return m_targetList ? static_cast<int32_t>(m_targetList->size()) : 0; }
-  void F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity);
-  // A null skill answers none and leaves the list as it was. Otherwise the
-  // answer is the target list itself, found anew.
-  const TargetList& FindTargetList(const QVSkillInfo* skill, bool needRefindTarget);
-  bool HandleSpeFindTargt(const QVSkillInfo& skill);
-  TargetList FindProbablyTargetList(const QVSkillInfo& skill) const;
-  TargetList FindProbablyEnemies(int32_t priority) const;
-  TargetList FindProbablyPartners(int32_t priority) const;
 
   // ---- leave-battle and hit checks ----
   // None: it may leave; else the reason.
@@ -497,30 +379,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
 
   void MakeDueSpecialSkills();
 
-  // Presentation: engine objects the battle screen fills; empty in a headless run.
   MyStateMachine::StateMachine<QVCharacterEntity> m_stateMachine{this};
-  engine::Handle<engine::GameObject> m_avatar, m_RealAvatar, m_SubstituteAvatar, m_TransformAvater;
-  engine::Handle<QVAnimation> m_animation;
-  // Its object's tree growths when the idle look-up last found no clips.
-  std::uint64_t m_animationMissAt = ~std::uint64_t{0};
-  std::vector<engine::Handle<QVRenderer>> m_SMRendererArr;
-  engine::Handle<engine::GameObject> m_boot, m_shadow, m_effectRoot, m_buffEffectRoot;
-  float m_effRotationY = 0;
-  float m_defaultAvatarRotationY = 0;
-  engine::Vector3 m_prepareCombatPos;
-  QVEffectProperty::List m_activeSkillEffectList;
-  std::vector<LocalDataProto::QVCharacterProfEffectInfo> m_effectInfoList;
-  std::vector<engine::Handle<engine::GameObject>> m_defaultEffectList;
-  std::string m_beHittedSoundEff, m_deadSoundEff;
-  engine::Handle<engine::GameObject> m_appearEff, m_stunEffect;
-  int32_t m_emojiType = 0;  // the facial expression shown
-  // The targets of the action under way, their storage kept for the next
-  // (empty), and the creatures that hit it this turn.
-  std::optional<EntityList> m_targetList;
-  EntityList m_spareTargets;
-  EntityList m_attackerList;
-  // The markers of the common buffs and debuffs on the model.
-  engine::Handle<engine::GameObject> m_commonBuffEff, m_commonDebuffEff;
 
  protected:
   void BattleStateChanged() override { StateMachineChanged(); }
@@ -548,8 +407,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity, public QVCombat
  private:
   void SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
              std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp);
-  // The face on the model's skins.
-  void ShowEmoji(int32_t emojiType);
   // The transform model while transformed, else the own one, shown.
   void ShowOwnOrTransformModel();
   void RemoveShieldBuffer(int32_t type);

@@ -195,11 +195,6 @@ void QVCharacterEntity::CreateDefaultEffects(const std::string& modelName) {
 
 void QVCharacterEntity::ResetEmoji() { SetEmoji(FindExpceptionDebuffer() ? kEmojiSad : 0); }
 
-void QVCharacterEntity::ShowEmoji(int32_t emojiType) {
-  if (engine::GameObject* model = m_avatar.Get())
-    QVSkillDataMgr::SetEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
-}
-
 // ---- on the field ----
 
 void QVCharacterEntity::OnEnable() {

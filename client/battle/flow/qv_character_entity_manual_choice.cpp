@@ -24,7 +24,7 @@ constexpr int32_t kUseSkill = static_cast<int32_t>(QVBattleActionType::USE_SKILL
 
 }  // namespace
 
-QVCharacterEntity::ManualSkillChoice QVCharacterEntity::ChooseSkillByManual(const Skill& skill) {
+QVCharacterEntity::ManualSkillChoice QVCombatantSkillChoice::ChooseSkillByManual(const Skill& skill) {
   using L = uikit::Localization;
   ManualSkillChoice choice;
   if (!skill) return choice;
@@ -39,7 +39,7 @@ QVCharacterEntity::ManualSkillChoice QVCharacterEntity::ChooseSkillByManual(cons
     const int32_t sideEffect = skill->m_id == SI::DoomDesire ? BT::DoomDesire : BT::FutureSight;
     if (m_playerEntity && m_playerEntity->IsExistBuffer(sideEffect))
       return refuse(L::Format("BATTLE_DLG_051", skill->m_name));
-  } else if (QVCharacteristicMgr::SelectSkillByManualProc(skill->m_id, this)) {
+  } else if (QVCharacteristicMgr::SelectSkillByManualProc(skill->m_id, Self())) {
     return refuse({});
   }
   if (store->IsRealPvp() && QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInRealPvp(skill->m_id))
@@ -49,7 +49,7 @@ QVCharacterEntity::ManualSkillChoice QVCharacterEntity::ChooseSkillByManual(cons
   if (skill->m_currPPVal <= 0 && skill->m_id != SI::Struggle) return refuse(L::Get("BATTLE_TIP_013"));
   if (skill->m_id == SI::Teleport) {
     if (store->GetCurrInstanceType() != QVInstanceType::E_TYPE_NORMAL) return refuse(L::Get("BATTLE_TIP_0027"));
-    skill->ConsumePP(this, {});
+    skill->ConsumePP(Self(), {});
     events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY);
     choice.outcome = ManualSkillChoice::Outcome::Escaped;
     choice.skill = skill;

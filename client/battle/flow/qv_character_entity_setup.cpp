@@ -33,18 +33,6 @@ constexpr int32_t kNotElement = 999999;
 constexpr int32_t kStoredBuffTurns = 99999999;
 constexpr float kMaxBodyHeight = 3.0f;
 
-const std::array<const char*, 18> kCommonSkillEffects = {
-    "VX_Eff_SkillEff_CommonSkill_General",     "VX_Eff_SkillEff_CommonSkill_Grapple",
-    "VX_Eff_SkillEff_CommonSkill_Fly",         "VX_Eff_SkillEff_CommonSkill_Poison",
-    "VX_Eff_SkillEff_CommonSkill_earth",       "VX_Eff_SkillEff_CommonSkill_Rock",
-    "VX_Eff_SkillEff_CommonSkill_insect",      "VX_Eff_SkillEff_CommonSkill_ghost",
-    "VX_Eff_SkillEff_CommonSkill_steel",       "VX_Eff_SkillEff_CommonSkill_inflammation",
-    "VX_Eff_SkillEff_CommonSkill_water",       "VX_Eff_SkillEff_CommonSkill_Grass",
-    "VX_Eff_SkillEff_CommonSkill_Electric",    "VX_Eff_SkillEff_CommonSkill_PsychicType",
-    "VX_Eff_SkillEff_CommonSkill_IceType",     "VX_Eff_SkillEff_CommonSkill_DragonType",
-    "VX_Eff_SkillEff_CommonSkill_Dark",        "VX_Eff_SkillEff_CommonSkill_Fairy",
-};
-
 // The rate as stored on the combatant: hundredths, truncated toward zero.
 int32_t Hundredths(float fraction) { return static_cast<int32_t>(fraction * 100); }
 
@@ -352,18 +340,6 @@ void QVCharacterEntity::DoSkillEvent(int32_t skillIndex) {
 
 // ---- model and effects ----
 
-void QVCharacterEntity::Hide(bool hide) {
-  const bool show = !hide;
-  if (engine::GameObject* root = m_effectRoot.Get()) root->SetActive(show);
-  if (engine::GameObject* root = m_buffEffectRoot.Get()) root->SetActive(show);
-  for (const auto& r : m_SMRendererArr)
-    if (QVRenderer* renderer = r.Get()) renderer->set_enabled(show);
-  if (engine::GameObject* boot = m_boot.Get()) boot->SetActive(show);
-  if (engine::GameObject* shadow = m_shadow.Get()) shadow->SetActive(show);
-  for (const auto& e : m_defaultEffectList)
-    if (engine::GameObject* effect = e.Get()) effect->SetActive(show);
-}
-
 engine::GameObject* QVCharacterEntity::CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const {
   if (bullet.m_prefabPath.empty() || !s_showsEffects) return nullptr;
   engine::GameObject* effect = ResourceMgr::CreateEffectByAb(LastNonEmptySegment(bullet.m_prefabPath));
@@ -393,23 +369,6 @@ void QVCharacterEntity::ActiveSkillEffectList(QVEffectProperty::List& list) cons
   else
     QVEffectProperty::ActiveEffListLeft(list, true);
 }
-
-std::string QVCharacterEntity::GetEffectNameBySkillElement(int32_t element) {
-  if (element < 0 || element >= static_cast<int32_t>(kCommonSkillEffects.size())) return {};
-  return kCommonSkillEffects[element];
-}
-
-void QVCharacterEntity::SetEffectRootRotation(float angle) {
-  if (engine::GameObject* root = m_effectRoot.Get()) root->transform().SetLocalEulerAngles({0, angle + 90, 0});
-}
-
-void QVCharacterEntity::ResetEffectRootRotation() { SetEffectRootRotation(m_defaultAvatarRotationY); }
-
-void QVCharacterEntity::SetTeamPvpEffRootRotation(float angle) {
-  if (engine::GameObject* root = m_effectRoot.Get()) root->transform().SetLocalEulerAngles({0, angle, 0});
-}
-
-void QVCharacterEntity::ResetTeamPvpEffRootRotation() { SetTeamPvpEffRootRotation(m_effRotationY); }
 
 // ---- the side's list on the field ----
 

@@ -86,52 +86,52 @@ void TakeKeptSkill(QVCharacterEntity& creature, const QVCharacterEntity::Skill& 
 
 // ---- lookups ----
 
-bool QVCharacterEntity::SkillIdMatch::operator()(const Skill& skill) const { return skill && skill->m_id == id; }
+bool QVCombatantSkillChoice::SkillIdMatch::operator()(const Skill& skill) const { return skill && skill->m_id == id; }
 
-QVCharacterEntity::Skill QVCharacterEntity::GetSkillInfoByIndex(int32_t index) const {
+QVCharacterEntity::Skill QVCombatantSkillChoice::GetSkillInfoByIndex(int32_t index) const {
   if (index < 0 || index >= static_cast<int32_t>(m_activeSkillInfoList.size())) return nullptr;
   return m_activeSkillInfoList[index];
 }
 
-QVCharacterEntity::Skill QVCharacterEntity::GetSkillInfoById(int32_t skillId) const {
+QVCharacterEntity::Skill QVCombatantSkillChoice::GetSkillInfoById(int32_t skillId) const {
   auto it = std::find_if(m_activeSkillInfoList.begin(), m_activeSkillInfoList.end(), SkillIdMatch{skillId});
   return it == m_activeSkillInfoList.end() ? nullptr : *it;
 }
 
-int32_t QVCharacterEntity::GetSkillIndexById(int32_t skillId) const {
+int32_t QVCombatantSkillChoice::GetSkillIndexById(int32_t skillId) const {
   auto it = std::find_if(m_activeSkillInfoList.begin(), m_activeSkillInfoList.end(), SkillIdMatch{skillId});
   return it == m_activeSkillInfoList.end() ? 0 : static_cast<int32_t>(it - m_activeSkillInfoList.begin());
 }
 
-QVCharacterEntity::Skill QVCharacterEntity::FindSpecialSkillInfo(int32_t skillId) {
-  if (m_specialSkillSources[0]) MakeDueSpecialSkills();
+QVCharacterEntity::Skill QVCombatantSkillChoice::FindSpecialSkillInfo(int32_t skillId) {
+  if (m_specialSkillSources[0]) Self()->MakeDueSpecialSkills();
   auto it = std::find_if(m_specialSkillInfoList.begin(), m_specialSkillInfoList.end(), SkillIdMatch{skillId});
   return it == m_specialSkillInfoList.end() ? nullptr : *it;
 }
 
-bool QVCharacterEntity::HasSpecialSkill(int32_t skillId) const {
+bool QVCombatantSkillChoice::HasSpecialSkill(int32_t skillId) const {
   return std::any_of(m_specialSkillInfoList.begin(), m_specialSkillInfoList.end(), SkillIdMatch{skillId}) ||
          std::any_of(m_specialSkillSources.begin(), m_specialSkillSources.end(),
                      [skillId](const auto& source) { return source && source->m_id == skillId; });
 }
 
-bool QVCharacterEntity::IsExistUsableSkill() const {
+bool QVCombatantSkillChoice::IsExistUsableSkill() const {
   return std::any_of(m_activeSkillInfoList.begin(), m_activeSkillInfoList.end(),
                      [](const Skill& s) { return s && s->m_currPPVal > 0; });
 }
 
-bool QVCharacterEntity::HaveEnegryChargeBuffer() const { return IsExistBuffer(BT::EnergyCharge); }
+bool QVCombatantSkillChoice::HaveEnegryChargeBuffer() const { return IsExistBuffer(BT::EnergyCharge); }
 
-bool QVCharacterEntity::IsExistStiffBuffType() const {
+bool QVCombatantSkillChoice::IsExistStiffBuffType() const {
   return IsExistBuffer(BT::ContinuousSkill) || IsExistBuffer(BT::EnergyCharge) || IsExistBuffer(BT::Stiff) ||
          IsExistBuffer(BT::Bide);
 }
 
-void QVCharacterEntity::StautsNeedSkipRound() {
+void QVCombatantSkillChoice::StautsNeedSkipRound() {
   if (!IsExistBuffer(BT::Stiff)) return;
-  RemoveBuffer(BT::Stiff);
+  Self()->RemoveBuffer(BT::Stiff);
   m_isSkipThisTurn = true;
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_016", MarkupName()), this);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_016", MarkupName()), Self());
 }
 
 void SettleChoiceStatus(QVCharacterEntity& creature) {
@@ -140,13 +140,13 @@ void SettleChoiceStatus(QVCharacterEntity& creature) {
   creature.StautsNeedSkipRound();
 }
 
-void QVCharacterEntity::DoActiveSkillToDefault() { m_activeSkillInfoList = m_defaultSkillInfoList; }
+void QVCombatantSkillChoice::DoActiveSkillToDefault() { m_activeSkillInfoList = m_defaultSkillInfoList; }
 
-bool QVCharacterEntity::IsSkillReleaseOk(const QVSkillInfo& skill) const {
+bool QVCombatantSkillChoice::IsSkillReleaseOk(const QVSkillInfo& skill) const {
   return !(HasMode(skill, SI::MoveMode::E_ABSORB) && IsExistBuffer(BT::HealBlock));
 }
 
-bool QVCharacterEntity::SkillNeedAddBufferToSelf(const QVSkillInfo& skill) const {
+bool QVCombatantSkillChoice::SkillNeedAddBufferToSelf(const QVSkillInfo& skill) const {
   static constexpr int32_t kLocked[] = {SI::PetalDance, SI::Thrash,    SI::Outrage,    SI::HyperBeam,
                                         SI::Rollout,    SI::BlastBurn, SI::HydroCannon};
   if (IsExistBuffer(BT::ContinuousSkill) && std::find(std::begin(kLocked), std::end(kLocked), skill.m_id) != std::end(kLocked))
@@ -154,12 +154,12 @@ bool QVCharacterEntity::SkillNeedAddBufferToSelf(const QVSkillInfo& skill) const
   return !HasMode(skill, SI::MoveMode::E_STAY_STRAIT);
 }
 
-bool QVCharacterEntity::AiChooseSkillOk(const QVSkillInfo& skill, const QVCharacterEntity* enemy) const {
+bool QVCombatantSkillChoice::AiChooseSkillOk(const QVSkillInfo& skill, const QVCharacterEntity* enemy) const {
   if (skill.m_id != SI::DreamEater) return true;
   return enemy && enemy->IsExistBuffer(BT::Sleep);
 }
 
-bool QVCharacterEntity::CheckHaveSkillCanRelease(const QVSkillInfo* leaveOut) const {
+bool QVCombatantSkillChoice::CheckHaveSkillCanRelease(const QVSkillInfo* leaveOut) const {
   std::string tips;
   for (const Skill& s : m_activeSkillInfoList) {
     if (!s || (leaveOut && s->m_id == leaveOut->m_id)) continue;
@@ -170,11 +170,11 @@ bool QVCharacterEntity::CheckHaveSkillCanRelease(const QVSkillInfo* leaveOut) co
 
 // ---- the choice check ----
 
-bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const {
+bool QVCombatantSkillChoice::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const {
   tips.clear();
   if (skill.m_classType == kClassStatus && GetEquipmentType() == kEquipAssaultVest) return false;
   if (skill.m_id == SI::Teleport) return false;
-  if (QVCharacteristicMgr::SelectSkillByAutoProc(skill.m_id, this)) return false;
+  if (QVCharacteristicMgr::SelectSkillByAutoProc(skill.m_id, Self())) return false;
   // The effects the check reads, found in one walk of the list (the first of
   // each type, as FindBuffer would).
   const QVCharacterBuffer* disable = nullptr;
@@ -249,7 +249,7 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
 
 // ---- choosing ----
 
-bool QVCharacterEntity::SelectSkillByIndex(int32_t index) {
+bool QVCombatantSkillChoice::SelectSkillByIndex(int32_t index) {
   if (m_currUseSkillInfo) return false;
   Skill skill = GetSkillInfoByIndex(index);
   if (skill && skill->m_currPPVal > 0) {
@@ -273,11 +273,11 @@ QVCharacterEntity::Skill ForcedSkill(const QVCharacterEntity& entity, int32_t sk
 
 }  // namespace
 
-bool QVCharacterEntity::SelectSkillById(int32_t skillId) {
+bool QVCombatantSkillChoice::SelectSkillById(int32_t skillId) {
   bool fromList = false;
   auto take = [&](const QVCharacterBuffer* buffer, bool recordClassWhenListed) {
     m_currUseSkillInfo.reset();
-    Skill skill = ForcedSkill(*this, buffer->GetInfo().m_skillId, fromList);
+    Skill skill = ForcedSkill(*Self(), buffer->GetInfo().m_skillId, fromList);
     m_currUseSkillInfo = skill;
     if (skill && (recordClassWhenListed || !fromList)) m_currUseSkillType = skill->m_classType;
   };
@@ -289,7 +289,7 @@ bool QVCharacterEntity::SelectSkillById(int32_t skillId) {
     take(continuing, false);
     if (m_currUseSkillInfo && m_currUseSkillInfo->m_currPPVal > 0) return true;
     m_currUseSkillInfo.reset();
-    RemoveBuffer(BT::ContinuousSkill);
+    Self()->RemoveBuffer(BT::ContinuousSkill);
     fallback = true;
   } else if (const QVCharacterBuffer* bide = FindBuffer(BT::Bide)) {
     take(bide, true);
@@ -316,7 +316,7 @@ bool QVCharacterEntity::SelectSkillById(int32_t skillId) {
   return m_currUseSkillInfo != nullptr;
 }
 
-bool QVCharacterEntity::SelectSkillByBuff() {
+bool QVCombatantSkillChoice::SelectSkillByBuff() {
   // Without effects none forces a skill: the rest stays out of line.
   if (m_buffList.empty()) {
     m_battleActionType = kDoNothing;
@@ -327,7 +327,7 @@ bool QVCharacterEntity::SelectSkillByBuff() {
     bool fromList = false;
     auto take = [&](const QVCharacterBuffer* buffer) {
       m_currUseSkillInfo.reset();
-      Skill skill = ForcedSkill(*this, buffer->GetInfo().m_skillId, fromList);
+      Skill skill = ForcedSkill(*Self(), buffer->GetInfo().m_skillId, fromList);
       m_currUseSkillInfo = skill;
       if (skill) m_currUseSkillType = skill->m_classType;
     };
@@ -345,12 +345,12 @@ bool QVCharacterEntity::SelectSkillByBuff() {
       engine::Debug::LogError("SelectSkillByBuff: the forced skill of " + m_characterName + " is unknown");
     if (m_playerEntity)
       m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0,
-                                       this, nullptr);
+                                       Self(), nullptr);
     return true;
   }();
 }
 
-void QVCharacterEntity::SelectSkillByAuto(QVCharacterEntity* target) {
+void QVCombatantSkillChoice::SelectSkillByAuto(QVCharacterEntity* target) {
   if (SelectSkillByBuff()) return;
   bool encored = false;
   if (const QVCharacterBuffer* encore = FindBuffer(BT::Encore)) {
@@ -378,10 +378,10 @@ void QVCharacterEntity::SelectSkillByAuto(QVCharacterEntity* target) {
   const bool same = id > 0 && m_thunderStorageCount <= 5 && listed != m_activeSkillInfoList.end() &&
                     listed->get() == m_currUseSkillInfo.get();
   if (same) m_currUseSkillType = m_currUseSkillInfo->m_classType;
-  m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, id, this, nullptr, !same);
+  m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, id, Self(), nullptr, !same);
 }
 
-void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
+void QVCombatantSkillChoice::SelectSkillByNewAI(QVCharacterEntity* target) {
   m_battleActionType = kUseSkill;
   std::string tips;
   const bool realPvp = IsRealPvpBattle();
@@ -408,7 +408,7 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
       }
     }
     if (best) {
-      TakeKeptSkill(*this, *best);
+      TakeKeptSkill(*Self(), *best);
       return;
     }
   }
@@ -432,14 +432,14 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
       m_currAutoUseSkillIndex = (m_currAutoUseSkillIndex + 1) % n;
       continue;
     }
-    TakeKeptSkill(*this, s);
+    TakeKeptSkill(*Self(), s);
     ++m_currAutoUseSkillIndex;
     return;
   }
   SetCurrUseSkillInfo(lowest.front());
 }
 
-void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
+void QVCombatantSkillChoice::SelectSkillByDefaultAI(QVCharacterEntity* target) {
   m_battleActionType = kUseSkill;
   std::string tips;
   const bool realPvp = IsRealPvpBattle();
@@ -448,7 +448,7 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
     for (const Skill& s : m_activeSkillInfoList) {
       if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s, realPvp)) continue;
       if (factorOf(*s) > 1.0f && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
-        TakeKeptSkill(*this, s);
+        TakeKeptSkill(*Self(), s);
         break;
       }
     }
@@ -477,21 +477,21 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
     m_currAutoUseSkillIndex = 0;
     atIndex = first;
   }
-  TakeKeptSkill(*this, *atIndex);
+  TakeKeptSkill(*Self(), *atIndex);
   ++m_currAutoUseSkillIndex;
 }
 
-void QVCharacterEntity::SetBattleActionInfo(int32_t actionType, int32_t skillId, QVCharacterEntity* changeEntity) {
+void QVCombatantSkillChoice::SetBattleActionInfo(int32_t actionType, int32_t skillId, QVCharacterEntity* changeEntity) {
   m_battleActionType = actionType;
   if (actionType == kUseSkill)
     SelectSkillById(skillId);
   else
     m_changeVxTargetEntity = changeEntity;
   if (m_playerEntity)
-    m_playerEntity->SetBattleCmdInfo(static_cast<QVBattleActionType>(actionType), skillId, this, changeEntity);
+    m_playerEntity->SetBattleCmdInfo(static_cast<QVBattleActionType>(actionType), skillId, Self(), changeEntity);
 }
 
-void QVCharacterEntity::SetBattleActionInfo(int32_t actionType, const Skill& skill) {
+void QVCombatantSkillChoice::SetBattleActionInfo(int32_t actionType, const Skill& skill) {
   if (!skill) {
     engine::Debug::LogError("SetBattleActionInfo: no skill given for " + m_characterName);
     return;
@@ -499,12 +499,12 @@ void QVCharacterEntity::SetBattleActionInfo(int32_t actionType, const Skill& ski
   m_battleActionType = actionType;
   SetCurrUseSkillInfo(skill);
   if (m_playerEntity)
-    m_playerEntity->SetBattleCmdInfo(static_cast<QVBattleActionType>(actionType), skill->m_id, this, nullptr);
+    m_playerEntity->SetBattleCmdInfo(static_cast<QVBattleActionType>(actionType), skill->m_id, Self(), nullptr);
 }
 
 // ---- what the turn order and targeting read ----
 
-int32_t QVCharacterEntity::GetCurrUseSkillPriority() {
+int32_t QVCombatantSkillChoice::GetCurrUseSkillPriority() {
   if (!m_currUseSkillInfo) return 0;
   const SI& skill = *m_currUseSkillInfo;
   const int32_t ability = GetCharacteristicId();
@@ -537,7 +537,7 @@ int32_t QVCharacterEntity::GetCurrUseSkillPriority() {
   return skill.m_skillPriority;
 }
 
-int32_t QVCharacterEntity::GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const {
+int32_t QVCombatantSkillChoice::GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const {
   if (!record && m_currUseSkillInfo) record = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(m_currUseSkillInfo->m_id);
   if (!record) return 0;
   if (record->m_id == SI::Curse && IsContainElementType(kElementGhost)) return 1;

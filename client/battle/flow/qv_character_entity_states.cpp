@@ -223,13 +223,6 @@ void QVCharacterEntity::BeHittedStateEnter() {
 
 void QVCharacterEntity::BeHittedStateExit() { StopKept(*this, m_beHittedWaitingRoutine); }
 
-std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) const {
-  // The clip's own length from the model's data decides; a missing
-  // component or length never holds the combatant back.
-  const QVAnimation* animation = m_animation.Get();
-  return animation ? animation->PlayingSecondsLeft(clip) : std::nullopt;
-}
-
 engine::EndsWithWaiter QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
   return engine::EndsWithWaiter(ClipWait(std::move(clip)));
 }

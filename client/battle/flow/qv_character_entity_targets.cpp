@@ -7,6 +7,8 @@
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/state/qv_battle_player_entity.h"
+#include "client/battle/flow/qv_combatant_targets.h"
+
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/state/qv_skill_info.h"
 
@@ -24,7 +26,7 @@ constexpr int32_t kClassSpecial = 2;
 bool IsTeamKind() { return QVBattleDataMgr::SharedInstance()->IsMultyPvp(); }
 
 // What a missing skill finds; made before any ask, so asking costs no first-use check.
-const QVCharacterEntity::TargetList kNoTargets;
+const QVCombatantTargets::TargetList kNoTargets;
 
 CampType Opposite(CampType camp) { return camp == CampType::E_PLAYER ? CampType::E_ENEMY : CampType::E_PLAYER; }
 
@@ -68,7 +70,7 @@ constexpr OwnTargets OwnTargetsOf(int32_t id) {
 
 // ---- enemies and partners ----
 
-const QVCharacterEntity::TargetList& QVCharacterEntity::FindEnemies(int32_t priority) {
+const QVCombatantTargets::TargetList& QVCombatantTargets::FindEnemies(int32_t priority) {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (priority == P::E_FRONT && !m_isInChaos && !IsTeamKind()) {
     // The common ask, once an action: the list keeps its storage.
@@ -85,7 +87,7 @@ const QVCharacterEntity::TargetList& QVCharacterEntity::FindEnemies(int32_t prio
   ClearTargetList();
   if (IsTeamKind()) {
     if (m_isInChaos)
-      m_targetList = EntityList{this};
+      m_targetList = EntityList{Self()};
     else
       m_targetList = m_playerEntity ? m_playerEntity->GetTargetEntityList() : EntityList{};
   } else if (m_isInChaos) {
@@ -96,27 +98,27 @@ const QVCharacterEntity::TargetList& QVCharacterEntity::FindEnemies(int32_t prio
   return m_targetList;
 }
 
-const QVCharacterEntity::TargetList& QVCharacterEntity::FindPartners(int32_t priority, bool needRefindTarget) {
+const QVCombatantTargets::TargetList& QVCombatantTargets::FindPartners(int32_t priority, bool needRefindTarget) {
   ClearTargetList();
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (IsTeamKind()) {
     if (!m_isInChaos && (priority != P::E_SELF || !needRefindTarget))
       m_targetList = m_playerEntity ? m_playerEntity->GetTargetEntityList() : EntityList{};
     else
-      m_targetList = EntityList{this};
+      m_targetList = EntityList{Self()};
   } else if (priority == P::E_SELF) {
-    m_targetList = EntityList{this};
+    m_targetList = EntityList{Self()};
   } else {
     if (m_isInChaos)
       m_targetList = store->FindCharacterList(m_standPos, Opposite(m_eCamp), priority, false);
     else
       m_targetList = store->FindCharacterList(m_standPos, m_eCamp, priority, true, false);
-    if (store->m_isInSkillReview) m_targetList = EntityList{this};
+    if (store->m_isInSkillReview) m_targetList = EntityList{Self()};
   }
   return m_targetList;
 }
 
-void QVCharacterEntity::SetTargetList(TargetList list) {
+void QVCombatantTargets::SetTargetList(TargetList list) {
   m_targetList = std::move(list);
   if (!m_playerEntity) return;
   std::vector<int32_t> indexes;
@@ -125,7 +127,7 @@ void QVCharacterEntity::SetTargetList(TargetList list) {
   m_playerEntity->m_targetList = std::move(indexes);
 }
 
-void QVCharacterEntity::F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity) {
+void QVCombatantTargets::F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity) {
   if (!oldEntity || !m_targetList) return;
   EntityList changed;
   changed.reserve(m_targetList->size());
@@ -135,7 +137,7 @@ void QVCharacterEntity::F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacter
 
 // ---- target lists of a skill ----
 
-const QVCharacterEntity::TargetList& QVCharacterEntity::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
+const QVCombatantTargets::TargetList& QVCombatantTargets::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
   if (!skill) return kNoTargets;
   if (HandleSpeFindTargt(*skill)) return m_targetList;
   if (AimsAtPartners(*skill)) return FindPartners(skill->m_attackPriority, needRefindTarget);
@@ -163,7 +165,7 @@ QVCharacterEntity* CounterTarget(const QVCharacterEntity& self, int32_t wantedCl
 
 }  // namespace
 
-bool QVCharacterEntity::HandleSpeFindTargt(const QVSkillInfo& skill) {
+bool QVCombatantTargets::HandleSpeFindTargt(const QVSkillInfo& skill) {
   const OwnTargets rule = OwnTargetsOf(skill.m_id);
   if (rule == OwnTargets::kNone) return false;
   // Out of line: the usual skill has no rule, and its ask costs the id's compares alone.
@@ -171,7 +173,7 @@ bool QVCharacterEntity::HandleSpeFindTargt(const QVSkillInfo& skill) {
     QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
     auto fightingWithoutSelf = [&] {
       EntityList list = store->GetFightingEntityList();
-      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+      list.erase(std::remove(list.begin(), list.end(), Self()), list.end());
       return list;
     };
     auto fightingWhere = [&](auto keep) {
@@ -185,7 +187,7 @@ bool QVCharacterEntity::HandleSpeFindTargt(const QVSkillInfo& skill) {
         ClearTargetList();
         const int32_t wanted =
             skill.m_id == SI::Counter ? kClassPhysical : skill.m_id == SI::MirrorCoat ? kClassSpecial : 0;
-        if (QVCharacterEntity* attacker = CounterTarget(*this, wanted)) m_targetList = EntityList{attacker};
+        if (QVCharacterEntity* attacker = CounterTarget(*Self(), wanted)) m_targetList = EntityList{attacker};
         break;
       }
       case OwnTargets::kAllButSelf:
@@ -224,18 +226,18 @@ bool QVCharacterEntity::HandleSpeFindTargt(const QVSkillInfo& skill) {
 
 // ---- probable targets ----
 
-QVCharacterEntity::TargetList QVCharacterEntity::FindProbablyTargetList(const QVSkillInfo& skill) const {
+QVCombatantTargets::TargetList QVCombatantTargets::FindProbablyTargetList(const QVSkillInfo& skill) const {
   return AimsAtPartners(skill) ? FindProbablyPartners(skill.m_attackPriority) : FindProbablyEnemies(skill.m_attackPriority);
 }
 
-QVCharacterEntity::TargetList QVCharacterEntity::FindProbablyEnemies(int32_t priority) const {
+QVCombatantTargets::TargetList QVCombatantTargets::FindProbablyEnemies(int32_t priority) const {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (m_isInChaos) return store->FindProbablyCharacterList(m_standPos, m_eCamp, priority, true);
   return store->FindProbablyCharacterList(m_standPos, Opposite(m_eCamp), priority, false);
 }
 
-QVCharacterEntity::TargetList QVCharacterEntity::FindProbablyPartners(int32_t priority) const {
-  if (priority == P::E_SELF) return EntityList{const_cast<QVCharacterEntity*>(this)};
+QVCombatantTargets::TargetList QVCombatantTargets::FindProbablyPartners(int32_t priority) const {
+  if (priority == P::E_SELF) return EntityList{Self()};
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (m_isInChaos) return store->FindProbablyCharacterList(m_standPos, Opposite(m_eCamp), priority, false);
   return store->FindProbablyCharacterList(m_standPos, m_eCamp, priority, true);
