@@ -2,7 +2,8 @@
 // One creature taking part in a battle, the face over its parts: its record
 // (QVCombatantState: level, HP, statistics and their stages, elements,
 // abilities, status effects, skills, held item), its targets and its skill
-// choice (QVCombatantTargets, QVCombatantSkillChoice), what shows it
+// choice (QVCombatantTargets, QVCombatantSkillChoice), the bag medicines it
+// takes (QVCombatantBagItems), what shows it
 // (QVCombatantLook) and the steps its state machine runs
 // (QVCombatantActionSteps). The face itself carries the hit handling, the
 // status effects' coming and going, the actions and the life on the stage.
@@ -29,8 +30,8 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/state/qv_combatant_ref.h"
 #include "client/battle/flow/qv_combatant_action_steps.h"
+#include "client/battle/flow/qv_combatant_bag_items.h"
 #include "client/battle/flow/qv_combatant_look.h"
-#include "client/battle/flow/qv_combatant_skill_choice.h"
 #include "client/battle/rules/qv_battle_types.h"
 #include "client/battle/rules/qv_held_ability.h"
 #include "client/core/qv_entity_messaging.h"
@@ -42,13 +43,12 @@
 
 class QVBattlePlayerEntity;
 class QVBattleWavesPool;
-struct QVUIItemBaseItem;
 class QVSkillInfo;
 class QVBullet;
 struct QVInstanceItemInfo;
 
 class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
-                          public QVCombatantSkillChoice,
+                          public QVCombatantBagItems,
                           public QVCombatantLook,
                           public QVCombatantActionSteps {
  public:
@@ -190,7 +190,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
   void DoAppear();
   void DoFieldAppear();
   void ChangeToBeCatchedState(const protocol::CatchPetSC& catchInfo, int32_t ballId);
-  // ---- catching and bag items (qv_character_entity_catch.cpp) ----
+  // ---- catching (qv_character_entity_catch.cpp) ----
   engine::Routine BeCatchedProc();
   // The answers of the new-creature window.
   void RenameVX() { m_isCatchedProcFinished = true; }
@@ -199,15 +199,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
   void FreeVX() { m_isCatchedProcFinished = true; }
   // An answer of the new-creature window.
   using CatchAnswer = std::function<void()>;
-  // A battle-bag medicine given to this creature; use type 1 (HP/PP) or 2
-  // (status); `skill` for a medicine that restores one skill's PP.
-  void UseItem(const QVUIItemBaseItem& item, int32_t useType, bool skipTurn);
-  void UseItem(const QVUIItemBaseItem& item, int32_t useType, QVSkillInfo* skill, bool skipTurn);
-  bool UsePpRecoverItem(const QVUIItemBaseItem& item, QVSkillInfo* skill);
-  bool UsePpRecoverItemToAllSkill(const QVUIItemBaseItem& item);
-  bool UseHpRecoverItem(const QVUIItemBaseItem& item);
-  bool UseStatusRecoverItem(const QVUIItemBaseItem& item);
-  void PlayerSkipThisTurn();
   void ChangeToIdleState();
   void DoSkillEvent(int32_t skillIndex);
   // The projectile's look, from its record; nullptr when nothing shows it.

@@ -58,11 +58,11 @@ std::int32_t RaisedPp(std::int32_t current, std::int32_t value, std::int32_t max
 
 }  // namespace
 
-void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, bool isSkipTrun) {
+void QVCombatantBagItems::UseItem(const QVUIItemBaseItem& item, int32_t useType, bool isSkipTrun) {
   UseItem(item, useType, nullptr, isSkipTrun);
 }
 
-void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, QVSkillInfo* skill, bool isSkipTrun) {
+void QVCombatantBagItems::UseItem(const QVUIItemBaseItem& item, int32_t useType, QVSkillInfo* skill, bool isSkipTrun) {
   if (!item.m_localItem || !item.m_pbItem) {
     engine::Debug::LogError("UseItem: the bag slot holds no item");
     return;
@@ -89,8 +89,8 @@ void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, Q
   item.m_pbItem->itemCount -= 1;
   if (item.m_pbItem->itemCount <= 0) QVItemDataMgr::SharedInstance()->RemovePbItem(*item.m_pbItem);
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
-  RemoveBuffer(BT::DestinyBond);
-  RemoveBuffer(BT::Grudge);
+  Self()->RemoveBuffer(BT::DestinyBond);
+  Self()->RemoveBuffer(BT::Grudge);
 
   bool applied = false;
   if (useType == QVItem::E_STATUS) {
@@ -104,15 +104,15 @@ void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, Q
   }
 
   if (isSkipTrun) {
-    engine::Handle<QVCharacterEntity> self = this;
+    engine::Handle<QVCharacterEntity> self = Self();
     QVTimerMgr::StartTimer(QVTimerID::E_DELAY_SKIP_THIS_TURN, kSkipTurnDelay, [self] {
       if (QVCharacterEntity* user = self.Get()) user->PlayerSkipThisTurn();
     });
   }
-  if (applied) events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_USE_ITEM_SUCC, this);
+  if (applied) events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_USE_ITEM_SUCC, Self());
 }
 
-bool QVCharacterEntity::UsePpRecoverItem(const QVUIItemBaseItem& item, QVSkillInfo* skill) {
+bool QVCombatantBagItems::UsePpRecoverItem(const QVUIItemBaseItem& item, QVSkillInfo* skill) {
   if (GetCurrHp() == 0) {
     Tip(uikit::Localization::Get("BATTLE_DLG_030"));
     return false;
@@ -124,11 +124,11 @@ bool QVCharacterEntity::UsePpRecoverItem(const QVUIItemBaseItem& item, QVSkillIn
   const std::int32_t value = Effect(item).m_ppCoverVal;
   skill->m_currPPVal = RaisedPp(skill->m_currPPVal, value, skill->m_maxPPVal);
   Tip(uikit::Localization::Format("BATTLE_DLG_035", MarkupName(), ItemName(item), skill->m_name, value));
-  events::Messenger::Broadcast<int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, GetId());
+  events::Messenger::Broadcast<int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, Self()->GetId());
   return true;
 }
 
-bool QVCharacterEntity::UsePpRecoverItemToAllSkill(const QVUIItemBaseItem& item) {
+bool QVCombatantBagItems::UsePpRecoverItemToAllSkill(const QVUIItemBaseItem& item) {
   if (GetCurrHp() == 0) {
     Tip(uikit::Localization::Get("BATTLE_DLG_030"));
     return false;
@@ -137,11 +137,11 @@ bool QVCharacterEntity::UsePpRecoverItemToAllSkill(const QVUIItemBaseItem& item)
   for (const Skill& skill : m_activeSkillInfoList)
     if (skill) skill->m_currPPVal = RaisedPp(skill->m_currPPVal, value, skill->m_maxPPVal);
   Tip(uikit::Localization::Format("BATTLE_DLG_046", MarkupName(), ItemName(item), value));
-  events::Messenger::Broadcast<int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, GetId());
+  events::Messenger::Broadcast<int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, Self()->GetId());
   return true;
 }
 
-bool QVCharacterEntity::UseHpRecoverItem(const QVUIItemBaseItem& item) {
+bool QVCombatantBagItems::UseHpRecoverItem(const QVUIItemBaseItem& item) {
   if (GetCurrHp() == 0) {
     Tip(uikit::Localization::Format("BATTLE_DLG_036", MarkupName(), ItemName(item)));
     return false;
@@ -155,7 +155,7 @@ bool QVCharacterEntity::UseHpRecoverItem(const QVUIItemBaseItem& item) {
   if (effect.m_hpCoverType == kHpPercent) {
     const auto amount = static_cast<int64_t>(h * 0.01 * static_cast<double>(GetDefaultHp()));
     AddCurrHp(amount, true, true, true);
-    if (effect.m_statusRecover == kCureAll) RemoveAllExcBuffer();
+    if (effect.m_statusRecover == kCureAll) Self()->RemoveAllExcBuffer();
     Tip(uikit::Localization::Format("BATTLE_DLG_034", MarkupName(), ItemName(item)));
   } else {
     AddCurrHp(h, true, true, true);
@@ -164,7 +164,7 @@ bool QVCharacterEntity::UseHpRecoverItem(const QVUIItemBaseItem& item) {
   return true;
 }
 
-bool QVCharacterEntity::UseStatusRecoverItem(const QVUIItemBaseItem& item) {
+bool QVCombatantBagItems::UseStatusRecoverItem(const QVUIItemBaseItem& item) {
   if (GetCurrHp() == 0) {
     Tip(uikit::Localization::Get("BATTLE_DLG_030"));
     return false;
@@ -177,11 +177,11 @@ bool QVCharacterEntity::UseStatusRecoverItem(const QVUIItemBaseItem& item) {
   };
   if (cure == kCureAll) {
     Tip(type < 1 ? uikit::Localization::Format("BATTLE_DLG_036", MarkupName(), ItemName(item)) : curedLine());
-    RemoveAllExcBuffer();
+    Self()->RemoveAllExcBuffer();
     return false;
   }
   if (type >= 1 && CureCode(type) != 0 && CureCode(type) == cure) {
-    RemoveBuffer(type);
+    Self()->RemoveBuffer(type);
     Tip(curedLine());
     return true;
   }
@@ -189,7 +189,7 @@ bool QVCharacterEntity::UseStatusRecoverItem(const QVUIItemBaseItem& item) {
   return false;
 }
 
-void QVCharacterEntity::PlayerSkipThisTurn() {
-  if (m_playerEntity) m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_ITEM, -1, this, nullptr);
+void QVCombatantBagItems::PlayerSkipThisTurn() {
+  if (m_playerEntity) m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_ITEM, -1, Self(), nullptr);
   events::Messenger::Broadcast<>(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN);
 }
