@@ -28,6 +28,7 @@
 #include "client/pve/qv_item_with_num.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -244,7 +245,12 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     if (const std::int32_t coin = CurrencyBeside(label)) {
       if (std::string currency = ItemName(coin); !currency.empty()) return text + " " + currency;
     }
-    if (const uikit::UILabel* caption = CaptionBeside(label)) return caption->plainText() + ": " + text;
+    if (const uikit::UILabel* caption = CaptionBeside(label)) {
+      // A caption of the localisation may end with its colon already.
+      const std::string words = caption->plainText();
+      const bool colon = words.ends_with(":") || words.ends_with("\uff1a");
+      return words + (colon ? " " : ": ") + text;
+    }
     // A figure's label sits in the part of the window it tells of: its holder.
     std::vector<std::string_view> upward{label->gameObject()->name()};
     if (const engine::GameObject* holder = label->gameObject()->parent()) upward.push_back(holder->name());
@@ -503,6 +509,7 @@ const char* LayerName(const engine::GameObject* root) {
   if (root->GetComponentInChildren<QVCityTaskWindow>()) return "Tasks";
   if (root->GetComponentInChildren<QVCityLastChat>()) return "Chat";
   if (root->GetComponentInChildren<QVTopDialogTouchScreen>()) return "Speech";
+  if (root->GetComponentInChildren<QVComeUpTipsWindowBase>()) return "Notice";  // the rising notices
   return nullptr;
 }
 

@@ -250,7 +250,8 @@ TEST_F(ScreenReaderTest, ACoverHiddenBehindAPanelAtItsCentreIsListedAndTappedOut
 
 // A shop window as its layout stands before the game fills it: a title, a
 // tab with words, a picture-only close cross, a wordless button, a stand-in
-// text that is a key, a button named by an id, and a price: 200 by a coin.
+// text that is a key, a button named by an id, a price: 200 by a coin, and
+// figures with their captions (one ending with its colon already).
 constexpr const char* kShop = R"({
   "name": "ShopWindow_UI Root",
   "children": [{
@@ -276,6 +277,9 @@ constexpr const char* kShop = R"({
       {"name": "Sleep", "position": [0, -200, 0], "children": [
           {"name": "Caption", "components": [{"kind": "UILabel", "text": "Naps", "depth": 2}]},
           {"name": "ZzzNum", "components": [{"kind": "UILabel", "text": "2", "depth": 2}]}]},
+      {"name": "Tries", "position": [0, -300, 0], "children": [
+          {"name": "Caption", "components": [{"kind": "UILabel", "text": "Tries left:", "depth": 2}]},
+          {"name": "Num", "components": [{"kind": "UILabel", "text": "3/5", "depth": 2}]}]},
       {"name": "UsePanel", "position": [0, 5000, 0], "children": [
           {"name": "UseBtn", "components": [
               {"kind": "UISprite", "width": 100, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
@@ -315,7 +319,7 @@ TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIs
   std::vector<std::string> taps = TapTexts(*model.top);
   std::sort(taps.begin(), taps.end());
   EXPECT_EQ(taps, (std::vector<std::string>{"30001", "Close", "Goods", "Tupo"}));
-  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"SHOP_TIP_3", "200 Gold", "Zzz Num: 4", "Naps: 2"}));
+  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"SHOP_TIP_3", "200 Gold", "Zzz Num: 4", "Naps: 2", "Tries left: 3/5"}));
   std::vector<std::string> fallbacks;
   for (const Fallback& f : reader.fallbacks()) {
     EXPECT_EQ(f.window, "Trader");

@@ -66,6 +66,7 @@ void QVEffortValueItem::Awake() {
   effortPointLabel = qvui::Part<uikit::UILabel>(r, "ChangeDes/EffortPointLabel", kOwner);
   effortValueLabel = qvui::Part<uikit::UILabel>(r, "ChangeDes/EffortValueLabel", kOwner);
   valueLabel = qvui::Part<uikit::UILabel>(r, "ValueLabel", kOwner);
+  valueCaption = qvui::Part<uikit::UILabel>(r, "ValueLabelCaption", kOwner);
   valueProgressBar = qvui::Part<uikit::UIProgressBar>(r, "ValueProgressBar", kOwner);
   plusBtn = FindGo(r, "PlusBtn");
   lockBtn = FindGo(r, "LockBtn");
@@ -104,6 +105,8 @@ void QVEffortValueItem::Show(int64_t cardId, const protocol::Ability& ability, Q
                          : nullptr;
   m_NextUnlockCondition = next && next->m_UnlockCondition ? &*next->m_UnlockCondition : nullptr;
   if (!m_EffortValueItem) return;
+  // The row's icon shows its stat; the caption names it beside the figure.
+  if (valueCaption) valueCaption->set_text(QVEffortValueDataMgr::GetEffortValueTypeString(ability.type));
   if (valueProgressBar) valueProgressBar->set_value(Progress(m_EffortValue));
   if (valueLabel)
     valueLabel->set_text(std::to_string(m_EffortValue) + "/" + std::to_string(m_EffortValueItem->m_BaseStatMaxCount));

@@ -34,7 +34,7 @@ class QVEffortValueItem : public engine::Component {
   ENGINE_CLONEABLE(QVEffortValueItem)
 
   engine::Handle<uikit::UISprite> effortValue_icon;
-  engine::Handle<uikit::UILabel> effortPointLabel, effortValueLabel, valueLabel;
+  engine::Handle<uikit::UILabel> effortPointLabel, effortValueLabel, valueLabel, valueCaption;
   engine::Handle<uikit::UIProgressBar> valueProgressBar;
   engine::Handle<engine::GameObject> plusBtn, lockBtn, changeDes, UnlockDes;
 
