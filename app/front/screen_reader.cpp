@@ -171,7 +171,8 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
     if (std::any_of(t.begin(), t.end(), [](unsigned char ch) { return std::isalpha(ch) || ch >= 0x80; })) return outer;
   }
   // A figure's own title: its "Name" label ("Fighting/Name"), or a sibling
-  // named after it ("NumName" beside "Num1"), set to the words of what it counts.
+  // named after it ("NumName" beside "Num1"), set to the words of what it counts;
+  // "PowerValue" is captioned by "PowerValueCaption" or "PowerCaption".
   for (const engine::GameObject* c : label->gameObject()->children())
     if (c->name() == "Name")
       if (const auto* title = c->GetComponent<uikit::UILabel>(); title && Shown(title) && !IsBareFigure(title->plainText()) &&
@@ -179,7 +180,8 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
         return title;
   const std::string& own = label->gameObject()->name();
   const std::string titled = own.substr(0, own.find_last_not_of("0123456789") + 1) + "Name";
-  for (const std::string& name : {own + "Caption", std::string("Caption"), titled})
+  const std::string stem = own.ends_with("Value") ? own.substr(0, own.size() - 5) : own;
+  for (const std::string& name : {own + "Caption", stem + "Caption", std::string("Caption"), titled})
     for (const engine::GameObject* c : holder->children())
       if (c != label->gameObject() && c->name() == name)
         if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
@@ -525,8 +527,13 @@ bool NamedTitle(const engine::GameObject* go) {
 // The window's title as it shows: its first label named a title (or held
 // by one) that has words, outside its buttons; null when it shows none.
 const uikit::UILabel* TitleOf(const engine::GameObject* root, const std::vector<engine::GameObject*>& taps) {
+  // A window whose whole body takes a tap (a popup closed by a tap
+  // anywhere) still shows its title: only buttons inside it hold none.
+  std::vector<engine::GameObject*> inside;
+  for (engine::GameObject* t : taps)
+    if (t != root) inside.push_back(t);
   for (const uikit::UILabel* label : root->GetComponentsInChildren<uikit::UILabel>()) {
-    if (!Shown(label) || Under(label->gameObject(), taps) || !NamedTitle(label->gameObject())) continue;
+    if (!Shown(label) || Under(label->gameObject(), inside) || !NamedTitle(label->gameObject())) continue;
     const std::string text = label->plainText();
     const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
     if (letters >= 2) return label;

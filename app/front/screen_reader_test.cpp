@@ -278,8 +278,8 @@ constexpr const char* kShop = R"({
           {"name": "Caption", "components": [{"kind": "UILabel", "text": "Naps", "depth": 2}]},
           {"name": "ZzzNum", "components": [{"kind": "UILabel", "text": "2", "depth": 2}]}]},
       {"name": "Tries", "position": [0, -300, 0], "children": [
-          {"name": "Caption", "components": [{"kind": "UILabel", "text": "Tries left:", "depth": 2}]},
-          {"name": "Num", "components": [{"kind": "UILabel", "text": "3/5", "depth": 2}]}]},
+          {"name": "TriesCaption", "components": [{"kind": "UILabel", "text": "Tries left:", "depth": 2}]},
+          {"name": "TriesValue", "components": [{"kind": "UILabel", "text": "3/5", "depth": 2}]}]},
       {"name": "UsePanel", "position": [0, 5000, 0], "children": [
           {"name": "UseBtn", "components": [
               {"kind": "UISprite", "width": 100, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
