@@ -33,6 +33,7 @@
 #include "client/core/qv_pve_screens.h"
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_guild_screens.h"
+#include "client/core/qv_guild_view.h"
 #include "client/core/qv_shop_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
@@ -143,6 +144,8 @@ class FakeCreatureView : public QVCreatureView {
   void AddUiAvatarAnimation(engine::GameObject* model) const override {
     if (uiAnimation) uiAnimation(model);
   }
+  bool InTraining(int64_t serialId) const override { return training.count(serialId) > 0; }
+  bool InBond(int64_t serialId) const override { return bonded.count(serialId) > 0; }
 
   std::vector<protocol::Card> cards;
   std::map<int64_t, int32_t> rarities;
@@ -155,6 +158,8 @@ class FakeCreatureView : public QVCreatureView {
   std::function<std::optional<QVAvatarMgr::Species>(int64_t serialId)> ownedModel;
   std::vector<QVAvatarMgr::BodyEffectInfo> bodyEffects;
   std::function<void(engine::GameObject* model)> uiAnimation;
+  // Serial ids in training and in bond groups.
+  std::set<int64_t> training, bonded;
 
  private:
   ProviderSwap<QVCreatureView> swap_{this};
@@ -209,6 +214,20 @@ class FakePveView : public QVPveView {
 
  private:
   ProviderSwap<QVPveView> swap_{this};
+};
+
+// The player's own guild and its research, the test's own.
+class FakeGuildView : public QVGuildView {
+ public:
+  const protocol::AllianceInfo& OwnGuild() const override { return guild; }
+  const protocol::AllianceResearchInfoSC& Research() const override { return research; }
+  void SetGuardian(int64_t petId) override { guild.guardianId = petId; }
+
+  protocol::AllianceInfo guild;
+  protocol::AllianceResearchInfoSC research;
+
+ private:
+  ProviderSwap<QVGuildView> swap_{this};
 };
 
 class FakeWindowServices : public QVWindowServices {

@@ -17,6 +17,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/shop/qv_shop_data.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -215,7 +216,7 @@ void QVActivityIngMgr::SetActivityRedTip() {
   qvui::DestroyAll(m_DicCardRedTipList);
   qvui::DestroyAll(m_DicCardRedTipListNew);
   const int vipLv = UI()->m_Vip.vipLv;
-  const auto& vipRewards = QVUIDataMgr::Instance()->vipReward();
+  const auto& vipRewards = QVShopData::Instance()->vipReward();
   const bool vipDue = std::any_of(vipRewards.begin(), vipRewards.end(),
                                   [&](const auto& e) { return e.second.state == 0 && e.second.vipId <= vipLv; });
   if (vipDue)

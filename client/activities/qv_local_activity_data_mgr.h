@@ -1,13 +1,15 @@
 #pragma once
 // The activity data several features read without owning it: the activity
 // config table, loaded once per start, and the last activity switches
-// (7140), list (6502), states (6506) and periodic-welfare offer (7162). The
+// (7140), list (6502), states (6506), periodic-welfare offer (7162) and
+// quarterly pass (252070). The
 // store is passive: reply handlers elsewhere call its setters, windows its
 // getters. A setter keeps the reply object it is given; a later reply of the
 // same kind replaces it whole. Readers share these objects and may change
 // them in place. Nothing clears a slot. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "generated/config/records.h"
@@ -60,6 +62,9 @@ class QVLocalActivityDataMgr {
   }
   const std::shared_ptr<protocol::ZqflDisposerInfoSC>& GetZqflDisposerInfoSC() const { return m_zqflDisposerInfoSC; }
 
+  // The quarterly pass as the server last sent it; none before the first reply.
+  std::optional<protocol::BattlePassInfoSC>& battlePassInfo() { return m_battlePassInfo; }
+
   // The online-time gift tiers in table order; empty before the table is loaded.
   const std::vector<LocalDataProto::QVLocalOnLineReward>& GetAllOnlineReward() const;
   // The first tier whose time equals `onLineTime`; none when no tier (or no table) has it.
@@ -73,4 +78,5 @@ class QVLocalActivityDataMgr {
   std::shared_ptr<protocol::GetActivityListSC> m_activityListData;
   std::shared_ptr<protocol::GetActivityStateSC> m_activityStateDatas;
   std::shared_ptr<protocol::ZqflDisposerInfoSC> m_zqflDisposerInfoSC;
+  std::optional<protocol::BattlePassInfoSC> m_battlePassInfo;
 };

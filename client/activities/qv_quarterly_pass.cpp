@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/app/qv_app_manager.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/ui/qv_widget_paths.h"
@@ -59,7 +60,7 @@ constexpr int kCards = Id(ProtocolId::E_GET_CHARACTER_LIST_1401);
 constexpr int kPassCost = 9, kExpCost = 10;
 constexpr int kPerPage = 7;
 
-std::optional<protocol::BattlePassInfoSC>& Pass() { return QVUIDataMgr::Instance()->battlePassInfo(); }
+std::optional<protocol::BattlePassInfoSC>& Pass() { return QVLocalActivityDataMgr::Instance()->battlePassInfo(); }
 protocol::BattlePassInfo* Info() {
   auto& pass = Pass();
   return pass && pass->info ? &*pass->info : nullptr;

@@ -5,7 +5,7 @@
 // by stage, the pass shop and the experience shop (paid through the channel
 // SDK; only the server's notice marks the pass bought) and the preview of
 // the selected reward. The state of record is the server's (252070), kept in
-// QVUIDataMgr.battlePassInfo(). Main thread only.
+// QVLocalActivityDataMgr.battlePassInfo(). Main thread only.
 
 #include <array>
 #include <map>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/activities/qv_quarterly_pass.h"
+#include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/startup/signin_pass_test_support.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_get_character_window.h"
@@ -63,7 +64,7 @@ class QuarterlyPassTest : public SignInPassTest {
   static GO* Win() { return Pass() ? Pass()->gameObject() : nullptr; }
   static GO* At(std::string_view path) { return Win() ? Win()->Find(path) : nullptr; }
   static std::string Label(std::string_view path) { return Text(Win(), path); }
-  static protocol::BattlePassInfo& Stored() { return *QVUIDataMgr::Instance()->battlePassInfo()->info; }
+  static protocol::BattlePassInfo& Stored() { return *QVLocalActivityDataMgr::Instance()->battlePassInfo()->info; }
   static GO* CellOf(int track, int level) {
     for (auto& h : Pass()->m_allItemObj) {
       auto key = QVPassParseKey(h->name());
@@ -109,7 +110,7 @@ TEST_F(QuarterlyPassTest, TheTrackComesInPagesOfSevenWithItsLevelExperienceAndCo
 
   // The count-down lowers the shared state once a second while shown.
   engine::Engine::RunFor(2.5);
-  EXPECT_EQ(QVUIDataMgr::Instance()->battlePassInfo()->remainTime, 90059);
+  EXPECT_EQ(QVLocalActivityDataMgr::Instance()->battlePassInfo()->remainTime, 90059);
   EXPECT_EQ(Label("Main/Time"), "1d 01:00:59");
 
   struct Arrow {

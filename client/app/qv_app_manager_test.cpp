@@ -644,7 +644,8 @@ TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
       {6508, true, true},  {6701, true, true},   {6702, true, true},   {7108, true, true},  {7110, true, true},
       {7162, true, true},  {9101, false, true},  {5204, true, true},   {5210, true, true},
       {1241, false, true}, {6502, false, true},  {6503, false, true},  {6506, false, true}, {7100, false, true},
-      {9000, false, true},
+      {9000, false, true}, {9016, false, true}, {9028, false, true}, {6303, false, true}, {7120, false, true},
+      {7156, false, true}, {1681, false, true}, {1741, false, true},
   };
   Started();
   for (const Case& c : cases) {

@@ -80,7 +80,9 @@ constexpr Row kFriendRows[] = {
 // shows what they change and their refusal.
 constexpr Row kSharedRows[] = {
     {1241, OnFailure::Silent}, {6502, OnFailure::Silent}, {6503, OnFailure::Silent},
-    {6506, OnFailure::Silent}, {7100, OnFailure::Silent}, {9000, OnFailure::Silent},
+    {6506, OnFailure::Silent}, {7100, OnFailure::Silent}, {9000, OnFailure::Silent}, {9016, OnFailure::Silent},
+    {9028, OnFailure::Silent}, {6303, OnFailure::Silent}, {7120, OnFailure::Silent}, {7156, OnFailure::Silent},
+    {1681, OnFailure::Silent}, {1741, OnFailure::Silent},
 };
 
 // Ids whose reply carries nothing to store, whatever their code.

@@ -33,6 +33,8 @@ class NeutralCreatureView final : public QVCreatureView, public QVNeutralLog {
     return Note(9, "body-effect list"), nullptr;
   }
   void AddUiAvatarAnimation(engine::GameObject*) const override { Note(10, "window animation"); }
+  bool InTraining(int64_t) const override { return Note(11, "training list") != 0; }
+  bool InBond(int64_t) const override { return Note(12, "bond groups") != 0; }
 };
 
 using Slot = QVProviderSlot<const QVCreatureView, NeutralCreatureView>;

@@ -53,6 +53,11 @@ class QVCreatureView {
   virtual const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const = 0;
   virtual void AddUiAvatarAnimation(engine::GameObject* model) const = 0;
 
+  // Whether the creature is in training at the creature centre, or placed in
+  // a bond group, by the creature area's kept replies.
+  virtual bool InTraining(int64_t serialId) const = 0;
+  virtual bool InBond(int64_t serialId) const = 0;
+
   // The installed view, or the neutral one.
   static const QVCreatureView& Get();
   // `view` answers from now on (kept, not owned); nullptr brings back the neutral view.

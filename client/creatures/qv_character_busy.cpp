@@ -27,7 +27,7 @@ const QVUIDataMgr& Store() { return *QVUIDataMgr::Instance(); }
 // On a duty of another mode: the bond list, fight league, animal trial, crystal mine or guild PvE.
 bool OnOtherModeDuty(int64_t serialId) {
   const QVUIDataMgr& store = Store();
-  return store.GetPetIsFetters(serialId) || store.GetPetIsJdls(serialId) || store.GetPetIsAnimalTrial(serialId) ||
+  return QVCharacterDataMgr::SharedInstance()->GetPetIsFetters(serialId) || store.GetPetIsJdls(serialId) || store.GetPetIsAnimalTrial(serialId) ||
          store.IsFourmation_Mine(serialId) || QVUIDataMgr::Instance()->GetUnionPveFormation().IsContain(serialId);
 }
 
@@ -51,7 +51,7 @@ bool QVCharacterDataMgr::IsPetPvpFormationing(const Card& card) const {
 bool QVCharacterDataMgr::IsPetRoadMuseumFormationing(const Card& card) const {
   return HasId(Teams().GetRoadMuseumPvpTeamCardList(), card.id);
 }
-bool QVCharacterDataMgr::IsPetTraining(const Card& card) const { return Store().CardIsTraining(card.id); }
+bool QVCharacterDataMgr::IsPetTraining(const Card& card) const { return CardIsTraining(card.id); }
 bool QVCharacterDataMgr::IsPvpDefendFormationing(const Card& card) const {
   const std::vector<int64_t> ids = Store().GetPVPPetList();
   return std::find(ids.begin(), ids.end(), card.id) != ids.end();

@@ -7,6 +7,7 @@
 #include "client/creatures/creatures_test_support.h"
 #include "client/core/qv_creature_view.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -39,15 +40,16 @@ TEST_F(BusyChecks, EveryOtherDutyBusiesEverywhere) {
   EXPECT_TRUE(Mgr().IsPetChampionFormationing(Card(7)));
 
   QVUIDataMgr& store = *QVUIDataMgr::Instance();
+  testkit::FakeGuildView guild;
   store.F_SetMineTeam("0,51,0,0,0,0");
-  store.allianceInfo().guardianId = 4518;
+  guild.guild.guardianId = 4518;
   EXPECT_TRUE(Mgr().IsFormationing(Card(51)));
   EXPECT_TRUE(Mgr().IsUnionPet(Card(4518)));
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
   EXPECT_FALSE(Mgr().IsFormationing(Card(8)));
 
   // A guild record not yet received (guardian 0) makes nobody the guardian.
-  store.allianceInfo().guardianId = 0;
+  guild.guild.guardianId = 0;
   protocol::Card noId = MakeCard(0, 1);
   EXPECT_FALSE(Mgr().IsUnionPet(noId));
 }
@@ -229,7 +231,8 @@ TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndTheCreatureViewFindsOwnedCards) 
   store.SetFormationFightLeague("4518,0,0,0,0,0");
   EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
   EXPECT_FALSE(Mgr().IsFormationing(Card(51)));
-  store.allianceInfo().guardianId = 7;
+  testkit::FakeGuildView guild;
+  guild.guild.guardianId = 7;
   EXPECT_TRUE(Mgr().IsUnionPet(Card(7)));
 
   // A mine formation from the server goes to the store.
@@ -254,6 +257,37 @@ TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndTheCreatureViewFindsOwnedCards) 
   team.info = "8,0,0,0,0,0";
   ASSERT_TRUE(QVReplyRoutes::Run(1501, QVReplyFrame{1501, 0, protocol::Encode(pve)}));
   EXPECT_TRUE(Teams().IsInPveFormation(8));
+}
+
+// The training list keeps owned creatures only; bond groups accumulate and
+// list their creatures in the order first stored. Both make a creature busy,
+// and the areas below read both through the creature view.
+TEST_F(WiredToUiStore, TrainingAndBondRepliesKeepOwnedCreaturesInFirstStoredOrder) {
+  protocol::GetTrainingsSC training;
+  for (int64_t id : {4518, 0, 77, 51}) training.items.emplace_back().petId = id;  // 77 was released
+  ASSERT_TRUE(QVReplyRoutes::Run(1681, QVReplyFrame{1681, 0, protocol::Encode(training)}));
+  const auto& inTraining = Mgr().GetTrainingCards();
+  ASSERT_EQ(inTraining.size(), 2u);
+  EXPECT_EQ(inTraining[0].id, 4518);
+  EXPECT_EQ(inTraining[1].id, 51);
+  EXPECT_TRUE(Mgr().IsFormationing(Card(51)));
+  EXPECT_TRUE(QVUIDataMgr::Instance()->CardIsTraining(4518));
+  EXPECT_FALSE(QVUIDataMgr::Instance()->CardIsTraining(77));
+
+  protocol::GroupsInfoSC first;
+  first.groups.emplace_back().groupId = 1;
+  first.groups[0].info = "8";
+  ASSERT_TRUE(QVReplyRoutes::Run(1741, QVReplyFrame{1741, 0, protocol::Encode(first)}));
+  protocol::GroupsInfoSC second;
+  second.groups.emplace_back().groupId = 3;
+  second.groups[0].info = "7,0,404";
+  ASSERT_TRUE(QVReplyRoutes::Run(1741, QVReplyFrame{1741, 0, protocol::Encode(second)}));
+  std::vector<int64_t> ids;
+  for (const auto& c : Mgr().GetFettersPet()) ids.push_back(c ? c->id : -1);
+  EXPECT_EQ(ids, (std::vector<int64_t>{8, 7, -1}));  // 404 is not owned
+  EXPECT_TRUE(Mgr().IsFormationing(Card(7)));
+  EXPECT_TRUE(QVUIDataMgr::Instance()->GetPetIsFetters(8));
+  EXPECT_FALSE(QVUIDataMgr::Instance()->GetPetIsFetters(4518));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ constexpr int32_t E_FETTER_INTIMACY_1431 = 1431;
 constexpr int32_t E_GET_FORMATIONS_1501 = 1501;
 constexpr int32_t E_UPDATE_FORMATION_1502 = 1502;
 constexpr int32_t E_CHARACTER_DATA_1400 = 1400;
+constexpr int32_t E_ELF_CENTER_1681 = 1681;
+constexpr int32_t E_FETTERS_MSG_1741 = 1741;
 constexpr int32_t E_GET_BACKPACK_7001 = 7001;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int kSpeciesLoadStep = 3;
@@ -103,6 +105,22 @@ void QVCharacterDataMgr::Install() {
     protocol::CardDataSC msg;
     if (DecodeReply(frame, msg, "creature counters")) QVCharacterRecoverData::GetInstance()->SetUseReciverTimes(msg);
   });
+  // The creatures in training, owned ones only (the creature list came first).
+  QVReplyRoutes::Add(E_ELF_CENTER_1681, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::GetTrainingsSC msg;
+    if (!DecodeReply(frame, msg, "training list")) return;
+    QVCharacterDataMgr* store = SharedInstance();
+    store->m_TrainingCards.clear();
+    for (const protocol::TrainingItem& item : msg.items) {
+      if (item.petId == 0) continue;
+      if (CardPtr card = store->GetPbCard(item.petId)) store->m_TrainingCards.push_back(*card);
+    }
+  });
+  QVReplyRoutes::Add(E_FETTERS_MSG_1741, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::GroupsInfoSC msg;
+    if (!DecodeReply(frame, msg, "bond groups")) return;
+    for (const protocol::Group& g : msg.groups) SharedInstance()->StoreBondGroup(g);
+  });
   // After the backpack's own routes (installed earlier) have stored the items.
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &kRouteOwner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
@@ -123,6 +141,34 @@ void QVCharacterDataMgr::Uninstall() {
   QVBattleTeamSource::Install(nullptr);
   QVClientEvents::Remove(&LoginEvents());
   LoaderRecord().Undo();
+}
+
+// ---- the creature centre's and the bonds' kept replies ----
+
+namespace {
+template <class List>
+bool HoldsCard(const List& cards, int64_t serialId) {
+  return std::any_of(cards.begin(), cards.end(), [serialId](const auto& c) { return c && c->id == serialId; });
+}
+}  // namespace
+
+bool QVCharacterDataMgr::CardIsTraining(int64_t serialId) const {
+  return std::any_of(m_TrainingCards.begin(), m_TrainingCards.end(),
+                     [serialId](const Card& c) { return c.id == serialId; });
+}
+
+bool QVCharacterDataMgr::GetPetIsFetters(int64_t serialId) const { return HoldsCard(m_FettersCard, serialId); }
+
+void QVCharacterDataMgr::StoreBondGroup(const protocol::Group& group) {
+  if (!m_FettersData.contains(group.groupId)) m_FettersOrder.push_back(group.groupId);
+  m_FettersData[group.groupId] = group;
+  m_FettersCard.clear();
+  for (int groupId : m_FettersOrder) {
+    Formationinfo places;
+    places.m_FormationInfo = m_FettersData[groupId].info.value_or("");
+    QVUIDataMgr::CardSlots cards = QVUIDataMgr::CardsOf(places);
+    m_FettersCard.insert(m_FettersCard.end(), cards.begin(), cards.end());
+  }
 }
 
 // ---- owned creatures ----

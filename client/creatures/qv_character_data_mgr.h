@@ -10,6 +10,8 @@
 // broadcasts them.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +147,22 @@ class QVCharacterDataMgr {
   static void Install();
   // Empties the battle, city and team seams Install filled.
   static void Uninstall();
+
+  // ---- the creature centre's and the bonds' kept replies ----
+  // The owned creatures in training (1681) and the centre's training slots.
+  std::vector<Card>& GetTrainingCards() { return m_TrainingCards; }
+  bool CardIsTraining(int64_t serialId) const;
+  std::map<int, protocol::TrainingItem>& elfCenterTraining() { return m_ElfCenterTraining; }
+  // The bond groups (1741) by id, their ids in the order first stored, and
+  // the creatures placed in them (an empty entry where one is not owned).
+  std::map<int, protocol::Group>& fettersData() { return m_FettersData; }
+  std::vector<int>& fettersOrder() { return m_FettersOrder; }
+  std::vector<std::optional<Card>>& GetFettersPet() { return m_FettersCard; }
+  bool GetPetIsFetters(int64_t serialId) const;
+  // Stores a bond group and lists the creatures of every group again.
+  void StoreBondGroup(const protocol::Group& group);
+  // The rough-training columns of the characteristic study.
+  protocol::RoughTrainingColumnListSC& roughData() { return m_RoughData; }
 
   // ---- owned creatures ----
   CardList& GetPbCharacterList() { return m_pbCharacterList; }
@@ -469,6 +487,12 @@ class QVCharacterDataMgr {
   void AddSkillsOf(Card& card, const std::vector<int32_t>& skillIds) const;
 
   CardList m_pbCharacterList;
+  std::vector<Card> m_TrainingCards;
+  std::map<int, protocol::TrainingItem> m_ElfCenterTraining;
+  std::map<int, protocol::Group> m_FettersData;
+  std::vector<int> m_FettersOrder;
+  std::vector<std::optional<Card>> m_FettersCard;
+  protocol::RoughTrainingColumnListSC m_RoughData;
   std::shared_ptr<CreatureTable> m_localRoot;
   std::vector<std::shared_ptr<protocol::CombineSkillInfo>> m_fetterIntimacyList;
 };

@@ -96,3 +96,11 @@ const std::vector<QVAvatarMgr::BodyEffectInfo>* QVCreatureCollectionView::BodyEf
 void QVCreatureCollectionView::AddUiAvatarAnimation(engine::GameObject* model) const {
   if (model && !model->GetComponent<QVUIAvatarAnimation>()) model->AddComponent<QVUIAvatarAnimation>();
 }
+
+bool QVCreatureCollectionView::InTraining(int64_t serialId) const {
+  return QVCharacterDataMgr::SharedInstance()->CardIsTraining(serialId);
+}
+
+bool QVCreatureCollectionView::InBond(int64_t serialId) const {
+  return QVCharacterDataMgr::SharedInstance()->GetPetIsFetters(serialId);
+}

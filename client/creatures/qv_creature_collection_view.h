@@ -17,6 +17,8 @@ class QVCreatureCollectionView final : public QVCreatureView {
   // The creature-centre table's body effects, rebuilt when the tables are reloaded.
   const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override;
   void AddUiAvatarAnimation(engine::GameObject* model) const override;
+  bool InTraining(int64_t serialId) const override;
+  bool InBond(int64_t serialId) const override;
 
   static const QVCreatureCollectionView& Instance();
 };

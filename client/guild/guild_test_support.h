@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
 #include "client/guild/qv_guild_area.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/union_data_logic.h"
@@ -117,6 +118,12 @@ class GuildTest : public testing::Test {
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD, this,
         [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
+    // The application manager's global handler: successful frames go to the guild's routes.
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
+          if (rsp.code == 0)
+            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
+        });
     Texts();
     // Each test makes the guilds it needs; the stock player's guild would
     // stand in their lists and rankings.

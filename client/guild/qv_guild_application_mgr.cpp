@@ -1,6 +1,7 @@
 #include "client/guild/qv_guild_application_mgr.h"
 
 #include "client/guild/qv_guild_common.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
@@ -16,6 +17,7 @@ using QVNetworkProtocol::ToInt;
 
 namespace {
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 }  // namespace
 
 QVGuildApplication::QVGuildApplication() {
@@ -52,7 +54,7 @@ void QVGuildApplicationMgr::SetUIData() {
   click("Body/NoGuild/Button/GuildNoBtn", [] { OnClickAllNoButton(); });
   click("Body/NoGuild/Button/LeftBtn1", [this] { OnClickLeftButton(); });
   click("Body/NoGuild/Button/RightBtn1", [this] { OnClickRightButton(); });
-  m_ApplyLv = Data()->allianceInfoSC().applyLimit;
+  m_ApplyLv = Guild()->allianceInfoSC().applyLimit;
   m_MaxApplyLv = 80;
   m_MinApplyLv = Data()->GetActivityOpenLvs(OPENUI_GH);
   ShowLevel();
@@ -73,7 +75,7 @@ void QVGuildApplicationMgr::SetWebUIData() {
                                          {0, 160, 0}, 1, 105, 105, m_DicObjIcon1);
   engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
-  const auto& items = Data()->applyForAllianceListSC().items;
+  const auto& items = Guild()->applyForAllianceListSC().items;
   for (size_t i = 0; grid && i < items.size() && i < kMaxRows; ++i) {
     const protocol::ApplyForAllianceItem& a = items[i];
     engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon2", "guild", grid, std::to_string(i + 1));
@@ -136,7 +138,7 @@ void QVGuildApplicationMgr::OnClickCloseButton() {
 
 void QVGuildApplicationMgr::CloseUI() {
   QVUISystem::Instance()->DelUI("QVGuildApplication");
-  if (m_ApplyLv != Data()->allianceInfoSC().applyLimit) {
+  if (m_ApplyLv != Guild()->allianceInfoSC().applyLimit) {
     protocol::SetAllianceJoinLimitCS limit;
     limit.joinLevel = m_ApplyLv;
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9011), limit, true);

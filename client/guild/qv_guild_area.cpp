@@ -26,7 +26,10 @@
 
 namespace {
 
-constexpr int32_t kOwnGuild = static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000);
+using QVNetworkProtocol::ProtocolId;
+constexpr int32_t kOwnGuild = static_cast<int32_t>(ProtocolId::E_RECHARGE_GUILD_MSG_9000);
+constexpr int32_t kGuildNotice = static_cast<int32_t>(ProtocolId::E_RECHARGE_GUILD_MSG_9016);
+constexpr int32_t kResearch = static_cast<int32_t>(ProtocolId::E_RECHARGE_GUILD_MSG_9028);
 
 template <class T>
 void Kind(const char* name) {
@@ -68,8 +71,22 @@ void InstallWindows(QVInstallRecord& record) {
   // The own guild record, after the player record took its name.
   record.Route(kOwnGuild, [](const QVReplyFrame& frame) {
     protocol::AllianceInfo info;
-    if (QVReplyRoutes::Decode(frame, info, "UnionDataLogic", "own guild record"))
-      UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
+    if (!QVReplyRoutes::Decode(frame, info, "UnionDataLogic", "own guild record")) return;
+    UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
+    UnionDataLogic::Instance()->allianceInfo() = info;
+  });
+  // A guild that took the player in names itself.
+  record.Route(kGuildNotice, [](const QVReplyFrame& frame) {
+    protocol::AllianceNoticeSC notice;
+    if (QVReplyRoutes::Decode(frame, notice, "UnionDataLogic", "guild notice") && notice.noticeType == 2)
+      UnionDataLogic::Instance()->allianceInfo().allianceId = notice.targetId;
+  });
+  record.Route(kResearch, [](const QVReplyFrame& frame) {
+    protocol::AllianceResearchInfoSC research;
+    if (!QVReplyRoutes::Decode(frame, research, "UnionDataLogic", "guild research")) return;
+    protocol::AllianceResearchInfoSC& kept = UnionDataLogic::Instance()->allianceResearchInfoSC();
+    kept.attrs = research.attrs;
+    kept.unlockIds = research.unlockIds;
   });
 }
 
@@ -83,6 +100,7 @@ void QVGuildArea::Install() {
   record.Made("UnionDataLogic", &UnionDataLogic::Release);
   // The guild window, as the areas below open it.
   record.Provider<QVGuildScreens>(&QVGuildAreaScreens::Instance());
+  record.Provider<QVGuildView>(&QVGuildAreaView::Instance());
 }
 
 void QVGuildArea::Uninstall() { Record().Undo(); }

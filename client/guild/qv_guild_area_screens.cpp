@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/guild/qv_guild_mgr.h"
+#include "client/guild/union_data_logic.h"
 
 QVGuildAreaScreens& QVGuildAreaScreens::Instance() {
   static QVGuildAreaScreens screens;
@@ -11,3 +12,16 @@ QVGuildAreaScreens& QVGuildAreaScreens::Instance() {
 }
 
 void QVGuildAreaScreens::OpenGuild() { QVGuildMgr::GuildUI(); }
+
+QVGuildAreaView& QVGuildAreaView::Instance() {
+  static QVGuildAreaView view;
+  return view;
+}
+
+const protocol::AllianceInfo& QVGuildAreaView::OwnGuild() const { return UnionDataLogic::Instance()->allianceInfo(); }
+
+const protocol::AllianceResearchInfoSC& QVGuildAreaView::Research() const {
+  return UnionDataLogic::Instance()->allianceResearchInfoSC();
+}
+
+void QVGuildAreaView::SetGuardian(int64_t petId) { UnionDataLogic::Instance()->allianceInfo().guardianId = petId; }

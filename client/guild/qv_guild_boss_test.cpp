@@ -11,6 +11,7 @@
 #include "client/guild/qv_guild_fruittree_run.h"
 #include "client/guild/union_pray.h"
 #include "client/guild/union_pve.h"
+#include "client/guild/union_data_logic.h"
 #include "client/startup/pve_test_support.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -102,7 +103,7 @@ class GuildBossTest : public pve_test::PveRoadTest {
   // The server moves the tree to `stage`; true once the window's poll has it.
   bool MoveTree(int32_t stage) {
     dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = stage; });
-    return FramesUntil([&] { return QVUIDataMgr::Instance()->guildTreeInfo().curTreeStatus == stage; });
+    return FramesUntil([&] { return UnionDataLogic::Instance()->guildTreeInfo().curTreeStatus == stage; });
   }
 };
 
@@ -354,7 +355,7 @@ TEST_F(GuildBossTest, TheFruitTreeCountsDownPollsAndFinishesWhenNothingIsLeft) {
     w.treeStatus = 3;
     w.tree.maturityNum = 1;
   });
-  ASSERT_TRUE(FramesUntil([] { return QVUIDataMgr::Instance()->guildTreeInfo().curTreeStatus == 4; }));
+  ASSERT_TRUE(FramesUntil([] { return UnionDataLogic::Instance()->guildTreeInfo().curTreeStatus == 4; }));
   EXPECT_EQ(Text(tree, "Body/CountDown"), "00:00:00");
   EXPECT_FALSE(tree->Find("Body/CZBtn")->activeSelf());
   EXPECT_EQ(tree->Find("Body/Tree/Crown")->GetComponent<uikit::UISprite>()->spriteName(), "2");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/guild/qv_guild_mgr.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
@@ -52,7 +53,7 @@ void QVGuildLogsRun::SetInitUI() {
   engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
   engine::GameObject* page = grid ? qvui::PlaceAsset("Windows/QVGuildIcon5", "guild", grid, "1") : nullptr;
 
-  for (const protocol::Alliancelog& log : QVUIDataMgr::Instance()->allianceLogListSC().logMsgs) {
+  for (const protocol::Alliancelog& log : UnionDataLogic::Instance()->allianceLogListSC().logMsgs) {
     const std::string day = getYueTime(log.logTime);
     const std::string line = getShiTime(log.logTime) + "   " + uikit::EscapeMarkup(log.content.value_or(""));
     auto it = std::find_if(m_DicObjIcon4.begin(), m_DicObjIcon4.end(), [&](const auto& d) { return d.first == day; });
@@ -77,7 +78,7 @@ void QVGuildLogsRun::SetInitUI() {
 // ---- icon choice ----
 
 void QVGuildHeadPortraitRun::Start() {
-  const protocol::AllianceInfoSC& g = QVUIDataMgr::Instance()->allianceInfoSC();
+  const protocol::AllianceInfoSC& g = UnionDataLogic::Instance()->allianceInfoSC();
   m_StartIcon = g.iconId;
   m_MaxIcon = g.iconNum;
   m_SelectNum = m_StartIcon;

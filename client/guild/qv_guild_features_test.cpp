@@ -8,6 +8,7 @@
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_rank_mgr.h"
+#include "client/guild/union_data_logic.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_F(GuildFeaturesTest, ApplicationsShowAHundredRowsAndAChangedJoinLevelGoesOn
   ASSERT_TRUE(Idle());
   ASSERT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011).size(), 1u);
   EXPECT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011)[0].joinLevel, 21);
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfoSC().applyLimit, 21);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfoSC().applyLimit, 21);
 }
 
 TEST_F(GuildFeaturesTest, ApplicationRowsButtonsLevelBoundsAndRedPoints) {
@@ -255,7 +256,7 @@ TEST_F(GuildFeaturesTest, ApplicationRowsButtonsLevelBoundsAndRedPoints) {
   EXPECT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011).at(0).joinLevel, 79);
 
   // A join level below the lowest: lowering is refused at once, raising counts up.
-  QVUIDataMgr::Instance()->allianceInfoSC().applyLimit = 0;
+  UnionDataLogic::Instance()->allianceInfoSC().applyLimit = 0;
   Tap("Body/YesGuild/Button/GuildApplicationBtn");
   ClearPopup();
   Tap("Body/NoGuild/Button/LeftBtn1", "QVGuildApplication");
@@ -342,8 +343,8 @@ TEST_F(GuildRankTest, WithoutAGuildEveryEntryIsAListRowAndAnEmptyListDrawsNothin
   // In a guild, an empty list: no rows and no fixed row.
   protocol::AllianceInfo own;
   own.allianceId = 7600;
-  QVUIDataMgr::Instance()->allianceInfo() = own;
-  QVUIDataMgr::Instance()->allianceRankingInfo() = {};
+  UnionDataLogic::Instance()->allianceInfo() = own;
+  UnionDataLogic::Instance()->allianceRankingInfo() = {};
   QVGuildRankMgr::Current()->SetWebUIData();
   engine::Engine::RunFrame();
   EXPECT_TRUE(Names(Grid()).empty());

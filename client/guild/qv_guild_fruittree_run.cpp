@@ -10,6 +10,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/guild/qv_guild_mgr.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -34,7 +35,7 @@ constexpr const char* kObj[17] = {"Body/ShuiBtn", "Body/FeiBtn",   "Body/RuleBtn
 constexpr const char* kLabel[9] = {"Body/Title",     "Body/ShuiTimes", "Body/FeiTimes",  "Body/CountDown", "Body/FruitNum",
                                    "Body/ShuiPrice", "Body/TreeName",  "Body/Maturity",  "Body/FeiPrice"};
 
-QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 
 // The tree's stages (GulidFruitTree): growing, flowering, bearing fruit, finished.
 constexpr int32_t RESET_STYLE_MY = static_cast<int32_t>(GulidFruitTree::RESET_STYLE_MY);
@@ -150,7 +151,7 @@ void QVGuildFruittreeRun::SetLabel(int index, const std::string& text) {
 
 engine::Routine QVGuildFruittreeRun::ElfCenterRuning() {
   for (;;) {
-    if (Data()->guildTreeInfo().curTreeStatus == RESET_STYLE_XX) {
+    if (Guild()->guildTreeInfo().curTreeStatus == RESET_STYLE_XX) {
       SetLabel(3, "00:00:00");
     } else if (m_AllTime < 1) {
       SetLabel(3, "00:00:00");
@@ -171,11 +172,11 @@ engine::Routine QVGuildFruittreeRun::ElfCenterRuning1() {
 }
 
 void QVGuildFruittreeRun::OnGuildFruittreeResp(const protocol::PlayerAllianceTreeInfoSC& tree) {
-  Data()->guildTreeInfo() = tree;
+  Guild()->guildTreeInfo() = tree;
   const auto* row = TreeRow(tree.treeLevel);
   const int32_t frequency = row ? row->m_fruitTreeMatureFrequency : 0;
   // Nothing left to pick and no maturing left: finished, whatever was sent.
-  if (tree.pickedTimes < 1 && frequency - tree.maturityNum < 1) Data()->guildTreeInfo().curTreeStatus = RESET_STYLE_XX;
+  if (tree.pickedTimes < 1 && frequency - tree.maturityNum < 1) Guild()->guildTreeInfo().curTreeStatus = RESET_STYLE_XX;
   m_AllTime = tree.nextStageTime;
   RestartCountDown();
   SetUIData();
@@ -191,7 +192,7 @@ void QVGuildFruittreeRun::OnTended() {
 }
 
 void QVGuildFruittreeRun::SetUIData() {
-  const protocol::PlayerAllianceTreeInfoSC& tree = Data()->guildTreeInfo();
+  const protocol::PlayerAllianceTreeInfoSC& tree = Guild()->guildTreeInfo();
   const auto* row = TreeRow(tree.treeLevel);
   auto show = [this](std::initializer_list<int> on, std::initializer_list<int> off) {
     for (int i : on)
@@ -253,7 +254,7 @@ void QVGuildFruittreeRun::SetUIData() {
 
 void QVGuildFruittreeRun::OnClickShuiBtn() {
   if (m_FirstData) return;
-  const protocol::PlayerAllianceTreeInfoSC& tree = Data()->guildTreeInfo();
+  const protocol::PlayerAllianceTreeInfoSC& tree = Guild()->guildTreeInfo();
   if (m_AllWatherTimes - tree.goldBuyTimes < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_386"));
   if (tree.curTreeStatus >= RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_448"));
   qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_388", m_GoldNum), [this] { SetShui(); });
@@ -261,7 +262,7 @@ void QVGuildFruittreeRun::OnClickShuiBtn() {
 
 void QVGuildFruittreeRun::OnClickFeiBtn() {
   if (m_FirstData) return;
-  const protocol::PlayerAllianceTreeInfoSC& tree = Data()->guildTreeInfo();
+  const protocol::PlayerAllianceTreeInfoSC& tree = Guild()->guildTreeInfo();
   if (m_AllFeiTimes - tree.diamondBuyTimes < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_387"));
   if (!QVUISystem::Instance()->OpenRechargeDiamond(m_Diamond)) return;
   if (tree.curTreeStatus >= RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_448"));
@@ -283,7 +284,7 @@ void QVGuildFruittreeRun::SetFei() {
 }
 
 void QVGuildFruittreeRun::OnClickGetBtn() {
-  if (Data()->guildTreeInfo().curTreeStatus != RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_390"));
+  if (Guild()->guildTreeInfo().curTreeStatus != RESET_STYLE_CS) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_390"));
   if (m_GetNums < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_391"));
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9018), 0, true);
   if (m_Obj[9] && !m_Obj[9]->activeSelf())
@@ -294,7 +295,7 @@ void QVGuildFruittreeRun::OnClickGetBtn() {
 }
 
 void QVGuildFruittreeRun::OnClickCZBtn() {
-  if (Data()->allianceInfo().postion != 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_403"));
+  if (Guild()->allianceInfo().postion != 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_403"));
   if (m_CzTimes < 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_404"));
   qvguild::Confirm(Localization::Get("ACTIVITY_TITLE_447"), [this] { SetCz(); });
 }

@@ -8,6 +8,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_put_pet_run.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_cell_id.h"
 #include "platform/engine/camera.h"
 #include "platform/uikit/markup.h"
@@ -87,7 +88,7 @@ class GuildGuardianTest : public GuildTest {
     std::vector<protocol::Card> cards = dev.Account("wrenna")->game.creatures;
     QVCharacterDataMgr::SharedInstance()->AddPbCard(std::move(cards));
     QVPlayer::sharedInstance()->SetName("Wrenna");
-    ASSERT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, kMine);
+    ASSERT_EQ(UnionDataLogic::Instance()->allianceInfo().guardianId, kMine);
     QVUISystem::Instance()->ShowUI("QVGuildPutPet");
     ASSERT_TRUE(Idle());
     engine::GameObject* w = Window("QVGuildPutPet");
@@ -257,7 +258,7 @@ TEST_F(GuildGuardianTest, ThePanelPreselectsTheGuardianKeepsItAcrossSortsAndPost
   ASSERT_TRUE(Idle());
   EXPECT_EQ(Posted(), (std::vector<int64_t>{81003}));
   EXPECT_EQ(Popup(), "Guardian posted");
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 81003);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().guardianId, 81003);
   EXPECT_EQ(dev.Account("wrenna")->game.guardianId, 81003);
   EXPECT_NE(Find("Body/QVGuildPutPetShow", "QVGuildPutPet"), nullptr);
 }
@@ -281,12 +282,12 @@ TEST_F(GuildGuardianTest, ClosingThePanelWithdrawsAClearedSelectionAndAsksForThe
   EXPECT_EQ(Posted(), (std::vector<int64_t>{0}));
   EXPECT_EQ(Find("Body/QVGuildPutPetShow", "QVGuildPutPet"), nullptr);
   EXPECT_EQ(Asked(9025), lists + 1);
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 0);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().guardianId, 0);
   EXPECT_EQ(Ids(Grid(run->m_DicObjIcon)), (std::vector<std::string>{"5004", "5002", "5003", "5001"}));
 
   // Closing unchanged posts the current guardian again; a refusal keeps
   // the guardian as it was.
-  QVUIDataMgr::Instance()->allianceInfo().guardianId = 81002;
+  UnionDataLogic::Instance()->allianceInfo().guardianId = 81002;
   panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
   dev.RefuseNext(9024, "Guardians are resting.");
@@ -294,7 +295,7 @@ TEST_F(GuildGuardianTest, ClosingThePanelWithdrawsAClearedSelectionAndAsksForThe
   ASSERT_TRUE(Idle());
   EXPECT_EQ(Posted(), (std::vector<int64_t>{0, 81002}));
   EXPECT_EQ(Popup(), "Guardians are resting.");
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 81002);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().guardianId, 81002);
 }
 
 }  // namespace

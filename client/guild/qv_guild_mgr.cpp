@@ -12,6 +12,7 @@
 #include "client/core/qv_player_view.h"
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
+#include "client/guild/union_data_logic.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
@@ -35,6 +36,7 @@ using QVNetworkProtocol::ToInt;
 namespace {
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 int PlayerLevel() { return QVPlayerView::Get().Level(); }
 
 constexpr int kGuildFunction = 17;
@@ -105,7 +107,7 @@ engine::GameObject* QVGuildMgr::W(std::string_view path) const {
   return m_QVGuild ? m_QVGuild->Get(path) : nullptr;
 }
 
-int QVGuildMgr::OwnPosition() const { return Data()->allianceInfo().postion; }
+int QVGuildMgr::OwnPosition() const { return Guild()->allianceInfo().postion; }
 
 void QVGuildMgr::Init() {
   m_QVGuild = std::make_unique<QVGuild>();
@@ -150,7 +152,7 @@ void QVGuildMgr::SetUIData() {
   m_FuHzNums = 0;
   BindButtons();
   ReadMakeConfig();
-  if (Data()->allianceInfo().allianceId != 0) {
+  if (Guild()->allianceInfo().allianceId != 0) {
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), 0, true);
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9007), 0, true);
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
@@ -254,7 +256,7 @@ void QVGuildMgr::DeclareReplies() {
   m_replies
       .On<protocol::AllianceInfo>(ProtocolId::E_RECHARGE_GUILD_MSG_9001,
                                   [this](const protocol::AllianceInfo& msg) {
-                                    Data()->allianceInfo() = msg;
+                                    Guild()->allianceInfo() = msg;
                                     SetPlayerGuildInfo(msg);
                                     CloseGuildTransferUI();
                                     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
@@ -266,7 +268,7 @@ void QVGuildMgr::DeclareReplies() {
       .On<protocol::AllianceMemberSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9004,
                                       [](const protocol::AllianceMemberSC& msg) {
                                         // Kept in the list's order; the vice count stays the guild info's.
-                                        Data()->allianceInfoSC().memberList = ByPosition(msg.memberList, nullptr);
+                                        Guild()->allianceInfoSC().memberList = ByPosition(msg.memberList, nullptr);
                                       })
       .On<protocol::ApplyForAllianceSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9005,
                                         [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, true); })
@@ -280,21 +282,21 @@ void QVGuildMgr::DeclareReplies() {
       .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9008, [this] { OnOperationDone(); })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9009,
                                     [this](const protocol::AllianceInfoSC& msg) {
-                                      Data()->allianceInfoSC().iconId = msg.iconId;
+                                      Guild()->allianceInfoSC().iconId = msg.iconId;
                                       qvui::SetSprite(W("YesGuild"), "Icon", std::to_string(msg.iconId));
                                     })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9010,
                                     [this](const protocol::AllianceInfoSC& msg) {
-                                      Data()->allianceInfoSC().annoucement = msg.annoucement;
+                                      Guild()->allianceInfoSC().annoucement = msg.annoucement;
                                       qvui::SetPlainText(W("YesGuild"), "Tip/Lable1", msg.annoucement);
                                     })
       .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9011,
                                     [](const protocol::AllianceInfoSC& msg) {
-                                      Data()->allianceInfoSC().applyLimit = msg.applyLimit;
+                                      Guild()->allianceInfoSC().applyLimit = msg.applyLimit;
                                     })
       .On<protocol::AllianceRankingSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9012,
                                        [](const protocol::AllianceRankingSC& msg) {
-                                         Data()->allianceRankingInfo() = msg.items;
+                                         Guild()->allianceRankingInfo() = msg.items;
                                          if (QVGuildRankMgr* rank = QVGuildRankMgr::Current(); rank && rank->IsShown())
                                            rank->SetWebUIData();
                                        })
@@ -306,18 +308,18 @@ void QVGuildMgr::DeclareReplies() {
                                         [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, true); })
       .On<protocol::PlayerAllianceTreeInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9019,
                                               [](const protocol::PlayerAllianceTreeInfoSC& msg) {
-                                                Data()->guildTreeInfo() = msg;
+                                                Guild()->guildTreeInfo() = msg;
                                               })
       .On<protocol::AllianceBlessOnceSC>(ProtocolId::E_UNION_PRAY_MSG_9034, [this](const protocol::AllianceBlessOnceSC& msg) {
         if (!msg.allianceInfoSC) return;
-        Data()->allianceInfoSC().level = msg.allianceInfoSC->level;
-        Data()->allianceInfoSC().exp = msg.allianceInfoSC->exp;
+        Guild()->allianceInfoSC().level = msg.allianceInfoSC->level;
+        Guild()->allianceInfoSC().exp = msg.allianceInfoSC->exp;
         DrawHeaderProgress();
       });
 }
 
 void QVGuildMgr::OnApplications(const protocol::ApplyForAllianceListSC& msg) {
-  Data()->applyForAllianceListSC().items = msg.items;
+  Guild()->applyForAllianceListSC().items = msg.items;
   if (QVGuildApplicationMgr* apps = QVGuildApplicationMgr::Current(); apps && apps->IsShown()) apps->SetWebUIData();
   if (msg.items.empty()) {
     QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_GUILD);
@@ -349,7 +351,7 @@ void QVGuildMgr::OnClickRightButton() {
 }
 
 void QVGuildMgr::OnJoinList(const protocol::AllianceJoinListSC& msg, bool search) {
-  protocol::AllianceJoinListSC& kept = Data()->allianceJoinListSC();
+  protocol::AllianceJoinListSC& kept = Guild()->allianceJoinListSC();
   kept.alliances = msg.alliances;
   engine::GameObject* no = W("NoGuild");
   if (search) {
@@ -382,7 +384,7 @@ void QVGuildMgr::SetWebUI1Data() {
                                          m_DicObjIcon1);
   engine::GameObject* grid = GridOf(m_DicObjIcon1);
   engine::GameObject* page = grid ? qvui::PlaceAsset("Windows/QVGuildScrollIcon", "guild", grid, "1") : nullptr;
-  const auto& list = Data()->allianceJoinListSC().alliances;
+  const auto& list = Guild()->allianceJoinListSC().alliances;
   for (size_t i = 0; page && i < list.size(); ++i) {
     const protocol::AllianceRanking& g = list[i];
     engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon", "guild", page, std::to_string(i + 1));
@@ -397,7 +399,7 @@ void QVGuildMgr::SetWebUI1Data() {
     qvui::OnClick(row, [this, g](engine::GameObject* r) { OnClickAllianceJoinButton(r, g); });
     if (i == 0) OnClickAllianceJoinButton(row, g);
   }
-  qvui::SetText(no, "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", Data()->allianceJoinListSC().hasApply));
+  qvui::SetText(no, "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", Guild()->allianceJoinListSC().hasApply));
   SetPageUI();
   if (list.empty()) qvui::Show(no, "Tip/Tip7", true);
 }
@@ -483,7 +485,7 @@ void QVGuildMgr::OnClickMakeYesButton() {
 
 void QVGuildMgr::OnClickAddButton() {
   const int joinLevel = m_joinLevel;
-  if (Data()->allianceJoinListSC().hasApply >= m_MaxApply)
+  if (Guild()->allianceJoinListSC().hasApply >= m_MaxApply)
     return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_267", m_MaxApply));
   if (PlayerLevel() < joinLevel) return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_282", joinLevel));
   protocol::ApplyForAllianceCS apply;
@@ -502,7 +504,7 @@ void QVGuildMgr::AddNoSQ() {
 }
 
 void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied) {
-  protocol::AllianceJoinListSC& kept = Data()->allianceJoinListSC();
+  protocol::AllianceJoinListSC& kept = Guild()->allianceJoinListSC();
   if (msg.changeItem) {
     auto it = std::find_if(kept.alliances.begin(), kept.alliances.end(),
                            [&](const protocol::AllianceRanking& g) { return g.id == msg.changeItem->id; });
@@ -517,7 +519,7 @@ void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied
 // ---- in-guild screen ----
 
 void QVGuildMgr::OnGuildResp(const protocol::AllianceInfoSC& msg) {
-  protocol::AllianceInfoSC& kept = Data()->allianceInfoSC();
+  protocol::AllianceInfoSC& kept = Guild()->allianceInfoSC();
   kept.memberList = ByPosition(msg.memberList, &m_FuHzNums);
   kept.annoucement = msg.annoucement;
   kept.currentPop = msg.currentPop;
@@ -544,7 +546,7 @@ void QVGuildMgr::SetWebUI2Data() {
   qvui::Show(yes, "Button/GuildLingDiBtn", !inGuildArea);
   qvui::DestroyAllLater(m_DicObjIcon1);
 
-  const protocol::AllianceInfoSC& g = Data()->allianceInfoSC();
+  const protocol::AllianceInfoSC& g = Guild()->allianceInfoSC();
   qvui::SetText(yes, "Tip/Lable2", Localization::Get("ACTIVITY_TITLE_240") + ": " + uikit::EscapeMarkup(g.name.value_or("")));
   qvui::SetText(yes, "Tip/Lable4", Localization::Get("ACTIVITY_TITLE_231") + ": " + std::to_string(g.currentPop) +
                                           "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
@@ -579,7 +581,7 @@ void QVGuildMgr::SetWebUI2Data() {
 
 void QVGuildMgr::DrawHeaderProgress() {
   engine::GameObject* yes = W("YesGuild");
-  const protocol::AllianceInfoSC& g = Data()->allianceInfoSC();
+  const protocol::AllianceInfoSC& g = Guild()->allianceInfoSC();
   const int limit = Data()->GetGuildMaxExp(g.level);
   qvui::SetText(yes, "Tip/Lable3", Localization::Get("ACTIVITY_TITLE_230") + ": " + std::to_string(g.level));
   qvui::SetText(yes, "Tip/Lable5", std::to_string(g.exp) + "/" + std::to_string(limit));
@@ -595,7 +597,7 @@ void QVGuildMgr::DrawMembers() {
   QVUISystem::Instance()->AddScrollView(1, yes, {-184, -118, 0}, {18, 0, 736, 390}, {0, 130, 0}, 1, 100, 130,
                                          m_DicObjIcon1);
   engine::GameObject* grid = GridOf(m_DicObjIcon1);
-  const auto& members = Data()->allianceInfoSC().memberList;
+  const auto& members = Guild()->allianceInfoSC().memberList;
   for (size_t i = 0; grid && i < members.size(); ++i) {
     const protocol::AllianceMember& m = members[i];
     engine::GameObject* row = qvui::PlaceAsset("Windows/QVGuildIcon1", "guild", grid, std::to_string(i + 1));
@@ -638,7 +640,7 @@ void QVGuildMgr::DrawActivityList() {
   };
   // The tree's stage names its text (stages 0 to 4); another stage from the
   // server shows the caption alone.
-  const std::int32_t stage = Data()->guildTreeInfo().curTreeStatus;
+  const std::int32_t stage = Guild()->guildTreeInfo().curTreeStatus;
   std::string treeTip = Localization::Get("ACTIVITY_TITLE_366");
   if (stage >= 0 && stage <= kLastTreeStage)
     treeTip += Localization::Get("ACTIVITY_TITLE_38" + std::to_string(stage + 1));
@@ -686,7 +688,7 @@ void QVGuildMgr::OnClickNoticeButton() {
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
   if (engine::GameObject* input = qvui::Child(dialog, "Body/NoGuild/Name", "guild"))
-    if (auto* in = input->GetComponent<uikit::UIInput>()) in->set_value((Data()->allianceInfoSC().annoucement).value_or(""));
+    if (auto* in = input->GetComponent<uikit::UIInput>()) in->set_value((Guild()->allianceInfoSC().annoucement).value_or(""));
   qvui::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickNoticeYesButton(); });
   qvui::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
 }
@@ -719,7 +721,7 @@ void QVGuildMgr::OnClickGongHuiCYButton(int32_t memberId, int32_t memberPosition
   engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildTransfer", "guild", W("YesGuild"), "QVGuildTransfer");
   if (!dialog) return;
   m_DicObjIcon3[0] = dialog;
-  const auto& members = Data()->allianceInfoSC().memberList;
+  const auto& members = Guild()->allianceInfoSC().memberList;
   auto m = std::find_if(members.begin(), members.end(), [&](const auto& x) { return x.id == memberId; });
   if (m != members.end()) {
     m_GhPlayerName = m->name.value_or("");
@@ -759,7 +761,7 @@ void QVGuildMgr::GetOut() { SendOperation(5, m_GhPlayerId); }
 void QVGuildMgr::OnClickUpButton() {
   int limit = 0;
   for (const auto& row : QVUIDataMgr::Tables()->m_ElfCenterInfo->m_Guildist)
-    if (row.m_guildGrade == Data()->allianceInfoSC().level) {
+    if (row.m_guildGrade == Guild()->allianceInfoSC().level) {
       limit = row.m_vicePresidentNumber;
       break;
     }
@@ -770,7 +772,7 @@ void QVGuildMgr::OnClickUpButton() {
 void QVGuildMgr::OnClickExitButton() {
   const char* key = "ACTIVITY_TITLE_281";
   if (OwnPosition() == 2) {
-    if (Data()->allianceInfoSC().memberList.size() >= 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_278"));
+    if (Guild()->allianceInfoSC().memberList.size() >= 2) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_278"));
     m_isGuildLast = true;
     key = "ACTIVITY_TITLE_279";
   }
@@ -788,14 +790,14 @@ void QVGuildMgr::SendOperation(int operType, int targetId) {
 void QVGuildMgr::OnOperationDone() {
   if (GhPlayerStyle == 3) {
     if (m_isGuildLast) {
-      Data()->allianceInfo().allianceId = 0;
+      Guild()->allianceInfo().allianceId = 0;
       m_isGuildLast = false;
     }
     NowPage = 1;
     SendPage();
     return;
   }
-  if (GhPlayerStyle == 1) Data()->allianceInfo().postion = 0;
+  if (GhPlayerStyle == 1) Guild()->allianceInfo().postion = 0;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), protocol::AllianceInfoCS{}, true);
   CloseGuildTransferUI();
 }
@@ -803,7 +805,7 @@ void QVGuildMgr::OnOperationDone() {
 // ---- logs ----
 
 void QVGuildMgr::OnLogs(const protocol::AllianceLogListSC& msg) {
-  auto& kept = Data()->allianceLogListSC().logMsgs;
+  auto& kept = Guild()->allianceLogListSC().logMsgs;
   kept.assign(msg.logMsgs.rbegin(), msg.logMsgs.rend());
   CloseGuildTransferUI();
   engine::GameObject* dialog = qvui::PlaceAsset("Windows/QVGuildLogs", "guild", W("YesGuildPart2"), "QVGuildLogs");

@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/qv_guild_feature_rules.h"
+#include "client/guild/union_data_logic.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -41,7 +42,7 @@ constexpr const char* kShowObj[11] = {"Body/CloseBtn",        "Body/YesBtn",    
                                       "Body/SortMenu/CloseBtn", "Body/SortMenu/LvBtn", "Body/SortMenu/XYBtn",
                                       "Body/SortMenu/PJBtn",  "Body/SortMenu/XSBtn"};
 
-QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 QVCharacterDataMgr* Creatures() { return QVCharacterDataMgr::SharedInstance(); }
 
 void Shown(engine::Handle<engine::GameObject>& go, bool shown) {
@@ -105,7 +106,7 @@ void QVGuildPutPetRun::OnEnable() {
 }
 
 void QVGuildPutPetRun::OnGuildPutPetResp(const protocol::ListGuardianCardSC& msg) {
-  Data()->listGuardianCardSC().guardians = msg.guardians;
+  Guild()->listGuardianCardSC().guardians = msg.guardians;
   SetUIData();
 }
 
@@ -132,7 +133,7 @@ void QVGuildPutPetRun::SetUIData() {
   qvui::DestroyAllLater(m_DicObjIcon1);
   QVUISystem::Instance()->AddScrollView(1, gameObject()->Find("Body"), {215, 7, 0}, {0, 0, 500, 250}, {0, 80, 0}, 4,
                                         110, 130, m_DicObjIcon);
-  const auto& guardians = Data()->listGuardianCardSC().guardians;
+  const auto& guardians = Guild()->listGuardianCardSC().guardians;
   std::vector<const protocol::GuardianCardInfo*> list;
   for (const protocol::GuardianCardInfo& g : guardians) {
     if (!g.guardian) {
@@ -173,7 +174,7 @@ void QVGuildPutPetRun::SetUIData() {
 void QVGuildPutPetRun::OnClickRightIconButton(engine::GameObject* cell) {
   const int64_t id = qvui::CellId(cell);
   if (id == 0) return;
-  for (const protocol::GuardianCardInfo& g : Data()->listGuardianCardSC().guardians) {
+  for (const protocol::GuardianCardInfo& g : Guild()->listGuardianCardSC().guardians) {
     if (!g.guardian || g.guardian->id != id) continue;
     if (m_SelectPetId != 0 && m_DicObjIcon1.count(m_SelectPetId))
       qvui::Show(m_DicObjIcon1[m_SelectPetId].Get(), "Select", false);
@@ -265,13 +266,13 @@ void QVGuildPutPetRun::OnClickDrag(float dx) {
 }
 
 void QVGuildPutPetRun::OnGuardianPut() {
-  if (Data()->selectPetShowStyle() == 1) {
+  if (Guild()->selectPetShowStyle() == 1) {
     QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_450"));
-  } else if (Data()->selectPetShowStyle() == 2) {
+  } else if (Guild()->selectPetShowStyle() == 2) {
     ClearAvaterUI();
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), protocol::ListGuardianCardCS{}, true);
   }
-  Data()->allianceInfo().guardianId = Data()->selectPetId();
+  Guild()->allianceInfo().guardianId = Guild()->selectPetId();
 }
 
 // ---- the selection panel ----
@@ -339,7 +340,7 @@ void QVGuildPutPetShowRun::SetUIData(int sort) {
   auto& cards = mgr->GetPbCharacterList();
   qvguild::ExchangeSort(cards, [&key](const auto& j, const auto& i) { return key(i) < key(j); });
   engine::GameObject* grid = qvguild::GridOf(m_DicObjIcon);
-  const int64_t guardian = Data()->allianceInfo().guardianId;
+  const int64_t guardian = Guild()->allianceInfo().guardianId;
   int place = 0;
   std::vector<engine::GameObject*> current;
   for (const auto& card : cards) {
@@ -382,21 +383,21 @@ void QVGuildPutPetShowRun::OnClickSelectBtn() {
 
 void QVGuildPutPetShowRun::OnClickYesBtn() {
   if (!Selected()) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_451"));
-  Data()->selectPetShowStyle() = 1;
+  Guild()->selectPetShowStyle() = 1;
   protocol::SubmitGuardianCardCS ask;
   ask.guardianId = m_SelectPetId;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9024), ask, true);
-  Data()->selectPetId() = m_SelectPetId;
+  Guild()->selectPetId() = m_SelectPetId;
 }
 
 void QVGuildPutPetShowRun::OnClickCloseBtn() {
   if (m_Closing) return;  // destroyed at the end of the frame: one post
   m_Closing = true;
-  Data()->selectPetShowStyle() = 2;
+  Guild()->selectPetShowStyle() = 2;
   protocol::SubmitGuardianCardCS ask;
   ask.guardianId = Selected() ? m_SelectPetId : 0;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9024), ask, false);
-  Data()->selectPetId() = ask.guardianId;
+  Guild()->selectPetId() = ask.guardianId;
   gameObject()->SetActive(false);
   engine::Destroy(gameObject());
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
@@ -16,6 +17,7 @@ using uikit::Localization;
 namespace {
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 
 // "<section><SERVERSCLECT_TITLE_8><name>" of the server with the id.
 std::optional<std::string> ServerText(int32_t areaId) {
@@ -93,8 +95,8 @@ engine::GameObject* QVGuildRankMgr::FixedRow(engine::GameObject* parent) {
 void QVGuildRankMgr::SetWebUIData() {
   engine::GameObject* w = m_QVGuildRank ? m_QVGuildRank->window() : nullptr;
   if (!w) return;
-  const bool inGuild = Data()->allianceInfo().allianceId != 0;
-  const auto& lists = Data()->allianceRankingInfo();
+  const bool inGuild = Guild()->allianceInfo().allianceId != 0;
+  const auto& lists = Guild()->allianceRankingInfo();
 
   m_allLv = 0;
   if (inGuild) {

@@ -7,7 +7,10 @@
 #include <ctime>
 
 #include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_guild_view.h"
 #include "client/guild/guild_test_support.h"
+#include "client/guild/union_data_logic.h"
+#include "testkit/dev_replies.h"
 
 namespace {
 
@@ -271,7 +274,7 @@ TEST_F(GuildRulesTest, SearchCreationAndApplyingCheckInTheirOrder) {
 TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
   InGuild(0, {Member(1, "Vasko", 2)});
   Open();
-  const auto members = QVUIDataMgr::Instance()->allianceInfoSC().memberList.size();
+  const auto members = UnionDataLogic::Instance()->allianceInfoSC().memberList.size();
   protocol::ErrSC err;
   err.msg = "tree is resting";
   ClearPopup();
@@ -281,7 +284,7 @@ TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
   rsp.msgType = QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9002;
   rsp.cmd = std::string("\x0a\xff", 2);
   events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfoSC().memberList.size(), members);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfoSC().memberList.size(), members);
   // A prayer raises the guild: the header follows.
   protocol::AllianceBlessOnceSC bless;
   bless.allianceInfoSC.emplace();
@@ -306,7 +309,7 @@ TEST_F(GuildRulesTest, AMemberListPushIsKeptByPosition) {
   }
   Deliver(9004, push);
   std::vector<std::string> kept;
-  for (const protocol::AllianceMember& m : QVUIDataMgr::Instance()->allianceInfoSC().memberList)
+  for (const protocol::AllianceMember& m : UnionDataLogic::Instance()->allianceInfoSC().memberList)
     kept.push_back(m.name.value_or(""));
   EXPECT_EQ(kept, (std::vector<std::string>{"Orrin", "Vasko", "Tamsin", "Ulla"}));
 }
@@ -420,6 +423,38 @@ TEST_F(GuildRulesTest, LogTimesUseTheOffsetOfTheirOwnMoment) {
   if (old) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();
+}
+
+}  // namespace
+
+namespace {
+
+// The guild's notice and research pushes are kept with no guild window
+// open: a guild that took the player in opens the guild's go-to features,
+// and the research is what the areas below the guild read.
+TEST_F(GuildRulesTest, NoticesAndResearchAreKeptWithNoGuildWindowOpen) {
+  LogIn("orrin", kPw);
+  ClearPopup();
+  QVUIDataMgr::Instance()->OpenUI(800300101);
+  EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_392"));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVGuildFruittree"));
+
+  protocol::AllianceNoticeSC taken;
+  taken.noticeType = 2;
+  taken.targetId = 7100;
+  dev.Push("orrin", testkit::Frame(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9016, taken));
+  protocol::AllianceResearchInfoSC research;
+  research.unlockIds = {3, 4};
+  dev.Push("orrin", testkit::Frame(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9028, research));
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(1000, 0);
+  ASSERT_TRUE(Idle());
+
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().allianceId, 7100);
+  EXPECT_EQ(QVGuildView::Get().Research().unlockIds, (std::vector<int32_t>{3, 4}));
+  ClearPopup();
+  QVUIDataMgr::Instance()->OpenUI(800300101);
+  EXPECT_EQ(Popup(), "");
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVGuildFruittree"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_feature_rules.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_widget_paths.h"
@@ -65,7 +66,7 @@ bool ValueOf(const LocalDataProto::QVGuildScienceData& row, int32_t id, float& v
   }
 }
 
-bool IsPresident() { return QVUIDataMgr::Instance()->allianceInfo().postion == 2; }
+bool IsPresident() { return UnionDataLogic::Instance()->allianceInfo().postion == 2; }
 
 }  // namespace
 
@@ -296,7 +297,7 @@ void QVGuildScienceRun::SetRightUI(int32_t id) {
 
 void QVGuildScienceRun::OnClickLockBtn(const TecAsk& offered) {
   protocol::UnlockAllianceTecCS ask;
-  ask.allianceId = QVUIDataMgr::Instance()->allianceInfo().allianceId;
+  ask.allianceId = UnionDataLogic::Instance()->allianceInfo().allianceId;
   ask.tecId = offered.id;
   const int32_t level = offered.level;
   m_LvStyle = level != 0 ? 2 : 1;

@@ -6,6 +6,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_feature_rules.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
@@ -90,7 +91,7 @@ void QVGuildStudyRun::RememberGrades() {
 }
 
 void QVGuildStudyRun::GuildStudyResp(const protocol::AllianceResearchInfoSC& msg) {
-  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->allianceResearchInfoSC();
+  protocol::AllianceResearchInfoSC& store = UnionDataLogic::Instance()->allianceResearchInfoSC();
   store.attrs = msg.attrs;
   store.unlockIds = msg.unlockIds;
   if (m_firstEnterGameer) {
@@ -112,7 +113,7 @@ void QVGuildStudyRun::SetUIData() {
     if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->clipOffset = m_LvPos2;
   ui->AddScrollView(2, gameObject(), {202, -252, 0}, {0, 0, 520, 150}, {-213, 0, 0}, 1, 95, 95, m_DicObjIcon1);
 
-  const protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->allianceResearchInfoSC();
+  const protocol::AllianceResearchInfoSC& store = UnionDataLogic::Instance()->allianceResearchInfoSC();
   engine::GameObject* grades = GridOf(m_DicObjIcon);
   int n = 0;
   for (const protocol::AllianceResearchAttr& a : store.attrs) {
@@ -175,6 +176,6 @@ void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row, int32_t id) {
 void QVGuildStudyRun::OnClickLVObjIconBtn(int32_t element) {
   RememberGrades();
   if (element == -1) return;
-  QVUIDataMgr::Instance()->studyUpElf() = element;
+  UnionDataLogic::Instance()->studyUpElf() = element;
   QVUISystem::Instance()->ShowUI("QVGuildStudyUpElf");
 }

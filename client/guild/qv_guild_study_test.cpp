@@ -5,6 +5,7 @@
 
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_study_run.h"
+#include "client/guild/union_data_logic.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "testkit/fake_providers.h"
 
@@ -178,7 +179,7 @@ TEST_F(GuildStudyTest, ARefusedReplyKeepsTheListsAndAGradeRowPicksTheElement) {
   EXPECT_EQ(grades->childCount(), 2u);
 
   Tap(grades->FindChild("1"), "the frost row");
-  EXPECT_EQ(QVUIDataMgr::Instance()->studyUpElf(), 5);
+  EXPECT_EQ(UnionDataLogic::Instance()->studyUpElf(), 5);
   EXPECT_NE(Window("QVGuildStudyUpElf"), nullptr);
   QVUISystem::Instance()->DelUI("QVGuildStudyUpElf");
   ASSERT_TRUE(Idle());

@@ -8,6 +8,7 @@
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_study_run.h"
+#include "client/guild/union_data_logic.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -59,7 +60,7 @@ void Badge(engine::GameObject* cell, const std::string& style, int32_t element) 
 
 }  // namespace
 
-int32_t QVGuildStudyUpElfRun::Element() const { return QVUIDataMgr::Instance()->studyUpElf(); }
+int32_t QVGuildStudyUpElfRun::Element() const { return UnionDataLogic::Instance()->studyUpElf(); }
 
 bool QVGuildStudyUpElfRun::OfElement(const LocalDataProto::QVLocalCharacterInfo& species) const {
   return species.m_elementType1 == Element() || species.m_elementType2 == Element();
@@ -105,7 +106,7 @@ void QVGuildStudyUpElfRun::OnEnable() {
 }
 
 void QVGuildStudyUpElfRun::GuildStudyUpElfResp(const protocol::AllianceResearchInfoSC& msg) {
-  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->allianceResearchInfoSC();
+  protocol::AllianceResearchInfoSC& store = UnionDataLogic::Instance()->allianceResearchInfoSC();
   store.attrs = msg.attrs;
   store.unlockIds = msg.unlockIds;
   SetUIData1();
@@ -123,7 +124,7 @@ void QVGuildStudyUpElfRun::Start() {
 void QVGuildStudyUpElfRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildStudyUpElf"); }
 
 void QVGuildStudyUpElfRun::SetUIData1() {
-  const auto& attrs = QVUIDataMgr::Instance()->allianceResearchInfoSC().attrs;
+  const auto& attrs = UnionDataLogic::Instance()->allianceResearchInfoSC().attrs;
   auto it = std::find_if(attrs.begin(), attrs.end(),
                          [this](const protocol::AllianceResearchAttr& a) { return a.attrId == Element(); });
   if (it == attrs.end()) return;
@@ -241,7 +242,7 @@ void QVGuildStudyUpElfRun::OnClickUpElfYesBtn() {
   if (!m_Sent.empty()) return;  // the hand-over is on its way
   m_Sent = m_SelectPet;
   protocol::UpgradeAllianceResearchAttrCS ask;
-  ask.allianceId = static_cast<int32_t>(QVUIDataMgr::Instance()->allianceInfo().allianceId);
+  ask.allianceId = static_cast<int32_t>(UnionDataLogic::Instance()->allianceInfo().allianceId);
   ask.attrId = Element();
   ask.usingIds = m_Sent;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9029), ask, true);

@@ -109,8 +109,8 @@ class GuildStudyUpTest : public GuildTest {
     std::vector<protocol::Card> cards = dev.Account("wrenna")->game.creatures;
     QVCharacterDataMgr::SharedInstance()->AddPbCard(std::move(cards));
     // 81006 is in timed training.
-    QVUIDataMgr::Instance()->GetTrainingCards().assign(1, protocol::Card{});
-    QVUIDataMgr::Instance()->GetTrainingCards()[0].id = 81006;
+    QVCharacterDataMgr::SharedInstance()->GetTrainingCards().assign(1, protocol::Card{});
+    QVCharacterDataMgr::SharedInstance()->GetTrainingCards()[0].id = 81006;
     QVPlayer::sharedInstance()->SetMountPetId(kMountSpecies);
     QVUISystem::Instance()->ShowUI("QVGuild");
     ASSERT_TRUE(Idle());

@@ -1,5 +1,6 @@
 // The guild task window and its submit popup.
 #include "client/guild/qv_guild_task_run.h"
+#include "client/guild/union_data_logic.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +40,7 @@ constexpr const char* kObj[7] = {"Body/CloseBtn", "Body/GoBtn", "Body/UpBtn",  "
                                  "Body/NoGo",     "Body/Doing", "Body/Done"};
 constexpr const char* kLabel[3] = {"Body/Desc", "Body/Progress", "Body/Log"};
 
-QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
@@ -91,7 +92,7 @@ void QVGuildTaskRun::OnDisable() {
 }
 
 void QVGuildTaskRun::OnGuildTaskResp(const protocol::GetAllianceTaskInfoSC& info) {
-  protocol::GetAllianceTaskInfoSC& stored = Data()->getAllianceTaskInfoSC();
+  protocol::GetAllianceTaskInfoSC& stored = Guild()->getAllianceTaskInfoSC();
   stored.log.clear();
   stored.id = info.id;
   stored.progress = info.progress;
@@ -131,7 +132,7 @@ void QVGuildTaskRun::SetUIData() {
     Show(m_Obj[1], true);
     Show(m_Obj[4], false);
   }
-  const protocol::GetAllianceTaskInfoSC& task = Data()->getAllianceTaskInfoSC();
+  const protocol::GetAllianceTaskInfoSC& task = Guild()->getAllianceTaskInfoSC();
   // The description is our table's text; the log lines are the server's.
   SetLabel(m_Label[0], model.questDescription);
   SetLabel(m_Label[1], std::to_string(task.progress) + "/" + std::to_string(task.target));
@@ -257,7 +258,7 @@ void QVGuildTaskRun::OnClickUpYesBtn() {
   if (m_AllUpPet.empty() || m_handingIn) return;
   m_handingIn = true;
   protocol::SubmitAllianceTaskCS msg;
-  msg.id = Data()->getAllianceTaskInfoSC().taskId;
+  msg.id = Guild()->getAllianceTaskInfoSC().taskId;
   msg.usingIds = m_AllUpPet;
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9026), msg, true);
 }

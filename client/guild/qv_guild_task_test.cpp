@@ -6,6 +6,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_task_run.h"
+#include "client/guild/union_data_logic.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/startup/pve_test_support.h"
 #include "client/ui/qv_cell_id.h"
@@ -66,7 +67,7 @@ class GuildTaskTest : public pve_test::PveRoadTest {
       acc.game.guardianId = 92004;
     });
     // The guard post is the guardian helper's; its record comes with 9000.
-    QVUIDataMgr::Instance()->allianceInfo().guardianId = 92004;
+    UnionDataLogic::Instance()->allianceInfo().guardianId = 92004;
   }
   void Open() {
     QVUIDataMgr::Instance()->OpenUI(800300105);

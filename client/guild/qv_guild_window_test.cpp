@@ -6,6 +6,7 @@
 
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_common.h"
+#include "client/guild/union_data_logic.h"
 #include "testkit/dev_replies.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(GuildWindowTest, OpeningAsksByMembershipAndGatesTheLeaderButtons) {
   AddPlayer("orrin", "Orrin", 20);
   GuildWith("orrin", 1, {Member(1, "Vasko", 2)});
   LogIn("orrin", kPw);
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().postion, 1);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().postion, 1);
   EXPECT_TRUE(UnionDataLogic::Instance()->IsJoinUnion());
   EXPECT_FALSE(UnionDataLogic::Instance()->IsPresident());
 
@@ -103,7 +104,7 @@ TEST_F(GuildWindowTest, TheActivityListNamesOnlyATreeStageItKnows) {
     dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = c.stage; });
     HttpMgr::HttpCmdRequest(ToInt(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9019), 0, false);
     ASSERT_TRUE(Idle());
-    ASSERT_EQ(QVUIDataMgr::Instance()->guildTreeInfo().curTreeStatus, c.stage);
+    ASSERT_EQ(UnionDataLogic::Instance()->guildTreeInfo().curTreeStatus, c.stage);
     Tap("Body/YesGuildPart2/Button/ActivityBtn");
     engine::Engine::RunFrame();  // the list drawn before goes
     // The fruit tree's entry is the first of the list, the newest list last.
@@ -206,7 +207,7 @@ TEST_F(GuildWindowTest, AGuildFromCreationToItsLastPresidentLeaving) {
   EXPECT_TRUE(Shown("Body/YesGuild"));
   EXPECT_EQ(Text("Body/YesGuild/Tip/Lable2"), "Guild: ΑΒΓΔΕΖ");
   EXPECT_EQ(Text("Body/YesGuild/Tip/Lable4"), "Members: 1/10");
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().postion, 2);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().postion, 2);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGuildName(), "ΑΒΓΔΕΖ");
   Tap("Body/YesGuildPart2/CloseButton");
   engine::Engine::RunFrame();
@@ -267,7 +268,7 @@ TEST_F(GuildWindowTest, AGuildFromCreationToItsLastPresidentLeaving) {
   Tap(Find("Body/YesGuild/QVGuildTransfer/Body/NoGuild/Button/TransferBtn"), "transfer");
   EXPECT_EQ(QueryText(), "Hand over to brisa?");
   ConfirmQuery();
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().postion, 0);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().postion, 0);
   EXPECT_EQ(Text(MemberGrid()->FindChild("1"), "Name"), "brisa");
 
   // Leave: page 1 of the list follows and the pushed record clears the guild.
@@ -275,7 +276,7 @@ TEST_F(GuildWindowTest, AGuildFromCreationToItsLastPresidentLeaving) {
   EXPECT_EQ(QueryText(), "Leave?");
   ConfirmQuery();
   EXPECT_EQ(Sent<protocol::AllianceJoinListCS>(9003).back().reqPage, 1);
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().allianceId, 0);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().allianceId, 0);
   EXPECT_FALSE(UnionDataLogic::Instance()->IsJoinUnion());
   EXPECT_TRUE(Shown("Body/NoGuild"));
   EXPECT_FALSE(Shown("Body/YesGuild"));
@@ -311,7 +312,7 @@ TEST_F(GuildWindowTest, LeaderButtonsFollowTheOwnPositionBothWays) {
   Tap(Find("Body/YesGuild/QVGuildTransfer/Body/NoGuild/Button/TransferBtn"), "transfer");
   ConfirmQuery();
   ASSERT_TRUE(Idle());
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().postion, 0);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().postion, 0);
   for (const char* b : leader) EXPECT_TRUE(grey(b)) << b;
 
   // Vasko hands the presidency back; the record rides on the next reply.
@@ -319,12 +320,12 @@ TEST_F(GuildWindowTest, LeaderButtonsFollowTheOwnPositionBothWays) {
   dev.EditGuilds([&](DevGuildWorld& w) {
     for (DevGuildMember& m : w.guilds.back().members) m.position = m.playerId == orrin ? 2 : 1;
   });
-  protocol::AllianceInfo back = QVUIDataMgr::Instance()->allianceInfo();
+  protocol::AllianceInfo back = UnionDataLogic::Instance()->allianceInfo();
   back.postion = 2;
   dev.Push("orrin", testkit::Frame(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000, back));
   Tap("Body/YesGuild/Button/GuildDailyBtn");
   ASSERT_TRUE(Idle());
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().postion, 2);
+  EXPECT_EQ(UnionDataLogic::Instance()->allianceInfo().postion, 2);
   // Back from a guild activity, the member tab asks for the guild again.
   Mgr()->SetActivityFreeUI(true);
   Tap("Body/YesGuildPart2/Button/MemberBtn");

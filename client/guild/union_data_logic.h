@@ -1,11 +1,16 @@
 #pragma once
-// The player's own guild record as the server last pushed it (9000), with
-// the membership and president tests, the applications red-point flag and
-// the turn limit of the guild boss battle being started. One shared
-// instance, made by the guild area's start-up, that listens to every reply
-// until the area is taken apart. Main thread only.
+// The guild area's store: the player's own guild record as the server last
+// pushed it (9000), with the membership and president tests, the
+// applications red-point flag and the turn limit of the guild boss battle
+// being started; and the guild replies its windows keep (the own guild as
+// the windows change it, the member list, applications, logs, rankings, the
+// fruit tree, guardians, tasks and research). One shared instance, made by
+// the guild area's start-up, that listens to every reply until the area is
+// taken apart. Main thread only.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_reply_table.h"
@@ -29,6 +34,22 @@ class UnionDataLogic {
   void SetUnionPveBattleMaxTurnCount(int bossId);
   int GetUnionPveBattleMaxTurnCount() const { return m_unionPveBattleMaxTurnCount; }
 
+  // ---- the kept guild replies ----
+  // allianceId 0: the player is in no guild.
+  protocol::AllianceInfo& allianceInfo() { return m_AllianceInfo; }
+  protocol::AllianceInfoSC& allianceInfoSC() { return m_AllianceInfoSC; }
+  protocol::AllianceJoinListSC& allianceJoinListSC() { return m_AllianceJoinListSC; }
+  protocol::ApplyForAllianceListSC& applyForAllianceListSC() { return m_ApplyForAllianceListSC; }
+  protocol::AllianceLogListSC& allianceLogListSC() { return m_AllianceLogListSC; }
+  std::vector<protocol::AllianceRankingInfo>& allianceRankingInfo() { return m_AllianceRankingInfo; }
+  protocol::PlayerAllianceTreeInfoSC& guildTreeInfo() { return m_GuildTreeInfo; }
+  protocol::ListGuardianCardSC& listGuardianCardSC() { return m_ListGuardianCardSC; }
+  int& selectPetShowStyle() { return m_SelectPetShowStyle; }
+  int64_t& selectPetId() { return m_SelectPetId; }
+  protocol::GetAllianceTaskInfoSC& getAllianceTaskInfoSC() { return m_GetAllianceTaskInfoSC; }
+  protocol::AllianceResearchInfoSC& allianceResearchInfoSC() { return m_AllianceResearchInfoSC; }
+  int& studyUpElf() { return m_StudyUpElf; }
+
   QVReplyTable m_replies{"UnionDataLogic"};
 
   UnionDataLogic(const UnionDataLogic&) = delete;
@@ -41,4 +62,18 @@ class UnionDataLogic {
   std::shared_ptr<protocol::AllianceInfo> m_playerPbAllianceInfo;
   bool m_isShowUnionRedPoint = false;
   int m_unionPveBattleMaxTurnCount = 0;
+
+  protocol::AllianceInfo m_AllianceInfo;
+  protocol::AllianceInfoSC m_AllianceInfoSC;
+  protocol::AllianceJoinListSC m_AllianceJoinListSC;
+  protocol::ApplyForAllianceListSC m_ApplyForAllianceListSC;
+  protocol::AllianceLogListSC m_AllianceLogListSC;
+  std::vector<protocol::AllianceRankingInfo> m_AllianceRankingInfo;
+  protocol::PlayerAllianceTreeInfoSC m_GuildTreeInfo;
+  protocol::ListGuardianCardSC m_ListGuardianCardSC;
+  int m_SelectPetShowStyle = 0;
+  int64_t m_SelectPetId = 0;
+  protocol::GetAllianceTaskInfoSC m_GetAllianceTaskInfoSC;
+  protocol::AllianceResearchInfoSC m_AllianceResearchInfoSC;
+  int m_StudyUpElf = 0;
 };

@@ -1,4 +1,5 @@
 #include "client/shop/qv_light_temple.h"
+#include "client/shop/qv_shop_data.h"
 
 #include <fmt/format.h>
 
@@ -38,6 +39,7 @@ constexpr const char* kPageAsset = "Windows/QVLotteryResultIcon2";
 constexpr const char* kIconAsset = "Windows/QVItemIcon";
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+QVShopData* Shop() { return QVShopData::Instance(); }
 std::map<int, MallExpendModel>& Expenses() { return QVUISystem::Instance()->m_ShopClickDate; }
 
 // The number in a button's hidden "data" label; 0 without one.
@@ -124,7 +126,7 @@ void QVLightTempleMgr::SetUIData() {
   if (!w) return;
   QVUIDataMgr* d = Data();
   // Banners: the server's picture by plain name, else the pool's own.
-  for (const auto& [pos, show] : d->lotteryShowModel()) {
+  for (const auto& [pos, show] : Shop()->lotteryShowModel()) {
     const int k = show.lotteryId;
     if (k < 1 || k > 3) continue;
     const std::string name = show.showPicRes.value_or("");
@@ -151,7 +153,7 @@ void QVLightTempleMgr::SetUIData() {
       });
   // The VIP pool is offered from the server's level; below it the others share the width.
   QVPlayer* player = QVPlayer::sharedInstance();
-  if ((player ? player->GetVipLv() : 0) < d->vipOpenLevel()) {
+  if ((player ? player->GetVipLv() : 0) < Shop()->vipOpenLevel()) {
     if (w->m_Obj[0]) w->m_Obj[0]->transform().localPosition = {-250, -30, 0};
     if (w->m_Obj[1]) w->m_Obj[1]->transform().localPosition = {250, -30, 0};
     if (w->m_Obj[2]) w->m_Obj[2]->SetActive(false);
@@ -202,7 +204,7 @@ void QVLightTempleMgr::OnClickGetPetBtn(engine::GameObject* button) {
     req.mode = it->second.mode;
     HttpMgr::HttpCmdRequest(static_cast<int32_t>(it->second.id), req, true);
   }
-  Data()->lotteryResultStyle() = static_cast<LotteryResultStyle>(code - 1);
+  Shop()->lotteryResultStyle() = static_cast<LotteryResultStyle>(code - 1);
 }
 
 void QVLightTempleMgr::DeclareReplies() {
@@ -211,14 +213,14 @@ void QVLightTempleMgr::DeclareReplies() {
   m_replies.OnFrame(ProtocolId::E_GET_CHARACTER_LIST_1401, [this](const Rsp& rsp) {
     protocol::GetCardsSC msg;
     if (!QVReplyTable::Decode(rsp, msg, "QVLightTempleMgr")) return;
-    const int style = static_cast<int>(Data()->lotteryResultStyle());
+    const int style = static_cast<int>(Shop()->lotteryResultStyle());
     if (style < 0 || style > 5) return;
     auto& into = style % 2 == 0 ? m_DicCardOne : m_DicCardTen;
     for (const protocol::Card& c : msg.cards) into.emplace(c.id, c);
   });
   // A refused draw-again shows the ball the next time.
   auto refused = [this](const Rsp& rsp) {
-    Data()->bLotteryResultAgain() = false;
+    Shop()->bLotteryResultAgain() = false;
     QVReplyTable::ShowRefusal(rsp);
   };
   m_replies.On<protocol::SummonHeroSC>(
@@ -230,7 +232,7 @@ void QVLightTempleMgr::DeclareReplies() {
 }
 
 void QVLightTempleMgr::OnLightTempleResp(const protocol::SummonHeroTenSC& msg) {
-  Data()->lotteryMsgTen() = msg.lotterys;
+  Shop()->lotteryMsgTen() = msg.lotterys;
   QVUISystem::Instance()->ShowUI("QVLotteryResult");
 }
 
@@ -242,7 +244,7 @@ void QVLightTempleMgr::OnLightTempleResp(const protocol::SummonHeroSC& msg) {
       e.prevTime = msg.prevTime;
       e.lastCount = msg.lastCount;
     }
-  d->lotteryMsgOne() = msg.lottery ? *msg.lottery : protocol::LotteryMsg{};
+  Shop()->lotteryMsgOne() = msg.lottery ? *msg.lottery : protocol::LotteryMsg{};
   QVUISystem::Instance()->ShowUI("QVLotteryResult");
   const bool gold = d->GetIsCanEggs(0), diamond = d->GetIsCanEggs(1);
   QVSetRedPoint* red = QVSetRedPoint::GetInstance();
@@ -255,7 +257,7 @@ void QVLightTempleMgr::OnLightTempleResp(const protocol::SummonHeroSC& msg) {
 
 int QVLightTempleMgr::PageCount(int kind) {
   int n = 0;
-  for (const auto& [pos, e] : Data()->showItemListModel())
+  for (const auto& [pos, e] : Shop()->showItemListModel())
     if (e.lotteryType == kind) ++n;
   return n < 7 ? 1 : (n + 5) / 6;
 }
@@ -291,7 +293,7 @@ void QVLightTempleMgr::SetShowItem(int style, engine::GameObject* page, int num)
   if (style < 1 || style > 3 || !page) return;
   engine::GameObject* icon = engine::Resources::Load(kIconAsset);
   if (!icon) return;
-  const auto& entries = Data()->showItemListModel();
+  const auto& entries = Shop()->showItemListModel();
   for (int i = 1; i <= 6; ++i) {
     const int order = num * 6 + i;
     auto it = std::find_if(entries.begin(), entries.end(),

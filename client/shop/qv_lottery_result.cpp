@@ -14,6 +14,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_light_temple.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -35,8 +36,8 @@ namespace {
 constexpr const char* kGlows[6] = {"Whiter", "Green", "Blue", "Purple", "Orange", "Red"};
 constexpr const char* kBallGlow[3] = {"TexiaoPos/TexiaoBlue", "TexiaoPos/TexiaoRed", "TexiaoPos/TexiaoPurple"};
 
-QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
-int Style() { return static_cast<int>(Data()->lotteryResultStyle()); }
+QVShopData* Shop() { return QVShopData::Instance(); }
+int Style() { return static_cast<int>(Shop()->lotteryResultStyle()); }
 bool KnownStyle(int s) { return s >= 0 && s <= 5; }
 
 engine::GameObject* UIRoot() { return QVUISystem::Instance()->parentTran.Get(); }
@@ -149,7 +150,7 @@ void QVLotteryResultMgr::CloseUI() {
 }
 
 void QVLotteryResultMgr::SetBallGo() {
-  QVUIDataMgr* d = Data();
+  QVShopData* d = Shop();
   const int style = Style();
   if (!d->bLotteryResultAgain()) {
     qvui::DestroyAll(m_DicObjIcon1);
@@ -235,7 +236,7 @@ void QVLotteryResultMgr::SetOne() {
   engine::GameObject* panel = w->m_Obj[3].Get();
   if (panel) panel->SetActive(true);
   engine::GameObject* pos = qvui::At(panel, "Pos");
-  const protocol::LotteryMsg& r = Data()->lotteryMsgOne();
+  const protocol::LotteryMsg& r = Shop()->lotteryMsgOne();
   if (r.cardId != 0) {
     const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(r.cardId);
     if (w->m_Label[3]) w->m_Label[3]->set_text(T("ITEM_DESC_EX") + "\n" + (species ? species->m_desc : std::string()));
@@ -271,7 +272,7 @@ void QVLotteryResultMgr::SetTen() {
   if (!w) return;
   if (w->m_Obj[4]) w->m_Obj[4]->SetActive(true);
   qvui::DestroyAll(m_DicObjIcon_Ten);
-  const auto& results = Data()->lotteryMsgTen();
+  const auto& results = Shop()->lotteryMsgTen();
   for (size_t i = 0; i < results.size(); ++i) {
     const protocol::LotteryMsg& r = results[i];
     const int index = static_cast<int>(i);
@@ -324,7 +325,7 @@ void QVLotteryResultMgr::OnClickBgButton() {
 }
 
 void QVLotteryResultMgr::OnClickCloseButton() {
-  if (!Data()->bLotteryResultAgain()) qvui::DestroyAll(m_DicObjIcon1);
+  if (!Shop()->bLotteryResultAgain()) qvui::DestroyAll(m_DicObjIcon1);
   if (!m_Close) return;
   if (m_QVLotteryResult) m_QVLotteryResult->SetUIData();
   CloseUI();
@@ -351,7 +352,7 @@ void QVLotteryResultMgr::AgainButton() {
     m_DicObjIcon_Again[0] = QVUISystem::InstantiateObject(asset, UIRoot());
   if (code < 1 || code > 6) return;
   const int32_t mode = code <= 2 ? 2 : code <= 4 ? 1 : 3;
-  QVUIDataMgr* d = Data();
+  QVShopData* d = Shop();
   if (code % 2 == 1) {
     protocol::SummonHeroCS req;
     req.mode = mode;
@@ -437,7 +438,7 @@ engine::Routine QVLotteryResultRun::Runing1() {
 engine::Routine QVLotteryResultRun::Runing2() {
   co_await engine::WaitForSeconds(1.0f);
   QVLightTempleMgr* temple = QVLightTempleMgr::Instance();
-  const int64_t petId = QVUIDataMgr::Instance()->lotteryMsgOne().petId;
+  const int64_t petId = QVShopData::Instance()->lotteryMsgOne().petId;
   if (temple)
     if (auto it = temple->m_DicCardOne.find(petId); it != temple->m_DicCardOne.end())
       QVLotteryResultMgr::OpenNewCreature(it->second, [] {
@@ -450,6 +451,6 @@ engine::Routine QVLotteryResultRun::Runing2() {
 
 void QVLotteryResultRun::NoChangName() {
   QVLightTempleMgr* temple = QVLightTempleMgr::Instance();
-  const int64_t petId = QVUIDataMgr::Instance()->lotteryMsgOne().petId;
+  const int64_t petId = QVShopData::Instance()->lotteryMsgOne().petId;
   if (temple && temple->m_DicCardOne.count(petId)) QVCharacterDataMgr::SharedInstance()->RemovePbCard(petId);
 }

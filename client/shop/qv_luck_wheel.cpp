@@ -17,6 +17,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_shop_money.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -65,6 +66,7 @@ const Layout* LayoutOf(int slots) {
 }
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+QVShopData* Shop() { return QVShopData::Instance(); }
 
 void Restart(engine::GameObject* go) {
   if (!go) return;
@@ -193,13 +195,13 @@ void QVluckWheelMgr::SetUIData() {
 }
 
 void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableInfoSC& msg) {
-  Data()->turntableInfoSC() = msg;
+  Shop()->turntableInfoSC() = msg;
   SetWebUIData();
   if (msg.showRank == 1) Send(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, false);
 }
 
 void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableRankSC& msg) {
-  Data()->turntableRankSC().turntableRankList = msg.turntableRankList;
+  Shop()->turntableRankSC().turntableRankList = msg.turntableRankList;
   // A refresh keeps where the player had scrolled to.
   SaveListScroll();
   m_newScroll = true;
@@ -207,15 +209,14 @@ void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableRankSC& msg) {
 }
 
 void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableSC& msg) {
-  QVUIDataMgr* d = Data();
   QVluckWheel* w = m_QVluckWheelMgr.get();
-  const int32_t left = QVUtils::ReplyCount(d->turntableInfoSC().countSurplus, "The wheel's spins left").value_or(1);
+  const int32_t left = QVUtils::ReplyCount(Shop()->turntableInfoSC().countSurplus, "The wheel's spins left").value_or(1);
   if (w && w->m_Label[3]) w->m_Label[3]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_316", left - 1));
   QVPlayer* player = QVPlayer::sharedInstance();
   if (w && w->m_Label[4])
     w->m_Label[4]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_317", player ? player->GetCrystal() : 0));
-  d->turntableSC() = msg;
-  const auto& prizes = d->turntableInfoSC().itemAwardList;
+  Shop()->turntableSC() = msg;
+  const auto& prizes = Shop()->turntableInfoSC().itemAwardList;
   m_resultMatched = false;
   for (size_t i = 0; msg.itemMsg && i < prizes.size(); ++i)
     if (prizes[i].itemId == msg.itemMsg->itemId && prizes[i].itemCount == msg.itemMsg->itemCount) {
@@ -229,7 +230,7 @@ void QVluckWheelMgr::OnluckWheelResp(const protocol::TurntableSC& msg) {
 
 void QVluckWheelMgr::SetWebUIData() {
   QVluckWheel* w = m_QVluckWheelMgr.get();
-  const protocol::TurntableInfoSC& info = Data()->turntableInfoSC();
+  const protocol::TurntableInfoSC& info = Shop()->turntableInfoSC();
   m_ItemNum = static_cast<int>(info.itemAwardList.size());
   m_StartWheel = true;
   if (!w) return;
@@ -265,7 +266,7 @@ void QVluckWheelMgr::BuildSlots() {
   qvui::LoadPicture(w->m_Texture[1].Get(), l->face);
   qvui::DestroyAll(m_DicObjIcon3);
   engine::GameObject* icon = engine::Resources::Load("Windows/QVItemIcon");
-  const auto& prizes = Data()->turntableInfoSC().itemAwardList;
+  const auto& prizes = Shop()->turntableInfoSC().itemAwardList;
   for (int i = 0; i < m_ItemNum && icon; ++i) {
     engine::GameObject* pos = qvui::At(w->m_Tran[static_cast<size_t>(l->firstHolder + i)].Get(), "Pos1");
     if (!pos) continue;
@@ -282,7 +283,7 @@ void QVluckWheelMgr::BuildSlots() {
 
 void QVluckWheelMgr::ShowEventKind() {
   QVluckWheel* w = m_QVluckWheelMgr.get();
-  const protocol::TurntableInfoSC& info = Data()->turntableInfoSC();
+  const protocol::TurntableInfoSC& info = Shop()->turntableInfoSC();
   int shown;
   const char* key;
   switch (info.turntableType) {
@@ -302,7 +303,7 @@ void QVluckWheelMgr::ShowEventKind() {
 void QVluckWheelMgr::SetWebUIData2() {
   QVluckWheel* w = m_QVluckWheelMgr.get();
   if (!w) return;
-  const bool ranked = Data()->turntableInfoSC().showRank != 0;
+  const bool ranked = Shop()->turntableInfoSC().showRank != 0;
   std::string text;
   const auto& lines = Data()->wheelMesg();
   const size_t take = ranked ? 6 : 26;
@@ -390,9 +391,8 @@ void QVluckWheelMgr::SetChatUI(int style) {
     engine::Debug::LogError(std::string("QVluckWheelMgr: no row asset ") + asset);
     return;
   }
-  QVUIDataMgr* d = Data();
   if (style == 1) {
-    const auto& players = d->turntableRankSC().turntableRankList;
+    const auto& players = Shop()->turntableRankSC().turntableRankList;
     for (size_t i = 0; i < players.size(); ++i) {
       engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
       if (!Medal(row, i)) qvui::SetText(row, "Tip", std::to_string(i + 1));
@@ -402,7 +402,7 @@ void QVluckWheelMgr::SetChatUI(int style) {
       m_DicObjIcon5[static_cast<int>(i)] = row;
     }
   } else {
-    const auto& bands = d->turntableInfoSC().turntableRankAwardList;
+    const auto& bands = Shop()->turntableInfoSC().turntableRankAwardList;
     engine::GameObject* icon = engine::Resources::Load("Windows/QVItemIcon");
     for (size_t i = 0; i < bands.size(); ++i) {
       const protocol::TurntableRankAward& band = bands[i];
@@ -449,7 +449,7 @@ void QVluckWheelMgr::OnClickGoButton() {
     return;
   }
   if (m_bPause || !m_StartWheel) return;
-  const protocol::TurntableInfoSC& info = Data()->turntableInfoSC();
+  const protocol::TurntableInfoSC& info = Shop()->turntableInfoSC();
   if (info.countSurplus > 0) {
     if (QVUISystem::Instance()->OpenRechargeDiamond(info.crystalNeed))
       Send(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, true);
@@ -521,7 +521,7 @@ void QVluckWheelMgr::ShowTeXiao() {
   }
   QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_lUCKWHEEL_Get);
   if (w->m_Obj[16]) w->m_Obj[16]->SetActive(false);
-  const auto& result = Data()->turntableSC().itemMsg;
+  const auto& result = Shop()->turntableSC().itemMsg;
   const protocol::ItemMsg won = result ? *result : protocol::ItemMsg{};
   if (won.itemCount > 0) {
     const std::string name = QVItemDataMgr::GetItemNameByQuality(won.itemId);
@@ -579,7 +579,7 @@ void QVluckWheelRun::OnEnable() {
 void QVluckWheelRun::OnDisable() { StopCoroutine("ElfCenterRuning"); }
 
 void QVluckWheelRun::OpenElfCenterRun1() {
-  const protocol::TurntableInfoSC& info = Data()->turntableInfoSC();
+  const protocol::TurntableInfoSC& info = Shop()->turntableInfoSC();
   m_StartTime = info.startTime;
   m_OverTime = info.overTime;
   StartCoroutine("ElfCenterRuning1", ElfCenterRuning1());

@@ -12,6 +12,7 @@
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
 #include "client/shop/qv_shop_money.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -351,7 +352,7 @@ void QVRechargeShopRun::SetLocalUIData() {
 }
 
 void QVRechargeShopRun::SetWlanUI() {
-  const protocol::RebatingRotaryTableSC& data = QVUIDataMgr::Instance()->rechargeShopData();
+  const protocol::RebatingRotaryTableSC& data = QVShopData::Instance()->rechargeShopData();
   if (m_Label[0]) m_Label[0]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_642", shopui::Money(double(data.recharge))));
   for (size_t i = 0; i < data.ratios.size() && i <= 7; ++i) {
     auto it = std::find_if(data.ratios.begin(), data.ratios.end(),
@@ -376,7 +377,7 @@ void QVRechargeShopRun::OnClickYesBtn() {
 }
 
 void QVRechargeShopRun::GoWheel() {
-  m_findNum = QVUIDataMgr::Instance()->rechargeShopData().getIndex;
+  m_findNum = QVShopData::Instance()->rechargeShopData().getIndex;
   m_wheelNum = 0;
   m_wheelGame = true;
   m_wheelSpeed = 0.025f;
@@ -423,7 +424,7 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning1() {
   m_grantDue = false;
   m_grantPending = true;
   protocol::TurnRebatingRotaryTableCS grant;
-  grant.recharge = QVUIDataMgr::Instance()->rechargeShopData().recharge;
+  grant.recharge = QVShopData::Instance()->rechargeShopData().recharge;
   HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157), grant, true);
 }
 

@@ -20,6 +20,7 @@
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_query_window.h"
@@ -39,6 +40,12 @@ using qvui::T;
 
 int Id(ProtocolId id) { return static_cast<int>(id); }
 
+template <class List, class Map>
+void ByPosition(const List& from, Map& to) {
+  to.clear();
+  for (size_t i = 0; i < from.size(); ++i) to[static_cast<int>(i)] = from[i];
+}
+
 void Tip(const std::string& text) { QVQueryWindow::ShowQueryWindow(T("TIP"), text, T("CONFIRM"), "", nullptr, nullptr, true); }
 
 // What this area's Install put in place, for its Uninstall to take back.
@@ -54,7 +61,8 @@ void InstallRoutes(QVInstallRecord& record) {
     ask.goodIdPlatform = QVPlatformDataMgr::SharedInstance()->GetGoodIdPlatform();
     HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), ask, true);
   });
-  // The mall's month-card pages name the goods the card buttons buy.
+  // The mall's month-card pages name the goods the card buttons buy; the
+  // summon banners, the shown items and the VIP gifts are kept by position.
   record.Route(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), [](const QVReplyFrame& frame) {
     protocol::MallInfoSC mall;
     if (!QVReplyRoutes::Decode(frame, mall, "QVShopArea", "mall data")) return;
@@ -63,6 +71,30 @@ void InstallRoutes(QVInstallRecord& record) {
       else if (p.isMonthCard == 2) QVShopMgr::m_vipMonthCardId = p.mallGoodsId;
       else if (p.isMonthCard == 3) QVShopMgr::m_lifeMonthCardId = p.mallGoodsId;
     }
+    QVShopData* kept = QVShopData::Instance();
+    kept->vipOpenLevel() = mall.vipOpenLv;
+    ByPosition(mall.lotteryShow, kept->lotteryShowModel());
+    ByPosition(mall.showItemList, kept->showItemListModel());
+    ByPosition(mall.vipGift, kept->mallVipGiftModel());
+  });
+  record.Route(Id(ProtocolId::E_SHOP_VIP_PACKAGE_6303), [](const QVReplyFrame& frame) {
+    protocol::VipAwardSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "QVShopArea", "VIP rewards")) return;
+    for (const protocol::VipReward& r : msg.vipReward) QVShopData::Instance()->vipReward()[r.vipId] = r;
+  });
+  record.Route(Id(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120), [](const QVReplyFrame& frame) {
+    protocol::TurntableInfoSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "QVShopArea", "luck wheel")) QVShopData::Instance()->turntableInfoSC() = msg;
+  });
+  // The rebate wheel's state; the fields the reply leaves out stay.
+  record.Route(Id(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156), [](const QVReplyFrame& frame) {
+    protocol::RebatingRotaryTableSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "QVShopArea", "rebate wheel")) return;
+    protocol::RebatingRotaryTableSC& kept = QVShopData::Instance()->rechargeShopData();
+    kept.getIndex = msg.getIndex;
+    kept.num = msg.num;
+    kept.recharge = msg.recharge;
+    kept.ratios = msg.ratios;
   });
   // The payment the statistics service saw start ends with what it brought.
   record.Route(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), [](const QVReplyFrame& frame) {

@@ -18,6 +18,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
 #include "client/shop/qv_shop_money.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
@@ -49,6 +50,7 @@ constexpr int kVipPages = 15;
 
 QVUISystem* UI() { return QVUISystem::Instance(); }
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+QVShopData* Shop() { return QVShopData::Instance(); }
 
 int Id(ProtocolId id) { return static_cast<int>(id); }
 
@@ -388,7 +390,7 @@ void QVShopMgr::SetVIPPackage() {
   ClipPage(grid, {0, 0, 920, 390});
   if (!grid || !engine::Resources::Load(kGiftCard)) return;
   int expected = 1, r = 0;
-  for (const auto& [index, gift] : Data()->mallVipGiftModel()) {
+  for (const auto& [index, gift] : Shop()->mallVipGiftModel()) {
     if (gift.vipGiftOrder != expected) continue;  // shown only in unbroken order
     ++expected;
     if (gift.lastBuyTimes <= 0) continue;
@@ -696,7 +698,7 @@ void QVShopMgr::DeclareReplies() {
                                        [this](const protocol::GetVipInfoSC& msg) { OnDiamondResp(msg); });
   m_replies.Always(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] { m_packPending = false; })
       .OnDone(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] {
-        for (auto& [k, gift] : Data()->mallVipGiftModel())
+        for (auto& [k, gift] : Shop()->mallVipGiftModel())
           if (gift.vipGiftOrder == m_VIPpackAgeId) --gift.lastBuyTimes;
         ClearDictionaryDate();
         SetVIPPackage();
@@ -709,7 +711,7 @@ void QVShopMgr::DeclareReplies() {
           qvui::Show(panel, "Bg/Get/BuyButton/Bg", true);
           qvui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
         }
-        auto& rewards = Data()->vipReward();
+        auto& rewards = Shop()->vipReward();
         for (auto& [lv, reward] : rewards)
           if (reward.vipId == m_GetNowVipLv) reward.state = 1;
         for (const auto& [lv, reward] : rewards)
@@ -815,7 +817,7 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   qvui::Show(button, "Bg", true);
   qvui::Show(button, "Bg1", false);
   qvui::OnClick(button, std::function<void(engine::GameObject*)>());
-  for (const auto& [lv, reward] : Data()->vipReward()) {
+  for (const auto& [lv, reward] : Shop()->vipReward()) {
     if (reward.vipId != vipLv) continue;
     int k = 0;
     if (reward.dropItem)

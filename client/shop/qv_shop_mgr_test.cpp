@@ -4,6 +4,7 @@
 #include "client/core/qv_server_time.h"
 #include "client/net/qv_statistics_sdk.h"
 #include "client/protocol/codec.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
 #include "client/ui/qv_widget_paths.h"
@@ -264,7 +265,7 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   ASSERT_TRUE(Replied(6304));
   EXPECT_EQ(Sent(6304), 1u);
   EXPECT_EQ(dev.Account(kAccount)->shop.vipRewardState[5], 1);
-  EXPECT_EQ(QVUIDataMgr::Instance()->vipReward()[5].state, 1);
+  EXPECT_EQ(QVShopData::Instance()->vipReward()[5].state, 1);
   EXPECT_TRUE(claim->Find("Bg")->activeSelf());
   engine::Engine::RunFrame();
   EXPECT_FALSE(markHandle);
@@ -675,6 +676,31 @@ TEST_F(ShopWindow, GoodsCardCountdownShowsTheTimeToTheNextFreeUse) {
   sub->SetTimeGo(1);
   EXPECT_FALSE(sub->m_TeroTimeGo[1]);
   QVServerTime::SetDeviceClock(nullptr);
+}
+
+// The mall's summon banners and VIP gate, the VIP rewards and the luck
+// wheel are kept by the shop's own routes with no shop window open.
+TEST_F(ShopWindow, TheMallRewardsAndWheelAreKeptWithNoShopWindowOpen) {
+  LogIn([](testkit::DevAccount& a) {
+    a.shop.vipOpenLv = 7;
+    a.shop.lotteryShows.clear();
+    a.shop.lotteryShows.emplace_back().showPicRes = "summon_dusk";
+  });
+  EXPECT_EQ(Shop(), nullptr);
+  QVShopData* kept = QVShopData::Instance();
+  EXPECT_EQ(kept->vipOpenLevel(), 7);
+  ASSERT_EQ(kept->lotteryShowModel().size(), 1u);
+  EXPECT_EQ(kept->lotteryShowModel().at(0).showPicRes, "summon_dusk");
+
+  protocol::VipAwardSC rewards;
+  rewards.vipReward.emplace_back().vipId = 4;
+  protocol::TurntableInfoSC wheel;
+  wheel.countSurplus = 3;
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(6303, protocol::Encode(rewards)));
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(7120, protocol::Encode(wheel)));
+  ASSERT_TRUE(Poke());
+  EXPECT_EQ(kept->vipReward().count(4), 1u);
+  EXPECT_EQ(kept->turntableInfoSC().countSurplus, 3);
 }
 
 }  // namespace

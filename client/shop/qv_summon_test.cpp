@@ -11,6 +11,7 @@
 #include "client/shop/qv_lottery_result.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/shop/shop_test_support.h"
+#include "client/shop/qv_shop_data.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -60,12 +61,12 @@ TEST_F(SummonTest, OneDrawShowsTheBallThenTheCreatureAndItsWindow) {
   Press(T()->m_Obj[3].Get());  // gold one-draw
   ASSERT_TRUE(Replied(7201));
   EXPECT_EQ(dev.Account(kAccount)->shop.summons, (std::vector<std::pair<int32_t, int32_t>>{{7201, 2}}));
-  EXPECT_EQ(QVUIDataMgr::Instance()->lotteryResultStyle(), LotteryResultStyle::SHOW_GOLD_ONE);
+  EXPECT_EQ(QVShopData::Instance()->lotteryResultStyle(), LotteryResultStyle::SHOW_GOLD_ONE);
   ASSERT_NE(RW(), nullptr);
   ASSERT_TRUE(R()->m_DicObjIcon1[0]);
   EXPECT_TRUE(qvui::Shown(R()->m_DicObjIcon1[0].Get(), "TexiaoPos/TexiaoBlue"));
   ASSERT_TRUE(Saw(1401));  // it rides after the draw reply
-  const int64_t petId = QVUIDataMgr::Instance()->lotteryMsgOne().petId;
+  const int64_t petId = QVShopData::Instance()->lotteryMsgOne().petId;
   EXPECT_EQ(M()->m_DicCardOne.count(petId), 1u);
   // The free draw was used: the server's count replaced the entry's.
   EXPECT_EQ(QVUISystem::Instance()->m_ShopClickDate.at(0).freeCount, 0);
@@ -152,7 +153,7 @@ TEST_F(SummonTest, TenDrawRevealsElevenPlacesAndDrawsAgainStraightToTheReveal) {
             (std::vector<std::pair<int32_t, int32_t>>{{7202, 2}, {7202, 2}}));
   ASSERT_NE(RW(), nullptr);
   EXPECT_TRUE(Shown(RW()->m_Obj[4].Get()));  // no ball
-  EXPECT_FALSE(QVUIDataMgr::Instance()->bLotteryResultAgain());
+  EXPECT_FALSE(QVShopData::Instance()->bLotteryResultAgain());
   // A tap on the background makes the later steps 0.05 s.
   engine::Engine::RunFor(0.3);
   Press(RW()->m_Obj[7].Get());
@@ -175,13 +176,13 @@ TEST_F(SummonTest, DrawAgainWithTooLittleGoldSendsNothing) {
 
 TEST_F(SummonTest, RefusedDrawShowsTheServersTextAndOpensNothing) {
   OpenTemple([](testkit::DevAccount& a) { a.shop.oneDraws.clear(); });
-  QVUIDataMgr::Instance()->bLotteryResultAgain() = true;  // as a ten-draw again leaves it
+  QVShopData::Instance()->bLotteryResultAgain() = true;  // as a ten-draw again leaves it
   Press(T()->m_Obj[5].Get());  // diamond one-draw
   ASSERT_TRUE(Replied(7201));
   EXPECT_EQ(Popup(), "nothing to draw");
   EXPECT_EQ(RW(), nullptr);
-  EXPECT_EQ(QVUIDataMgr::Instance()->lotteryResultStyle(), LotteryResultStyle::SHOW_DIAMOND_ONE);
-  EXPECT_FALSE(QVUIDataMgr::Instance()->bLotteryResultAgain());  // the next screen shows its ball
+  EXPECT_EQ(QVShopData::Instance()->lotteryResultStyle(), LotteryResultStyle::SHOW_DIAMOND_ONE);
+  EXPECT_FALSE(QVShopData::Instance()->bLotteryResultAgain());  // the next screen shows its ball
 }
 
 // Each of the six draw buttons asks its own pool and count and records the
@@ -218,7 +219,7 @@ TEST_F(SummonTest, EachDrawButtonAsksItsPoolAndCount) {
     ASSERT_TRUE(Replied(c.id));
     asked.emplace_back(c.id, c.mode);
     EXPECT_EQ(dev.Account(kAccount)->shop.summons, asked);
-    EXPECT_EQ(QVUIDataMgr::Instance()->lotteryResultStyle(), c.style);
+    EXPECT_EQ(QVShopData::Instance()->lotteryResultStyle(), c.style);
     ASSERT_NE(RW(), nullptr);
     engine::Engine::RunFor(12);  // the reveal runs out and the close button frees
     // The draw-again button repeats the same draw at its own price and currency.

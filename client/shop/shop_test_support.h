@@ -35,6 +35,7 @@
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_area.h"
 #include "client/shop/qv_shop_mgr.h"
+#include "client/shop/qv_shop_data.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -106,6 +107,7 @@ class ShopTest : public testing::Test {
     items_ui::RegisterKinds();  // the reward cells' item slots
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
+    QVShopData::Instance()->ResetForTests();
     Texts();
     ASSERT_TRUE(dev.Start());
 

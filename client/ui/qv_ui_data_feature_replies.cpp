@@ -54,12 +54,11 @@ void OnSignIn(const protocol::GetLoginCountSC& msg) {
   if (due && qvui::CityPresent()) qvui::CityBadge(RenPointStyle::E_REDPOINT_RWGN, 2, 3, -17);
 }
 
+// The shop area keeps the rewards; an unclaimed one within reach is due.
 void OnVipRewards(const protocol::VipAwardSC& msg) {
   bool due = false;
-  for (const protocol::VipReward& r : msg.vipReward) {
-    Data()->vipReward()[r.vipId] = r;
+  for (const protocol::VipReward& r : msg.vipReward)
     if (r.state == 0 && r.vipId <= UI()->m_Vip.vipLv) due = true;
-  }
   if (!due) return;
   if (qvui::CityPresent()) qvui::CityBadge(RenPointStyle::E_REDPOINT_ACTIVITYING, 3, 3, -17);
   else UI()->m_isRedActivity_1 = true;
@@ -67,18 +66,10 @@ void OnVipRewards(const protocol::VipAwardSC& msg) {
 
 // ---- mall, VIP, wheels ----
 
-template <class List, class Map>
-void ByPosition(const List& from, Map& to) {
-  to.clear();
-  for (size_t i = 0; i < from.size(); ++i) to[static_cast<int>(i)] = from[i];
-}
-
+// The shop area keeps the summon banners, shown items and VIP gifts; the UI
+// system the pages, expenses and month cards.
 void OnMall(const protocol::MallInfoSC& msg) {
   QVUISystem* ui = UI();
-  QVUIDataMgr* d = Data();
-  d->vipOpenLevel() = msg.vipOpenLv;
-  ByPosition(msg.lotteryShow, d->lotteryShowModel());
-  ByPosition(msg.showItemList, d->showItemListModel());
   if (!msg.pageList.empty()) ui->m_ShopShowDate.clear();  // no pages: the last ones stay
   for (size_t i = 0; i < msg.pageList.size(); ++i) {
     const protocol::MallPageModel& p = msg.pageList[i];
@@ -97,21 +88,6 @@ void OnMall(const protocol::MallInfoSC& msg) {
   ui->m_VipMouthDay = msg.vipmonthcard;
   ui->m_MouthDayNum = msg.monthcardnum;
   ui->m_VipMouthDayNum = msg.vipmonthcardnum;
-  ByPosition(msg.vipGift, d->mallVipGiftModel());
-}
-
-void OnLuckWheel(const protocol::TurntableInfoSC& msg) {
-  if (qvui::UIWindowOpen("QVluckWheel")) return;  // the open wheel window takes it
-  Data()->turntableInfoSC() = msg;
-}
-
-void OnRebateWheel(const protocol::RebatingRotaryTableSC& msg) {
-  protocol::RebatingRotaryTableSC& kept = Data()->rechargeShopData();
-  kept.getIndex = msg.getIndex;
-  kept.num = msg.num;
-  kept.recharge = msg.recharge;
-  kept.ratios = msg.ratios;
-  UI()->ShowUI("QVRechargeShop");
 }
 
 void AddTicker(std::vector<std::string>& list, size_t cap, std::string text) {
@@ -150,24 +126,15 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
 
 // ---- guild and mail ----
 
+// The guild area keeps the record (its routes ran first); the UI marks what it changes.
 void OnOwnGuild(const protocol::AllianceInfo& msg) {
-  Data()->allianceInfo() = msg;
   if (msg.allianceId != 0 && msg.postion >= 1) UI()->SetResp(4);
   UI()->SetResp(5);
   UI()->SetResp(6);
 }
 
 void OnGuildNotice(const protocol::AllianceNoticeSC& msg) {
-  protocol::AllianceInfo& own = Data()->allianceInfo();
-  if (msg.noticeType == 1 && own.postion >= 1) UI()->m_guildRed = true;
-  else if (msg.noticeType == 2) own.allianceId = msg.targetId;
-}
-
-void OnGuildResearch(const protocol::AllianceResearchInfoSC& msg) {
-  if (qvui::UIWindowOpen("QVGuild")) return;  // the guild window takes it
-  protocol::AllianceResearchInfoSC& kept = Data()->allianceResearchInfoSC();
-  kept.attrs = msg.attrs;
-  kept.unlockIds = msg.unlockIds;
+  if (msg.noticeType == 1 && QVUIDataMgr::Instance()->allianceInfo().postion >= 1) UI()->m_guildRed = true;
 }
 
 // True when it took the badge path (no main city screen).
@@ -213,8 +180,9 @@ void DeclareFeatureReplies(QVReplyTable& t) {
       .On<protocol::VipAwardSC>(ProtocolId::E_SHOP_VIP_PACKAGE_6303, OnVipRewards)
       .On<protocol::MallInfoSC>(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, OnMall)
       .On<protocol::MallReadPointSC>(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_7107, [](const protocol::MallReadPointSC&) {})
-      .On<protocol::TurntableInfoSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, OnLuckWheel)
-      .On<protocol::RebatingRotaryTableSC>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, OnRebateWheel)
+      // The shop area keeps both wheels' state; the rebate wheel's window shows it.
+      .OnDone(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, [] {})
+      .OnDone(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, [] { UI()->ShowUI("QVRechargeShop"); })
       .On<protocol::GetVipInfoSC>(ProtocolId::E_RECHARGE_Vip_MSG_7401,
                                   [](const protocol::GetVipInfoSC& msg) {
                                     UI()->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
@@ -226,7 +194,7 @@ void DeclareFeatureReplies(QVReplyTable& t) {
                                               if (!msg.items.empty()) UI()->m_guildRed = true;
                                             })
       .On<protocol::AllianceNoticeSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9016, OnGuildNotice)
-      .On<protocol::AllianceResearchInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9028, OnGuildResearch)
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9028, [] {})
       .On<protocol::NewMailSC>(ProtocolId::E_RECHARGE_MAILBOX_MSG_5106, OnNewMail)
       // Only the first mail list after the start screen counts, its refusal too.
       .OnFrame(

@@ -52,7 +52,7 @@ TEST_F(GoToTest, GuildRoutesNeedAGuild) {
   d->OpenUI(800300101);
   EXPECT_EQ(Toast(), "Join a guild first");
   EXPECT_FALSE(ui->IsOpened("QVGuildFruittree"));
-  d->allianceInfo().allianceId = 77;
+  guildView.guild.allianceId = 77;
   testkit::FakeScreens screens;
   d->OpenUI(800300101);
   d->OpenUI(10007);
@@ -62,7 +62,7 @@ TEST_F(GoToTest, GuildRoutesNeedAGuild) {
 
 TEST_F(GoToTest, FeatureRoutesAskForTheirScreens) {
   level = 100;
-  d->allianceInfo().allianceId = 77;
+  guildView.guild.allianceId = 77;
   const std::string page = "activity page " + uikit::Localization::Get("ACTIVITY_TITLE_130") + " 5";
   const struct {
     int id;

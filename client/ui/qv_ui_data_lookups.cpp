@@ -140,10 +140,10 @@ int QVUIDataMgr::GetGuildMaxExp(int guildLevel) const {
 
 std::vector<float> QVUIDataMgr::GetGuildStudyData() const {
   std::vector<float> factors(7, 1.0f);
-  if (m_AllianceInfo.allianceId == 0) return factors;
+  if (allianceInfo().allianceId == 0) return factors;
   const auto tables = Tables();
   const auto& research = tables->m_ElfCenterInfo->m_QVPResarchScienceData;
-  for (int32_t id : m_AllianceResearchInfoSC.unlockIds) {
+  for (int32_t id : QVGuildView::Get().Research().unlockIds) {
     auto row = std::find_if(research.begin(), research.end(), [&](const auto& r) { return r.m_researchId == id; });
     if (row == research.end()) continue;
     if (row->m_effectType < 1 || row->m_effectType > 7) {
@@ -215,7 +215,7 @@ void QVUIDataMgr::SetGuardianPet() {
   withdraw.guardianId = 0;
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(
       static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9024), withdraw, true);
-  m_AllianceInfo.guardianId = 0;
+  QVGuildView::Get().SetGuardian(0);
 }
 
 int QVUIDataMgr::GetUniversalId() const {

@@ -202,10 +202,10 @@ TEST_F(LookupsTest, GuildResearchFactors) {
     broken.m_effectType = 9;
     broken.m_researchEffect = 3.0f;
   });
-  d->allianceResearchInfoSC().unlockIds = {1, 2};
+  guildView.research.unlockIds = {1, 2};
   EXPECT_THAT(d->GetGuildStudyData(), ElementsAre(1, 1, 1, 1, 1, 1, 1)) << "no guild, no bonus";
 
-  d->allianceInfo().allianceId = 5;
+  guildView.guild.allianceId = 5;
   struct Case {
     std::vector<int32_t> unlocked;
     std::vector<float> factors;
@@ -216,7 +216,7 @@ TEST_F(LookupsTest, GuildResearchFactors) {
       {{4, 2}, {1, 1.05f, 1, 1, 1, 1, 1}},  // effect type 9 has no slot
   };
   for (const Case& c : cases) {
-    d->allianceResearchInfoSC().unlockIds = c.unlocked;
+    guildView.research.unlockIds = c.unlocked;
     EXPECT_THAT(d->GetGuildStudyData(), ElementsAreArray(c.factors));
   }
 }
@@ -353,7 +353,7 @@ TEST_F(LookupsTest, WithdrawingTheGuardianForgetsItBeforeTheServerAnswers) {
   testkit::FakeWindowServices windows;
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
 
-  d->allianceInfo().guardianId = 4242;
+  guildView.guild.guardianId = 4242;
   EXPECT_EQ(d->GetGuardianPet(), 4242);
   d->SetGuardianPet();
   EXPECT_EQ(d->GetGuardianPet(), 0);

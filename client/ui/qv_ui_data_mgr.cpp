@@ -81,22 +81,6 @@ QVUIDataMgr::CardSlots QVUIDataMgr::CardsOf(const Formationinfo& formation) {
 
 std::vector<int64_t> QVUIDataMgr::GetPVPPetList() const { return qvui::FilledSlots(m_FormationPVP, "arena"); }
 
-namespace {
-template <class List>
-bool HoldsCard(const List& cards, int64_t serialId) {
-  for (const auto& card : cards) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(card)>, protocol::Card>) {
-      if (card.id == serialId) return true;
-    } else {
-      if (card && card->id == serialId) return true;
-    }
-  }
-  return false;
-}
-}  // namespace
-
-bool QVUIDataMgr::CardIsTraining(int64_t serialId) const { return HoldsCard(m_TrainingCards, serialId); }
-bool QVUIDataMgr::GetPetIsFetters(int64_t serialId) const { return HoldsCard(m_FettersCard, serialId); }
 bool QVUIDataMgr::GetIsSendTask(int64_t serialId) const {
   return std::find(m_sendCards.begin(), m_sendCards.end(), serialId) != m_sendCards.end();
 }

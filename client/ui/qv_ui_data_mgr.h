@@ -1,8 +1,9 @@
 #pragma once
 // The UI-side data store: the team of every battle mode as a formation text,
-// values one screen leaves for the next, and mirrors of the replies several
-// screens share. Created on first use, never reset (a new login's replies
-// overwrite it). The UI config tables it answers from live in
+// values one screen leaves for the next, and the go-to routing with its
+// feature gates. The records an area keeps live in that area's store; the
+// few read here by their old names ask the owner's view. Created on first
+// use, never reset (a new login's replies overwrite it). The UI config tables it answers from live in
 // QVUIConfigTables::Current(); the features of other areas open through
 // QVScreens. Main thread only.
 
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_date_time.h"
+#include "client/core/qv_guild_view.h"
 #include "client/core/qv_singleton.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_open_ui_style.h"
@@ -30,16 +33,6 @@
 enum class ElfState : int { ELF_GO_MyComputer = 0, ELF_GO_Recovery = 1, ELF_GO_Home = 2, ELF_GO_Training = 3 };
 enum class ElfHomeStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
 enum class ElfTraningStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
-// The kind of the last summon asked for: even one-draws, odd ten-draws.
-enum class LotteryResultStyle : int {
-  SHOW_GOLD_ONE = 0,
-  SHOW_GOLD_TEN = 1,
-  SHOW_DIAMOND_ONE = 2,
-  SHOW_DIAMOND_TEN = 3,
-  SHOW_VIP_ONE = 4,
-  SHOW_VIP_TEN = 5,
-  MAX = 6
-};
 // Difficulty tabs 0 to 3.
 enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0, FOURKINGS_TWO = 1, FOURKINGS_THREE = 2, FOURKINGS_FOUR = 3, MAX = 4 };
 enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };
@@ -100,10 +93,9 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   // The arena team's serial ids, empty slots left out.
   std::vector<int64_t> GetPVPPetList() const;
 
-  std::vector<protocol::Card>& GetTrainingCards() { return m_TrainingCards; }
-  bool CardIsTraining(int64_t serialId) const;
-  CardSlots& GetFettersPet() { return m_FettersCard; }
-  bool GetPetIsFetters(int64_t serialId) const;
+  // In training or in a bond group, as the creature area keeps them.
+  bool CardIsTraining(int64_t serialId) const { return QVCreatureView::Get().InTraining(serialId); }
+  bool GetPetIsFetters(int64_t serialId) const { return QVCreatureView::Get().InBond(serialId); }
   bool GetIsSendTask(int64_t serialId) const;
 
   // ---- go-to routing and feature gates ----
@@ -173,7 +165,7 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
                                               engine::GameObject* Tran, int Moves, int MinIdex, int MaxIdex);
   // The player owns a creature of the species.
   bool GetPetIsGet(int speciesId) const;
-  int64_t GetGuardianPet() const { return m_AllianceInfo.guardianId; }
+  int64_t GetGuardianPet() const { return allianceInfo().guardianId; }
   // Withdraws the guild guardian: asks the server (waiting window shown) and
   // forgets the guardian at once.
   void SetGuardianPet();
@@ -194,20 +186,10 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   void ResetForTests();
 
   // ---- the kept records, as the areas reach them ----
-  std::map<int, protocol::VipReward>& vipReward() { return m_VipReward; }
-  std::map<int, protocol::MallVipGiftModel>& mallVipGiftModel() { return m_MallVipGiftModel; }
   ElfState& elfState() { return m_ElfState; }
-  std::map<int, protocol::TrainingItem>& elfCenterTraining() { return m_ElfCenterTraining; }
   ElfHomeStyle& elfHomeStyle() { return m_ElfHomeStyle; }
   ElfTraningStyle& elfTraningStyle() { return m_ElfTraningStyle; }
   ElfTraningStyle& elfReseStyle() { return m_ElfReseStyle; }
-  LotteryResultStyle& lotteryResultStyle() { return m_LotteryResultStyle; }
-  protocol::LotteryMsg& lotteryMsgOne() { return m_LotteryMsgOne; }
-  std::vector<protocol::LotteryMsg>& lotteryMsgTen() { return m_LotteryMsgTen; }
-  bool& bLotteryResultAgain() { return m_bLotteryResultAgain; }
-  std::map<int, protocol::LotteryShowModel>& lotteryShowModel() { return m_LotteryShowModel; }
-  std::map<int, protocol::ShowItemListModel>& showItemListModel() { return m_ShowItemListModel; }
-  int& vipOpenLevel() { return vipOpenLv; }
   int64_t& getItemId() { return m_GetItemId; }
   FourKingsLvStyle& fourKingsLvStyle() { return m_FourKingsLvStyle; }
   GoGameStyle& goGameStyle() { return m_GoGameStyle; }
@@ -220,16 +202,9 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   int& elfHomeFindid() { return m_ElfHomeFindid; }
   ResetStyle& resetStyle() { return m_ResetStyle; }
   protocol::SkinInfo& skinInfo() { return m_SkinInfo; }
-  protocol::AllianceInfoSC& allianceInfoSC() { return m_AllianceInfoSC; }
-  protocol::AllianceJoinListSC& allianceJoinListSC() { return m_AllianceJoinListSC; }
-  protocol::ApplyForAllianceListSC& applyForAllianceListSC() { return m_ApplyForAllianceListSC; }
-  protocol::AllianceLogListSC& allianceLogListSC() { return m_AllianceLogListSC; }
-  protocol::AllianceInfo& allianceInfo() { return m_AllianceInfo; }
-  std::vector<protocol::AllianceRankingInfo>& allianceRankingInfo() { return m_AllianceRankingInfo; }
+  // The own guild, as the guild area keeps it.
+  const protocol::AllianceInfo& allianceInfo() const { return QVGuildView::Get().OwnGuild(); }
   std::vector<protocol::ServerItem>& serverItem() { return m_ServerItem; }
-  protocol::TurntableInfoSC& turntableInfoSC() { return m_TurntableInfoSC; }
-  protocol::TurntableRankSC& turntableRankSC() { return m_TurntableRankSC; }
-  protocol::TurntableSC& turntableSC() { return m_TurntableSC; }
   std::vector<std::string>& wheelMesg() { return m_WheelMesg; }
   std::vector<std::string>& wheeMylMesg() { return m_WheeMylMesg; }
   std::vector<std::string>& wheeMG_Mesg() { return m_WheeMG_Mesg; }
@@ -237,33 +212,20 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   std::string& showName() { return m_ShowName; }
   protocol::Card& showCard() { return m_ShowCard; }
   int& showPlayerId() { return m_ShowPlayerId; }
-  protocol::PlayerAllianceTreeInfoSC& guildTreeInfo() { return m_GuildTreeInfo; }
-  GulidFruitTree& gulidFruitTree() { return m_GulidFruitTree; }
-  protocol::ListGuardianCardSC& listGuardianCardSC() { return m_ListGuardianCardSC; }
-  int& selectPetShowStyle() { return m_SelectPetShowStyle; }
-  int64_t& selectPetId() { return m_SelectPetId; }
-  protocol::GetAllianceTaskInfoSC& getAllianceTaskInfoSC() { return m_GetAllianceTaskInfoSC; }
-  protocol::AllianceResearchInfoSC& allianceResearchInfoSC() { return m_AllianceResearchInfoSC; }
-  int& studyUpElf() { return m_StudyUpElf; }
   int& awlyersActivity() { return m_awlyersActivity; }
   int& awlyersNum() { return m_awlyersNum; }
   int& elfExchangeStyle() { return m_elfExchangeStyle; }
   int& rechargeRank() { return m_rechargeRank; }
   std::map<int64_t, protocol::Card>& areaChartLookPet() { return m_AreaChartLookPet; }
-  protocol::RoughTrainingColumnListSC& roughData() { return m_RoughData; }
   protocol::Card& teXingCard() { return m_TeXingCard; }
   protocol::ItemMsg& getWindItem() { return m_GetWindItem; }
   bool& propertyFen() { return m_PropertyFen; }
   bool& bGoTaskReWard() { return m_bGoTaskReWard; }
   bool& bGoGulidStudyUI() { return m_bGoGulidStudyUI; }
-  std::map<int, protocol::Group>& fettersData() { return m_FettersData; }
-  std::vector<int>& fettersOrder() { return m_FettersOrder; }
   bool& downPet() { return m_downPet; }
   bool& isCanTianZiLock() { return m_isCanTianZiLock; }
   bool& isCanTianZiChange() { return m_isCanTianZiChange; }
   std::vector<int64_t>& sendCards() { return m_sendCards; }
-  std::optional<protocol::BattlePassInfoSC>& battlePassInfo() { return m_battlePassInfo; }
-  protocol::RebatingRotaryTableSC& rechargeShopData() { return m_rechargeShopData; }
   engine::Handle<engine::GameObject>& firstCZObj() { return m_firstCZObj; }
   std::vector<int>& sendSkillList() { return m_sendSkillList; }
   int& animalTrialFloor() { return m_animalTrialFloor; }
@@ -288,23 +250,12 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   Formationinfo m_Fourmation_Mine;
 
   // ---- shared state, in declaration order ----
-  std::map<int, protocol::VipReward> m_VipReward;
-  std::map<int, protocol::MallVipGiftModel> m_MallVipGiftModel;
   ElfState m_ElfState = ElfState::ELF_GO_MyComputer;
-  std::map<int, protocol::TrainingItem> m_ElfCenterTraining;
   ElfHomeStyle m_ElfHomeStyle = ElfHomeStyle::ELF_GO_DJ;
   ElfTraningStyle m_ElfTraningStyle = ElfTraningStyle::ELF_GO_DJ;
   ElfTraningStyle m_ElfReseStyle = ElfTraningStyle::ELF_GO_DJ;
-  LotteryResultStyle m_LotteryResultStyle{};
-  protocol::LotteryMsg m_LotteryMsgOne;
-  std::vector<protocol::LotteryMsg> m_LotteryMsgTen;
-  bool m_bLotteryResultAgain = false;
-  std::map<int, protocol::LotteryShowModel> m_LotteryShowModel;
-  std::map<int, protocol::ShowItemListModel> m_ShowItemListModel;
-  int vipOpenLv = 11;
   int64_t m_GetItemId = 0;
   FourKingsLvStyle m_FourKingsLvStyle = FourKingsLvStyle::FOURKINGS_ONE;
-  std::vector<protocol::Card> m_TrainingCards;
   GoGameStyle m_GoGameStyle = GOGAME_ATTACK;
   GoGameOpenStyle m_GoGameOpenStyle = GOGAMEOPEN_NO;
   Formationtype m_GoGametype = FORMATION_PVP2;
@@ -315,46 +266,21 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   int m_ElfHomeFindid = 0;
   ResetStyle m_ResetStyle = ResetStyle::RESET_STYLE_ONE;
   protocol::SkinInfo m_SkinInfo;
-  protocol::AllianceInfoSC m_AllianceInfoSC;
-  protocol::AllianceJoinListSC m_AllianceJoinListSC;
-  protocol::ApplyForAllianceListSC m_ApplyForAllianceListSC;
-  protocol::AllianceLogListSC m_AllianceLogListSC;
-  // allianceId 0: the player is in no guild.
-  protocol::AllianceInfo m_AllianceInfo;
-  std::vector<protocol::AllianceRankingInfo> m_AllianceRankingInfo;
   std::vector<protocol::ServerItem> m_ServerItem;
-  protocol::TurntableInfoSC m_TurntableInfoSC;
-  protocol::TurntableRankSC m_TurntableRankSC;
-  protocol::TurntableSC m_TurntableSC;
   std::vector<std::string> m_WheelMesg, m_WheeMylMesg, m_WheeMG_Mesg;
   bool m_bShowPetItem = false;
   std::string m_ShowName;
   protocol::Card m_ShowCard;
   int m_ShowPlayerId = 0;
-  protocol::PlayerAllianceTreeInfoSC m_GuildTreeInfo;
-  GulidFruitTree m_GulidFruitTree = GulidFruitTree::RESET_STYLE_MY;
-  protocol::ListGuardianCardSC m_ListGuardianCardSC;
-  int m_SelectPetShowStyle = 0;
-  int64_t m_SelectPetId = 0;
-  protocol::GetAllianceTaskInfoSC m_GetAllianceTaskInfoSC;
-  protocol::AllianceResearchInfoSC m_AllianceResearchInfoSC;
-  int m_StudyUpElf = 0;
   int m_awlyersActivity = 0, m_awlyersNum = 0;
   int m_elfExchangeStyle = 1;
   int m_rechargeRank = 1;
   std::map<int64_t, protocol::Card> m_AreaChartLookPet;
-  protocol::RoughTrainingColumnListSC m_RoughData;
   protocol::Card m_TeXingCard;
   protocol::ItemMsg m_GetWindItem;
   bool m_PropertyFen = false, m_bGoTaskReWard = false, m_bGoGulidStudyUI = false;
-  std::map<int, protocol::Group> m_FettersData;
-  // Group ids of m_FettersData in the order they were first stored.
-  std::vector<int> m_FettersOrder;
-  CardSlots m_FettersCard;
   bool m_downPet = false, m_isCanTianZiLock = false, m_isCanTianZiChange = false;
   std::vector<int64_t> m_sendCards;
-  std::optional<protocol::BattlePassInfoSC> m_battlePassInfo;
-  protocol::RebatingRotaryTableSC m_rechargeShopData;
   engine::Handle<engine::GameObject> m_firstCZObj;
   std::vector<int> m_sendSkillList;
   int m_animalTrialFloor = 0;

@@ -26,11 +26,9 @@ TEST_F(UIDataMgrTest, AFreshStoreHoldsEmptyTeamsOnly) {
                d->GetPetIsJdls(7) || d->GetPetIsAnimalTrial(7) || d->CardIsTraining(7) ||
                d->GetPetIsFetters(7) || d->GetIsSendTask(7));
   EXPECT_FALSE(d->IsFourmation_Mine(0));  // an empty slot is no creature
-  EXPECT_EQ(d->vipOpenLevel(), 11);
   EXPECT_EQ(d->goGametype(), FORMATION_PVP2);
   EXPECT_EQ(d->elfHomeStyle(), ElfHomeStyle::ELF_GO_DJ);
   EXPECT_EQ(d->elfExchangeStyle(), 1);
-  EXPECT_EQ(d->allianceInfo().allianceId, 0);
 }
 
 TEST_F(UIDataMgrTest, EachSetterStampsItsModeAndKeepsTheTextAsGiven) {
@@ -122,16 +120,15 @@ TEST_F(UIDataMgrTest, ArenaPetListKeepsFilledSlotsInOrder) {
 
 TEST_F(UIDataMgrTest, TrainingBondAndDispatchTestsReadTheirLists) {
   QVUIDataMgr* d = QVUIDataMgr::Instance();
-  d->GetTrainingCards().push_back(Creature(3, 1));
-  d->GetFettersPet().push_back(std::nullopt);
-  d->GetFettersPet().push_back(Creature(4, 1));
+  testkit::FakeCreatureView& creatures = Own({Creature(3, 1), Creature(4, 1)});
+  creatures.training = {3};
+  creatures.bonded = {4};
   d->sendCards() = {5};
   EXPECT_TRUE(d->CardIsTraining(3));
   EXPECT_FALSE(d->CardIsTraining(4));
   EXPECT_TRUE(d->GetPetIsFetters(4));
   EXPECT_FALSE(d->GetPetIsFetters(0));
   EXPECT_TRUE(d->GetIsSendTask(5));
-  EXPECT_EQ(&d->GetTrainingCards(), &d->GetTrainingCards());
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The UI system's shared reply table: keeps teams, training, bonds,
-// dispatch tasks, activities, sign-in, VIP, mall, wheels, guild and mail
-// current in the shared stores whether or not their windows are open, sets
-// the main city's red dots and shows the server's text of a refusal.
+// The UI system's shared reply table: keeps teams and dispatch tasks current
+// in the UI store whether or not their windows are open, marks what the
+// activity, sign-in, VIP, mall, wheel, guild and mail replies change (the
+// areas' routes keep their records), sets the main city's red dots and shows
+// the server's text of a refusal.
 
-#include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -49,30 +49,6 @@ void OnFormations(const protocol::GetFormationsSC& msg) {
       case 26: d->F_SetMineTeam(info); break;
       default: break;
     }
-  }
-}
-
-void OnTrainings(const protocol::GetTrainingsSC& msg) {
-  std::vector<protocol::Card>& cards = Data()->GetTrainingCards();
-  cards.clear();
-  for (const protocol::TrainingItem& item : msg.items) {
-    if (item.petId == 0) continue;
-    if (const protocol::Card* card = QVCreatureView::Get().Card(item.petId)) cards.push_back(*card);
-  }
-}
-
-void OnBonds(const protocol::GroupsInfoSC& msg) {
-  QVUIDataMgr* d = Data();
-  for (const protocol::Group& g : msg.groups) {
-    if (!d->fettersData().contains(g.groupId)) d->fettersOrder().push_back(g.groupId);
-    d->fettersData()[g.groupId] = g;
-  }
-  d->GetFettersPet().clear();
-  for (int groupId : d->fettersOrder()) {
-    Formationinfo places;
-    places.m_FormationInfo = d->fettersData()[groupId].info.value_or("");
-    QVUIDataMgr::CardSlots cards = QVUIDataMgr::CardsOf(places);
-    d->GetFettersPet().insert(d->GetFettersPet().end(), cards.begin(), cards.end());
   }
 }
 
@@ -124,8 +100,9 @@ QVReplyTable& SharedReplies() {
         .OnDone(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503, [] {})
         .OnDone(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506, [] {})
         .On<protocol::GetFormationsSC>(ProtocolId::E_GET_FORMATIONS_1501, OnFormations)
-        .On<protocol::GetTrainingsSC>(ProtocolId::E_ELF_CENTER_1681, OnTrainings)
-        .On<protocol::GroupsInfoSC>(ProtocolId::E_FETTERS_MSG_1741, OnBonds)
+        // The creature area keeps the training list and the bond groups.
+        .OnDone(ProtocolId::E_ELF_CENTER_1681, [] {})
+        .OnDone(ProtocolId::E_FETTERS_MSG_1741, [] {})
         .On<protocol::requestSendTaskInfoSC>(ProtocolId::E_SEND_TASK_251144, OnSendTasks)
         .On<protocol::CommonRedPointSC>(ProtocolId::E_DEVICE_POTENTIA_22004, OnMenuRedPoints)
         .On<protocol::BattlePassRedPointSC>(ProtocolId::E_PASS_MSG_252074,

@@ -182,33 +182,6 @@ TEST_F(ReplyTest, AChangedFormationRoundTripsThroughTheServer) {
   EXPECT_EQ(d->GetUnionPveFormation().m_FormationInfo, "4,5,0,0,0,0");
 }
 
-TEST_F(ReplyTest, TrainingKeepsOnlyOwnedCreatures) {
-  Own({Creature(3, 103), Creature(4, 104)});
-  protocol::GetTrainingsSC msg;
-  for (int64_t id : {4, 0, 77, 3}) msg.items.emplace_back().petId = id;  // 77 was released
-  Deliver(1681, msg);
-  ASSERT_EQ(d->GetTrainingCards().size(), 2u);
-  EXPECT_EQ(d->GetTrainingCards()[0].id, 4);
-  EXPECT_EQ(d->GetTrainingCards()[1].id, 3);
-  EXPECT_FALSE(d->CardIsTraining(77));
-}
-
-TEST_F(ReplyTest, BondGroupsAccumulateAndListTheirCreaturesInFirstStoredOrder) {
-  Own({Creature(5, 1), Creature(7, 1), Creature(9, 1)});
-  protocol::GroupsInfoSC first;
-  first.groups.emplace_back().groupId = 1;
-  first.groups[0].info = "7";
-  Deliver(1741, first);
-  protocol::GroupsInfoSC second;
-  second.groups.emplace_back().groupId = 3;
-  second.groups[0].info = "5,0,9";
-  Deliver(1741, second);
-  std::vector<int64_t> ids;
-  for (const auto& c : d->GetFettersPet()) ids.push_back(c ? c->id : -1);
-  EXPECT_THAT(ids, ElementsAre(7, 5, 9));
-  EXPECT_TRUE(d->GetPetIsFetters(9));
-}
-
 TEST_F(ReplyTest, DispatchMenuDotsAndPassDot) {
   ShowCity();
   bool passShown = false;
@@ -239,16 +212,10 @@ TEST_F(ReplyTest, ABodyThatDoesNotDecodeChangesNothing) {
 
 // ---- the own guild, sign-in, VIP ----
 
-// The player's own guild is kept on success only; a refusal shows the
-// server's text and keeps the guild the player had.
-TEST_F(ReplyTest, TheOwnGuildIsKeptOnSuccessOnly) {
-  protocol::AllianceInfo guild;
-  guild.allianceId = 40;
-  guild.allianceName = "Tide";
-  Deliver(9000, guild);
-  EXPECT_EQ(d->allianceInfo().allianceId, 40);
+// The guild area keeps the player's own guild; a refusal shows the
+// server's text.
+TEST_F(ReplyTest, TheOwnGuildsRefusalShowsTheServersText) {
   Deliver({ScriptFrame::Error(9000, 3, ErrorBody("Guild closed"))});
-  EXPECT_EQ(d->allianceInfo().allianceId, 40);
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
   EXPECT_TRUE(uikit::ShowsText(QVPopupWindow::m_self->gameObject(), "Guild closed"));
 }
@@ -271,7 +238,7 @@ TEST_F(ReplyTest, SignInIsDueByItsVipNeedAndClaimState) {
   }
 }
 
-TEST_F(ReplyTest, VipRewardsAreKeptAndOnlyUnclaimedReachableOnesAreDue) {
+TEST_F(ReplyTest, OnlyUnclaimedReachableVipRewardsAreDue) {
   ui->m_Vip.vipLv = 3;
   protocol::VipAwardSC msg;
   for (auto [id, state] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{5, 0}}) {
@@ -280,7 +247,6 @@ TEST_F(ReplyTest, VipRewardsAreKeptAndOnlyUnclaimedReachableOnesAreDue) {
     r.state = state;
   }
   Deliver(6303, msg);
-  EXPECT_EQ(d->vipReward().size(), 3u);
   EXPECT_FALSE(ui->m_isRedActivity_1);  // VIP 5 is out of reach
   msg.vipReward[1].state = 0;
   Deliver(6303, msg);
@@ -301,7 +267,6 @@ TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
   mall.monthcard = 12;
   Deliver(7100, mall);
   EXPECT_EQ(ui->m_ShopShowDate.at(0).titleContent, "VIP card");
-  EXPECT_EQ(d->vipOpenLevel(), 9);
   EXPECT_EQ(ui->m_MouthDay, 12);
 
   protocol::MallInfoSC next;
@@ -310,20 +275,6 @@ TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
   Deliver(7100, next);
   EXPECT_EQ(ui->m_ShopShowDate.size(), 1u);
   EXPECT_EQ(ui->m_ShopClickDate.size(), 2u);
-  EXPECT_TRUE(d->mallVipGiftModel().empty());
-}
-
-TEST_F(ReplyTest, TheLuckWheelStateIsLeftToAnOpenWheelWindow) {
-  protocol::TurntableInfoSC wheel;
-  wheel.countSurplus = 3;
-  wheel.itemAwardList.emplace_back().itemId = 10;
-  OpenWindow("QVluckWheel");
-  Deliver(7120, wheel);
-  EXPECT_EQ(d->turntableInfoSC().countSurplus, 0);
-  engine::DestroyImmediate(ui->parentTran->FindChild("QVluckWheel"));
-  Deliver(7120, wheel);
-  EXPECT_EQ(d->turntableInfoSC().countSurplus, 3);
-  EXPECT_EQ(d->turntableInfoSC().itemAwardList.size(), 1u);
 }
 
 TEST_F(ReplyTest, VipLevelAndRebateWheel) {
@@ -336,8 +287,6 @@ TEST_F(ReplyTest, VipLevelAndRebateWheel) {
   Deliver({ScriptFrame::Ok(7401, protocol::Encode(vip)), ScriptFrame::Ok(7156, protocol::Encode(rebate))});
   EXPECT_EQ(ui->m_Vip.vipLv, 6);
   EXPECT_FLOAT_EQ(ui->m_Vip.vipRate, 0.5f);
-  EXPECT_EQ(d->rechargeShopData().num, 2);
-  ASSERT_EQ(d->rechargeShopData().ratios.size(), 1u);
   EXPECT_TRUE(ui->IsOpened("QVRechargeShop"));
 }
 
@@ -384,7 +333,7 @@ TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
 
 // ---- guild and mail ----
 
-TEST_F(ReplyTest, OwnGuildRecordIsKeptAndAsksForTheFollowUps) {
+TEST_F(ReplyTest, OwnGuildRecordAsksForTheFollowUps) {
   protocol::AllianceInfo none;
   Deliver(9000, none);
   EXPECT_THAT(SentBesidesTriggers(2), UnorderedElementsAre(7120, 1241));
@@ -395,18 +344,13 @@ TEST_F(ReplyTest, OwnGuildRecordIsKeptAndAsksForTheFollowUps) {
   officer.allianceName = "Tide";
   Deliver(9000, officer);
   EXPECT_THAT(SentBesidesTriggers(5), UnorderedElementsAre(7120, 1241, 9007, 7120, 1241));
-  EXPECT_EQ(d->allianceInfo().allianceId, 40);
 }
 
-TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {
+TEST_F(ReplyTest, GuildNoticesAndApplicationsRaiseTheGuildDot) {
   protocol::AllianceNoticeSC notice;
   notice.noticeType = 1;
   Deliver(9016, notice);
   EXPECT_FALSE(ui->m_guildRed);  // a plain member
-  notice.noticeType = 2;
-  notice.targetId = 77;
-  Deliver(9016, notice);
-  EXPECT_EQ(d->allianceInfo().allianceId, 77);
 
   protocol::ApplyForAllianceListSC none;
   Deliver(9007, none);
@@ -416,14 +360,10 @@ TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {
   Deliver(9007, one);
   EXPECT_TRUE(ui->m_guildRed);
 
-  protocol::AllianceResearchInfoSC research;
-  research.unlockIds = {3, 4};
-  OpenWindow("QVGuild");
-  Deliver(9028, research);
-  EXPECT_TRUE(d->allianceResearchInfoSC().unlockIds.empty());
-  engine::DestroyImmediate(ui->parentTran->FindChild("QVGuild"));
-  Deliver(9028, research);
-  EXPECT_THAT(d->allianceResearchInfoSC().unlockIds, ElementsAre(3, 4));
+  ui->m_guildRed = false;
+  guildView.guild.postion = 1;
+  Deliver(9016, notice);
+  EXPECT_TRUE(ui->m_guildRed);  // an officer hears of the guild's notices
 }
 
 protocol::MailMsg Mail(int type) {

@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the UI data store tests: a fresh store, and a
-// small creature collection behind the creature view.
+// Shared set-up of the UI data store tests: a fresh store, a small creature
+// collection behind the creature view and the player's own guild behind the
+// guild view.
 
 #include <memory>
 #include <vector>
@@ -35,4 +36,5 @@ class UIDataTest : public UiTest {
   }
 
   std::unique_ptr<testkit::FakeCreatureView> creatures_;
+  testkit::FakeGuildView guildView;
 };

@@ -438,7 +438,7 @@ TEST_F(MapActions, APortalWaitsWhileTheTrainerIsPlacedAndTheLastRowOfItsNameLead
 
 TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
   Enter(kGuildCourt);
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  testkit::FakeGuildView guild;
   QVUISystem* ui = QVUISystem::Instance();
   struct Case {
     int32_t npc;
@@ -450,7 +450,7 @@ TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
                         {110303801, "QVGuildFruittree", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.npc) + (c.guild ? " in a guild" : " without a guild"));
-    data->allianceInfo().allianceId = c.guild;
+    guild.guild.allianceId = c.guild;
     QVPopupWindow::HidePopupWindow();
     ASSERT_NE(Npc(c.npc), nullptr);
     // Sought out, an NPC with a function opens it once the walk arrives.
@@ -1884,6 +1884,8 @@ class StoreWithModels final : public QVCreatureView {
   std::optional<QVAvatarMgr::Species> OwnedModel(int64_t) const override { return std::nullopt; }
   const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() const override { return nullptr; }
   void AddUiAvatarAnimation(engine::GameObject*) const override {}
+  bool InTraining(int64_t serialId) const override { return Store().InTraining(serialId); }
+  bool InBond(int64_t serialId) const override { return Store().InBond(serialId); }
 
  private:
   static const QVCreatureView& Store() { return QVCreatureCollectionView::Instance(); }

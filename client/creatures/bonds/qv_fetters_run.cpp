@@ -178,7 +178,7 @@ constexpr StatLine kLines[7] = {{-1, ""},         {0, "PERSON_1"}, {5, "PERSON_6
 QVFettersRun* QVFettersRun::m_self = nullptr;
 
 const protocol::Group* QVFettersRun::GetGroup(int32_t groupId) {
-  const auto& groups = QVUIDataMgr::Instance()->fettersData();
+  const auto& groups = QVCharacterDataMgr::SharedInstance()->fettersData();
   auto it = groups.find(groupId);
   return it == groups.end() ? nullptr : &it->second;
 }
@@ -701,7 +701,7 @@ void QVFettersRun::OnClickRightBtn() {
 }
 
 void QVFettersRun::OnFettersResp() {
-  QVUIDataMgr* d = QVUIDataMgr::Instance();
+  QVCharacterDataMgr* d = QVCharacterDataMgr::SharedInstance();
   protocol::Group g;
   g.groupId = m_nowGrounpId;
   g.info = info;

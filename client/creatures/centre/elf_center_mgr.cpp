@@ -611,7 +611,7 @@ void ElfCenterMgr::OnElfCenterResp(const QVReplyTable::Frame& frame) {
       break;
     }
     case ProtocolId::E_ELF_CENTER_1683: {
-      auto& slots = Data().elfCenterTraining();
+      auto& slots = Store().elfCenterTraining();
       int32_t level = 0;
       if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
       OnTrainingSlotRaised(level);
@@ -662,7 +662,7 @@ void ElfCenterMgr::SaveRefused() {
 
 void ElfCenterMgr::TrainingsIn(int32_t id, const protocol::GetTrainingsSC& msg) {
   if (id == 1681 && m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune();
-  auto& slots = Data().elfCenterTraining();
+  auto& slots = Store().elfCenterTraining();
   slots.clear();
   for (const protocol::TrainingItem& item : msg.items) slots[item.itemId] = item;
   OnTrainingReply(id);
@@ -754,7 +754,7 @@ void ElfCenterMgr::SortCharacterList(PageState page) {
     for (const Formationinfo* f : {&Data().GetFormationPVE(), &Data().GetFormationPVP(), &Data().GetFormationPVP2()})
       for (const std::string& p : SplitTeam(f->m_FormationInfo))
         if (p != "0") busy.push_back(ReadId(p));
-    for (const protocol::Card& c : Data().GetTrainingCards()) busy.push_back(c.id);
+    for (const protocol::Card& c : Store().GetTrainingCards()) busy.push_back(c.id);
     // Every team the busy test knows too (the gym team, the real-time one...): the server refuses to reset them.
     for (const auto& c : all) {
       if (!c) continue;
@@ -1259,7 +1259,7 @@ void ElfCenterMgr::OnClickElfReleaseButton() {
   for (auto [id, cell] : live) {
     if (Shown(cell, "IconLock")) continue;
     ++r;
-    for (const auto& [slot, item] : Data().elfCenterTraining())
+    for (const auto& [slot, item] : Store().elfCenterTraining())
       if (item.petId == id) return Popup("ACTIVITY_TITLE_111");
   }
   for (auto& [k, w] : m_ElfCenterTipsObj)

@@ -230,7 +230,7 @@ TEST_F(CentreTest, ListsFollowTheStyleAndLeaveOutWhatEachPageMayNotShow) {
   QVUIDataMgr& data = *QVUIDataMgr::Instance();
   data.GetFormationPVP().m_FormationInfo = "17,0,0,0,0,0";
   data.GetFormationPVP2().m_FormationInfo = "0,0,18,0,0,0";
-  data.GetFettersPet().push_back(Card(14, kOther, 30));
+  QVCharacterDataMgr::SharedInstance()->GetFettersPet().push_back(Card(14, kOther, 30));
   Open();
   ASSERT_TRUE(Obj(20)->activeSelf());
   // Storage by level: the working team (20) and the material creature left out.
@@ -389,7 +389,7 @@ TEST_F(CentreTest, TheReleaseDialogTotalsTheDropsAndReleasesTheUnlockedOnes) {
   EXPECT_EQ(Count(1406), 1);
 
   // A team creature is busy: refused before the dialog.
-  QVUIDataMgr::Instance()->GetTrainingCards().push_back(Card(3, kSpecies, 8, true));
+  QVCharacterDataMgr::SharedInstance()->GetTrainingCards().push_back(Card(3, kSpecies, 8, true));
   Tap(Cell(3));
   Tap(Obj(1));
   EXPECT_EQ(Popup(), "ACTIVITY_TITLE_515");
@@ -598,12 +598,12 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
     ASSERT_TRUE(Replied(1683));
   };
   upgrade();
-  EXPECT_EQ(QVUIDataMgr::Instance()->elfCenterTraining().at(3).level, 1);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->elfCenterTraining().at(3).level, 1);
   EXPECT_EQ(text("Deplete/Num"), "300");
   EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_70");
   EXPECT_TRUE(slot->Find("Deplete")->activeSelf());
   upgrade();
-  EXPECT_EQ(QVUIDataMgr::Instance()->elfCenterTraining().at(3).level, 2);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->elfCenterTraining().at(3).level, 2);
   EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_73");
   EXPECT_FALSE(slot->Find("Deplete")->activeSelf());
   EXPECT_TRUE(slot->Find("Pos/Open_No")->activeSelf());

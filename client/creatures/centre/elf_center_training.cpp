@@ -129,8 +129,8 @@ void ElfCenterMgr::TrainingTick() {
   // Ticks one unbroken ticker would have run since the list came: the first at once.
   const int64_t ticks = 1 + static_cast<int64_t>(std::floor(engine::Time::timeAsDouble() - m_trainingListAt + 1e-6));
   for (auto& [k, w] : m_ElfCenterTraniningObj) {
-    auto it = Data().elfCenterTraining().find(k);
-    if (it == Data().elfCenterTraining().end()) continue;
+    auto it = Store().elfCenterTraining().find(k);
+    if (it == Store().elfCenterTraining().end()) continue;
     const protocol::TrainingItem& item = it->second;
     std::shared_ptr<protocol::Card> card = Store().GetPbCard(item.petId);
     int64_t gained = item.exp;
@@ -268,7 +268,7 @@ void ElfCenterMgr::SetElfTrainingLeftUI() {
     return;
   }
   bool anyTraining = false;
-  for (const auto& [slotId, item] : Data().elfCenterTraining()) {
+  for (const auto& [slotId, item] : Store().elfCenterTraining()) {
     engine::GameObject* slot = QVUISystem::InstantiateObject(tpl, grid);
     if (!slot) continue;
     slot->set_name(std::to_string(slotId));
@@ -344,7 +344,7 @@ engine::GameObject* ElfCenterMgr::OnTrainingCardItemUpdate(engine::GameObject* r
   const protocol::Card& c = m_cardItemInfoList[i];
   cell->set_name(Join(i + 1, c.id));
   Show(cell, "IconLock", c.locked);
-  for (const auto& [k, item] : Data().elfCenterTraining())
+  for (const auto& [k, item] : Store().elfCenterTraining())
     if (item.petId == c.id) {
       Show(cell, "Select", true);
       m_lstTrainSelPet.push_back(cell);
@@ -362,7 +362,7 @@ void ElfCenterMgr::OnClickTrainingRightBtn(engine::GameObject* cell) {
   if (Shown(cell, "Select")) return;
   engine::GameObject* slot = nullptr;
   int32_t slotId = 0;
-  for (const auto& [k, item] : Data().elfCenterTraining()) {
+  for (const auto& [k, item] : Store().elfCenterTraining()) {
     auto w = m_TrainingSlotObj.find(k);
     if (item.level >= 1 && item.petId == 0 && w != m_TrainingSlotObj.end() && Shown(w->second.Get(), "Pos/Open_No")) {
       slot = w->second.Get();
@@ -401,9 +401,9 @@ void ElfCenterMgr::OnClickNoStartTraniningBtn(engine::GameObject* clone) {
     Show(slot, "Pos/Open_No", true);
     Show(slot, "Btn/Lv", true);
     Show(slot, "Btn/Start", false);
-    auto item = Data().elfCenterTraining().find(slotId);
+    auto item = Store().elfCenterTraining().find(slotId);
     const int32_t top = static_cast<int32_t>(QVUIConfigTables::Current()->m_TrainingSysXml.size());
-    Show(slot, "Deplete", item != Data().elfCenterTraining().end() && item->second.level < top);
+    Show(slot, "Deplete", item != Store().elfCenterTraining().end() && item->second.level < top);
   }
   m_DicObjOther3.erase(slotId);
   engine::DestroyImmediate(clone);
@@ -429,7 +429,7 @@ void ElfCenterMgr::OnClickBillingTraniningBtn(int32_t slotId, int64_t cardId) {
 }
 
 void ElfCenterMgr::OnClickAllBillingBtn() {
-  const auto& slots = Data().elfCenterTraining();
+  const auto& slots = Store().elfCenterTraining();
   if (std::none_of(slots.begin(), slots.end(), [](const auto& e) { return e.second.petId != 0; }))
     return Popup("ACTIVITY_TITLE_110");
   StarType = 4;
@@ -529,8 +529,8 @@ void ElfCenterMgr::SetOtherUIs() {
         Show(slot, "Exp", false);
         SetChildText(slot, "PetName", "");
         SetChildText(slot, "PetNLv", "");
-        auto item = Data().elfCenterTraining().find(StarItemId);
-        DrawFreeSlot(*this, slot, StarItemId, item == Data().elfCenterTraining().end() ? 1 : item->second.level);
+        auto item = Store().elfCenterTraining().find(StarItemId);
+        DrawFreeSlot(*this, slot, StarItemId, item == Store().elfCenterTraining().end() ? 1 : item->second.level);
       }
       break;
     }
@@ -538,7 +538,7 @@ void ElfCenterMgr::SetOtherUIs() {
       events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TEAM_FORMATION);
       if (m_ElfCenterRun) m_ElfCenterRun->CloseElfCenterRune1();
       m_ElfCenterTraniningExp[StarItemId] = 0;
-      if (auto item = Data().elfCenterTraining().find(StarItemId); item != Data().elfCenterTraining().end())
+      if (auto item = Store().elfCenterTraining().find(StarItemId); item != Store().elfCenterTraining().end())
         item->second.exp = 0;
       engine::GameObject* slot = slotOf(StarItemId);
       std::shared_ptr<protocol::Card> card = Store().GetPbCard(StarCardId);
@@ -561,7 +561,7 @@ void ElfCenterMgr::SetOtherUIs() {
         const auto trained = m_slotCard.find(k);
         const int64_t id = trained == m_slotCard.end() ? 0 : trained->second;
         m_ElfCenterTraniningExp[k] = 0;
-        if (auto item = Data().elfCenterTraining().find(k); item != Data().elfCenterTraining().end()) item->second.exp = 0;
+        if (auto item = Store().elfCenterTraining().find(k); item != Store().elfCenterTraining().end()) item->second.exp = 0;
         std::shared_ptr<protocol::Card> card = Store().GetPbCard(id);
         if (card) {
           // Each settled creature is offered its new skills too, from the level its slot showed.

@@ -8,6 +8,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/elf_center_parts.h"
 #include "client/creatures/growth/qv_get_item_wind_run.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -219,7 +220,7 @@ void QVPropertyStudyRun::SetUIData() {
   engine::GameObject* grid = holder.contains(0) && holder[0] ? holder[0]->FindDeep("Grid") : nullptr;
   const engine::GameObject* tpl = engine::Resources::Load("Windows/QVPropertyStudySan");
   const auto* settings = Settings();
-  for (const auto& col : QVUIDataMgr::Instance()->roughData().columns) {
+  for (const auto& col : QVCharacterDataMgr::SharedInstance()->roughData().columns) {
     engine::GameObject* cell = grid && tpl ? QVUISystem::InstantiateObject(tpl, grid) : nullptr;
     if (!cell) {
       engine::Debug::LogError("QVPropertyStudyRun: missing window asset Windows/QVPropertyStudySan or the list grid");
@@ -273,7 +274,7 @@ void QVPropertyStudyRun::SetUIData() {
 }
 
 void QVPropertyStudyRun::ShowStudiesLeft() {
-  const int32_t left = m_VipAllTime - QVUIDataMgr::Instance()->roughData().hasTrainingTimes;
+  const int32_t left = m_VipAllTime - QVCharacterDataMgr::SharedInstance()->roughData().hasTrainingTimes;
   if (m_Label[0]) m_Label[0]->set_text(uikit::Format(Loc("ACTIVITY_TITLE_562"), left, m_VipAllTime));
 }
 
@@ -284,7 +285,7 @@ void QVPropertyStudyRun::OnClickAdddBtn(engine::GameObject* button) {
   if (owned < 1) return Popup("ACTIVITY_TITLE_549");
   engine::GameObject* cell = nullptr;
   int32_t column = 0;
-  for (const auto& col : QVUIDataMgr::Instance()->roughData().columns) {
+  for (const auto& col : QVCharacterDataMgr::SharedInstance()->roughData().columns) {
     engine::GameObject* c = Cell(col.itemId);
     auto held = m_DicObjIcon3.find(col.itemId);
     if (c && qvui::Shown(c, "StartBtn") && (held == m_DicObjIcon3.end() || !held->second)) {
@@ -327,7 +328,7 @@ void QVPropertyStudyRun::OnClickDownStoneBtn(engine::GameObject* button) {
 }
 
 void QVPropertyStudyRun::OnClickStartBtn(engine::GameObject* button) {
-  if (m_VipAllTime - QVUIDataMgr::Instance()->roughData().hasTrainingTimes < 1) return Popup("ACTIVITY_TITLE_563");
+  if (m_VipAllTime - QVCharacterDataMgr::SharedInstance()->roughData().hasTrainingTimes < 1) return Popup("ACTIVITY_TITLE_563");
   const int32_t column = static_cast<int32_t>(qvui::CellId(button));
   auto held = m_DicObjIcon3.find(column);
   if (held == m_DicObjIcon3.end() || !held->second) return Popup("ACTIVITY_TITLE_551");
@@ -388,7 +389,7 @@ void QVPropertyStudyRun::OpenGetWindow() {
 }
 
 void QVPropertyStudyRun::ColumnsIn(const protocol::RoughTrainingColumnListSC& msg) {
-  QVUIDataMgr::Instance()->roughData() = msg;
+  QVCharacterDataMgr::SharedInstance()->roughData() = msg;
   if (!m_IsFirstEnterGame) return;
   m_IsFirstEnterGame = false;
   SetUIData();
@@ -417,7 +418,7 @@ void QVPropertyStudyRun::Started() {
   qvui::OnClick(over, [this, h = Widget(over)] {
     if (h) OnClickOverBtn(h.Get());
   });
-  ++QVUIDataMgr::Instance()->roughData().hasTrainingTimes;
+  ++QVCharacterDataMgr::SharedInstance()->roughData().hasTrainingTimes;
   ShowStudiesLeft();
 }
 

@@ -366,7 +366,7 @@ TEST_F(StudyTest, AMaterialIsPlacedTakenBackAndBegunWhileStudiesAreLeft) {
   ASSERT_TRUE(Replied(9503));
   EXPECT_TRUE(Shown(Column(s, 1), "OverBtn"));
   EXPECT_EQ(Text(s->m_Label[0]->gameObject()), "ACTIVITY_TITLE_562");
-  EXPECT_EQ(QVUIDataMgr::Instance()->roughData().hasTrainingTimes, 1);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->roughData().hasTrainingTimes, 1);
   EXPECT_TRUE(Shown(Column(s, 2), "LockBtn"));
 }
 

@@ -39,7 +39,7 @@ class Breeding : public ExchangeTest {
     });
     Teams().ParseFormationInfo(Teams().GetPveTeamInfo(), std::string("100"));
     Teams().ParseFormationInfo(Teams().GetChampionTeamInfo(), std::string("206"));
-    QVUIDataMgr::Instance()->GetFettersPet().push_back(*Mgr().GetPbCard(205));
+    QVCharacterDataMgr::SharedInstance()->GetFettersPet().push_back(*Mgr().GetPbCard(205));
     ASSERT_NE(QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_CULTIVATE), nullptr);
   }
   static engine::GameObject* Entry(int64_t serial) {

@@ -43,7 +43,7 @@ class OrdinaryExchange : public ExchangeTest {
     });
     Teams().ParseFormationInfo(Teams().GetPveTeamInfo(), std::string("100"));
     Teams().ParseFormationInfo(Teams().GetChampionTeamInfo(), std::string("103"));
-    QVUIDataMgr::Instance()->GetFettersPet().push_back(*Mgr().GetPbCard(105));
+    QVCharacterDataMgr::SharedInstance()->GetFettersPet().push_back(*Mgr().GetPbCard(105));
     ASSERT_NE(QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_EXCHANGE), nullptr);
     engine::Engine::RunFrame();
   }

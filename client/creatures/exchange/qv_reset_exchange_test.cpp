@@ -58,7 +58,7 @@ class ResetPages : public ExchangeTest {
     });
     // Creature 104 leads the PvE team; 105 is bonded.
     Teams().ParseFormationInfo(Teams().GetPveTeamInfo(), std::string("104"));
-    QVUIDataMgr::Instance()->GetFettersPet().push_back(*Mgr().GetPbCard(105));
+    QVCharacterDataMgr::SharedInstance()->GetFettersPet().push_back(*Mgr().GetPbCard(105));
     ASSERT_NE(QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_RESET), nullptr);
   }
   // The chooser's cells that exist, by position in the list.

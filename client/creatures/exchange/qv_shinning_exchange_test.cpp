@@ -50,7 +50,7 @@ class Shining : public ExchangeTest {
                              Blink(620, 601, 101600001, 1, 2)};
     });
     Teams().ParseFormationInfo(Teams().GetPveTeamInfo(), std::string("304"));
-    QVUIDataMgr::Instance()->GetFettersPet().push_back(*Mgr().GetPbCard(305));
+    QVCharacterDataMgr::SharedInstance()->GetFettersPet().push_back(*Mgr().GetPbCard(305));
     ASSERT_NE(QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_SHINNING), nullptr);
     ASSERT_TRUE(Replied(2110));
   }

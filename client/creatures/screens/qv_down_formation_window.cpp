@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/qv_guild_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_window_services.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -86,8 +87,7 @@ void QVDownFormationWindow::OnEnable() {
           E_DOWN_FORMATION_1503,
           [this] {
             m_answerFrame = engine::Time::frameCount();
-            protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->allianceInfo();
-            if (guild.guardianId == m_cardInfo->id) guild.guardianId = 0;
+            if (QVGuildView::Get().OwnGuild().guardianId == m_cardInfo->id) QVGuildView::Get().SetGuardian(0);
             StartCoroutine(CompleteLater("DOWN_UNION"));
           },
           refused)
@@ -124,7 +124,7 @@ void QVDownFormationWindow::LeaveTraining(const protocol::GetCardsSC& msg) {
   auto it = std::find_if(msg.cards.begin(), msg.cards.end(), [&](const protocol::Card& c) { return c.id == m_cardInfo->id; });
   if (it == msg.cards.end()) return;
   QVCharacterDataMgr::SharedInstance()->UpdatePbCharacterList(*it);
-  std::vector<protocol::Card>& training = QVUIDataMgr::Instance()->GetTrainingCards();
+  std::vector<protocol::Card>& training = QVCharacterDataMgr::SharedInstance()->GetTrainingCards();
   auto t = std::find_if(training.begin(), training.end(), [&](const protocol::Card& c) { return c.id == it->id; });
   if (t != training.end()) training.erase(t);
   StartCoroutine(CompleteLater("DOWN_TRAINING"));

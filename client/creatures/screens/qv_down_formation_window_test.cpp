@@ -42,8 +42,8 @@ class TakeOut : public CreaturesTest {
     auto& t = UseTable();
     AddSpecies(t, 1001).m_name = "Emberkit";
     QVCharacterDataMgr::Install();
-    QVUIDataMgr::Instance()->GetTrainingCards().clear();
-    QVUIDataMgr::Instance()->allianceInfo().guardianId = 0;
+    QVCharacterDataMgr::SharedInstance()->GetTrainingCards().clear();
+    guild_.guild.guardianId = 0;
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
           if (rsp.code == 0)
@@ -67,14 +67,14 @@ class TakeOut : public CreaturesTest {
     ASSERT_TRUE(Replied(1005));
     // The creature is in the PvE team by the server's default, in training and guarding the guild.
     ASSERT_TRUE(Teams().IsInPveFormation(kPet));
-    QVUIDataMgr::Instance()->GetTrainingCards().push_back(*Mgr().GetPbCard(kPet));
-    QVUIDataMgr::Instance()->allianceInfo().guardianId = kPet;
+    QVCharacterDataMgr::SharedInstance()->GetTrainingCards().push_back(*Mgr().GetPbCard(kPet));
+    guild_.guild.guardianId = kPet;
   }
   void TearDown() override {
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
-    QVUIDataMgr::Instance()->GetTrainingCards().clear();
-    QVUIDataMgr::Instance()->allianceInfo().guardianId = 0;
+    QVCharacterDataMgr::SharedInstance()->GetTrainingCards().clear();
+    guild_.guild.guardianId = 0;
     CreaturesTest::TearDown();
   }
 
@@ -93,6 +93,7 @@ class TakeOut : public CreaturesTest {
   std::vector<int32_t> seen_;
   std::vector<int64_t> freed_;
   testkit::FakeWindowServices windows_;
+  testkit::FakeGuildView guild_;
   std::vector<std::string>& messages_ = windows_.popups;
 };
 
@@ -111,8 +112,8 @@ TEST_F(TakeOut, ACreatureEverywhereIsFreedFromTeamTrainingAndGuild) {
 
   EXPECT_EQ(messages_, (std::vector<std::string>{"DOWN_FORMATION_SUCC", "DOWN_TRAINING", "DOWN_UNION"}));
   EXPECT_EQ(freed_, (std::vector<int64_t>{kPet, kPet, kPet}));
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, 0);
-  EXPECT_TRUE(QVUIDataMgr::Instance()->GetTrainingCards().empty());
+  EXPECT_EQ(guild_.guild.guardianId, 0);
+  EXPECT_TRUE(QVCharacterDataMgr::SharedInstance()->GetTrainingCards().empty());
   EXPECT_FALSE(Teams().IsInPveFormation(kPet));
   EXPECT_FALSE(Alive(root));
   const testkit::DevGameState server = dev_.Account(kAccount)->game;
@@ -147,7 +148,7 @@ TEST_F(TakeOut, ClosingFirstBroadcastsNothing) {
   EXPECT_FALSE(Alive(root));
   EXPECT_TRUE(freed_.empty());
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().guardianId, kPet);  // no window left to clear it
+  EXPECT_EQ(guild_.guild.guardianId, kPet);  // no window left to clear it
 }
 
 TEST_F(TakeOut, OtherScreensFramesAndARefusalFreeNothing) {
