@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
@@ -90,14 +91,29 @@ void InstallWindows(QVInstallRecord& record) {
   });
 }
 
+// Back at the login screen the next player's replies fill the guild store
+// afresh: a player without a guild gets no guild record to overwrite it.
+struct GuildLoginEvents : QVClientEvents {
+  void ClearServerData() override {
+    UnionDataLogic::Release();
+    UnionDataLogic::Instance();
+  }
+};
+GuildLoginEvents& LoginEvents() {
+  static GuildLoginEvents listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVGuildArea::Install() {
   QVInstallRecord& record = Record();
   InstallWindows(record);
-  // The own guild record listens from the start-up: the login's 9000 must find it.
+  // A fresh guild store that listens from the start-up: the login's 9000 must find it.
+  UnionDataLogic::Release();
   UnionDataLogic::Instance();
   record.Made("UnionDataLogic", &UnionDataLogic::Release);
+  record.Listener(&LoginEvents());
   // The guild window, as the areas below open it.
   record.Provider<QVGuildScreens>(&QVGuildAreaScreens::Instance());
   record.Provider<QVGuildView>(&QVGuildAreaView::Instance());

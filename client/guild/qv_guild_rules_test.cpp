@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_guild_view.h"
 #include "client/guild/guild_test_support.h"
@@ -455,6 +456,20 @@ TEST_F(GuildRulesTest, NoticesAndResearchAreKeptWithNoGuildWindowOpen) {
   QVUIDataMgr::Instance()->OpenUI(800300101);
   EXPECT_EQ(Popup(), "");
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVGuildFruittree"));
+}
+
+// Back at the login screen the guild of the last player is forgotten: the
+// next one, in no guild, gets no guild record that would overwrite it.
+TEST_F(GuildRulesTest, TheLoginScreenForgetsTheLastPlayersGuild) {
+  InGuild(1);
+  LogIn("orrin", kPw);
+  ASSERT_EQ(QVUIDataMgr::Instance()->allianceInfo().allianceId, 7100);
+  QVClientEvents::RaiseSessionEnded();
+  EXPECT_EQ(QVUIDataMgr::Instance()->allianceInfo().allianceId, 0);
+  ClearPopup();
+  QVUIDataMgr::Instance()->OpenUI(800300101);
+  EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_392"));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVGuildFruittree"));
 }
 
 }  // namespace
