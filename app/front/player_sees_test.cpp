@@ -98,8 +98,8 @@ class PlayerSeesTest : public testing::Test {
   }
 
   // The account and password typed in, the agreements and the notice
-  // passed, up to the server's Start tapped.
-  void SignIn(const std::string& account, const std::string& password) {
+  // passed, up to the server's Start tapped (or shown, with `start` false).
+  void SignIn(const std::string& account, const std::string& password, bool start = true) {
     for (const auto& [field, text] : {std::pair{"Account:", account}, std::pair{"Password:", password}}) {
       ASSERT_TRUE(Press(field, 20)) << field << " is not shown: " << Dump(See());
       for (int i = 0; i < 64; ++i) eyes_->Backspace();
@@ -119,7 +119,7 @@ class PlayerSeesTest : public testing::Test {
         continue;
       }
       if (has("Start")) {
-        ASSERT_TRUE(Press("Start"));
+        if (start) ASSERT_TRUE(Press("Start"));
         return;
       }
     }
@@ -183,6 +183,65 @@ TEST_F(PlayerSeesTest, TheWorldMapListsTheRegionsPlaces) {
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), place), buttons.end()) << place << ": " << Dump(map);
   for (const char* place : {"Mossy Hollow (not visited yet)", "Cinder Steps (not visited yet)"})
     EXPECT_TRUE(Reads(map, place)) << place << ": " << Dump(map);
+}
+
+// A row of tabs reads as one choice: after each tap exactly one tab is on,
+// the one tapped, whose page shows.
+class TabsReadOneOn : public PlayerSeesTest {
+ protected:
+  void ExpectOnlyOn(const std::vector<std::string>& tabs, const std::string& on, const char* when) {
+    const ScreenModel model = See();
+    const std::vector<Tappable> buttons = Buttons(model);
+    for (const std::string& tab : tabs) {
+      const std::string state = tab == on ? " (on)" : " (off)";
+      std::vector<std::string> read;
+      for (const Tappable& t : buttons)
+        if (t.text.rfind(tab, 0) == 0) read.push_back(t.text);
+      ASSERT_EQ(read.size(), 1u) << when << ": " << tab << ": " << Dump(model);
+      EXPECT_TRUE(read[0].ends_with(state)) << when << ": [" << read[0] << "] should read" << state;
+    }
+  }
+  void TapEachIn(const std::vector<std::string>& tabs) {
+    for (const std::string& tab : tabs) {
+      ASSERT_TRUE(Press(tab)) << Dump(See());
+      Answered();
+      ExpectOnlyOn(tabs, tab, ("after " + tab).c_str());
+    }
+  }
+};
+
+TEST_F(TabsReadOneOn, TheMapWindowsTabs) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Map")) << Dump(See());
+  Answered();
+  const std::vector<std::string> tabs = {"This area", "World map", "NPCs"};
+  ExpectOnlyOn(tabs, "This area", "at opening");
+  TapEachIn({"World map", "NPCs", "This area"});
+}
+
+// The section tabs, for a player with a role (his roles listed, the last
+// section's tab on) and through a pick, a reopening and a rebuild.
+TEST_F(TabsReadOneOn, TheServerPickersSections) {
+  SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword, false);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> tabs = {"Northreach", "Southreach"};
+  ASSERT_TRUE(Press("Choose a server")) << Dump(See());
+  Answered();
+  ExpectOnlyOn(tabs, "Southreach", "at opening");
+  TapEachIn({"Northreach", "Southreach", "Northreach"});
+  ASSERT_TRUE(Press("Brassholm")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Choose a server")) << Dump(See());
+  Answered();
+  ExpectOnlyOn(tabs, "Northreach", "opened again");
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(31);  // a refresh of the server list between
+  Answered();
+  ASSERT_TRUE(Press("Choose a server")) << Dump(See());
+  Answered();
+  ExpectOnlyOn(tabs, "Southreach", "built again");
 }
 
 // A face picked in the chat reads by its name, on its button and in the
