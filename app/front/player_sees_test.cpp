@@ -244,6 +244,19 @@ TEST_F(TabsReadOneOn, TheServerPickersSections) {
   ExpectOnlyOn(tabs, "Southreach", "built again");
 }
 
+// The HUD's NPC list is the chapters' list of the trainers to beat: it opens
+// the chapter window, not the map.
+TEST_F(PlayerSeesTest, TheHudsNpcListOpensTheChapters) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  Answered();
+  const ScreenModel seen = See();
+  ASSERT_TRUE(seen.top) << Dump(seen);
+  EXPECT_EQ(seen.top->name, "Chapters") << Dump(seen);
+  EXPECT_TRUE(Reads(seen, "Mossy Hollow")) << Dump(seen);
+}
+
 // A face picked in the chat reads by its name, on its button and in the
 // line sent; a line of faces only is not blank.
 TEST_F(PlayerSeesTest, ChatFacesReadByTheirNames) {
