@@ -21,6 +21,9 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/guild/qv_guild_common.h"
+#include "client/guild/qv_guild_mgr.h"
+#include "client/guild/qv_guild_science_run.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -364,6 +367,13 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
   const bool number = error == std::errc() && end == name.data() + name.size();
   if (number && id > 0) {
+    // The guild's icon choice: each cell shows the icon numbered as it is named.
+    if (go->GetComponentInParent<QVGuildHeadPortraitRun>()) return fmt::format("Guild icon {}", id);
+    // A node of the guild's science tree, named by its technology's icon.
+    if (go->GetComponentInParent<QVGuildScienceRun>())
+      if (const auto* centre = qvguild::ElfCenter())
+        for (const auto& tech : centre->m_QVGuildSUnlockDataList)
+          if (tech.m_scienceIconId == id && !tech.m_scienceName.empty()) return uikit::StripMarkup(tech.m_scienceName);
     if (const auto* area = QVSceneRows::Area(id); area && !area->m_areaName.empty()) return std::string(area->m_areaName);
     if (const QVActivityIngMgr* events = QVActivityIngMgr::Instance())
       for (const auto& [key, row] : events->m_ActivityIngXml_1)
