@@ -1,10 +1,11 @@
 #pragma once
 // Test stand-ins for the player view, the creature and item views, the window
-// services, the screens, the map view, the task view and the platform view: a
-// player, creatures, items, a map, a task and platform facts of the test's
-// own, and windows, screens, travel and hand-ins that only record what they
-// were asked for. Each installs itself for its lifetime and puts back what
-// was installed before. Test helper; main thread.
+// services, the screens, the map view, the task view, the guild, the server
+// list and the platform view: a player, creatures, items, a map, a task, a
+// guild, servers and platform facts of the test's own, and windows, screens,
+// travel and hand-ins that only record what they were asked for. Each
+// installs itself for its lifetime and puts back what was installed before.
+// Test helper; main thread.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_guild_screens.h"
 #include "client/core/qv_guild_view.h"
+#include "client/core/qv_server_list_view.h"
 #include "client/core/qv_shop_screens.h"
 #include "client/core/qv_task_view.h"
 #include "client/core/qv_window_services.h"
@@ -228,6 +230,17 @@ class FakeGuildView : public QVGuildView {
 
  private:
   ProviderSwap<QVGuildView> swap_{this};
+};
+
+// The game servers of the last list, the test's own.
+class FakeServerListView : public QVServerListView {
+ public:
+  const std::vector<protocol::ServerItem>& Servers() const override { return servers; }
+
+  std::vector<protocol::ServerItem> servers;
+
+ private:
+  ProviderSwap<QVServerListView> swap_{this};
 };
 
 class FakeWindowServices : public QVWindowServices {

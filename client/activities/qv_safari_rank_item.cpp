@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "client/core/qv_server_list_view.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/config/property_lookup.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/layout.h"
 
@@ -60,7 +60,7 @@ void SafariRankItem::Init(const protocol::RankingsItem& data, bool isTopGrade) {
   if (uikit::UISprite* icon = Icon.Get(); icon && data.pinfo) icon->set_spriteName(data.pinfo->iconUrl.value_or(""));
   SetLabel(Name.Get(), data.pinfo ? data.pinfo->name.value_or("") : std::string());
   SetLabel(JiFen.Get(), std::to_string(data.rankScore));
-  for (const protocol::ServerItem& s : QVUIDataMgr::Instance()->serverItem())
+  for (const protocol::ServerItem& s : QVServerListView::Get().Servers())
     if (s.srvId == data.serverId) {
       SetLabel(Local.Get(), s.srvName.value_or(""));
       break;

@@ -11,6 +11,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "testkit/fake_providers.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 
@@ -268,7 +269,8 @@ TEST_F(PreviewAndRowTest, TheRankingRowShowsEveryPlaceAsANumberAndTheTitleOnlyWh
   protocol::ServerItem server;
   server.srvId = 3;
   server.srvName = "Mossvale";
-  QVUIDataMgr::Instance()->serverItem() = {server};
+  testkit::FakeServerListView servers;
+  servers.servers = {server};
   auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
   auto property = std::make_shared<LocalDataProto::QVPropertyInfo>(*tables->m_QVPropertyInfo);
   LocalDataProto::QVTopTitleItem title;

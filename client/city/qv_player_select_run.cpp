@@ -15,7 +15,6 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_entity_appearence.h"
@@ -47,16 +46,19 @@ void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& tex
   if (label) label->set_text(text);
 }
 
-protocol::SkinInfo& Skins() { return QVUIDataMgr::Instance()->skinInfo(); }
-
 bool Owned(int32_t id) {
-  const auto& ids = Skins().skinIds;
+  const auto& ids = QVPlayerSelectRun::Skins().skinIds;
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
 
 }  // namespace
+
+protocol::SkinInfo& QVPlayerSelectRun::Skins() {
+  static protocol::SkinInfo skins;
+  return skins;
+}
 
 void QVPlayerSelectRun::Awake() {
   engine::GameObject* r = gameObject();

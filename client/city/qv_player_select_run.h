@@ -42,6 +42,9 @@ class QVPlayerSelectRun : public engine::Component {
   void OnClickBuyButton();
   void OnClickOutButton();
   void BuyPlayer();
+  // The player's skins as the server last said (2300 whole, 2301 added),
+  // kept from one opening to the next.
+  static protocol::SkinInfo& Skins();
   // Whether the selected skin can be bought (it has a price row).
   bool ForSale() const { return m_forSale; }
 

@@ -13,6 +13,7 @@
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "testkit/fake_providers.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
@@ -410,7 +411,8 @@ TEST_F(PeakWindowTest, TheRankingTabListsEveryOtherEntryAsARankingRowWithItsTitl
   });
   QVTopGradeWin* w = Open(25, 0);
   ASSERT_TRUE(w && w->m_data);
-  std::vector<protocol::ServerItem>& servers = QVUIDataMgr::Instance()->serverItem();
+  testkit::FakeServerListView list;
+  std::vector<protocol::ServerItem>& servers = list.servers;
   const auto keptServers = servers;
   servers.assign(1, protocol::ServerItem());
   servers[0].srvId = 4;

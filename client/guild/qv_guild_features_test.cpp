@@ -9,6 +9,7 @@
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_rank_mgr.h"
 #include "client/guild/union_data_logic.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -289,7 +290,8 @@ TEST_F(GuildRankTest, LocalPutsTheOwnGuildInTheFixedRowAndAllFindsItsPlace) {
   server.srvName = "Mossgate";
   server.section = 3;
   OpenAs();
-  QVUIDataMgr::Instance()->serverItem() = {server};
+  testkit::FakeServerListView list;
+  list.servers = {server};
   Tap("Body/YesGuild/Button/GuildRingBtn");
   ASSERT_TRUE(Idle());
   // Local, type 1: entry 0 (the own guild) only in the fixed row.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "client/core/qv_server_list_view.h"
 #include "client/guild/qv_guild_common.h"
 #include "client/guild/union_data_logic.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -21,7 +22,7 @@ UnionDataLogic* Guild() { return UnionDataLogic::Instance(); }
 
 // "<section><SERVERSCLECT_TITLE_8><name>" of the server with the id.
 std::optional<std::string> ServerText(int32_t areaId) {
-  for (const protocol::ServerItem& s : Data()->serverItem())
+  for (const protocol::ServerItem& s : QVServerListView::Get().Servers())
     if (s.srvId == areaId)
       return std::to_string(s.section) + Localization::Get("SERVERSCLECT_TITLE_8") + uikit::EscapeMarkup(s.srvName.value_or(""));
   return std::nullopt;

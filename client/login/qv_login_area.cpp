@@ -4,6 +4,7 @@
 
 #include "client/app/qv_app_manager.h"
 #include "client/login/qv_login_scene.h"
+#include "client/login/qv_login_servers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "client/core/qv_install_record.h"
@@ -26,6 +27,9 @@ void QVLoginArea::Install() {
       engine::Debug::LogError(std::string("client start-up: the login layout \"") + QVLoginScene::kAsset + "\" is missing");
   });
   Record().Did([] { engine::SceneManager::UnregisterScene(QVAppManager::GetLoginWindowSceneName()); });
+  // The server list the areas above name servers from; each start-up waits for a list of its own.
+  QVLoginServers::Instance().m_ServerItem.clear();
+  Record().Provider<QVServerListView>(&QVLoginServers::Instance());
 }
 
 void QVLoginArea::Uninstall() { Record().Undo(); }

@@ -22,6 +22,7 @@
 #include "client/core/qv_window_services.h"
 #include "client/login/qv_login_labels.h"
 #include "client/login/qv_login_paths.h"
+#include "client/login/qv_login_servers.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
 #include "client/net/http_mgr.h"
@@ -38,7 +39,6 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_widget_paths.h"
@@ -584,7 +584,7 @@ void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerIt
     select->m_QVServerData = sections;
   }
   QVLoginWindow::m_staServerList = list;
-  QVUIDataMgr::Instance()->serverItem() = list;
+  QVLoginServers::Instance().m_ServerItem = list;
   QVUISystem::Instance()->m_bIsPreserve = false;
   const protocol::ServerItem* shown = nullptr;
   bool lastPlayedResting = false;

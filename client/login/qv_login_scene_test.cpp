@@ -35,6 +35,7 @@
 #include "platform/sdk/channel_sdk.h"
 #include "testkit/inner_res_package.h"
 #include "client/login/qv_login_scene.h"
+#include "client/login/qv_login_servers.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
@@ -1007,24 +1008,27 @@ TEST_F(LoginLateOpenTest, NoPasswordShowsOnTheScreenOrInTheLog) {
     EXPECT_FALSE(log.Contains(password)) << "a log line holds the password:\n" << log.Dump();
 }
 
-TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
-  QVUIDataMgr::Instance()->serverItem().emplace_back().srvId = 777;
+TEST_F(LoginSceneTest, TheAreasReadTheLastServerListReceived) {
+  std::vector<protocol::ServerItem>& kept = QVLoginServers::Instance().m_ServerItem;
+  testkit::ProviderSwap<QVServerListView> installed(&QVLoginServers::Instance());  // as the login area's start-up does
+  kept.emplace_back().srvId = 777;
   LogIn("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
-  auto ids = [](const std::vector<protocol::ServerItem>& list) {
+  auto read = [] {
     std::vector<int32_t> out;
-    for (const auto& s : list) out.push_back(s.srvId);
+    for (const auto& s : QVServerListView::Get().Servers()) out.push_back(s.srvId);
     return out;
   };
-  const std::vector<int32_t> received = ids(QVLoginWindow::m_staServerList);
+  std::vector<int32_t> received;
+  for (const auto& s : QVLoginWindow::m_staServerList) received.push_back(s.srvId);
   ASSERT_FALSE(received.empty());
-  EXPECT_EQ(ids(QVUIDataMgr::Instance()->serverItem()), received);  // the old list is gone
+  EXPECT_EQ(read(), received);  // the old list is gone
   // The 30 s refresh replaces it again.
-  QVUIDataMgr::Instance()->serverItem().clear();
+  kept.clear();
   const size_t before = RequestsOf(dev, 10001);
   engine::Engine::RunFor(30);
   ASSERT_TRUE(FramesUntil([&] { return RequestsOf(dev, 10001) > before && Idle(); }));
-  EXPECT_EQ(ids(QVUIDataMgr::Instance()->serverItem()), received);
+  EXPECT_EQ(read(), received);
 }
 
 TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {

@@ -313,7 +313,8 @@ TEST_F(RechargeFeatures, RankingShowsTheFirstRowOfEachRankAndEscapesNames) {
     s.srvName = name;
     return s;
   };
-  QVUIDataMgr::Instance()->serverItem() = {server(3, "3-Amber"), server(12, "12-Cobalt")};
+  testkit::FakeServerListView list;
+  list.servers = {server(3, "3-Amber"), server(12, "12-Cobalt")};
   QVUIDataMgr::Instance()->rechargeRank() = 1;
   QVUISystem::Instance()->ShowUI("QVRechargeRank");
   engine::GameObject* w = Find("QVRechargeRank");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/qv_server_list_view.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
@@ -42,7 +43,7 @@ std::pair<std::string, std::string> ServerParts(const std::string& srvName) {
 }
 
 const protocol::ServerItem* ServerOf(int32_t srvId) {
-  for (const protocol::ServerItem& s : QVUIDataMgr::Instance()->serverItem())
+  for (const protocol::ServerItem& s : QVServerListView::Get().Servers())
     if (s.srvId == srvId) return &s;
   return nullptr;
 }

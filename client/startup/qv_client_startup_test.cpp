@@ -66,6 +66,7 @@
 #include "client/core/qv_activity_screens.h"
 #include "client/core/qv_guild_screens.h"
 #include "client/core/qv_guild_view.h"
+#include "client/core/qv_server_list_view.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_item_view.h"
 #include "client/core/qv_pve_view.h"
@@ -199,6 +200,7 @@ std::map<std::string, bool> SeamSnapshot() {
   now["provider QVActivityScreens"] = QVActivityScreens::Installed();
   now["provider QVGuildScreens"] = QVGuildScreens::Installed();
   now["provider QVGuildView"] = QVGuildView::Installed();
+  now["provider QVServerListView"] = QVServerListView::Installed();
   now["provider QVMapView"] = QVMapView::Installed();
   now["provider QVTaskView"] = QVTaskView::Installed();
   now["provider QVCreatureView"] = QVCreatureView::Installed();

@@ -201,10 +201,8 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   int& goActivityStyle() { return m_GoActivityStyle; }
   int& elfHomeFindid() { return m_ElfHomeFindid; }
   ResetStyle& resetStyle() { return m_ResetStyle; }
-  protocol::SkinInfo& skinInfo() { return m_SkinInfo; }
   // The own guild, as the guild area keeps it.
   const protocol::AllianceInfo& allianceInfo() const { return QVGuildView::Get().OwnGuild(); }
-  std::vector<protocol::ServerItem>& serverItem() { return m_ServerItem; }
   std::vector<std::string>& wheelMesg() { return m_WheelMesg; }
   std::vector<std::string>& wheeMylMesg() { return m_WheeMylMesg; }
   std::vector<std::string>& wheeMG_Mesg() { return m_WheeMG_Mesg; }
@@ -265,8 +263,6 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   int m_GoActivityStyle = 0;
   int m_ElfHomeFindid = 0;
   ResetStyle m_ResetStyle = ResetStyle::RESET_STYLE_ONE;
-  protocol::SkinInfo m_SkinInfo;
-  std::vector<protocol::ServerItem> m_ServerItem;
   std::vector<std::string> m_WheelMesg, m_WheeMylMesg, m_WheeMG_Mesg;
   bool m_bShowPetItem = false;
   std::string m_ShowName;

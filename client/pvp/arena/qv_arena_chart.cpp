@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/core/qv_server_list_view.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_player_screens.h"
@@ -77,7 +78,7 @@ int32_t LoggedInServer() {
 }  // namespace
 
 std::string arena::ServerShortName(int32_t serverId) {
-  for (const protocol::ServerItem& item : QVUIDataMgr::Instance()->serverItem())
+  for (const protocol::ServerItem& item : QVServerListView::Get().Servers())
     if (item.srvId == serverId) {
       const std::string name = item.srvName.value_or(std::string());
       return name.substr(0, name.find('-'));

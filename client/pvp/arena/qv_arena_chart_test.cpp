@@ -333,8 +333,8 @@ TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLate
   LogInBoards([](testkit::DevAccount& acc) {
     acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, acc.level, 6, 2, 1);
   });
-  auto& servers = QVUIDataMgr::Instance()->serverItem();
-  servers.clear();
+  testkit::FakeServerListView list;
+  auto& servers = list.servers;
   for (auto [id, name] : {std::pair{1, "Ashvale-North"}, {2, "Brindle-East"}}) {
     protocol::ServerItem& s = servers.emplace_back();
     s.srvId = id;

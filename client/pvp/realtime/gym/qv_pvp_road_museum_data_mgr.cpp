@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_server_list_view.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/config/qv_config_load.h"
 #include "client/net/protocol_id.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -122,7 +122,7 @@ Formationtype QVPVPRoadMuseumDataMgr::GetFormationtype(int32_t element) {
 }
 
 std::string QVPVPRoadMuseumDataMgr::GetPlayerShowName(int32_t serverId, const std::string& playerName) {
-  for (const protocol::ServerItem& server : QVUIDataMgr::Instance()->serverItem()) {
+  for (const protocol::ServerItem& server : QVServerListView::Get().Servers()) {
     if (server.srvId != serverId) continue;
     const std::string name = server.srvName.value_or(std::string());
     return name.substr(0, name.find('-')) + "-" + playerName;

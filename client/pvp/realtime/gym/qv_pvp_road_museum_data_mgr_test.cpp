@@ -11,7 +11,7 @@
 #include "client/core/qv_macro.h"
 #include "client/protocol/codec.h"
 #include "client/startup/qv_client_startup.h"
-#include "client/ui/qv_ui_data_mgr.h"
+#include "testkit/fake_providers.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -34,7 +34,6 @@ class RoadMuseumDataTest : public testing::Test {
   void TearDown() override {
     QVPVPRoadMuseumDataMgr::UninstallReplies();
     QVPVPRoadMuseumDataMgr::Release();
-    QVUIDataMgr::Instance()->serverItem().clear();
     events::Messenger::Reset();
   }
   template <class T>
@@ -68,7 +67,8 @@ TEST_F(RoadMuseumDataTest, ElementsPickTheirFormationTypeAndAllOthersTheFireOne)
 }
 
 TEST_F(RoadMuseumDataTest, RankedPlayersShowTheirServersFirstPartBeforeTheirName) {
-  auto& servers = QVUIDataMgr::Instance()->serverItem();
+  testkit::FakeServerListView list;
+  auto& servers = list.servers;
   servers.emplace_back().srvId = 7;
   servers.back().srvName = "Brightmoor-East-2";
   servers.emplace_back().srvId = 8;

@@ -58,7 +58,6 @@ class RoadMuseumWindowTest : public PvpWindowTest {
     QVConfigTables::Instance().scene = savedScene;
     QVPVPRoadMuseumDataMgr::Release();
     QVObjectPoolMgr::GetInstance()->ClearAllPool();
-    QVUIDataMgr::Instance()->serverItem().clear();
     PvpWindowTest::TearDown();
   }
 
@@ -398,8 +397,9 @@ TEST_F(RoadMuseumWindowTest, ShowcasePutsRankedPlayersFirstAndNpcsOnlyInTheSlots
       {"no rows", {}, {"Warden 20101", "Warden 20102", "Warden 20103"}},
   };
   Enter(0, 100);
-  QVUIDataMgr::Instance()->serverItem().emplace_back().srvId = 4;
-  QVUIDataMgr::Instance()->serverItem().back().srvName = "Harbor-East";
+  testkit::FakeServerListView list;
+  list.servers.emplace_back().srvId = 4;
+  list.servers.back().srvName = "Harbor-East";
   QVPVPRoadMuseumWindow* wnd = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
