@@ -291,3 +291,9 @@ void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator
     }
   }
 }
+
+QVCreatorLink& QVCreatorLink::operator=(QVCharacterEntity* creator) {
+  target_ = creator;
+  alive_ = creator;
+  return *this;
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "generated/config/records.h"
+#include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 
 class QVCharacterEntity;
@@ -25,6 +26,21 @@ class QVBufferHost;
 namespace engine {
 class GameObject;
 }
+
+// The combatant that put a buffer on. It reads as none once that combatant
+// is gone: a creature that left the battle can leave its burn behind.
+class QVCreatorLink {
+ public:
+  QVCreatorLink() = default;
+  QVCreatorLink(QVCharacterEntity* creator) { *this = creator; }
+  QVCreatorLink& operator=(QVCharacterEntity* creator);
+  operator QVCharacterEntity*() const { return alive_ ? target_ : nullptr; }
+  QVCharacterEntity* operator->() const { return *this; }
+
+ private:
+  QVCharacterEntity* target_ = nullptr;
+  engine::Handle<engine::Object> alive_;
+};
 
 class QVCharacterBuffer {
  public:
@@ -221,7 +237,7 @@ class QVCharacterBuffer {
   int32_t m_durationTurn = 0;
   float m_buffValue = 0;
   QVCharacterEntity* m_owner = nullptr;
-  QVCharacterEntity* m_creator = nullptr;
+  QVCreatorLink m_creator;
   // The projectile record of the delayed attacks, damage computed; the
   // projectile code reads it back.
   std::any m_bulletInfo;
