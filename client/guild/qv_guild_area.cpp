@@ -91,13 +91,16 @@ void InstallWindows(QVInstallRecord& record) {
   });
 }
 
+// An empty guild store, listening for the guild's replies.
+void FreshGuildStore() {
+  UnionDataLogic::Release();
+  UnionDataLogic::Instance();
+}
+
 // Back at the login screen the next player's replies fill the guild store
 // afresh: a player without a guild gets no guild record to overwrite it.
 struct GuildLoginEvents : QVClientEvents {
-  void ClearServerData() override {
-    UnionDataLogic::Release();
-    UnionDataLogic::Instance();
-  }
+  void ClearServerData() override { FreshGuildStore(); }
 };
 GuildLoginEvents& LoginEvents() {
   static GuildLoginEvents listener;
@@ -110,8 +113,7 @@ void QVGuildArea::Install() {
   QVInstallRecord& record = Record();
   InstallWindows(record);
   // A fresh guild store that listens from the start-up: the login's 9000 must find it.
-  UnionDataLogic::Release();
-  UnionDataLogic::Instance();
+  FreshGuildStore();
   record.Made("UnionDataLogic", &UnionDataLogic::Release);
   record.Listener(&LoginEvents());
   // The guild window, as the areas below open it.
