@@ -88,6 +88,18 @@ class ClientGrowthTest : public CityTest {
     return w;
   }
 
+  // His leader's window as above, then the leader's characteristics.
+  QVPropertyRun* OpenLeadersCharacteristics(const std::function<void(testkit::DevAccount&)>& edit) {
+    QVCharacterWindow* w = OpenLeader(edit);
+    if (!w) return nullptr;
+    if (!Tap(w->m_characterShowPanel->m_PropertyBtn.Get())) {
+      ADD_FAILURE() << "the characteristics button takes no tap";
+      return nullptr;
+    }
+    Settle();
+    return engine::FindObjectOfType<QVPropertyRun>();
+  }
+
   // The city's fold list out, then its creature button.
   void OpenCreatureWindow(QVCityMainScreen* city) {
     if (!city->FoldBtnIsOn()) {
@@ -611,7 +623,7 @@ TEST_F(ClientGrowthTest, HisTeamWindowListsEveryCreatureOfHisTeamAndATapShowsIt)
 // gold the combine window asks; each is what the species, property and item
 // tables hold, as the server takes it.
 TEST_F(ClientGrowthTest, HisCharacteristicWindowsTakeWhatTheyShow) {
-  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+  QVPropertyRun* property = OpenLeadersCharacteristics([](testkit::DevAccount& acc) {
     testkit::DevCentreState& c = acc.centre;
     c.stoneOf.clear();
     c.piecesPerStone.clear();
@@ -620,10 +632,6 @@ TEST_F(ClientGrowthTest, HisCharacteristicWindowsTakeWhatTheyShow) {
     c.pieceId = 0;
     c.secondSlotPrice.clear();
   });
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Tap(w->m_characterShowPanel->m_PropertyBtn.Get()));
-  Settle();
-  QVPropertyRun* property = engine::FindObjectOfType<QVPropertyRun>();
   ASSERT_NE(property, nullptr);
 
   ASSERT_TRUE(Tap(property->m_secondCharacteristicBtn.Get()));
@@ -710,14 +718,10 @@ TEST_F(ClientGrowthTest, TheValuesButtonShowsHisIndividualValues) {
 // with one stone fewer, as the server has it. An entry no stone sets says so.
 TEST_F(ClientGrowthTest, HisSecondSlotLearnsTheCharacteristicItsStoneTeaches) {
   constexpr int32_t kHailbringer = 400500105, kSunbringer = 400500061, kHailcall = 180005;
-  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+  QVPropertyRun* property = OpenLeadersCharacteristics([](testkit::DevAccount& acc) {
     for (protocol::Card& c : acc.game.creatures)
       if (c.id == kLeader) c.isSecondCharacteristicOpen = true;
   });
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Tap(w->m_characterShowPanel->m_PropertyBtn.Get()));
-  Settle();
-  QVPropertyRun* property = engine::FindObjectOfType<QVPropertyRun>();
   ASSERT_NE(property, nullptr);
   ASSERT_TRUE(Tap(property->m_secondCharacteristicBtn.Get()));
   ASSERT_TRUE(property->m_isInSecondCharacteristicPanel);
