@@ -238,15 +238,6 @@ ScriptReply Blacklist(DevServer& server, DevAccount& acc, const ReceivedRequest&
 
 // ---- friend fights ----
 
-protocol::PVPPlayer PvpOf(const DevAccount& a) {
-  protocol::PVPPlayer p;
-  p.serverId = DevServer::kServerId;
-  p.playerId = a.playerId;
-  p.name = a.playerName;
-  p.level = a.level;
-  p.vipLevel = a.vipLv;
-  return p;
-}
 
 // The invitation as `viewer` is shown it: the other side's name and level.
 protocol::FriendFightMsg ShownTo(DevServer& server, const protocol::FriendFightMsg& f, const DevAccount& viewer) {
@@ -258,7 +249,7 @@ protocol::FriendFightMsg ShownTo(DevServer& server, const protocol::FriendFightM
     m.vipLevel = o->vipLv;
     m.fightingCapacity = DevTrainerPower(*o);
     m.iconUrl = "1";
-    if (f.status == 6) m.pvpInfo.emplace(PvpOf(*o));
+    if (f.status == 6) m.pvpInfo.emplace(DevPvpSeasonPlayer(*o));
   }
   return m;
 }
@@ -374,7 +365,7 @@ DevRingRoom& OpenRing(DevServer& server, DevAccount& owner, const std::string& n
   room.ring.levelLimitMax = max;
   room.ring.mlock = !password.empty();
   room.ring.ringName = name;
-  room.ring.playerInfo.emplace(PvpOf(owner));
+  room.ring.playerInfo.emplace(DevPvpSeasonPlayer(owner));
   room.password = password;
   owner.friends.rings.push_back(room);
   TellRingChange(server, owner, room.ring, 1);
@@ -412,7 +403,7 @@ ScriptReply SetupRing(DevServer& server, DevAccount& acc, const ReceivedRequest&
 void EnterRing(DevServer& server, DevAccount& challenger, DevAccount& owner, const DevRingRoom& room) {
   for (auto [to, other] : {std::pair{&challenger, &owner}, std::pair{&owner, &challenger}}) {
     protocol::RingFightMsg msg;
-    msg.pvpInfo.emplace(PvpOf(*other));
+    msg.pvpInfo.emplace(DevPvpSeasonPlayer(*other));
     msg.ringId = room.ring.ringId;
     msg.ringName = room.ring.ringName;
     server.QueuePush(to->account, Frame(kRingEnter, msg));

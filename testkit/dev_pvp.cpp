@@ -24,6 +24,21 @@
 
 namespace testkit {
 
+protocol::PVPPlayer DevPvpSeasonPlayer(const DevAccount& acc) {
+  protocol::PVPPlayer p;
+  p.serverId = DevServer::kServerId;
+  p.playerId = acc.playerId;
+  p.name = acc.playerName;
+  p.level = acc.level;
+  p.vipLevel = acc.vipLv;
+  p.score = acc.pvp.season.score;
+  p.ranking = acc.pvp.season.ranking;
+  p.pvpLevel = acc.pvp.season.level;
+  p.pvpWinStreak = acc.pvp.season.winTimes;
+  p.modelName = acc.pvp.modelName;
+  return p;
+}
+
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
@@ -35,6 +50,16 @@ constexpr int32_t kRealPvpFormation = 3, kLeagueFormation = 7;
 constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
 constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
 constexpr int32_t kLeagueBattleType = 3, kGymBattleType = 4;
+
+// The season level of a score by the level table the client reads (a
+// level covers its minimum up to its maximum); `level` without the table
+// or a row.
+int32_t SeasonLevel(const DevServer& server, int32_t score, int32_t level) {
+  if (const auto& user = server.economy().user)
+    for (const auto& row : user->m_realPvpDataList)
+      if (row.m_minScore <= score && score < row.m_maxScore) return row.m_lv;
+  return level;
+}
 
 // How a player's end of a match is counted: fills the result (1904) and
 // changes the account. None: the ranked season's score and medals.
@@ -69,17 +94,7 @@ std::shared_ptr<Matchmaker> MatchmakerOf(const DevServer& server) { return Match
 
 protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
                              const std::vector<protocol::CardFightingCapacity>& fights) {
-  protocol::PVPPlayer p;
-  p.serverId = DevServer::kServerId;
-  p.playerId = acc.playerId;
-  p.name = acc.playerName;
-  p.level = acc.level;
-  p.vipLevel = acc.vipLv;
-  p.score = acc.pvp.season.score;
-  p.ranking = acc.pvp.season.ranking;
-  p.pvpLevel = acc.pvp.season.level;
-  p.pvpWinStreak = acc.pvp.season.winTimes;
-  p.modelName = acc.pvp.modelName;
+  protocol::PVPPlayer p = DevPvpSeasonPlayer(acc);
   p.battleIndex = battleIndex;
   int32_t power = 0;
   // The team in the order the request named it; ids the trainer lacks are left out.
@@ -174,6 +189,7 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     result.battleType = 1;
     result.loseCause = 0;
     const bool won = end.result == 1;
+    protocol::PVPBattleSC standingAfter;
     server.EditAccount(who, [&](DevAccount& acc) {
       if (settle) {
         settle(acc, won, result);
@@ -183,8 +199,10 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
       auto& season = acc.pvp.season;
       season.score = std::max(0, season.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
       if (won) season.winTimes = season.winTimes + 1;
+      season.level = SeasonLevel(server, season.score, season.level);
       result.level = season.level;
       result.score = season.score;
+      standingAfter = season;
       result.medal = won ? acc.pvp.medalPerWin : 0;
       if (won) {
         protocol::ItemMsg medal;
@@ -195,6 +213,8 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
       acc.pvp.results.push_back(result);
     });
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
+    // The season's standing moved with a ranked result: the windows showing it hear it at once.
+    if (!settle) server.Push(who, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, standingAfter));
   };
   battle->OnBattleEnd(report);
   if (!battle->Start()) {

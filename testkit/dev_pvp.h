@@ -55,6 +55,9 @@ struct DevPvpState {
 };
 
 void InstallDevPvp(DevServer& server);
+// The trainer as another player is shown him: name, level and the ranked
+// season's score line (score, rank, level, wins), no team.
+protocol::PVPPlayer DevPvpSeasonPlayer(const DevAccount& acc);
 // The league's replies; InstallDevPvp installs them.
 void InstallDevLeague(DevServer& server);
 // Matches made so far.

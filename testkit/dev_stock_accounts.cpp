@@ -592,7 +592,7 @@ DevAccount DevLongTimePlayer() {
   // Real-time battles: a season standing, in the season's battle hours.
   a.pvp.season.ranking = 12;
   a.pvp.season.score = 1480;
-  a.pvp.season.level = 3;
+  a.pvp.season.level = 2;
   a.pvp.season.winTimes = 21;
   a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
@@ -788,10 +788,18 @@ void AddDevStockAccounts(DevServer& server) {
   ysolde.vipLv = 3;
   ysolde.friends.playedByServer = true;
   Creatures(ysolde.game, 40001, {{1004, 44}, {1006, 42}, {1007, 40}, {1005, 38}});
+  ysolde.pvp.season.score = 1390;
+  ysolde.pvp.season.ranking = 18;
+  ysolde.pvp.season.level = 3;
+  ysolde.pvp.season.winTimes = 15;
   DevAccount brannoch{kLongTimeFriends[1], "not-a-real-pw-5", 0, 0, 0, "Brannoch", 37, 1, {1006}};
   brannoch.vipLv = 1;
   brannoch.friends.playedByServer = true;
   Creatures(brannoch.game, 50001, {{1006, 37}, {1002, 35}, {1004, 33}});
+  brannoch.pvp.season.score = 1245;
+  brannoch.pvp.season.ranking = 31;
+  brannoch.pvp.season.level = 2;
+  brannoch.pvp.season.winTimes = 7;
   server.AddAccount(std::move(ysolde));
   server.AddAccount(std::move(brannoch));
 

@@ -91,7 +91,8 @@ class PvpWindowTest : public startup_test::WholeClientTest {
         {"PVP_WAIT", "waiting for a challenger"}, {"RING_WAIT", "waiting for the other"}, {"COOLING_TIME", "{0}:{1}"},
         {"REAL_PVP_PREPARE_CD", "{0}:{1}"}, {"REAL_PVP_NO_FORMATION", "Set a team first"},
         {"PLAYER_READY", "The other player is ready"}, {"RING_TIME_OVER", "The ring's time is over"},
-        {"REAL_PVP_OP_TIME_OUT", "The room timed out"}, {"REAL_PVP_OP_QUIT", "The other player left"}};
+        {"REAL_PVP_OP_TIME_OUT", "The room timed out"}, {"REAL_PVP_OP_QUIT", "The other player left"},
+        {"BATTLE_RS_ARENA_TIP_2", "{0} to the next level"}};
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
   }

@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
@@ -19,6 +21,7 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/core/qv_macro.h"
+#include "client/net/qv_login_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
@@ -125,8 +128,9 @@ class HousePlayersTest : public PvpWindowTest {
 
   // Plays the one-to-one battle that opens to its end as a player does and
   // leaves the result page by its way back; the result (1904) the server
-  // sent, none when it did not come.
-  std::optional<protocol::PVPBattleResult> PlayOneToOneToTheEnd() {
+  // sent, none when it did not come. `resultPage` keeps the texts the
+  // result page showed.
+  std::optional<protocol::PVPBattleResult> PlayOneToOneToTheEnd(std::string* resultPage = nullptr) {
     std::optional<protocol::PVPBattleResult> result;
     Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &result, [&](const QVProtocol::RspMsgCntx& r) {
       protocol::PVPBattleResult got;
@@ -138,7 +142,12 @@ class HousePlayersTest : public PvpWindowTest {
         [&] {
           if (launched && engine::Time::timeScale() > 0 && engine::Time::timeScale() < kSpeed) engine::Time::set_timeScale(kSpeed);
           if (result) {
-            if (engine::GameObject* back = BackButton()) uikit::TouchDriver::Press(back);
+            if (engine::GameObject* back = BackButton()) {
+              if (resultPage && resultPage->empty())
+                for (const std::string& line : uikit::VisibleTexts(QVBattleScreen::ResultPanel()->gameObject()))
+                  *resultPage += line + "\n";
+              uikit::TouchDriver::Press(back);
+            }
             else if (engine::GameObject* on = QVBattleScreen::ResultContinueButton()) uikit::TouchDriver::Press(on);
           } else if (launched && QVBattleEntityManager::GetInstance()) {
             ActAsPlayer();
@@ -169,8 +178,8 @@ class HousePlayersTest : public PvpWindowTest {
   // else; the battle with one of the server's players is played to its end.
   // The result (none when it did not come) and the opponent's name the
   // face-off showed when the battle opened.
-  std::pair<std::optional<protocol::PVPBattleResult>, std::string> MatchAlone(QVRealPvpMatchWindow* wnd,
-                                                                              int32_t request) {
+  std::pair<std::optional<protocol::PVPBattleResult>, std::string> MatchAlone(QVRealPvpMatchWindow* wnd, int32_t request,
+                                                                              std::string* resultPage = nullptr) {
     std::string opponent;
     if (!Tap(wnd->m_startMatchBtn) || !Replied(request) || !wnd->IsMatching()) {
       ADD_FAILURE() << "no search; popup: " << Popup();
@@ -181,7 +190,7 @@ class HousePlayersTest : public PvpWindowTest {
     Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent, [wnd, &opponent] {
       if (wnd->m_opponentNameLabel) opponent = wnd->m_opponentNameLabel->text();
     });
-    std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+    std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd(resultPage);
     Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent);
     return {result, opponent};
   }
@@ -253,14 +262,22 @@ TEST_F(HousePlayersTest, ARankedMatchAgainstOneOfTheServersPlayersEndsWithItsRes
   const int32_t scoreBefore = dev.Account(testkit::kLongTimeAccount)->pvp.season.score;
   QVRealPvpWindow* wnd = QVRealPvpWindow::Create();
   ASSERT_TRUE(wnd && Replied(1911));
-  const auto [result, opponent] = MatchAlone(wnd, 1901);
+  std::string resultPage;
+  const auto [result, opponent] = MatchAlone(wnd, 1901, &resultPage);
   ASSERT_TRUE(result);
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
   EXPECT_EQ(result->battleType, 1);
   const bool won = result->result == 1;
-  EXPECT_EQ(result->score, scoreBefore + (won ? 20 : -20));
+  const int32_t score = scoreBefore + (won ? 20 : -20);
+  EXPECT_EQ(result->score, score);
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.season.score, result->score);
+  // Still Silver (1000 to 2000): the page counts the change and what Gold needs.
+  EXPECT_NE(resultPage.find(won ? "(+20)" : "(-20)"), std::string::npos) << resultPage;
+  EXPECT_NE(resultPage.find(fmt::format("{} to the next level", 2000 - score)), std::string::npos) << resultPage;
   ExpectIdle(wnd);
+  // Back in the window his own line reads the season as it stands now.
+  EXPECT_EQ(wnd->m_selfInfoLabel ? wnd->m_selfInfoLabel->text() : "",
+            fmt::format("{}|{}|12|{}", uikit::EscapeMarkup(QVLoginWindow::serverName), score, won ? 22 : 21));
 }
 
 // The gym: the stock gym member's window shows his gym and lets him join;
@@ -368,6 +385,9 @@ TEST_F(HousePlayersTest, AFriendInvitesThePlayerAfterAWhileAndTheAcceptedFightIs
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return (room = engine::FindObjectOfType<QVPrivatePvpWindow>()) != nullptr; }, 30))
       << "no room; popup: " << Popup();
   EXPECT_EQ(room->m_opponentNameLabel ? room->m_opponentNameLabel->text() : "", "Brannoch");
+  EXPECT_EQ(room->m_opponentInfoLabel ? room->m_opponentInfoLabel->text() : "",
+            fmt::format("{}|1245|31|7", uikit::EscapeMarkup(QVLoginWindow::serverName)))
+      << "his season's standing";
   ASSERT_TRUE(Tap(room->m_prepareBtn));
   const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
   ASSERT_TRUE(result);
