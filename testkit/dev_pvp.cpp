@@ -190,10 +190,12 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     result.loseCause = 0;
     const bool won = end.result == 1;
     protocol::PVPBattleSC standingAfter;
+    protocol::GetGymInfo gymAfter;
     server.EditAccount(who, [&](DevAccount& acc) {
       if (settle) {
         settle(acc, won, result);
         acc.pvp.results.push_back(result);
+        gymAfter = acc.pvp.gym;
         return;
       }
       auto& season = acc.pvp.season;
@@ -213,8 +215,9 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
       acc.pvp.results.push_back(result);
     });
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
-    // The season's standing moved with a ranked result: the windows showing it hear it at once.
+    // The standing a ranked or gym result moved: the windows showing it hear it at once.
     if (!settle) server.Push(who, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, standingAfter));
+    else if (result.battleType == kGymBattleType) server.Push(who, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, gymAfter));
   };
   battle->OnBattleEnd(report);
   if (!battle->Start()) {

@@ -302,6 +302,11 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   EXPECT_EQ(result->score, 1320 + (result->result == 1 ? 20 : -20));
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.gym.score, result->score);
   ExpectIdle(wnd);
+  // Back in the windows his gym standing reads as it stands now.
+  EXPECT_EQ(wnd->m_selfInfoLabel ? wnd->m_selfInfoLabel->text() : "",
+            fmt::format("{}|{}|5|{}", uikit::EscapeMarkup(QVLoginWindow::serverName), result->score,
+                        result->result == 1 ? 12 : 11));
+  EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", std::to_string(result->score));
 }
 
 // The league: a join pays its crystals, the match press waits, one of the
