@@ -57,6 +57,24 @@ constexpr ModeCard kModeCards[] = {
     {12, "ACTIVITY_TITLE_936", "trial_pve_bg12.png"},
 };
 
+// The PvP tab's cards after its first three: the open style each enters.
+struct PvpModeCard {
+  int position;
+  int style;
+  const char* titleKey;
+  const char* picture;
+};
+constexpr PvpModeCard kPvpModeCards[] = {
+    {4, 10, "ROYAL_BATTLES", "trial_pvp_bg03.png"},
+    {5, 8, "ACTIVITY_TITLE_668", "trial_pvp_bg05.png"},
+};
+
+const PvpModeCard* PvpModeCardAt(int position) {
+  for (const PvpModeCard& c : kPvpModeCards)
+    if (c.position == position) return &c;
+  return nullptr;
+}
+
 const ModeCard* ModeCardOf(int id) {
   for (const ModeCard& c : kModeCards)
     if (c.id == id) return &c;
@@ -258,6 +276,11 @@ void QVActivityMgr::SetActivityEnterPvp() {
     if (i <= 3) {
       qvui::SetText(card, "TitleName", T(kTitles[i - 1]));
       qvui::LoadPicture(qvui::TextureAt(card, "Bg/Bg"), kPictures[i - 1]);
+    } else if (const PvpModeCard* mode = PvpModeCardAt(i)) {
+      // The royal lobby has no card among the modes, and the league's lies
+      // below the fold of theirs: both are entered from here.
+      FillModeCard(card, mode->style, i, mode->titleKey, mode->picture);
+      continue;
     } else {
       MakePlaceholder(card);
     }

@@ -248,27 +248,33 @@ TEST_F(ActivityCardsTest, EveryModeCardShowsItsTitleAndPicture) {
   }
 }
 
-TEST_F(ActivityCardsTest, OnThePvpTabOnlyTheFirstCardOpensTheArena) {
+TEST_F(ActivityCardsTest, OnThePvpTabTheArenaTheRoyalBattlesAndTheLeagueOpenAndTheOtherCardsDoNothing) {
   LogInAt(25);
+  testkit::FakeScreens screens;
   OpenEntryWindow();
   ASSERT_TRUE(Tap(Window("QVActivity")->Find("Body/Button/PvpBtn")));
   engine::GameObject* grid = Entry()->m_ScrollViewobj.at(0)->FindChild("Grid");
   ASSERT_EQ(grid->children().size(), 6u);
   const std::vector<engine::GameObject*> cards(grid->children().begin(), grid->children().end());
-  const char* titles[] = {"Arena", "Live Battles", "Team Battles"};
-  const char* pictures[] = {"/trial_pvp_bg01", "/trial_pvp_bg02", "/trial_pvp_bg03"};
-  for (int i = 0; i < 3; ++i) {
+  const char* titles[] = {"Arena", "Live Battles", "Team Battles", "Royal Battles", "League"};
+  const char* pictures[] = {"/trial_pvp_bg01", "/trial_pvp_bg02", "/trial_pvp_bg03", "/trial_pvp_bg03", "/trial_pvp_bg05"};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(Text(cards[i], "TitleName"), titles[i]) << i;
     EXPECT_TRUE(Picture(cards[i]).ends_with(pictures[i])) << i;
   }
-  for (int i = 3; i < 6; ++i) {
-    EXPECT_EQ(Text(cards[i], "Tip"), "More modes soon") << i;
-    EXPECT_FALSE(cards[i]->Find("EnterButton")->activeSelf()) << i;
-  }
-  for (int i = 5; i >= 1; --i) {
+  EXPECT_EQ(Text(cards[5], "Tip"), "More modes soon");
+  EXPECT_FALSE(cards[5]->Find("EnterButton")->activeSelf());
+  for (int i : {5, 2, 1}) {
     ASSERT_TRUE(Tap(cards[i])) << i;
     EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArena")) << "card " << i + 1;
+    EXPECT_TRUE(screens.features.empty()) << "card " << i + 1;
   }
+  ASSERT_TRUE(Tap(cards[3]));
+  ASSERT_FALSE(screens.features.empty());
+  EXPECT_EQ(screens.features.back(), "pvp: royal");
+  ASSERT_TRUE(Tap(cards[4]));
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVJdlsWindow"));
+  QVUISystem::Instance()->DelUI("QVJdlsWindow");
   ASSERT_TRUE(Tap(cards[0]));
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVArena"));
 }
