@@ -299,7 +299,7 @@ TEST_F(BattleScreen, AParalysedFoeIsToldOnceShownOnceAndStaysParalysed) {
   auto said = [this](const std::string& line) {
     return std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return uikit::StripMarkup(l) == line; });
   };
-  EXPECT_EQ(said("It is paralysed! It may be unable to move!"), 1);
+  EXPECT_EQ(said(foe->m_characterName + " is paralysed! It may be unable to move!"), 1);
   auto shown = [] {
     const std::vector<std::string> texts = uikit::VisibleTexts(QVBattleScreen::EnemyBar()->gameObject());
     return std::count(texts.begin(), texts.end(), "Paralysed");
@@ -677,7 +677,7 @@ TEST_F(BattleScreen, TheTargetMarkerFollowsTheActorsSkillAndNamesTheTarget) {
 struct LastingRow {
   const char* name;
   std::int32_t skillId;
-  const char* told;   // the start line
+  const char* told;   // the start line, {0} the creature
   const char* label;  // on the plate
   const char* hurt;   // every turn end, {0} the creature ("" for none)
   const char* ended;  // never, {0} the creature
@@ -706,9 +706,9 @@ TEST_P(LastingCondition, IsToldOnceShownOnceAndLastsFromTurnToTurn) {
     const std::vector<std::string> texts = uikit::VisibleTexts(QVBattleScreen::PlayerBar()->gameObject());
     return std::count(texts.begin(), texts.end(), row.label);
   };
-  EXPECT_EQ(said(row.told), 1);
-  EXPECT_EQ(shown(), 1);
   const std::string name = hero->m_characterName;
+  EXPECT_EQ(said(uikit::Format(row.told, name)), 1);
+  EXPECT_EQ(shown(), 1);
   const std::string hurt = *row.hurt ? uikit::Format(row.hurt, name) : "";
   const std::string ended = uikit::Format(row.ended, name);
   for (int turn = 1; turn <= 3; ++turn) {
@@ -719,18 +719,61 @@ TEST_P(LastingCondition, IsToldOnceShownOnceAndLastsFromTurnToTurn) {
     ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
     ASSERT_TRUE(RunToSkillPanel());
     EXPECT_EQ(shown(), 1);
-    if (!hurt.empty()) EXPECT_EQ(said(hurt), turn);
+    if (!hurt.empty()) {
+      EXPECT_EQ(said(hurt), turn);
+    }
     EXPECT_EQ(said(ended), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LastingCondition,
-    ::testing::Values(LastingRow{"SparkFlicksBurn", 400100016, "It was burned!", "Burned", "{0} is hurt by its burn!",
+    ::testing::Values(LastingRow{"SparkFlicksBurn", 400100016, "{0} was burned!", "Burned", "{0} is hurt by its burn!",
                                  "{0}'s burn healed!"},
-                      LastingRow{"BoulderDropsParalysis", 400100062, "It is paralysed! It may be unable to move!",
+                      LastingRow{"BoulderDropsParalysis", 400100062, "{0} is paralysed! It may be unable to move!",
                                  "Paralysed", "", "{0} is no longer paralysed!"}),
     [](const ::testing::TestParamInfo<LastingRow>& info) { return std::string(info.param.name); });
+
+// A Grass creature, which a burn, a freeze and a poison can take.
+class ConditionFromAMove : public BattleScreen {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1005, 9}}; }
+};
+
+// A poison put on by the turn's last hit (the slower player's creature
+// strikes the foe) is told before the turn's end hurts with it.
+TEST_F(ConditionFromAMove, APoisonFromTheTurnsLastHitIsToldBeforeItHurts) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_TRUE(hero && foe);
+  const std::shared_ptr<QVSkillInfo> poisonMove = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(400100036);  // Venom Dust
+  ASSERT_TRUE(poisonMove && !poisonMove->m_buffInfoList.empty());
+  QVCharacterEntity* lastHit = nullptr;
+  bool poisoned = false;
+  Messenger::AddListener<QVCharacterEntity*, bool, bool, float>(
+      QVMacro::CST_BATTLE_HIT_RESULT, this, [&](QVCharacterEntity* target, bool, bool, float) {
+        if (target == foe && !poisoned) poisoned = foe->AddBuffer(poisonMove->m_buffInfoList[0], hero, 0) != nullptr;
+        lastHit = target;
+      });
+  for (QVCharacterEntity* c : {hero, foe}) c->SetCurrHp(c->GetDefaultHp());
+  lines_.clear();
+  QVBattleSkillBtn* first = Button(0);
+  ASSERT_TRUE(first && first->owner());
+  ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+  const bool asked = RunToSkillPanel();
+  Messenger::RemoveListener<QVCharacterEntity*, bool, bool, float>(QVMacro::CST_BATTLE_HIT_RESULT, this);
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(poisoned);
+  ASSERT_EQ(lastHit, foe) << "the player's creature strikes last";
+  std::vector<std::string> read;
+  for (const std::string& l : lines_) read.push_back(uikit::StripMarkup(l));
+  const std::string name = foe->m_characterName;
+  const auto told = std::find(read.begin(), read.end(), name + " was poisoned!");
+  const auto hurt = std::find(read.begin(), read.end(), name + " is hurt by the poison!");
+  ASSERT_NE(hurt, read.end()) << ::testing::PrintToString(read);
+  EXPECT_LT(told, hurt) << ::testing::PrintToString(read);
+}
 
 // The flee button by the battle's kind and what holds the player's creature:
 // a trainer's battle is forfeited without a roll; in a wild battle Ingrain

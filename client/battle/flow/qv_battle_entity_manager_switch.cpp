@@ -437,8 +437,10 @@ engine::Routine QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* oldE
   if (oldEntity) {
     oldEntity->DoActionBeChange();
     if (removeLimitBuffers) oldEntity->RemoveAllLimitBuffers();
-    if (pursuitHit && !oldEntity->IsDead() && store.IsCharacterQueueEmpty())
+    if (pursuitHit && !oldEntity->IsDead() && store.IsCharacterQueueEmpty()) {
+      QVCharacterEntity::TellPendingStartTexts();
       events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
+    }
   }
   store.m_isBatonPass = false;
   if (QVBattleDataMgr::GetBattleFinished()) co_return;

@@ -125,6 +125,13 @@ void QVCharacterBuffer::TurnEnd(int32_t turn) {
   Finished();
 }
 
+void QVCharacterBuffer::TellPendingStartText() {
+  QVBufferHost* host = Host();
+  if (!host || !host->IsInvoking("ShowBuffText")) return;
+  host->CancelInvoke("ShowBuffText");
+  ShowBuffText();
+}
+
 void QVCharacterBuffer::CharacterDead(QVCharacterEntity* entity) {
   if (m_info.m_buffType == MeanLook && entity && entity == m_creator && m_owner) m_owner->RemoveBuffer(MeanLook);
 }

@@ -94,6 +94,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
   // state: Update is paused while it would have no step to take.
   void StateMachineChanged();
 
+  // Every start text of a status effect still waiting its half second is
+  // told now: the turn ends, and what its end does follows the news.
+  static void TellPendingStartTexts();
+
   void BeHittedEquipmentProc(QVBullet* bullet, QVCharacterEntity* targetEntity, float finalDamage);
   static float EquipmentDamageSub(float orgDamage, QVCharacterEntity* attacker, QVCharacterEntity* targetEnttiy);
   static float EquipmentDamageAdd(float baseDamage, QVCharacterEntity* attacker, QVCharacterEntity* target);

@@ -91,6 +91,7 @@ void AnnounceTurnEndIfNobodyIsLeft() {
   if (!IsTeamLockstepKind(store->GetCurrInstanceType()) && store->IsCharacterQueueEmpty()) {
     // Once a turn, out of line: most checks find somebody left.
     [] [[gnu::noinline]] () {
+      QVCharacterEntity::TellPendingStartTexts();
       events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
     }();
   }

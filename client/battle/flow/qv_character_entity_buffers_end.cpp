@@ -141,6 +141,14 @@ void QVCharacterEntity::RemoveAllLimitBuffers() {
   ReleaseAll(released);
 }
 
+void QVCharacterEntity::TellPendingStartTexts() {
+  // Copied: a told text may change who is listed.
+  const std::vector<QVCombatantState*> live = LiveCombatants();
+  for (QVCombatantState* c : live)
+    for (const auto& b : c->BufferList())
+      if (b) b->TellPendingStartText();
+}
+
 void QVCharacterEntity::ClearAllBuffers() {
   for (const auto& b : m_buffList) {
     if (!b) continue;

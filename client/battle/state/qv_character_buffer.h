@@ -210,6 +210,8 @@ class QVCharacterBuffer {
 
   // Texts and visual effects.
   void ShowBuffText();
+  // The start text still waiting its half second, told now (the turn ends).
+  void TellPendingStartText();
   void ShowStartEffect();
   engine::Routine ShowInEffect();
   // Takes the effect's shown effects off the owner's model and plays the out
