@@ -183,8 +183,9 @@ TEST_F(FourKingsTest, APaidBattleWithoutTheDiamondsOffersTheShopAndStartsNothing
 
 TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesLeft) {
   // A creature well above the second difficulty's, to win the battle, at
-  // the trainer's level, which it may grow to; he picks that difficulty.
-  LogInAt(45, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1001, 45)}; });
+  // the trainer's level, which it may grow to; he picks that difficulty. An
+  // Ice one: the Ice king's freezes hold no creature of its element.
+  LogInAt(45, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1112, 45)}; });
   OpenFourKings();
   EXPECT_EQ(TimesLine(), "Free battles left:  2");
   ASSERT_TRUE(Tap(Window("QVFourkings")->Find("Body/LvButton")));
@@ -229,7 +230,8 @@ TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesL
 // The king's first creature brings hail as it comes out, and the battle's
 // lines (the battle screen's dialog and the front end read the same) say so.
 TEST_F(FourKingsTest, AKingsCreatureBringsHailAsItComesOutAndTheLinesSaySo) {
-  LogInAt(25, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1001, 45)}; });
+  // An Ice creature, which the king's freezes do not hold, to win.
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1112, 45)}; });
   struct Lines {
     std::vector<std::string> told;
     Lines() {

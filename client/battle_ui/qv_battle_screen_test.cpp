@@ -740,6 +740,44 @@ class ConditionFromAMove : public BattleScreen {
   std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1005, 9}}; }
 };
 
+// A freeze put on by a move holds the creature until it thaws (a one-in-four
+// draw at each turn end), not only until the first turn end: the plate shows
+// it for every turn before the thaw's line, and none after.
+TEST_F(ConditionFromAMove, AFreezeFromAMoveHoldsUntilItsThaw) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_TRUE(hero && foe);
+  const std::shared_ptr<QVSkillInfo> frostLance = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(400100097);
+  ASSERT_TRUE(frostLance && !frostLance->m_bulletList.empty() && !frostLance->m_bulletList[0].m_buffInfoList.empty());
+  lines_.clear();
+  ASSERT_NE(hero->AddBuffer(frostLance->m_bulletList[0].m_buffInfoList[0], foe, 0), nullptr);
+  engine::Engine::RunFor(1.0);
+  const std::string name = hero->m_characterName;
+  auto said = [this](const std::string& line) {
+    return std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return uikit::StripMarkup(l) == line; });
+  };
+  auto frozen = [] {
+    const std::vector<std::string> texts = uikit::VisibleTexts(QVBattleScreen::PlayerBar()->gameObject());
+    return std::count(texts.begin(), texts.end(), "Frozen");
+  };
+  EXPECT_EQ(said(name + " was frozen solid!"), 1);
+  ASSERT_EQ(frozen(), 1);
+  int turnEnds = 0;
+  while (said(name + " thawed out!") == 0 && turnEnds < 30) {
+    for (QVCharacterEntity* c : {hero, foe}) c->SetCurrHp(c->GetDefaultHp());
+    ASSERT_EQ(frozen(), 1) << "turn " << turnEnds + 1;
+    QVBattleSkillBtn* first = Button(0);
+    ASSERT_TRUE(first && first->owner());
+    ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+    ASSERT_TRUE(RunToSkillPanel());
+    ++turnEnds;
+  }
+  EXPECT_GT(turnEnds, 1) << "thawed at the first turn end (a freeze of this battle's draws lasts longer)";
+  EXPECT_LT(turnEnds, 30) << "never thawed";
+  EXPECT_EQ(frozen(), 0);
+}
+
 // A poison put on by the turn's last hit (the slower player's creature
 // strikes the foe) is told before the turn's end hurts with it.
 TEST_F(ConditionFromAMove, APoisonFromTheTurnsLastHitIsToldBeforeItHurts) {
