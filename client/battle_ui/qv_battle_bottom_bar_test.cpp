@@ -171,6 +171,27 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   EXPECT_EQ(slots[0]->GetIconSetCS()->m_amountLabel->text(), "1");
 }
 
+// A Potion given a few HP short of the creature's full HP: the battle line
+// tells the HP it gave back, not the 20 it could.
+TEST_F(BattleBag, APotionsLineTellsTheHpItGaveBack) {
+  Begin({Stack(kPotion, 1)});
+  ASSERT_TRUE(RunToCommand());
+  QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_NE(hero, nullptr);
+  hero->SetCurrHp(hero->GetDefaultHp() - 4);
+  std::vector<std::string> lines;
+  Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+      [&lines](const std::string& text, QVCharacterEntity*) { lines.push_back(uikit::StripMarkup(text)); });
+  ASSERT_TRUE(Tap(Bar("Root/BagTab")));
+  ASSERT_TRUE(Tap(Bag("Menu/HpPpBtn")));
+  ASSERT_TRUE(Tap(Bag("List/Grid/slot_001")));
+  ASSERT_TRUE(TapRow(0));
+  Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this);
+  EXPECT_EQ(hero->GetCurrHp(), hero->GetDefaultHp());
+  EXPECT_EQ(lines, (std::vector<std::string>{hero->m_characterName + " used Potion and recovered 4 HP."}));
+}
+
 // A medicine for one skill: the window asks for the skill (hit rates cut to
 // whole per cent), the tap restores that skill, spends the item and closes;
 // a creature under Embargo takes no item, and the tip names it.

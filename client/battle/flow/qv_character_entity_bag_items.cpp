@@ -158,8 +158,9 @@ bool QVCombatantBagItems::UseHpRecoverItem(const QVUIItemBaseItem& item) {
     if (effect.m_statusRecover == kCureAll) Self()->RemoveAllExcBuffer();
     Tip(uikit::Localization::Format("BATTLE_DLG_034", MarkupName(), ItemName(item)));
   } else {
-    AddCurrHp(h, true, true, true);
-    Tip(uikit::Localization::Format("BATTLE_DLG_033", MarkupName(), ItemName(item), h));
+    // The line tells what the creature got back, not the medicine's strength.
+    const std::int64_t gained = AddCurrHp(h, true, true, true);
+    Tip(uikit::Localization::Format("BATTLE_DLG_033", MarkupName(), ItemName(item), gained));
   }
   return true;
 }
