@@ -11,6 +11,8 @@
 #include "app/front/screen_reader.h"
 #include "client/battle_run/battle_run.h"
 #include "client/battle_ui/battle_ui_test_support.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
+#include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
@@ -26,7 +28,8 @@ class BattleReading : public ::testing::Test {
   void SetUp() override {
     battle_sim::Options options;
     options.levelId = 10101;
-    options.team = {{1001, 9}};
+    options.team = Team();
+    options.teamSkills = TeamSkills();
     options.autoPlay = false;
     options.transcript = false;
     session_ = std::make_unique<battle_sim::Session>(options);
@@ -38,6 +41,8 @@ class BattleReading : public ::testing::Test {
     reader_ = std::make_unique<ScreenReader>();
     session_->Start();
   }
+  virtual std::vector<std::pair<std::int32_t, std::int32_t>> Team() const { return {{1001, 9}}; }
+  virtual std::vector<std::vector<std::int32_t>> TeamSkills() const { return {}; }
   void TearDown() override {
     reader_.reset();
     events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
@@ -81,6 +86,35 @@ TEST_F(BattleReading, NoPlateOrMoveShowsBeforeTheCreaturesAreSentOut) {
   const std::vector<std::string> taps = Taps();
   EXPECT_TRUE(std::any_of(taps.begin(), taps.end(), [](const std::string& t) { return t.starts_with("Spark Flick"); }))
       << ::testing::PrintToString(taps);
+}
+
+// A creature of two moves (a Tidepup knowing Brook Jet and Shoulder Rush) at the player's first
+// command: the panel's counters read by what they count, and only the places
+// holding a move take a tap.
+class BattleReadingFewMoves : public BattleReading {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1004, 12}}; }
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override { return {{400100025, 400100069}}; }
+};
+
+TEST_F(BattleReadingFewMoves, ThePanelsFiguresReadInWordsAndOnlyMovesAreOffered) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  const ScreenModel asked = reader_->Read("test");
+  ASSERT_TRUE(asked.top);
+  const std::vector<std::string>& texts = asked.top->texts;
+  for (const char* line : {"Gold found: 0", "Items found: 0"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line << " in " << ::testing::PrintToString(texts);
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Item Set: 0"), texts.end());
+  const std::vector<std::string> taps = Taps();
+  EXPECT_NE(std::find(taps.begin(), taps.end(), "Speed: 1"), taps.end()) << ::testing::PrintToString(taps);
+  QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_NE(hero, nullptr);
+  const size_t moves = hero->m_activeSkillInfoList.size();
+  ASSERT_EQ(moves, 2u);
+  EXPECT_EQ(std::count_if(taps.begin(), taps.end(), [](const std::string& t) { return t.find("PP:") != std::string::npos; }),
+            static_cast<std::ptrdiff_t>(moves))
+      << ::testing::PrintToString(taps);
+  for (const std::string& t : taps) EXPECT_EQ(t.rfind("None", 0), std::string::npos) << ::testing::PrintToString(taps);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_party_list.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
@@ -38,10 +39,14 @@ constexpr std::int32_t kMythicalBattleItem = 32;  // QVItem::E_MYTHICAL_BATTLE_I
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
 
-// Every collider under `parent` takes touches or ignores them.
+// Every collider under `parent` takes touches or ignores them; a move button
+// with no move (a creature of fewer than four) takes none.
 void SetBoxCollidersUsableInChildren(engine::GameObject* parent, bool usable) {
   if (!parent) return;
-  for (uikit::BoxCollider* c : parent->GetComponentsInChildren<uikit::BoxCollider>(true)) c->set_enabled(usable);
+  for (uikit::BoxCollider* c : parent->GetComponentsInChildren<uikit::BoxCollider>(true)) {
+    const auto* button = c->gameObject()->GetComponent<QVBattleSkillBtn>();
+    c->set_enabled(usable && !(button && !button->skill()));
+  }
 }
 
 std::string SlotName(std::size_t index) {

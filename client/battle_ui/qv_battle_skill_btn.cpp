@@ -105,6 +105,8 @@ void QVBattleSkillBtn::UpdateOwner(QVCharacterEntity* entity) {
     }
   }
   if (!m_skillInfo) {
+    // An empty place shows "None" and takes no tap (a tap would do nothing).
+    if (auto* box = gameObject()->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
     if (m_ppValLabel) {
       qvui::SetText(m_nameLabel.Get(), L::Get("NONE"));
       if (m_ppValSlider) m_ppValSlider->gameObject()->SetActive(false);
