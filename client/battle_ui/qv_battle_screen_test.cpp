@@ -778,6 +778,26 @@ TEST_F(ConditionFromAMove, AFreezeFromAMoveHoldsUntilItsThaw) {
   EXPECT_EQ(frozen(), 0);
 }
 
+// A burned creature's battle taken down (a battle left open goes when the
+// next one opens, its dialog already up): the burn goes with it and tells
+// nothing, so no "burn healed" line heads the next battle.
+TEST_F(ConditionFromAMove, ABurnGoesWithItsBattleWithoutALine) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_TRUE(hero && foe);
+  const std::shared_ptr<QVSkillInfo> sparkFlick = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(400100016);
+  ASSERT_TRUE(sparkFlick && !sparkFlick->m_bulletList.empty() && !sparkFlick->m_bulletList[0].m_buffInfoList.empty());
+  ASSERT_NE(hero->AddBuffer(sparkFlick->m_bulletList[0].m_buffInfoList[0], foe, 0), nullptr);
+  engine::Engine::RunFor(1.0);
+  const std::string name = hero->m_characterName;
+  lines_.clear();
+  session_.reset();
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(lines_.empty()) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(std::count(lines_.begin(), lines_.end(), name + "'s burn healed!"), 0);
+}
+
 // A poison put on by the turn's last hit (the slower player's creature
 // strikes the foe) is told before the turn's end hurts with it.
 TEST_F(ConditionFromAMove, APoisonFromTheTurnsLastHitIsToldBeforeItHurts) {

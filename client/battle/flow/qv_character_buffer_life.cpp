@@ -200,8 +200,13 @@ void QVBufferHost::OnDisable() {
 
 void QVBufferHost::OnDestroy() {
   if (m_buffer) {
+    // Going with its creature's object (the battle is taken down), not ended
+    // by a rule: its end tells nothing ("burn healed" in the next battle).
+    const bool withItsObject = !m_owned;
+    if (withItsObject) ++QVGameUtils::s_tipsHushed;
     m_buffer->DisableStep();
     m_buffer->DestroyStep();
+    if (withItsObject) --QVGameUtils::s_tipsHushed;
   }
   m_owned.reset();
 }

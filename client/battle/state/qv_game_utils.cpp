@@ -138,6 +138,7 @@ std::int32_t QVGameUtils::FindTypeOppressive(std::int32_t element) {
 }
 
 void QVGameUtils::ShowBattleTips(const std::string& text, QVCharacterEntity* creature) {
+  if (s_tipsHushed > 0) return;
   events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
 }
 

@@ -99,7 +99,10 @@ class QVGameUtils {
   static void ShowBattleTips(const std::string& text, QVCharacterEntity* creature);
   // True while something shows or records the battle log (the battle screen,
   // a transcript).
-  static bool BattleTipsRead() { return events::Messenger::HasListeners(QVMacro::CST_BATTLE_UPDATE_DIALOG); }
+  static bool BattleTipsRead() { return s_tipsHushed == 0 && events::Messenger::HasListeners(QVMacro::CST_BATTLE_UPDATE_DIALOG); }
+  // Above 0 while a battle's objects are taken down: what their end steps
+  // would say is no line of any battle (the next one's dialog may be up).
+  static inline int s_tipsHushed = 0;
   // ShowBattleTips(make(), creature), the line made only when it is read;
   // unread, the pump still hears of it as of a broadcast.
   template <class Make>
