@@ -205,13 +205,16 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
                                                                            int32_t ownId, const std::string& ownName,
                                                                            int32_t ownLevel, int players, int32_t ownPlace,
                                                                            int32_t ownServer) {
-  static const char* const kNames[] = {"Wenlo", "Brask", "Tilvey", "Orrum", "Pessa", "Quillan", "Marro", "Ysolde"};
+  // A name of its own for each place of a board: a number after the name
+  // read as the player's rank.
+  static const char* const kNames[] = {"Wenlo",  "Brask",   "Tilvey", "Orrum", "Pessa",  "Quillan", "Marro",  "Ysolde",
+                                       "Carrow", "Dunmere", "Elvick", "Fenna", "Gorsey", "Halden",  "Iveth",  "Jorran"};
   auto item = [&](int32_t type, int32_t place, bool own) {
     protocol::RankingsItem it;
     it.ranking = place;
     protocol::PlayerInfo& p = it.pinfo.emplace();
     p.id = own ? ownId : 810000 + place;
-    p.name = own ? ownName : fmt::format("{} {}", kNames[place % 8], place);
+    p.name = own ? ownName : std::string(kNames[place % 16]);
     p.lv = own ? ownLevel : 60 - place % 40;
     p.iconUrl = place % 3 == 0 ? "0" : std::to_string(1 + place % 5);
     p.fightingCapacity = 100000 - 1000 * place;
@@ -298,8 +301,14 @@ void InstallDevArena(DevServer& server) {
     return Answer(s, acc, req, Info(acc.arena));
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1602), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    // Each ask after the first (a refresh, the ask after a challenge)
+    // offers the pool from the next three on: other rivals come in and a
+    // beaten one goes.
+    DevArenaState& a = acc.arena;
     protocol::ChallengeTargetsSC msg;
-    msg.targets = acc.arena.rivals;
+    const size_t n = a.rivals.size();
+    for (size_t i = 0; i < n; ++i) msg.targets.push_back(a.rivals[(i + 3 * static_cast<size_t>(a.rivalAsks)) % n]);
+    ++a.rivalAsks;
     return Answer(s, acc, req, msg);
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1603), Start);

@@ -4,8 +4,8 @@
 // win rate (a won challenge takes a better-placed rival's place, else climbs
 // one), tries left, the challenge cool-down and the ranking refresh on the
 // server's clock (AdvanceArena moves them alone), the cool-down resets
-// bought at the VIP tables' price within their allowance, the offered rivals
-// with their defence creatures, the battle records and honour, and the honour
+// bought at the VIP tables' price within their allowance, the pool of rivals
+// with their defence creatures (each ask offers it from the next three on), the battle records and honour, and the honour
 // shop's goods. Challenges and results are logged for the tests.
 
 #include <cstdint>
@@ -34,6 +34,7 @@ struct DevArenaState {
   std::vector<protocol::ChallengeTarget> rivals = SampleRivals();
   std::vector<protocol::BattleRecord> records;
   int32_t pendingTarget = 0;        // the rival of the running challenge
+  int32_t rivalAsks = 0;            // rival lists asked for (1602)
 
   std::vector<protocol::StartChallengeCS> starts;
   std::vector<protocol::EndChallengeCS> ends;

@@ -468,7 +468,8 @@ road() {
   wait_for '^== City ==' 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
   # The settings: a switch reads what it stands at, and a tap turns it.
-  tap '^\[[0-9]+\] Profile$' 30
+  tap '^\[[0-9]+\] Settings$' 30
+  wait_for '^== Settings ==' 30
   tap '^\[[0-9]+\] Settings$' 30
   wait_for '\[[0-9]+\] Music \(on\)' 30
   tap 'Music \(on\)' 10

@@ -20,6 +20,7 @@
 #include "platform/engine/engine.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/dev_arena.h"
 
 namespace front {
 namespace {
@@ -136,6 +137,20 @@ class PlayerSeesTest : public testing::Test {
       if (!model.top || model.top->name == "City" || !Press("Close", 1)) break;
       Answered();
     }
+  }
+
+  // Sent from the map's list of people to the one at `row` (from 1).
+  void GoToPerson(size_t row) {
+    ASSERT_TRUE(Press("Map")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("NPCs")) << Dump(See());
+    Answered();
+    std::vector<int> goes;
+    for (const Tappable& t : Buttons(See()))
+      if (t.text == "Go") goes.push_back(t.number);
+    ASSERT_GE(goes.size(), row) << Dump(See());
+    std::string why;
+    ASSERT_TRUE(eyes_->TapNumber(goes[row - 1], &why)) << why;
   }
 
   const boot::Say silent_ = [](const std::string&) {};
@@ -302,16 +317,7 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
   };
   for (const auto& s : stewards) {
     SCOPED_TRACE(s.steward);
-    ASSERT_TRUE(Press("Map")) << Dump(See());
-    Answered();
-    ASSERT_TRUE(Press("NPCs")) << Dump(See());
-    Answered();
-    std::vector<int> goes;
-    for (const Tappable& t : Buttons(See()))
-      if (t.text == "Go") goes.push_back(t.number);
-    ASSERT_GE(goes.size(), static_cast<size_t>(s.row)) << Dump(See());
-    std::string why;
-    ASSERT_TRUE(eyes_->TapNumber(goes[s.row - 1], &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(GoToPerson(s.row));
     std::string toast;
     ASSERT_TRUE(engine::Engine::RunUntil(
         [&] {
@@ -344,6 +350,94 @@ TEST_F(PlayerSeesTest, TheStaminaBarStandsAtTheLevelsLimit) {
   ASSERT_FALSE(HasFatalFailure());
   const ScreenModel city = See();
   EXPECT_TRUE(Reads(city, "Stamina: 72/72")) << Dump(city);
+}
+
+// The city's two stamina lines say what they are: the stamina held, and the
+// time to the next point while it is below the limit; the portrait is read
+// as the settings it opens.
+TEST_F(PlayerSeesTest, TheCitysStaminaLinesSayWhatTheyAre) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);  // 100 of 118
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel city = See();
+  ASSERT_TRUE(city.top);
+  std::vector<std::string> stamina, next;
+  for (const std::string& t : city.top->texts) {
+    if (t.rfind("Stamina:", 0) == 0) stamina.push_back(t);
+    if (t.rfind("Next stamina in: ", 0) == 0) next.push_back(t);
+  }
+  EXPECT_EQ(stamina, std::vector<std::string>{"Stamina: 100/118"}) << Dump(city);
+  ASSERT_EQ(next.size(), 1u) << Dump(city);
+  EXPECT_EQ(next[0].size(), std::string("Next stamina in: 00:00").size()) << next[0];
+  ASSERT_TRUE(Press("Settings")) << Dump(city);
+  Answered();
+  ASSERT_TRUE(See().top);
+  EXPECT_EQ(See().top->name, "Settings") << Dump(See());
+}
+
+// The arena as its player reads it, opened from its steward on the map.
+class ArenaSeen : public PlayerSeesTest {
+ protected:
+  void OpenArena() {
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(GoToPerson(8));  // the arena's steward
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Arena"; }, 30)) << Dump(See());
+    Answered();
+  }
+  // The rivals' names the window shows, in its order.
+  std::vector<std::string> Rivals() {
+    std::vector<std::string> names;
+    const ScreenModel arena = See();
+    for (const protocol::ChallengeTarget& r : testkit::DevArenaState::SampleRivals())
+      if (Reads(arena, *r.name)) names.push_back(*r.name);
+    return names;
+  }
+};
+
+// A refresh brings other rivals in.
+TEST_F(ArenaSeen, ARefreshOffersOtherRivals) {
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> before = Rivals();
+  ASSERT_EQ(before.size(), 3u) << Dump(See());
+  ASSERT_TRUE(Press("Refresh")) << Dump(See());
+  Answered();
+  const std::vector<std::string> after = Rivals();
+  EXPECT_EQ(after.size(), 3u) << Dump(See());
+  EXPECT_NE(after, before) << Dump(See());
+}
+
+// Each reward reads with its amount, a tier's rewards scrolled out of the
+// list's view not at all; the team panel names its fruit buttons and the
+// creatures chosen; the boards' names carry no figure glued on.
+TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Rewards")) << Dump(See());
+  Answered();
+  const ScreenModel rewards = See();
+  ASSERT_TRUE(Reads(rewards, "Gold \u00d7500")) << Dump(rewards);
+  for (const char* bare : {"Gold", "Crystal"}) EXPECT_FALSE(Reads(rewards, bare)) << Dump(rewards);
+  ASSERT_TRUE(Press("Close")) << Dump(rewards);
+  Answered();
+
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  Answered();
+  const ScreenModel panel = See();
+  ASSERT_TRUE(panel.top);
+  EXPECT_EQ(std::count_if(panel.top->tappables.begin(), panel.top->tappables.end(), [](const Tappable& t) { return t.text == "Fruit"; }), 6)
+      << Dump(panel);
+  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> team = Buttons(See());
+  EXPECT_TRUE(std::any_of(team.begin(), team.end(), [](const Tappable& t) { return t.text == "Chosen: Emberkit"; })) << Dump(See());
+  EXPECT_FALSE(std::any_of(team.begin(), team.end(), [](const Tappable& t) { return t.text.rfind("sel ", 0) == 0; })) << Dump(See());
+
+  ASSERT_TRUE(Press("Leaderboards")) << Dump(See());
+  Answered();
+  const ScreenModel boards = See();
+  EXPECT_TRUE(Reads(boards, "Brask")) << Dump(boards);
+  for (const std::string& t : boards.top->texts) EXPECT_FALSE(t.rfind("Brask ", 0) == 0) << t << ": " << Dump(boards);
 }
 
 }  // namespace

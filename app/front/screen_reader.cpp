@@ -101,6 +101,15 @@ bool Shown(const uikit::UILabel* label) {
   return uikit::FinalAlpha(label->gameObject()) >= 0.001f && InView(label->gameObject());
 }
 
+// Whether a cell's picture lies outside its list's clip: a reward row
+// scrolled out of view shows neither its item nor its amount.
+bool ClippedAway(const engine::GameObject* cell) {
+  const uikit::UIWidget* w = cell->GetComponent<uikit::UIWidget>();
+  if (!w) w = cell->GetComponentInChildren<uikit::UIWidget>();
+  const uikit::UIPanel* panel = w ? w->panel() : nullptr;
+  return panel && !panel->IsVisible(w->worldBounds().center());
+}
+
 // A name of the item table, as plain words.
 std::string ItemName(std::int32_t itemId) {
   // Most numbered objects are no items: ask the catalogue only for a known
@@ -452,7 +461,7 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
   bool unnamed = false;
   if (!asTyped)
     if (std::optional<std::string> cell = CellReading(go, &unnamed)) {
-      if (InView(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
+      if (InView(go) && !ClippedAway(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
       return;
     }
   // A creature's cell that does not name its creature reads as the creature

@@ -363,7 +363,7 @@ TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLate
   EXPECT_EQ(Text(Own(), "Ranking"), "2");
   EXPECT_EQ(Text(Row(1), "Name"), "Brindle-" + Text(Place(1), "Name"));
   EXPECT_EQ(Text(Row(2), "Name"), "Ashvale-Corvell");
-  EXPECT_EQ(Text(Row(5), "Name"), "-Quillan 5");  // server 3 is not listed
+  EXPECT_EQ(Text(Row(5), "Name"), "-Quillan");  // server 3 is not listed
   EXPECT_EQ(Text(Place(1), "Fu/Num"), "Brindle");
   for (int p = 0; p < 3; ++p) {
     EXPECT_FALSE(Layout()->m_Like[p]->activeSelf());
