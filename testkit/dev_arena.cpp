@@ -16,6 +16,7 @@
 #include "client/protocol/codec.h"
 #include "testkit/dev_friends.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_profiles.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -133,6 +134,21 @@ protocol::RankingsItem OwnEntry(const DevAccount& acc) {
   it.pvpScore = acc.pvp.season.score;
   it.serverId = acc.arena.ownServer;
   return it;
+}
+
+// A board player's profile as the server keeps it.
+protocol::ChallengeTarget BoardProfile(const protocol::PlayerInfo& p) {
+  protocol::ChallengeTarget t;
+  t.id = p.id;
+  t.playerId = p.id;
+  t.name = p.name;
+  t.level = p.lv;
+  t.iconUrl = p.iconUrl;
+  t.iconFrame = p.iconFrame;
+  t.fightingCapacity = p.fightingCapacity;
+  t.vipLevel = p.vipLv;
+  t.loveNum = p.loveNum;
+  return t;
 }
 
 // Likes the trainer gave on the boards, by the player liked.
@@ -329,6 +345,11 @@ void InstallDevArena(DevServer& server) {
                                       : DevArenaState::OwnBoards({1, 2, 3, 4, 8, 30}, OwnEntry(acc), a.boardPlayers,
                                                                  LikesGiven(acc), a.ranking);
     msg.openings = a.openings;
+    // The players on the boards are players of this server: each one's
+    // profile is there to be looked at (8100).
+    for (const protocol::RankingsOneTypeListInfo& board : msg.typeItems)
+      for (const protocol::RankingsItem& it : board.rankingItems)
+        if (it.pinfo && it.pinfo->id != acc.playerId) acc.profiles.others.try_emplace(it.pinfo->id, BoardProfile(*it.pinfo));
     return Answer(s, acc, req, msg);
   });
   // The n-th reset of the day costs the VIP price row n's crystals, within

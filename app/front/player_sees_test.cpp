@@ -409,7 +409,8 @@ TEST_F(ArenaSeen, ARefreshOffersOtherRivals) {
 
 // Each reward reads with its amount, a tier's rewards scrolled out of the
 // list's view not at all; the team panel names its fruit buttons and the
-// creatures chosen; the boards' names carry no figure glued on.
+// creatures chosen; the boards' names carry no figure glued on, and a
+// board player's profile opens.
 TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   OpenArena();
   ASSERT_FALSE(HasFatalFailure());
@@ -438,6 +439,14 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   const ScreenModel boards = See();
   EXPECT_TRUE(Reads(boards, "Brask")) << Dump(boards);
   for (const std::string& t : boards.top->texts) EXPECT_FALSE(t.rfind("Brask ", 0) == 0) << t << ": " << Dump(boards);
+  // The first place's profile.
+  ASSERT_TRUE(Press("Profile")) << Dump(boards);
+  Answered();
+  const ScreenModel profile = See();
+  EXPECT_TRUE(profile.toast.empty()) << Dump(profile);
+  const std::vector<Tappable> shown = Buttons(profile);
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text.find("Brask Vip: 0 Power: 99000") != std::string::npos; }))
+      << Dump(profile);
 }
 
 }  // namespace
