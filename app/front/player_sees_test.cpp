@@ -449,5 +449,27 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
       << Dump(profile);
 }
 
+// What the town's people open reads in words: the tower herald's rings
+// name their refresh once, the trader's exchange its refill.
+TEST_F(PlayerSeesTest, TheTownsPeoplesWindowsReadInWords) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(4));  // the tower herald
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Friend Ring"; }, 30)) << Dump(See());
+  Answered();
+  const ScreenModel rings = See();
+  const std::vector<Tappable> ringButtons = rings.top->tappables;
+  EXPECT_EQ(std::count_if(ringButtons.begin(), ringButtons.end(), [](const Tappable& t) { return t.text == "Refresh"; }), 1)
+      << Dump(rings);
+  ASSERT_TRUE(Press("Close")) << Dump(rings);
+  Answered();
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(3));  // the trader
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Reset"; }, 30)) << Dump(See());
+  Answered();
+  const ScreenModel exchange = See();
+  EXPECT_FALSE(Reads(exchange, "REFRESH")) << Dump(exchange);
+  EXPECT_TRUE(Reads(exchange, "Refill")) << Dump(exchange);
+}
+
 }  // namespace
 }  // namespace front
