@@ -471,5 +471,25 @@ TEST_F(PlayerSeesTest, TheTownsPeoplesWindowsReadInWords) {
   EXPECT_TRUE(Reads(exchange, "Refill")) << Dump(exchange);
 }
 
+// The creature window's value page is named for what it does, and its help
+// says what the values are.
+TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Creatures")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Reset values")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("About values")) << Dump(See());
+  Answered();
+  const ScreenModel help = See();
+  ASSERT_TRUE(help.top);
+  EXPECT_TRUE(std::any_of(help.top->texts.begin(), help.top->texts.end(),
+                          [](const std::string& t) { return t.rfind("Each creature has six values", 0) == 0; }))
+      << Dump(help);
+}
+
 }  // namespace
 }  // namespace front
