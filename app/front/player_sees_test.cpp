@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -489,6 +490,27 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
   EXPECT_TRUE(std::any_of(help.top->texts.begin(), help.top->texts.end(),
                           [](const std::string& t) { return t.rfind("Each creature has six values", 0) == 0; }))
       << Dump(help);
+}
+
+// The bag's tabs and buttons read as words, not in capitals.
+TEST_F(PlayerSeesTest, TheBagsTabsAndButtonsReadAsWords) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Bag")) << Dump(See());
+  Answered();
+  const ScreenModel bag = See();
+  ASSERT_TRUE(bag.top);
+  EXPECT_EQ(bag.top->name, "Bag") << Dump(bag);
+  for (const char* tab : {"Machines (off)", "Balls (off)", "Use (on)", "Material (off)", "Other (off)"})
+    EXPECT_TRUE(std::any_of(bag.top->tappables.begin(), bag.top->tappables.end(), [tab](const Tappable& t) { return t.text == tab; }))
+        << tab << ": " << Dump(bag);
+  for (const Tappable& t : bag.top->tappables) {
+    const std::string word = t.text.substr(0, t.text.find(' '));
+    EXPECT_FALSE(word.size() > 2 && std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isupper(c); }))
+        << "[" << t.text << "]";
+  }
 }
 
 }  // namespace

@@ -144,14 +144,14 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kCandy = 100001, kEffortCrystal = 100000027, kResetFeather = 100000028,  // effort training
                     kStarShard = 120001, kLockToken = 140002, kResetToken = 140001,  // value rerolls
                     kFaintLure = 100900001, kSteadyLure = 100900002, kKeenLure = 100900003;  // for the hunting zone
-  for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", "BALLS", {kBall}},
-                         Tab{"Tabs/PlanToggle", "USE", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
-                         Tab{"Tabs/MaterialToggle", "MATERIAL",
+  for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", "Balls", {kBall}},
+                         Tab{"Tabs/PlanToggle", "Use", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
+                         Tab{"Tabs/MaterialToggle", "Material",
                              {kUpgradeStone, kCandy, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual, kOverdriveCore,
                               kBlessingShard, kResetToken, kEffortCrystal, kResetFeather, kStarShard, kAbilitySeed,
                               kLockToken, kBondCharm}},
-                         Tab{"Tabs/AllToggle", "MACHINES", {kMachine, kCinderMachine}},
-                         Tab{"Tabs/OtherToggle", "OTHER", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
+                         Tab{"Tabs/AllToggle", "Machines", {kMachine, kCinderMachine}},
+                         Tab{"Tabs/OtherToggle", "Other", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kBronzeClaw, kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
                                                   kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kFaintLure, kSteadyLure,
                                                   kKeenLure, kSummitShard,
