@@ -300,6 +300,25 @@ TEST_F(PlayerSeesTest, ALetterNamesItsSender) {
   EXPECT_EQ(box.top->name, "Mailbox") << Dump(box);
   EXPECT_TRUE(Reads(box, "From Vale Post")) << Dump(box);
   EXPECT_TRUE(Reads(box, "Season rewards of the Ember league")) << Dump(box);
+  EXPECT_TRUE(Reads(box, "Sent: 2023-11-14")) << Dump(box);
+}
+
+// The first recharge's window, which greets a trainer at his login too,
+// closes with its "Close" and leaves the city.
+TEST_F(PlayerSeesTest, TheFirstRechargeClosesWithItsClose) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("First recharge")) << Dump(See());
+  Answered();
+  const ScreenModel offer = See();
+  ASSERT_TRUE(offer.top);
+  ASSERT_EQ(offer.top->name, "First recharge") << Dump(offer);
+  EXPECT_FALSE(std::any_of(offer.top->tappables.begin(), offer.top->tappables.end(), [](const Tappable& t) { return t.text == "X"; }))
+      << Dump(offer);
+  ASSERT_TRUE(Press("Close")) << Dump(offer);
+  Answered();
+  ASSERT_TRUE(See().top);
+  EXPECT_EQ(See().top->name, "City") << Dump(See());
 }
 
 // Sent to a steward from the map's list of people, the trainer meets the
