@@ -123,12 +123,6 @@ std::vector<QVBattlePlayerEntity*> QVBattleDataMgr::GetCharacterQList() const {
   return list;
 }
 
-QVBattlePlayerEntity* QVBattleDataMgr::CharacterQIndexOutside(std::int32_t index) const {
-  engine::Debug::LogError("F_GetCharacterQByIndex: index " + std::to_string(index) + " outside a queue of " +
-                          std::to_string(F_GetCharacterQCount()));
-  return nullptr;
-}
-
 bool QVBattleDataMgr::IsAllAttackersEntityActed() const {
   for (const auto& h : m_characterPriorityQ)
     if (QVBattlePlayerEntity* side = h.Get(); side && !side->m_isProcessingAction) return false;

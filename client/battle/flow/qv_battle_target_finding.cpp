@@ -30,7 +30,7 @@ EntityList PickOne(const EntityList& list) {
   return {list[QVGameUtils::PickRange(0, static_cast<int32_t>(list.size()))]};
 }
 
-const EntityList* SideList(const QVBattleDataMgr& store, CampType camp) {
+const EntityList* FieldOf(const QVBattleDataMgr& store, CampType camp) {
   QVBattlePlayerEntity* side = camp == CampType::E_PLAYER ? store.GetSelfPlayerEntity() : store.GetEnemyPlayerEntity();
   if (!side || side->GetCurrEntityList().empty()) return nullptr;
   return &side->GetCurrEntityList();
@@ -60,14 +60,14 @@ QVCharacterEntity* Taunting(const EntityList& list) {
 
 std::optional<EntityList> QVBattleDataMgr::FindCharacterList(std::int32_t myPos, CampType camp, std::int32_t priority,
                                                              bool withoutSelf, bool isFindEnemy) const {
-  const EntityList* list = SideList(*this, camp);
+  const EntityList* list = FieldOf(*this, camp);
   if (!list) return std::nullopt;
   return FindCharacterListByPriority(*list, myPos, priority, withoutSelf, isFindEnemy);
 }
 
 std::optional<QVCharacterEntity*> QVBattleDataMgr::FindFrontCharacter(std::int32_t myPos, CampType camp,
                                                                      bool withoutSelf, bool isFindEnemy) const {
-  const EntityList* list = SideList(*this, camp);
+  const EntityList* list = FieldOf(*this, camp);
   if (!list) return std::nullopt;
   if (isFindEnemy)
     if (QVCharacterEntity* c = Taunting(*list)) return c;
@@ -136,7 +136,7 @@ std::optional<EntityList> QVBattleDataMgr::FindCharacterListByPriority(const Ent
 
 std::optional<EntityList> QVBattleDataMgr::FindProbablyCharacterList(std::int32_t myPos, CampType camp,
                                                                      std::int32_t priority, bool withoutSelf) const {
-  const EntityList* list = SideList(*this, camp);
+  const EntityList* list = FieldOf(*this, camp);
   if (!list) return std::nullopt;
   if (priority != P::E_FRONT) {
     engine::Debug::LogError("FindProbablyCharacterList: no prediction for priority " + std::to_string(priority));

@@ -181,3 +181,9 @@ void QVBattleDataMgr::SetBattleFinished(bool value) {
   m_staBattleFinished = value;
   QVCombatantState::BattleFlagsChanged();
 }
+
+QVBattlePlayerEntity* QVBattleDataMgr::CharacterQIndexOutside(std::int32_t index) const {
+  engine::Debug::LogError("F_GetCharacterQByIndex: index " + std::to_string(index) + " outside a queue of " +
+                          std::to_string(F_GetCharacterQCount()));
+  return nullptr;
+}
