@@ -5,7 +5,7 @@
 
 #include "client/battle/flow/qv_character_entity_states.h"
 
-QVCharacterEntity::QVCharacterEntity() : QVCombatantBagItems(this) {
+QVCharacterEntity::QVCharacterEntity() : QVCombatantChange(this) {
   m_activeSkillInfoList.reserve(4);
   m_stateMachine.SetGlobalState(StateInstance<QVCharacterEntity_GlobalState>());
 }

@@ -3,10 +3,11 @@
 // (QVCombatantState: level, HP, statistics and their stages, elements,
 // abilities, status effects, skills, held item), its targets and its skill
 // choice (QVCombatantTargets, QVCombatantSkillChoice), the bag medicines it
-// takes (QVCombatantBagItems), what shows it
-// (QVCombatantLook) and the steps its state machine runs
-// (QVCombatantActionSteps). The face itself carries the hit handling, the
-// status effects' coming and going, the actions and the life on the stage.
+// takes (QVCombatantBagItems), its form and model changes and what a switch
+// hands over (QVCombatantChange), what shows it (QVCombatantLook) and the
+// steps its state machine runs (QVCombatantActionSteps). The face itself
+// carries the hit handling, the status effects' coming and going, the
+// actions and the life on the stage.
 // Stat getters apply stages, items, abilities, weather and field effects;
 // the rules never read the stored statistic fields for a hit.
 //
@@ -30,7 +31,7 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/state/qv_combatant_ref.h"
 #include "client/battle/flow/qv_combatant_action_steps.h"
-#include "client/battle/flow/qv_combatant_bag_items.h"
+#include "client/battle/flow/qv_combatant_change.h"
 #include "client/battle/flow/qv_combatant_look.h"
 #include "client/battle/rules/qv_battle_types.h"
 #include "client/battle/rules/qv_held_ability.h"
@@ -48,7 +49,7 @@ class QVBullet;
 struct QVInstanceItemInfo;
 
 class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
-                          public QVCombatantBagItems,
+                          public QVCombatantChange,
                           public QVCombatantLook,
                           public QVCombatantActionSteps {
  public:
@@ -325,31 +326,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
   // A doll left below 1 HP goes, and the own figure comes back.
   void CheckAndResetSubstitute();
 
-  // ---- form changes, switching out and Baton Pass (qv_character_entity_change.cpp) ----
-  // Takes the other creature's statistics, stages, skills (5/5 PP copies),
-  // elements and ability; HP, level and held items stay its own.
-  void SetPropertyByTransform(QVCharacterEntity* other);
-  void ResetToSelfFromTransform();
-  bool IsTransformStatus() const;
-  // Shows another model ("VX_Pet" is the substitute doll's).
-  bool CreateNewAvatar(const std::string& modelName, int32_t isFlash, bool isMega = false);
-  bool CreateNewAvatarForIllusion(const std::string& modelName, int32_t isFlash);
-  void RecoverAvatarForIllusion();
-  void RecoverAvatar();
-  // The doll goes for good; the transform or own model comes back.
-  void RecoverSubstituteAvatar();
-  // Clean-up of a creature switched out.
-  void DoActionBeChange();
-  // At a switch-out: what this creature bound opponents with is handed over
-  // or dropped; Regenerator heals.
-  void ChangePetHandleBuff(QVCharacterEntity* incoming, const QVCombatantList& enemies);
-  // Run on the creature coming in by Baton Pass.
-  void PassStatusByBatonPassSkill(QVCharacterEntity* leaving);
-  void SetAblityByOtherPlayer(const QVCharacterEntity* other);
-  void SetIsPursuited(bool value) { m_isPursuited = value; }
-  bool GetIsPursuited() const { return m_isPursuited; }
-  static constexpr const char* kSubstituteModel = "VX_Pet";
-
   // ---- entering the field ----
   void DoHealingWish();
   void DoFirstAppearEquipmentBuffProc();
@@ -402,8 +378,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity,
  private:
   void SetUp(const QVBattleWaveInfo::Property& property, std::optional<protocol::Card>&& cardRecord,
              std::optional<LocalDataProto::QVLocalCharacterInfo>&& speciesRecord, CampType camp);
-  // The transform model while transformed, else the own one, shown.
-  void ShowOwnOrTransformModel();
   void RemoveShieldBuffer(int32_t type);
   // Each matching effect gets the end processing (of endType, or of its own
   // type for 0), loses its effects and is removed after the walk.

@@ -38,7 +38,7 @@ void DestroyModel(engine::Handle<engine::GameObject>& model) {
 
 // ---- transform ----
 
-void QVCharacterEntity::SetPropertyByTransform(QVCharacterEntity* other) {
+void QVCombatantChange::SetPropertyByTransform(QVCharacterEntity* other) {
   if (!other) {
     engine::Debug::LogError("SetPropertyByTransform: no creature to copy for " + m_characterName);
     return;
@@ -72,7 +72,7 @@ void QVCharacterEntity::SetPropertyByTransform(QVCharacterEntity* other) {
   m_isTransform = true;
 }
 
-void QVCharacterEntity::ResetToSelfFromTransform() {
+void QVCombatantChange::ResetToSelfFromTransform() {
   m_currPhysicalDamage = m_defaultPhysicalDamage;
   m_currMagicalDamage = m_defaultMagicalDamage;
   m_currPhysicalDefend = m_defaultPhysicalDefend;
@@ -88,68 +88,71 @@ void QVCharacterEntity::ResetToSelfFromTransform() {
   m_isTransform = false;
 }
 
-bool QVCharacterEntity::IsTransformStatus() const { return IsExistBuffer(BT::Transform); }
+bool QVCombatantChange::IsTransformStatus() const { return IsExistBuffer(BT::Transform); }
 
 // ---- models ----
 
-bool QVCharacterEntity::CreateNewAvatar(const std::string& modelName, int32_t isFlash, bool /*isMega*/) {
+bool QVCombatantChange::CreateNewAvatar(const std::string& modelName, int32_t isFlash, bool /*isMega*/) {
   QVAvatarMgr* avatars = QVAvatarMgr::SharedInstance();
   engine::GameObject* model = avatars ? avatars->CreateAvatar(modelName, isFlash, false, false) : nullptr;
   if (!model) {
     engine::Debug::LogError("CreateNewAvatar: no model " + modelName + " for " + m_characterName);
     return false;
   }
-  model->SetParent(gameObject(), false);
+  QVCharacterEntity* face = Self();
+  model->SetParent(face->gameObject(), false);
   model->transform().localPosition = {};
   model->transform().SetLocalEulerAngles({0.0f, m_eCamp == CampType::E_ENEMY ? 90.0f : -90.0f, 0.0f});
-  if (modelName == kSubstituteModel) m_SubstituteAvatar = model;
-  else m_TransformAvater = model;
-  m_avatar = model;
-  InitCom(true);
+  if (modelName == kSubstituteModel) face->m_SubstituteAvatar = model;
+  else face->m_TransformAvater = model;
+  face->m_avatar = model;
+  face->InitCom(true);
   return true;
 }
 
-bool QVCharacterEntity::CreateNewAvatarForIllusion(const std::string& modelName, int32_t isFlash) {
+bool QVCombatantChange::CreateNewAvatarForIllusion(const std::string& modelName, int32_t isFlash) {
   m_isNewAvatarByIllusion = true;
   return CreateNewAvatar(modelName, isFlash);
 }
 
-void QVCharacterEntity::RecoverAvatarForIllusion() {
+void QVCombatantChange::RecoverAvatarForIllusion() {
   if (!m_isNewAvatarByIllusion) return;
   m_isNewAvatarByIllusion = false;
   RecoverAvatar();
 }
 
-void QVCharacterEntity::RecoverAvatar() {
+void QVCombatantChange::RecoverAvatar() {
   m_isNewAvatarByIllusion = false;
-  if (engine::GameObject* own = m_RealAvatar.Get()) {
+  QVCharacterEntity* face = Self();
+  if (engine::GameObject* own = face->m_RealAvatar.Get()) {
     own->SetActive(true);
-    m_avatar = m_RealAvatar;
+    face->m_avatar = face->m_RealAvatar;
   }
-  InitCom(true);
-  Hide(false);
-  DestroyModel(m_SubstituteAvatar);
-  DestroyModel(m_TransformAvater);
-  PlayAnimation("idle", 0.2f, true);
+  face->InitCom(true);
+  face->Hide(false);
+  DestroyModel(face->m_SubstituteAvatar);
+  DestroyModel(face->m_TransformAvater);
+  face->PlayAnimation("idle", 0.2f, true);
 }
 
-void QVCharacterEntity::ShowOwnOrTransformModel() {
-  engine::GameObject* transform = m_TransformAvater.Get();
-  m_avatar = transform && IsExistBuffer(BT::Transform) ? m_TransformAvater : m_RealAvatar;
-  InitCom(true);
-  Hide(false);
+void QVCombatantChange::ShowOwnOrTransformModel() {
+  QVCharacterEntity* face = Self();
+  engine::GameObject* transform = face->m_TransformAvater.Get();
+  face->m_avatar = transform && IsExistBuffer(BT::Transform) ? face->m_TransformAvater : face->m_RealAvatar;
+  face->InitCom(true);
+  face->Hide(false);
 }
 
-void QVCharacterEntity::RecoverSubstituteAvatar() {
+void QVCombatantChange::RecoverSubstituteAvatar() {
   ShowOwnOrTransformModel();
-  DestroyModel(m_SubstituteAvatar);
-  PlayAnimation("idle", 0.2f, true);
+  DestroyModel(Self()->m_SubstituteAvatar);
+  Self()->PlayAnimation("idle", 0.2f, true);
 }
 
 // ---- switching out ----
 
-void QVCharacterEntity::DoActionBeChange() {
-  if (IsHaveSubstitute() || m_SubstituteAvatar) RecoverSubstituteAvatar();
+void QVCombatantChange::DoActionBeChange() {
+  if (IsHaveSubstitute() || Self()->m_SubstituteAvatar) RecoverSubstituteAvatar();
   ResetToSelfFromTransform();
   ResetAblityLv();
   m_isPursuited = false;
@@ -160,16 +163,16 @@ void QVCharacterEntity::DoActionBeChange() {
   m_element2 = m_defaultElement2;
   m_element3 = kNoElement;
   m_historySkillList.clear();
-  QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(this);
+  QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(Self());
 }
 
-void QVCharacterEntity::ChangePetHandleBuff(QVCharacterEntity* incoming, const QVCombatantList& enemies) {
+void QVCombatantChange::ChangePetHandleBuff(QVCharacterEntity* incoming, const QVCombatantList& enemies) {
   if (incoming) {
     for (QVCharacterEntity* enemy : enemies) {
       if (!enemy) continue;
       std::vector<int32_t> dropped;
       for (const auto& buffer : enemy->BufferList()) {
-        if (!buffer || buffer->m_creator != this) continue;
+        if (!buffer || buffer->m_creator != Self()) continue;
         const int32_t type = buffer->GetBuffType();
         if (type == BT::LeechSeed) buffer->m_creator = incoming;
         else if (type == BT::PartiallyTrapped || type == BT::MeanLook) dropped.push_back(type);
@@ -183,20 +186,22 @@ void QVCharacterEntity::ChangePetHandleBuff(QVCharacterEntity* incoming, const Q
 
 // ---- Baton Pass ----
 
-void QVCharacterEntity::PassStatusByBatonPassSkill(QVCharacterEntity* leaving) {
-  if (!leaving || leaving == this) {
+void QVCombatantChange::PassStatusByBatonPassSkill(QVCharacterEntity* leaving) {
+  QVCharacterEntity* face = Self();
+  if (!leaving || leaving == face) {
     engine::Debug::LogError("PassStatusByBatonPassSkill: no creature passing to " + m_characterName);
     return;
   }
-  auto copy = [this](const QVCharacterBuffer* from) {
+  auto copy = [face](const QVCharacterBuffer* from) {
     if (!from) return;
     const QVCharacterBuffer::Info info = QVCharacterBuffer::CreateInfo(from->GetInfo());
-    if (QVCharacterBuffer* added = AddBufferInner(info, from->m_creator, 0)) added->SetExistTurnCount(from->m_turnCount);
+    if (QVCharacterBuffer* added = face->AddBufferInner(info, from->m_creator, 0))
+      added->SetExistTurnCount(from->m_turnCount);
   };
   for (int32_t type : kBatonPassed) copy(leaving->FindBuffer(type));
   if (IsExistBuffer(BT::Sleep)) copy(leaving->FindBuffer(BT::BadDreams));
   if (const QVCharacterBuffer* doll = leaving->FindBuffer(BT::Substitute)) {
-    Hide(true);
+    face->Hide(true);
     copy(doll);
     CreateNewAvatar(kSubstituteModel, 0);
     m_substituteHp = leaving->m_substituteHp;
@@ -205,12 +210,12 @@ void QVCharacterEntity::PassStatusByBatonPassSkill(QVCharacterEntity* leaving) {
   copy(leaving->FindBuffer(BT::Minimize));
   if (auto* wish = dynamic_cast<QVWishBuffer*>(leaving->FindBuffer(BT::Wish)); wish && leaving->GetCurrHp() > 0) {
     wish->IsAddHp(false);
-    AddBufferDynamic(BT::Wish, 0, leaving, 1, 0, false, true, static_cast<int32_t>(BT::TriggedType::E_NONE));
+    face->AddBufferDynamic(BT::Wish, 0, leaving, 1, 0, false, true, static_cast<int32_t>(BT::TriggedType::E_NONE));
   }
   SetAblityByOtherPlayer(leaving);
 }
 
-void QVCharacterEntity::SetAblityByOtherPlayer(const QVCharacterEntity* other) {
+void QVCombatantChange::SetAblityByOtherPlayer(const QVCharacterEntity* other) {
   if (!other) return;
   AttackLevel(other->AttackLevel());
   SpecAttackLevel(other->SpecAttackLevel());
