@@ -326,6 +326,9 @@ class FakeScreens : public QVScreens,
   void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override {
     infoPanelPlaces.push_back({panel, y, transY});
   }
+  void ShowCreature(const protocol::Card& card, const std::string& owner) override {
+    shownCreatures.emplace_back(card, owner);
+  }
   void RefreshCityRecharge() override { ++cityRechargeRefreshes; }
   void CountCityTiredTime() override { ++cityTiredCounts; }
   void OpenNextActivityPanel() override { ++nextActivityPanels; }
@@ -366,6 +369,7 @@ class FakeScreens : public QVScreens,
   };
   std::vector<protocol::ChallengeTarget> playerInfos;
   std::vector<std::pair<protocol::ChallengeTarget, bool>> playerCards;
+  std::vector<std::pair<protocol::Card, std::string>> shownCreatures;  // creature, owner
   int buyAp = 0;
   int recharges = 0;
   int accountUpgrades = 0;

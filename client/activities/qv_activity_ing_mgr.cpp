@@ -408,13 +408,23 @@ void QVActivityIngMgr::EndClaim() {
   m_bCanGetRward = true;
 }
 
+int& QVActivityIngMgr::awlyersActivity() {
+  static int activity = 0;
+  return activity;
+}
+
+int& QVActivityIngMgr::awlyersNum() {
+  static int tier = 0;
+  return tier;
+}
+
 void QVActivityIngMgr::DeclareReplies() {
   const auto claimRefused = [this](const Rsp& rsp) {
     QVReplyTable::ShowRefusal(rsp);
     // The loop-recharge memo goes with its refused claim too.
     if (!ActivityIdGetButton) {
-      QVUIDataMgr::Instance()->awlyersActivity() = 0;
-      QVUIDataMgr::Instance()->awlyersNum() = 0;
+      awlyersActivity() = 0;
+      awlyersNum() = 0;
     }
     EndClaim();
   };
@@ -533,8 +543,7 @@ void QVActivityIngMgr::OnClaimReply() {
       }
     }
   } else if (!button) {
-    QVUIDataMgr* data = QVUIDataMgr::Instance();
-    const int activity = data->awlyersActivity(), tier = data->awlyersNum();
+    const int activity = awlyersActivity(), tier = awlyersNum();
     if (activity >= 1 && tier >= 1) {
       ActivityIngXml_3* looped = qvui::FindActivityRecord(m_ActivityIngXml_3, activity);
       if (looped && tier <= static_cast<int>(qvui::kActivityTiers)) {
@@ -542,8 +551,8 @@ void QVActivityIngMgr::OnClaimReply() {
         if (std::none_of(looped->XmlDate.begin(), looped->XmlDate.end(), [](int v) { return v > 0; }))
           RemoveRowTip(activity, false);
       }
-      data->awlyersActivity() = 0;
-      data->awlyersNum() = 0;
+      awlyersActivity() = 0;
+      awlyersNum() = 0;
     }
   } else {
     engine::Debug::LogWarning(fmt::format("QVActivityIngMgr: a claim reply for activity {} tier {} matches no state",

@@ -54,6 +54,10 @@ class QVActivityIngMgr : public QVBaseUIMgr {
   static constexpr int kFundPrice = 1000;
   static constexpr int kVipRowId = 180000051;
   static constexpr int kBottomFocusId = 180000046;
+  // The loop-recharge claim sent last from its panel: activity and tier, 0
+  // once its reply is taken.
+  static int& awlyersActivity();
+  static int& awlyersNum();
 
   QVActivityIngMgr() : QVBaseUIMgr(kUIName) {}
   ~QVActivityIngMgr() override;

@@ -353,7 +353,7 @@ TEST_F(ActivityIngTest, TheLoopRechargeCountsTheCurrentCycleAndRowZeroClaimsTheF
   ASSERT_TRUE(Replied(6505));
   EXPECT_EQ(ServerState(kLoop).awardState[0], 0);
   EXPECT_EQ(Text(row0, "TotalReceive"), "0");  // the server's 6503
-  EXPECT_EQ(QVUIDataMgr::Instance()->awlyersActivity(), 0);
+  EXPECT_EQ(QVActivityIngMgr::awlyersActivity(), 0);
 
   // An update of another activity leaves the rows alone.
   protocol::UpdateActivityStateSC other;

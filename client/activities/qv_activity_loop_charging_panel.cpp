@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/activities/qv_activity_ing_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -95,9 +96,8 @@ void QVActivityLoopCharingRewardItem::OnReceiveBtnEvent() {
   protocol::GetActivityAwardCS req;
   req.activityId = m_activityId;
   req.awardIndex = m_index + 1;
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->awlyersActivity() = m_activityId;
-  data->awlyersNum() = m_index + 1;
+  QVActivityIngMgr::awlyersActivity() = m_activityId;
+  QVActivityIngMgr::awlyersNum() = m_index + 1;
   // Unusable until the update for this row arrives: one claim per tap.
   uikit::UIButton::SetUIButtonUsable(m_receiveBtn.Get(), false);
   HttpMgr::HttpCmdWaitingRequest(kClaim, req);

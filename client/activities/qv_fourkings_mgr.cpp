@@ -35,8 +35,8 @@ constexpr int kEmptySlot = 10;
 QVUISystem* UI() { return QVUISystem::Instance(); }
 QVActivityMgr* Entry() { return QVActivityMgr::Instance(); }
 
-void SetChosen(int style) { QVUIDataMgr::Instance()->fourKingsLvStyle() = static_cast<FourKingsLvStyle>(style); }
-int Chosen() { return static_cast<int>(QVUIDataMgr::Instance()->fourKingsLvStyle()); }
+void SetChosen(int style) { QVFourkingsMgr::fourKingsLvStyle() = static_cast<FourKingsLvStyle>(style); }
+int Chosen() { return static_cast<int>(QVFourkingsMgr::fourKingsLvStyle()); }
 
 const ActivityXml* KingRow(int k) {
   QVActivityMgr* entry = Entry();
@@ -123,6 +123,11 @@ void QVFourkingsRun::OnEnable() {
 }
 
 // ---- manager ----
+
+FourKingsLvStyle& QVFourkingsMgr::fourKingsLvStyle() {
+  static FourKingsLvStyle style = FourKingsLvStyle::FOURKINGS_ONE;
+  return style;
+}
 
 QVFourkingsMgr* QVFourkingsMgr::Instance() {
   QVUISystem* ui = UI();

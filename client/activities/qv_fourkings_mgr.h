@@ -46,12 +46,17 @@ class QVFourkingsRun : public engine::Component {
   void OnEnable() override;
 };
 
+// Difficulty tabs 0 to 3.
+enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0, FOURKINGS_TWO = 1, FOURKINGS_THREE = 2, FOURKINGS_FOUR = 3, MAX = 4 };
+
 class QVFourkingsMgr : public QVBaseUIMgr {
  public:
   static constexpr const char* kUIName = "QVFourkings";
 
   QVFourkingsMgr() : QVBaseUIMgr(kUIName) {}
   static QVFourkingsMgr* Instance();
+  // The difficulty chosen last, kept for the next opening.
+  static FourKingsLvStyle& fourKingsLvStyle();
 
   void Init() override;
   void Close() override;

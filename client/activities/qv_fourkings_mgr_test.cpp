@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "client/activities/qv_fourkings_mgr.h"
 #include "client/startup/activities_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
@@ -37,7 +38,7 @@ TEST_F(FourKingsTest, TheLevelUnlocksTheDifficultiesAndEachOpeningStartsAtTheHig
   LogInAt(25);
   OpenFourKings();
   EXPECT_EQ(Kings()->MaxlV, 2);
-  EXPECT_EQ(QVUIDataMgr::Instance()->fourKingsLvStyle(), FourKingsLvStyle::FOURKINGS_TWO);
+  EXPECT_EQ(QVFourkingsMgr::fourKingsLvStyle(), FourKingsLvStyle::FOURKINGS_TWO);
   EXPECT_EQ(Text(Window("QVFourkings"), "Body/LvButton/Label"), "Difficulty: Adept");
   for (int n : {1, 2}) EXPECT_FALSE(Kings()->m_lvLocked[n - 1]) << n;
   for (int n : {3, 4}) {
@@ -50,7 +51,7 @@ TEST_F(FourKingsTest, TheLevelUnlocksTheDifficultiesAndEachOpeningStartsAtTheHig
   ASSERT_TRUE(Tap(LvEntry(3)));
   EXPECT_EQ(Popup(), "This difficulty opens at level 30.");
   ASSERT_TRUE(Tap(LvEntry(1)));
-  EXPECT_EQ(QVUIDataMgr::Instance()->fourKingsLvStyle(), FourKingsLvStyle::FOURKINGS_ONE);
+  EXPECT_EQ(QVFourkingsMgr::fourKingsLvStyle(), FourKingsLvStyle::FOURKINGS_ONE);
   EXPECT_FALSE(Window("QVFourkings")->Find("Body/LvPanel")->activeSelf());
   EXPECT_EQ(Text(Window("QVFourkings"), "Body/LvButton/Label"), "Difficulty: Novice");
 
@@ -60,7 +61,7 @@ TEST_F(FourKingsTest, TheLevelUnlocksTheDifficultiesAndEachOpeningStartsAtTheHig
   QVPlayer::sharedInstance()->SetLv(5);
   Open("QVFourkings");
   EXPECT_EQ(Kings()->MaxlV, 0);
-  EXPECT_EQ(QVUIDataMgr::Instance()->fourKingsLvStyle(), FourKingsLvStyle::FOURKINGS_ONE);
+  EXPECT_EQ(QVFourkingsMgr::fourKingsLvStyle(), FourKingsLvStyle::FOURKINGS_ONE);
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(Kings()->m_lvLocked[n - 1]) << n;
 }
 

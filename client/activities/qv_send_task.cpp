@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/core/qv_macro.h"
@@ -238,12 +239,17 @@ engine::Routine qvSendTaskMain::Ticker() {
   }
 }
 
+int& qvSendTaskMain::sendUpdataNums() {
+  static int used = 0;
+  return used;
+}
+
 void qvSendTaskMain::OnList(const protocol::requestSendTaskInfoSC& msg) {
   StopTicker();
   m_sendData = msg.sendTaskInfos;
   m_dailyOverNum = msg.dailyOverNum;
   m_maxNum = msg.maxNum;
-  Data().sendUpdataNums() = msg.dailyRefreshNum;
+  sendUpdataNums() = msg.dailyRefreshNum;
   upData();
   StartTicker();
   if (QVSendTask* card = m_SendTask.Get()) {
@@ -428,7 +434,7 @@ void QVSendTaskMainSan::OpenTask(GO* button) {
 }
 
 void QVSendTaskMainSan::AskRefresh() {
-  const int used = Data().sendUpdataNums();
+  const int used = qvSendTaskMain::sendUpdataNums();
   const std::string text = used < m_maxTimes
                                ? Fmt("ACTIVITY_TITLE_1078", std::to_string(m_maxTimes - used))
                                : Fmt("ACTIVITY_TITLE_1079", std::to_string(Data().GetSendTimesPrice(used + 1)));
@@ -620,7 +626,7 @@ void QVSendTask::UpSendData() {
 void QVSendTask::PickTeam() {
   const std::string team = QVSendTeamString(newCardList);
   Data().SetFormationSend(team);
-  Data().OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_SEND_TASK, std::nullopt);
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_SEND_TASK, std::nullopt);
 }
 
 void QVSendTask::BackChangeTeamData(const std::string& team) {

@@ -52,6 +52,8 @@ class qvSendTaskMain : public engine::Component {
 
   static void CreatWindow();
   static qvSendTaskMain* SharedInstance() { return s_instance.Get(); }
+  // The refreshes used today, as the last task list said.
+  static int& sendUpdataNums();
 
   void BackSendTask();
   int64_t GetTaskTime(int32_t sendTaskId) const;

@@ -4,6 +4,7 @@
 // button, the online-time gift button and the creature shortcuts of the
 // go-to routes.
 #include "client/battle/qv_instance_item.h"
+#include "client/shop/qv_recharge_windows.h"
 #include "client/startup/city_test_support.h"
 #include "client/city/peak_test_support.h"
 
@@ -117,7 +118,6 @@ TEST_F(CityButtonsTest, EachScreenButtonOpensItsScreenOrAsksTheServer) {
   ASSERT_TRUE(Replied(7140));
   ASSERT_TRUE(Unfold(city));
   QVUISystem* ui = QVUISystem::Instance();
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
   struct Row {
     const char* name;
     engine::Handle<engine::GameObject> button;
@@ -126,7 +126,7 @@ TEST_F(CityButtonsTest, EachScreenButtonOpensItsScreenOrAsksTheServer) {
     std::function<bool()> also;
   };
   auto style = [ui](int s) { return [ui, s] { return ui->m_ActivityingStyle == s; }; };
-  auto rank = [data](int r) { return [data, r] { return data->rechargeRank() == r; }; };
+  auto rank = [](int r) { return [r] { return QVRechargeRankRun::rechargeRank() == r; }; };
   const std::vector<Row> rows = {
       {"attendance", city->m_attendanceBtn, "QVRegn", 0, nullptr},
       {"activity", city->m_activityBtn, "QVActivityIng", 0, style(0)},
@@ -146,7 +146,7 @@ TEST_F(CityButtonsTest, EachScreenButtonOpensItsScreenOrAsksTheServer) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(row.button);
     ui->m_ActivityingStyle = 5;
-    data->rechargeRank() = 0;
+    QVRechargeRankRun::rechargeRank() = 0;
     const size_t before = row.request ? Sent(row.request) : 0;
     ASSERT_TRUE(Tap(row.button.Get()));
     engine::Engine::RunFrame();

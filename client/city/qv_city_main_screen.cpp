@@ -54,6 +54,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
+#include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_mystical_shop.h"
@@ -478,13 +479,11 @@ void QVCityMainScreen::GoLuckyWindow() {
 }
 
 void QVCityMainScreen::GoRechargeRankWindow() {
-  QVUIDataMgr::Instance()->rechargeRank() = 1;
-  ShowUI("QVRechargeRank");
+  QVRechargeRankRun::Open(1);
 }
 
 void QVCityMainScreen::GoDiamondRankWindow() {
-  QVUIDataMgr::Instance()->rechargeRank() = 2;
-  ShowUI("QVRechargeRank");
+  QVRechargeRankRun::Open(2);
 }
 
 void QVCityMainScreen::GoVipGiftWindow() {

@@ -15,6 +15,7 @@
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_reward_task_window.h"
+#include "client/city/qv_show_elf.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_tutorial_mgr.h"
@@ -73,6 +74,10 @@ engine::GameObject* QVCityPlayerScreens::ShowPlayerInfoPanel(const protocol::Cha
 
 void QVCityPlayerScreens::PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) {
   if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
+}
+
+void QVCityPlayerScreens::ShowCreature(const protocol::Card& card, const std::string& owner) {
+  QVShowElfMgr::Open(card, owner);
 }
 
 void QVCityScreens::RefreshCityRecharge() {

@@ -49,4 +49,5 @@ class QVCityPlayerScreens final : public QVPlayerScreens {
   engine::GameObject* ShowPlayerInfoPanel(const protocol::ChallengeTarget& player, engine::GameObject* parent,
                                           engine::GameObject* panel) override;
   void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) override;
+  void ShowCreature(const protocol::Card& card, const std::string& owner) override;
 };

@@ -168,7 +168,7 @@ TEST_F(ProfileTest, AProfileByTapsShowsEscapedNamesAndOpensTheTeamsCreatures) {
   ASSERT_TRUE(Tap(detail->Find("Body/Show/Right/One/Bg/PetBtn1")));
   auto* stats = engine::FindObjectOfType<QVCharacterShowAbilityWindow>();
   ASSERT_NE(stats, nullptr);
-  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(QVUIDataMgr::Instance()->showCard().cardId);
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(QVShowElfMgr::showCard().cardId);
   ASSERT_TRUE(species && species->m_abilityInfo);
   EXPECT_EQ(stats->m_hpLabel->text(), std::to_string(species->m_abilityInfo->m_hp));
   ASSERT_TRUE(Tap(stats->m_closeBtn.Get()));
@@ -265,7 +265,7 @@ TEST_F(ProfileTest, AGuildNameWithMarkupIsShownAsTyped) {
   EXPECT_EQ(uikit::StripMarkup(win->sociatyNameLabel->text()), "[00ff00]Crew[-]");
 }
 
-// The friends' and arena board's pop-up: what the caller keeps, then taps.
+// The friends' and arena board's pop-up: opened with the player, then tapped.
 TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
   LogInWithProfile(nullptr);
   std::optional<protocol::ChallengeTarget> info = FetchProfile();
@@ -274,10 +274,6 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
   info->arenaScore = 640;
   ASSERT_NE(HostWindow("FriendsHost", QVWindowID::E_WINDOW_ID_FRIENDS), nullptr);
   auto open = [&](const protocol::ChallengeTarget& target) -> engine::GameObject* {
-    QVUIDataMgr* data = QVUIDataMgr::Instance();
-    data->areaChartLookPet().clear();
-    for (const auto& c : target.defCards) data->areaChartLookPet()[c.id] = c;
-    data->showName() = target.name.value_or("");
     if (!QVPlayerScreens::Installed()) return nullptr;
     QVPlayerScreens::Get().OpenPlayerInfo(target);
     engine::Engine::RunFor(0.25);  // first active, scaled in
@@ -300,10 +296,12 @@ TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(qvui::CellId(panel->Find("Bg2/PetIcon/Pos" + std::to_string(i + 1))), ids[static_cast<size_t>(i)]);
 
-  // A creature place hides the panel behind the detail; closing it shows the panel.
+  // A creature place hides the panel behind the detail of that creature of
+  // this player; closing it shows the panel.
   ASSERT_TRUE(Tap(panel->Find("Bg2/PetIcon/Pos2")));
   ASSERT_NE(Detail(), nullptr);
-  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 902);
+  EXPECT_EQ(QVShowElfMgr::showCard().id, 902);
+  EXPECT_EQ(uikit::StripMarkup(Label(Detail(), "Body/Show/Left/PetZhuName")), "[ff0000]Ann[-]");
   EXPECT_FALSE(panel->activeSelf());
   ASSERT_TRUE(Tap(Detail()->Find("Body/CloseButton")));
   engine::Engine::RunFor(0.05);
@@ -344,11 +342,10 @@ TEST_F(ProfileTest, TheEmbeddedViewRefillsAndStaysOverTheDetail) {
   ASSERT_EQ(view->m_SlotGoList.size(), 2u);
 
   // A creature opens the detail under the player's name; the view stays.
-  QVUIDataMgr::Instance()->showName() = "someone else";
   ASSERT_TRUE(Tap(view->m_Obj[1].Get()));
   ASSERT_NE(Detail(), nullptr);
-  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 902);
-  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "[ff0000]Ann[-]");
+  EXPECT_EQ(QVShowElfMgr::showCard().id, 902);
+  EXPECT_EQ(uikit::StripMarkup(Label(Detail(), "Body/Show/Left/PetZhuName")), "[ff0000]Ann[-]");
   EXPECT_TRUE(view->gameObject()->activeSelf());
   ASSERT_TRUE(Tap(Detail()->Find("Body/CloseButton")));
   engine::Engine::RunFor(0.05);

@@ -34,22 +34,16 @@ void OnTap(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) 
 
 std::string Place(const std::string& folder, int i) { return folder + "/PetIcon/Pos" + std::to_string(i); }
 
-// The profile's creatures become the detail window's source.
-void KeepTeam(const protocol::ChallengeTarget& info) {
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->areaChartLookPet().clear();
-  for (const auto& c : info.defCards) data->areaChartLookPet()[c.id] = c;
-  data->showName() = info.name.value_or("");
-}
-
-// Opens the detail of a team creature; false when the place stands for none.
-bool OpenDetail(int64_t id) {
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  auto it = data->areaChartLookPet().find(id);
-  if (id == 0 || it == data->areaChartLookPet().end()) return false;
-  data->showCard() = it->second;
-  QVUISystem::Instance()->ShowUI(QVShowElf::kUIName);
-  return true;
+// Opens the detail of a creature of the profile's team; false when the place
+// stands for none.
+bool OpenDetail(const protocol::ChallengeTarget& info, int64_t id) {
+  if (id == 0) return false;
+  for (const protocol::Card& card : info.defCards)
+    if (card.id == id) {
+      QVShowElfMgr::Open(card, info.name.value_or(""));
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -130,7 +124,7 @@ void QVShowPlayerInfoWindow::Start() {
 }
 
 void QVShowPlayerInfoWindow::Show(const protocol::ChallengeTarget& info, bool isStatue) {
-  KeepTeam(info);
+  m_PlayerInfo = info;
   if (isStatue) {
     if (LoveObj) LoveObj->SetActive(true);
     SetText(LoveNum, std::to_string(info.loveNum));
@@ -146,7 +140,7 @@ void QVShowPlayerInfoWindow::Show(const protocol::ChallengeTarget& info, bool is
 }
 
 void QVShowPlayerInfoWindow::OnClickPetBtn(engine::GameObject* place) {
-  if (OpenDetail(QVPlayerInfoSlots::IdOf(place))) {
+  if (OpenDetail(m_PlayerInfo, QVPlayerInfoSlots::IdOf(place))) {
     gameObject()->SetActive(false);  // the detail shows it again when it closes
     return;
   }
@@ -215,7 +209,7 @@ void QVPlayerInfoShowWindow::ResetPos(float y, float transY) {
 void QVPlayerInfoShowWindow::OnClickPetBtn(engine::GameObject* place) {
   auto it = m_PetList.find(QVPlayerInfoSlots::IdOf(place));
   if (it == m_PetList.end()) return;
-  QVUIDataMgr::Instance()->ShowElf(it->second, m_PlayerInfo.name.value_or(""));
+  QVShowElfMgr::Open(it->second, m_PlayerInfo.name.value_or(""));
 }
 
 void QVPlayerInfoShowWindow::OnCloseWindow() { gameObject()->SetActive(false); }
@@ -232,6 +226,7 @@ PlayerInfoPanel* PlayerInfoPanel::CreatePlayerInfoWin(const protocol::ChallengeT
   if (!go) return nullptr;
   auto* panel = go->GetComponent<PlayerInfoPanel>();
   if (!panel) panel = go->AddComponent<PlayerInfoPanel>();
+  panel->m_PlayerInfo = info;
   go->transform().localPosition = {-13, 8, 0};
   SetText(Part<uikit::UILabel>(go, "Bg2/Lv/Label"), std::to_string(info.level));
   SetText(Part<uikit::UILabel>(go, "Bg2/Name/Name"), EscapeMarkup(info.name.value_or("")));
@@ -262,7 +257,7 @@ void PlayerInfoPanel::Start() {
 }
 
 void PlayerInfoPanel::OnClickPetBtn(engine::GameObject* place) {
-  if (OpenDetail(QVPlayerInfoSlots::IdOf(place))) {
+  if (OpenDetail(m_PlayerInfo, QVPlayerInfoSlots::IdOf(place))) {
     gameObject()->SetActive(false);
     return;
   }

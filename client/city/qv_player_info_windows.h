@@ -35,6 +35,7 @@ class QVShowPlayerInfoWindow : public QVUIWindow {
   engine::Handle<uikit::UISprite> iconSprite;
   engine::Handle<engine::GameObject> petIcon, closeBg;
   std::vector<engine::Handle<engine::GameObject>> m_Obj;
+  protocol::ChallengeTarget m_PlayerInfo;  // the player shown, whose creatures the places open
 
   static QVShowPlayerInfoWindow* Create(const protocol::ChallengeTarget& playerInfo, bool isStatue);
   void Show(const protocol::ChallengeTarget& playerInfo, bool isStatue);
@@ -75,6 +76,8 @@ class PlayerInfoPanel : public engine::Component {
   static constexpr const char* kAsset = "Windows/QVArenaRoleDetailed";
   static PlayerInfoPanel* CreatePlayerInfoWin(const protocol::ChallengeTarget& playerInfo);
   void OnClickPetBtn(engine::GameObject* place);
+
+  protocol::ChallengeTarget m_PlayerInfo;  // the player shown, whose creatures the places open
 
  protected:
   void Start() override;

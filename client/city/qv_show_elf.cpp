@@ -56,6 +56,15 @@ constexpr const char* kLabelPaths[30] = {
 
 QVShowElfMgr* s_current = nullptr;
 
+struct Shown {
+  protocol::Card card;
+  std::string owner;
+};
+Shown& Last() {
+  static Shown shown;
+  return shown;
+}
+
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
@@ -131,6 +140,13 @@ QVShowElfMgr::~QVShowElfMgr() {
 }
 QVShowElfMgr* QVShowElfMgr::Current() { return s_current; }
 
+void QVShowElfMgr::Open(const protocol::Card& card, const std::string& owner) {
+  Last() = {card, owner};
+  QVUISystem::Instance()->ShowUI(QVShowElf::kUIName);
+}
+const protocol::Card& QVShowElfMgr::showCard() { return Last().card; }
+const std::string& QVShowElfMgr::showName() { return Last().owner; }
+
 QVShowElfMgr::RadarLook QVShowElfMgr::RadarOf(int32_t stage) {
   return {QVUICharacterResetPanel::SetDrawLineScale(stage), QVUICharacterResetPanel::StageTint(stage),
           QVUICharacterResetPanel::StagePicture(stage)};
@@ -170,7 +186,7 @@ void QVShowElfMgr::OnClickTwoBtn() { ShowPages(false, true, false, false, true);
 void QVShowElfMgr::OnClickThreeBtn() { ShowPages(false, false, true, false, false); }
 
 // The explanations of the stats and of the character set.
-void QVShowElfMgr::OnClickBtn1() { QVCharacterShowAbilityWindow::Create(QVUIDataMgr::Instance()->showCard()); }
+void QVShowElfMgr::OnClickBtn1() { QVCharacterShowAbilityWindow::Create(showCard()); }
 void QVShowElfMgr::OnClickBtn2() { QVCharacterSetShowWindow::Create(); }
 
 void QVShowElfMgr::SetUIData() {
@@ -217,8 +233,8 @@ void QVShowElfMgr::SetUI() {
       if (go) engine::DestroyImmediate(go.Get());
     dic->clear();
   }
-  const protocol::Card& card = QVUIDataMgr::Instance()->showCard();
-  const std::string& owner = QVUIDataMgr::Instance()->showName();
+  const protocol::Card& card = showCard();
+  const std::string& owner = showName();
   QVCharacterDataMgr* data = QVCharacterDataMgr::SharedInstance();
   const auto* species = data->GetLocalCharacter(card);
   engine::GameObject* model =

@@ -3,8 +3,9 @@
 // player's ("QVShowElf", window 149): its model in a 426 × 438 picture,
 // level, stars, names, elements, nature, stats with the HP bar, effort bars,
 // the individual-value radar by reset stage and the skills in use. Opened by
-// the profile windows, chat and the arena through QVUIDataMgr's m_ShowCard
-// and m_ShowName. Closing it shows the profile windows it hid. Main thread only.
+// the profile windows here and, through the player screens, by chat, the
+// arena and the creature windows, each with the creature and its trainer's
+// name. Closing it shows the profile windows it hid. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "client/ui/qv_ui_system.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"
@@ -56,6 +58,12 @@ class QVShowElfMgr : public QVBaseUIMgr {
   QVShowElfMgr();
   ~QVShowElfMgr() override;
   static QVShowElfMgr* Current();
+
+  // Opens the window on `card`, `owner` the trainer named on it.
+  static void Open(const protocol::Card& card, const std::string& owner);
+  // The creature and trainer of the last opening.
+  static const protocol::Card& showCard();
+  static const std::string& showName();
 
   void Init() override;
   void Close() override;

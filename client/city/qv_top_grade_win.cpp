@@ -760,7 +760,7 @@ void QVTopGradeWin::Awake() {
   DeclareReplies();
   m_replies.Listen(this);
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_TOP_GRADE_GET_INFO_266001), 0, true);
-  QVUIDataMgr::Instance()->topGadeisShow() = true;
+  QVBadgeDataMgr::topGadeisShow() = true;
   // No tab shows before the first state arrives.
   ShowTabPanel(-1);
   if (TopRankPanel) TopRankPanel->gameObject()->SetActive(false);
@@ -768,7 +768,7 @@ void QVTopGradeWin::Awake() {
 }
 
 void QVTopGradeWin::OnDestroy() {
-  QVUIDataMgr::Instance()->topGadeisShow() = false;
+  QVBadgeDataMgr::topGadeisShow() = false;
   m_replies.Stop();
 }
 

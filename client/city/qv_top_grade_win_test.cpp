@@ -118,7 +118,7 @@ class PeakWindowTest : public city_test::CityTest {
 TEST_F(PeakWindowTest, AttributeTabPagesSaveEveryTypeAndFollowTheLevelBand) {
   QVTopGradeWin* w = Open(15, 0);
   ASSERT_TRUE(w && w->m_data);
-  EXPECT_TRUE(QVUIDataMgr::Instance()->topGadeisShow());
+  EXPECT_TRUE(QVBadgeDataMgr::topGadeisShow());
   QVTopAttriPanel* attri = w->TopAttriPanel.Get();
   ASSERT_EQ(attri->AttriItems.size(), 9u);
   ASSERT_EQ(attri->m_pages.size(), 3u);

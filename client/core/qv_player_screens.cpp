@@ -16,6 +16,7 @@ class NeutralPlayerScreens final : public QVPlayerScreens, public QVNeutralLog {
     return nullptr;
   }
   void PlacePlayerInfoPanel(engine::GameObject*, float, float) override { Note(3, "player information panel's place"); }
+  void ShowCreature(const protocol::Card&, const std::string&) override { Note(4, "creature detail window"); }
 };
 
 using Slot = QVProviderSlot<QVPlayerScreens, NeutralPlayerScreens>;

@@ -1,9 +1,11 @@
 #pragma once
 // Another player's profile as the areas below the city show it: the detail
-// window, the card of a player met on the map, and the information panel of a
-// looked-at player. The city, which owns the profile windows, installs them;
+// window, the card of a player met on the map, the information panel of a
+// looked-at player, and the detail of one creature of a trainer. The city, which owns the profile windows, installs them;
 // until then neutral ones log the first request of each kind and open
 // nothing. Main thread only.
+
+#include <string>
 
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -22,6 +24,8 @@ class QVPlayerScreens {
                                                   engine::GameObject* panel) = 0;
   // Places such a panel: its touch area at height y, the panel at transY.
   virtual void PlacePlayerInfoPanel(engine::GameObject* panel, float y, float transY) = 0;
+  // The read-only detail of a creature, `owner` its trainer's name as given.
+  virtual void ShowCreature(const protocol::Card& card, const std::string& owner) = 0;
 
   // The installed screens, or the neutral ones.
   static QVPlayerScreens& Get();

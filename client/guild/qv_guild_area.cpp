@@ -74,7 +74,6 @@ void InstallWindows(QVInstallRecord& record) {
     protocol::AllianceInfo info;
     if (!QVReplyRoutes::Decode(frame, info, "UnionDataLogic", "own guild record")) return;
     UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
-    UnionDataLogic::Instance()->allianceInfo() = info;
   });
   // A guild that took the player in names itself.
   record.Route(kGuildNotice, [](const QVReplyFrame& frame) {

@@ -121,7 +121,7 @@ TEST(UnionDataLogicTest, TheRecordTestsAndTheBossTurnLimit) {
   rsp.msgType = QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000;
   rsp.cmd = std::string("\xff\xff\xff", 3);
   events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
-  EXPECT_EQ(u->GetPlayerAllianceInfo()->allianceId, 5);
+  EXPECT_EQ(u->GetPlayerAllianceInfo().allianceId, 5);
   protocol::AllianceInfo none;
   rsp.cmd = protocol::Encode(none);
   events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);

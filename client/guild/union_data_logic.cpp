@@ -24,17 +24,13 @@ UnionDataLogic::UnionDataLogic() {
   m_replies
       .On<protocol::AllianceInfo>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000,
                                   [this](const protocol::AllianceInfo& info) {
-                                    m_playerPbAllianceInfo = std::make_shared<protocol::AllianceInfo>(info);
+                                    m_AllianceInfo = info;
                                     QVPlayer::sharedInstance()->SetGuildInfo(info);
                                   })
       .Listen();
 }
 
 UnionDataLogic::~UnionDataLogic() = default;
-
-void UnionDataLogic::SetPlayerAllianceInfo(const protocol::AllianceInfo& info) {
-  m_playerPbAllianceInfo = std::make_shared<protocol::AllianceInfo>(info);
-}
 
 void UnionDataLogic::SetUnionPveBattleMaxTurnCount(int bossId) {
   for (const auto& row : QVUIDataMgr::Tables()->m_ElfCenterInfo->m_guildPveDataList)

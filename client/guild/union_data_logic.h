@@ -1,15 +1,14 @@
 #pragma once
-// The guild area's store: the player's own guild record as the server last
-// pushed it (9000), with the membership and president tests, the
-// applications red-point flag and the turn limit of the guild boss battle
-// being started; and the guild replies its windows keep (the own guild as
-// the windows change it, the member list, applications, logs, rankings, the
+// The guild area's store: the player's own guild record, as the server last
+// pushed it (9000) and the windows change it, with the membership and
+// president tests, the applications red-point flag and the turn limit of the
+// guild boss battle being started; and the guild replies its windows keep
+// (the member list, applications, logs, rankings, the
 // fruit tree, guardians, tasks and research). One shared instance, made by
 // the guild area's start-up, that listens to every reply until the area is
 // taken apart. Main thread only.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
@@ -23,11 +22,11 @@ class UnionDataLogic {
   static void Release();
   static void ResetForTests() { Release(); }
 
-  void SetPlayerAllianceInfo(std::shared_ptr<protocol::AllianceInfo> info) { m_playerPbAllianceInfo = std::move(info); }
-  void SetPlayerAllianceInfo(const protocol::AllianceInfo& info);
-  std::shared_ptr<protocol::AllianceInfo> GetPlayerAllianceInfo() const { return m_playerPbAllianceInfo; }
-  bool IsJoinUnion() const { return m_playerPbAllianceInfo && m_playerPbAllianceInfo->allianceId > 0; }
-  bool IsPresident() const { return m_playerPbAllianceInfo && m_playerPbAllianceInfo->postion == 2; }
+  // The own guild: one record, read by these and by allianceInfo() below.
+  void SetPlayerAllianceInfo(const protocol::AllianceInfo& info) { m_AllianceInfo = info; }
+  const protocol::AllianceInfo& GetPlayerAllianceInfo() const { return m_AllianceInfo; }
+  bool IsJoinUnion() const { return m_AllianceInfo.allianceId > 0; }
+  bool IsPresident() const { return m_AllianceInfo.postion == 2; }
   bool IsShowApplyRedPoint() const { return m_isShowUnionRedPoint; }
   void SetApplyRedPoint(bool on) { m_isShowUnionRedPoint = on; }
   // The boss row's turn limit; a boss id without a row keeps the last one.
@@ -59,7 +58,6 @@ class UnionDataLogic {
  private:
   UnionDataLogic();
 
-  std::shared_ptr<protocol::AllianceInfo> m_playerPbAllianceInfo;
   bool m_isShowUnionRedPoint = false;
   int m_unionPveBattleMaxTurnCount = 0;
 

@@ -19,6 +19,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/guild/union_data_logic.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -383,8 +384,8 @@ void UnionPveInstanceWindow::SendBossRequest(ProtocolId id) {
 void UnionPveInstanceWindow::RefreshBtnListen() { SendBossRequest(ProtocolId::E_UNION_UPDATE_SLIDER_9042); }
 
 void UnionPveInstanceWindow::ResetBtnListen() {
-  auto own = UnionDataLogic::Instance()->GetPlayerAllianceInfo();
-  if (!own || (own->postion != 2 && own->postion != 1)) return QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP63"));
+  const protocol::AllianceInfo& own = UnionDataLogic::Instance()->GetPlayerAllianceInfo();
+  if (own.postion != 2 && own.postion != 1) return QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP63"));
   if (!m_currPbBossInfo || m_currPbBossInfo->dungeonProgress > 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("UNION_TIP73"));
   QVQueryWindow::ShowQueryWindow(Localization::Get("UNION_TIP53"),
                                  Localization::Format("UNION_TIP74", localInfo ? localInfo->m_costGuildActive : 0),
@@ -394,7 +395,7 @@ void UnionPveInstanceWindow::ResetBtnListen() {
 void UnionPveInstanceWindow::ResetCallBack() { SendBossRequest(ProtocolId::E_UNION_OPEN_PVE_RESET_9039); }
 
 void UnionPveInstanceWindow::FormationBtnListen() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, UNION_PVE_FORMATION, std::nullopt);
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, UNION_PVE_FORMATION, std::nullopt);
 }
 
 void UnionPveInstanceWindow::EnterBattleBtnListen() {

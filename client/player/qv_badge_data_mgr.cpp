@@ -20,6 +20,11 @@ std::unique_ptr<QVBadgeDataMgr>& Slot() {
 
 }  // namespace
 
+bool& QVBadgeDataMgr::topGadeisShow() {
+  static bool shown = false;
+  return shown;
+}
+
 QVBadgeDataMgr* QVBadgeDataMgr::GetInstance() {
   if (!Slot()) Slot() = std::make_unique<QVBadgeDataMgr>();
   return Slot().get();
@@ -80,7 +85,7 @@ void QVBadgeDataMgr::UpdateBadgeInfo(const protocol::BadgeInfoSyncS& push) {
   }
   if (!m_waitBadge) return;
   if (QVAppState::m_staBattleRunning) return;  // the city announces it after the battle
-  if (!QVUIDataMgr::Instance()->topGadeisShow()) QVCreatureScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
+  if (!topGadeisShow()) QVCreatureScreens::Get().AnnounceBadge(m_waitBadge->badgeId);
   m_waitBadge.reset();
 }
 

@@ -20,6 +20,8 @@ class QVBadgeDataMgr {
   static QVBadgeDataMgr* GetInstance();
   // Drops the shared instance (a fresh process for tests).
   static void Release();
+  // Whether the top-grade window stands: a new badge waits until it closes.
+  static bool& topGadeisShow();
 
   // Push 2400 reaches GetBadgeDataInfo / UpdateBadgeInfo by its kind.
   static void InstallReplyRoutes();

@@ -78,12 +78,12 @@ class BadgeStore : public testing::Test {
     QVBadgeDataMgr::Release();
     QVPersonalityDataMgr::Release();
     QVConfigTables::Instance().personality = SampleTable();
-    QVUIDataMgr::Instance()->topGadeisShow() = false;
+    QVBadgeDataMgr::topGadeisShow() = false;
     QVBadgeDataMgr::InstallReplyRoutes();
   }
   void TearDown() override {
     QVAppState::m_staBattleRunning = false;
-    QVUIDataMgr::Instance()->topGadeisShow() = false;
+    QVBadgeDataMgr::topGadeisShow() = false;
     QVConfigTables::Instance().personality.reset();
     QVReplyRoutes::Reset();
     QVBadgeDataMgr::Release();
@@ -166,11 +166,11 @@ TEST_F(BadgeStore, ABadgeIsAnnouncedOnceWhenItBecomesFinishedOutsideBattle) {
 
 TEST_F(BadgeStore, ThePeakWindowSwallowsTheAnnouncementAndABattleDefersIt) {
   Receive(Push(0, {{1, 0}, {2, 0}}));
-  QVUIDataMgr::Instance()->topGadeisShow() = true;
+  QVBadgeDataMgr::topGadeisShow() = true;
   Receive(Push(1, {{1, 5}}));
   EXPECT_TRUE(announced.empty());
   EXPECT_FALSE(Store().GetSelfBadgeInfo()) << "not announced later either";
-  QVUIDataMgr::Instance()->topGadeisShow() = false;
+  QVBadgeDataMgr::topGadeisShow() = false;
   QVAppState::m_staBattleRunning = true;
   Receive(Push(1, {{2, 3}}));
   EXPECT_TRUE(announced.empty());

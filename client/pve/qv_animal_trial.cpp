@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -485,7 +486,7 @@ void MythicalAnimalTrial::GoAnima() {
 void MythicalAnimalTrial::OnClicRankButton() { QVAnimalTrialRank::CreatWindow(); }
 
 void MythicalAnimalTrial::OnClicChangeButton() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP_ANIMAT, std::nullopt);
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP_ANIMAT, std::nullopt);
 }
 
 void MythicalAnimalTrial::OnClicRewardButton() { SendAwardRequest(0); }

@@ -12,6 +12,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_personality_data_mgr.h"
@@ -658,5 +659,5 @@ void QVChampionLoadMgr::ChangeFormation(const std::string& formation) {
 }
 
 void QVChampionLoadMgr::ReJustClick() {
-  QVUIDataMgr::Instance()->OpenVictorylaneAttackUI(m_data.alivePet, CurrentFormation());
+  QVEnterGameUIMgr::OpenVictorylaneAttackUI(m_data.alivePet, CurrentFormation());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/config/qv_config_load.h"
@@ -817,7 +818,7 @@ void QVDefendCrystalPanel::OpenTotalExploitRewardWindow() {
 }
 
 void QVDefendCrystalPanel::AdjustTeamGroup() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_MINE,
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_MINE,
                                         Localization::Get("ACTIVITY_TITLE_152"));
 }
 

@@ -58,13 +58,18 @@ bool QVFirstRechargeData::IsShowFirstBtn() const {
 
 QVFirstRechargeWindow* QVFirstRechargeWindow::m_self = nullptr;
 
+engine::Handle<engine::GameObject>& QVFirstRechargeWindow::firstCZObj() {
+  static engine::Handle<engine::GameObject> window;
+  return window;
+}
+
 QVFirstRechargeWindow* QVFirstRechargeWindow::Create() {
   if (QVAppManager::IsApCheck()) return nullptr;
   engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVFirstRechargeWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {-20, 500, -200};
   go->transform().localScale = engine::Vector3::one();
-  QVUIDataMgr::Instance()->firstCZObj() = go;
+  firstCZObj() = go;
   events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CREATE);
   auto* window = go->GetComponent<QVFirstRechargeWindow>();
   if (!window) window = go->AddComponent<QVFirstRechargeWindow>();
@@ -123,8 +128,7 @@ void QVFirstRechargeWindow::OnDisable() { m_replies.Stop(); }
 
 void QVFirstRechargeWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  if (data->firstCZObj().Get() == gameObject()) data->firstCZObj().Reset();
+  if (firstCZObj().Get() == gameObject()) firstCZObj().Reset();
 }
 
 void QVFirstRechargeWindow::FirstBtnListen() { SelectTab(0); }

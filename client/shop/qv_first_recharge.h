@@ -40,6 +40,8 @@ class QVFirstRechargeWindow : public engine::Component {
 
   static QVFirstRechargeWindow* Create();
   static QVFirstRechargeWindow* GetInstance() { return m_self; }
+  // The window made last, which the recharge shop hides while it stands.
+  static engine::Handle<engine::GameObject>& firstCZObj();
 
   void UpdateSortRechargePanel();
   void ClearFirstRechargeList();

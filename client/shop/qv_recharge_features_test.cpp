@@ -315,7 +315,7 @@ TEST_F(RechargeFeatures, RankingShowsTheFirstRowOfEachRankAndEscapesNames) {
   };
   testkit::FakeServerListView list;
   list.servers = {server(3, "3-Amber"), server(12, "12-Cobalt")};
-  QVUIDataMgr::Instance()->rechargeRank() = 1;
+  QVRechargeRankRun::rechargeRank() = 1;
   QVUISystem::Instance()->ShowUI("QVRechargeRank");
   engine::GameObject* w = Find("QVRechargeRank");
   ASSERT_NE(w, nullptr);
@@ -359,7 +359,7 @@ TEST_F(RechargeFeatures, ARefreshedRankingKeepsTheScrolledRowsAndRewardIconsShow
     info.awards = {band};
     ranking.surplusTime = 90061000;
   });
-  QVUIDataMgr::Instance()->rechargeRank() = 1;
+  QVRechargeRankRun::rechargeRank() = 1;
   QVUISystem::Instance()->ShowUI("QVRechargeRank");
   engine::GameObject* w = Find("QVRechargeRank");
   ASSERT_NE(w, nullptr);

@@ -12,6 +12,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
+#include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_shop_money.h"
 #include "client/shop/qv_shop_data.h"
 #include "client/ui/qv_widget_paths.h"
@@ -62,7 +63,17 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 
 // ---- recharge ranking ----
 
-int QVRechargeRankRun::Mode() { return QVUIDataMgr::Instance()->rechargeRank(); }
+int& QVRechargeRankRun::rechargeRank() {
+  static int mode = 1;
+  return mode;
+}
+
+void QVRechargeRankRun::Open(int mode) {
+  rechargeRank() = mode;
+  QVUISystem::Instance()->ShowUI(kUIName);
+}
+
+int QVRechargeRankRun::Mode() { return rechargeRank(); }
 
 void QVRechargeRankRun::Awake() {
   engine::GameObject* go = gameObject();
@@ -338,10 +349,9 @@ void QVRechargeShopRun::Start() {
 
 void QVRechargeShopRun::OnDestroy() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, false);
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  if (engine::GameObject* first = data->firstCZObj().Get())
+  if (engine::GameObject* first = QVFirstRechargeWindow::firstCZObj().Get())
     if (!first->activeSelf()) first->SetActive(true);
-  data->firstCZObj().Reset();
+  QVFirstRechargeWindow::firstCZObj().Reset();
 }
 
 void QVRechargeShopRun::SetLocalUIData() {
@@ -438,7 +448,7 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning2() {
 
 engine::Routine QVRechargeShopRun::ElfCenterRuning3() {
   for (;;) {
-    if (engine::GameObject* first = QVUIDataMgr::Instance()->firstCZObj().Get())
+    if (engine::GameObject* first = QVFirstRechargeWindow::firstCZObj().Get())
       if (first->activeSelf()) {
         first->SetActive(false);
         co_return;

@@ -24,6 +24,10 @@ class QVRechargeRankRun : public engine::Component {
   using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* kUIName = "QVRechargeRank";
 
+  // The ranking window on its recharge (1) or diamond (2) board.
+  static void Open(int mode);
+  static int& rechargeRank();
+
   void SetLocalUIData();
   void SetWlanUI();
   void SetWlanUI1();

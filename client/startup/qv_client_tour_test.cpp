@@ -3,6 +3,7 @@
 // screen, of its fold lists and of the field's HUD tapped in turn through the
 // touch driver, and each go-to route taken, the window that opens read for
 // what the server sent, then left as a player leaves it.
+#include "client/creatures/centre/qv_property_run.h"
 #include "client/startup/city_test_support.h"
 
 #include <algorithm>
@@ -638,7 +639,7 @@ TEST_F(ClientTourTest, GoToIds) {
   ASSERT_FALSE(cards.empty());
   Visit("go-to 10004",
         [&] {
-          QVUIDataMgr::Instance()->teXingCard() = *cards.front();
+          QVPropertyRun::teXingCard() = *cards.front();
           QVUIDataMgr::Instance()->OpenUI(10004);
           return true;
         },

@@ -7,6 +7,7 @@
 #include "client/core/qv_creature_screens.h"
 #include "client/core/qv_creature_view.h"
 #include "client/core/qv_guild_screens.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_player_view.h"
 #include "client/core/qv_pve_screens.h"
 #include "client/core/qv_screens.h"
@@ -187,22 +188,6 @@ bool QVUIDataMgr::GetIsLockActive(int style) const {
   return false;
 }
 
-void QVUIDataMgr::OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName) {
-  m_GoGameStyle = static_cast<GoGameStyle>(style1);
-  m_GoGameOpenStyle = static_cast<GoGameOpenStyle>(style2);
-  m_GoGametype = static_cast<Formationtype>(type);
-  if (titleName) m_GoGameTitleName = *titleName;
-  else if (style1 == GOGAME_DEFEND) m_GoGameTitleName = Localization::Get("ACTIVITY_TITLE_152");
-  else if (style1 == GOGAME_ATTACK) m_GoGameTitleName = Localization::Get("ACTIVITY_TITLE_151");
-  UI()->ShowUI("QVEnterGameUI");
-}
-
-void QVUIDataMgr::OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation) {
-  m_GoGameCard = cards;
-  m_Pvp3Formation = formation;
-  OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP3, std::nullopt);
-}
-
 void QVUIDataMgr::ShowElf(int64_t petId) {
   if (petId == 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_333"));
   if (!GetActivityOpenLv(OPENUI_TAKE))
@@ -221,8 +206,5 @@ void QVUIDataMgr::ShowElf(int64_t petId) {
 }
 
 void QVUIDataMgr::ShowElf(const protocol::Card& card, const std::optional<std::string>& strName) {
-  m_ShowCard = card;
-  if (strName && !strName->empty()) m_ShowName = *strName;
-  else m_ShowName = QVPlayerView::Get().Name();
-  UI()->ShowUI("QVShowElf");
+  QVPlayerScreens::Get().ShowCreature(card, strName && !strName->empty() ? *strName : QVPlayerView::Get().Name());
 }

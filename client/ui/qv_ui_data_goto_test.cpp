@@ -140,20 +140,6 @@ TEST_F(GoToTest, TheRingGateAsksOnlyForTheRing) {
   EXPECT_TRUE(d->GetIsLockActive(800300019));
 }
 
-TEST_F(GoToTest, TheFormationScreenGetsItsHandOver) {
-  d->OpenGoGameUI(GOGAME_ATTACK, GOGAMEOPEN_NO, FORMATION_PVE, std::nullopt);
-  EXPECT_EQ(d->goGameTitleName(), "Attack team");
-  d->OpenGoGameUI(5, GOGAMEOPEN_NO, FORMATION_PVE, std::nullopt);
-  EXPECT_EQ(d->goGameTitleName(), "Attack team");  // other styles keep the title
-  d->OpenVictorylaneAttackUI({Creature(3, 1)}, "3,0,0,0,0,0");
-  EXPECT_EQ(d->goGameTitleName(), "Defence team");
-  EXPECT_EQ(d->goGametype(), FORMATION_PVP3);
-  EXPECT_EQ(d->goGameOpenStyle(), GOGAMEOPEN_YES);
-  EXPECT_EQ(d->pvp3Formation(), "3,0,0,0,0,0");
-  ASSERT_EQ(d->goGameCard().size(), 1u);
-  EXPECT_TRUE(ui->IsOpened("QVEnterGameUI"));
-}
-
 TEST_F(GoToTest, OnlyRareCreaturesAreShownInChat) {
   Own({Creature(1, 301), Creature(2, 302)}).rarities = {{1, 3}, {2, 4}};
   d->ShowElf(int64_t{1});
@@ -163,10 +149,11 @@ TEST_F(GoToTest, OnlyRareCreaturesAreShownInChat) {
   EXPECT_TRUE(d->bShowPetItem());
 
   player.name = "Me";
+  testkit::FakeScreens screens;
   d->ShowElf(Creature(2, 9), std::nullopt);
-  EXPECT_EQ(d->showName(), "Me");
-  EXPECT_EQ(d->showCard().cardId, 9);
-  EXPECT_TRUE(ui->IsOpened("QVShowElf"));
+  ASSERT_EQ(screens.shownCreatures.size(), 1u);
+  EXPECT_EQ(screens.shownCreatures[0].first.cardId, 9);
+  EXPECT_EQ(screens.shownCreatures[0].second, "Me");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The UI-side data store: the team of every battle mode as a formation text,
-// values one screen leaves for the next, and the go-to routing with its
-// feature gates. The records an area keeps live in that area's store; the
-// few read here by their old names ask the owner's view. Created on first
+// the few values a go-to hands the window it opens, and the go-to routing
+// with its feature gates. The records an area keeps live in that area's
+// store or window; the few read here by their old names ask the owner's view. Created on first
 // use, never reset (a new login's replies overwrite it). The UI config tables it answers from live in
 // QVUIConfigTables::Current(); the features of other areas open through
 // QVScreens. Main thread only.
@@ -33,10 +33,6 @@
 enum class ElfState : int { ELF_GO_MyComputer = 0, ELF_GO_Recovery = 1, ELF_GO_Home = 2, ELF_GO_Training = 3 };
 enum class ElfHomeStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
 enum class ElfTraningStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
-// Difficulty tabs 0 to 3.
-enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0, FOURKINGS_TWO = 1, FOURKINGS_THREE = 2, FOURKINGS_FOUR = 3, MAX = 4 };
-enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };
-enum GoGameOpenStyle : int { GOGAMEOPEN_NO = 0, GOGAMEOPEN_YES = 1 };
 // Reset tiers 1 to 3.
 enum class ResetStyle : int { RESET_STYLE_ONE = 1, RESET_STYLE_TWO = 2, RESET_STYLE_THREE = 3, MAX = 4 };
 // Fruit tree tabs 1 to 4.
@@ -112,9 +108,6 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   bool GetActivityOpenLv(int id) const;
   // The gate the friend-fight window asks before its arena fight.
   bool GetIsLockActive(int style) const;
-  // The formation screen, with its hand-over values.
-  void OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName);
-  void OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation);
   // Asks the server to show an owned creature in the world chat.
   void ShowElf(int64_t petId);
   // The creature showcase window for `card` (owner `strName`, else the player).
@@ -187,48 +180,20 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
 
   // ---- the kept records, as the areas reach them ----
   ElfState& elfState() { return m_ElfState; }
-  ElfHomeStyle& elfHomeStyle() { return m_ElfHomeStyle; }
-  ElfTraningStyle& elfTraningStyle() { return m_ElfTraningStyle; }
-  ElfTraningStyle& elfReseStyle() { return m_ElfReseStyle; }
   int64_t& getItemId() { return m_GetItemId; }
-  FourKingsLvStyle& fourKingsLvStyle() { return m_FourKingsLvStyle; }
-  GoGameStyle& goGameStyle() { return m_GoGameStyle; }
-  GoGameOpenStyle& goGameOpenStyle() { return m_GoGameOpenStyle; }
-  Formationtype& goGametype() { return m_GoGametype; }
-  std::string& goGameTitleName() { return m_GoGameTitleName; }
-  std::vector<protocol::Card>& goGameCard() { return m_GoGameCard; }
-  std::string& pvp3Formation() { return m_Pvp3Formation; }
   int& goActivityStyle() { return m_GoActivityStyle; }
-  int& elfHomeFindid() { return m_ElfHomeFindid; }
-  ResetStyle& resetStyle() { return m_ResetStyle; }
   // The own guild, as the guild area keeps it.
   const protocol::AllianceInfo& allianceInfo() const { return QVGuildView::Get().OwnGuild(); }
   std::vector<std::string>& wheelMesg() { return m_WheelMesg; }
   std::vector<std::string>& wheeMylMesg() { return m_WheeMylMesg; }
   std::vector<std::string>& wheeMG_Mesg() { return m_WheeMG_Mesg; }
   bool& bShowPetItem() { return m_bShowPetItem; }
-  std::string& showName() { return m_ShowName; }
-  protocol::Card& showCard() { return m_ShowCard; }
-  int& showPlayerId() { return m_ShowPlayerId; }
-  int& awlyersActivity() { return m_awlyersActivity; }
-  int& awlyersNum() { return m_awlyersNum; }
   int& elfExchangeStyle() { return m_elfExchangeStyle; }
-  int& rechargeRank() { return m_rechargeRank; }
-  std::map<int64_t, protocol::Card>& areaChartLookPet() { return m_AreaChartLookPet; }
-  protocol::Card& teXingCard() { return m_TeXingCard; }
-  protocol::ItemMsg& getWindItem() { return m_GetWindItem; }
-  bool& propertyFen() { return m_PropertyFen; }
   bool& bGoTaskReWard() { return m_bGoTaskReWard; }
   bool& bGoGulidStudyUI() { return m_bGoGulidStudyUI; }
-  bool& downPet() { return m_downPet; }
-  bool& isCanTianZiLock() { return m_isCanTianZiLock; }
-  bool& isCanTianZiChange() { return m_isCanTianZiChange; }
   std::vector<int64_t>& sendCards() { return m_sendCards; }
-  engine::Handle<engine::GameObject>& firstCZObj() { return m_firstCZObj; }
   std::vector<int>& sendSkillList() { return m_sendSkillList; }
   int& animalTrialFloor() { return m_animalTrialFloor; }
-  int& sendUpdataNums() { return m_sendUpdataNums; }
-  bool& topGadeisShow() { return m_topGadeisShow; }
   bool& isShopBuyBox() { return m_isShopBuyBox; }
 
  private:
@@ -249,39 +214,16 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
 
   // ---- shared state, in declaration order ----
   ElfState m_ElfState = ElfState::ELF_GO_MyComputer;
-  ElfHomeStyle m_ElfHomeStyle = ElfHomeStyle::ELF_GO_DJ;
-  ElfTraningStyle m_ElfTraningStyle = ElfTraningStyle::ELF_GO_DJ;
-  ElfTraningStyle m_ElfReseStyle = ElfTraningStyle::ELF_GO_DJ;
   int64_t m_GetItemId = 0;
-  FourKingsLvStyle m_FourKingsLvStyle = FourKingsLvStyle::FOURKINGS_ONE;
-  GoGameStyle m_GoGameStyle = GOGAME_ATTACK;
-  GoGameOpenStyle m_GoGameOpenStyle = GOGAMEOPEN_NO;
-  Formationtype m_GoGametype = FORMATION_PVP2;
-  std::string m_GoGameTitleName;
-  std::vector<protocol::Card> m_GoGameCard;
-  std::string m_Pvp3Formation;
   int m_GoActivityStyle = 0;
-  int m_ElfHomeFindid = 0;
-  ResetStyle m_ResetStyle = ResetStyle::RESET_STYLE_ONE;
   std::vector<std::string> m_WheelMesg, m_WheeMylMesg, m_WheeMG_Mesg;
   bool m_bShowPetItem = false;
-  std::string m_ShowName;
-  protocol::Card m_ShowCard;
-  int m_ShowPlayerId = 0;
-  int m_awlyersActivity = 0, m_awlyersNum = 0;
   int m_elfExchangeStyle = 1;
-  int m_rechargeRank = 1;
-  std::map<int64_t, protocol::Card> m_AreaChartLookPet;
-  protocol::Card m_TeXingCard;
-  protocol::ItemMsg m_GetWindItem;
-  bool m_PropertyFen = false, m_bGoTaskReWard = false, m_bGoGulidStudyUI = false;
-  bool m_downPet = false, m_isCanTianZiLock = false, m_isCanTianZiChange = false;
+  bool m_bGoTaskReWard = false, m_bGoGulidStudyUI = false;
   std::vector<int64_t> m_sendCards;
-  engine::Handle<engine::GameObject> m_firstCZObj;
   std::vector<int> m_sendSkillList;
   int m_animalTrialFloor = 0;
-  int m_sendUpdataNums = 0;
-  bool m_topGadeisShow = false, m_isShopBuyBox = false;
+  bool m_isShopBuyBox = false;
 
   friend class QVSingleton<QVUIDataMgr>;
   QVUIDataMgr() = default;

@@ -26,8 +26,6 @@ TEST_F(UIDataMgrTest, AFreshStoreHoldsEmptyTeamsOnly) {
                d->GetPetIsJdls(7) || d->GetPetIsAnimalTrial(7) || d->CardIsTraining(7) ||
                d->GetPetIsFetters(7) || d->GetIsSendTask(7));
   EXPECT_FALSE(d->IsFourmation_Mine(0));  // an empty slot is no creature
-  EXPECT_EQ(d->goGametype(), FORMATION_PVP2);
-  EXPECT_EQ(d->elfHomeStyle(), ElfHomeStyle::ELF_GO_DJ);
   EXPECT_EQ(d->elfExchangeStyle(), 1);
 }
 

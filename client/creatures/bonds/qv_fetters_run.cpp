@@ -177,6 +177,11 @@ constexpr StatLine kLines[7] = {{-1, ""},         {0, "PERSON_1"}, {5, "PERSON_6
 
 QVFettersRun* QVFettersRun::m_self = nullptr;
 
+bool& QVFettersRun::downPet() {
+  static bool takenOut = false;
+  return takenOut;
+}
+
 const protocol::Group* QVFettersRun::GetGroup(int32_t groupId) {
   const auto& groups = QVCharacterDataMgr::SharedInstance()->fettersData();
   auto it = groups.find(groupId);
@@ -290,9 +295,8 @@ void QVFettersRun::OnDestroy() {
 }
 
 void QVFettersRun::Update() {
-  QVUIDataMgr* d = QVUIDataMgr::Instance();
-  if (!d->downPet()) return;
-  d->downPet() = false;
+  if (!downPet()) return;
+  downPet() = false;
   // A take-out made elsewhere picks nothing here.
   engine::GameObject* cell = m_downElfObj.Get();
   if (!cell) return;

@@ -28,6 +28,9 @@ class QVFettersRun : public engine::Component {
   static constexpr const char* kPickerAsset = "Windows/QVFettersUpElf";
   static constexpr const char* kPickerCellAsset = "Windows/ElfCenterIcon";
   enum FettersType { FETTERS_TYPE_ALL = 1, FETTERS_TYPE_TX = 2, FETTERS_TYPE_JG = 3, FETTERS_TYPE_FY = 4, MAX = 5 };
+  // Set when a creature was taken out of a team while the bonds window
+  // stood; the window takes it on its next team update.
+  static bool& downPet();
 
   FettersType m_FettersType = FETTERS_TYPE_ALL;
   int32_t m_nowGrounpId = 0;

@@ -344,7 +344,7 @@ TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) 
   EXPECT_FALSE(teamCell->FindChild("Formation")->activeSelf());
   EXPECT_TRUE(teamCell->FindChild("Select")->activeSelf());
   EXPECT_EQ(w->m_selectPetId, 6);
-  EXPECT_FALSE(QVUIDataMgr::Instance()->downPet());
+  EXPECT_FALSE(QVFettersRun::downPet());
 
   Tap(Picker(w)->FindDeep("YesBtn"));
   ASSERT_TRUE(Replied(1742));
@@ -363,10 +363,12 @@ TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) 
   // A filled position opens no picker; look and train act on its member.
   Tap(pos2);
   EXPECT_EQ(Picker(w), nullptr);
-  Tap(w->m_Obj[5].Get());
-  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 6);
-  QVUISystem::Instance()->DelUI("QVShowElf");  // the look's detail window
-  engine::Engine::RunFrame();
+  {
+    testkit::FakeScreens screens;
+    Tap(w->m_Obj[5].Get());
+    ASSERT_EQ(screens.shownCreatures.size(), 1u);
+    EXPECT_EQ(screens.shownCreatures[0].first.id, 6);
+  }
   Tap(w->m_Obj[7].Get());
   ASSERT_NE(QVCharacterWindow::m_self, nullptr);
 }

@@ -434,8 +434,8 @@ void ElfCenterMgr::SetResp(int id) {
 
 void ElfCenterMgr::SetUIData() {
   QVUIDataMgr& data = Data();
-  data.elfHomeStyle() = ElfHomeStyle::ELF_GO_XY;
-  data.elfTraningStyle() = ElfTraningStyle::ELF_GO_XY;
+  elfHomeStyle() = ElfHomeStyle::ELF_GO_XY;
+  elfTraningStyle() = ElfTraningStyle::ELF_GO_XY;
   SetResp(1);
   m_NewPetPackNum = 0;
   m_OldPetPackNum = 0;
@@ -763,9 +763,9 @@ void ElfCenterMgr::SortCharacterList(PageState page) {
     }
   }
   m_cardItemInfoList.clear();
-  const int style = page == PageState::COMPUTER   ? static_cast<int>(Data().elfHomeStyle())
-                    : page == PageState::TRAINING ? static_cast<int>(Data().elfTraningStyle())
-                                                  : static_cast<int>(Data().elfReseStyle());
+  const int style = page == PageState::COMPUTER   ? static_cast<int>(elfHomeStyle())
+                    : page == PageState::TRAINING ? static_cast<int>(elfTraningStyle())
+                                                  : static_cast<int>(elfReseStyle());
   if (style < 0 || style > 3) return;
   for (int32_t v = kTopKey[style]; v >= 1; --v)
     for (const auto& c : all)
@@ -835,7 +835,7 @@ void ElfCenterMgr::OnClickMyComputerBtn() {
 }
 
 void ElfCenterMgr::SetMyComputerUI() {
-  Data().elfHomeStyle() = ElfHomeStyle::ELF_GO_DJ;
+  elfHomeStyle() = ElfHomeStyle::ELF_GO_DJ;
   m_PveChangeStr = Data().GetFormationPVE().m_FormationInfo;
   ClearSelection();
   SetMyComputerLeftUI();
@@ -1185,17 +1185,17 @@ void ElfCenterMgr::OnClickCloseListBtn(int panelObj) {
 void ElfCenterMgr::OnClickSortBtn(PageState page, int style) {
   switch (page) {
     case PageState::COMPUTER:
-      Data().elfHomeStyle() = static_cast<ElfHomeStyle>(style);
+      elfHomeStyle() = static_cast<ElfHomeStyle>(style);
       SetMyComputerRightUI();
       OnClickCloseListBtn(47);
       break;
     case PageState::TRAINING:
-      Data().elfTraningStyle() = static_cast<ElfTraningStyle>(style);
+      elfTraningStyle() = static_cast<ElfTraningStyle>(style);
       SetElfTrainingRightUI();
       OnClickCloseListBtn(54);
       break;
     case PageState::RESET:
-      Data().elfReseStyle() = static_cast<ElfTraningStyle>(style);
+      elfReseStyle() = static_cast<ElfTraningStyle>(style);
       SetReseRightUI();
       OnClickCloseListBtn(65);
       break;
@@ -1341,8 +1341,8 @@ void ElfCenterMgr::OnClickResetBtn() {
 }
 
 void ElfCenterMgr::SetReseUI() {
-  Data().elfReseStyle() = ElfTraningStyle::ELF_GO_DJ;
-  Data().resetStyle() = ResetStyle::RESET_STYLE_ONE;
+  elfReseStyle() = ElfTraningStyle::ELF_GO_DJ;
+  resetStyle() = ResetStyle::RESET_STYLE_ONE;
   for (const auto& [k, row] : QVUIDataMgr::Tables()->m_VxResetXml)
     if (row.m_VxResetOrder == 1) {
       SetLabel(55, std::to_string(row.m_VxResetPrice));
@@ -1431,7 +1431,7 @@ void ElfCenterMgr::OnClickReseRightBtn(engine::GameObject* cell) {
   // Another creature's preview must not stand for this one.
   ClearResetPreview();
   m_resetPreviewId = id;
-  m_resetPreviewLevel = static_cast<int32_t>(Data().resetStyle());
+  m_resetPreviewLevel = static_cast<int32_t>(resetStyle());
   protocol::CardResetCS req;
   req.cardPId = id;
   req.type = m_resetPreviewLevel;
@@ -1477,7 +1477,7 @@ void ElfCenterMgr::OnClickCloseResetRuleBtn() {
 }
 
 void ElfCenterMgr::ChooseResetLevel(int level) {
-  Data().resetStyle() = static_cast<ResetStyle>(level);
+  resetStyle() = static_cast<ResetStyle>(level);
   for (int k = 0; k < static_cast<int>(QVUIDataMgr::Tables()->m_VxResetXml.size()); ++k) {
     auto it = QVUIDataMgr::Tables()->m_VxResetXml.find(k);
     if (it != QVUIDataMgr::Tables()->m_VxResetXml.end() && it->second.m_VxResetOrder == level) {
@@ -1535,7 +1535,7 @@ void ElfCenterMgr::OnClickResetYesBtn() {
   const bool hasItem = grid && grid->FindChild("0");
   const bool chosen = !LiveSelection().empty();
   const uikit::UILabel* price = Label(55);
-  const bool current = m_resetPreviewReady && m_resetPreviewLevel == static_cast<int32_t>(Data().resetStyle());
+  const bool current = m_resetPreviewReady && m_resetPreviewLevel == static_cast<int32_t>(resetStyle());
   if (hasItem && chosen && price && !price->text().empty() && current) {
     QVQueryWindow::ShowQueryWindow(Loc("QVDRAGONCORRIDOR_TITLE_6"),
                                    uikit::Format(Loc("ACTIVITY_TITLE_193"), ReadId(price->text())), Loc("CONFIRM"),
@@ -1551,7 +1551,7 @@ void ElfCenterMgr::GoReset() {
     (void)k;
     protocol::CardResetCS req;
     req.cardPId = qvui::CellId(copy);
-    req.type = static_cast<int32_t>(Data().resetStyle());
+    req.type = static_cast<int32_t>(resetStyle());
     req.confirm = true;
     m_bResetStyles = true;
     HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_ELF_CENTER_1429), req, true);

@@ -19,6 +19,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_reply_table.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
@@ -102,6 +103,12 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void ShowPage(int pageObj);
 
   // ---- lists ----
+  // The sort chosen on the storage, training and reset lists, and the reset
+  // tier chosen; kept while the manager stands.
+  ElfHomeStyle& elfHomeStyle() { return m_ElfHomeStyle; }
+  ElfTraningStyle& elfTraningStyle() { return m_ElfTraningStyle; }
+  ElfTraningStyle& elfReseStyle() { return m_ElfReseStyle; }
+  ResetStyle& resetStyle() { return m_ResetStyle; }
   void SortCharacterList(PageState page);
   bool GetIsLeft(int64_t serialId) const;
   void OnClickPYBtn();
@@ -282,6 +289,10 @@ class ElfCenterMgr : public QVBaseUIMgr {
   double m_trainingListAt = 0;
 
  private:
+  ElfHomeStyle m_ElfHomeStyle = ElfHomeStyle::ELF_GO_DJ;
+  ElfTraningStyle m_ElfTraningStyle = ElfTraningStyle::ELF_GO_DJ;
+  ElfTraningStyle m_ElfReseStyle = ElfTraningStyle::ELF_GO_DJ;
+  ResetStyle m_ResetStyle = ResetStyle::RESET_STYLE_ONE;
   ElfHomeIndex HomeIndex();
   engine::GameObject* Obj(int i) const;
   uikit::UILabel* Label(int i) const;

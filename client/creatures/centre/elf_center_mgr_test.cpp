@@ -249,8 +249,8 @@ TEST_F(CentreTest, ListsFollowTheStyleAndLeaveOutWhatEachPageMayNotShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.page) * 10 + c.style);
-    data.elfTraningStyle() = static_cast<ElfTraningStyle>(c.style);
-    data.elfReseStyle() = static_cast<ElfTraningStyle>(c.style);
+    mgr->elfTraningStyle() = static_cast<ElfTraningStyle>(c.style);
+    mgr->elfReseStyle() = static_cast<ElfTraningStyle>(c.style);
     mgr->SortCharacterList(c.page);
     EXPECT_EQ(Listed(), c.listed);
   }

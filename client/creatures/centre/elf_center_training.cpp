@@ -190,7 +190,7 @@ void ElfCenterMgr::OnClickTrainingNoBtn() {
 }
 
 void ElfCenterMgr::SetElfTrainingUI() {
-  Data().elfTraningStyle() = ElfTraningStyle::ELF_GO_DJ;
+  elfTraningStyle() = ElfTraningStyle::ELF_GO_DJ;
   SetElfTrainingLeftUI();
   SetElfTrainingRightUI();
   if (engine::GameObject* page = Obj(23); page && page->activeSelf() && m_ElfCenterRun) {

@@ -7,6 +7,7 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
+#include "client/creatures/centre/qv_elf_center_home_find_run.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_cell_id.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -250,7 +251,7 @@ void ElfHomeIndex::ClearElfHomeLeftUUI() {
 void ElfHomeIndex::OnClickWhereBtn(engine::GameObject* button) {
   const auto id = static_cast<int32_t>(qvui::CellId(button));
   if (id == 0) return;
-  QVUIDataMgr::Instance()->elfHomeFindid() = id;
+  QVElfCenterHomeFindRun::elfHomeFindid() = id;
   // The finder fills itself as it is shown, so a shown one is shown anew.
   Show(w_.finder.Get(), false);
   Show(w_.finder.Get(), true);

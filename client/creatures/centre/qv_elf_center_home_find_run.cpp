@@ -34,6 +34,11 @@ uikit::UISprite* SpriteOf(engine::GameObject* go, std::string_view child) {
 
 }  // namespace
 
+int& QVElfCenterHomeFindRun::elfHomeFindid() {
+  static int speciesId = 0;
+  return speciesId;
+}
+
 QVElfCenterHomeFindRun* QVElfCenterHomeFindRun::On(engine::GameObject* finder) {
   if (!finder) return nullptr;
   auto* run = finder->GetComponent<QVElfCenterHomeFindRun>();
@@ -62,7 +67,7 @@ void QVElfCenterHomeFindRun::InitUIData() {
   }
   engine::GameObject* self = gameObject();
   if (engine::GameObject* tip = self->Find("Body/Tip")) tip->SetActive(false);
-  const int32_t speciesId = QVUIDataMgr::Instance()->elfHomeFindid();
+  const int32_t speciesId = elfHomeFindid();
   const auto& store = *QVCharacterDataMgr::SharedInstance();
   const auto* species = store.GetLocalCharacter(speciesId);
 

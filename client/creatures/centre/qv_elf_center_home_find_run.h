@@ -18,6 +18,8 @@ class QVElfCenterHomeFindRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVElfCenterHomeFindRun)
   static constexpr const char* kRowAsset = "Windows/ElfCenterHomeIcon";
+  // The species the finder looks for, chosen on the home index.
+  static int& elfHomeFindid();
 
   // The panel on `finder`, added when missing.
   static QVElfCenterHomeFindRun* On(engine::GameObject* finder);

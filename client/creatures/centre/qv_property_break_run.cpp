@@ -1,5 +1,7 @@
 #include "client/creatures/centre/qv_property_break_run.h"
 
+#include <utility>
+
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/elf_center_parts.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -62,7 +64,22 @@ void QVPropertyBreakRun::SetLabel(int i, const std::string& text) {
 }
 std::string QVPropertyBreakRun::LabelText(int i) const { return m_Label[i] ? m_Label[i]->text() : std::string(); }
 
+namespace {
+
+std::optional<int32_t>& FirstStone() {
+  static std::optional<int32_t> stone;
+  return stone;
+}
+
+}  // namespace
+
+void QVPropertyBreakRun::OpenOn(int32_t stoneId) {
+  FirstStone() = stoneId;
+  QVUISystem::Instance()->ShowUI(kUIName);
+}
+
 void QVPropertyBreakRun::SetLocalUIData() {
+  const std::optional<int32_t> first = std::exchange(FirstStone(), std::nullopt);
   DestroyHeld(m_DicObjIcon);
   DestroyHeld(m_DicObjIcon1);
   QVUISystem::ObjectMap holder;
@@ -93,7 +110,7 @@ void QVPropertyBreakRun::SetLocalUIData() {
       qvui::SetText(cell, "Name2", stones[k]->m_name);
     }
     m_DicObjIcon1[id] = cell;
-    if (data.propertyFen() ? id == data.getWindItem().itemId : k == 0) SetLeftUI(id);
+    if (first ? id == *first : k == 0) SetLeftUI(id);
     qvui::SetCellId(cell, id);
     qvui::OnClick(cell, [this, h = Widget(cell)] {
       if (h) OnClickRightBtn(h.Get());
@@ -105,7 +122,6 @@ void QVPropertyBreakRun::SetLocalUIData() {
     SetClearLeftUI();
   }
   qvui::Show(m_Obj[4].Get(), "", stones.empty());
-  data.propertyFen() = false;
 }
 
 void QVPropertyBreakRun::SetLeftUI(int32_t stoneId) {

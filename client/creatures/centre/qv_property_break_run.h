@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "client/creatures/centre/qv_property_common.h"
 #include "client/ui/qv_reply_table.h"
@@ -17,6 +18,10 @@ class QVPropertyBreakRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVPropertyBreakRun)
   static constexpr const char* kUIName = "QVPropertyBreak";
+
+  // The window with `stoneId` chosen first (a stone just got); opened
+  // otherwise, it chooses the first stone of its grid.
+  static void OpenOn(int32_t stoneId);
 
   void SetLocalUIData();
   void SetLeftUI(int32_t stoneId);

@@ -37,6 +37,16 @@ std::string Loc(std::string_view key) { return uikit::Localization::Get(key); }
 constexpr int32_t kCharacterWindow = 53;
 }  // namespace
 
+protocol::Card& QVPropertyRun::teXingCard() {
+  static protocol::Card card;
+  return card;
+}
+
+void QVPropertyRun::Open(const protocol::Card& card) {
+  teXingCard() = card;
+  QVUISystem::Instance()->ShowUI(kUIName);
+}
+
 void QVPropertyRun::Awake() {
   engine::GameObject* w = gameObject();
   const char* objs[] = {"Body/CloseBtn", "Body/BtnRow/HeBtn", "Body/BtnRow/FenBtn", "Body/BtnRow/YanBtn"};
@@ -51,7 +61,7 @@ void QVPropertyRun::Awake() {
   if (!m_GridTrans || !m_secondCharacteristicGrid || !m_titleLb || !m_secondCharacteristicBtn || !m_backBtn)
     engine::Debug::LogError("QVPropertyRun: the window asset lacks a part of its widget table");
   // A go-to from a function NPC stores no creature: the window opens on the team's leader.
-  protocol::Card& stored = QVUIDataMgr::Instance()->teXingCard();
+  protocol::Card& stored = teXingCard();
   if (stored.id == 0)
     if (const auto team = QVTeamsData::SharedInstance()->GetPveTeamCardList(); !team.empty() && team.front())
       stored = *team.front();
@@ -63,7 +73,7 @@ void QVPropertyRun::Awake() {
 void QVPropertyRun::Start() {
   if (!m_cardInfo) {
     // Nothing stored, or the creature is gone: there is nothing to show.
-    engine::Debug::LogError("QVPropertyRun: no owned creature " + std::to_string(QVUIDataMgr::Instance()->teXingCard().id) +
+    engine::Debug::LogError("QVPropertyRun: no owned creature " + std::to_string(teXingCard().id) +
                             " to show; the characteristic window closes");
     QVUISystem::Instance()->DelUI(kUIName);
     return;

@@ -1,6 +1,6 @@
 #pragma once
 // The characteristic window ("QVProperty", window 159) of the creature kept
-// in QVUIDataMgr.teXingCard(): the characteristics its species may take in
+// in teXingCard(): the characteristics its species may take in
 // the first and second slot, activation for one stone (9501), the second
 // slot's unlock (95011), and the ways to the combine and break windows and
 // the study page. Reads the creature from the mirror on every redraw.
@@ -22,6 +22,11 @@ class QVPropertyRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVPropertyRun)
   static constexpr const char* kUIName = "QVProperty";
+
+  // The window on a creature, which it keeps for its next opening (a go-to
+  // that names none opens on the kept one, or on the team's leader).
+  static void Open(const protocol::Card& card);
+  static protocol::Card& teXingCard();
 
   void SetLocalUIData();
   void SetItem(engine::GameObject* entry, const LocalDataProto::QVVxAbilityData& data, bool second);

@@ -383,8 +383,8 @@ void QVPropertyStudyRun::OnClickOpenBtn(engine::GameObject* button) {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9506), req, true);
 }
 
-void QVPropertyStudyRun::OpenGetWindow() {
-  if (!qvGetItemWindRun::Open(gameObject()))
+void QVPropertyStudyRun::OpenGetWindow(const protocol::ItemMsg& item) {
+  if (!qvGetItemWindRun::Open(gameObject(), item))
     engine::Debug::LogError("QVPropertyStudyRun: missing window asset Windows/QVPropertyStudySan2 (the stone-got window)");
 }
 
@@ -445,11 +445,10 @@ void QVPropertyStudyRun::StoneGot(const protocol::GetFeatureStoneSC& msg) {
     qvui::Show(cell, "StartBtn", true);
     qvui::Show(cell, "Pos/NullItem", true);
   }
-  QVUIDataMgr& data = *QVUIDataMgr::Instance();
-  data.getWindItem() = protocol::ItemMsg();
-  data.getWindItem().itemId = msg.stoneId;
-  data.getWindItem().itemCount = 1;
-  OpenGetWindow();
+  protocol::ItemMsg got;
+  got.itemId = msg.stoneId;
+  got.itemCount = 1;
+  OpenGetWindow(got);
 }
 
 engine::Routine QVPropertyStudyRun::Timer() {

@@ -46,8 +46,8 @@ class QVPropertyStudyRun : public engine::Component {
   static std::string TimeText(int64_t seconds);
   // Whole minutes of a remaining time, a begun minute in full.
   static int64_t ChargedMinutes(int64_t seconds);
-  // Places the stone-got window for QVUIDataMgr.getWindItem() under the page.
-  void OpenGetWindow();
+  // Places the stone-got window for `item` under the page.
+  void OpenGetWindow(const protocol::ItemMsg& item);
 
   using Widget = engine::Handle<engine::GameObject>;
   std::array<Widget, 3> m_Obj;

@@ -10,6 +10,7 @@
 #include "client/creatures/centre/qv_property_he_run.h"
 #include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/centre/qv_property_study_run.h"
+#include "client/creatures/growth/qv_get_item_wind_run.h"
 #include "client/player/qv_consume_query_window.h"
 #include "platform/uikit/ui_controls.h"
 
@@ -98,7 +99,7 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
   card.characteristicId = 802;
   LogIn({card}, [&](testkit::DevAccount& a) { Backpack(a, {{kEmber, 2}}); });
   dev.SetDataFramesAfter(true);
-  QVUIDataMgr::Instance()->teXingCard() = card;
+  QVPropertyRun::teXingCard() = card;
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
   // The first slot's entries; the second pool lists Kindleheart too.
@@ -128,7 +129,7 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
 
 TEST_F(PropertyTest, TheSecondSlotIsPaidOnceThenItsPanelOpensOnTheNextTap) {
   LogIn({Card(7, 10)}, [&](testkit::DevAccount& a) { Backpack(a, {{kPiece, 10}}); });
-  QVUIDataMgr::Instance()->teXingCard() = Card(7, 10);
+  QVPropertyRun::teXingCard() = Card(7, 10);
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->m_secondCharacteristicBtn.Get(), "Label"), "SECOND_CHARACTERISTIC_UNLOCK");
@@ -160,7 +161,7 @@ TEST_F(PropertyTest, TheSecondSlotIsPaidOnceThenItsPanelOpensOnTheNextTap) {
 
 TEST_F(PropertyTest, TheStudyButtonOpensTheCentreOnItsStudyPage) {
   LogIn({Card(7, 10)});
-  QVUIDataMgr::Instance()->teXingCard() = Card(7, 10);
+  QVPropertyRun::teXingCard() = Card(7, 10);
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
   Tap(w->m_Obj[3].Get());
@@ -173,7 +174,7 @@ TEST_F(PropertyTest, TheStudyButtonOpensTheCentreOnItsStudyPage) {
 
 TEST_F(PropertyTest, WithoutAnOwnedCreatureTheWindowDoesNotOpen) {
   LogIn({Card(7, 10)});
-  QVUIDataMgr::Instance()->teXingCard() = Card(99, 10);
+  QVPropertyRun::teXingCard() = Card(99, 10);
   Open<QVPropertyRun>("QVProperty");
   engine::Engine::RunFrame();
   EXPECT_EQ(Window("QVProperty"), nullptr);
@@ -299,7 +300,7 @@ TEST_F(StudyTest, FinishingEarlyChargesEveryBegunMinuteAndCollectsTheStoneWithou
   // A stand-in for the stone-got window the collect places.
   const auto folder = std::filesystem::path(testing::TempDir()) / "study-data";
   std::filesystem::create_directories(folder / "Resources/Windows");
-  std::ofstream(folder / "Resources/Windows/QVPropertyStudySan2.json") << R"({"name": "QVPropertyStudySan2"})";
+  std::ofstream(folder / "Resources/Windows/QVPropertyStudySan2.json") << R"({"name": "QVPropertyStudySan2", "components": [{"kind": "qvGetItemWindRun"}]})";
   engine::Application::set_persistentDataPath(folder.string());
   QVPropertyStudyRun* s = OpenStudy({59, 61, 3600, 7384});
   ASSERT_NE(s, nullptr);
@@ -324,11 +325,13 @@ TEST_F(StudyTest, FinishingEarlyChargesEveryBegunMinuteAndCollectsTheStoneWithou
   Confirm();
   ASSERT_TRUE(Replied(9504));
   ASSERT_TRUE(Replied(9506));
-  EXPECT_EQ(QVUIDataMgr::Instance()->getWindItem().itemId, kGale);
-  EXPECT_EQ(QVUIDataMgr::Instance()->getWindItem().itemCount, 1);
-  EXPECT_NE(s->gameObject()->FindChild("QVPropertyStudySan2(Clone)") ? s->gameObject()->FindChild("QVPropertyStudySan2(Clone)")
-                                                                    : s->gameObject()->FindChild("QVPropertyStudySan2"),
-            nullptr);
+  engine::GameObject* got = s->gameObject()->FindChild("QVPropertyStudySan2(Clone)");
+  if (!got) got = s->gameObject()->FindChild("QVPropertyStudySan2");
+  ASSERT_NE(got, nullptr);
+  auto* popup = got->GetComponent<qvGetItemWindRun>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_getWindItem.itemId, kGale);
+  EXPECT_EQ(popup->m_getWindItem.itemCount, 1);
   EXPECT_TRUE(Shown(Column(s, 3), "StartBtn"));
   EXPECT_EQ(dev.Account(kAccount)->game.crystal, 500 - 60 * 2);
 }

@@ -116,14 +116,14 @@ TEST_F(DropWindowTest, TheObtainedStonePopupNamesItsCharacteristicAndBreaksItDow
   QVConfigTables::Instance().property = traits;
   QVUISystem::Instance()->ResetForTests();
   QVUISystem::Instance()->Init(QVUIWindowMgr::SharedInstance()->gameObject()->Find("Camera/ChildRoot"));
-  QVUIDataMgr::Instance()->getWindItem().itemId = kStone;
-  QVUIDataMgr::Instance()->getWindItem().itemCount = 1;
-  QVUIDataMgr::Instance()->propertyFen() = false;
+  protocol::ItemMsg stone;
+  stone.itemId = kStone;
+  stone.itemCount = 1;
 
   engine::GameObject* page = engine::GameObject::Create("StudyPage");
   for (bool breakDown : {false, true}) {
     SCOPED_TRACE(breakDown);
-    engine::GameObject* go = qvGetItemWindRun::Open(page);
+    engine::GameObject* go = qvGetItemWindRun::Open(page, stone);
     ASSERT_NE(go, nullptr);
     engine::Engine::RunFrame();
     auto* popup = go->GetComponent<qvGetItemWindRun>();
@@ -134,10 +134,8 @@ TEST_F(DropWindowTest, TheObtainedStonePopupNamesItsCharacteristicAndBreaksItDow
     Tap(popup->m_Obj[breakDown ? 1 : 0].Get());
     engine::Engine::RunFrame();
     EXPECT_EQ(engine::FindObjectOfType<qvGetItemWindRun>(), nullptr);
-    // The break-down screen takes the flag (and clears it once it chose the stone).
     const bool opened = QVUISystem::Instance()->IsOpening("QVPropertyBreak") || QVUISystem::Instance()->IsOpened("QVPropertyBreak");
     EXPECT_EQ(opened, breakDown);
-    EXPECT_EQ(QVUIDataMgr::Instance()->propertyFen() || opened, breakDown);
   }
   engine::DestroyImmediate(page);
   QVConfigTables::Instance().property.reset();

@@ -11,6 +11,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_item_screens.h"
 #include "client/creatures/bonds/z_skill_win.h"
+#include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
@@ -164,8 +165,7 @@ void QVCharacterShowPanel::Awake() {
       QVUIWindowMgr::CloseWindow(53);
       return;
     }
-    QVUIDataMgr::Instance()->teXingCard() = *m_characterSlotData->m_pbCharacter;
-    ui->ShowUI("QVProperty");
+    QVPropertyRun::Open(*m_characterSlotData->m_pbCharacter);
   });
   qvui::OnClick(m_tianZiBtn.Get(), [this] {
     if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;

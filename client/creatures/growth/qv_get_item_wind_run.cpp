@@ -3,9 +3,9 @@
 #include <string>
 
 #include "client/config/qv_config_load.h"
+#include "client/creatures/centre/qv_property_break_run.h"
 #include "client/creatures/centre/qv_property_common.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -17,9 +17,13 @@ constexpr const char* kOwner = "qvGetItemWindRun";
 
 }  // namespace
 
-engine::GameObject* qvGetItemWindRun::Open(engine::GameObject* parent) {
+engine::GameObject* qvGetItemWindRun::Open(engine::GameObject* parent, const protocol::ItemMsg& item) {
   QVCharacterGrowthKinds::Register();
-  return QVUISystem::GetResourcesObj(kAsset, parent);
+  engine::GameObject* go = QVUISystem::GetResourcesObj(kAsset, parent);
+  auto* popup = go ? go->GetComponent<qvGetItemWindRun>() : nullptr;
+  if (popup) popup->m_getWindItem = item;
+  else if (go) engine::Debug::LogWarning(std::string(kOwner) + ": the asset \"" + kAsset + "\" has no popup part; it shows nothing");
+  return go;
 }
 
 void qvGetItemWindRun::Awake() {
@@ -36,7 +40,7 @@ void qvGetItemWindRun::Start() {
 }
 
 void qvGetItemWindRun::Fill() {
-  const protocol::ItemMsg& item = QVUIDataMgr::Instance()->getWindItem();
+  const protocol::ItemMsg& item = m_getWindItem;
   if (!m_Obj[2]) return;
   m_icon = qv_property::ItemIcon(item.itemId, m_Obj[2].Get(), 0.9f);
   engine::GameObject* set = m_icon ? m_icon->Find("UIItemIconSet(Clone)") : nullptr;
@@ -63,6 +67,5 @@ void qvGetItemWindRun::BreakDown() {
   if (m_closing) return;
   m_closing = true;
   engine::Destroy(gameObject());
-  QVUIDataMgr::Instance()->propertyFen() = true;
-  QVUISystem::Instance()->ShowUI("QVPropertyBreak");
+  QVPropertyBreakRun::OpenOn(m_getWindItem.itemId);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The obtained-stone popup of the characteristic study: the stone kept in
-// QVUIDataMgr.getWindItem() with its count and the characteristic it
+// The obtained-stone popup of the characteristic study: the stone it is
+// opened with, its count and the characteristic it
 // teaches; keep closes it, break down closes it and opens the break-down
 // screen with this stone chosen first. Main thread only.
 
 #include <vector>
 
+#include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
@@ -19,9 +20,10 @@ class qvGetItemWindRun : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> m_Obj;
   engine::Handle<uikit::UILabel> m_label;
   engine::Handle<engine::GameObject> m_icon;
+  protocol::ItemMsg m_getWindItem;  // the stone shown
 
-  // The popup under `parent`; nullptr when its asset is missing.
-  static engine::GameObject* Open(engine::GameObject* parent);
+  // The popup of `item` under `parent`; nullptr when its asset is missing.
+  static engine::GameObject* Open(engine::GameObject* parent, const protocol::ItemMsg& item);
 
  protected:
   void Awake() override;

@@ -14,7 +14,6 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_config_tables.h"
-#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -61,8 +60,6 @@ std::string Amount(float v) {
 
 int32_t PveCombatPower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
 
-QVUIDataMgr& Ui() { return *QVUIDataMgr::Instance(); }
-
 // A cost list: a horizontal scroll view with one display icon per item.
 void FillCost(QVUISystem::ObjectMap& views, engine::GameObject* parent, engine::Vector3 at,
               const std::vector<std::pair<int32_t, int32_t>>& items) {
@@ -108,6 +105,16 @@ engine::GameObject* MakeList(QVUISystem::ObjectMap& views, engine::GameObject* p
 }
 
 }  // namespace
+
+bool& QVTianziPanel::isCanTianZiLock() {
+  static bool canLock = false;
+  return canLock;
+}
+
+bool& QVTianziPanel::isCanTianZiChange() {
+  static bool canChange = false;
+  return canChange;
+}
 
 std::string QvTianziRowParts::GetValueShow(int32_t addType, float value, int32_t valueType, float value2, const std::string& lvShow) {
   const float v = value2 != 0.0f ? value2 : value;
@@ -202,7 +209,7 @@ void QvTianziSlimSan::Show(const protocol::PetTalent* slot) {
                                                         GetValueShow(slot->addType, slot->value, slot->valueType,
                                                                           slot->value2, slot->lvShow.value_or(""))));
     const float refined = slot->refineValue2 != 0.0f ? slot->refineValue2 : slot->refineValue;
-    if (!Ui().isCanTianZiChange() && refined != 0.0f)
+    if (!QVTianziPanel::isCanTianZiChange() && refined != 0.0f)
       SetText(m_lockRightShow,
               uikit::Localization::Format("ACTIVITY_TITLE_1253",
                                           GetValueShow(slot->refineAddType, slot->refineValue,
@@ -217,7 +224,7 @@ void QvTianziSlimSan::Show(const protocol::PetTalent* slot) {
 }
 
 void QvTianziSlimSan::OnLock() {
-  if (!Ui().isCanTianZiLock()) {
+  if (!QVTianziPanel::isCanTianZiLock()) {
     Popup("ACTIVITY_TITLE_1258");
     return;
   }
@@ -434,7 +441,7 @@ void QVTianziPanel::ShowSmileAllTianZiData() {
   m_nowUnLockTianZiNum = 0;
   m_lockPos.clear();
   SetSmlieLitemData();
-  Ui().isCanTianZiLock() = 0 < m_nowAllLockTianZiNum - 1;
+  isCanTianZiLock() = 0 < m_nowAllLockTianZiNum - 1;
 }
 
 void QVTianziPanel::SetSmlieLitemData() {
@@ -462,7 +469,7 @@ void QVTianziPanel::UpdateLockTianZi(int32_t action, int32_t pos) {
     --m_nowUnLockTianZiNum;
     std::erase(m_lockPos, pos);
   }
-  Ui().isCanTianZiLock() = m_nowUnLockTianZiNum < m_nowAllLockTianZiNum - 1;
+  isCanTianZiLock() = m_nowUnLockTianZiNum < m_nowAllLockTianZiNum - 1;
   SetSmlieLitemData();
 }
 
@@ -482,7 +489,7 @@ void QVTianziPanel::OnReplace() {
     Popup("ACTIVITY_TITLE_1255");
     return;
   }
-  if (Ui().isCanTianZiChange()) {
+  if (isCanTianZiChange()) {
     Popup("ACTIVITY_TITLE_1256");
     return;
   }
@@ -509,7 +516,7 @@ void QVTianziPanel::RefillRefineRows() {
 }
 
 void QVTianziPanel::OnNETWORKResp(const protocol::PetTalentInfoSC& msg) {
-  Ui().isCanTianZiChange() = msg.replaced;
+  isCanTianZiChange() = msg.replaced;
   m_tianziData = msg.petTalent;
   m_nowAllLockTianZiNum = static_cast<int32_t>(
       std::count_if(m_tianziData.begin(), m_tianziData.end(), [](const protocol::PetTalent& t) { return t.locked; }));

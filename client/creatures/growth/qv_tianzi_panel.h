@@ -66,6 +66,10 @@ class QVTianziPanel : public engine::Component {
   static constexpr const char* kAsset = "Characters/TianziPanel";
   static constexpr int32_t kLastPosition = 19;
   enum Style : int32_t { E_NONE = 0, E_FETCH = 1, E_OPEN = 2, E_REFINE = 3, E_REPLACE = 4 };
+  // Whether another aptitude may still be locked, and whether a refined
+  // result waits to replace the current one.
+  static bool& isCanTianZiLock();
+  static bool& isCanTianZiChange();
 
   protocol::Card m_showPet;
   bool m_hasPet = false;

@@ -187,7 +187,7 @@ TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPosition
   const auto refined = Sent<protocol::PetTalentRefineCS>(266022);
   ASSERT_EQ(refined.size(), 1u);
   EXPECT_EQ(refined[0].posions, (std::vector<int32_t>{1, 3}));
-  EXPECT_FALSE(QVUIDataMgr::Instance()->isCanTianZiChange());
+  EXPECT_FALSE(QVTianziPanel::isCanTianZiChange());
   EXPECT_NE(row(2)->m_lockRightShow->text(), "") << "the refined value shows beside the current one";
   EXPECT_EQ(row(1)->m_lockRightShow->text(), "") << "locked positions keep their values";
   EXPECT_TRUE(row(3)->m_lockBtn->activeSelf()) << "the locks stay after a refine";

@@ -5,6 +5,7 @@
 #include "client/core/qv_guild_view.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_window_services.h"
+#include "client/creatures/bonds/qv_fetters_run.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
@@ -139,5 +140,5 @@ void QVDownFormationWindow::Complete(const char* key) {
   if (m_cardInfo) events::Messenger::Broadcast<protocol::Card>(QVMacro::DOWN_FORMATION_TEAM, *m_cardInfo);
   engine::Destroy(gameObject());
   QVWindowServices::Get().ShowPopup(uikit::Localization::Get(key));
-  if (QVUISystem::Instance() && QVUISystem::Instance()->IsOpened("QVFetters")) QVUIDataMgr::Instance()->downPet() = true;
+  if (QVUISystem::Instance() && QVUISystem::Instance()->IsOpened("QVFetters")) QVFettersRun::downPet() = true;
 }

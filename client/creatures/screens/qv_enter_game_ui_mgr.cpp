@@ -37,6 +37,11 @@ QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }
 QVUIDataMgr& Data() { return *QVUIDataMgr::Instance(); }
 QVUISystem& UI() { return *QVUISystem::Instance(); }
 
+QVEnterGameUIMgr::GoGame& Request() {
+  static QVEnterGameUIMgr::GoGame request;
+  return request;
+}
+
 std::vector<std::string> SplitKeepingEmpty(const std::string& text) {
   std::vector<std::string> out;
   std::string part;
@@ -207,6 +212,25 @@ QVEnterGameUIMgr* QVEnterGameUIMgr::Current() {
   return dynamic_cast<QVEnterGameUIMgr*>(QVUISystem::Instance()->GetUIMgr(kUIName));
 }
 
+void QVEnterGameUIMgr::OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName) {
+  GoGame& r = Request();
+  r.goGameStyle = static_cast<GoGameStyle>(style1);
+  r.goGameOpenStyle = static_cast<GoGameOpenStyle>(style2);
+  r.goGametype = static_cast<Formationtype>(type);
+  if (titleName) r.goGameTitleName = *titleName;
+  else if (style1 == GOGAME_DEFEND) r.goGameTitleName = uikit::Localization::Get("ACTIVITY_TITLE_152");
+  else if (style1 == GOGAME_ATTACK) r.goGameTitleName = uikit::Localization::Get("ACTIVITY_TITLE_151");
+  UI().ShowUI(kUIName);
+}
+
+void QVEnterGameUIMgr::OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation) {
+  Request().goGameCard = cards;
+  Request().pvp3Formation = formation;
+  OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP3, std::nullopt);
+}
+
+const QVEnterGameUIMgr::GoGame& QVEnterGameUIMgr::LastGoGame() { return Request(); }
+
 void QVEnterGameUIMgr::Init() {
   m_view = std::make_unique<QVEnterGameUI>();
   m_replies.When([] { return UI().m_bResp; })
@@ -232,7 +256,7 @@ void QVEnterGameUIMgr::Close() {
 }
 
 bool QVEnterGameUIMgr::IsChampionRoad() const { return m_typeNum == FORMATION_PVP3; }
-bool QVEnterGameUIMgr::IsDefend() const { return Data().goGameStyle() == GOGAME_DEFEND; }
+bool QVEnterGameUIMgr::IsDefend() const { return Request().goGameStyle == GOGAME_DEFEND; }
 
 engine::GameObject* QVEnterGameUIMgr::Position(int32_t n) const {
   if (!m_view || n < 1 || n > 6) return nullptr;
@@ -245,7 +269,7 @@ std::string QVEnterGameUIMgr::StartingTeam() {
     case FORMATION_PVE: return d.GetFormationPVE().m_FormationInfo;
     case FORMATION_PVP: return d.GetFormationPVP().m_FormationInfo;
     case FORMATION_PVP2: return d.GetFormationPVP2().m_FormationInfo;
-    case FORMATION_PVP3: return d.pvp3Formation();
+    case FORMATION_PVP3: return Request().pvp3Formation;
     case FORMATION_PVP_FIGHELEAGUE: return d.GetFormationFightLeague().m_FormationInfo;
     case FORMATION_PVP_ANIMAT: return d.GetFormationAnimat().m_FormationInfo;
     case FORMATION_PVP_ROYAL: return d.F_GetRotayFormation().m_FormationInfo;
@@ -275,7 +299,7 @@ void QVEnterGameUIMgr::SetUIData() {
   bind(v.m_closeBtn, [this](engine::GameObject* b) { OnClickCloseButton(b); });
   for (const auto& btn : m_VXArray) bind(btn, [this](engine::GameObject* b) { OnClickGetFruitBtn(b); });
   bind(v.m_challenge, [this](engine::GameObject* b) { OnClickGoGame(b); });
-  if (v.m_titleLabel) v.m_titleLabel->set_text(Data().goGameTitleName());
+  if (v.m_titleLabel) v.m_titleLabel->set_text(Request().goGameTitleName);
 
   if (IsDefend()) {
     if (v.m_body) v.m_body->transform().localPosition = {0, -120, 0};
@@ -288,7 +312,7 @@ void QVEnterGameUIMgr::SetUIData() {
   m_GetItemIds = 0;
   m_GoTeam = kEmptyTeam;
   m_OpenTotal = 6;
-  m_typeNum = static_cast<int32_t>(Data().goGametype());
+  m_typeNum = static_cast<int32_t>(Request().goGametype);
 
   m_GoTeam = StartingTeam();
   if (m_typeNum == FORMATION_PVP3) {
@@ -314,7 +338,7 @@ void QVEnterGameUIMgr::SetUIData() {
     m_OpenTotal = 3;
   }
 
-  if (Data().goGameOpenStyle() == GOGAMEOPEN_YES) {
+  if (Request().goGameOpenStyle == GOGAMEOPEN_YES) {
     SetPetListYes();
   } else {
     m_GoTeam = kEmptyTeam;
@@ -347,7 +371,7 @@ std::vector<protocol::Card> QVEnterGameUIMgr::GetSendCardList(const std::string&
 }
 
 const std::vector<protocol::Card>& QVEnterGameUIMgr::Source(std::vector<protocol::Card>& all) const {
-  if (IsChampionRoad()) return Data().goGameCard();
+  if (IsChampionRoad()) return Request().goGameCard;
   all.clear();
   for (const auto& c : Mgr().GetPbCharacterList())
     if (c) all.push_back(*c);

@@ -25,6 +25,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
 
+enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };
+enum GoGameOpenStyle : int { GOGAMEOPEN_NO = 0, GOGAMEOPEN_YES = 1 };
+
 // The power badge ("Fight") on each listed creature while the team is for a
 // dispatch; the label on the badge's own object unless set.
 class QVSendUpPet : public engine::Component {
@@ -75,6 +78,24 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
   QVEnterGameUIMgr();
   ~QVEnterGameUIMgr() override;
   static QVEnterGameUIMgr* Current();
+
+  // What the opener hands the screen: attack or defence look, whether the
+  // creature list shows, the mode, the title; for the champion road the
+  // road's own creatures and its stored team.
+  struct GoGame {
+    GoGameStyle goGameStyle = GOGAME_ATTACK;
+    GoGameOpenStyle goGameOpenStyle = GOGAMEOPEN_NO;
+    Formationtype goGametype = FORMATION_PVP2;
+    std::string goGameTitleName;
+    std::vector<protocol::Card> goGameCard;
+    std::string pvp3Formation;
+  };
+  // Opens the screen for a mode. A style other than attack or defence keeps
+  // the last title; the champion road's creatures stay until the next road.
+  static void OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName);
+  static void OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation);
+  // The last hand-over, as the screen opened with it.
+  static const GoGame& LastGoGame();
 
   // The held-item chooser (the item screens'): creature, item position; unset, logged.
 

@@ -1,4 +1,4 @@
-// The shared formation screen opened by mode through the UI data store, as
+// The shared formation screen opened by mode through its own opener, as
 // the modes open it, and driven through the touch driver: list entries and
 // team icons tapped, the held-item button and the close and challenge
 // buttons pressed; saves reach the dev server on loopback.
@@ -34,7 +34,9 @@ class FormationScreen : public TeamScreensTest {
                                       {"ELEMENT_TYPE_EX_10", "water"},
                                       {"ACTIVITY_TITLE_307", "Pick a creature first."},
                                       {"ACTIVITY_TITLE_320", "That team is full."},
-                                      {"ACTIVITY_TITLE_171", "No creature in that place."}});
+                                      {"ACTIVITY_TITLE_171", "No creature in that place."},
+                                      {"ACTIVITY_TITLE_151", "Attack team"},
+                                      {"ACTIVITY_TITLE_152", "Defence team"}});
     uikit::Localization::set_language("test");
     auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
     items->m_itemList.emplace_back().m_id = kBerry;
@@ -70,7 +72,7 @@ class FormationScreen : public TeamScreensTest {
     });
   }
   QVEnterGameUIMgr& Open(int style, Formationtype mode) {
-    QVUIDataMgr::Instance()->OpenGoGameUI(style, GOGAMEOPEN_YES, mode, std::nullopt);
+    QVEnterGameUIMgr::OpenGoGameUI(style, GOGAMEOPEN_YES, mode, std::nullopt);
     engine::Engine::RunFrame();
     return *QVEnterGameUIMgr::Current();
   }
@@ -115,6 +117,23 @@ TEST_F(FormationScreen, TheStoredTeamMovesUpAndItsMembersStandInTheFirstPosition
   EXPECT_EQ(Entry(9)->transform().localPosition.x, -60);
 }
 
+TEST_F(FormationScreen, TheTitleNamesTheTeamTheModeAsksFor) {
+  Own({{7, 1, 12, 2}});
+  // Opened, its title read, closed again.
+  auto titleOf = [](int style, std::optional<std::string> title) {
+    QVEnterGameUIMgr::OpenGoGameUI(style, GOGAMEOPEN_YES, FORMATION_PVE, title);
+    engine::Engine::RunFrame();
+    const std::string shown = At("Body/Title/Label")->GetComponent<uikit::UILabel>()->text();
+    Tap(At("Body/CloseButton"));
+    engine::Engine::RunFrame();
+    return shown;
+  };
+  EXPECT_EQ(titleOf(GOGAME_ATTACK, std::nullopt), "Attack team");
+  EXPECT_EQ(titleOf(5, std::nullopt), "Attack team");  // another style keeps the title
+  EXPECT_EQ(titleOf(GOGAME_DEFEND, std::nullopt), "Defence team");
+  EXPECT_EQ(titleOf(GOGAME_ATTACK, std::string("Royal team")), "Royal team");
+}
+
 TEST_F(FormationScreen, AListWithNoCreatureToChooseSaysSoInWords) {
   Own({{7, 5, 20, 1}});  // an improvement material only
   Open(GOGAME_DEFEND, FORMATION_PVP_ANIMAT);
@@ -133,7 +152,7 @@ TEST_F(FormationScreen, TheChampionRoadLeavesOutLowLevelsBeforeMovingUp) {
     SCOPED_TRACE(c.stored);
     std::vector<protocol::Card> cards;
     for (int64_t id : {205, 101, 102}) cards.push_back(*Mgr().GetPbCard(id));
-    QVUIDataMgr::Instance()->OpenVictorylaneAttackUI(cards, c.stored);
+    QVEnterGameUIMgr::OpenVictorylaneAttackUI(cards, c.stored);
     engine::Engine::RunFrame();
     EXPECT_EQ(QVEnterGameUIMgr::Current()->m_GoTeam, c.team);
     EXPECT_EQ(Member(1), "205");
@@ -151,7 +170,7 @@ TEST_F(FormationScreen, TheChampionRoadListsTheFaintedLastAndRefusesThem) {
     c.hp = hp;
     cards.push_back(c);
   }
-  QVUIDataMgr::Instance()->OpenVictorylaneAttackUI(cards, "0,0,0,0,0,0");
+  QVEnterGameUIMgr::OpenVictorylaneAttackUI(cards, "0,0,0,0,0,0");
   engine::Engine::RunFrame();
   // The sample species have no stats: whoever has HP counts as whole, so the
   // higher level comes first; the fainted one last.

@@ -2,6 +2,7 @@
 // panel, and the two help popups, against the dev server on loopback: tabs
 // and help buttons tapped through the touch driver, delays on the virtual clock.
 
+#include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
 
 #include "client/config/qv_config_load.h"
@@ -208,7 +209,7 @@ TEST_F(AbilityTabTest, TheCharacteristicButtonOpensTheCharacteristicWindowOnTheS
   ASSERT_NE(show, nullptr);
   ASSERT_EQ(Tap(show->m_PropertyBtn.Get()), show->m_PropertyBtn.Get());
   engine::Engine::RunFrame();
-  EXPECT_EQ(QVUIDataMgr::Instance()->teXingCard().id, kPet);
+  EXPECT_EQ(QVPropertyRun::teXingCard().id, kPet);
   EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVProperty") || QVUISystem::Instance()->IsOpened("QVProperty"));
   QVUISystem::Instance()->ResetForTests();
 }

@@ -202,10 +202,6 @@ void QVArenaChartMgr::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& see) {
     engine::Debug::LogError("QVArenaChartMgr: the profile reply names no player; no profile");
     return;
   }
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->areaChartLookPet().clear();
-  for (const protocol::Card& card : see.playerInfo->defCards) data->areaChartLookPet()[card.id] = card;
-  data->showName() = see.playerInfo->name.value_or(std::string());
   QVPlayerScreens::Get().OpenPlayerInfo(*see.playerInfo);
 }
 

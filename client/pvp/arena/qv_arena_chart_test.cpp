@@ -326,7 +326,6 @@ TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePane
   for (const auto& l : looks) EXPECT_EQ(l.serverId, server);
   ASSERT_FALSE(screens.playerInfos.empty());
   EXPECT_EQ(screens.playerInfos.back().name.value_or(""), "Looked 1");
-  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "Looked 1");
 }
 
 TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLatestList) {

@@ -1,5 +1,7 @@
 #include "client/pvp/arena/qv_arena_mgr.h"
 
+#include "client/core/qv_player_screens.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/pvp/arena/qv_arena_chart.h"
 #include "client/ui/qv_widget_paths.h"
 
@@ -594,10 +596,7 @@ void QVArenaMgr::OnClickPetBtn(int k, int64_t serial) {
     for (const auto& [c, card] : it->second.m_ArenaCard)
       if (card.id == serial) found = &card;
   if (!found) return DestroyAll(m_DicAreaObjs);
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->showCard() = *found;
-  data->showName() = it->second.XmlData_2;
-  UI()->ShowUI("QVShowElf");
+  QVPlayerScreens::Get().ShowCreature(*found, it->second.XmlData_2);
   for (auto& [key, h] : m_DicAreaObjs)
     if (h) h->SetActive(false);
 }
@@ -760,7 +759,7 @@ void QVArenaMgr::OnClickCloseGoGame() {
 }
 
 void QVArenaMgr::OnClickPvpChanges() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP, std::nullopt);
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP, std::nullopt);
 }
 
 // ---- tries and the cool-down reset ----

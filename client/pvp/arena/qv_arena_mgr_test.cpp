@@ -300,13 +300,11 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   EXPECT_EQ(Text(popup, "Bg2/Name/Name"), uikit::EscapeMarkup("[ff0000]Dask"));
   EXPECT_EQ(qvui::CellId(popup->Find("Bg2/PetIcon/Pos2")), 70011);
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos2")));
-  // The creature viewer is asked for on that creature and its owner.
-  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 70011);
-  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "[ff0000]Dask");
-  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShowElf") || QVUISystem::Instance()->IsOpened("QVShowElf"));
+  // The creature viewer opens on that creature under its owner's name.
   EXPECT_FALSE(popup->activeSelf());
-  // Its close button brings the rival's popup back; a tap on the popup closes it.
   ASSERT_TRUE(FramesUntil([] { return Window("QVShowElf") && Window("QVShowElf")->Find("Body/CloseButton"); }));
+  EXPECT_EQ(Text(Window("QVShowElf"), "Body/Show/Left/PetZhuName"), uikit::EscapeMarkup("[ff0000]Dask"));
+  // Its close button brings the rival's popup back; a tap on the popup closes it.
   ASSERT_TRUE(Tap(Window("QVShowElf")->Find("Body/CloseButton")));
   ASSERT_TRUE(FramesUntil([popup] { return popup->activeSelf(); }));
   uikit::TouchDriver::Press(popup);
@@ -319,9 +317,9 @@ TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheir
   Arena()->SetResp(2, 0, 0);
   ASSERT_TRUE(Replied(1602));
   EXPECT_EQ(Arena()->m_DicCardIcon.size(), 1u);
-  QVUIDataMgr::Instance()->showCard() = {};
   ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos1")));
-  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 0) << "no creature shown";
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpening("QVShowElf") || QVUISystem::Instance()->IsOpened("QVShowElf"))
+      << "no creature shown";
   EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
 }
 

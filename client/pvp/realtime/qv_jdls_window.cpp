@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -448,7 +449,7 @@ void QVJdlsWindowRun::OnClickNoRecordButton() {
 
 void QVJdlsWindowRun::OnClickChangeTeamBtn() {
   if (m_jdlsState == JdlsState::JDLS_RECORD || m_jdlsState == JdlsState::JDLS_VS) return;
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP_FIGHELEAGUE, std::nullopt);
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP_FIGHELEAGUE, std::nullopt);
 }
 
 void QVJdlsWindowRun::OnClickRuleButton() { SetActive(m_obj[15], true); }

@@ -6,6 +6,7 @@
 
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_login_window.h"
@@ -185,7 +186,7 @@ void AnswerChannelNotice(const QVNetworkProtocol::MsgNode& node, std::function<v
 }
 
 void OpenRealPvpFormation() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP2, std::nullopt);
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP2, std::nullopt);
 }
 
 namespace {

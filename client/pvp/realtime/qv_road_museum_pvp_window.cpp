@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/flow/qv_game_entity_utils.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_login_window.h"
@@ -79,7 +80,7 @@ void QVRoadMuseumPvpWindow::UpdatePlayerSelfDataInfos() {
 
 void QVRoadMuseumPvpWindow::OpenChangeFormationWindow() {
   const int32_t element = m_LocalRoadMuseumInfo ? m_LocalRoadMuseumInfo->m_Element : 0;
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, QVPVPRoadMuseumDataMgr::GetFormationtype(element),
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, QVPVPRoadMuseumDataMgr::GetFormationtype(element),
                                         std::nullopt);
 }
 

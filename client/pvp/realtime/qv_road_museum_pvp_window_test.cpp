@@ -3,6 +3,7 @@
 // and one whole match in each match window, ranked and gym, up to the
 // battle's launch and back to idle.
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/pvp/realtime/qv_road_museum_pvp_window.h"
 
 #include "client/battle/state/qv_battle_data_mgr.h"
@@ -164,7 +165,7 @@ TEST_F(RoadMuseumPvpWindowTest, TeamChangeAndRewardsAreTheGymsAndTheBoardFollows
   engine::Destroy(rewards->gameObject());
   engine::Engine::RunFrame();
   ASSERT_TRUE(Tap(wnd->m_changeFormationBtn));
-  EXPECT_EQ(QVUIDataMgr::Instance()->goGametype(), FORMATION_PVP_GRASS) << "the grass gym's team screen";
+  EXPECT_EQ(QVEnterGameUIMgr::LastGoGame().goGametype, FORMATION_PVP_GRASS) << "the grass gym's team screen";
 
   // The team screen's answer for the gym: stored under the gym type only.
   events::Messenger::Broadcast<std::string>(QVMacro::CAST_GOGAME_MUSEUM_FORMATION, Team(kCardB));

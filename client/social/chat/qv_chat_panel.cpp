@@ -10,6 +10,7 @@
 #include "client/protocol/codec.h"
 #include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/chat/qv_private_ui_listen.h"
 #include "client/ui/qv_popup_window.h"
@@ -573,10 +574,8 @@ void QVChatPanel::OnClickItemBtn(engine::GameObject* tapped, int64_t itemId) {
 }
 
 void QVChatPanel::OnClickPetBtn(const Link& link) {
-  QVUIDataMgr& ui = *QVUIDataMgr::Instance();
-  ui.showName() = link.owner;
-  ui.showPlayerId() = link.ownerId;
   if (link.id == 0) return;
+  QVChattingDataMgr::SharedInstance()->showName = link.owner;
   protocol::ItemExhibitionInfoCS req;
   req.targetId = link.ownerId;
   req.petId = link.id;

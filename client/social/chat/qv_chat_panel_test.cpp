@@ -356,12 +356,13 @@ TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreatur
     moonfang.cardId = 1001;
     acc.game.creatures.push_back(moonfang);
   });
+  testkit::FakeScreens screens;
   Tap(show);
   QVCityLastChat::Create();  // made after the tap: it would cover the row
   ASSERT_TRUE(Replied(5008));
-  EXPECT_EQ(QVUIDataMgr::Instance()->showName(), "Orrin");
-  EXPECT_EQ(QVUIDataMgr::Instance()->showPlayerId(), PlayerId(kOther));
-  EXPECT_EQ(QVUIDataMgr::Instance()->showCard().id, 880077);
+  ASSERT_EQ(screens.shownCreatures.size(), 1u);
+  EXPECT_EQ(screens.shownCreatures[0].first.id, 880077);
+  EXPECT_EQ(screens.shownCreatures[0].second, "Orrin");
 }
 
 TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsideTheCity) {

@@ -7,6 +7,7 @@
 // is open and releases them before the store goes. Main thread only.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -38,6 +39,9 @@ class QVChattingDataMgr {
   bool IsShowChatState = true;
   bool IsPrivateChatHaveRed = false;
   bool IsGuildChatHaveRed = false;
+  // The trainer of the creature link tapped last, named on the creature the
+  // next look reply shows.
+  std::string showName;
 
  private:
   QVChattingDataMgr() = default;

@@ -2,11 +2,13 @@
 
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_screens.h"
 #include "client/core/qv_screens.h"
 #include "client/protocol/codec.h"
 #include "client/social/chat/qv_chat_line.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_chat_rows.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -95,8 +97,8 @@ void QVCityLastChat::OnEnable() {
       .OnDone(5007, [] { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_335")); })
       .On<protocol::ItemExhibitionInfoSC>(5008,
                                           [](const protocol::ItemExhibitionInfoSC& reply) {
-                                            QVUIDataMgr::Instance()->showCard() = reply.cardInfo ? *reply.cardInfo : protocol::Card();
-                                            QVUISystem::Instance()->ShowUI("QVShowElf");
+                                            QVPlayerScreens::Get().ShowCreature(reply.cardInfo ? *reply.cardInfo : protocol::Card(),
+                                                                                QVChattingDataMgr::SharedInstance()->showName);
                                           })
       .Listen(this);
 }

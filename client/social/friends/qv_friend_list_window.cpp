@@ -431,10 +431,6 @@ void QVFriendListWindow::ShowOtherPlayer(const protocol::HPSeeOtherPlayerInfoSC&
     engine::Debug::LogWarning("QVFriendListWindow: a player reply without the player; ignored");
     return;
   }
-  QVUIDataMgr* data = QVUIDataMgr::Instance();
-  data->areaChartLookPet().clear();
-  for (const protocol::Card& card : reply.playerInfo->defCards) data->areaChartLookPet()[card.id] = card;
-  data->showName() = reply.playerInfo->name.value_or("");
   QVPlayerScreens::Get().OpenPlayerInfo(*reply.playerInfo);
 }
 

@@ -12,6 +12,7 @@
 #include "client/core/qv_object_pool_mgr.h"
 #include "client/core/qv_player_screens.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -383,7 +384,7 @@ void QVPVPRoadMuseumWindow::OnFormation() {
     engine::Debug::LogWarning(fmt::format("{}: gym {} is not in the gym table; no team screen", kOwner, m_Gyminfo->gymId));
     return;
   }
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES,
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES,
                                         QVPVPRoadMuseumDataMgr::GetFormationtype(gym->m_Element), std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 // clock, the periodic ranking refresh, the join and team checks, the gym
 // list and the showcase of ranked players and NPC trainers.
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 
 #include <memory>
@@ -320,13 +321,13 @@ TEST_F(RoadMuseumWindowTest, JoinAndTeamChecksGoInOrder) {
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.pvp.gym.gymId = t.gymId; });
     Reopen(wnd);
     ASSERT_NE(wnd, nullptr);
-    QVUIDataMgr::Instance()->goGametype() = FORMATION_PVE;
+    const Formationtype before = QVEnterGameUIMgr::LastGoGame().goGametype;
     ASSERT_TRUE(Tap(wnd->formationBtn));
     if (t.type < 0) {
       EXPECT_EQ(ShownPopup(), "No gym");
-      EXPECT_EQ(QVUIDataMgr::Instance()->goGametype(), FORMATION_PVE);
+      EXPECT_EQ(QVEnterGameUIMgr::LastGoGame().goGametype, before);
     } else {
-      EXPECT_EQ(QVUIDataMgr::Instance()->goGametype(), t.type);
+      EXPECT_EQ(QVEnterGameUIMgr::LastGoGame().goGametype, t.type);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/core/qv_utils.h"
 #include "client/pvp/realtime/royal/qv_royal_lobby_rules.h"
@@ -175,6 +176,6 @@ void QVUIRoyalMatch::F_Update() {
 }
 
 void QVUIRoyalMatch::OnClickAdjustment() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_ATTACK, GOGAMEOPEN_YES, FORMATION_PVP_ROYAL_SD,
+  QVEnterGameUIMgr::OpenGoGameUI(GOGAME_ATTACK, GOGAMEOPEN_YES, FORMATION_PVP_ROYAL_SD,
                                         uikit::Localization::Get("ROYAL_TEAM_TITLE"));
 }

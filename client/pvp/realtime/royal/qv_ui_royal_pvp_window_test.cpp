@@ -3,6 +3,7 @@
 // back to idle, a four-player match up to the battle's launch, and the
 // escape-penalty tip.
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 
 #include <cmath>
@@ -214,11 +215,11 @@ TEST_F(RoyalLobbyTest, TheSeasonLineFillsBoardZeroAndTheOffSeasonNoticeShowsOnce
   // royal team, to be sent by its challenge button.
   ASSERT_TRUE(Tap(own.m_adjuBtn));
   engine::Engine::RunFrame();
-  QVUIDataMgr* store = QVUIDataMgr::Instance();
-  EXPECT_EQ(store->goGametype(), FORMATION_PVP_ROYAL_SD);
-  EXPECT_EQ(store->goGameStyle(), GOGAME_ATTACK);
-  EXPECT_EQ(store->goGameOpenStyle(), GOGAMEOPEN_YES);
-  EXPECT_EQ(store->goGameTitleName(), uikit::Localization::Get("ROYAL_TEAM_TITLE"));
+  const QVEnterGameUIMgr::GoGame& team = QVEnterGameUIMgr::LastGoGame();
+  EXPECT_EQ(team.goGametype, FORMATION_PVP_ROYAL_SD);
+  EXPECT_EQ(team.goGameStyle, GOGAME_ATTACK);
+  EXPECT_EQ(team.goGameOpenStyle, GOGAMEOPEN_YES);
+  EXPECT_EQ(team.goGameTitleName, uikit::Localization::Get("ROYAL_TEAM_TITLE"));
   EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_ENTERGAMEUI)));
 }
 
