@@ -68,12 +68,9 @@ TargetMaker TableTargets(DevCreatureTables tables, std::shared_ptr<const LocalDa
       skill.pp = pp;
       skill.using_ = true;
     }
-    if (property)
-      for (const auto& row : property->m_QVVxCharacteristicList)
-        if (row.m_zumiId == species.m_characteristic) {
-          card.characteristicId = row.m_characteristicId;
-          break;
-        }
+    DevCreatureTables withPool = tables;
+    withPool.property = property;
+    card.characteristicId = DevFirstCharacteristic(withPool, species.m_id);
     card.hp = DevFullHp(tables, card);
     return target;
   };

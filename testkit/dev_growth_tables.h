@@ -20,7 +20,12 @@ struct DevCreatureTables {
   std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
   std::shared_ptr<const LocalDataProto::QVLocalSkillList> skills;
   std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
+  std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
 };
+
+// The first characteristic of a species' pool (its `m_characteristic`
+// group in the property table); 0 when the tables name none.
+int32_t DevFirstCharacteristic(const DevCreatureTables& tables, int32_t speciesId);
 
 // The packed tables of `dataDir` (dev_rules.cpp); any may be missing.
 DevCreatureTables DevCreatureTablesOf(const std::string& dataDir);

@@ -187,8 +187,18 @@ protocol::Card DevCreatureCard(int32_t speciesId, int32_t level) {
   return card;
 }
 
+int32_t DevFirstCharacteristic(const DevCreatureTables& tables, int32_t speciesId) {
+  const auto* species = tables.species ? ConfigLookup::FindSpecies(*tables.species, speciesId) : nullptr;
+  if (!species || !tables.property) return 0;
+  for (const auto& row : tables.property->m_QVVxCharacteristicList)
+    if (row.m_zumiId == species->m_characteristic) return row.m_characteristicId;
+  return 0;
+}
+
 void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card) {
   if (!tables.species) return;
+  // Born with the first characteristic of its species' pool.
+  if (card.characteristicId == 0) card.characteristicId = DevFirstCharacteristic(tables, card.cardId);
   // Moves it gave up stay known beside those it uses.
   const bool inUse = std::any_of(card.skills.begin(), card.skills.end(), [](const protocol::Skill& s) { return s.using_; });
   if (!inUse && tables.skills)

@@ -167,6 +167,7 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (auto effort = ReadTable<LocalDataProto::QVLocalEffortValueInfo>(dataDir, "/Xml/RC2/effortValue.pb"))
     rules->effort = std::make_shared<const LocalDataProto::QVLocalEffortValueInfo>(std::move(*effort));
   rules->creatures.effort = rules->effort;
+  rules->creatures.property = rules->property;
   rules->signInDays = ReadSignInDays(dataDir);
   rules->moduleOpenings = ReadModuleOpenings(dataDir);
   // A folder read only in part is read again by the next server: its tables

@@ -743,6 +743,17 @@ TEST_F(ClientGrowthTest, HisSecondSlotLearnsTheCharacteristicItsStoneTeaches) {
   EXPECT_EQ(Visible(hail->Find("Tip")), "in use");
   EXPECT_FALSE(hail->Find("JhBtn")->activeSelf());
   EXPECT_EQ(Visible(hail->Find("show3")), "Hailcall Stone: 0");
+
+  // Both slots on the ability tab: the first from his species' pool.
+  ASSERT_TRUE(Tap(property->m_Obj[0].Get()));
+  Settle();
+  QVCharacterWindow* w = QVCharacterWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_abilityToggle.Get()));
+  Settle();
+  auto* abilities = Tab<QVUICharacterAbilityPanel>(w->m_abilityPanel);
+  ASSERT_TRUE(abilities && abilities->m_TeXingLabel);
+  EXPECT_EQ(Visible(abilities->m_TeXingLabel->gameObject()), "Last Flame Hailbringer");
 }
 
 // The window opens on the ability tab alone: no other tab's buttons and
