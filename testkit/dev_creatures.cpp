@@ -191,13 +191,23 @@ const LocalDataProto::QVLocalItemInfo* ItemRow(const DevServer& server, int32_t 
   return nullptr;
 }
 
-// The item goes on its place from the backpack, the one it replaces back
-// into it; the changes, listed in `changes`.
-void PutOn(protocol::Card& card, int32_t itemId, int32_t pos, std::vector<protocol::ItemMsg>& changes) {
+// A berry (14) or a carried item (6): held items number their two places
+// 1 and 2 as the equipment numbers its six.
+bool IsHeldKind(const DevServer& server, int32_t itemId) {
+  const auto* row = ItemRow(server, itemId);
+  return row && (row->m_type == 14 || row->m_type == 6);
+}
+
+// The item goes on its place from the backpack, the one of its kind it
+// replaces back into it; the changes, listed in `changes`.
+void PutOn(const DevServer& server, protocol::Card& card, int32_t itemId, int32_t pos,
+           std::vector<protocol::ItemMsg>& changes) {
   changes.push_back(DevItem(itemId, -1));
+  const bool held = IsHeldKind(server, itemId);
+  auto replaced = [&](const protocol::Equipment& e) { return e.pos == pos && IsHeldKind(server, e.itemId) == held; };
   for (const protocol::Equipment& worn : card.equipments)
-    if (worn.pos == pos) changes.push_back(DevItem(worn.itemId, 1));
-  std::erase_if(card.equipments, [&](const protocol::Equipment& e) { return e.pos == pos; });
+    if (replaced(worn)) changes.push_back(DevItem(worn.itemId, 1));
+  std::erase_if(card.equipments, replaced);
   protocol::Equipment& e = card.equipments.emplace_back();
   e.itemId = itemId;
   e.pos = pos;
@@ -224,7 +234,7 @@ ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRe
     puts.emplace_back(static_cast<int32_t>(i + 1), itemId);
   }
   std::vector<protocol::ItemMsg> changes;
-  for (const auto& [pos, itemId] : puts) PutOn(*card, itemId, pos, changes);
+  for (const auto& [pos, itemId] : puts) PutOn(server, *card, itemId, pos, changes);
   std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
   if (!changes.empty()) data.push_back(BackpackChange(game, changes));
   return server.Reply(acc, Frame(req.id, protocol::PutOnEquipmentsSC()), std::move(data));
@@ -244,7 +254,7 @@ ScriptReply ImproveAll(DevServer& server, DevAccount& acc, const ReceivedRequest
   std::vector<protocol::Equipment*> raised;
   for (protocol::Equipment& e : card->equipments) {
     const auto* row = ItemRow(server, e.itemId);
-    if (!row || e.pos < 1 || e.pos > 6 || e.strengthenLevel >= top) continue;
+    if (!row || e.pos < 1 || e.pos > 6 || IsHeldKind(server, e.itemId) || e.strengthenLevel >= top) continue;
     if (const auto* step = ConfigLookup::EquipmentImproveStep(*items, row->m_qulity, e.strengthenLevel + 1)) {
       gold += step->m_goldCost;
       ore += step->m_oreCost;
@@ -356,7 +366,7 @@ void DevServer::InstallCreatureHandlers() {
     if (const auto* row = ItemRow(server, put.itemId); row && card->level < row->m_requireLv)
       return Refuse(req, "Its level is too low for that equipment.");
     std::vector<protocol::ItemMsg> changes;
-    PutOn(*card, put.itemId, put.pos, changes);
+    PutOn(server, *card, put.itemId, put.pos, changes);
     return server.Reply(acc, Frame(req.id, protocol::PutOnEquipmentSC()),
                         {CreaturesFrame({*card}), BackpackChange(acc.game, changes)});
   };

@@ -26,6 +26,7 @@
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/player/qv_consume_query_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -688,6 +689,63 @@ TEST_F(ClientGrowthTest, HisCharacteristicWindowsTakeWhatTheyShow) {
   EXPECT_EQ(Held(kShard), shardsNow - 20);
   EXPECT_EQ(Held(ConfigLookup::kGoldItemId), gold - 1000);
   EXPECT_EQ(Held(kSpiritFist), stones + 1);
+}
+
+// His leader wears the Bronze Claw in the first equipment place; the first
+// held place, which shares the number, stays his to fill: it offers the
+// berry, keeps it beside the claw, and shows the same after a new login.
+TEST_F(ClientGrowthTest, HisFirstHeldPlaceShowsHisBerryBesideTheClawOfTheFirstEquipmentPlace) {
+  constexpr int32_t kPomletBerry = 14001;
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& acc) {
+    for (protocol::Card& c : acc.game.creatures)
+      if (c.id == kLeader) {
+        protocol::Equipment& claw = c.equipments.emplace_back();
+        claw.itemId = kBronzeClaw;
+        claw.pos = 1;
+      }
+  });
+  ASSERT_NE(w, nullptr);
+  auto places = [](QVCharacterShowPanel& show) {
+    std::vector<std::string> shown;
+    for (auto [add, slot] : {std::pair{show.m_leftTakeBtn.Get(), show.m_leftItemSlot.Get()},
+                             std::pair{show.m_rightTakeBtn.Get(), show.m_rightItemSlot.Get()}})
+      shown.push_back(add && add->activeSelf()                            ? "+"
+                      : slot && slot->m_itemData && slot->m_itemData->m_localItem ? slot->m_itemData->m_localItem->m_name
+                                                                          : "?");
+    return shown;
+  };
+  auto clawWorn = [](QVCharacterShowPanel& show) {
+    for (auto& h : show.m_equipmentSlotList)
+      if (h && h->m_upgradeCondEquip && h->m_upgradeCondEquip->m_id == kBronzeClaw)
+        return h->GetState() == QVCharacterEquipmentSlot::E_EQUIPED;
+    return false;
+  };
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  EXPECT_EQ(places(*show), (std::vector<std::string>{"+", "+"}));
+  EXPECT_TRUE(clawWorn(*show));
+
+  ASSERT_TRUE(Tap(show->m_leftTakeBtn.Get()));
+  Settle();
+  QVChooseEquipmentWindow* pick = QVChooseEquipmentWindow::GetInstance();
+  ASSERT_NE(pick, nullptr);
+  ASSERT_EQ(pick->m_cells.size(), 1u) << "his one kind of berry";
+  ASSERT_TRUE(Tap(pick->m_cells[0].Get()));
+  ASSERT_TRUE(Tap(pick->m_confirmBtn.Get()));
+  Settle();
+  EXPECT_EQ(places(*show), (std::vector<std::string>{"Pomlet Berry", "+"}));
+  EXPECT_TRUE(clawWorn(*show));
+  EXPECT_EQ(Held(kPomletBerry), 2);
+  EXPECT_EQ(Held(kBronzeClaw), 1) << "the claw stays on";
+
+  ASSERT_TRUE(Tap(w->m_closeBtn.Get()));
+  Settle();
+  LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  OpenCreatureWindow(QVCityMainScreen::Get());
+  w = QVCharacterWindow::GetInstance();
+  ASSERT_TRUE(w && w->m_characterShowPanel);
+  EXPECT_EQ(places(*w->m_characterShowPanel), (std::vector<std::string>{"Pomlet Berry", "+"}));
+  EXPECT_TRUE(clawWorn(*w->m_characterShowPanel));
 }
 
 // The ability tab's Values button shows the individual values the server

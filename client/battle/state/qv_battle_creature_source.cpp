@@ -67,10 +67,13 @@ const LocalDataProto::QVLocalCharacterUpgradeAblityList* QVBattleCreatureSource:
 const LocalDataProto::QVLocalItemInfo* QVBattleCreatureSource::GetEquipmentItemAt(const protocol::Card& card,
                                                                                     std::int32_t pos) const {
   const auto& items = QVConfigTables::Instance().items;
+  if (!items) return nullptr;
+  // The six equipment places share the numbers of the berry and the held
+  // item; equipment (kind 100) is never held in battle.
   for (const protocol::Equipment& e : card.equipments) {
     if (e.pos != pos) continue;
-    return items ? ConfigLookup::FindFirst(items->m_itemList, [&](const auto& r) { return r.m_id == e.itemId; })
-                 : nullptr;
+    const auto* row = ConfigLookup::FindFirst(items->m_itemList, [&](const auto& r) { return r.m_id == e.itemId; });
+    if (row && row->m_type != 100) return row;
   }
   return nullptr;
 }
