@@ -576,6 +576,8 @@ TEST_F(ClientGrowthTest, HisLeaderLearnsAMachineMoveAndRecallsAGivenUpOneForWhat
     }
   EXPECT_EQ(recall, (std::vector<std::string>{"Boulder Drop", "Low Rumble"}));
   ASSERT_NE(drop, nullptr);
+  ASSERT_NE(drop->m_expendLabel, nullptr) << "the row has no cost slot";
+  EXPECT_EQ(Visible(drop->m_expendLabel->gameObject()), "200 gold") << "the price on the row, before the question";
   const int32_t gold = Held(ConfigLookup::kGoldItemId);
   ASSERT_TRUE(Tap(drop->m_recallBtn.Get()));
   engine::Engine::RunFor(0.5);

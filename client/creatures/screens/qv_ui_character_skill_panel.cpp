@@ -763,6 +763,7 @@ void QVCharacterRecallPanel::CloseListen() {
 void QVCharacterRecallSkillItem::Awake() {
   m_face.Find(gameObject());
   m_recallBtn = gameObject()->Find("RecallBtn");
+  m_expendLabel = qvui::Part<uikit::UILabel>(gameObject(), "ExpendSlot/Label", "QVCharacterRecallSkillItem");
   qvui::OnClick(m_recallBtn.Get(), [this] { RecallListen(); });
 }
 
@@ -771,6 +772,7 @@ void QVCharacterRecallSkillItem::Show(int32_t skillId) {
   const auto* info = SkillInfo(skillId);
   m_recoverCost = info ? info->m_recoveryCost : 0;
   if (info) m_face.Fill(*info);
+  if (m_expendLabel) m_expendLabel->set_text(uikit::Localization::Format("RECALL_SKILL_COST", m_recoverCost));
 }
 
 void QVCharacterRecallSkillItem::RecallListen() {

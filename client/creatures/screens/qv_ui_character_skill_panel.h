@@ -253,6 +253,7 @@ class QVCharacterRecallSkillItem : public engine::Component {
   QVCharacterRecallPanel* m_recallPanel = nullptr;
   QVSkillFace m_face;
   engine::Handle<engine::GameObject> m_recallBtn;
+  engine::Handle<uikit::UILabel> m_expendLabel;  // the cost slot: the gold a recall takes
 
   void Show(int32_t skillId);
   void RecallListen();
