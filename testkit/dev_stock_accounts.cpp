@@ -345,6 +345,14 @@ DevAccount DevLongTimePlayer() {
   // world map takes him there.
   a.world.recordedScenes.push_back(110000001);
   a.world.recordedScenes.push_back(110000999);
+  // The first chapter's first two trainers beaten, the third his next.
+  a.pve.chapters.emplace_back().id = 110000011;
+  for (auto [level, stars] : {std::pair{30101, 3}, std::pair{30102, 2}, std::pair{30103, 0}}) {
+    protocol::Level& l = a.pve.levels.emplace_back();
+    l.id = level;
+    l.star = stars;
+    l.passed = stars > 0;
+  }
   // The day's tasks and bounties that send him to the town's activity
   // stewards and down to the pier, the arena bout running.
   a.tasks.tasks.insert(a.tasks.tasks.begin() + 3, {DevTask(2002, 2, 102, 0, 1, 0), DevTask(2003, 2, 103, 1, 3, 0),

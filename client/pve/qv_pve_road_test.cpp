@@ -18,6 +18,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/uikit/ui_widget.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -99,6 +100,41 @@ TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsA
   EXPECT_EQ(prepare->EntryOf(kFirstLevel)->m_passType, QVPveEnemySlot::PASSED);
   EXPECT_EQ(StarSprites(prepare->EntryOf(kFirstLevel)), (std::vector<std::string>{"star_01", "star_01", "star_01"}));
   EXPECT_EQ(prepare->EntryOf(30102)->m_passType, QVPveEnemySlot::UNPASS);
+}
+
+// The long-time player has beaten the chapter's first two trainers: a tap
+// on the second shows its own foe, and the challenge is fought on it.
+TEST_F(PveServerRulesTest, TheLongTimePlayerChoosesHisSecondLevelAndItsChallengeIsFoughtThere) {
+  constexpr int32_t kOren = 30102;
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword));
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
+  ASSERT_TRUE(Replied(1005));
+  ASSERT_TRUE(FramesUntil([] { return QVInstanceDataMgr::SharedInstance()->GetPbChapterList().has_value(); }));
+  OpenChapters();
+  QVInstancePrepareWindow* prepare = EnterChapter(kMossyHollow);
+  ASSERT_NE(prepare, nullptr);
+  auto foes = [&] {
+    std::vector<std::string> names;
+    for (const auto& icon : prepare->m_enemySlotList)
+      if (auto* cell = icon ? icon->GetComponent<QVUICharacterEnemySlot>() : nullptr; cell && cell->m_itemData && cell->m_itemData->m_localEnemyInfo)
+        names.push_back(cell->m_itemData->m_localEnemyInfo->m_name);
+    return names;
+  };
+  EXPECT_EQ(foes(), (std::vector<std::string>{"Wild Emberkit"}));
+  ASSERT_NE(prepare->EntryOf(kOren), nullptr);
+  EXPECT_EQ(prepare->EntryOf(kOren)->m_passType, QVPveEnemySlot::PASSED);
+  ASSERT_TRUE(Tap(prepare->EntryOf(kOren)->gameObject()));
+  EXPECT_EQ(prepare->m_challengeNpcId, kOren);
+  EXPECT_EQ(foes(), (std::vector<std::string>{"Hollow Tidepup"}));
+
+  ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
+  ASSERT_TRUE(WinBattleOnScreen());
+  ASSERT_TRUE(FramesUntil([] {
+    return QVInstancePrepareWindow::GetInstance() && QVInstancePrepareWindow::GetInstance()->gameObject()->activeInHierarchy();
+  }));
+  auto& store = *QVInstanceDataMgr::SharedInstance();
+  EXPECT_EQ(store.GetLevelStarNum(kOren), 3) << "his two stars there raised by the win";
+  EXPECT_EQ(store.GetLevelStarNum(kFirstLevel), 3);
 }
 
 TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
