@@ -191,11 +191,11 @@ const LocalDataProto::QVLocalItemInfo* ItemRow(const DevServer& server, int32_t 
   return nullptr;
 }
 
-// A berry (14) or a carried item (6): held items number their two places
-// 1 and 2 as the equipment numbers its six.
-bool IsHeldKind(const DevServer& server, int32_t itemId) {
+// Equipment (kind 100) numbers its six places as held items number their
+// two, 1 and 2.
+bool IsEquipmentKind(const DevServer& server, int32_t itemId) {
   const auto* row = ItemRow(server, itemId);
-  return row && (row->m_type == 14 || row->m_type == 6);
+  return row && row->m_type == 100;
 }
 
 // The item goes on its place from the backpack, the one of its kind it
@@ -203,8 +203,10 @@ bool IsHeldKind(const DevServer& server, int32_t itemId) {
 void PutOn(const DevServer& server, protocol::Card& card, int32_t itemId, int32_t pos,
            std::vector<protocol::ItemMsg>& changes) {
   changes.push_back(DevItem(itemId, -1));
-  const bool held = IsHeldKind(server, itemId);
-  auto replaced = [&](const protocol::Equipment& e) { return e.pos == pos && IsHeldKind(server, e.itemId) == held; };
+  const bool equipment = IsEquipmentKind(server, itemId);
+  auto replaced = [&](const protocol::Equipment& e) {
+    return e.pos == pos && IsEquipmentKind(server, e.itemId) == equipment;
+  };
   for (const protocol::Equipment& worn : card.equipments)
     if (replaced(worn)) changes.push_back(DevItem(worn.itemId, 1));
   std::erase_if(card.equipments, replaced);
@@ -254,7 +256,8 @@ ScriptReply ImproveAll(DevServer& server, DevAccount& acc, const ReceivedRequest
   std::vector<protocol::Equipment*> raised;
   for (protocol::Equipment& e : card->equipments) {
     const auto* row = ItemRow(server, e.itemId);
-    if (!row || e.pos < 1 || e.pos > 6 || IsHeldKind(server, e.itemId) || e.strengthenLevel >= top) continue;
+    const bool held = row && (row->m_type == 14 || row->m_type == 6);  // a berry or a carried item
+    if (!row || held || e.pos < 1 || e.pos > 6 || e.strengthenLevel >= top) continue;
     if (const auto* step = ConfigLookup::EquipmentImproveStep(*items, row->m_qulity, e.strengthenLevel + 1)) {
       gold += step->m_goldCost;
       ore += step->m_oreCost;

@@ -477,12 +477,14 @@ void QVCharacterShowPanel::ShowTakeBtn(bool left) {
 }
 
 // Held items by their place: 1 the left one, anything else the right one.
-// The equipment's six places share the numbers, so only berries and
-// carried items count here.
+// The equipment's six places share the numbers, so equipment (kind 100)
+// does not count here.
 void QVCharacterShowPanel::SetTakeItem(const protocol::Card& card) {
   std::vector<protocol::Equipment> held;
-  for (const protocol::Equipment& e : card.equipments)
-    if (QVItemDataMgr::IsFruitItem(e.itemId) || QVItemDataMgr::IsTakeType(e.itemId)) held.push_back(e);
+  for (const protocol::Equipment& e : card.equipments) {
+    const auto* item = QVItemDataMgr::GetLocalItemInfo(e.itemId);
+    if (!item || item->m_type != 100) held.push_back(e);
+  }
   if (held.size() == 1) {
     const bool left = held[0].pos == 1;
     ShowTakeItem(left, held[0].itemId);
