@@ -393,6 +393,7 @@ TEST_F(HousePlayersTest, AFriendInvitesThePlayerAfterAWhileAndTheAcceptedFightIs
   EXPECT_EQ(room->m_opponentInfoLabel ? room->m_opponentInfoLabel->text() : "",
             fmt::format("{}|1245|31|7", uikit::EscapeMarkup(QVLoginWindow::serverName)))
       << "his season's standing";
+  EXPECT_EQ(room->m_selfNameLabel ? room->m_selfNameLabel->text() : "", "Morwick") << "before any season line";
   ASSERT_TRUE(Tap(room->m_prepareBtn));
   const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
   ASSERT_TRUE(result);

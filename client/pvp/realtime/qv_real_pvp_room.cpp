@@ -3,9 +3,11 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/qv_login_window.h"
+#include "client/player/qv_player.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {
@@ -37,7 +39,11 @@ void QVRealPvpRoom::SetDataInfos(int32_t score, const std::string& serverName, i
   if (board.levelIcon) board.levelIcon->gameObject()->SetActive(true);
 }
 
-void QVRealPvpRoom::UpdatePlayerSelfDataInfos() { qvrtpvp::ShowOwnScoreLine(BoardOf(true)); }
+void QVRealPvpRoom::UpdatePlayerSelfDataInfos() {
+  // The room asks for no season line: until one comes the board names the player.
+  if (!qvrtpvp::ShowOwnScoreLine(BoardOf(true)))
+    qvrtpvp::SetText(BoardOf(true).nameLabel, uikit::EscapeMarkup(QVPlayer::sharedInstance()->GetName()));
+}
 
 void QVRealPvpRoom::OpenChangeFormationWindow() { qvrtpvp::OpenRealPvpFormation(); }
 
