@@ -300,6 +300,10 @@ class QVBattleEntityManager : public engine::Component {
   // restarted; kept so its stop needs no search by name.
   engine::RoutineHandle m_attackQManagerRoutine;
 
+  // The forced switch as the combatants' side reaches it (through
+  // ForceToChangeVXOfInstance), which knows nothing of the switching flow.
+  bool (QVBattleEntityManager::*m_forcedSwitch)(CampType, std::int32_t) = &QVBattleEntityManager::ForceToChangeVX;
+
   static inline QVBattleEntityManager* m_self = nullptr;
   static inline QVCharacterEntity* m_staCurrHeroEntity = nullptr;
   static inline QVCharacterEntity* m_staCurrEnemyEntity = nullptr;

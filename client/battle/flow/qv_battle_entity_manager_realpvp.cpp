@@ -375,8 +375,6 @@ void QVBattleEntityManager::StartRealPvpWaveEndRoutine() {
   StartCoroutine("RealPvpWaveEnd", RealPvpCheckIfWaveEnd());
 }
 
-void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { StopCoroutine("RealPvpWaveEnd"); }
-
 engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
   QVBattleDataMgr& store = Store();
   bool heroWaveDead = false;

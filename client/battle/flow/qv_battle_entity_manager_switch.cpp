@@ -69,11 +69,6 @@ void QVBattleEntityManager::SetCurrEntityOfCamp(CampType camp, QVCharacterEntity
   else m_staCurrEnemyEntity = entity;
 }
 
-bool QVBattleEntityManager::ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId) {
-  QVBattleEntityManager* self = GetInstance();
-  return self && self->ForceToChangeVX(camp, skillId);
-}
-
 void QVBattleEntityManager::SendRealPvpCmd(QVBattlePlayerEntity* side) {
   if (!side) return;
   RealPvpDoActionReq(side);
@@ -81,33 +76,6 @@ void QVBattleEntityManager::SendRealPvpCmd(QVBattlePlayerEntity* side) {
 }
 
 // ---- the player's choices ----
-
-std::optional<std::string> QVBattleEntityManager::SwitchInRefusal(QVCharacterEntity* incoming, bool duringTurn,
-                                                                   bool checkOnly) {
-  using L = uikit::Localization;
-  if (!incoming) return L::Get("BATTLE_TIP_004");
-  const QVBattlePlayerEntity* own = incoming->GetPlayerEntity();
-  const bool onField = own && std::find(own->GetCurrEntityList().begin(), own->GetCurrEntityList().end(), incoming) !=
-                                  own->GetCurrEntityList().end();
-  if (!duringTurn) {
-    if (onField) return L::Get("BATTLE_TIP_0019");
-    if (incoming->IsDead()) return L::Get("BATTLE_TIP_004");
-    return std::nullopt;
-  }
-  if (incoming->IsDead()) return L::Get("BATTLE_TIP_004");
-  if (onField) return L::Get("BATTLE_TIP_001");
-  QVBattleDataMgr& store = Store();
-  if (QVBattleDataMgr::GetIsAutoPlay() && !store.IsRealPvp()) return L::Get("BATTLE_TIP_003");
-  QVCharacterEntity* leaving = m_staCurrHeroEntity;
-  const QVInstanceType kind = store.GetCurrInstanceType();
-  if (kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
-      kind == QVInstanceType::E_PVE_DOUBLE) {
-    const QVBattlePlayerEntity* self = store.GetSelfPlayerEntity();
-    leaving = self && !self->GetCurrEntityList().empty() ? self->GetCurrEntityList().front() : nullptr;
-  }
-  if (leaving) return leaving->CanLeaveBattle(checkOnly);
-  return std::nullopt;
-}
 
 void QVBattleEntityManager::InCombatChangeVX(QVCharacterEntity* targetEntity) {
   QVBattleDataMgr& store = Store();

@@ -7,7 +7,6 @@
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
-#include "client/battle/flow/qv_common_range_entity.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_skill_info.h"
@@ -46,7 +45,7 @@ namespace {
 // The storage of a gone projectile's carried entries, emptied, for the next
 // record to fill: most shots carry one entry or none, so one spare saves
 // nearly every allocation. It holds no entries, only room.
-std::vector<LocalDataProto::QVCharacterProfBuffInfo>& SpareEntries() {
+std::vector<LocalDataProto::QVCharacterProfBuffInfo>& SpareRoom() {
   static auto* spare = new std::vector<LocalDataProto::QVCharacterProfBuffInfo>();
   return *spare;
 }
@@ -70,9 +69,16 @@ void QVShotProfile::Take(std::shared_ptr<const Record> record) {
   m_prefabFlipType = r.m_prefabFlipType;
   m_hitEffDelayDestroy = r.m_hitEffDelayDestroy;
   if (m_buffInfoList.capacity() == 0 && !r.m_buffInfoList.empty() &&
-      SpareEntries().capacity() >= r.m_buffInfoList.size())
-    m_buffInfoList.swap(SpareEntries());
+      SpareRoom().capacity() >= r.m_buffInfoList.size())
+    m_buffInfoList.swap(SpareRoom());
   m_buffInfoList.insert(m_buffInfoList.end(), r.m_buffInfoList.begin(), r.m_buffInfoList.end());
+}
+
+void QVShotProfile::SpareEntries() {
+  if (m_buffInfoList.capacity() > SpareRoom().capacity()) {
+    m_buffInfoList.clear();
+    m_buffInfoList.swap(SpareRoom());
+  }
 }
 
 void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record,
@@ -143,60 +149,6 @@ QVProjectileFlight::Course QVBullet::ProjectileCourse() const {
 }
 
 float QVBullet::LandingDelay() const { return QVProjectileFlight::LandingDelay(ProjectileCourse()); }
-
-void QVBullet::Start() { StartCoroutine(FlyAndLand(LandingDelay())); }
-
-engine::Routine QVBullet::FlyAndLand(float delay) {
-  if (delay > 0) co_await engine::WaitForSeconds(delay);
-  if (!m_hadHitted) {
-    m_hadHitted = true;
-    Hit();
-  }
-}
-
-void QVBullet::OnContact(QVCharacterEntity* entity) {
-  m_beHitter = entity;
-  if (!entity || m_hadHitted || entity != m_info.m_targetEntity) return;
-  QVCharacterEntity* owner = m_info.m_owner;
-  if (!owner || (owner->GetCampType() != CampType::E_PLAYER && owner->GetCampType() != CampType::E_ENEMY)) return;
-  m_hadHitted = true;
-  StopAllCoroutines();
-  StartCoroutine([](QVBullet* self, float w) -> engine::Routine {
-    if (w > 0) co_await engine::WaitForSeconds(w);
-    self->Hit();
-  }(this, QVProjectileFlight::ContactDelay(ProjectileCourse())));
-}
-
-void QVBullet::Hit() {
-  if (m_landed) return;
-  m_landed = true;
-  if (!m_sharesObject && gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
-  if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
-  // Its end comes with the destroy (OnDestroy).
-  const float delay = QVProjectileFlight::EndDelay(ProjectileCourse());
-  if (m_sharesObject)
-    engine::Destroy(this, delay);
-  else
-    engine::Destroy(gameObject(), delay);
-}
-
-void QVBullet::OnDestroy() {
-  // Told once.
-  if (m_info.m_attackToFinish) {
-    if (QVCommonRangeEntity* user = std::exchange(m_info.m_attackToFinish, {}).Get())
-      user->ASBulletDestroyCallBack(this);
-  }
-  // Nothing reads the carried entries past the user's finish: their room
-  // goes to the next record.
-  auto& entries = m_info.m_prof.m_buffInfoList;
-  if (entries.capacity() > SpareEntries().capacity()) {
-    entries.clear();
-    entries.swap(SpareEntries());
-  }
-  // Its end after the user's finish is news to the waits, as an own
-  // object's freeing would be.
-  if (m_sharesObject) engine::Engine::NoteActivity();
-}
 
 // ---- attacker-side consequences ----
 

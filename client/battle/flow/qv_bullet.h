@@ -50,6 +50,9 @@ class QVShotProfile {
   // Takes `record` as the config record, its launch values reset from it;
   // the carried entries are kept and the record's follow them.
   void Take(std::shared_ptr<const Record> record);
+  // Once nothing reads the carried entries again: their room goes to the
+  // next record taken.
+  void SpareEntries();
   // The config record (an empty one before Take).
   const Record& record() const { return m_record ? *m_record : Empty(); }
 

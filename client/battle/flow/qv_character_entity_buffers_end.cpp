@@ -1,14 +1,12 @@
 // Status effects leaving a combatant: one at a time when they run out or are
 // taken off, by groups at a switch-out, a cleared wave, a faint or a catch;
-// the end processing some types need; and the two shared markers shown while
-// the creature has common raised or lowered stats.
+// and the end processing some types need.
 
 #include "client/battle/flow/qv_buffer_rules.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/core/qv_macro.h"
-#include "client/core/resource_mgr.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -18,9 +16,6 @@ using BT = QVCharacterBuffer;
 using Ch = QVCharacteristicIds;
 
 namespace {
-
-constexpr const char* kBuffMarker = "Effects/Common/JW_Eff_General_Buff_IncreaseBuff";
-constexpr const char* kDebuffMarker = "Effects/Common/JW_Eff_General_Buff_DecreaseBuff";
 
 // Takes the collected effects out of the list, keeping the others' order.
 void Extract(QVBuffList& list, const std::vector<QVCharacterBuffer*>& doomed,
@@ -36,26 +31,6 @@ void Extract(QVBuffList& list, const std::vector<QVCharacterBuffer*>& doomed,
 
 void ReleaseAll(std::vector<std::unique_ptr<QVCharacterBuffer>>& released) {
   for (auto& b : released) QVCharacterBuffer::Release(std::move(b));
-}
-
-engine::GameObject* MakeMarker(const char* path, engine::GameObject* parent) {
-  engine::GameObject* marker = ResourceMgr::LoadCommonAsset(path, parent, {}, engine::Vector3::one(), {});
-  if (marker) return marker;
-  // Headless or missing asset: an empty stand-in keeps the marker's state.
-  marker = engine::GameObject::Create(std::string(path).substr(std::string(path).rfind('/') + 1));
-  if (parent) marker->SetParent(parent, false);
-  return marker;
-}
-
-// The marker goes once no listed effect is of its group.
-void DropMarkerIfUnused(engine::Handle<engine::GameObject>& marker, const QVCharacterEntity::BuffList& list,
-                        bool (*inGroup)(int32_t)) {
-  engine::GameObject* go = marker.Get();
-  if (!go) return;
-  for (const auto& b : list)
-    if (b && inGroup(b->GetBuffType())) return;
-  engine::Destroy(go);
-  marker = nullptr;
 }
 
 }  // namespace
@@ -174,19 +149,3 @@ void QVCharacterEntity::RemoveShieldBuffer(int32_t type) {
 void QVCharacterEntity::RemovePhysicalAbsorbsShieldBuff() { RemoveShieldBuffer(BT::E_PHYSICAL_ABSORBS_SHIELD); }
 void QVCharacterEntity::RemoveMagicalAbsorbsShieldBuff() { RemoveShieldBuffer(BT::E_MAGICAL_ABSORBS_SHIELD); }
 void QVCharacterEntity::RemoveHpAbsorbsShieldBuff() { RemoveShieldBuffer(BT::E_HP_LIMIT_ABSORBS_SHIELD); }
-
-void QVCharacterEntity::CheckAndCreateCommonBuffEff(int32_t type) {
-  if (m_commonBuffEff || !BT::IsCommonBuff(type)) return;
-  m_commonBuffEff = MakeMarker(kBuffMarker, m_effectRoot.Get());
-}
-
-void QVCharacterEntity::CheckAndCreateCommonDebuffEff(int32_t type) {
-  if (m_commonDebuffEff || !BT::IsCommonDebuff(type)) return;
-  m_commonDebuffEff = MakeMarker(kDebuffMarker, m_effectRoot.Get());
-}
-
-void QVCharacterEntity::CheckAndDestroyBuffEff() { DropMarkerIfUnused(m_commonBuffEff, m_buffList, BT::IsCommonBuff); }
-
-void QVCharacterEntity::CheckAndDestroyDebuffEff() {
-  DropMarkerIfUnused(m_commonDebuffEff, m_buffList, BT::IsCommonDebuff);
-}

@@ -13,6 +13,7 @@
 #include "client/battle/flow/qv_bullet.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/flow/qv_character_entity_states.h"
 #include "client/battle/flow/qv_characteristic_mgr.h"
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/flow/qv_game_entity_utils.h"
@@ -22,6 +23,7 @@
 #include "client/battle/state/qv_skill_info.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/core/resource_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -721,4 +723,23 @@ void QVCharacterEntity::SetDamageedLowerHalfHP(int64_t beforeHP, int64_t afterHP
       m_isLeechSeed = true;
       break;
   }
+}
+
+// ---- the be-hit state and the delayed sounds ----
+
+void QVCharacterEntity::ChangeToBeHittedState() {
+  if (GetCurrHp() < 1) return;
+  if (m_battleState == QVEntityBattleState::E_IDLE || m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK ||
+      m_battleState == QVEntityBattleState::E_BE_HITTED)
+    m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_BeHittedState>());
+}
+
+void QVCharacterEntity::DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo) {
+  if (!soundInfo || !QVSoundMgr::SharedInstance()) return;  // no sound manager (headless): nothing would play
+  StartCoroutine("DelayToPlaySound", DelayToPlaySoundProc(*soundInfo));
+}
+
+engine::Routine QVCharacterEntity::DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo) {
+  co_await engine::WaitForSeconds(soundInfo.m_delay);
+  QVSoundMgr::PlaySeByBigPackage(soundInfo.m_path, "base");
 }

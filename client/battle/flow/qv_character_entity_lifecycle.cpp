@@ -264,25 +264,6 @@ void QVCharacterEntity::RemoveBuffer(const QVCharacterBuffer* buffer) {
   if (buffer) RemoveBuffer(buffer->GetBuffType());
 }
 
-QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t durationturn,
-                                                       QVCharacterEntity* creater, float rate, float value,
-                                                       bool ignoreFullMetalBody, bool needCheckCharacteristic,
-                                                       int32_t triggedType) {
-  if (engine::Debug::TraceEnabled())
-    engine::Debug::Trace("AddBufferDynamic name=" + m_characterName + " type=" + std::to_string(bufftype));
-  LocalDataProto::QVCharacterProfBuffInfo record;
-  record.m_hitRate = rate;
-  record.m_durationTurn = durationturn;
-  record.m_buffType = bufftype;
-  record.m_buffValue = value;
-  record.m_actionType = triggedType;
-  if (rate != 1.0f && !QVGameUtils::ProbabilityHappend(rate)) return nullptr;
-  if (needCheckCharacteristic &&
-      QVCharacteristicMgr::PreAddBuffCharacteristicProc(record, creater, this, 0, ignoreFullMetalBody))
-    return nullptr;
-  return AddBufferInner(QVCharacterBuffer::CreateInfo(record), creater, 0);
-}
-
 void QVCharacterEntity::RandomFiveAbilityLv(bool isInc) {
   int32_t r = QVGameUtils::RandomRange(0, 4);
   int32_t type = isInc ? BT::IncreasePhysicalAtkLv + r : BT::DecreasePhysicalAtkLv + r;

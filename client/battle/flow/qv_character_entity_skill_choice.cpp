@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kClassStatus = static_cast<int32_t>(SI::ClassType::E_STATUS);
 constexpr int32_t kElementFlying = 2;
-constexpr int32_t kElementGhost = 7;
 constexpr int32_t kEquipAssaultVest = 49;
 constexpr int32_t kCrashPriority = 20;
 constexpr int32_t kUseSkill = static_cast<int32_t>(QVBattleActionType::USE_SKILL);
@@ -535,11 +534,4 @@ int32_t QVCombatantSkillChoice::GetCurrUseSkillPriority() {
     }
   }
   return skill.m_skillPriority;
-}
-
-int32_t QVCombatantSkillChoice::GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const {
-  if (!record && m_currUseSkillInfo) record = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(m_currUseSkillInfo->m_id);
-  if (!record) return 0;
-  if (record->m_id == SI::Curse && IsContainElementType(kElementGhost)) return 1;
-  return record->m_skillTargetType;
 }

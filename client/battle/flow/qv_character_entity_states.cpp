@@ -195,13 +195,6 @@ engine::Routine QVCharacterEntity::CheckAndDoBlink() {
 
 // ---- hits ----
 
-void QVCharacterEntity::ChangeToBeHittedState() {
-  if (GetCurrHp() < 1) return;
-  if (m_battleState == QVEntityBattleState::E_IDLE || m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK ||
-      m_battleState == QVEntityBattleState::E_BE_HITTED)
-    m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_BeHittedState>());
-}
-
 void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleStateOnEnter(*this, QVEntityBattleState::E_BE_HITTED);
@@ -309,14 +302,4 @@ engine::Routine QVCharacterEntity::RotateAvatarTowards(float yaw) {
     if (std::fabs(model->transform().localEulerAngles().y - target.y) < 1) co_return;
     co_await engine::NextFrame();
   }
-}
-
-void QVCharacterEntity::DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo) {
-  if (!soundInfo || !QVSoundMgr::SharedInstance()) return;  // no sound manager (headless): nothing would play
-  StartCoroutine("DelayToPlaySound", DelayToPlaySoundProc(*soundInfo));
-}
-
-engine::Routine QVCharacterEntity::DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo) {
-  co_await engine::WaitForSeconds(soundInfo.m_delay);
-  QVSoundMgr::PlaySeByBigPackage(soundInfo.m_path, "base");
 }
