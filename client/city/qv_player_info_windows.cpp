@@ -1,7 +1,5 @@
 #include "client/city/qv_player_info_windows.h"
 
-#include <algorithm>
-
 #include "client/city/qv_show_elf.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -73,10 +71,10 @@ std::vector<engine::GameObject*> Fill(engine::GameObject* root, const std::strin
       frame->set_spriteName("quality_frame_1");
     made.push_back(slot);
   }
-  // A place the team leaves empty takes no tap: there is nothing to look at.
-  for (int i = static_cast<int>(std::min(cards.size(), static_cast<size_t>(kPlaces))); root && i < kPlaces; ++i)
-    if (engine::GameObject* place = root->Find(Place(folder, i + 1)))
-      if (auto* box = place->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
+  // A place the team fills no longer reads as empty.
+  for (int i = 0; root && i < kPlaces; ++i)
+    if (engine::GameObject* empty = root->Find(Place(folder, i + 1) + "/Empty"))
+      empty->SetActive(static_cast<size_t>(i) >= cards.size());
   return made;
 }
 
