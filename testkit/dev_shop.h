@@ -120,7 +120,7 @@ struct DevShopState {
   // server's date clock.
   std::vector<protocol::LotteryShowModel> lotteryShows;
   std::vector<protocol::ShowItemListModel> showcase;
-  std::vector<protocol::LotteryMsg> oneDraws = {SampleCreatureDraw(2001)};
+  std::vector<protocol::LotteryMsg> oneDraws = {SampleCreatureDraw(1006)};
   std::vector<protocol::LotteryMsg> tenDraws = SampleTenDraw(10);
   std::vector<std::pair<int32_t, int32_t>> summons;
   // Item lotteries (7301, 7302): the prizes drawn in turn, each lottery's

@@ -108,7 +108,7 @@ protocol::LotteryMsg DevShopState::SampleItemDraw(int32_t itemId, int32_t count)
 std::vector<protocol::LotteryMsg> DevShopState::SampleTenDraw(int n) {
   std::vector<protocol::LotteryMsg> list;
   for (int i = 0; i < n; ++i)
-    list.push_back(i == 0 || i == 3 ? SampleCreatureDraw(2001 + i % 3) : SampleItemDraw(40001 + i % 5, i + 1));
+    list.push_back(i == 0 || i == 3 ? SampleCreatureDraw(1007 + i % 3) : SampleItemDraw(40001 + i % 5, i + 1));
   return list;
 }
 

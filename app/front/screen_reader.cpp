@@ -31,6 +31,7 @@
 #include "client/pve/qv_item_with_num.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -358,6 +359,11 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   if (const auto* sprite = go->GetComponent<uikit::UISprite>())
     for (const auto& [picture, key] : kPictures)
       if (sprite->spriteName() == picture) return uikit::Localization::Get(key);
+  // A reward box, shut or opened.
+  static constexpr std::pair<std::string_view, std::string_view> kBoxes[] = {{"box_close", "Reward box"}, {"box_open", "Reward box (opened)"}};
+  if (const auto* sprite = go->GetComponent<uikit::UISprite>())
+    for (const auto& [picture, words] : kBoxes)
+      if (sprite->spriteName() == picture) return std::string(words);
   for (const auto* sprite : go->GetComponentsInChildren<uikit::UISprite>())
     if (sprite->spriteName() == "slot_empty") return "(empty place)";
   // A chat face: the token it puts into the message, which is its picture's name.
@@ -378,6 +384,8 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   if (number && id > 0) {
     // The guild's icon choice: each cell shows the icon numbered as it is named.
     if (go->GetComponentInParent<QVGuildHeadPortraitRun>()) return fmt::format("Guild icon {}", id);
+    // An emoticon of the city's picker: its picture, numbered as it is named.
+    if (go->GetComponent<QVClickEmoticonItem>()) return fmt::format("Emoticon {}", id);
     // A node of the guild's science tree, named by its technology's icon.
     if (go->GetComponentInParent<QVGuildScienceRun>())
       if (const auto* centre = qvguild::ElfCenter())

@@ -190,8 +190,11 @@ class StockWindowsTest : public testing::Test {
         if (engine::GameObject* go = root.Get(); go && go->activeInHierarchy() && uikit::PressCloseButton(go)) Settle();
     QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
     while (stack && stack->GetStackSize() > stackBefore && stack->GetTop()) QVUIWindowMgr::CloseWindow(stack->GetTop()->WndID());
+    // A popup with no way out is hidden; a look the tap changed inside its
+    // window (a row's chosen look, a mark) is the window's and stays.
     for (const auto& root : roots)
-      if (engine::GameObject* go = root.Get(); go && go->activeInHierarchy()) go->SetActive(false);
+      if (engine::GameObject* go = root.Get(); go && go->activeInHierarchy() && (!go->parent() || go->GetComponent<uikit::UIPanel>()))
+        go->SetActive(false);
     Settle();
   }
 
@@ -217,7 +220,15 @@ class StockWindowsTest : public testing::Test {
     }
     const ScreenModel opened = Look(what);
     // QV_TOUR_TRACE=1: each step of the tour on stderr.
-    if (std::getenv("QV_TOUR_TRACE")) std::fprintf(stderr, "tour: %s\n", what.c_str());
+    if (std::getenv("QV_TOUR_TRACE")) {
+      std::string shown;
+      if (opened.top) {
+        shown = " | " + opened.top->name + ":";
+        for (const std::string& t : opened.top->texts) shown += " \"" + t + "\"";
+        for (const Tappable& t : opened.top->tappables) shown += " [" + t.text + "]";
+      }
+      std::fprintf(stderr, "tour: %s%s\n", what.c_str(), shown.c_str());
+    }
     if (opened.top)
       for (const Tappable& t : opened.top->tappables)
         if (engine::GameObject* tab = reader_->Numbered(t.number); tab && IsTab(tab)) {
@@ -357,65 +368,6 @@ class StockWindowsTest : public testing::Test {
   std::map<std::string, std::string> found_;
 };
 
-// The stand-ins the tour still meets, by kind and object: the chat panel
-// and its faces, list rows filled by the windows at run time (guild and
-// peak-level ranks, talent and team cells, the kings' levels, the guild
-// prayer's rewards and the guild log's days), and a few buttons and figures
-// yet to be given words. A new stand-in fails the test; strike an entry once
-// its window reads in words (a tour does not meet every entry on every run:
-// which rows a list has filled when it is read varies).
-constexpr const char* kNotYetInWords[] = {
-    "bare id | CityUIRoot/ChildRoot/CityMainUIController/Anchor-BottomLeft/EmoticonPanel/Grid/1",
-    "bare id | CityUIRoot/ChildRoot/CityMainUIController/Anchor-BottomLeft/EmoticonPanel/Grid/2",
-    "bare id | CityUIRoot/ChildRoot/CityMainUIController/Anchor-BottomLeft/EmoticonPanel/Grid/3",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/TianziPanel(Clone)/BasePanel/List/QVScrollViewY(Clone)/Grid/5",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/TianziPanel(Clone)/BasePanel/List/QVScrollViewY(Clone)/Grid/6",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/TeamColumn/Grid/0",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/TeamColumn/Grid/1",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/TeamColumn/Grid/2",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/TeamColumn/Grid/3",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFourkings/Body/LvPanel/Grid/1",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFourkings/Body/LvPanel/Grid/2",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFourkings/Body/LvPanel/Grid/3",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFourkings/Body/LvPanel/Grid/4",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVQuarterlyPass(Clone)/ExpShop/QVScrollViewY(Clone)/Grid/3/7101",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/FunTags/0",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/FunTags/1",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/FunTags/2",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/FunTags/3",
-    "object name | CityUIRoot/ChildRoot/CityMainUIController/Anchor-BottomLeft/EmoticonPanel/CloseBg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/TianziPanel(Clone)/SlimPanel/List/QVScrollViewY(Clone)/Grid/5/Lock/UnLockBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/TianziPanel(Clone)/SlimPanel/List/QVScrollViewY(Clone)/Grid/6/Lock/UnLockBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/TianziPanel(Clone)/SlimPanel/List/QVScrollViewY(Clone)/Grid/7/Lock/UnLockBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/CloseBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/GuildBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/GuildInput/Input",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/GuildInput/SendBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/PrivateBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/PrivateInput/Input",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/PrivateInput/SendBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/WorldBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/WorldInput/FaceBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/WorldInput/Input",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ChatPanel(Clone)/WorldInput/SendBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Left/Btn/Num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVActivityIng/ActivityShow/QVScrollViewVertical/Grid/QVActivityIngShow(Clone)/ActivityStyle/Activity2/GetButton",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFunCollect(Clone)/FuntionRoot/QVMountPyPanel(Clone)/AddPointRoot/1/Label",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVGuild/Body/NoGuild/QVScrollViewX(Clone)/Grid/1/1/Num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVGuild/Body/YesGuildPart2/PrayPanel/PrayRewardItemNode/1/Icon",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVGuild/Body/YesGuildPart2/PrayPanel/PrayRewardItemNode/2/Icon",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVGuild/Body/YesGuildPart2/PrayPanel/PrayRewardItemNode/3/Icon",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVGuild/Body/YesGuildPart2/QVGuildLogs/Body/NoGuild/QVScrollViewY(Clone)/Grid/1/1/Label",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVGuild/Body/YesGuildPart2/Science/QVGuildScience/TyBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVLearningMachine/Reference/Elf/Right/ElfCenterMapScroll_Home(Clone)/QVScrollViewY/Grid/6/Number",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/RankPanel/RankItemGrid/RankItemGo(Clone)/JiFen",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/RankPanel/RankItemGrid/RankItemGo(Clone)/RanNumLb",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/SevenTargetWindow(Clone)/EndGiftPanel/RewardGrid/reward0/LbNum",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/SevenTargetWindow(Clone)/EndGiftPanel/RewardGrid/reward1/LbNum",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/SevenTargetWindow(Clone)/EndGiftPanel/RewardGrid/reward2/LbNum",
-};
-
 // The dev server's trainers who have a city, each toured in a test of his own.
 constexpr const char* kTouredTrainers[] = {"brannoch", "morwick", "quenra", "ysolde"};
 
@@ -435,11 +387,9 @@ TEST_P(StockTourTest, EveryWindowOpenedFromTheCityReadsInWords) {
   if (HasFatalFailure()) return;
   Tour(*trainer);
   if (HasFatalFailure()) return;
-  const std::set<std::string> known(std::begin(kNotYetInWords), std::end(kNotYetInWords));
-  std::string fresh;
-  for (const auto& [key, what] : found_)
-    if (!known.count(key)) fresh += "\n  " + what;
-  EXPECT_TRUE(fresh.empty()) << "stand-ins:" << fresh;
+  std::string shown;
+  for (const auto& [key, what] : found_) shown += "\n  " + what;
+  EXPECT_TRUE(shown.empty()) << "stand-ins:" << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrainer, StockTourTest, testing::ValuesIn(kTouredTrainers),
