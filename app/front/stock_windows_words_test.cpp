@@ -1,14 +1,16 @@
 // Every window the stock trainers open from their city reads in words: the
 // whole client starts as on a phone against the dev server in this process,
-// each trainer logs in through the login window as a player does, and every
-// button the terminal front end lists on the city screen (its fold lists
-// too) and every go-to route is taken in turn, then each button of what
-// opens, three windows deep: a bag's item and its use, a creature's tabs,
-// runes and the ways to get them, the friends, guild, arena and ring
-// rooms. What opens is read by the front end's reader, which reports each
-// text key shown raw, each object name it read in place of words and each
-// bare id where the device shows what the id stands for; none may be left
-// beyond the short list of those not yet given words.
+// each trainer logs in through the login window as a player does (the new
+// player once his opening is behind him), and every button the terminal
+// front end lists on the city screen (its fold lists too) and every go-to
+// route is taken in turn, then each button of what opens, in each of its
+// tabs, three windows deep: a bag's items and their use, a creature's tabs,
+// runes and the ways to get them, the settings, the exchange's pages, the
+// friends, guild, arena and ring rooms. What opens is read by the front
+// end's reader, which reports each text key shown raw, each object name it
+// read in place of words and each bare id where the device shows what the
+// id stands for; none may be left beyond the short list of those not
+// yet given words.
 #include "app/front/screen_reader.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,7 @@
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
+#include "testkit/dev_game_state.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
@@ -207,7 +210,7 @@ class StockWindowsTest : public testing::Test {
     const int stackBefore = stack ? stack->GetStackSize() : 0;
     // What was there to tap already belongs to the windows under what opens.
     std::set<std::string> there;
-    for (const Tappable& t : TappablesOf(reader_->Read("dev"))) there.insert(t.text);
+    for (const Tappable& t : TappablesOf(reader_->Read("dev"))) there.insert(Stateless(t.text));
     if (!act()) return;
     Settle();
     if (!InCity()) {
@@ -229,16 +232,22 @@ class StockWindowsTest : public testing::Test {
       }
       std::fprintf(stderr, "tour: %s%s\n", what.c_str(), shown.c_str());
     }
+    // Its buttons, then each of its tabs in turn and what that tab shows:
+    // a tab's buttons are tapped while it is shown.
+    std::vector<std::string> tabs;
     if (opened.top)
       for (const Tappable& t : opened.top->tappables)
-        if (engine::GameObject* tab = reader_->Numbered(t.number); tab && IsTab(tab)) {
-          std::string why;
-          if (!reader_->TapNumber(t.number, &why)) continue;
-          Settle();
-          Look(what + ", tab \"" + t.text + "\"");
-          reader_->Seen();
-        }
+        if (engine::GameObject* tab = reader_->Numbered(t.number); tab && IsTab(tab) && !there.count(Stateless(t.text)))
+          tabs.push_back(Stateless(t.text));
     if (depth > 0) Explore(what, depth, there);
+    for (const std::string& tab : tabs) {
+      if (left_) return;
+      if (!TapTab(tab, what)) continue;
+      Settle();
+      const std::string shown = what + ", tab \"" + tab + "\"";
+      Look(shown);
+      if (depth > 0) Explore(shown, depth, there);
+    }
     if (left_) return;
     CloseShown(uikit::NewlyShown(before), stackBefore);
   }
@@ -259,7 +268,7 @@ class StockWindowsTest : public testing::Test {
       std::optional<Tappable> next;
       for (const Tappable& t : now.top->tappables) {
         const engine::GameObject* go = reader_->Numbered(t.number);
-        if (!go || t.input || IsTab(go) || Leaves(t.text) || there.count(t.text)) continue;
+        if (!go || t.input || IsTab(go) || Leaves(t.text) || there.count(Stateless(t.text))) continue;
         if (tried_.insert(now.top->name + " | " + Digitless(t.text)).second) {
           next = t;
           break;
@@ -273,6 +282,23 @@ class StockWindowsTest : public testing::Test {
       }, depth - 1);
       path_.pop_back();
     }
+  }
+  // A switch's words without what it stands at.
+  static std::string Stateless(std::string text) {
+    for (const char* state : {" (on)", " (off)"})
+      if (text.ends_with(state)) text.resize(text.size() - std::strlen(state));
+    return text;
+  }
+  // Taps the tab of the window on top that reads `tab`.
+  bool TapTab(const std::string& tab, const std::string& where) {
+    const ScreenModel now = Look(where);
+    if (now.top)
+      for (const Tappable& t : now.top->tappables)
+        if (engine::GameObject* go = reader_->Numbered(t.number); go && IsTab(go) && Stateless(t.text) == tab) {
+          std::string why;
+          return reader_->TapNumber(t.number, &why);
+        }
+    return false;
   }
   static std::string Digitless(std::string text) {
     std::erase_if(text, [](unsigned char c) { return std::isdigit(c); });
@@ -368,28 +394,129 @@ class StockWindowsTest : public testing::Test {
   std::map<std::string, std::string> found_;
 };
 
-// The dev server's trainers who have a city, each toured in a test of his own.
-constexpr const char* kTouredTrainers[] = {"brannoch", "morwick", "quenra", "ysolde"};
+// The stand-ins the tour still meets in the windows and tabs it reaches
+// three taps deep, by kind and object: the profile's portrait and frame
+// choices, the stone sorter's buttons, the mega page's nodes and buttons,
+// the rune window's places and sort list, the exchange's reset panels, the
+// centre's sort menu and the trainer window's close cover. A new stand-in
+// fails the test; strike an entry once its window reads in words (a tour
+// does not meet every entry on every run).
+const std::set<std::string> kNotYetInWords = {
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/0",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/1",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/2",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/3",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/0",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/1",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/10",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/11",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/12",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/13",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/14",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/15",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/16",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/17",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/18",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/19",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/2",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/20",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/21",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/22",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/23",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/24",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/25",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/26",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/27",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/28",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/29",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/3",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/4",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/5",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/6",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/7",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/8",
+    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/9",
+    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/Nodes/3",
+    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/Nodes/4",
+    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/PetStonePanel(Clone)/SmeltPanel/SortNode/Buttons/1",
+    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/PetStonePanel(Clone)/SmeltPanel/SortNode/Buttons/2",
+    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/PetStonePanel(Clone)/SmeltPanel/SortNode/Buttons/3",
+    "object name | CharacterPropetyWindow_UI Root(Clone)",
+    "object name | CharacterPropetyWindow_UI Root(Clone)/Camera/CloseBg",
+    "object name | FunctionOpenRoot(Clone)",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/QuestPanel/QuestCloseBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/ResetExchangePanel/ChoosePanel/ChooseCloseBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/ResetPanel/SuppPanel/Buttons/SuppCloseBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/ResetPanel/SuppPanel/Buttons/SuppConfirmBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/AllShowUI/FightNum",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/NodeLvBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/OpenAllShowBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/Panels/SkillPanel/ReplacePanel/Grid/UsingSkillItem(Clone)/QuestBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/Panels/SkillPanel/StudyPanel/CloseStudyBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Button/ElfTrainingBtn1",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/MyComputer/Between/Label",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/Close",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/LvBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/PrBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/PzBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/StarBtn",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFunCollect(Clone)/QVEquipment(Clone)/EqUpShow/Cell/EqLv",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVRechargeShop",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/LvPart/ExpAddWin/CloseBox",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos1/bg",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos1/num",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos2/bg",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos2/num",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos3/bg",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos3/num",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos4/bg",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos4/num",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos5/bg",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos5/num",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos6/bg",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos6/num",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/UIDropDownMenu(Clone)/SortBtn/BG",
+    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/UIDropDownMenu(Clone)/SortList/Table/Item(Clone)/Icon",
+    "raw text key | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/NodeShowTip",
+};
 
-TEST_F(StockWindowsTest, TheTourTakesEveryTrainerWhoHasACity) {
-  std::set<std::string> withCity;
-  for (const std::string& name : dev_->AccountNames())
-    if (std::optional<testkit::DevAccount> acc = dev_->Account(name); acc && !acc->playerName.empty()) withCity.insert(name);
-  EXPECT_EQ(withCity, std::set<std::string>(std::begin(kTouredTrainers), std::end(kTouredTrainers)));
+// The dev server's trainers, each toured in a test of his own: those who
+// have a city, and the new player once his opening is behind him.
+constexpr const char* kTouredTrainers[] = {"brannoch", "morwick", "quenra", "tavik", "ysolde"};
+
+TEST_F(StockWindowsTest, TheTourTakesEveryStockTrainer) {
+  const std::vector<std::string> names = dev_->AccountNames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), std::set<std::string>(std::begin(kTouredTrainers), std::end(kTouredTrainers)));
 }
 
-class StockTourTest : public StockWindowsTest, public testing::WithParamInterface<const char*> {};
+class StockTourTest : public StockWindowsTest, public testing::WithParamInterface<const char*> {
+ protected:
+  // A new player as his opening leaves him: his trainer made, his starter
+  // chosen, his first battle fought; he stands in his city.
+  void AfterTheOpening(const std::string& account) {
+    testkit::DevAccount a = *dev_->Account(account);
+    if (!a.playerName.empty()) return;
+    a.playerName = "Tavik";
+    a.world.modelName = "VX_Hero_Male_001";
+    a.userState = 0;
+    a.starters = {1001};
+    a.game.creatures = {testkit::DevStarterCard(1001)};
+    dev_->AddAccount(std::move(a));
+  }
+};
 
 TEST_P(StockTourTest, EveryWindowOpenedFromTheCityReadsInWords) {
+  AfterTheOpening(GetParam());
   const std::optional<testkit::DevAccount> trainer = dev_->Account(GetParam());
   ASSERT_TRUE(trainer && !trainer->playerName.empty()) << GetParam() << " has no city";
   Start();
   if (HasFatalFailure()) return;
   Tour(*trainer);
   if (HasFatalFailure()) return;
-  std::string shown;
-  for (const auto& [key, what] : found_) shown += "\n  " + what;
-  EXPECT_TRUE(shown.empty()) << "stand-ins:" << shown;
+  std::string fresh;
+  for (const auto& [key, what] : found_)
+    if (!kNotYetInWords.count(key)) fresh += "\n  " + what;
+  EXPECT_TRUE(fresh.empty()) << "stand-ins:" << fresh;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrainer, StockTourTest, testing::ValuesIn(kTouredTrainers),
