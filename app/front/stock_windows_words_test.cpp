@@ -397,8 +397,8 @@ class StockWindowsTest : public testing::Test {
 // The stand-ins the tour still meets in the windows and tabs it reaches
 // three taps deep, by kind and object: the profile's portrait and frame
 // choices, the stone sorter's buttons, the mega page's nodes and buttons,
-// the rune window's places and sort list, the exchange's reset panels, the
-// centre's sort menu and the trainer window's close cover. A new stand-in
+// the rune window's places and sort list, the exchange's reset choice, the
+// centre's training button and the trainer window's close cover. A new stand-in
 // fails the test; strike an entry once its window reads in words (a tour
 // does not meet every entry on every run).
 const std::set<std::string> kNotYetInWords = {
@@ -444,25 +444,14 @@ const std::set<std::string> kNotYetInWords = {
     "object name | CharacterPropetyWindow_UI Root(Clone)",
     "object name | CharacterPropetyWindow_UI Root(Clone)/Camera/CloseBg",
     "object name | FunctionOpenRoot(Clone)",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/QuestPanel/QuestCloseBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/ResetExchangePanel/ChoosePanel/ChooseCloseBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/ResetPanel/SuppPanel/Buttons/SuppCloseBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterExchangeWindow(Clone)/Camera/ResetPanel/SuppPanel/Buttons/SuppConfirmBtn",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/AllShowUI/FightNum",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/NodeLvBtn",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/OpenAllShowBtn",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/Panels/SkillPanel/ReplacePanel/Grid/UsingSkillItem(Clone)/QuestBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/Panels/SkillPanel/StudyPanel/CloseStudyBtn",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Button/ElfTrainingBtn1",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/MyComputer/Between/Label",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/Close",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/LvBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/PrBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/PzBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Reset/Right/ListBtn/list/Bg/StarBtn",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFunCollect(Clone)/QVEquipment(Clone)/EqUpShow/Cell/EqLv",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVRechargeShop",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVTopGrade(Clone)/LvPart/ExpAddWin/CloseBox",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos1/bg",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos1/num",
     "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos2/bg",
