@@ -12,16 +12,6 @@
 
 using BT = QVCharacterBuffer;
 
-namespace {
-
-bool Contains(const std::vector<int32_t>& list, int32_t v) {
-  for (int32_t x : list)
-    if (x == v) return true;
-  return false;
-}
-
-}  // namespace
-
 float QVCharacterEntity::EquipmentDamageAdd(float baseDamage, QVCharacterEntity* attacker,
                                             QVCharacterEntity* target) {
   if (!attacker || baseDamage <= 0) return 0;
