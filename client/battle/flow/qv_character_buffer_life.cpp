@@ -125,10 +125,14 @@ void QVCharacterBuffer::TurnEnd(int32_t turn) {
   Finished();
 }
 
+bool QVCharacterBuffer::HasPendingStartText() const {
+  const QVBufferHost* host = Host();
+  return host && host->IsInvoking("ShowBuffText");
+}
+
 void QVCharacterBuffer::TellPendingStartText() {
-  QVBufferHost* host = Host();
-  if (!host || !host->IsInvoking("ShowBuffText")) return;
-  host->CancelInvoke("ShowBuffText");
+  if (!HasPendingStartText()) return;
+  Host()->CancelInvoke("ShowBuffText");
   ShowBuffText();
 }
 

@@ -2,6 +2,8 @@
 // taken off, by groups at a switch-out, a cleared wave, a faint or a catch;
 // and the end processing some types need.
 
+#include <algorithm>
+
 #include "client/battle/flow/qv_buffer_rules.h"
 #include "client/battle/state/qv_character_buffer.h"
 #include "client/battle/flow/qv_character_entity.h"
@@ -117,7 +119,13 @@ void QVCharacterEntity::RemoveAllLimitBuffers() {
 }
 
 void QVCharacterEntity::TellPendingStartTexts() {
-  // Copied: a told text may change who is listed.
+  // Runs at every turn end and mostly finds nothing waiting: the list is
+  // copied (a told text may change who is listed) only when a text waits.
+  const auto waits = [](const QVCombatantState* c) {
+    return std::any_of(c->BufferList().begin(), c->BufferList().end(),
+                       [](const auto& b) { return b && b->HasPendingStartText(); });
+  };
+  if (std::none_of(LiveCombatants().begin(), LiveCombatants().end(), waits)) return;
   const std::vector<QVCombatantState*> live = LiveCombatants();
   for (QVCombatantState* c : live)
     for (const auto& b : c->BufferList())

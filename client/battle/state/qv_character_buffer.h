@@ -212,6 +212,7 @@ class QVCharacterBuffer {
   void ShowBuffText();
   // The start text still waiting its half second, told now (the turn ends).
   void TellPendingStartText();
+  bool HasPendingStartText() const;
   void ShowStartEffect();
   engine::Routine ShowInEffect();
   // Takes the effect's shown effects off the owner's model and plays the out
