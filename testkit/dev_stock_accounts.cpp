@@ -784,6 +784,7 @@ void AddDevStockAccounts(DevServer& server) {
   Creatures(quenra.game, 20001, {{1004, 12}, {1001, 11}, {1005, 10}});
   Lures(quenra.game, 3, 1, 0);
   quenra.royal.season.remainingChallengeTimes = 3;
+  quenra.royal.season.level = 1;  // royal levels count from 1
   quenra.royal.season.isSettlementTime = true;
   SampleCentre(quenra);
   fullStamina(quenra);

@@ -352,7 +352,7 @@ TEST_P(CityWindowsTest, CityButtons) {
       // The crystals he still needs for the next VIP level.
       {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "Recharge 2600 crystals for the next VIP level", "Crystals 60 extra on the first purchase",
         "980 Crystals"}},
-      {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:", "4d 23h"}},
+      {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Times left:", "4d 23h"}},
       {"the chat: the world channel's last words", &QVCityMainScreen::m_chattingBtn,
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
       {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,

@@ -107,7 +107,11 @@ void QVUIRoyalMatch::F_SetPlayerInfo(const protocol::PVPTeam& team) {
 
 void QVUIRoyalMatch::SetDan(int32_t level) {
   if (level < 1) {
-    engine::Debug::LogError(fmt::format("{}: frame {} level {} below 1; shown as 1", kOwner, engine::Time::frameCount(), level));
+    // Every board and every season line repaints the badge: the fault is told once.
+    static bool told = false;
+    if (!told)
+      engine::Debug::LogError(fmt::format("{}: frame {} level {} below 1; shown as 1", kOwner, engine::Time::frameCount(), level));
+    told = true;
     level = 1;
   }
   if (m_dan) m_dan->mainTexture = fmt::format("Texture/RealPvp/real_pvp_icon_{}", level);
