@@ -22,6 +22,8 @@
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
 #include "testkit/dev_arena.h"
+#include "testkit/dev_house_players.h"
+#include "platform/engine/scheduler.h"
 
 namespace front {
 namespace {
@@ -530,6 +532,82 @@ TEST_F(PlayerSeesTest, TheBagsTabsAndButtonsReadAsWords) {
     EXPECT_FALSE(word.size() > 2 && std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isupper(c); }))
         << "[" << t.text << "]";
   }
+}
+
+// Alone in the royal queue from the city's battle modes: after the queue's
+// wait the server's three players sit down, the battle shows each trainer's
+// creature with its HP and the phase, and it is fought to the settlement,
+// whose close leads back to the lobby and on to the city.
+TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());  // the window's own tab
+  Answered();
+  ASSERT_TRUE(Press("Royal Battles")) << Dump(See());
+  Answered();
+  const ScreenModel lobby = See();
+  ASSERT_TRUE(lobby.top);
+  EXPECT_EQ(lobby.top->name, "Royal Battles") << Dump(lobby);
+  EXPECT_TRUE(Reads(lobby, "Times left: 3")) << Dump(lobby);
+  for (const char* button : {"Start", "Rules", "Rewards", "Close", "Royal team"})
+    EXPECT_TRUE(std::any_of(lobby.top->tappables.begin(), lobby.top->tappables.end(),
+                            [&](const Tappable& t) { return t.text == button; }))
+        << button << ": " << Dump(lobby);
+  EXPECT_TRUE(eyes_->fallbacks().empty()) << eyes_->fallbacks().front().shown;
+
+  ASSERT_TRUE(Press("Start")) << Dump(See());
+  Answered();
+  server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
+
+  // The scene opens: every seat's creature, and the phase the player is in.
+  ScreenModel fight;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        fight = See();
+        return fight.battle && fight.battle->mine && fight.battle->rivals.size() == 3;
+      },
+      120))
+      << Dump(See());
+  EXPECT_EQ(fight.battle->mine->trainer, "Quenra");
+  EXPECT_GT(fight.battle->mine->maxHp, 0);
+  std::vector<std::string> trainers;
+  for (const Fighter& f : fight.battle->rivals) trainers.push_back(f.trainer);
+  std::sort(trainers.begin(), trainers.end());
+  EXPECT_EQ(trainers, (std::vector<std::string>{"Corla Fenwright", "Dagny Reedmoor", "Ivo Marchbank"}));
+  EXPECT_TRUE(fight.battle->turn.starts_with("Royal battle, turn ")) << fight.battle->turn;
+
+  // Each choice is left to the count-down; the battle plays faster than the wall's time.
+  bool asked = false, hurt = false;
+  ScreenModel end;
+  const bool settled = engine::Engine::RunUntil(
+      [&] {
+        if (engine::Time::timeScale() > 0 && engine::Time::timeScale() < 8) engine::Time::set_timeScale(12);
+        end = See();
+        if (end.battle) {
+          for (const std::string& line : end.battle->lines) asked |= line.starts_with("What will ");
+          for (const Fighter& f : end.battle->rivals) hurt |= f.hp < f.maxHp;
+        }
+        return end.top && std::any_of(end.top->tappables.begin(), end.top->tappables.end(),
+                                      [](const Tappable& t) { return t.text == "Close"; }) &&
+               !end.battle;
+      },
+      1800);
+  engine::Time::set_timeScale(1);
+  ASSERT_TRUE(settled) << Dump(See());
+  EXPECT_TRUE(asked) << "the battle never asked for a move";
+  EXPECT_TRUE(hurt) << "no foe was ever hit";
+  EXPECT_TRUE(Reads(end, "Quenra")) << Dump(end);
+
+  ASSERT_TRUE(Press("Close")) << Dump(end);
+  Answered();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Royal Battles"; }, 20)) << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Battle modes"; }, 10)) << Dump(See());
 }
 
 }  // namespace

@@ -44,12 +44,17 @@ struct Fighter {
   std::string level;
   std::int64_t hp = 0, maxHp = 0;
   std::vector<std::string> statuses;
+  std::string trainer;  // whose creature, where several trainers fight
   friend bool operator==(const Fighter&, const Fighter&) = default;
 };
 
 struct BattleView {
   // A side's plate, once its creature is sent out and its plate is up.
   std::optional<Fighter> mine, foe;
+  // A royal battle's other trainers' creatures, by seat; and where the
+  // battle stands ("Turn 3: choose your move").
+  std::vector<Fighter> rivals;
+  std::string turn;
   std::vector<std::string> lines;  // the battle's lines, oldest first
   friend bool operator==(const BattleView&, const BattleView&) = default;
 };

@@ -26,6 +26,9 @@
 #include "client/guild/qv_guild_science_run.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
+#include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_item_with_num.h"
@@ -377,6 +380,8 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
     if (std::string name = PortraitName(slot); !name.empty()) return name;
     if (slot->IsEmpty() || slot->GetCardId() <= 0) return "(empty place)";
   }
+  // The royal settlement closes on a tap anywhere on it.
+  if (go->GetComponentInParent<QVUIRoyalSettlement>()) return uikit::Localization::Get("CLOSE");
   const std::string& name = go->name();
   std::int32_t id = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
@@ -539,6 +544,7 @@ const char* LayerName(const engine::GameObject* root) {
   if (root->GetComponentInChildren<QVCityLastChat>()) return "Chat";
   if (root->GetComponentInChildren<QVTopDialogTouchScreen>()) return "Speech";
   if (root->GetComponentInChildren<QVComeUpTipsWindowBase>()) return "Notice";  // the rising notices
+  if (root->GetComponentInChildren<QVUIRoyalSettlement>()) return "Royal battle result";
   return nullptr;
 }
 
@@ -634,6 +640,43 @@ std::optional<Fighter> FighterOf(const QVBattleHpBar* bar) {
       if (!t.empty()) f.statuses.push_back(t);
     }
   return f;
+}
+
+// A royal battle side's creature on the field, with its trainer's name.
+std::optional<Fighter> RoyalFighterOf(const QVBattlePlayerEntity* side) {
+  if (!side || side->GetCurrEntityList().empty()) return std::nullopt;
+  const QVCharacterEntity* c = side->GetCurrEntityList().front();
+  if (!c) return std::nullopt;
+  Fighter f;
+  f.trainer = side->m_playerName;
+  f.name = c->m_characterName;
+  if (c->m_cardInfo) f.level = fmt::format("Lv.{}", c->m_cardInfo->level);
+  f.hp = c->GetCurrHp();
+  f.maxHp = c->GetDefaultHp();
+  return f;
+}
+
+// The royal battle as its player follows it: the own creature, each other
+// seat's, and the phase (the own choice is open until it is sent).
+std::optional<BattleView> RoyalBattleOf(const QVRoyalPvpEntityMgr* royal) {
+  const QVBattleDataMgr* store = QVBattleDataMgr::SharedInstanceIfMade();
+  if (!royal || !store || royal->IsGameOver()) return std::nullopt;
+  BattleView b;
+  for (const QVBattlePlayerEntity* side : store->GetPlayerEntityList()) {
+    std::optional<Fighter> f = RoyalFighterOf(side);
+    if (!f) continue;
+    if (side == royal->SelfPlayer()) b.mine = std::move(f);
+    else b.rivals.push_back(std::move(*f));
+  }
+  const QVBattlePlayerEntity* self = royal->SelfPlayer();
+  std::string phase;
+  if (royal->IsEntering()) phase = "the trainers send out their creatures";
+  else if (self && QVRoyalPvpEntityMgr::CheckPlayerDead(self)) phase = "your team is out";
+  else if (royal->IsHaveOperation()) phase = "your move is sent; waiting for the others";
+  else if (royal->IsQueuePlaying()) phase = "the moves play out";
+  else phase = "choose your move (the count-down picks one when it runs out)";
+  b.turn = fmt::format("Royal battle, turn {}: {}", QVBattleDataMgr::m_staTurnCount, phase);
+  return b;
 }
 
 }  // namespace
@@ -808,6 +851,15 @@ ScreenModel ScreenReader::Read(const std::string& server) {
   if (!toast_.empty() && now - toastSeen_ > kToastSeconds) toast_.clear();
   model.toast = toast_;
 
+  // A royal battle's settlement lies over its scene, under no UI camera.
+  if (QVUIRoyalSettlement* settlement = QVUIRoyalSettlement::Instance(); settlement && settlement->IsShown()) {
+    Window w = ReadWindow(settlement->gameObject(), true);
+    // Its title is a picture: won or lost.
+    const engine::GameObject* won = settlement->m_WinTitleObj.Get();
+    w.texts.insert(w.texts.begin(), won && won->activeInHierarchy() ? "Won" : "Lost");
+    if (!w.tappables.empty() || !w.texts.empty()) model.top = std::move(w);
+  }
+
   // The UI cameras, topmost first; the toast's own is left out.
   std::vector<engine::Camera*> cameras;
   for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>())
@@ -844,6 +896,9 @@ ScreenModel ScreenReader::Read(const std::string& server) {
     b.foe = FighterOf(QVBattleScreen::EnemyBar());
     b.lines.assign(lines_.begin(), lines_.end());
     model.battle = std::move(b);
+  } else if (auto royal = RoyalBattleOf(engine::FindObjectOfType<QVRoyalPvpEntityMgr>())) {
+    royal->lines.assign(lines_.begin(), lines_.end());
+    model.battle = std::move(royal);
   }
   mapRead_ = !model.battle && QVSceneMgr::Instance && QVPlayerControllerEntity::SharedInstance();
   if (mapRead_) model.map = ReadMap();

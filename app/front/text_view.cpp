@@ -37,7 +37,7 @@ std::string Bar(std::int64_t hp, std::int64_t maxHp, int width) {
 }
 
 std::string FighterLine(const char* side, const Fighter& f) {
-  std::string line = std::string(side) + f.name + (f.level.empty() ? "" : " " + f.level) + "  " + Bar(f.hp, f.maxHp, 20) +
+  std::string line = std::string(side) + (f.trainer.empty() ? "" : f.trainer + "'s ") + f.name + (f.level.empty() ? "" : " " + f.level) + "  " + Bar(f.hp, f.maxHp, 20) +
                      " HP " + std::to_string(f.hp) + "/" + std::to_string(f.maxHp);
   for (const std::string& s : f.statuses) line += "  (" + s + ")";
   return line;
@@ -78,7 +78,9 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
 
   if (model.battle) {
     const BattleView& b = *model.battle;
+    if (!b.turn.empty()) add(b.turn, Style::Title);
     if (b.foe) add(FighterLine("Foe:  ", *b.foe), Style::Plain);
+    for (const Fighter& rival : b.rivals) add(FighterLine("Foe:  ", rival), Style::Plain);
     if (b.mine) add(FighterLine("Mine: ", *b.mine), Style::Plain);
     const size_t shown = std::min<size_t>(b.lines.size(), 6);
     for (size_t i = b.lines.size() - shown; i < b.lines.size(); ++i) add("  " + b.lines[i], Style::Plain);
