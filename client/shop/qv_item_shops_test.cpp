@@ -569,7 +569,7 @@ TEST_F(LuckWheelTest, TheSpinButtonRefusesBeforeTheFirstReplyWithoutSpinsAndAfte
   EXPECT_EQ(Popup(), "");
   ASSERT_TRUE(Replied(7120));
   QVluckWheel* w = M()->m_QVluckWheelMgr.get();
-  EXPECT_EQ(w->m_Label[3]->text(), "Times left: 0");
+  EXPECT_EQ(w->m_Label[3]->text(), "Spins left: 0");
   EXPECT_EQ(w->m_Label[10]->text(), "0d 0h 0m 2s");
   ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());
   EXPECT_EQ(Popup(), "No spin is left.");
