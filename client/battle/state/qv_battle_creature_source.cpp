@@ -1,5 +1,6 @@
 #include "client/battle/state/qv_battle_creature_source.h"
 
+#include "client/battle/state/qv_item_types.h"
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
 
@@ -73,7 +74,7 @@ const LocalDataProto::QVLocalItemInfo* QVBattleCreatureSource::GetEquipmentItemA
   for (const protocol::Equipment& e : card.equipments) {
     if (e.pos != pos) continue;
     const auto* row = ConfigLookup::FindFirst(items->m_itemList, [&](const auto& r) { return r.m_id == e.itemId; });
-    if (row && row->m_type != 100) return row;
+    if (row && row->m_type != QVItem::ItemType::E_EQUIPMENT) return row;
   }
   return nullptr;
 }

@@ -483,7 +483,7 @@ void QVCharacterShowPanel::SetTakeItem(const protocol::Card& card) {
   std::vector<protocol::Equipment> held;
   for (const protocol::Equipment& e : card.equipments) {
     const auto* item = QVItemDataMgr::GetLocalItemInfo(e.itemId);
-    if (!item || item->m_type != 100) held.push_back(e);
+    if (!item || item->m_type != QVItem::ItemType::E_EQUIPMENT) held.push_back(e);
   }
   if (held.size() == 1) {
     const bool left = held[0].pos == 1;
