@@ -359,14 +359,14 @@ std::string FaceWords(std::string_view token) {
 std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* kind) {
   // A picture a player knows by sight: on the button, or shown inside it.
   static constexpr std::pair<std::string_view, std::string_view> kPictures[] = {{"btn_close", "CLOSE"}, {"btn_back", "BACK"}};
-  if (const auto* sprite = go->GetComponent<uikit::UISprite>())
-    for (const auto& [picture, key] : kPictures)
-      if (sprite->spriteName() == picture) return uikit::Localization::Get(key);
   // A reward box, shut or opened.
   static constexpr std::pair<std::string_view, std::string_view> kBoxes[] = {{"box_close", "Reward box"}, {"box_open", "Reward box (opened)"}};
-  if (const auto* sprite = go->GetComponent<uikit::UISprite>())
+  if (const auto* sprite = go->GetComponent<uikit::UISprite>()) {
+    for (const auto& [picture, key] : kPictures)
+      if (sprite->spriteName() == picture) return uikit::Localization::Get(key);
     for (const auto& [picture, words] : kBoxes)
       if (sprite->spriteName() == picture) return std::string(words);
+  }
   for (const auto* sprite : go->GetComponentsInChildren<uikit::UISprite>())
     if (sprite->spriteName() == "slot_empty") return "(empty place)";
   // A chat face: the token it puts into the message, which is its picture's name.
