@@ -1,8 +1,9 @@
 // The dev server's activity requests: the Four Kings day (1241) with the
-// kings' battles counted when they are reported (1202, 1203), the zodiac info
+// kings' battles counted and paid as they start (1202) and rewarded when
+// they are reported (1203), the zodiac info
 // (1261: the trainer's signs; 1262 claims a cleared difficulty level's reward
 // once, 1263 starts a sign over) and the activity switches after the login data (7140).
-// The server counts and charges; the client deducts nothing.
+// The server counts and charges by the VIP tables; the client deducts nothing.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_levels.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -32,6 +34,16 @@ const DevPveRules::LevelRule* KingBattle(const DevServer& server, int32_t npcId)
   if (!rules) return nullptr;
   auto it = rules->npcBattles.find(npcId);
   return it == rules->npcBattles.end() ? nullptr : &it->second;
+}
+
+// The kings' battles a day at a VIP level: its privilege row's, the last
+// row of that privilege as the window takes it; none without a row.
+int32_t KingBattlesADay(const QVVipLocalDataMgr& vip, int32_t vipLv) {
+  const int32_t privilege = vip.VipPrivilegeId(vipLv);
+  int32_t times = 0;
+  for (const auto& row : vip.m_vipPrivilegeDataList)
+    if (row.m_privilegeId == privilege) times = row.m_eliteFourRaidTimes;
+  return times;
 }
 
 protocol::Sign* FindSign(DevAccount& acc, int32_t zodiacId) {
@@ -97,20 +109,26 @@ void DevServer::SetActivityRules(DevActivityRules given) {
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
     if (!rules->kingNpcs.count(ask.levelId))
       return start ? start(server, acc, req) : Refuse(req.id, "This level is locked.");
+    // The day's allowance is the VIP level's, the n-th battle's price the
+    // VIP price row n's, as the window reads them; a battle counts when it
+    // starts, paid or free.
     DevActivityState& day = acc.activities;
-    if (day.raidBattles >= rules->raidsPerDay) return Refuse(req.id, "No battles are left today.");
-    const size_t ordinal = static_cast<size_t>(day.raidBattles) + 1;
-    const int32_t price = ordinal <= rules->raidPrices.size() ? rules->raidPrices[ordinal - 1] : 0;
-    if (price > 0) {
-      if (acc.game.crystal < price) return Refuse(req.id, "Not enough crystals.");
-      acc.game.crystal -= price;
+    const QVVipLocalDataMgr& vip = server.economy().Vip();
+    if (day.raidBattles >= KingBattlesADay(vip, acc.vipLv)) return Refuse(req.id, "No battles are left today.");
+    std::vector<ScriptFrame> paid;
+    if (const auto* row = vip.PriceRow(day.raidBattles + 1); row && row->m_eliteFourRaidPrice >= 1) {
+      const int32_t currency = row->m_eliteFourRaidId != 0 ? row->m_eliteFourRaidId : kDevCrystal;
+      std::optional<ScriptFrame> change = DevPay(acc.game, {{currency, row->m_eliteFourRaidPrice}});
+      if (!change) return Refuse(req.id, DevShortOf(currency));
+      paid.push_back(std::move(*change));
     }
+    ++day.raidBattles;
     day.fightingKing = ask.levelId;
     acc.pve.team = DevTeamOf(ask.fights);
     // The king's NPC fights for its drop of the tables.
     protocol::StartLevelSC reply;
     if (const DevPveRules::LevelRule* npc = KingBattle(server, ask.levelId)) reply.reward = npc->drop;
-    return ScriptReply::Frames({Frame(req.id, reply)});
+    return server.Reply(acc, Frame(req.id, reply), std::move(paid));
   };
 
   handlers_[E_BATTLE_RESULT_1203] = [result](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -119,7 +137,6 @@ void DevServer::SetActivityRules(DevActivityRules given) {
     protocol::PassLevelCS report;
     if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
     const int32_t king = std::exchange(acc.activities.fightingKing, 0);
-    acc.activities.raidBattles += 1;
     protocol::PassLevelSC reply;
     reply.score = report.remainCardNum < 0 ? 0 : 3;
     const DevPveRules::LevelRule* npc = KingBattle(server, king);

@@ -2,8 +2,7 @@
 // The dev server's activity state per trainer: the Four Kings day (battles
 // used, the kings open today, the raids), the activity switches pushed after
 // the login data, and the rules it answers the kings' battles by (their NPC
-// ids, the battles allowed a day, the diamond price of each battle of the
-// day).
+// ids; the battles allowed a day and their prices are the VIP tables').
 
 #include <cstdint>
 #include <set>
@@ -26,8 +25,6 @@ struct DevActivityState {
 
 struct DevActivityRules {
   std::set<int32_t> kingNpcs;
-  int32_t raidsPerDay = 3;
-  std::vector<int32_t> raidPrices;  // by the battle's ordinal of the day (1 first); missing or 0: free
 };
 
 }  // namespace testkit

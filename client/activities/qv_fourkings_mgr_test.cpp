@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/startup/activities_test_support.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
@@ -83,8 +85,9 @@ TEST_F(FourKingsTest, KingsNotOpenTodayAreGreyAndRefuseAndTheRewardsAreTheFirstT
   EXPECT_EQ(Popup(), "The second king rests today.");
   EXPECT_EQ(Requests(1202), 0u);
 
-  // The first king drops five rewards and shows three; the others two each; no counts.
-  EXPECT_EQ(Kings()->m_DicFourkings.size(), 9u);
+  // The first king drops six rewards and shows three, the second two, the
+  // others three each; no counts.
+  EXPECT_EQ(Kings()->m_DicFourkings.size(), 11u);
   for (int pos = 1; pos <= 3; ++pos) {
     engine::GameObject* anchor = King(1)->Find("Pos" + std::to_string(pos));
     ASSERT_EQ(anchor->children().size(), 1u) << pos;
@@ -226,6 +229,81 @@ TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesL
   EXPECT_EQ(dev.Account(pve_test::kAccount)->activities.raidBattles, 1);
   EXPECT_EQ(Entry()->m_DragonDate1.remainingBattleNum, 1);
   EXPECT_EQ(TimesLine(), "Free battles left:  1");
+}
+
+// A king's win shows the trainer experience of its drop and every reward it
+// credits, the items first and then the gold.
+TEST_F(FourKingsTest, EachKingsWinShowsItsExperienceAndEveryRewardCredited) {
+  LogInAt(45, [](testkit::DevAccount& acc) {
+    acc.vipLv = 6;
+    acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1112, 45)};
+  });
+  OpenFourKings();
+  ASSERT_TRUE(Tap(Window("QVFourkings")->Find("Body/LvButton")));
+  ASSERT_TRUE(Tap(LvEntry(1)));
+  struct Case {
+    int king;
+    const char* exp;
+    std::vector<std::string> rewards;
+  };
+  for (const Case& c : {Case{2, "+300", {"Strong Potion x1"}}, Case{4, "+400", {"Great Ball x2", "Gold 1800G"}}}) {
+    SCOPED_TRACE(c.king);
+    const int32_t trainerExp = QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp);
+    ASSERT_TRUE(Tap(King(c.king)));
+    ASSERT_TRUE(PlayBattleOnScreen());
+    ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+    ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }));
+    QVBattleResultPanel* result = QVBattleScreen::ResultPanel();
+    QVBattleResultPvePanel* page = result ? result->m_pvePanel.Get() : nullptr;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_playerExpLabel->text(), c.exp);
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetResource(QVPlayer::kPlayerExp) - trainerExp, std::stoi(c.exp + 1));
+    std::vector<std::string> shown;
+    for (const auto& slot : page->RewardSlots()) {
+      auto* cell = slot ? slot->GetComponent<QVUIItemRewardSlot>() : nullptr;
+      ASSERT_TRUE(cell && cell->m_nameLabel);
+      std::string text = cell->m_nameLabel->plainText();
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      shown.push_back(text);
+    }
+    EXPECT_EQ(shown, c.rewards);
+    ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
+    ASSERT_TRUE(FramesUntil([] { return Window("QVFourkings") && Window("QVFourkings")->activeInHierarchy(); }));
+  }
+}
+
+// VIP 6 allows four battles a day: two free, the third for 20 crystals, the
+// fourth for 40, each taken as the battle starts and the line lowered when
+// the window shows again; then the shop is offered.
+TEST_F(FourKingsTest, ThePaidBattlesTakeTheCrystalsAskedWithinTheVipLevelsAllowance) {
+  LogInAt(45, [](testkit::DevAccount& acc) {
+    acc.vipLv = 6;
+    acc.activities.raidBattles = 2;
+    acc.game.crystal = 100;
+    acc.game.creatures = {battle_sim::TeamCard(pve_test::kTeamCard, 1112, 45)};
+  });
+  OpenFourKings();
+  EXPECT_EQ(TimesLine(), "Battles left:  2");
+  ASSERT_TRUE(Tap(Window("QVFourkings")->Find("Body/LvButton")));
+  ASSERT_TRUE(Tap(LvEntry(1)));
+  struct Paid {
+    int price, left, crystals;
+  };
+  for (const Paid& p : {Paid{20, 2, 80}, Paid{40, 1, 40}}) {
+    SCOPED_TRACE(p.price);
+    ASSERT_TRUE(Tap(King(1)));
+    EXPECT_EQ(QueryText(), fmt::format("Fight for {} crystals? {} battles left today.", p.price, p.left));
+    ASSERT_TRUE(TapQuery(true));
+    ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) << quiet.Dump();
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), p.crystals);
+    ASSERT_TRUE(WinBattleOnScreen());
+    ASSERT_TRUE(FramesUntil([] { return Window("QVFourkings") && Window("QVFourkings")->activeInHierarchy(); }));
+    const std::string line = "Battles left:  " + std::to_string(p.left - 1);
+    ASSERT_TRUE(FramesUntil([&] { return TimesLine() == line; })) << TimesLine();
+  }
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.crystal, 40);
+  ASSERT_TRUE(Tap(King(1)));
+  EXPECT_EQ(QueryText(), "No battles are left today. Visit the shop?");
 }
 
 // The king's first creature brings hail as it comes out, and the battle's

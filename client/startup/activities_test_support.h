@@ -39,8 +39,6 @@ class ActivitiesTest : public pve_test::PveRoadTest {
     testkit::DevActivityRules kings;
     for (const auto& [index, row] : Entry()->m_ActivityXml)
       for (int npc : {row.XnlDate_4, row.XnlDate_5, row.XnlDate_6, row.XnlDate_7}) kings.kingNpcs.insert(npc);
-    kings.raidsPerDay = 3;
-    kings.raidPrices = {0, 0, 20, 40};
     dev.SetActivityRules(kings);
   }
   void TearDown() override {
