@@ -12,6 +12,8 @@
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_tasks.h"
+#include "platform/engine/log.h"
 
 namespace testkit {
 
@@ -101,8 +103,37 @@ ScriptReply Enter(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({Frame(req.id, protocol::EnterChampionBattleSC{})});
 }
 
-// A win beats the next opponent; either way the creatures keep the HP they ended with.
-ScriptReply End(DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make) {
+// The reward of each stage (from 0), in road order.
+using StageRewards = std::vector<std::vector<protocol::ItemMsg>>;
+
+// The stages' rewards from the tables: the drop list each chest row names
+// for its stage (`m_champtionOrder`, from 1).
+StageRewards TableStageRewards(const LocalDataProto::QVPersonalityInfo* personality,
+                               const LocalDataProto::QVLocalItemList* items) {
+  StageRewards out;
+  if (!personality || !items) return out;
+  for (const auto& row : personality->m_championChestList) {
+    if (row.m_champtionOrder < 1 || row.m_champtionRewardId == 0) continue;
+    const auto drop = std::find_if(items->m_dropList.begin(), items->m_dropList.end(),
+                                   [&](const auto& d) { return d.m_dropId == row.m_champtionRewardId; });
+    if (drop == items->m_dropList.end()) {
+      engine::Debug::LogWarning("dev server: champion stage " + std::to_string(row.m_champtionOrder) +
+                                " names drop " + std::to_string(row.m_champtionRewardId) + ", which is not there");
+      continue;
+    }
+    if (out.size() < static_cast<size_t>(row.m_champtionOrder)) out.resize(static_cast<size_t>(row.m_champtionOrder));
+    auto& reward = out[static_cast<size_t>(row.m_champtionOrder - 1)];
+    reward.clear();
+    for (const auto& e : drop->m_dropInfoList) reward.push_back(DevItem(e.m_itemId, std::max(1, e.m_amount)));
+  }
+  return out;
+}
+
+// A win beats the next opponent, takes that stage's reward and counts for
+// the road's tasks, all in the reply; either way the creatures keep the HP
+// they ended with.
+ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make,
+                const StageRewards& rewards) {
   protocol::EndChampionBattleCS end;
   if (!protocol::Decode(req.body, end)) return Bad(req.id);
   DevChampionState& s = acc.champion;
@@ -110,8 +141,14 @@ ScriptReply End(DevAccount& acc, const ReceivedRequest& req, const TargetMaker& 
   for (const protocol::Card& after : end.myPetState)
     for (protocol::Card& card : s.alivePet)
       if (card.id == after.id) card.hp = after.hp;
-  if (end.isWin) s.lastPassId = std::min<int32_t>(s.lastPassId + 1, static_cast<int32_t>(Targets(s, make).size()));
-  return State(s, req.id, make);
+  const int32_t road = static_cast<int32_t>(Targets(s, make).size());
+  if (!end.isWin || s.lastPassId >= road) return State(s, req.id, make);
+  const auto stage = static_cast<size_t>(s.lastPassId);
+  s.lastPassId += 1;
+  std::vector<ScriptFrame> data;
+  if (stage < rewards.size() && !rewards[stage].empty()) data.push_back(BackpackChange(acc.game, rewards[stage]));
+  if (std::optional<ScriptFrame> tasks = DevCountQuests(acc.tasks, acc.tasks.roadQuests)) data.push_back(std::move(*tasks));
+  return server.Reply(acc, Frame(req.id, Info(s, make)), std::move(data));
 }
 
 ScriptReply Reset(DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make) {
@@ -190,7 +227,7 @@ ScriptFrame ChampionBroadcast(bool blackmanShow) {
 
 namespace {
 
-void InstallRoad(DevServer& server, TargetMaker make) {
+void InstallRoad(DevServer& server, TargetMaker make, StageRewards rewards) {
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_INFO_2501), [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     // A road not walked yet takes the trainer's creatures as they are; from
     // then on the road keeps their HP between its battles.
@@ -199,7 +236,9 @@ void InstallRoad(DevServer& server, TargetMaker make) {
   });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_START_2502), Enter);
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_END_2503),
-                    [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return End(acc, req, make); });
+                    [make, rewards](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+                      return End(server, acc, req, make, rewards);
+                    });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_2506),
                     [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return Reset(acc, req, make); });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_FORMATION_2507), SaveTeam);
@@ -208,11 +247,12 @@ void InstallRoad(DevServer& server, TargetMaker make) {
 
 }  // namespace
 
-void InstallDevChampion(DevServer& server) { InstallRoad(server, nullptr); }
+void InstallDevChampion(DevServer& server) { InstallRoad(server, nullptr, {}); }
 
 void UseDevChampionTables(DevServer& server, const DevCreatureTables& tables,
-                          std::shared_ptr<const LocalDataProto::QVPropertyInfo> property) {
-  InstallRoad(server, TableTargets(tables, std::move(property)));
+                          std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
+                          const LocalDataProto::QVPersonalityInfo* personality) {
+  InstallRoad(server, TableTargets(tables, std::move(property)), TableStageRewards(personality, tables.items.get()));
 }
 
 }  // namespace testkit

@@ -3,7 +3,8 @@
 // resets used against the allowance, the chests opened, the road team and
 // the creatures with their HP, the road's opponents and the merchant flag.
 // 2501 answers with the state, 2502 opens a battle, 2503 takes its result
-// (a win beats the next opponent and keeps the creatures' HP), 2506 resets
+// (a win beats the next opponent, gives its stage's reward and counts for
+// the road's tasks; the creatures keep their HP), 2506 resets
 // (refused past the allowance), 2507 saves a team (refused for a creature
 // not on the road); ChampionBroadcast builds the 2508 push. The hunt's
 // preview (2021) too: what each detector kind can find.
@@ -45,8 +46,10 @@ ScriptFrame ChampionBroadcast(bool blackmanShow);
 void InstallDevChampion(DevServer& server);
 // The road's own opponents from then on come from the tables: species of
 // the handbook in turn at levels rising along the road, with their moves,
-// full HP and abilities.
+// full HP and abilities; a stage won gives the drop its chest row of the
+// personality table names.
 void UseDevChampionTables(DevServer& server, const DevCreatureTables& tables,
-                          std::shared_ptr<const LocalDataProto::QVPropertyInfo> property);
+                          std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
+                          const LocalDataProto::QVPersonalityInfo* personality);
 
 }  // namespace testkit

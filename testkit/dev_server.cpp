@@ -198,7 +198,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevGrowthTables(*this);
   UseDevCentreTables(*this, creatureTables, DevPropertyTableOf(dataDir));
   UseDevSpecialSkillTables(*this, creatureTables);
-  UseDevChampionTables(*this, creatureTables, DevPropertyTableOf(dataDir));
+  UseDevChampionTables(*this, creatureTables, DevPropertyTableOf(dataDir), DevPersonalityTableOf(dataDir).get());
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));

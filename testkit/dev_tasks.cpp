@@ -192,11 +192,13 @@ std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
           DevTask(3, 4, 301, 0, 2, 2),    DevTask(4, 4, 302, 0, 1, 2)};
 }
 
-std::optional<ScriptFrame> DevCountCatch(DevTaskState& s) {
+std::optional<ScriptFrame> DevCountCatch(DevTaskState& s) { return DevCountQuests(s, s.catchQuests); }
+
+std::optional<ScriptFrame> DevCountQuests(DevTaskState& s, const std::vector<int32_t>& quests) {
   std::vector<protocol::TaskData> moved;
   for (auto& t : s.tasks) {
     if (t.state != 0 || t.progress >= t.target) continue;
-    if (std::find(s.catchQuests.begin(), s.catchQuests.end(), t.taskId) == s.catchQuests.end()) continue;
+    if (std::find(quests.begin(), quests.end(), t.taskId) == quests.end()) continue;
     ++t.progress;
     moved.push_back(t);
   }

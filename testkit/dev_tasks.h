@@ -39,11 +39,15 @@ struct DevTaskState {
   std::vector<protocol::CompleteTaskCS> handIns;  // 8002 as received
   // The quests a caught creature counts for (the sample table's daily catch).
   std::vector<int32_t> catchQuests{101};
+  // The quests a champion road stage cleared counts for (the daily and the bounty).
+  std::vector<int32_t> roadQuests{105, 306};
 };
 
 // A creature caught: the running tasks of the catch quests count it, and the
 // tasks it moved go out as a task-list change (8003); none when none moved.
 std::optional<ScriptFrame> DevCountCatch(DevTaskState& tasks);
+// The same for the running tasks of any of `quests`.
+std::optional<ScriptFrame> DevCountQuests(DevTaskState& tasks, const std::vector<int32_t>& quests);
 
 // A task record as the server sends it.
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);

@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/city/qv_task_controller.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/startup/pve_test_support.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/ui/qv_query_window.h"
@@ -337,9 +339,16 @@ TEST_F(ChampionRoad, AnEmptyTeamLeavesSixEmptyPlaces) {
   EXPECT_TRUE(road->IsAllPetIsDeath());
 }
 
+// The stage won pays its chest row's drop (a Bronze Chest and 500 gold) and
+// counts for the day's road task, in the result's reply.
 TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
   QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.formation = std::to_string(kAmber) + ",0,0,0,0,0"; });
   ASSERT_NE(road, nullptr);
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
+    acc.tasks.tasks.push_back(testkit::DevTask(2005, 2, 105, 0, 1, 0));
+  });
+  const int64_t gold = QVPlayer::sharedInstance()->GetGold();
+  const int32_t chests = QVItemDataMgr::SharedInstance()->GetPbItemCount(70001);
   ASSERT_EQ(road->cardList.size(), 1u);
   QVPlayerNpc* first = road->playerNpcList[0].Get();
   ASSERT_TRUE(first->BlockTrigger() && first->BlockTrigger()->enabled());
@@ -382,6 +391,11 @@ TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
   const int32_t hpAfter = acc->champion.alivePet[0].hp;
   EXPECT_EQ(road->cardList[0].hp, hpAfter);
   EXPECT_EQ(road->petItems[0]->Card().hp, hpAfter) << "the bar shows the HP the battle left";
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 500);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(70001), chests + 1);
+  const std::optional<protocol::TaskData> task = QVTaskController::Get()->taskList.FindOfId(2005);
+  ASSERT_TRUE(task) << quiet.Dump();
+  EXPECT_EQ(task->progress, 1) << "Road Runner 1/1";
 }
 
 }  // namespace
