@@ -175,6 +175,13 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);
   const std::string seats[2] = {a.housePlayed ? std::string() : a.account, b.housePlayed ? std::string() : b.account};
+  // A ranked match uses one of the day's challenges of each player in it.
+  if (!roomBattle && !settle)
+    for (const std::string& who : seats)
+      if (!who.empty()) {
+        int32_t& left = accounts.at(who).pvp.season.remainingChallengeTimes;
+        left = std::max(0, left - 1);
+      }
   // A battle counts once for each player, however often its end is reported.
   auto reported = std::make_shared<std::array<std::atomic<bool>, 2>>();
   LoopbackMatchServer::EndReport report = [&server, seats, settle, reported](int seat, const protocol::PVPBattleEndCS& end) {
@@ -424,9 +431,12 @@ void InstallDevPvp(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PVPRequestMatchCS ask;
     if (!protocol::Decode(req.body, ask)) return Bad(req);
-    if (acc.pvp.season.remainingChallengeTimes < 0)
-      return Refuse(req, "No challenges left today.");
     if (ask.fights.empty()) return Refuse(req, "Set a team first.");
+    // The server decides whether ranked battles are open: not outside the
+    // season's battle hours, nor with no challenge left today (the window
+    // asks with none left too).
+    if (!acc.pvp.season.isSettlementTime) return Refuse(req, "Ranked battles are closed outside the battle hours.");
+    if (acc.pvp.season.remainingChallengeTimes < 1) return Refuse(req, "No challenges left today.");
     ScriptReply reply = s.Reply(acc, Frame(req.id, protocol::PVPRequestMatchSC{}), {});
     Enqueue(s, *mm, acc, std::move(ask));
     return reply;

@@ -27,17 +27,24 @@ class RealPvpWindowTest : public PvpWindowTest {
   static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 };
 
-TEST_F(RealPvpWindowTest, ChallengesLeftDecideWhetherMatchingStarts) {
+// The window asks unless the count is below zero; the server matches only
+// in the season's battle hours and with a challenge left.
+TEST_F(RealPvpWindowTest, ChallengesLeftAndTheBattleHoursDecideWhetherMatchingStarts) {
   struct Case {
     int32_t left;
-    bool starts;
+    bool inHours;
+    const char* refusal;  // the popup; none: matching runs
+    bool asks;
   };
   LogIn();
   int matchRequests = 0;
-  for (const Case c : {Case{0, true}, Case{-1, false}, Case{3, true}}) {
-    SCOPED_TRACE(c.left);
+  for (const Case c : {Case{0, true, "No challenges left today.", true}, Case{-1, true, "No challenges left", false},
+                       Case{3, false, "Ranked battles are closed outside the battle hours.", true},
+                       Case{3, true, nullptr, true}}) {
+    SCOPED_TRACE(std::to_string(c.left) + (c.inHours ? " in hours" : " out of hours"));
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
       acc.pvp.season.remainingChallengeTimes = c.left;
+      acc.pvp.season.isSettlementTime = c.inHours;
       acc.pvp.matchRequests.clear();
     });
     QVUIWindowMgr::DestroyWindowOnly(QVWindowID::E_WINDOW_ID_REAL_PVP);
@@ -46,27 +53,56 @@ TEST_F(RealPvpWindowTest, ChallengesLeftDecideWhetherMatchingStarts) {
     ASSERT_NE(wnd, nullptr);
     EXPECT_EQ(Text(wnd->m_challengeLeftLabel), "left " + std::to_string(c.left));
     EXPECT_EQ(Text(wnd->m_selfInfoLabel), "|1200|9|3");
-    ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
-    if (c.starts) {
-      ASSERT_TRUE(Replied(1901));
-      EXPECT_TRUE(Shown(wnd->m_searchPanel));
-      EXPECT_TRUE(Shown(wnd->m_cancelMatchBtn));
-      EXPECT_FALSE(Shown(wnd->m_startMatchBtn));
-      EXPECT_EQ(Requests(1901), ++matchRequests);
-      const auto acc = dev.Account(kAccount);
-      ASSERT_EQ(acc->pvp.matchRequests.size(), 1u);
-      ASSERT_EQ(acc->pvp.matchRequests[0].fights.size(), 2u);
-      EXPECT_EQ(acc->pvp.matchRequests[0].fights[0].cardId, kCardA);
-      EXPECT_EQ(acc->pvp.matchRequests[0].fights[1].cardLv, 25);
-      // A second press while searching sends nothing more.
-      uikit::TouchDriver::Press(wnd->m_startMatchBtn);
-      EXPECT_EQ(Requests(1901), matchRequests);
-    } else {
-      EXPECT_EQ(Popup(), "No challenges left");
-      EXPECT_FALSE(Shown(wnd->m_searchPanel));
-      EXPECT_EQ(Requests(1901), matchRequests);
+    if (!c.inHours) {
+      EXPECT_NE(QueryText(), "") << "the out-of-season notice";
+      ASSERT_TRUE(ConfirmQuery());
     }
+    ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+    if (c.asks) {
+      ASSERT_TRUE(Replied(1901));
+      EXPECT_EQ(Requests(1901), ++matchRequests);
+    }
+    if (c.refusal) {
+      EXPECT_EQ(Popup(), c.refusal);
+      EXPECT_FALSE(Shown(wnd->m_searchPanel));
+      EXPECT_FALSE(dev.Account(kAccount)->pvp.queued);
+      EXPECT_EQ(Requests(1901), matchRequests);
+      continue;
+    }
+    EXPECT_TRUE(Shown(wnd->m_searchPanel));
+    EXPECT_TRUE(Shown(wnd->m_cancelMatchBtn));
+    EXPECT_FALSE(Shown(wnd->m_startMatchBtn));
+    const auto acc = dev.Account(kAccount);
+    EXPECT_TRUE(acc->pvp.queued);
+    ASSERT_EQ(acc->pvp.matchRequests.size(), 1u);
+    ASSERT_EQ(acc->pvp.matchRequests[0].fights.size(), 2u);
+    EXPECT_EQ(acc->pvp.matchRequests[0].fights[0].cardId, kCardA);
+    EXPECT_EQ(acc->pvp.matchRequests[0].fights[1].cardLv, 25);
+    // A second press while searching sends nothing more.
+    uikit::TouchDriver::Press(wnd->m_startMatchBtn);
+    EXPECT_EQ(Requests(1901), matchRequests);
   }
+}
+
+// A ranked match uses one of the day's challenges: the window's count goes
+// down with the season info that follows the result.
+TEST_F(RealPvpWindowTest, AMatchPlayedLowersTheChallengesLeft) {
+  LogIn();
+  QVRealPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(Text(wnd->m_challengeLeftLabel), "left 5");
+  protocol::CardFightingCapacity otherFight;
+  otherFight.cardId = kOtherCard;
+  otherFight.fightingCapacity = 900;
+  otherFight.cardLv = 20;
+  testkit::DevPvpQueue(dev, kOther, {otherFight});
+  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+  ASSERT_TRUE(Replied(1902));
+  testkit::DevPvpReportEnd(dev, 1, 1);
+  HttpMgr::HttpCmdRequest(1911, 0);
+  ASSERT_TRUE(Replied(1904));
+  ASSERT_TRUE(FramesUntil([&] { return Text(wnd->m_challengeLeftLabel) == "left 4"; })) << Text(wnd->m_challengeLeftLabel);
+  EXPECT_EQ(dev.Account(kAccount)->pvp.season.remainingChallengeTimes, 4);
 }
 
 TEST_F(RealPvpWindowTest, MatchClockCountsMinutesAndSecondsWithoutLimit) {
