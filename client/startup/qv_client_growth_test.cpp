@@ -29,6 +29,7 @@
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/player/qv_consume_query_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
@@ -114,6 +115,17 @@ class ClientGrowthTest : public CityTest {
   // The popup's text while it shows.
   static std::string ShownPopup() {
     return QVPopupWindow::m_self && QVPopupWindow::m_self->gameObject()->activeInHierarchy() ? PopupText() : std::string();
+  }
+
+  // The show panel's place of the Bronze Claw tapped: its equipment panel.
+  QVUIEquipmentPanel* OpenClawPlace(QVCharacterShowPanel* show) {
+    QVCharacterEquipmentSlot* place = nullptr;
+    for (auto& h : show->m_equipmentSlotList)
+      if (h && h->m_upgradeCondEquip && h->m_upgradeCondEquip->m_id == kBronzeClaw) place = h.Get();
+    EXPECT_NE(place, nullptr) << "no place for the Bronze Claw";
+    if (!place || !Tap(place->gameObject())) return nullptr;
+    Settle();
+    return engine::FindObjectOfType<QVUIEquipmentPanel>();
   }
 
   protocol::Card ServerLeader() const {
@@ -388,13 +400,7 @@ TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
   // The Bronze Claw on its place: "Attack +10", and ten more attack and power.
   QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
   ASSERT_NE(show, nullptr);
-  QVCharacterEquipmentSlot* place = nullptr;
-  for (auto& h : show->m_equipmentSlotList)
-    if (h && h->m_upgradeCondEquip && h->m_upgradeCondEquip->m_id == kBronzeClaw) place = h.Get();
-  ASSERT_NE(place, nullptr) << "no place for the Bronze Claw";
-  ASSERT_TRUE(Tap(place->gameObject()));
-  Settle();
-  QVUIEquipmentPanel* panel = engine::FindObjectOfType<QVUIEquipmentPanel>();
+  QVUIEquipmentPanel* panel = OpenClawPlace(show);
   ASSERT_NE(panel, nullptr);
   EXPECT_NE(Visible(panel->m_itemDescLabel->gameObject()).find("+10"), std::string::npos);
   ASSERT_TRUE(Tap(panel->m_equipBtn.Get()));
@@ -447,6 +453,31 @@ TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
   w = QVCharacterWindow::GetInstance();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(ShownFigures(w), starred);
+}
+
+// A star first, then the Bronze Claw: the power change the equip announces
+// is the claw's own, from the power the star left.
+TEST_F(ClientGrowthTest, TheEquipAnnouncesItsOwnPowerChangeAfterAStar) {
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  ASSERT_TRUE(Tap(w->m_breakToggle.Get()));
+  ASSERT_TRUE(Tap(Tab<QVUICharacterBreakPanel>(w->m_breakPanel)->m_upgradeStarBtn.Get()));
+  Settle();
+  const int32_t starred = std::stoi(Visible(show->m_powerLabel->gameObject()));
+
+  QVUIEquipmentPanel* panel = OpenClawPlace(show);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Tap(panel->m_equipBtn.Get()));
+  engine::Engine::RunFor(0.3);
+  QVCombatPowerUpdateWindow* toast = QVCombatPowerUpdateWindow::m_self;
+  ASSERT_TRUE(toast && toast->gameObject()->activeInHierarchy()) << "no power change shown";
+  Settle();
+  const int32_t equipped = std::stoi(Visible(show->m_powerLabel->gameObject()));
+  ASSERT_EQ(equipped, starred + 10) << "the claw's ten attack";
+  EXPECT_EQ(toast->m_addPowerLabel->text(), "+10");
+  EXPECT_EQ(toast->m_newValue, equipped);
 }
 
 // With one move in use, a grow move from the recall panel goes into a free

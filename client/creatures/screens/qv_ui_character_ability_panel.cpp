@@ -155,10 +155,13 @@ void QVUICharacterAbilityPanel::Awake() {
   qvui::OnClick(m_CharacterSetQuestBtn.Get(), [] { CharacterSetListen(); });
   qvui::OnClick(m_PropetyQuestBtn.Get(), [] { PropetyListen(); });
   events::Messenger::AddListener<>(QVMacro::CST_EQUIP_SUCC, this, [this] { UpdateAbility(); });
+  events::Messenger::AddListener<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, this,
+                                          [this](int64_t serId) { KeepPower(serId); });
 }
 
 void QVUICharacterAbilityPanel::OnDestroy() {
   events::Messenger::RemoveListener<>(QVMacro::CST_EQUIP_SUCC, this);
+  events::Messenger::RemoveListener<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, this);
   m_replies.Stop();
 }
 
@@ -313,6 +316,15 @@ void QVUICharacterAbilityPanel::SetCharacterPerson(const protocol::Card& card) {
     if (auto* row = go->GetComponent<QVCharacterItem>()) row->Show(data);
   }
   m_characterItemNode->Reposition();
+}
+
+// Another screen grew the shown creature (a star, a level, a reroll): a
+// later rise is measured from the power it left, not from the last redraw.
+void QVUICharacterAbilityPanel::KeepPower(int64_t serId) {
+  const auto item = m_characterWindow ? m_characterWindow->m_currCharacterData : nullptr;
+  if (!item || !item->m_pbCharacter || item->GetSerId() != serId) return;
+  m_currCombatPower = QVCharacterDataMgr::SharedInstance()->GetPetPowerNum(*item->m_pbCharacter);
+  SetText(m_powerLabel, std::to_string(m_currCombatPower));
 }
 
 void QVUICharacterAbilityPanel::UpdateAbility() {

@@ -84,6 +84,7 @@ class QVUICharacterAbilityPanel : public QVCharacterTabPanel {
   void ShowAbility(bool isShowEquipAllBtn);
   void ShowAbility() { ShowAbility(m_isShowEquipAllBtn); }
   void UpdateAbility();
+  void KeepPower(int64_t serId);
   void ClearAbilityItemList();
   void SetCharacterProperty(int32_t speciesId);
   void SetCharacterPerson(const protocol::Card& card);
