@@ -534,6 +534,76 @@ TEST_F(PlayerSeesTest, TheBagsTabsAndButtonsReadAsWords) {
   }
 }
 
+// The settings window's buttons each answer a tap: a portrait taken, a
+// portrait chosen and confirmed later, a frame, an empty gift code, a
+// typed one and an empty and a typed report.
+TEST_F(PlayerSeesTest, TheSettingsButtonsAnswerTheirTaps) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto account = [this] { return *server_->Account(testkit::kLongTimeAccount); };
+  // Taps the last button reading exactly `text` (a panel's over its window's).
+  auto tap = [this](const std::string& text) {
+    const ScreenModel now = See();
+    int number = 0;
+    for (const Tappable& t : Buttons(now))
+      if (t.text == text) number = t.number;
+    std::string why;
+    const bool tapped = number > 0 && eyes_->TapNumber(number, &why);
+    EXPECT_TRUE(tapped) << text << ": " << why << Dump(now);
+    Answered();
+    return tapped;
+  };
+  // The last toast's words, once a tap has been answered.
+  auto toastAfter = [&](const std::string& button) { return tap(button) ? See().toast : std::string(); };
+  ASSERT_TRUE(Press("Settings")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Change portrait")) << Dump(See());
+  Answered();
+  EXPECT_EQ(toastAfter("Confirm"), "Please choose a portrait.");
+  ASSERT_TRUE(Press("Portrait 3")) << Dump(See());
+  Answered();
+  EXPECT_EQ(toastAfter("Yes"), "Portrait changed.");
+  EXPECT_EQ(account().settings.portrait, "3");
+  // A portrait looked at and declined is the one the panel's confirm takes.
+  ASSERT_TRUE(Press("Portrait 5")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("No")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(tap("Confirm"));
+  EXPECT_EQ(account().settings.portrait, "5") << See().toast;
+  ASSERT_TRUE(Press("Close")) << Dump(See());  // the panel's cover
+  Answered();
+  ASSERT_TRUE(Press("Change frame")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Frame 2")) << Dump(See());
+  ASSERT_TRUE(tap("Confirm"));
+  EXPECT_EQ(account().settings.portraitFrame, 2);
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+
+  ASSERT_TRUE(Press("Other")) << Dump(See());
+  Answered();
+  // Each text panel: its button, its field, its send, what an empty and a typed send answer.
+  struct TextPanel {
+    const char *open, *field, *send, *empty, *typed, *answer;
+  };
+  for (const TextPanel& panel : {TextPanel{"Redeem a gift code", "Gift code:", "Redeem", "Type your gift code.", "NOT-A-CODE",
+                                           "That code is not valid."},
+                                 TextPanel{"Report a problem", "Describe the problem:", "Send", "Describe the problem first.",
+                                           "The vale's gate sticks.", "Thank you! Your report is sent."}}) {
+    SCOPED_TRACE(panel.open);
+    ASSERT_TRUE(Press(panel.open)) << Dump(See());
+    Answered();
+    EXPECT_EQ(toastAfter(panel.send), panel.empty);
+    ASSERT_TRUE(Press(panel.field)) << Dump(See());
+    eyes_->Type(panel.typed);
+    eyes_->Unfocus();
+    EXPECT_EQ(toastAfter(panel.send), panel.answer);
+    ASSERT_TRUE(tap("Cancel"));
+  }
+  EXPECT_EQ(account().settings.bugReports, std::vector<std::string>{"The vale's gate sticks."});
+}
+
 // Alone in the royal queue from the city's battle modes: after the queue's
 // wait the server's three players sit down, the battle shows each trainer's
 // creature with its HP and the phase, and it is fought to the settlement,

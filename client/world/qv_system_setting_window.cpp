@@ -745,7 +745,9 @@ void QVModifyPortrait::Start() {
 }
 
 void QVModifyPortrait::OnClick() {
-  if (QVSystemSettingWindow* w = QVSystemSettingWindow::GetInstance()) w->m_portraitName = gameObject()->name();
+  // The choice is the portrait this entry shows (its object is named by its
+  // index, one below), so a confirm after a "no" sends the one looked at.
+  if (QVSystemSettingWindow* w = QVSystemSettingWindow::GetInstance()) w->m_portraitName = std::to_string(m_portraitNum);
   using uikit::Localization;
   engine::Handle<QVModifyPortrait> self(this);
   QVQueryWindow::ShowQueryWindow(
