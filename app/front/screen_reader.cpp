@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -42,6 +43,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_system_setting_window.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_top_dialog.h"
@@ -382,6 +384,11 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   }
   // The royal settlement closes on a tap anywhere on it.
   if (go->GetComponentInParent<QVUIRoyalSettlement>()) return uikit::Localization::Get("CLOSE");
+  // The settings window's portrait and frame choices: pictures no table names, numbered as they are sent.
+  if (const auto* portrait = go->GetComponent<QVModifyPortrait>()) return fmt::format("Portrait {}", portrait->m_portraitNum);
+  if (const QVSystemSettingWindow* settings = QVSystemSettingWindow::GetInstance())
+    for (size_t i = 0; i < settings->m_frameList.size(); ++i)
+      if (settings->m_frameList[i].Get() == go) return fmt::format("Frame {}", i + 1);
   const std::string& name = go->name();
   std::int32_t id = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
@@ -534,6 +541,21 @@ bool IsButton(const engine::GameObject* go) {
     if (k->isActiveAndEnabled() && dynamic_cast<const uikit::TouchTarget*>(k) && !dynamic_cast<const uikit::UIDragScrollView*>(k))
       return true;
   return false;
+}
+
+// The labels a layout draws over a picture button that holds none of its
+// own: those beside it in a small holder with no other button (a drop-down's
+// closed button and its label, a numbered tab and its number).
+std::vector<const engine::GameObject*> LabelsOver(const engine::GameObject* go) {
+  const engine::GameObject* holder = go->parent();
+  if (!holder || holder->GetComponent<uikit::UIPanel>() || holder->children().size() > 4) return {};
+  std::vector<const engine::GameObject*> labels;
+  for (const engine::GameObject* c : holder->children()) {
+    if (c == go || !c->activeSelf()) continue;
+    if (!c->GetComponentsInChildren<uikit::BoxCollider>().empty()) return {};
+    if (const auto* l = c->GetComponent<uikit::UILabel>(); l && Shown(l) && !l->plainText().empty()) labels.push_back(c);
+  }
+  return labels;
 }
 
 // The screen layers that carry no title on the device, named by what they
@@ -738,6 +760,20 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   CheckKeys(w.name, w.name, title ? title->gameObject() : root);
   std::vector<const engine::GameObject*> skip(shownTaps.begin(), shownTaps.end());
   if (title) skip.push_back(title->gameObject());
+  // A button with no words that would read as its object's name reads the
+  // words drawn over it, which are then not read again beside it.
+  std::map<const engine::GameObject*, std::vector<const engine::GameObject*>> over;
+  for (const engine::GameObject* go : shownTaps) {
+    std::vector<Piece> inside;
+    std::optional<Fallback::Kind> fallback;
+    if (speech || go->GetComponent<uikit::UIInput>()) continue;
+    Pieces(go, {}, false, inside);
+    if (!inside.empty() || (NameOf(go, &fallback), !fallback)) continue;
+    if (std::vector<const engine::GameObject*> labels = LabelsOver(go); !labels.empty()) {
+      skip.insert(skip.end(), labels.begin(), labels.end());
+      over.emplace(go, std::move(labels));
+    }
+  }
   std::vector<Piece> pieces;
   Pieces(camera, skip, false, pieces);
   for (Piece& piece : pieces) {
@@ -778,6 +814,21 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     } else {
       std::optional<Fallback::Kind> fallback;
       t.text = NameOf(go, &fallback);
+      if (const auto drawn = over.find(go); drawn != over.end()) {
+        std::string words;
+        for (const engine::GameObject* label : drawn->second) {
+          std::vector<Piece> read;
+          Pieces(label, {}, false, read);
+          for (const Piece& piece : read) {
+            if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);
+            words += (words.empty() ? "" : " ") + piece.text;
+          }
+        }
+        if (!words.empty()) {
+          t.text = std::move(words);
+          fallback.reset();
+        }
+      }
       if (fallback) Note(*fallback, w.name, t.text, go);
       t.text += StateOf(go);
     }

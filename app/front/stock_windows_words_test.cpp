@@ -9,8 +9,7 @@
 // friends, guild, arena and ring rooms. What opens is read by the front
 // end's reader, which reports each text key shown raw, each object name it
 // read in place of words and each bare id where the device shows what the
-// id stands for; none may be left beyond the short list of those not
-// yet given words.
+// id stands for; none may be left.
 #include "app/front/screen_reader.h"
 
 #include <gtest/gtest.h>
@@ -394,81 +393,6 @@ class StockWindowsTest : public testing::Test {
   std::map<std::string, std::string> found_;
 };
 
-// The stand-ins the tour still meets in the windows and tabs it reaches
-// three taps deep, by kind and object: the profile's portrait and frame
-// choices, the stone sorter's buttons, the mega page's nodes and buttons,
-// the rune window's places and sort list, the exchange's reset choice, the
-// centre's training button and the trainer window's close cover. A new stand-in
-// fails the test; strike an entry once its window reads in words (a tour
-// does not meet every entry on every run).
-const std::set<std::string> kNotYetInWords = {
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/0",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/1",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/2",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/FramePanel/Grid/3",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/0",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/1",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/10",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/11",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/12",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/13",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/14",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/15",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/16",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/17",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/18",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/19",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/2",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/20",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/21",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/22",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/23",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/24",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/25",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/26",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/27",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/28",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/29",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/3",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/4",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/5",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/6",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/7",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/8",
-    "bare id | SystemSetting_Root(Clone)/Anchor-Center/AccountPanel/PortraitPanel/Grid/9",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/Nodes/3",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/Nodes/4",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/PetStonePanel(Clone)/SmeltPanel/SortNode/Buttons/1",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/PetStonePanel(Clone)/SmeltPanel/SortNode/Buttons/2",
-    "bare id | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/CharacterShowPanel(Clone)/PetStonePanel(Clone)/SmeltPanel/SortNode/Buttons/3",
-    "object name | CharacterPropetyWindow_UI Root(Clone)",
-    "object name | CharacterPropetyWindow_UI Root(Clone)/Camera/CloseBg",
-    "object name | FunctionOpenRoot(Clone)",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/AllShowUI/FightNum",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/NodeLvBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/OpenAllShowBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterWindow(Clone)/Panels/SkillPanel/ReplacePanel/Grid/UsingSkillItem(Clone)/QuestBtn",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/Button/ElfTrainingBtn1",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/ElfCenter/Body/MyComputer/Between/Label",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVFunCollect(Clone)/QVEquipment(Clone)/EqUpShow/Cell/EqLv",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVRechargeShop",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos1/bg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos1/num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos2/bg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos2/num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos3/bg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos3/num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos4/bg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos4/num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos5/bg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos5/num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos6/bg",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/PosView/page_grid/Pos6/num",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/UIDropDownMenu(Clone)/SortBtn/BG",
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVWindowEndeavorPopup(Clone)/EndeavorPopUpLeftPanel/UIDropDownMenu(Clone)/SortList/Table/Item(Clone)/Icon",
-    "raw text key | UIWindowRoot/Camera/ChildRoot/QVUISystem/CharacterMage/LastEvolutionPanel/M1UIShow/NodeShowTip",
-};
-
 // The dev server's trainers, each toured in a test of his own: those who
 // have a city, and the new player once his opening is behind him.
 constexpr const char* kTouredTrainers[] = {"brannoch", "morwick", "quenra", "tavik", "ysolde"};
@@ -502,10 +426,9 @@ TEST_P(StockTourTest, EveryWindowOpenedFromTheCityReadsInWords) {
   if (HasFatalFailure()) return;
   Tour(*trainer);
   if (HasFatalFailure()) return;
-  std::string fresh;
-  for (const auto& [key, what] : found_)
-    if (!kNotYetInWords.count(key)) fresh += "\n  " + what;
-  EXPECT_TRUE(fresh.empty()) << "stand-ins:" << fresh;
+  std::string standIns;
+  for (const auto& [key, what] : found_) standIns += "\n  " + what;
+  EXPECT_TRUE(standIns.empty()) << "stand-ins:" << standIns;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrainer, StockTourTest, testing::ValuesIn(kTouredTrainers),
