@@ -34,6 +34,8 @@ bool HeadFree(QVBattleDataMgr& store) {
 
 // The runner's step once the look found the queue's head free: the head side acts.
 void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
+  // A status the last move put on is told before this move's lines.
+  QVCharacterEntity::TellPendingStartTexts();
   QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
   side->m_isProcessingAction = true;
   side->m_hadDoThisAction = true;
