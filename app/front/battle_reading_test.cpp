@@ -14,6 +14,8 @@
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "platform/uikit/touch.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
@@ -27,10 +29,11 @@ class BattleReading : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)); }
   void SetUp() override {
     battle_sim::Options options;
-    options.levelId = 10101;
+    options.levelId = LevelId();
     options.team = Team();
     options.teamSkills = TeamSkills();
     options.autoPlay = false;
+    options.draws = Draws();
     options.transcript = false;
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
@@ -43,6 +46,8 @@ class BattleReading : public ::testing::Test {
   }
   virtual std::vector<std::pair<std::int32_t, std::int32_t>> Team() const { return {{1001, 9}}; }
   virtual std::vector<std::vector<std::int32_t>> TeamSkills() const { return {}; }
+  virtual std::int32_t LevelId() const { return 10101; }
+  virtual battle_sim::Options::Draws Draws() const { return battle_sim::Options::Draws::Seeded; }
   void TearDown() override {
     reader_.reset();
     events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
@@ -115,6 +120,39 @@ TEST_F(BattleReadingFewMoves, ThePanelsFiguresReadInWordsAndOnlyMovesAreOffered)
             static_cast<std::ptrdiff_t>(moves))
       << ::testing::PrintToString(taps);
   for (const std::string& t : taps) EXPECT_EQ(t.rfind("None", 0), std::string::npos) << ::testing::PrintToString(taps);
+}
+
+// An Emberkit whose Cinder Fist always burns, against the riverbank's wild
+// Tidepup, played to the end by its move button: the burn goes with the foe
+// when it faints, and is never said to heal.
+class BattleReadingBurn : public BattleReading {
+ protected:
+  std::int32_t LevelId() const override { return 10102; }
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1001, 20}}; }
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override { return {{400100077}}; }
+  battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysSucceed; }
+};
+
+TEST_F(BattleReadingBurn, AFaintedCreaturesBurnIsNotSaidToHeal) {
+  std::vector<std::string> lines;
+  const bool ended = engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+        if (!battle || battle->m_isBattleEnded) return true;
+        QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+        QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
+        if (button && button->owner() && button->gameObject()->activeInHierarchy())
+          uikit::TouchDriver::Press(button->gameObject());
+        return false;
+      },
+      120);
+  ASSERT_TRUE(ended) << ::testing::PrintToString(lines);
+  const auto burned = std::find(lines.begin(), lines.end(), "Tidepup was burned!");
+  const auto fainted = std::find(lines.begin(), lines.end(), "Tidepup fainted!");
+  ASSERT_NE(burned, lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_NE(fainted, lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Tidepup's burn healed!"), lines.end()) << ::testing::PrintToString(lines);
 }
 
 }  // namespace

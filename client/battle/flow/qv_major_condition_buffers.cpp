@@ -20,6 +20,12 @@ void ClearLabel(QVCharacterEntity* owner, int32_t type) {
   events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, owner, type);
 }
 
+// A condition's end line; a creature that has fainted is cured of nothing,
+// so its conditions go with it untold.
+void EndTip(const char* key, QVCharacterEntity* owner) {
+  if (!owner->IsDead()) QVBufferRules::OwnerTip(key, owner);
+}
+
 }  // namespace
 
 // ---- Burn ----
@@ -41,7 +47,7 @@ void QVBurnBuffer::DoBufferActionRoundEnd(int32_t /*currentRound*/) {
 void QVBurnBuffer::DoBufferDestroyAction() {
   if (!m_owner) return;
   ClearLabel(m_owner, Burn);
-  QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_31", m_owner);
+  EndTip("BATTLE_DLG_BUFFER_31", m_owner);
 }
 
 // ---- Poison ----
@@ -85,7 +91,7 @@ void QVPoisonBuffer::DoBufferDestroyAction() {
   if (!m_owner) return;
   ClearLabel(m_owner, Poison);
   QVBufferRules::TurnDelay();
-  QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_12", m_owner);
+  EndTip("BATTLE_DLG_BUFFER_12", m_owner);
 }
 
 // ---- Paralysis ----
@@ -97,7 +103,7 @@ bool QVParalysisBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::s
 }
 
 void QVParalysisBuffer::DoBufferDestroyAction() {
-  if (m_owner) QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_24", m_owner);
+  if (m_owner) EndTip("BATTLE_DLG_BUFFER_24", m_owner);
 }
 
 // ---- Sleep ----
@@ -137,7 +143,7 @@ void QVSleepBuffer::DoBufferDestroyAction() {
   ClearLabel(m_owner, Sleep);
   QVBufferRules::TurnDelay();
   if (m_owner->IsExistBuffer(BadDreams)) m_owner->RemoveBuffer(BadDreams);
-  QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_05", m_owner);
+  EndTip("BATTLE_DLG_BUFFER_05", m_owner);
 }
 
 // ---- Freeze ----
@@ -156,7 +162,7 @@ void QVFreezeBuffer::DoBufferDestroyAction() {
   if (!m_owner) return;
   ClearLabel(m_owner, Freeze);
   QVBufferRules::TurnDelay();
-  QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_09", m_owner);
+  EndTip("BATTLE_DLG_BUFFER_09", m_owner);
 }
 
 // ---- Confusion ----
@@ -174,6 +180,6 @@ bool QVConfusedBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::st
 void QVConfusedBuffer::DoBufferDestroyAction() {
   if (!m_owner) return;
   m_owner->Chaos(false);
-  QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_07", m_owner);
+  EndTip("BATTLE_DLG_BUFFER_07", m_owner);
   ClearLabel(m_owner, Confused);
 }
