@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/engine/engine.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/dev_game_state.h"
 #include "testkit/dev_arena.h"
 #include "testkit/dev_house_players.h"
 #include "platform/engine/scheduler.h"
@@ -396,6 +398,87 @@ TEST_F(PlayerSeesTest, TheCitysStaminaLinesSayWhatTheyAre) {
   EXPECT_EQ(See().top->name, "Settings") << Dump(See());
 }
 
+// A new player as his opening leaves him: trainer made, starter chosen,
+// first battle won; his first task is done and waits to be handed in.
+class NewPlayerSees : public PlayerSeesTest {
+ protected:
+  void SetUp() override {
+    PlayerSeesTest::SetUp();
+    if (HasFatalFailure()) return;
+    server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+      a.playerName = "Tavik";
+      a.world.modelName = "VX_Hero_Male_001";
+      a.userState = 0;
+      a.starters = {1001};
+      a.game.creatures = {testkit::DevStarterCard(1001)};
+    });
+  }
+  // Taps on through what lies over the screen (a feature's news, a speech),
+  // each once it has been up a second and a half, until `there`; what the
+  // windows on top read meanwhile is kept in `read_`.
+  bool OnUntil(const std::function<bool(const ScreenModel&)>& there, double seconds = 30) {
+    std::string shown;
+    double up = 0;
+    for (double t = 0; t < seconds; t += 0.25) {
+      engine::Engine::RunFor(0.25);
+      const ScreenModel model = See();
+      if (there(model)) return true;
+      if (!model.top) continue;
+      for (const std::string& text : model.top->texts)
+        if (std::find(read_.begin(), read_.end(), text) == read_.end()) read_.push_back(text);
+      up = model.top->name == shown ? up + 0.25 : 0;
+      shown = model.top->name;
+      if (up < 1.5) continue;
+      for (const char* on : {"Go on", "Close", "Continue"})
+        if (std::any_of(model.top->tappables.begin(), model.top->tappables.end(), [on](const Tappable& b) { return b.text == on; })) {
+          Press(on, 1);
+          up = 0;
+          break;
+        }
+    }
+    return false;
+  }
+  // The same, until the window on top reads a text beginning with `text`.
+  bool OnTo(const std::string& text, double seconds = 30) {
+    return OnUntil(
+        [&](const ScreenModel& model) {
+          return model.top && std::any_of(model.top->texts.begin(), model.top->texts.end(),
+                                          [&](const std::string& s) { return s.rfind(text, 0) == 0; });
+        },
+        seconds);
+  }
+  // His first task handed in and its windows passed: back in his city, at level 2.
+  void FirstTaskHandedIn() {
+    InTheCity("tavik", "not-a-real-pw-1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Press("Tasks")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Hand in")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(OnTo("Stamina:")) << Dump(See());
+  }
+
+  std::vector<std::string> read_;
+};
+
+// The handed-in task's reward window names itself and each reward with its
+// amount, as the task's row showed them.
+TEST_F(NewPlayerSees, TheTaskRewardWindowReadsEachRewardWithItsAmount) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Hand in")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(OnTo("Potion")) << Dump(See());
+  engine::Engine::RunFor(1);  // each reward comes in 0.2 s after the last
+  const ScreenModel rewards = See();
+  ASSERT_TRUE(rewards.top);
+  EXPECT_EQ(rewards.top->name, "Rewards");
+  EXPECT_TRUE(Reads(rewards, "Gold \u00d7300")) << Dump(rewards);
+  EXPECT_TRUE(Reads(rewards, "Potion \u00d71")) << Dump(rewards);
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
@@ -439,6 +522,15 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   ASSERT_TRUE(Press("Rewards")) << Dump(See());
   Answered();
   const ScreenModel rewards = See();
+  {
+    std::function<void(const engine::GameObject*, int)> dump = [&](const engine::GameObject* g, int d) {
+      std::string comps;
+      for (const auto& c : g->components()) comps += std::string(" ") + typeid(*c).name();
+      fprintf(stderr, "%*s%s%s%s\n", d * 2, "", g->name().c_str(), g->activeSelf() ? "" : " (off)", comps.c_str());
+      for (auto* c : g->children()) dump(c, d + 1);
+    };
+    if (auto* w = engine::GameObject::FindInScene("TaskRewardWindow_UI Root(Clone)")) dump(w, 0); else fprintf(stderr, "no window\n");
+  }
   ASSERT_TRUE(Reads(rewards, "Gold \u00d7500")) << Dump(rewards);
   for (const char* bare : {"Gold", "Crystal"}) EXPECT_FALSE(Reads(rewards, bare)) << Dump(rewards);
   ASSERT_TRUE(Press("Close")) << Dump(rewards);

@@ -46,7 +46,9 @@ void ShowObject(engine::Component* c, bool show) {
 }
 }  // namespace
 
-void QVUIItemIconSet::Awake() {
+void QVUIItemIconSet::Awake() { FindParts(); }
+
+void QVUIItemIconSet::FindParts() {
   engine::GameObject* go = gameObject();
   if (!m_bgSprite) m_bgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "BgSprite");
   if (!m_iconSprite) m_iconSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IconSprite");
@@ -73,6 +75,7 @@ bool QVUIItemIconSet::ShowPortrait(int32_t speciesId, int width, int height) {
 }
 
 void QVUIItemIconSet::SetInfo(const QVUIItemBaseItem& item) {
+  FindParts();
   if (!item.m_localItem) return;
   const LocalDataProto::QVLocalItemInfo& info = *item.m_localItem;
   const int32_t type = info.m_type;

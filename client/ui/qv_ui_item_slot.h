@@ -60,6 +60,9 @@ class QVUIItemIconSet : public engine::Component {
   engine::Handle<uikit::UISprite> m_itemFlagSprite;
 
   void SetInfo(const QVUIItemBaseItem& item);
+  // Finds the parts not yet known: a set made under a hidden cell is filled
+  // before it wakes.
+  void FindParts();
   void SetIcon(uikit::UIAtlas* atlas, const std::string& spriteName, bool isCharacter);
   void GrayIcon(bool isGray);
   void SetIconGray();
