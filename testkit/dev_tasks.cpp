@@ -101,11 +101,13 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   protocol::UpdataItemMsgSC items;
   if (reward.gold) items.itemList.push_back(DevItem(kDevGold, reward.gold));
   int32_t exp = 0;
-  for (int32_t i = 0; i < reward.levels; ++i) {
-    const size_t row = static_cast<size_t>(std::max(acc.level, 1) - 1);
+  for (int32_t lv = std::max(acc.level, 1); lv < std::max(acc.level, 1) + reward.levels; ++lv) {
+    const size_t row = static_cast<size_t>(lv - 1);
     exp += row < s.levelExp.size() ? s.levelExp[row] : 0;
-    ++acc.level;
   }
+  // The server's level rule raises the level from it, with the stamina each
+  // level reached brings (the same reply carries both).
+  acc.game.exp += exp;
   if (exp) items.itemList.push_back(DevItem(kPlayerExp, exp));
   for (const auto& i : items.itemList)
     if (i.itemId == kDevGold) acc.game.Apply(i);

@@ -479,6 +479,28 @@ TEST_F(NewPlayerSees, TheTaskRewardWindowReadsEachRewardWithItsAmount) {
   EXPECT_TRUE(Reads(rewards, "Potion \u00d71")) << Dump(rewards);
 }
 
+// The level the hand-in gave: the level-up window says what each figure
+// is, and its stamina is the city's before and after, the level's
+// stamina added.
+TEST_F(NewPlayerSees, TheLevelUpWindowReadsTheCitysStaminaBeforeAndAfter) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Reads(See(), "Stamina: 61/61")) << Dump(See());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Hand in")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(OnTo("Stamina was")) << Dump(See());
+  const ScreenModel up = See();
+  for (const char* line : {"Trainer level: 2", "Creature level limit was: 1", "Creature level limit now: 2", "Stamina limit was: 61",
+                           "Stamina limit now: 62", "Stamina was: 61", "Stamina now: 66"})
+    EXPECT_TRUE(Reads(up, line)) << line << ": " << Dump(up);
+  ASSERT_TRUE(Press("Go on")) << Dump(up);
+  Answered();
+  ASSERT_TRUE(OnTo("Stamina:")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Stamina: 66/62")) << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
