@@ -501,6 +501,24 @@ TEST_F(NewPlayerSees, TheLevelUpWindowReadsTheCitysStaminaBeforeAndAfter) {
   EXPECT_TRUE(Reads(See(), "Stamina: 66/62")) << Dump(See());
 }
 
+// The second task sends him to the moth chaser, who speaks his own lines
+// and battles him.
+TEST_F(NewPlayerSees, TheSecondTasksTrainerBattles) {
+  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("In progress")) << Dump(See());
+  read_.clear();
+  const bool fights = OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60);
+  std::string heard;
+  for (const std::string& t : read_) heard += " \"" + t + "\"";
+  ASSERT_TRUE(fights) << "heard:" << heard << "; now " << Dump(See());
+  EXPECT_EQ(See().battle->foe->name, "Emberkit");
+  EXPECT_EQ(See().battle->foe->level, "Lv.3");
+  EXPECT_NE(std::find(read_.begin(), read_.end(), "\"The professor sent you? Then show me what your partner can do!\""), read_.end()) << heard;
+  EXPECT_EQ(std::find(read_.begin(), read_.end(), "\"Choose your first partner.\""), read_.end()) << heard;
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:

@@ -360,7 +360,7 @@ std::string FaceWords(std::string_view token) {
 // stand-in (`kind` says which).
 std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* kind) {
   // A picture a player knows by sight: on the button, or shown inside it.
-  static constexpr std::pair<std::string_view, std::string_view> kPictures[] = {{"btn_close", "CLOSE"}, {"btn_back", "BACK"}};
+  static constexpr std::pair<std::string_view, std::string_view> kPictures[] = {{"btn_close", "CLOSE"}, {"btn_back", "BACK"}, {"btn_next", "CONTINUE"}};
   // A reward box, shut or opened.
   static constexpr std::pair<std::string_view, std::string_view> kBoxes[] = {{"box_close", "Reward box"}, {"box_open", "Reward box (opened)"}};
   if (const auto* sprite = go->GetComponent<uikit::UISprite>()) {

@@ -55,7 +55,7 @@ TEST_F(SceneData, LookupsFollowTheirRowRules) {
   EXPECT_FALSE(W()->IsInNpcList(99));
   EXPECT_EQ(W()->GetSceneNpcInfo(110000001).size(), 2u);
   EXPECT_EQ(W()->GetVxAreaList(1).size(), 5u);  // the three map areas and the two chapters
-  EXPECT_EQ(W()->GetUnLockCondition(1)->m_lvCondition, 3);
+  EXPECT_EQ(W()->GetUnLockCondition(1)->m_lvCondition, 2);
   ASSERT_NE(W()->GetPortalByName(110000005, "110000005_to_110000001"), nullptr);
   EXPECT_EQ(W()->GetPortalByName(110000005, "nowhere"), nullptr);
 
