@@ -519,6 +519,17 @@ TEST_F(NewPlayerSees, TheSecondTasksTrainerBattles) {
   EXPECT_EQ(std::find(read_.begin(), read_.end(), "\"Choose your first partner.\""), read_.end()) << heard;
 }
 
+// The champion road's screen is headed by the road's name, above its
+// reward overview's stages.
+TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  EXPECT_EQ(See().top->name, "Champion Road") << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Stages 1-3")) << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
