@@ -530,6 +530,23 @@ TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
   EXPECT_TRUE(Reads(See(), "Stages 1-3")) << Dump(See());
 }
 
+// The skill tab's study box hides the creature's own panel while it is
+// open; another tab taken from it shows the panel's buttons again.
+TEST_F(PlayerSeesTest, TheCreaturesButtonsComeBackAfterTheStudyBox) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Skills", "Learn", "Abilities"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel abilities = See();
+  ASSERT_TRUE(abilities.top) << Dump(abilities);
+  for (const char* own : {"Turn the creature", "Rename", "Runes"})
+    EXPECT_TRUE(std::any_of(abilities.top->tappables.begin(), abilities.top->tappables.end(),
+                            [own](const Tappable& t) { return t.text == own; }))
+        << own << ": " << Dump(abilities);
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:

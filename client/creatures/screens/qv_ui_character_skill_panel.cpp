@@ -492,7 +492,15 @@ void QVUICharacterSkillPanel::OnEnable() {
       .Listen(this);
 }
 
-void QVUICharacterSkillPanel::OnDisable() { m_replies.Stop(); }
+void QVUICharacterSkillPanel::OnDisable() {
+  m_replies.Stop();
+  // Another tab taken with the study box open: the creature's own panel
+  // (its model, its buttons) comes back; the box is rebuilt when reopened.
+  if (engine::GameObject* box = m_studyPanel.Get(); box && box->activeSelf()) {
+    if (engine::GameObject* show = m_characterShowPanel.Get()) show->SetActive(true);
+    box->SetActive(false);
+  }
+}
 
 protocol::Card* QVUICharacterSkillPanel::Card() const {
   return m_currCharacterSlotData ? m_currCharacterSlotData->m_pbCharacter.get() : nullptr;
