@@ -111,15 +111,16 @@ void InstallDevDispatch(DevServer& server) {
   server.SetHandler(kSevenInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return ScriptReply::Frames({Frame(kSevenInfo, acc.seven.info)});
   });
-  server.SetHandler(kSevenTask, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  // A claimed task's reward rides on the answer as a backpack change.
+  server.SetHandler(kSevenTask, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevSevenTargetState& s = acc.seven;
     protocol::TargetActivityGetTaskRewardCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
     protocol::TaskData* task = SevenTask(s, ask.taskId);
     if (!task || task->state == 1 || task->progress < task->target) return Refuse(req.id, "That task is not done.");
     task->state = 1;
-    if (task->item)
-      for (const protocol::ItemMsg& item : task->item->rewardItems) acc.game.Apply(item);
+    std::vector<ScriptFrame> data;
+    if (task->item && !task->item->rewardItems.empty()) data.push_back(BackpackChange(acc.game, task->item->rewardItems));
     protocol::TargetActivityGetTaskRewardSC msg;
     if (s.info.topRewardInfo) {
       auto& gift = *s.info.topRewardInfo;
@@ -131,9 +132,11 @@ void InstallDevDispatch(DevServer& server) {
     }
     protocol::TargetActivityTaskUpdateSC update;
     update.tasks.push_back(*task);
-    return ScriptReply::Frames({Frame(kSevenTask, msg), Frame(kSevenUpdate, update)});
+    ScriptReply reply = server.Reply(acc, Frame(kSevenTask, msg), std::move(data));
+    reply.frames.push_back(Frame(kSevenUpdate, update));
+    return reply;
   });
-  server.SetHandler(kSevenGift, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(kSevenGift, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevSevenTargetState& s = acc.seven;
     if (!s.info.topRewardInfo) return Refuse(req.id, "There is no gift.");
     auto& gift = *s.info.topRewardInfo;
@@ -141,6 +144,7 @@ void InstallDevDispatch(DevServer& server) {
     std::vector<ScriptFrame> frames;
     protocol::GetCardsSC granted;
     granted.isAdd = true;
+    std::vector<protocol::ItemMsg> items;
     bool any = false;
     for (size_t i = 0; i < gift.rewards.size(); ++i) {
       auto& tier = gift.rewards[i];
@@ -151,15 +155,16 @@ void InstallDevDispatch(DevServer& server) {
         acc.game.creatures.push_back(it->second);
         granted.cards.push_back(it->second);
       } else if (tier.item) {
-        for (const protocol::ItemMsg& item : tier.item->rewardItems) acc.game.Apply(item);
+        items.insert(items.end(), tier.item->rewardItems.begin(), tier.item->rewardItems.end());
       }
     }
     if (!any) return Refuse(req.id, "Nothing to collect.");
+    if (!items.empty()) frames.push_back(BackpackChange(acc.game, std::move(items)));
     protocol::TargetActivityGetRewardSC msg;
     msg.rewards = gift.rewards;
-    frames.push_back(Frame(kSevenGift, msg));
-    if (!granted.cards.empty()) frames.push_back(Frame(kCards, granted));
-    return ScriptReply::Frames(std::move(frames));
+    ScriptReply reply = server.Reply(acc, Frame(kSevenGift, msg), std::move(frames));
+    if (!granted.cards.empty()) reply.frames.push_back(Frame(kCards, granted));
+    return reply;
   });
 }
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "testkit/dev_guild_tasks.h"
 
 namespace testkit {
+
+class DevServer;
 
 struct DevGuildMember {
   int32_t playerId = 0;
@@ -50,6 +53,13 @@ struct DevGuildBoss {
   std::map<int32_t, int32_t> hurt{};  // player id -> damage dealt in total
 };
 
+// A prayer kind as the guild building table has it: what it costs the
+// member (an item id, gold and crystals by theirs) and what it gives.
+struct DevPrayerKind {
+  int32_t costItem = 0, cost = 0;
+  int32_t exp = 0, contribution = 0, active = 0;
+};
+
 struct DevGuildWorld {
   std::vector<DevGuild> guilds;
   int32_t pageSize = 4;
@@ -82,13 +92,16 @@ struct DevGuildWorld {
   std::vector<std::pair<int32_t, int32_t>> bossReward{{100000001, 300}};
 
   // Prayer: the guild's prayer total, prayers a member has a day, those
-  // made (player id -> count), the boxes claimed (player id -> box ids) and
-  // the boxes' thresholds (box id -> total).
+  // made (player id -> count), the boxes claimed (player id -> box ids),
+  // the boxes' thresholds (box id -> total) and contents; the kinds in the
+  // table's order (kind n is row n; none without the table: no prayer).
   int32_t blessTotal = 0;
   int32_t blessPerDay = 3;
   std::map<int32_t, int32_t> blessed{};
   std::map<int32_t, std::vector<int32_t>> blessClaimed{};
   std::map<int32_t, int32_t> blessBoxes{{1, 10}, {2, 30}, {3, 60}};
+  std::map<int32_t, std::vector<protocol::ItemMsg>> blessBoxItems{};
+  std::vector<DevPrayerKind> prayerKinds{};
 
   // Study: the guild's research (grades per element, unlocked entries).
   protocol::AllianceResearchInfoSC research{};
@@ -106,5 +119,11 @@ struct DevGuildWorld {
   DevGuild* GuildOf(int32_t playerId);
   DevGuildMember* MemberOf(int32_t playerId);
 };
+
+// The prayer by the elf centre table the client shows it from: each kind's
+// price and gains, each box's threshold and contents (a drop of the items
+// table). Without the table no prayer is answered.
+void UseDevGuildPrayerTable(DevServer& server, const LocalDataProto::QVElfCenterInfo* elfCenter,
+                            const LocalDataProto::QVLocalItemList* items);
 
 }  // namespace testkit

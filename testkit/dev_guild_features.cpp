@@ -5,9 +5,12 @@
 // fertilising, picking and the president's CZ, and the guild's study with
 // the creatures handed over to it, the guild's science, and the guardians.
 #include <algorithm>
+#include <optional>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/log.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -132,17 +135,25 @@ void DevServer::InstallGuildFeatureHandlers() {
     return One(Frame(req.id, BlessState(s.guilds_, *g, acc.playerId)));
   });
 
+  // A prayer costs the member its kind's price and gives the guild its
+  // experience and activity and the member the contribution; the price goes
+  // out as a backpack change with the answer.
   on(ProtocolId::E_UNION_PRAY_MSG_9034, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     DevGuild* g = w.GuildOf(acc.playerId);
     protocol::AllianceBlessOnceCS ask;
     if (!g || !protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
-    if (ask.type < 1 || ask.type > 3) return Refuse(req, "No such prayer.");
+    if (ask.type < 1 || static_cast<size_t>(ask.type) > w.prayerKinds.size()) return Refuse(req, "No such prayer.");
     if (w.blessed[acc.playerId] >= w.blessPerDay) return Refuse(req, "No prayers left today.");
+    const DevPrayerKind& kind = w.prayerKinds[static_cast<size_t>(ask.type - 1)];
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kind.costItem, kind.cost}});
+    if (!paid) return Refuse(req, DevShortOf(kind.costItem));
     ++w.blessed[acc.playerId];
     ++w.blessTotal;
-    g->exp += 10 * ask.type;
-    return One(Frame(req.id, BlessState(w, *g, acc.playerId)));
+    g->exp += kind.exp;
+    w.guildActive += kind.active;
+    if (DevGuildMember* me = w.MemberOf(acc.playerId)) me->contribution += kind.contribution;
+    return s.Reply(acc, Frame(req.id, BlessState(w, *g, acc.playerId)), {std::move(*paid)});
   });
 
   on(ProtocolId::E_UNION_PRAY_MSG_9035, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -160,7 +171,10 @@ void DevServer::InstallGuildFeatureHandlers() {
     protocol::AllianceBlessGetAwardSC rsp;
     rsp.allianceInfoSC = st.allianceInfoSC;
     rsp.allianceBlessAward = st.allianceBlessAward;
-    return One(Frame(req.id, rsp));
+    std::vector<ScriptFrame> data;
+    if (auto items = w.blessBoxItems.find(ask.awardId); items != w.blessBoxItems.end() && !items->second.empty())
+      data.push_back(BackpackChange(acc.game, items->second));
+    return s.Reply(acc, Frame(req.id, rsp), std::move(data));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9028, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -298,6 +312,25 @@ void DevServer::InstallGuildFeatureHandlers() {
       m.itemCount = count;
     }
     return One(Frame(req.id, rsp));
+  });
+}
+
+void UseDevGuildPrayerTable(DevServer& server, const LocalDataProto::QVElfCenterInfo* elfCenter,
+                            const LocalDataProto::QVLocalItemList* items) {
+  if (!elfCenter) {
+    engine::Debug::LogWarning("dev server: no elf centre table; no guild prayer is answered");
+    return;
+  }
+  server.EditGuilds([&](DevGuildWorld& w) {
+    w.prayerKinds.clear();
+    for (const auto& row : elfCenter->m_guildBuildingData)
+      w.prayerKinds.push_back({row.m_costItemId, row.m_itemNum, row.m_guildExp, row.m_guildContribution, row.m_guildActive});
+    w.blessBoxes.clear();
+    w.blessBoxItems.clear();
+    for (const auto& row : elfCenter->m_guildBuildingRewardData) {
+      w.blessBoxes[row.m_rewardId] = row.m_buildingTime;
+      w.blessBoxItems[row.m_rewardId] = DevDropItems(items, row.m_buildingReward);
+    }
   });
 }
 

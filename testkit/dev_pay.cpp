@@ -57,4 +57,15 @@ const char* DevShortOf(int32_t currency) {
   }
 }
 
+std::vector<protocol::ItemMsg> DevDropItems(const LocalDataProto::QVLocalItemList* items, int32_t dropId) {
+  std::vector<protocol::ItemMsg> out;
+  if (!items) return out;
+  for (const auto& drop : items->m_dropList)
+    if (drop.m_dropId == dropId) {
+      for (const auto& e : drop.m_dropInfoList) out.push_back(DevItem(e.m_itemId, e.m_amount));
+      break;
+    }
+  return out;
+}
+
 }  // namespace testkit

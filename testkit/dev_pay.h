@@ -26,5 +26,8 @@ std::optional<ScriptFrame> DevSellSlot(DevGameState& game, protocol::ShopItem& s
 int32_t DevSlotCurrency(const protocol::ShopItem& slot);
 // The refusal of a price not held in `currency`.
 const char* DevShortOf(int32_t currency);
+// The items of a drop of the items table, as the client shows the drop;
+// none for an unknown drop or without the table.
+std::vector<protocol::ItemMsg> DevDropItems(const LocalDataProto::QVLocalItemList* items, int32_t dropId);
 
 }  // namespace testkit

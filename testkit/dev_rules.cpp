@@ -43,6 +43,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
   std::shared_ptr<const LocalDataProto::QVSendInfo> send;
   std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
+  std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests;
   std::vector<DevSignInDay> signInDays;
   std::vector<DevModuleOpening> moduleOpenings;
 };
@@ -167,6 +168,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (auto effort = ReadTable<LocalDataProto::QVLocalEffortValueInfo>(dataDir, "/Xml/RC2/effortValue.pb"))
     rules->effort = std::make_shared<const LocalDataProto::QVLocalEffortValueInfo>(std::move(*effort));
   rules->creatures.effort = rules->effort;
+  if (auto quests = ReadTable<LocalDataProto::QVLocalQuestCntx>(dataDir, "/Xml/RC2/allQuest.pb"))
+    rules->quests = std::make_shared<const LocalDataProto::QVLocalQuestCntx>(std::move(*quests));
   rules->creatures.property = rules->property;
   rules->signInDays = ReadSignInDays(dataDir);
   rules->moduleOpenings = ReadModuleOpenings(dataDir);
@@ -203,6 +206,9 @@ std::shared_ptr<const LocalDataProto::QVSendInfo> DevSendTableOf(const std::stri
 }
 std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> DevEffortTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->effort;
+}
+std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> DevQuestTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->quests;
 }
 std::vector<DevModuleOpening> DevModuleOpeningsOf(const std::string& dataDir) { return RulesOf(dataDir)->moduleOpenings; }
 std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }

@@ -202,10 +202,12 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
+  UseDevGuildPrayerTable(*this, DevElfCenterTableOf(dataDir).get(), creatureTables.items.get());
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
   UseDevAptitudeTable(*this, DevSendTableOf(dataDir));
   UseDevEffortTable(*this, DevEffortTableOf(dataDir));
   UseDevModuleOpenings(*this, DevModuleOpeningsOf(dataDir));
+  UseDevBountyTables(*this, DevQuestTableOf(dataDir), creatureTables.items);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

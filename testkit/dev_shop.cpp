@@ -22,6 +22,7 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kPageCrystal = 2;
+constexpr int32_t kPageGold = 3;
 constexpr int32_t kPageCard = 5;
 
 protocol::MallPageModel Goods(int32_t id, int32_t page, const char* title, int32_t cost, int32_t drop, bool twice,
@@ -110,16 +111,28 @@ ScriptReply Order(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return One(Frame(ProtocolId::E_CHARGING_GET_ORDER_ID_1801, order));
 }
 
-ScriptReply BuyMoney(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+// A gold card bought for its price in crystals: it brings the gold of the
+// drop its card shows, twice while its first-purchase extra is open.
+ScriptReply BuyMoney(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::BuyMoneyCS ask;
-  const protocol::MallPageModel* g = Read(req, ask) ? FindGoods(acc.shop, ask.goodsId) : nullptr;
-  if (!g || !acc.shop.goldOf.contains(ask.goodsId)) return Refuse(req, "No such goods.");
-  if (acc.game.crystal < g->costCount) return Refuse(req, "Not enough crystals.");
-  const int32_t gold = acc.shop.goldOf[ask.goodsId];
-  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -g->costCount), DevItem(kDevGold, gold)});
+  if (!Read(req, ask)) return Bad(req);
+  auto found = std::find_if(acc.shop.goods.begin(), acc.shop.goods.end(),
+                            [&](const auto& g) { return g.mallGoodsId == ask.goodsId && g.displayPage == kPageGold; });
+  std::vector<protocol::ItemMsg> gold = found == acc.shop.goods.end()
+                                            ? std::vector<protocol::ItemMsg>{}
+                                            : DevDropItems(server.creatureTables().items.get(), found->dropId);
+  if (gold.empty()) return Refuse(req, "No such goods.");
+  protocol::MallPageModel& g = *found;
+  if (DevOwned(acc.game, kDevCrystal) < g.costCount) return Refuse(req, DevShortOf(kDevCrystal));
   protocol::BuyMoneySC done;
-  done.money = gold;
-  done.crystal = g->costCount;
+  for (protocol::ItemMsg& i : gold) {
+    if (g.isdouble) i.itemCount *= 2;
+    if (i.itemId == kDevGold) done.money += i.itemCount;
+  }
+  g.isdouble = false;
+  gold.insert(gold.begin(), DevItem(kDevCrystal, -g.costCount));
+  ScriptFrame change = BackpackChange(acc.game, std::move(gold));
+  done.crystal = g.costCount;
   done.nowMoney = acc.game.gold;
   done.nowCrystal = acc.game.crystal;
   return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_RECHARGE_GOLD_MSG_7102, done)});
@@ -225,9 +238,9 @@ protocol::GetVipInfoSC DevVipInfo(const DevServer& server, DevAccount& acc) {
 std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
   // Each card's drop (items.txtpb) is what the card offers.
   return {Goods(3001, 2, "Pouch of Shards", 600, 950001, true),
-          Goods(3101, 3, "Coin Purse", 20, 950003, false),
+          Goods(3101, 3, "Coin Purse", 20, 950003, true),
           Goods(3002, 2, "Chest of Shards", 3000, 950002, false),
-          Goods(3102, 3, "Coin Sack", 98, 950004, false),
+          Goods(3102, 3, "Coin Sack", 98, 950004, true),
           Goods(10654583, kPageCard, "Moon Pass", 2500, 0, false, 1),
           Goods(200101025, kPageCard, "Evermoon Pass", 9800, 0, false, 3),
           Goods(10654585, kPageCard, "Star Pass", 4900, 0, false, 2),
@@ -504,6 +517,7 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
   };
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120)] = [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     protocol::TurntableInfoSC& w = acc.shop.wheel;
+    w.crystalSurplus = acc.game.crystal;  // the crystals the trainer holds, as the server keeps them
     if (w.overTime == 0) {
       const int64_t now = s.DateMsLocked() / 1000;
       w.startTime = static_cast<int32_t>(now - 86400);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 
+#include "client/config/qv_vip_local_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -54,13 +56,6 @@ protocol::TaskData* Running(DevTaskState& s) {
   for (auto& t : s.tasks)
     if (t.type == 4 && t.state == 0) return &t;
   return nullptr;
-}
-
-ScriptFrame Gold(DevAccount& acc, int32_t gold) {
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList.push_back(DevItem(kDevGold, gold));
-  acc.game.Apply(msg.itemList.back());
-  return Frame(7002, msg);
 }
 
 ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -151,7 +146,47 @@ int32_t* ModuleLock(protocol::GetModuleInfoSC& m, int32_t type) {
   }
 }
 
+// A bounty handed in (8007) or finished at once (8009, for the crystals its
+// quality costs by the VIP table, the price the row asks): the reward is the
+// drop of its quest's row, the reward window's, credited with the answer.
+ScriptReply FinishBounty(DevServer& server, DevAccount& acc, const ReceivedRequest& req, bool quick,
+                         const LocalDataProto::QVLocalQuestCntx* quests, const LocalDataProto::QVLocalItemList* items) {
+  DevTaskState& s = acc.tasks;
+  protocol::TaskData* running = Running(s);
+  if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
+  if (!running) return Refuse(req, "No bounty is running.");
+  if (!quick && running->progress < running->target) return Refuse(req, "The bounty is not done yet.");
+  const LocalDataProto::QVLocalTaskInfo* row = nullptr;
+  if (quests)
+    for (const auto& q : quests->m_taskList)
+      if (q.questId == running->taskId && !row) row = &q;
+  std::vector<ScriptFrame> data;
+  if (quick) {
+    const int32_t price =
+        row ? server.economy().Vip().VipExpendId(row->questQuality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE) : -1;
+    std::optional<ScriptFrame> paid = price < 0 ? std::nullopt : DevPay(acc.game, {{kDevCrystal, price}});
+    if (!paid) return Refuse(req, price < 0 ? "This bounty cannot be finished at once." : DevShortOf(kDevCrystal));
+    data.push_back(std::move(*paid));
+  }
+  running->progress = running->target;
+  running->state = 1;
+  ++s.optionalCount;
+  if (std::vector<protocol::ItemMsg> reward = row ? DevDropItems(items, row->questDrop) : std::vector<protocol::ItemMsg>{};
+      !reward.empty())
+    data.push_back(BackpackChange(acc.game, std::move(reward)));
+  data.push_back(Frame(kTaskPush, ListOf(s, Bounties(s))));
+  return server.Reply(acc, Frame(req.id, protocol::CompleteOptionalTaskSC{}), std::move(data));
+}
+
 }  // namespace
+
+void UseDevBountyTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests,
+                        std::shared_ptr<const LocalDataProto::QVLocalItemList> items) {
+  for (const bool quick : {false, true})
+    server.SetHandler(quick ? 8009 : 8007, [quick, quests, items](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
+      return FinishBounty(srv, acc, req, quick, quests.get(), items.get());
+    });
+}
 
 void UseDevModuleOpenings(DevServer& server, std::vector<DevModuleOpening> rows) {
   if (rows.empty()) return;
@@ -268,29 +303,20 @@ void InstallDevTasks(DevServer& server) {
     slot->state = 0;
     return WithBounties(server, acc, req);
   });
-  auto finish = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req, bool quick) {
-    DevTaskState& s = acc.tasks;
-    protocol::TaskData* running = Running(s);
-    if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
-    if (!running) return Refuse(req, "No bounty is running.");
-    if (!quick && running->progress < running->target)
-      return Refuse(req, "The bounty is not done yet.");
-    running->progress = running->target;
-    running->state = 1;
-    ++s.optionalCount;
-    std::vector<ScriptFrame> data{Gold(acc, 100)};
-    data.push_back(Frame(kTaskPush, ListOf(s, Bounties(s))));
-    return server.Reply(acc, Frame(req.id, protocol::CompleteOptionalTaskSC{}), std::move(data));
-  };
-  server.SetHandler(8007, [finish](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-    return finish(server, acc, req, false);
-  });
-  server.SetHandler(8009, [finish](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-    return finish(server, acc, req, true);
-  });
+  UseDevBountyTables(server, nullptr, nullptr);
   server.SetHandler(8008, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevTaskState& s = acc.tasks;
     if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
+    // Past the free refreshes each costs the VIP table's price of its turn,
+    // the price the board asks.
+    const QVVipLocalDataMgr& vip = server.economy().Vip();
+    std::vector<ScriptFrame> data;
+    if (vip.GetFreeCount() < s.optionalRefreshCount + 1) {
+      const int32_t price = vip.VipExpendId(s.optionalRefreshCount + 1, QVVipLocalDataMgr::E_REWARD_PRICE_REFRESH);
+      std::optional<ScriptFrame> paid = price < 0 ? std::nullopt : DevPay(acc.game, {{kDevCrystal, price}});
+      if (!paid) return Refuse(req, price < 0 ? "No refresh is left today." : DevShortOf(kDevCrystal));
+      data.push_back(std::move(*paid));
+    }
     ++s.optionalRefreshCount;
     // Each offer moves on to the next bounty task of the sample table.
     static constexpr std::array<int32_t, 6> kBounties{301, 302, 303, 304, 305, 306};
@@ -299,7 +325,7 @@ void InstallDevTasks(DevServer& server) {
         const auto* at = std::find(kBounties.begin(), kBounties.end(), t.taskId);
         t.taskId = at == kBounties.end() || at + 1 == kBounties.end() ? kBounties.front() : *(at + 1);
       }
-    return WithBounties(server, acc, req);
+    return WithBounties(server, acc, req, std::move(data));
   });
 }
 

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "testkit/script_frame.h"
 
@@ -53,6 +55,12 @@ std::optional<ScriptFrame> DevCountQuests(DevTaskState& tasks, const std::vector
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);
 
 void InstallDevTasks(DevServer& server);
+// Bounties by the task table (each quest's quality prices a finish at once,
+// its drop in the items table is the reward) from now on; without the
+// tables a bounty gives nothing and cannot be finished at once.
+void UseDevBountyTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests,
+                        std::shared_ptr<const LocalDataProto::QVLocalItemList> items);
+std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> DevQuestTableOf(const std::string& dataDir);
 
 // A row of the feature-opening table: the module it opens, the task whose
 // hand-in opens it (0: none) and the account level that opens it otherwise.

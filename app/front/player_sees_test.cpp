@@ -20,6 +20,8 @@
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
 #include "testkit/dev_game_state.h"
@@ -156,6 +158,25 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_GE(goes.size(), row) << Dump(See());
     std::string why;
     ASSERT_TRUE(eyes_->TapNumber(goes[row - 1], &why)) << why;
+  }
+
+  // Whether the screen shows the words anywhere: a text or a button of any window.
+  static bool Shows(const ScreenModel& model, const std::string& words) {
+    if (model.top)
+      for (const std::string& t : model.top->texts)
+        if (t.find(words) != std::string::npos) return true;
+    for (const Tappable& t : Buttons(model))
+      if (t.text.find(words) != std::string::npos) return true;
+    return false;
+  }
+  // Closes what is open, as a player does, until the city is on top.
+  void BackToTheCity() {
+    for (int i = 0; i < 8; ++i) {
+      const ScreenModel model = See();
+      if (!model.top || model.top->name == "City") return;
+      if (!Press("Close", 1) && !Press("Back", 1) && !Press("No", 1) && !Press("Cancel", 1) && !Press("Go on", 1)) return;
+      Answered();
+    }
   }
 
   const boot::Say silent_ = [](const std::string&) {};
@@ -840,5 +861,71 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Battle modes"; }, 10)) << Dump(See());
 }
 
+// The prices and gains the windows show, each taken as a player takes it
+// from his city: what the words before the last tap name is what goes and
+// comes, the status line shows the server's figures at once, and the window
+// shows what changed without a new login.
+TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto held = [this](int32_t item) { return testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, item); };
+  struct Row {
+    const char* what;
+    std::vector<const char*> taps;    // from the city, each a button's first words
+    std::vector<std::string> shown;   // words on the screen before the last tap
+    int32_t gold, crystals;           // what those words say goes (-) and comes (+)
+    std::vector<const char*> then{};  // taps after, to where the change shows
+    std::function<std::string()> after{};  // the words shown there
+  };
+  const Row rows[] = {
+      {"a humble prayer", {"Guild", "Prayer", "Humble prayer", "Yes"},
+       {"Humble prayer Guild exp +10, contribution +20, activity +5 10000 Gold"}, -10000, 0,
+       {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10347 Contribution: 5420"); }},
+      {"a grand prayer", {"Guild", "Prayer", "Grand prayer", "Yes"},
+       {"Grand prayer Guild exp +100, contribution +200, activity +50 100 Crystal"}, 0, -100,
+       {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10347 Contribution: 5620"); }},
+      {"a bounty finished at once", {"Tasks", "Bounties", "Finish now", "Confirm"},
+       {"Gold ×900", "Finish this bounty now for 40 crystals?"}, 900, -40, {"Go on"}},
+      {"the first gold pack", {"Shop", " Gold ", "$20"}, {"$20", "2000 Gold", "Gold 2000 extra on the first purchase"},
+       4000, -20},
+      {"the same pack again", {"Shop", " Gold ", "$20"}, {"$20", "2000 Gold"}, 2000, -20},
+      {"a seven-day goal", {"Seven-day targets", "Collect"}, {"Catch 2 wild creatures this week.", "Gold ×500"}, 500, 0},
+      {"a spin of the lucky wheel", {"Lucky wheel", "Spin"}, {"Gold ×300"}, 300, -10, {},
+       [&] { return "Your crystals: " + std::to_string(held(testkit::kDevCrystal)); }},
+      {"a discount offer", {"Discount market", "Grab it"}, {"Now 60 crystals", "You may buy 3; 10 left in all"}, 0, -60,
+       {}, [] { return std::string("You may buy 2; 9 left in all"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int32_t gold = held(testkit::kDevGold), crystals = held(testkit::kDevCrystal);
+    std::vector<std::string> unseen = row.shown;
+    bool tapped = true;
+    for (const char* tap : row.taps) {
+      const ScreenModel before = See();
+      std::erase_if(unseen, [&](const std::string& words) { return Shows(before, words); });
+      if (!Press(tap, 1) && !(Press("Menu") && Press(tap))) {
+        ADD_FAILURE() << "no \"" << tap << "\": " << Dump(before);
+        tapped = false;
+        break;
+      }
+      Answered();
+    }
+    EXPECT_TRUE(unseen.empty()) << "not shown: \"" << (unseen.empty() ? "" : unseen.front()) << "\"";
+    EXPECT_EQ(held(testkit::kDevGold), gold + row.gold);
+    EXPECT_EQ(held(testkit::kDevCrystal), crystals + row.crystals);
+    const std::string status = See().status;
+    EXPECT_NE(status.find("gold " + std::to_string(held(testkit::kDevGold)) + " "), std::string::npos) << status;
+    EXPECT_TRUE(status.ends_with("crystal " + std::to_string(held(testkit::kDevCrystal)))) << status;
+    for (const char* tap : row.then) {
+      tapped = tapped && (Press(tap, 1) || (Press("Menu") && Press(tap)));
+      Answered();
+    }
+    // What lies over the window (the prize's notice) goes by itself.
+    if (row.after && tapped)
+      EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), row.after()); }, 10))
+          << "\"" << row.after() << "\" is not shown: " << Dump(See());
+    BackToTheCity();
+  }
+}
 }  // namespace
 }  // namespace front

@@ -27,10 +27,6 @@ void Ask(const std::string& text, std::function<void()> confirm) {
 
 const LocalDataProto::QVLocalTaskInfo* Row(int32_t taskId) { return QVTaskDataMgr::SharedInstance()->GetTaskItemInfo(taskId); }
 
-int32_t QuickPrice(int32_t quality) {
-  return QVVipLocalDataMgr::GetInstance()->VipExpendId(quality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
-}
-
 }  // namespace
 
 // ---- window ----
@@ -90,6 +86,11 @@ void QVRewardTaskWindow::ShowOrUpdateTaskItem(const std::vector<protocol::TaskDa
 int32_t QVRewardTaskWindow::RefreshPrice(int32_t refreshCount) {
   // Both bounty prices sit in the table's id columns.
   return QVVipLocalDataMgr::GetInstance()->VipExpendId(refreshCount + 1, QVVipLocalDataMgr::E_REWARD_PRICE_REFRESH);
+}
+
+int32_t QVRewardTaskWindow::QuickFinishPrice(int32_t quality) {
+  // The price sits in the table's id column too, read through the id lookup.
+  return QVVipLocalDataMgr::GetInstance()->VipExpendId(quality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
 }
 
 int32_t QVRewardTaskWindow::FreeRefreshes() { return QVVipLocalDataMgr::GetInstance()->GetFreeCount(); }
@@ -190,7 +191,7 @@ void QVRewardTaskItem::OnHandleBtnClick() {
   }
   const int32_t quality = m_LocalTaskInfo ? m_LocalTaskInfo->questQuality : 0;
   engine::Handle<QVRewardTaskItem> self(this);
-  Ask(uikit::Localization::Format("TASK_QUICK_FINISH_TIPS", QuickPrice(quality)), [self] {
+  Ask(uikit::Localization::Format("TASK_QUICK_FINISH_TIPS", QVRewardTaskWindow::QuickFinishPrice(quality)), [self] {
     if (QVRewardTaskItem* row = self.Get()) row->OnConfirmFinishTask();
   });
 }

@@ -57,6 +57,8 @@ class QVRewardTaskWindow : public QVUIWindow {
   // Refresh prices of the purchase-price table: the next refresh's, and the
   // number of free ones.
   static int32_t RefreshPrice(int32_t refreshCount);
+  // The crystals finishing a bounty of the quality at once costs.
+  static int32_t QuickFinishPrice(int32_t quality);
   static int32_t FreeRefreshes();
 
   engine::Handle<uikit::UILabel> doneCountLabel, diamondLabel;

@@ -1,5 +1,6 @@
 #include "client/city/qv_task_window.h"
 
+#include "client/city/qv_reward_task_window.h"
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/config/qv_vip_local_data_mgr.h"
@@ -315,7 +316,7 @@ void QVRewardTaskPanel::OnRenounceTask() {
 
 void QVRewardTaskPanel::OnQuickFinish() {
   if (!m_data || !m_model) return;
-  const int32_t price = QVVipLocalDataMgr::GetInstance()->VipExpendPrice(m_model->questQuality, QVVipLocalDataMgr::E_FAST_FINISH_PRICE);
+  const int32_t price = QVRewardTaskWindow::QuickFinishPrice(m_model->questQuality);
   const int32_t drop = m_model->questDrop;
   QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"), uikit::Localization::Format("TASK_QUICK_FINISH_TIPS", price),
                                  uikit::Localization::Get("CONFIRM"), uikit::Localization::Get("CANCEL"),

@@ -553,7 +553,8 @@ TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
 // With the item tables read, so the cards name what their drops hold.
 class ShopCards : public shop_test::ItemShopTest {};
 
-// Each gold card brings the gold its title names.
+// Each gold card brings the gold its title names, the first purchase the
+// extra its explanation names as well, for the crystals its button shows.
 TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
   shop_test::PlayerServices shipped;  // the currencies the player sees
   LogIn([](testkit::DevAccount& a) { a.game.crystal = 500; });
@@ -570,11 +571,21 @@ TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
     const std::string named = title->plainText();
     ASSERT_FALSE(named.empty());
     const int gold = std::stoi(named);  // "2000 Gold"
-    const int before = QVPlayer::sharedInstance()->GetGold();
-    const size_t from = seen.size();
-    ASSERT_TRUE(tap(CardButton(card)));
-    ASSERT_TRUE(RepliedSince(from, 7102));
-    EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), before + gold) << named;
+    const std::string extra = QVShopMgr::Instance()->m_DicCardIcon.at(card + 1)
+                                  ->Find("Move/NoUnfold/Explanation/Name")->GetComponent<uikit::UILabel>()->plainText();
+    EXPECT_NE(extra.find(std::to_string(gold)), std::string::npos) << extra;
+    const std::string price = QVShopMgr::Instance()->m_DicCardIcon.at(card + 1)
+                                  ->Find("Move/NoUnfold/BuyButton/Name")->GetComponent<uikit::UILabel>()->plainText();
+    for (const int brought : {2 * gold, gold}) {
+      const int before = QVPlayer::sharedInstance()->GetGold();
+      const int crystals = QVPlayer::sharedInstance()->GetCrystal();
+      const size_t from = seen.size();
+      ASSERT_TRUE(tap(CardButton(card)));
+      ASSERT_TRUE(RepliedSince(from, 7102));
+      EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), before + brought) << named;
+      EXPECT_EQ(price, uikit::Localization::Get("MONEY_SYMBOL") + std::to_string(crystals - QVPlayer::sharedInstance()->GetCrystal()))
+          << named;
+    }
   }
 }
 
