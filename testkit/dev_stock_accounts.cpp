@@ -832,10 +832,12 @@ void AddDevStockAccounts(DevServer& server) {
         r.serverId = DevServer::kServerId;
         return r;
       };
-      auto info = [&](const char* desc) {
+      // The rows carry hundredths, as the boards show them converted: cents
+      // of money, hundredths of crystals; the own spending line is plain.
+      auto info = [&](const char* desc, float scale) {
         protocol::RechargeRankingInfo i;
-        i.items = {row(friendIds[0], "Ysolde", 98000, 1), row(me.playerId, kLongTimeName, 26000, 2),
-                   row(friendIds[1], "Brannoch", 6000, 3)};
+        i.items = {row(friendIds[0], "Ysolde", 98000 * scale, 1), row(me.playerId, kLongTimeName, 26000 * scale, 2),
+                   row(friendIds[1], "Brannoch", 6000 * scale, 3)};
         i.serverIds = std::to_string(DevServer::kServerId);
         i.activityDesc = desc;
         for (int32_t band : {1, 2, 3}) {
@@ -846,11 +848,11 @@ void AddDevStockAccounts(DevServer& server) {
         return i;
       };
       constexpr int64_t kThreeDaysMs = 3 * 24 * 3600 * 1000LL;
-      me.shop.rechargeRanking.rankingInfo.emplace(info("The week's biggest recharges win gold."));
+      me.shop.rechargeRanking.rankingInfo.emplace(info("The week's biggest recharges win gold.", 1));
       me.shop.rechargeRanking.myRecharge = 26000;
       me.shop.rechargeRanking.surplusTime = kThreeDaysMs;
-      me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of crystals win gold."));
-      me.shop.consumeRanking.myConsume = 2600;
+      me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of crystals win gold.", 10));
+      me.shop.consumeRanking.myConsume = 2600;  // his row's 260000 hundredths
       me.shop.consumeRanking.surplusTime = kThreeDaysMs;
     }
     // The guild he leads, with members who never log in here.

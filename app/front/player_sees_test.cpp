@@ -927,5 +927,24 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
     BackToTheCity();
   }
 }
+// Each ranking reads his own total in his row as in his own line.
+TEST_F(PlayerSeesTest, EachRankingReadsHisTotalInHisRowAsInHisOwnLine) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* board : {"Recharge ranking", "Spending ranking"}) {
+    SCOPED_TRACE(board);
+    ASSERT_TRUE(Press(board)) << Dump(See());
+    Answered();
+    const ScreenModel model = See();
+    ASSERT_TRUE(model.top) << Dump(model);
+    const std::vector<std::string>& texts = model.top->texts;
+    const auto own = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("My total: "); });
+    const auto row = std::find(texts.begin(), texts.end(), "Mossgate-Morwick");
+    ASSERT_TRUE(own != texts.end() && row != texts.end() && row + 1 != texts.end()) << Dump(model);
+    EXPECT_EQ(own->substr(own->find(": ") + 2), row[1].substr(row[1].find(": ") + 2)) << Dump(model);
+    BackToTheCity();
+  }
+}
+
 }  // namespace
 }  // namespace front
