@@ -977,6 +977,30 @@ TEST_F(BountyTest, FinishingARunningBountyAtOnceAsksThePriceOfItsQuality) {
   prices = saved;
 }
 
+// Past the free refreshes the board asks the table's price of the next one,
+// and that is what the refresh takes, shown at once.
+TEST_F(BountyTest, ARefreshPastTheFreeOnesTakesThePriceItAsks) {
+  const int32_t free = QVRewardTaskWindow::FreeRefreshes();
+  ASSERT_GT(free, 0);
+  CityWithTasks([free](testkit::DevAccount& a) {
+    a.tasks.optionalRefreshCount = free;
+    a.game.crystal = 500;
+  });
+  QVRewardTaskWindow* wnd = QVRewardTaskWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  engine::Engine::RunFrame();
+  const int32_t price = QVRewardTaskWindow::RefreshPrice(free);
+  ASSERT_GT(price, 0);
+  ASSERT_TRUE(Tap(wnd->refreshBtn.Get()));
+  ASSERT_TRUE(FramesUntil([&] { return !QueryText().empty(); }));
+  EXPECT_EQ(QueryText(), uikit::Localization::Format("TASK_REFRESH_TIPS", price));
+  engine::Engine::RunFor(1);  // the dialog's opening
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(Answered(QVTaskController::kRefreshReward, 1));
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 500 - price);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 500 - price);
+}
+
 TEST_F(BountyTest, AtTenHandedInNoButtonSends) {
   QVRewardTaskWindow* wnd = OpenBounties();
   Deliver(8003, Ctl()->GetAllRewardTask(), 10, 0);
