@@ -330,6 +330,47 @@ TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIs
                                                  "raw text key: SHOP_TIP_3"}));
 }
 
+// Picture buttons whose words the layout draws beside them: a drop-down's
+// closed button, a numbered place with its caption, and a picture in a row
+// that holds another button too, which keeps its object's name.
+constexpr const char* kDrawnBeside = R"({
+  "name": "RuneWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera"}],
+    "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+      {"name": "Title", "position": [0, 250, 0], "components": [{"kind": "UILabel", "text": "Runes"}]},
+      {"name": "SortBtn", "position": [-200, 150, 0], "children": [
+        {"name": "BG", "components": [{"kind": "UISprite", "width": 120, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
+        {"name": "Label", "components": [{"kind": "UILabel", "text": "By stars", "depth": 3}]}]},
+      {"name": "Pos1", "position": [0, 0, 0], "children": [
+        {"name": "num", "components": [{"kind": "UILabel", "text": "1", "depth": 3}]},
+        {"name": "Caption", "position": [-40, 0, 0], "components": [{"kind": "UILabel", "text": "Place", "depth": 3}]},
+        {"name": "bg", "components": [{"kind": "UISprite", "width": 60, "height": 36, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]}]},
+      {"name": "Row", "position": [200, -150, 0], "children": [
+        {"name": "Icon", "position": [-60, 0, 0], "components": [{"kind": "UISprite", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
+        {"name": "Name", "components": [{"kind": "UILabel", "text": "Ember rune", "depth": 3}]},
+        {"name": "Go", "position": [60, 0, 0], "components": [{"kind": "UISprite", "width": 40, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+         "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Wear", "depth": 3}]}]}]}
+    ]}]
+  }]
+})";
+
+TEST_F(ScreenReaderTest, APictureButtonReadsTheWordsDrawnBesideIt) {
+  root_->SetActive(false);
+  engine::GameObject* window = engine::Layout::Build(kDrawnBeside, "RuneWindow.json");
+  ASSERT_NE(window, nullptr);
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  std::vector<std::string> taps = TapTexts(*model.top);
+  std::sort(taps.begin(), taps.end());
+  EXPECT_EQ(taps, (std::vector<std::string>{"By stars", "Icon", "Place: 1", "Wear"}));
+  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"Ember rune"}));
+  ASSERT_EQ(reader.fallbacks().size(), 1u);
+  EXPECT_EQ(reader.fallbacks()[0].shown, "Icon");
+}
+
 // An item cell: the item the slot holds, with the amount its icon shows; an
 // empty one, its frame.
 TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
