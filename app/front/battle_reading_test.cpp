@@ -15,6 +15,10 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
+#include "client/battle/presentation/qv_battle_item_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/touch.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
@@ -153,6 +157,30 @@ TEST_F(BattleReadingBurn, AFaintedCreaturesBurnIsNotSaidToHeal) {
   ASSERT_NE(burned, lines.end()) << ::testing::PrintToString(lines);
   ASSERT_NE(fainted, lines.end()) << ::testing::PrintToString(lines);
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "Tidepup's burn healed!"), lines.end()) << ::testing::PrintToString(lines);
+}
+
+// A potion taken from the battle's bag: the window that asks on whom to use
+// it reads by its title.
+TEST_F(BattleReading, TheBagsCreatureListReadsByItsTitle) {
+  protocol::ItemMsg potion;
+  potion.itemId = 40001;
+  potion.itemCount = 2;
+  QVItemDataMgr::SharedInstance()->SetPbItemList({potion});
+  session_->manager()->gameObject()->AddComponent<QVBattleItemMgr>();
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  const auto tap = [](const std::string& path) {
+    engine::GameObject* go = qvui::At(QVBattleScreen::Root(), path);
+    return go && uikit::TouchDriver::Press(go) == go;
+  };
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/HpPpBtn"));
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
+  ASSERT_NE(QVUICharacterUseItemWindow::Current(), nullptr);
+  const ScreenModel model = reader_->Read("test");
+  QVItemDataMgr::SharedInstance()->SetPbItemList({});
+  ASSERT_TRUE(model.top);
+  EXPECT_EQ(model.top->name, "Use an item");
+  for (const Fallback& f : reader_->fallbacks()) EXPECT_NE(f.window, "Use an item") << f.shown;
 }
 
 }  // namespace
