@@ -161,6 +161,24 @@ void QVBackpackWindow::ShowTab(const std::function<bool(int32_t)>& test, Order o
   }
   DelayClipPanel();
   if (selectFirstBall && m_count == 0 && !m_slotsList.empty()) m_slotsList.front()->ClickHandler();
+  FollowTab(!first.empty() ? first.front() : !rest.empty() ? rest.front() : nullptr);
+}
+
+void QVBackpackWindow::FollowTab(QVUIBackpackSlot* firstShown) {
+  // The details follow the tab: an item the tab does not show gives way to
+  // the tab's first, and a tab that shows none shows no details.
+  QVItemAttrShowPanel* panel = m_showAttrPanel.Get();
+  if (!panel || !panel->gameObject()->activeSelf()) return;
+  const int32_t shown = panel->ShownItemId();
+  const bool onTab = std::any_of(m_slotsList.begin(), m_slotsList.end(), [shown](const auto& s) {
+    return s && s->gameObject()->activeSelf() && s->GetItemSerId() == shown;
+  });
+  if (onTab) return;
+  if (firstShown) {
+    firstShown->ClickHandler();
+  } else {
+    panel->HidePanel();
+  }
 }
 
 void QVBackpackWindow::ShowAllItem() {

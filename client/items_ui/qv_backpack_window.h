@@ -69,6 +69,7 @@ class QVBackpackWindow : public QVUIWindow {
  private:
   enum class Order { Creation, PiecesFirst, ChestsFirst };
   void ShowTab(const std::function<bool(int32_t)>& test, Order order, bool selectFirstBall);
+  void FollowTab(QVUIBackpackSlot* firstShown);
   void AddSlot(const std::shared_ptr<protocol::ItemMsg>& record);
   void DelayClipPanel();
   void DelayNode();

@@ -97,6 +97,27 @@ TEST_F(BackpackWindowTest, FiveTabsPartitionTheItems) {
   EXPECT_EQ(Find("ClipPanel/EmptySlotGrid")->childCount(), 16);
 }
 
+// The details follow the tab: an item the tab does not list gives way to the
+// tab's first, and a tab that lists nothing shows no details.
+TEST_F(BackpackWindowTest, TheDetailsFollowTheTab) {
+  Open({DevItem(kPotion, 5), DevItem(kIronOre, 1)});
+  const auto name = [this] { return Find("AttrPanel/NameLabel")->GetComponent<uikit::UILabel>()->plainText(); };
+  TapSlot(kPotion);
+  ASSERT_TRUE(PanelShown());
+  EXPECT_EQ(name(), "Potion");
+  Tap("Tabs/MaterialToggle");
+  EXPECT_EQ(name(), "Iron Ore");
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
+  Tap("Tabs/PlanToggle");
+  EXPECT_EQ(name(), "Potion");
+  Tap("Tabs/AllToggle");  // no learning machines held
+  engine::Engine::RunFor(1.0);
+  EXPECT_FALSE(PanelShown());
+  Tap("Tabs/EquipmentToggle");  // no balls: nothing to show either
+  engine::Engine::RunFor(1.0);
+  EXPECT_FALSE(PanelShown());
+}
+
 TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
   Open({DevItem(kBronzeChest, 2), DevItem(kPotion, 1)}, 0);
   TapSlot(kBronzeChest);
