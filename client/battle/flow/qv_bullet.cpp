@@ -134,21 +134,6 @@ bool QVBullet::IsMeeleeAttack() const {
   return skill && skill->HasMode(Mode::E_MEELEE_ATK);
 }
 
-QVProjectileFlight::Course QVBullet::ProjectileCourse() const {
-  const auto& prof = m_info.m_prof.record();
-  QVProjectileFlight::Course course;
-  course.speed = m_info.m_prof.m_speed;
-  course.distance = m_flightDistance;
-  course.generateTime = prof.m_generateTime;
-  course.parabola = prof.m_isParabolaMove;
-  course.generatedAtTarget = prof.m_isGenAtTarget;
-  course.hitDelay = prof.m_hitDelay;
-  course.comboHitDelay = m_info.m_combotHitDelay;
-  course.endDelay = prof.m_prefabDelayDestroy;
-  return course;
-}
-
-float QVBullet::LandingDelay() const { return QVProjectileFlight::LandingDelay(ProjectileCourse()); }
 
 // ---- attacker-side consequences ----
 

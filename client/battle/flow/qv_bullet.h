@@ -145,7 +145,7 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
 
   // The game seconds from the start of flight to the hit (generate time,
   // flight, combo or hit delay).
-  float LandingDelay() const;
+  float LandingDelay() const { return QVProjectileFlight::LandingDelay(ProjectileCourse()); }
   // A collider contact: lands the hit now when `entity` is the current target.
   void OnContact(QVCharacterEntity* entity);
   bool HadHitted() const { return m_hadHitted; }
@@ -162,7 +162,19 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
 
  private:
   // The numbers of this launch that time its flight.
-  QVProjectileFlight::Course ProjectileCourse() const;
+  QVProjectileFlight::Course ProjectileCourse() const {
+    const auto& prof = m_info.m_prof.record();
+    QVProjectileFlight::Course course;
+    course.speed = m_info.m_prof.m_speed;
+    course.distance = m_flightDistance;
+    course.generateTime = prof.m_generateTime;
+    course.parabola = prof.m_isParabolaMove;
+    course.generatedAtTarget = prof.m_isGenAtTarget;
+    course.hitDelay = prof.m_hitDelay;
+    course.comboHitDelay = m_info.m_combotHitDelay;
+    course.endDelay = prof.m_prefabDelayDestroy;
+    return course;
+  }
   engine::Routine FlyAndLand(float delay);
   void Hit();
 

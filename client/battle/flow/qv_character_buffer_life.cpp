@@ -28,6 +28,7 @@ bool WatchesFaints(const QVCharacterBuffer::Info& info) { return info.m_buffType
 }  // namespace
 
 QVCharacterBuffer::~QVCharacterBuffer() {
+  MarkStartTextPutOff(false);
   DisableStep();
   if (QVBufferHost* host = m_host) {
     host->m_buffer = nullptr;
@@ -126,12 +127,25 @@ void QVCharacterBuffer::TurnEnd(int32_t turn) {
 }
 
 bool QVCharacterBuffer::HasPendingStartText() const {
+  // Asked of every effect at every turn end: the timers are searched only
+  // for an effect whose text was put off and not yet found told.
+  if (!m_startTextPutOff) return false;
   const QVBufferHost* host = Host();
-  return host && host->IsInvoking("ShowBuffText");
+  if (!host) return false;
+  if (host->IsInvoking("ShowBuffText")) return true;
+  MarkStartTextPutOff(false);
+  return false;
+}
+
+void QVCharacterBuffer::MarkStartTextPutOff(bool on) const {
+  if (m_startTextPutOff == on) return;
+  m_startTextPutOff = on;
+  s_startTextsPutOff += on ? 1 : -1;
 }
 
 void QVCharacterBuffer::TellPendingStartText() {
   if (!HasPendingStartText()) return;
+  MarkStartTextPutOff(false);
   Host()->CancelInvoke("ShowBuffText");
   ShowBuffText();
 }
@@ -216,7 +230,9 @@ void QVBufferHost::OnDestroy() {
 }
 
 void QVBufferHost::ShowBuffTextCall() {
-  if (m_buffer) m_buffer->ShowBuffText();
+  if (!m_buffer) return;
+  m_buffer->MarkStartTextPutOff(false);
+  m_buffer->ShowBuffText();
 }
 
 // ---- binding and restarting ----
@@ -285,6 +301,7 @@ void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator
   if (QVBufferHost* host = Host()) {
     host->CancelInvoke("ShowBuffText");
     host->Invoke("ShowBuffText", &QVBufferHost::ShowBuffTextCall, 0.5f);
+    MarkStartTextPutOff(true);
   } else {
     ShowBuffText();
   }

@@ -125,7 +125,9 @@ void QVCharacterEntity::TellPendingStartTexts() {
     return std::any_of(c->BufferList().begin(), c->BufferList().end(),
                        [](const auto& b) { return b && b->HasPendingStartText(); });
   };
-  if (std::none_of(LiveCombatants().begin(), LiveCombatants().end(), waits)) return;
+  if (!QVCharacterBuffer::AnyStartTextPutOff() ||
+      std::none_of(LiveCombatants().begin(), LiveCombatants().end(), waits))
+    return;
   const std::vector<QVCombatantState*> live = LiveCombatants();
   for (QVCombatantState* c : live)
     for (const auto& b : c->BufferList())

@@ -8,6 +8,8 @@
 // with the current target may land it earlier; either way it lands once, so
 // no projectile can stall a battle.
 
+#include <algorithm>
+
 class QVProjectileFlight {
  public:
   // The numbers of one launch that time its flight.
@@ -23,9 +25,27 @@ class QVProjectileFlight {
   };
 
   // Game seconds from the start of flight to the hit.
-  static float LandingDelay(const Course& course);
+  static float LandingDelay(const Course& course) {
+    float delay = 0;
+    if (course.speed > 0 && !course.generatedAtTarget) {
+      delay += course.generateTime;
+      delay += course.parabola ? kParabolaSeconds : course.distance / course.speed;
+    }
+    if (course.comboHitDelay > 0)
+      delay += course.comboHitDelay;
+    else if (course.generatedAtTarget)
+      delay += course.hitDelay;
+    return std::max(delay, 0.0f);
+  }
   // Game seconds from a contact to the hit.
-  static float ContactDelay(const Course& course);
+  static float ContactDelay(const Course& course) {
+    if (course.comboHitDelay > 0) return course.comboHitDelay;
+    return course.generatedAtTarget ? course.hitDelay : 0.0f;
+  }
   // Game seconds from the hit to the end (none below 0).
-  static float EndDelay(const Course& course);
+  static float EndDelay(const Course& course) { return std::max(course.endDelay, 0.0f); }
+
+ private:
+  // An arc always takes one second.
+  static constexpr float kParabolaSeconds = 1.0f;
 };

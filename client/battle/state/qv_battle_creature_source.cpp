@@ -1,5 +1,9 @@
 #include "client/battle/state/qv_battle_creature_source.h"
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "client/battle/state/qv_item_types.h"
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
@@ -27,30 +31,53 @@ const LocalDataProto::QVLocalCharacterInfo* QVBattleCreatureSource::GetLocalChar
 
 namespace {
 
-// The skill ids of the rows of one list with the id, in table order: read in
-// place (every creature of a battle asks).
+// The skill ids of each grow or study list, in table order, read once per
+// loaded creature table: every creature of every battle asks, and a walk of
+// the whole table for each was most of a battle's set-up.
+struct SkillListIndex {
+  std::weak_ptr<const LocalDataProto::QVLocalCharacterList> table;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> grow;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> study;
+};
+
 template <class Row, class Id>
-void SkillIdsOf(const std::vector<Row>& rows, Id Row::*listId, std::int32_t id, std::vector<std::int32_t>& ids) {
-  for (const Row& row : rows)
-    if (row.*listId == id) ids.push_back(row.m_skillId);
+void IndexRows(const std::vector<Row>& rows, Id Row::*listId,
+               std::unordered_map<std::int32_t, std::vector<std::int32_t>>& lists) {
+  for (const Row& row : rows) lists[row.*listId].push_back(row.m_skillId);
+}
+
+const SkillListIndex* IndexOf(const std::shared_ptr<const LocalDataProto::QVLocalCharacterList>& pets) {
+  if (!pets) return nullptr;
+  static SkillListIndex* index = nullptr;
+  const bool same = index && !index->table.expired() && !index->table.owner_before(pets) &&
+                    !pets.owner_before(index->table);
+  if (!same) {
+    delete index;
+    index = new SkillListIndex{pets, {}, {}};
+    IndexRows(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId,
+              index->grow);
+    IndexRows(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
+              index->study);
+  }
+  return index;
+}
+
+void CopyList(const std::unordered_map<std::int32_t, std::vector<std::int32_t>>& lists, std::int32_t id,
+              std::vector<std::int32_t>& ids) {
+  const auto it = lists.find(id);
+  if (it != lists.end()) ids.assign(it->second.begin(), it->second.end());
 }
 
 }  // namespace
 
 void QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId, std::vector<std::int32_t>& ids) const {
   ids.clear();
-  const auto& pets = QVConfigTables::Instance().pets;
-  if (!pets) return;
-  SkillIdsOf(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId, growId,
-             ids);
+  if (const SkillListIndex* index = IndexOf(QVConfigTables::Instance().pets)) CopyList(index->grow, growId, ids);
 }
 
 void QVBattleCreatureSource::GetStudySkillList(std::int32_t studyId, std::vector<std::int32_t>& ids) const {
   ids.clear();
-  const auto& pets = QVConfigTables::Instance().pets;
-  if (!pets) return;
-  SkillIdsOf(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
-             studyId, ids);
+  if (const SkillListIndex* index = IndexOf(QVConfigTables::Instance().pets)) CopyList(index->study, studyId, ids);
 }
 
 const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVBattleCreatureSource::GetStarUpgardeAbility(

@@ -213,6 +213,8 @@ class QVCharacterBuffer {
   // The start text still waiting its half second, told now (the turn ends).
   void TellPendingStartText();
   bool HasPendingStartText() const;
+  // False when no effect's start text can be waiting: asking costs a load.
+  static bool AnyStartTextPutOff() { return s_startTextsPutOff > 0; }
   void ShowStartEffect();
   engine::Routine ShowInEffect();
   // Takes the effect's shown effects off the owner's model and plays the out
@@ -270,6 +272,11 @@ class QVCharacterBuffer {
   bool m_enabled = false;
   bool m_destroyStepDone = false;
   bool m_released = false;
+  // The start text was put off by its half second (it may since be told),
+  // and how many effects are so marked.
+  void MarkStartTextPutOff(bool on) const;
+  mutable bool m_startTextPutOff = false;
+  static inline int32_t s_startTextsPutOff = 0;
 };
 
 // Poison keeps whether it poisons badly; its rules live with the major

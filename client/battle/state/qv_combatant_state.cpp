@@ -280,8 +280,7 @@ bool QVCombatantState::IsUnmovableDebuff(int32_t type) {
          type == BT::E_IN_STUN;
 }
 
-QVCharacterBuffer* QVCombatantState::FindExpceptionDebuffer() const {
-  if (!m_buffList.HoldsExclusiveCondition()) return nullptr;
+QVCharacterBuffer* QVCombatantState::FindHeldExceptionDebuffer() const {
   for (const auto& b : m_buffList)
     if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();
   return nullptr;

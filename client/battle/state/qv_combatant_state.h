@@ -299,13 +299,17 @@ class QVCombatantState : public QVCombatantRecord {
     return nullptr;
   }
   bool IsExistBuffer(int32_t type) const { return FindBuffer(type) != nullptr; }
-  QVCharacterBuffer* FindExpceptionDebuffer() const;
+  // Most combatants hold no major condition: that answer needs no call.
+  QVCharacterBuffer* FindExpceptionDebuffer() const {
+    return m_buffList.HoldsExclusiveCondition() ? FindHeldExceptionDebuffer() : nullptr;
+  }
   QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }
   QVCharacterBuffer* FindBuffer(int32_t type, int32_t id) const;
   bool IsContainBuffer(int32_t type, int32_t id) const { return FindBuffer(type, id) != nullptr; }
   bool IsHaveSubstitute() const { return IsExistBuffer(QVCharacterBuffer::Substitute); }
   static bool IsUnmovableDebuff(int32_t type);
   int32_t FindExpceptionDebufferType() const;
+  QVCharacterBuffer* FindHeldExceptionDebuffer() const;
   int64_t GetLostHp() const { return m_hpBeforeBattle - GetCurrHp(); }
   bool IsNullSex() const { return m_localCharacter.m_isNullSex; }
   bool IsFirstBattleTurn() const { return m_battleTurnCount == 2; }
