@@ -506,7 +506,7 @@ TEST_F(StockSuperTrainingTest, HisPointsFillTheSlotsAndAPlusTapIsUploadedAndTake
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kAttackPoints), 24);
 }
 
-// Each row says what a step costs and gives: the points it takes, paid as
+// Each row says what a step costs and gives: the vitamins it takes, paid as
 // shown, and a step of training (not of the stat itself); his HP, trained
 // to the cap of its tier, says so by name beside its lock.
 TEST_F(StockSuperTrainingTest, EachRowReadsItsStatsStepPriceAndHisHpItsCap) {
@@ -529,7 +529,7 @@ TEST_F(StockSuperTrainingTest, EachRowReadsItsStatsStepPriceAndHisHpItsCap) {
   EXPECT_FALSE(hp->plusBtn->activeInHierarchy());
 
   QVEffortValueItem* attack = rows[2];
-  EXPECT_EQ(attack->effortPointLabel->text(), "Pay 1 Attack pt");
+  EXPECT_EQ(attack->effortPointLabel->text(), "Pay 1 × Attack Vitamin");  // the item the step takes
   EXPECT_EQ(attack->effortValueLabel->text(), "for +1 Attack training");
   EXPECT_FALSE(attack->UnlockDes->activeInHierarchy());
   const int32_t held = QVItemDataMgr::SharedInstance()->GetPbItemCount(kAttackPoints);
